@@ -1,0 +1,21 @@
+# Turns resource scripts into a C++ source that registers them with the
+# platform's resource table under one module name. Each script is stored
+# as bytes (hex), so any encoding passes through unchanged.
+set(_body "#include \"platform/core/ResourceTable.h\"\nnamespace {\n")
+set(_regs "")
+set(_n 0)
+foreach(f ${FILES})
+  file(READ ${f} _hex HEX)
+  string(LENGTH "${_hex}" _len)
+  math(EXPR _bytes "${_len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _arr "${_hex}")
+  get_filename_component(_dir ${f} DIRECTORY)
+  get_filename_component(_lang ${_dir} NAME)
+  string(APPEND _body "const unsigned char kScript${_n}[] = {${_arr} 0};\n")
+  string(APPEND _regs "  KvRegisterResourceScript(L\"${MODULE}\", \"${_lang}\", kScript${_n}, ${_bytes});\n")
+  math(EXPR _n "${_n} + 1")
+endforeach()
+string(APPEND _body "struct Register_${ID} { Register_${ID}() {\n${_regs}  } } g_register_${ID};\n}\n")
+string(APPEND _body "// Referenced by the module so the registration is never dropped by the linker.\nint kv_rc_anchor_${ID} = 0;\n")
+file(WRITE ${OUT}.tmp "${_body}")
+file(RENAME ${OUT}.tmp ${OUT})

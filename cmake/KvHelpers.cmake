@@ -1,0 +1,60 @@
+# Helpers a directory uses to declare its sources and its test executable.
+#
+#   kv_add_directory_sources(<target>)
+#       adds every *.cpp of the calling directory to <target>.
+#   kv_add_directory_tests(<name> LIBS <libs...> [RC_MODULES <module>...])
+#       builds tests/*.cpp of the calling directory into one GoogleTest
+#       executable <name>, registered with CTest; resource scripts of the
+#       given modules are embedded into it.
+#   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
+#       embeds resource scripts into <target> under a module namespace.
+
+function(kv_add_directory_sources target)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${target} PRIVATE ${_src})
+endfunction()
+
+function(kv_embed_resources target)
+  cmake_parse_arguments(ARG "" "MODULE" "FILES" ${ARGN})
+  string(MAKE_C_IDENTIFIER "${target}_${ARG_MODULE}" _id)
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/kv_rc_${_id}.cpp)
+  add_custom_command(
+    OUTPUT ${_out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${_out} -DMODULE=${ARG_MODULE} -DID=${_id}
+            "-DFILES=${ARG_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/KvEmbedRc.cmake
+    DEPENDS ${ARG_FILES} ${CMAKE_SOURCE_DIR}/cmake/KvEmbedRc.cmake
+    COMMENT "Embedding resource scripts of ${ARG_MODULE}")
+  target_sources(${target} PRIVATE ${_out})
+endfunction()
+
+# The resource scripts of a module: resources/<lang>/<module>*.rc for every language.
+function(kv_module_rc_files out module)
+  file(GLOB _files CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/resources/*/${module}.rc
+       ${CMAKE_SOURCE_DIR}/resources/*/${module}_*.rc)
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
+function(kv_add_directory_tests name)
+  if(NOT KV_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "LIBS;RC_MODULES" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock kvtestmain)
+  foreach(m ${ARG_RC_MODULES})
+    kv_module_rc_files(_rc ${m})
+    if(_rc)
+      kv_embed_resources(${name} MODULE ${m} FILES ${_rc})
+    endif()
+  endforeach()
+  add_test(NAME ${name}
+           COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml
+           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,32 @@
+// Main of every test executable: runs headless and points the program
+// folder and the registry at a fresh temporary folder, so that tests never
+// read or write the user's own settings.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    namespace fs = std::filesystem;
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+    std::string tmpl = (fs::temp_directory_path() / "kvtest-XXXXXX").string();
+    char* dir = mkdtemp(tmpl.data());
+    if (dir == nullptr)
+        return 2;
+    const fs::path root(dir);
+    fs::create_directories(root / "home");
+    setenv("KORVANE_HOME", (root / "home").c_str(), 1);
+    setenv("KORVANE_REGISTRY", (root / "registry").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+
+    ::testing::InitGoogleTest(&argc, argv);
+    const int rc = RUN_ALL_TESTS();
+
+    std::error_code ec;
+    fs::remove_all(root, ec);
+    return rc;
+}
