@@ -85,6 +85,8 @@ inline RgnObj* Rgn(HGDIOBJ h) { return As<RgnObj>(h, OBJ_REGION); }
 // FALSE for stock objects and unknown handles. An object still selected
 // into a device is freed when the last device lets go of it.
 BOOL DeleteGdiObject(HGDIOBJ h);
+// As DeleteGdiObject, and a selected bitmap too, once its device lets go.
+void DeleteGdiObjectLater(HGDIOBJ h);
 HGDIOBJ Stock(int index);
 int StockIndexOf(HGDIOBJ h);  // -1 when not a stock object
 

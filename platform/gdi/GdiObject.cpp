@@ -58,7 +58,9 @@ void kvgdi::OnHandleFreed(HGDIOBJ h)
 
 CGdiObject::~CGdiObject()
 {
-    DeleteObject();
+    // A bitmap still selected into a device goes when the device lets go.
+    if (m_hObject != nullptr)
+        kvgdi::DeleteGdiObjectLater(Detach());
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
@@ -119,10 +121,10 @@ HGDIOBJ CGdiObject::Detach()
 
 BOOL CGdiObject::DeleteObject()
 {
-    if (m_hObject == nullptr)
+    if (m_hObject == nullptr || !::DeleteObject(m_hObject))
         return FALSE;
-    HGDIOBJ h = Detach();
-    return ::DeleteObject(h);
+    Detach();
+    return TRUE;
 }
 
 int CGdiObject::GetObject(int size, void* buffer) const

@@ -68,7 +68,12 @@ static void FreeLocked(HGDIOBJ h)
     Table().erase(h);
 }
 
-BOOL DeleteGdiObject(HGDIOBJ h)
+static BOOL DeleteImpl(HGDIOBJ h, bool evenSelected);
+
+BOOL DeleteGdiObject(HGDIOBJ h) { return DeleteImpl(h, false); }
+void DeleteGdiObjectLater(HGDIOBJ h) { DeleteImpl(h, true); }
+
+static BOOL DeleteImpl(HGDIOBJ h, bool evenSelected)
 {
     bool freed = false;
     {
@@ -77,7 +82,7 @@ BOOL DeleteGdiObject(HGDIOBJ h)
         if (it == Table().end() || it->second->stock)
             return FALSE;
         GdiObj* o = it->second.get();
-        if (o->type == OBJ_BITMAP && static_cast<BitmapObj*>(o)->selectedIn != nullptr)
+        if (!evenSelected && o->type == OBJ_BITMAP && static_cast<BitmapObj*>(o)->selectedIn != nullptr)
             return FALSE;  // as Windows: a bitmap selected into a device stays
         if (o->refs > 0) {
             o->pendingDelete = true;
