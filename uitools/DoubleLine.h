@@ -1,10 +1,13 @@
 #pragma once
 // A directed line from a start point to an end point. Every side and sign
-// convention depends on that direction.
+// convention depends on that direction. A CObject so that lists of lines can
+// be kept in object lists; it has no class information of its own and is
+// never archived.
 
+#include "platform/core/Object.h"
 #include "uitools/DoublePoint.h"
 
-class CDoubleLine {
+class CDoubleLine : public CObject {
 public:
     CDoublePoint m_ptStart;
     CDoublePoint m_ptEnd;
@@ -14,8 +17,8 @@ public:
     CDoubleLine(const double* start, const double* end) : m_ptStart(start), m_ptEnd(end) {}
     // end = start + length * (cos angle, sin angle)
     CDoubleLine(const CDoublePoint& start, double angle, double length);
-    CDoubleLine(const CDoubleLine& line) : m_ptStart(line.m_ptStart), m_ptEnd(line.m_ptEnd) {}
-    virtual ~CDoubleLine() {}
+    CDoubleLine(const CDoubleLine& line) : CObject(), m_ptStart(line.m_ptStart), m_ptEnd(line.m_ptEnd) {}
+    ~CDoubleLine() override {}
 
     CDoubleLine& operator=(const CDoubleLine& line);
     void Create(const CDoublePoint& start, double angle, double length);

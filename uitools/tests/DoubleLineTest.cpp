@@ -8,6 +8,14 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
+TEST(DoubleLineTest, IsAnObjectWithoutClassInformationOfItsOwn)
+{
+    CObject* o = new CDoubleLine(CDoublePoint(1, 2), CDoublePoint(3, 4));
+    EXPECT_EQ(o->GetRuntimeClass(), RUNTIME_CLASS(CObject));
+    EXPECT_FALSE(o->IsSerializable());
+    delete o; // through the base: the virtual destructor
+}
+
 TEST(DoubleLineTest, ConstructionAndDirection)
 {
     const CDoubleLine l(CDoublePoint(1, 1), M_PI / 2, 5.0);
