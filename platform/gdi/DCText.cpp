@@ -288,31 +288,32 @@ std::wstring PathEllipsis(const std::wstring& s, const Measure& m, int maxWidth)
 }
 
 // Breaks one paragraph into lines no wider than maxWidth: at spaces, and
-// between full-width characters unless that is switched off.
+// between full-width characters unless that is switched off. A word wider
+// than the line stays whole, as Windows keeps it.
 std::vector<std::wstring> WordBreak(const std::wstring& s, const Measure& m, int maxWidth, bool fullWidthBreaks)
 {
+    auto canBreakBefore = [&](size_t i) {
+        const wchar_t a = s[i - 1], b = s[i];
+        return a == L' ' || b == L' ' || (fullWidthBreaks && (IsFullWidth(a) || IsFullWidth(b)));
+    };
     std::vector<std::wstring> out;
     size_t start = 0;
     while (start < s.size()) {
-        size_t lastBreak = std::wstring::npos;  // break before this index
-        size_t i = start;
-        for (; i < s.size(); ++i) {
-            if (i > start) {
-                const wchar_t a = s[i - 1], b = s[i];
-                if (a == L' ' || (fullWidthBreaks && (IsFullWidth(a) || IsFullWidth(b)) && b != L' '))
-                    lastBreak = i;
-            }
-            if (m.Width(s.substr(start, i + 1 - start)) > maxWidth && i > start) {
-                if (s[i] == L' ')
-                    lastBreak = i;
+        size_t lastBreak = std::wstring::npos;
+        size_t end = s.size();
+        for (size_t i = start + 1; i <= s.size(); ++i) {
+            if (i < s.size() && !canBreakBefore(i))
+                continue;
+            // [start, i) is a candidate line.
+            std::wstring cand = s.substr(start, i - start);
+            while (!cand.empty() && cand.back() == L' ')
+                cand.pop_back();
+            if (m.Width(cand) > maxWidth) {
+                end = lastBreak != std::wstring::npos ? lastBreak : i;
                 break;
             }
+            lastBreak = i;
         }
-        if (i >= s.size()) {
-            out.push_back(s.substr(start));
-            break;
-        }
-        size_t end = lastBreak != std::wstring::npos && lastBreak > start ? lastBreak : i;
         std::wstring line = s.substr(start, end - start);
         while (!line.empty() && line.back() == L' ')
             line.pop_back();
