@@ -3,6 +3,7 @@
 #include "outside/streamer/PcTableData.h"
 #include "outside/streamer/PcTablePath.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ProgramFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -164,7 +165,7 @@ WORD* CPcTable::GetDeviceInOutCepTable(const wchar_t* programFolder, WORD code, 
     if (pairCount != nullptr)
         *pairCount = 0;
     const CString base = programFolder != nullptr && *programFolder != L'\0' ? CString(programFolder)
-                                                                              : PcTableProgramFolder();
+                                                                              : KvProgramFolder();
     CPcTableData data;
     CString error;
     if (!data.LoadFolder(PcTableFilePath(base, L"PLC"), error))

@@ -12,7 +12,5 @@ CString PcTableFilePath(const CString& folder, const wchar_t* name);
 // slashes. Names are matched exactly, so the table files are shipped with
 // the exact names the library asks for.
 std::string PcTableNativePath(const CString& path);
-// The program folder: $KORVANE_HOME when set, else the executable's folder.
-CString PcTableProgramFolder();
 // The PLC folder below the program folder, where the table is shipped.
 CString PcTableDefaultFolder();
