@@ -92,6 +92,17 @@ void ReadFixedText(const BYTE* field, int width, wchar_t* dst, std::size_t capac
     int length = 0;
     while (length < width && field[length] != 0)
         ++length;
+    // Older writers may have cut a double-byte character after its first
+    // byte; that half is dropped rather than shown as a stray character.
+    int whole = 0;
+    while (whole < length) {
+        const BYTE b = field[whole];
+        const int size = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        if (whole + size > length)
+            break;
+        whole += size;
+    }
+    length = whole;
     const std::wstring text =
         Cp932ToWide(std::string_view(reinterpret_cast<const char*>(field), static_cast<std::size_t>(length)));
     CopyFixed(dst, capacity, text.c_str(), text.size());

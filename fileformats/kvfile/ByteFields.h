@@ -25,7 +25,8 @@ void WriteLeDouble(BYTE* p, double value);
 // in the code page (it is stored as "?"), so that a writer can refuse.
 bool WriteFixedText(BYTE* field, int width, const wchar_t* text, std::size_t capacity);
 // Converts the field's bytes up to the first zero byte (or the field's end)
-// into dst, keeping at most capacity - 1 characters and a terminator.
+// into dst, keeping at most capacity - 1 characters and a terminator. A lead
+// byte left alone at the end (half a character) is dropped.
 void ReadFixedText(const BYTE* field, int width, wchar_t* dst, std::size_t capacity);
 
 // A date "yy/mm/dd" as its six digits: the digits of the text in order,

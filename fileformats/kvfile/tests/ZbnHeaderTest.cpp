@@ -238,6 +238,24 @@ TEST(ZbnHeaderTest, NamesAreCutAtThirtyBytesOnWholeCharacters)
     }
 }
 
+TEST(ZbnHeaderTest, HalfACharacterAtAFieldEndIsDropped)
+{
+    // Written by a program that cut after the first byte of 電 (0x93 0x64).
+    Block b = Encode(FilledHeader());
+    std::memset(&b[6], 0, 30);
+    std::memcpy(&b[6], "AB\x93\x64\x93", 5);
+    ZbnHeader h{};
+    DecodeZbnHeader(b.data(), h);
+    EXPECT_STREQ(h.drawingName, L"AB電");
+    // A full field whose last byte is a lead byte: 0x88 starts a character
+    // there, while the 0x88 of 0x81 0x88 (∴) at the start is a trail byte.
+    std::memcpy(&b[6], "\x81\x88", 2);
+    std::memset(&b[8], 'x', 27);
+    b[35] = 0x88;
+    DecodeZbnHeader(b.data(), h);
+    EXPECT_EQ(std::wstring(h.drawingName), L"\u2234" + std::wstring(27, L'x'));
+}
+
 TEST(ZbnHeaderTest, TextWithoutACodeIsReported)
 {
     ZbnHeader h = FilledHeader();
