@@ -175,8 +175,6 @@ CArchive& CArchive::operator>>(BYTE& v) { Take(&v, 1); return *this; }
 CArchive& CArchive::operator>>(WORD& v) { BYTE b[2]; Take(b, 2); v = FromLittle<WORD>(b); return *this; }
 CArchive& CArchive::operator>>(DWORD& v) { BYTE b[4]; Take(b, 4); v = FromLittle<DWORD>(b); return *this; }
 CArchive& CArchive::operator>>(LONG& v) { DWORD d; *this >> d; v = static_cast<LONG>(d); return *this; }
-CArchive& CArchive::operator>>(int& v) { DWORD d; *this >> d; v = static_cast<int>(static_cast<LONG>(d)); return *this; }
-CArchive& CArchive::operator>>(unsigned int& v) { DWORD d; *this >> d; v = d; return *this; }
 CArchive& CArchive::operator>>(short& v) { WORD w; *this >> w; v = static_cast<short>(w); return *this; }
 CArchive& CArchive::operator>>(char& v) { BYTE b; *this >> b; v = static_cast<char>(b); return *this; }
 CArchive& CArchive::operator>>(bool& v) { BYTE b; *this >> b; v = b != 0; return *this; }

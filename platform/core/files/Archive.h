@@ -44,8 +44,6 @@ public:
     CArchive& operator<<(WORD v);
     CArchive& operator<<(DWORD v);
     CArchive& operator<<(LONG v);
-    CArchive& operator<<(int v) { return *this << static_cast<LONG>(v); }
-    CArchive& operator<<(unsigned int v) { return *this << static_cast<DWORD>(v); }
     CArchive& operator<<(short v) { return *this << static_cast<WORD>(v); }
     CArchive& operator<<(char v) { return *this << static_cast<BYTE>(v); }
     CArchive& operator<<(bool v) { return *this << static_cast<BYTE>(v ? 1 : 0); }
@@ -60,8 +58,6 @@ public:
     CArchive& operator>>(WORD& v);
     CArchive& operator>>(DWORD& v);
     CArchive& operator>>(LONG& v);
-    CArchive& operator>>(int& v);
-    CArchive& operator>>(unsigned int& v);
     CArchive& operator>>(short& v);
     CArchive& operator>>(char& v);
     CArchive& operator>>(bool& v);

@@ -13,6 +13,7 @@
 // Windows code writes `length * 2`.
 
 #include "platform/core/String.h"
+#include "platform/core/Time.h"
 #include "platform/core/Types.h"
 
 #define HKEY_CLASSES_ROOT (reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u)))
