@@ -25,7 +25,7 @@ public:
 
 std::mutex g_mutex;
 std::map<std::wstring, MappingObject*> g_named; // folded name -> block
-std::map<const void*, MappingObject*> g_views;  // view start -> block
+std::multimap<const void*, MappingObject*> g_views; // view start -> block, one reference each
 
 std::wstring Fold(const wchar_t* name)
 {
@@ -107,16 +107,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offsetLow, s
         return nullptr;
     }
     void* view = m->bytes.data() + offsetLow;
-    bool shared = false;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        // Views at the same place share one reference to the block.
-        shared = g_views.count(view) != 0;
-        if (!shared)
-            g_views[view] = m; // the reference taken above belongs to the view
-    }
-    if (shared)
-        m->Release();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_views.emplace(view, m); // the reference taken above belongs to the view
     return view;
 }
 
