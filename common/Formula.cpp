@@ -5,6 +5,8 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/core/WideCrt.h"
+
 // Token codes: high nibble the priority while waiting on the operator stack,
 // next nibble the priority on arrival, low byte the operation.
 namespace {
@@ -194,7 +196,7 @@ bool CFormula::Tokenize(const wchar_t* text)
         default:
             if (c == L'.' || (c >= L'0' && c <= L'9')) {
                 wchar_t* end = nullptr;
-                const double value = std::wcstod(p, &end);
+                const double value = wcstod(p, &end);  // always "." as the decimal point
                 if (end == p)
                     return false;  // a lone "." is no number
                 if (!emit(kNumber, value))

@@ -57,7 +57,8 @@ public:
     int Compare(const wchar_t* s) const;
     // Case-insensitive for ASCII letters only, as the C library does it.
     int CompareNoCase(const wchar_t* s) const;
-    // Ordering for display (font names): the locale collation, else ordinal.
+    // Ordering for display (font names): ordinal by code point, the same on
+    // every machine whatever its locale; the NoCase form folds ASCII letters.
     int Collate(const wchar_t* s) const;
     int CollateNoCase(const wchar_t* s) const;
 
@@ -136,6 +137,16 @@ public:
     friend bool operator>(const CString& a, const CString& b) { return a.m_str > b.m_str; }
     friend bool operator<=(const CString& a, const CString& b) { return a.m_str <= b.m_str; }
     friend bool operator>=(const CString& a, const CString& b) { return a.m_str >= b.m_str; }
+    // With a literal on one side; without these the built-in pointer
+    // comparison would make the call ambiguous.
+    friend bool operator<(const CString& a, const wchar_t* b) { return a.Compare(b) < 0; }
+    friend bool operator>(const CString& a, const wchar_t* b) { return a.Compare(b) > 0; }
+    friend bool operator<=(const CString& a, const wchar_t* b) { return a.Compare(b) <= 0; }
+    friend bool operator>=(const CString& a, const wchar_t* b) { return a.Compare(b) >= 0; }
+    friend bool operator<(const wchar_t* a, const CString& b) { return b.Compare(a) > 0; }
+    friend bool operator>(const wchar_t* a, const CString& b) { return b.Compare(a) < 0; }
+    friend bool operator<=(const wchar_t* a, const CString& b) { return b.Compare(a) >= 0; }
+    friend bool operator>=(const wchar_t* a, const CString& b) { return b.Compare(a) <= 0; }
 
 private:
     std::wstring m_str;

@@ -124,3 +124,6 @@ void Sleep(DWORD milliseconds);
 // To the debug log (KORVANE_DEBUG_LOG, else nowhere); never to the user.
 void OutputDebugString(const wchar_t* text);
 void OutputDebugStringA(const char* text);
+
+// A place in a list or map: an opaque node handle, null at the end.
+using POSITION = struct __POSITION*;

@@ -1,0 +1,3 @@
+#include "platform/core/ByteArray.h"
+
+IMPLEMENT_SERIAL(CByteArray, CObject, 0)

@@ -1,0 +1,195 @@
+#pragma once
+// CList: a doubly linked list of values, the base of CObList, CPtrList and
+// CStringList. A POSITION is a node: it stays valid while other elements
+// are inserted or removed, and only removing its own element ends it.
+// The list never deletes what pointers in it point to.
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Object.h"
+#include "platform/core/Types.h"
+
+#include <utility>
+
+template <class TYPE, class ARG_TYPE = const TYPE&>
+class CList : public CObject {
+    struct Node {
+        Node* next;
+        Node* prev;
+        TYPE data;
+    };
+
+public:
+    // The block size is accepted for compatibility; nodes are allocated one by one.
+    explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
+    ~CList() override { RemoveAll(); }
+
+    INT_PTR GetCount() const { return m_nCount; }
+    INT_PTR GetSize() const { return m_nCount; }
+    BOOL IsEmpty() const { return m_nCount == 0; }
+
+    TYPE& GetHead() { return NonEmpty(m_pHead)->data; }
+    const TYPE& GetHead() const { return NonEmpty(m_pHead)->data; }
+    TYPE& GetTail() { return NonEmpty(m_pTail)->data; }
+    const TYPE& GetTail() const { return NonEmpty(m_pTail)->data; }
+
+    TYPE RemoveHead()
+    {
+        Node* n = NonEmpty(m_pHead);
+        TYPE value(std::move(n->data));
+        Unlink(n);
+        return value;
+    }
+    TYPE RemoveTail()
+    {
+        Node* n = NonEmpty(m_pTail);
+        TYPE value(std::move(n->data));
+        Unlink(n);
+        return value;
+    }
+
+    POSITION AddHead(ARG_TYPE newElement) { return Link(NewNode(newElement), nullptr, m_pHead); }
+    POSITION AddTail(ARG_TYPE newElement) { return Link(NewNode(newElement), m_pTail, nullptr); }
+
+    // Adds copies of the elements of another list (or of this one) in their order.
+    void AddHead(const CList* pNewList)
+    {
+        if (!pNewList)
+            AfxThrowInvalidArgException();
+        Node* n = pNewList->m_pTail;
+        for (INT_PTR i = pNewList->m_nCount; i > 0; --i, n = n->prev)
+            AddHead(n->data);
+    }
+    void AddTail(const CList* pNewList)
+    {
+        if (!pNewList)
+            AfxThrowInvalidArgException();
+        Node* n = pNewList->m_pHead;
+        for (INT_PTR i = pNewList->m_nCount; i > 0; --i, n = n->next)
+            AddTail(n->data);
+    }
+
+    void RemoveAll()
+    {
+        Node* n = m_pHead;
+        while (n) {
+            Node* next = n->next;
+            delete n;
+            n = next;
+        }
+        m_pHead = m_pTail = nullptr;
+        m_nCount = 0;
+    }
+
+    POSITION GetHeadPosition() const { return ToPos(m_pHead); }
+    POSITION GetTailPosition() const { return ToPos(m_pTail); }
+
+    // The element at rPosition; rPosition moves on (null past the end).
+    TYPE& GetNext(POSITION& rPosition)
+    {
+        Node* n = Valid(rPosition);
+        rPosition = ToPos(n->next);
+        return n->data;
+    }
+    const TYPE& GetNext(POSITION& rPosition) const
+    {
+        Node* n = Valid(rPosition);
+        rPosition = ToPos(n->next);
+        return n->data;
+    }
+    TYPE& GetPrev(POSITION& rPosition)
+    {
+        Node* n = Valid(rPosition);
+        rPosition = ToPos(n->prev);
+        return n->data;
+    }
+    const TYPE& GetPrev(POSITION& rPosition) const
+    {
+        Node* n = Valid(rPosition);
+        rPosition = ToPos(n->prev);
+        return n->data;
+    }
+
+    TYPE& GetAt(POSITION position) { return Valid(position)->data; }
+    const TYPE& GetAt(POSITION position) const { return Valid(position)->data; }
+    void SetAt(POSITION pos, ARG_TYPE newElement) { Valid(pos)->data = newElement; }
+    void RemoveAt(POSITION position) { Unlink(Valid(position)); }
+
+    // A null position inserts at the head (before) or the tail (after).
+    POSITION InsertBefore(POSITION position, ARG_TYPE newElement)
+    {
+        if (!position)
+            return AddHead(newElement);
+        Node* at = Valid(position);
+        return Link(NewNode(newElement), at->prev, at);
+    }
+    POSITION InsertAfter(POSITION position, ARG_TYPE newElement)
+    {
+        if (!position)
+            return AddTail(newElement);
+        Node* at = Valid(position);
+        return Link(NewNode(newElement), at, at->next);
+    }
+
+    // The first element equal to searchValue after startAfter (from the
+    // head when null); null when there is none.
+    POSITION Find(ARG_TYPE searchValue, POSITION startAfter = nullptr) const
+    {
+        Node* n = startAfter ? Valid(startAfter)->next : m_pHead;
+        for (; n; n = n->next) {
+            if (n->data == searchValue)
+                return ToPos(n);
+        }
+        return nullptr;
+    }
+
+    // The position of the element at a zero-based index; null when out of range.
+    POSITION FindIndex(INT_PTR nIndex) const
+    {
+        if (nIndex < 0 || nIndex >= m_nCount)
+            return nullptr;
+        Node* n = m_pHead;
+        while (nIndex-- > 0)
+            n = n->next;
+        return ToPos(n);
+    }
+
+protected:
+    INT_PTR m_nBlockSize;
+
+private:
+    static POSITION ToPos(Node* n) { return reinterpret_cast<POSITION>(n); }
+    static Node* Valid(POSITION p)
+    {
+        if (!p)
+            AfxThrowInvalidArgException();
+        return reinterpret_cast<Node*>(p);
+    }
+    static Node* NonEmpty(Node* n)
+    {
+        if (!n)
+            AfxThrowInvalidArgException();
+        return n;
+    }
+    static Node* NewNode(ARG_TYPE value) { return new Node{nullptr, nullptr, TYPE(value)}; }
+
+    POSITION Link(Node* n, Node* prev, Node* next)
+    {
+        n->prev = prev;
+        n->next = next;
+        (prev ? prev->next : m_pHead) = n;
+        (next ? next->prev : m_pTail) = n;
+        ++m_nCount;
+        return ToPos(n);
+    }
+    void Unlink(Node* n)
+    {
+        (n->prev ? n->prev->next : m_pHead) = n->next;
+        (n->next ? n->next->prev : m_pTail) = n->prev;
+        --m_nCount;
+        delete n;
+    }
+
+    Node* m_pHead = nullptr;
+    Node* m_pTail = nullptr;
+    INT_PTR m_nCount = 0;
+};

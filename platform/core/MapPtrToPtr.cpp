@@ -1,0 +1,3 @@
+#include "platform/core/MapPtrToPtr.h"
+
+IMPLEMENT_DYNAMIC(CMapPtrToPtr, CObject)

@@ -1,0 +1,3 @@
+#include "platform/core/MapWordToOb.h"
+
+IMPLEMENT_SERIAL(CMapWordToOb, CObject, 0)

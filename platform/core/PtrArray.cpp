@@ -1,0 +1,3 @@
+#include "platform/core/PtrArray.h"
+
+IMPLEMENT_DYNAMIC(CPtrArray, CObject)

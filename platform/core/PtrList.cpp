@@ -1,0 +1,3 @@
+#include "platform/core/PtrList.h"
+
+IMPLEMENT_DYNAMIC(CPtrList, CObject)

@@ -1,0 +1,3 @@
+#include "platform/core/StringArray.h"
+
+IMPLEMENT_SERIAL(CStringArray, CObject, 0)

@@ -1,0 +1,3 @@
+#include "platform/core/UIntArray.h"
+
+IMPLEMENT_DYNAMIC(CUIntArray, CObject)
