@@ -3,10 +3,12 @@
 // catcher deletes them:
 //     try { ... } catch (CException* e) { e->ReportError(); e->Delete(); }
 
+#include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
-class CException {
+class CException : public CObject {
+    DECLARE_DYNAMIC(CException)
 public:
     explicit CException(BOOL autoDelete = TRUE) : m_bAutoDelete(autoDelete) {}
     CException(const CException&) = delete;
@@ -31,18 +33,21 @@ using ExceptionReportHook = int (*)(const wchar_t* text, UINT type, UINT helpCon
 ExceptionReportHook AfxSetExceptionReportHook(ExceptionReportHook hook);
 
 class CMemoryException : public CException {
+    DECLARE_DYNAMIC(CMemoryException)
 public:
     using CException::CException;
     BOOL GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext = nullptr) const override;
 };
 
 class CNotSupportedException : public CException {
+    DECLARE_DYNAMIC(CNotSupportedException)
 public:
     using CException::CException;
     BOOL GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext = nullptr) const override;
 };
 
 class CInvalidArgException : public CException {
+    DECLARE_DYNAMIC(CInvalidArgException)
 public:
     using CException::CException;
     BOOL GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext = nullptr) const override;
@@ -51,11 +56,13 @@ public:
 // Raised by a failed validation to keep a dialog open; the user has already
 // been told, so it carries no message of its own.
 class CUserException : public CException {
+    DECLARE_DYNAMIC(CUserException)
 public:
     using CException::CException;
 };
 
 class CFileException : public CException {
+    DECLARE_DYNAMIC(CFileException)
 public:
     enum {
         none,
@@ -90,6 +97,7 @@ public:
 };
 
 class CArchiveException : public CException {
+    DECLARE_DYNAMIC(CArchiveException)
 public:
     enum { none, genericException, readOnly, endOfFile, writeOnly, badIndex, badClass, badSchema };
 

@@ -177,3 +177,12 @@ TEST(ExceptionTest, ReportErrorGoesToTheHookElseStandardError)
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.kvd"), std::string::npos);
 }
+
+TEST(ExceptionKindTest, ExceptionsCarryRunTimeClass)
+{
+    CException* e = new CFileException(CFileException::fileNotFound, 2, L"a.txt");
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CException)));
+    EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CFileException)));
+    EXPECT_FALSE(e->IsKindOf(RUNTIME_CLASS(CArchiveException)));
+    e->Delete();
+}
