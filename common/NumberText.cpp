@@ -38,7 +38,7 @@ double ParseLeadingDouble(const wchar_t* text, const wchar_t** end)
         return 0.0;
     if (r.ec == std::errc::result_out_of_range) {
         // Beyond a double: infinity, or zero for a tiny value, as wcstod.
-        const std::string read(narrow.data(), r.ptr);
+        const std::string read(narrow.data(), static_cast<size_t>(r.ptr - narrow.data()));
         const size_t e = read.find_first_of("eE");
         value = e != std::string::npos && e + 1 < read.size() && read[e + 1] == '-' ? 0.0 : HUGE_VAL;
     }
