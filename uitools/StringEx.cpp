@@ -759,13 +759,11 @@ CSize CStringEx::GetTextExtent(CDC* dc) const
     CSize extent(0, 0);
     if (dc == nullptr)
         return extent;
-    // Measured on the attribute device, as the class library measures.
-    CDC measure;
-    measure.Attach(dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC);
+    // The device context measures on its attribute device, as the class
+    // library does.
     if (Find(L'\n') < 0) {
         SIZE size{};
-        measure.GetTextExtentPoint32(GetString(), GetLength(), &size);
-        measure.Detach();
+        dc->GetTextExtentPoint32(GetString(), GetLength(), &size);
         return CSize(size.cx, size.cy);
     }
     const int paragraphs = GetRowCount();
@@ -775,12 +773,11 @@ CSize CStringEx::GetTextExtent(CDC* dc) const
         if (text.IsEmpty())
             text = L" ";
         SIZE size{};
-        measure.GetTextExtentPoint32(text.GetString(), text.GetLength(), &size);
+        dc->GetTextExtentPoint32(text.GetString(), text.GetLength(), &size);
         if (size.cx > extent.cx)
             extent.cx = size.cx;
         extent.cy += size.cy;
     }
-    measure.Detach();
     return extent;
 }
 
