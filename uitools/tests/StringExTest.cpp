@@ -9,8 +9,6 @@
 
 namespace {
 
-const wchar_t* W(const CString& s) { return s.GetString(); }
-
 TEST(StringEx, ByteWidthsAndClasses)
 {
     struct Case {

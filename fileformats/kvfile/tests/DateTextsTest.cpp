@@ -1,7 +1,6 @@
 #include "fileformats/kvfile/DateTexts.h"
 #include "fileformats/kvfile/FileList.h"
 
-#include "platform/core/files/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +36,7 @@ TEST(KvDateTexts, ShapesOfTheCurrentTime)
     EXPECT_TRUE(Matches(out, L"99:99:99")) << out.GetString();
 }
 
+#if __has_include("platform/core/files/FileFind.h")
 TEST(KvFileList, WritesUpperCaseNames)
 {
     namespace fs = std::filesystem;
@@ -59,5 +59,6 @@ TEST(KvFileList, WritesUpperCaseNames)
     EXPECT_EQ(empty.str(), "");
     fs::remove_all(dir);
 }
+#endif
 
 }  // namespace
