@@ -4,6 +4,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Locale.h"
 #include "platform/core/StringList.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
 
 #include <climits>
 #include <clocale>
@@ -750,10 +752,6 @@ wchar_t* CStringEx::mcopy(wchar_t* dst, const unsigned char* src, unsigned n)
 
 // ---- Font metrics --------------------------------------------------------------
 
-#if __has_include("platform/gdi/DC.h")
-#include "platform/gdi/DC.h"
-#include "platform/gdi/Font.h"
-
 CSize CStringEx::GetTextExtent(CDC* dc) const
 {
     CSize extent(0, 0);
@@ -801,4 +799,3 @@ int CStringEx::IsProportionalFont(const wchar_t* face, BYTE charset)
     dc.DeleteDC();
     return wide.cx != narrow.cx ? 1 : 0;
 }
-#endif

@@ -1,5 +1,3 @@
-// Font metrics of the extended string; they need the drawing layer.
-#if __has_include("platform/gdi/DC.h")
 #include "uitools/StringEx.h"
 
 #include "platform/gdi/DC.h"
@@ -43,4 +41,3 @@ TEST(StringExMetrics, ProportionalFonts)
 }
 
 }  // namespace
-#endif
