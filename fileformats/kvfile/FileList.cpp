@@ -1,7 +1,5 @@
 #include "fileformats/kvfile/FileList.h"
 
-// Needs the file functions of the platform layer.
-#if __has_include("platform/core/files/FileFind.h")
 #include "fileformats/kvfile/ByteTexts.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileFind.h"
@@ -39,4 +37,3 @@ int WriteFileList(const wchar_t* folder, const wchar_t* extension, const wchar_t
     // Written even when empty, so that no stale list stays behind.
     return KvWriteFileAtomic(KvNativePath(listPath), list.data(), list.size()) ? count : -1;
 }
-#endif

@@ -36,7 +36,6 @@ TEST(KvDateTexts, ShapesOfTheCurrentTime)
     EXPECT_TRUE(Matches(out, L"99:99:99")) << out.GetString();
 }
 
-#if __has_include("platform/core/files/FileFind.h")
 TEST(KvFileList, WritesUpperCaseNames)
 {
     namespace fs = std::filesystem;
@@ -59,6 +58,5 @@ TEST(KvFileList, WritesUpperCaseNames)
     EXPECT_EQ(empty.str(), "");
     fs::remove_all(dir);
 }
-#endif
 
 }  // namespace
