@@ -7,23 +7,38 @@
 #       executable <name>, registered with CTest; resource scripts of the
 #       given modules are embedded into it.
 #   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
-#       embeds resource scripts into <target> under a module namespace.
+#       embeds resource scripts into <target> under a module namespace; the
+#       generated source defines kv_rc_register_<target>_<name>() (a static
+#       library's user may call it, so the linker keeps the scripts).
 
 function(kv_add_directory_sources target)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   target_sources(${target} PRIVATE ${_src})
 endfunction()
 
+# The embedding tool runs on the build machine (cmake/KvEmbedRc.cpp).
+set(KV_RC_EMBED_SOURCE ${CMAKE_CURRENT_LIST_DIR}/KvEmbedRc.cpp)
+
 function(kv_embed_resources target)
   cmake_parse_arguments(ARG "" "MODULE" "FILES" ${ARGN})
+  if(NOT TARGET kv_rc_embed)
+    add_executable(kv_rc_embed ${KV_RC_EMBED_SOURCE})
+    set_target_properties(kv_rc_embed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  endif()
   string(MAKE_C_IDENTIFIER "${target}_${ARG_MODULE}" _id)
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/kv_rc_${_id}.cpp)
+  file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ids/*.h)
   add_custom_command(
     OUTPUT ${_out}
-    COMMAND ${CMAKE_COMMAND} -DOUT=${_out} -DMODULE=${ARG_MODULE} -DID=${_id}
-            "-DFILES=${ARG_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/KvEmbedRc.cmake
-    DEPENDS ${ARG_FILES} ${CMAKE_SOURCE_DIR}/cmake/KvEmbedRc.cmake
-    COMMENT "Embedding resource scripts of ${ARG_MODULE}")
+    COMMAND kv_rc_embed ${_out} ${ARG_MODULE} ${_id}
+            -I${CMAKE_SOURCE_DIR}/resources -I${CMAKE_SOURCE_DIR}/resources/ids ${ARG_FILES}
+    DEPENDS kv_rc_embed ${ARG_FILES} ${_headers}
+    COMMENT "Embedding resource scripts of ${ARG_MODULE}"
+    VERBATIM)
+  # A custom target carries the rule, so that a target of another directory
+  # (kvplatform takes its scripts from platform/core) can use the output.
+  add_custom_target(kv_rc_gen_${_id} DEPENDS ${_out})
+  add_dependencies(${target} kv_rc_gen_${_id})
   target_sources(${target} PRIVATE ${_out})
 endfunction()
 

@@ -62,7 +62,6 @@ using LANGID = WORD;
 #define KV_DECLARE_HANDLE(name) struct name##__ { int unused; }; using name = name##__*
 KV_DECLARE_HANDLE(HWND);
 KV_DECLARE_HANDLE(HDC);
-KV_DECLARE_HANDLE(HGDIOBJ);
 KV_DECLARE_HANDLE(HFONT);
 KV_DECLARE_HANDLE(HPEN);
 KV_DECLARE_HANDLE(HBRUSH);
@@ -76,6 +75,9 @@ KV_DECLARE_HANDLE(HPALETTE);
 KV_DECLARE_HANDLE(HACCEL);
 KV_DECLARE_HANDLE(HENHMETAFILE);
 #undef KV_DECLARE_HANDLE
+// Any drawing object; every kind of object handle converts to it, as with
+// the strict Windows declarations.
+using HGDIOBJ = void*;
 using HCURSOR = HICON;
 using HMODULE = HINSTANCE;
 using HANDLE = void*;

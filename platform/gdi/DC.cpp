@@ -1,0 +1,1096 @@
+// CDC: devices, state, objects, clipping and printing.
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/gdi/GdiImpl.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Rgn.h"
+
+#include <filesystem>
+#include <mutex>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace kvgdi {
+
+namespace {
+
+struct DcTable {
+    std::recursive_mutex m;
+    std::unordered_map<HDC, std::unique_ptr<DCImpl>> dcs;
+    std::unordered_map<HDC, CDC*> permanent;
+    std::unordered_map<HDC, std::unique_ptr<CDC>> temporary;
+};
+
+DcTable& T()
+{
+    static auto* t = new DcTable();
+    return *t;
+}
+
+void InitState(DCImpl* d)
+{
+    d->st.pen.Set(Stock(BLACK_PEN));
+    d->st.brush.Set(Stock(WHITE_BRUSH));
+    d->st.font.Set(Stock(SYSTEM_FONT));
+}
+
+}  // namespace
+
+DCImpl::~DCImpl()
+{
+    if (painter && painter->isActive())
+        painter->end();
+    if (!tempPath.isEmpty())
+        QFile::remove(tempPath);
+    if (BitmapObj* b = Bitmap(st.bitmap.get()))
+        b->selectedIn = nullptr;
+}
+
+DCImpl* Dc(HDC h)
+{
+    if (h == nullptr)
+        return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(T().m);
+    auto it = T().dcs.find(h);
+    return it == T().dcs.end() ? nullptr : it->second.get();
+}
+
+HDC RegisterDc(std::unique_ptr<DCImpl> dc)
+{
+    EnsureGuiApplication();
+    InitState(dc.get());
+    HDC h = reinterpret_cast<HDC>(dc.get());
+    std::lock_guard<std::recursive_mutex> lock(T().m);
+    T().dcs[h] = std::move(dc);
+    return h;
+}
+
+BOOL DestroyDc(HDC h)
+{
+    std::unique_ptr<DCImpl> dead;
+    std::unique_ptr<CDC> wrapper;
+    {
+        std::lock_guard<std::recursive_mutex> lock(T().m);
+        auto it = T().dcs.find(h);
+        if (it == T().dcs.end())
+            return FALSE;
+        dead = std::move(it->second);
+        T().dcs.erase(it);
+        T().permanent.erase(h);
+        auto w = T().temporary.find(h);
+        if (w != T().temporary.end()) {
+            w->second->m_hDC = nullptr;
+            w->second->m_hAttribDC = nullptr;
+            wrapper = std::move(w->second);
+            T().temporary.erase(w);
+        }
+    }
+    return TRUE;
+}
+
+HDC CreateImageDC(QImage* target)
+{
+    auto d = std::make_unique<DCImpl>();
+    d->kind = DevKind::Image;
+    d->external = target;
+    return RegisterDc(std::move(d));
+}
+
+void SetImageTarget(HDC h, QImage* target)
+{
+    if (DCImpl* d = Dc(h); d != nullptr && d->kind == DevKind::Image)
+        d->external = target;
+}
+
+QImage* TargetImage(DCImpl* d)
+{
+    if (d == nullptr)
+        return nullptr;
+    if (d->kind == DevKind::Image)
+        return d->external != nullptr && !d->external->isNull() ? d->external : nullptr;
+    if (d->kind == DevKind::Memory) {
+        BitmapObj* b = Bitmap(d->st.bitmap.get());
+        return b != nullptr ? &b->image : nullptr;
+    }
+    return nullptr;
+}
+
+QPaintDevice* PaintDevice(DCImpl* d)
+{
+    if (QImage* img = TargetImage(d))
+        return img;
+    if (d != nullptr && d->painter && d->inPage)
+        return d->painter->device();
+    return nullptr;
+}
+
+QRect DeviceRect(DCImpl* d)
+{
+    if (QImage* img = TargetImage(d))
+        return img->rect();
+    return QRect(QPoint(0, 0), d->size);
+}
+
+namespace {
+
+void Setup(QPainter& p, DCImpl* d, QPoint shift)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+    if (d->st.hasClip)
+        p.setClipRegion(d->st.clip.translated(-shift));
+    const QPoint off = Offset(d) - shift;
+    p.setTransform(QTransform::fromTranslate(off.x(), off.y()));
+}
+
+}  // namespace
+
+bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, const std::function<void(QPainter&)>& fn)
+{
+    if (QImage* img = TargetImage(d)) {
+        if (rop2 == R2_NOP)
+            return true;
+        QRect area = devBounds & img->rect();
+        if (d->st.hasClip)
+            area &= d->st.clip.boundingRect();
+        if (area.isEmpty())
+            return true;
+        if (rop2 == R2_COPYPEN) {
+            QPainter p(img);
+            Setup(p, d, QPoint(0, 0));
+            fn(p);
+            return true;
+        }
+        // Draw what the figure covers on a layer, then combine it with the
+        // pixels below bit by bit, as the raster operation says.
+        QImage layer(area.size(), QImage::Format_ARGB32);
+        layer.fill(0);
+        {
+            QPainter p(&layer);
+            Setup(p, d, area.topLeft());
+            fn(p);
+        }
+        for (int y = 0; y < area.height(); ++y) {
+            const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+            auto* dst = reinterpret_cast<QRgb*>(img->scanLine(area.top() + y)) + area.left();
+            for (int x = 0; x < area.width(); ++x)
+                if (qAlpha(src[x]) >= 128)
+                    dst[x] = Rop2(rop2, src[x], dst[x]);
+        }
+        return true;
+    }
+    if (d->painter && d->inPage) {
+        // Printers take the figure as it is; raster operations other than
+        // copying have no meaning on paper.
+        if (rop2 == R2_NOP)
+            return true;
+        QPainter& p = *d->painter;
+        p.save();
+        Setup(p, d, QPoint(0, 0));
+        fn(p);
+        p.restore();
+        return true;
+    }
+    return false;
+}
+
+LOGFONTW CurrentLogFont(DCImpl* d)
+{
+    if (FontObj* f = Font(d->st.font.get()))
+        return f->lf;
+    return SystemLogFont();
+}
+
+GdiCall MakeCall(DCImpl* d, const char* name, std::initializer_list<int> args)
+{
+    GdiCall c;
+    c.name = name;
+    c.args = args;
+    if (PenObj* p = Pen(d->st.pen.get())) {
+        c.pen = LOGPEN{p->style, {p->width, 0}, p->color};
+        c.penStyleEntries = p->entries;
+    }
+    if (BrushObj* b = Brush(d->st.brush.get()))
+        c.brush = LOGBRUSH{b->style, b->color, b->hatch};
+    c.font = CurrentLogFont(d);
+    c.textColor = d->st.textColor;
+    c.bkColor = d->st.bkColor;
+    c.bkMode = d->st.bkMode;
+    c.rop2 = d->st.rop2;
+    c.polyFillMode = d->st.polyFillMode;
+    c.textAlign = d->st.textAlign;
+    c.windowOrg = POINT{d->st.windowOrg.x(), d->st.windowOrg.y()};
+    c.viewportOrg = POINT{d->st.viewportOrg.x(), d->st.viewportOrg.y()};
+    c.clipped = d->st.hasClip;
+    if (d->st.hasClip) {
+        const QRect b = d->st.clip.boundingRect();
+        c.clipBox = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    }
+    c.nested = d->depth > 0;
+    return c;
+}
+
+void Emit(DCImpl* d, GdiCall&& call)
+{
+    if (d->sink)
+        d->sink->Call(call);
+}
+
+}  // namespace kvgdi
+
+using namespace kvgdi;
+
+// ---------------------------------------------------------------- devices
+
+namespace {
+
+bool EndsWithPdf(const QString& s) { return s.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive); }
+
+QPageSize PaperOf(const DEVMODEW* dm)
+{
+    if (dm != nullptr) {
+        if ((dm->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
+            dm->dmPaperLength > 0 && dm->dmPaperWidth > 0)
+            return QPageSize(QSizeF(dm->dmPaperWidth / 10.0, dm->dmPaperLength / 10.0), QPageSize::Millimeter);
+        if (dm->dmFields & DM_PAPERSIZE) {
+            switch (dm->dmPaperSize) {
+            case DMPAPER_LETTER: return QPageSize(QPageSize::Letter);
+            case DMPAPER_LEGAL: return QPageSize(QPageSize::Legal);
+            case DMPAPER_A3: return QPageSize(QPageSize::A3);
+            case DMPAPER_A5: return QPageSize(QPageSize::A5);
+            case DMPAPER_B4: return QPageSize(QPageSize::JisB4);
+            case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
+            default: break;
+            }
+        }
+    }
+    return QPageSize(QPageSize::A4);
+}
+
+HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW* dm)
+{
+    auto d = std::make_unique<DCImpl>();
+    d->kind = DevKind::Printer;
+    d->technology = DT_RASPRINTER;
+    const QPageSize paper = PaperOf(dm);
+    const bool landscape = dm != nullptr && (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE;
+    int dpi = 600;
+    if (dm != nullptr && (dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0)
+        dpi = dm->dmPrintQuality;
+    if (dm != nullptr && (dm->dmFields & DM_YRESOLUTION) && dm->dmYResolution > 0)
+        dpi = dm->dmYResolution;
+    const QPageLayout layout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    if (device.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0 || EndsWithPdf(output)) {
+        if (output.isEmpty())
+            return nullptr;
+        d->targetPath = output;
+        // Written beside the target and renamed over it by EndDoc.
+        d->tempPath = output + QStringLiteral(".part-%1").arg(getpid());
+        d->pdf = std::make_unique<QPdfWriter>(d->tempPath);
+        d->pdf->setResolution(dpi);
+        d->pdf->setPageLayout(layout);
+        d->pdf->setCreator(QStringLiteral("KorvaneG"));
+        d->dpi = dpi;
+        d->size = QSize(d->pdf->width(), d->pdf->height());
+    } else {
+        if (!QPrinterInfo::printerInfo(device).isNull() || device.isEmpty()) {
+            d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (!device.isEmpty())
+                d->printer->setPrinterName(device);
+            d->printer->setPageLayout(layout);
+            d->printer->setFullPage(true);
+            if (dm != nullptr && (dm->dmFields & DM_COPIES) && dm->dmCopies > 0)
+                d->printer->setCopyCount(dm->dmCopies);
+            if (!output.isEmpty())
+                d->printer->setOutputFileName(output);
+            if (!d->printer->isValid())
+                return nullptr;
+            d->dpi = d->printer->resolution();
+            d->size = QSize(d->printer->width(), d->printer->height());
+        } else {
+            return nullptr;  // no such printer
+        }
+    }
+    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+    d->sizeMM = mm;
+    return RegisterDc(std::move(d));
+}
+
+}  // namespace
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMODEW* initData)
+{
+    EnsureGuiApplication();
+    const QString drv = ToQString(driver, -1);
+    const QString dev = ToQString(device, -1);
+    if (drv.compare(QStringLiteral("DISPLAY"), Qt::CaseInsensitive) == 0 ||
+        dev.compare(QStringLiteral("DISPLAY"), Qt::CaseInsensitive) == 0) {
+        auto d = std::make_unique<DCImpl>();
+        d->kind = DevKind::Display;
+        return RegisterDc(std::move(d));
+    }
+    return CreatePrinterDc(dev, ToQString(output, -1), initData);
+}
+
+HDC CreateCompatibleDC(HDC dc)
+{
+    DCImpl* src = Dc(dc);
+    if (dc != nullptr && src == nullptr)
+        return nullptr;
+    auto d = std::make_unique<DCImpl>();
+    d->kind = DevKind::Memory;
+    if (src != nullptr && src->kind == DevKind::Printer) {
+        d->dpi = src->dpi;
+        d->technology = DT_RASPRINTER;
+    }
+    HBITMAP mono = CreateBitmap(1, 1, 1, 1, nullptr);
+    HDC h = RegisterDc(std::move(d));
+    DCImpl* made = Dc(h);
+    made->defaultBitmap.Set(mono);
+    made->st.bitmap.Set(mono);
+    Bitmap(mono)->selectedIn = h;
+    DeleteObject(mono);  // freed with the device
+    return h;
+}
+
+BOOL DeleteDC(HDC dc) { return DestroyDc(dc); }
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SelectObject(obj) : nullptr;
+}
+
+int GetDeviceCaps(HDC dc, int index)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->GetDeviceCaps(index) : 0;
+}
+
+int SaveDC(HDC dc)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SaveDC() : 0;
+}
+BOOL RestoreDC(HDC dc, int saved)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr && c->RestoreDC(saved);
+}
+int SetROP2(HDC dc, int rop2)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SetROP2(rop2) : 0;
+}
+int GetROP2(HDC dc)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->GetROP2() : 0;
+}
+COLORREF SetTextColor(HDC dc, COLORREF color)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SetTextColor(color) : CLR_INVALID;
+}
+COLORREF SetBkColor(HDC dc, COLORREF color)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SetBkColor(color) : CLR_INVALID;
+}
+int SetBkMode(HDC dc, int mode)
+{
+    CDC* c = CDC::FromHandle(dc);
+    return c != nullptr ? c->SetBkMode(mode) : 0;
+}
+
+// ---------------------------------------------------------------- CDC
+
+CDC::~CDC()
+{
+    if (m_hDC != nullptr && m_owned)
+        DeleteDC();
+    else
+        Detach();
+}
+
+CDC* CDC::FromHandle(HDC h)
+{
+    if (Dc(h) == nullptr)
+        return nullptr;
+    DcTable& t = T();
+    std::lock_guard<std::recursive_mutex> lock(t.m);
+    auto p = t.permanent.find(h);
+    if (p != t.permanent.end())
+        return p->second;
+    auto w = t.temporary.find(h);
+    if (w != t.temporary.end())
+        return w->second.get();
+    auto c = std::make_unique<CDC>();
+    c->m_hDC = h;
+    c->m_hAttribDC = h;
+    CDC* raw = c.get();
+    t.temporary[h] = std::move(c);
+    return raw;
+}
+
+void CDC::DeleteTempMap()
+{
+    DcTable& t = T();
+    std::lock_guard<std::recursive_mutex> lock(t.m);
+    for (auto& [h, c] : t.temporary) {
+        c->m_hDC = nullptr;
+        c->m_hAttribDC = nullptr;
+    }
+    t.temporary.clear();
+}
+
+BOOL CDC::Attach(HDC h)
+{
+    if (m_hDC != nullptr || Dc(h) == nullptr)
+        return FALSE;
+    m_hDC = h;
+    m_hAttribDC = h;
+    std::lock_guard<std::recursive_mutex> lock(T().m);
+    T().permanent[h] = this;
+    return TRUE;
+}
+
+HDC CDC::Detach()
+{
+    HDC h = m_hDC;
+    if (h != nullptr) {
+        std::lock_guard<std::recursive_mutex> lock(T().m);
+        auto it = T().permanent.find(h);
+        if (it != T().permanent.end() && it->second == this)
+            T().permanent.erase(it);
+    }
+    m_hDC = nullptr;
+    m_hAttribDC = nullptr;
+    m_owned = false;
+    return h;
+}
+
+BOOL CDC::CreateDC(LPCTSTR driver, LPCTSTR device, LPCTSTR output, const void* initData)
+{
+    if (m_hDC != nullptr)
+        return FALSE;
+    HDC h = ::CreateDCW(driver, device, output, static_cast<const DEVMODEW*>(initData));
+    if (h == nullptr)
+        return FALSE;
+    Attach(h);
+    m_owned = true;
+    return TRUE;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC* dc)
+{
+    if (m_hDC != nullptr)
+        return FALSE;
+    HDC h = ::CreateCompatibleDC(dc != nullptr ? dc->m_hDC : nullptr);
+    if (h == nullptr)
+        return FALSE;
+    Attach(h);
+    m_owned = true;
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC()
+{
+    if (m_hDC == nullptr)
+        return FALSE;
+    HDC h = Detach();
+    return DestroyDc(h);
+}
+
+int CDC::SaveDC()
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return 0;
+    d->saved.push_back(d->st);
+    return static_cast<int>(d->saved.size());
+}
+
+BOOL CDC::RestoreDC(int saved)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || saved == 0)
+        return FALSE;
+    const int n = static_cast<int>(d->saved.size());
+    const int level = saved < 0 ? n + 1 + saved : saved;
+    if (level < 1 || level > n)
+        return FALSE;
+    HGDIOBJ oldBitmap = d->st.bitmap.get();
+    d->st = d->saved[static_cast<size_t>(level - 1)];
+    d->saved.resize(static_cast<size_t>(level - 1));
+    if (oldBitmap != d->st.bitmap.get()) {
+        if (BitmapObj* b = Bitmap(oldBitmap))
+            b->selectedIn = nullptr;
+        if (BitmapObj* b = Bitmap(d->st.bitmap.get()))
+            b->selectedIn = m_hDC;
+    }
+    return TRUE;
+}
+
+int CDC::GetDeviceCaps(int index) const
+{
+    DCImpl* d = Dc(m_hAttribDC != nullptr ? m_hAttribDC : m_hDC);
+    if (d == nullptr)
+        return 0;
+    const bool mono = d->kind == DevKind::Memory && Bitmap(d->st.bitmap.get()) != nullptr &&
+                      Bitmap(d->st.bitmap.get())->bitsPixel == 1;
+    switch (index) {
+    case TECHNOLOGY: return d->technology;
+    case HORZRES: return d->size.width();
+    case VERTRES: return d->size.height();
+    case HORZSIZE: return static_cast<int>(std::lround(d->sizeMM.width()));
+    case VERTSIZE: return static_cast<int>(std::lround(d->sizeMM.height()));
+    case LOGPIXELSX:
+    case LOGPIXELSY: return d->dpi;
+    case BITSPIXEL: return mono ? 1 : 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case SIZEPALETTE: return 0;
+    case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    case PHYSICALWIDTH: return d->kind == DevKind::Printer ? d->size.width() : 0;
+    case PHYSICALHEIGHT: return d->kind == DevKind::Printer ? d->size.height() : 0;
+    case PHYSICALOFFSETX:
+    case PHYSICALOFFSETY:
+    case SCALINGFACTORX:
+    case SCALINGFACTORY: return 0;
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ obj)
+{
+    DCImpl* d = Dc(m_hDC);
+    GdiObj* o = Lookup(obj);
+    if (d == nullptr || o == nullptr)
+        return nullptr;
+    HGDIOBJ old = nullptr;
+    switch (o->type) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN:
+        old = d->st.pen.get();
+        d->st.pen.Set(obj);
+        break;
+    case OBJ_BRUSH:
+        old = d->st.brush.get();
+        d->st.brush.Set(obj);
+        break;
+    case OBJ_FONT:
+        old = d->st.font.get();
+        d->st.font.Set(obj);
+        break;
+    case OBJ_BITMAP: {
+        if (d->kind != DevKind::Memory)
+            return nullptr;
+        auto* b = static_cast<BitmapObj*>(o);
+        if (b->selectedIn != nullptr && b->selectedIn != m_hDC)
+            return nullptr;  // a bitmap is in one device at a time
+        old = d->st.bitmap.get();
+        if (BitmapObj* ob = Bitmap(old))
+            ob->selectedIn = nullptr;
+        b->selectedIn = m_hDC;
+        d->st.bitmap.Set(obj);
+        break;
+    }
+    case OBJ_REGION: {
+        CRgn* r = CRgn::FromHandle(reinterpret_cast<HRGN>(obj));
+        return reinterpret_cast<HGDIOBJ>(static_cast<INT_PTR>(SelectClipRgn(r)));
+    }
+    default: return nullptr;
+    }
+    // The metafile device measures with its reference device: keep fonts in step.
+    if (m_hAttribDC != nullptr && m_hAttribDC != m_hDC && o->type == OBJ_FONT) {
+        if (DCImpl* a = Dc(m_hAttribDC))
+            a->st.font.Set(obj);
+    }
+    return old;
+}
+
+CPen* CDC::SelectObject(CPen* pen)
+{
+    return pen != nullptr ? CPen::FromHandle(reinterpret_cast<HPEN>(SelectObject(pen->m_hObject))) : nullptr;
+}
+CBrush* CDC::SelectObject(CBrush* brush)
+{
+    return brush != nullptr ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(SelectObject(brush->m_hObject))) : nullptr;
+}
+CFont* CDC::SelectObject(CFont* font)
+{
+    return font != nullptr ? CFont::FromHandle(reinterpret_cast<HFONT>(SelectObject(font->m_hObject))) : nullptr;
+}
+CBitmap* CDC::SelectObject(CBitmap* bitmap)
+{
+    return bitmap != nullptr ? CBitmap::FromHandle(reinterpret_cast<HBITMAP>(SelectObject(bitmap->m_hObject)))
+                             : nullptr;
+}
+int CDC::SelectObject(CRgn* rgn) { return SelectClipRgn(rgn); }
+CGdiObject* CDC::SelectObject(CGdiObject* obj)
+{
+    return obj != nullptr ? CGdiObject::FromHandle(SelectObject(obj->m_hObject)) : nullptr;
+}
+CGdiObject* CDC::SelectStockObject(int index)
+{
+    HGDIOBJ h = GetStockObject(index);
+    return h != nullptr ? CGdiObject::FromHandle(SelectObject(h)) : nullptr;
+}
+
+CPen* CDC::GetCurrentPen() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CPen::FromHandle(reinterpret_cast<HPEN>(d->st.pen.get())) : nullptr;
+}
+CBrush* CDC::GetCurrentBrush() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CBrush::FromHandle(reinterpret_cast<HBRUSH>(d->st.brush.get())) : nullptr;
+}
+CFont* CDC::GetCurrentFont() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CFont::FromHandle(reinterpret_cast<HFONT>(d->st.font.get())) : nullptr;
+}
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CBitmap::FromHandle(reinterpret_cast<HBITMAP>(d->st.bitmap.get())) : nullptr;
+}
+
+CBrush* CDC::GetHalftoneBrush()
+{
+    static CBrush* brush = [] {
+        auto* b = new CBrush();
+        b->Attach(CreateHalftoneBrush());
+        return b;
+    }();
+    return brush;
+}
+
+// ---------------------------------------------------------------- attributes
+
+#define KV_DC_ATTR(Type, SetName, GetName, field, fail)                                                         \
+    Type CDC::SetName(Type value)                                                                               \
+    {                                                                                                           \
+        DCImpl* d = Dc(m_hDC);                                                                                  \
+        if (d == nullptr)                                                                                       \
+            return fail;                                                                                        \
+        const Type old = d->st.field;                                                                           \
+        d->st.field = value;                                                                                    \
+        if (m_hAttribDC != nullptr && m_hAttribDC != m_hDC)                                                     \
+            if (DCImpl* a = Dc(m_hAttribDC))                                                                    \
+                a->st.field = value;                                                                            \
+        return old;                                                                                             \
+    }                                                                                                           \
+    Type CDC::GetName() const                                                                                   \
+    {                                                                                                           \
+        DCImpl* d = Dc(m_hDC);                                                                                  \
+        return d != nullptr ? d->st.field : fail;                                                               \
+    }
+
+KV_DC_ATTR(COLORREF, SetTextColor, GetTextColor, textColor, CLR_INVALID)
+KV_DC_ATTR(COLORREF, SetBkColor, GetBkColor, bkColor, CLR_INVALID)
+KV_DC_ATTR(UINT, SetTextAlign, GetTextAlign, textAlign, GDI_ERROR)
+KV_DC_ATTR(int, SetStretchBltMode, GetStretchBltMode, stretchMode, 0)
+#undef KV_DC_ATTR
+
+int CDC::SetBkMode(int mode)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+        return 0;
+    const int old = d->st.bkMode;
+    d->st.bkMode = mode;
+    return old;
+}
+int CDC::GetBkMode() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? d->st.bkMode : 0;
+}
+
+int CDC::SetROP2(int rop2)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || rop2 < R2_BLACK || rop2 > R2_WHITE)
+        return 0;
+    const int old = d->st.rop2;
+    d->st.rop2 = rop2;
+    return old;
+}
+int CDC::GetROP2() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? d->st.rop2 : 0;
+}
+
+int CDC::SetPolyFillMode(int mode)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || (mode != ALTERNATE && mode != WINDING))
+        return 0;
+    const int old = d->st.polyFillMode;
+    d->st.polyFillMode = mode;
+    return old;
+}
+int CDC::GetPolyFillMode() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? d->st.polyFillMode : 0;
+}
+
+int CDC::SetArcDirection(int direction)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE))
+        return 0;
+    const int old = d->st.arcDirection;
+    d->st.arcDirection = direction;
+    return old;
+}
+int CDC::GetArcDirection() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? d->st.arcDirection : 0;
+}
+
+CPoint CDC::SetBrushOrg(int x, int y)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return CPoint();
+    const QPoint old = d->st.brushOrg;
+    d->st.brushOrg = QPoint(x, y);
+    return CPoint(old.x(), old.y());
+}
+CPoint CDC::GetBrushOrg() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CPoint(d->st.brushOrg.x(), d->st.brushOrg.y()) : CPoint();
+}
+
+int CDC::SetMapMode(int mode)
+{
+    return Dc(m_hDC) != nullptr && mode == MM_TEXT ? MM_TEXT : 0;
+}
+
+namespace {
+
+template <class F>
+CPoint ChangeOrigin(HDC dc, HDC attrib, F change)
+{
+    DCImpl* d = Dc(dc);
+    if (d == nullptr)
+        return CPoint();
+    const QPoint old = change(d->st);
+    if (attrib != nullptr && attrib != dc)
+        if (DCImpl* a = Dc(attrib))
+            change(a->st);
+    return CPoint(old.x(), old.y());
+}
+
+}  // namespace
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
+        const QPoint o = s.windowOrg;
+        s.windowOrg = QPoint(x, y);
+        return o;
+    });
+}
+CPoint CDC::OffsetWindowOrg(int dx, int dy)
+{
+    return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
+        const QPoint o = s.windowOrg;
+        s.windowOrg += QPoint(dx, dy);
+        return o;
+    });
+}
+CPoint CDC::GetWindowOrg() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CPoint(d->st.windowOrg.x(), d->st.windowOrg.y()) : CPoint();
+}
+CPoint CDC::SetViewportOrg(int x, int y)
+{
+    return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
+        const QPoint o = s.viewportOrg;
+        s.viewportOrg = QPoint(x, y);
+        return o;
+    });
+}
+CPoint CDC::OffsetViewportOrg(int dx, int dy)
+{
+    return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
+        const QPoint o = s.viewportOrg;
+        s.viewportOrg += QPoint(dx, dy);
+        return o;
+    });
+}
+CPoint CDC::GetViewportOrg() const
+{
+    DCImpl* d = Dc(m_hDC);
+    return d != nullptr ? CPoint(d->st.viewportOrg.x(), d->st.viewportOrg.y()) : CPoint();
+}
+
+void CDC::DPtoLP(LPPOINT points, int count) const
+{
+    DCImpl* d = Dc(m_hAttribDC != nullptr ? m_hAttribDC : m_hDC);
+    if (d == nullptr || points == nullptr)
+        return;
+    const QPoint off = Offset(d);
+    for (int i = 0; i < count; ++i) {
+        points[i].x -= off.x();
+        points[i].y -= off.y();
+    }
+}
+void CDC::DPtoLP(LPRECT r) const { DPtoLP(reinterpret_cast<LPPOINT>(r), 2); }
+void CDC::LPtoDP(LPPOINT points, int count) const
+{
+    DCImpl* d = Dc(m_hAttribDC != nullptr ? m_hAttribDC : m_hDC);
+    if (d == nullptr || points == nullptr)
+        return;
+    const QPoint off = Offset(d);
+    for (int i = 0; i < count; ++i) {
+        points[i].x += off.x();
+        points[i].y += off.y();
+    }
+}
+void CDC::LPtoDP(LPRECT r) const { LPtoDP(reinterpret_cast<LPPOINT>(r), 2); }
+
+// ---------------------------------------------------------------- clipping
+
+namespace {
+
+int KindOf(const QRegion& r)
+{
+    const int n = r.rectCount();
+    return n == 0 ? NULLREGION : (n == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
+QRect Normal(int l, int t, int r, int b)
+{
+    if (r < l)
+        std::swap(l, r);
+    if (b < t)
+        std::swap(t, b);
+    return QRect(l, t, r - l, b - t);
+}
+
+}  // namespace
+
+int CDC::SelectClipRgn(CRgn* rgn) { return SelectClipRgn(rgn, RGN_COPY); }
+
+int CDC::SelectClipRgn(CRgn* rgn, int mode)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return ERROR;
+    RgnObj* r = rgn != nullptr ? Rgn(rgn->m_hObject) : nullptr;
+    if (r == nullptr) {
+        if (mode != RGN_COPY)
+            return ERROR;
+        d->st.hasClip = false;
+        d->st.clip = QRegion();
+        return SIMPLEREGION;
+    }
+    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
+    switch (mode) {
+    case RGN_COPY: d->st.clip = r->rgn; break;
+    case RGN_AND: d->st.clip = cur.intersected(r->rgn); break;
+    case RGN_OR: d->st.clip = cur.united(r->rgn); break;
+    case RGN_XOR: d->st.clip = cur.xored(r->rgn); break;
+    case RGN_DIFF: d->st.clip = cur.subtracted(r->rgn); break;
+    default: return ERROR;
+    }
+    d->st.hasClip = true;
+    return KindOf(d->st.clip);
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return ERROR;
+    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
+    d->st.clip = cur.intersected(Normal(left, top, right, bottom).translated(Offset(d)));
+    d->st.hasClip = true;
+    return KindOf(d->st.clip);
+}
+
+int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return ERROR;
+    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
+    d->st.clip = cur.subtracted(Normal(left, top, right, bottom).translated(Offset(d)));
+    d->st.hasClip = true;
+    return KindOf(d->st.clip);
+}
+
+int CDC::OffsetClipRgn(int dx, int dy)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return ERROR;
+    if (!d->st.hasClip)
+        return SIMPLEREGION;
+    d->st.clip.translate(dx, dy);
+    return KindOf(d->st.clip);
+}
+
+int CDC::GetClipBox(LPRECT r) const
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || r == nullptr)
+        return ERROR;
+    QRegion vis = QRegion(DeviceRect(d));
+    if (d->st.hasClip)
+        vis = vis.intersected(d->st.clip);
+    const QRect b = vis.boundingRect().translated(-Offset(d));
+    if (vis.isEmpty())
+        *r = RECT{0, 0, 0, 0};
+    else
+        *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    return KindOf(vis);
+}
+
+BOOL CDC::RectVisible(LPCRECT r) const
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || r == nullptr)
+        return FALSE;
+    const QRect dev = Normal(r->left, r->top, r->right, r->bottom).translated(Offset(d));
+    QRegion vis = QRegion(DeviceRect(d));
+    if (d->st.hasClip)
+        vis = vis.intersected(d->st.clip);
+    return vis.intersects(dev);
+}
+
+BOOL CDC::PtVisible(int x, int y) const
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr)
+        return FALSE;
+    const QPoint p = QPoint(x, y) + Offset(d);
+    return DeviceRect(d).contains(p) && (!d->st.hasClip || d->st.clip.contains(p));
+}
+
+// ---------------------------------------------------------------- printing
+
+int CDC::StartDoc(LPCTSTR docName)
+{
+    DOCINFOW di{};
+    di.cbSize = sizeof di;
+    di.lpszDocName = docName;
+    return StartDoc(&di);
+}
+
+int CDC::StartDoc(const DOCINFOW* info)
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || d->kind != DevKind::Printer || d->inDoc)
+        return SP_ERROR;
+    QPaintDevice* dev = d->pdf ? static_cast<QPaintDevice*>(d->pdf.get()) : static_cast<QPaintDevice*>(d->printer.get());
+    if (info != nullptr && info->lpszDocName != nullptr) {
+        if (d->pdf)
+            d->pdf->setTitle(ToQString(info->lpszDocName, -1));
+        else
+            d->printer->setDocName(ToQString(info->lpszDocName, -1));
+    }
+    d->painter = std::make_unique<QPainter>();
+    if (!d->painter->begin(dev)) {
+        d->painter.reset();
+        return SP_ERROR;
+    }
+    d->inDoc = true;
+    d->pages = 0;
+    return 1;
+}
+
+int CDC::StartPage()
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || !d->inDoc || d->inPage)
+        return SP_ERROR;
+    if (d->pages > 0) {
+        const bool ok = d->pdf ? d->pdf->newPage() : d->printer->newPage();
+        if (!ok)
+            return SP_ERROR;
+    }
+    d->inPage = true;
+    ++d->pages;
+    return 1;
+}
+
+int CDC::EndPage()
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || !d->inPage)
+        return SP_ERROR;
+    d->inPage = false;
+    return 1;
+}
+
+int CDC::EndDoc()
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || !d->inDoc)
+        return SP_ERROR;
+    d->inPage = false;
+    d->inDoc = false;
+    const bool ok = d->painter->end();
+    d->painter.reset();
+    if (!d->pdf)
+        return ok ? 1 : SP_ERROR;
+    if (!ok) {
+        QFile::remove(d->tempPath);
+        return SP_ERROR;
+    }
+    std::error_code ec;
+    std::filesystem::rename(d->tempPath.toStdString(), d->targetPath.toStdString(), ec);
+    if (ec) {
+        QFile::remove(d->tempPath);
+        return SP_ERROR;
+    }
+    // A second document on the same device starts a fresh file.
+    const QPageLayout layout = d->pdf->pageLayout();
+    d->pdf = std::make_unique<QPdfWriter>(d->tempPath);
+    d->pdf->setResolution(d->dpi);
+    d->pdf->setPageLayout(layout);
+    return 1;
+}
+
+int CDC::AbortDoc()
+{
+    DCImpl* d = Dc(m_hDC);
+    if (d == nullptr || !d->inDoc)
+        return SP_ERROR;
+    d->inPage = false;
+    d->inDoc = false;
+    if (d->printer)
+        d->printer->abort();
+    d->painter->end();
+    d->painter.reset();
+    if (d->pdf)
+        QFile::remove(d->tempPath);
+    return 1;
+}

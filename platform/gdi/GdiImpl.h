@@ -1,0 +1,233 @@
+#pragma once
+// Private to platform's own .cpp files: the objects behind the drawing
+// handles, and the device state behind an HDC. Includes Qt; never include it
+// from a public header.
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegion>
+#include <QString>
+
+#include "platform/gdi/GdiCall.h"
+#include "platform/gdi/GdiTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+
+namespace kvgdi {
+
+// A toolkit application must exist before fonts or printers are touched;
+// creates one for programs and tests that have none yet.
+void EnsureGuiApplication();
+
+// ---- objects behind HGDIOBJ ----
+struct GdiObj {
+    int type = 0;  // OBJ_PEN ...
+    bool stock = false;
+    bool pendingDelete = false;
+    int refs = 0;  // selections in device states that hold it
+    virtual ~GdiObj() = default;
+};
+
+struct PenObj : GdiObj {
+    DWORD style = PS_SOLID;  // full style bits
+    int width = 0;
+    COLORREF color = 0;
+    std::vector<DWORD> entries;
+    bool extended = false;
+};
+
+struct BrushObj : GdiObj {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    ULONG_PTR hatch = 0;
+    QImage pattern;          // BS_PATTERN
+    bool patternMono = false;
+};
+
+struct FontObj : GdiObj {
+    LOGFONTW lf{};
+};
+
+struct BitmapObj : GdiObj {
+    QImage image;            // always Format_RGB32
+    int bitsPixel = 32;
+    HDC selectedIn = nullptr;
+};
+
+struct RgnObj : GdiObj {
+    QRegion rgn;
+};
+
+HGDIOBJ Register(std::unique_ptr<GdiObj> obj);
+GdiObj* Lookup(HGDIOBJ h);
+template <class T>
+T* As(HGDIOBJ h, int type)
+{
+    GdiObj* o = Lookup(h);
+    return o != nullptr && o->type == type ? static_cast<T*>(o) : nullptr;
+}
+inline PenObj* Pen(HGDIOBJ h)
+{
+    GdiObj* o = Lookup(h);
+    return o != nullptr && (o->type == OBJ_PEN || o->type == OBJ_EXTPEN) ? static_cast<PenObj*>(o) : nullptr;
+}
+inline BrushObj* Brush(HGDIOBJ h) { return As<BrushObj>(h, OBJ_BRUSH); }
+inline FontObj* Font(HGDIOBJ h) { return As<FontObj>(h, OBJ_FONT); }
+inline BitmapObj* Bitmap(HGDIOBJ h) { return As<BitmapObj>(h, OBJ_BITMAP); }
+inline RgnObj* Rgn(HGDIOBJ h) { return As<RgnObj>(h, OBJ_REGION); }
+// FALSE for stock objects and unknown handles. An object still selected
+// into a device is freed when the last device lets go of it.
+BOOL DeleteGdiObject(HGDIOBJ h);
+// As DeleteGdiObject, and a selected bitmap too, once its device lets go.
+void DeleteGdiObjectLater(HGDIOBJ h);
+HGDIOBJ Stock(int index);
+int StockIndexOf(HGDIOBJ h);  // -1 when not a stock object
+
+// A handle held by a device state; keeps a deleted object alive while selected.
+class ObjRef {
+public:
+    ObjRef() = default;
+    explicit ObjRef(HGDIOBJ h) { Set(h); }
+    ObjRef(const ObjRef& o) { Set(o.m_h); }
+    ObjRef& operator=(const ObjRef& o)
+    {
+        if (this != &o)
+            Set(o.m_h);
+        return *this;
+    }
+    ~ObjRef() { Set(nullptr); }
+    void Set(HGDIOBJ h);
+    HGDIOBJ get() const { return m_h; }
+
+private:
+    HGDIOBJ m_h = nullptr;
+};
+
+// ---- devices behind HDC ----
+enum class DevKind { Memory, Image, Display, Printer, Metafile, Recording };
+
+struct DCState {
+    ObjRef pen, brush, font, bitmap;
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+    UINT textAlign = 0;
+    QPoint windowOrg, viewportOrg, cur, brushOrg;
+    bool hasClip = false;
+    QRegion clip;  // device units
+};
+
+// Receives what is drawn on a recording or metafile device.
+// Composite calls (DrawText, Draw3dRect ...) are followed by the calls they
+// were made of, marked nested.
+class CallSink {
+public:
+    virtual ~CallSink() = default;
+    virtual void Call(const GdiCall& call) = 0;
+};
+
+struct DCImpl {
+    DevKind kind = DevKind::Memory;
+    DCState st;
+    std::vector<DCState> saved;
+    QImage* external = nullptr;  // DevKind::Image
+    ObjRef defaultBitmap;        // the 1 x 1 monochrome bitmap of a new memory DC
+    int dpi = kScreenDpi;
+    QSize size{kScreenWidth, kScreenHeight};  // device pixels
+    QSizeF sizeMM{kScreenWidth * 25.4 / kScreenDpi, kScreenHeight * 25.4 / kScreenDpi};
+    int technology = DT_RASDISPLAY;
+    std::unique_ptr<CallSink> sink;
+    // Printer / PDF.
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<QPainter> painter;
+    QString targetPath, tempPath;
+    bool inDoc = false, inPage = false;
+    int pages = 0;
+    int depth = 0;  // inside a composite call
+    ~DCImpl();
+};
+
+DCImpl* Dc(HDC h);
+HDC RegisterDc(std::unique_ptr<DCImpl> dc);
+BOOL DestroyDc(HDC h);
+// A device over an image owned by someone else (a window's backing image).
+HDC CreateImageDC(QImage* target);
+void SetImageTarget(HDC dc, QImage* target);
+
+QImage* TargetImage(DCImpl* d);
+// The paint device drawing goes to now (null when nothing is drawn).
+QPaintDevice* PaintDevice(DCImpl* d);
+
+// ---- conversions ----
+inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+inline COLORREF FromRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QString ToQString(const wchar_t* s, int count);
+std::wstring FromQString(const QString& s);
+QString FaceToQString(const WCHAR* face);
+void QStringToFace(const QString& s, WCHAR* face);
+
+// Applies a binary raster operation (R2_...) to 24-bit colours.
+QRgb Rop2(int rop2, QRgb pen, QRgb dst);
+// Applies a ternary raster operation (its high byte) to 24-bit colours.
+QRgb Rop3(DWORD rop, QRgb pat, QRgb src, QRgb dst);
+
+// A font's toolkit form and its Windows metrics, for one LOGFONT.
+struct RealFont {
+    QFont font;
+    int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
+    int aveCharWidth = 0, maxCharWidth = 0;
+    bool fixedPitch = false;
+    BYTE family = FF_SWISS;
+};
+RealFont Realize(const LOGFONTW& lf);
+// Advance of each character (one per wchar_t) and the total, in device units.
+int TextAdvances(const RealFont& rf, const QString& text, std::vector<int>* perChar);
+LOGFONTW DefaultGuiLogFont();
+LOGFONTW SystemLogFont();
+
+}  // namespace kvgdi
+
+namespace kvgdi {
+// Called when an object's memory is freed, so wrappers of it go too.
+void OnHandleFreed(HGDIOBJ h);
+}  // namespace kvgdi
+
+namespace kvgdi {
+
+// Logical to device offset of a device: viewport origin minus window origin.
+inline QPoint Offset(const DCImpl* d) { return d->st.viewportOrg - d->st.windowOrg; }
+// The size drawing is clipped to when no clip region is selected.
+QRect DeviceRect(DCImpl* d);
+// Runs fn with a painter in logical units on the device, clipped, with the
+// raster operation applied bit by bit on images. devBounds bounds what fn
+// draws, in device units. False when the device has nothing to draw on.
+bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, const std::function<void(QPainter&)>& fn);
+// A call with the device's state, for the device's sink (if any).
+GdiCall MakeCall(DCImpl* d, const char* name, std::initializer_list<int> args);
+void Emit(DCImpl* d, GdiCall&& call);
+LOGFONTW CurrentLogFont(DCImpl* d);
+// Marks the calls made while it lives as parts of a composite call.
+struct Nest {
+    explicit Nest(DCImpl* d_) : d(d_) { ++d->depth; }
+    ~Nest() { --d->depth; }
+    DCImpl* d;
+};
+// Sinks of the metafile and recording devices.
+std::unique_ptr<CallSink> MakeEmfSink(const QString& description, QSize referencePixels, QSizeF referenceMM);
+// Finishes the metafile: header, end record; the bytes of the whole file.
+std::string FinishEmf(CallSink* sink);
+
+}  // namespace kvgdi
