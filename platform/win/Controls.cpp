@@ -674,6 +674,9 @@ LRESULT EditProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     switch (msg) {
     case WM_SETTEXT: {
         QString t = TextArg(l);
+        // The limit binds typing only; the program may set a longer text.
+        if (e != nullptr && t.size() > e->maxLength())
+            e->setMaxLength(static_cast<int>(t.size()));
         if (e != nullptr)
             e->setText(t);
         else if (m != nullptr)

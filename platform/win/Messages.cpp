@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPixmap>
 #include <QThread>
 #include <QTimer>
 
@@ -756,8 +757,14 @@ BOOL UpdateWindow(HWND h)
         return FALSE;
     if (!d->invalid.isEmpty() && d->cls->kind == Kind::Custom)
         SendMessage(h, WM_PAINT, 0, 0);
-    if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible())
-        d->widget->repaint();
+    if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible()) {
+        // Offscreen nothing is exposed: render the window (inner widgets such
+        // as a list's viewport too) so its painting runs now all the same.
+        if (KvHasDisplay())
+            d->widget->repaint();
+        else
+            (void)d->widget->grab();
+    }
     return TRUE;
 }
 

@@ -3,12 +3,25 @@
 #include <QEventLoop>
 
 #include "platform/core/Exceptions.h"
+#include "platform/win/Button.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/Edit.h"
+#include "platform/win/ListBox.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/ScrollBar.h"
+#include "platform/win/SpinButtonCtrl.h"
+#include "platform/win/Static.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
 using namespace kvwin;
+
+struct KvWndAccess {
+    static void Hook(CWnd* w, WNDPROC super) { w->m_pfnSuper = super; }
+    static void PreSubclass(CWnd* w) { w->PreSubclassWindow(); }
+};
 
 namespace kvwin {
 extern thread_local CWnd* g_wndInit;
@@ -23,15 +36,9 @@ void AttachInitWnd(WndData* d)
     g_wndInit = nullptr;
     w->m_hWnd = d->handle;
     d->perm = w;
-    struct Access : CWnd {
-        static void Hook(CWnd* x, WndData* dd)
-        {
-            static_cast<Access*>(x)->m_pfnSuper = dd->proc;
-            dd->proc = AfxWndProc;
-            static_cast<Access*>(x)->PreSubclassWindow();
-        }
-    };
-    Access::Hook(w, d);
+    KvWndAccess::Hook(w, d->proc);
+    d->proc = AfxWndProc;
+    KvWndAccess::PreSubclass(w);
 }
 }  // namespace kvwin
 
@@ -89,7 +96,19 @@ CWnd* CWnd::FromHandle(HWND h)
     if (d->perm != nullptr)
         return d->perm;
     if (!d->temp) {
-        d->temp = std::make_unique<CWnd>();
+        // The temporary object has the control's own class, so the program's
+        // usual cast of GetDlgItem to CComboBox* and the like is sound.
+        switch (d->cls->kind) {
+        case Kind::Button: d->temp = std::make_unique<CButton>(); break;
+        case Kind::Static: d->temp = std::make_unique<CStatic>(); break;
+        case Kind::Edit: d->temp = std::make_unique<CEdit>(); break;
+        case Kind::ComboBox: d->temp = std::make_unique<CComboBox>(); break;
+        case Kind::ListBox: d->temp = std::make_unique<CListBox>(); break;
+        case Kind::ScrollBar: d->temp = std::make_unique<CScrollBar>(); break;
+        case Kind::UpDown: d->temp = std::make_unique<CSpinButtonCtrl>(); break;
+        case Kind::Progress: d->temp = std::make_unique<CProgressCtrl>(); break;
+        default: d->temp = std::make_unique<CWnd>(); break;
+        }
         d->temp->m_hWnd = h;
     }
     return d->temp.get();
