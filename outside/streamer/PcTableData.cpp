@@ -1,0 +1,425 @@
+#include "outside/streamer/PcTableData.h"
+
+#include "outside/streamer/PcTablePath.h"
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <fstream>
+#include <set>
+
+namespace {
+
+// A table file is a few kilobytes; anything this large is not one.
+constexpr std::streamoff kMaxFileSize = 1 << 20;
+// Symbol numbers run 1..9999 in every library.
+constexpr unsigned kMaxSymbolNb = 9999;
+// Bounds one table so a slip such as "1-99999" cannot blow up the lists.
+constexpr size_t kMaxTableEntries = 10000;
+
+std::wstring Trim(std::wstring_view s)
+{
+    size_t b = 0;
+    size_t e = s.size();
+    while (b < e && (s[b] == L' ' || s[b] == L'\t'))
+        ++b;
+    while (e > b && (s[e - 1] == L' ' || s[e - 1] == L'\t'))
+        --e;
+    return std::wstring(s.substr(b, e - b));
+}
+
+std::wstring Upper(std::wstring s)
+{
+    for (wchar_t& c : s)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - L'a' + L'A');
+    return s;
+}
+
+std::vector<std::wstring> Split(std::wstring_view s, wchar_t sep)
+{
+    std::vector<std::wstring> out;
+    size_t start = 0;
+    for (;;) {
+        const size_t p = s.find(sep, start);
+        out.push_back(Trim(s.substr(start, p == std::wstring_view::npos ? std::wstring_view::npos : p - start)));
+        if (p == std::wstring_view::npos)
+            break;
+        start = p + 1;
+    }
+    return out;
+}
+
+// Plain decimal digits only: no sign, no blanks inside, no trailing text.
+bool ParseNumber(const std::wstring& s, unsigned maxValue, unsigned& value)
+{
+    if (s.empty() || s.size() > 6)
+        return false;
+    unsigned v = 0;
+    for (wchar_t c : s) {
+        if (c < L'0' || c > L'9')
+            return false;
+        v = v * 10 + static_cast<unsigned>(c - L'0');
+    }
+    if (v > maxValue)
+        return false;
+    value = v;
+    return true;
+}
+
+bool IsTableName(const std::wstring& s)
+{
+    if (s.empty() || s.size() > 64)
+        return false;
+    return std::all_of(s.begin(), s.end(), [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_';
+    });
+}
+
+// A class is a number, or one punctuation character that stands for itself
+// (the function-block classes '#' and '$').
+bool ParseClass(const std::wstring& s, int& type)
+{
+    unsigned v = 0;
+    if (ParseNumber(s, 0xFFFF, v)) {
+        type = static_cast<int>(v);
+        return true;
+    }
+    if (s.size() == 1 && s[0] > L' ' && s[0] < 0x7F && !std::iswalnum(s[0]) && s[0] != L',' && s[0] != L';') {
+        type = static_cast<int>(s[0]);
+        return true;
+    }
+    return false;
+}
+
+// "a/b/c": one table name per mode; "-" for none.
+bool ParseVariants(const std::wstring& s, std::vector<std::wstring>& out)
+{
+    out.clear();
+    if (s == L"-")
+        return true;
+    for (const std::wstring& part : Split(s, L'/')) {
+        if (part == L"-")
+            out.emplace_back();
+        else if (IsTableName(part))
+            out.push_back(Upper(part));
+        else
+            return false;
+    }
+    return true;
+}
+
+// "1, 5, 10-20": symbol numbers and ranges, in order.
+bool ParseSymbolList(const std::wstring& s, std::vector<WORD>& out, std::wstring& why)
+{
+    for (const std::wstring& item : Split(s, L',')) {
+        const size_t dash = item.find(L'-');
+        unsigned first = 0;
+        unsigned last = 0;
+        if (dash == std::wstring::npos) {
+            if (!ParseNumber(item, kMaxSymbolNb, first) || first == 0) {
+                why = L"\"" + item + L"\" is not a symbol number 1-9999";
+                return false;
+            }
+            last = first;
+        } else if (!ParseNumber(Trim(item.substr(0, dash)), kMaxSymbolNb, first) ||
+                   !ParseNumber(Trim(item.substr(dash + 1)), kMaxSymbolNb, last) || first == 0 || last < first) {
+            why = L"\"" + item + L"\" is not a range of symbol numbers 1-9999";
+            return false;
+        }
+        if (out.size() + (last - first + 1) > kMaxTableEntries) {
+            why = L"too many symbol numbers";
+            return false;
+        }
+        for (unsigned n = first; n <= last; ++n)
+            out.push_back(static_cast<WORD>(n));
+    }
+    return true;
+}
+
+CString LineError(int line, const std::wstring& why)
+{
+    return CString(std::wstring(CPcTableData::FileName()) + L" line " + std::to_wstring(line) + L": " + why);
+}
+
+} // namespace
+
+const wchar_t* CPcTableData::FileName()
+{
+    return L"PcTable.txt";
+}
+
+void CPcTableData::Clear()
+{
+    m_models.clear();
+    m_create.clear();
+    m_symbols.clear();
+    m_inOut.clear();
+}
+
+bool CPcTableData::Parse(std::string_view bytes, CString& error)
+{
+    Clear();
+    error.Empty();
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        bytes.remove_prefix(3);
+    if (bytes.find('\0') != std::string_view::npos) {
+        error = CString(std::wstring(FileName()) + L" is not a text file");
+        return false;
+    }
+    const std::wstring text = Utf8ToWide(bytes);
+    if (text.find(L'\xFFFD') != std::wstring::npos) {
+        error = CString(std::wstring(FileName()) + L" is not UTF-8 text");
+        return false;
+    }
+
+    enum class Section { None, Models, Create, Symbols, InOut } section = Section::None;
+    SymbolTable* symbols = nullptr;
+    InOutTable* inOut = nullptr;
+    std::set<std::wstring> sectionNames;
+    std::vector<std::pair<WORD, int>> createCodes; // code and its line
+    bool ok = true;
+    auto fail = [&](int line, const std::wstring& why) {
+        error = LineError(line, why);
+        ok = false;
+    };
+
+    int lineNb = 0;
+    size_t pos = 0;
+    while (ok && pos <= text.size()) {
+        const size_t nl = text.find(L'\n', pos);
+        std::wstring_view raw(text.data() + pos, (nl == std::wstring::npos ? text.size() : nl) - pos);
+        pos = nl == std::wstring::npos ? text.size() + 1 : nl + 1;
+        ++lineNb;
+        if (!raw.empty() && raw.back() == L'\r')
+            raw.remove_suffix(1);
+        const std::wstring line = Trim(raw);
+        if (line.empty() || line[0] == L';')
+            continue;
+
+        if (line[0] == L'[') {
+            if (line.back() != L']') {
+                fail(lineNb, L"a section name must end with ']'");
+                break;
+            }
+            const std::wstring inner = Trim(std::wstring_view(line).substr(1, line.size() - 2));
+            const size_t blank = inner.find(L' ');
+            const std::wstring word = Upper(inner.substr(0, blank));
+            const std::wstring name = blank == std::wstring::npos ? std::wstring() : Upper(Trim(inner.substr(blank)));
+            if (!sectionNames.insert(word + L' ' + name).second) {
+                fail(lineNb, L"section [" + inner + L"] appears twice");
+                break;
+            }
+            symbols = nullptr;
+            inOut = nullptr;
+            if (word == L"MODELS" && name.empty())
+                section = Section::Models;
+            else if (word == L"CREATE" && name.empty())
+                section = Section::Create;
+            else if (word == L"SYMBOLS" && IsTableName(name)) {
+                section = Section::Symbols;
+                symbols = &m_symbols[name];
+            } else if (word == L"INOUT" && IsTableName(name)) {
+                section = Section::InOut;
+                inOut = &m_inOut[name];
+            } else
+                fail(lineNb, L"unknown section [" + inner + L"]");
+            continue;
+        }
+
+        if (section == Section::Models) {
+            // code, class, symbol tables by mode, in/out tables by flag, name
+            std::vector<std::wstring> fields;
+            size_t start = 0;
+            for (int i = 0; i < 4; ++i) {
+                const size_t comma = line.find(L',', start);
+                if (comma == std::wstring::npos)
+                    break;
+                fields.push_back(Trim(std::wstring_view(line).substr(start, comma - start)));
+                start = comma + 1;
+            }
+            if (fields.size() != 4) {
+                fail(lineNb, L"a model needs code, class, symbol tables, in/out tables and name");
+                break;
+            }
+            Model m;
+            unsigned code = 0;
+            if (!ParseNumber(fields[0], 0xFFFF, code)) {
+                fail(lineNb, L"\"" + fields[0] + L"\" is not a PLC code 0-65535");
+                break;
+            }
+            m.code = static_cast<WORD>(code);
+            if (FindModel(m.code) != nullptr) {
+                fail(lineNb, L"PLC code " + fields[0] + L" appears twice");
+                break;
+            }
+            if (!ParseClass(fields[1], m.type)) {
+                fail(lineNb, L"\"" + fields[1] + L"\" is not a PLC class");
+                break;
+            }
+            if (!ParseVariants(fields[2], m.symbolTables) || !ParseVariants(fields[3], m.inOutTables)) {
+                fail(lineNb, L"table names are letters, digits and '_', one per mode separated by '/', or '-'");
+                break;
+            }
+            const std::wstring name = Trim(std::wstring_view(line).substr(start));
+            if (name.empty()) {
+                fail(lineNb, L"a model needs a name");
+                break;
+            }
+            m.name = CString(name);
+            m_models.push_back(std::move(m));
+            continue;
+        }
+
+        const size_t eq = line.find(L'=');
+        if (section == Section::None || eq == std::wstring::npos) {
+            fail(lineNb, section == Section::None ? L"text before the first section" : L"expected key = value");
+            break;
+        }
+        const std::wstring key = Upper(Trim(std::wstring_view(line).substr(0, eq)));
+        const std::wstring value = Trim(std::wstring_view(line).substr(eq + 1));
+        std::wstring why;
+        if (section == Section::Create && key == L"CODES") {
+            for (const std::wstring& item : Split(value, L',')) {
+                unsigned code = 0;
+                if (!ParseNumber(item, 0xFFFF, code)) {
+                    fail(lineNb, L"\"" + item + L"\" is not a PLC code 0-65535");
+                    break;
+                }
+                createCodes.emplace_back(static_cast<WORD>(code), lineNb);
+            }
+        } else if (section == Section::Symbols && (key == L"ROLES" || key == L"MORE")) {
+            std::vector<WORD>& list = key == L"ROLES" ? symbols->roles : symbols->more;
+            if (!ParseSymbolList(value, list, why))
+                fail(lineNb, why);
+            else if (symbols->roles.size() + symbols->more.size() > kMaxTableEntries)
+                fail(lineNb, L"too many symbol numbers");
+        } else if (section == Section::InOut && key == L"PAIRS") {
+            for (const std::wstring& item : Split(value, L',')) {
+                const size_t colon = item.find(L':');
+                unsigned from = 0;
+                unsigned to = 0;
+                if (colon == std::wstring::npos || !ParseNumber(Trim(item.substr(0, colon)), kMaxSymbolNb, from) ||
+                    !ParseNumber(Trim(item.substr(colon + 1)), kMaxSymbolNb, to) || from == 0 || to == 0) {
+                    fail(lineNb, L"\"" + item + L"\" is not a pair of symbol numbers from:to");
+                    break;
+                }
+                if (inOut->size() >= kMaxTableEntries) {
+                    fail(lineNb, L"too many pairs");
+                    break;
+                }
+                inOut->emplace_back(static_cast<WORD>(from), static_cast<WORD>(to));
+            }
+        } else
+            fail(lineNb, L"unknown key \"" + Trim(std::wstring_view(line).substr(0, eq)) + L"\"");
+    }
+
+    if (ok && m_models.empty()) {
+        error = CString(std::wstring(FileName()) + L" lists no PLC model");
+        ok = false;
+    }
+    for (size_t i = 0; ok && i < createCodes.size(); ++i) {
+        const int seq = FindSequentialNb(createCodes[i].first);
+        if (seq < 0)
+            fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" is not a model");
+        else if (std::find(m_create.begin(), m_create.end(), seq) != m_create.end())
+            fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" appears twice");
+        else
+            m_create.push_back(seq);
+    }
+    for (auto it = m_symbols.begin(); ok && it != m_symbols.end(); ++it)
+        if (it->second.roles.empty()) {
+            error = CString(std::wstring(FileName()) + L": [Symbols " + it->first + L"] lists no roles");
+            ok = false;
+        }
+    for (const Model& m : m_models) {
+        if (!ok)
+            break;
+        for (const std::wstring& t : m.symbolTables)
+            if (ok && !t.empty() && m_symbols.count(t) == 0) {
+                error = CString(std::wstring(FileName()) + L": PLC code " + std::to_wstring(m.code) +
+                                L" names the missing table [Symbols " + t + L"]");
+                ok = false;
+            }
+        for (const std::wstring& t : m.inOutTables)
+            if (ok && !t.empty() && m_inOut.count(t) == 0) {
+                error = CString(std::wstring(FileName()) + L": PLC code " + std::to_wstring(m.code) +
+                                L" names the missing table [InOut " + t + L"]");
+                ok = false;
+            }
+    }
+    if (!ok)
+        Clear();
+    return ok;
+}
+
+bool CPcTableData::LoadFolder(const CString& plcFolder, CString& error)
+{
+    Clear();
+    const CString path = PcTableFilePath(plcFolder, FileName());
+    std::ifstream in(PcTableNativePath(path), std::ios::binary);
+    if (!in) {
+        error = CString(L"The PLC table \"" + path.str() + L"\" cannot be opened");
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0 || size > kMaxFileSize) {
+        error = CString(L"The PLC table \"" + path.str() + L"\" is not a table file");
+        return false;
+    }
+    in.seekg(0, std::ios::beg);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in.read(bytes.data(), size)) {
+        error = CString(L"The PLC table \"" + path.str() + L"\" cannot be read");
+        return false;
+    }
+    return Parse(bytes, error);
+}
+
+const CPcTableData::Model* CPcTableData::GetModel(int sequentialNb) const
+{
+    if (sequentialNb < 0 || sequentialNb >= GetModelCount())
+        return nullptr;
+    return &m_models[static_cast<size_t>(sequentialNb)];
+}
+
+const CPcTableData::Model* CPcTableData::GetCreateModel(int sequentialNb) const
+{
+    if (sequentialNb < 0 || sequentialNb >= GetCreateCount())
+        return nullptr;
+    return &m_models[static_cast<size_t>(m_create[static_cast<size_t>(sequentialNb)])];
+}
+
+const CPcTableData::Model* CPcTableData::FindModel(WORD code) const
+{
+    return GetModel(FindSequentialNb(code));
+}
+
+int CPcTableData::FindSequentialNb(WORD code) const
+{
+    for (size_t i = 0; i < m_models.size(); ++i)
+        if (m_models[i].code == code)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CPcTableData::FindCreateSequentialNb(WORD code) const
+{
+    for (size_t i = 0; i < m_create.size(); ++i)
+        if (m_models[static_cast<size_t>(m_create[i])].code == code)
+            return static_cast<int>(i);
+    return -1;
+}
+
+const CPcTableData::SymbolTable* CPcTableData::FindSymbolTable(const std::wstring& name) const
+{
+    const auto it = m_symbols.find(name);
+    return it == m_symbols.end() ? nullptr : &it->second;
+}
+
+const CPcTableData::InOutTable* CPcTableData::FindInOutTable(const std::wstring& name) const
+{
+    const auto it = m_inOut.find(name);
+    return it == m_inOut.end() ? nullptr : &it->second;
+}
