@@ -16,6 +16,8 @@
 #include "platform/win/Wnd.h"
 
 #include <atomic>
+#include <clocale>
+#include <string>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -127,9 +129,13 @@ BOOL AfxWinInit()
         static int argc = 1;
         static char arg0[] = "korvane";
         static char* argv[] = {arg0, nullptr};
+        // The toolkit sets the C library's locale from the environment; the
+        // program parses and prints numbers with the point, so it is put back.
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
         // Lives as long as the process: every window, font and printer needs it.
         static QApplication* app = new QApplication(argc, argv);
         (void)app;
+        std::setlocale(LC_ALL, saved.c_str());
     }
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return FALSE;  // a non-widget application came first: no windows
