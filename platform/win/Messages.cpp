@@ -583,11 +583,6 @@ void NoteKey(int vk, bool down)
         k.pressedSince = true;
     }
     k.down = down;
-    // The generic Shift, Ctrl and Alt follow their left and right keys.
-    auto pair = [](int generic, int l, int r) {
-        g_keys[generic].down = g_keys[l].down || g_keys[r].down || g_keys[generic].down;
-    };
-    (void)pair;
 }
 }  // namespace kvwin
 
