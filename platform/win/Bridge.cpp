@@ -15,6 +15,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <QPixmap>
+
+#include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/ResourceImage.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
@@ -394,14 +398,18 @@ Qt::CursorShape StandardShape(int id)
 }
 }  // namespace
 
-HCURSOR LoadCursor(HINSTANCE, LPCWSTR name)
+HCURSOR LoadCursor(HINSTANCE module, LPCWSTR name)
 {
     if (name == nullptr || !IS_INTRESOURCE(name))
         return nullptr;
     const int id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+    // The program's own cursors are pictures of its modules; the system's
+    // (and any number without a picture) are the toolkit's shapes.
+    if (module != nullptr || id < 30000)
+        if (HCURSOR own = KvLoadResourceCursor(module, name))
+            return own;
     CursorObj& c = Cursors()[id];
     c.id = id;
-    // The program's own cursors have no pictures yet: the cross stands in.
     c.shape = id >= 30000 ? StandardShape(id) : Qt::CrossCursor;
     return reinterpret_cast<HCURSOR>(&c);
 }
@@ -419,6 +427,9 @@ HCURSOR SetCursor(HCURSOR c)
     if (target != nullptr) {
         if (c == nullptr)
             target->setCursor(Qt::BlankCursor);
+        else if (kvgdi::IconObj* picture = kvgdi::Icon(c))
+            target->setCursor(QCursor(QPixmap::fromImage(picture->image), picture->hotspot.x(),
+                                      picture->hotspot.y()));
         else
             target->setCursor(reinterpret_cast<CursorObj*>(c)->shape);
     }
@@ -429,16 +440,8 @@ HCURSOR GetCursor() { return g_cursor; }
 
 int ShowCursor(BOOL show) { return show ? ++g_cursorShowCount : --g_cursorShowCount; }
 
-HICON LoadIcon(HINSTANCE, LPCWSTR name)
-{
-    static auto* icons = new std::map<std::uintptr_t, int>();
-    const auto key = reinterpret_cast<std::uintptr_t>(name);
-    int& slot = (*icons)[key];
-    return reinterpret_cast<HICON>(&slot);
-}
 
 BOOL DestroyCursor(HCURSOR) { return TRUE; }
-BOOL DestroyIcon(HICON) { return TRUE; }
 
 BOOL GetCursorPos(LPPOINT p)
 {
