@@ -9,8 +9,10 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
 
+#include <clocale>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -24,10 +26,13 @@ void EnsureGuiApplication()
     static int argc = 1;
     static char arg0[] = "korvane";
     static char* argv[] = {arg0, nullptr};
-    // Lives as long as the process; the program's own start-up creates it
-    // first, so this only serves tools and tests that draw without windows.
+    // The toolkit sets the C library's locale from the environment; the
+    // program parses and prints numbers with the point, so it is put back.
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    // Lives as long as the process: every window, font and printer needs it.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 namespace {

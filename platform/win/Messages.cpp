@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
@@ -125,18 +126,7 @@ using namespace kvwin;
 
 BOOL AfxWinInit()
 {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char arg0[] = "korvane";
-        static char* argv[] = {arg0, nullptr};
-        // The toolkit sets the C library's locale from the environment; the
-        // program parses and prints numbers with the point, so it is put back.
-        const std::string saved = std::setlocale(LC_ALL, nullptr);
-        // Lives as long as the process: every window, font and printer needs it.
-        static QApplication* app = new QApplication(argc, argv);
-        (void)app;
-        std::setlocale(LC_ALL, saved.c_str());
-    }
+    kvgdi::EnsureGuiApplication();
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return FALSE;  // a non-widget application came first: no windows
     if (g_dispatcher == nullptr && IsUiThread())
