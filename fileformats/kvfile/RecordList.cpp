@@ -1,0 +1,244 @@
+#include "fileformats/kvfile/RecordList.h"
+
+#include <cstdlib>
+
+namespace {
+
+template <class T>
+T* Make()
+{
+    return new T{};
+}
+
+void FreeTextRecord(TextRecord* text)
+{
+    if (!text)
+        return;
+    delete[] text->text;
+    delete text;
+}
+
+}  // namespace
+
+entity* NewRecord(WORD type)
+{
+    entity* record = nullptr;
+    switch (type) {
+    case kRecPenMove:
+    case kRecLine: record = Make<LineRecord>(); break;
+    case kRecCircle: record = Make<CircleRecord>(); break;
+    case kRecArc: record = Make<ArcRecord>(); break;
+    case kRecPolyline:
+    case kRecPaint: record = Make<PolylineRecord>(); break;
+    case kRecValuePair: record = Make<ValuePairRecord>(); break;
+    case kRecText: {
+        auto* text = Make<TextRecord>();
+        text->style = 10;
+        record = text;
+        break;
+    }
+    case kRecCircularText: record = Make<CircularTextRecord>(); break;
+    case kRecDimension2: record = Make<dimension2>(); break;
+    case kRecDimension: record = Make<DimensionRecord>(); break;
+    case kRecSymbol: {
+        auto* symbol = Make<SymbolRecord>();
+        for (double& corner : symbol->area)
+            corner = -1.0;
+        record = symbol;
+        break;
+    }
+    case kRecPoint: record = Make<PointRecord>(); break;
+    case kRecTable: record = Make<TableRecord>(); break;
+    case kRecBlock: record = Make<BlockRecord>(); break;
+    case kRecPointList: record = Make<PointListRecord>(); break;
+    case kRecAttributeSheet: record = Make<AttributeSheetRecord>(); break;
+    case kRecCodePair: record = Make<CodePairRecord>(); break;
+    case kRecLabelledValue: record = Make<LabelledValueRecord>(); break;
+    case kRecMemo: record = Make<MemoRecord>(); break;
+    case kRecPlacedItemA: record = Make<PlacedItemARecord>(); break;
+    case kRecPlacedItemB: record = Make<PlacedItemBRecord>(); break;
+    case kRecGroup: record = Make<GroupRecord>(); break;
+    case kRecRaisedMark: record = Make<RaisedMarkRecord>(); break;
+    case kRecObjectFrame: record = Make<ObjectFrameRecord>(); break;
+    case kRecRectangle: record = Make<RectangleRecord>(); break;
+    case kRecByteBlock: record = Make<ByteBlockRecord>(); break;
+    default: return nullptr;
+    }
+    record->type = type;
+    return record;
+}
+
+void FreeRecord(entity* record)
+{
+    if (!record)
+        return;
+    switch (record->type) {
+    case kRecPenMove:
+    case kRecLine: delete static_cast<LineRecord*>(record); break;
+    case kRecCircle: {
+        auto* r = static_cast<CircleRecord*>(record);
+        delete[] r->points;
+        delete r;
+        break;
+    }
+    case kRecArc: {
+        auto* r = static_cast<ArcRecord*>(record);
+        delete[] r->points;
+        delete r;
+        break;
+    }
+    case kRecPolyline:
+    case kRecPaint: {
+        auto* r = static_cast<PolylineRecord*>(record);
+        delete[] r->points;
+        delete r;
+        break;
+    }
+    case kRecValuePair: delete static_cast<ValuePairRecord*>(record); break;
+    case kRecText: FreeTextRecord(static_cast<TextRecord*>(record)); break;
+    case kRecCircularText: {
+        auto* r = static_cast<CircularTextRecord*>(record);
+        delete[] r->text;
+        delete[] r->array;
+        delete r;
+        break;
+    }
+    case kRecDimension2: {
+        auto* r = static_cast<dimension2*>(record);
+        delete[] r->points;
+        delete r;
+        break;
+    }
+    case kRecDimension: {
+        auto* r = static_cast<DimensionRecord*>(record);
+        delete[] r->points;
+        FreeTextRecord(r->text);
+        delete r;
+        break;
+    }
+    case kRecSymbol: {
+        auto* r = static_cast<SymbolRecord*>(record);
+        std::free(r->name);
+        delete[] r->entries;
+        delete r;
+        break;
+    }
+    case kRecPoint: delete static_cast<PointRecord*>(record); break;
+    case kRecTable: {
+        auto* r = static_cast<TableRecord*>(record);
+        for (BYTE* rows : r->rows)
+            delete[] rows;
+        delete r;
+        break;
+    }
+    case kRecBlock: delete static_cast<BlockRecord*>(record); break;
+    case kRecPointList: {
+        auto* r = static_cast<PointListRecord*>(record);
+        delete[] r->points;
+        delete r;
+        break;
+    }
+    case kRecAttributeSheet: {
+        auto* r = static_cast<AttributeSheetRecord*>(record);
+        for (wchar_t* text : r->counted)
+            delete[] text;
+        delete r;
+        break;
+    }
+    case kRecCodePair: delete static_cast<CodePairRecord*>(record); break;
+    case kRecLabelledValue: {
+        auto* r = static_cast<LabelledValueRecord*>(record);
+        delete[] r->text;
+        delete r;
+        break;
+    }
+    case kRecMemo: {
+        auto* r = static_cast<MemoRecord*>(record);
+        if (r->strokes) {
+            for (DWORD i = 0; i < r->strokeCount; ++i)
+                delete[] r->strokes[i].values;
+        }
+        delete[] r->strokes;
+        delete r;
+        break;
+    }
+    case kRecPlacedItemA: {
+        auto* r = static_cast<PlacedItemARecord*>(record);
+        delete[] r->text;
+        delete r;
+        break;
+    }
+    case kRecPlacedItemB: {
+        auto* r = static_cast<PlacedItemBRecord*>(record);
+        delete[] r->text;
+        delete r;
+        break;
+    }
+    case kRecGroup: {
+        auto* r = static_cast<GroupRecord*>(record);
+        FreeRecordList(r->memberHead);
+        for (entity* flagged : r->flagRecords)
+            FreeRecord(flagged);
+        delete r;
+        break;
+    }
+    case kRecRaisedMark: {
+        auto* r = static_cast<RaisedMarkRecord*>(record);
+        FreeTextRecord(r->text);
+        delete r;
+        break;
+    }
+    case kRecObjectFrame: delete static_cast<ObjectFrameRecord*>(record); break;
+    case kRecRectangle: delete static_cast<RectangleRecord*>(record); break;
+    case kRecByteBlock: {
+        auto* r = static_cast<ByteBlockRecord*>(record);
+        delete[] r->bytes;
+        delete r;
+        break;
+    }
+    default:
+        // Only NewRecord makes records, so an unknown code means a damaged
+        // node; leaking it beats releasing it as the wrong size.
+        break;
+    }
+}
+
+void FreeRecordList(entity* head)
+{
+    while (head && head != ListHeadMark()) {
+        entity* next = head->next;
+        FreeRecord(head);
+        head = next;
+    }
+}
+
+void AppendToList(entity*& head, entity*& tail, DWORD& count, entity* record)
+{
+    if (count == 0) {
+        head = record;
+        record->prev = ListHeadMark();
+    } else {
+        tail->next = record;
+        record->prev = tail;
+    }
+    record->next = nullptr;
+    record->mark = 0;
+    ++count;
+    tail = record;
+}
+
+void UnlinkFromList(entity*& head, entity*& tail, entity* record)
+{
+    entity* before = IsListHead(record) ? nullptr : record->prev;
+    entity* after = record->next;
+    if (before)
+        before->next = after;
+    else
+        head = after;
+    if (after)
+        after->prev = before ? before : ListHeadMark();
+    else
+        tail = before;
+    record->next = nullptr;
+    record->prev = nullptr;
+}
