@@ -61,6 +61,8 @@ function(kv_add_directory_tests name)
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock kvtestmain)
+  # GoogleTest's headers dominate the compile time of small test files.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
   foreach(m ${ARG_RC_MODULES})
     kv_module_rc_files(_rc ${m})
     if(_rc)

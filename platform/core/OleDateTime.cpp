@@ -277,14 +277,7 @@ bool COleDateTime::GetAsSystemTime(SYSTEMTIME& time) const
     struct tm t;
     if (!ToTm(t))
         return false;
-    time.wYear = static_cast<WORD>(t.tm_year + 1900);
-    time.wMonth = static_cast<WORD>(t.tm_mon + 1);
-    time.wDayOfWeek = static_cast<WORD>(t.tm_wday);
-    time.wDay = static_cast<WORD>(t.tm_mday);
-    time.wHour = static_cast<WORD>(t.tm_hour);
-    time.wMinute = static_cast<WORD>(t.tm_min);
-    time.wSecond = static_cast<WORD>(t.tm_sec);
-    time.wMilliseconds = 0;
+    KvTmToSystemTime(t, time);
     return true;
 }
 

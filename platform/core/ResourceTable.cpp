@@ -1,4 +1,5 @@
 #include "platform/core/ResourceTable.h"
+#include "platform/core/files/PrivateProfile.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Locale.h"
@@ -746,65 +747,9 @@ void KvSetResourceLanguage(LANGID language)
 
 int KvReadLanguageSetting()
 {
-    namespace fs = std::filesystem;
-    const fs::path folder(WideToUtf8(KvProgramFolder().str()));
-    fs::path file = folder / "Language.ini";
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) {
-        // File names compare without case, as on the system the file comes from.
-        bool found = false;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            std::string n = it->path().filename().string();
-            std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
-            if (n == "language.ini") {
-                file = it->path();
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            return 0;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // UTF-16LE with a byte-order mark, else 8-bit; the section, key and
-    // value are ASCII either way.
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::string narrow;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            narrow += bytes[i + 1] == 0 ? bytes[i] : '?';
-        bytes = narrow;
-    }
-    auto trim = [](std::string s) {
-        const auto b = s.find_first_not_of(" \t\r");
-        const auto e = s.find_last_not_of(" \t\r");
-        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-    };
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-        return s;
-    };
-    std::istringstream lines(bytes);
-    std::string line;
-    bool inSection = false;
-    while (std::getline(lines, line)) {
-        line = trim(line);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (line[0] == '[') {
-            const auto close = line.find(']');
-            inSection = close != std::string::npos && lower(trim(line.substr(1, close - 1))) == "korvane";
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (!inSection || eq == std::string::npos || lower(trim(line.substr(0, eq))) != "language")
-            continue;
-        // As GetPrivateProfileInt reads it: the leading decimal digits.
-        const std::string value = trim(line.substr(eq + 1));
-        return std::atoi(value.c_str());
-    }
-    return 0;
+    CString file = KvProgramFolder();
+    file += L"\\Language.ini";
+    return static_cast<int>(GetPrivateProfileInt(L"KORVANE", L"LANGUAGE", 0, file));
 }
 
 bool KvFindString(HINSTANCE module, UINT id, std::wstring& text, LANGID language)

@@ -327,11 +327,8 @@ struct tm CTime::LocalTm() const
     return t;
 }
 
-BOOL CTime::GetAsSystemTime(SYSTEMTIME& time) const
+void KvTmToSystemTime(const struct tm& t, SYSTEMTIME& time)
 {
-    struct tm t;
-    if (GetLocalTm(&t) == nullptr || t.tm_year + 1900 < 1601 || t.tm_year + 1900 > 30827)
-        return FALSE;
     time.wYear = static_cast<WORD>(t.tm_year + 1900);
     time.wMonth = static_cast<WORD>(t.tm_mon + 1);
     time.wDayOfWeek = static_cast<WORD>(t.tm_wday);
@@ -340,6 +337,14 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& time) const
     time.wMinute = static_cast<WORD>(t.tm_min);
     time.wSecond = static_cast<WORD>(t.tm_sec);
     time.wMilliseconds = 0;
+}
+
+BOOL CTime::GetAsSystemTime(SYSTEMTIME& time) const
+{
+    struct tm t;
+    if (GetLocalTm(&t) == nullptr || t.tm_year + 1900 < 1601 || t.tm_year + 1900 > 30827)
+        return FALSE;
+    KvTmToSystemTime(t, time);
     return TRUE;
 }
 

@@ -25,6 +25,11 @@ struct SYSTEMTIME {
     WORD wSecond;
     WORD wMilliseconds;
 };
+
+struct tm;
+// The fields of a broken-down time, milliseconds zero.
+void KvTmToSystemTime(const struct tm& t, SYSTEMTIME& time);
+
 using LPSYSTEMTIME = SYSTEMTIME*;
 
 // 100-nanosecond intervals since 1601-01-01 00:00 UTC.

@@ -1,0 +1,7 @@
+#include "common/CountUpSettings.h"
+
+CountUpSettings& TheCountUpSettings()
+{
+    static CountUpSettings settings;
+    return settings;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Kind 11: a text laid along a circle. A new one takes the current text
+// settings.
+
+#include "outside/entcore/Entity.h"
+#include "uitools/StringEx.h"
+
+class CCircumStr : public CEntity {
+    DECLARE_DYNCREATE(CCircumStr)
+    KV_ENTITY_COPY_DECLARE(CCircumStr)
+public:
+    CCircumStr();
+
+    void SetText(const wchar_t* text) { m_Text = CString(text ? text : L""); }
+    // The centre of the circle.
+    void SetPoint(const CDoublePoint& point) { m_ptCenter = point; }
+    CDoublePoint GetFirstPoint() const override { return m_ptCenter; }
+
+    bool operator==(const CCircumStr& other) const;
+    bool operator!=(const CCircumStr& other) const { return !(*this == other); }
+
+    CStringEx m_Text;
+    int m_bInner = 0;             // characters inside the circle, counter-clockwise
+    CDoublePoint m_ptCenter;
+    double m_dRadius = 0.0;
+    double m_dStartAngle = 0.0;   // radians
+    double m_dSweepAngle = 0.0;   // central angle; 2 pi a full circle
+    double m_dHeight = 0.0;       // character size
+    double m_dSlant = 0.0;
+    int m_bBold = 0;
+    CString m_FontName;
+    BYTE m_nCharSet = 0;
+    double m_dWratio = 1.0;       // written back by the format printer
+    double m_dIntervalRatio = 0.0;
+    double m_dLfInterval = 0.0;
+};

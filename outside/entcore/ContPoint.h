@@ -1,0 +1,18 @@
+#pragma once
+// Kind 21: a connection point of a symbol definition.
+
+#include "outside/entcore/Entity.h"
+
+class CContPoint : public CEntity {
+    DECLARE_DYNCREATE(CContPoint)
+    KV_ENTITY_COPY_DECLARE(CContPoint)
+public:
+    CContPoint();
+    void SetPoint(const CDoublePoint& point) { m_Point = point; }
+    CDoublePoint GetFirstPoint() const override { return m_Point; }
+
+    bool operator==(const CContPoint& other) const;
+    bool operator!=(const CContPoint& other) const { return !(*this == other); }
+
+    CDoublePoint m_Point;
+};

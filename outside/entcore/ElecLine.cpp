@@ -1,0 +1,54 @@
+#include "outside/entcore/ElecLine.h"
+
+#include <utility>
+
+IMPLEMENT_DYNCREATE(CElecLine, CEntity)
+KV_ENTITY_COPY_IMPLEMENT(CElecLine, CEntity)
+
+CElecLine::CElecLine()
+{
+    m_nType = ENTITY_ELECLINE;
+    m_nMarkSize = GetCurrentMark2R();
+    m_nCrossStateStart = GetCurrentCrossStateStart();
+    m_nCrossStateEnd = GetCurrentCrossStateEnd();
+}
+
+CElecLine::CElecLine(const CElecLine& src) = default;
+CElecLine& CElecLine::operator=(const CElecLine& src) = default;
+
+void CElecLine::PointReverse()
+{
+    std::swap(m_ptStart, m_ptEnd);
+    std::swap(m_nPhaseStart, m_nPhaseEnd);
+    std::swap(m_nShapeStart, m_nShapeEnd);
+    std::swap(m_nPatternStart, m_nPatternEnd);
+    std::swap(m_bConnectStart, m_bConnectEnd);
+    std::swap(m_nCrossStateStart, m_nCrossStateEnd);
+    std::swap(m_nStateStart, m_nStateEnd);
+    std::swap(m_nEndFlagStart, m_nEndFlagEnd);
+}
+
+void CElecLine::Normalize()
+{
+    const double dx = m_ptEnd.x - m_ptStart.x;
+    const double dy = m_ptEnd.y - m_ptStart.y;
+    const bool horizontal = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    m_bHorizontal = horizontal ? 1 : 0;
+    // World y grows upwards: the upper end has the larger y.
+    if ((horizontal && dx < 0) || (!horizontal && dy > 0))
+        PointReverse();
+}
+
+bool CElecLine::operator==(const CElecLine& o) const
+{
+    return m_ptStart == o.m_ptStart && m_ptEnd == o.m_ptEnd && m_nLineKind == o.m_nLineKind &&
+           m_bHorizontal == o.m_bHorizontal && m_nPhaseStart == o.m_nPhaseStart && m_nPhaseEnd == o.m_nPhaseEnd &&
+           m_nShapeStart == o.m_nShapeStart && m_nShapeEnd == o.m_nShapeEnd && m_nMarkSize == o.m_nMarkSize &&
+           m_nPatternStart == o.m_nPatternStart && m_nPatternEnd == o.m_nPatternEnd && m_nPitchX == o.m_nPitchX &&
+           m_nPitchY == o.m_nPitchY && m_nPitchT == o.m_nPitchT && m_bConnectStart == o.m_bConnectStart &&
+           m_bConnectEnd == o.m_bConnectEnd && m_nCrossStateStart == o.m_nCrossStateStart &&
+           m_nCrossStateEnd == o.m_nCrossStateEnd && m_nStateStart == o.m_nStateStart &&
+           m_nStateEnd == o.m_nStateEnd && m_nPatternGroup == o.m_nPatternGroup &&
+           m_nJointPattern == o.m_nJointPattern && m_bReverse == o.m_bReverse &&
+           m_nEndFlagStart == o.m_nEndFlagStart && m_nEndFlagEnd == o.m_nEndFlagEnd;
+}

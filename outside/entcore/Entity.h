@@ -1,0 +1,256 @@
+#pragma once
+// CEntity: the base of every drawn or stored element of a page. The common
+// members are public: the program reads and writes them directly. New
+// entities take the class-wide current values (layer, colour, line style,
+// pen and their by-layer switches); the kinds take their own current values
+// on top.
+//
+// Copies: the copy constructor and Duplicate copy every member, deeply for
+// what an entity owns. Assignment never changes the kind code: the program
+// makes a move pen from any entity by constructing it and then assigning
+// the entity to it. Assigning an entity of another class copies the common
+// members only.
+
+#include "outside/entcore/EntityCurrentState.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/WofP.h"
+#include "platform/core/ObList.h"
+#include "platform/core/Object.h"
+#include "platform/core/String.h"
+#include "platform/core/TypedPtrList.h"
+#include "platform/core/Types.h"
+#include "uitools/DoubleLine.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
+
+#include <new>
+#include <vector>
+
+class CEntity : public CObject {
+    DECLARE_DYNCREATE(CEntity)
+public:
+    CEntity();
+    CEntity(const CEntity& src);
+    ~CEntity() override;
+
+    // Copies the common members (all but the kind code).
+    virtual CEntity& operator=(const CEntity& src);
+    // A new, independent copy that the caller owns; null when none can be made.
+    virtual CEntity* Duplicate() const;
+    // Layer, colour, line style, pen, their by-layer switches, the group and
+    // the cable flag of another entity.
+    virtual void SetCommonParameter(const CEntity* src);
+
+    // Construction entity, drawn behind the others and passed over by searches.
+    virtual BOOL IsImaginary() const;
+    // A circle or arc whose two radii differ.
+    virtual BOOL IsOval() const;
+    // The point the entity is anchored at: the end point of a line or move
+    // pen, the centre of a circle, the insertion point of a symbol ...
+    virtual CDoublePoint GetFirstPoint() const;
+
+    // ---- Common members ----
+    WORD m_nType = 0;           // kind code (EntityKind.h)
+    WORD m_nLayer = 0;
+    COLORREF m_Color = 0;
+    BOOL m_bColorByLayer = FALSE;
+    WORD m_nLst = 0;
+    BOOL m_bLstByLayer = FALSE;
+    WORD m_nPen = 0;
+    BOOL m_bPenByLayer = FALSE;
+    WORD m_nGroup = 0;          // 0 none, 1 first, 2 inner, 3 last member
+    DWORD m_nGroupNo = 0;       // group number, follows the group code
+    int m_bCable = 0;
+
+    int m_nSelect = 0;          // selection code: 0, 1 or 2
+    CDoublePoint m_ptSelect[2]; // the picked points of the selection
+    int m_nSelect2 = 0;         // second selection (hover, highlight)
+    int m_bSelChange = 0;
+    int m_bGhost = 0;
+    int m_bGhost2 = 0;          // green grips
+    int m_bErase = 0;
+    int m_bMark = 0;            // drawn in the marked colour
+    int m_bMarks = 0;           // erase the selection marks
+    int m_bRedraw = 0;
+    int m_nWork = 0;            // set by the address passes
+    int m_bOriginal = 0;        // belongs to the page's original-drawing copy
+    int m_nLink = 0;            // on texts: nonzero disables Register-to-Symbol
+    POSITION m_Pos = nullptr;   // place in the page list, kept by the document
+
+    int m_nStretch = 0;         // 0, 1 both ends, 2 one end
+    std::vector<int> m_StretchVertices;
+
+    double m_dHitDist = 0.0;    // left by the last visibility test
+    CDoublePoint m_ptNear;
+
+    // ---- Class-wide current values ----
+    static void SetCurrentLayer(WORD layer);
+    static WORD GetCurrentLayer();
+    static void SetCurrentColor(COLORREF color);
+    static COLORREF GetCurrentColor();
+    static void SetCurrentLst(WORD lst);
+    static WORD GetCurrentLst();
+    static void SetCurrentPen(WORD pen);
+    static WORD GetCurrentPen();
+    static void SetCurrentColorByLayer(BOOL on);
+    static BOOL GetCurrentColorByLayer();
+    static void SetCurrentLstByLayer(BOOL on);
+    static BOOL GetCurrentLstByLayer();
+    static void SetCurrentPenByLayer(BOOL on);
+    static BOOL GetCurrentPenByLayer();
+
+    static void SetCurrentScale(double scale);
+    static double GetCurrentScale();
+    static void SetCurrentSymAngle(double degrees);
+    static double GetCurrentSymAngle();
+
+    static void SetCurrentTextFont(const wchar_t* face, BYTE charSet);
+    static CString GetCurrentTextFontName();
+    static BYTE GetCurrentTextCharSet();
+    static void SetCurrentTextSize(double size);
+    static double GetCurrentTextSize();
+    static void SetCurrentTextAngle(double degrees);
+    static double GetCurrentTextAngle();
+    static void SetCurrentTextSlant(double degrees);
+    static double GetCurrentTextSlant();
+    static void SetCurrentTextBold(BOOL on);
+    static BOOL GetCurrentTextBold();
+    static void SetCurrentTextUnderLine(BOOL on);
+    static BOOL GetCurrentTextUnderLine();
+    static void SetCurrentTextPosiH(WORD posi);
+    static WORD GetCurrentTextPosiH();
+    static void SetCurrentTextPosiV(WORD posi);
+    static WORD GetCurrentTextPosiV();
+    static void SetCurrentTextWratio(double ratio);
+    static double GetCurrentTextWratio();
+    static void SetCurrentTextPratio(double ratio);
+    static double GetCurrentTextPratio();
+    static void SetCurrentTextPitch(double pitch);
+    static double GetCurrentTextPitch();
+
+    static void SetCurrentMMHeight(double v);
+    static double GetCurrentMMHeight();
+    static void SetCurrentMMTextSize(double v);
+    static double GetCurrentMMTextSize();
+    static void SetCurrentMMDist(double v);
+    static double GetCurrentMMDist();
+    static void SetCurrentMMAmount(double v);
+    static double GetCurrentMMAmount();
+    static void SetCurrentMMChgVal(double v);
+    static double GetCurrentMMChgVal();
+    static void SetCurrentMMMimi(double v);
+    static double GetCurrentMMMimi();
+    static void SetCurrentMMArrow(double v);
+    static double GetCurrentMMArrow();
+    static void SetCurrentMMKeta(WORD v);
+    static WORD GetCurrentMMKeta();
+    static void SetCurrentMMDecimalCut(WORD v);
+    static WORD GetCurrentMMDecimalCut();
+    static void SetCurrentMMMark(WORD v);
+    static WORD GetCurrentMMMark();
+
+    static void SetCurrentArrowSize(double v);
+    static double GetCurrentArrowSize();
+    static void SetCurrentArrowTextSize(double v);
+    static double GetCurrentArrowTextSize();
+    static void SetCurrentArrowKind(int kind);
+    static int GetCurrentArrowKind();
+    static void SetCurrentArrowBaloonR(double v);
+    static double GetCurrentArrowBaloonR();
+    static void SetCurrentBaloonTextSize(double v);
+    static double GetCurrentBaloonTextSize();
+
+    static void SetCurrentFlowTextSize(double v);
+    static double GetCurrentFlowTextSize();
+    static void SetCurrentFlowKind(int kind);
+    static int GetCurrentFlowKind();
+    static void SetCurrentFlowFill(BOOL on);
+    static BOOL GetCurrentFlowFill();
+    static void SetCurrentFlowRatio(double v);
+    static double GetCurrentFlowRatio();
+    static void SetCurrentFlowArcRectRatio(double v);
+    static double GetCurrentFlowArcRectRatio();
+
+    static void SetCurrentMark2R(WORD v);
+    static WORD GetCurrentMark2R();
+    static void SetAutoLineCut(BOOL on);
+    static BOOL GetAutoLineCut();
+    static void SetUseVectorFontFlag(BOOL on);
+    static BOOL GetUseVectorFontFlag();
+    // The "Starting point state" and "End point state" toggles new circuit
+    // lines take.
+    static void SetCurrentCrossState(DWORD start, DWORD end);
+    static DWORD GetCurrentCrossStateStart();
+    static DWORD GetCurrentCrossStateEnd();
+
+    // Every value above at once.
+    static CEntityCurrentState SaveCurrentState();
+    static void RestoreCurrentState(const CEntityCurrentState& state);
+
+    // Read directly by the program.
+    static WORD& m_nCurrentMMKeta;
+    static int& m_nCurrentFlowKind;
+    static double& m_dCurrentFlowRatio;
+    static double& m_dCurrentFlowArcRectRatio;
+    static double& m_dCurrentFlowTextSize;
+
+    // ---- Geometry context ----
+    // The one current window-of-page transform of the measuring calls.
+    static void SetWofP(const WofP& wofp);
+    static const WofP& GetWofP();
+    // The entity a line's segment starts from for the next query.
+    static void SetMovePen(CEntity* pen);
+    static CEntity* GetMovePen();
+    // The box distances are measured in.
+    static void ResetNR(const CDoubleRect& rect);
+    static const CDoubleRect& GetNR();
+    // Placement of a symbol's elements for the visibility test: offset =
+    // origin - base point, the symbol's origin, angle in radians, scale x 10.
+    static void CanSeeParamSet(const CDoublePoint& offset, const CDoublePoint& base, double angle, double scale);
+    static void CanSeeParamInitialize();
+    static BOOL IsCanSeeParamSet();
+    static CDoublePoint m_ptCanSeeOffset;
+    static CDoublePoint m_ptCanSeeBase;
+    static double m_dCanSeeAngle;
+    static double m_dCanSeeScale;
+    static double m_Height;          // page height, set on view activation
+    static CDoublePoint m_offset;    // user origin, set on view activation
+
+    // Crossing of the lines a1-a2 and b1-b2: nonzero with the point, 0 when
+    // they are parallel (or either is a single point).
+    static int In2l(const CDoublePoint& a1, const CDoublePoint& a2, const CDoublePoint& b1, const CDoublePoint& b2,
+                    CDoublePoint& out);
+
+protected:
+    // Copies the common members of src (not the kind code).
+    void CopyCommon(const CEntity& src);
+};
+
+// The copy operations every kind declares: copy constructor, typed
+// assignment, the assignment from any entity (typed when the source is of
+// the class, else the common members only) and Duplicate.
+#define KV_ENTITY_COPY_DECLARE(cls)                 \
+public:                                             \
+    cls(const cls& src);                            \
+    cls& operator=(const cls& src);                 \
+    CEntity& operator=(const CEntity& src) override; \
+    CEntity* Duplicate() const override;
+
+#define KV_ENTITY_COPY_IMPLEMENT(cls, base)                         \
+    CEntity& cls::operator=(const CEntity& src)                     \
+    {                                                               \
+        if (const cls* typed = dynamic_cast<const cls*>(&src))      \
+            return *this = *typed;                                  \
+        return base::operator=(src);                                \
+    }                                                               \
+    CEntity* cls::Duplicate() const                                 \
+    {                                                               \
+        try {                                                       \
+            return new cls(*this);                                  \
+        } catch (const std::bad_alloc&) {                           \
+            return nullptr;                                         \
+        }                                                           \
+    }
+
+// A page: entities in their drawing order, owned by the list's owner.
+using CEntityList = CTypedPtrList<CObList, CEntity*>;

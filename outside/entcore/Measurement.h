@@ -1,0 +1,55 @@
+#pragma once
+// Kind 12: a dimension with its value text. A new dimension takes the
+// current dimension settings.
+
+#include "outside/entcore/Text.h"
+
+class CMeasurement : public CEntity {
+    DECLARE_DYNCREATE(CMeasurement)
+    KV_ENTITY_COPY_DECLARE(CMeasurement)
+public:
+    CMeasurement();
+    ~CMeasurement() override;
+
+    // A copy of the n measured points.
+    void SetPoints(const CDoublePoint* points, int n);
+    CDoublePoint GetFirstPoint() const override { return m_ptMid; }
+
+    bool operator==(const CMeasurement& other) const;
+    bool operator!=(const CMeasurement& other) const { return !(*this == other); }
+
+    // 0 aligned, 1 horizontal, 2 vertical, 3 diameter, 4 radius, 5 angle of
+    // two segments, 6 angle of an arc (the entity kind is CEntity::m_nType).
+    WORD m_nKind = 0;
+    WORD m_nMark = 1;              // terminator mark code
+    double m_dDist = 0.0;          // gap before the extension lines
+    double m_dHeight = 0.0;        // offset of the dimension line
+    double m_dAmount = 0.0;        // overshoot of the extension lines
+    double m_dChgVal = 0.0;        // shorter than this: marks outside
+    WORD m_nKeta = 2;              // decimals
+    CDoublePoint m_ptMid;
+    CDoublePoint m_ptPos;
+    int m_bDecimalCut = 0;         // keep trailing zeros
+    double m_dAngle = 0.0;         // degrees
+    int m_bFree = 0;
+    CDoublePoint m_ptCenter;
+    double m_dRadius = 0.0;
+    double m_dStartAngle = 0.0;    // radians
+    double m_dSweepAngle = 0.0;
+    WORD m_nPointCount = 0;
+    CDoublePoint* m_pPoints = nullptr;   // owned, new[]
+    CText m_Text;                  // the value text
+    int m_nRadiusMode = 0;
+    int m_bOuterArrow1 = 0;
+    int m_bOuterArrow2 = 0;
+    int m_bWork = 0;
+    int m_bNoCenterMark = 0;
+    CString m_strUpper;            // deviation texts
+    CString m_strLower;
+    double m_dArrow = 0.0;         // mark size
+    double m_dMimi = 0.0;          // overhang outside
+    double m_dScale = 1.0;         // page scale at creation
+
+private:
+    void CopyValues(const CMeasurement& src);
+};

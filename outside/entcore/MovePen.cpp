@@ -1,0 +1,37 @@
+#include "outside/entcore/MovePen.h"
+
+#include "outside/entcore/Line.h"
+
+IMPLEMENT_DYNCREATE(CMovePen, CEntity)
+KV_ENTITY_COPY_IMPLEMENT(CMovePen, CEntity)
+
+CMovePen::CMovePen()
+{
+    m_nType = ENTITY_MOVEPEN;
+}
+
+CMovePen::CMovePen(const CDoublePoint& point) : m_Point(point)
+{
+    m_nType = ENTITY_MOVEPEN;
+}
+
+CMovePen::CMovePen(const CEntity& src) : CEntity(src)
+{
+    m_nType = ENTITY_MOVEPEN;
+    m_Point = src.GetFirstPoint();
+    if (const CMovePen* pen = dynamic_cast<const CMovePen*>(&src)) {
+        m_nAux = pen->m_nAux;
+        m_nDivide = pen->m_nDivide;
+    } else if (const CLine* line = dynamic_cast<const CLine*>(&src)) {
+        m_nAux = line->m_nAux;
+        m_nDivide = line->m_nDivide;
+    }
+}
+
+CMovePen::CMovePen(const CMovePen& src) = default;
+CMovePen& CMovePen::operator=(const CMovePen& src) = default;
+
+bool CMovePen::operator==(const CMovePen& other) const
+{
+    return m_Point == other.m_Point && m_nAux == other.m_nAux && m_nDivide == other.m_nDivide;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Kind 101: an OR branch of three or four points.
+
+#include "outside/entcore/Entity.h"
+
+class COR : public CEntity {
+    DECLARE_DYNCREATE(COR)
+    KV_ENTITY_COPY_DECLARE(COR)
+public:
+    // Takes the current dot size and cross point states.
+    COR();
+
+    CDoublePoint GetFirstPoint() const override { return m_Points[0]; }
+
+    bool operator==(const COR& other) const;
+    bool operator!=(const COR& other) const { return !(*this == other); }
+
+    CDoublePoint m_Points[4];
+    WORD m_nCount = 0;            // 2 while only the start is known, then 3 or 4
+    WORD m_nDir = 1;              // first segment: 1 horizontal
+    // The circuit-setting members, in the order the settings fill them.
+    WORD m_nPhase = 1;
+    WORD m_nShapeStart = 0;
+    WORD m_nShapeEnd = 0;
+    WORD m_nMarkSize = 0;
+    DWORD m_nPattern[4] = {1, 1, 1, 1};  // first, second, third and end point
+    WORD m_nPitchX = 0;
+    WORD m_nPitchY = 0;
+    WORD m_nPitchT = 0;
+    DWORD m_bConnectStart = 0;
+    DWORD m_bConnectEnd = 0;
+    DWORD m_nCrossStateStart = 0;
+    DWORD m_nCrossStateEnd = 0;
+    int m_nEndCount = 0;
+    int m_nPatternGroup = 0;
+    int m_nPickSegment = 0;       // the segment and side picked last
+    int m_nPickSide = 0;
+};

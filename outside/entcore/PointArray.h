@@ -1,0 +1,26 @@
+#pragma once
+// The owned point arrays of the kinds: allocated with the array form of new,
+// so that the program may hand over arrays it made itself.
+
+#include "uitools/DoublePoint.h"
+
+#include <algorithm>
+
+// A new array of the n points (null for none).
+inline CDoublePoint* KvCopyPoints(const CDoublePoint* src, int n)
+{
+    if (!src || n <= 0)
+        return nullptr;
+    CDoublePoint* dst = new CDoublePoint[static_cast<size_t>(n)];
+    std::copy(src, src + n, dst);
+    return dst;
+}
+
+inline bool KvSamePoints(const CDoublePoint* a, const CDoublePoint* b, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Kind 111: an up/down (raised) mark: a box, the mark kind and a height label.
+
+#include "outside/entcore/Entity.h"
+
+class CTachiage : public CEntity {
+    DECLARE_DYNCREATE(CTachiage)
+    KV_ENTITY_COPY_DECLARE(CTachiage)
+public:
+    CTachiage();
+
+    CDoublePoint GetFirstPoint() const override { return m_rcBox.TopLeft(); }
+
+    bool operator==(const CTachiage& other) const;
+    bool operator!=(const CTachiage& other) const { return !(*this == other); }
+
+    CDoubleRect m_rcBox;
+    int m_nMarkKind = 0;        // 0 to 2
+    CString m_strLabel;         // the height text
+    CDoublePoint m_ptLabel;
+    int m_nLabelPosH = 0;       // label placement codes
+    int m_nLabelPosV = 0;
+    DWORD m_nValue2 = 0;
+};

@@ -1,0 +1,447 @@
+#include "platform/core/files/PrivateProfile.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/LastError.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+std::mutex g_iniMutex;
+
+bool IsBlank(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == 0x3000; }
+
+std::wstring Trim(std::wstring_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && IsBlank(s[a]))
+        ++a;
+    while (b > a && IsBlank(s[b - 1]))
+        --b;
+    return std::wstring(s.substr(a, b - a));
+}
+
+bool SameName(const std::wstring& a, const std::wstring& b)
+{
+    return a.size() == b.size() && KvCompareNoCase(a.c_str(), b.c_str()) == 0;
+}
+
+struct Line {
+    enum Kind { Other, Section, Entry } kind = Other;
+    std::wstring text; // the line as read or written
+    std::wstring name; // section or key name, trimmed
+    std::wstring value; // entry value, trimmed, quotes kept
+};
+
+struct IniDocument {
+    bool utf16 = false;
+    std::vector<Line> lines;
+
+    static Line Parse(const std::wstring& text)
+    {
+        Line l;
+        l.text = text;
+        const std::wstring t = Trim(text);
+        if (!t.empty() && t[0] == L'[') {
+            const size_t close = t.find(L']');
+            l.kind = Line::Section;
+            l.name = Trim(t.substr(1, close == std::wstring::npos ? std::wstring::npos : close - 1));
+            return l;
+        }
+        if (!t.empty() && t[0] == L';')
+            return l;
+        const size_t eq = t.find(L'=');
+        if (eq != std::wstring::npos) {
+            l.kind = Line::Entry;
+            l.name = Trim(t.substr(0, eq));
+            l.value = Trim(t.substr(eq + 1));
+        }
+        return l;
+    }
+
+    void Load(const std::string& bytes)
+    {
+        lines.clear();
+        std::wstring text;
+        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+            utf16 = true;
+            std::u16string units((bytes.size() - 2) / 2, u'\0');
+            for (size_t i = 0; i < units.size(); ++i)
+                units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                                 (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+            text = Utf16ToWide(units);
+        } else {
+            utf16 = false;
+            text = Cp932ToWide(bytes);
+        }
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find(L'\n', start);
+            if (end == std::wstring::npos)
+                end = text.size();
+            std::wstring line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == L'\r')
+                line.pop_back();
+            lines.push_back(Parse(line));
+            start = end + 1;
+        }
+    }
+
+    bool Serialize(std::string& out) const
+    {
+        std::wstring all;
+        for (const Line& l : lines) {
+            all += l.text;
+            all += L"\r\n";
+        }
+        if (utf16) {
+            const std::u16string units = WideToUtf16(all);
+            out.assign("\xFF\xFE", 2);
+            for (char16_t u : units) {
+                out += static_cast<char>(u & 0xFF);
+                out += static_cast<char>(u >> 8);
+            }
+            return true;
+        }
+        bool lost = false;
+        out = WideToCp932(all, &lost);
+        return !lost;
+    }
+
+    // Index of the section header, or -1.
+    long FindSection(const std::wstring& name) const
+    {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].kind == Line::Section && SameName(lines[i].name, name))
+                return static_cast<long>(i);
+        return -1;
+    }
+
+    // One past the last line of the section that starts at header.
+    size_t SectionEnd(size_t header) const
+    {
+        size_t i = header + 1;
+        while (i < lines.size() && lines[i].kind != Line::Section)
+            ++i;
+        return i;
+    }
+
+    long FindKey(long header, const std::wstring& key) const
+    {
+        if (header < 0)
+            return -1;
+        const size_t end = SectionEnd(static_cast<size_t>(header));
+        for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+            if (lines[i].kind == Line::Entry && SameName(lines[i].name, key))
+                return static_cast<long>(i);
+        return -1;
+    }
+};
+
+std::string NativeIniPath(const wchar_t* fileName)
+{
+    return KvNativePath(KvPrivateProfilePath(fileName));
+}
+
+// Reads the file; a missing file is an empty document.
+bool ReadDocument(const wchar_t* fileName, IniDocument& doc, std::string* nativeOut = nullptr)
+{
+    const std::string native = NativeIniPath(fileName);
+    if (nativeOut)
+        *nativeOut = native;
+    if (native.empty())
+        return false;
+    std::string bytes;
+    if (!KvReadWholeFile(native, bytes))
+        return false;
+    doc.Load(bytes);
+    return true;
+}
+
+bool WriteDocument(const std::string& native, const IniDocument& doc)
+{
+    std::string bytes;
+    if (!doc.Serialize(bytes)) {
+        SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+        return false;
+    }
+    return KvWriteFileAtomic(native, bytes.data(), bytes.size());
+}
+
+std::wstring Unquote(const std::wstring& v)
+{
+    if (v.size() >= 2 && (v[0] == L'"' || v[0] == L'\'') && v.back() == v[0])
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+DWORD CopyValue(const std::wstring& v, wchar_t* buffer, DWORD capacity)
+{
+    const size_t n = std::min<size_t>(v.size(), capacity - 1);
+    std::wmemcpy(buffer, v.data(), n);
+    buffer[n] = 0;
+    return static_cast<DWORD>(n);
+}
+
+// A list of terminated names ended by a second terminator; cut to the
+// buffer, which then answers capacity-2.
+DWORD CopyList(const std::vector<std::wstring>& items, wchar_t* buffer, DWORD capacity)
+{
+    if (capacity < 2) {
+        if (capacity)
+            buffer[0] = 0;
+        return 0;
+    }
+    DWORD pos = 0;
+    for (const auto& item : items) {
+        if (pos + item.size() + 1 > capacity - 1) {
+            // Cut: fill what fits and end the list.
+            const size_t room = capacity - 1 - pos;
+            const size_t n = room > 0 ? std::min(item.size(), room - 1) : 0;
+            std::wmemcpy(buffer + pos, item.data(), n);
+            buffer[pos + n] = 0;
+            buffer[capacity - 1] = 0;
+            buffer[capacity - 2] = 0;
+            return capacity - 2;
+        }
+        std::wmemcpy(buffer + pos, item.data(), item.size());
+        pos += static_cast<DWORD>(item.size());
+        buffer[pos++] = 0;
+    }
+    buffer[pos] = 0;
+    return pos;
+}
+
+} // namespace
+
+CString KvPrivateProfilePath(const wchar_t* fileName)
+{
+    if (fileName == nullptr)
+        return {};
+    const CString name(fileName);
+    if (name.FindOneOf(L"\\/") < 0 && !(name.GetLength() >= 2 && name[1] == L':'))
+        return KvPathCombine(KvWindowsFolder(), name);
+    return name;
+}
+
+DWORD GetPrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
+                              wchar_t* buffer, DWORD capacity, const wchar_t* fileName)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    buffer[0] = 0;
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    const bool have = ReadDocument(fileName, doc);
+    if (section == nullptr) {
+        std::vector<std::wstring> names;
+        for (const Line& l : doc.lines)
+            if (l.kind == Line::Section)
+                names.push_back(l.name);
+        return CopyList(names, buffer, capacity);
+    }
+    const long header = have ? doc.FindSection(Trim(section)) : -1;
+    if (key == nullptr) {
+        std::vector<std::wstring> names;
+        if (header >= 0)
+            for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
+                if (doc.lines[i].kind == Line::Entry)
+                    names.push_back(doc.lines[i].name);
+        return CopyList(names, buffer, capacity);
+    }
+    const long at = doc.FindKey(header, Trim(key));
+    if (at >= 0)
+        return CopyValue(Unquote(doc.lines[at].value), buffer, capacity);
+    // The default loses trailing blanks, as on Windows.
+    std::wstring def = defaultValue ? defaultValue : L"";
+    while (!def.empty() && IsBlank(def.back()))
+        def.pop_back();
+    if (!have)
+        SetLastError(ERROR_FILE_NOT_FOUND);
+    return CopyValue(def, buffer, capacity);
+}
+
+CString KvGetPrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue,
+                                  const wchar_t* fileName)
+{
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    if (section && key && ReadDocument(fileName, doc)) {
+        const long at = doc.FindKey(doc.FindSection(Trim(section)), Trim(key));
+        if (at >= 0)
+            return CString(Unquote(doc.lines[at].value));
+    }
+    std::wstring def = defaultValue ? defaultValue : L"";
+    while (!def.empty() && IsBlank(def.back()))
+        def.pop_back();
+    return CString(def);
+}
+
+std::vector<CString> KvGetPrivateProfileKeys(const wchar_t* section, const wchar_t* fileName)
+{
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    std::vector<CString> out;
+    IniDocument doc;
+    if (section == nullptr || !ReadDocument(fileName, doc))
+        return out;
+    const long header = doc.FindSection(Trim(section));
+    if (header >= 0)
+        for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
+            if (doc.lines[i].kind == Line::Entry)
+                out.emplace_back(doc.lines[i].name);
+    return out;
+}
+
+std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName)
+{
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    std::vector<CString> out;
+    IniDocument doc;
+    if (!ReadDocument(fileName, doc))
+        return out;
+    for (const Line& l : doc.lines)
+        if (l.kind == Line::Section)
+            out.emplace_back(l.name);
+    return out;
+}
+
+UINT GetPrivateProfileInt(const wchar_t* section, const wchar_t* key, int defaultValue, const wchar_t* fileName)
+{
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    if (section == nullptr || key == nullptr || !ReadDocument(fileName, doc))
+        return static_cast<UINT>(defaultValue);
+    const long at = doc.FindKey(doc.FindSection(Trim(section)), Trim(key));
+    if (at < 0)
+        return static_cast<UINT>(defaultValue);
+    const std::wstring v = Unquote(doc.lines[at].value);
+    size_t i = 0;
+    bool negative = false;
+    if (i < v.size() && (v[i] == L'-' || v[i] == L'+'))
+        negative = v[i++] == L'-';
+    long long n = 0;
+    while (i < v.size() && v[i] >= L'0' && v[i] <= L'9') {
+        n = n * 10 + (v[i++] - L'0');
+        if (n > 0xFFFFFFFFLL)
+            n = 0xFFFFFFFFLL;
+    }
+    if (negative)
+        n = -n;
+    return static_cast<UINT>(static_cast<long long>(static_cast<int>(static_cast<unsigned int>(n))));
+}
+
+DWORD GetPrivateProfileSection(const wchar_t* section, wchar_t* buffer, DWORD capacity, const wchar_t* fileName)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    buffer[0] = 0;
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    std::vector<std::wstring> entries;
+    if (section && ReadDocument(fileName, doc)) {
+        const long header = doc.FindSection(Trim(section));
+        if (header >= 0)
+            for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
+                if (doc.lines[i].kind == Line::Entry)
+                    entries.push_back(doc.lines[i].name + L"=" + doc.lines[i].value);
+    }
+    return CopyList(entries, buffer, capacity);
+}
+
+DWORD GetPrivateProfileSectionNames(wchar_t* buffer, DWORD capacity, const wchar_t* fileName)
+{
+    if (buffer == nullptr || capacity == 0)
+        return 0;
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, capacity, fileName);
+}
+
+BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const wchar_t* value,
+                               const wchar_t* fileName)
+{
+    if (section == nullptr || fileName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    std::string native;
+    const bool existed = ReadDocument(fileName, doc, &native);
+    if (native.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::wstring sec = Trim(section);
+    long header = doc.FindSection(sec);
+    if (key == nullptr) {
+        if (header < 0)
+            return TRUE;
+        const size_t end = doc.SectionEnd(header);
+        doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + static_cast<long>(end));
+        return WriteDocument(native, doc) ? TRUE : FALSE;
+    }
+    const std::wstring k = Trim(key);
+    const long at = doc.FindKey(header, k);
+    if (value == nullptr) {
+        if (at < 0)
+            return TRUE;
+        doc.lines.erase(doc.lines.begin() + at);
+        return WriteDocument(native, doc) ? TRUE : FALSE;
+    }
+    if (at >= 0) {
+        // In place, keeping the stored spelling of the key.
+        doc.lines[at] = IniDocument::Parse(doc.lines[at].name + L"=" + value);
+    } else if (header >= 0) {
+        // After the section's last entry, before its trailing blank lines.
+        size_t insert = doc.SectionEnd(header);
+        while (insert > static_cast<size_t>(header) + 1 && Trim(doc.lines[insert - 1].text).empty())
+            --insert;
+        doc.lines.insert(doc.lines.begin() + static_cast<long>(insert), IniDocument::Parse(k + L"=" + value));
+    } else {
+        doc.lines.push_back(IniDocument::Parse(L"[" + sec + L"]"));
+        doc.lines.push_back(IniDocument::Parse(k + L"=" + value));
+    }
+    (void)existed;
+    return WriteDocument(native, doc) ? TRUE : FALSE;
+}
+
+BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, const wchar_t* fileName)
+{
+    if (section == nullptr || fileName == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    IniDocument doc;
+    std::string native;
+    ReadDocument(fileName, doc, &native);
+    if (native.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const std::wstring sec = Trim(section);
+    const long header = doc.FindSection(sec);
+    std::vector<Line> body;
+    if (entries)
+        for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
+            body.push_back(IniDocument::Parse(p));
+    if (header >= 0) {
+        const size_t end = doc.SectionEnd(header);
+        doc.lines.erase(doc.lines.begin() + header + 1, doc.lines.begin() + static_cast<long>(end));
+        if (entries == nullptr)
+            doc.lines.erase(doc.lines.begin() + header);
+        else
+            doc.lines.insert(doc.lines.begin() + header + 1, body.begin(), body.end());
+    } else if (entries) {
+        doc.lines.push_back(IniDocument::Parse(L"[" + sec + L"]"));
+        doc.lines.insert(doc.lines.end(), body.begin(), body.end());
+    } else {
+        return TRUE;
+    }
+    return WriteDocument(native, doc) ? TRUE : FALSE;
+}
