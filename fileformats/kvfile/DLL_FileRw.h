@@ -11,7 +11,6 @@
 
 #include "fileformats/kvfile/DataApl.h"
 #include "fileformats/kvfile/DataInfo.h"
-#include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/Entity.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "platform/core/String.h"
@@ -21,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+class CDrawingFile;
+class CFile;
 class CPageStream;
 
 class CDLL_FileRw {
@@ -132,25 +133,25 @@ public:
     // and empty tables.
     int ZbnDataCreate(const wchar_t* path, ZbnHeader* header);
     // Reads and decodes the header block into the caller's header only.
-    int ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int ZumenHeaderRead(CFile& file, ZbnHeader* header);
     // Reads the header block, takes its container fields and copies it out.
-    int OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int OpendZumenHeaderRead(CFile& file, ZbnHeader* header);
     // Takes the header as the object's and writes the header block.
-    int ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header);
+    int ZumenHeaderWrite(CFile& file, ZbnHeader* header);
 
     // Reads page number of a drawing into the record list (RecordHead ...).
     // On failure the list is empty.
     int Read(const wchar_t* path, int number, int option);
-    int OpenedRead(CDrawingFile& file, int number, int option);
-    int ReadWork(CDrawingFile& file, int page);
+    int OpenedRead(CFile& file, int number, int option);
+    int ReadWork(CFile& file, int page);
     // Reads a page and hands back the header, page information and count.
     int ZbnDataRead(const wchar_t* path, ZbnHeader* header, short page, unsigned& count, DataInfo* info, DataApl* apl);
-    int OpendZbnDataRead(CDrawingFile& file, int page, DataInfo* info, DataApl* apl);
+    int OpendZbnDataRead(CFile& file, int page, DataInfo* info, DataApl* apl);
     // Reads only the page information block of a page.
-    int GetPageInfo(CDrawingFile& file, DataInfo* info, DataApl* apl, int page);
+    int GetPageInfo(CFile& file, DataInfo* info, DataApl* apl, int page);
     // Decodes one page of a drawing with 2048-byte clusters from its first
     // cluster.
-    int DataReadWork(CDrawingFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+    int DataReadWork(CFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
                      DataInfo* info, DataApl* apl);
 
     // Writes a page (page 0: the header only), creating the file when it is
@@ -159,10 +160,10 @@ public:
     // The records and structures passed in are not changed.
     int ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head, entity* tail,
                      DataInfo* info, DataApl* apl, int unused = 0);
-    int ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+    int ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
                          entity* tail, DataInfo* info, DataApl* apl);
     // The first cluster of the page, -1 when it is absent.
-    long GetStartFat(CDrawingFile& file, int page);
+    long GetStartFat(CFile& file, int page);
 
     // Appends a complete dimension (type 13) with its value text, copied
     // from a definition (type 12). 0, or -1 when it could not be made.
@@ -173,6 +174,19 @@ public:
     static unsigned char GetDataSumcheck(const BYTE* data, int length);
 
 private:
+    // The same on the drawing-file access the members share.
+    int ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header);
+    int OpenedRead(CDrawingFile& file, int number, int option);
+    int ReadWork(CDrawingFile& file, int page);
+    int OpendZbnDataRead(CDrawingFile& file, int page, DataInfo* info, DataApl* apl);
+    int GetPageInfo(CDrawingFile& file, DataInfo* info, DataApl* apl, int page);
+    int DataReadWork(CDrawingFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+                     DataInfo* info, DataApl* apl);
+    int ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                         entity* tail, DataInfo* info, DataApl* apl);
+    long GetStartFat(CDrawingFile& file, int page);
     int ZumenHeaderRead(CDrawingFile& file);
     long GetNextFat(CDrawingFile& file, long cluster);
     int GetBlankFat();

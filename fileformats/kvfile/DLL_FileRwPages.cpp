@@ -5,6 +5,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -519,4 +520,68 @@ int CDLL_FileRw::DimensionDataCopy(const dimension2* definition)
         return -1;
     CDimensionBuilder builder;
     return builder.DimensionDataCopy(*definition, -1, -1, RecordHead, RecordTail, RecordCount);
+}
+
+// --- The members on a caller's open file ---
+
+int CDLL_FileRw::ZumenHeaderRead(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return ZumenHeaderRead(f, header);
+}
+
+int CDLL_FileRw::OpendZumenHeaderRead(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return OpendZumenHeaderRead(f, header);
+}
+
+int CDLL_FileRw::ZumenHeaderWrite(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return ZumenHeaderWrite(f, header);
+}
+
+int CDLL_FileRw::OpenedRead(CFile& file, int number, int option)
+{
+    CDrawingFile f(file);
+    return OpenedRead(f, number, option);
+}
+
+int CDLL_FileRw::ReadWork(CFile& file, int page)
+{
+    CDrawingFile f(file);
+    return ReadWork(f, page);
+}
+
+int CDLL_FileRw::OpendZbnDataRead(CFile& file, int page, DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return OpendZbnDataRead(f, page, info, apl);
+}
+
+int CDLL_FileRw::GetPageInfo(CFile& file, DataInfo* info, DataApl* apl, int page)
+{
+    CDrawingFile f(file);
+    return GetPageInfo(f, info, apl, page);
+}
+
+int CDLL_FileRw::DataReadWork(CFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+                              DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return DataReadWork(f, fatOffset, dataOffset, firstCluster, count, info, apl);
+}
+
+int CDLL_FileRw::ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                                  entity* tail, DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return ZbnDataFileWrite(f, header, page, count, head, tail, info, apl);
+}
+
+long CDLL_FileRw::GetStartFat(CFile& file, int page)
+{
+    CDrawingFile f(file);
+    return GetStartFat(f, page);
 }

@@ -1,117 +1,143 @@
 #include "fileformats/kvfile/DrawingFile.h"
 
-#include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/FileSystem.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <string>
-#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
-namespace {
+CDrawingFile::CDrawingFile() = default;
 
-std::string NativePath(const wchar_t* path)
-{
-    std::wstring text = path ? path : L"";
-    for (wchar_t& c : text) {
-        if (c == L'\\')
-            c = L'/';
-    }
-    return WideToUtf8(text);
-}
-
-}  // namespace
+CDrawingFile::CDrawingFile(CFile& borrowed) : m_file(&borrowed) {}
 
 CDrawingFile::~CDrawingFile()
 {
     Close();
 }
 
-bool CDrawingFile::OpenMode(const wchar_t* path, const char* mode)
+bool CDrawingFile::OpenWith(const wchar_t* path, unsigned flags)
 {
     Close();
     if (!path || !*path)
         return false;
-    m_file = std::fopen(NativePath(path).c_str(), mode);
-    if (!m_file)
+    auto file = std::make_unique<CFile>();
+    if (!file->Open(path, flags | CFile::typeBinary))
         return false;
-    m_path = path;
+    m_own = std::move(file);
+    m_file = m_own.get();
     m_failed = false;
     return true;
 }
 
 bool CDrawingFile::OpenRead(const wchar_t* path)
 {
-    return OpenMode(path, "rb");
+    return OpenWith(path, CFile::modeRead | CFile::shareDenyNone);
 }
 
 bool CDrawingFile::OpenReadWrite(const wchar_t* path)
 {
-    return OpenMode(path, "r+b");
+    return OpenWith(path, CFile::modeReadWrite | CFile::shareDenyNone);
 }
 
 bool CDrawingFile::Create(const wchar_t* path)
 {
-    return OpenMode(path, "w+b");
+    return OpenWith(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
 }
 
 bool CDrawingFile::Close()
 {
-    if (!m_file)
-        return true;
-    const bool ok = std::fclose(m_file) == 0 && !m_failed;
+    bool ok = !m_failed;
+    if (m_own) {
+        try {
+            m_own->Close();
+        } catch (CException* e) {
+            e->Delete();
+            ok = false;
+        }
+        m_own.reset();
+    }
     m_file = nullptr;
-    m_path.Empty();
+    m_failed = false;
     return ok;
+}
+
+bool CDrawingFile::IsOpen() const
+{
+    return m_file && m_file->IsOpen();
 }
 
 long long CDrawingFile::Length()
 {
-    if (!m_file || std::fseek(m_file, 0, SEEK_END) != 0)
+    if (!IsOpen())
         return -1;
-    const long position = std::ftell(m_file);
-    return position < 0 ? -1 : position;
+    try {
+        return static_cast<long long>(m_file->GetLength());
+    } catch (CException* e) {
+        e->Delete();
+        return -1;
+    }
 }
 
 int CDrawingFile::ReadAt(long long position, void* buffer, int count)
 {
-    if (!m_file || position < 0 || count <= 0)
+    if (!IsOpen() || position < 0 || count <= 0)
         return 0;
-    if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0)
+    try {
+        if (m_file->Seek(position, CFile::begin) != static_cast<ULONGLONG>(position))
+            return 0;
+        // A read may come back short before the end; keep asking.
+        int done = 0;
+        while (done < count) {
+            const UINT got = m_file->Read(static_cast<char*>(buffer) + done, static_cast<UINT>(count - done));
+            if (got == 0)
+                break;
+            done += static_cast<int>(got);
+        }
+        return done;
+    } catch (CException* e) {
+        e->Delete();
         return 0;
-    return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(count), m_file));
+    }
 }
 
 bool CDrawingFile::WriteAt(long long position, const void* buffer, int count)
 {
-    if (!m_file || position < 0 || count < 0)
+    if (!IsOpen() || position < 0 || count < 0)
         return false;
-    if (std::fseek(m_file, static_cast<long>(position), SEEK_SET) != 0) {
+    try {
+        if (m_file->Seek(position, CFile::begin) != static_cast<ULONGLONG>(position)) {
+            m_failed = true;
+            return false;
+        }
+        if (count > 0)
+            m_file->Write(buffer, static_cast<UINT>(count));
+        return true;
+    } catch (CException* e) {
+        e->Delete();
         m_failed = true;
         return false;
     }
-    if (count == 0)
-        return true;
-    const bool ok = std::fwrite(buffer, 1, static_cast<std::size_t>(count), m_file) == static_cast<std::size_t>(count);
-    if (!ok)
-        m_failed = true;
-    return ok;
 }
 
 bool CDrawingFile::Flush()
 {
-    if (!m_file)
+    if (!IsOpen())
         return false;
-    if (std::fflush(m_file) != 0)
+    try {
+        m_file->Flush();
+    } catch (CException* e) {
+        e->Delete();
         m_failed = true;
+    }
     return !m_failed;
 }
 
 bool CDrawingFile::Exists(const wchar_t* path)
 {
-    struct stat info {};
-    return path && *path && ::stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (!path || !*path)
+        return false;
+    const DWORD attributes = ::GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 CString CDrawingFile::TempPathBeside(const wchar_t* target)
@@ -124,36 +150,15 @@ CString CDrawingFile::TempPathBeside(const wchar_t* target)
 
 bool CDrawingFile::CopyWhole(const wchar_t* from, const wchar_t* to)
 {
-    CDrawingFile source;
-    CDrawingFile target;
-    if (!source.OpenRead(from) || !target.Create(to))
-        return false;
-    std::vector<char> buffer(65536);
-    long long position = 0;
-    bool ok = true;
-    for (;;) {
-        const int got = source.ReadAt(position, buffer.data(), static_cast<int>(buffer.size()));
-        if (got <= 0)
-            break;
-        if (!target.WriteAt(position, buffer.data(), got)) {
-            ok = false;
-            break;
-        }
-        position += got;
-    }
-    ok = ok && position == source.Length();
-    ok = target.Close() && ok;
-    if (!ok)
-        Remove(to);
-    return ok;
+    return ::CopyFile(from, to, FALSE) != FALSE;
 }
 
 bool CDrawingFile::ReplaceWith(const wchar_t* from, const wchar_t* to)
 {
-    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+    return ::MoveFileEx(from, to, MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 bool CDrawingFile::Remove(const wchar_t* path)
 {
-    return std::remove(NativePath(path).c_str()) == 0;
+    return ::DeleteFile(path) != FALSE;
 }

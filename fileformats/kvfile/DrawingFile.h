@@ -1,31 +1,35 @@
 #pragma once
-// The one place where the drawing-file code touches the file system: an open
-// file read and written at explicit positions. Every result says how much
-// was done; nothing throws. Paths are the program's own (a "\" separates
-// folders as well as a "/").
+// The one place where the drawing-file code touches files: an open file read
+// and written at explicit positions, over the platform's CFile. A caller's
+// open CFile can be borrowed. Results say how much was done; the platform's
+// file exceptions are caught here and become those results, so a damaged or
+// vanished file is a failure, never a crash.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
-#include <cstdio>
+#include <memory>
+
+class CFile;
 
 class CDrawingFile {
 public:
-    CDrawingFile() = default;
+    CDrawingFile();
+    // Works on the caller's open file, which stays the caller's.
+    explicit CDrawingFile(CFile& borrowed);
     ~CDrawingFile();
     CDrawingFile(const CDrawingFile&) = delete;
     CDrawingFile& operator=(const CDrawingFile&) = delete;
 
-    // Opens an existing file for reading.
+    // Opens an existing file for reading, others may read and write it.
     bool OpenRead(const wchar_t* path);
     // Opens an existing file for reading and writing; nothing is truncated.
     bool OpenReadWrite(const wchar_t* path);
     // Creates the file, or empties an existing one, for reading and writing.
     bool Create(const wchar_t* path);
-    // Flushes and closes; false when buffered bytes could not be written.
+    // Closes a file this object opened; false when written bytes were lost.
     bool Close();
-    bool IsOpen() const { return m_file != nullptr; }
-    const CString& GetFilePath() const { return m_path; }
+    bool IsOpen() const;
 
     // The file's length in bytes, -1 when it cannot be told.
     long long Length();
@@ -47,9 +51,9 @@ public:
     static bool Remove(const wchar_t* path);
 
 private:
-    bool OpenMode(const wchar_t* path, const char* mode);
+    bool OpenWith(const wchar_t* path, unsigned flags);
 
-    std::FILE* m_file = nullptr;
-    CString m_path;
+    std::unique_ptr<CFile> m_own;
+    CFile* m_file = nullptr;
     bool m_failed = false;
 };

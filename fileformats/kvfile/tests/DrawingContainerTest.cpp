@@ -2,6 +2,7 @@
 #include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "DrawingTestFiles.h"
+#include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,8 @@ TEST_F(DrawingContainerTest, ANewDrawingHasItsTablesAndNoPages)
 
     EXPECT_EQ(rw.Read(path, 1, 0), 0);
     EXPECT_EQ(rw.RecordCount, 0u);
-    CDrawingFile file;
-    ASSERT_TRUE(file.OpenRead(path));
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
     ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
     EXPECT_EQ(rw.GetStartFat(file, 1), -1);
 }
