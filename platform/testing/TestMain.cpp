@@ -3,6 +3,8 @@
 // read or write the user's own settings.
 #include <gtest/gtest.h>
 
+#include "platform/win/WinApi.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,10 @@ int main(int argc, char** argv)
     setenv("KORVANE_HOME", (root / "home").c_str(), 1);
     setenv("KORVANE_REGISTRY", (root / "registry").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+
+    // Windows need the toolkit's application; metrics are the same everywhere.
+    KvUseFixedMetrics(TRUE);
+    AfxWinInit();
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();

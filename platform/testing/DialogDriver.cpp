@@ -1,0 +1,142 @@
+#include "platform/testing/DialogDriver.h"
+
+#include "platform/win/PropertySheet.h"
+#include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+
+namespace {
+
+void Walk(HWND parent, std::vector<HWND>& out)
+{
+    for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+        out.push_back(c);
+        Walk(c, out);
+    }
+}
+
+}  // namespace
+
+CDialogDriver::CDialogDriver(CWnd* dialog) : m_dialog(dialog), m_hwnd(dialog != nullptr ? dialog->m_hWnd : nullptr) {}
+
+HWND CDialogDriver::Control(int id) const
+{
+    if (!IsWindow(m_hwnd))
+        return nullptr;
+    std::vector<HWND> all;
+    Walk(m_hwnd, all);
+    HWND hidden = nullptr;
+    for (HWND h : all) {
+        if (GetDlgCtrlID(h) != id)
+            continue;
+        if (IsWindowVisible(h))
+            return h;
+        if (hidden == nullptr)
+            hidden = h;
+    }
+    return hidden;
+}
+
+bool CDialogDriver::IsOpen() const
+{
+    if (!IsWindow(m_hwnd))
+        return false;
+    return m_dialog->ContinueModal() || IsWindowVisible(m_hwnd);
+}
+
+bool CDialogDriver::SetText(int id, LPCTSTR text) { return KvUserSetText(Control(id), text) != FALSE; }
+CString CDialogDriver::Text(int id) const { return KvGetWindowText(Control(id)); }
+bool CDialogDriver::Check(int id, int state) { return KvUserSetCheck(Control(id), state) != FALSE; }
+int CDialogDriver::CheckState(int id) const { return static_cast<int>(SendMessage(Control(id), BM_GETCHECK, 0, 0)); }
+bool CDialogDriver::Select(int id, int index) { return KvUserSelect(Control(id), index) != FALSE; }
+
+bool CDialogDriver::Select(int id, LPCTSTR itemText)
+{
+    const std::vector<CString> items = Items(id);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].CompareNoCase(itemText) == 0)
+            return Select(id, static_cast<int>(i));
+    return false;
+}
+
+int CDialogDriver::Selection(int id) const
+{
+    HWND h = Control(id);
+    wchar_t cls[32];
+    GetClassName(h, cls, 32);
+    return static_cast<int>(SendMessage(h, CString(cls).CompareNoCase(L"ListBox") == 0 ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+}
+
+std::vector<CString> CDialogDriver::Items(int id) const
+{
+    std::vector<CString> out;
+    HWND h = Control(id);
+    wchar_t cls[32];
+    GetClassName(h, cls, 32);
+    const bool list = CString(cls).CompareNoCase(L"ListBox") == 0;
+    const int n = static_cast<int>(SendMessage(h, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        const int len = static_cast<int>(SendMessage(h, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        std::wstring buf(static_cast<size_t>(std::max(len, 0)) + 1, L'\0');
+        SendMessage(h, list ? LB_GETTEXT : CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf.data()));
+        buf.resize(static_cast<size_t>(std::max(len, 0)));
+        out.emplace_back(buf);
+    }
+    return out;
+}
+
+bool CDialogDriver::Click(int id)
+{
+    HWND h = Control(id);
+    if (h == nullptr || !IsWindowEnabled(h))
+        return false;
+    return KvUserClick(h) != FALSE;
+}
+
+bool CDialogDriver::Key(UINT vk)
+{
+    HWND target = GetFocus();
+    if (target == nullptr || (target != m_hwnd && !IsChild(m_hwnd, target)))
+        target = m_hwnd;
+    return KvUserKey(target, vk) != FALSE;
+}
+
+int CDialogDriver::FocusId() const
+{
+    HWND f = GetFocus();
+    return f != nullptr && IsChild(m_hwnd, f) ? GetDlgCtrlID(f) : 0;
+}
+
+bool CDialogDriver::IsEnabled(int id) const { return IsWindowEnabled(Control(id)) != FALSE; }
+bool CDialogDriver::IsVisible(int id) const { return IsWindowVisible(Control(id)) != FALSE; }
+
+CString CDialogDriver::ClassName(int id) const
+{
+    wchar_t cls[256];
+    return GetClassName(Control(id), cls, 256) > 0 ? CString(cls) : CString();
+}
+
+std::vector<int> CDialogDriver::ControlIds() const
+{
+    std::vector<HWND> all;
+    Walk(m_hwnd, all);
+    std::vector<int> ids;
+    for (HWND h : all)
+        if ((GetWindowLongPtr(h, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) == 0)
+            ids.push_back(GetDlgCtrlID(h));
+    return ids;
+}
+
+CString CDialogDriver::Caption() const { return KvGetWindowText(m_hwnd); }
+
+bool CDialogDriver::SelectPage(int index)
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(m_dialog);
+    return sheet != nullptr && sheet->SetActivePage(index) != FALSE && sheet->GetActiveIndex() == index;
+}
+
+int CDialogDriver::ActivePage() const
+{
+    auto* sheet = dynamic_cast<CPropertySheet*>(m_dialog);
+    return sheet != nullptr ? sheet->GetActiveIndex() : -1;
+}

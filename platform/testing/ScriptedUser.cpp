@@ -1,0 +1,89 @@
+#include "platform/testing/ScriptedUser.h"
+
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+
+CScriptedUser::CScriptedUser()
+{
+    AfxWinInit();
+    m_previous = CScriptedUserHook::Install(this);
+}
+
+CScriptedUser::~CScriptedUser() { CScriptedUserHook::Install(m_previous); }
+
+void CScriptedUser::QueueMessageBoxAnswer(int answer) { m_answers.push_back(answer); }
+
+CString CScriptedUser::LastMessageBoxText() const { return m_boxes.empty() ? CString() : m_boxes.back().text; }
+
+void CScriptedUser::OnDialog(UINT templateId, DialogScript script) { m_scripts[templateId].push_back(std::move(script)); }
+
+void CScriptedUser::AnswerDialog(UINT templateId, int buttonId)
+{
+    OnDialog(templateId, [buttonId](CDialogDriver& d) { d.Click(buttonId); });
+}
+
+void CScriptedUser::QueueFileDialogAnswer(const CString& path) { m_files.push_back(FileAnswer{false, {path}}); }
+void CScriptedUser::QueueFileDialogAnswer(const std::vector<CString>& paths) { m_files.push_back(FileAnswer{false, paths}); }
+void CScriptedUser::QueueFileDialogCancel() { m_files.push_back(FileAnswer{true, {}}); }
+void CScriptedUser::QueuePopupMenuChoice(UINT command) { m_menus.push_back(command); }
+
+void CScriptedUser::Pump() { KvPumpPendingMessages(); }
+
+bool CScriptedUser::AnswerMessageBox(HWND, const CString& text, const CString& caption, UINT type, int& answer)
+{
+    MessageBoxShown shown;
+    shown.text = text;
+    shown.caption = caption;
+    shown.type = type;
+    if (m_answers.empty()) {
+        m_boxes.push_back(shown);
+        return false;
+    }
+    answer = m_answers.front();
+    m_answers.pop_front();
+    shown.answer = answer;
+    shown.scripted = true;
+    m_boxes.push_back(shown);
+    return true;
+}
+
+bool CScriptedUser::HasDialogScript(UINT templateId)
+{
+    auto it = m_scripts.find(templateId);
+    return it != m_scripts.end() && !it->second.empty();
+}
+
+void CScriptedUser::RunDialogScript(CWnd* dialog, UINT templateId)
+{
+    auto it = m_scripts.find(templateId);
+    if (it == m_scripts.end() || it->second.empty())
+        return;
+    DialogScript script = std::move(it->second.front());
+    it->second.pop_front();
+    m_run.push_back(templateId);
+    CDialogDriver driver(dialog);
+    script(driver);
+    if (dialog->ContinueModal())
+        m_leftOpen.push_back(templateId);
+}
+
+void CScriptedUser::UnscriptedDialog(UINT templateId) { m_unscripted.push_back(templateId); }
+
+bool CScriptedUser::NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths)
+{
+    if (m_files.empty())
+        return false;
+    cancel = m_files.front().cancel;
+    paths = m_files.front().paths;
+    m_files.pop_front();
+    return true;
+}
+
+bool CScriptedUser::NextPopupMenuChoice(UINT& command)
+{
+    if (m_menus.empty())
+        return false;
+    command = m_menus.front();
+    m_menus.pop_front();
+    return true;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CScriptedUser: the user of headless tests. While one exists it answers
+// for the person at the screen: message boxes take the queued answers (and
+// their texts are kept for assertions), modal dialogs run the script queued
+// for their template number, file dialogs and popup menus take queued
+// answers. Anything unscripted is recorded, never waited for: a message box
+// returns its default button, a dialog is not shown and DoModal answers -1.
+//
+//   CScriptedUser user;
+//   user.OnDialog(IDD_OPTIONS, [](CDialogDriver& d) {
+//       d.SetText(IDC_WIDTH, L"12");
+//       d.Click(IDOK);
+//   });
+//   user.QueueMessageBoxAnswer(IDYES);
+//   ... run the command ...
+//   EXPECT_EQ(user.LastMessageBoxText(), L"...");
+
+#include "platform/testing/DialogDriver.h"
+#include "platform/win/ScriptedUserHook.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+class CScriptedUser : public CScriptedUserHook {
+public:
+    struct MessageBoxShown {
+        CString text;
+        CString caption;
+        UINT type = 0;
+        int answer = 0;
+        bool scripted = false;  // false: no answer was queued; the default button was taken
+    };
+    using DialogScript = std::function<void(CDialogDriver&)>;
+
+    CScriptedUser();
+    ~CScriptedUser() override;
+    CScriptedUser(const CScriptedUser&) = delete;
+    CScriptedUser& operator=(const CScriptedUser&) = delete;
+
+    // ---- message boxes ----
+    void QueueMessageBoxAnswer(int answer);
+    const std::vector<MessageBoxShown>& MessageBoxes() const { return m_boxes; }
+    CString LastMessageBoxText() const;
+    size_t PendingMessageBoxAnswers() const { return m_answers.size(); }
+    void ClearMessageBoxes() { m_boxes.clear(); }
+
+    // ---- modal dialogs, by template number (property sheets: caption number) ----
+    // Scripts the next modal dialog with this number; several queue in order.
+    void OnDialog(UINT templateId, DialogScript script);
+    // The next dialog with this number just presses a button.
+    void AnswerDialog(UINT templateId, int buttonId);
+    // Dialogs that ran with a script, and those that had none.
+    const std::vector<UINT>& DialogsRun() const { return m_run; }
+    const std::vector<UINT>& UnscriptedDialogs() const { return m_unscripted; }
+    // Dialogs a script left open (the layer cancelled them).
+    const std::vector<UINT>& DialogsLeftOpen() const { return m_leftOpen; }
+
+    // ---- file dialogs and popup menus ----
+    void QueueFileDialogAnswer(const CString& path);
+    void QueueFileDialogAnswer(const std::vector<CString>& paths);
+    void QueueFileDialogCancel();
+    void QueuePopupMenuChoice(UINT command);
+
+    // Lets the program run what is queued (posted messages, timers due).
+    static void Pump();
+
+    // The hook.
+    bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) override;
+    bool HasDialogScript(UINT templateId) override;
+    void RunDialogScript(CWnd* dialog, UINT templateId) override;
+    void UnscriptedDialog(UINT templateId) override;
+    bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
+    bool NextPopupMenuChoice(UINT& command) override;
+
+private:
+    struct FileAnswer {
+        bool cancel = false;
+        std::vector<CString> paths;
+    };
+    CScriptedUserHook* m_previous = nullptr;
+    std::deque<int> m_answers;
+    std::vector<MessageBoxShown> m_boxes;
+    std::map<UINT, std::deque<DialogScript>> m_scripts;
+    std::vector<UINT> m_run, m_unscripted, m_leftOpen;
+    std::deque<FileAnswer> m_files;
+    std::deque<UINT> m_menus;
+};

@@ -1,0 +1,928 @@
+// Sending, posting and pumping messages; the UI thread's queue; default
+// procedure; registered messages; focus, capture and key state; timers;
+// invalidation; scroll information.
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QPainter>
+#include <QPixmap>
+#include <QThread>
+#include <QTimer>
+
+#include "platform/win/WinImpl.h"
+#include "platform/win/Wnd.h"
+
+#include <atomic>
+#include <clocale>
+#include <string>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+namespace kvwin {
+
+namespace {
+
+// Lives on the UI thread: wakes the queue and runs cross-thread sends.
+class Dispatcher : public QObject {
+public:
+    static constexpr QEvent::Type kWake = static_cast<QEvent::Type>(QEvent::User + 731);
+    bool event(QEvent* e) override;
+};
+
+Dispatcher* g_dispatcher = nullptr;
+std::mutex g_queueMutex;
+std::deque<MSG> g_queue;
+std::atomic<bool> g_wakePending{false};
+bool g_quit = false;
+DWORD g_lastMessagePos = 0;
+LONG g_lastMessageTime = 0;
+
+void Wake()
+{
+    if (g_dispatcher == nullptr)
+        return;
+    bool expected = false;
+    if (g_wakePending.compare_exchange_strong(expected, true))
+        QCoreApplication::postEvent(g_dispatcher, new QEvent(Dispatcher::kWake));
+}
+
+bool TakeMessage(MSG& out, HWND filter, UINT minMsg, UINT maxMsg, bool remove)
+{
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    for (auto it = g_queue.begin(); it != g_queue.end(); ++it) {
+        if (filter != nullptr && it->hwnd != filter && !IsChild(filter, it->hwnd))
+            continue;
+        if ((minMsg != 0 || maxMsg != 0) && (it->message < minMsg || it->message > maxMsg))
+            continue;
+        out = *it;
+        if (remove)
+            g_queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+void DrainQueue()
+{
+    size_t budget;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        budget = g_queue.size();
+    }
+    while (budget-- > 0 && g_peekDepthPublic == 0) {
+        MSG msg;
+        if (!TakeMessage(msg, nullptr, 0, 0, true))
+            break;
+        if (msg.message == WM_QUIT) {
+            g_quit = true;
+            continue;
+        }
+        if (msg.hwnd != nullptr && !IsWindow(msg.hwnd))
+            continue;
+        if (!AfxPreTranslateMessage(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+}
+
+bool Dispatcher::event(QEvent* e)
+{
+    if (e->type() == kWake) {
+        g_wakePending = false;
+        if (g_peekDepthPublic == 0)
+            DrainQueue();
+        bool more;
+        {
+            std::lock_guard<std::mutex> lock(g_queueMutex);
+            more = !g_queue.empty();
+        }
+        if (more && g_peekDepthPublic == 0)
+            Wake();
+        return true;
+    }
+    return QObject::event(e);
+}
+
+}  // namespace
+
+void EnqueueMessage(const MSG& msg)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_queue.push_back(msg);
+    }
+    Wake();
+}
+
+}  // namespace kvwin
+
+using namespace kvwin;
+
+BOOL AfxWinInit()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char arg0[] = "korvane";
+        static char* argv[] = {arg0, nullptr};
+        // The toolkit sets the C library's locale from the environment; the
+        // program parses and prints numbers with the point, so it is put back.
+        const std::string saved = std::setlocale(LC_ALL, nullptr);
+        // Lives as long as the process: every window, font and printer needs it.
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
+        std::setlocale(LC_ALL, saved.c_str());
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return FALSE;  // a non-widget application came first: no windows
+    if (g_dispatcher == nullptr && IsUiThread())
+        g_dispatcher = new Dispatcher();
+    return TRUE;
+}
+
+// ---- sending ----
+
+namespace kvwin {
+extern thread_local CWnd* g_wndInit;
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    return proc != nullptr ? proc(h, msg, w, l) : DefWindowProc(h, msg, w, l);
+}
+
+LRESULT SendMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (h == nullptr)
+        return 0;
+    if (!IsUiThread()) {
+        // A worker waits until the UI thread has handled the message.
+        if (g_dispatcher == nullptr || !IsLive(h))
+            return 0;
+        LRESULT result = 0;
+        QMetaObject::invokeMethod(
+            g_dispatcher, [&] { result = SendMessage(h, msg, w, l); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return 0;
+    CurrentMessage cur;
+    cur.msg = MSG{h, msg, w, l, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
+    cur.prev = g_current;
+    g_current = &cur;
+    const LRESULT r = CallWindowProc(d->proc, h, msg, w, l);
+    g_current = cur.prev;
+    return r;
+}
+
+BOOL PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    if (h != nullptr && !IsLive(h))
+        return FALSE;
+    if (g_dispatcher == nullptr) {
+        if (!IsUiThread())
+            return FALSE;
+        AfxWinInit();
+    }
+    POINT pt{0, 0};
+    EnqueueMessage(MSG{h, msg, w, l, static_cast<DWORD>(GetTickCount()), pt});
+    return TRUE;
+}
+
+void PostQuitMessage(int code) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0); }
+
+BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
+{
+    if (!IsUiThread() || out == nullptr)
+        return FALSE;
+    if ((flags & PM_NOYIELD) == 0) {
+        ++g_peekDepthPublic;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        --g_peekDepthPublic;
+    }
+    MSG msg;
+    bool got = TakeMessage(msg, h, minMsg, maxMsg, (flags & PM_REMOVE) != 0);
+    if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg))) {
+        // WM_PAINT stays until the window is validated, as on Windows.
+        std::vector<HWND> all;
+        EnumChildWindows(nullptr, [](HWND x, LPARAM p) {
+            reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
+            return TRUE;
+        }, reinterpret_cast<LPARAM>(&all));
+        std::vector<HWND> withKids;
+        for (HWND t : all) {
+            withKids.push_back(t);
+            EnumChildWindows(t, [](HWND x, LPARAM p) {
+                reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
+                return TRUE;
+            }, reinterpret_cast<LPARAM>(&withKids));
+        }
+        for (HWND x : withKids) {
+            WndData* d = Data(x);
+            if (d != nullptr && !d->invalid.isEmpty() && d->cls->kind == Kind::Custom &&
+                (h == nullptr || x == h || IsChild(h, x))) {
+                msg = MSG{x, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
+                got = true;
+                break;
+            }
+        }
+    }
+    bool more;
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        more = !g_queue.empty();
+    }
+    if (more && g_peekDepthPublic == 0)
+        Wake();
+    if (!got)
+        return FALSE;
+    *out = msg;
+    return TRUE;
+}
+
+BOOL GetMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg)
+{
+    for (;;) {
+        if (PeekMessage(out, h, minMsg, maxMsg, PM_REMOVE))
+            return out->message == WM_QUIT ? FALSE : TRUE;
+        if (g_quit) {
+            g_quit = false;
+            *out = MSG{nullptr, WM_QUIT, 0, 0, 0, POINT{0, 0}};
+            return FALSE;
+        }
+        ++g_peekDepthPublic;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        --g_peekDepthPublic;
+    }
+}
+
+BOOL TranslateMessage(const MSG*) { return FALSE; }  // characters come with the toolkit's key events
+
+LRESULT DispatchMessage(const MSG* m)
+{
+    if (m == nullptr)
+        return 0;
+    if (m->message == WM_TIMER && m->lParam != 0) {
+        reinterpret_cast<TIMERPROC>(m->lParam)(m->hwnd, WM_TIMER, m->wParam, static_cast<DWORD>(GetTickCount()));
+        return 0;
+    }
+    if (m->hwnd == nullptr)
+        return 0;
+    g_lastMessagePos = MAKELONG(static_cast<WORD>(m->pt.x), static_cast<WORD>(m->pt.y));
+    g_lastMessageTime = static_cast<LONG>(m->time);
+    return SendMessage(m->hwnd, m->message, m->wParam, m->lParam);
+}
+
+DWORD GetQueueStatus(UINT flags)
+{
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    DWORD status = 0;
+    for (const MSG& m : g_queue) {
+        if (m.message == WM_TIMER)
+            status |= QS_TIMER;
+        else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST)
+            status |= QS_MOUSEBUTTON;
+        else if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST)
+            status |= QS_KEY;
+        else
+            status |= QS_POSTMESSAGE;
+    }
+    return (status & flags) << 16 | (status & flags);
+}
+
+BOOL AfxPreTranslateMessage(MSG* msg)
+{
+    for (HWND h = msg->hwnd; h != nullptr; h = GetParent(h)) {
+        WndData* d = Data(h);
+        if (d == nullptr)
+            break;
+        if (CWnd* w = CWnd::FromHandlePermanent(h))
+            if (w->PreTranslateMessage(msg))
+                return TRUE;
+        if ((d->style & WS_CHILD) == 0)
+            break;
+    }
+    return FALSE;
+}
+
+BOOL AfxPumpMessage()
+{
+    MSG msg;
+    if (!GetMessage(&msg, nullptr, 0, 0))
+        return FALSE;
+    if (!AfxPreTranslateMessage(&msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return TRUE;
+}
+
+void KvPumpPendingMessages()
+{
+    if (!IsUiThread())
+        return;
+    for (int round = 0; round < 100; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (g_peekDepthPublic == 0)
+            DrainQueue();
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        if (g_queue.empty())
+            break;
+    }
+}
+
+UINT RegisterWindowMessage(LPCWSTR name)
+{
+    static std::mutex m;
+    static auto* table = new std::map<std::wstring, UINT>();
+    if (name == nullptr || *name == 0)
+        return 0;
+    std::wstring key(name);
+    for (auto& c : key)
+        if (c >= L'a' && c <= L'z')
+            c = static_cast<wchar_t>(c - 32);
+    std::lock_guard<std::mutex> lock(m);
+    auto it = table->find(key);
+    if (it != table->end())
+        return it->second;
+    const UINT id = 0xC000 + static_cast<UINT>(table->size());
+    if (id > 0xFFFF)
+        return 0;
+    (*table)[key] = id;
+    return id;
+}
+
+DWORD GetMessagePos() { return g_lastMessagePos; }
+LONG GetMessageTime() { return g_lastMessageTime; }
+
+// ---- default procedure ----
+
+LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return 0;
+    bool handled = false;
+    if (d->cls->kind != Kind::Custom) {
+        const LRESULT r = ControlProc(d, msg, w, l, handled);
+        if (handled)
+            return r;
+    }
+    switch (msg) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_CLOSE:
+        DestroyWindow(h);
+        return 0;
+    case WM_SETTEXT:
+        d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
+        if (d->widget != nullptr && (d->style & WS_CHILD) == 0)
+            d->widget->setWindowTitle(ToQ(d->text));
+        return TRUE;
+    case WM_GETTEXT: {
+        auto* buf = reinterpret_cast<LPWSTR>(l);
+        const int cap = static_cast<int>(w);
+        if (buf == nullptr || cap <= 0)
+            return 0;
+        const int n = std::min<int>(static_cast<int>(d->text.size()), cap - 1);
+        std::copy(d->text.begin(), d->text.begin() + n, buf);
+        buf[n] = 0;
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(d->text.size());
+    case WM_SETFONT:
+        d->font = reinterpret_cast<HFONT>(w);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(d->font);
+    case WM_SETICON: {
+        HICON old = w == ICON_BIG ? d->iconBig : d->iconSmall;
+        (w == ICON_BIG ? d->iconBig : d->iconSmall) = reinterpret_cast<HICON>(l);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_SETREDRAW:
+        d->redraw = w != 0;
+        if (d->widget != nullptr)
+            d->widget->setUpdatesEnabled(d->redraw);
+        return 0;
+    case WM_PAINT:
+        ValidateRect(h, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        return EraseBackground(d, reinterpret_cast<HDC>(w));
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_MOUSEACTIVATE:
+        return 1;  // MA_ACTIVATE
+    case WM_SETCURSOR:
+        if (d->cls->cursor != nullptr)
+            SetCursor(d->cls->cursor);
+        return FALSE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return 0;
+    case WM_GETMINMAXINFO:
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (w & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(h, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(h, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(h, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(h, SW_RESTORE);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        if ((d->style & WS_CHILD) != 0 && d->parent != nullptr)
+            return SendMessage(d->parent, WM_CONTEXTMENU, w, l);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if ((d->style & WS_CHILD) != 0 && d->parent != nullptr)
+            return SendMessage(d->parent, WM_MOUSEWHEEL, w, l);
+        g_defaultReached = true;
+        return 0;
+    default:
+        break;
+    }
+    if ((msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) || (msg >= WM_KEYFIRST && msg <= WM_KEYLAST) ||
+        msg == WM_SETFOCUS || msg == WM_KILLFOCUS)
+        g_defaultReached = true;
+    return 0;
+}
+
+// ---- focus and capture ----
+
+namespace kvwin {
+HWND g_focus = nullptr;
+HWND g_capture = nullptr;
+thread_local bool g_settingFocus = false;
+}  // namespace kvwin
+
+HWND SetFocus(HWND h)
+{
+    if (h != nullptr && !IsWindow(h))
+        return nullptr;
+    HWND old = IsWindow(g_focus) ? g_focus : nullptr;
+    if (old == h)
+        return old;
+    if (old != nullptr)
+        SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(h), 0);
+    g_focus = h;
+    if (WndData* d = Data(h)) {
+        if (d->widget != nullptr) {
+            g_settingFocus = true;
+            d->widget->setFocus(Qt::OtherFocusReason);
+            g_settingFocus = false;
+        }
+        SendMessage(h, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    }
+    return old;
+}
+
+HWND GetFocus() { return IsWindow(g_focus) ? g_focus : nullptr; }
+
+HWND SetCapture(HWND h)
+{
+    HWND old = IsWindow(g_capture) ? g_capture : nullptr;
+    if (old == h)
+        return old;
+    if (old != nullptr)
+        SendMessage(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(h));
+    g_capture = h;
+    if (WndData* d = Data(h); d != nullptr && d->widget != nullptr && KvHasDisplay())
+        d->widget->grabMouse();
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = IsWindow(g_capture) ? g_capture : nullptr;
+    g_capture = nullptr;
+    if (old != nullptr) {
+        if (WndData* d = Data(old); d != nullptr && d->widget != nullptr && KvHasDisplay())
+            d->widget->releaseMouse();
+        SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+HWND GetCapture() { return IsWindow(g_capture) ? g_capture : nullptr; }
+
+HWND GetForegroundWindow()
+{
+    if (QWidget* w = QApplication::activeWindow()) {
+        const QVariant v = w->property("kvHwnd");
+        if (v.isValid())
+            return reinterpret_cast<HWND>(v.value<qulonglong>());
+    }
+    // Offscreen: the last visible top-level window.
+    HWND found = nullptr;
+    EnumWindows([](HWND h, LPARAM p) {
+        if (IsWindowVisible(h))
+            *reinterpret_cast<HWND*>(p) = h;
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+HWND GetActiveWindow() { return GetForegroundWindow(); }
+
+BOOL SetForegroundWindow(HWND h)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    if (d->widget != nullptr) {
+        d->widget->raise();
+        d->widget->activateWindow();
+    }
+    return TRUE;
+}
+
+// ---- key state ----
+
+namespace kvwin {
+namespace {
+struct KeyState {
+    bool down = false;
+    bool toggled = false;
+    bool pressedSince = false;
+};
+KeyState g_keys[256];
+}  // namespace
+
+void NoteKey(int vk, bool down)
+{
+    if (vk <= 0 || vk >= 256)
+        return;
+    KeyState& k = g_keys[vk];
+    if (down && !k.down) {
+        k.toggled = !k.toggled;
+        k.pressedSince = true;
+    }
+    k.down = down;
+}
+}  // namespace kvwin
+
+SHORT GetKeyState(int vk)
+{
+    if (vk <= 0 || vk >= 256)
+        return 0;
+    bool down = g_keys[vk].down;
+    if (vk == VK_SHIFT)
+        down = down || g_keys[VK_LSHIFT].down || g_keys[VK_RSHIFT].down;
+    else if (vk == VK_CONTROL)
+        down = down || g_keys[VK_LCONTROL].down || g_keys[VK_RCONTROL].down;
+    else if (vk == VK_MENU)
+        down = down || g_keys[VK_LMENU].down || g_keys[VK_RMENU].down;
+    return static_cast<SHORT>((down ? 0x8000 : 0) | (g_keys[vk].toggled ? 1 : 0));
+}
+
+SHORT GetAsyncKeyState(int vk)
+{
+    if (vk <= 0 || vk >= 256)
+        return 0;
+    const SHORT s = static_cast<SHORT>((GetKeyState(vk) & 0x8000) | (g_keys[vk].pressedSince ? 1 : 0));
+    g_keys[vk].pressedSince = false;
+    return s;
+}
+
+BOOL MessageBeep(UINT) 
+{
+    if (KvHasDisplay())
+        QApplication::beep();
+    return TRUE;
+}
+
+HIMC ImmAssociateContext(HWND h, HIMC context)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return nullptr;
+    HIMC old = d->imeOff ? nullptr : reinterpret_cast<HIMC>(h);
+    d->imeOff = context == nullptr;
+    if (d->widget != nullptr)
+        d->widget->setAttribute(Qt::WA_InputMethodEnabled, !d->imeOff);
+    return old;
+}
+
+HIMC ImmGetContext(HWND h)
+{
+    WndData* d = Data(h);
+    return d != nullptr && !d->imeOff ? reinterpret_cast<HIMC>(h) : nullptr;
+}
+
+BOOL ImmReleaseContext(HWND, HIMC) { return TRUE; }
+
+// ---- timers ----
+
+namespace {
+std::map<UINT_PTR, QTimer*>& ThreadTimers()
+{
+    static auto* m = new std::map<UINT_PTR, QTimer*>();
+    return *m;
+}
+UINT_PTR g_nextTimerId = 0x7FFF;
+}  // namespace
+
+UINT_PTR SetTimer(HWND h, UINT_PTR id, UINT elapse, TIMERPROC fn)
+{
+    if (!IsUiThread())
+        return 0;
+    WndData* d = nullptr;
+    std::map<UINT_PTR, QTimer*>* timers;
+    if (h != nullptr) {
+        d = Data(h);
+        if (d == nullptr)
+            return 0;
+        timers = &d->timers;
+    } else {
+        id = ++g_nextTimerId;
+        timers = &ThreadTimers();
+    }
+    QTimer*& t = (*timers)[id];
+    if (t == nullptr)
+        t = new QTimer();
+    t->disconnect();
+    t->setInterval(static_cast<int>(std::max<UINT>(elapse, 10)));
+    QObject::connect(t, &QTimer::timeout, [h, id, fn] {
+        MSG probe;
+        // One WM_TIMER waits in the queue at a time, as on Windows.
+        {
+            std::lock_guard<std::mutex> lock(g_queueMutex);
+            for (const MSG& m : g_queue)
+                if (m.message == WM_TIMER && m.hwnd == h && m.wParam == id)
+                    return;
+        }
+        (void)probe;
+        EnqueueMessage(MSG{h, WM_TIMER, id, reinterpret_cast<LPARAM>(fn), static_cast<DWORD>(GetTickCount()), POINT{0, 0}});
+    });
+    t->start();
+    return id;
+}
+
+BOOL KillTimer(HWND h, UINT_PTR id)
+{
+    std::map<UINT_PTR, QTimer*>* timers = nullptr;
+    if (h != nullptr) {
+        WndData* d = Data(h);
+        if (d == nullptr)
+            return FALSE;
+        timers = &d->timers;
+    } else {
+        timers = &ThreadTimers();
+    }
+    auto it = timers->find(id);
+    if (it == timers->end())
+        return FALSE;
+    delete it->second;
+    timers->erase(it);
+    std::lock_guard<std::mutex> lock(g_queueMutex);
+    for (auto q = g_queue.begin(); q != g_queue.end();)
+        q = q->message == WM_TIMER && q->hwnd == h && q->wParam == id ? g_queue.erase(q) : q + 1;
+    return TRUE;
+}
+
+// ---- invalidation and scroll information ----
+
+BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    RECT rc;
+    GetClientRect(h, &rc);
+    QRect q = r != nullptr ? QRect(r->left, r->top, r->right - r->left, r->bottom - r->top)
+                           : QRect(0, 0, rc.right, rc.bottom);
+    q &= QRect(0, 0, rc.right, rc.bottom);
+    if (q.isEmpty())
+        return TRUE;
+    d->invalid += q;
+    d->eraseNeeded = d->eraseNeeded || erase != FALSE;
+    if (d->widget != nullptr && d->redraw)
+        d->widget->update(q.translated(ClientOriginInWidget(d)));
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND h, const RECT* r)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    if (r == nullptr)
+        d->invalid = QRegion();
+    else
+        d->invalid -= QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    if (d->invalid.isEmpty())
+        d->eraseNeeded = false;
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND h, LPRECT r, BOOL)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    const QRect b = d->invalid.boundingRect();
+    if (r != nullptr)
+        *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+    return b.isEmpty() ? FALSE : TRUE;
+}
+
+BOOL UpdateWindow(HWND h)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    if (!d->invalid.isEmpty() && d->cls->kind == Kind::Custom)
+        SendMessage(h, WM_PAINT, 0, 0);
+    if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible()) {
+        // Offscreen nothing is exposed: render the window (inner widgets such
+        // as a list's viewport too) so its painting runs now all the same.
+        if (KvHasDisplay())
+            d->widget->repaint();
+        else
+            (void)d->widget->grab();
+    }
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND h, const RECT* r, void*, UINT flags)
+{
+    if ((flags & RDW_INVALIDATE) != 0)
+        InvalidateRect(h, r, (flags & RDW_ERASE) != 0);
+    if ((flags & RDW_VALIDATE) != 0)
+        ValidateRect(h, r);
+    if ((flags & RDW_ALLCHILDREN) != 0)
+        if (WndData* d = Data(h))
+            for (HWND c : std::vector<HWND>(d->children))
+                RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+    if ((flags & (RDW_UPDATENOW | RDW_ERASENOW)) != 0)
+        UpdateWindow(h);
+    return IsWindow(h);
+}
+
+BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT* clip)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    if (r == nullptr) {
+        // Children move with the contents.
+        for (HWND c : d->children)
+            if (WndData* cd = Data(c)) {
+                cd->rect.translate(dx, dy);
+                SyncWidgetGeometry(cd);
+            }
+    }
+    if (!d->backing.isNull() && (dx != 0 || dy != 0)) {
+        const QImage copy = d->backing.copy();
+        d->backing.fill(Qt::white);
+        QPainter p(&d->backing);
+        p.drawImage(QPoint(dx, dy), copy);
+    }
+    // The uncovered band must be repainted; the whole area is simplest and safe.
+    (void)clip;
+    return InvalidateRect(h, r, TRUE);
+}
+
+namespace {
+ScrollState* Bar(HWND h, int bar)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return nullptr;
+    if (bar == SB_CTL) {
+        // A scroll-bar control keeps its state in its vertical slot.
+        return &d->vscroll;
+    }
+    return bar == SB_HORZ ? &d->hscroll : &d->vscroll;
+}
+
+void Clamp(SCROLLINFO& s)
+{
+    const int page = s.nPage > 0 ? static_cast<int>(s.nPage) - 1 : 0;
+    const int maxPos = std::max(s.nMin, s.nMax - page);
+    s.nPos = std::clamp(s.nPos, s.nMin, maxPos);
+}
+}  // namespace
+
+namespace kvwin {
+void ScrollStateChanged(HWND h, int bar);
+}
+
+int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
+{
+    ScrollState* s = Bar(h, bar);
+    if (s == nullptr || si == nullptr)
+        return 0;
+    if ((si->fMask & SIF_RANGE) != 0) {
+        s->info.nMin = si->nMin;
+        s->info.nMax = si->nMax;
+    }
+    if ((si->fMask & SIF_PAGE) != 0)
+        s->info.nPage = si->nPage;
+    if ((si->fMask & SIF_POS) != 0)
+        s->info.nPos = si->nPos;
+    if ((si->fMask & SIF_TRACKPOS) != 0)
+        s->info.nTrackPos = si->nTrackPos;
+    Clamp(s->info);
+    ScrollStateChanged(h, bar);
+    return s->info.nPos;
+}
+
+BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO si)
+{
+    ScrollState* s = Bar(h, bar);
+    if (s == nullptr || si == nullptr)
+        return FALSE;
+    const UINT mask = si->fMask;
+    if ((mask & SIF_RANGE) != 0) {
+        si->nMin = s->info.nMin;
+        si->nMax = s->info.nMax;
+    }
+    if ((mask & SIF_PAGE) != 0)
+        si->nPage = s->info.nPage;
+    if ((mask & SIF_POS) != 0)
+        si->nPos = s->info.nPos;
+    if ((mask & SIF_TRACKPOS) != 0)
+        si->nTrackPos = s->info.nTrackPos;
+    return TRUE;
+}
+
+int SetScrollPos(HWND h, int bar, int pos, BOOL redraw)
+{
+    ScrollState* s = Bar(h, bar);
+    if (s == nullptr)
+        return 0;
+    const int old = s->info.nPos;
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_POS, 0, 0, 0, pos, 0};
+    SetScrollInfo(h, bar, &si, redraw);
+    return old;
+}
+
+int GetScrollPos(HWND h, int bar)
+{
+    ScrollState* s = Bar(h, bar);
+    return s != nullptr ? s->info.nPos : 0;
+}
+
+BOOL SetScrollRange(HWND h, int bar, int minPos, int maxPos, BOOL redraw)
+{
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, minPos, maxPos, 0, 0, 0};
+    return Bar(h, bar) != nullptr && (SetScrollInfo(h, bar, &si, redraw), TRUE);
+}
+
+BOOL GetScrollRange(HWND h, int bar, int* minPos, int* maxPos)
+{
+    ScrollState* s = Bar(h, bar);
+    if (s == nullptr)
+        return FALSE;
+    if (minPos != nullptr)
+        *minPos = s->info.nMin;
+    if (maxPos != nullptr)
+        *maxPos = s->info.nMax;
+    return TRUE;
+}
+
+BOOL ShowScrollBar(HWND h, int bar, BOOL show)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    if (bar == SB_HORZ || bar == SB_BOTH) {
+        d->hscroll.shown = show != FALSE;
+        d->style = show ? (d->style | WS_HSCROLL) : (d->style & ~WS_HSCROLL);
+    }
+    if (bar == SB_VERT || bar == SB_BOTH) {
+        d->vscroll.shown = show != FALSE;
+        d->style = show ? (d->style | WS_VSCROLL) : (d->style & ~WS_VSCROLL);
+    }
+    if (bar == SB_CTL)
+        ShowWindow(h, show ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}
+
+BOOL EnableScrollBar(HWND h, UINT, UINT) { return IsWindow(h); }

@@ -1,0 +1,36 @@
+#pragma once
+// The seam through which a scripted user (platform/testing) answers what a
+// real user would: message boxes, modal dialogs, file dialogs and popup
+// menus. The layer asks the installed hook first; without one it shows the
+// real thing (or, with no display, takes the unattended default).
+
+#include "platform/core/String.h"
+#include "platform/win/WinStructs.h"
+
+class CWnd;
+
+class CScriptedUserHook {
+public:
+    virtual ~CScriptedUserHook() = default;
+
+    // TRUE with the answer when the script answers this message box. The
+    // hook records the box either way.
+    virtual bool AnswerMessageBox(HWND owner, const CString& text, const CString& caption, UINT type, int& answer) = 0;
+    // TRUE when a script waits for the modal dialog with this template
+    // number (sheets: their caption's string number, else 0).
+    virtual bool HasDialogScript(UINT templateId) = 0;
+    // Runs the script on the created dialog; it ends the dialog by pressing
+    // a button, or the layer cancels it afterwards.
+    virtual void RunDialogScript(CWnd* dialog, UINT templateId) = 0;
+    // Called when a modal dialog had no script: the dialog is not shown.
+    virtual void UnscriptedDialog(UINT templateId) = 0;
+    // The next answer for a file dialog: FALSE when none is queued; cancel
+    // TRUE answers Cancel, otherwise paths holds the chosen paths.
+    virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
+    // The next choice for a popup menu (0: dismissed); FALSE when none queued.
+    virtual bool NextPopupMenuChoice(UINT& command) = 0;
+
+    static CScriptedUserHook* Current();
+    // Installs a hook (null removes it); returns the previous one.
+    static CScriptedUserHook* Install(CScriptedUserHook* hook);
+};

@@ -1,0 +1,140 @@
+#pragma once
+// Private to platform/win's .cpp files: the data behind a window handle and
+// the bridge to the toolkit's widgets. Includes Qt; never include it from a
+// public header.
+
+#include <QImage>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+#include <QWidget>
+
+#include "platform/win/WinApi.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+class QTimer;
+
+namespace kvwin {
+
+// Built-in control kinds; a registered class of the program is Custom.
+enum class Kind { Custom, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress };
+
+struct WndClassInfo {
+    std::wstring name;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH brush = nullptr;
+    HICON icon = nullptr;
+    Kind kind = Kind::Custom;
+};
+
+struct ScrollState {
+    SCROLLINFO info{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
+    bool shown = true;
+};
+
+struct WndData {
+    HWND handle = nullptr;
+    const WndClassInfo* cls = nullptr;
+    WNDPROC proc = nullptr;
+    CWnd* perm = nullptr;             // the attached object
+    std::unique_ptr<CWnd> temp;       // FromHandle's temporary object
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    HMENU menu = nullptr;
+    HWND parent = nullptr;            // WS_CHILD windows
+    HWND owner = nullptr;             // popups and top-level windows
+    std::vector<HWND> children;       // z-order, top (first created) first
+    std::wstring text;
+    QRect rect;                       // window rectangle: parent client or screen
+    QRect normalRect;                 // placement's normal rectangle
+    int showState = SW_SHOWNORMAL;    // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
+    bool visible = false;
+    bool destroying = false;
+    bool redraw = true;
+    bool imeOff = false;
+    QPointer<QWidget> widget;
+    HFONT font = nullptr;
+    HICON iconBig = nullptr;
+    HICON iconSmall = nullptr;
+    LONG_PTR userData = 0;
+    ScrollState hscroll, vscroll;
+    std::map<UINT_PTR, QTimer*> timers;
+    QRegion invalid;
+    bool eraseNeeded = false;
+    QImage backing;                   // drawn by window DCs, shown at repaint
+    bool trackLeave = false;
+    bool trackHover = false;
+    // Control state the built-in procedures keep beside their widgets.
+    std::map<int, LONG_PTR> extra;
+};
+
+// The data of a live handle, or nullptr. UI thread only.
+WndData* Data(HWND h);
+// The handle table is shared with PostMessage from other threads.
+bool IsLive(HWND h);
+const WndClassInfo* FindClass(const std::wstring& name);
+// Ensures the toolkit application exists.
+void EnsureApp();
+bool IsUiThread();
+
+// Non-client insets of a window from its style (border, caption, edge).
+QMargins NcInsets(const WndData* d);
+// Where the client area's origin lies inside the widget.
+QPoint ClientOriginInWidget(const WndData* d);
+void SyncWidgetGeometry(WndData* d);
+void ApplyVisibility(WndData* d);
+
+// Creates the widget of a window (the class's kind decides which).
+QWidget* CreateWidget(WndData* d, QWidget* parentWidget);
+// The widget of a plain window or dialog.
+QWidget* CreatePlainWidget(WndData* d, QWidget* parentWidget);
+// Nesting depth of pumps that peek: input for plain windows is queued then.
+extern thread_local int g_peekDepthPublic;
+// Attaches the event bridge to a widget: toolkit events become messages.
+void BridgeWidget(WndData* d, QWidget* w);
+// Set by the default procedure when an input message reached it, so the
+// bridge lets the toolkit run its own behaviour for the event.
+extern thread_local bool g_defaultReached;
+
+// The built-in control procedures (Controls.cpp).
+LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// Sends a control's notification to its parent as WM_COMMAND.
+void NotifyParent(HWND hwnd, UINT code);
+// Owner-draw sizing of a list or combo item, asked of the parent.
+void ControlCreated(WndData* d);
+
+// The device of an owner-drawn item's picture; null until the drawing layer
+// provides one.
+HDC BeginItemImage(QImage& img, const QSize& size);
+void EndItemImage(HDC dc);
+void ScrollStateChanged(HWND h, int bar);
+void StyleChanged(WndData* d, DWORD oldStyle);
+// The class background, for WM_ERASEBKGND.
+LRESULT EraseBackground(WndData* d, HDC dc);
+// Message queue of the UI thread.
+void EnqueueMessage(const MSG& msg);
+// The message being handled now (Default, GetCurrentMessage).
+struct CurrentMessage {
+    MSG msg{};
+    CurrentMessage* prev = nullptr;
+};
+extern thread_local CurrentMessage* g_current;
+
+QString ToQ(const std::wstring& s);
+QString ToQ(LPCWSTR s);
+std::wstring FromQ(const QString& s);
+
+// Keyboard and button state the layer has seen.
+void NoteKey(int vk, bool down);
+int VirtualKeyFromQt(int qtKey, quint32 nativeVirtualKey);
+
+}  // namespace kvwin
