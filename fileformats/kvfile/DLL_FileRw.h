@@ -18,6 +18,11 @@
 
 #include <ctime>
 #include <functional>
+#include <vector>
+
+class CDrawingFile;
+class CFile;
+class CPageStream;
 
 class CDLL_FileRw {
 public:
@@ -105,6 +110,96 @@ public:
     static unsigned LayerMemSet(char layer);
     static unsigned char LstandEtcDataSet(short style, short etc);
     static void LstandEtcMemSet(short& style, short& etc, unsigned char packed);
+
+    // --- Drawing files: container, page reads and writes ---
+    // Results are 1 for success and 0 for failure, as everywhere here. A
+    // failure leaves its reason in FileError. Every page write reaches the
+    // file whole or not at all.
+
+    // Set by a page read whose check byte does not match the page's bytes.
+    // Drawings of this family are known to carry such bytes (memo pages),
+    // so the page is still read; the caller may report it.
+    int CheckSumMismatch = 0;
+    CString FileError;
+
+    // Kind of a file of this family from its first four bytes: 1 drawing,
+    // clip or template, 2 symbols, 3 format, 4 figure, 5 circuit, 6 sign
+    // symbols, 0 anything else.
+    static int IsKorvaneData(const char* tag);
+    // Cuts a path whose part after its last "." contains "--" at that "--".
+    static CString FileNameCheck(const wchar_t* path);
+
+    // Creates a drawing file (or replaces an existing one) with the header
+    // and empty tables.
+    int ZbnDataCreate(const wchar_t* path, ZbnHeader* header);
+    // Reads and decodes the header block into the caller's header only.
+    int ZumenHeaderRead(CFile& file, ZbnHeader* header);
+    // Reads the header block, takes its container fields and copies it out.
+    int OpendZumenHeaderRead(CFile& file, ZbnHeader* header);
+    // Takes the header as the object's and writes the header block.
+    int ZumenHeaderWrite(CFile& file, ZbnHeader* header);
+
+    // Reads page number of a drawing into the record list (RecordHead ...).
+    // On failure the list is empty.
+    int Read(const wchar_t* path, int number, int option);
+    int OpenedRead(CFile& file, int number, int option);
+    int ReadWork(CFile& file, int page);
+    // Reads a page and hands back the header, page information and count.
+    int ZbnDataRead(const wchar_t* path, ZbnHeader* header, short page, unsigned& count, DataInfo* info, DataApl* apl);
+    int OpendZbnDataRead(CFile& file, int page, DataInfo* info, DataApl* apl);
+    // Reads only the page information block of a page.
+    int GetPageInfo(CFile& file, DataInfo* info, DataApl* apl, int page);
+    // Decodes one page of a drawing with 2048-byte clusters from its first
+    // cluster.
+    int DataReadWork(CFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+                     DataInfo* info, DataApl* apl);
+
+    // Writes a page (page 0: the header only), creating the file when it is
+    // missing. count 0 writes no records; otherwise the whole list from head
+    // on is written and the page records how many records were written.
+    // The records and structures passed in are not changed.
+    int ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head, entity* tail,
+                     DataInfo* info, DataApl* apl, int unused = 0);
+    int ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                         entity* tail, DataInfo* info, DataApl* apl);
+    // The first cluster of the page, -1 when it is absent.
+    long GetStartFat(CFile& file, int page);
+
+    // Appends a complete dimension (type 13) with its value text, copied
+    // from a definition (type 12). 0, or -1 when it could not be made.
+    int DimensionDataCopy(const dimension2* definition);
+
+    // Sums of the page stream's check byte.
+    void CalcDataSumcheck(const BYTE* data, int length);
+    static unsigned char GetDataSumcheck(const BYTE* data, int length);
+
+private:
+    // The same on the drawing-file access the members share.
+    int ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
+    int ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header);
+    int OpenedRead(CDrawingFile& file, int number, int option);
+    int ReadWork(CDrawingFile& file, int page);
+    int OpendZbnDataRead(CDrawingFile& file, int page, DataInfo* info, DataApl* apl);
+    int GetPageInfo(CDrawingFile& file, DataInfo* info, DataApl* apl, int page);
+    int DataReadWork(CDrawingFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+                     DataInfo* info, DataApl* apl);
+    int ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                         entity* tail, DataInfo* info, DataApl* apl);
+    long GetStartFat(CDrawingFile& file, int page);
+    int ZumenHeaderRead(CDrawingFile& file);
+    long GetNextFat(CDrawingFile& file, long cluster);
+    int GetBlankFat();
+    // Decodes count records from the stream into the object's list.
+    int DataReadLoop(CPageStream& stream, unsigned count, int option);
+    // Encodes one record behind the bytes of out.
+    int DataBufSet(const entity* record, std::vector<BYTE>& out);
+    int ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader);
+    int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
+    int WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, const entity* head,
+                      const DataInfo* info, const DataApl* apl, bool takeWholeHeader);
+    int Failed(const wchar_t* why);
+    void TakeGeometry();
 
 private:
     Clock m_clock;

@@ -1,0 +1,587 @@
+// The drawing-file members of the file library object: creating a drawing,
+// reading and writing its header block and its pages.
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/DimensionBuilder.h"
+#include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/PageBlock.h"
+#include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordReader.h"
+#include "fileformats/kvfile/RecordWriter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kFixedClusterLength = 2048;
+
+// Replaces the target with the file written beside it, or drops that file.
+int Finish(const CString& temp, const CString& target, bool ok)
+{
+    if (ok && CDrawingFile::ReplaceWith(temp, target))
+        return 1;
+    CDrawingFile::Remove(temp);
+    return 0;
+}
+
+}  // namespace
+
+int CDLL_FileRw::Failed(const wchar_t* why)
+{
+    FileError = why;
+    return 0;
+}
+
+int CDLL_FileRw::IsKorvaneData(const char* tag)
+{
+    static const struct {
+        const char* tag;
+        int kind;
+    } kinds[] = {{"#ZMN", 1}, {"#CLP", 1}, {"#TPL", 1}, {"#SMB", 2}, {"#FMT", 3},
+                 {"#FIG", 4}, {"#PAT", 5}, {"#SSG", 6}};
+    if (!tag)
+        return 0;
+    for (const auto& k : kinds) {
+        if (std::memcmp(tag, k.tag, 4) == 0)
+            return k.kind;
+    }
+    return 0;
+}
+
+CString CDLL_FileRw::FileNameCheck(const wchar_t* path)
+{
+    CString text(path ? path : L"");
+    const int dot = text.ReverseFind(L'.');
+    if (dot >= 0) {
+        const int cut = text.Find(L"--", dot);
+        if (cut >= 0)
+            text = text.Left(cut);
+    }
+    return text;
+}
+
+void CDLL_FileRw::CalcDataSumcheck(const BYTE* data, int length)
+{
+    for (int i = 0; i < length; ++i)
+        StreamSum = static_cast<BYTE>(StreamSum + data[i]);
+}
+
+unsigned char CDLL_FileRw::GetDataSumcheck(const BYTE* data, int length)
+{
+    BYTE sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum = static_cast<BYTE>(sum + data[i]);
+    return sum;
+}
+
+// --- Header block ---
+
+void CDLL_FileRw::TakeGeometry()
+{
+    HighestPage = Header.highestPage;
+    PageTablePos = Header.pageTableOffset;
+    FatPos = Header.fatOffset;
+    DataPos = Header.dataOffset;
+    PageCapacity = Header.pageCapacity;
+    FatCount = Header.clusterCount;
+    ClusterLength = Header.clusterLength;
+}
+
+int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file)
+{
+    BYTE block[kZbnHeaderSize];
+    if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
+        return Failed(L"the header block cannot be read");
+    ZbnHeaderRSet(block);
+    TakeGeometry();
+    return 1;
+}
+
+int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
+{
+    BYTE block[kZbnHeaderSize];
+    if (!header || file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
+        return Failed(L"the header block cannot be read");
+    ZbnHeaderRSet(block);
+    *header = Header;
+    return 1;
+}
+
+int CDLL_FileRw::OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
+{
+    if (!header || !ZumenHeaderRead(file))
+        return 0;
+    *header = Header;
+    return 1;
+}
+
+int CDLL_FileRw::ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header)
+{
+    if (!header)
+        return 0;
+    Header = *header;
+    BYTE block[kZbnHeaderSize];
+    if (!EncodeZbnHeader(Header, block))
+        return Failed(L"a header text has a character code page 932 cannot hold");
+    if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
+        return Failed(L"the header block cannot be written");
+    return 1;
+}
+
+// --- Creating ---
+
+int CDLL_FileRw::ZbnDataCreate(const wchar_t* path, ZbnHeader* header)
+{
+    if (!path || !header)
+        return 0;
+    Header = *header;
+    std::vector<BYTE> bytes(kNewDrawingSize, 0xFF);
+    if (!EncodeZbnHeader(Header, bytes.data()))
+        return Failed(L"a header text has a character code page 932 cannot hold");
+    const CString temp = CDrawingFile::TempPathBeside(path);
+    CDrawingFile file;
+    if (!file.Create(temp))
+        return Failed(L"the file cannot be created");
+    const bool ok = file.WriteAt(0, bytes.data(), kNewDrawingSize);
+    const bool closed = file.Close();
+    if (!Finish(temp, path, ok && closed))
+        return Failed(L"the file cannot be written");
+    return 1;
+}
+
+// --- Reading ---
+
+long CDLL_FileRw::GetStartFat(CDrawingFile& file, int page)
+{
+    CDrawingContainer container(file);
+    DrawingGeometry g;
+    g.pageTablePos = PageTablePos;
+    g.pageCapacity = PageCapacity;
+    container.SetGeometry(g);
+    return container.StartCluster(page);
+}
+
+long CDLL_FileRw::GetNextFat(CDrawingFile& file, long cluster)
+{
+    CDrawingContainer container(file);
+    DrawingGeometry g;
+    g.fatPos = FatPos;
+    g.fatCount = FatCount;
+    container.SetGeometry(g);
+    return container.NextClusterOnDisk(cluster);
+}
+
+int CDLL_FileRw::GetBlankFat()
+{
+    if (!FatTable)
+        return -1;
+    for (int k = 0; k < FatCount; ++k) {
+        if (FatTable[k] == kFatFree) {
+            FatTable[k] = kFatEnd;
+            return k;
+        }
+    }
+    return -1;
+}
+
+int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& stream)
+{
+    CDrawingContainer container(file);
+    container.SetGeometry(CDrawingContainer::GeometryOf(Header));
+    if (page < 1 || page > PageCapacity)
+        return Failed(L"page number outside the capacity");
+    if (!container.CheckGeometry())
+        return Failed(container.LastError());
+    const long first = container.StartCluster(page);
+    if (first < 0)
+        return Failed(L"the page does not exist");
+    std::vector<int> clusters;
+    if (!container.LoadFat() || !container.Chain(first, clusters))
+        return Failed(container.LastError());
+    if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
+        return Failed(L"the page's first cluster cannot be read");
+    return 1;
+}
+
+int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
+{
+    RecordReadModes modes;
+    modes.sequential = SequentialRead != 0;
+    modes.byteLimit = ByteLimit;
+    modes.bytesConsumed = &BytesConsumed;
+    modes.symbolRead = SymbolRead != 0;
+    modes.markFilter = ContiguousRead != 0 && MarkOption != 0;
+    CRecordReader reader(stream, option, modes);
+    const int ok = reader.ReadRecords(count, RecordHead, RecordTail, RecordCount);
+    if (!ok) {
+        FileError = reader.LastError();
+        // A page that cannot be read whole is not handed out in part.
+        FreeRecordList(RecordHead);
+        StartRecordList();
+        return 0;
+    }
+    // Behind the last record lies the check byte.
+    if (!reader.StoppedAtMemo() && !modes.sequential) {
+        const BYTE sum = stream.Sum();
+        BYTE stored = 0;
+        CheckSumMismatch = (!stream.ReadByte(stored) || stored != sum) ? 1 : 0;
+    }
+    return 1;
+}
+
+int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader)
+{
+    CheckSumMismatch = 0;
+    FileError.Empty();
+    StartRecordList();
+    if (kind != 1)
+        return Failed(L"not a drawing file");
+    BYTE block[kZbnHeaderSize];
+    if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
+        return Failed(L"the header block cannot be read");
+    ZbnHeaderRSet(block);
+    if (upgradeHeader)
+        ZumenHeaderReversion(block);
+    TakeGeometry();
+    CPageStream stream;
+    if (!OpenPageStream(file, number, stream))
+        return 0;
+    BYTE info[kPageBlockSize];
+    if (!stream.Read(info, kPageBlockSize))
+        return Failed(L"the page information block cannot be read");
+    DecodePageBlock(info, PageInfo, PageApl);
+    SymbolRead = 0;
+    return DataReadLoop(stream, PageInfo.recordCount, option);
+}
+
+int CDLL_FileRw::OpenedRead(CDrawingFile& file, int number, int option)
+{
+    char tag[5] = {};
+    RecordCount = 0;
+    if (file.ReadAt(0, tag, 4) != 4)
+        return Failed(L"not a file of this family");
+    const int kind = IsKorvaneData(tag);
+    if (kind == 0)
+        return Failed(L"not a file of this family");
+    return ReadPageOf(file, kind, number, option, false);
+}
+
+int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
+{
+    RecordCount = 0;
+    CDrawingFile file;
+    if (!file.OpenRead(path))
+        return Failed(L"the file cannot be opened");
+    char tag[5] = {};
+    if (file.ReadAt(0, tag, 4) != 4)
+        return Failed(L"not a file of this family");
+    const int kind = IsKorvaneData(tag);
+    if (kind == 0)
+        return Failed(L"not a file of this family");
+    return ReadPageOf(file, kind, number, option, true);
+}
+
+int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
+{
+    CheckSumMismatch = 0;
+    StartRecordList();
+    if (!ZumenHeaderRead(file))
+        return 0;
+    SequentialRead = 0;
+    CPageStream stream;
+    BYTE info[kPageBlockSize];
+    if (!OpenPageStream(file, page, stream) || !stream.Read(info, kPageBlockSize))
+        return Failed(FileError.IsEmpty() ? L"the page information block cannot be read" : FileError.GetString());
+    DecodePageBlock(info, PageInfo, PageApl);
+    return DataReadLoop(stream, PageInfo.recordCount, 0);
+}
+
+int CDLL_FileRw::OpendZbnDataRead(CDrawingFile& file, int page, DataInfo* info, DataApl* apl)
+{
+    if (!ReadWork(file, page))
+        return 0;
+    if (info)
+        *info = PageInfo;
+    if (apl)
+        *apl = PageApl;
+    return 1;
+}
+
+int CDLL_FileRw::GetPageInfo(CDrawingFile& file, DataInfo* info, DataApl* apl, int page)
+{
+    if (!ZumenHeaderRead(file))
+        return 0;
+    CPageStream stream;
+    BYTE block[kPageBlockSize];
+    if (!OpenPageStream(file, page, stream) || !stream.Read(block, kPageBlockSize))
+        return 0;
+    DecodePageBlock(block, PageInfo, PageApl);
+    if (info)
+        *info = PageInfo;
+    if (apl)
+        *apl = PageApl;
+    return 1;
+}
+
+int CDLL_FileRw::ZbnDataRead(const wchar_t* path, ZbnHeader* header, short page, unsigned& count, DataInfo* info,
+                             DataApl* apl)
+{
+    const CString cut = FileNameCheck(path);
+    if (!Read(cut, page, 0))
+        return 0;
+    if (header)
+        *header = Header;
+    if (info)
+        *info = PageInfo;
+    if (apl)
+        *apl = PageApl;
+    count = RecordCount;
+    return 1;
+}
+
+int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffset, long firstCluster,
+                              unsigned& count, DataInfo* info, DataApl* apl)
+{
+    CheckSumMismatch = 0;
+    StartRecordList();
+    const long long length = file.Length();
+    if (fatOffset < 0 || dataOffset < 0 || length < dataOffset)
+        return Failed(L"tables outside the file");
+    // Without the FAT's size, every cluster is checked against the file:
+    // its bytes and its FAT entry must lie within it.
+    const long long clusters = (length - dataOffset) / kFixedClusterLength;
+    std::vector<bool> seen(static_cast<std::size_t>(clusters), false);
+    std::vector<int> chain;
+    long cluster = firstCluster;
+    for (;;) {
+        if (cluster < 0 || cluster >= clusters || fatOffset + 2LL * cluster + 2 > length)
+            return Failed(L"cluster number outside the file");
+        if (seen[static_cast<std::size_t>(cluster)])
+            return Failed(L"cluster chain loops");
+        seen[static_cast<std::size_t>(cluster)] = true;
+        chain.push_back(static_cast<int>(cluster));
+        BYTE entry[2];
+        if (file.ReadAt(fatOffset + 2LL * cluster, entry, 2) != 2)
+            return Failed(L"FAT cannot be read");
+        const WORD next = ReadLeU16(entry);
+        if (next == kFatEnd)
+            break;
+        if (next == kFatFree)
+            return Failed(L"free cluster inside a chain");
+        cluster = next;
+    }
+    CPageStream stream;
+    BYTE block[kPageBlockSize];
+    if (!stream.OpenChain(file, dataOffset, kFixedClusterLength, std::move(chain)) || !stream.Read(block, kPageBlockSize))
+        return Failed(L"the page information block cannot be read");
+    DecodePageBlock(block, PageInfo, PageApl);
+    if (!DataReadLoop(stream, PageInfo.recordCount, 0))
+        return 0;
+    if (info)
+        *info = PageInfo;
+    if (apl)
+        *apl = PageApl;
+    count = RecordCount;
+    return 1;
+}
+
+// --- Writing ---
+
+int CDLL_FileRw::DataBufSet(const entity* record, std::vector<BYTE>& out)
+{
+    CRecordWriter writer(out);
+    const bool ok = writer.WriteRecord(record);
+    MemoCount += writer.MemoCount();
+    if (!ok)
+        FileError = writer.LastError();
+    return ok ? 1 : 0;
+}
+
+int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count,
+                               const entity* head, const DataInfo* info, const DataApl* apl, bool takeWholeHeader)
+{
+    FileError.Empty();
+    if (!header)
+        return Failed(L"no header");
+    BYTE block[kZbnHeaderSize];
+    if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
+        return Failed(L"the header block cannot be read");
+    ZbnHeader onDisk{};
+    DecodeZbnHeader(block, onDisk);
+    CDrawingContainer container(file);
+    container.SetGeometry(CDrawingContainer::GeometryOf(onDisk));
+    if (!container.CheckGeometry())
+        return Failed(container.LastError());
+    // Refused before anything is written: a number beyond the table would
+    // land its entry in the FAT.
+    if (page < 0 || page > onDisk.pageCapacity)
+        return Failed(L"page number outside the capacity");
+    if (!container.LoadFat())
+        return Failed(container.LastError());
+
+    const ZbnHeader given = *header;
+    header->highestPage = onDisk.highestPage;
+    if (takeWholeHeader)
+        Header = *header;
+    else
+        ZbnHeaderSet(&given);
+    // The tables stay where the file has them, whatever the caller's header
+    // says about them.
+    Header.pageTableOffset = onDisk.pageTableOffset;
+    Header.fatOffset = onDisk.fatOffset;
+    Header.dataOffset = onDisk.dataOffset;
+    Header.pageCapacity = onDisk.pageCapacity;
+    Header.clusterCount = onDisk.clusterCount;
+    Header.clusterLength = onDisk.clusterLength;
+
+    MemoCount = 0;
+    if (page > 0) {
+        if (Header.highestPage < page)
+            Header.highestPage = page;
+        std::vector<BYTE> records;
+        CRecordWriter writer(records);
+        DWORD written = 0;
+        if (count != 0 && !writer.WriteList(head, written))
+            return Failed(writer.LastError());
+        MemoCount = writer.MemoCount();
+        PageInfo = info ? *info : DataInfo{};
+        PageApl = apl ? *apl : DataApl{};
+        SetFixed(PageApl.pageUpdatedDate, TodayText());
+        PageInfo.recordCount = written;
+        PageInfo.memoFlag = MemoCount > 0 ? 1 : 0;
+        std::vector<BYTE> stream(kPageBlockSize);
+        if (!EncodePageBlock(PageInfo, PageApl, stream.data()))
+            return Failed(L"a page text has a character code page 932 cannot hold");
+        stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
+        stream.insert(stream.end(), records.begin(), records.end());
+        stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
+        if (!container.WritePage(page, stream))
+            return Failed(container.LastError());
+        RecordCount = written;
+    }
+    SetFixed(Header.updatedDate, TodayText());
+    if (!EncodeZbnHeader(Header, block))
+        return Failed(L"a header text has a character code page 932 cannot hold");
+    if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
+        return Failed(L"the header block cannot be written");
+    TakeGeometry();
+    // The FAT copy as the file now holds it.
+    delete[] FatTable;
+    FatTable = new WORD[container.Fat().size()];
+    std::copy(container.Fat().begin(), container.Fat().end(), FatTable);
+    return 1;
+}
+
+int CDLL_FileRw::ZbnDataFileWrite(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                                  entity* tail, DataInfo* info, DataApl* apl)
+{
+    RecordHead = head;
+    RecordTail = tail;
+    return WritePageWork(file, header, page, count, head, info, apl, false);
+}
+
+int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head,
+                              entity* tail, DataInfo* info, DataApl* apl, int)
+{
+    if (!path || !header)
+        return 0;
+    const CString target = FileNameCheck(path);
+    // The page is written into a copy beside the drawing, which replaces the
+    // drawing only once it is complete.
+    const CString temp = CDrawingFile::TempPathBeside(target);
+    if (CDrawingFile::Exists(target)) {
+        if (!CDrawingFile::CopyWhole(target, temp))
+            return Failed(L"the drawing cannot be copied for writing");
+    } else {
+        if (!ZbnDataCreate(temp, header))
+            return 0;
+    }
+    RecordHead = head;
+    RecordTail = tail;
+    CDrawingFile file;
+    int result = 0;
+    if (file.OpenReadWrite(temp))
+        result = WritePageWork(file, header, page, count, head, info, apl, true);
+    else
+        Failed(L"the drawing cannot be opened for writing");
+    const bool closed = file.Close();
+    if (!Finish(temp, target, result && closed))
+        return result ? Failed(L"the drawing cannot be replaced") : 0;
+    return 1;
+}
+
+int CDLL_FileRw::DimensionDataCopy(const dimension2* definition)
+{
+    if (!definition)
+        return -1;
+    CDimensionBuilder builder;
+    return builder.DimensionDataCopy(*definition, -1, -1, RecordHead, RecordTail, RecordCount);
+}
+
+// --- The members on a caller's open file ---
+
+int CDLL_FileRw::ZumenHeaderRead(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return ZumenHeaderRead(f, header);
+}
+
+int CDLL_FileRw::OpendZumenHeaderRead(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return OpendZumenHeaderRead(f, header);
+}
+
+int CDLL_FileRw::ZumenHeaderWrite(CFile& file, ZbnHeader* header)
+{
+    CDrawingFile f(file);
+    return ZumenHeaderWrite(f, header);
+}
+
+int CDLL_FileRw::OpenedRead(CFile& file, int number, int option)
+{
+    CDrawingFile f(file);
+    return OpenedRead(f, number, option);
+}
+
+int CDLL_FileRw::ReadWork(CFile& file, int page)
+{
+    CDrawingFile f(file);
+    return ReadWork(f, page);
+}
+
+int CDLL_FileRw::OpendZbnDataRead(CFile& file, int page, DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return OpendZbnDataRead(f, page, info, apl);
+}
+
+int CDLL_FileRw::GetPageInfo(CFile& file, DataInfo* info, DataApl* apl, int page)
+{
+    CDrawingFile f(file);
+    return GetPageInfo(f, info, apl, page);
+}
+
+int CDLL_FileRw::DataReadWork(CFile& file, long fatOffset, long dataOffset, long firstCluster, unsigned& count,
+                              DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return DataReadWork(f, fatOffset, dataOffset, firstCluster, count, info, apl);
+}
+
+int CDLL_FileRw::ZbnDataFileWrite(CFile& file, ZbnHeader* header, short page, unsigned count, entity* head,
+                                  entity* tail, DataInfo* info, DataApl* apl)
+{
+    CDrawingFile f(file);
+    return ZbnDataFileWrite(f, header, page, count, head, tail, info, apl);
+}
+
+long CDLL_FileRw::GetStartFat(CFile& file, int page)
+{
+    CDrawingFile f(file);
+    return GetStartFat(f, page);
+}

@@ -1,0 +1,71 @@
+#pragma once
+// Turns a dimension's definition (type 12) into complete dimensions (type 13)
+// with their value texts: the value measured and formatted, the text placed,
+// turned and boxed. A chain dimension becomes one dimension per link.
+// The settings of the dimension being converted are held by the builder
+// itself, so builders on different objects never share state.
+
+#include "fileformats/kvfile/Entity.h"
+#include "platform/core/String.h"
+
+class CDimensionBuilder {
+public:
+    CDimensionBuilder() = default;
+
+    // The value text of a dimension being read: a type-12 record becomes
+    // one or more type-13 records appended to the list. Returns the number
+    // of records appended.
+    int Convert(const dimension2& definition, entity*& head, entity*& tail, DWORD& count);
+
+    // Appends a type-13 copy of the definition with its value text and the
+    // given end flags; 0, or -1 when it could not be made.
+    int DimensionDataCopy(const dimension2& definition, signed char endFlag1, signed char endFlag2,
+                          entity*& head, entity*& tail, DWORD& count);
+    // Appends a type-13 dimension made from the settings of the definition
+    // last given (Convert, DimensionDataCopy or UseSettings) and the
+    // arguments. values: textPos (2), refPoint (2), arcRadius, arcStart,
+    // arcSweep. 0, or -1 when it could not be made.
+    int DimensionMemorySet(const double* points, const double* values, int pointCount, int kind, int kind2,
+                           int flagA2, signed char endFlag1, signed char endFlag2, entity*& head, entity*& tail,
+                           DWORD& count);
+    // Splits a chain dimension (direction 1 horizontal, 2 vertical) into one
+    // dimension per link. Returns the number of records appended.
+    int DivisionDimX(const double* points, int pointCount, const double* values, int direction, entity*& head,
+                     entity*& tail, DWORD& count);
+    // Takes the settings of a definition without making anything.
+    void UseSettings(const dimension2& definition);
+
+    // The value rounded through its "%f" text (a digit above 4 after the
+    // kept ones rounds away from zero) and cut after `decimals` decimals
+    // (below 0 or above 6: 6; 0: no decimal point).
+    static CString RoundedText(double value, int decimals);
+    // A value text as a dimension shows it: rounded, and without a fraction
+    // of zeros unless it is kept.
+    static CString ValueText(double value, int decimals, bool keepZeroFraction);
+    // Whole degrees snapped to the axes (1 and 359 to 0, 89 and 91 to 90 ...).
+    static int SnapTextAngle(int degrees);
+    // Cells a text takes: two for a character the code page holds in two
+    // bytes, one for any other.
+    static int DisplayWidth(const wchar_t* text);
+
+private:
+    struct TextPlacement {
+        CString text;
+        double position[2] = {0, 0};
+        double box[4] = {0, 0, 0, 0};
+        int angle = 0;
+        short textMode = 0;
+        short textSlant = 0;
+        bool made = true;
+    };
+
+    // Builds the value text of the dimension and attaches it.
+    int AttachText(DimensionRecord* dim);
+    TextPlacement LinearText(const dimension2& d) const;
+    TextPlacement AngularText(const dimension2& d) const;
+    TextPlacement IsometricText(const dimension2& d) const;
+    double LinearValue(double length) const;
+    static TextRecord* MakeText(const dimension2& settings, const TextPlacement& placement);
+
+    dimension2 m_settings{};
+};

@@ -1,0 +1,198 @@
+#include "fileformats/kvfile/DrawingContainer.h"
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DrawingFile.h"
+
+#include <algorithm>
+
+DrawingGeometry CDrawingContainer::GeometryOf(const ZbnHeader& header)
+{
+    DrawingGeometry g;
+    g.pageTablePos = header.pageTableOffset;
+    g.fatPos = header.fatOffset;
+    g.dataPos = header.dataOffset;
+    g.pageCapacity = header.pageCapacity;
+    g.fatCount = header.clusterCount;
+    g.clusterLength = header.clusterLength;
+    return g;
+}
+
+bool CDrawingContainer::Fail(const wchar_t* why)
+{
+    m_error = why;
+    return false;
+}
+
+bool CDrawingContainer::CheckGeometry()
+{
+    const DrawingGeometry& g = m_geometry;
+    if (g.clusterLength < kMinClusterLength || g.clusterLength > kMaxClusterLength)
+        return Fail(L"cluster length outside 1024 to 4096");
+    if (g.pageCapacity < 1)
+        return Fail(L"no page capacity");
+    // Cluster numbers are 16 bits, and the two highest mean free and end.
+    if (g.fatCount < 1 || g.fatCount > kFatEnd)
+        return Fail(L"FAT entry count out of range");
+    if (g.pageTablePos < 0 || g.fatPos < 0 || g.dataPos < 0)
+        return Fail(L"negative table position");
+    const long long length = m_file.Length();
+    if (length < 0)
+        return Fail(L"file length unknown");
+    if (g.pageTablePos + 3LL * (g.pageCapacity + 1) > length)
+        return Fail(L"page table beyond the end of the file");
+    if (g.fatPos + 2LL * g.fatCount > length)
+        return Fail(L"FAT beyond the end of the file");
+    return true;
+}
+
+long CDrawingContainer::StartCluster(int page)
+{
+    if (page < 0 || page > m_geometry.pageCapacity)
+        return -1;
+    BYTE entry[3];
+    if (m_file.ReadAt(m_geometry.pageTablePos + 3LL * page, entry, 3) != 3 || entry[0] != 0)
+        return -1;
+    return ReadLeU16(entry + 1);
+}
+
+long CDrawingContainer::NextClusterOnDisk(long cluster)
+{
+    if (cluster < 0 || cluster >= m_geometry.fatCount)
+        return -1;
+    BYTE entry[2];
+    if (m_file.ReadAt(m_geometry.fatPos + 2LL * cluster, entry, 2) != 2)
+        return -1;
+    return ReadLeU16(entry);
+}
+
+bool CDrawingContainer::LoadFat()
+{
+    m_fat.clear();
+    const long long length = m_file.Length();
+    if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
+        || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
+        return Fail(L"FAT beyond the end of the file");
+    std::vector<BYTE> bytes(static_cast<std::size_t>(m_geometry.fatCount) * 2);
+    if (m_file.ReadAt(m_geometry.fatPos, bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
+        return Fail(L"FAT cannot be read");
+    m_fat.resize(static_cast<std::size_t>(m_geometry.fatCount));
+    for (std::size_t k = 0; k < m_fat.size(); ++k)
+        m_fat[k] = ReadLeU16(bytes.data() + 2 * k);
+    return true;
+}
+
+bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
+{
+    clusters.clear();
+    const long long count = static_cast<long long>(m_fat.size());
+    const long long length = m_file.Length();
+    std::vector<bool> seen(m_fat.size(), false);
+    long cluster = first;
+    for (;;) {
+        if (cluster < 0 || cluster >= count)
+            return Fail(L"cluster number outside the FAT");
+        if (seen[static_cast<std::size_t>(cluster)])
+            return Fail(L"cluster chain loops");
+        seen[static_cast<std::size_t>(cluster)] = true;
+        if (m_geometry.dataPos + (cluster + 1LL) * m_geometry.clusterLength > length)
+            return Fail(L"cluster beyond the end of the file");
+        clusters.push_back(static_cast<int>(cluster));
+        const WORD next = m_fat[static_cast<std::size_t>(cluster)];
+        if (next == kFatEnd)
+            return true;
+        if (next == kFatFree)
+            return Fail(L"free cluster inside a chain");
+        cluster = next;
+    }
+}
+
+int CDrawingContainer::TakeFreeCluster()
+{
+    const auto it = std::find(m_fat.begin(), m_fat.end(), kFatFree);
+    if (it == m_fat.end())
+        return -1;
+    *it = kFatEnd;
+    return static_cast<int>(it - m_fat.begin());
+}
+
+void CDrawingContainer::ReleaseChain(long first)
+{
+    // A damaged old chain might run into clusters of another page; such a
+    // chain is left allocated rather than risk freeing what is still used.
+    std::vector<int> clusters;
+    const CString error = m_error;
+    if (!Chain(first, clusters)) {
+        m_error = error;
+        return;
+    }
+    for (int cluster : clusters)
+        m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+}
+
+bool CDrawingContainer::WriteFat()
+{
+    std::vector<BYTE> bytes(m_fat.size() * 2);
+    for (std::size_t k = 0; k < m_fat.size(); ++k)
+        WriteLe16(bytes.data() + 2 * k, m_fat[k]);
+    if (!m_file.WriteAt(m_geometry.fatPos, bytes.data(), static_cast<int>(bytes.size())))
+        return Fail(L"FAT cannot be written");
+    return true;
+}
+
+bool CDrawingContainer::WritePage(int page, const std::vector<BYTE>& stream)
+{
+    if (page < 1 || page > m_geometry.pageCapacity)
+        return Fail(L"page number outside the capacity");
+    if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
+        return Fail(L"FAT not loaded");
+    const int length = m_geometry.clusterLength;
+    if (length <= 0 || stream.empty())
+        return Fail(L"nothing to write");
+    const std::size_t needed = (stream.size() + static_cast<std::size_t>(length) - 1) / static_cast<std::size_t>(length);
+
+    // The old chain stays allocated while the new one is taken, so the new
+    // page never lands on the old page's clusters.
+    const long oldFirst = StartCluster(page);
+    const std::vector<WORD> before = m_fat;
+    std::vector<int> clusters;
+    for (std::size_t i = 0; i < needed; ++i) {
+        const int cluster = TakeFreeCluster();
+        if (cluster < 0) {
+            m_fat = before;
+            return Fail(L"no free cluster left");
+        }
+        clusters.push_back(cluster);
+    }
+    std::vector<BYTE> piece(static_cast<std::size_t>(length));
+    for (std::size_t i = 0; i < needed; ++i) {
+        const std::size_t start = i * static_cast<std::size_t>(length);
+        const std::size_t n = std::min(static_cast<std::size_t>(length), stream.size() - start);
+        std::fill(piece.begin(), piece.end(), BYTE(0));
+        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(start), n, piece.begin());
+        if (!m_file.WriteAt(m_geometry.dataPos + static_cast<long long>(clusters[i]) * length, piece.data(), length)) {
+            m_fat = before;
+            return Fail(L"cluster cannot be written");
+        }
+    }
+    for (std::size_t i = 0; i + 1 < needed; ++i)
+        m_fat[static_cast<std::size_t>(clusters[i])] = static_cast<WORD>(clusters[i + 1]);
+    m_fat[static_cast<std::size_t>(clusters.back())] = kFatEnd;
+    // New chain allocated, old one still allocated: sound at every step.
+    if (!WriteFat()) {
+        m_fat = before;
+        return false;
+    }
+    BYTE entry[3] = {0, 0, 0};
+    WriteLe16(entry + 1, clusters.front());
+    if (!m_file.WriteAt(m_geometry.pageTablePos + 3LL * page, entry, 3)) {
+        m_fat = before;
+        WriteFat();
+        return Fail(L"page table cannot be written");
+    }
+    if (oldFirst >= 0) {
+        ReleaseChain(oldFirst);
+        if (!WriteFat())
+            return false;
+    }
+    return true;
+}

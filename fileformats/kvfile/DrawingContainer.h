@@ -1,0 +1,89 @@
+#pragma once
+// The page table, the cluster allocation table (FAT) and the data area of a
+// first-family drawing file, on a file the caller has opened. Every number
+// that comes from the file is checked against the file before use: a
+// cluster number against the FAT's size, a chain against loops and a
+// table against the file's length.
+//
+// A page is rewritten into fresh clusters. Only when the new chain is on the
+// disk does the page-table entry switch to it, and only then is the old chain
+// released, so a write that fails part-way leaves the old page as it was.
+
+#include "fileformats/kvfile/ZbnHeader.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <vector>
+
+class CDrawingFile;
+
+// Where the tables of a drawing file lie (the container fields of the header).
+struct DrawingGeometry {
+    int pageTablePos = 1792;
+    int fatPos = 10795;
+    int dataPos = 30795;
+    int pageCapacity = 3000;
+    int fatCount = 10000;
+    int clusterLength = 2048;
+};
+
+// FAT entries with a meaning of their own.
+constexpr WORD kFatFree = 0xFFFF;
+constexpr WORD kFatEnd = 0xFFFE;
+// Sizes of a new drawing's tables, whatever its header says.
+constexpr int kNewPageTableSize = 9003;
+constexpr int kNewFatSize = 20000;
+constexpr int kNewDrawingSize = kZbnHeaderSize + kNewPageTableSize + kNewFatSize;
+// Cluster lengths a reader accepts.
+constexpr int kMinClusterLength = 1024;
+constexpr int kMaxClusterLength = 4096;
+
+class CDrawingContainer {
+public:
+    explicit CDrawingContainer(CDrawingFile& file) : m_file(file) {}
+
+    static DrawingGeometry GeometryOf(const ZbnHeader& header);
+
+    void SetGeometry(const DrawingGeometry& geometry) { m_geometry = geometry; }
+    const DrawingGeometry& Geometry() const { return m_geometry; }
+    // Checks the geometry against the file: cluster length 1024 to 4096,
+    // a page table and FAT inside the file, cluster numbers that fit the FAT.
+    bool CheckGeometry();
+    // Why the last operation failed, for the caller's log.
+    const CString& LastError() const { return m_error; }
+
+    // The first cluster of the page, -1 when it is absent or its entry
+    // cannot be read.
+    long StartCluster(int page);
+    // The FAT entry of the cluster as the disk holds it, -1 when it cannot
+    // be read or the cluster does not exist.
+    long NextClusterOnDisk(long cluster);
+
+    // Loads the whole FAT; false when it does not lie within the file.
+    bool LoadFat();
+    std::vector<WORD>& Fat() { return m_fat; }
+    // The clusters of the chain that begins at first, from the loaded FAT.
+    // Fails on a number outside the FAT, a free entry inside the chain and a
+    // chain that comes back on itself; also when a cluster lies beyond the
+    // end of the file.
+    bool Chain(long first, std::vector<int>& clusters);
+    // Takes the lowest free cluster of the loaded FAT and marks it as the end
+    // of a chain; -1 when none is free.
+    int TakeFreeCluster();
+
+    // Writes the stream (page block, records and check byte) as page's new
+    // chain, then switches the page-table entry and releases the old chain.
+    // The page must be 1 to the capacity. The loaded FAT is written back.
+    bool WritePage(int page, const std::vector<BYTE>& stream);
+
+private:
+    bool Fail(const wchar_t* why);
+    bool WriteFat();
+    // Releases the chain from first on in the loaded FAT when it is sound.
+    void ReleaseChain(long first);
+
+    CDrawingFile& m_file;
+    DrawingGeometry m_geometry;
+    std::vector<WORD> m_fat;
+    CString m_error;
+};

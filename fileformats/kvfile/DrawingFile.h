@@ -1,0 +1,59 @@
+#pragma once
+// The one place where the drawing-file code touches files: an open file read
+// and written at explicit positions, over the platform's CFile. A caller's
+// open CFile can be borrowed. Results say how much was done; the platform's
+// file exceptions are caught here and become those results, so a damaged or
+// vanished file is a failure, never a crash.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <memory>
+
+class CFile;
+
+class CDrawingFile {
+public:
+    CDrawingFile();
+    // Works on the caller's open file, which stays the caller's.
+    explicit CDrawingFile(CFile& borrowed);
+    ~CDrawingFile();
+    CDrawingFile(const CDrawingFile&) = delete;
+    CDrawingFile& operator=(const CDrawingFile&) = delete;
+
+    // Opens an existing file for reading, others may read and write it.
+    bool OpenRead(const wchar_t* path);
+    // Opens an existing file for reading and writing; nothing is truncated.
+    bool OpenReadWrite(const wchar_t* path);
+    // Creates the file, or empties an existing one, for reading and writing.
+    bool Create(const wchar_t* path);
+    // Closes a file this object opened; false when written bytes were lost.
+    bool Close();
+    bool IsOpen() const;
+
+    // The file's length in bytes, -1 when it cannot be told.
+    long long Length();
+    // Reads up to count bytes at position; returns the bytes read (0 at the
+    // end or on an error).
+    int ReadAt(long long position, void* buffer, int count);
+    // Writes count bytes at position; false unless every byte was written.
+    bool WriteAt(long long position, const void* buffer, int count);
+    // Pushes written bytes to the disk.
+    bool Flush();
+
+    static bool Exists(const wchar_t* path);
+    // A name beside the target for the file that replaces it once complete.
+    static CString TempPathBeside(const wchar_t* target);
+    // Copies the whole file; false (and no destination left) on any error.
+    static bool CopyWhole(const wchar_t* from, const wchar_t* to);
+    // Renames from over to, in one step.
+    static bool ReplaceWith(const wchar_t* from, const wchar_t* to);
+    static bool Remove(const wchar_t* path);
+
+private:
+    bool OpenWith(const wchar_t* path, unsigned flags);
+
+    std::unique_ptr<CFile> m_own;
+    CFile* m_file = nullptr;
+    bool m_failed = false;
+};

@@ -1,0 +1,107 @@
+#include "fileformats/kvfile/PageStream.h"
+
+#include "fileformats/kvfile/DrawingFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLength, std::vector<int> clusters)
+{
+    *this = CPageStream();
+    m_file = &file;
+    m_dataPos = dataPos;
+    m_clusterLength = clusterLength;
+    m_clusters = std::move(clusters);
+    m_total = static_cast<unsigned long long>(m_clusters.size()) * static_cast<unsigned long long>(clusterLength);
+    if (clusterLength <= 0 || m_clusters.empty()) {
+        m_failed = true;
+        return false;
+    }
+    m_window.assign(static_cast<std::size_t>(clusterLength), 0);
+    return LoadNext();
+}
+
+bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clusterLength)
+{
+    *this = CPageStream();
+    m_file = &file;
+    m_clusterLength = clusterLength;
+    m_nextPosition = position;
+    m_contiguousEnd = file.Length();
+    if (clusterLength <= 0 || position < 0 || m_contiguousEnd < position) {
+        m_failed = true;
+        return false;
+    }
+    m_total = static_cast<unsigned long long>(m_contiguousEnd - position);
+    m_window.assign(static_cast<std::size_t>(clusterLength), 0);
+    return LoadNext();
+}
+
+bool CPageStream::LoadNext()
+{
+    if (m_failed)
+        return false;
+    int want = m_clusterLength;
+    long long position = 0;
+    if (!m_clusters.empty()) {
+        if (m_index >= m_clusters.size()) {
+            m_failed = true;
+            return false;
+        }
+        position = m_dataPos + static_cast<long long>(m_clusters[m_index]) * m_clusterLength;
+    } else {
+        if (m_nextPosition >= m_contiguousEnd) {
+            m_failed = true;
+            return false;
+        }
+        position = m_nextPosition;
+        want = static_cast<int>(std::min<long long>(want, m_contiguousEnd - m_nextPosition));
+    }
+    const int got = m_file->ReadAt(position, m_window.data(), want);
+    if (got != want) {
+        m_failed = true;
+        return false;
+    }
+    ++m_index;
+    m_nextPosition = position + want;
+    m_windowLength = static_cast<std::size_t>(want);
+    m_offset = 0;
+    return true;
+}
+
+bool CPageStream::Read(void* dst, std::size_t n)
+{
+    if (m_failed)
+        return false;
+    if (n > Remaining()) {
+        m_failed = true;
+        return false;
+    }
+    auto* out = static_cast<BYTE*>(dst);
+    while (n > 0) {
+        if (m_offset == m_windowLength && !LoadNext())
+            return false;
+        const std::size_t piece = std::min(n, m_windowLength - m_offset);
+        const BYTE* from = m_window.data() + m_offset;
+        for (std::size_t i = 0; i < piece; ++i)
+            m_sum = static_cast<BYTE>(m_sum + from[i]);
+        if (out) {
+            std::memcpy(out, from, piece);
+            out += piece;
+        }
+        m_offset += piece;
+        m_consumed += piece;
+        n -= piece;
+    }
+    return true;
+}
+
+bool CPageStream::Skip(std::size_t n)
+{
+    return Read(nullptr, n);
+}
+
+unsigned long long CPageStream::Remaining() const
+{
+    return m_total > m_consumed ? m_total - m_consumed : 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Reading a page's byte stream. The stream is held one cluster at a time and
+// moves on to the next cluster of the chain (or the next bytes of the file)
+// whenever a read needs it, so a record of any length is read whole, and a
+// read never goes past the last cluster: it fails instead. Every byte handed
+// out is added to the running 8-bit sum that the page's check byte repeats.
+
+#include "platform/core/Types.h"
+
+#include <cstddef>
+#include <vector>
+
+class CDrawingFile;
+
+class CPageStream {
+public:
+    CPageStream() = default;
+
+    // The page whose clusters are listed, in chain order; the caller has
+    // checked every cluster number. Loads the first cluster.
+    bool OpenChain(CDrawingFile& file, long long dataPos, int clusterLength, std::vector<int> clusters);
+    // Plain consecutive bytes from position to the end of the file, read a
+    // cluster length at a time.
+    bool OpenContiguous(CDrawingFile& file, long long position, int clusterLength);
+
+    // Copies n bytes; false when the stream ends first or a cluster cannot
+    // be read (the stream is then failed for good).
+    bool Read(void* dst, std::size_t n);
+    bool Skip(std::size_t n);
+    bool ReadByte(BYTE& value) { return Read(&value, 1); }
+
+    // Bytes still available, at most.
+    unsigned long long Remaining() const;
+    unsigned long long Consumed() const { return m_consumed; }
+    BYTE Sum() const { return m_sum; }
+    void ResetSum() { m_sum = 0; }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool LoadNext();
+
+    CDrawingFile* m_file = nullptr;
+    long long m_dataPos = 0;
+    int m_clusterLength = 0;
+    std::vector<int> m_clusters;  // empty for a contiguous stream
+    long long m_contiguousEnd = 0;
+    long long m_nextPosition = 0;  // contiguous: where the next piece starts
+    std::size_t m_index = 0;  // clusters loaded so far
+    std::vector<BYTE> m_window;
+    std::size_t m_windowLength = 0;
+    std::size_t m_offset = 0;
+    unsigned long long m_consumed = 0;
+    unsigned long long m_total = 0;
+    BYTE m_sum = 0;
+    bool m_failed = false;
+};

@@ -1,0 +1,818 @@
+#include "fileformats/kvfile/RecordReader.h"
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DimensionBuilder.h"
+#include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "platform/core/CodePage.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Nested groups deeper than this are taken for a damaged page.
+constexpr int kMaxGroupDepth = 64;
+constexpr int kMaxTextBytes = 1000;
+constexpr int kMaxLabelTextBytes = 256;
+constexpr DWORD kMaxStrokes = 1280;
+
+short S8(BYTE b)
+{
+    return static_cast<signed char>(b);
+}
+
+unsigned LayerOf(BYTE b)
+{
+    return b == 0 ? 256u : b;
+}
+
+// Layer, attr, style and the four extra bytes at positions 1 to 7.
+void ReadPrefix(const BYTE* b, entity* r)
+{
+    r->layer = LayerOf(b[1]);
+    r->attr = S8(b[2]);
+    r->style = S8(b[3]);
+    for (int i = 0; i < 4; ++i)
+        r->extra[i] = S8(b[4 + i]);
+}
+
+struct RecordFree {
+    void operator()(entity* r) const { FreeRecord(r); }
+};
+using RecordPtr = std::unique_ptr<entity, RecordFree>;
+
+template <class T>
+T* Body(RecordPtr& r)
+{
+    return static_cast<T*>(r.get());
+}
+
+bool ReadBytes(CPageStream& s, std::vector<BYTE>& out, unsigned long long n)
+{
+    if (n > s.Remaining())
+        return false;
+    out.resize(static_cast<std::size_t>(n));
+    return s.Read(out.data(), out.size());
+}
+
+// n text bytes as a counted text (null for none).
+bool ReadCountedText(CPageStream& s, int n, int& length, wchar_t*& text)
+{
+    length = 0;
+    text = nullptr;
+    if (n < 0)
+        return false;
+    if (n == 0)
+        return true;
+    std::vector<BYTE> bytes;
+    if (!ReadBytes(s, bytes, static_cast<unsigned long long>(n)))
+        return false;
+    const std::wstring wide =
+        Cp932ToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    length = static_cast<int>(wide.size());
+    if (length == 0)
+        return true;
+    text = new wchar_t[wide.size() + 1];
+    std::wmemcpy(text, wide.data(), wide.size());
+    text[wide.size()] = 0;
+    return true;
+}
+
+bool ReadPoints(CPageStream& s, unsigned long long n, double*& points)
+{
+    points = nullptr;
+    if (n == 0)
+        return true;
+    std::vector<BYTE> bytes;
+    if (!ReadBytes(s, bytes, n * 16))
+        return false;
+    points = new double[static_cast<std::size_t>(n) * 2];
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * 2; ++i)
+        points[i] = ReadLeDouble(bytes.data() + 8 * i);
+    return true;
+}
+
+// The body of a text record laid out from base (base[0] is where the type
+// byte of a type-10 record would be). Reads the text bytes that follow.
+bool ReadTextBody(CPageStream& s, const BYTE* base, TextRecord* t)
+{
+    t->layer = LayerOf(base[1]);
+    t->attr = S8(base[2]);
+    t->textMode = S8(base[3]);
+    t->textFrame = static_cast<short>(base[4] >> 4);
+    t->extra[3] = static_cast<short>(base[4] & 15);
+    t->extra[0] = S8(base[5]);
+    t->extra[1] = S8(base[6]);
+    t->extra[2] = S8(base[7]);
+    t->style = ReadLe16(base + 8);
+    t->x = ReadLeDouble(base + 10);
+    t->y = ReadLeDouble(base + 18);
+    t->height = ReadLe16(base + 26);
+    t->angle = ReadLe16(base + 28);
+    t->textSlant = ReadLe16(base + 30);
+    t->textWidthRatio = ReadLeDouble(base + 32);
+    t->textPitchRatio = ReadLeDouble(base + 40);
+    const int n = ReadLe16(base + 48);
+    return ReadCountedText(s, n, t->textLength, t->text);
+}
+
+constexpr int kDimensionFixed = 179;
+
+// The members types 12 and 13 share, from a block of kDimensionFixed bytes.
+void ReadDimensionCore(const BYTE* b, dimension2* d, bool packedAttr)
+{
+    d->layer = LayerOf(b[1]);
+    if (packedAttr) {
+        d->attr = static_cast<short>(b[2] & 15);
+        static_cast<DimensionRecord*>(d)->kindHigh = static_cast<BYTE>(b[2] >> 4);
+    } else {
+        d->attr = S8(b[2]);
+    }
+    d->style = S8(b[3]);
+    d->extra[0] = S8(b[4]);
+    d->inchUnits = static_cast<BYTE>(b[5] >> 4);
+    d->keepZeroFraction = static_cast<BYTE>(b[5] & 15);
+    d->extra[2] = ReadLe16(b + 6);
+    d->textPos[0] = ReadLeDouble(b + 8);
+    d->textPos[1] = ReadLeDouble(b + 16);
+    d->pickPoint[0] = ReadLeDouble(b + 24);
+    d->pickPoint[1] = ReadLeDouble(b + 32);
+    d->placeMode = S8(b[40]);
+    d->extGap = ReadLeDouble(b + 41);
+    d->lineOffset = ReadLeDouble(b + 49);
+    d->extOver = ReadLeDouble(b + 57);
+    d->minInside = ReadLeDouble(b + 65);
+    d->textHeight = ReadLe16(b + 73);
+    d->decimals = ReadLe16(b + 75);
+    d->arrowLength = ReadLeDouble(b + 77);
+    d->kind = b[85];
+    d->kind2 = b[86];
+    ReadFixedText(b + 87, 20, d->textA);
+    d->flagA2 = b[107];
+    d->offsetByPick = b[108];
+    d->isometric = b[109];
+    d->isoFlip = b[110];
+    d->refPoint[0] = ReadLeDouble(b + 111);
+    d->refPoint[1] = ReadLeDouble(b + 119);
+    d->arcRadius = ReadLeDouble(b + 127);
+    d->arcStart = ReadLeDouble(b + 135);
+    d->arcSweep = ReadLeDouble(b + 143);
+    d->textSlant = ReadLe16(b + 151);
+    d->textWidthRatio = ReadLeDouble(b + 153);
+    d->textPitchRatio = ReadLeDouble(b + 161);
+    d->scale = ReadLeDouble(b + 169);
+    d->pointCount = ReadLe16(b + 177);
+}
+
+const wchar_t* const kFormatMarks[] = {L"!RA", L"!RE", L"!RJ", L"!PT", L"!ST", L"!TP", L"!TS",
+                                       L"!UT", L"!PN", L"!SE", L"!SJ", L"!PR", L"!SP", L"!NM",
+                                       L"!ME", L"!MJ", L"!SC", L"!NE", L"!NJ", L"!MN", L"!R1",
+                                       L"!R2", L"!R3", L"!R4", L"!R5", L"!R6", L"!R7", L"!R8"};
+
+}  // namespace
+
+CRecordReader::CRecordReader(CPageStream& stream, int option, const RecordReadModes& modes)
+    : m_stream(stream), m_option(option), m_modes(modes)
+{
+}
+
+bool CRecordReader::IsFormatMark(const wchar_t* text, int length)
+{
+    if (!text || length < 3)
+        return false;
+    for (const wchar_t* mark : kFormatMarks) {
+        if (std::wcsncmp(text, mark, 3) == 0)
+            return true;
+    }
+    return false;
+}
+
+CRecordReader::Outcome CRecordReader::Fail(const wchar_t* why)
+{
+    if (m_error.IsEmpty())
+        m_error = why;
+    return Outcome::Fail;
+}
+
+int CRecordReader::ReadRecords(unsigned count, entity*& head, entity*& tail, DWORD& listCount)
+{
+    unsigned done = 0;
+    while (done < count) {
+        if (m_modes.sequential && m_modes.bytesConsumed && *m_modes.bytesConsumed >= m_modes.byteLimit - 1)
+            return 1;
+        const unsigned long long before = m_stream.Consumed();
+        bool penMove = false;
+        const Outcome outcome = ReadOne(head, tail, listCount, penMove);
+        if (outcome == Outcome::Fail)
+            return 0;
+        if (outcome == Outcome::Stop) {
+            m_stoppedAtMemo = true;
+            return 1;
+        }
+        if (m_modes.sequential && m_modes.bytesConsumed)
+            *m_modes.bytesConsumed += static_cast<int>(m_stream.Consumed() - before);
+        if (!(m_modes.sequential && penMove))
+            ++done;
+    }
+    return 1;
+}
+
+CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWORD& listCount, bool& wasPenMove)
+{
+    CPageStream& s = m_stream;
+    BYTE b[1324];
+    if (!s.ReadByte(b[0]))
+        return Fail(L"page ends before its last record");
+    const BYTE type = b[0];
+    wasPenMove = type == kRecPenMove;
+    // The fixed part of the record, type byte included, into b.
+    auto fixed = [&](int size) { return s.Read(b + 1, static_cast<std::size_t>(size - 1)); };
+    const wchar_t* const shortPage = L"page ends inside a record";
+    RecordPtr r;
+    bool keep = true;
+
+    switch (type) {
+    case kRecPenMove:
+    case kRecLine: {
+        if (!fixed(24))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* line = Body<LineRecord>(r);
+        ReadPrefix(b, line);
+        line->style = static_cast<short>(b[3] >> 4);
+        line->lineEtc = static_cast<short>(b[3] & 15);
+        if (line->lineEtc == 2)
+            line->lineEtc = 1;
+        line->x = ReadLeDouble(b + 8);
+        line->y = ReadLeDouble(b + 16);
+        if (m_option != 0 && line->lineEtc != 0)
+            keep = false;
+        if (type == kRecLine && listCount == 0)
+            keep = false;
+        break;
+    }
+    case kRecCircle:
+    case kRecArc: {
+        if (!fixed(type == kRecCircle ? 31 : 47))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        entity* e = r.get();
+        e->layer = LayerOf(b[1]);
+        e->attr = S8(b[2]);
+        e->style = static_cast<short>(b[3] >> 4);
+        e->extra[3] = static_cast<short>(b[3] & 15);
+        e->extra[0] = S8(b[4]);
+        e->extra[1] = S8(b[5]);
+        e->extra[2] = S8(b[6]);
+        if (type == kRecCircle) {
+            auto* c = Body<CircleRecord>(r);
+            c->x = ReadLeDouble(b + 7);
+            c->y = ReadLeDouble(b + 15);
+            c->radius = ReadLeDouble(b + 23);
+            if (c->extra[1] != 1)
+                c->extra[1] = 0;
+        } else {
+            auto* a = Body<ArcRecord>(r);
+            a->x = ReadLeDouble(b + 7);
+            a->y = ReadLeDouble(b + 15);
+            a->radius = ReadLeDouble(b + 23);
+            a->startAngle = ReadLeDouble(b + 31);
+            a->sweepAngle = ReadLeDouble(b + 39);
+            if (static_cast<long long>(a->sweepAngle * 57.29577951) == 0)
+                keep = false;
+        }
+        if (m_option != 0 && e->extra[3] != 0)
+            keep = false;
+        break;
+    }
+    case kRecPolyline:
+    case kRecPaint: {
+        if (!fixed(26))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* p = Body<PolylineRecord>(r);
+        ReadPrefix(b, p);
+        p->x = ReadLeDouble(b + 8);
+        p->y = ReadLeDouble(b + 16);
+        const short n = ReadLe16(b + 24);
+        if (n < 0)
+            return Fail(L"negative point count");
+        if (!ReadPoints(s, static_cast<unsigned long long>(n), p->points))
+            return Fail(shortPage);
+        p->pointCount = n;
+        if (type == kRecPaint && n == 0)
+            keep = false;
+        break;
+    }
+    case kRecValuePair:
+    case kRecPoint: {
+        if (!fixed(24))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        ReadPrefix(b, r.get());
+        const double first = ReadLeDouble(b + 8);
+        const double second = ReadLeDouble(b + 16);
+        if (type == kRecPoint) {
+            Body<PointRecord>(r)->x = first;
+            Body<PointRecord>(r)->y = second;
+        } else {
+            auto* v = Body<ValuePairRecord>(r);
+            v->values[0] = first;
+            v->values[1] = second;
+            if (!(first >= 0 && first <= 9999999.0 && second >= 0 && second <= 9999999.0))
+                v->values[0] = v->values[1] = 20.0;
+            if (m_option != 0)
+                keep = false;
+        }
+        break;
+    }
+    case kRecText: {
+        if (!fixed(50))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* t = Body<TextRecord>(r);
+        const short height = ReadLe16(b + 26);
+        const short n = ReadLe16(b + 48);
+        if (height < 1 || height > 1200)
+            return Fail(L"text height outside 1 to 1200");
+        if (n < 0 || n > kMaxTextBytes)
+            return Fail(L"text longer than 1000 bytes");
+        if (!ReadTextBody(s, b, t))
+            return Fail(shortPage);
+        if (t->style < 0 || t->style > 998)
+            t->style = 10;
+        if (t->textLength == 0)
+            keep = false;
+        else if (t->text[0] == 1)
+            t->extra[0] = 1;
+        if (m_modes.markFilter && IsFormatMark(t->text, t->textLength))
+            keep = false;
+        break;
+    }
+    case kRecCircularText: {
+        if (!fixed(90))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* t = Body<CircularTextRecord>(r);
+        t->layer = LayerOf(b[1]);
+        t->attr = S8(b[2]);
+        t->textMode = S8(b[3]);
+        t->textFrame = static_cast<short>(b[4] >> 4);
+        t->extra[3] = static_cast<short>(b[4] & 15);
+        t->extra[0] = S8(b[5]);
+        t->extra[1] = S8(b[6]);
+        t->extra[2] = b[7];
+        t->style = ReadLe16(b + 8);
+        t->x = ReadLeDouble(b + 10);
+        t->y = ReadLeDouble(b + 18);
+        t->height = ReadLe16(b + 26);
+        t->angle = ReadLe16(b + 28);
+        t->textSlant = ReadLe16(b + 30);
+        t->textWidthRatio = ReadLeDouble(b + 32);
+        t->textPitchRatio = ReadLeDouble(b + 40);
+        for (int i = 0; i < 5; ++i)
+            t->values[i] = ReadLeDouble(b + 48 + 8 * i);
+        if (!ReadCountedText(s, ReadLe16(b + 88), t->textLength, t->text))
+            return Fail(shortPage);
+        if (t->textLength == 0)
+            keep = false;
+        break;
+    }
+    case kRecDimension2:
+    case kRecDimension: {
+        if (!fixed(kDimensionFixed))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* d = Body<dimension2>(r);
+        ReadDimensionCore(b, d, type == kRecDimension);
+        if (d->pointCount < 0)
+            return Fail(L"negative point count");
+        if (!ReadPoints(s, static_cast<unsigned long long>(d->pointCount), d->points))
+            return Fail(shortPage);
+        if (type == kRecDimension2) {
+            // Never kept as it is: it becomes one or more complete dimensions.
+            CDimensionBuilder builder;
+            builder.Convert(*d, head, tail, listCount);
+            return Outcome::Drop;
+        }
+        auto* dim = Body<DimensionRecord>(r);
+        BYTE tail10[10];
+        BYTE text[50];
+        if (!s.Read(tail10, 10) || !s.Read(text, 50))
+            return Fail(shortPage);
+        dim->textGap = ReadLeDouble(tail10);
+        dim->endFlag1 = static_cast<signed char>(tail10[8]);
+        dim->endFlag2 = static_cast<signed char>(tail10[9]);
+        if (text[0] != kRecText)
+            return Fail(L"dimension without its text record");
+        short height = ReadLe16(text + 26);
+        const short n = ReadLe16(text + 48);
+        if (height != 0 && (height < 1 || height > 1000))
+            return Fail(L"dimension text height outside 1 to 1000");
+        if (n < 0 || n > kMaxTextBytes)
+            return Fail(L"dimension text longer than 1000 bytes");
+        auto* t = static_cast<TextRecord*>(NewRecord(kRecText));
+        dim->text = t;
+        if (!ReadTextBody(s, text, t))
+            return Fail(shortPage);
+        if (height == 0) {
+            t->height = 30;
+            delete[] t->text;
+            t->text = new wchar_t[2]{L' ', 0};
+            t->textLength = 1;
+        }
+        if (!s.Skip(32))
+            return Fail(shortPage);
+        if (t->textLength == 0)
+            keep = false;
+        break;
+    }
+    case kRecSymbol: {
+        if (!fixed(41))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* sym = Body<SymbolRecord>(r);
+        sym->layer = LayerOf(b[1]);
+        sym->attr = S8(b[2]);
+        sym->style = static_cast<short>(b[3] >> 4);
+        sym->extra[2] = static_cast<short>(b[3] & 15);
+        sym->extra[0] = S8(b[4]);
+        sym->extra[1] = S8(b[5]);
+        sym->extra[3] = ReadLe16(b + 6);
+        sym->x = ReadLeDouble(b + 8);
+        sym->y = ReadLeDouble(b + 16);
+        sym->symbolValue = ReadLe16(b + 24);
+        sym->symbolValue2 = ReadLe16(b + 26);
+        sym->symbolKind = S8(b[28]);
+        sym->symbolValue3 = ReadLeDouble(b + 29);
+        const short n = ReadLe16(b + 37);
+        const short m = ReadLe16(b + 39);
+        if (n < 0 || m < 0)
+            return Fail(L"negative symbol name or entry count");
+        std::vector<BYTE> bytes;
+        if (!ReadBytes(s, bytes, static_cast<unsigned long long>(n)))
+            return Fail(shortPage);
+        sym->name = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
+        if (!sym->name)
+            return Fail(L"out of memory");
+        if (n > 0)
+            std::memcpy(sym->name, bytes.data(), static_cast<std::size_t>(n));
+        sym->name[n] = 0;
+        sym->nameLength = n;
+        if (!ReadBytes(s, bytes, 4ULL * static_cast<unsigned long long>(m)))
+            return Fail(shortPage);
+        if (m > 0) {
+            sym->entries = new std::uint32_t[static_cast<std::size_t>(m)];
+            for (int i = 0; i < m; ++i)
+                sym->entries[i] = ReadLeU32(bytes.data() + 4 * i);
+        }
+        sym->entryCount = m;
+        if (sym->extra[0] > 7 && sym->extra[1] == -1 && sym->extra[3] != 0) {
+            sym->extra[1] = sym->extra[3];
+            sym->extra[3] = 0;
+        }
+        if (sym->x < 0)
+            keep = false;
+        break;
+    }
+    case kRecTable: {
+        if (!fixed(394))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* t = Body<TableRecord>(r);
+        ReadPrefix(b, t);
+        for (int i = 0; i < 5; ++i)
+            t->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        std::memcpy(t->bytes, b + 48, 6);
+        ReadFixedText(b + 54, 256, t->text);
+        t->value6 = ReadLeDouble(b + 310);
+        wchar_t text2[12];
+        wchar_t text3[46];
+        ReadFixedText(b + 318, 11, text2);
+        ReadFixedText(b + 329, 45, text3);
+        t->text2 = text2;
+        t->text3 = text3;
+        for (int i = 0; i < 10; ++i) {
+            const short rows = ReadLe16(b + 374 + 2 * i);
+            if (rows < 0)
+                return Fail(L"negative row count");
+            std::vector<BYTE> bytes;
+            if (!ReadBytes(s, bytes, static_cast<unsigned long long>(rows) * kTableRowSize))
+                return Fail(shortPage);
+            t->rowCounts[i] = rows;
+            if (rows > 0) {
+                t->rows[i] = new BYTE[bytes.size()];
+                std::memcpy(t->rows[i], bytes.data(), bytes.size());
+            }
+        }
+        if (t->bytes[1] == 0 && t->bytes[0] != 9)
+            t->values[3] = 0;
+        break;
+    }
+    case kRecBlock: {
+        if (!fixed(300))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* k = Body<BlockRecord>(r);
+        ReadPrefix(b, k);
+        for (int i = 0; i < 5; ++i)
+            k->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        std::memcpy(k->block, b + 48, 220);
+        break;
+    }
+    case kRecPointList: {
+        if (!fixed(63))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* p = Body<PointListRecord>(r);
+        ReadPrefix(b, p);
+        p->x = ReadLeDouble(b + 8);
+        p->y = ReadLeDouble(b + 16);
+        std::memcpy(p->bytes, b + 24, 3);
+        const DWORD n = ReadLeU32(b + 59);
+        if (!ReadPoints(s, n, p->points))
+            return Fail(shortPage);
+        p->pointCount = n;
+        break;
+    }
+    case kRecAttributeSheet: {
+        if (!fixed(608))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* a = Body<AttributeSheetRecord>(r);
+        ReadPrefix(b, a);
+        for (int i = 0; i < 4; ++i)
+            a->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        a->number = ReadLeU32(b + 40);
+        for (int i = 0; i < 12; ++i)
+            ReadFixedText(b + 44 + 30 * i, 30, a->texts[i]);
+        for (int i = 0; i < 3; ++i)
+            a->values2[i] = ReadLeDouble(b + 404 + 8 * i);
+        for (int i = 0; i < 6; ++i)
+            ReadFixedText(b + 428 + 30 * i, 30, a->texts2[i]);
+        for (int i = 0; i < 6; ++i) {
+            BYTE count[2];
+            if (!s.Read(count, 2) || !ReadCountedText(s, ReadLe16(count), a->textLengths[i], a->counted[i]))
+                return Fail(shortPage);
+        }
+        BYTE count[2];
+        if (!s.Read(count, 2) || ReadLe16(count) < 0 || !s.Skip(static_cast<std::size_t>(ReadLe16(count))))
+            return Fail(shortPage);
+        break;
+    }
+    case kRecCodePair: {
+        if (!fixed(50))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* c = Body<CodePairRecord>(r);
+        ReadPrefix(b, c);
+        for (int i = 0; i < 4; ++i)
+            c->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        ReadFixedText(b + 40, 4, c->code1);
+        ReadFixedText(b + 44, 4, c->code2);
+        const short m = ReadLe16(b + 48);
+        if (m < 0 || !s.Skip(static_cast<std::size_t>(m)))
+            return Fail(shortPage);
+        break;
+    }
+    case kRecLabelledValue: {
+        if (!fixed(83))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* l = Body<LabelledValueRecord>(r);
+        ReadPrefix(b, l);
+        ReadFixedText(b + 8, 9, l->label);
+        ReadFixedText(b + 17, 30, l->text1);
+        l->number = ReadLeU32(b + 47);
+        ReadFixedText(b + 51, 30, l->text2);
+        const short n = ReadLe16(b + 81);
+        if (n < 0 || n > kMaxLabelTextBytes)
+            return Fail(L"labelled text longer than 256 bytes");
+        if (!ReadCountedText(s, n, l->textLength, l->text))
+            return Fail(shortPage);
+        BYTE count[2];
+        if (!s.Read(count, 2) || ReadLe16(count) < 0 || !s.Skip(static_cast<std::size_t>(ReadLe16(count))))
+            return Fail(shortPage);
+        break;
+    }
+    case kRecMemoNoStrokes:
+    case kRecMemo: {
+        if (type == kRecMemo && m_modes.symbolRead)
+            return Outcome::Stop;
+        if (!fixed(1320))
+            return Fail(shortPage);
+        r.reset(NewRecord(kRecMemo));
+        auto* m = Body<MemoRecord>(r);
+        ReadPrefix(b, m);
+        for (int i = 0; i < 4; ++i)
+            m->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        ReadFixedText(b + 40, 1280, m->text);
+        if (type == kRecMemo) {
+            BYTE count[4];
+            if (!s.Read(count, 4))
+                return Fail(shortPage);
+            const DWORD k = ReadLeU32(count);
+            if (k > kMaxStrokes) {
+                // The strokes cannot be told apart from what follows; the
+                // memo goes and decoding goes on right after the count.
+                keep = false;
+                break;
+            }
+            if (k > 0) {
+                m->strokes = new MemoStroke[k]{};
+                m->strokeCount = k;
+            }
+            for (DWORD i = 0; i < k; ++i) {
+                BYTE head12[12];
+                if (!s.Read(head12, 12))
+                    return Fail(shortPage);
+                MemoStroke& stroke = m->strokes[i];
+                const DWORD c = ReadLeU32(head12);
+                stroke.value1 = ReadLeU32(head12 + 4);
+                stroke.value2 = ReadLeU32(head12 + 8);
+                std::vector<BYTE> bytes;
+                if (!ReadBytes(s, bytes, 8ULL * c))
+                    return Fail(shortPage);
+                if (c > 0) {
+                    stroke.values = new std::int32_t[2 * static_cast<std::size_t>(c)];
+                    for (std::size_t j = 0; j < 2 * static_cast<std::size_t>(c); ++j)
+                        stroke.values[j] = ReadLe32(bytes.data() + 4 * j);
+                }
+                stroke.pointCount = c;
+            }
+        }
+        break;
+    }
+    case kRecPlacedItemA: {
+        if (!fixed(92))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* p = Body<PlacedItemARecord>(r);
+        ReadPrefix(b, p);
+        for (int i = 0; i < 4; ++i)
+            p->values[i] = ReadLeDouble(b + 12 + 8 * i);
+        p->bytes[0] = b[44];
+        p->bytes[1] = b[45];
+        p->bytes[2] = b[46];
+        p->bytes[3] = b[46];
+        p->bytes2[0] = b[47];
+        p->bytes2[1] = b[48];
+        p->value5 = ReadLeDouble(b + 49);
+        std::memcpy(p->bytes3, b + 57, 6);
+        p->short1 = ReadLe16(b + 63);
+        p->values2[0] = ReadLeDouble(b + 65);
+        p->values2[1] = ReadLeDouble(b + 73);
+        p->short2 = ReadLe16(b + 81);
+        p->number = ReadLeU32(b + 83);
+        p->byte1 = b[87];
+        p->short3 = ReadLe16(b + 88);
+        int length = 0;
+        if (!ReadCountedText(s, ReadLe16(b + 90), length, p->text))
+            return Fail(shortPage);
+        p->textLength = static_cast<short>(length);
+        if (p->extra[2] < 5 || p->extra[2] > 50)
+            p->extra[2] = 10;
+        break;
+    }
+    case kRecPlacedItemB: {
+        if (!fixed(132))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* p = Body<PlacedItemBRecord>(r);
+        ReadPrefix(b, p);
+        for (int i = 0; i < 8; ++i)
+            p->values[i] = ReadLeDouble(b + 12 + 8 * i);
+        std::memcpy(p->bytes, b + 76, 5);
+        p->values2[0] = ReadLeDouble(b + 81);
+        p->values2[1] = ReadLeDouble(b + 89);
+        std::memcpy(p->bytes3, b + 97, 6);
+        p->short1 = ReadLe16(b + 103);
+        p->values3[0] = ReadLeDouble(b + 105);
+        p->values3[1] = ReadLeDouble(b + 113);
+        p->short2 = ReadLe16(b + 121);
+        p->number = ReadLeU32(b + 123);
+        p->byte1 = b[127];
+        p->short3 = ReadLe16(b + 128);
+        int length = 0;
+        if (!ReadCountedText(s, ReadLe16(b + 130), length, p->text))
+            return Fail(shortPage);
+        p->textLength = static_cast<short>(length);
+        if (p->extra[2] < 5 || p->extra[2] > 50)
+            p->extra[2] = 10;
+        break;
+    }
+    case kRecGroup: {
+        if (!fixed(29))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* g = Body<GroupRecord>(r);
+        ReadPrefix(b, g);
+        g->x = ReadLeDouble(b + 8);
+        g->y = ReadLeDouble(b + 16);
+        const DWORD n = ReadLeU32(b + 24);
+        g->flags = b[28];
+        if (n == 0) {
+            // The flagged records that follow are read as ordinary records.
+            g->flags = 0;
+            keep = false;
+            break;
+        }
+        if (m_depth >= kMaxGroupDepth)
+            return Fail(L"groups nested too deep");
+        ++m_depth;
+        DWORD members = 0;
+        const int ok = ReadRecords(n, g->memberHead, g->memberTail, members);
+        g->memberCount = members;
+        if (!ok) {
+            --m_depth;
+            return Outcome::Fail;
+        }
+        for (int bit = 0; bit < 4; ++bit) {
+            if (!(g->flags & (1 << bit)))
+                continue;
+            entity* fhead = nullptr;
+            entity* ftail = nullptr;
+            DWORD fcount = 0;
+            const int fok = ReadRecords(1, fhead, ftail, fcount);
+            if (fhead) {
+                // A divided dimension gives several records; the first stands.
+                FreeRecordList(fhead->next);
+                fhead->next = nullptr;
+                g->flagRecords[bit] = fhead;
+            }
+            if (!fok) {
+                --m_depth;
+                return Outcome::Fail;
+            }
+        }
+        --m_depth;
+        break;
+    }
+    case kRecRaisedMark: {
+        if (!fixed(90))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* m = Body<RaisedMarkRecord>(r);
+        ReadPrefix(b, m);
+        for (int i = 0; i < 4; ++i)
+            m->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        m->byte1 = b[40];
+        m->text = static_cast<TextRecord*>(NewRecord(kRecText));
+        if (!ReadTextBody(s, b + 40, m->text))
+            return Fail(shortPage);
+        break;
+    }
+    case kRecObjectFrame: {
+        if (!fixed(289))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* f = Body<ObjectFrameRecord>(r);
+        for (int i = 0; i < 4; ++i)
+            f->rect[i] = ReadLeDouble(b + 1 + 8 * i);
+        ReadFixedText(b + 33, 256, f->text);
+        f->layer = 1;
+        break;
+    }
+    case kRecRectangle: {
+        if (!fixed(40))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        ReadPrefix(b, r.get());
+        for (int i = 0; i < 4; ++i)
+            Body<RectangleRecord>(r)->values[i] = ReadLeDouble(b + 8 + 8 * i);
+        break;
+    }
+    case kRecByteBlock: {
+        if (!fixed(12))
+            return Fail(shortPage);
+        r.reset(NewRecord(type));
+        auto* k = Body<ByteBlockRecord>(r);
+        ReadPrefix(b, k);
+        const DWORD n = ReadLeU32(b + 8);
+        std::vector<BYTE> bytes;
+        if (!ReadBytes(s, bytes, n))
+            return Fail(shortPage);
+        if (n > 0) {
+            k->bytes = new BYTE[n];
+            std::memcpy(k->bytes, bytes.data(), n);
+        }
+        k->byteCount = n;
+        break;
+    }
+    default: {
+        CString why;
+        why.Format(L"unknown record type %d", static_cast<int>(type));
+        m_error = why;
+        return Outcome::Fail;
+    }
+    }
+
+    if (!keep)
+        return Outcome::Drop;
+    AppendToList(head, tail, listCount, r.release());
+    return Outcome::Keep;
+}

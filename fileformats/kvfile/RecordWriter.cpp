@@ -1,0 +1,631 @@
+#include "fileformats/kvfile/RecordWriter.h"
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "platform/core/CodePage.h"
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr int kMaxGroupDepth = 64;
+constexpr int kMaxTextBytes = 1000;
+constexpr int kMaxLabelTextBytes = 256;
+constexpr DWORD kMaxStrokes = 1280;
+
+BYTE LayerByte(unsigned layer)
+{
+    return layer == 256 ? 0 : static_cast<BYTE>(layer);
+}
+
+BYTE Packed(int high, int low)
+{
+    return static_cast<BYTE>((high * 16 + (low & 15)) & 255);
+}
+
+int TextLength(const wchar_t* text, int length)
+{
+    if (!text || length <= 0)
+        return 0;
+    return static_cast<int>(wcsnlen(text, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+bool CRecordWriter::Fail(const wchar_t* why)
+{
+    if (m_error.IsEmpty())
+        m_error = why;
+    return false;
+}
+
+void CRecordWriter::Put16(int value)
+{
+    BYTE b[2];
+    WriteLe16(b, value);
+    PutBytes(b, 2);
+}
+
+void CRecordWriter::Put32(std::uint32_t value)
+{
+    BYTE b[4];
+    WriteLe32(b, value);
+    PutBytes(b, 4);
+}
+
+void CRecordWriter::PutDouble(double value)
+{
+    BYTE b[8];
+    WriteLeDouble(b, value);
+    PutBytes(b, 8);
+}
+
+void CRecordWriter::PutBytes(const void* bytes, std::size_t n)
+{
+    const auto* p = static_cast<const BYTE*>(bytes);
+    m_out.insert(m_out.end(), p, p + n);
+}
+
+void CRecordWriter::PutPrefix(const entity* r, short style)
+{
+    Put8(LayerByte(r->layer));
+    Put8(r->attr);
+    Put8(style);
+    for (int i = 0; i < 4; ++i)
+        Put8(r->extra[i]);
+}
+
+bool CRecordWriter::PutFixed(const wchar_t* text, std::size_t capacity, int width)
+{
+    const std::size_t at = m_out.size();
+    PutZeros(static_cast<std::size_t>(width));
+    if (!WriteFixedText(m_out.data() + at, width, text, capacity))
+        return Fail(L"text with a character code page 932 cannot hold");
+    return true;
+}
+
+bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
+{
+    const int n = TextLength(text, length);
+    bool unconvertible = false;
+    const std::string bytes = n > 0 ? WideToCp932(std::wstring_view(text, static_cast<std::size_t>(n)), &unconvertible)
+                                    : std::string();
+    if (unconvertible)
+        return Fail(L"text with a character code page 932 cannot hold");
+    if (static_cast<long long>(bytes.size()) > maxBytes)
+        return Fail(L"text too long for its record");
+    Put16(static_cast<int>(bytes.size()));
+    PutBytes(bytes.data(), bytes.size());
+    return true;
+}
+
+bool CRecordWriter::PutPoints(const double* points, std::size_t count)
+{
+    if (count > 0 && !points)
+        return Fail(L"point count without points");
+    for (std::size_t i = 0; i < 2 * count; ++i)
+        PutDouble(points[i]);
+    return true;
+}
+
+bool CRecordWriter::PutTextBody(const TextRecord* t, int minHeight, int maxHeight)
+{
+    if (t->height < minHeight || t->height > maxHeight)
+        return Fail(L"text height outside what a reader accepts");
+    Put8(LayerByte(t->layer));
+    Put8(t->attr);
+    Put8(t->textMode);
+    Put8(Packed(t->textFrame, t->extra[3]));
+    Put8(t->extra[0]);
+    Put8(t->extra[1]);
+    Put8(t->extra[2]);
+    Put16(t->style);
+    PutDouble(t->x);
+    PutDouble(t->y);
+    Put16(t->height);
+    Put16(t->angle);
+    Put16(t->textSlant);
+    PutDouble(t->textWidthRatio);
+    PutDouble(t->textPitchRatio);
+    return PutCounted(t->text, t->textLength, kMaxTextBytes);
+}
+
+bool CRecordWriter::PutDimension(const dimension2* d)
+{
+    if (d->pointCount < 0 || (d->pointCount > 0 && !d->points))
+        return Fail(L"dimension with a bad point count");
+    const bool complete = d->type == kRecDimension;
+    const auto* dim = static_cast<const DimensionRecord*>(d);
+    Put8(LayerByte(d->layer));
+    Put8(complete ? Packed(dim->kindHigh, d->attr) : static_cast<BYTE>(d->attr));
+    Put8(d->style);
+    Put8(d->extra[0]);
+    Put8(Packed(d->inchUnits, d->keepZeroFraction));
+    Put16(d->extra[2]);
+    PutDouble(d->textPos[0]);
+    PutDouble(d->textPos[1]);
+    PutDouble(d->pickPoint[0]);
+    PutDouble(d->pickPoint[1]);
+    Put8(d->placeMode);
+    PutDouble(d->extGap);
+    PutDouble(d->lineOffset);
+    PutDouble(d->extOver);
+    PutDouble(d->minInside);
+    Put16(d->textHeight);
+    Put16(d->decimals);
+    PutDouble(d->arrowLength);
+    Put8(d->kind);
+    Put8(d->kind2);
+    if (!PutFixed(d->textA, 10, 20))
+        return false;
+    Put8(d->flagA2);
+    Put8(d->offsetByPick);
+    Put8(d->isometric);
+    Put8(d->isoFlip);
+    PutDouble(d->refPoint[0]);
+    PutDouble(d->refPoint[1]);
+    PutDouble(d->arcRadius);
+    PutDouble(d->arcStart);
+    PutDouble(d->arcSweep);
+    Put16(d->textSlant);
+    PutDouble(d->textWidthRatio);
+    PutDouble(d->textPitchRatio);
+    PutDouble(d->scale);
+    Put16(d->pointCount);
+    if (!PutPoints(d->points, static_cast<std::size_t>(d->pointCount)))
+        return false;
+    if (!complete)
+        return true;
+    PutDouble(dim->textGap);
+    Put8(dim->endFlag1);
+    Put8(dim->endFlag2);
+    Put8(kRecText);
+    if (dim->text) {
+        if (!PutTextBody(dim->text, 0, 1000))
+            return false;
+    } else {
+        // A dimension whose text could not be made: a text of height 0,
+        // which reads back as one space.
+        TextRecord none{};
+        none.layer = d->layer;
+        none.style = 10;
+        if (!PutTextBody(&none, 0, 0))
+            return false;
+    }
+    PutZeros(32);
+    return true;
+}
+
+bool CRecordWriter::WriteRecord(const entity* r)
+{
+    if (!r)
+        return Fail(L"missing record");
+    switch (r->type) {
+    case kRecPenMove:
+    case kRecLine: {
+        const auto* line = static_cast<const LineRecord*>(r);
+        // The layer is repaired on the bytes only; the caller's record stays.
+        const unsigned layer = (r->layer == 0 || r->layer > 256) ? 1u : r->layer;
+        Put8(r->type);
+        Put8(LayerByte(layer));
+        Put8(r->attr);
+        Put8(Packed(r->style, line->lineEtc));
+        for (int i = 0; i < 4; ++i)
+            Put8(r->extra[i]);
+        PutDouble(line->x);
+        PutDouble(line->y);
+        return true;
+    }
+    case kRecCircle:
+    case kRecArc: {
+        Put8(r->type);
+        Put8(LayerByte(r->layer));
+        Put8(r->attr);
+        Put8(Packed(r->style, r->extra[3]));
+        Put8(r->extra[0]);
+        Put8(r->extra[1]);
+        Put8(r->extra[2]);
+        if (r->type == kRecCircle) {
+            const auto* c = static_cast<const CircleRecord*>(r);
+            PutDouble(c->x);
+            PutDouble(c->y);
+            PutDouble(c->radius);
+        } else {
+            const auto* a = static_cast<const ArcRecord*>(r);
+            PutDouble(a->x);
+            PutDouble(a->y);
+            PutDouble(a->radius);
+            PutDouble(a->startAngle);
+            PutDouble(a->sweepAngle);
+        }
+        return true;
+    }
+    case kRecPolyline:
+    case kRecPaint: {
+        const auto* p = static_cast<const PolylineRecord*>(r);
+        if (p->pointCount < 0)
+            return Fail(L"negative point count");
+        Put8(r->type);
+        PutPrefix(r, r->style);
+        PutDouble(p->x);
+        PutDouble(p->y);
+        Put16(p->pointCount);
+        return PutPoints(p->points, static_cast<std::size_t>(p->pointCount));
+    }
+    case kRecValuePair:
+    case kRecPoint: {
+        Put8(r->type);
+        PutPrefix(r, r->style);
+        if (r->type == kRecPoint) {
+            PutDouble(static_cast<const PointRecord*>(r)->x);
+            PutDouble(static_cast<const PointRecord*>(r)->y);
+        } else {
+            PutDouble(static_cast<const ValuePairRecord*>(r)->values[0]);
+            PutDouble(static_cast<const ValuePairRecord*>(r)->values[1]);
+        }
+        return true;
+    }
+    case kRecText:
+        Put8(kRecText);
+        return PutTextBody(static_cast<const TextRecord*>(r), 1, 1200);
+    case kRecCircularText: {
+        const auto* t = static_cast<const CircularTextRecord*>(r);
+        Put8(kRecCircularText);
+        Put8(LayerByte(t->layer));
+        Put8(t->attr);
+        Put8(t->textMode);
+        Put8(Packed(t->textFrame, t->extra[3]));
+        Put8(t->extra[0]);
+        Put8(t->extra[1]);
+        Put8(t->extra[2]);
+        Put16(t->style);
+        PutDouble(t->x);
+        PutDouble(t->y);
+        Put16(t->height);
+        Put16(t->angle);
+        Put16(t->textSlant);
+        PutDouble(t->textWidthRatio);
+        PutDouble(t->textPitchRatio);
+        for (double v : t->values)
+            PutDouble(v);
+        return PutCounted(t->text, t->textLength, 32767);
+    }
+    case kRecDimension2:
+    case kRecDimension:
+        Put8(r->type);
+        return PutDimension(static_cast<const dimension2*>(r));
+    case kRecSymbol: {
+        const auto* s = static_cast<const SymbolRecord*>(r);
+        if (s->nameLength < 0 || s->nameLength > 32767 || (s->nameLength > 0 && !s->name))
+            return Fail(L"symbol name of a bad length");
+        if (s->entryCount < 0 || (s->entryCount > 0 && !s->entries))
+            return Fail(L"symbol entries of a bad count");
+        short extra1 = s->extra[1];
+        short extra3 = s->extra[3];
+        if (s->extra[0] > 7 && s->extra[1] > 127) {
+            // The byte cannot hold it: it is marked -1 and the value moves
+            // into the 16-bit field, as the reader expects.
+            extra3 = s->extra[1];
+            extra1 = -1;
+        }
+        Put8(kRecSymbol);
+        Put8(LayerByte(s->layer));
+        Put8(s->attr);
+        Put8(Packed(s->style, s->extra[2]));
+        Put8(s->extra[0]);
+        Put8(extra1);
+        Put16(extra3);
+        PutDouble(s->x);
+        PutDouble(s->y);
+        Put16(s->symbolValue);
+        Put16(s->symbolValue2);
+        Put8(s->symbolKind);
+        PutDouble(s->symbolValue3);
+        Put16(s->nameLength);
+        Put16(s->entryCount);
+        PutBytes(s->name, static_cast<std::size_t>(s->nameLength));
+        for (int i = 0; i < s->entryCount; ++i)
+            Put32(s->entries[i]);
+        return true;
+    }
+    case kRecTable: {
+        const auto* t = static_cast<const TableRecord*>(r);
+        Put8(kRecTable);
+        PutPrefix(r, r->style);
+        for (double v : t->values)
+            PutDouble(v);
+        PutBytes(t->bytes, 6);
+        if (!PutFixed(t->text, 257, 256))
+            return false;
+        PutDouble(t->value6);
+        if (!PutFixed(t->text2.GetString(), static_cast<std::size_t>(t->text2.GetLength()) + 1, 11)
+            || !PutFixed(t->text3.GetString(), static_cast<std::size_t>(t->text3.GetLength()) + 1, 45))
+            return false;
+        for (int i = 0; i < 10; ++i) {
+            if (t->rowCounts[i] < 0 || (t->rowCounts[i] > 0 && !t->rows[i]))
+                return Fail(L"table with a bad row count");
+            Put16(t->rowCounts[i]);
+        }
+        for (int i = 0; i < 10; ++i)
+            PutBytes(t->rows[i], static_cast<std::size_t>(t->rowCounts[i]) * kTableRowSize);
+        return true;
+    }
+    case kRecBlock: {
+        const auto* k = static_cast<const BlockRecord*>(r);
+        Put8(kRecBlock);
+        PutPrefix(r, r->style);
+        for (double v : k->values)
+            PutDouble(v);
+        PutBytes(k->block, 220);
+        PutZeros(32);
+        return true;
+    }
+    case kRecPointList: {
+        const auto* p = static_cast<const PointListRecord*>(r);
+        Put8(kRecPointList);
+        PutPrefix(r, r->style);
+        PutDouble(p->x);
+        PutDouble(p->y);
+        PutBytes(p->bytes, 3);
+        PutZeros(32);
+        Put32(p->pointCount);
+        return PutPoints(p->points, p->pointCount);
+    }
+    case kRecAttributeSheet: {
+        const auto* a = static_cast<const AttributeSheetRecord*>(r);
+        Put8(kRecAttributeSheet);
+        PutPrefix(r, r->style);
+        for (double v : a->values)
+            PutDouble(v);
+        Put32(a->number);
+        for (const auto& text : a->texts) {
+            if (!PutFixed(text, 31, 30))
+                return false;
+        }
+        for (double v : a->values2)
+            PutDouble(v);
+        for (const auto& text : a->texts2) {
+            if (!PutFixed(text, 31, 30))
+                return false;
+        }
+        for (int i = 0; i < 6; ++i) {
+            if (!PutCounted(a->counted[i], a->textLengths[i], 32767))
+                return false;
+        }
+        Put16(0);
+        return true;
+    }
+    case kRecCodePair: {
+        const auto* c = static_cast<const CodePairRecord*>(r);
+        Put8(kRecCodePair);
+        PutPrefix(r, r->style);
+        for (double v : c->values)
+            PutDouble(v);
+        if (!PutFixed(c->code1, 5, 4) || !PutFixed(c->code2, 5, 4))
+            return false;
+        Put16(0);
+        return true;
+    }
+    case kRecLabelledValue: {
+        const auto* l = static_cast<const LabelledValueRecord*>(r);
+        Put8(kRecLabelledValue);
+        PutPrefix(r, r->style);
+        if (!PutFixed(l->label, 10, 9) || !PutFixed(l->text1, 31, 30))
+            return false;
+        Put32(l->number);
+        if (!PutFixed(l->text2, 31, 30) || !PutCounted(l->text, l->textLength, kMaxLabelTextBytes))
+            return false;
+        Put16(0);
+        return true;
+    }
+    case kRecMemoNoStrokes:
+    case kRecMemo: {
+        const auto* m = static_cast<const MemoRecord*>(r);
+        const DWORD strokes = r->type == kRecMemo ? m->strokeCount : 0;
+        if (strokes > kMaxStrokes)
+            return Fail(L"memo with more than 1280 strokes");
+        if (strokes > 0 && !m->strokes)
+            return Fail(L"memo stroke count without strokes");
+        Put8(r->type);
+        PutPrefix(r, r->style);
+        for (double v : m->values)
+            PutDouble(v);
+        if (!PutFixed(m->text, 1281, 1280))
+            return false;
+        if (r->type == kRecMemo) {
+            Put32(strokes);
+            for (DWORD i = 0; i < strokes; ++i) {
+                const MemoStroke& stroke = m->strokes[i];
+                if (stroke.pointCount > 0 && !stroke.values)
+                    return Fail(L"memo stroke without points");
+                Put32(stroke.pointCount);
+                Put32(stroke.value1);
+                Put32(stroke.value2);
+                for (std::size_t j = 0; j < 2 * static_cast<std::size_t>(stroke.pointCount); ++j)
+                    Put32(static_cast<std::uint32_t>(stroke.values[j]));
+            }
+        }
+        ++m_memoCount;
+        return true;
+    }
+    case kRecPlacedItemA: {
+        const auto* p = static_cast<const PlacedItemARecord*>(r);
+        Put8(kRecPlacedItemA);
+        PutPrefix(r, r->style);
+        BYTE lead[32];
+        for (int i = 0; i < 4; ++i)
+            WriteLeDouble(lead + 8 * i, p->values[i]);
+        Put8(lead[0]);
+        Put8(lead[2]);
+        Put8(lead[4]);
+        Put8(lead[6]);
+        PutBytes(lead, 32);
+        PutBytes(p->bytes, 3);
+        PutBytes(p->bytes2, 2);
+        PutDouble(p->value5);
+        PutBytes(p->bytes3, 6);
+        Put16(p->short1);
+        PutDouble(p->values2[0]);
+        PutDouble(p->values2[1]);
+        Put16(p->short2);
+        Put32(p->number);
+        Put8(p->byte1);
+        Put16(p->short3);
+        return PutCounted(p->text, p->textLength, 32767);
+    }
+    case kRecPlacedItemB: {
+        const auto* p = static_cast<const PlacedItemBRecord*>(r);
+        Put8(kRecPlacedItemB);
+        PutPrefix(r, r->style);
+        BYTE lead[64];
+        for (int i = 0; i < 8; ++i)
+            WriteLeDouble(lead + 8 * i, p->values[i]);
+        Put8(lead[0]);
+        Put8(lead[2]);
+        Put8(lead[4]);
+        Put8(lead[6]);
+        PutBytes(lead, 64);
+        PutBytes(p->bytes, 5);
+        PutDouble(p->values2[0]);
+        PutDouble(p->values2[1]);
+        PutBytes(p->bytes3, 6);
+        Put16(p->short1);
+        PutDouble(p->values3[0]);
+        PutDouble(p->values3[1]);
+        Put16(p->short2);
+        Put32(p->number);
+        Put8(p->byte1);
+        Put16(p->short3);
+        return PutCounted(p->text, p->textLength, 32767);
+    }
+    case kRecGroup: {
+        const auto* g = static_cast<const GroupRecord*>(r);
+        if (m_depth >= kMaxGroupDepth)
+            return Fail(L"groups nested too deep");
+        DWORD members = 0;
+        for (const entity* m = g->memberHead; m && m != ListHeadMark(); m = m->next)
+            ++members;
+        BYTE flags = 0;
+        for (int bit = 0; bit < 4; ++bit) {
+            if ((g->flags & (1 << bit)) && g->flagRecords[bit])
+                flags = static_cast<BYTE>(flags | (1 << bit));
+        }
+        Put8(kRecGroup);
+        PutPrefix(r, r->style);
+        PutDouble(g->x);
+        PutDouble(g->y);
+        Put32(members);
+        Put8(flags);
+        ++m_depth;
+        bool ok = true;
+        for (const entity* m = g->memberHead; ok && m && m != ListHeadMark(); m = m->next)
+            ok = WriteRecord(m);
+        for (int bit = 0; ok && bit < 4; ++bit) {
+            if (flags & (1 << bit))
+                ok = WriteRecord(g->flagRecords[bit]);
+        }
+        --m_depth;
+        return ok;
+    }
+    case kRecRaisedMark: {
+        const auto* m = static_cast<const RaisedMarkRecord*>(r);
+        if (!m->text)
+            return Fail(L"raised mark without its text");
+        Put8(kRecRaisedMark);
+        PutPrefix(r, r->style);
+        for (double v : m->values)
+            PutDouble(v);
+        Put8(m->byte1);
+        return PutTextBody(m->text, -32768, 32767);
+    }
+    case kRecObjectFrame: {
+        const auto* f = static_cast<const ObjectFrameRecord*>(r);
+        Put8(kRecObjectFrame);
+        for (double v : f->rect)
+            PutDouble(v);
+        return PutFixed(f->text, 256, 256);
+    }
+    case kRecRectangle: {
+        Put8(kRecRectangle);
+        PutPrefix(r, r->style);
+        for (double v : static_cast<const RectangleRecord*>(r)->values)
+            PutDouble(v);
+        return true;
+    }
+    case kRecByteBlock: {
+        const auto* k = static_cast<const ByteBlockRecord*>(r);
+        if (k->byteCount > 0 && !k->bytes)
+            return Fail(L"byte block without its bytes");
+        Put8(kRecByteBlock);
+        PutPrefix(r, r->style);
+        Put32(k->byteCount);
+        PutBytes(k->bytes, k->byteCount);
+        return true;
+    }
+    default: {
+        CString why;
+        why.Format(L"record type %d cannot be written", static_cast<int>(r->type));
+        return Fail(why);
+    }
+    }
+}
+
+bool CRecordWriter::IsSkipped(const entity* r)
+{
+    if (r->type == kRecText) {
+        const auto* t = static_cast<const TextRecord*>(r);
+        return TextLength(t->text, t->textLength) == 0;
+    }
+    if (r->type == kRecCircularText) {
+        const auto* t = static_cast<const CircularTextRecord*>(r);
+        return TextLength(t->text, t->textLength) == 0;
+    }
+    if (r->type == kRecGroup) {
+        const auto* g = static_cast<const GroupRecord*>(r);
+        return !g->memberHead || g->memberHead == ListHeadMark();
+    }
+    return false;
+}
+
+bool CRecordWriter::WriteList(const entity* head, DWORD& written)
+{
+    written = 0;
+    for (const entity* r = head; r && r != ListHeadMark(); r = r->next) {
+        if (IsSkipped(r))
+            continue;
+        if (!WriteRecord(r))
+            return false;
+        ++written;
+    }
+    return true;
+}
+
+bool CRecordWriter::WriteSelected(const search* array, int count, DWORD& written)
+{
+    written = 0;
+    for (int i = 0; array && i < count; ++i) {
+        const entity* r = array[i].record;
+        if (!array[i].flag || !r)
+            continue;
+        if (r->type == kRecLine) {
+            const entity* before = IsListHead(r) ? nullptr : r->prev;
+            if (!before || (before->type != kRecPenMove && before->type != kRecLine))
+                continue;
+            // The start point goes as a pen move, made on a copy.
+            LineRecord start = *static_cast<const LineRecord*>(before);
+            start.type = kRecPenMove;
+            if (!WriteRecord(&start) || !WriteRecord(r))
+                return false;
+            written += 2;
+            continue;
+        }
+        if (IsSkipped(r))
+            continue;
+        if (!WriteRecord(r))
+            return false;
+        ++written;
+    }
+    return true;
+}

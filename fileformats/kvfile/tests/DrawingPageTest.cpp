@@ -1,0 +1,75 @@
+#include "fileformats/kvfile/PageBlock.h"
+#include "fileformats/kvfile/RecordWriter.h"
+#include "DrawingTestFiles.h"
+#include "TestClock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<BYTE> Records(const entity* head)
+{
+    std::vector<BYTE> out;
+    CRecordWriter writer(out);
+    DWORD n = 0;
+    EXPECT_TRUE(writer.WriteList(head, n));
+    return out;
+}
+
+TEST(DrawingPageTest, APageReadsBackAsItWasWritten)
+{
+    ScratchFolder folder;
+    const CString path = folder.File("P.ZMN");
+    CDLL_FileRw rw;
+    rw.SetClock([] { return LocalNoonOf(2024, 3, 5); });
+    ZbnHeader header = NewHeader(rw);
+
+    TestList list;
+    list.Add<LineRecord>(kRecPenMove)->x = 1;
+    list.Add<LineRecord>(kRecLine)->x = 2;
+    auto* empty = list.Add<TextRecord>(kRecText);
+    empty->height = 10;
+    auto* text = list.Add<TextRecord>(kRecText);
+    text->height = 25;
+    text->text = NewText(L"制御回路");
+    text->textLength = 4;
+    auto* memo = list.Add<MemoRecord>(kRecMemo);
+    SetFixed(memo->text, L"memo");
+    for (int i = 0; i < 200; ++i)
+        list.Add<PointRecord>(kRecPoint)->x = i;
+    const TestList* const caller = &list;
+
+    DataInfo info{};
+    SetFixed(info.pageText1, L"Main");
+    info.recordCount = 9999;  // the caller's count is not what is stored
+    DataApl apl{};
+    ASSERT_EQ(rw.ZbnDataWrite(path, &header, 7, caller->count, list.head, list.tail, &info, &apl), 1)
+        << rw.FileError.GetString();
+    EXPECT_EQ(info.recordCount, 9999u);  // the caller's structures stay
+    EXPECT_EQ(rw.PageInfo.recordCount, caller->count - 1);
+
+    const std::vector<BYTE> file = FileBytes(folder.Native("P.ZMN"));
+    EXPECT_EQ(ReadLe16(file.data() + 1612), 7);
+    EXPECT_EQ(std::string(file.begin() + 30795 + 136, file.begin() + 30795 + 142), "240305");
+    EXPECT_EQ(file[30795 + kPageBlockMemoFlag], 1);
+
+    unsigned count = 0;
+    DataInfo readInfo{};
+    DataApl readApl{};
+    ZbnHeader readHeader{};
+    ASSERT_EQ(rw.ZbnDataRead(path, &readHeader, 7, count, &readInfo, &readApl), 1) << rw.FileError.GetString();
+    EXPECT_EQ(rw.CheckSumMismatch, 0);
+    EXPECT_EQ(count, caller->count - 1);
+    EXPECT_EQ(readInfo.memoFlag, 1);
+    EXPECT_EQ(CString(readInfo.pageText1), CString(L"Main"));
+    EXPECT_EQ(CString(readApl.pageUpdatedDate), CString(L"24/03/05"));
+    EXPECT_EQ(readHeader.highestPage, 7);
+    EXPECT_EQ(CString(static_cast<TextRecord*>(rw.RecordHead->next->next)->text), CString(L"制御回路"));
+
+    // Written again from what was read, the records are the same bytes.
+    entity* readHead = rw.RecordHead;
+    EXPECT_EQ(Records(readHead), Records(list.head));
+    FreeRecordList(readHead);
+}
+
+}  // namespace
