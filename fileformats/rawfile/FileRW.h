@@ -80,6 +80,10 @@ public:
     void DrawContMark(const double* tip, int& p);
     void DrawBeak(const double* tip, int bodyLength, int height, int tipLength, int& p);
     void DrawRightArrow(const double* tip, int length, int halfWidth, int& p);
+    // Sign lists of a step, cycle comments and cycle lines.
+    void ActionAllSignDraw(action* a, int& p);
+    void CycleCommentDraw(entity* record, int& p);
+    void CycleLineDraw(entity* record, int& p);
 
     // The encoded bytes and the count of records written to them.
     const std::vector<BYTE>& Buffer() const { return m_Buffer; }
@@ -127,6 +131,9 @@ private:
     void SideLine(const action* a, int& p);
     void DrawSquare(const action* a, int& p);
     void DrawLinkNumber(const action* a, double x, double y, int& p);
+    void SetChartHead(const entity* record);
+    // Checks what a chart record points to before anything of it is drawn.
+    int CheckChartRecord(const entity* record);
 
     CString m_FaceName;
     BYTE m_CharSet = 0;

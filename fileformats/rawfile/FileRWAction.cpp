@@ -73,10 +73,7 @@ void CFileRW::ActionDraw(entity* record, int& p)
     if (!record || record->type != kRecTable)
         return;
     auto* a = static_cast<action*>(record);
-    m_ChartHead = *record;
-    m_ChartHead.next = m_ChartHead.prev = nullptr;
-    if (m_ChartHead.layer == 0 || m_ChartHead.layer > 256)
-        m_ChartHead.layer = 1;
+    SetChartHead(record);
     switch (StepKind(a)) {
     case 0: ActionDraw_CONTSTART(a, p); break;
     case 1: ActionDraw_AUTOSTART(a, p); break;
@@ -99,6 +96,15 @@ void CFileRW::ActionDraw(entity* record, int& p)
         const double pos[2] = {X(a) + Width(a) * 0.5, Y(a) + NameTextOffset + k * (NameTextHeight + 1.0)};
         DrawStrings(name.c_str(), pos, NameTextHeight, 0, p);
     }
+    ActionAllSignDraw(a, p);
+}
+
+void CFileRW::SetChartHead(const entity* record)
+{
+    m_ChartHead = *record;
+    m_ChartHead.next = m_ChartHead.prev = nullptr;
+    if (m_ChartHead.layer == 0 || m_ChartHead.layer > 256)
+        m_ChartHead.layer = 1;
 }
 
 void CFileRW::DownLine(const action* a, int& p)

@@ -157,16 +157,19 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     const entity& r = *record;
     switch (r.type) {
     case kRecTable:
-        if (check != 1)
-            return Refuse(record, L"an action chart cannot be written inside another record");
-        for (short count : static_cast<const TableRecord&>(r).rowCounts)
-            if (count != 0)
-                return Refuse(record, L"the signs of an action chart cannot be drawn yet");
-        ActionDraw(record, p);
-        return 1;
     case kRecBlock:
     case kRecPointList:
-        return Refuse(record, L"cycle charts cannot be drawn yet");
+        if (check != 1)
+            return Refuse(record, L"a chart cannot be written inside another record");
+        if (!CheckChartRecord(record))
+            return 0;
+        if (r.type == kRecTable)
+            ActionDraw(record, p);
+        else if (r.type == kRecBlock)
+            CycleCommentDraw(record, p);
+        else
+            CycleLineDraw(record, p);
+        return 1;
     case kRecAttributeSheet:
     case kRecCodePair:
     case kRecLabelledValue:

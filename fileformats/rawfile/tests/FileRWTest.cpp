@@ -217,7 +217,7 @@ TEST_F(FileRWLayout, TextPositionAndPitchRulesWorkOnACopy)
 
 TEST_F(FileRWLayout, RecordsThisFamilyCannotHoldAreRefusedByName)
 {
-    for (WORD type : {50, 51, 52, 110, 111, 201, 31, 32, 202}) {
+    for (WORD type : {50, 51, 52, 110, 111, 201, 202}) {
         SCOPED_TRACE(type);
         RecordPtr holder(NewRecord(type));
         ASSERT_TRUE(holder);
@@ -441,15 +441,160 @@ TEST_F(FileRWChart, StepNamesOfAnyLengthBreakAtCarets)
     EXPECT_DOUBLE_EQ(DoubleAt(rw.Buffer(), 57), 60.0 + 41.0);
 }
 
-TEST_F(FileRWChart, SignsAreRefusedUntilTheyCanBeDrawn)
+// The texts a buffer holds, with their positions.
+struct DrawnText {
+    std::wstring text;
+    double x, y;
+    int align;
+};
+
+std::vector<DrawnText> Texts(const std::vector<BYTE>& b)
 {
-    RecordPtr step = Step(1, 1);
+    std::vector<DrawnText> out;
+    for (const auto& r : Walk(b)) {
+        if (r.first != 10)
+            continue;
+        DrawnText t{{}, DoubleAt(b, r.second + 49), DoubleAt(b, r.second + 57), b[r.second + 66]};
+        for (unsigned i = 0; i < U16At(b, r.second + 119); ++i)
+            t.text += static_cast<wchar_t>(U16At(b, r.second + 121 + 2 * i));
+        out.push_back(t);
+    }
+    return out;
+}
+
+void SetSigns(action* a, int list, int count, BYTE mark, BYTE colour, const char16_t* text, const char16_t* text2)
+{
+    a->rowCounts[list] = static_cast<short>(count);
+    a->rows[list] = new BYTE[count * kTableRowSize]{};
+    for (int j = 0; j < count; ++j) {
+        BYTE* e = a->rows[list] + j * kTableRowSize;
+        e[0] = mark;
+        e[1] = colour;
+        for (int i = 0; text[i]; ++i)
+            e[2 + 2 * i] = static_cast<BYTE>(text[i]), e[3 + 2 * i] = static_cast<BYTE>(text[i] >> 8);
+        for (int i = 0; text2[i]; ++i)
+            e[68 + 2 * i] = static_cast<BYTE>(text2[i]), e[69 + 2 * i] = static_cast<BYTE>(text2[i] >> 8);
+    }
+}
+
+TEST_F(FileRWChart, SignRowsStandBelowTheStepRow)
+{
+    const double k = 27;  // sign text height 25 + 2
+    for (int c0 : {0, 3}) {
+        SCOPED_TRACE(c0);
+        rw.ResetBuffer();
+        RecordPtr step = Step(13, 0);
+        auto* a = static_cast<action*>(step.get());
+        a->values[1] = 1000;
+        if (c0)
+            SetSigns(a, 0, c0, 3, 0, u"S0", u"");
+        SetSigns(a, 1, 2, 0, 0, u"S1", u"");
+        SetSigns(a, 3, 1, 1, 5, u"", u"lamp");
+        int p = 0;
+        ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1) << rw.LastError().GetString();
+        const auto texts = Texts(rw.Buffer());
+        ASSERT_EQ(texts.size(), static_cast<std::size_t>(c0 + 3));
+        const double E = c0 ? c0 * k : 10;
+        for (int j = 0; j < c0; ++j) {
+            EXPECT_EQ(texts[j].text, L"[+]\u2193S0");
+            EXPECT_DOUBLE_EQ(texts[j].y, 1000 - k * (j + 1));
+            EXPECT_EQ(texts[j].align, 0);
+        }
+        EXPECT_EQ(texts[c0].text, L"[+]S1");
+        EXPECT_DOUBLE_EQ(texts[c0].x, 10.0);
+        EXPECT_DOUBLE_EQ(texts[c0].y, 1000 - (E + k));
+        EXPECT_DOUBLE_EQ(texts[c0 + 1].y, 1000 - (E + 2 * k));
+        EXPECT_EQ(texts[c0 + 2].text, L"[-]{W}lamp");
+        EXPECT_DOUBLE_EQ(texts[c0 + 2].y, 1000 - (25 + E + k * (0 + 0 + 2 + 2) + 2));
+    }
+}
+
+TEST_F(FileRWChart, LeftListsBelongToSubStartsAndBadMarksAreRefused)
+{
+    RecordPtr step = Step(5, 0);
     auto* a = static_cast<action*>(step.get());
-    a->rowCounts[0] = 1;
-    a->rows[0] = new BYTE[kTableRowSize]{};
+    SetSigns(a, 7, 1, 0, 0, u"L", u"");
     int p = 0;
+    ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
+    EXPECT_TRUE(Texts(rw.Buffer()).empty());
+
+    rw.ResetBuffer();
+    p = 0;
+    a->bytes[0] = 3;
+    ASSERT_EQ(rw.DataBufSet(step.get(), p, 1), 1);
+    const auto texts = Texts(rw.Buffer());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, L"L[+]");
+    EXPECT_DOUBLE_EQ(texts[0].x, -10.0);
+    EXPECT_EQ(texts[0].align, 2);
+
+    rw.ResetBuffer();
+    p = 0;
+    a->rows[7][1] = 6;
     EXPECT_EQ(rw.DataBufSet(step.get(), p, 1), 0);
     EXPECT_TRUE(rw.Buffer().empty());
+    EXPECT_EQ(p, 0);
+}
+
+TEST_F(FileRWChart, CycleCommentDrawsOneTickWhenItsEndsMeet)
+{
+    RecordPtr settings = Step(0, 0);
+    for (double x2 : {0.0, 400.0}) {
+        SCOPED_TRACE(x2);
+        rw.ResetBuffer();
+        RecordPtr holder(NewRecord(kRecBlock));
+        auto* b = static_cast<BlockRecord*>(holder.get());
+        b->layer = 3;
+        b->values[2] = x2;
+        b->values[4] = 100;
+        b->block[68] = 'c';
+        int p = 0;
+        ASSERT_EQ(rw.DataBufSet(holder.get(), p, 1), 1);
+        const auto recs = Walk(rw.Buffer());
+        // Ticks, the span, two arrow heads and the comment.
+        ASSERT_EQ(recs.size(), (x2 == 0.0 ? 2u : 4u) + 2u + 6u + 1u);
+        const auto texts = Texts(rw.Buffer());
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, L"c");
+        EXPECT_DOUBLE_EQ(texts[0].x, x2 * 0.5);
+        EXPECT_DOUBLE_EQ(texts[0].y, 100 + 60);
+    }
+}
+
+TEST_F(FileRWChart, CycleLinesRunInStepsAndCarryTheirHeads)
+{
+    RecordPtr settings = Step(0, 0);
+    auto line = [&](std::vector<double> pts, int arrowKind) {
+        rw.ResetBuffer();
+        RecordPtr holder(NewRecord(kRecPointList));
+        auto* l = static_cast<PointListRecord*>(holder.get());
+        l->layer = 3;
+        l->bytes[0] = static_cast<BYTE>(arrowKind);
+        l->pointCount = static_cast<DWORD>(pts.size() / 2);
+        l->points = pts.empty() ? nullptr : new double[pts.size()];
+        std::copy(pts.begin(), pts.end(), l->points);
+        int p = 0;
+        EXPECT_EQ(rw.DataBufSet(holder.get(), p, 1), 1);
+        return Walk(rw.Buffer());
+    };
+    EXPECT_TRUE(line({}, 1).empty());
+
+    auto recs = line({0, -500}, 0);
+    ASSERT_EQ(recs.size(), 2u);
+    const auto& b = rw.Buffer();
+    EXPECT_DOUBLE_EQ(DoubleAt(b, recs[0].second + 22), -50.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, recs[1].second + 22), -450.0);
+
+    // Down to p0, then right: one head, pointing right, in the middle.
+    recs = line({0, -500, 1000, -500}, 2);
+    // Two runs, the bar, one head of two strokes.
+    ASSERT_EQ(recs.size(), 2u * (2 + 1 + 2));
+    const auto& c = rw.Buffer();
+    EXPECT_DOUBLE_EQ(DoubleAt(c, recs[2].second + 14), 0.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(c, recs[3].second + 14), 950.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(c, recs[6].second + 14), 500.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(c, recs[9].second + 14), 500.0 - 30.0);
+    EXPECT_EQ(line({0, -500, 1000, -500}, 1).size(), 2u * (2 + 1 + 4));
 }
 
 }  // namespace
