@@ -9,7 +9,9 @@
 #   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
 #       embeds resource scripts into <target> under a module namespace; the
 #       generated source defines kv_rc_register_<target>_<name>() (a static
-#       library's user may call it, so the linker keeps the scripts).
+#       library's user may call it, so the linker keeps the scripts). The
+#       pictures the scripts name (BITMAP, ICON, CURSOR) are looked up under
+#       resources/images/ and embedded with them.
 
 function(kv_add_directory_sources target)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -28,11 +30,14 @@ function(kv_embed_resources target)
   string(MAKE_C_IDENTIFIER "${target}_${ARG_MODULE}" _id)
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/kv_rc_${_id}.cpp)
   file(GLOB _headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/ids/*.h)
+  # Any picture may be named by the scripts; a changed one embeds again.
+  file(GLOB_RECURSE _images CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/images/*)
   add_custom_command(
     OUTPUT ${_out}
     COMMAND kv_rc_embed ${_out} ${ARG_MODULE} ${_id}
-            -I${CMAKE_SOURCE_DIR}/resources -I${CMAKE_SOURCE_DIR}/resources/ids ${ARG_FILES}
-    DEPENDS kv_rc_embed ${ARG_FILES} ${_headers}
+            -I${CMAKE_SOURCE_DIR}/resources -I${CMAKE_SOURCE_DIR}/resources/ids
+            --images=${CMAKE_SOURCE_DIR}/resources/images ${ARG_FILES}
+    DEPENDS kv_rc_embed ${ARG_FILES} ${_headers} ${_images}
     COMMENT "Embedding resource scripts of ${ARG_MODULE}"
     VERBATIM)
   # A custom target carries the rule, so that a target of another directory

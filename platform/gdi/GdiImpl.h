@@ -231,3 +231,17 @@ std::unique_ptr<CallSink> MakeEmfSink(const QString& description, QSize referenc
 std::string FinishEmf(CallSink* sink);
 
 }  // namespace kvgdi
+
+namespace kvgdi {
+
+// The picture behind an HICON or HCURSOR of this layer (ResourceImage.cpp).
+struct IconObj {
+    QImage image;  // Format_ARGB32
+    QPoint hotspot;
+    bool cursor = false;
+};
+// Null for a handle that is not an icon or cursor of this layer (the window
+// layer's standard cursors are its own).
+IconObj* Icon(HICON h);
+
+}  // namespace kvgdi
