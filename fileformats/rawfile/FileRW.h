@@ -54,6 +54,12 @@ public:
     unsigned char LstandEtcDataSet(short style, short etc) const;
     // The long line that replaces a pen move and its far segment.
     void LongLineDataSet(const simple& head, double x, double y, double angle, int& p);
+    // Encodes a page's records in list order, each with its check byte: a
+    // pen move followed by a segment more than 39990 away is written as one
+    // long line, a text without text is left out, a byte block is written
+    // whole. Stops at the first refused record and answers 0; the list is
+    // not changed.
+    int DataListSet(entity* head, int& p);
 
     // Action charts.
     void ActionDraw(entity* record, int& p);

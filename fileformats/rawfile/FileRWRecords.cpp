@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -337,6 +338,8 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
             m_LastError = L"The record of type 13 has a damaged point list.";
             return 0;
         }
+        if (d.text && Utf16Length(CountedText(d.text->text, d.text->textLength)) > 0xFFFF)
+            return Refuse(record, L"its value text is too long");
         // Stored under the code of the dimension without text.
         head(kRecDimension2, r.style);
         PutZeros(p, 4);
@@ -370,10 +373,6 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         PutByte(p, d.endFlag1);
         PutByte(p, d.endFlag2);
         if (d.text) {
-            if (Utf16Length(CountedText(d.text->text, d.text->textLength)) > 0xFFFF) {
-                p = start;
-                return Refuse(record, L"its value text is too long");
-            }
             EncodeText(*d.text, RepairedLayer(d.text->layer), p);
         } else {
             TextRecord empty{};
@@ -519,6 +518,57 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     if (check == 1) {
         PutCheck(start, p);
         ++m_WrittenCount;
+    }
+    return 1;
+}
+
+int CFileRW::DataListSet(entity* head, int& p)
+{
+    for (entity* r = head; r; r = r->next) {
+        if (r->type == kRecPenMove && r->next && r->next->type == kRecLine) {
+            const auto& move = static_cast<const LineRecord&>(*r);
+            const auto& segment = static_cast<const LineRecord&>(*r->next);
+            const double dx = segment.x - move.x, dy = segment.y - move.y;
+            if (segment.lineEtc != 0 && std::hypot(dx, dy) > 39990.0) {
+                double angle = std::atan2(dy, dx);
+                if (angle < 0.0)
+                    angle += 2.0 * std::numbers::pi;
+                LongLineDataSet(segment, (move.x + segment.x) * 0.5, (move.y + segment.y) * 0.5, angle, p);
+                r = r->next;
+                continue;
+            }
+        }
+        if (r->type == kRecText) {
+            const auto& t = static_cast<const TextRecord&>(*r);
+            if (CountedText(t.text, t.textLength).empty())
+                continue;
+        }
+        if (r->type == kRecCircularText) {
+            const auto& t = static_cast<const CircularTextRecord&>(*r);
+            if (CountedText(t.text, t.textLength).empty())
+                continue;
+        }
+        if (r->type == kRecByteBlock) {
+            const auto& b = static_cast<const ByteBlockRecord&>(*r);
+            if ((b.byteCount > 0 && !b.bytes) || b.byteCount > 0x40000000u) {
+                m_LastError = L"The record of type 202 has a damaged byte count.";
+                return 0;
+            }
+            // Stored under the code of the object frame, with a head.
+            const int start = p;
+            PutHead(p, kRecObjectFrame, r->style, r->attr, RepairedLayer(r->layer));
+            PutZeros(p, 4);
+            PutU32(p, b.byteCount);
+            if (b.byteCount > 0) {
+                std::memcpy(Reserve(p, static_cast<int>(b.byteCount)), b.bytes, b.byteCount);
+                p += static_cast<int>(b.byteCount);
+            }
+            PutCheck(start, p);
+            ++m_WrittenCount;
+            continue;
+        }
+        if (!DataBufSet(r, p, 1))
+            return 0;
     }
     return 1;
 }

@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         // A layer colour that shows up in every head.
-        fs::remove_all(Home());
+        Clean();
         fs::create_directories(Home() / "inst" / "korvane");
         std::ofstream(Home() / "ZUDodo40.INI") << "[SourceDir]\nPath=" << (Home() / "inst").string() << "/\n";
         std::ofstream(Home() / "inst" / "korvane" / "layer.ini") << "[COLOR]\nRGB02=1193046\n";
@@ -89,8 +89,13 @@ protected:
         rw.DefaultFontSet();
         rw.LayerColorSet();
     }
-    void TearDown() override { fs::remove_all(Home()); }
+    void TearDown() override { Clean(); }
     static fs::path Home() { return fs::path(std::getenv("KORVANE_HOME")); }
+    static void Clean()
+    {
+        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI", "inst"})
+            fs::remove_all(Home() / name);
+    }
     CFileRW rw;
 };
 
@@ -237,12 +242,73 @@ TEST_F(FileRWLayout, RecordsThisFamilyCannotHoldAreRefusedByName)
     EXPECT_EQ(p, 0);
 }
 
+TEST_F(FileRWLayout, PageListJoinsFarLinesAndSkipsEmptyTexts)
+{
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    auto add = [&](WORD type) {
+        entity* r = NewRecord(type);
+        r->layer = 3;
+        AppendToList(head, tail, count, r);
+        return r;
+    };
+    auto line = [&](WORD type, double x, short etc) {
+        auto* l = static_cast<LineRecord*>(add(type));
+        l->x = x;
+        l->lineEtc = etc;
+    };
+    line(0, 0, 0);
+    line(1, 40000, 1);  // far: one long line
+    line(0, 0, 0);
+    line(1, 39990, 1);  // not far enough: stays
+    line(0, 0, 0);
+    line(1, 50000, 0);  // no line kind: stays
+    add(kRecText);  // no text: left out
+    auto* block = static_cast<ByteBlockRecord*>(add(kRecByteBlock));
+    block->byteCount = 5000;
+    block->bytes = new BYTE[5000];
+    for (int i = 0; i < 5000; ++i)
+        block->bytes[i] = static_cast<BYTE>(i * 7);
+    int p = 0;
+    ASSERT_EQ(rw.DataListSet(head, p), 1) << rw.LastError().GetString();
+    EXPECT_EQ(count, 8u);
+    EXPECT_EQ(rw.WrittenCount(), 6);
+    const auto& b = rw.Buffer();
+    EXPECT_EQ(b[0], 14);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, 14), 20000.0);
+    EXPECT_DOUBLE_EQ(DoubleAt(b, 30), 0.0);
+    std::size_t at = 39;
+    for (WORD type : {0, 1, 0, 1}) {
+        EXPECT_EQ(b[at], type);
+        at += 32;
+    }
+    EXPECT_EQ(b[at], 200);
+    EXPECT_EQ(U32At(b, at + 14), 5000u);
+    EXPECT_EQ(b.size(), at + 19 + 5000);
+    EXPECT_EQ(b.back(), Sum(b, at, b.size() - 1));
+
+    // A refused record stops the page.
+    rw.ResetBuffer();
+    p = 0;
+    add(kRecAttributeSheet);
+    line(0, 0, 0);
+    EXPECT_EQ(rw.DataListSet(head, p), 0);
+    EXPECT_NE(std::wstring(rw.LastError().GetString()).find(L"type 50"), std::wstring::npos);
+    FreeRecordList(head);
+}
+
 // Installation INIs are looked up in the program folder.
 class FileRWDefaults : public ::testing::Test {
 protected:
-    void SetUp() override { fs::remove_all(Home()); fs::create_directories(Home()); }
-    void TearDown() override { fs::remove_all(Home()); }
+    void SetUp() override { Clean(); }
+    void TearDown() override { Clean(); }
     static fs::path Home() { return fs::path(std::getenv("KORVANE_HOME")); }
+    static void Clean()
+    {
+        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI", "main", "light"})
+            fs::remove_all(Home() / name);
+    }
     static void Install(const char* iniName, const char* folder, const char* sub, const std::string& product,
                         const std::string& layer)
     {
