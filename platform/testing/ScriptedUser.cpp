@@ -26,6 +26,8 @@ void CScriptedUser::QueueFileDialogAnswer(const CString& path) { m_files.push_ba
 void CScriptedUser::QueueFileDialogAnswer(const std::vector<CString>& paths) { m_files.push_back(FileAnswer{false, paths}); }
 void CScriptedUser::QueueFileDialogCancel() { m_files.push_back(FileAnswer{true, {}}); }
 void CScriptedUser::QueuePopupMenuChoice(UINT command) { m_menus.push_back(command); }
+void CScriptedUser::QueueColorDialogAnswer(COLORREF color) { m_colors.emplace_back(false, color); }
+void CScriptedUser::QueueColorDialogCancel() { m_colors.emplace_back(true, 0); }
 
 void CScriptedUser::Pump() { KvPumpPendingMessages(); }
 
@@ -85,5 +87,15 @@ bool CScriptedUser::NextPopupMenuChoice(UINT& command)
         return false;
     command = m_menus.front();
     m_menus.pop_front();
+    return true;
+}
+
+bool CScriptedUser::NextColorDialogAnswer(bool& cancel, COLORREF& color)
+{
+    if (m_colors.empty())
+        return false;
+    cancel = m_colors.front().first;
+    color = m_colors.front().second;
+    m_colors.pop_front();
     return true;
 }

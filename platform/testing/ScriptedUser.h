@@ -62,6 +62,9 @@ public:
     void QueueFileDialogAnswer(const std::vector<CString>& paths);
     void QueueFileDialogCancel();
     void QueuePopupMenuChoice(UINT command);
+    // Colour dialogs (CColorDialog, ChooseColor).
+    void QueueColorDialogAnswer(COLORREF color);
+    void QueueColorDialogCancel();
 
     // Lets the program run what is queued (posted messages, timers due).
     static void Pump();
@@ -73,6 +76,7 @@ public:
     void UnscriptedDialog(UINT templateId) override;
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     bool NextPopupMenuChoice(UINT& command) override;
+    bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
 
 private:
     struct FileAnswer {
@@ -86,4 +90,5 @@ private:
     std::vector<UINT> m_run, m_unscripted, m_leftOpen;
     std::deque<FileAnswer> m_files;
     std::deque<UINT> m_menus;
+    std::deque<std::pair<bool, COLORREF>> m_colors;
 };

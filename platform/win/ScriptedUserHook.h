@@ -29,6 +29,8 @@ public:
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
     // The next choice for a popup menu (0: dismissed); FALSE when none queued.
     virtual bool NextPopupMenuChoice(UINT& command) = 0;
+    // The next answer for a colour dialog: FALSE when none is queued.
+    virtual bool NextColorDialogAnswer(bool& cancel, COLORREF& color) { return false; }
 
     static CScriptedUserHook* Current();
     // Installs a hook (null removes it); returns the previous one.

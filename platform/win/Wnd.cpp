@@ -14,6 +14,7 @@
 #include "platform/win/Static.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinImpl.h"
+#include "platform/win/OleDropTarget.h"
 #include "platform/win/Wnd.h"
 
 using namespace kvwin;
@@ -935,7 +936,7 @@ CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT ms, TIMERPROC fn) { return ::SetTimer(m_hWnd, id, ms, fn); }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
-void CWnd::DragAcceptFiles(BOOL accept) { ModifyStyleEx(accept ? 0 : WS_EX_ACCEPTFILES, accept ? WS_EX_ACCEPTFILES : 0); }
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
 
 // ---- dialog helpers ----
 
