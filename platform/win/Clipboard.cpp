@@ -149,8 +149,7 @@ struct ClipState {
     bool emptied = false;
     bool dirty = false;
     std::vector<kvwin::FormatBlock> pending;
-    std::vector<HGLOBAL> pendingHandles;  // what SetClipboardData answered, freed on the next change
-    std::vector<HGLOBAL> owned;           // set blocks the clipboard keeps
+    std::vector<HGLOBAL> pendingHandles;  // what SetClipboardData took; freed at close, when its bytes are copied
     std::vector<HGLOBAL> handedOut;       // blocks GetClipboardData gave, freed at close
 };
 ClipState g_clip;
@@ -293,7 +292,6 @@ std::vector<UINT> MimeFormats(const QMimeData* mime)
 void SetClipboardMime(QMimeData* mime, HWND owner)
 {
     EnsureApp();
-    FreeAll(g_clip.owned);
     ReleaseClipboardSource();
     g_clip.owner = owner;
     QGuiApplication::clipboard()->setMimeData(mime);
@@ -388,12 +386,10 @@ BOOL CloseClipboard()
             std::erase_if(blocks, [&](const kvwin::FormatBlock& x) { return x.first == b.first; });
             blocks.push_back(b);
         }
-        std::vector<HGLOBAL> keep = std::move(g_clip.pendingHandles);
         kvwin::SetClipboardMime(kvwin::MimeFromBlocks(blocks), g_clip.openedBy);
-        g_clip.owned = std::move(keep);
     }
     g_clip.pending.clear();
-    g_clip.pendingHandles.clear();
+    FreeAll(g_clip.pendingHandles);
     g_clip.open = false;
     g_clip.openedBy = nullptr;
     g_clip.dirty = g_clip.emptied = false;

@@ -3,9 +3,9 @@
 // CF_UNICODETEXT (UTF-16 code units in the block) or CF_TEXT (CP932 bytes);
 // a list of files as CF_HDROP (a DROPFILES block with UTF-16 names); the
 // program's registered formats and any other format travel as raw bytes.
-// Blocks given to SetClipboardData belong to the clipboard from then on;
-// blocks from GetClipboardData stay the clipboard's and are valid until
-// CloseClipboard. Data set while open reaches the clipboard at CloseClipboard.
+// Blocks given to SetClipboardData belong to the clipboard from then on
+// (readable until CloseClipboard, which frees them); blocks from
+// GetClipboardData stay the clipboard's and are valid until CloseClipboard. Data set while open reaches the clipboard at CloseClipboard.
 // Delayed rendering (a null block) is not offered: SetClipboardData fails.
 
 #include "platform/core/String.h"

@@ -11,8 +11,16 @@
 namespace {
 
 // The source the clipboard holds; deleted when the clipboard is replaced
-// through it again or flushed.
-std::unique_ptr<COleDataSource> g_clipboardSource;
+// or flushed. A plain pointer: at exit it stays for the process to end.
+COleDataSource* g_clipboardSource = nullptr;
+
+void ResetSource(COleDataSource* next)
+{
+    COleDataSource* old = g_clipboardSource;
+    g_clipboardSource = next;
+    if (old != next)
+        delete old;
+}
 
 std::vector<kvwin::FormatBlock> Blocks(const COleDataSource& s)
 {
@@ -40,8 +48,8 @@ COleDataSource::COleDataSource() = default;
 
 COleDataSource::~COleDataSource()
 {
-    if (g_clipboardSource.get() == this)
-        (void)g_clipboardSource.release();
+    if (g_clipboardSource == this)
+        g_clipboardSource = nullptr;
     Empty();
 }
 
@@ -68,17 +76,17 @@ void COleDataSource::Empty()
 
 void COleDataSource::SetClipboard()
 {
-    if (g_clipboardSource.get() == this)
-        (void)g_clipboardSource.release();
+    if (g_clipboardSource == this)
+        g_clipboardSource = nullptr;
     kvwin::SetClipboardMime(kvwin::MimeFromBlocks(Blocks(*this)), nullptr);
-    g_clipboardSource.reset(this);
+    ResetSource(this);
 }
 
-void kvwin::ReleaseClipboardSource() { g_clipboardSource.reset(); }
+void kvwin::ReleaseClipboardSource() { ResetSource(nullptr); }
 
-COleDataSource* COleDataSource::GetClipboardOwner() { return g_clipboardSource.get(); }
+COleDataSource* COleDataSource::GetClipboardOwner() { return g_clipboardSource; }
 
-void COleDataSource::FlushClipboard() { g_clipboardSource.reset(); }
+void COleDataSource::FlushClipboard() { ResetSource(nullptr); }
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, void*)
 {
