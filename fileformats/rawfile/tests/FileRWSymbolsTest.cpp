@@ -160,6 +160,25 @@ TEST_F(FileRWLibrary, NumbersOutsideTheLibraryAreRefusedAndWriteNothing)
     EXPECT_EQ(ReadAll(small), smallBefore);
 }
 
+TEST_F(FileRWLibrary, AFullLibraryIsLeftByteIdentical)
+{
+    // Three clusters: the symbol needs four, so not one may be written.
+    library.clusterCount = 3;
+    library.dataOffset = 30064 + 6;
+    const std::wstring path = Path("full.STL");
+    ASSERT_EQ(WriteSymbol(path, 1, nullptr, true), 1);
+    const std::vector<BYTE> before = ReadAll(path);
+    ListHolder list;
+    auto& block = list.Add<ByteBlockRecord>(kRecByteBlock);
+    block.byteCount = 7000;
+    block.bytes = new BYTE[7000]();
+    EXPECT_EQ(WriteSymbol(path, 2, &list, false), 0);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(WriteSymbol(path, 1, &list, false), 0);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_NE(writer.LastError().Find(L"free cluster"), -1);
+}
+
 TEST_F(FileRWLibrary, TheSymbolBlockHoldsItsValuesAndFixedConstants)
 {
     symbol.symbolValues[0] = 12.5;
