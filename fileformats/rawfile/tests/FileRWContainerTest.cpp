@@ -440,6 +440,28 @@ TEST_F(FileRWContainer, ARefusedRecordWritesNothing)
     EXPECT_NE(writer.LastError().Find(L"type 50"), -1);
 }
 
+TEST_F(FileRWContainer, TheOlderPageLayoutKeepsItsPlaces)
+{
+    writer.PageInfo = info;
+    writer.PageApl = apl;
+    writer.PageInfo.paperKind = 6;
+    writer.PageInfo.recordCount = 12;
+    writer.PageInfo.pageFlags[3] = -2;
+    std::wcscpy(writer.PageInfo.pageText3, L"ABCDEFGH");
+    writer.ZumenInfoWSetOrg(0);
+    const std::vector<BYTE>& b = writer.Buffer();
+    ASSERT_GE(b.size(), 1024u);
+    EXPECT_EQ(b[50], 1);
+    EXPECT_EQ(std::string(b.begin() + 128, b.begin() + 136), "19240305");
+    EXPECT_EQ(std::string(b.begin() + 136, b.begin() + 144), "19240306");
+    EXPECT_EQ(ReadLeU32(b.data() + 181), 12u);
+    EXPECT_EQ(ReadLe32(b.data() + 249), -1);
+    EXPECT_EQ(ReadLe16(b.data() + 317), -2);
+    // Only the first 12 bytes of the third page text: six units.
+    EXPECT_EQ(b[169 + 10], 'F');
+    EXPECT_EQ(b[319], 0);
+}
+
 TEST_F(FileRWContainer, ADamagedFileGivesAClearFailure)
 {
     const std::wstring path = Path("damaged.PDN");
