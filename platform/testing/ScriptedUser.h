@@ -65,6 +65,9 @@ public:
     // Colour dialogs (CColorDialog, ChooseColor).
     void QueueColorDialogAnswer(COLORREF color);
     void QueueColorDialogCancel();
+    // Print and print set-up dialogs: OK with this printer (empty: the default).
+    void QueuePrintDialogAnswer(const CString& printer = CString());
+    void QueuePrintDialogCancel();
 
     // Lets the program run what is queued (posted messages, timers due).
     static void Pump();
@@ -77,6 +80,7 @@ public:
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     bool NextPopupMenuChoice(UINT& command) override;
     bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
+    bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
 
 private:
     struct FileAnswer {
@@ -91,4 +95,5 @@ private:
     std::deque<FileAnswer> m_files;
     std::deque<UINT> m_menus;
     std::deque<std::pair<bool, COLORREF>> m_colors;
+    std::deque<std::pair<bool, CString>> m_printers;
 };

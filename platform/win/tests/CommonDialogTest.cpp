@@ -2,6 +2,7 @@
 // unattended Cancel when nobody can answer.
 #include <gtest/gtest.h>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
@@ -9,6 +10,7 @@
 #include "platform/win/ColorDialog.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 
 #include <filesystem>
@@ -221,6 +223,39 @@ TEST_F(ScriptedDialogTest, ColourDialogTakesTheQueuedColour)
     EXPECT_EQ(dlg.GetColor(), RGB(12, 34, 56));
     user->QueueColorDialogCancel();
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(ScriptedDialogTest, PrintSetupGivesTheChosenPrinterAndKeepsTheSettings)
+{
+    CPrintDialog dlg(TRUE);
+    ASSERT_TRUE(dlg.GetDefaults());
+    EXPECT_EQ(dlg.GetDeviceName(), KvDefaultPrinterName());
+    EXPECT_EQ(dlg.GetDriverName(), L"winspool");
+    DEVMODE* dm = dlg.GetDevMode();
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(CString(Utf16ToWide(std::u16string(dm->dmDeviceName))), KvDefaultPrinterName());
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_A4);
+    EXPECT_EQ(dm->dmOrientation, DMORIENT_PORTRAIT);
+    EXPECT_EQ(dlg.GetCopies(), 1);
+
+    // The user's choice of printer; the settings made before stay.
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    dm->dmCopies = 3;
+    user->QueuePrintDialogAnswer(L"PDF");
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.GetDeviceName(), L"PDF");
+    EXPECT_EQ(dlg.GetDevMode()->dmOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(dlg.GetCopies(), 3);
+
+    ::testing::internal::CaptureStderr();
+    user->QueuePrintDialogCancel();
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    user->QueuePrintDialogAnswer(L"No Such Printer");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("no printer \"No Such Printer\""), std::string::npos);
+    EXPECT_EQ(dlg.GetDeviceName(), L"PDF");
+    GlobalFree(dlg.m_pd.hDevMode);
+    GlobalFree(dlg.m_pd.hDevNames);
 }
 
 }  // namespace
