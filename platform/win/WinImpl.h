@@ -133,6 +133,11 @@ QString ToQ(const std::wstring& s);
 QString ToQ(LPCWSTR s);
 std::wstring FromQ(const QString& s);
 
+// WM_SETFONT's font on the window's widget; a template's font as a handle
+// shared by the dialogs that use it (WindowFont.cpp).
+void ApplyFont(WndData* d, HFONT font, bool redraw);
+HFONT TemplateFont(const std::wstring& face, int pointSize, int weight, bool italic);
+
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);
 int VirtualKeyFromQt(int qtKey, quint32 nativeVirtualKey);

@@ -14,6 +14,7 @@
 #include "platform/win/Static.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinImpl.h"
+#include "platform/gdi/Font.h"
 #include "platform/win/OleDropTarget.h"
 #include "platform/win/Wnd.h"
 
@@ -816,7 +817,10 @@ void CWnd::SetFont(CFont* font, BOOL redraw)
     HFONT h = FontHandle(font);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(h), redraw);
 }
-CFont* CWnd::GetFont() const { return nullptr; }
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+}
 HICON CWnd::SetIcon(HICON icon, BOOL big)
 {
     return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
