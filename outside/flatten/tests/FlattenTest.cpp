@@ -488,6 +488,30 @@ TEST(FlattenRuns, LineAfterAnotherKindOpensItsOwnRun)
     EXPECT_EQ(opened->y, 5);
 }
 
+TEST(FlattenRuns, SegmentWithoutStartIsDroppedOnTheWayBack)
+{
+    // A segment heading the records, or one after a circle, has nothing to
+    // start from; the segment after a fresh pen move keeps its link.
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD n = 0;
+    AppendToList(head, tail, n, NewRecord(kRecLine));
+    AppendToList(head, tail, n, NewRecord(kRecCircle));
+    AppendToList(head, tail, n, NewRecord(kRecLine));
+    AppendToList(head, tail, n, NewRecord(kRecPenMove));
+    AppendToList(head, tail, n, NewRecord(kRecLine));
+    CDataMemConv conv;
+    Page back;
+    ASSERT_NE(conv.DataConv(&back.list, nullptr, nullptr, nullptr, head, n), 0);
+    conv.FreeStructMemory(head, n);
+    const auto items = back.Items();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0]->m_nType, ENTITY_CIRCLE);
+    EXPECT_EQ(items[1]->m_nType, ENTITY_MOVEPEN);
+    ASSERT_EQ(items[2]->m_nType, ENTITY_LINE);
+    EXPECT_EQ(static_cast<const CLine*>(items[2])->m_pStart, items[1]);
+}
+
 TEST(FlattenDecompose, KindsWithoutRecordGiveTheirPrimitives)
 {
     // Spline through four points: one polyline from the first point to the
