@@ -79,8 +79,8 @@ public:
 private:
     bool Fail(const wchar_t* why);
     bool WriteFat();
-    // Releases the chain from first on in the loaded FAT when it is sound.
-    void ReleaseChain(long first);
+    // The clusters of the chain from first on when it is sound, else none.
+    std::vector<int> SoundChain(long first);
 
     CDrawingFile& m_file;
     DrawingGeometry m_geometry;
