@@ -236,6 +236,15 @@ public:
     // info->recordCount becomes the number of records written.
     int CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* apl, entity* head, unsigned count);
 
+    // --- The authentication view (DLL_FileRwSeal.cpp) ---
+    // Shows the drawing's seal: file name, drawing name, display ID and the
+    // authenticator "ATC.txt" names. english selects the English texts.
+    void Authentication(const wchar_t* path, int english);
+    // 1 when the drawing is sealed: id is its display ID and who the
+    // authenticator (empty when the list does not name one). 0 otherwise,
+    // and both stay as they were.
+    int GetAuthenticationInfomation(const wchar_t* path, CString& id, CString& who);
+
     // --- Grid order (DLL_FileRwSort.cpp) ---
     // Moves the symbol placements and placed items of the list to its front,
     // in the order of the page grid's cells.
