@@ -92,7 +92,7 @@ int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, u
     if (file.ReadAt(0, block, kFormatHeaderSize) != kFormatHeaderSize
         || IsKorvaneData(reinterpret_cast<const char*>(block)) != kFormatKind)
         return Failed(L"not a format file");
-    SymHeader decoded = SymbolInfo;
+    SymHeader decoded = info ? *info : SymHeader{};
     FmtInfoSet(block, &decoded);
     if (info)
         *info = decoded;

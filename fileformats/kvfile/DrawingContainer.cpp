@@ -115,6 +115,12 @@ int CDrawingContainer::TakeFreeCluster()
     return static_cast<int>(it - m_fat.begin());
 }
 
+void CDrawingContainer::ReleaseChain(long first)
+{
+    for (int cluster : SoundChain(first))
+        m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+}
+
 std::vector<int> CDrawingContainer::SoundChain(long first)
 {
     // A damaged old chain might run into clusters of another page; such a

@@ -180,7 +180,7 @@ void DecodeSignSymbolInfo(const BYTE* block, SignSymHeader& info)
 void ReferenceDefaults(reference& ref)
 {
     for (int i = 0; i < 16; ++i)
-        ref.values[i] = kReferenceFields[i].defaultValue;
+        ref.members[i] = kReferenceFields[i].defaultValue;
 }
 
 void EncodeReference(const reference& ref, BYTE* area)
@@ -189,9 +189,9 @@ void EncodeReference(const reference& ref, BYTE* area)
     for (int i = 0; i < 16; ++i) {
         const ReferenceField& f = kReferenceFields[i];
         if (f.wide)
-            WriteLe16(area + f.position, ref.values[i]);
+            WriteLe16(area + f.position, ref.members[i]);
         else
-            area[f.position] = static_cast<BYTE>(ref.values[i] & 0xFF);
+            area[f.position] = static_cast<BYTE>(ref.members[i] & 0xFF);
     }
 }
 
@@ -199,7 +199,7 @@ void DecodeReference(const BYTE* area, reference& ref)
 {
     for (int i = 0; i < 16; ++i) {
         const ReferenceField& f = kReferenceFields[i];
-        ref.values[i] = f.wide ? ReadLe16(area + f.position) : static_cast<signed char>(area[f.position]);
+        ref.members[i] = f.wide ? ReadLe16(area + f.position) : static_cast<signed char>(area[f.position]);
     }
 }
 

@@ -14,6 +14,10 @@
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "fileformats/kvfile/ZukeiHeader.h"
 
+// Sizes of the blocks.
+constexpr int kSymbolHeaderSize = 64;
+constexpr int kSymbolInfoSize = 128;
+constexpr int kReferenceAreaSize = 20;
 constexpr int kFormatHeaderSize = 96;
 constexpr int kClipEntryHeadSize = 114;
 constexpr int kCircuitHeadSize = 256;

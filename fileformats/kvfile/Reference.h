@@ -1,11 +1,8 @@
 #pragma once
-// How a format forms the grid references of a page: sixteen values the
-// library only stores. values[i] is member i + 1; the reference area of a
-// format keeps some of them as signed bytes and some as i16.
+// How a format forms its pages' grid references: sixteen values, member k
+// at members[k - 1]. The file libraries store them without reading them.
 
-// Size of the reference area in a format header and a clip entry.
-constexpr int kReferenceAreaSize = 20;
-
+// The name is the one the file libraries' callers use.
 struct reference {
-    short values[16];
+    short members[16];
 };

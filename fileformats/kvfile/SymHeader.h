@@ -1,18 +1,16 @@
 #pragma once
-// The information block at the start of a symbol's byte stream, and the
-// header fields of a format (which also uses formatByte).
+// The information of one symbol of a library (and of a format: its number,
+// record count, text and format byte). The values are carried, not
+// interpreted, by the file libraries.
 
 #include "platform/core/Types.h"
-
-// Size of the symbol and sign-symbol information blocks.
-constexpr int kSymbolInfoSize = 128;
 
 struct SymHeader {
     short symbolNumber;
     DWORD recordCount;
-    double symbolValues[6];  // carried unchanged
+    double symbolValues[6];
     wchar_t symbolText[41];
-    short formatByte;  // format files only
+    short formatByte;  // formats only
     int extraValues[8];
     BYTE tailByte;
 };

@@ -1,12 +1,9 @@
 #pragma once
-// The header of a symbol or sign-symbol library file ("#SMB", "#SSG"): its
-// tag and where its index, FAT and data area lie. The caller of a create
-// gives the whole geometry; the library keeps no defaults for it.
+// The header of a symbol library: its tag and where its tables lie. The
+// library keeps no defaults of its own; a new library takes the geometry its
+// caller gives.
 
 #include "platform/core/Types.h"
-
-// Size of the header block at the start of a symbol file.
-constexpr int kSymbolHeaderSize = 64;
 
 struct SymbolHeader {
     wchar_t tag[5];
@@ -14,7 +11,7 @@ struct SymbolHeader {
     int indexOffset;
     int fatOffset;
     int dataOffset;
-    short capacity;  // highest symbol number the readers accept
+    short capacity;  // highest symbol number a reader accepts
     int clusterCount;
     short clusterLength;
 };
