@@ -137,6 +137,9 @@ std::wstring FromQ(const QString& s);
 // shared by the dialogs that use it (WindowFont.cpp).
 void ApplyFont(WndData* d, HFONT font, bool redraw);
 HFONT TemplateFont(const std::wstring& face, int pointSize, int weight, bool italic);
+// Makes a built-in control ask its parent for colours (WM_CTLCOLOR...)
+// before it paints (CtlColor.cpp).
+void InstallCtlColor(WndData* d);
 
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);
