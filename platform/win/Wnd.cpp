@@ -1,6 +1,10 @@
 // CWnd: attaching objects to handles, the message-map dispatcher,
 // reflection, and the members that wrap the window calls.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "platform/core/Exceptions.h"
 #include "platform/win/Button.h"
@@ -989,16 +993,65 @@ std::map<const CWnd*, QEventLoop*>& ModalLoops()
 }
 }  // namespace
 
-int CWnd::RunModalLoop(DWORD)
+namespace {
+
+// Re-arms the idle message after the user did something, so that a modal
+// loop sends WM_KICKIDLE once each time it runs out of work, not in a spin.
+class IdleArm : public QObject {
+public:
+    bool armed = true;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            armed = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int CWnd::RunModalLoop(DWORD flags)
 {
     m_bInModal = TRUE;
     QEventLoop loop;
     ModalLoops()[this] = &loop;
+    // Update handlers of menus and controls in modal dialogs run on WM_KICKIDLE.
+    IdleArm arm;
+    QMetaObject::Connection idle;
+    if ((flags & MLF_NOKICKIDLE) == 0) {
+        QCoreApplication::instance()->installEventFilter(&arm);
+        HWND self = m_hWnd;
+        idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                [&arm, self, &loop] {
+                                    if (!arm.armed)
+                                        return;
+                                    arm.armed = false;
+                                    // Sent from the loop, never from inside the dispatcher.
+                                    QTimer::singleShot(0, &loop, [self] {
+                                        if (::IsWindow(self))
+                                            ::SendMessage(self, WM_KICKIDLE, MSGF_DIALOGBOX, 0);
+                                    });
+                                });
+    }
     while (m_bInModal && ::IsWindow(m_hWnd)) {
         if (!::IsWindowVisible(m_hWnd))
             ShowWindow(SW_SHOWNORMAL);
         loop.exec();
     }
+    if (idle)
+        QObject::disconnect(idle);
+    QCoreApplication::instance()->removeEventFilter(&arm);
     ModalLoops().erase(this);
     m_bInModal = FALSE;
     return m_nModalResult;
