@@ -76,11 +76,13 @@ public:
     // The page must be 1 to the capacity. The loaded FAT is written back.
     bool WritePage(int page, const std::vector<BYTE>& stream);
 
-private:
-    bool Fail(const wchar_t* why);
+    // Writes the loaded FAT back whole.
     bool WriteFat();
     // Releases the chain from first on in the loaded FAT when it is sound.
     void ReleaseChain(long first);
+
+private:
+    bool Fail(const wchar_t* why);
 
     CDrawingFile& m_file;
     DrawingGeometry m_geometry;

@@ -8,11 +8,23 @@
 // it: repairs (a layer out of range) and the stored forms (type codes, text
 // positions) are made on the values being written.
 
+#include "fileformats/kvfile/DataApl.h"
+#include "fileformats/kvfile/DataInfo.h"
 #include "fileformats/kvfile/Entity.h"
+#include "fileformats/kvfile/Reference.h"
+#include "fileformats/kvfile/SymHeader.h"
+#include "fileformats/kvfile/SymbolHeader.h"
+#include "fileformats/kvfile/ZbnHeader.h"
 #include "platform/core/String.h"
 
+#include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
+
+class CDrawingContainer;
+class CFile;
 
 // A step of an action chart is stored in the record of type 30; the chart
 // reads its members under these names.
@@ -60,6 +72,107 @@ public:
     // whole. Stops at the first refused record and answers 0; the list is
     // not changed.
     int DataListSet(entity* head, int& p);
+
+    // --- Drawing files (#PDN) ---
+    // A drawing is written whole or not at all: the page goes into a copy
+    // beside the file, into fresh clusters, and the page-table entry switches
+    // to it only once it is on the disk; the copy then replaces the file.
+    static constexpr int kHeaderBlockSize = 8192;
+    static constexpr int kInfoBlockSize = 1024;
+    static constexpr int kNewDrawingSize = 148258;
+    // The table has 3000 entries and entry 0 is never used.
+    static constexpr int kHighestPageNumber = 2999;
+    static constexpr int kMemoFlagAt = 589;
+
+    // Where "today" comes from for a date text that is no date.
+    using Clock = std::function<std::time_t()>;
+    void SetClock(Clock clock);
+
+    // Takes the header as the object's, with the tag "#PDN" and this family's
+    // geometry; create 1 also writes a new, empty file (replacing one that is
+    // there). 0 when a date lies before 1970 or the file cannot be written.
+    int ZbnDataCreate(const wchar_t* path, ZbnHeader* header, int create);
+    // Encodes Header into 8192 bytes; returns the end of the last field.
+    unsigned ZbnHeaderWSet(unsigned char* buffer);
+    // Writes one page (page 0: the header only), creating the file when it
+    // is missing. Refuses a page outside 0 to 2999 and a date before 1970
+    // before anything is written. The caller's records and structures are
+    // not changed, except that the header comes back with the tag, the
+    // geometry and the highest page.
+    int BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, unsigned count, entity* head, entity* tail,
+                     DataInfo* info, DataApl* apl, int unused = 0);
+    // Encodes the object's record list from position on, brings the stream's
+    // information block up to date with the records written, ends the stream
+    // with its check byte and writes it over a fresh chain that begins at
+    // cluster (already taken). Every cluster the stream needs is taken before
+    // the first is written: a full FAT writes nothing. On return cluster is
+    // the chain's last cluster and position the check byte's place in it.
+    int DataWriteLoop(CFile& file, int& position, unsigned count, WORD& cluster);
+    // Writes the buffer's first cluster length at the cluster.
+    int DataBufWrite(CFile& file, int cluster, int unused = 0);
+    // The lowest free cluster of the FAT copy, marked as a chain's end; -1
+    // when none is free or no write runs.
+    int GetBlankFat();
+    // The page information block into the first 1024 bytes of the buffer.
+    void ZumenInfoWSet(int position);
+    // The older page information layout (319 bytes), kept for callers that
+    // still want it; the page writer does not use it.
+    void ZumenInfoWSetOrg(int position);
+    // Reads a header block of this family at position 0 and takes its
+    // geometry; 0 when the block is short or not "#PDN".
+    int ZumenHeaderRead(CFile& file);
+    // Decodes a header block of this family into Header.
+    void ZbnHeaderRSet(const unsigned char* block);
+    // Cuts the path in place at the first "--" after its last ".".
+    static void FileNameCheck(wchar_t* path);
+    // The time value of a "yy/mm/dd" text: 00:00 local time of that day, or
+    // now when the text is no date. false when the day lies before 1970.
+    bool DateTimeValue(const wchar_t* text, std::int64_t& value) const;
+
+    // --- Symbol libraries (#STL) and formats (#FTL) ---
+    static constexpr int kSymbolHeaderSize = 64;
+    static constexpr int kSymbolIndexSize = 30000;
+    static constexpr int kSymbolInfoSize = 640;
+    static constexpr int kFormatHeaderSize = 1024;
+    static constexpr int kHighestSymbolNumber = 9999;
+
+    // Takes the header (tag "#STL"); create 1 writes the header block, the
+    // index and the FAT at the file's position. The geometry must be the one
+    // these tables give: index at 64, FAT at 30064, data right after it.
+    int SymbolDataCreate(CFile& file, const wchar_t* path, SymbolHeader* header, int create);
+    void SymbolHeaderWSet(unsigned char* buffer);
+    int SymbolHeaderRead(CFile& file);
+    void SymHeaderRSet(const unsigned char* block);
+    void SymbolInfoWSet();
+    // Writes one symbol into the caller's open file (read and write). The
+    // number must be 1 to 9999 and within the library's capacity.
+    int SymDataWrite(CFile& file, const wchar_t* path, SymbolHeader* header, short number, unsigned count,
+                     entity* head, entity* tail, SymHeader* symbol, int create);
+    void FmtHeaderWSet(SymHeader* symbol, reference* ref);
+    // Writes a whole format file beside the path and puts it in place once
+    // complete. The symbol information's record count becomes the number of
+    // records written.
+    int FmtDataWrite(const wchar_t* path, SymbolHeader* header, unsigned count, entity* head, entity* tail,
+                     SymHeader* symbol, int unused, reference* ref);
+
+    // The object's state, as the members above leave it.
+    entity* RecordHead = nullptr;
+    entity* RecordTail = nullptr;
+    DWORD RecordCount = 0;
+    int HighestPage = 0;
+    DataInfo PageInfo = {};
+    DataApl PageApl = {};
+    ZbnHeader Header = {};
+    SymbolHeader SymbolHead = {};
+    SymHeader SymHead = {};
+    int PageTablePos = 8192;
+    int FatPos = 17192;
+    int DataPos = 148258;
+    int PageCapacity = 9000;
+    int FatCount = 65533;
+    int ClusterLength = 2048;
+    BYTE StreamSum = 0;
+    int MemoCount = 0;
 
     // Action charts.
     void ActionDraw(entity* record, int& p);
@@ -119,6 +232,12 @@ public:
     int StepGap = 0;
 
 private:
+    // Which information block heads the stream that DataWriteLoop ends.
+    enum class StreamKind { Page, Symbol };
+    int Fail(const wchar_t* why);
+    bool DatesBefore1970(const ZbnHeader* header, const DataApl* apl);
+    int ByteBlockDataSet(const entity* record, int& p);
+    int WriteSymbolWork(CFile& file, short number, unsigned count);
     bool FindIniFiles(CString& productIni, CString& layerIni) const;
     BYTE* Reserve(int p, int n);
     void PutHead(int& p, int type, int style, int attr, unsigned layer);
@@ -149,5 +268,9 @@ private:
     CString m_LastError;
     // The chart record being drawn: its head and the last point of a run.
     simple m_ChartHead = {};
+    // The container of the write that runs; its FAT is the FAT copy.
+    CDrawingContainer* m_Container = nullptr;
+    StreamKind m_StreamKind = StreamKind::Page;
+    Clock m_Clock;
     double m_LastPoint[2] = {0.0, 0.0};
 };

@@ -549,26 +549,33 @@ int CFileRW::DataListSet(entity* head, int& p)
                 continue;
         }
         if (r->type == kRecByteBlock) {
-            const auto& b = static_cast<const ByteBlockRecord&>(*r);
-            if ((b.byteCount > 0 && !b.bytes) || b.byteCount > 0x40000000u) {
-                m_LastError = L"The record of type 202 has a damaged byte count.";
+            if (!ByteBlockDataSet(r, p))
                 return 0;
-            }
-            // Stored under the code of the object frame, with a head.
-            const int start = p;
-            PutHead(p, kRecObjectFrame, r->style, r->attr, RepairedLayer(r->layer));
-            PutZeros(p, 4);
-            PutU32(p, b.byteCount);
-            if (b.byteCount > 0) {
-                std::memcpy(Reserve(p, static_cast<int>(b.byteCount)), b.bytes, b.byteCount);
-                p += static_cast<int>(b.byteCount);
-            }
-            PutCheck(start, p);
-            ++m_WrittenCount;
             continue;
         }
         if (!DataBufSet(r, p, 1))
             return 0;
     }
+    return 1;
+}
+
+int CFileRW::ByteBlockDataSet(const entity* record, int& p)
+{
+    const auto& b = static_cast<const ByteBlockRecord&>(*record);
+    if ((b.byteCount > 0 && !b.bytes) || b.byteCount > 0x40000000u) {
+        m_LastError = L"The record of type 202 has a damaged byte count.";
+        return 0;
+    }
+    // Stored under the code of the object frame, with a head.
+    const int start = p;
+    PutHead(p, kRecObjectFrame, record->style, record->attr, RepairedLayer(record->layer));
+    PutZeros(p, 4);
+    PutU32(p, b.byteCount);
+    if (b.byteCount > 0) {
+        std::memcpy(Reserve(p, static_cast<int>(b.byteCount)), b.bytes, b.byteCount);
+        p += static_cast<int>(b.byteCount);
+    }
+    PutCheck(start, p);
+    ++m_WrittenCount;
     return 1;
 }

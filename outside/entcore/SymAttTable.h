@@ -5,7 +5,7 @@
 //
 // Types: 1 device name, 2 main comment, 3 sub comment, 4 other comment,
 // 5 contact address, 6 PLC address, 7 wire number, 8 I/O reference,
-// 9 specification, 10 design change, 11 function, 12 external device,
+// 9 rating text of the device, 10 design change, 11 function, 12 external device,
 // 13 cross-reference text, 14 parts data, 20 never inherited. 0: not an
 // attribute code.
 

@@ -218,8 +218,8 @@ bool ReadDigits(const wchar_t*& p, int& value)
     return true;
 }
 
-// Parses the spec after '%' at p and converts it; returns the position after
-// the spec, or nullptr when it is invalid or unfinished.
+// Parses the conversion after '%' at p and converts it; returns the position after
+// the conversion, or nullptr when it is invalid or unfinished.
 const wchar_t* FormatOne(const wchar_t* p, va_list* ap, std::wstring& out)
 {
     Spec s;
