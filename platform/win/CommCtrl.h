@@ -674,3 +674,6 @@ using LPTOOLTIPTEXT = NMTTDISPINFO*;
 // Owner-drawn common controls (DRAWITEMSTRUCT::CtlType).
 #define ODT_TAB 101
 #define ODT_LISTVIEW 102
+
+// The property sheet's tab strip.
+#define AFX_IDC_TAB_CONTROL 0x3020

@@ -60,6 +60,7 @@ QWidget* CreateCommonWidget(WndData* d, QWidget* parent)
     case Kind::TreeView: return CreateTreeView(d, parent);
     case Kind::Tab: return CreateTab(d, parent);
     case Kind::DateTime: return CreateDateTime(d, parent);
+    case Kind::ToolTip: return CreateToolTip(d, parent);
     case Kind::Header: return new PaintedControl(d->handle, parent);
     default: return CreatePlainWidget(d, parent);
     }
@@ -74,6 +75,7 @@ LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handle
     case Kind::TreeView: return TreeViewProc(d, msg, w, l, handled);
     case Kind::Tab: return TabProc(d, msg, w, l, handled);
     case Kind::DateTime: return DateTimeProc(d, msg, w, l, handled);
+    case Kind::ToolTip: return ToolTipProc(d, msg, w, l, handled);
     default: return 0;
     }
 }

@@ -45,6 +45,8 @@ LRESULT TabProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 void PaintTab(WndData* d, QPainter& p);
 
 QWidget* CreateDateTime(WndData* d, QWidget* parent);
+QWidget* CreateToolTip(WndData* d, QWidget* parent);
+LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 
 }  // namespace kvwin

@@ -10,6 +10,7 @@
 #include "platform/win/HeaderCtrl.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/TabCtrl.h"
+#include "platform/win/ToolTipCtrl.h"
 #include "platform/win/TreeCtrl.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
@@ -117,6 +118,7 @@ CWnd* CWnd::FromHandle(HWND h)
         case Kind::TreeView: d->temp = std::make_unique<CTreeCtrl>(); break;
         case Kind::Tab: d->temp = std::make_unique<CTabCtrl>(); break;
         case Kind::DateTime: d->temp = std::make_unique<CDateTimeCtrl>(); break;
+        case Kind::ToolTip: d->temp = std::make_unique<CToolTipCtrl>(); break;
         default: d->temp = std::make_unique<CWnd>(); break;
         }
         d->temp->m_hWnd = h;
