@@ -67,6 +67,9 @@ public:
     // chain that comes back on itself; also when a cluster lies beyond the
     // end of the file.
     bool Chain(long first, std::vector<int>& clusters);
+    // The clusters of the chain from first on when it is sound, else none;
+    // the last error stays as it was.
+    std::vector<int> SoundChain(long first);
     // Takes the lowest free cluster of the loaded FAT and marks it as the end
     // of a chain; -1 when none is free.
     int TakeFreeCluster();

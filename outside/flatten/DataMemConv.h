@@ -1,0 +1,73 @@
+#pragma once
+// CDataMemConv: a page's entity list to the file library's flat records
+// (fileformats/kvfile/Entity.h) and back.
+//
+// What a record can hold survives the trip: the kind and member mapping is
+// in README.md. Layers are 0 to 255 on entities and 1 to 256 on records.
+// Connected lines are runs: a pen move, then one segment record per line.
+// Splines, arrows and flow boxes have no record of their own; with the
+// geometry flag they are given as the primitives they are drawn with, and
+// option areas are left out, so a list of records is enough for cutting
+// and closed-area work but not for storing those kinds.
+
+#include "fileformats/kvfile/DataApl.h"
+#include "fileformats/kvfile/DataInfo.h"
+#include "fileformats/kvfile/Entity.h"
+#include "outside/entcore/Entity.h"
+#include "outside/flatten/PageInfo.h"
+#include "platform/core/ObList.h"
+
+class CDataMemConv {
+public:
+    CDataMemConv();
+    ~CDataMemConv();
+    CDataMemConv(const CDataMemConv&) = delete;
+    CDataMemConv& operator=(const CDataMemConv&) = delete;
+
+    // The records of the list's entities (the caller releases them with
+    // FreeStructMemory) and their number. With a page record, info and apl
+    // are filled from it (page number in pageNumbers[0], the record count);
+    // a text that is not empty names the page in the block instead of the
+    // record's page name. flag 1 gives splines, arrows and flow boxes as
+    // primitives; 0 leaves them out. Null when nothing could be made.
+    entity* DataStructConvert(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, UINT& count,
+                              int pageNo, const wchar_t* text, int flag);
+    // New entities for the records, appended to the list; with info and apl
+    // the page record is filled from them. Records of types that no entity
+    // holds are passed over. Nonzero on success; 0 when an argument is
+    // missing or memory runs out (the entities made so far stay in the list).
+    int DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, entity* records, UINT count);
+    // Releases the records from the head on and everything they own.
+    void FreeStructMemory(entity* records, UINT count);
+
+    // Takes the layer table again from the layer settings file of the
+    // program folder: each layer's colour, line style and width. Entities
+    // made from records take their layer's values, by layer.
+    static void LayerNoSet();
+    static COLORREF GetLayerColor(WORD layer);
+    static WORD GetLayerStyle(WORD layer);
+    static WORD GetLayerWidth(WORD layer);
+
+    // Entity layer 0..255 to record layer 1..256; anything else goes to
+    // layer 0 (record 1), as the file library repairs it.
+    static unsigned LayerToRecord(WORD layer);
+    static WORD RecordToLayer(unsigned layer);
+
+    // The primitives a spline, arrow or flow box is drawn with, appended to
+    // out (owned by the caller), with the source's common members. Nonzero
+    // when the entity is of such a kind (an option area gives nothing).
+    static int Decompose(const CEntity* source, CObList& out);
+
+private:
+    entity* m_pHead = nullptr;
+    entity* m_pTail = nullptr;
+    DWORD m_nCount = 0;
+    // The last pen move or segment made, and the entity it came from, so
+    // that a line continuing it stays in its run.
+    LineRecord* m_pLastLine = nullptr;
+    const CEntity* m_pLastLineEntity = nullptr;
+
+    bool AppendEntity(const CEntity* source, int flag);
+    bool Append(entity* record);
+    bool AppendLine(const CEntity* source, const CDoublePoint& start, bool hasStart);
+};
