@@ -117,6 +117,8 @@ LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
 // The common controls (CommonControls.cpp): their widgets and procedures.
 QWidget* CreateCommonWidget(WndData* d, QWidget* parentWidget);
 LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// The class procedure of the extended combo box, over the combo box's own.
+LRESULT ComboBoxExProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sends a control's notification to its parent as WM_COMMAND.
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.
