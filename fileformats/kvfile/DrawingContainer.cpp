@@ -117,7 +117,12 @@ int CDrawingContainer::TakeFreeCluster()
 
 void CDrawingContainer::ReleaseChain(long first)
 {
-    for (int cluster : SoundChain(first))
+    ReleaseClusters(SoundChain(first));
+}
+
+void CDrawingContainer::ReleaseClusters(const std::vector<int>& clusters)
+{
+    for (int cluster : clusters)
         m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
 }
 
