@@ -7,6 +7,8 @@
 #include "platform/gdi/DC.h"
 #include "platform/win/CommCtrl.h"
 
+class CWnd;
+
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
 BOOL ImageList_Destroy(HIMAGELIST list);
 int ImageList_GetImageCount(HIMAGELIST list);
@@ -27,6 +29,20 @@ BOOL ImageList_Draw(HIMAGELIST list, int i, HDC dc, int x, int y, UINT style);
 BOOL ImageList_DrawEx(HIMAGELIST list, int i, HDC dc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style);
 // Bitmap 'id' of the resources cut into pictures cx wide; mask may be CLR_NONE.
 HIMAGELIST ImageList_LoadBitmap(HINSTANCE module, LPCWSTR id, int cx, int grow, COLORREF mask);
+
+// The drag image (ImageListDrag.cpp): one at a time, XORed over the locked
+// window's picture. Positions are the hot spot's, relative to the window's
+// upper-left corner.
+BOOL ImageList_BeginDrag(HIMAGELIST list, int i, int dxHotspot, int dyHotspot);
+BOOL ImageList_DragEnter(HWND hwndLock, int x, int y);
+BOOL ImageList_DragMove(int x, int y);
+BOOL ImageList_DragLeave(HWND hwndLock);
+BOOL ImageList_DragShowNolock(BOOL show);
+void ImageList_EndDrag();
+// The drag image's own list, and the position and hot spot; null outside a drag.
+HIMAGELIST ImageList_GetDragImage(POINT* pt, POINT* hotspot);
+// Whether the drag image is on a window's picture now, and which window.
+BOOL KvImageList_DragShown(HWND* lock);
 
 class CImageList {
 public:
@@ -60,6 +76,12 @@ public:
     COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
     BOOL SetOverlayImage(int nImage, int nOverlay) { return ImageList_SetOverlayImage(m_hImageList, nImage, nOverlay); }
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot) { return ImageList_BeginDrag(m_hImageList, nImage, ptHotSpot.x, ptHotSpot.y); }
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt) { return ImageList_DragMove(pt.x, pt.y); }
+    static BOOL DragLeave(CWnd* pWndLock);
+    static BOOL DragShowNolock(BOOL bShow) { return ImageList_DragShowNolock(bShow); }
+    static void EndDrag() { ImageList_EndDrag(); }
     BOOL DrawIndirect(CDC* pDC, int nImage, POINT pt, SIZE sz, POINT ptOrigin, UINT fStyle = ILD_NORMAL,
                       DWORD dwRop = 0x00CC0020, COLORREF rgbBack = CLR_DEFAULT, COLORREF rgbFore = CLR_DEFAULT);
 };
