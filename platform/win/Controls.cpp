@@ -459,8 +459,10 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
                 NotifyParent(h, CBN_EDITCHANGE);
             });
         }
-        if (IsOwnerDrawList(d))
+        if (IsOwnerDrawList(d)) {
             c->setItemDelegate(new OwnerDrawDelegate(h, c));
+            InstallComboEditPainter(h, c);
+        }
         QObject::connect(c, qOverload<int>(&QComboBox::activated), [h](int) { NotifyParent(h, CBN_SELCHANGE); });
         return c;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CWnd;
+class QComboBox;
 class QTimer;
 
 namespace kvwin {
@@ -123,6 +124,9 @@ LRESULT ComboBoxExProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.
 void ControlCreated(WndData* d);
+// An owner-drawn drop list's closed field is drawn by its owner too
+// (ComboEditPainter.cpp).
+void InstallComboEditPainter(HWND h, QComboBox* combo);
 
 // The device of an owner-drawn item's picture; null until the drawing layer
 // provides one.
