@@ -539,6 +539,8 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         d->extra[kPbStep] = 10;
         return p;
     }
+    default:
+        return CreateCommonWidget(d, parent);
     }
     return CreatePlainWidget(d, parent);
 }
@@ -1286,6 +1288,7 @@ LRESULT ControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case Kind::ScrollBar: return ScrollBarProc(d, msg, w, l, handled);
     case Kind::Dialog: return DialogProc(d, msg, w, l, handled);
     case Kind::Custom: return 0;
+    default: return CommonControlProc(d, msg, w, l, handled);
     }
     return 0;
 }

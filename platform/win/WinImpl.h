@@ -23,7 +23,13 @@ class QTimer;
 namespace kvwin {
 
 // Built-in control kinds; a registered class of the program is Custom.
-enum class Kind { Custom, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress };
+enum class Kind { Custom, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress,
+                  ListView, Header, TreeView, Tab, DateTime, ToolTip };
+
+// The items of a common control (list, tree, tab ...), kept beside its widget.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
 
 struct WndClassInfo {
     std::wstring name;
@@ -75,6 +81,7 @@ struct WndData {
     bool trackHover = false;
     // Control state the built-in procedures keep beside their widgets.
     std::map<int, LONG_PTR> extra;
+    std::unique_ptr<ControlState> state;
 };
 
 // The data of a live handle, or nullptr. UI thread only.
@@ -107,6 +114,9 @@ extern thread_local bool g_defaultReached;
 
 // The built-in control procedures (Controls.cpp).
 LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// The common controls (CommonControls.cpp): their widgets and procedures.
+QWidget* CreateCommonWidget(WndData* d, QWidget* parentWidget);
+LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
 // Sends a control's notification to its parent as WM_COMMAND.
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.

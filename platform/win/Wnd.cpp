@@ -6,6 +6,12 @@
 #include "platform/win/Button.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/DateTimeCtrl.h"
+#include "platform/win/HeaderCtrl.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/TabCtrl.h"
+#include "platform/win/ToolTipCtrl.h"
+#include "platform/win/TreeCtrl.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ProgressCtrl.h"
@@ -107,6 +113,12 @@ CWnd* CWnd::FromHandle(HWND h)
         case Kind::ScrollBar: d->temp = std::make_unique<CScrollBar>(); break;
         case Kind::UpDown: d->temp = std::make_unique<CSpinButtonCtrl>(); break;
         case Kind::Progress: d->temp = std::make_unique<CProgressCtrl>(); break;
+        case Kind::ListView: d->temp = std::make_unique<CListCtrl>(); break;
+        case Kind::Header: d->temp = std::make_unique<CHeaderCtrl>(); break;
+        case Kind::TreeView: d->temp = std::make_unique<CTreeCtrl>(); break;
+        case Kind::Tab: d->temp = std::make_unique<CTabCtrl>(); break;
+        case Kind::DateTime: d->temp = std::make_unique<CDateTimeCtrl>(); break;
+        case Kind::ToolTip: d->temp = std::make_unique<CToolTipCtrl>(); break;
         default: d->temp = std::make_unique<CWnd>(); break;
         }
         d->temp->m_hWnd = h;
