@@ -27,6 +27,11 @@ int IconOf(UINT type)
     }
 }
 
+wchar_t LowerLetter(wchar_t c)
+{
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDriveCombo, CComboBox)
@@ -79,7 +84,7 @@ void CDriveCombo::Fill(const std::vector<Drive>& drives)
         if (m_count == 26)
             break;
         m_drives[m_count] = d;
-        m_drives[m_count].letter = static_cast<wchar_t>(std::towlower(d.letter));
+        m_drives[m_count].letter = LowerLetter(d.letter);
         // The remote name field holds 256 characters.
         m_drives[m_count].remoteName = d.remoteName.Left(256);
         ++m_count;
@@ -90,7 +95,7 @@ void CDriveCombo::Fill(const std::vector<Drive>& drives)
 int CDriveCombo::FindLetter(wchar_t letter) const
 {
     for (int i = 0; i < m_count; ++i)
-        if (std::towlower(letter) == m_drives[i].letter)
+        if (LowerLetter(letter) == m_drives[i].letter)
             return i;
     return -1;
 }
