@@ -46,6 +46,8 @@ void PaintTab(WndData* d, QPainter& p);
 
 QWidget* CreateDateTime(WndData* d, QWidget* parent);
 QWidget* CreateToolTip(WndData* d, QWidget* parent);
+// Picture i of an image list as drawn with ILD_NORMAL; null when none.
+QImage ImageListPicture(HIMAGELIST list, int i);
 LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 

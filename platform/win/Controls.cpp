@@ -547,6 +547,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
 
 void ControlCreated(WndData* d)
 {
+    InstallCtlColor(d);
     if (IsOwnerDrawList(d)) {
         // Fixed owner-drawn lists ask once for their item height.
         const bool fixed = d->cls->kind == Kind::ListBox ? (d->style & LBS_OWNERDRAWFIXED) != 0

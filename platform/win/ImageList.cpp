@@ -6,6 +6,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/win/CommonImpl.h"
 
 #include <map>
 #include <memory>
@@ -282,6 +283,13 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE module, LPCWSTR id, int cx, int grow, 
     }
     DeleteObject(bmp);
     return l;
+}
+
+QImage kvwin::ImageListPicture(HIMAGELIST list, int i)
+{
+    if (!Live(list) || i < 0 || i >= static_cast<int>(list->images.size()))
+        return QImage();
+    return Rendered(list, i, ILD_NORMAL, list->bk, CLR_DEFAULT);
 }
 
 CImageList* CImageList::FromHandle(HIMAGELIST h)

@@ -117,6 +117,8 @@ LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& ha
 // The common controls (CommonControls.cpp): their widgets and procedures.
 QWidget* CreateCommonWidget(WndData* d, QWidget* parentWidget);
 LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// The class procedure of the extended combo box, over the combo box's own.
+LRESULT ComboBoxExProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sends a control's notification to its parent as WM_COMMAND.
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.
@@ -142,6 +144,14 @@ extern thread_local CurrentMessage* g_current;
 QString ToQ(const std::wstring& s);
 QString ToQ(LPCWSTR s);
 std::wstring FromQ(const QString& s);
+
+// WM_SETFONT's font on the window's widget; a template's font as a handle
+// shared by the dialogs that use it (WindowFont.cpp).
+void ApplyFont(WndData* d, HFONT font, bool redraw);
+HFONT TemplateFont(const std::wstring& face, int pointSize, int weight, bool italic);
+// Makes a built-in control ask its parent for colours (WM_CTLCOLOR...)
+// before it paints (CtlColor.cpp).
+void InstallCtlColor(WndData* d);
 
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);

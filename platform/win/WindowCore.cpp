@@ -80,6 +80,8 @@ void RegisterBuiltins()
     add(L"SysTabControl32", Kind::Tab, CS_DBLCLKS);
     add(L"SysDateTimePick32", Kind::DateTime, 0);
     add(L"tooltips_class32", Kind::ToolTip, CS_DBLCLKS | CS_SAVEBITS);
+    add(L"ComboBoxEx32", Kind::ComboBox, CS_DBLCLKS);
+    Classes()[Upper(L"ComboBoxEx32")].proc = ComboBoxExProc;
     // The class library's own window class names.
     add(L"AfxWnd", Kind::Custom, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }
