@@ -7,6 +7,8 @@
 #include "DrawingTestFiles.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +209,53 @@ TEST_F(SelDirTest, ADriveThatDoesNotAnswerIsRefusedAndOneThatDoesOpensAtItsRoot)
         EXPECT_EQ(user.MessageBoxes().size(), 1u);
         MapDrives("d=" + folder.Native("d"));
     }
+}
+
+TEST_F(SelDirTest, ADriveItemIsDrawnWithTheIconOfItsKindAndItsRemoteName)
+{
+    struct Case {
+        UINT item;
+        UINT state;
+        int iconX;
+        const wchar_t* text;
+        COLORREF textColor;
+    } cases[] = {
+        {2, ODS_SELECTED, 48, L"z:\\\\server\\share", RGB(255, 255, 255)},  // network: the fourth icon
+        {1, 0, 0, L"e:", RGB(0, 0, 0)},                                       // removable: the first
+        {0, 0, 16, L"d:", RGB(0, 0, 0)},                                      // fixed: the second
+    };
+    CScriptedUser user;
+    user.OnDialog(CSelDirDialog::IDD, [&](CDialogDriver& d) {
+        CDriveCombo& drives = DialogOf(d).Drives();
+        for (const Case& c : cases) {
+            CRecordingDC dc;
+            dc.SetBkColor(RGB(255, 255, 255));
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_COMBOBOX;
+            item.itemID = c.item;
+            item.itemState = c.state;
+            item.hDC = dc.GetSafeHdc();
+            item.rcItem = {10, 20, 200, 36};
+            drives.DrawItem(&item);
+            const auto blits = dc.GetCalls("BitBlt");
+            ASSERT_EQ(blits.size(), 1u) << c.item;
+            EXPECT_EQ(blits[0].Arg(0), 15);
+            EXPECT_EQ(blits[0].Arg(1), 23);
+            EXPECT_EQ(blits[0].Arg(2), 16);
+            EXPECT_EQ(blits[0].Arg(3), 9);
+            EXPECT_EQ(blits[0].Arg(4), c.iconX) << c.item;
+            const auto texts = dc.GetCalls("ExtTextOut");
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(texts[0].text, std::wstring(c.text));
+            EXPECT_EQ(texts[0].Arg(0), 36);
+            EXPECT_EQ(texts[0].Arg(1), 20);
+            EXPECT_EQ(texts[0].textColor, c.textColor);
+            EXPECT_EQ(texts[0].bkMode, TRANSPARENT);
+        }
+        d.Click(IDCANCEL);
+    });
+    CString dir = L"d:\\";
+    CSelDir().SelectDir(dir);
 }
 
 TEST_F(SelDirTest, TheMachineDrivesAreTheMappedRootsThatExist)
