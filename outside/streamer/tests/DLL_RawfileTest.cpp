@@ -317,6 +317,38 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
     }
 }
 
+TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
+{
+    Scratch folder;
+    const CString path = folder.File("H.ZMN");
+    Create(path);
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_EQ(WriteCircles(file, 4, 1), 1);
+    {
+        CDLL_Rawfile raw;
+        ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+        EXPECT_EQ(raw.m_ZbnHeader.pageCount, 4);
+        ZbnSetText(raw.m_ZbnHeader.drawingName, L"改訂図面");
+        raw.m_ZbnHeader.fontCharSet[2] = 128;
+        ZbnSetText(raw.m_ZbnHeader.fontName[2], L"MS Gothic");
+        ASSERT_EQ(raw.ZumenHeaderWrite(file, 0), 1) << raw.GetLastErrorString().GetString();
+        // A page count beyond the table would hand readers pages that are not there.
+        raw.m_ZbnHeader.pageCount = 3001;
+        EXPECT_EQ(raw.ZumenHeaderWrite(file, 0), 0);
+        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
+    }
+    CDLL_Rawfile raw;
+    ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+    EXPECT_EQ(ZbnText(raw.m_ZbnHeader.drawingName), CString(L"改訂図面"));
+    EXPECT_EQ(ZbnText(raw.m_ZbnHeader.fontName[2]), CString(L"MS Gothic"));
+    EXPECT_EQ(raw.m_ZbnHeader.fontCharSet[2], 128);
+    EXPECT_EQ(raw.m_ZbnHeader.pageCount, 4);
+    EXPECT_EQ(raw.m_ZbnHeader.fatCount, 10000);
+    EXPECT_EQ(raw.IsPageExist(file, 4), 1);
+    file.Close();
+}
+
 TEST(Rawfile, OtherLayoutsAreRefusedNotGuessed)
 {
     Scratch folder;
