@@ -12,6 +12,7 @@
 #include "fileformats/kvfile/DataApl.h"
 #include "fileformats/kvfile/DataInfo.h"
 #include "fileformats/kvfile/Entity.h"
+#include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -42,6 +43,9 @@ public:
     DataInfo PageInfo;
     DataApl PageApl;
     ZbnHeader Header;
+    SymbolHeader SymbolFileHeader{};
+    SymHeader SymbolInfo{};
+    SignSymHeader SignSymbolInfo{};
     // Container geometry of the last file whose header was read.
     int PageTablePos;
     int FatPos;
@@ -173,6 +177,79 @@ public:
     void CalcDataSumcheck(const BYTE* data, int length);
     static unsigned char GetDataSumcheck(const BYTE* data, int length);
 
+    // --- Symbol and sign-symbol files (DLL_FileRwSymbols.cpp) ---
+    // Symbol numbers run from 1 to 9999 and up to the file's capacity; a
+    // write of any other number is refused and changes nothing. Writes go
+    // to a copy beside the file, which replaces it once complete.
+
+    // Creates (or replaces) a symbol file: header block, empty index and
+    // FAT. The header must describe those tables.
+    int SymbolDataCreate(const wchar_t* path, SymbolHeader* header);
+    // Reads the header block at the file's start into SymbolFileHeader and
+    // takes its container fields.
+    int SymbolHeaderRead(CFile& file);
+    int SymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count, SymHeader* info,
+                    int option);
+    int OpenedSymDataRead(CFile& file, SymbolHeader* header, short number, unsigned& count, SymHeader* info,
+                          int option);
+    int SignSymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
+                        SignSymHeader* info, int option);
+    // count 0 writes no records; otherwise the whole list from head on, and
+    // the information block records how many were written.
+    int SymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count, entity* head,
+                     entity* tail, SymHeader* info, int unused = 0);
+    int SignSymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count, entity* head,
+                         entity* tail, SignSymHeader* info, int unused = 0);
+    // The selected records of the array; a line goes with its start point.
+    int SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count,
+                          search* selection, SymHeader* info);
+
+    // --- Format files (DLL_FileRwFormats.cpp) ---
+    int FmtDataRead(const wchar_t* path, SymbolHeader* header, short unused, unsigned& count, SymHeader* info,
+                    reference* ref, int markOption, int option);
+    // count 0 writes no records; otherwise the whole list from head on. The
+    // caller's info.recordCount becomes the number written.
+    int FmtDataWrite(const wchar_t* path, SymbolHeader* header, short unused, unsigned count, entity* head,
+                     entity* tail, SymHeader* info, int unused2, reference* ref);
+    // Tag and revision into SymbolFileHeader, the rest into info.
+    void FmtInfoSet(const BYTE* block, SymHeader* info);
+    // The defaults, then the 20-byte area.
+    void ReferenceSet(const BYTE* area, reference* ref);
+    // Into the first 20 bytes of the cluster buffer; 0 without one.
+    int ReferenceWSet(const reference* ref);
+
+    // --- Clip, figure and circuit files (DLL_FileRwClips.cpp) ---
+    int ClipFormatRead(const wchar_t* path, const wchar_t* name, unsigned& count, SymHeader* info, reference* ref);
+    int ClipSymbolRead(const wchar_t* path, const wchar_t* name, int number, unsigned& count, SymHeader* info);
+    // Write one entry at position into the caller's clip file and move
+    // position behind it; on failure position stays and no entry is added.
+    int ClipFormatWrite(CFile& file, long& position, const wchar_t* name, entity* head, unsigned count,
+                        SymHeader& info, reference& ref);
+    int ClipSymbolWrite(CFile& file, long& position, const wchar_t* name, int number, entity* head, unsigned count,
+                        SymHeader& info);
+    int ClipFormatHeaderSet(const BYTE* head, clip_format* entry);
+    int ClipSymbolHeaderSet(const BYTE* head, clip_symbol* entry);
+    int FigDataRead(const wchar_t* path, ZukeiHeader* header);
+    // header->recordCount becomes the number of records written.
+    int FigDataWrite(const wchar_t* path, ZukeiHeader* header, search* selection, unsigned count);
+    int CircuitDataRead(const wchar_t* path, DataInfo* info, DataApl* apl);
+    // info->recordCount becomes the number of records written.
+    int CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* apl, entity* head, unsigned count);
+
+    // --- The authentication view (DLL_FileRwSeal.cpp) ---
+    // Shows the drawing's seal: file name, drawing name, display ID and the
+    // authenticator "ATC.txt" names. english selects the English texts.
+    void Authentication(const wchar_t* path, int english);
+    // 1 when the drawing is sealed: id is its display ID and who the
+    // authenticator (empty when the list does not name one). 0 otherwise,
+    // and both stay as they were.
+    int GetAuthenticationInfomation(const wchar_t* path, CString& id, CString& who);
+
+    // --- Grid order (DLL_FileRwSort.cpp) ---
+    // Moves the symbol placements and placed items of the list to its front,
+    // in the order of the page grid's cells.
+    void DataSort(unsigned count);
+
 private:
     // The same on the drawing-file access the members share.
     int ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header);
@@ -200,6 +277,41 @@ private:
                       const DataInfo* info, const DataApl* apl, bool takeWholeHeader);
     int Failed(const wchar_t* why);
     void TakeGeometry();
+
+    // Symbol files.
+    int SymbolHeaderRead(CDrawingFile& file);
+    void SymbolHeaderWSet(BYTE* buffer);
+    void SymHeaderRSet(const BYTE* block);
+    int SymbolInfoSet();
+    int SymbolInfoWSet();
+    int SignSymbolInfoSet();
+    int SignSymbolInfoWSet();
+    int ReadSymbolOf(CDrawingFile& file, int kind, int number, int option);
+    // Reads number from a file that must be of kind (2 symbols, 6 sign symbols).
+    int ReadSymbolFile(CDrawingFile& file, int kind, int number, int option);
+    void TakeSymbolGeometry();
+    // Writes the stream (information block, records, check byte) as symbol
+    // number's chain in a copy of the file, then replaces the file.
+    int WriteSymbolStream(const wchar_t* path, SymbolHeader* header, int kind, short number,
+                          const std::vector<BYTE>& stream);
+    int WriteSymbolWork(CDrawingFile& file, int kind, short number, const std::vector<BYTE>& stream);
+    // Decodes count records of a stream that has no check byte behind them.
+    int DecodeRecords(CPageStream& stream, unsigned count, int option);
+    // Writes bytes as the whole of a new file at path, beside and renamed.
+    int WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes);
+    void ResetReadModes();
+    // Formats.
+    void FmtHeaderWSet(const SymHeader* info, const reference* ref);
+    void ReferenceInit(reference* ref);
+    // Clips and figures.
+    int ClipEntryRead(const wchar_t* path, const wchar_t* name, int kind, int number, unsigned& count,
+                      SymHeader* info, reference* ref);
+    int ClipEntryWrite(CFile& file, long& position, const wchar_t* name, int kind, int number, entity* head,
+                       unsigned count, SymHeader& info, const reference* ref);
+    void FigInfoSet(const BYTE* block, ZukeiHeader* header);
+    int FigInfoWSet(ZukeiHeader* header);
+    // Grid order.
+    void LogicToMatrixPoint(const DataInfo* info, const double* point, short* cell);
 
 private:
     Clock m_clock;

@@ -238,6 +238,8 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     CheckSumMismatch = 0;
     FileError.Empty();
     StartRecordList();
+    if (kind == 2 || kind == 6)
+        return ReadSymbolOf(file, kind, number, option);
     if (kind != 1)
         return Failed(L"not a drawing file");
     BYTE block[kZbnHeaderSize];

@@ -117,16 +117,25 @@ int CDrawingContainer::TakeFreeCluster()
 
 void CDrawingContainer::ReleaseChain(long first)
 {
+    ReleaseClusters(SoundChain(first));
+}
+
+void CDrawingContainer::ReleaseClusters(const std::vector<int>& clusters)
+{
+    for (int cluster : clusters)
+        m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+}
+
+std::vector<int> CDrawingContainer::SoundChain(long first)
+{
     // A damaged old chain might run into clusters of another page; such a
     // chain is left allocated rather than risk freeing what is still used.
     std::vector<int> clusters;
     const CString error = m_error;
-    if (!Chain(first, clusters)) {
-        m_error = error;
-        return;
-    }
-    for (int cluster : clusters)
-        m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+    if (first < 0 || !Chain(first, clusters))
+        clusters.clear();
+    m_error = error;
+    return clusters;
 }
 
 bool CDrawingContainer::WriteFat()
@@ -152,7 +161,10 @@ bool CDrawingContainer::WritePage(int page, const std::vector<BYTE>& stream)
 
     // The old chain stays allocated while the new one is taken, so the new
     // page never lands on the old page's clusters.
-    const long oldFirst = StartCluster(page);
+    // The old chain is walked before anything is allocated: a damaged chain
+    // that passes a cluster marked free could later lead into the new chain
+    // (which may take that cluster) and release it.
+    const std::vector<int> oldChain = SoundChain(StartCluster(page));
     const std::vector<WORD> before = m_fat;
     std::vector<int> clusters;
     for (std::size_t i = 0; i < needed; ++i) {
@@ -189,8 +201,9 @@ bool CDrawingContainer::WritePage(int page, const std::vector<BYTE>& stream)
         WriteFat();
         return Fail(L"page table cannot be written");
     }
-    if (oldFirst >= 0) {
-        ReleaseChain(oldFirst);
+    if (!oldChain.empty()) {
+        for (int cluster : oldChain)
+            m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
         if (!WriteFat())
             return false;
     }

@@ -67,6 +67,13 @@ public:
     // chain that comes back on itself; also when a cluster lies beyond the
     // end of the file.
     bool Chain(long first, std::vector<int>& clusters);
+    // The clusters of the chain from first on when it is sound, else none;
+    // the last error stays as it was.
+    std::vector<int> SoundChain(long first);
+    // Frees the given clusters in the loaded FAT. A rewrite takes the old
+    // chain before allocating the new one, so a damaged old chain running
+    // through a free cluster can never release the new page.
+    void ReleaseClusters(const std::vector<int>& clusters);
     // Takes the lowest free cluster of the loaded FAT and marks it as the end
     // of a chain; -1 when none is free.
     int TakeFreeCluster();

@@ -584,6 +584,8 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
         if (Header.highestPage < page)
             Header.highestPage = page;
         const long oldFirst = container.StartCluster(page);
+        // Taken before the new chain is allocated (see ReleaseClusters).
+        const std::vector<int> oldChain = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
         const int first = GetBlankFat();
         if (first < 0) {
             result = Fail(L"The file has no free cluster left; nothing was written.");
@@ -603,8 +605,8 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
                 WriteLe16(entry + 1, first);
                 if (!container.WriteFat() || !drawing.WriteAt(PageTablePos + 3LL * page, entry, 3))
                     result = Fail(L"The drawing's tables cannot be written.");
-                if (result && oldFirst >= 0) {
-                    container.ReleaseChain(oldFirst);
+                if (result && !oldChain.empty()) {
+                    container.ReleaseClusters(oldChain);
                     if (!container.WriteFat())
                         result = Fail(L"The drawing's tables cannot be written.");
                 }

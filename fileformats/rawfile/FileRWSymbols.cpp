@@ -195,6 +195,8 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
     }
     m_Container = &container;
     const long oldFirst = container.StartCluster(number);
+    // Taken before the new chain is allocated (see ReleaseClusters).
+    const std::vector<int> oldChain = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
     const int first = GetBlankFat();
     int result = 0;
     if (first < 0) {
@@ -213,8 +215,8 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
             WriteLe16(entry + 1, first);
             if (!container.WriteFat() || !library.WriteAt(g.pageTablePos + 3LL * number, entry, 3))
                 result = Fail(L"The symbol library's tables cannot be written.");
-            if (result && oldFirst >= 0) {
-                container.ReleaseChain(oldFirst);
+            if (result && !oldChain.empty()) {
+                container.ReleaseClusters(oldChain);
                 if (!container.WriteFat())
                     result = Fail(L"The symbol library's tables cannot be written.");
             }

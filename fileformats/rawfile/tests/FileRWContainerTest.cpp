@@ -382,6 +382,33 @@ TEST_F(FileRWContainer, ARewriteGoesToFreshClustersAndFreesTheOldChain)
     EXPECT_EQ(ReadLeU32(ReadPage(path, 1).data()), 1u);
 }
 
+TEST_F(FileRWContainer, ADamagedOldChainNeverReleasesTheNewPage)
+{
+    const std::wstring path = Path("damaged-chain.PDN");
+    RecordList big;
+    auto& block = big.Add<ByteBlockRecord>(kRecByteBlock);
+    block.byteCount = 4 * 2048;
+    block.bytes = new BYTE[block.byteCount]();
+    ASSERT_EQ(Write(path, 1, &big), 1);
+    // The old chain 0 -> 1 -> ... runs through a cluster marked free.
+    std::vector<BYTE> b = ReadAll(path);
+    WriteLe16(b.data() + 17192 + 2 * 1, 0xFFFF);
+    WriteAll(path, b);
+
+    RecordList small;
+    small.Add<PointRecord>(kRecPoint);
+    ASSERT_EQ(Write(path, 1, &small), 1);
+    b = ReadAll(path);
+    const std::vector<WORD> fat = Fat(b);
+    const WORD first = ReadLeU16(b.data() + 8192 + 3 + 1);
+    EXPECT_EQ(first, 1u);  // the lowest free cluster
+    EXPECT_EQ(fat[first], 0xFFFEu);  // still the new page's, not released with the old chain
+    EXPECT_EQ(ReadLeU32(ReadPage(path, 1).data()), 1u);
+    // The next page takes another cluster and page 1 stays readable.
+    ASSERT_EQ(Write(path, 2, &small), 1);
+    EXPECT_EQ(ReadLeU32(ReadPage(path, 1).data()), 1u);
+}
+
 TEST_F(FileRWContainer, AFullFatLeavesTheFileByteIdentical)
 {
     const std::wstring path = Path("full.PDN");

@@ -1,0 +1,118 @@
+// The format-file members of the file library object. A format file is one
+// plain stream: the 96-byte header, the records and a check byte.
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordWriter.h"
+
+namespace {
+
+constexpr int kFormatKind = 3;
+constexpr int kWindowCluster = 1024;
+constexpr int kFormatReferenceArea = 64;
+
+}  // namespace
+
+void CDLL_FileRw::ReferenceInit(reference* ref)
+{
+    if (ref)
+        ReferenceDefaults(*ref);
+}
+
+void CDLL_FileRw::ReferenceSet(const BYTE* area, reference* ref)
+{
+    if (!ref)
+        return;
+    ReferenceInit(ref);
+    if (area)
+        DecodeReference(area, *ref);
+}
+
+int CDLL_FileRw::ReferenceWSet(const reference* ref)
+{
+    if (!ref || !ClusterBuffer || ClusterBufferLength < kReferenceAreaSize)
+        return 0;
+    EncodeReference(*ref, ClusterBuffer);
+    return 1;
+}
+
+void CDLL_FileRw::FmtHeaderWSet(const SymHeader* info, const reference* ref)
+{
+    if (info && ClusterBuffer && ClusterBufferLength >= kFormatHeaderSize)
+        EncodeFormatHeader(SymbolFileHeader, *info, ref, ClusterBuffer);
+}
+
+void CDLL_FileRw::FmtInfoSet(const BYTE* block, SymHeader* info)
+{
+    if (!block)
+        return;
+    SymHeader scratch{};
+    DecodeFormatHeader(block, SymbolFileHeader, info ? *info : scratch);
+}
+
+int CDLL_FileRw::FmtDataWrite(const wchar_t* path, SymbolHeader* header, short, unsigned count, entity* head,
+                              entity* tail, SymHeader* info, int, reference* ref)
+{
+    FileError.Empty();
+    if (!path || !header || !info)
+        return Failed(L"no path, header or format information");
+    RecordHead = head;
+    RecordTail = tail;
+    std::vector<BYTE> records;
+    CRecordWriter writer(records);
+    DWORD written = 0;
+    // Nothing is written when a record cannot be encoded: the old file stays.
+    if (count != 0 && !writer.WriteList(head, written))
+        return Failed(writer.LastError());
+    info->recordCount = written;
+    SymbolFileHeader = *header;
+    std::vector<BYTE> bytes(kFormatHeaderSize);
+    if (!EncodeFormatHeader(SymbolFileHeader, *info, ref, bytes.data()))
+        return Failed(L"the format text has a character code page 932 cannot hold");
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    bytes.push_back(GetDataSumcheck(bytes.data(), static_cast<int>(bytes.size())));
+    return WriteWholeFile(path, bytes);
+}
+
+int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, unsigned& count, SymHeader* info,
+                             reference* ref, int markOption, int option)
+{
+    count = 0;
+    RecordCount = 0;
+    StartRecordList();
+    FileError.Empty();
+    CheckSumMismatch = 0;
+    CDrawingFile file;
+    if (!path || !file.OpenRead(path))
+        return Failed(L"the file cannot be opened");
+    BYTE block[kFormatHeaderSize];
+    if (file.ReadAt(0, block, kFormatHeaderSize) != kFormatHeaderSize
+        || IsKorvaneData(reinterpret_cast<const char*>(block)) != kFormatKind)
+        return Failed(L"not a format file");
+    SymHeader decoded = info ? *info : SymHeader{};
+    FmtInfoSet(block, &decoded);
+    if (info)
+        *info = decoded;
+    ReferenceSet(block + kFormatReferenceArea, ref);
+    CPageStream stream;
+    if (!stream.OpenContiguous(file, kFormatHeaderSize, kWindowCluster))
+        return Failed(L"nothing follows the format header");
+    ResetReadModes();
+    ContiguousRead = 1;
+    MarkOption = markOption;
+    const int result = DecodeRecords(stream, decoded.recordCount, option);
+    ResetReadModes();
+    if (!result)
+        return 0;
+    // The check byte sums the header too. It is only reported, not enforced.
+    const BYTE sum = static_cast<BYTE>(GetDataSumcheck(block, kFormatHeaderSize) + stream.Sum());
+    BYTE stored = 0;
+    CheckSumMismatch = (!stream.ReadByte(stored) || stored != sum) ? 1 : 0;
+    count = RecordCount;
+    if (header)
+        *header = SymbolFileHeader;
+    return 1;
+}

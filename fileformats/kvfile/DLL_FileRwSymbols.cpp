@@ -1,0 +1,410 @@
+// The symbol and sign-symbol library members of the file library object.
+// A symbol file is a drawing container behind a 64-byte header: its index
+// takes the place of the page table, and symbol n lives under entry n - 1.
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordWriter.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr int kIndexEntries = 10000;
+constexpr int kHighestSymbol = 9999;
+constexpr int kNewIndexPos = kSymbolHeaderSize;
+constexpr int kNewFatPos = kNewIndexPos + 3 * kIndexEntries;
+constexpr int kNewFatEntries = 30000;
+constexpr int kNewDataPos = kNewFatPos + 2 * kNewFatEntries;
+constexpr int kKindSymbols = 2;
+constexpr int kKindSignSymbols = 6;
+
+// The container addresses page p at table + 3p; entry n - 1 of the index is
+// that address when the table starts one entry before the index.
+DrawingGeometry SymbolGeometry(const SymbolHeader& h)
+{
+    DrawingGeometry g;
+    g.pageTablePos = h.indexOffset >= 3 ? h.indexOffset - 3 : -1;
+    g.fatPos = h.fatOffset;
+    g.dataPos = h.dataOffset;
+    g.pageCapacity = std::min<int>(h.capacity, kIndexEntries);
+    g.fatCount = h.clusterCount;
+    g.clusterLength = h.clusterLength;
+    return g;
+}
+
+int KindOfTag(const wchar_t* tag)
+{
+    char bytes[5] = {};
+    for (int i = 0; i < 4 && tag[i]; ++i)
+        bytes[i] = tag[i] < 128 ? static_cast<char>(tag[i]) : '?';
+    return CDLL_FileRw::IsKorvaneData(bytes);
+}
+
+}  // namespace
+
+// --- Header and information blocks ---
+
+void CDLL_FileRw::TakeSymbolGeometry()
+{
+    PageTablePos = SymbolFileHeader.indexOffset;
+    FatPos = SymbolFileHeader.fatOffset;
+    DataPos = SymbolFileHeader.dataOffset;
+    PageCapacity = SymbolFileHeader.capacity;
+    FatCount = SymbolFileHeader.clusterCount;
+    ClusterLength = SymbolFileHeader.clusterLength;
+}
+
+void CDLL_FileRw::SymbolHeaderWSet(BYTE* buffer)
+{
+    EncodeSymbolHeader(SymbolFileHeader, buffer);
+}
+
+void CDLL_FileRw::SymHeaderRSet(const BYTE* block)
+{
+    DecodeSymbolHeader(block, SymbolFileHeader);
+}
+
+int CDLL_FileRw::SymbolHeaderRead(CDrawingFile& file)
+{
+    BYTE block[kSymbolHeaderSize];
+    if (file.ReadAt(0, block, kSymbolHeaderSize) != kSymbolHeaderSize)
+        return Failed(L"the symbol header block cannot be read");
+    SymHeaderRSet(block);
+    TakeSymbolGeometry();
+    return 1;
+}
+
+int CDLL_FileRw::SymbolHeaderRead(CFile& file)
+{
+    CDrawingFile f(file);
+    return SymbolHeaderRead(f);
+}
+
+int CDLL_FileRw::SymbolInfoSet()
+{
+    if (!ClusterBuffer || ClusterBufferLength < kSymbolInfoSize)
+        return 0;
+    const short formatByte = SymbolInfo.formatByte;
+    DecodeSymbolInfo(ClusterBuffer, SymbolInfo);
+    SymbolInfo.formatByte = formatByte;
+    return kSymbolInfoSize;
+}
+
+int CDLL_FileRw::SymbolInfoWSet()
+{
+    if (!ClusterBuffer || ClusterBufferLength < kSymbolInfoSize)
+        return 0;
+    return EncodeSymbolInfo(SymbolInfo, ClusterBuffer) ? 1 : 0;
+}
+
+int CDLL_FileRw::SignSymbolInfoSet()
+{
+    if (!ClusterBuffer || ClusterBufferLength < kSymbolInfoSize)
+        return 0;
+    DecodeSignSymbolInfo(ClusterBuffer, SignSymbolInfo);
+    return kSymbolInfoSize;
+}
+
+int CDLL_FileRw::SignSymbolInfoWSet()
+{
+    if (!ClusterBuffer || ClusterBufferLength < kSymbolInfoSize)
+        return 0;
+    return EncodeSignSymbolInfo(SignSymbolInfo, ClusterBuffer) ? 1 : 0;
+}
+
+// --- Creating ---
+
+int CDLL_FileRw::SymbolDataCreate(const wchar_t* path, SymbolHeader* header)
+{
+    FileError.Empty();
+    if (!path || !header)
+        return Failed(L"no path or header");
+    const int kind = KindOfTag(header->tag);
+    if (kind != kKindSymbols && kind != kKindSignSymbols)
+        return Failed(L"a symbol file's tag is \"#SMB\" or \"#SSG\"");
+    // The tables written are fixed; a header that places them elsewhere
+    // would make the file unreadable from the start.
+    if (header->indexOffset != kNewIndexPos || header->fatOffset != kNewFatPos || header->dataOffset != kNewDataPos
+        || header->clusterCount != kNewFatEntries || header->clusterLength < kMinClusterLength
+        || header->clusterLength > kMaxClusterLength || header->capacity < 1)
+        return Failed(L"the header does not describe a new symbol file's tables");
+    SymbolFileHeader = *header;
+    std::vector<BYTE> bytes(kNewDataPos, 0xFF);
+    SymbolHeaderWSet(bytes.data());
+    return WriteWholeFile(path, bytes);
+}
+
+int CDLL_FileRw::WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes)
+{
+    const CString temp = CDrawingFile::TempPathBeside(path);
+    CDrawingFile file;
+    if (!file.Create(temp))
+        return Failed(L"the file cannot be created");
+    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
+    const bool closed = file.Close();
+    if (ok && closed && CDrawingFile::ReplaceWith(temp, path))
+        return 1;
+    CDrawingFile::Remove(temp);
+    return Failed(L"the file cannot be written");
+}
+
+// --- Reading ---
+
+void CDLL_FileRw::ResetReadModes()
+{
+    ContiguousRead = 0;
+    MarkOption = 0;
+    SequentialRead = 0;
+    SymbolRead = 0;
+}
+
+int CDLL_FileRw::ReadSymbolOf(CDrawingFile& file, int kind, int number, int option)
+{
+    CheckSumMismatch = 0;
+    StartRecordList();
+    if (!SymbolHeaderRead(file))
+        return 0;
+    if (number < 1 || number > SymbolFileHeader.capacity || number > kIndexEntries)
+        return Failed(L"symbol number outside the capacity");
+    CDrawingContainer container(file);
+    container.SetGeometry(SymbolGeometry(SymbolFileHeader));
+    if (!container.CheckGeometry())
+        return Failed(container.LastError());
+    const long first = container.StartCluster(number);
+    if (first < 0)
+        return Failed(L"the symbol does not exist");
+    std::vector<int> clusters;
+    if (!container.LoadFat() || !container.Chain(first, clusters))
+        return Failed(container.LastError());
+    CPageStream stream;
+    if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
+        return Failed(L"the symbol's first cluster cannot be read");
+    BYTE block[kSymbolInfoSize];
+    if (!stream.Read(block, kSymbolInfoSize))
+        return Failed(L"the symbol information block cannot be read");
+    ClusterBuffer = block;
+    ClusterBufferLength = kSymbolInfoSize;
+    DWORD count = 0;
+    if (kind == kKindSymbols) {
+        SymbolInfo.formatByte = 0;
+        SymbolInfoSet();
+        count = SymbolInfo.recordCount;
+    } else {
+        SignSymbolInfoSet();
+        count = SignSymbolInfo.recordCount;
+    }
+    ClusterBuffer = nullptr;
+    ClusterBufferLength = 0;
+    ResetReadModes();
+    SymbolRead = kind == kKindSymbols ? 1 : 0;
+    const int result = DataReadLoop(stream, count, option);
+    SymbolRead = 0;
+    return result;
+}
+
+int CDLL_FileRw::ReadSymbolFile(CDrawingFile& file, int kind, int number, int option)
+{
+    RecordCount = 0;
+    StartRecordList();
+    FileError.Empty();
+    char tag[5] = {};
+    if (file.ReadAt(0, tag, 4) != 4)
+        return Failed(L"not a file of this family");
+    // A symbol block read from a sign-symbol file (or the reverse) would
+    // hand back a header the file never held.
+    if (IsKorvaneData(tag) != kind)
+        return Failed(kind == kKindSymbols ? L"not a symbol file" : L"not a sign-symbol file");
+    return ReadSymbolOf(file, kind, number, option);
+}
+
+int CDLL_FileRw::SymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
+                             SymHeader* info, int option)
+{
+    CDrawingFile file;
+    if (!path || !file.OpenRead(FileNameCheck(path)))
+        return Failed(L"the file cannot be opened");
+    if (!ReadSymbolFile(file, kKindSymbols, number, option))
+        return 0;
+    if (header)
+        *header = SymbolFileHeader;
+    if (info)
+        *info = SymbolInfo;
+    count = RecordCount;
+    return 1;
+}
+
+int CDLL_FileRw::OpenedSymDataRead(CFile& file, SymbolHeader* header, short number, unsigned& count,
+                                   SymHeader* info, int option)
+{
+    CDrawingFile f(file);
+    if (!ReadSymbolFile(f, kKindSymbols, number, option))
+        return 0;
+    if (header)
+        *header = SymbolFileHeader;
+    if (info)
+        *info = SymbolInfo;
+    count = RecordCount;
+    return 1;
+}
+
+int CDLL_FileRw::SignSymDataRead(const wchar_t* path, SymbolHeader* header, short number, unsigned& count,
+                                 SignSymHeader* info, int option)
+{
+    CDrawingFile file;
+    if (!path || !file.OpenRead(FileNameCheck(path)))
+        return Failed(L"the file cannot be opened");
+    if (!ReadSymbolFile(file, kKindSignSymbols, number, option))
+        return 0;
+    if (header)
+        *header = SymbolFileHeader;
+    if (info)
+        *info = SignSymbolInfo;
+    count = RecordCount;
+    return 1;
+}
+
+// --- Writing ---
+
+int CDLL_FileRw::WriteSymbolWork(CDrawingFile& file, int kind, short number, const std::vector<BYTE>& stream)
+{
+    char tag[5] = {};
+    if (file.ReadAt(0, tag, 4) != 4 || IsKorvaneData(tag) != kind)
+        return Failed(kind == kKindSymbols ? L"not a symbol file" : L"not a sign-symbol file");
+    if (!SymbolHeaderRead(file))
+        return 0;
+    // The readers refuse a number beyond the capacity, so it is never written.
+    if (number > SymbolFileHeader.capacity)
+        return Failed(L"symbol number beyond the file's capacity");
+    CDrawingContainer container(file);
+    container.SetGeometry(SymbolGeometry(SymbolFileHeader));
+    if (!container.CheckGeometry())
+        return Failed(container.LastError());
+    if (!container.LoadFat())
+        return Failed(container.LastError());
+    if (!container.WritePage(number, stream))
+        return Failed(container.LastError());
+    if (!file.Flush())
+        return Failed(L"the symbol file cannot be written");
+    delete[] FatTable;
+    FatTable = new WORD[container.Fat().size()];
+    std::copy(container.Fat().begin(), container.Fat().end(), FatTable);
+    return 1;
+}
+
+int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, int kind, short number,
+                                   const std::vector<BYTE>& stream)
+{
+    const CString target = FileNameCheck(path);
+    const CString temp = CDrawingFile::TempPathBeside(target);
+    if (CDrawingFile::Exists(target)) {
+        if (!CDrawingFile::CopyWhole(target, temp))
+            return Failed(L"the symbol file cannot be copied for writing");
+    } else if (!SymbolDataCreate(temp, header)) {
+        return 0;
+    }
+    CDrawingFile file;
+    int result = 0;
+    if (file.OpenReadWrite(temp))
+        result = WriteSymbolWork(file, kind, number, stream);
+    else
+        Failed(L"the symbol file cannot be opened for writing");
+    const bool closed = file.Close();
+    if (result && closed && CDrawingFile::ReplaceWith(temp, target))
+        return 1;
+    CDrawingFile::Remove(temp);
+    return result ? Failed(L"the symbol file cannot be replaced") : 0;
+}
+
+namespace {
+
+// The stream of a symbol: information block, records, check byte.
+void FinishStream(std::vector<BYTE>& stream, const std::vector<BYTE>& records)
+{
+    stream.insert(stream.end(), records.begin(), records.end());
+    stream.push_back(CDLL_FileRw::GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
+}
+
+bool IsWritableNumber(short number)
+{
+    return number >= 1 && number <= kHighestSymbol;
+}
+
+}  // namespace
+
+int CDLL_FileRw::SymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count, entity* head,
+                              entity* tail, SymHeader* info, int)
+{
+    FileError.Empty();
+    if (!path || !header || !info)
+        return Failed(L"no path, header or information block");
+    if (!IsWritableNumber(number))
+        return Failed(L"symbol number outside 1 to 9999");
+    RecordHead = head;
+    RecordTail = tail;
+    std::vector<BYTE> records;
+    CRecordWriter writer(records);
+    DWORD written = 0;
+    if (count != 0 && !writer.WriteList(head, written))
+        return Failed(writer.LastError());
+    SymbolInfo = *info;
+    SymbolInfo.recordCount = written;
+    std::vector<BYTE> stream(kSymbolInfoSize);
+    if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
+        return Failed(L"the symbol text has a character code page 932 cannot hold");
+    FinishStream(stream, records);
+    return WriteSymbolStream(path, header, kKindSymbols, number, stream);
+}
+
+int CDLL_FileRw::SignSymDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count,
+                                  entity* head, entity* tail, SignSymHeader* info, int)
+{
+    FileError.Empty();
+    if (!path || !header || !info)
+        return Failed(L"no path, header or information block");
+    if (!IsWritableNumber(number))
+        return Failed(L"symbol number outside 1 to 9999");
+    RecordHead = head;
+    RecordTail = tail;
+    std::vector<BYTE> records;
+    CRecordWriter writer(records);
+    DWORD written = 0;
+    if (count != 0 && !writer.WriteList(head, written))
+        return Failed(writer.LastError());
+    SignSymbolInfo = *info;
+    SignSymbolInfo.recordCount = written;
+    std::vector<BYTE> stream(kSymbolInfoSize);
+    if (!EncodeSignSymbolInfo(SignSymbolInfo, stream.data()))
+        return Failed(L"a sign text has a character code page 932 cannot hold");
+    FinishStream(stream, records);
+    return WriteSymbolStream(path, header, kKindSignSymbols, number, stream);
+}
+
+int CDLL_FileRw::SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, short number, unsigned count,
+                                   search* selection, SymHeader* info)
+{
+    FileError.Empty();
+    if (!path || !header || !info)
+        return Failed(L"no path, header or information block");
+    if (!IsWritableNumber(number))
+        return Failed(L"symbol number outside 1 to 9999");
+    std::vector<BYTE> records;
+    CRecordWriter writer(records);
+    DWORD written = 0;
+    const int n = count > static_cast<unsigned>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+    if (!writer.WriteSelected(selection, n, written))
+        return Failed(writer.LastError());
+    SymbolInfo = *info;
+    SymbolInfo.recordCount = written;
+    std::vector<BYTE> stream(kSymbolInfoSize);
+    if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
+        return Failed(L"the symbol text has a character code page 932 cannot hold");
+    FinishStream(stream, records);
+    return WriteSymbolStream(path, header, kKindSymbols, number, stream);
+}
