@@ -152,6 +152,7 @@ int CDLL_Rawfile::ZbnDataCreate(const wchar_t* path, ZbnHeaderED* header)
     if (!rw.ZbnDataCreate(path, &zmn))
         return Fail(kErrFile, rw.FileError.GetString());
     m_ZbnHeader = *header;
+    m_bHeaderSet = true;
     m_nDrawingType = kDrawingTypeZMN;
     return 1;
 }
@@ -163,6 +164,7 @@ int CDLL_Rawfile::ZumenHeaderRead(CFile& file)
     if (!ReadZmnHeader(file, zmn))
         return 0;
     ZmnToED(zmn, m_ZbnHeader);
+    m_bHeaderSet = true;
     m_nDrawingType = kDrawingTypeZMN;
     return 1;
 }
@@ -170,6 +172,9 @@ int CDLL_Rawfile::ZumenHeaderRead(CFile& file)
 int CDLL_Rawfile::ZumenHeaderWrite(CFile& file, int)
 {
     ClearError();
+    // A copy that was never filled would blank the drawing's name and dates.
+    if (!m_bHeaderSet)
+        return Fail(kErrArgument, L"no header has been read or given");
     ZbnHeader zmn{};
     if (!ReadZmnHeader(file, zmn))
         return 0;
@@ -239,11 +244,18 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
 {
     ClearError();
     m_bDataAreaFull = 0;
-    if (header)
+    if (header) {
         m_ZbnHeader = *header;
+        m_bHeaderSet = true;
+    }
     ZbnHeader zmn{};
     if (!ReadZmnHeader(file, zmn))
         return 0;
+    // Without a header from the caller the file's own stays as it is.
+    if (!m_bHeaderSet) {
+        ZmnToED(zmn, m_ZbnHeader);
+        m_bHeaderSet = true;
+    }
     if (page < 1 || page > zmn.pageCapacity)
         return Fail(kErrArgument, L"page number outside the page table");
     CObList empty;
@@ -278,6 +290,8 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
             m_bDataAreaFull = 1;
             return Fail(kErrDataFull, why);
         }
+        if (why.Find(L"code page 932") >= 0)
+            return Fail(kErrConvert, why);
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
     m_ZbnHeader.pageCount = rw->Header.highestPage;

@@ -92,6 +92,8 @@ private:
     int ReadZmnHeader(CFile& file, ZbnHeader& zmn);
 
     CObList* m_pList;
+    // The copy holds a header (read, created or given), not the zeroed start.
+    bool m_bHeaderSet = false;
     int m_nErrorCode = kErrNone;
     CString m_strError;
 };

@@ -327,8 +327,12 @@ TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
     ASSERT_EQ(WriteCircles(file, 4, 1), 1);
     {
         CDLL_Rawfile raw;
+        // A write without a header leaves the file's own.
+        EXPECT_EQ(raw.ZumenHeaderWrite(file, 0), 0);
+        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
         ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
         EXPECT_EQ(raw.m_ZbnHeader.pageCount, 4);
+        EXPECT_EQ(ZbnText(raw.m_ZbnHeader.drawingName), CString(L"制御盤 1"));
         ZbnSetText(raw.m_ZbnHeader.drawingName, L"改訂図面");
         raw.m_ZbnHeader.fontCharSet[2] = 128;
         ZbnSetText(raw.m_ZbnHeader.fontName[2], L"MS Gothic");
