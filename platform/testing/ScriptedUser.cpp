@@ -26,6 +26,10 @@ void CScriptedUser::QueueFileDialogAnswer(const CString& path) { m_files.push_ba
 void CScriptedUser::QueueFileDialogAnswer(const std::vector<CString>& paths) { m_files.push_back(FileAnswer{false, paths}); }
 void CScriptedUser::QueueFileDialogCancel() { m_files.push_back(FileAnswer{true, {}}); }
 void CScriptedUser::QueuePopupMenuChoice(UINT command) { m_menus.push_back(command); }
+void CScriptedUser::QueueColorDialogAnswer(COLORREF color) { m_colors.emplace_back(false, color); }
+void CScriptedUser::QueueColorDialogCancel() { m_colors.emplace_back(true, 0); }
+void CScriptedUser::QueuePrintDialogAnswer(const CString& printer) { m_printers.emplace_back(false, printer); }
+void CScriptedUser::QueuePrintDialogCancel() { m_printers.emplace_back(true, CString()); }
 
 void CScriptedUser::Pump() { KvPumpPendingMessages(); }
 
@@ -85,5 +89,25 @@ bool CScriptedUser::NextPopupMenuChoice(UINT& command)
         return false;
     command = m_menus.front();
     m_menus.pop_front();
+    return true;
+}
+
+bool CScriptedUser::NextColorDialogAnswer(bool& cancel, COLORREF& color)
+{
+    if (m_colors.empty())
+        return false;
+    cancel = m_colors.front().first;
+    color = m_colors.front().second;
+    m_colors.pop_front();
+    return true;
+}
+
+bool CScriptedUser::NextPrintDialogAnswer(bool& cancel, CString& printer)
+{
+    if (m_printers.empty())
+        return false;
+    cancel = m_printers.front().first;
+    printer = m_printers.front().second;
+    m_printers.pop_front();
     return true;
 }

@@ -62,6 +62,12 @@ public:
     void QueueFileDialogAnswer(const std::vector<CString>& paths);
     void QueueFileDialogCancel();
     void QueuePopupMenuChoice(UINT command);
+    // Colour dialogs (CColorDialog, ChooseColor).
+    void QueueColorDialogAnswer(COLORREF color);
+    void QueueColorDialogCancel();
+    // Print and print set-up dialogs: OK with this printer (empty: the default).
+    void QueuePrintDialogAnswer(const CString& printer = CString());
+    void QueuePrintDialogCancel();
 
     // Lets the program run what is queued (posted messages, timers due).
     static void Pump();
@@ -73,6 +79,8 @@ public:
     void UnscriptedDialog(UINT templateId) override;
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     bool NextPopupMenuChoice(UINT& command) override;
+    bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
+    bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
 
 private:
     struct FileAnswer {
@@ -86,4 +94,6 @@ private:
     std::vector<UINT> m_run, m_unscripted, m_leftOpen;
     std::deque<FileAnswer> m_files;
     std::deque<UINT> m_menus;
+    std::deque<std::pair<bool, COLORREF>> m_colors;
+    std::deque<std::pair<bool, CString>> m_printers;
 };

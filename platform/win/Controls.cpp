@@ -539,12 +539,15 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         d->extra[kPbStep] = 10;
         return p;
     }
+    default:
+        return CreateCommonWidget(d, parent);
     }
     return CreatePlainWidget(d, parent);
 }
 
 void ControlCreated(WndData* d)
 {
+    InstallCtlColor(d);
     if (IsOwnerDrawList(d)) {
         // Fixed owner-drawn lists ask once for their item height.
         const bool fixed = d->cls->kind == Kind::ListBox ? (d->style & LBS_OWNERDRAWFIXED) != 0
@@ -1286,6 +1289,7 @@ LRESULT ControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case Kind::ScrollBar: return ScrollBarProc(d, msg, w, l, handled);
     case Kind::Dialog: return DialogProc(d, msg, w, l, handled);
     case Kind::Custom: return 0;
+    default: return CommonControlProc(d, msg, w, l, handled);
     }
     return 0;
 }

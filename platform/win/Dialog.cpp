@@ -84,6 +84,7 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
         font.setItalic(t.m_fontItalic != FALSE);
         if (d->widget != nullptr)
             d->widget->setFont(font);
+        d->font = TemplateFont(t.m_fontFace.str(), t.m_fontSize, t.m_fontWeight, t.m_fontItalic != FALSE);
     }
     const CSize base = t.GetBaseUnits();
     for (const KvDialogItem& item : t.m_items) {
@@ -100,8 +101,10 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
                 ::DestroyWindow(h);
             return FALSE;
         }
-        if (WndData* cd = Data(c); cd != nullptr && cd->widget != nullptr && !t.m_fontFace.IsEmpty())
+        if (WndData* cd = Data(c); cd != nullptr && cd->widget != nullptr && !t.m_fontFace.IsEmpty()) {
             cd->widget->setFont(font);
+            cd->font = d->font;
+        }
     }
     HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);
     const LRESULT setFocus = ::SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);

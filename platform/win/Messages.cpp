@@ -390,6 +390,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return static_cast<LRESULT>(d->text.size());
     case WM_SETFONT:
         d->font = reinterpret_cast<HFONT>(w);
+        ApplyFont(d, d->font, LOWORD(l) != 0);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(d->font);

@@ -1,6 +1,3 @@
-#include <QTabBar>
-#include <QWidget>
-
 #include "platform/core/ResourceTable.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/ScriptedUserHook.h"
@@ -22,6 +19,8 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
     ON_MESSAGE(PSM_SETCURSEL, OnSetCurSel)
+    ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
+    ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -29,6 +28,14 @@ constexpr int kMargin = 7;
 constexpr int kTabHeight = 24;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
+
+void InsertTab(HWND tabs, int at, const CString& caption)
+{
+    TCITEM it{};
+    it.mask = TCIF_TEXT;
+    it.pszText = const_cast<LPWSTR>(caption.GetString());
+    ::SendMessage(tabs, TCM_INSERTITEM, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&it));
+}
 }  // namespace
 
 CPropertySheet::CPropertySheet() = default;
@@ -58,8 +65,8 @@ void CPropertySheet::AddPage(CPropertyPage* page)
         return;
     page->m_pSheet = this;
     m_pages.push_back(page);
-    if (m_hWnd != nullptr && m_tabs != nullptr)
-        static_cast<QTabBar*>(m_tabs)->addTab(ToQ(page->m_strCaption.str()));
+    if (m_hWnd != nullptr && ::IsWindow(m_tabs))
+        InsertTab(m_tabs, GetPageCount() - 1, page->m_strCaption);
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* page) { RemovePage(GetPageIndex(page)); }
@@ -72,8 +79,8 @@ void CPropertySheet::RemovePage(int n)
     if (page->m_hWnd != nullptr)
         page->DestroyWindow();
     m_pages.erase(m_pages.begin() + n);
-    if (m_tabs != nullptr)
-        static_cast<QTabBar*>(m_tabs)->removeTab(n);
+    if (::IsWindow(m_tabs))
+        ::SendMessage(m_tabs, TCM_DELETEITEM, static_cast<WPARAM>(n), 0);
     if (m_active == n) {
         m_active = -1;
         if (!m_pages.empty() && m_hWnd != nullptr)
@@ -166,21 +173,11 @@ BOOL CPropertySheet::Build(HWND parent, bool modal, DWORD style, DWORD exStyle)
     ::SetWindowPos(hw, nullptr, 0, 0, (win.right - win.left) + cw - client.right, (win.bottom - win.top) + ch - client.bottom,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_modal = modal;
-    WndData* d = Data(hw);
-    auto* tabs = new QTabBar(d->widget);
-    tabs->setGeometry(kMargin, kMargin, cw - 2 * kMargin, kTabHeight);
-    for (CPropertyPage* page : m_pages)
-        tabs->addTab(ToQ(page->m_strCaption.str()));
-    tabs->show();
-    m_tabs = tabs;
-    QObject::connect(tabs, &QTabBar::tabBarClicked, [this](int index) {
-        if (index >= 0 && index != m_active)
-            ActivatePage(index, true);
-        // The bar shows the page that really is active.
-        if (m_tabs != nullptr)
-            static_cast<QTabBar*>(m_tabs)->setCurrentIndex(m_active);
-    });
-    tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs = ::CreateWindowEx(0, L"SysTabControl32", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, kMargin, kMargin,
+                              cw - 2 * kMargin, kTabHeight, hw,
+                              reinterpret_cast<HMENU>(static_cast<std::intptr_t>(AFX_IDC_TAB_CONTROL)), nullptr, nullptr);
+    for (int i = 0; i < GetPageCount(); ++i)
+        InsertTab(m_tabs, i, m_pages[static_cast<size_t>(i)]->m_strCaption);
     struct Button {
         int id;
         const wchar_t* text;
@@ -241,8 +238,8 @@ BOOL CPropertySheet::ActivatePage(int index, bool checkLeave)
         current->ShowWindow(SW_HIDE);
     m_active = index;
     page->ShowWindow(SW_SHOW);
-    if (m_tabs != nullptr)
-        static_cast<QTabBar*>(m_tabs)->setCurrentIndex(index);
+    if (::IsWindow(m_tabs))
+        ::SendMessage(m_tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
     return TRUE;
 }
 
@@ -282,6 +279,27 @@ void CPropertySheet::OnCancel()
         if (page->m_hWnd != nullptr)
             page->OnCancel();
     EndDialog(IDCANCEL);
+}
+
+CTabCtrl* CPropertySheet::GetTabControl() const
+{
+    return ::IsWindow(m_tabs) ? static_cast<CTabCtrl*>(CWnd::FromHandle(m_tabs)) : nullptr;
+}
+
+// A click on a tab: the active page may refuse to let go.
+void CPropertySheet::OnTabChanging(NMHDR*, LRESULT* pResult)
+{
+    CPropertyPage* current = GetActivePage();
+    *pResult = current != nullptr && current->m_hWnd != nullptr && !current->OnKillActive() ? TRUE : FALSE;
+}
+
+void CPropertySheet::OnTabChange(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    const int index = static_cast<int>(::SendMessage(m_tabs, TCM_GETCURSEL, 0, 0));
+    // The strip shows the page that really is active.
+    if (index != m_active && !ActivatePage(index, false) && ::IsWindow(m_tabs))
+        ::SendMessage(m_tabs, TCM_SETCURSEL, static_cast<WPARAM>(m_active), 0);
 }
 
 LRESULT CPropertySheet::OnSetCurSel(WPARAM index, LPARAM page)

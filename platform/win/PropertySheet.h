@@ -5,6 +5,7 @@
 // at the first that refuses.
 
 #include "platform/win/PropertyPage.h"
+#include "platform/win/TabCtrl.h"
 #include "platform/win/Wnd.h"
 
 #include <vector>
@@ -47,8 +48,9 @@ public:
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
     void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
-    // The tab strip is the second half's tab control; null until it exists.
-    CWnd* GetTabControl() const { return nullptr; }
+    // The tab strip (a tab control numbered AFX_IDC_TAB_CONTROL); null
+    // while the sheet has no window.
+    CTabCtrl* GetTabControl() const;
 
     virtual INT_PTR DoModal();
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
@@ -66,12 +68,14 @@ protected:
     int m_active = -1;
     bool m_modal = false;
     CRect m_pageRect;
-    void* m_tabs = nullptr;  // the toolkit's tab bar
+    HWND m_tabs = nullptr;  // the tab control
 
     BOOL Build(HWND parent, bool modal, DWORD style, DWORD exStyle);
     BOOL ActivatePage(int index, bool checkLeave);
     BOOL ApplyPages();
     afx_msg LRESULT OnSetCurSel(WPARAM, LPARAM);
+    afx_msg void OnTabChanging(NMHDR*, LRESULT* pResult);
+    afx_msg void OnTabChange(NMHDR*, LRESULT* pResult);
     afx_msg void OnOK();
     afx_msg void OnCancel();
     afx_msg void OnApplyNow();

@@ -29,6 +29,11 @@ public:
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
     // The next choice for a popup menu (0: dismissed); FALSE when none queued.
     virtual bool NextPopupMenuChoice(UINT& command) = 0;
+    // The next answer for a colour dialog: FALSE when none is queued.
+    virtual bool NextColorDialogAnswer(bool& cancel, COLORREF& color) { return false; }
+    // The next answer for a print dialog: the printer chosen (empty: the
+    // default one); FALSE when none is queued.
+    virtual bool NextPrintDialogAnswer(bool& cancel, CString& printer) { return false; }
 
     static CScriptedUserHook* Current();
     // Installs a hook (null removes it); returns the previous one.

@@ -118,6 +118,11 @@
 #define WM_RECALCPARENT 0x0368
 #define WM_SIZECHILD 0x0369
 #define WM_KICKIDLE 0x036A
+// RunModalLoop's flags, and the kind of loop WM_KICKIDLE comes from.
+#define MLF_NOIDLEMSG 0x0001
+#define MLF_NOKICKIDLE 0x0002
+#define MLF_SHOWONIDLE 0x0004
+#define MSGF_DIALOGBOX 0
 #define WM_QUERYCENTERWND 0x036B
 #define WM_DISABLEMODAL 0x036C
 #define WM_FLOATSTATUS 0x036D

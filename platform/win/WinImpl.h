@@ -23,7 +23,13 @@ class QTimer;
 namespace kvwin {
 
 // Built-in control kinds; a registered class of the program is Custom.
-enum class Kind { Custom, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress };
+enum class Kind { Custom, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress,
+                  ListView, Header, TreeView, Tab, DateTime, ToolTip };
+
+// The items of a common control (list, tree, tab ...), kept beside its widget.
+struct ControlState {
+    virtual ~ControlState() = default;
+};
 
 struct WndClassInfo {
     std::wstring name;
@@ -75,6 +81,7 @@ struct WndData {
     bool trackHover = false;
     // Control state the built-in procedures keep beside their widgets.
     std::map<int, LONG_PTR> extra;
+    std::unique_ptr<ControlState> state;
 };
 
 // The data of a live handle, or nullptr. UI thread only.
@@ -107,6 +114,11 @@ extern thread_local bool g_defaultReached;
 
 // The built-in control procedures (Controls.cpp).
 LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// The common controls (CommonControls.cpp): their widgets and procedures.
+QWidget* CreateCommonWidget(WndData* d, QWidget* parentWidget);
+LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);
+// The class procedure of the extended combo box, over the combo box's own.
+LRESULT ComboBoxExProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
 // Sends a control's notification to its parent as WM_COMMAND.
 void NotifyParent(HWND hwnd, UINT code);
 // Owner-draw sizing of a list or combo item, asked of the parent.
@@ -132,6 +144,14 @@ extern thread_local CurrentMessage* g_current;
 QString ToQ(const std::wstring& s);
 QString ToQ(LPCWSTR s);
 std::wstring FromQ(const QString& s);
+
+// WM_SETFONT's font on the window's widget; a template's font as a handle
+// shared by the dialogs that use it (WindowFont.cpp).
+void ApplyFont(WndData* d, HFONT font, bool redraw);
+HFONT TemplateFont(const std::wstring& face, int pointSize, int weight, bool italic);
+// Makes a built-in control ask its parent for colours (WM_CTLCOLOR...)
+// before it paints (CtlColor.cpp).
+void InstallCtlColor(WndData* d);
 
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);

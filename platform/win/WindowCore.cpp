@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
@@ -73,6 +74,14 @@ void RegisterBuiltins()
     add(L"ScrollBar", Kind::ScrollBar, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     add(L"msctls_updown32", Kind::UpDown, 0);
     add(L"msctls_progress32", Kind::Progress, 0);
+    add(L"SysListView32", Kind::ListView, CS_DBLCLKS);
+    add(L"SysHeader32", Kind::Header, CS_DBLCLKS);
+    add(L"SysTreeView32", Kind::TreeView, CS_DBLCLKS);
+    add(L"SysTabControl32", Kind::Tab, CS_DBLCLKS);
+    add(L"SysDateTimePick32", Kind::DateTime, 0);
+    add(L"tooltips_class32", Kind::ToolTip, CS_DBLCLKS | CS_SAVEBITS);
+    add(L"ComboBoxEx32", Kind::ComboBox, CS_DBLCLKS);
+    Classes()[Upper(L"ComboBoxEx32")].proc = ComboBoxExProc;
     // The class library's own window class names.
     add(L"AfxWnd", Kind::Custom, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
 }

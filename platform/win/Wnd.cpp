@@ -1,11 +1,21 @@
 // CWnd: attaching objects to handles, the message-map dispatcher,
 // reflection, and the members that wrap the window calls.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "platform/core/Exceptions.h"
 #include "platform/win/Button.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/DateTimeCtrl.h"
+#include "platform/win/HeaderCtrl.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/TabCtrl.h"
+#include "platform/win/ToolTipCtrl.h"
+#include "platform/win/TreeCtrl.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/ProgressCtrl.h"
@@ -14,6 +24,8 @@
 #include "platform/win/Static.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinImpl.h"
+#include "platform/gdi/Font.h"
+#include "platform/win/OleDropTarget.h"
 #include "platform/win/Wnd.h"
 
 using namespace kvwin;
@@ -107,6 +119,12 @@ CWnd* CWnd::FromHandle(HWND h)
         case Kind::ScrollBar: d->temp = std::make_unique<CScrollBar>(); break;
         case Kind::UpDown: d->temp = std::make_unique<CSpinButtonCtrl>(); break;
         case Kind::Progress: d->temp = std::make_unique<CProgressCtrl>(); break;
+        case Kind::ListView: d->temp = std::make_unique<CListCtrl>(); break;
+        case Kind::Header: d->temp = std::make_unique<CHeaderCtrl>(); break;
+        case Kind::TreeView: d->temp = std::make_unique<CTreeCtrl>(); break;
+        case Kind::Tab: d->temp = std::make_unique<CTabCtrl>(); break;
+        case Kind::DateTime: d->temp = std::make_unique<CDateTimeCtrl>(); break;
+        case Kind::ToolTip: d->temp = std::make_unique<CToolTipCtrl>(); break;
         default: d->temp = std::make_unique<CWnd>(); break;
         }
         d->temp->m_hWnd = h;
@@ -815,7 +833,10 @@ void CWnd::SetFont(CFont* font, BOOL redraw)
     HFONT h = FontHandle(font);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(h), redraw);
 }
-CFont* CWnd::GetFont() const { return nullptr; }
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+}
 HICON CWnd::SetIcon(HICON icon, BOOL big)
 {
     return reinterpret_cast<HICON>(SendMessage(WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
@@ -935,7 +956,7 @@ CWnd* CWnd::SetCapture() { return FromHandle(::SetCapture(m_hWnd)); }
 CWnd* CWnd::GetCapture() { return FromHandle(::GetCapture()); }
 UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT ms, TIMERPROC fn) { return ::SetTimer(m_hWnd, id, ms, fn); }
 BOOL CWnd::KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
-void CWnd::DragAcceptFiles(BOOL accept) { ModifyStyleEx(accept ? 0 : WS_EX_ACCEPTFILES, accept ? WS_EX_ACCEPTFILES : 0); }
+void CWnd::DragAcceptFiles(BOOL accept) { ::DragAcceptFiles(m_hWnd, accept); }
 
 // ---- dialog helpers ----
 
@@ -984,16 +1005,65 @@ std::map<const CWnd*, QEventLoop*>& ModalLoops()
 }
 }  // namespace
 
-int CWnd::RunModalLoop(DWORD)
+namespace {
+
+// Re-arms the idle message after the user did something, so that a modal
+// loop sends WM_KICKIDLE once each time it runs out of work, not in a spin.
+class IdleArm : public QObject {
+public:
+    bool armed = true;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::FocusIn:
+            armed = true;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int CWnd::RunModalLoop(DWORD flags)
 {
     m_bInModal = TRUE;
     QEventLoop loop;
     ModalLoops()[this] = &loop;
+    // Update handlers of menus and controls in modal dialogs run on WM_KICKIDLE.
+    IdleArm arm;
+    QMetaObject::Connection idle;
+    if ((flags & MLF_NOKICKIDLE) == 0) {
+        QCoreApplication::instance()->installEventFilter(&arm);
+        HWND self = m_hWnd;
+        idle = QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                                [&arm, self, &loop] {
+                                    if (!arm.armed)
+                                        return;
+                                    arm.armed = false;
+                                    // Sent from the loop, never from inside the dispatcher.
+                                    QTimer::singleShot(0, &loop, [self] {
+                                        if (::IsWindow(self))
+                                            ::SendMessage(self, WM_KICKIDLE, MSGF_DIALOGBOX, 0);
+                                    });
+                                });
+    }
     while (m_bInModal && ::IsWindow(m_hWnd)) {
         if (!::IsWindowVisible(m_hWnd))
             ShowWindow(SW_SHOWNORMAL);
         loop.exec();
     }
+    if (idle)
+        QObject::disconnect(idle);
+    QCoreApplication::instance()->removeEventFilter(&arm);
     ModalLoops().erase(this);
     m_bInModal = FALSE;
     return m_nModalResult;

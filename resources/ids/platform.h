@@ -14,3 +14,17 @@
 #define IDS_KV_UNKNOWN_ERROR 57343
 // COleDateTime::Format of a value whose status is invalid.
 #define IDS_KV_INVALID_DATETIME 57342
+
+// Common dialogs and help (platform_dialogs.rc); %1 is a path.
+#define IDS_KV_OPEN_TITLE 61760
+#define IDS_KV_SAVEAS_TITLE 61761
+#define IDS_KV_FILE_NOT_FOUND 61762
+#define IDS_KV_PATH_NOT_FOUND 61763
+#define IDS_KV_FILE_OVERWRITE 61764
+#define IDS_KV_FILE_CREATE 61765
+#define IDS_KV_BROWSE_FOLDER 61766
+#define IDS_KV_COLOR_TITLE 61767
+#define IDS_KV_HELP_FILE_MISSING 61768
+#define IDS_KV_HELP_TOPIC_MISSING 61769
+#define IDS_KV_HELP_TITLE 61770
+#define IDS_KV_ALL_FILES 61771

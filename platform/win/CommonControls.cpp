@@ -1,0 +1,83 @@
+// The common controls' share of the window layer: which widget each kind
+// gets, and which procedure answers its messages.
+#include <QFontMetrics>
+
+#include "platform/win/CommonImpl.h"
+
+#include <algorithm>
+
+namespace kvwin {
+
+void PaintedControl::paintEvent(QPaintEvent*)
+{
+    WndData* d = Data(m_hwnd);
+    if (d == nullptr)
+        return;
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    switch (d->cls->kind) {
+    case Kind::ListView: PaintListView(d, p); break;
+    case Kind::Header: PaintHeader(d, p); break;
+    case Kind::TreeView: PaintTreeView(d, p); break;
+    case Kind::Tab: PaintTab(d, p); break;
+    default: break;
+    }
+}
+
+LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code)
+{
+    hdr->hwndFrom = d->handle;
+    hdr->idFrom = static_cast<UINT_PTR>(d->id);
+    hdr->code = code;
+    HWND parent = d->parent;
+    if (parent == nullptr)
+        return 0;
+    return SendMessage(parent, WM_NOTIFY, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(hdr));
+}
+
+int CopyText(const std::wstring& s, LPWSTR buf, int cap)
+{
+    if (buf == nullptr || cap <= 0)
+        return 0;
+    const int n = std::min<int>(static_cast<int>(s.size()), cap - 1);
+    std::copy(s.begin(), s.begin() + n, buf);
+    buf[n] = 0;
+    return n;
+}
+
+std::wstring TextOf(LPCWSTR s) { return s != nullptr && s != LPSTR_TEXTCALLBACK ? std::wstring(s) : std::wstring(); }
+
+int RowHeight(WndData* d)
+{
+    const QFontMetrics fm(d->widget != nullptr ? d->widget->font() : QFont());
+    return std::max(fm.height() + 2, 16);
+}
+
+QWidget* CreateCommonWidget(WndData* d, QWidget* parent)
+{
+    switch (d->cls->kind) {
+    case Kind::ListView: return CreateListView(d, parent);
+    case Kind::TreeView: return CreateTreeView(d, parent);
+    case Kind::Tab: return CreateTab(d, parent);
+    case Kind::DateTime: return CreateDateTime(d, parent);
+    case Kind::ToolTip: return CreateToolTip(d, parent);
+    case Kind::Header: return new PaintedControl(d->handle, parent);
+    default: return CreatePlainWidget(d, parent);
+    }
+}
+
+LRESULT CommonControlProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
+{
+    handled = false;
+    switch (d->cls->kind) {
+    case Kind::ListView: return ListViewProc(d, msg, w, l, handled);
+    case Kind::Header: return HeaderProc(d, msg, w, l, handled);
+    case Kind::TreeView: return TreeViewProc(d, msg, w, l, handled);
+    case Kind::Tab: return TabProc(d, msg, w, l, handled);
+    case Kind::DateTime: return DateTimeProc(d, msg, w, l, handled);
+    case Kind::ToolTip: return ToolTipProc(d, msg, w, l, handled);
+    default: return 0;
+    }
+}
+
+}  // namespace kvwin

@@ -1,0 +1,54 @@
+#pragma once
+// Private to platform/win's .cpp files: the common controls' procedures and
+// the painted widget they share. Includes Qt.
+
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/win/CommCtrl.h"
+#include "platform/win/WinImpl.h"
+
+namespace kvwin {
+
+// A control drawn from its items by its kind's painter; input reaches the
+// control's procedure as messages through the bridge.
+class PaintedControl : public QWidget {
+public:
+    PaintedControl(HWND h, QWidget* parent) : QWidget(parent), m_hwnd(h) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    HWND m_hwnd;
+};
+
+// Sends a WM_NOTIFY record (its header filled here) to the control's parent.
+LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code);
+int CopyText(const std::wstring& s, LPWSTR buf, int cap);
+std::wstring TextOf(LPCWSTR s);
+// A row height that fits the control's font.
+int RowHeight(WndData* d);
+
+QWidget* CreateListView(WndData* d, QWidget* parent);
+LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+void PaintListView(WndData* d, QPainter& p);
+LRESULT HeaderProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+void PaintHeader(WndData* d, QPainter& p);
+
+QWidget* CreateTreeView(WndData* d, QWidget* parent);
+LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+void PaintTreeView(WndData* d, QPainter& p);
+
+QWidget* CreateTab(WndData* d, QWidget* parent);
+LRESULT TabProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+void PaintTab(WndData* d, QPainter& p);
+
+QWidget* CreateDateTime(WndData* d, QWidget* parent);
+QWidget* CreateToolTip(WndData* d, QWidget* parent);
+// Picture i of an image list as drawn with ILD_NORMAL; null when none.
+QImage ImageListPicture(HIMAGELIST list, int i);
+LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
+
+}  // namespace kvwin

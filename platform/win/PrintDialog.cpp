@@ -1,0 +1,269 @@
+// Print dialogs: the scripted user's printer, the toolkit's dialog on a
+// display, else Cancel on standard error; PD_RETURNDEFAULT never asks.
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/core/CodePage.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/CommDlg.h"
+#include "platform/win/PrintDialog.h"
+#include "platform/win/ScriptedUserHook.h"
+#include "platform/win/WinImpl.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PutUtf16(WCHAR* field, size_t capacity, const CString& text)
+{
+    const std::u16string u = WideToUtf16(text.GetString());
+    const size_t n = std::min(u.size(), capacity - 1);
+    std::copy(u.begin(), u.begin() + static_cast<std::ptrdiff_t>(n), field);
+    field[n] = 0;
+}
+
+HGLOBAL MakeDevMode(const CString& device, const DEVMODEW* from)
+{
+    HGLOBAL h = GlobalAlloc(GHND, sizeof(DEVMODEW));
+    auto* dm = static_cast<DEVMODEW*>(GlobalLock(h));
+    if (from != nullptr)
+        *dm = *from;
+    else {
+        dm->dmSpecVersion = 0x0401;
+        dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+        dm->dmOrientation = DMORIENT_PORTRAIT;
+        dm->dmPaperSize = DMPAPER_A4;
+        dm->dmCopies = 1;
+    }
+    dm->dmSize = sizeof(DEVMODEW);
+    PutUtf16(dm->dmDeviceName, CCHDEVICENAME, device);
+    GlobalUnlock(h);
+    return h;
+}
+
+HGLOBAL MakeDevNames(const CString& driver, const CString& device, const CString& port, bool isDefault)
+{
+    std::u16string all;
+    DEVNAMES head{};
+    const WORD base = sizeof(DEVNAMES) / sizeof(char16_t);
+    head.wDriverOffset = base;
+    all += WideToUtf16(driver.GetString()) + u'\0';
+    head.wDeviceOffset = static_cast<WORD>(base + all.size());
+    all += WideToUtf16(device.GetString()) + u'\0';
+    head.wOutputOffset = static_cast<WORD>(base + all.size());
+    all += WideToUtf16(port.GetString()) + u'\0';
+    head.wDefault = isDefault ? 1 : 0;
+    HGLOBAL h = GlobalAlloc(GHND, sizeof(DEVNAMES) + all.size() * sizeof(char16_t));
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    std::memcpy(p, &head, sizeof head);
+    std::memcpy(p + sizeof head, all.data(), all.size() * sizeof(char16_t));
+    GlobalUnlock(h);
+    return h;
+}
+
+CString DevNamesString(HGLOBAL h, int which)
+{
+    const SIZE_T size = GlobalSize(h);
+    const auto* p = static_cast<const BYTE*>(GlobalLock(h));
+    if (p == nullptr || size < sizeof(DEVNAMES))
+        return {};
+    DEVNAMES head;
+    std::memcpy(&head, p, sizeof head);
+    const WORD offsets[3] = {head.wDriverOffset, head.wDeviceOffset, head.wOutputOffset};
+    std::u16string s;
+    for (size_t at = static_cast<size_t>(offsets[which]) * 2; at + 1 < size; at += 2) {
+        const char16_t u = static_cast<char16_t>(p[at] | (p[at + 1] << 8));
+        if (u == 0)
+            break;
+        s.push_back(u);
+    }
+    GlobalUnlock(h);
+    return CString(Utf16ToWide(s));
+}
+
+short PaperOf(const QPageSize& size)
+{
+    switch (size.id()) {
+    case QPageSize::Letter: return DMPAPER_LETTER;
+    case QPageSize::Legal: return DMPAPER_LEGAL;
+    case QPageSize::A3: return DMPAPER_A3;
+    case QPageSize::A5: return DMPAPER_A5;
+    case QPageSize::JisB4: return DMPAPER_B4;
+    case QPageSize::JisB5: return DMPAPER_B5;
+    default: return DMPAPER_A4;
+    }
+}
+
+// Sets the blocks for the chosen printer; keeps the caller's settings when
+// the printer stays the same.
+void Answer(PRINTDLGW* pd, const CString& printer)
+{
+    const CString def = KvDefaultPrinterName();
+    const CString device = printer.IsEmpty() ? def : printer;
+    DEVMODEW keep{};
+    bool haveKeep = false;
+    if (pd->hDevMode != nullptr) {
+        if (const auto* dm = static_cast<const DEVMODEW*>(GlobalLock(pd->hDevMode))) {
+            if (GlobalSize(pd->hDevMode) >= sizeof(DEVMODEW)) {
+                keep = *dm;
+                haveKeep = true;
+            }
+            GlobalUnlock(pd->hDevMode);
+        }
+        GlobalFree(pd->hDevMode);
+    }
+    if (pd->hDevNames != nullptr)
+        GlobalFree(pd->hDevNames);
+    pd->hDevMode = MakeDevMode(device, haveKeep ? &keep : nullptr);
+    pd->hDevNames = MakeDevNames(L"winspool", device, CString(), device == def);
+}
+
+}  // namespace
+
+CString KvDefaultPrinterName()
+{
+    kvwin::EnsureApp();
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? CString(L"PDF") : CString(kvwin::FromQ(name));
+}
+
+BOOL PrintDlg(LPPRINTDLG pd)
+{
+    if (pd == nullptr)
+        return FALSE;
+    AfxWinInit();
+    CString printer;
+    if (pd->Flags & PD_RETURNDEFAULT) {
+        // Only the default printer's blocks, and only into empty handles.
+        if (pd->hDevMode != nullptr || pd->hDevNames != nullptr)
+            return FALSE;
+    } else if (CScriptedUserHook* hook = CScriptedUserHook::Current()) {
+        bool cancel = false;
+        if (!hook->NextPrintDialogAnswer(cancel, printer)) {
+            std::fputs("print dialog: no scripted answer; cancelled\n", stderr);
+            return FALSE;
+        }
+        if (cancel)
+            return FALSE;
+        if (!printer.IsEmpty() && printer.CompareNoCase(L"PDF") != 0 &&
+            QPrinterInfo::printerInfo(kvwin::ToQ(printer.GetString())).isNull()) {
+            std::fprintf(stderr, "print dialog: no printer \"%s\"; cancelled\n", WideToUtf8(printer.GetString()).c_str());
+            return FALSE;
+        }
+    } else if (!KvHasDisplay()) {
+        std::fputs("dialog \"Print\" needs a user and there is no display; cancelled\n", stderr);
+        return FALSE;
+    } else {
+        QPrinter qp;
+        QPrintDialog dlg(&qp);
+        if (!(pd->Flags & PD_NOPAGENUMS) && pd->nMaxPage > 0)
+            dlg.setMinMax(pd->nMinPage, pd->nMaxPage);
+        if (dlg.exec() != QDialog::Accepted)
+            return FALSE;
+        printer = CString(kvwin::FromQ(qp.printerName()));
+        Answer(pd, printer);
+        if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(pd->hDevMode))) {
+            dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+            dm->dmOrientation = qp.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE
+                                                                                      : DMORIENT_PORTRAIT;
+            dm->dmPaperSize = PaperOf(qp.pageLayout().pageSize());
+            dm->dmCopies = static_cast<short>(qp.copyCount());
+            GlobalUnlock(pd->hDevMode);
+        }
+        if (qp.printRange() == QPrinter::PageRange) {
+            pd->Flags |= PD_PAGENUMS;
+            pd->nFromPage = static_cast<WORD>(qp.fromPage());
+            pd->nToPage = static_cast<WORD>(qp.toPage());
+        }
+        pd->nCopies = static_cast<WORD>(qp.copyCount());
+        printer = CString();
+    }
+    if (pd->hDevNames == nullptr || !printer.IsEmpty() || (pd->Flags & PD_RETURNDEFAULT))
+        Answer(pd, printer);
+    if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
+        const auto* dm = static_cast<const DEVMODEW*>(GlobalLock(pd->hDevMode));
+        const CString driver = DevNamesString(pd->hDevNames, 0);
+        const CString device = DevNamesString(pd->hDevNames, 1);
+        const CString port = DevNamesString(pd->hDevNames, 2);
+        pd->hDC = CreateDCW(driver, device, port.IsEmpty() ? nullptr : port.GetString(), dm);
+        GlobalUnlock(pd->hDevMode);
+    }
+    return TRUE;
+}
+
+IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
+
+CPrintDialog::CPrintDialog(BOOL setupOnly, DWORD flags, CWnd* parent)
+{
+    m_pParentWnd = parent;
+    m_pd.lStructSize = sizeof(m_pd);
+    m_pd.Flags = flags | (setupOnly ? (PD_PRINTSETUP | PD_RETURNDC) : PD_RETURNDC);
+    m_pd.nCopies = 1;
+    m_pd.nFromPage = m_pd.nToPage = 0xFFFF;
+    m_pd.nMinPage = m_pd.nMaxPage = 1;
+}
+
+CPrintDialog::~CPrintDialog()
+{
+    if (m_pd.hDC != nullptr)
+        DeleteDC(m_pd.hDC);
+}
+
+INT_PTR CPrintDialog::DoModal()
+{
+    CWnd* owner = GetSafeOwner(m_pParentWnd, nullptr);
+    m_pd.hwndOwner = owner != nullptr ? owner->m_hWnd : nullptr;
+    if (m_pd.hDC != nullptr) {
+        DeleteDC(m_pd.hDC);
+        m_pd.hDC = nullptr;
+    }
+    return ::PrintDlg(&m_pd) ? IDOK : IDCANCEL;
+}
+
+BOOL CPrintDialog::GetDefaults()
+{
+    const DWORD flags = m_pd.Flags;
+    m_pd.Flags = (flags | PD_RETURNDEFAULT) & ~(PD_RETURNDC | PD_RETURNIC);
+    const BOOL ok = ::PrintDlg(&m_pd);
+    m_pd.Flags = flags;
+    return ok;
+}
+
+CString CPrintDialog::Name(int which) const
+{
+    return m_pd.hDevNames != nullptr ? DevNamesString(m_pd.hDevNames, which) : CString();
+}
+CString CPrintDialog::GetDriverName() const { return Name(0); }
+CString CPrintDialog::GetDeviceName() const { return Name(1); }
+CString CPrintDialog::GetPortName() const { return Name(2); }
+
+DEVMODE* CPrintDialog::GetDevMode() const
+{
+    if (m_pd.hDevMode == nullptr)
+        return nullptr;
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(m_pd.hDevMode));
+    GlobalUnlock(m_pd.hDevMode);  // blocks do not move unless reallocated
+    return dm;
+}
+
+HDC CPrintDialog::CreatePrinterDC()
+{
+    if (m_pd.hDevNames == nullptr)
+        return nullptr;
+    if (m_pd.hDC != nullptr)
+        DeleteDC(m_pd.hDC);
+    const CString port = GetPortName();
+    m_pd.hDC = CreateDCW(GetDriverName(), GetDeviceName(), port.IsEmpty() ? nullptr : port.GetString(), GetDevMode());
+    return m_pd.hDC;
+}
+
+int CPrintDialog::GetCopies() const
+{
+    if (m_pd.Flags & PD_USEDEVMODECOPIES) {
+        const DEVMODE* dm = GetDevMode();
+        return dm != nullptr && (dm->dmFields & DM_COPIES) ? dm->dmCopies : 1;
+    }
+    return m_pd.nCopies;
+}

@@ -1,0 +1,894 @@
+// The tree view: items under items, their states (several may carry
+// TVIS_SELECTED at once; the caret is the one selected item the control
+// moves itself), expanding, sorting, label editing and the notifications.
+#include <QFontMetrics>
+
+#include "platform/gdi/Gdi.h"
+#include "platform/win/CommonImpl.h"
+#include "platform/win/ImageList.h"
+
+#include <algorithm>
+#include <set>
+
+struct KvTreeItem {
+    KvTreeItem* parent = nullptr;
+    std::vector<std::unique_ptr<KvTreeItem>> children;
+    std::wstring text;
+    int image = 0;
+    int selImage = 0;
+    UINT state = 0;
+    LPARAM param = 0;
+    int cChildren = 0;  // 1: shows a button before its children exist
+};
+
+namespace kvwin {
+
+namespace {
+
+struct TreeState : ControlState {
+    KvTreeItem root;
+    std::set<KvTreeItem*> live;
+    KvTreeItem* caret = nullptr;
+    KvTreeItem* drop = nullptr;
+    KvTreeItem* first = nullptr;  // first visible item
+    HIMAGELIST images[3]{};
+    int indent = 19;
+    int itemHeight = 0;
+    HWND edit = nullptr;
+    KvTreeItem* editItem = nullptr;
+    bool ending = false;
+    QPoint press;
+    KvTreeItem* pressed = nullptr;
+    bool dragged = false;
+};
+
+TreeState* St(WndData* d) { return static_cast<TreeState*>(d->state.get()); }
+bool Live(TreeState* s, HTREEITEM h) { return h != nullptr && s->live.count(h) != 0; }
+KvTreeItem* ParentOf(TreeState* s, HTREEITEM h) { return h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr); }
+
+int IndexIn(KvTreeItem* it)
+{
+    auto& sib = it->parent->children;
+    for (size_t i = 0; i < sib.size(); ++i)
+        if (sib[i].get() == it)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Expanded(KvTreeItem* it) { return (it->state & TVIS_EXPANDED) != 0; }
+
+// Items shown in order: each item, then its children when it is expanded.
+void Visible(KvTreeItem* from, std::vector<KvTreeItem*>& out)
+{
+    for (auto& c : from->children) {
+        out.push_back(c.get());
+        if (Expanded(c.get()))
+            Visible(c.get(), out);
+    }
+}
+
+std::vector<KvTreeItem*> VisibleItems(TreeState* s)
+{
+    std::vector<KvTreeItem*> v;
+    Visible(&s->root, v);
+    return v;
+}
+
+int Depth(KvTreeItem* it)
+{
+    int n = 0;
+    for (KvTreeItem* p = it->parent; p != nullptr && p->parent != nullptr; p = p->parent)
+        ++n;
+    return n;
+}
+
+int ItemHeight(WndData* d) { return St(d)->itemHeight > 0 ? St(d)->itemHeight : RowHeight(d); }
+
+int FirstRow(WndData* d, const std::vector<KvTreeItem*>& vis)
+{
+    auto it = std::find(vis.begin(), vis.end(), St(d)->first);
+    return it == vis.end() ? 0 : static_cast<int>(it - vis.begin());
+}
+
+int PerPage(WndData* d)
+{
+    RECT rc;
+    GetClientRect(d->handle, &rc);
+    return std::max(1, static_cast<int>(rc.bottom) / ItemHeight(d));
+}
+
+void Update(WndData* d)
+{
+    if (d->widget != nullptr && d->redraw)
+        d->widget->update();
+}
+
+void FillItem(KvTreeItem* it, TVITEM& t, UINT mask)
+{
+    t.mask = mask;
+    t.hItem = it;
+    if (it == nullptr)
+        return;
+    t.state = it->state;
+    t.stateMask = 0xFFFF;
+    t.lParam = it->param;
+    t.iImage = it->image;
+    t.iSelectedImage = it->selImage;
+    t.cChildren = it->children.empty() ? it->cChildren : 1;
+}
+
+LRESULT Notify(WndData* d, UINT code, UINT action, KvTreeItem* oldItem, KvTreeItem* newItem)
+{
+    NMTREEVIEW nm{};
+    nm.action = action;
+    FillItem(oldItem, nm.itemOld, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    FillItem(newItem, nm.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+    return SendNotify(d, &nm.hdr, code);
+}
+
+BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
+{
+    const HWND h = d->handle;
+    TreeState* s = St(d);
+    if (!Live(s, it))
+        return FALSE;
+    const UINT op = code & 3;
+    const bool open = op == TVE_EXPAND || (op == TVE_TOGGLE && !Expanded(it));
+    if (open == Expanded(it) && (code & TVE_COLLAPSERESET) == 0)
+        return TRUE;
+    if (it->children.empty() && it->cChildren == 0)
+        return FALSE;
+    const UINT action = open ? TVE_EXPAND : TVE_COLLAPSE;
+    if (Notify(d, TVN_ITEMEXPANDING, action, nullptr, it) != 0)
+        return FALSE;
+    if ((d = Data(h)) == nullptr || !Live(s = St(d), it))
+        return FALSE;
+    it->state = open ? (it->state | TVIS_EXPANDED | TVIS_EXPANDEDONCE) : (it->state & ~TVIS_EXPANDED);
+    if ((code & TVE_COLLAPSERESET) != 0) {
+        it->state &= ~TVIS_EXPANDEDONCE;
+        for (auto& c : it->children)
+            s->live.erase(c.get());
+        it->children.clear();
+    }
+    // The caret does not stay hidden inside a collapsed branch.
+    if (!open)
+        for (KvTreeItem* p = s->caret != nullptr ? s->caret->parent : nullptr; p != nullptr; p = p->parent)
+            if (p == it) {
+                s->caret->state &= ~TVIS_SELECTED;
+                s->caret = it;
+                it->state |= TVIS_SELECTED;
+                break;
+            }
+    Notify(d, TVN_ITEMEXPANDED, action, nullptr, it);
+    if ((d = Data(h)) != nullptr)
+        Update(d);
+    return TRUE;
+}
+
+void EnsureVisible(WndData* d, KvTreeItem* it)
+{
+    TreeState* s = St(d);
+    if (!Live(s, it))
+        return;
+    for (KvTreeItem* p = it->parent; p != nullptr && p != &s->root; p = p->parent)
+        if (!Expanded(p)) {
+            Expand(d, p, TVE_EXPAND);
+            if ((d = Data(d->handle)) == nullptr)
+                return;
+        }
+    s = St(d);
+    const std::vector<KvTreeItem*> vis = VisibleItems(s);
+    const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin());
+    const int first = FirstRow(d, vis);
+    const int per = PerPage(d);
+    if (row < first)
+        s->first = vis[static_cast<size_t>(row)];
+    else if (row >= first + per)
+        s->first = vis[static_cast<size_t>(std::max(0, row - per + 1))];
+    Update(d);
+}
+
+// Moves the caret (TVN_SELCHANGING may refuse); other items keep their
+// TVIS_SELECTED, so a program can select several through the states.
+BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
+{
+    const HWND h = d->handle;
+    TreeState* s = St(d);
+    if (it != nullptr && !Live(s, it))
+        return FALSE;
+    KvTreeItem* old = s->caret;
+    if (old == it) {
+        if (it != nullptr)
+            EnsureVisible(d, it);
+        return TRUE;
+    }
+    if (Notify(d, TVN_SELCHANGING, action, old, it) != 0)
+        return FALSE;
+    if ((d = Data(h)) == nullptr)
+        return FALSE;
+    s = St(d);
+    if (it != nullptr && !Live(s, it))
+        return FALSE;
+    if (Live(s, old))
+        old->state &= ~TVIS_SELECTED;
+    else
+        old = nullptr;
+    s->caret = it;
+    if (it != nullptr) {
+        it->state |= TVIS_SELECTED;
+        EnsureVisible(d, it);
+        if ((d = Data(h)) == nullptr)
+            return TRUE;
+    }
+    Notify(d, TVN_SELCHANGED, action, old, it);
+    if ((d = Data(h)) != nullptr)
+        Update(d);
+    return TRUE;
+}
+
+void Forget(TreeState* s, KvTreeItem* it)
+{
+    for (auto& c : it->children)
+        Forget(s, c.get());
+    s->live.erase(it);
+    if (s->caret == it)
+        s->caret = nullptr;
+    if (s->drop == it)
+        s->drop = nullptr;
+    if (s->first == it)
+        s->first = nullptr;
+    if (s->editItem == it)
+        s->editItem = nullptr;
+}
+
+void NotifyDeleted(WndData* d, KvTreeItem* it)
+{
+    for (auto& c : it->children)
+        NotifyDeleted(d, c.get());
+    Notify(d, TVN_DELETEITEM, 0, it, nullptr);
+}
+
+BOOL DeleteItem(WndData* d, HTREEITEM h)
+{
+    const HWND hw = d->handle;
+    TreeState* s = St(d);
+    KvTreeItem* it = h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr);
+    if (it == nullptr)
+        return FALSE;
+    const bool hadCaret = s->caret != nullptr;
+    NotifyDeleted(d, it);
+    if ((d = Data(hw)) == nullptr)
+        return FALSE;
+    s = St(d);
+    if (it != &s->root && !Live(s, it))
+        return FALSE;
+    if (it == &s->root) {
+        for (auto& c : s->root.children)
+            Forget(s, c.get());
+        s->root.children.clear();
+    } else {
+        Forget(s, it);
+        auto& sib = it->parent->children;
+        sib.erase(sib.begin() + IndexIn(it));
+    }
+    if (hadCaret && s->caret == nullptr)
+        Notify(d, TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr);
+    if ((d = Data(hw)) != nullptr)
+        Update(d);
+    return TRUE;
+}
+
+HTREEITEM Insert(WndData* d, const TVINSERTSTRUCT* ins)
+{
+    TreeState* s = St(d);
+    if (ins == nullptr)
+        return nullptr;
+    KvTreeItem* parent = ParentOf(s, ins->hParent);
+    if (parent == nullptr)
+        return nullptr;
+    auto item = std::make_unique<KvTreeItem>();
+    const TVITEM& t = ins->item;
+    if ((t.mask & TVIF_TEXT) != 0)
+        item->text = TextOf(t.pszText);
+    if ((t.mask & TVIF_IMAGE) != 0)
+        item->image = t.iImage;
+    if ((t.mask & TVIF_SELECTEDIMAGE) != 0)
+        item->selImage = t.iSelectedImage;
+    if ((t.mask & TVIF_PARAM) != 0)
+        item->param = t.lParam;
+    if ((t.mask & TVIF_STATE) != 0)
+        item->state = t.state & t.stateMask;
+    if ((t.mask & TVIF_CHILDREN) != 0)
+        item->cChildren = t.cChildren;
+    item->parent = parent;
+    auto& sib = parent->children;
+    size_t at = sib.size();
+    if (ins->hInsertAfter == TVI_FIRST) {
+        at = 0;
+    } else if (ins->hInsertAfter == TVI_SORT) {
+        at = 0;
+        while (at < sib.size() && QString::compare(ToQ(sib[at]->text), ToQ(item->text), Qt::CaseInsensitive) <= 0)
+            ++at;
+    } else if (ins->hInsertAfter != TVI_LAST && Live(s, ins->hInsertAfter) && ins->hInsertAfter->parent == parent) {
+        at = static_cast<size_t>(IndexIn(ins->hInsertAfter)) + 1;
+    }
+    KvTreeItem* raw = item.get();
+    sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+    s->live.insert(raw);
+    if ((raw->state & TVIS_SELECTED) != 0 && s->caret == nullptr)
+        s->caret = raw;
+    Update(d);
+    return raw;
+}
+
+HTREEITEM Next(WndData* d, KvTreeItem* it, UINT code)
+{
+    TreeState* s = St(d);
+    auto sibling = [&](int delta) -> KvTreeItem* {
+        if (!Live(s, it))
+            return nullptr;
+        const int i = IndexIn(it) + delta;
+        auto& sib = it->parent->children;
+        return i >= 0 && i < static_cast<int>(sib.size()) ? sib[static_cast<size_t>(i)].get() : nullptr;
+    };
+    switch (code) {
+    case TVGN_ROOT: return s->root.children.empty() ? nullptr : s->root.children.front().get();
+    case TVGN_NEXT: return sibling(1);
+    case TVGN_PREVIOUS: return sibling(-1);
+    case TVGN_PARENT: return Live(s, it) && it->parent != &s->root ? it->parent : nullptr;
+    case TVGN_CHILD: {
+        KvTreeItem* p = it == nullptr || it == TVI_ROOT ? &s->root : (Live(s, it) ? it : nullptr);
+        return p != nullptr && !p->children.empty() ? p->children.front().get() : nullptr;
+    }
+    case TVGN_CARET: return s->caret;
+    case TVGN_DROPHILITE: return s->drop;
+    case TVGN_FIRSTVISIBLE: {
+        const auto vis = VisibleItems(s);
+        return vis.empty() ? nullptr : vis[static_cast<size_t>(FirstRow(d, vis))];
+    }
+    case TVGN_LASTVISIBLE: {
+        const auto vis = VisibleItems(s);
+        return vis.empty() ? nullptr : vis.back();
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        const auto vis = VisibleItems(s);
+        auto p = std::find(vis.begin(), vis.end(), it);
+        if (p == vis.end())
+            return nullptr;
+        if (code == TVGN_NEXTVISIBLE)
+            return p + 1 == vis.end() ? nullptr : *(p + 1);
+        return p == vis.begin() ? nullptr : *(p - 1);
+    }
+    default: return nullptr;
+    }
+}
+
+struct Hit {
+    KvTreeItem* item = nullptr;
+    UINT flags = TVHT_NOWHERE;
+    QRect text;
+};
+
+QRect TextRect(WndData* d, KvTreeItem* it, int row)
+{
+    TreeState* s = St(d);
+    const int h = ItemHeight(d);
+    const bool rootLines = (d->style & TVS_LINESATROOT) != 0;
+    int x = (Depth(it) + (rootLines ? 1 : 0)) * s->indent;
+    int cx = 0, cy = 0;
+    if (ImageList_GetIconSize(s->images[TVSIL_STATE], &cx, &cy))
+        x += cx;
+    if (ImageList_GetIconSize(s->images[TVSIL_NORMAL], &cx, &cy))
+        x += cx + 2;
+    const QFontMetrics fm(d->widget->font());
+    return QRect(x, row * h, fm.horizontalAdvance(ToQ(it->text)) + 6, h);
+}
+
+Hit HitAt(WndData* d, QPoint p)
+{
+    TreeState* s = St(d);
+    Hit hit;
+    RECT rc;
+    GetClientRect(d->handle, &rc);
+    if (p.y() < 0) {
+        hit.flags = TVHT_ABOVE;
+        return hit;
+    }
+    if (p.y() >= rc.bottom) {
+        hit.flags = TVHT_BELOW;
+        return hit;
+    }
+    const auto vis = VisibleItems(s);
+    const int row = FirstRow(d, vis) + p.y() / ItemHeight(d);
+    if (row >= static_cast<int>(vis.size()))
+        return hit;
+    KvTreeItem* it = vis[static_cast<size_t>(row)];
+    const QRect text = TextRect(d, it, p.y() / ItemHeight(d));
+    hit.item = it;
+    hit.text = text;
+    const int indentEnd = (Depth(it) + ((d->style & TVS_LINESATROOT) != 0 ? 1 : 0)) * s->indent;
+    int cx = 0, cy = 0;
+    const int icon = ImageList_GetIconSize(s->images[TVSIL_NORMAL], &cx, &cy) ? cx + 2 : 0;
+    if (p.x() >= text.left() && p.x() <= text.right())
+        hit.flags = TVHT_ONITEMLABEL;
+    else if (p.x() >= text.left() - icon && p.x() < text.left())
+        hit.flags = TVHT_ONITEMICON;
+    else if (p.x() < indentEnd && p.x() >= indentEnd - s->indent && (!it->children.empty() || it->cChildren != 0) &&
+             (d->style & TVS_HASBUTTONS) != 0)
+        hit.flags = TVHT_ONITEMBUTTON;
+    else if (p.x() < indentEnd)
+        hit.flags = TVHT_ONITEMINDENT;
+    else
+        hit.flags = TVHT_ONITEMRIGHT;
+    return hit;
+}
+
+void SortChildren(KvTreeItem* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
+{
+    std::stable_sort(p->children.begin(), p->children.end(), [&](const auto& a, const auto& b) {
+        return fn != nullptr ? fn(a->param, b->param, data) < 0 : QString::compare(ToQ(a->text), ToQ(b->text), Qt::CaseInsensitive) < 0;
+    });
+    if (recurse)
+        for (auto& c : p->children)
+            SortChildren(c.get(), true, fn, data);
+}
+
+void EndEdit(HWND tree, bool cancel);
+
+LRESULT EditorProc(HWND h, UINT msg, WPARAM w, LPARAM l)
+{
+    WndData* ed = Data(h);
+    HWND tree = ed != nullptr ? ed->parent : nullptr;
+    if (msg == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS;
+    if (msg == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE)) {
+        EndEdit(tree, w == VK_ESCAPE);
+        return 0;
+    }
+    if (msg == WM_KILLFOCUS) {
+        const LRESULT r = CallWindowProc(::DefWindowProc, h, msg, w, l);
+        EndEdit(tree, false);
+        return r;
+    }
+    return CallWindowProc(::DefWindowProc, h, msg, w, l);
+}
+
+HWND BeginEdit(WndData* d, KvTreeItem* it)
+{
+    const HWND h = d->handle;
+    TreeState* s = St(d);
+    if (!Live(s, it))
+        return nullptr;
+    if (s->edit != nullptr)
+        EndEdit(h, false);
+    if ((d = Data(h)) == nullptr || !Live(s = St(d), it))
+        return nullptr;
+    NMTVDISPINFO nm{};
+    std::wstring text = it->text;
+    FillItem(it, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT);
+    nm.item.pszText = text.data();
+    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    if (SendNotify(d, &nm.hdr, TVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Live(s = St(d), it))
+        return nullptr;
+    EnsureVisible(d, it);
+    const auto vis = VisibleItems(s);
+    const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
+    const QRect r = TextRect(d, it, row);
+    HWND e = CreateWindowEx(0, L"Edit", it->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left(), r.top(),
+                            std::max(r.width() + 20, 60), r.height(), h, nullptr, nullptr, nullptr);
+    if (e == nullptr || (d = Data(h)) == nullptr)
+        return nullptr;
+    s = St(d);
+    s->edit = e;
+    s->editItem = it;
+    SetWindowLongPtr(e, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc));
+    SendMessage(e, EM_SETSEL, 0, -1);
+    SetFocus(e);
+    return e;
+}
+
+// TVN_ENDLABELEDIT: the text is kept when the parent answers TRUE; a
+// cancelled edit sends a null text.
+void EndEdit(HWND tree, bool cancel)
+{
+    WndData* d = Data(tree);
+    if (d == nullptr || d->cls->kind != Kind::TreeView)
+        return;
+    TreeState* s = St(d);
+    if (s->edit == nullptr || s->ending)
+        return;
+    s->ending = true;
+    const HWND e = s->edit;
+    KvTreeItem* it = s->editItem;
+    std::wstring text = KvGetWindowText(e).GetString();
+    NMTVDISPINFO nm{};
+    FillItem(Live(s, it) ? it : nullptr, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
+    nm.item.pszText = cancel ? nullptr : text.data();
+    nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    const LRESULT keep = SendNotify(d, &nm.hdr, TVN_ENDLABELEDIT);
+    if ((d = Data(tree)) == nullptr)
+        return;
+    s = St(d);
+    if (!cancel && keep != 0 && Live(s, it))
+        it->text = nm.item.pszText != nullptr ? std::wstring(nm.item.pszText) : text;
+    s->edit = nullptr;
+    s->editItem = nullptr;
+    s->ending = false;
+    if (IsWindow(e)) {
+        if (GetFocus() == e)
+            SetFocus(tree);
+        DestroyWindow(e);
+    }
+    Update(d);
+}
+
+void Click(WndData* d, UINT code, QPoint p)
+{
+    NMHDR nm{};
+    (void)p;
+    SendNotify(d, &nm, code);
+}
+
+}  // namespace
+
+QWidget* CreateTreeView(WndData* d, QWidget* parent)
+{
+    d->state = std::make_unique<TreeState>();
+    return new PaintedControl(d->handle, parent);
+}
+
+void PaintTreeView(WndData* d, QPainter& p)
+{
+    TreeState* s = St(d);
+    const auto vis = VisibleItems(s);
+    const int first = FirstRow(d, vis);
+    const int per = PerPage(d) + 1;
+    const int h = ItemHeight(d);
+    p.setFont(d->widget->font());
+    const bool focused = GetFocus() == d->handle || (d->style & TVS_SHOWSELALWAYS) != 0;
+    for (int r = 0; r < per && first + r < static_cast<int>(vis.size()); ++r) {
+        KvTreeItem* it = vis[static_cast<size_t>(first + r)];
+        const QRect text = TextRect(d, it, r);
+        const int indentEnd = (Depth(it) + ((d->style & TVS_LINESATROOT) != 0 ? 1 : 0)) * s->indent;
+        if ((d->style & TVS_HASBUTTONS) != 0 && (!it->children.empty() || it->cChildren != 0) && indentEnd > 0) {
+            const QRect box(indentEnd - s->indent + (s->indent - 9) / 2, r * h + (h - 9) / 2, 8, 8);
+            p.setPen(Qt::gray);
+            p.drawRect(box);
+            p.setPen(Qt::black);
+            p.drawLine(box.left() + 2, box.center().y(), box.right() - 2, box.center().y());
+            if (!Expanded(it))
+                p.drawLine(box.center().x(), box.top() + 2, box.center().x(), box.bottom() - 2);
+        }
+        int cx = 0, cy = 0;
+        if (ImageList_GetIconSize(s->images[TVSIL_NORMAL], &cx, &cy)) {
+            QImage icon;
+            HDC dc = BeginItemImage(icon, QSize(cx, cy));
+            const bool sel = (it->state & TVIS_SELECTED) != 0;
+            ImageList_Draw(s->images[TVSIL_NORMAL], sel ? it->selImage : it->image, dc, 0, 0, ILD_NORMAL);
+            EndItemImage(dc);
+            p.drawImage(text.left() - cx - 2, r * h + (h - cy) / 2, icon);
+        }
+        const bool hilite = ((it->state & TVIS_SELECTED) != 0 && focused) || (it->state & TVIS_DROPHILITED) != 0;
+        if (hilite)
+            p.fillRect(text, QColor(GetRValue(GetSysColor(COLOR_HIGHLIGHT)), GetGValue(GetSysColor(COLOR_HIGHLIGHT)), GetBValue(GetSysColor(COLOR_HIGHLIGHT))));
+        p.setPen(hilite ? Qt::white : Qt::black);
+        QFont f = d->widget->font();
+        f.setBold((it->state & TVIS_BOLD) != 0);
+        p.setFont(f);
+        p.drawText(text.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, ToQ(it->text));
+    }
+}
+
+LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
+{
+    handled = true;
+    TreeState* s = St(d);
+    if (s == nullptr) {
+        handled = false;
+        return 0;
+    }
+    const HWND h = d->handle;
+    switch (msg) {
+    case TVM_INSERTITEM:
+        return reinterpret_cast<LRESULT>(Insert(d, reinterpret_cast<const TVINSERTSTRUCT*>(l)));
+    case TVM_DELETEITEM:
+        return DeleteItem(d, reinterpret_cast<HTREEITEM>(l));
+    case TVM_GETCOUNT:
+        return static_cast<LRESULT>(s->live.size());
+    case TVM_GETNEXTITEM:
+        return reinterpret_cast<LRESULT>(Next(d, reinterpret_cast<HTREEITEM>(l), static_cast<UINT>(w)));
+    case TVM_SELECTITEM: {
+        auto* it = reinterpret_cast<HTREEITEM>(l);
+        if (it != nullptr && !Live(s, it))
+            return FALSE;
+        if (w == TVGN_CARET)
+            return SelectCaret(d, it, TVC_UNKNOWN);
+        if (w == TVGN_DROPHILITE) {
+            if (Live(s, s->drop))
+                s->drop->state &= ~TVIS_DROPHILITED;
+            s->drop = it;
+            if (it != nullptr)
+                it->state |= TVIS_DROPHILITED;
+            Update(d);
+            return TRUE;
+        }
+        if (w == TVGN_FIRSTVISIBLE) {
+            EnsureVisible(d, it);
+            if ((d = Data(h)) != nullptr)
+                St(d)->first = it;
+            return TRUE;
+        }
+        return FALSE;
+    }
+    case TVM_GETITEM:
+    case TVM_SETITEM: {
+        auto* t = reinterpret_cast<TVITEM*>(l);
+        if (t == nullptr || !Live(s, t->hItem))
+            return FALSE;
+        KvTreeItem* it = t->hItem;
+        if (msg == TVM_GETITEM) {
+            if ((t->mask & TVIF_TEXT) != 0)
+                CopyText(it->text, t->pszText, t->cchTextMax);
+            if ((t->mask & TVIF_IMAGE) != 0)
+                t->iImage = it->image;
+            if ((t->mask & TVIF_SELECTEDIMAGE) != 0)
+                t->iSelectedImage = it->selImage;
+            if ((t->mask & TVIF_PARAM) != 0)
+                t->lParam = it->param;
+            if ((t->mask & TVIF_STATE) != 0)
+                t->state = it->state & t->stateMask;
+            if ((t->mask & TVIF_CHILDREN) != 0)
+                t->cChildren = it->children.empty() ? it->cChildren : 1;
+            return TRUE;
+        }
+        if ((t->mask & TVIF_TEXT) != 0)
+            it->text = TextOf(t->pszText);
+        if ((t->mask & TVIF_IMAGE) != 0)
+            it->image = t->iImage;
+        if ((t->mask & TVIF_SELECTEDIMAGE) != 0)
+            it->selImage = t->iSelectedImage;
+        if ((t->mask & TVIF_PARAM) != 0)
+            it->param = t->lParam;
+        if ((t->mask & TVIF_CHILDREN) != 0)
+            it->cChildren = t->cChildren;
+        if ((t->mask & TVIF_STATE) != 0) {
+            const UINT mask = t->stateMask;
+            const UINT expandBits = mask & TVIS_EXPANDED;
+            it->state = (it->state & ~(mask & ~TVIS_EXPANDED)) | (t->state & mask & ~TVIS_EXPANDED);
+            // Setting the expanded state itself does not notify, as on Windows.
+            if (expandBits != 0)
+                it->state = (it->state & ~TVIS_EXPANDED) | (t->state & TVIS_EXPANDED);
+            if ((mask & TVIS_SELECTED) != 0 && (t->state & TVIS_SELECTED) == 0 && s->caret == it)
+                s->caret = nullptr;
+        }
+        Update(d);
+        return TRUE;
+    }
+    case TVM_GETITEMSTATE: {
+        auto* it = reinterpret_cast<HTREEITEM>(w);
+        return Live(s, it) ? static_cast<LRESULT>(it->state & static_cast<UINT>(l)) : 0;
+    }
+    case TVM_EXPAND:
+        return Expand(d, reinterpret_cast<HTREEITEM>(l), static_cast<UINT>(w));
+    case TVM_ENSUREVISIBLE:
+        EnsureVisible(d, reinterpret_cast<HTREEITEM>(l));
+        return TRUE;
+    case TVM_GETITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(l);
+        if (r == nullptr)
+            return FALSE;
+        KvTreeItem* it = *reinterpret_cast<HTREEITEM*>(r);
+        if (!Live(s, it))
+            return FALSE;
+        const auto vis = VisibleItems(s);
+        auto p = std::find(vis.begin(), vis.end(), it);
+        if (p == vis.end())
+            return FALSE;
+        const int row = static_cast<int>(p - vis.begin()) - FirstRow(d, vis);
+        RECT rc;
+        GetClientRect(h, &rc);
+        const QRect q = w != 0 ? TextRect(d, it, row) : QRect(0, row * ItemHeight(d), rc.right, ItemHeight(d));
+        *r = RECT{q.left(), q.top(), q.left() + q.width(), q.top() + q.height()};
+        return TRUE;
+    }
+    case TVM_HITTEST: {
+        auto* ht = reinterpret_cast<TVHITTESTINFO*>(l);
+        if (ht == nullptr)
+            return 0;
+        const Hit hit = HitAt(d, QPoint(ht->pt.x, ht->pt.y));
+        ht->flags = hit.flags;
+        ht->hItem = hit.item;
+        return reinterpret_cast<LRESULT>(hit.item);
+    }
+    case TVM_SORTCHILDREN:
+    case TVM_SORTCHILDRENCB: {
+        KvTreeItem* p;
+        PFNTVCOMPARE fn = nullptr;
+        LPARAM data = 0;
+        if (msg == TVM_SORTCHILDREN) {
+            p = ParentOf(s, reinterpret_cast<HTREEITEM>(l));
+        } else {
+            auto* cb = reinterpret_cast<const TVSORTCB*>(l);
+            if (cb == nullptr)
+                return FALSE;
+            p = ParentOf(s, cb->hParent);
+            fn = cb->lpfnCompare;
+            data = cb->lParam;
+        }
+        if (p == nullptr)
+            return FALSE;
+        SortChildren(p, w != 0, fn, data);
+        Update(d);
+        return TRUE;
+    }
+    case TVM_SETIMAGELIST: {
+        if (w > TVSIL_STATE)
+            return 0;
+        HIMAGELIST old = s->images[w];
+        s->images[w] = reinterpret_cast<HIMAGELIST>(l);
+        Update(d);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case TVM_GETIMAGELIST:
+        return w <= TVSIL_STATE ? reinterpret_cast<LRESULT>(s->images[w]) : 0;
+    case TVM_GETVISIBLECOUNT:
+        return PerPage(d);
+    case TVM_GETINDENT:
+        return s->indent;
+    case TVM_SETINDENT:
+        s->indent = std::max(static_cast<int>(w), 4);
+        Update(d);
+        return TRUE;
+    case TVM_GETITEMHEIGHT:
+        return ItemHeight(d);
+    case TVM_SETITEMHEIGHT: {
+        const int old = ItemHeight(d);
+        s->itemHeight = static_cast<int>(w) == -1 ? 0 : static_cast<int>(w);
+        Update(d);
+        return old;
+    }
+    case TVM_EDITLABEL:
+        return reinterpret_cast<LRESULT>(BeginEdit(d, reinterpret_cast<HTREEITEM>(l)));
+    case TVM_ENDEDITLABELNOW:
+        EndEdit(h, w != 0);
+        return TRUE;
+    case TVM_GETEDITCONTROL:
+        return reinterpret_cast<LRESULT>(s->edit);
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+        SetFocus(h);
+        if ((d = Data(h)) == nullptr)
+            return 0;
+        const QPoint p(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        const Hit hit = HitAt(d, p);
+        if (msg == WM_RBUTTONDOWN) {
+            Click(d, NM_RCLICK, p);
+            return 0;
+        }
+        if (hit.item != nullptr && hit.flags == TVHT_ONITEMBUTTON) {
+            Expand(d, hit.item, TVE_TOGGLE);
+            return 0;
+        }
+        if (hit.item != nullptr && (hit.flags & (TVHT_ONITEM | TVHT_ONITEMRIGHT | TVHT_ONITEMINDENT)) != 0)
+            SelectCaret(d, hit.item, TVC_BYMOUSE);
+        if ((d = Data(h)) == nullptr)
+            return 0;
+        s = St(d);
+        s->press = p;
+        s->pressed = hit.item;
+        s->dragged = false;
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (s->pressed != nullptr && !s->dragged && (w & MK_LBUTTON) != 0 && (d->style & TVS_DISABLEDRAGDROP) == 0) {
+            const QPoint p(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+            if ((p - s->press).manhattanLength() > 4 && Live(s, s->pressed)) {
+                s->dragged = true;
+                NMTREEVIEW nm{};
+                FillItem(s->pressed, nm.itemNew, TVIF_HANDLE | TVIF_STATE | TVIF_PARAM);
+                nm.ptDrag = POINT{s->press.x(), s->press.y()};
+                SendNotify(d, &nm.hdr, TVN_BEGINDRAG);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (!s->dragged)
+            Click(d, NM_CLICK, QPoint(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))));
+        if ((d = Data(h)) != nullptr) {
+            St(d)->pressed = nullptr;
+            St(d)->dragged = false;
+        }
+        return 0;
+    case WM_LBUTTONDBLCLK: {
+        const QPoint p(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        const Hit hit = HitAt(d, p);
+        // The parent may take the double click (nonzero) and keep the item as it is.
+        NMHDR nm{};
+        const LRESULT took = SendNotify(d, &nm, NM_DBLCLK);
+        if (took == 0 && (d = Data(h)) != nullptr && hit.item != nullptr && (hit.flags & TVHT_ONITEM) != 0)
+            Expand(d, hit.item, TVE_TOGGLE);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        struct {
+            NMHDR hdr;
+            WORD wVKey;
+            UINT flags;
+        } kd{};
+        kd.wVKey = static_cast<WORD>(w);
+        SendNotify(d, &kd.hdr, TVN_KEYDOWN);
+        if ((d = Data(h)) == nullptr)
+            return 0;
+        s = St(d);
+        KvTreeItem* cur = s->caret;
+        KvTreeItem* to = nullptr;
+        switch (w) {
+        case VK_UP: to = Next(d, cur, TVGN_PREVIOUSVISIBLE); break;
+        case VK_DOWN: to = cur == nullptr ? Next(d, nullptr, TVGN_ROOT) : Next(d, cur, TVGN_NEXTVISIBLE); break;
+        case VK_HOME: to = Next(d, nullptr, TVGN_ROOT); break;
+        case VK_END: to = Next(d, nullptr, TVGN_LASTVISIBLE); break;
+        case VK_LEFT:
+            if (cur != nullptr && Expanded(cur))
+                Expand(d, cur, TVE_COLLAPSE);
+            else
+                to = Next(d, cur, TVGN_PARENT);
+            break;
+        case VK_RIGHT:
+            if (cur != nullptr && !Expanded(cur))
+                Expand(d, cur, TVE_EXPAND);
+            else
+                to = Next(d, cur, TVGN_CHILD);
+            break;
+        case VK_F2:
+            if (cur != nullptr && (d->style & TVS_EDITLABELS) != 0)
+                BeginEdit(d, cur);
+            break;
+        default: break;
+        }
+        if (to != nullptr && (d = Data(h)) != nullptr)
+            SelectCaret(d, to, TVC_BYKEYBOARD);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+    case WM_VSCROLL: {
+        const auto vis = VisibleItems(s);
+        int first = FirstRow(d, vis);
+        if (msg == WM_MOUSEWHEEL) {
+            first -= static_cast<short>(HIWORD(w)) / 120 * 3;
+        } else {
+            switch (LOWORD(w)) {
+            case SB_LINEUP: --first; break;
+            case SB_LINEDOWN: ++first; break;
+            case SB_PAGEUP: first -= PerPage(d); break;
+            case SB_PAGEDOWN: first += PerPage(d); break;
+            case SB_TOP: first = 0; break;
+            case SB_BOTTOM: first = static_cast<int>(vis.size()); break;
+            case SB_THUMBPOSITION:
+            case SB_THUMBTRACK: first = static_cast<short>(HIWORD(w)); break;
+            default: break;
+            }
+        }
+        first = std::clamp(first, 0, std::max(0, static_cast<int>(vis.size()) - PerPage(d)));
+        s->first = vis.empty() ? nullptr : vis[static_cast<size_t>(first)];
+        Update(d);
+        return 0;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        NMHDR nm{};
+        SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+        if ((d = Data(h)) != nullptr)
+            Update(d);
+        g_defaultReached = true;
+        return 0;
+    }
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+}  // namespace kvwin
