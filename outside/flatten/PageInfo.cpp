@@ -2,7 +2,9 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 CPageInfo::CPageInfo()
 {
@@ -24,5 +26,9 @@ bool CPageInfo::operator==(const CPageInfo& o) const
            gridLayout == o.gridLayout && gridOriginX == o.gridOriginX && gridOriginY == o.gridOriginY &&
            rowCount == o.rowCount && columnCount == o.columnCount && rowPitch == o.rowPitch &&
            columnPitch == o.columnPitch && m_tmCreate == o.m_tmCreate && m_tmUpdate == o.m_tmUpdate &&
-           m_bMarking == o.m_bMarking;
+           m_bMarking == o.m_bMarking && m_tmPrint == o.m_tmPrint && m_bPrintMark == o.m_bPrintMark &&
+           m_strFormatName == o.m_strFormatName && m_strSymbolLibrary == o.m_strSymbolLibrary &&
+           std::equal(std::begin(m_dwLayerDisp), std::end(m_dwLayerDisp), std::begin(o.m_dwLayerDisp)) &&
+           std::equal(std::begin(m_dwLayerLock), std::end(m_dwLayerLock), std::begin(o.m_dwLayerLock)) &&
+           std::equal(std::begin(m_dwLayerPrint), std::end(m_dwLayerPrint), std::begin(o.m_dwLayerPrint));
 }

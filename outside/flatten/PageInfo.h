@@ -47,6 +47,19 @@ public:
     std::int64_t m_tmUpdate = 0;
     int m_bMarking = 0;            // the page holds review markings
 
+    // Kept by the page-file library beside the page block (lost in the old
+    // family's block until its extension records come).
+    std::int64_t m_tmPrint = 0;    // last printed, 0 never
+    int m_bPrintMark = 0;          // marked for printing
+    CString m_strFormatName;       // the page's format file
+    CString m_strSymbolLibrary;    // the page's symbol library
+    // Layer sets: bit n is bit n % 32 of word n / 32.
+    DWORD m_dwLayerDisp[8] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                              0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    DWORD m_dwLayerLock[8] = {};
+    DWORD m_dwLayerPrint[8] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                               0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+
     DataInfo m_FileInfo;
     DataApl m_FileApl;
 };

@@ -1,0 +1,377 @@
+// Drawings of the Ver4.0 layout written and read through CDLL_Rawfile: the
+// entities and the page record come back, the page table and FAT stay sound
+// across rewrites, and a damaged file fails with a reason.
+#include "outside/streamer/DLL_Rawfile.h"
+
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/ContPoint.h"
+#include "outside/entcore/ElecLine.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/OR.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "outside/flatten/DataMemConv.h"
+#include "platform/core/files/File.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Scratch {
+    std::string path;
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "streamerXXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~Scratch() { std::filesystem::remove_all(path); }
+    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
+};
+
+void DeleteAll(CObList& list)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        delete static_cast<CEntity*>(list.GetNext(pos));
+    list.RemoveAll();
+}
+
+std::vector<CEntity*> Items(const CObList& list)
+{
+    std::vector<CEntity*> out;
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        out.push_back(static_cast<CEntity*>(list.GetNext(pos)));
+    return out;
+}
+
+std::vector<BYTE> Bytes(const CString& path)
+{
+    std::ifstream in(std::string(CStringA(path).GetString()), std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int U16(const std::vector<BYTE>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+// A new Ver4.0 drawing at path.
+void Create(const CString& path)
+{
+    CDLL_Rawfile raw;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInit(&header);
+    ZbnSetText(header.drawingName, L"制御盤 1");
+    ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+}
+
+// Writes n circles as page; the header copy comes back through header.
+int WriteCircles(CFile& file, short page, int n, ZbnHeaderED* header = nullptr)
+{
+    CObList list;
+    for (int i = 0; i < n; ++i) {
+        auto* c = new CCircle;
+        c->m_ptCenter = CDoublePoint(i, i);
+        c->m_dRadius = c->m_dRadius2 = 5;
+        list.AddTail(c);
+    }
+    CDLL_Rawfile raw(&list);
+    CPageInfo info;
+    const int ok = raw.OpenedZbnDataWrite(file, header, page, &info, 0);
+    DeleteAll(list);
+    return ok;
+}
+
+TEST(Rawfile, APageOfEntitiesComesBackFromAVer40Drawing)
+{
+    Scratch folder;
+    const CString path = folder.File("A.ZMN");
+    Create(path);
+
+    CObList page;
+    auto* pen = new CMovePen(CDoublePoint(10, 10));
+    pen->m_nLayer = 3;
+    page.AddTail(pen);
+    auto* line = new CLine(CDoublePoint(110, 10));
+    line->m_pStart = pen;
+    line->m_nLayer = 3;
+    page.AddTail(line);
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(50, 60);
+    circle->m_dRadius = circle->m_dRadius2 = 25;
+    page.AddTail(circle);
+    auto* text = new CText;
+    text->m_Text = L"制御回路 A";
+    text->m_ptOrigin = CDoublePoint(5, 6);
+    text->m_dHeight = 35;
+    page.AddTail(text);
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(300, 400);
+    symbol->m_nSymNo = 77;
+    symbol->m_strLibName = L"標準";
+    page.AddTail(symbol);
+    auto* eline = new CElecLine;
+    eline->m_ptEnd = CDoublePoint(0, 500);
+    page.AddTail(eline);
+    auto* orb = new COR;
+    orb->m_nCount = 3;
+    page.AddTail(orb);
+    auto* point = new CContPoint;
+    point->m_Point = CDoublePoint(-1, -2);
+    page.AddTail(point);
+
+    CPageInfo record;
+    record.m_strPageName = L"主回路";
+    record.m_strDeviceCode = L"M1";
+    record.paperKind = 3;
+    record.pageKind = 1;
+    record.rowCount = 20;
+    record.rowPitch = 100;
+
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ZbnHeaderED header;
+    {
+        CDLL_Rawfile raw(&page);
+        UINT none = 0;
+        ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        EXPECT_EQ(raw.m_nDrawingType, kDrawingTypeZMN);
+        EXPECT_EQ(ZbnText(header.drawingName), CString(L"制御盤 1"));
+        EXPECT_EQ(header.pageCapacity, 3001);
+        ASSERT_EQ(raw.OpenedZbnDataWrite(file, &header, 2, &record, 1), 1) << raw.GetLastErrorString().GetString();
+        EXPECT_EQ(header.pageCount, 2);
+    }
+
+    CObList back;
+    CDLL_Rawfile reader(&back);
+    UINT count = 0;
+    CPageInfo readRecord;
+    ZbnHeaderED readHeader;
+    ASSERT_EQ(reader.OpenedZbnDataRead(file, &readHeader, 2, count, &readRecord), 1)
+        << reader.GetLastErrorString().GetString();
+    EXPECT_EQ(readHeader.pageCount, 2);
+    EXPECT_EQ(reader.IsPageExist(file, 2), 1);
+    EXPECT_EQ(reader.IsPageExist(file, 1), 0);
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 0);
+    EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrNoPage);
+
+    const auto a = Items(page);
+    const auto b = Items(back);
+    ASSERT_EQ(b.size(), a.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(b[i]->m_nType, a[i]->m_nType) << i;
+    EXPECT_TRUE(*static_cast<CMovePen*>(b[0]) == *pen);
+    EXPECT_TRUE(*static_cast<CLine*>(b[1]) == *line);
+    EXPECT_TRUE(*static_cast<CCircle*>(b[2]) == *circle);
+    EXPECT_TRUE(*static_cast<CText*>(b[3]) == *text);
+    EXPECT_TRUE(*static_cast<CSymbol*>(b[4]) == *symbol);
+    EXPECT_TRUE(*static_cast<CElecLine*>(b[5]) == *eline);
+    EXPECT_TRUE(*static_cast<COR*>(b[6]) == *orb);
+    EXPECT_TRUE(*static_cast<CContPoint*>(b[7]) == *point);
+
+    EXPECT_EQ(readRecord.m_strPageName, record.m_strPageName);
+    EXPECT_EQ(readRecord.m_strDeviceCode, record.m_strDeviceCode);
+    EXPECT_EQ(readRecord.paperKind, 3);
+    EXPECT_EQ(readRecord.pageKind, 1);
+    EXPECT_EQ(readRecord.rowCount, 20);
+    EXPECT_EQ(readRecord.rowPitch, 100);
+    CPageInfo alone;
+    ASSERT_EQ(reader.GetPageInfo(file, 2, alone), 1);
+    EXPECT_TRUE(alone == readRecord);
+    file.Close();
+    DeleteAll(page);
+    DeleteAll(back);
+}
+
+// Every cluster the FAT holds belongs to exactly one page's chain.
+void ExpectSoundTables(const std::vector<BYTE>& b, std::vector<std::vector<int>>& chains)
+{
+    const std::size_t table = 1792, fat = 10795;
+    std::set<int> owned;
+    chains.assign(4, {});
+    for (int page = 1; page <= 3; ++page) {
+        if (b[table + 3 * page] != 0)
+            continue;
+        int c = U16(b, table + 3 * page + 1);
+        while (c != 0xFFFE) {
+            ASSERT_LT(c, 10000);
+            ASSERT_TRUE(owned.insert(c).second) << "cluster " << c << " in two chains";
+            chains[page].push_back(c);
+            c = U16(b, fat + 2 * c);
+        }
+    }
+    for (int k = 0; k < 10000; ++k) {
+        if (U16(b, fat + 2 * k) != 0xFFFF) {
+            EXPECT_TRUE(owned.count(k)) << "cluster " << k << " used by no page";
+        }
+    }
+}
+
+TEST(Rawfile, ARewriteTakesFreshClustersAndReleasesTheOldChain)
+{
+    Scratch folder;
+    const CString path = folder.File("B.ZMN");
+    Create(path);
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_EQ(WriteCircles(file, 1, 200), 1);  // several clusters
+    ASSERT_EQ(WriteCircles(file, 2, 1), 1);
+    std::vector<std::vector<int>> chains;
+    ExpectSoundTables(Bytes(path), chains);
+    const std::vector<int> big = chains[1];
+    ASSERT_GT(big.size(), 2u);
+    EXPECT_EQ(big.front(), 0);
+    EXPECT_EQ(chains[2], std::vector<int>{static_cast<int>(big.size())});
+
+    ZbnHeaderED header{};
+    ASSERT_EQ(WriteCircles(file, 1, 3, &header), 1);
+    EXPECT_EQ(header.pageCount, 2);
+    ExpectSoundTables(Bytes(path), chains);
+    // The new chain was taken while the old one still held its clusters.
+    EXPECT_EQ(chains[1], std::vector<int>{static_cast<int>(big.size()) + 1});
+    // The lowest free cluster is the old chain's first one.
+    ASSERT_EQ(WriteCircles(file, 3, 1), 1);
+    ExpectSoundTables(Bytes(path), chains);
+    EXPECT_EQ(chains[3], std::vector<int>{0});
+
+    CObList back;
+    CDLL_Rawfile reader(&back);
+    UINT count = 0;
+    ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1);
+    EXPECT_EQ(count, 3u);
+    EXPECT_EQ(reader.GetStartFat(file, 1), static_cast<long>(big.size()) + 1);
+    file.Close();
+    DeleteAll(back);
+}
+
+TEST(Rawfile, DamagedFilesFailWithAReason)
+{
+    Scratch folder;
+    const CString path = folder.File("C.ZMN");
+    Create(path);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        ASSERT_EQ(WriteCircles(file, 1, 200), 1);
+        file.Close();
+    }
+    const std::vector<BYTE> whole = Bytes(path);
+    struct Case {
+        const char* what;
+        std::size_t keep;  // bytes left of the file
+        int code;
+    } cases[] = {
+        {"inside the header", 1000, CDLL_Rawfile::kErrDamaged},
+        {"inside the FAT", 20000, CDLL_Rawfile::kErrDamaged},
+        {"inside the page's last cluster", whole.size() - 100, CDLL_Rawfile::kErrDamaged},
+        {"after the first cluster", 30795 + 2048, CDLL_Rawfile::kErrDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CString cut = folder.File("cut.ZMN");
+        {
+            std::ofstream out(std::string(CStringA(cut).GetString()), std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(whole.data()), static_cast<std::streamsize>(c.keep));
+        }
+        CFile file;
+        ASSERT_TRUE(file.Open(cut, CFile::modeRead | CFile::shareDenyNone));
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        UINT count = 7;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 0);
+        EXPECT_EQ(reader.GetLastErrorCode(), c.code);
+        EXPECT_FALSE(reader.GetLastErrorString().IsEmpty());
+        EXPECT_EQ(count, 0u);
+        EXPECT_TRUE(back.IsEmpty());
+        file.Close();
+    }
+
+    // A wrong check byte: the last byte of the page's stream.
+    {
+        std::vector<BYTE> bad = whole;
+        // 200 circles: the stream's length decides where the check byte lies;
+        // find it as the byte that makes the sum match.
+        const CString damaged = folder.File("sum.ZMN");
+        // Flip a byte of the page block that no field reads back as an error.
+        bad[30795 + 250] ^= 0x5A;
+        std::ofstream(std::string(CStringA(damaged).GetString()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+        CFile file;
+        ASSERT_TRUE(file.Open(damaged, CFile::modeRead | CFile::shareDenyNone));
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        UINT count = 0;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 0);
+        EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
+        EXPECT_NE(reader.GetLastErrorString().Find(L"check byte"), -1);
+        EXPECT_TRUE(back.IsEmpty());
+        file.Close();
+    }
+}
+
+TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
+{
+    Scratch folder;
+    const CString path = folder.File("H.ZMN");
+    Create(path);
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    ASSERT_EQ(WriteCircles(file, 4, 1), 1);
+    {
+        CDLL_Rawfile raw;
+        // A write without a header leaves the file's own.
+        EXPECT_EQ(raw.ZumenHeaderWrite(file, 0), 0);
+        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
+        ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+        EXPECT_EQ(raw.m_ZbnHeader.pageCount, 4);
+        EXPECT_EQ(ZbnText(raw.m_ZbnHeader.drawingName), CString(L"制御盤 1"));
+        ZbnSetText(raw.m_ZbnHeader.drawingName, L"改訂図面");
+        raw.m_ZbnHeader.fontCharSet[2] = 128;
+        ZbnSetText(raw.m_ZbnHeader.fontName[2], L"MS Gothic");
+        ASSERT_EQ(raw.ZumenHeaderWrite(file, 0), 1) << raw.GetLastErrorString().GetString();
+        // A page count beyond the table would hand readers pages that are not there.
+        raw.m_ZbnHeader.pageCount = 3001;
+        EXPECT_EQ(raw.ZumenHeaderWrite(file, 0), 0);
+        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
+    }
+    CDLL_Rawfile raw;
+    ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+    EXPECT_EQ(ZbnText(raw.m_ZbnHeader.drawingName), CString(L"改訂図面"));
+    EXPECT_EQ(ZbnText(raw.m_ZbnHeader.fontName[2]), CString(L"MS Gothic"));
+    EXPECT_EQ(raw.m_ZbnHeader.fontCharSet[2], 128);
+    EXPECT_EQ(raw.m_ZbnHeader.pageCount, 4);
+    EXPECT_EQ(raw.m_ZbnHeader.fatCount, 10000);
+    EXPECT_EQ(raw.IsPageExist(file, 4), 1);
+    file.Close();
+}
+
+TEST(Rawfile, OtherLayoutsAreRefusedNotGuessed)
+{
+    Scratch folder;
+    const CString path = folder.File("D.PDN");
+    {
+        std::vector<BYTE> bytes(20000, 0xFF);
+        std::memcpy(bytes.data(), "#PDN", 4);
+        std::ofstream(std::string(CStringA(path).GetString()), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    CDLL_Rawfile raw;
+    EXPECT_EQ(raw.SetDrawingType(path), 0);
+    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrUnsupported);
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInit(&header);
+    ZbnSetText(header.tag, L"#PDN");
+    EXPECT_EQ(raw.ZbnDataCreate(folder.File("E.PDN"), &header), 0);
+    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrUnsupported);
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/E.PDN"));
+}
+
+}  // namespace
