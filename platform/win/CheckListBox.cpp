@@ -18,9 +18,17 @@ void CCheckListBox::SetCheckStyle(UINT style)
         m_checkStyle = style;
 }
 
+bool CCheckListBox::Track(int i)
+{
+    const int count = m_hWnd != nullptr ? GetCount() : 0;
+    if (i >= 0 && i < count && m_items.size() < static_cast<size_t>(count))
+        m_items.resize(static_cast<size_t>(count));
+    return Valid(i);
+}
+
 void CCheckListBox::SetCheck(int i, int check)
 {
-    if (!Valid(i))
+    if (!Track(i))
         return;
     const bool three = m_checkStyle == BS_3STATE || m_checkStyle == BS_AUTO3STATE;
     if (check < 0 || check > (three ? 2 : 1))
@@ -38,7 +46,7 @@ int CCheckListBox::GetCheck(int i) const
 
 void CCheckListBox::Enable(int i, BOOL enabled)
 {
-    if (!Valid(i))
+    if (!Track(i))
         return;
     m_items[static_cast<size_t>(i)].enabled = enabled != FALSE;
     RECT r{};
@@ -69,7 +77,7 @@ LRESULT CCheckListBox::WindowProc(UINT msg, WPARAM w, LPARAM l)
         BOOL outside = TRUE;
         const int i = static_cast<int>(ItemFromPoint(CPoint(x, static_cast<short>(HIWORD(l))), outside));
         RECT r{};
-        if (!outside && Valid(i) && GetItemRect(i, &r) != LB_ERR && x >= r.left && x < r.left + CheckWidth()) {
+        if (!outside && Track(i) && GetItemRect(i, &r) != LB_ERR && x >= r.left && x < r.left + CheckWidth()) {
             if (IsEnabled(i))
                 Toggle(i);
             return 0;
@@ -79,7 +87,7 @@ LRESULT CCheckListBox::WindowProc(UINT msg, WPARAM w, LPARAM l)
     case WM_CHAR:
         if (w == L' ') {
             const int i = GetCaretIndex();
-            if (Valid(i) && IsEnabled(i))
+            if (Track(i) && IsEnabled(i))
                 Toggle(i);
             return 0;
         }
@@ -92,6 +100,8 @@ LRESULT CCheckListBox::WindowProc(UINT msg, WPARAM w, LPARAM l)
     switch (msg) {
     case LB_ADDSTRING:
     case LB_INSERTSTRING:
+        if (const int count = GetCount(); static_cast<int>(result) >= 0 && count > 0 && m_items.size() + 1 < static_cast<size_t>(count))
+            m_items.resize(static_cast<size_t>(count) - 1);
         if (static_cast<int>(result) >= 0 && static_cast<size_t>(result) <= m_items.size())
             m_items.insert(m_items.begin() + static_cast<ptrdiff_t>(result), ItemState{});
         break;

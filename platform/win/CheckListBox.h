@@ -36,6 +36,8 @@ private:
         bool enabled = true;
     };
     bool Valid(int i) const { return i >= 0 && i < static_cast<int>(m_items.size()); }
+    // Items added before the list was subclassed get their states here.
+    bool Track(int i);
     void Toggle(int i);
     void DrawCheck(HDC dc, const RECT& box, int check, bool enabled) const;
 

@@ -93,3 +93,31 @@ TEST_F(CheckFixture, ItemIsDrawnBesideTheCheckBox)
 }
 
 }  // namespace
+
+namespace {
+
+// A list filled before it was subclassed (a dialog's own list) still gets
+// checks for the items it already had.
+TEST(CheckListBox, ItemsAddedBeforeSubclassingTakeChecks)
+{
+    CListHost host;
+    ASSERT_TRUE(host.CreateHost());
+    HWND raw = ::CreateWindowEx(0, L"ListBox", L"", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, 10, 10,
+                                200, 150, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(88)), nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    for (const wchar_t* s : {L"Coil", L"Lamp"})
+        ::SendMessage(raw, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    CCheckListBox list;
+    ASSERT_TRUE(list.SubclassWindow(raw));
+    list.SetCheck(1, 1);
+    EXPECT_EQ(list.GetCheck(1), 1);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, ItemPoint(list, 0, 4));
+    EXPECT_EQ(list.GetCheck(0), 1);
+    list.InsertString(0, L"Fuse");
+    EXPECT_EQ(list.GetCheck(1), 1);
+    EXPECT_EQ(list.GetCheck(2), 1);
+    EXPECT_EQ(list.GetCheck(0), 0);
+    host.DestroyWindow();
+}
+
+}  // namespace
