@@ -9,6 +9,9 @@
 #include <cstring>
 #include <cwchar>
 #include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,7 +94,7 @@ bool MapRoot(std::wstring& p, std::string& prefix)
     if (HasDrive(p)) {
         for (const auto& m : KvDriveTable()) {
             if (m.root.GetLength() == 2 && KvFoldCase(m.root[0]) == KvFoldCase(p[0])) {
-                prefix = m.folder;
+                prefix = m.folder == "/" ? std::string() : m.folder;  // the root adds no prefix
                 p.erase(0, 2);
                 return true;
             }
@@ -106,7 +109,7 @@ bool MapRoot(std::wstring& p, std::string& prefix)
             std::replace(root.begin(), root.end(), L'\\', L'/');
             if (p.size() >= root.size() && (p.size() == root.size() || p[root.size()] == L'/') &&
                 KvCompareNoCase(p.substr(0, root.size()).c_str(), root.c_str()) == 0) {
-                prefix = m.folder;
+                prefix = m.folder == "/" ? std::string() : m.folder;  // the root adds no prefix
                 p.erase(0, root.size());
                 return true;
             }
@@ -247,9 +250,60 @@ bool KvEqualNoCase(const CString& a, const CString& b)
     return a.GetLength() == b.GetLength() && KvCompareNoCase(a, b) == 0;
 }
 
+namespace {
+bool IsDirectory(const char* path)
+{
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+std::vector<KvDriveMapping> KvMachineDriveTable(const char* mountsFile, const std::vector<std::string>& volumeFolders)
+{
+    std::vector<KvDriveMapping> table;
+    table.push_back({CString(L"C:"), "/"});
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] == '/' && IsDirectory(home))
+        table.push_back({CString(L"H:"), home});
+    std::ifstream mounts(mountsFile);
+    std::string line;
+    wchar_t letter = L'D';
+    while (std::getline(mounts, line) && letter <= L'Z') {
+        std::istringstream fields(line);
+        std::string device, dir;
+        if (!(fields >> device >> dir))
+            continue;
+        // /proc/self/mounts writes blanks and backslashes in octal.
+        std::string folder;
+        for (size_t i = 0; i < dir.size(); ++i) {
+            const std::string oct = dir.substr(i + 1, 3);
+            if (dir[i] == '\\' && oct.size() == 3 && oct.find_first_not_of("01234567") == std::string::npos) {
+                folder += static_cast<char>(std::stoi(oct, nullptr, 8));
+                i += 3;
+            } else {
+                folder += dir[i];
+            }
+        }
+        bool volume = false;
+        for (const std::string& under : volumeFolders)
+            volume = volume || (folder.size() > under.size() && folder.rfind(under, 0) == 0 && folder[under.size()] == '/');
+        if (!volume || !IsDirectory(folder.c_str()))
+            continue;
+        if (letter == L'H')
+            ++letter;
+        if (letter > L'Z')
+            break;
+        const wchar_t root[3] = {letter++, L':', 0};
+        table.push_back({CString(root), folder});
+    }
+    return table;
+}
+
 std::vector<KvDriveMapping> KvDriveTable()
 {
-    return ParseDriveTable(std::getenv("KORVANE_DRIVES"));
+    if (const char* spec = std::getenv("KORVANE_DRIVES"))
+        return ParseDriveTable(spec);
+    return KvMachineDriveTable("/proc/self/mounts", {"/media", "/mnt", "/run/media"});
 }
 
 std::string KvNativePath(const wchar_t* path)

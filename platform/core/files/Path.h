@@ -51,13 +51,20 @@ wchar_t KvFoldCase(wchar_t ch);
 int KvCompareNoCase(const wchar_t* a, const wchar_t* b);
 bool KvEqualNoCase(const CString& a, const CString& b);
 
-// The drive table: KORVANE_DRIVES holds "C=/folder;D=/other;\\server\share=/mnt/s".
-// Without an entry a drive letter or network root does not resolve.
+// The drive table: KORVANE_DRIVES holds "C=/folder;D=/other;\\server\share=/mnt/s"
+// (set but empty: no drives). Without the variable the drives are the
+// machine's own places (KvMachineDriveTable). A drive letter or network root
+// outside the table does not resolve.
 struct KvDriveMapping {
     CString root;          // "C:" or "\\server\share"
     std::string folder;    // file-system folder it maps to
 };
 std::vector<KvDriveMapping> KvDriveTable();
+// C is the root, H the home folder, and the volumes mounted below the given
+// folders (/media, /mnt and /run/media for the machine; read from a mounts
+// file in the /proc/self/mounts form) take the free letters from D on.
+std::vector<KvDriveMapping> KvMachineDriveTable(const char* mountsFile,
+                                                const std::vector<std::string>& volumeFolders);
 
 // Splits into drive ("C:"), folder (with its trailing separator), name and
 // extension (with its dot); any output may be null. Fields are cut to the

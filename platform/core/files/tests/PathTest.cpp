@@ -30,7 +30,7 @@ TEST_F(PathTest, NewFileInAFolderOfAnotherCaseGoesIntoThatFolder)
 TEST_F(PathTest, DriveLettersResolveOnlyThroughTheTable)
 {
     Put("cdrive/Folder/a.txt", "x");
-    unsetenv("KORVANE_DRIVES");
+    setenv("KORVANE_DRIVES", "", 1);  // configured with no drives
     EXPECT_TRUE(KvNativePath(L"C:\\Folder\\a.txt").empty());
     EXPECT_EQ(GetDriveType(L"C:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
     setenv("KORVANE_DRIVES", ("c=" + Native("cdrive")).c_str(), 1);
@@ -46,6 +46,38 @@ TEST_F(PathTest, DriveLettersResolveOnlyThroughTheTable)
     EXPECT_EQ(WNetGetConnection(L"C:", remote, &len), ERROR_NOT_CONNECTED);
     EXPECT_STREQ(remote, L"");
     unsetenv("KORVANE_DRIVES");
+}
+
+TEST_F(PathTest, WithoutATableTheDrivesAreTheMachinesPlaces)
+{
+    Put("media/usb stick/a.txt", "x");
+    Put("mnt/data/b.txt", "x");
+    Put("home/c.txt", "x");
+    const std::string mounts = Native("mounts");
+    Put("mounts", "/dev/vda / ext4 rw 0 0\n"
+                  "proc /proc proc rw 0 0\n"
+                  "/dev/sdb1 " + Native("media") + "/usb\\040stick vfat rw 0 0\n"
+                  "/dev/sdc1 " + Native("mnt") + "/data ext4 rw 0 0\n"
+                  "/dev/sdd1 " + Native("mnt") + "/gone ext4 rw 0 0\n");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", Native("home").c_str(), 1);
+    const std::vector<KvDriveMapping> table = KvMachineDriveTable(mounts.c_str(), {Native("media"), Native("mnt")});
+    if (oldHome)
+        setenv("HOME", savedHome.c_str(), 1);
+    // Only the places that are really there count, and H stays the home folder.
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_EQ(table[0].root, CString(L"C:"));
+    EXPECT_EQ(table[0].folder, "/");
+    EXPECT_EQ(table[1].root, CString(L"H:"));
+    EXPECT_EQ(table[1].folder, Native("home"));
+    EXPECT_EQ(table[2].root, CString(L"D:"));
+    EXPECT_EQ(table[2].folder, Native("media") + "/usb stick");
+    EXPECT_EQ(table[3].root, CString(L"E:"));
+    EXPECT_EQ(table[3].folder, Native("mnt") + "/data");
+    // With no configured table, C: is the root of the machine.
+    unsetenv("KORVANE_DRIVES");
+    EXPECT_EQ(KvNativePath(L"C:\\"), "/");
 }
 
 TEST(PathFunctions, SplitPath)
