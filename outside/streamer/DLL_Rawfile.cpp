@@ -38,7 +38,47 @@ CDLL_Rawfile::CDLL_Rawfile(CObList* list) : m_pList(list)
     std::memset(&m_ZbnHeader, 0, sizeof m_ZbnHeader);
 }
 
-CDLL_Rawfile::~CDLL_Rawfile() = default;
+CDLL_Rawfile::~CDLL_Rawfile()
+{
+    IncludeFormatDataFree();
+}
+
+void CDLL_Rawfile::IncludeFormatDataFree()
+{
+    if (m_pIncludeFormat) {
+        POSITION pos = m_pIncludeFormat->GetHeadPosition();
+        while (pos)
+            delete static_cast<CEntity*>(m_pIncludeFormat->GetNext(pos));
+        delete m_pIncludeFormat;
+        m_pIncludeFormat = nullptr;
+    }
+    std::memset(m_IncludeSymHeader, 0, sizeof m_IncludeSymHeader);
+    std::memset(m_IncludeReference, 0, sizeof m_IncludeReference);
+    m_IncludeRefArea = CRefArea();
+    m_bIncludeFormat = 0;
+}
+
+void CDLL_Rawfile::SetWriterFormatData(const CObList* entities, const BYTE* symHeader232, const BYTE* reference136,
+                                       const CRefArea* area)
+{
+    IncludeFormatDataFree();
+    m_pIncludeFormat = new CObList;
+    if (entities) {
+        POSITION pos = entities->GetHeadPosition();
+        while (pos) {
+            CEntity* copy = static_cast<CEntity*>(entities->GetNext(pos))->Duplicate();
+            if (copy)
+                m_pIncludeFormat->AddTail(copy);
+        }
+    }
+    if (symHeader232)
+        std::memcpy(m_IncludeSymHeader, symHeader232, sizeof m_IncludeSymHeader);
+    if (reference136)
+        std::memcpy(m_IncludeReference, reference136, sizeof m_IncludeReference);
+    if (area)
+        m_IncludeRefArea = *area;
+    m_bIncludeFormat = 1;
+}
 
 int CDLL_Rawfile::Fail(int code, const wchar_t* text)
 {
@@ -51,24 +91,6 @@ void CDLL_Rawfile::ClearError()
 {
     m_nErrorCode = kErrNone;
     m_strError.Empty();
-}
-
-void CDLL_Rawfile::ZbnHeaderInit(ZbnHeaderED* header)
-{
-    if (!header)
-        return;
-    std::memset(header, 0, sizeof *header);
-    ZbnSetText(header->tag, L"#ZMN");
-    header->majorVersion = 4;
-    header->minorVersion = 0;
-    header->pageTableOffset = 1792;
-    header->fatOffset = 10795;
-    header->dataOffset = 30795;
-    header->pageCount = 0;
-    header->pageCapacity = 3001;  // pages 1 to 3000
-    header->fatCount = 10000;
-    header->clusterSize = 2048;
-    header->createdTime = header->editedTime = CTime::GetCurrentTime().GetTime();
 }
 
 void CDLL_Rawfile::ZmnToED(const ZbnHeader& zmn, ZbnHeaderED& ed)
