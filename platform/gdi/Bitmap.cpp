@@ -1,3 +1,5 @@
+#include <QImage>
+
 #include "platform/gdi/GdiImpl.h"
 
 #include "platform/gdi/Bitmap.h"
@@ -18,7 +20,7 @@ HBITMAP Make(int w, int h, int bpp)
     o->image = QImage(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
     // New bitmaps are black, as Windows leaves them for monochrome ones;
     // colour ones have undefined contents there.
-    o->image.fill(0xFF000000u);
+    o->image->fill(0xFF000000u);
     return reinterpret_cast<HBITMAP>(Register(std::move(o)));
 }
 
@@ -102,11 +104,11 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
         if (dibRow >= h)
             break;
         const int y = topDown ? dibRow : h - 1 - dibRow;
-        if (y >= b->image.height())
+        if (y >= b->image->height())
             continue;
         const BYTE* row = src + static_cast<size_t>(i) * stride;
-        auto* out = reinterpret_cast<QRgb*>(b->image.scanLine(y));
-        for (int x = 0; x < std::min(w, b->image.width()); ++x) {
+        auto* out = reinterpret_cast<QRgb*>(b->image->scanLine(y));
+        for (int x = 0; x < std::min(w, b->image->width()); ++x) {
             QRgb c = 0xFF000000u;
             auto fromPal = [&](int idx) {
                 const RGBQUAD& q = pal[idx];
@@ -153,8 +155,8 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
         return 0;
     if (bh.biBitCount == 0) {
         // Asked for the bitmap's own format: the header only.
-        bh.biWidth = b->image.width();
-        bh.biHeight = b->image.height();
+        bh.biWidth = b->image->width();
+        bh.biHeight = b->image->height();
         bh.biPlanes = 1;
         bh.biBitCount = static_cast<WORD>(b->bitsPixel);
         bh.biCompression = BI_RGB;
@@ -167,8 +169,8 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
     if (bpp != 1 && bpp != 4 && bpp != 24 && bpp != 32)
         return 0;
     if (bh.biWidth == 0 || bh.biHeight == 0) {
-        bh.biWidth = b->image.width();
-        bh.biHeight = b->image.height();
+        bh.biWidth = b->image->width();
+        bh.biHeight = b->image->height();
     }
     const int w = bh.biWidth;
     const int h = bh.biHeight < 0 ? -bh.biHeight : bh.biHeight;
@@ -198,7 +200,7 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
         BYTE* row = dst + static_cast<size_t>(i) * stride;
         std::memset(row, 0, static_cast<size_t>(stride));
         for (int x = 0; x < w; ++x) {
-            const QRgb c = (y < b->image.height() && x < b->image.width()) ? b->image.pixel(x, y) : 0xFF000000u;
+            const QRgb c = (y < b->image->height() && x < b->image->width()) ? b->image->pixel(x, y) : 0xFF000000u;
             switch (bpp) {
             case 1:
                 if (IsWhiteish(c))
@@ -227,14 +229,14 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits)
     BitmapObj* b = Bitmap(bitmap);
     if (b == nullptr || bits == nullptr || size <= 0)
         return 0;
-    const int w = b->image.width(), h = b->image.height();
+    const int w = b->image->width(), h = b->image->height();
     const int stride = DdbStride(w, b->bitsPixel);
     auto* out = static_cast<BYTE*>(bits);
     LONG written = 0;
     for (int y = 0; y < h && written + stride <= size; ++y) {
         BYTE* row = out + written;
         std::memset(row, 0, static_cast<size_t>(stride));
-        const auto* in = reinterpret_cast<const QRgb*>(b->image.constScanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(b->image->constScanLine(y));
         for (int x = 0; x < w; ++x) {
             if (b->bitsPixel == 1) {
                 if (IsWhiteish(in[x]))
@@ -256,13 +258,13 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
     BitmapObj* b = Bitmap(bitmap);
     if (b == nullptr || bits == nullptr)
         return 0;
-    const int w = b->image.width(), h = b->image.height();
+    const int w = b->image->width(), h = b->image->height();
     const int stride = DdbStride(w, b->bitsPixel);
     const auto* in = static_cast<const BYTE*>(bits);
     DWORD used = 0;
     for (int y = 0; y < h && used + static_cast<DWORD>(stride) <= size; ++y) {
         const BYTE* row = in + used;
-        auto* out = reinterpret_cast<QRgb*>(b->image.scanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(b->image->scanLine(y));
         for (int x = 0; x < w; ++x) {
             if (b->bitsPixel == 1)
                 out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;

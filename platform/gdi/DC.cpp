@@ -1,11 +1,19 @@
 // CDC: devices, state, objects, clipping and printing.
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPoint>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRect>
+#include <QRegion>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
 
 #include "platform/gdi/GdiImpl.h"
 
@@ -46,14 +54,18 @@ void InitState(DCImpl* d)
     d->st.font.Set(Stock(SYSTEM_FONT));
 }
 
+QString Q(const std::u16string& s) { return QString::fromStdU16String(s); }
+
 }  // namespace
+
+DCImpl::DCImpl() = default;
 
 DCImpl::~DCImpl()
 {
     if (painter && painter->isActive())
         painter->end();
-    if (!tempPath.isEmpty())
-        QFile::remove(tempPath);
+    if (!tempPath.empty())
+        QFile::remove(Q(tempPath));
     if (BitmapObj* b = Bitmap(st.bitmap.get()))
         b->selectedIn = nullptr;
 }
@@ -122,7 +134,7 @@ QImage* TargetImage(DCImpl* d)
         return d->external != nullptr && !d->external->isNull() ? d->external : nullptr;
     if (d->kind == DevKind::Memory) {
         BitmapObj* b = Bitmap(d->st.bitmap.get());
-        return b != nullptr ? &b->image : nullptr;
+        return b != nullptr ? b->image.get() : nullptr;
     }
     return nullptr;
 }
@@ -140,7 +152,12 @@ QRect DeviceRect(DCImpl* d)
 {
     if (QImage* img = TargetImage(d))
         return img->rect();
-    return QRect(QPoint(0, 0), d->size);
+    return QRect(0, 0, d->size.cx, d->size.cy);
+}
+
+QPoint Offset(const DCImpl* d)
+{
+    return QPoint(d->st.viewportOrg.x - d->st.windowOrg.x, d->st.viewportOrg.y - d->st.windowOrg.y);
 }
 
 namespace {
@@ -149,8 +166,8 @@ void Setup(QPainter& p, DCImpl* d, QPoint shift)
 {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    if (d->st.hasClip)
-        p.setClipRegion(d->st.clip.translated(-shift));
+    if (d->st.clip)
+        p.setClipRegion(d->st.clip->translated(-shift));
     const QPoint off = Offset(d) - shift;
     p.setTransform(QTransform::fromTranslate(off.x(), off.y()));
 }
@@ -163,8 +180,8 @@ bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, const std::function<vo
         if (rop2 == R2_NOP)
             return true;
         QRect area = devBounds & img->rect();
-        if (d->st.hasClip)
-            area &= d->st.clip.boundingRect();
+        if (d->st.clip)
+            area &= d->st.clip->boundingRect();
         if (area.isEmpty())
             return true;
         if (rop2 == R2_COPYPEN) {
@@ -231,11 +248,11 @@ GdiCall MakeCall(DCImpl* d, const char* name, std::initializer_list<int> args)
     c.rop2 = d->st.rop2;
     c.polyFillMode = d->st.polyFillMode;
     c.textAlign = d->st.textAlign;
-    c.windowOrg = POINT{d->st.windowOrg.x(), d->st.windowOrg.y()};
-    c.viewportOrg = POINT{d->st.viewportOrg.x(), d->st.viewportOrg.y()};
-    c.clipped = d->st.hasClip;
-    if (d->st.hasClip) {
-        const QRect b = d->st.clip.boundingRect();
+    c.windowOrg = d->st.windowOrg;
+    c.viewportOrg = d->st.viewportOrg;
+    c.clipped = d->st.clip != nullptr;
+    if (d->st.clip) {
+        const QRect b = d->st.clip->boundingRect();
         c.clipBox = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     }
     c.nested = d->depth > 0;
@@ -295,15 +312,15 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
     if (device.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0 || EndsWithPdf(output)) {
         if (output.isEmpty())
             return nullptr;
-        d->targetPath = output;
+        d->targetPath = output.toStdU16String();
         // Written beside the target and renamed over it by EndDoc.
-        d->tempPath = output + QStringLiteral(".part-%1").arg(getpid());
-        d->pdf = std::make_unique<QPdfWriter>(d->tempPath);
+        d->tempPath = (output + QStringLiteral(".part-%1").arg(getpid())).toStdU16String();
+        d->pdf = std::make_unique<QPdfWriter>(Q(d->tempPath));
         d->pdf->setResolution(dpi);
         d->pdf->setPageLayout(layout);
         d->pdf->setCreator(QStringLiteral("KorvaneG"));
         d->dpi = dpi;
-        d->size = QSize(d->pdf->width(), d->pdf->height());
+        d->size = CSize(d->pdf->width(), d->pdf->height());
     } else {
         if (!QPrinterInfo::printerInfo(device).isNull() || device.isEmpty()) {
             d->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
@@ -318,13 +335,14 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
             if (!d->printer->isValid())
                 return nullptr;
             d->dpi = d->printer->resolution();
-            d->size = QSize(d->printer->width(), d->printer->height());
+            d->size = CSize(d->printer->width(), d->printer->height());
         } else {
             return nullptr;  // no such printer
         }
     }
     const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
-    d->sizeMM = mm;
+    d->widthMM = mm.width();
+    d->heightMM = mm.height();
     return RegisterDc(std::move(d));
 }
 
@@ -553,10 +571,10 @@ int CDC::GetDeviceCaps(int index) const
                       Bitmap(d->st.bitmap.get())->bitsPixel == 1;
     switch (index) {
     case TECHNOLOGY: return d->technology;
-    case HORZRES: return d->size.width();
-    case VERTRES: return d->size.height();
-    case HORZSIZE: return static_cast<int>(std::lround(d->sizeMM.width()));
-    case VERTSIZE: return static_cast<int>(std::lround(d->sizeMM.height()));
+    case HORZRES: return d->size.cx;
+    case VERTRES: return d->size.cy;
+    case HORZSIZE: return static_cast<int>(std::lround(d->widthMM));
+    case VERTSIZE: return static_cast<int>(std::lround(d->heightMM));
     case LOGPIXELSX:
     case LOGPIXELSY: return d->dpi;
     case BITSPIXEL: return mono ? 1 : 32;
@@ -564,8 +582,8 @@ int CDC::GetDeviceCaps(int index) const
     case NUMCOLORS: return -1;
     case SIZEPALETTE: return 0;
     case RASTERCAPS: return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    case PHYSICALWIDTH: return d->kind == DevKind::Printer ? d->size.width() : 0;
-    case PHYSICALHEIGHT: return d->kind == DevKind::Printer ? d->size.height() : 0;
+    case PHYSICALWIDTH: return d->kind == DevKind::Printer ? d->size.cx : 0;
+    case PHYSICALHEIGHT: return d->kind == DevKind::Printer ? d->size.cy : 0;
     case PHYSICALOFFSETX:
     case PHYSICALOFFSETY:
     case SCALINGFACTORX:
@@ -775,14 +793,14 @@ CPoint CDC::SetBrushOrg(int x, int y)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return CPoint();
-    const QPoint old = d->st.brushOrg;
-    d->st.brushOrg = QPoint(x, y);
-    return CPoint(old.x(), old.y());
+    const CPoint old = d->st.brushOrg;
+    d->st.brushOrg = CPoint(x, y);
+    return old;
 }
 CPoint CDC::GetBrushOrg() const
 {
     DCImpl* d = Dc(m_hDC);
-    return d != nullptr ? CPoint(d->st.brushOrg.x(), d->st.brushOrg.y()) : CPoint();
+    return d != nullptr ? d->st.brushOrg : CPoint();
 }
 
 int CDC::SetMapMode(int mode)
@@ -798,11 +816,11 @@ CPoint ChangeOrigin(HDC dc, HDC attrib, F change)
     DCImpl* d = Dc(dc);
     if (d == nullptr)
         return CPoint();
-    const QPoint old = change(d->st);
+    const CPoint old = change(d->st);
     if (attrib != nullptr && attrib != dc)
         if (DCImpl* a = Dc(attrib))
             change(a->st);
-    return CPoint(old.x(), old.y());
+    return old;
 }
 
 }  // namespace
@@ -810,44 +828,44 @@ CPoint ChangeOrigin(HDC dc, HDC attrib, F change)
 CPoint CDC::SetWindowOrg(int x, int y)
 {
     return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
-        const QPoint o = s.windowOrg;
-        s.windowOrg = QPoint(x, y);
+        const CPoint o = s.windowOrg;
+        s.windowOrg = CPoint(x, y);
         return o;
     });
 }
 CPoint CDC::OffsetWindowOrg(int dx, int dy)
 {
     return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
-        const QPoint o = s.windowOrg;
-        s.windowOrg += QPoint(dx, dy);
+        const CPoint o = s.windowOrg;
+        s.windowOrg.Offset(dx, dy);
         return o;
     });
 }
 CPoint CDC::GetWindowOrg() const
 {
     DCImpl* d = Dc(m_hDC);
-    return d != nullptr ? CPoint(d->st.windowOrg.x(), d->st.windowOrg.y()) : CPoint();
+    return d != nullptr ? d->st.windowOrg : CPoint();
 }
 CPoint CDC::SetViewportOrg(int x, int y)
 {
     return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
-        const QPoint o = s.viewportOrg;
-        s.viewportOrg = QPoint(x, y);
+        const CPoint o = s.viewportOrg;
+        s.viewportOrg = CPoint(x, y);
         return o;
     });
 }
 CPoint CDC::OffsetViewportOrg(int dx, int dy)
 {
     return ChangeOrigin(m_hDC, m_hAttribDC, [&](DCState& s) {
-        const QPoint o = s.viewportOrg;
-        s.viewportOrg += QPoint(dx, dy);
+        const CPoint o = s.viewportOrg;
+        s.viewportOrg.Offset(dx, dy);
         return o;
     });
 }
 CPoint CDC::GetViewportOrg() const
 {
     DCImpl* d = Dc(m_hDC);
-    return d != nullptr ? CPoint(d->st.viewportOrg.x(), d->st.viewportOrg.y()) : CPoint();
+    return d != nullptr ? d->st.viewportOrg : CPoint();
 }
 
 void CDC::DPtoLP(LPPOINT points, int count) const
@@ -894,6 +912,13 @@ QRect Normal(int l, int t, int r, int b)
     return QRect(l, t, r - l, b - t);
 }
 
+// Saved states may share the old region, so a new clip is a new region.
+int SetClip(DCImpl* d, const QRegion& clip)
+{
+    d->st.clip = std::make_shared<const QRegion>(clip);
+    return KindOf(clip);
+}
+
 }  // namespace
 
 int CDC::SelectClipRgn(CRgn* rgn) { return SelectClipRgn(rgn, RGN_COPY); }
@@ -907,21 +932,20 @@ int CDC::SelectClipRgn(CRgn* rgn, int mode)
     if (r == nullptr) {
         if (mode != RGN_COPY)
             return ERROR;
-        d->st.hasClip = false;
-        d->st.clip = QRegion();
+        d->st.clip.reset();
         return SIMPLEREGION;
     }
-    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
+    const QRegion cur = d->st.clip ? *d->st.clip : QRegion(DeviceRect(d));
+    QRegion clip;
     switch (mode) {
-    case RGN_COPY: d->st.clip = r->rgn; break;
-    case RGN_AND: d->st.clip = cur.intersected(r->rgn); break;
-    case RGN_OR: d->st.clip = cur.united(r->rgn); break;
-    case RGN_XOR: d->st.clip = cur.xored(r->rgn); break;
-    case RGN_DIFF: d->st.clip = cur.subtracted(r->rgn); break;
+    case RGN_COPY: clip = *r->rgn; break;
+    case RGN_AND: clip = cur.intersected(*r->rgn); break;
+    case RGN_OR: clip = cur.united(*r->rgn); break;
+    case RGN_XOR: clip = cur.xored(*r->rgn); break;
+    case RGN_DIFF: clip = cur.subtracted(*r->rgn); break;
     default: return ERROR;
     }
-    d->st.hasClip = true;
-    return KindOf(d->st.clip);
+    return SetClip(d, clip);
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom)
@@ -929,10 +953,8 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return ERROR;
-    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
-    d->st.clip = cur.intersected(Normal(left, top, right, bottom).translated(Offset(d)));
-    d->st.hasClip = true;
-    return KindOf(d->st.clip);
+    const QRegion cur = d->st.clip ? *d->st.clip : QRegion(DeviceRect(d));
+    return SetClip(d, cur.intersected(Normal(left, top, right, bottom).translated(Offset(d))));
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
@@ -940,10 +962,8 @@ int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return ERROR;
-    const QRegion cur = d->st.hasClip ? d->st.clip : QRegion(DeviceRect(d));
-    d->st.clip = cur.subtracted(Normal(left, top, right, bottom).translated(Offset(d)));
-    d->st.hasClip = true;
-    return KindOf(d->st.clip);
+    const QRegion cur = d->st.clip ? *d->st.clip : QRegion(DeviceRect(d));
+    return SetClip(d, cur.subtracted(Normal(left, top, right, bottom).translated(Offset(d))));
 }
 
 int CDC::OffsetClipRgn(int dx, int dy)
@@ -951,10 +971,9 @@ int CDC::OffsetClipRgn(int dx, int dy)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return ERROR;
-    if (!d->st.hasClip)
+    if (!d->st.clip)
         return SIMPLEREGION;
-    d->st.clip.translate(dx, dy);
-    return KindOf(d->st.clip);
+    return SetClip(d, d->st.clip->translated(dx, dy));
 }
 
 int CDC::GetClipBox(LPRECT r) const
@@ -963,8 +982,8 @@ int CDC::GetClipBox(LPRECT r) const
     if (d == nullptr || r == nullptr)
         return ERROR;
     QRegion vis = QRegion(DeviceRect(d));
-    if (d->st.hasClip)
-        vis = vis.intersected(d->st.clip);
+    if (d->st.clip)
+        vis = vis.intersected(*d->st.clip);
     const QRect b = vis.boundingRect().translated(-Offset(d));
     if (vis.isEmpty())
         *r = RECT{0, 0, 0, 0};
@@ -980,8 +999,8 @@ BOOL CDC::RectVisible(LPCRECT r) const
         return FALSE;
     const QRect dev = Normal(r->left, r->top, r->right, r->bottom).translated(Offset(d));
     QRegion vis = QRegion(DeviceRect(d));
-    if (d->st.hasClip)
-        vis = vis.intersected(d->st.clip);
+    if (d->st.clip)
+        vis = vis.intersected(*d->st.clip);
     return vis.intersects(dev);
 }
 
@@ -991,7 +1010,7 @@ BOOL CDC::PtVisible(int x, int y) const
     if (d == nullptr)
         return FALSE;
     const QPoint p = QPoint(x, y) + Offset(d);
-    return DeviceRect(d).contains(p) && (!d->st.hasClip || d->st.clip.contains(p));
+    return DeviceRect(d).contains(p) && (!d->st.clip || d->st.clip->contains(p));
 }
 
 // ---------------------------------------------------------------- printing
@@ -1062,18 +1081,18 @@ int CDC::EndDoc()
     if (!d->pdf)
         return ok ? 1 : SP_ERROR;
     if (!ok) {
-        QFile::remove(d->tempPath);
+        QFile::remove(Q(d->tempPath));
         return SP_ERROR;
     }
     std::error_code ec;
-    std::filesystem::rename(d->tempPath.toStdString(), d->targetPath.toStdString(), ec);
+    std::filesystem::rename(Q(d->tempPath).toStdString(), Q(d->targetPath).toStdString(), ec);
     if (ec) {
-        QFile::remove(d->tempPath);
+        QFile::remove(Q(d->tempPath));
         return SP_ERROR;
     }
     // A second document on the same device starts a fresh file.
     const QPageLayout layout = d->pdf->pageLayout();
-    d->pdf = std::make_unique<QPdfWriter>(d->tempPath);
+    d->pdf = std::make_unique<QPdfWriter>(Q(d->tempPath));
     d->pdf->setResolution(d->dpi);
     d->pdf->setPageLayout(layout);
     return 1;
@@ -1091,6 +1110,6 @@ int CDC::AbortDoc()
     d->painter->end();
     d->painter.reset();
     if (d->pdf)
-        QFile::remove(d->tempPath);
+        QFile::remove(Q(d->tempPath));
     return 1;
 }

@@ -1,4 +1,5 @@
 // CDC: lines, shapes, fills, pixels and blits, with the Windows pixel rules.
+#include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 
@@ -103,7 +104,7 @@ bool BrushPixel(const DCImpl* d, const BrushObj* b, int x, int y, bool useBkMode
 {
     if (b == nullptr || b->style == BS_NULL)
         return false;
-    const int px = x - d->st.brushOrg.x(), py = y - d->st.brushOrg.y();
+    const int px = x - d->st.brushOrg.x, py = y - d->st.brushOrg.y;
     switch (b->style) {
     case BS_SOLID: *out = ToRgb(b->color); return true;
     case BS_HATCHED:
@@ -116,8 +117,8 @@ bool BrushPixel(const DCImpl* d, const BrushObj* b, int x, int y, bool useBkMode
         *out = ToRgb(d->st.bkColor);
         return true;
     case BS_PATTERN: {
-        const int w = b->pattern.width(), h = b->pattern.height();
-        const QRgb c = b->pattern.pixel(((px % w) + w) % w, ((py % h) + h) % h);
+        const int w = b->pattern->width(), h = b->pattern->height();
+        const QRgb c = b->pattern->pixel(((px % w) + w) % w, ((py % h) + h) % h);
         if (b->patternMono)
             *out = (c & 0xFFFFFF) != 0 ? ToRgb(d->st.bkColor) : ToRgb(d->st.textColor);
         else
@@ -145,17 +146,17 @@ BrushInfo MakeBrush(const DCImpl* d, const BrushObj* b)
     }
     // Hatches and patterns: an 8 x 8 tile aligned to the brush origin in
     // device pixels, so lines are 8 device pixels apart on any device.
-    const int w = b->style == BS_PATTERN ? b->pattern.width() : 8;
-    const int h = b->style == BS_PATTERN ? b->pattern.height() : 8;
+    const int w = b->style == BS_PATTERN ? b->pattern->width() : 8;
+    const int h = b->style == BS_PATTERN ? b->pattern->height() : 8;
     QImage tile(w, h, QImage::Format_ARGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             QRgb c = 0;
-            tile.setPixel(x, y, BrushPixel(d, b, x + d->st.brushOrg.x(), y + d->st.brushOrg.y(), true, &c) ? c : 0u);
+            tile.setPixel(x, y, BrushPixel(d, b, x + d->st.brushOrg.x, y + d->st.brushOrg.y, true, &c) ? c : 0u);
         }
     info.brush = QBrush(tile);
     const QPoint off = Offset(d);
-    info.brush.setTransform(QTransform::fromTranslate(d->st.brushOrg.x() - off.x(), d->st.brushOrg.y() - off.y()));
+    info.brush.setTransform(QTransform::fromTranslate(d->st.brushOrg.x - off.x(), d->st.brushOrg.y - off.y()));
     return info;
 }
 
@@ -229,17 +230,17 @@ CPoint CDC::MoveTo(int x, int y)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return CPoint();
-    const QPoint old = d->st.cur;
-    d->st.cur = QPoint(x, y);
+    const CPoint old = d->st.cur;
+    d->st.cur = CPoint(x, y);
     if (Sinks(d))
         Emit(d, MakeCall(d, "MoveTo", {x, y}));
-    return CPoint(old.x(), old.y());
+    return old;
 }
 
 CPoint CDC::GetCurrentPosition() const
 {
     DCImpl* d = Dc(m_hDC);
-    return d != nullptr ? CPoint(d->st.cur.x(), d->st.cur.y()) : CPoint();
+    return d != nullptr ? d->st.cur : CPoint();
 }
 
 BOOL CDC::LineTo(int x, int y)
@@ -247,9 +248,9 @@ BOOL CDC::LineTo(int x, int y)
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr)
         return FALSE;
-    const QPoint from = d->st.cur;
+    const QPoint from(d->st.cur.x, d->st.cur.y);
     const QPoint to(x, y);
-    d->st.cur = to;
+    d->st.cur = CPoint(x, y);
     if (Sinks(d)) {
         GdiCall c = MakeCall(d, "LineTo", {x, y});
         c.points = {POINT{from.x(), from.y()}};
@@ -309,15 +310,15 @@ BOOL CDC::PolylineTo(const POINT* points, int count)
         Emit(d, std::move(c));
     }
     std::vector<POINT> all;
-    all.push_back(POINT{d->st.cur.x(), d->st.cur.y()});
+    all.push_back(d->st.cur);
     all.insert(all.end(), points, points + count);
-    d->st.cur = QPoint(points[count - 1].x, points[count - 1].y);
+    d->st.cur = points[count - 1];
     const PenInfo pen = MakePen(Pen(d->st.pen.get()));
     if (pen.none)
         return TRUE;
     Nest n(d);
     auto sink = std::move(d->sink);  // already recorded as one call
-    const QPoint cur = d->st.cur;
+    const CPoint cur = d->st.cur;
     Polyline(all.data(), static_cast<int>(all.size()));
     d->st.cur = cur;
     d->sink = std::move(sink);
@@ -718,8 +719,8 @@ void PatInvertRegion(DCImpl* d, const QRegion& logical, const BrushObj* b)
         return;
     const QPoint off = Offset(d);
     QRegion dev = logical.translated(off) & QRegion(img->rect());
-    if (d->st.hasClip)
-        dev &= d->st.clip;
+    if (d->st.clip)
+        dev &= *d->st.clip;
     for (const QRect& r : dev)
         for (int y = r.top(); y <= r.bottom(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(img->scanLine(y));
@@ -762,12 +763,12 @@ BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush)
     if (d == nullptr || r == nullptr || b == nullptr)
         return FALSE;
     if (Sinks(d)) {
-        const QRect box = r->rgn.boundingRect();
+        const QRect box = r->rgn->boundingRect();
         GdiCall c = MakeCall(d, "FillRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1});
         c.brush = LOGBRUSH{b->style, b->color, b->hatch};
         Emit(d, std::move(c));
     }
-    PaintRegion(d, r->rgn, b, R2_COPYPEN);
+    PaintRegion(d, *r->rgn, b, R2_COPYPEN);
     return TRUE;
 }
 
@@ -778,10 +779,10 @@ BOOL CDC::PaintRgn(CRgn* rgn)
     if (d == nullptr || r == nullptr)
         return FALSE;
     if (Sinks(d)) {
-        const QRect box = r->rgn.boundingRect();
+        const QRect box = r->rgn->boundingRect();
         Emit(d, MakeCall(d, "PaintRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1}));
     }
-    PaintRegion(d, r->rgn, Brush(d->st.brush.get()), d->st.rop2);
+    PaintRegion(d, *r->rgn, Brush(d->st.brush.get()), d->st.rop2);
     return TRUE;
 }
 
@@ -793,20 +794,20 @@ BOOL CDC::FrameRgn(CRgn* rgn, CBrush* brush, int width, int height)
     if (d == nullptr || r == nullptr || b == nullptr || width < 0 || height < 0)
         return FALSE;
     if (Sinks(d)) {
-        const QRect box = r->rgn.boundingRect();
+        const QRect box = r->rgn->boundingRect();
         GdiCall c = MakeCall(d, "FrameRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1, width, height});
         c.brush = LOGBRUSH{b->style, b->color, b->hatch};
         Emit(d, std::move(c));
     }
     // The frame is what is left of the region when it is shrunk by the
     // width and height from every side.
-    QRegion across = r->rgn;
+    QRegion across = *r->rgn;
     for (int dx = -width; dx <= width; ++dx)
-        across &= r->rgn.translated(dx, 0);
+        across &= r->rgn->translated(dx, 0);
     QRegion inner = across;
     for (int dy = -height; dy <= height; ++dy)
         inner &= across.translated(0, dy);
-    PaintRegion(d, r->rgn.subtracted(inner), b, R2_COPYPEN);
+    PaintRegion(d, r->rgn->subtracted(inner), b, R2_COPYPEN);
     return TRUE;
 }
 
@@ -817,11 +818,11 @@ BOOL CDC::InvertRgn(CRgn* rgn)
     if (d == nullptr || r == nullptr)
         return FALSE;
     if (Sinks(d)) {
-        const QRect box = r->rgn.boundingRect();
+        const QRect box = r->rgn->boundingRect();
         Emit(d, MakeCall(d, "InvertRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1}));
     }
-    PaintOn(d, r->rgn.boundingRect().translated(Offset(d)), R2_NOT, [&](QPainter& p) {
-        for (const QRect& q : r->rgn)
+    PaintOn(d, r->rgn->boundingRect().translated(Offset(d)), R2_NOT, [&](QPainter& p) {
+        for (const QRect& q : *r->rgn)
             p.fillRect(q, Qt::black);
     });
     return TRUE;
@@ -839,7 +840,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color)
         Emit(d, MakeCall(d, "SetPixel", {x, y, static_cast<int>(color)}));
     const QPoint p = QPoint(x, y) + Offset(d);
     if (QImage* img = TargetImage(d)) {
-        if (!img->rect().contains(p) || (d->st.hasClip && !d->st.clip.contains(p)))
+        if (!img->rect().contains(p) || (d->st.clip && !d->st.clip->contains(p)))
             return CLR_INVALID;
         img->setPixel(p, ToRgb(color));
         return color;
@@ -856,7 +857,7 @@ COLORREF CDC::GetPixel(int x, int y) const
     if (img == nullptr)
         return CLR_INVALID;
     const QPoint p = QPoint(x, y) + Offset(d);
-    if (!img->rect().contains(p) || (d->st.hasClip && !d->st.clip.contains(p)))
+    if (!img->rect().contains(p) || (d->st.clip && !d->st.clip->contains(p)))
         return CLR_INVALID;
     return FromRgb(img->pixel(p));
 }
@@ -887,8 +888,8 @@ bool Blit(DCImpl* d, int dx, int dy, int w, int h, const QImage* src, DWORD rop)
     QImage* img = TargetImage(d);
     if (img != nullptr) {
         QRegion area = QRegion(QRect(dx, dy, w, h)) & QRegion(img->rect());
-        if (d->st.hasClip)
-            area &= d->st.clip;
+        if (d->st.clip)
+            area &= *d->st.clip;
         const bool mono = IsMono(d);
         for (const QRect& r : area)
             for (int y = r.top(); y <= r.bottom(); ++y) {
@@ -921,8 +922,8 @@ bool Blit(DCImpl* d, int dx, int dy, int w, int h, const QImage* src, DWORD rop)
             }
         QPainter& p = *d->painter;
         p.save();
-        if (d->st.hasClip)
-            p.setClipRegion(d->st.clip);
+        if (d->st.clip)
+            p.setClipRegion(*d->st.clip);
         p.drawImage(QPoint(dx, dy), out);
         p.restore();
         return true;

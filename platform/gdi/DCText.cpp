@@ -1,5 +1,6 @@
 // CDC: text output, DrawText layout and measuring.
 #include <QFontMetricsF>
+#include <QPainter>
 
 #include "platform/gdi/GdiImpl.h"
 
@@ -78,7 +79,7 @@ void DrawRun(DCImpl* d, const RealFont& rf, const LOGFONTW& lf, int x, int y, UI
         p.rotate(-angle);
         if (d->st.bkMode == OPAQUE && !(rect != nullptr && (options & ETO_OPAQUE)))
             p.fillRect(cell, bk);
-        p.setFont(rf.font);
+        p.setFont(*rf.font);
         p.setPen(textColor);
         if (dx.empty()) {
             p.drawText(QPointF(startX, baseline), text);
@@ -121,7 +122,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     }
     POINT at{x, y};
     if (d->st.textAlign & TA_UPDATECP)
-        at = POINT{d->st.cur.x(), d->st.cur.y()};
+        at = d->st.cur;
     if (d->sink) {
         GdiCall c = MakeCall(d, "ExtTextOut", {at.x, at.y, static_cast<int>(options)});
         if (r != nullptr)
@@ -138,9 +139,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     if (d->st.textAlign & TA_UPDATECP) {
         // The current position moves along the text for left-aligned text.
         if ((d->st.textAlign & TA_CENTER) == 0)
-            d->st.cur.rx() += width;
+            d->st.cur.x += width;
         else if ((d->st.textAlign & TA_CENTER) == TA_RIGHT)
-            d->st.cur.rx() -= width;
+            d->st.cur.x -= width;
     }
     return TRUE;
 }

@@ -3,7 +3,10 @@
 // after the published record layout. Coordinates are device units of the
 // reference device; objects are created when the state a record needs
 // differs from what was last selected, and deleted when replaced.
+#include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QTransform>
 

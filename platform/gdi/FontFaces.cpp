@@ -1,4 +1,5 @@
 #include <QFontDatabase>
+#include <QStringList>
 #include <QString>
 
 #include "platform/gdi/FontFaces.h"

@@ -1,23 +1,34 @@
 #pragma once
 // Private to platform's own .cpp files: the objects behind the drawing
-// handles, and the device state behind an HDC. Includes Qt; never include it
-// from a public header.
+// handles, and the device state behind an HDC. Like every header it only
+// declares the toolkit's classes; the .cpp files include what they use.
 
-#include <QFont>
-#include <QImage>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPrinter>
-#include <QRegion>
-#include <QString>
-
+#include "platform/gdi/Boxed.h"
 #include "platform/gdi/GdiCall.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QColor;
+class QFont;
+class QImage;
+class QPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QPoint;
+class QPrinter;
+class QRect;
+class QRegion;
+class QSize;
+class QSizeF;
+class QString;
+// The toolkit's 32-bit pixel; a redeclaration that the compiler checks
+// against the toolkit's own wherever both are seen.
+using QRgb = unsigned int;
 
 
 namespace kvgdi {
@@ -47,7 +58,7 @@ struct BrushObj : GdiObj {
     UINT style = BS_SOLID;
     COLORREF color = 0;
     ULONG_PTR hatch = 0;
-    QImage pattern;          // BS_PATTERN
+    Boxed<QImage> pattern;   // BS_PATTERN
     bool patternMono = false;
 };
 
@@ -56,13 +67,13 @@ struct FontObj : GdiObj {
 };
 
 struct BitmapObj : GdiObj {
-    QImage image;            // always Format_RGB32
+    Boxed<QImage> image;     // always Format_RGB32
     int bitsPixel = 32;
     HDC selectedIn = nullptr;
 };
 
 struct RgnObj : GdiObj {
-    QRegion rgn;
+    Boxed<QRegion> rgn;
 };
 
 HGDIOBJ Register(std::unique_ptr<GdiObj> obj);
@@ -123,9 +134,10 @@ struct DCState {
     COLORREF bkColor = RGB(255, 255, 255);
     COLORREF textColor = RGB(0, 0, 0);
     UINT textAlign = 0;
-    QPoint windowOrg, viewportOrg, cur, brushOrg;
-    bool hasClip = false;
-    QRegion clip;  // device units
+    CPoint windowOrg, viewportOrg, cur, brushOrg;
+    // Device units; null when nothing is clipped. Shared and never changed in
+    // place, so saving the state copies no region.
+    std::shared_ptr<const QRegion> clip;
 };
 
 // Receives what is drawn on a recording or metafile device.
@@ -144,18 +156,20 @@ struct DCImpl {
     QImage* external = nullptr;  // DevKind::Image
     ObjRef defaultBitmap;        // the 1 x 1 monochrome bitmap of a new memory DC
     int dpi = kScreenDpi;
-    QSize size{kScreenWidth, kScreenHeight};  // device pixels
-    QSizeF sizeMM{kScreenWidth * 25.4 / kScreenDpi, kScreenHeight * 25.4 / kScreenDpi};
+    CSize size{kScreenWidth, kScreenHeight};  // device pixels
+    double widthMM = kScreenWidth * 25.4 / kScreenDpi;
+    double heightMM = kScreenHeight * 25.4 / kScreenDpi;
     int technology = DT_RASDISPLAY;
     std::unique_ptr<CallSink> sink;
     // Printer / PDF.
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
-    QString targetPath, tempPath;
+    std::u16string targetPath, tempPath;  // UTF-16 as the toolkit has them
     bool inDoc = false, inPage = false;
     int pages = 0;
     int depth = 0;  // inside a composite call
+    DCImpl();
     ~DCImpl();
 };
 
@@ -171,9 +185,13 @@ QImage* TargetImage(DCImpl* d);
 QPaintDevice* PaintDevice(DCImpl* d);
 
 // ---- conversions ----
-inline QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline QRgb ToRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
-inline COLORREF FromRgb(QRgb c) { return RGB(qRed(c), qGreen(c), qBlue(c)); }
+QColor ToQColor(COLORREF c);
+// Opaque 0xAARRGGBB, as the toolkit's images store their pixels.
+inline QRgb ToRgb(COLORREF c)
+{
+    return 0xff000000u | (QRgb{GetRValue(c)} << 16) | (QRgb{GetGValue(c)} << 8) | QRgb{GetBValue(c)};
+}
+inline COLORREF FromRgb(QRgb c) { return RGB((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); }
 QString ToQString(const wchar_t* s, int count);
 std::wstring FromQString(const QString& s);
 QString FaceToQString(const WCHAR* face);
@@ -186,7 +204,7 @@ QRgb Rop3(DWORD rop, QRgb pat, QRgb src, QRgb dst);
 
 // A font's toolkit form and its Windows metrics, for one LOGFONT.
 struct RealFont {
-    QFont font;
+    std::shared_ptr<const QFont> font;  // shared by the copies of a cached font
     int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
     int aveCharWidth = 0, maxCharWidth = 0;
     bool fixedPitch = false;
@@ -208,7 +226,7 @@ void OnHandleFreed(HGDIOBJ h);
 namespace kvgdi {
 
 // Logical to device offset of a device: viewport origin minus window origin.
-inline QPoint Offset(const DCImpl* d) { return d->st.viewportOrg - d->st.windowOrg; }
+QPoint Offset(const DCImpl* d);
 // The size drawing is clipped to when no clip region is selected.
 QRect DeviceRect(DCImpl* d);
 // Runs fn with a painter in logical units on the device, clipped, with the
@@ -236,8 +254,8 @@ namespace kvgdi {
 
 // The picture behind an HICON or HCURSOR of this layer (ResourceImage.cpp).
 struct IconObj {
-    QImage image;  // Format_ARGB32
-    QPoint hotspot;
+    Boxed<QImage> image;  // Format_ARGB32
+    CPoint hotspot;
     bool cursor = false;
 };
 // Null for a handle that is not an icon or cursor of this layer (the window

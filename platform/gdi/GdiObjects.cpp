@@ -1,8 +1,10 @@
 // The handle table behind HGDIOBJ, stock objects, system colours, font
 // realisation and the raster-operation arithmetic.
 #include <QApplication>
+#include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRawFont>
 
 #include "platform/gdi/FontFaces.h"
@@ -352,7 +354,7 @@ RealFont Build(const LOGFONTW& lfIn)
         }
     }
     QFontMetricsF fm(f);
-    rf.font = f;
+    rf.font = std::make_shared<const QFont>(f);
     rf.ascent = static_cast<int>(std::lround(fm.ascent()));
     rf.descent = static_cast<int>(std::lround(fm.descent()));
     rf.internalLeading = std::max(0, rf.ascent + rf.descent - em);
@@ -398,7 +400,7 @@ RealFont Realize(const LOGFONTW& lf)
 
 int TextAdvances(const RealFont& rf, const QString& text, std::vector<int>* perChar)
 {
-    QFontMetricsF fm(rf.font);
+    QFontMetricsF fm(*rf.font);
     double cum = 0;
     int prev = 0;
     if (perChar != nullptr)
@@ -478,8 +480,8 @@ int GetObject(HGDIOBJ h, int size, void* buffer)
     case OBJ_BITMAP: {
         auto* b = static_cast<BitmapObj*>(o);
         BITMAP bm{};
-        bm.bmWidth = b->image.width();
-        bm.bmHeight = b->image.height();
+        bm.bmWidth = b->image->width();
+        bm.bmHeight = b->image->height();
         bm.bmPlanes = 1;
         bm.bmBitsPixel = static_cast<WORD>(b->bitsPixel);
         bm.bmWidthBytes = ((bm.bmWidth * bm.bmBitsPixel + 15) / 16) * 2;
@@ -601,12 +603,12 @@ HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 HBRUSH CreatePatternBrush(HBITMAP bitmap)
 {
     BitmapObj* bm = kvgdi::Bitmap(bitmap);
-    if (bm == nullptr || bm->image.isNull())
+    if (bm == nullptr || bm->image->isNull())
         return nullptr;
     auto b = std::make_unique<BrushObj>();
     b->type = OBJ_BRUSH;
     b->style = BS_PATTERN;
-    b->pattern = bm->image.copy(0, 0, std::min(bm->image.width(), 8), std::min(bm->image.height(), 8));
+    b->pattern = bm->image->copy(0, 0, std::min(bm->image->width(), 8), std::min(bm->image->height(), 8));
     b->patternMono = bm->bitsPixel == 1;
     return reinterpret_cast<HBRUSH>(Register(std::move(b)));
 }

@@ -1,4 +1,7 @@
 #include <QSaveFile>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
 
 #include "platform/gdi/GdiImpl.h"
 
@@ -49,10 +52,12 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR path, const RECT* frame, LPCWSTR d
     if (DCImpl* ref = Dc(reference); ref != nullptr && ref->kind == DevKind::Printer) {
         d->dpi = ref->dpi;
         d->size = ref->size;
-        d->sizeMM = ref->sizeMM;
+        d->widthMM = ref->widthMM;
+        d->heightMM = ref->heightMM;
     }
     // Only up to the first terminator: a plain string is the usual case.
-    d->sink = MakeEmfSink(description != nullptr ? ToQString(description, -1) : QString(), d->size, d->sizeMM);
+    d->sink = MakeEmfSink(description != nullptr ? ToQString(description, -1) : QString(),
+                          QSize(d->size.cx, d->size.cy), QSizeF(d->widthMM, d->heightMM));
     HDC h = RegisterDc(std::move(d));
     std::lock_guard<std::mutex> lock(M());
     Devices()[h] = MetaDevice{path != nullptr ? ToQString(path, -1) : QString()};

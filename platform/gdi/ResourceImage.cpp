@@ -1,3 +1,5 @@
+#include <QPainter>
+
 #include "platform/gdi/GdiImpl.h"
 
 #include "platform/gdi/ResourceImage.h"
@@ -120,10 +122,10 @@ HICON LoadShared(HINSTANCE module, LPCWSTR name, bool cursor)
     const QSize own = image.size();
     icon->image = image.convertToFormat(QImage::Format_ARGB32);
     if (own != QSize(kIconSize, kIconSize)) {
-        icon->image = icon->image.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        icon->image = icon->image->scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         hotspot = QPoint(hotspot.x() * kIconSize / own.width(), hotspot.y() * kIconSize / own.height());
     }
-    icon->hotspot = QPoint(std::clamp(hotspot.x(), 0, kIconSize - 1), std::clamp(hotspot.y(), 0, kIconSize - 1));
+    icon->hotspot = CPoint(std::clamp(hotspot.x(), 0, kIconSize - 1), std::clamp(hotspot.y(), 0, kIconSize - 1));
     const auto h = reinterpret_cast<HICON>(icon.get());
     s.icons.emplace(h, std::move(icon));
     s.loaded.emplace(key, h);
@@ -139,14 +141,14 @@ BOOL DrawIconOn(HDC dc, int x, int y, HICON h, int cx, int cy, HBRUSH flicker, U
         return FALSE;
     }
     if (cx == 0)
-        cx = (flags & DI_DEFAULTSIZE) != 0 ? kIconSize : icon->image.width();
+        cx = (flags & DI_DEFAULTSIZE) != 0 ? kIconSize : icon->image->width();
     if (cy == 0)
-        cy = (flags & DI_DEFAULTSIZE) != 0 ? kIconSize : icon->image.height();
+        cy = (flags & DI_DEFAULTSIZE) != 0 ? kIconSize : icon->image->height();
     if (d->sink)
         Emit(d, MakeCall(d, "DrawIcon", {x, y, cx, cy}));
     if (cx < 0 || cy < 0 || (flags & DI_NORMAL) == 0)
         return FALSE;
-    QImage picture = icon->image;
+    QImage picture = *icon->image;
     if (picture.size() != QSize(cx, cy))
         picture = picture.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if ((flags & DI_NORMAL) == DI_MASK) {
@@ -285,22 +287,22 @@ BOOL GetIconInfo(HICON h, PICONINFO info)
         SetLastError(icon == nullptr ? ERROR_INVALID_HANDLE : ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    QImage color(icon->image.size(), QImage::Format_RGB32);
+    QImage color(icon->image->size(), QImage::Format_RGB32);
     color.fill(0xFF000000u);
     {
         QPainter p(&color);
-        p.drawImage(0, 0, icon->image);
+        p.drawImage(0, 0, *icon->image);
     }
-    QImage mask(icon->image.size(), QImage::Format_RGB32);
+    QImage mask(icon->image->size(), QImage::Format_RGB32);
     for (int y = 0; y < mask.height(); ++y) {
-        const auto* in = reinterpret_cast<const QRgb*>(icon->image.constScanLine(y));
+        const auto* in = reinterpret_cast<const QRgb*>(icon->image->constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(mask.scanLine(y));
         for (int x = 0; x < mask.width(); ++x)
             out[x] = qAlpha(in[x]) >= 128 ? 0xFF000000u : 0xFFFFFFFFu;
     }
     info->fIcon = icon->cursor ? FALSE : TRUE;
-    info->xHotspot = static_cast<DWORD>(icon->hotspot.x());
-    info->yHotspot = static_cast<DWORD>(icon->hotspot.y());
+    info->xHotspot = static_cast<DWORD>(icon->hotspot.x);
+    info->yHotspot = static_cast<DWORD>(icon->hotspot.y);
     info->hbmColor = MakeBitmap(color);
     info->hbmMask = MakeBitmap(mask);
     if (BitmapObj* b = Bitmap(info->hbmMask))

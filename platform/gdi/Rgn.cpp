@@ -1,5 +1,8 @@
 #include <QPainterPath>
+#include <QPoint>
 #include <QPolygon>
+#include <QRect>
+#include <QRegion>
 
 #include "platform/gdi/GdiImpl.h"
 
@@ -120,20 +123,20 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
     if (d == nullptr || ra == nullptr || rb == nullptr)
         return ERROR;
     switch (mode) {
-    case RGN_AND: d->rgn = ra->rgn.intersected(rb->rgn); break;
-    case RGN_OR: d->rgn = ra->rgn.united(rb->rgn); break;
-    case RGN_XOR: d->rgn = ra->rgn.xored(rb->rgn); break;
-    case RGN_DIFF: d->rgn = ra->rgn.subtracted(rb->rgn); break;
-    case RGN_COPY: d->rgn = ra->rgn; break;
+    case RGN_AND: d->rgn = ra->rgn->intersected(*rb->rgn); break;
+    case RGN_OR: d->rgn = ra->rgn->united(*rb->rgn); break;
+    case RGN_XOR: d->rgn = ra->rgn->xored(*rb->rgn); break;
+    case RGN_DIFF: d->rgn = ra->rgn->subtracted(*rb->rgn); break;
+    case RGN_COPY: d->rgn = *ra->rgn; break;
     default: return ERROR;
     }
-    return Kind(d->rgn);
+    return Kind(*d->rgn);
 }
 
 BOOL PtInRegion(HRGN rgn, int x, int y)
 {
     RgnObj* r = Rgn(rgn);
-    return r != nullptr && r->rgn.contains(QPoint(x, y));
+    return r != nullptr && r->rgn->contains(QPoint(x, y));
 }
 
 BOOL RectInRegion(HRGN rgn, const RECT* rc)
@@ -141,14 +144,14 @@ BOOL RectInRegion(HRGN rgn, const RECT* rc)
     RgnObj* r = Rgn(rgn);
     if (r == nullptr || rc == nullptr)
         return FALSE;
-    return r->rgn.intersects(Normal(rc->left, rc->top, rc->right, rc->bottom));
+    return r->rgn->intersects(Normal(rc->left, rc->top, rc->right, rc->bottom));
 }
 
 BOOL EqualRgn(HRGN a, HRGN b)
 {
     RgnObj* ra = Rgn(a);
     RgnObj* rb = Rgn(b);
-    return ra != nullptr && rb != nullptr && ra->rgn == rb->rgn;
+    return ra != nullptr && rb != nullptr && *ra->rgn == *rb->rgn;
 }
 
 int GetRgnBox(HRGN rgn, LPRECT rc)
@@ -156,12 +159,12 @@ int GetRgnBox(HRGN rgn, LPRECT rc)
     RgnObj* r = Rgn(rgn);
     if (r == nullptr || rc == nullptr)
         return ERROR;
-    const QRect b = r->rgn.boundingRect();
-    if (r->rgn.isEmpty())
+    const QRect b = r->rgn->boundingRect();
+    if (r->rgn->isEmpty())
         *rc = RECT{0, 0, 0, 0};
     else
         *rc = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
-    return Kind(r->rgn);
+    return Kind(*r->rgn);
 }
 
 int OffsetRgn(HRGN rgn, int dx, int dy)
@@ -169,8 +172,8 @@ int OffsetRgn(HRGN rgn, int dx, int dy)
     RgnObj* r = Rgn(rgn);
     if (r == nullptr)
         return ERROR;
-    r->rgn.translate(dx, dy);
-    return Kind(r->rgn);
+    r->rgn->translate(dx, dy);
+    return Kind(*r->rgn);
 }
 
 BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom)

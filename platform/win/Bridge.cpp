@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <QPixmap>
+#include <QWidget>
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/ResourceImage.h"
@@ -428,8 +429,8 @@ HCURSOR SetCursor(HCURSOR c)
         if (c == nullptr)
             target->setCursor(Qt::BlankCursor);
         else if (kvgdi::IconObj* picture = kvgdi::Icon(c))
-            target->setCursor(QCursor(QPixmap::fromImage(picture->image), picture->hotspot.x(),
-                                      picture->hotspot.y()));
+            target->setCursor(QCursor(QPixmap::fromImage(*picture->image), picture->hotspot.x,
+                                      picture->hotspot.y));
         else
             target->setCursor(reinterpret_cast<CursorObj*>(c)->shape);
     }

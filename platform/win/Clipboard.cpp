@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QList>
+#include <QMimeData>
+#include <QString>
 #include <QUrl>
 
 #include "platform/core/CodePage.h"

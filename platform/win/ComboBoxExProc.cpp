@@ -3,6 +3,7 @@
 // box, so its messages and notifications stay those of a combo box.
 #include <QComboBox>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include "platform/win/CommonImpl.h"

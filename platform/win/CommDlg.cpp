@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QStringList>
+#include <QWidget>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"

@@ -1,6 +1,8 @@
 // The common controls' share of the window layer: which widget each kind
 // gets, and which procedure answers its messages.
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
 
 #include "platform/win/CommonImpl.h"
 

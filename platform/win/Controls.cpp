@@ -20,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidget>
 
 #include "platform/win/WinImpl.h"
 

@@ -3,6 +3,7 @@
 // DTN_DATETIMECHANGE, a change the program makes does not.
 #include <QDateTimeEdit>
 #include <QSignalBlocker>
+#include <QWidget>
 
 #include "platform/win/CommonImpl.h"
 

@@ -72,7 +72,7 @@ std::vector<QImage> Cut(KvImageList* l, const QImage& src, const QImage* mask, c
 const QImage* BitmapImage(HBITMAP h)
 {
     kvgdi::BitmapObj* b = kvgdi::Bitmap(h);
-    return b != nullptr ? &b->image : nullptr;
+    return b != nullptr ? b->image.get() : nullptr;
 }
 
 int AddImages(HIMAGELIST list, std::vector<QImage> imgs)
@@ -193,7 +193,7 @@ int ImageList_AddIcon(HIMAGELIST list, HICON icon)
     kvgdi::IconObj* ic = kvgdi::Icon(icon);
     if (!Live(list) || ic == nullptr)
         return -1;
-    QImage img = ic->image.scaled(list->cx, list->cy).convertToFormat(QImage::Format_ARGB32);
+    QImage img = ic->image->scaled(list->cx, list->cy).convertToFormat(QImage::Format_ARGB32);
     return AddImages(list, {img});
 }
 

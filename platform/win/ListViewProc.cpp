@@ -2,6 +2,8 @@
 // states, images and data; columns; sorting through the program's callback;
 // label editing; custom and owner draw; the notifications of each change.
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CommonImpl.h"

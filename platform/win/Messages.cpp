@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"

@@ -1,3 +1,5 @@
+#include <QMimeData>
+
 #include "platform/win/OleDataObject.h"
 
 #include "platform/win/ClipboardImpl.h"

@@ -6,8 +6,10 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QList>
+#include <QMimeData>
 #include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include "platform/core/files/Path.h"
 #include "platform/win/ClipboardImpl.h"

@@ -3,6 +3,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QString>
 
 #include "platform/core/CodePage.h"
 #include "platform/gdi/Gdi.h"

@@ -2,6 +2,8 @@
 // (TCN_SELCHANGING may refuse), then tells it (TCN_SELCHANGE). Selecting
 // from the program (TCM_SETCURSEL) notifies nobody, as on Windows.
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CommonImpl.h"

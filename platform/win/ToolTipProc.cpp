@@ -4,6 +4,7 @@
 // window through TTN_GETDISPINFO. The tip shows at once and hides when the
 // pointer leaves the tool.
 #include <QLabel>
+#include <QWidget>
 
 #include "platform/core/ResourceTable.h"
 #include "platform/win/CommonImpl.h"

@@ -2,6 +2,8 @@
 // TVIS_SELECTED at once; the caret is the one selected item the control
 // moves itself), expanding, sorting, label editing and the notifications.
 #include <QFontMetrics>
+#include <QPainter>
+#include <QWidget>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CommonImpl.h"

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"

@@ -17,7 +17,7 @@ void ApplyFont(WndData* d, HFONT font, bool redraw)
     LOGFONTW lf{};
     if (d == nullptr || !d->widget || font == nullptr || GetObject(font, sizeof lf, &lf) != sizeof lf)
         return;
-    d->widget->setFont(kvgdi::Realize(lf).font);
+    d->widget->setFont(*kvgdi::Realize(lf).font);
     if (redraw)
         d->widget->update();
 }
