@@ -58,24 +58,24 @@ protected:
         const QPoint o = ClientOriginInWidget(d);
         RECT rc;
         GetClientRect(h, &rc);
-        if (d->backing.size() != QSize(rc.right, rc.bottom)) {
+        if (d->backing->size() != QSize(rc.right, rc.bottom)) {
             QImage img(std::max<int>(rc.right, 1), std::max<int>(rc.bottom, 1), QImage::Format_RGB32);
             img.fill(palette().color(QPalette::Window));
-            if (!d->backing.isNull()) {
+            if (!d->backing->isNull()) {
                 QPainter p(&img);
-                p.drawImage(0, 0, d->backing);
+                p.drawImage(0, 0, *d->backing);
             }
             d->backing = img;
-            d->invalid += QRect(0, 0, rc.right, rc.bottom);
+            *d->invalid += QRect(0, 0, rc.right, rc.bottom);
             d->eraseNeeded = true;
         }
-        d->invalid += e->region().translated(-o) & QRect(0, 0, rc.right, rc.bottom);
-        if (!d->invalid.isEmpty())
+        *d->invalid += e->region().translated(-o) & QRect(0, 0, rc.right, rc.bottom);
+        if (!d->invalid->isEmpty())
             SendMessage(h, WM_PAINT, 0, 0);
         if ((d = Data(h)) == nullptr)
             return;
         QPainter p(this);
-        p.drawImage(o, d->backing);
+        p.drawImage(o, *d->backing);
     }
 };
 
@@ -216,10 +216,10 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
             const QMargins m = NcInsets(d);
             const QSize s = static_cast<QResizeEvent*>(e)->size();
             const QSize outer(s.width() + m.left() + m.right(), s.height() + m.top() + m.bottom());
-            if (outer != d->rect.size()) {
-                d->rect.setSize(outer);
+            if (outer != d->rect->size()) {
+                d->rect->setSize(outer);
                 if (d->showState == SW_SHOWNORMAL)
-                    d->normalRect = d->rect;
+                    d->normalRect = *d->rect;
                 SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
             }
         }
@@ -286,7 +286,7 @@ void StyleChanged(WndData* d, DWORD)
 
 void ScrollStateChanged(HWND h, int bar);
 
-int VirtualKeyFromQt(int key, quint32 native)
+int VirtualKeyFromQt(int key, std::uint32_t native)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return 'A' + (key - Qt::Key_A);

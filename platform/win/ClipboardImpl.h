@@ -2,12 +2,12 @@
 // Private to platform/win: clipboard formats as the toolkit's mime data,
 // shared by the clipboard calls and the OLE data objects.
 
-#include <QMimeData>
-
 #include "platform/win/Clipboard.h"
 
 #include <utility>
 #include <vector>
+
+class QMimeData;
 
 namespace kvwin {
 

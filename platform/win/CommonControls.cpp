@@ -10,6 +10,19 @@
 
 namespace kvwin {
 
+namespace {
+
+class PaintedControl : public QWidget {
+public:
+    PaintedControl(HWND h, QWidget* parent) : QWidget(parent), m_hwnd(h) { setFocusPolicy(Qt::StrongFocus); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    HWND m_hwnd;
+};
+
 void PaintedControl::paintEvent(QPaintEvent*)
 {
     WndData* d = Data(m_hwnd);
@@ -25,6 +38,10 @@ void PaintedControl::paintEvent(QPaintEvent*)
     default: break;
     }
 }
+
+}  // namespace
+
+QWidget* NewPaintedControl(HWND h, QWidget* parent) { return new PaintedControl(h, parent); }
 
 LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code)
 {
@@ -63,7 +80,7 @@ QWidget* CreateCommonWidget(WndData* d, QWidget* parent)
     case Kind::Tab: return CreateTab(d, parent);
     case Kind::DateTime: return CreateDateTime(d, parent);
     case Kind::ToolTip: return CreateToolTip(d, parent);
-    case Kind::Header: return new PaintedControl(d->handle, parent);
+    case Kind::Header: return NewPaintedControl(d->handle, parent);
     default: return CreatePlainWidget(d, parent);
     }
 }

@@ -1,27 +1,19 @@
 #pragma once
 // Private to platform/win's .cpp files: the common controls' procedures and
-// the painted widget they share. Includes Qt.
-
-#include <QPainter>
-#include <QWidget>
+// the painted widget they share.
 
 #include "platform/win/CommCtrl.h"
 #include "platform/win/WinImpl.h"
 
+class QImage;
+class QPainter;
+class QWidget;
+
 namespace kvwin {
 
 // A control drawn from its items by its kind's painter; input reaches the
-// control's procedure as messages through the bridge.
-class PaintedControl : public QWidget {
-public:
-    PaintedControl(HWND h, QWidget* parent) : QWidget(parent), m_hwnd(h) { setFocusPolicy(Qt::StrongFocus); }
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    HWND m_hwnd;
-};
+// control's procedure as messages through the bridge (CommonControls.cpp).
+QWidget* NewPaintedControl(HWND h, QWidget* parent);
 
 // Sends a WM_NOTIFY record (its header filled here) to the control's parent.
 LRESULT SendNotify(WndData* d, NMHDR* hdr, UINT code);

@@ -140,7 +140,7 @@ int MeasureItem(WndData* d, int item, ULONG_PTR data)
     mis.CtlType = d->cls->kind == Kind::ListBox ? ODT_LISTBOX : ODT_COMBOBOX;
     mis.CtlID = static_cast<UINT>(d->id);
     mis.itemID = static_cast<UINT>(item);
-    mis.itemWidth = static_cast<UINT>(d->rect.width());
+    mis.itemWidth = static_cast<UINT>(d->rect->width());
     mis.itemHeight = 16;
     mis.itemData = data;
     if (d->parent != nullptr)

@@ -577,7 +577,7 @@ int AutoWidth(WndData* d, int col, bool header)
 QWidget* CreateListView(WndData* d, QWidget* parent)
 {
     d->state = std::make_unique<ListState>();
-    return new PaintedControl(d->handle, parent);
+    return NewPaintedControl(d->handle, parent);
 }
 
 void PaintListView(WndData* d, QPainter& p)
@@ -933,7 +933,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         // object being created is not given to the header.
         if (Report(d) && s->header == nullptr)
             s->header = CreateWindowEx(0, L"SysHeader32", L"", WS_CHILD | ((d->style & LVS_NOCOLUMNHEADER) != 0 ? 0 : WS_VISIBLE),
-                                       0, 0, std::max(d->rect.width(), 1), HeaderHeight(d), h, nullptr, nullptr, nullptr);
+                                       0, 0, std::max(d->rect->width(), 1), HeaderHeight(d), h, nullptr, nullptr, nullptr);
         handled = false;
         return 0;
     case WM_NOTIFY:

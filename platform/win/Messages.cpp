@@ -215,7 +215,7 @@ BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
         }
         for (HWND x : withKids) {
             WndData* d = Data(x);
-            if (d != nullptr && !d->invalid.isEmpty() && d->cls->kind == Kind::Custom &&
+            if (d != nullptr && !d->invalid->isEmpty() && d->cls->kind == Kind::Custom &&
                 (h == nullptr || x == h || IsChild(h, x))) {
                 msg = MSG{x, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
                 got = true;
@@ -711,7 +711,7 @@ BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase)
     q &= QRect(0, 0, rc.right, rc.bottom);
     if (q.isEmpty())
         return TRUE;
-    d->invalid += q;
+    *d->invalid += q;
     d->eraseNeeded = d->eraseNeeded || erase != FALSE;
     if (d->widget != nullptr && d->redraw)
         d->widget->update(q.translated(ClientOriginInWidget(d)));
@@ -726,8 +726,8 @@ BOOL ValidateRect(HWND h, const RECT* r)
     if (r == nullptr)
         d->invalid = QRegion();
     else
-        d->invalid -= QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
-    if (d->invalid.isEmpty())
+        *d->invalid -= QRect(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    if (d->invalid->isEmpty())
         d->eraseNeeded = false;
     return TRUE;
 }
@@ -737,7 +737,7 @@ BOOL GetUpdateRect(HWND h, LPRECT r, BOOL)
     WndData* d = Data(h);
     if (d == nullptr)
         return FALSE;
-    const QRect b = d->invalid.boundingRect();
+    const QRect b = d->invalid->boundingRect();
     if (r != nullptr)
         *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     return b.isEmpty() ? FALSE : TRUE;
@@ -748,7 +748,7 @@ BOOL UpdateWindow(HWND h)
     WndData* d = Data(h);
     if (d == nullptr)
         return FALSE;
-    if (!d->invalid.isEmpty() && d->cls->kind == Kind::Custom)
+    if (!d->invalid->isEmpty() && d->cls->kind == Kind::Custom)
         SendMessage(h, WM_PAINT, 0, 0);
     if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible()) {
         // Offscreen nothing is exposed: render the window (inner widgets such
@@ -785,14 +785,14 @@ BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT* clip)
         // Children move with the contents.
         for (HWND c : d->children)
             if (WndData* cd = Data(c)) {
-                cd->rect.translate(dx, dy);
+                cd->rect->translate(dx, dy);
                 SyncWidgetGeometry(cd);
             }
     }
-    if (!d->backing.isNull() && (dx != 0 || dy != 0)) {
-        const QImage copy = d->backing.copy();
-        d->backing.fill(Qt::white);
-        QPainter p(&d->backing);
+    if (!d->backing->isNull() && (dx != 0 || dy != 0)) {
+        const QImage copy = d->backing->copy();
+        d->backing->fill(Qt::white);
+        QPainter p(d->backing.get());
         p.drawImage(QPoint(dx, dy), copy);
     }
     // The uncovered band must be repainted; the whole area is simplest and safe.

@@ -2,6 +2,7 @@
 
 #include <QDrag>
 #include <QGuiApplication>
+#include <QWidget>
 
 #include "platform/win/ClipboardImpl.h"
 #include "platform/win/WinImpl.h"

@@ -108,7 +108,7 @@ void TakeItem(Tab& t, const TCITEM* it)
 QWidget* CreateTab(WndData* d, QWidget* parent)
 {
     d->state = std::make_unique<TabState>();
-    auto* w = new PaintedControl(d->handle, parent);
+    QWidget* w = NewPaintedControl(d->handle, parent);
     w->setAutoFillBackground(false);
     return w;
 }

@@ -204,7 +204,7 @@ LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         t.callback = ti->lpszText == LPSTR_TEXTCALLBACK;
         t.text = ResourceText(ti->hinst, ti->lpszText);
         if (s->current == i) {
-            const POINT p{d->rect.left() - 2, d->rect.top() - 20};
+            const POINT p{d->rect->left() - 2, d->rect->top() - 20};
             Show(d, i, p);
         }
         return 0;
@@ -237,7 +237,7 @@ LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return 0;
     case TTM_UPDATE:
         if (s->current >= 0) {
-            const POINT p{d->rect.left() - 2, d->rect.top() - 20};
+            const POINT p{d->rect->left() - 2, d->rect->top() - 20};
             Show(d, s->current, p);
         }
         return 0;

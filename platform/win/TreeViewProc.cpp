@@ -537,7 +537,7 @@ void Click(WndData* d, UINT code, QPoint p)
 QWidget* CreateTreeView(WndData* d, QWidget* parent)
 {
     d->state = std::make_unique<TreeState>();
-    return new PaintedControl(d->handle, parent);
+    return NewPaintedControl(d->handle, parent);
 }
 
 void PaintTreeView(WndData* d, QPainter& p)

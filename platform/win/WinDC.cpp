@@ -3,6 +3,7 @@
 // as the program expects.
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
@@ -38,16 +39,16 @@ QImage* Backing(WndData* d)
     RECT rc;
     GetClientRect(d->handle, &rc);
     const QSize want(std::max<int>(rc.right, 1), std::max<int>(rc.bottom, 1));
-    if (d->backing.size() != want) {
+    if (d->backing->size() != want) {
         QImage img(want, QImage::Format_RGB32);
         img.fill(Qt::white);
-        if (!d->backing.isNull()) {
+        if (!d->backing->isNull()) {
             QPainter p(&img);
-            p.drawImage(0, 0, d->backing);
+            p.drawImage(0, 0, *d->backing);
         }
         d->backing = img;
     }
-    return &d->backing;
+    return d->backing.get();
 }
 
 QImage& ScreenImage()
@@ -87,7 +88,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps)
     if (d == nullptr || ps == nullptr)
         return nullptr;
     HDC dc = kvgdi::CreateImageDC(Backing(d));
-    const QRect b = d->invalid.boundingRect();
+    const QRect b = d->invalid->boundingRect();
     ps->hdc = dc;
     ps->rcPaint = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     ps->fErase = FALSE;

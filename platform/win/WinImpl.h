@@ -1,16 +1,13 @@
 #pragma once
 // Private to platform/win's .cpp files: the data behind a window handle and
-// the bridge to the toolkit's widgets. Includes Qt; never include it from a
-// public header.
+// the bridge to the toolkit's widgets. Like every header it only declares the
+// toolkit's classes; the .cpp files include what they use.
 
-#include <QImage>
-#include <QPointer>
-#include <QRect>
-#include <QRegion>
-#include <QWidget>
-
+#include "platform/gdi/Boxed.h"
+#include "platform/win/WidgetRef.h"
 #include "platform/win/WinApi.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,7 +16,15 @@
 
 class CWnd;
 class QComboBox;
+class QImage;
+class QMargins;
+class QPoint;
+class QRect;
+class QRegion;
+class QSize;
+class QString;
 class QTimer;
+class QWidget;
 
 namespace kvwin {
 
@@ -61,23 +66,23 @@ struct WndData {
     HWND owner = nullptr;             // popups and top-level windows
     std::vector<HWND> children;       // z-order, top (first created) first
     std::wstring text;
-    QRect rect;                       // window rectangle: parent client or screen
-    QRect normalRect;                 // placement's normal rectangle
+    kvgdi::Boxed<QRect> rect;         // window rectangle: parent client or screen
+    kvgdi::Boxed<QRect> normalRect;   // placement's normal rectangle
     int showState = SW_SHOWNORMAL;    // SW_SHOWNORMAL, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED
     bool visible = false;
     bool destroying = false;
     bool redraw = true;
     bool imeOff = false;
-    QPointer<QWidget> widget;
+    WidgetRef widget;
     HFONT font = nullptr;
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
     LONG_PTR userData = 0;
     ScrollState hscroll, vscroll;
     std::map<UINT_PTR, QTimer*> timers;
-    QRegion invalid;
+    kvgdi::Boxed<QRegion> invalid;
     bool eraseNeeded = false;
-    QImage backing;                   // drawn by window DCs, shown at repaint
+    kvgdi::Boxed<QImage> backing;     // drawn by window DCs, shown at repaint
     bool trackLeave = false;
     bool trackHover = false;
     // Control state the built-in procedures keep beside their widgets.
@@ -159,6 +164,6 @@ void InstallCtlColor(WndData* d);
 
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);
-int VirtualKeyFromQt(int qtKey, quint32 nativeVirtualKey);
+int VirtualKeyFromQt(int qtKey, std::uint32_t nativeVirtualKey);
 
 }  // namespace kvwin

@@ -162,7 +162,7 @@ QPoint ClientOriginInWidget(const WndData* d)
 static QPoint ClientOriginOnScreen(const WndData* d)
 {
     const QMargins m = NcInsets(d);
-    QPoint p = d->rect.topLeft() + QPoint(m.left(), m.top());
+    QPoint p = d->rect->topLeft() + QPoint(m.left(), m.top());
     if ((d->style & WS_CHILD) != 0) {
         if (const WndData* parent = Data(d->parent))
             p += ClientOriginOnScreen(parent);
@@ -178,9 +178,9 @@ void SyncWidgetGeometry(WndData* d)
     QRect g;
     if ((d->style & WS_CHILD) != 0) {
         const WndData* parent = Data(d->parent);
-        g = d->rect.translated(parent != nullptr ? ClientOriginInWidget(parent) : QPoint());
+        g = d->rect->translated(parent != nullptr ? ClientOriginInWidget(parent) : QPoint());
     } else {
-        g = d->rect.marginsRemoved(NcInsets(d));
+        g = d->rect->marginsRemoved(NcInsets(d));
     }
     w->setProperty("kvSyncing", true);
     if (w->geometry() != g)
@@ -344,7 +344,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         cy = 480;
     }
     d->rect = QRect(x, y, std::max(cx, 0), std::max(cy, 0));
-    d->normalRect = d->rect;
+    d->normalRect = *d->rect;
 
     QWidget* parentWidget = nullptr;
     if (parentData != nullptr && (style & WS_CHILD) != 0)
@@ -378,9 +378,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     if (!IsWindow(h))
         return nullptr;
     ControlCreated(d);
-    SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(d->rect.width() - NcInsets(d).left() - NcInsets(d).right(),
-                                                      d->rect.height() - NcInsets(d).top() - NcInsets(d).bottom()));
-    SendMessage(h, WM_MOVE, 0, MAKELPARAM(d->rect.x(), d->rect.y()));
+    SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(d->rect->width() - NcInsets(d).left() - NcInsets(d).right(),
+                                                      d->rect->height() - NcInsets(d).top() - NcInsets(d).bottom()));
+    SendMessage(h, WM_MOVE, 0, MAKELPARAM(d->rect->x(), d->rect->y()));
     if ((style & WS_VISIBLE) != 0)
         ShowWindow(h, SW_SHOW);
     return h;
@@ -680,7 +680,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT pt)
         return nullptr;
     for (HWND c : d->children) {
         WndData* cd = Data(c);
-        if (cd != nullptr && cd->visible && cd->rect.contains(QPoint(pt.x, pt.y)))
+        if (cd != nullptr && cd->visible && cd->rect->contains(QPoint(pt.x, pt.y)))
             return c;
     }
     RECT rc;
@@ -694,7 +694,7 @@ HWND WindowFromPoint(POINT pt)
     // deepest visible child.
     for (auto it = TopLevels().rbegin(); it != TopLevels().rend(); ++it) {
         WndData* d = Data(*it);
-        if (d == nullptr || !d->visible || !d->rect.contains(QPoint(pt.x, pt.y)))
+        if (d == nullptr || !d->visible || !d->rect->contains(QPoint(pt.x, pt.y)))
             continue;
         HWND h = *it;
         for (;;) {
@@ -745,13 +745,13 @@ BOOL ShowWindow(HWND h, int cmd)
         if (d->showState != SW_SHOWNORMAL) {
             d->showState = SW_SHOWNORMAL;
             d->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-            d->rect = d->normalRect;
+            d->rect = *d->normalRect;
             SyncWidgetGeometry(d);
             if (d->widget != nullptr)
                 d->widget->showNormal();
             const QMargins m = NcInsets(d);
             SendMessage(h, WM_SIZE, SIZE_RESTORED,
-                        MAKELPARAM(d->rect.width() - m.left() - m.right(), d->rect.height() - m.top() - m.bottom()));
+                        MAKELPARAM(d->rect->width() - m.left() - m.right(), d->rect->height() - m.top() - m.bottom()));
         }
         break;
     default:
@@ -930,11 +930,11 @@ BOOL GetWindowRect(HWND h, LPRECT r)
     WndData* d = Data(h);
     if (d == nullptr)
         return FALSE;
-    QPoint origin = d->rect.topLeft();
+    QPoint origin = d->rect->topLeft();
     if ((d->style & WS_CHILD) != 0)
         if (WndData* p = Data(d->parent))
             origin += ClientOriginOnScreen(p);
-    *r = RECT{origin.x(), origin.y(), origin.x() + d->rect.width(), origin.y() + d->rect.height()};
+    *r = RECT{origin.x(), origin.y(), origin.x() + d->rect->width(), origin.y() + d->rect->height()};
     return TRUE;
 }
 
@@ -948,8 +948,8 @@ BOOL GetClientRect(HWND h, LPRECT r)
     if (d == nullptr)
         return FALSE;
     const QMargins m = NcInsets(d);
-    int w = d->rect.width() - m.left() - m.right();
-    int hh = d->rect.height() - m.top() - m.bottom();
+    int w = d->rect->width() - m.left() - m.right();
+    int hh = d->rect->height() - m.top() - m.bottom();
     if ((d->style & WS_VSCROLL) != 0 && d->vscroll.shown)
         w -= GetSystemMetrics(SM_CXVSCROLL);
     if ((d->style & WS_HSCROLL) != 0 && d->hscroll.shown)
@@ -1013,13 +1013,13 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
     SendMessage(h, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
     if ((d = Data(h)) == nullptr)
         return FALSE;
-    QRect r = d->rect;
+    QRect r = *d->rect;
     if ((flags & SWP_NOMOVE) == 0)
         r.moveTo(wp.x, wp.y);
     if ((flags & SWP_NOSIZE) == 0)
         r.setSize(QSize(std::max(wp.cx, 0), std::max(wp.cy, 0)));
-    const bool moved = r.topLeft() != d->rect.topLeft();
-    const bool sized = r.size() != d->rect.size();
+    const bool moved = r.topLeft() != d->rect->topLeft();
+    const bool sized = r.size() != d->rect->size();
     d->rect = r;
     if (d->showState == SW_SHOWNORMAL)
         d->normalRect = r;
@@ -1067,15 +1067,15 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
         ShowWindow(h, SW_HIDE);
     if ((d = Data(h)) == nullptr)
         return TRUE;
-    wp.x = d->rect.x();
-    wp.y = d->rect.y();
-    wp.cx = d->rect.width();
-    wp.cy = d->rect.height();
+    wp.x = d->rect->x();
+    wp.y = d->rect->y();
+    wp.cx = d->rect->width();
+    wp.cy = d->rect->height();
     SendMessage(h, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     if ((d = Data(h)) == nullptr)
         return TRUE;
     if (moved)
-        SendMessage(h, WM_MOVE, 0, MAKELPARAM(d->rect.x(), d->rect.y()));
+        SendMessage(h, WM_MOVE, 0, MAKELPARAM(d->rect->x(), d->rect->y()));
     if (sized && (d = Data(h)) != nullptr) {
         RECT rc;
         GetClientRect(h, &rc);
@@ -1107,7 +1107,7 @@ BOOL GetWindowPlacement(HWND h, WINDOWPLACEMENT* wp)
         wp->showCmd = SW_SHOWNORMAL;
     wp->ptMinPosition = POINT{-1, -1};
     wp->ptMaxPosition = POINT{-1, -1};
-    const QRect& n = d->normalRect;
+    const QRect& n = *d->normalRect;
     wp->rcNormalPosition = RECT{n.left(), n.top(), n.left() + n.width(), n.top() + n.height()};
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // dialog template's font becomes a font handle that the dialog and its
 // controls answer to WM_GETFONT, as the dialog manager's font does.
 #include <QFont>
+#include <QWidget>
 
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
