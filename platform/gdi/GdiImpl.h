@@ -7,7 +7,6 @@
 #include "platform/gdi/GdiCall.h"
 #include "platform/gdi/GdiTypes.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,7 +28,6 @@ class QString;
 // The toolkit's 32-bit pixel; a redeclaration that the compiler checks
 // against the toolkit's own wherever both are seen.
 using QRgb = unsigned int;
-
 
 namespace kvgdi {
 

@@ -1,6 +1,7 @@
 // The handle table behind HGDIOBJ, stock objects, system colours, font
 // realisation and the raster-operation arithmetic.
 #include <QApplication>
+#include <QColor>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -212,6 +213,8 @@ int StockIndexOf(HGDIOBJ h)
     }
     return -1;
 }
+
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 QString ToQString(const wchar_t* s, int count)
 {

@@ -295,6 +295,47 @@ TEST(Raster, ClipBoxKinds)
     EXPECT_EQ(CDC().GetClipBox(&box), ERROR);
 }
 
+TEST(Raster, RestoreDCBringsBackTheClipChangedSinceSave)
+{
+    const std::vector<Figure> changes = {
+        {"offset", [](CDC& dc) { dc.OffsetClipRgn(5, 5); }},
+        {"intersect", [](CDC& dc) { dc.IntersectClipRect(12, 12, 20, 20); }},
+        {"exclude", [](CDC& dc) { dc.ExcludeClipRect(10, 10, 20, 20); }},
+        {"select none", [](CDC& dc) { dc.SelectClipRgn(nullptr); }},
+        {"select region", [](CDC& dc) {
+             CRgn rgn;
+             rgn.CreateRectRgn(0, 0, 5, 5);
+             dc.SelectClipRgn(&rgn, RGN_OR);
+         }},
+    };
+    for (const Figure& f : changes) {
+        Canvas c(50, 40);
+        c.dc.IntersectClipRect(10, 10, 30, 30);
+        const int outer = c.dc.SaveDC();
+        f.draw(c.dc);
+        const int inner = c.dc.SaveDC();
+        f.draw(c.dc);  // a second change on top of a saved, changed clip
+        EXPECT_TRUE(c.dc.RestoreDC(inner)) << f.name;
+        EXPECT_TRUE(c.dc.RestoreDC(outer)) << f.name;
+        RECT box{};
+        EXPECT_EQ(c.dc.GetClipBox(&box), SIMPLEREGION) << f.name;
+        EXPECT_EQ(CRect(box), CRect(10, 10, 30, 30)) << f.name;
+        CBrush black(RGB(0, 0, 0));
+        const RECT all{0, 0, 50, 40};
+        c.dc.FillRect(&all, &black);
+        EXPECT_TRUE(c.Ink(10, 10)) << f.name;
+        EXPECT_TRUE(c.Ink(29, 29)) << f.name;
+        EXPECT_FALSE(c.Ink(2, 2)) << f.name;
+        EXPECT_FALSE(c.Ink(30, 30)) << f.name;
+    }
+    // Without a clip, moving it changes nothing.
+    Canvas c(20, 20);
+    EXPECT_EQ(c.dc.OffsetClipRgn(3, 3), SIMPLEREGION);
+    RECT box{};
+    c.dc.GetClipBox(&box);
+    EXPECT_EQ(CRect(box), CRect(0, 0, 20, 20));
+}
+
 TEST(Raster, OriginsMoveDrawingAndConvertPoints)
 {
     Canvas c(40, 40);
