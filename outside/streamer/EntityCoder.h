@@ -24,7 +24,9 @@ public:
     // FALSE (and nothing written) for an object that is no known kind.
     static bool WriteEntity(CByteWriter& w, const CEntity& e);
     // A new entity the caller owns; null with a message when the input is
-    // damaged, cut short or of an unknown kind.
+    // damaged, cut short or of an unknown kind. After an unknown kind the
+    // reader stands behind its body, so a caller may pass over it; the list
+    // reader refuses it, since writing the page again would lose it.
     static CEntity* ReadEntity(CByteReader& r, CString& error);
 
     // The count, then each entity of the list (objects of no known kind
