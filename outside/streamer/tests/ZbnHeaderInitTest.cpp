@@ -176,8 +176,11 @@ TEST(ZbnHeaderInit, Ver40DrawingReadsBackTheFontsItWasCreatedWith)
         CDLL_Rawfile writer;
         ASSERT_EQ(writer.ZbnDataCreate(path, &header), 1) << writer.GetLastErrorString().GetString();
     }
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
     CDLL_Rawfile reader;
-    ASSERT_EQ(reader.ZumenHeaderRead(path), 1) << reader.GetLastErrorString().GetString();
+    ASSERT_EQ(reader.ZumenHeaderRead(file), 1) << reader.GetLastErrorString().GetString();
+    file.Close();
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ZbnText(reader.m_ZbnHeader.fontName[i]), ZbnText(header.fontName[i])) << i;
         EXPECT_EQ(reader.m_ZbnHeader.fontCharSet[i], header.fontCharSet[i]) << i;
