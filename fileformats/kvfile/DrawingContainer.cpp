@@ -26,8 +26,8 @@ bool CDrawingContainer::Fail(const wchar_t* why)
 bool CDrawingContainer::CheckGeometry()
 {
     const DrawingGeometry& g = m_geometry;
-    if (g.clusterLength < kMinClusterLength || g.clusterLength > kMaxClusterLength)
-        return Fail(L"cluster length outside 1024 to 4096");
+    if (g.clusterLength < kMinClusterLength || g.clusterLength > m_maxClusterLength)
+        return Fail(L"cluster length outside what this family allows");
     if (g.pageCapacity < 1)
         return Fail(L"no page capacity");
     // Cluster numbers are 16 bits, and the two highest mean free and end.
@@ -151,6 +151,33 @@ bool CDrawingContainer::WriteFat()
 bool CDrawingContainer::WritePage(int page, const std::vector<BYTE>& stream)
 {
     if (page < 1 || page > m_geometry.pageCapacity)
+        return Fail(L"page number outside the capacity");
+    return WriteEntry(page, stream);
+}
+
+bool CDrawingContainer::ClearEntry(int entry)
+{
+    if (entry < 0 || entry > m_geometry.pageCapacity)
+        return Fail(L"page number outside the capacity");
+    if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
+        return Fail(L"FAT not loaded");
+    const std::vector<int> oldChain = SoundChain(StartCluster(entry));
+    const BYTE absent[3] = {0xFF, 0xFF, 0xFF};
+    if (!m_file.WriteAt(m_geometry.pageTablePos + 3LL * entry, absent, 3))
+        return Fail(L"page table cannot be written");
+    // The entry no longer names the chain; releasing it last means a failure
+    // in between leaves an unused chain, never a page on free clusters.
+    if (!oldChain.empty()) {
+        ReleaseClusters(oldChain);
+        if (!WriteFat())
+            return false;
+    }
+    return true;
+}
+
+bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
+{
+    if (page < 0 || page > m_geometry.pageCapacity)
         return Fail(L"page number outside the capacity");
     if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
         return Fail(L"FAT not loaded");

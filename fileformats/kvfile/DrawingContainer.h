@@ -34,7 +34,7 @@ constexpr WORD kFatEnd = 0xFFFE;
 constexpr int kNewPageTableSize = 9003;
 constexpr int kNewFatSize = 20000;
 constexpr int kNewDrawingSize = kZbnHeaderSize + kNewPageTableSize + kNewFatSize;
-// Cluster lengths a reader accepts.
+// Cluster lengths a first-family reader accepts.
 constexpr int kMinClusterLength = 1024;
 constexpr int kMaxClusterLength = 4096;
 
@@ -45,6 +45,9 @@ public:
     static DrawingGeometry GeometryOf(const ZbnHeader& header);
 
     void SetGeometry(const DrawingGeometry& geometry) { m_geometry = geometry; }
+    // The largest cluster length CheckGeometry accepts; newer families use
+    // longer clusters than the first.
+    void SetClusterLimit(int maxLength) { m_maxClusterLength = maxLength; }
     const DrawingGeometry& Geometry() const { return m_geometry; }
     // Checks the geometry against the file: cluster length 1024 to 4096,
     // a page table and FAT inside the file, cluster numbers that fit the FAT.
@@ -82,6 +85,11 @@ public:
     // chain, then switches the page-table entry and releases the old chain.
     // The page must be 1 to the capacity. The loaded FAT is written back.
     bool WritePage(int page, const std::vector<BYTE>& stream);
+    // The same for any page-table entry, entry 0 included (a chain that
+    // belongs to the file rather than to a page).
+    bool WriteEntry(int entry, const std::vector<BYTE>& stream);
+    // Marks the entry absent (0xFF bytes) and then releases its chain.
+    bool ClearEntry(int entry);
 
     // Writes the loaded FAT back whole.
     bool WriteFat();
@@ -93,6 +101,7 @@ private:
 
     CDrawingFile& m_file;
     DrawingGeometry m_geometry;
+    int m_maxClusterLength = kMaxClusterLength;
     std::vector<WORD> m_fat;
     CString m_error;
 };

@@ -1,3 +1,5 @@
+// The drawing header of every layout, finding a file's layout, creating new
+// drawings and the format data of expanded drawings.
 #include "outside/streamer/DLL_Rawfile.h"
 
 #include "fileformats/kvfile/DLL_FileRw.h"
@@ -5,13 +7,12 @@
 #include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "outside/entcore/Entity.h"
-#include "outside/flatten/DataMemConv.h"
 #include "outside/flatten/PageBlockMap.h"
+#include "outside/streamer/OpenedDrawing.h"
 #include "platform/core/files/File.h"
 #include "platform/core/Time.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -24,11 +25,16 @@ void CopyWide(wchar_t (&dst)[N], const CString& text)
     dst[N - 1] = 0;
 }
 
-// Reads the first bytes of the file; the caller's position is not relied on.
-int ReadHead(CFile& file, char* out, int n)
+// The drawing type of a header-image tag; 0 for none of them.
+int HeaderImageType(const CString& tag)
 {
-    CDrawingFile access(file);
-    return access.ReadAt(0, out, n);
+    if (tag == L"#V70" || tag == L"#C70" || tag == L"#CL2")
+        return kDrawingTypeV70;
+    if (tag == L"#V71" || tag == L"#C71")
+        return kDrawingTypeV71;
+    if (tag == L"#VX0" || tag == L"#PDX")
+        return kDrawingTypeVX0;
+    return 0;
 }
 
 }  // namespace
@@ -135,8 +141,8 @@ void CDLL_Rawfile::EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn)
 int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
 {
     char tag[4] = {};
-    const int got = ReadHead(file, tag, 4);
-    if (got < 4)
+    CDrawingFile access(file);
+    if (access.ReadAt(0, tag, 4) < 4)
         return Fail(kErrDamaged, L"the drawing file is too short for a header");
     if (std::memcmp(tag, kTagZmn, 4) != 0)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
@@ -145,7 +151,6 @@ int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
     if (!rw.OpendZumenHeaderRead(file, &zmn))
         return Fail(kErrDamaged, rw.FileError.IsEmpty() ? L"the header block cannot be read" : rw.FileError.GetString());
     // The container must hold together before anyone trusts its numbers.
-    CDrawingFile access(file);
     CDrawingContainer container(access);
     container.SetGeometry(CDrawingContainer::GeometryOf(zmn));
     if (!container.CheckGeometry())
@@ -153,41 +158,105 @@ int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
     return 1;
 }
 
-int CDLL_Rawfile::ZbnDataCreate(const wchar_t* path, ZbnHeaderED* header)
+int CDLL_Rawfile::OpenDrawing(CFile& file, OpenedDrawing& drawing)
 {
-    ClearError();
-    if (!path || !*path || !header)
-        return Fail(kErrArgument, L"no path or header");
-    if (ZbnText(header->tag) != L"#ZMN")
-        return Fail(kErrUnsupported, L"only \"#ZMN\" drawings can be created yet");
-    // The Ver4.0 container has one fixed geometry; a header asking for
-    // another would describe a file that is not there.
-    if (header->pageTableOffset != 1792 || header->fatOffset != 10795 || header->dataOffset != 30795 ||
-        header->pageCapacity != 3001 || header->fatCount != 10000 || header->clusterSize != 2048)
-        return Fail(kErrArgument, L"the header's container geometry is not the Ver4.0 layout");
-    CDLL_FileRw rw;
-    ZbnHeader zmn{};
-    rw.ZbnHeaderInit(&zmn);
-    zmn.revision = 2;
-    header->pageCount = 0;
-    EDToZmn(*header, zmn);
-    if (!rw.ZbnDataCreate(path, &zmn))
-        return Fail(kErrFile, rw.FileError.GetString());
-    m_ZbnHeader = *header;
-    m_bHeaderSet = true;
-    m_nDrawingType = kDrawingTypeZMN;
+    BYTE head[4] = {};
+    CDrawingFile access(file);
+    if (access.ReadAt(0, head, 4) < 4)
+        return Fail(kErrDamaged, L"the drawing file is too short for a header");
+    drawing = OpenedDrawing{};
+    // The header-image family stores its tag as UTF-16, the others as bytes.
+    if (head[0] == '#' && head[1] == 0)
+        return OpenHeaderImage(file, drawing);
+    if (std::memcmp(head, kTagZmn, 4) != 0)
+        return OpenNewFamily(file, drawing);
+    if (!ReadZmnHeader(file, drawing.zmn))
+        return 0;
+    ZmnToED(drawing.zmn, drawing.header);
+    drawing.layout = DrawingLayout::Ver40;
+    drawing.drawingType = kDrawingTypeZMN;
+    drawing.geometry = CDrawingContainer::GeometryOf(drawing.zmn);
+    drawing.recordSize = 1024;
+    m_nDrawingType = drawing.drawingType;
+    return 1;
+}
+
+int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing)
+{
+    std::vector<BYTE> image(kZbnHeaderEDSize);
+    CDrawingFile access(file);
+    if (access.ReadAt(0, image.data(), kZbnHeaderEDSize) != kZbnHeaderEDSize)
+        return Fail(kErrDamaged, L"the drawing header is cut short");
+    ZbnHeaderED& ed = drawing.header;
+    DecodeZbnHeaderED(image.data(), image.size(), ed);
+    const int type = HeaderImageType(ZbnText(ed.tag));
+    if (type == 0)
+        return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
+    if (ed.pageTableOffset < kZbnHeaderEDSize || ed.pageCapacity < 2)
+        return Fail(kErrDamaged, L"the drawing header's page table overlaps the header");
+    drawing.layout = DrawingLayout::HeaderImage;
+    drawing.drawingType = type;
+    drawing.recordSize = DrawingTypePageRecordSize(type);
+    DrawingGeometry& g = drawing.geometry;
+    g.pageTablePos = ed.pageTableOffset;
+    g.fatPos = ed.fatOffset;
+    g.dataPos = ed.dataOffset;
+    g.pageCapacity = ed.pageCapacity - 1;
+    g.fatCount = ed.fatCount;
+    g.clusterLength = ed.clusterSize;
+    CDrawingContainer container(access);
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(g);
+    if (!container.CheckGeometry())
+        return Fail(kErrDamaged, container.LastError());
+    if (ed.pageCount < 0 || ed.pageCount > g.pageCapacity)
+        return Fail(kErrDamaged, L"the header's page count lies outside the page table");
+    m_nDrawingType = type;
+    return 1;
+}
+
+int CDLL_Rawfile::LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container)
+{
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.LoadFat())
+        return Fail(kErrDamaged, container.LastError());
     return 1;
 }
 
 int CDLL_Rawfile::ZumenHeaderRead(CFile& file)
 {
     ClearError();
-    ZbnHeader zmn{};
-    if (!ReadZmnHeader(file, zmn))
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
         return 0;
-    ZmnToED(zmn, m_ZbnHeader);
+    m_ZbnHeader = drawing.header;
     m_bHeaderSet = true;
-    m_nDrawingType = kDrawingTypeZMN;
+    return 1;
+}
+
+int CDLL_Rawfile::ZumenHeaderRead(const wchar_t* path)
+{
+    ClearError();
+    if (!path || !*path)
+        return Fail(kErrArgument, L"no path");
+    CFile file;
+    try {
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+            return Fail(kErrFile, L"the drawing file cannot be opened");
+        return ZumenHeaderRead(file);
+    } catch (...) {
+        return Fail(kErrFile, L"the drawing file cannot be read");
+    }
+}
+
+int CDLL_Rawfile::ZbnDataRead(const wchar_t* path, ZbnHeaderED* header, short, UINT& count, CPageInfo*, int)
+{
+    count = 0;
+    if (!ZumenHeaderRead(path))
+        return 0;
+    if (header)
+        *header = m_ZbnHeader;
     return 1;
 }
 
@@ -197,187 +266,164 @@ int CDLL_Rawfile::ZumenHeaderWrite(CFile& file, int)
     // A copy that was never filled would blank the drawing's name and dates.
     if (!m_bHeaderSet)
         return Fail(kErrArgument, L"no header has been read or given");
-    ZbnHeader zmn{};
-    if (!ReadZmnHeader(file, zmn))
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
         return 0;
+    return WriteHeader(file, drawing);
+}
+
+int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
+{
     // The page count is the program's to raise after it changed the table;
     // it never goes past the table.
-    if (m_ZbnHeader.pageCount < 0 || m_ZbnHeader.pageCount > zmn.pageCapacity)
+    if (m_ZbnHeader.pageCount < 0 || m_ZbnHeader.pageCount > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"the header's page count is outside the page table");
-    EDToZmn(m_ZbnHeader, zmn);
-    CDLL_FileRw rw;
-    if (!rw.ZumenHeaderWrite(file, &zmn))
-        return Fail(kErrFile, rw.FileError.GetString());
-    return 1;
-}
-
-int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page, UINT& count, CPageInfo* info,
-                                    int)
-{
-    count = 0;
-    if (!ZumenHeaderRead(file))
-        return 0;
-    if (header)
-        *header = m_ZbnHeader;
-    if (page == 0)
-        return 1;
-    if (page < 0 || page >= m_ZbnHeader.pageCapacity)
-        return Fail(kErrArgument, L"page number outside the page table");
-    CDLL_FileRw rw;
-    if (GetStartFat(file, page) < 0)
-        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
-    DataInfo block{};
-    DataApl apl{};
-    if (!rw.OpendZbnDataRead(file, page, &block, &apl))
-        return Fail(kErrDamaged, rw.FileError.IsEmpty() ? L"the page cannot be read" : rw.FileError.GetString());
-    entity* records = rw.RecordHead;
-    const UINT recordCount = rw.RecordCount;
-    rw.RecordHead = rw.RecordTail = nullptr;
-    CDataMemConv conv;
-    // Old drawings with memo records are known to carry a check byte that
-    // does not match; every other page must match it.
-    if (rw.CheckSumMismatch && block.memoFlag == 0) {
-        conv.FreeStructMemory(records, recordCount);
-        return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
-    }
-    CObList read;
-    const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
-    conv.FreeStructMemory(records, recordCount);
-    if (!ok) {
-        POSITION pos = read.GetHeadPosition();
-        while (pos)
-            delete static_cast<CEntity*>(read.GetNext(pos));
-        return Fail(kErrConvert, L"the page's records cannot be made into entities");
-    }
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList) {
-        m_pList->AddTail(&read);
-    } else {
-        POSITION pos = read.GetHeadPosition();
-        while (pos)
-            delete static_cast<CEntity*>(read.GetNext(pos));
-    }
-    if (info)
-        CPageBlockMap::FromBlocks(block, apl, *info);
-    return 1;
-}
-
-int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short page, CPageInfo* info, int stamp)
-{
-    ClearError();
-    m_bDataAreaFull = 0;
-    if (header) {
-        m_ZbnHeader = *header;
-        m_bHeaderSet = true;
-    }
-    ZbnHeader zmn{};
-    if (!ReadZmnHeader(file, zmn))
-        return 0;
-    // Without a header from the caller the file's own stays as it is.
-    if (!m_bHeaderSet) {
-        ZmnToED(zmn, m_ZbnHeader);
-        m_bHeaderSet = true;
-    }
-    if (page < 1 || page > zmn.pageCapacity)
-        return Fail(kErrArgument, L"page number outside the page table");
-    CObList empty;
-    CObList* list = m_pList ? m_pList : &empty;
-    CPageInfo record = info ? *info : CPageInfo{};
-    CDataMemConv conv;
-    UINT count = 0;
-    DataInfo block{};
-    DataApl apl{};
-    entity* head = nullptr;
-    if (!list->IsEmpty()) {
-        head = conv.DataStructConvert(list, &record, &block, &apl, count, page, L"", 0);
-        if (!head)
-            return Fail(kErrConvert, L"the entities cannot be coded as records");
-    } else {
-        CPageBlockMap::ToBlocks(record, block, apl);
-    }
-    entity* tail = head;
-    while (tail && tail->next)
-        tail = tail->next;
-    std::unique_ptr<CDLL_FileRw> rw = std::make_unique<CDLL_FileRw>();
-    const std::int64_t now = CTime::GetCurrentTime().GetTime();
-    if (stamp)
-        m_ZbnHeader.editedTime = now;
-    m_ZbnHeader.pageCount = zmn.highestPage;
-    EDToZmn(m_ZbnHeader, zmn);
-    const int ok = rw->ZbnDataFileWrite(file, &zmn, page, count, head, tail, &block, &apl);
-    conv.FreeStructMemory(head, count);
-    if (!ok) {
-        const CString why = rw->FileError;
-        if (why == L"no free cluster left") {
-            m_bDataAreaFull = 1;
-            return Fail(kErrDataFull, why);
-        }
-        if (why.Find(L"code page 932") >= 0)
-            return Fail(kErrConvert, why);
-        return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
-    }
-    m_ZbnHeader.pageCount = rw->Header.highestPage;
-    if (header) {
-        header->pageCount = m_ZbnHeader.pageCount;
-        if (stamp)
-            header->editedTime = m_ZbnHeader.editedTime;
-    }
-    return 1;
-}
-
-int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
-{
-    ClearError();
-    ZbnHeader zmn{};
-    if (!ReadZmnHeader(file, zmn))
-        return 0;
-    if (page < 1 || page > zmn.pageCapacity)
-        return Fail(kErrArgument, L"page number outside the page table");
-    CDLL_FileRw rw;
-    DataInfo block{};
-    DataApl apl{};
-    if (!rw.GetPageInfo(file, &block, &apl, page))
-        return Fail(kErrDamaged, rw.FileError.IsEmpty() ? L"the page record cannot be read" : rw.FileError.GetString());
-    CPageBlockMap::FromBlocks(block, apl, info);
-    return 1;
-}
-
-long CDLL_Rawfile::GetStartFat(CFile& file, short page)
-{
-    ClearError();
-    ZbnHeader zmn{};
-    if (!ReadZmnHeader(file, zmn))
-        return -1;
-    if (page < 1 || page > zmn.pageCapacity) {
-        Fail(kErrArgument, L"page number outside the page table");
-        return -1;
-    }
     CDrawingFile access(file);
-    CDrawingContainer container(access);
-    container.SetGeometry(CDrawingContainer::GeometryOf(zmn));
-    const long first = container.StartCluster(page);
-    if (first >= zmn.clusterCount) {
-        Fail(kErrDamaged, L"the page table names a cluster beyond the FAT");
-        return -1;
+    switch (drawing.layout) {
+    case DrawingLayout::Ver40: {
+        ZbnHeader zmn = drawing.zmn;
+        EDToZmn(m_ZbnHeader, zmn);
+        CDLL_FileRw rw;
+        if (!rw.ZumenHeaderWrite(file, &zmn))
+            return Fail(kErrFile, rw.FileError.GetString());
+        return 1;
     }
-    return first;
+    case DrawingLayout::NewFamily:
+        return WriteNewFamilyHeader(file, drawing);
+    case DrawingLayout::HeaderImage: {
+        // The tables are the file's, whatever the copy says.
+        ZbnHeaderED out = m_ZbnHeader;
+        const ZbnHeaderED& disk = drawing.header;
+        out.pageTableOffset = disk.pageTableOffset;
+        out.fatOffset = disk.fatOffset;
+        out.dataOffset = disk.dataOffset;
+        out.pageCapacity = disk.pageCapacity;
+        out.fatCount = disk.fatCount;
+        out.clusterSize = disk.clusterSize;
+        if (HeaderImageType(ZbnText(out.tag)) == 0)
+            return Fail(kErrArgument, L"the header's tag does not fit the drawing's layout");
+        std::vector<BYTE> image(kZbnHeaderEDSize);
+        EncodeZbnHeaderED(out, image.data());
+        if (!access.WriteAt(0, image.data(), kZbnHeaderEDSize) || !access.Flush())
+            return Fail(kErrFile, L"the drawing header cannot be written");
+        drawing.header = out;
+        return 1;
+    }
+    default:
+        return Fail(kErrUnsupported, L"the drawing's layout is not one this library writes");
+    }
 }
 
-int CDLL_Rawfile::IsPageExist(CFile& file, short page)
+int CDLL_Rawfile::ZbnDataCreate(const wchar_t* path, ZbnHeaderED* header)
 {
-    return GetStartFat(file, page) >= 0 ? 1 : 0;
+    ClearError();
+    if (!path || !*path || !header)
+        return Fail(kErrArgument, L"no path or header");
+    int ok = 0;
+    switch (m_nDrawingType) {
+    case kDrawingTypePDN:
+    case kDrawingTypeCL2Write:
+    case kDrawingTypeV50:
+        ok = CreateNewFamily(path, *header);
+        break;
+    case kDrawingTypeV70:
+    case kDrawingTypeV71:
+    case kDrawingTypeVX0:
+        ok = CreateHeaderImage(path, *header);
+        break;
+    default: {
+        // The Ver4.0 container has one fixed geometry; a header asking for
+        // another would describe a file that is not there.
+        if (header->pageTableOffset != 1792 || header->fatOffset != 10795 || header->dataOffset != 30795 ||
+            header->pageCapacity != 3001 || header->fatCount != 10000 || header->clusterSize != 2048)
+            return Fail(kErrArgument, L"the header's container geometry is not the Ver4.0 layout");
+        ZbnSetText(header->tag, L"#ZMN");
+        CDLL_FileRw rw;
+        ZbnHeader zmn{};
+        rw.ZbnHeaderInit(&zmn);
+        zmn.revision = 2;
+        header->pageCount = 0;
+        EDToZmn(*header, zmn);
+        if (!rw.ZbnDataCreate(path, &zmn))
+            return Fail(kErrFile, rw.FileError.GetString());
+        m_nDrawingType = kDrawingTypeZMN;
+        ok = 1;
+    }
+    }
+    if (!ok)
+        return 0;
+    m_ZbnHeader = *header;
+    m_bHeaderSet = true;
+    return 1;
+}
+
+int CDLL_Rawfile::CreateHeaderImage(const wchar_t* path, ZbnHeaderED& header)
+{
+    if (HeaderImageType(ZbnText(header.tag)) != m_nDrawingType || m_nDrawingType == 0) {
+        // The drawing type decides the layout; the tag follows unless it is
+        // already one of the type's own.
+        const wchar_t* tag = m_nDrawingType == kDrawingTypeV70 ? L"#V70"
+                             : m_nDrawingType == kDrawingTypeV71 ? L"#V71"
+                                                                 : L"#VX0";
+        ZbnSetText(header.tag, tag);
+    }
+    const long long table = header.pageTableOffset;
+    const long long fat = header.fatOffset;
+    const long long data = header.dataOffset;
+    // "Laid out by the header": the header's numbers must describe a file
+    // whose areas follow one another.
+    if (table < kZbnHeaderEDSize || header.pageCapacity < 2 || fat < table + 3LL * header.pageCapacity ||
+        header.fatCount < 1 || header.fatCount > kFatEnd || data < fat + 2LL * header.fatCount ||
+        header.clusterSize < kMinClusterLength || header.clusterSize > kLongestCluster)
+        return Fail(kErrArgument, L"the header's container geometry does not hold together");
+    header.pageCount = 0;
+    std::vector<BYTE> bytes(static_cast<std::size_t>(data), 0);
+    EncodeZbnHeaderED(header, bytes.data());
+    std::memset(bytes.data() + table, 0xFF, 3 * static_cast<std::size_t>(header.pageCapacity));
+    std::memset(bytes.data() + fat, 0xFF, 2 * static_cast<std::size_t>(header.fatCount));
+    const CString temp = CDrawingFile::TempPathBeside(path);
+    {
+        CDrawingFile out;
+        if (!out.Create(temp) || !out.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) || !out.Close()) {
+            CDrawingFile::Remove(temp);
+            return Fail(kErrFile, L"the drawing file cannot be created");
+        }
+    }
+    if (!CDrawingFile::ReplaceWith(temp, path)) {
+        CDrawingFile::Remove(temp);
+        return Fail(kErrFile, L"the drawing file cannot be put in place");
+    }
+    return 1;
+}
+
+int CDLL_Rawfile::ZbnHeaderWSet(BYTE* buffer) const
+{
+    if (!buffer)
+        return 0;
+    std::memset(buffer, 0, kHeaderImageSize);
+    EncodeZbnHeaderED(m_ZbnHeader, buffer);
+    return 1;
+}
+
+int CDLL_Rawfile::ZbnHeaderRSet(const BYTE* buffer)
+{
+    if (!buffer)
+        return 0;
+    // The image is the record followed by zeros; anything else there is not
+    // one of ours.
+    for (int i = kZbnHeaderEDSize; i < kHeaderImageSize; ++i)
+        if (buffer[i] != 0)
+            return 0;
+    DecodeZbnHeaderED(buffer, kZbnHeaderEDSize, m_ZbnHeader);
+    m_bHeaderSet = true;
+    return 1;
 }
 
 int CDLL_Rawfile::SetDrawingType(CFile& file)
 {
     ClearError();
-    char tag[4] = {};
-    if (ReadHead(file, tag, 4) != 4)
-        return Fail(kErrDamaged, L"the drawing file is too short for a header");
-    if (std::memcmp(tag, kTagZmn, 4) != 0)
-        return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
-    m_nDrawingType = kDrawingTypeZMN;
-    return 1;
+    OpenedDrawing drawing;
+    return OpenDrawing(file, drawing);
 }
 
 int CDLL_Rawfile::SetDrawingType(const wchar_t* path)

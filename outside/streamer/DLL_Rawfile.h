@@ -26,7 +26,9 @@
 #include <vector>
 
 struct ZbnHeader;
+struct OpenedDrawing;
 class CFile;
+class CDrawingContainer;
 
 class CDLL_Rawfile {
 public:
@@ -163,6 +165,27 @@ private:
     void ClearError();
     // Reads the header block of a "#ZMN" file; kErrUnsupported for other tags.
     int ReadZmnHeader(CFile& file, ZbnHeader& zmn);
+    // Finds the file's layout, reads its header and checks its tables
+    // against the file. Sets the drawing type.
+    int OpenDrawing(CFile& file, OpenedDrawing& drawing);
+    int OpenNewFamily(CFile& file, OpenedDrawing& drawing);
+    int OpenHeaderImage(CFile& file, OpenedDrawing& drawing);
+    // Writes the header copy in the drawing's layout; the tables stay.
+    int WriteHeader(CFile& file, OpenedDrawing& drawing);
+    int WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing);
+    int CreateNewFamily(const wchar_t* path, ZbnHeaderED& header);
+    int CreateHeaderImage(const wchar_t* path, ZbnHeaderED& header);
+    // A container over the drawing's tables with its FAT loaded.
+    int LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container);
+    // The page of a newer family: read and write of its stream.
+    int ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list, CPageInfo* info,
+                       bool withFormat);
+    int WriteStreamPage(CFile& file, OpenedDrawing& drawing, short page, const CObList& list, CPageInfo& info);
+    int ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info);
+    int WriteZmnPage(CFile& file, short page, CPageInfo* info, int stamp);
+    // Rewrites the page table from entry first on: entries are taken from
+    // the given order (an entry -1 is an absent page).
+    int SetPageCount(CFile& file, OpenedDrawing& drawing, int count);
 
     CObList* m_pList;
     // The copy holds a header (read, created or given), not the zeroed start.

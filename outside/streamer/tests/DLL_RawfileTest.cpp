@@ -353,25 +353,34 @@ TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
     file.Close();
 }
 
-TEST(Rawfile, OtherLayoutsAreRefusedNotGuessed)
+TEST(Rawfile, UnknownOrBrokenLayoutsAreRefusedNotGuessed)
 {
     Scratch folder;
-    const CString path = folder.File("D.PDN");
-    {
+    struct Case {
+        const char* tag;
+        int code;
+    };
+    const Case cases[] = {{"#XYZ", CDLL_Rawfile::kErrUnsupported}, {"#PDN", CDLL_Rawfile::kErrDamaged}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const CString path = folder.File("D.PDN");
         std::vector<BYTE> bytes(20000, 0xFF);
-        std::memcpy(bytes.data(), "#PDN", 4);
-        std::ofstream(std::string(CStringA(path).GetString()), std::ios::binary)
+        std::memcpy(bytes.data(), c.tag, 4);
+        std::ofstream(std::string(CStringA(path).GetString()), std::ios::binary | std::ios::trunc)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        CDLL_Rawfile raw;
+        EXPECT_EQ(raw.SetDrawingType(path), 0);
+        EXPECT_EQ(raw.GetLastErrorCode(), c.code);
+        EXPECT_FALSE(raw.GetLastErrorString().IsEmpty());
     }
-    CDLL_Rawfile raw;
-    EXPECT_EQ(raw.SetDrawingType(path), 0);
-    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrUnsupported);
+    // The Ver4.0 layout has one geometry; a header asking for another is refused.
     ZbnHeaderED header;
     CDLL_Rawfile::ZbnHeaderInit(&header);
-    ZbnSetText(header.tag, L"#PDN");
-    EXPECT_EQ(raw.ZbnDataCreate(folder.File("E.PDN"), &header), 0);
-    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrUnsupported);
-    EXPECT_FALSE(std::filesystem::exists(folder.path + "/E.PDN"));
+    header.clusterSize = 4096;
+    CDLL_Rawfile raw;
+    EXPECT_EQ(raw.ZbnDataCreate(folder.File("E.ZMN"), &header), 0);
+    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/E.ZMN"));
 }
 
 }  // namespace

@@ -1,0 +1,594 @@
+// Pages: reading and writing a page's entities and record in every layout,
+// page records alone, new pages.
+#include "outside/streamer/DLL_Rawfile.h"
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/PageBlock.h"
+#include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/ZbnHeader.h"
+#include "fileformats/rawfile/FileRW.h"
+#include "fileformats/rawfile/PdnRecordReader.h"
+#include "outside/entcore/Entity.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/flatten/DataMemConv.h"
+#include "outside/flatten/PageBlockMap.h"
+#include "outside/streamer/ByteReader.h"
+#include "outside/streamer/ByteWriter.h"
+#include "outside/streamer/DrawingPageStream.h"
+#include "outside/streamer/EntityCoder.h"
+#include "outside/streamer/OpenedDrawing.h"
+#include "outside/streamer/PageInfoCoder.h"
+#include "outside/streamer/RefAreaCoder.h"
+#include "platform/core/files/File.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Version of our page trailer and its flags.
+constexpr WORD kTrailerVersion = 1;
+constexpr DWORD kTrailerFormatData = 1;
+
+// Where the whole page record is repeated inside a 4096-byte page record, so
+// that a caller decoding the record alone gets all of it.
+constexpr int kRecordCopyAt = 1024;
+
+void DeleteEntities(CObList& list)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        delete static_cast<CEntity*>(list.GetNext(pos));
+    list.RemoveAll();
+}
+
+// The record a chain of entry 0 answers with: every value the deleted-page
+// recovery checks lies out of range, so the chain is never taken for a page.
+void ImplausibleRecord(CPageInfo& info)
+{
+    info = CPageInfo();
+    info.pageKind = 0xFFFF;
+    info.paperKind = 0xFFFF;
+    info.gridLayout = 0xFFFF;
+    info.rowCount = info.columnCount = info.rowPitch = info.columnPitch = 0xFFFF;
+}
+
+// Record types the new family's writer does not code; the page's own
+// records hold their entities whole.
+bool UncodedType(WORD type)
+{
+    switch (type) {
+    case 50:
+    case 51:
+    case 52:
+    case 60:
+    case 110:
+    case 111:
+    case 201:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HasKind(const CObList& list, int kind)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        if (static_cast<const CEntity*>(list.GetNext(pos))->m_nType == kind)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- reading
+
+int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page, UINT& count, CPageInfo* info,
+                                    int)
+{
+    count = 0;
+    ClearError();
+    m_bCycle40 = 0;
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    m_ZbnHeader = drawing.header;
+    m_bHeaderSet = true;
+    if (header)
+        *header = m_ZbnHeader;
+    if (page == 0) {
+        if (info)
+            *info = CPageInfo();
+        return 1;
+    }
+    if (page < 0 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    if (drawing.layout == DrawingLayout::Ver40)
+        return ReadZmnPage(file, page, count, info);
+    const long first = GetStartFat(file, page);
+    if (first < 0)
+        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
+    const int before = m_pList ? static_cast<int>(m_pList->GetCount()) : 0;
+    if (!ReadStreamPage(file, drawing, first, m_pList, info, true))
+        return 0;
+    count = m_pList ? static_cast<UINT>(m_pList->GetCount() - before) : 0;
+    return 1;
+}
+
+int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list,
+                                 CPageInfo* info, bool withFormat)
+{
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    if (!LoadContainer(drawing, container))
+        return 0;
+    std::vector<int> clusters;
+    if (!container.Chain(firstCluster, clusters))
+        return Fail(kErrDamaged, container.LastError());
+    CDrawingPageStream::Loaded loaded;
+    CString why;
+    if (!CDrawingPageStream::Load(access, drawing.geometry, clusters, drawing.recordSize, loaded, why))
+        return Fail(kErrDamaged, why);
+    if (loaded.kind == CDrawingPageStream::kHeader)
+        return Fail(kErrDamaged, L"the chain holds the drawing header, not a page");
+
+    CObList read;
+    CPageInfo record;
+    if (loaded.kind == CDrawingPageStream::kPage) {
+        CByteReader in(loaded.body.data(), loaded.body.size());
+        const WORD version = in.U16();
+        const DWORD flags = in.U32();
+        if (in.Failed() || version != kTrailerVersion)
+            return Fail(kErrDamaged, L"the page's own records are of an unknown version");
+        CString error;
+        if (!CPageInfoCoder::Read(in, record, error) || !CEntityCoder::ReadEntities(in, read, error))
+            return Fail(kErrDamaged, error.IsEmpty() ? L"the page's own records cannot be read" : error.GetString());
+        if (flags & kTrailerFormatData) {
+            auto format = std::make_unique<CObList>();
+            BYTE symHeader[232];
+            BYTE reference[136];
+            CRefArea area;
+            in.Bytes(symHeader, sizeof symHeader);
+            in.Bytes(reference, sizeof reference);
+            if (in.Failed() || !CRefAreaCoder::Read(in, area, error) || !CEntityCoder::ReadEntities(in, *format, error)) {
+                DeleteEntities(read);
+                DeleteEntities(*format);
+                return Fail(kErrDamaged, L"the page's format data cannot be read");
+            }
+            if (withFormat) {
+                IncludeFormatDataFree();
+                m_pIncludeFormat = format.release();
+                std::memcpy(m_IncludeSymHeader, symHeader, sizeof symHeader);
+                std::memcpy(m_IncludeReference, reference, sizeof reference);
+                m_IncludeRefArea = area;
+                m_bIncludeFormat = 1;
+            } else {
+                DeleteEntities(*format);
+            }
+        }
+    } else {
+        // A page as the format's own writer leaves it: the records alone.
+        DataInfo block{};
+        DataApl apl{};
+        CPdnRecordReader::InfoBlockRSet(loaded.record.data(), block, apl);
+        CPageStream stream;
+        if (!stream.OpenChain(access, drawing.geometry.dataPos, drawing.geometry.clusterLength, clusters) ||
+            !stream.Skip(static_cast<std::size_t>(drawing.recordSize)))
+            return Fail(kErrDamaged, L"the page's clusters cannot be read");
+        CPdnRecordReader reader;
+        entity* head = nullptr;
+        entity* tail = nullptr;
+        DWORD n = 0;
+        if (!reader.ReadRecords(stream, block.recordCount, head, tail, n))
+            return Fail(kErrDamaged, reader.LastError());
+        const BYTE sum = stream.Sum();
+        BYTE check = 0;
+        if (!stream.ReadByte(check) || check != sum) {
+            FreeRecordList(head);
+            return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
+        }
+        CDataMemConv conv;
+        const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, head, n);
+        conv.FreeStructMemory(head, n);
+        if (!ok) {
+            DeleteEntities(read);
+            return Fail(kErrConvert, L"the page's records cannot be made into entities");
+        }
+        CPageBlockMap::FromBlocks(block, apl, record);
+    }
+    if (list)
+        list->AddTail(&read);
+    else
+        DeleteEntities(read);
+    if (info)
+        *info = record;
+    return 1;
+}
+
+int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info)
+{
+    CDLL_FileRw rw;
+    if (GetStartFat(file, page) < 0)
+        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
+    DataInfo block{};
+    DataApl apl{};
+    if (!rw.OpendZbnDataRead(file, page, &block, &apl))
+        return Fail(kErrDamaged, rw.FileError.IsEmpty() ? L"the page cannot be read" : rw.FileError.GetString());
+    entity* records = rw.RecordHead;
+    const UINT recordCount = rw.RecordCount;
+    rw.RecordHead = rw.RecordTail = nullptr;
+    CDataMemConv conv;
+    // Old drawings with memo records are known to carry a check byte that
+    // does not match; every other page must match it.
+    if (rw.CheckSumMismatch && block.memoFlag == 0) {
+        conv.FreeStructMemory(records, recordCount);
+        return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
+    }
+    // Charts of this family (action and cycle charts) become drawing
+    // primitives in the newer ones.
+    for (const entity* r = records; r; r = r->next)
+        if (r->type >= 30 && r->type <= 32)
+            m_bCycle40 = 1;
+    CObList read;
+    const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
+    conv.FreeStructMemory(records, recordCount);
+    if (!ok) {
+        DeleteEntities(read);
+        return Fail(kErrConvert, L"the page's records cannot be made into entities");
+    }
+    count = static_cast<UINT>(read.GetCount());
+    if (m_pList)
+        m_pList->AddTail(&read);
+    else
+        DeleteEntities(read);
+    if (info)
+        CPageBlockMap::FromBlocks(block, apl, *info);
+    return 1;
+}
+
+// ---------------------------------------------------------------- writing
+
+int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short page, CPageInfo* info, int stamp)
+{
+    ClearError();
+    m_bDataAreaFull = 0;
+    m_bOptionPage = 0;
+    if (header) {
+        m_ZbnHeader = *header;
+        m_bHeaderSet = true;
+    }
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    // Without a header from the caller the file's own stays as it is.
+    if (!m_bHeaderSet) {
+        m_ZbnHeader = drawing.header;
+        m_bHeaderSet = true;
+    }
+    if (page < 1 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    CObList empty;
+    const CObList& list = m_pList ? *m_pList : empty;
+    m_bOptionPage = HasKind(list, ENTITY_OPTION) ? 1 : 0;
+    if (drawing.layout == DrawingLayout::Ver40) {
+        if (!WriteZmnPage(file, page, info, stamp))
+            return 0;
+        if (header) {
+            header->pageCount = m_ZbnHeader.pageCount;
+            if (stamp)
+                header->editedTime = m_ZbnHeader.editedTime;
+        }
+        return 1;
+    }
+
+    CPageInfo record = info ? *info : CPageInfo{};
+    if (!WriteStreamPage(file, drawing, page, list, record))
+        return 0;
+    if (stamp)
+        m_ZbnHeader.editedTime = CTime::GetCurrentTime().GetTime();
+    m_ZbnHeader.pageCount = std::max<std::int16_t>(drawing.header.pageCount, page);
+    if (!WriteHeader(file, drawing))
+        return 0;
+    if (header) {
+        header->pageCount = m_ZbnHeader.pageCount;
+        if (stamp)
+            header->editedTime = m_ZbnHeader.editedTime;
+    }
+    return 1;
+}
+
+int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short page, const CObList& list,
+                                  CPageInfo& info)
+{
+    // The format's own records first, for readers of the given layout.
+    CDataMemConv conv;
+    UINT count = 0;
+    DataInfo block{};
+    DataApl apl{};
+    CPageInfo scratch = info;
+    entity* head = nullptr;
+    if (!list.IsEmpty()) {
+        head = conv.DataStructConvert(const_cast<CObList*>(&list), &scratch, &block, &apl, count, page, L"", 0);
+        if (!head)
+            return Fail(kErrConvert, L"the entities cannot be coded as records");
+    } else {
+        CPageBlockMap::ToBlocks(scratch, block, apl);
+    }
+    entity* tail = head;
+    while (tail && tail->next)
+        tail = tail->next;
+    for (entity* r = head; r;) {
+        entity* next = r->next;
+        if (UncodedType(r->type)) {
+            UnlinkFromList(head, tail, r);
+            FreeRecord(r);
+            --count;
+        }
+        r = next;
+    }
+    CFileRW writer;
+    writer.DefaultFontSet();
+    writer.LayerColorSet();
+    writer.ResetBuffer();
+    writer.PageInfo = block;
+    writer.PageApl = apl;
+    int position = drawing.recordSize;
+    const int coded = writer.DataListSet(head, position);
+    int memos = 0;
+    for (const entity* r = head; r; r = r->next)
+        memos += r->type == kRecMemo ? 1 : 0;
+    conv.FreeStructMemory(head, count);
+    if (!coded)
+        return Fail(kErrConvert, writer.LastError());
+    writer.PageInfo.recordCount = static_cast<DWORD>(writer.WrittenCount());
+    if (memos > 0)
+        writer.PageInfo.memoFlag = 1;
+    writer.ZumenInfoWSet(0);
+    std::vector<BYTE> given(writer.Buffer().begin(),
+                            writer.Buffer().begin() + std::min<std::size_t>(writer.Buffer().size(), position));
+    given.resize(static_cast<std::size_t>(position), 0);
+
+    // Then ours: the whole record and every entity.
+    CByteWriter recordBytes;
+    CPageInfoCoder::Write(recordBytes, info);
+    if (drawing.recordSize > kRecordCopyAt &&
+        recordBytes.Data().size() + 4 <= static_cast<std::size_t>(drawing.recordSize - kRecordCopyAt)) {
+        WriteLe32(given.data() + kRecordCopyAt, static_cast<std::uint32_t>(recordBytes.Data().size()));
+        std::memcpy(given.data() + kRecordCopyAt + 4, recordBytes.Data().data(), recordBytes.Data().size());
+    }
+    const bool withFormat = drawing.drawingType == kDrawingTypeVX0 && m_bIncludeFormat;
+    CByteWriter body;
+    body.U16(kTrailerVersion);
+    body.U32(withFormat ? kTrailerFormatData : 0);
+    CPageInfoCoder::Write(body, info);
+    CEntityCoder::WriteEntities(body, list);
+    if (withFormat) {
+        body.Bytes(m_IncludeSymHeader, sizeof m_IncludeSymHeader);
+        body.Bytes(m_IncludeReference, sizeof m_IncludeReference);
+        CRefAreaCoder::Write(body, m_IncludeRefArea);
+        CObList none;
+        CEntityCoder::WriteEntities(body, m_pIncludeFormat ? *m_pIncludeFormat : none);
+    }
+    const std::vector<BYTE> stream = CDrawingPageStream::Assemble(std::move(given), CDrawingPageStream::kPage, body.Data());
+
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    if (!LoadContainer(drawing, container))
+        return 0;
+    if (!container.WritePage(page, stream)) {
+        if (container.LastError() == L"no free cluster left") {
+            m_bDataAreaFull = 1;
+            return Fail(kErrDataFull, container.LastError());
+        }
+        return Fail(kErrFile, container.LastError());
+    }
+    return 1;
+}
+
+int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int stamp)
+{
+    ZbnHeader zmn{};
+    if (!ReadZmnHeader(file, zmn))
+        return 0;
+    CObList empty;
+    CObList* list = m_pList ? m_pList : &empty;
+    CPageInfo record = info ? *info : CPageInfo{};
+    CDataMemConv conv;
+    UINT count = 0;
+    DataInfo block{};
+    DataApl apl{};
+    entity* head = nullptr;
+    if (!list->IsEmpty()) {
+        head = conv.DataStructConvert(list, &record, &block, &apl, count, page, L"", 0);
+        if (!head)
+            return Fail(kErrConvert, L"the entities cannot be coded as records");
+    } else {
+        CPageBlockMap::ToBlocks(record, block, apl);
+    }
+    entity* tail = head;
+    while (tail && tail->next)
+        tail = tail->next;
+    auto rw = std::make_unique<CDLL_FileRw>();
+    if (stamp)
+        m_ZbnHeader.editedTime = CTime::GetCurrentTime().GetTime();
+    m_ZbnHeader.pageCount = zmn.highestPage;
+    EDToZmn(m_ZbnHeader, zmn);
+    const int ok = rw->ZbnDataFileWrite(file, &zmn, page, count, head, tail, &block, &apl);
+    conv.FreeStructMemory(head, count);
+    if (!ok) {
+        const CString why = rw->FileError;
+        if (why == L"no free cluster left") {
+            m_bDataAreaFull = 1;
+            return Fail(kErrDataFull, why);
+        }
+        if (why.Find(L"code page 932") >= 0)
+            return Fail(kErrConvert, why);
+        return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
+    }
+    m_ZbnHeader.pageCount = rw->Header.highestPage;
+    return 1;
+}
+
+// ---------------------------------------------------------- page records
+
+int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
+{
+    ClearError();
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    if (page < 1 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    if (drawing.layout == DrawingLayout::Ver40) {
+        CDLL_FileRw rw;
+        DataInfo block{};
+        DataApl apl{};
+        if (!rw.GetPageInfo(file, &block, &apl, page))
+            return Fail(kErrDamaged,
+                        rw.FileError.IsEmpty() ? L"the page record cannot be read" : rw.FileError.GetString());
+        CPageBlockMap::FromBlocks(block, apl, info);
+        return 1;
+    }
+    const long first = GetStartFat(file, page);
+    if (first < 0)
+        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
+    return ReadStreamPage(file, drawing, first, nullptr, &info, false);
+}
+
+int CDLL_Rawfile::WritePageInfo(CFile& file, short page, CPageInfo& info)
+{
+    ClearError();
+    // The page is written again whole, with its entities and format data as
+    // they are and the new record.
+    CObList entities;
+    CDLL_Rawfile reader(&entities);
+    UINT count = 0;
+    if (!reader.OpenedZbnDataRead(file, nullptr, page, count, nullptr)) {
+        DeleteEntities(entities);
+        return Fail(reader.GetLastErrorCode(), reader.GetLastErrorString());
+    }
+    CDLL_Rawfile writer(&entities);
+    writer.m_ZbnHeader = reader.m_ZbnHeader;
+    writer.m_bHeaderSet = true;
+    if (reader.m_bIncludeFormat)
+        writer.SetWriterFormatData(reader.m_pIncludeFormat, reader.m_IncludeSymHeader, reader.m_IncludeReference,
+                                   &reader.m_IncludeRefArea);
+    const int ok = writer.OpenedZbnDataWrite(file, nullptr, page, &info, 0);
+    DeleteEntities(entities);
+    if (!ok) {
+        m_bDataAreaFull = writer.m_bDataAreaFull;
+        return Fail(writer.GetLastErrorCode(), writer.GetLastErrorString());
+    }
+    return 1;
+}
+
+int CDLL_Rawfile::GetPageInfoFromStartFat(CFile& file, long firstCluster, CPageInfo& info)
+{
+    ClearError();
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    if (firstCluster < 0 || firstCluster >= drawing.geometry.fatCount)
+        return Fail(kErrArgument, L"the cluster lies outside the FAT");
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    if (!LoadContainer(drawing, container))
+        return 0;
+    std::vector<int> clusters;
+    if (!container.Chain(firstCluster, clusters))
+        return Fail(kErrDamaged, container.LastError());
+    if (drawing.layout == DrawingLayout::Ver40) {
+        BYTE block[kPageBlockSize];
+        const long long at = drawing.geometry.dataPos + static_cast<long long>(firstCluster) * drawing.geometry.clusterLength;
+        if (access.ReadAt(at, block, kPageBlockSize) != kPageBlockSize)
+            return Fail(kErrDamaged, L"the page record cannot be read");
+        DataInfo d{};
+        DataApl a{};
+        DecodePageBlock(block, d, a);
+        CPageBlockMap::FromBlocks(d, a, info);
+        return 1;
+    }
+    CDrawingPageStream::Loaded loaded;
+    CString why;
+    if (!CDrawingPageStream::Load(access, drawing.geometry, clusters, drawing.recordSize, loaded, why))
+        return Fail(kErrDamaged, why);
+    if (loaded.kind == CDrawingPageStream::kHeader) {
+        ImplausibleRecord(info);
+        return 1;
+    }
+    return ReadStreamPage(file, drawing, firstCluster, nullptr, &info, false);
+}
+
+int CDLL_Rawfile::ZumenInfoSet(const BYTE* record, int length, CPageInfo& info)
+{
+    ClearError();
+    if (!record)
+        return Fail(kErrArgument, L"no page record");
+    if (m_nDrawingType == kDrawingTypeZMN) {
+        if (length < kPageBlockSize)
+            return Fail(kErrDamaged, L"the page record is cut short");
+        DataInfo d{};
+        DataApl a{};
+        DecodePageBlock(record, d, a);
+        CPageBlockMap::FromBlocks(d, a, info);
+        return 1;
+    }
+    if (length < 1024)
+        return Fail(kErrDamaged, L"the page record is cut short");
+    const CDrawingPageStream::Kind kind = CDrawingPageStream::MarkerKind(record, length);
+    if (kind == CDrawingPageStream::kHeader) {
+        ImplausibleRecord(info);
+        return 1;
+    }
+    // A 4096-byte record of ours carries the whole page record after the
+    // information block.
+    if (kind == CDrawingPageStream::kPage && length >= 4096 && DrawingTypePageRecordSize(m_nDrawingType) == 4096) {
+        const std::uint32_t n = ReadLeU32(record + kRecordCopyAt);
+        if (n > 0 && n + 4 <= static_cast<std::uint32_t>(length - kRecordCopyAt)) {
+            CByteReader in(record + kRecordCopyAt + 4, n);
+            CString error;
+            CPageInfo full;
+            if (!CPageInfoCoder::Read(in, full, error))
+                return Fail(kErrDamaged, error);
+            info = full;
+            return 1;
+        }
+    }
+    DataInfo d{};
+    DataApl a{};
+    CPdnRecordReader::InfoBlockRSet(record, d, a);
+    CPageBlockMap::FromBlocks(d, a, info);
+    return 1;
+}
+
+int CDLL_Rawfile::CreateNewPage(CFile& file, short page, CPageInfo& info, int flag)
+{
+    ClearError();
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    if (page < 1 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    container.SetGeometry(drawing.geometry);
+    // A page that is there keeps its entities: creating over it would lose them.
+    if (container.StartCluster(page) >= 0)
+        return Fail(kErrArgument, L"the page already exists");
+    if (flag == 0) {
+        info.m_tmCreate = info.m_tmUpdate = CTime::GetCurrentTime().GetTime();
+    }
+    CObList empty;
+    CObList* saved = m_pList;
+    m_pList = &empty;
+    const int ok = OpenedZbnDataWrite(file, nullptr, page, &info, 0);
+    m_pList = saved;
+    return ok;
+}

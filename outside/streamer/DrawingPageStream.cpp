@@ -1,0 +1,111 @@
+#include "outside/streamer/DrawingPageStream.h"
+
+#include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DrawingFile.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+BYTE Sum(const BYTE* bytes, std::size_t n)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += bytes[i];
+    return static_cast<BYTE>(sum & 0xFF);
+}
+
+}  // namespace
+
+std::vector<BYTE> CDrawingPageStream::Assemble(std::vector<BYTE> given, Kind kind, const std::vector<BYTE>& body)
+{
+    if (kind != kUnmarked && given.size() >= static_cast<std::size_t>(kMarkerAt + 16)) {
+        BYTE* marker = given.data() + kMarkerAt;
+        marker[0] = 'K';
+        marker[1] = 'V';
+        marker[2] = 'X';
+        marker[3] = static_cast<BYTE>(kind);
+        WriteLe32(marker + 4, static_cast<std::uint32_t>(given.size() + 1));
+        WriteLe32(marker + 8, static_cast<std::uint32_t>(body.size()));
+        WriteLe32(marker + 12, 0);
+    }
+    const BYTE check = Sum(given.data(), given.size());
+    given.push_back(check);
+    if (kind != kUnmarked) {
+        given.insert(given.end(), body.begin(), body.end());
+        given.push_back(Sum(body.data(), body.size()));
+    }
+    return given;
+}
+
+CDrawingPageStream::Kind CDrawingPageStream::MarkerKind(const BYTE* record, int length)
+{
+    if (!record || length < kMarkerAt + 16)
+        return kUnmarked;
+    const BYTE* m = record + kMarkerAt;
+    if (m[0] != 'K' || m[1] != 'V' || m[2] != 'X')
+        return kUnmarked;
+    if (m[3] == kPage)
+        return kPage;
+    if (m[3] == kHeader)
+        return kHeader;
+    return kUnmarked;
+}
+
+bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometry, const std::vector<int>& clusters,
+                              int recordSize, Loaded& out, CString& error)
+{
+    out = Loaded{};
+    const std::size_t clusterLength = static_cast<std::size_t>(geometry.clusterLength);
+    const std::size_t available = clusters.size() * clusterLength;
+    if (clusters.empty() || available < static_cast<std::size_t>(recordSize)) {
+        error = L"the page's chain is too short for its page record";
+        return false;
+    }
+    // Clusters are read as far as the stream needs them.
+    std::vector<BYTE> bytes;
+    auto readUpTo = [&](std::size_t length) {
+        while (bytes.size() < length) {
+            const std::size_t index = bytes.size() / clusterLength;
+            if (index >= clusters.size())
+                return false;
+            const std::size_t at = bytes.size();
+            bytes.resize(at + clusterLength);
+            const long long position = geometry.dataPos + static_cast<long long>(clusters[index]) * geometry.clusterLength;
+            if (file.ReadAt(position, bytes.data() + at, static_cast<int>(clusterLength)) != static_cast<int>(clusterLength))
+                return false;
+        }
+        return true;
+    };
+    if (!readUpTo(static_cast<std::size_t>(recordSize))) {
+        error = L"the page record cannot be read";
+        return false;
+    }
+    out.record.assign(bytes.begin(), bytes.begin() + recordSize);
+    out.kind = MarkerKind(out.record.data(), recordSize);
+    if (out.kind == kUnmarked)
+        return true;
+    const std::uint32_t offset = ReadLeU32(out.record.data() + kMarkerAt + 4);
+    const std::uint32_t length = ReadLeU32(out.record.data() + kMarkerAt + 8);
+    // The trailer follows the check byte and ends with its own.
+    if (offset <= static_cast<std::uint32_t>(recordSize) || offset > available || length > available - offset ||
+        available - offset - length < 1) {
+        error = L"the page's own records lie outside its chain";
+        return false;
+    }
+    if (!readUpTo(static_cast<std::size_t>(offset) + length + 1)) {
+        error = L"the page's clusters cannot be read";
+        return false;
+    }
+    if (Sum(bytes.data(), offset - 1) != bytes[offset - 1]) {
+        error = L"the page's check byte does not match its bytes";
+        return false;
+    }
+    if (Sum(bytes.data() + offset, length) != bytes[offset + length]) {
+        error = L"the check byte of the page's own records does not match";
+        return false;
+    }
+    out.body.assign(bytes.begin() + offset, bytes.begin() + offset + length);
+    return true;
+}

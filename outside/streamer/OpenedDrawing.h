@@ -1,0 +1,36 @@
+#pragma once
+// What CDLL_Rawfile learns about a drawing file when it opens it: its
+// layout, its header as the drawing-header record, where its tables lie.
+// Private to the library's drawing code.
+
+#include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/ZbnHeader.h"
+#include "outside/streamer/ZbnHeaderED.h"
+
+#include <vector>
+
+// The container layouts the library reads and writes. The tag alone does
+// not decide it: a clip copy keeps its source's layout.
+enum class DrawingLayout {
+    None,
+    Ver40,        // "#ZMN": 1792-byte header block, 256-byte page blocks
+    NewFamily,    // "#PDN", "#V50", "#CL2", "#C50": 8192-byte header block
+    HeaderImage,  // "#V70", "#V71", "#VX0", "#PDX", "#C70", "#C71": the header record itself
+};
+
+struct OpenedDrawing {
+    DrawingLayout layout = DrawingLayout::None;
+    int drawingType = 0;
+    ZbnHeaderED header{};
+    // pageCapacity here is the highest page number (the header's capacity - 1).
+    DrawingGeometry geometry;
+    // Bytes of the page record at the start of a page's chain.
+    int recordSize = 1024;
+    // Ver4.0: the header block as read.
+    ZbnHeader zmn{};
+    // New family: the 8192-byte header block as read.
+    std::vector<BYTE> block;
+};
+
+// Longest cluster of the newer families (the data-area extension's limit).
+constexpr int kLongestCluster = 20480;
