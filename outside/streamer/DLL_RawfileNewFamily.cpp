@@ -95,6 +95,9 @@ int NewFamilyType(const BYTE* tag)
         return kDrawingTypePDN;
     if (std::memcmp(tag, "#V50", 4) == 0 || std::memcmp(tag, "#C50", 4) == 0)
         return kDrawingTypeV50;
+    // Expanded drawings stamped over a copy of one of this family.
+    if (std::memcmp(tag, "#VX0", 4) == 0 || std::memcmp(tag, "#PDX", 4) == 0)
+        return kDrawingTypeVX0;
     return 0;
 }
 
