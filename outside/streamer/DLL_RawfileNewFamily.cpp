@@ -42,7 +42,7 @@ constexpr int kNewFileSize = kDataPos;
 
 // The new family carries no version of its own; a drawing read from it gets
 // these, so that a header read back equals the header written.
-constexpr BYTE kNewFamilyMajor = 1;
+constexpr BYTE kNewFamilyMajor = 0;
 constexpr BYTE kNewFamilyMinor = 0;
 
 std::int64_t Get64(const BYTE* p)
