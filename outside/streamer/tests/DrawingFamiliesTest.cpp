@@ -184,6 +184,9 @@ void CreateDrawing(const CString& path, const LayoutCase& layout, ZbnHeaderED& h
     ZbnSetText(header.customer, L"Customer");
     header.plcType = 43;
     ZbnSetText(header.userEntry[5].value, L"user value");
+    // Bytes no field names are kept as they are.
+    header.reserved9880[3] = 0x77;
+    header.reserved11028[1] = 0x19;
     CDLL_Rawfile raw;
     raw.m_nDrawingType = layout.drawingType;
     ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
@@ -232,6 +235,8 @@ TEST(DrawingFamilies, EveryLayoutGivesBackAPageOfEveryKindWhole)
         EXPECT_TRUE(readRecord == record);
         EXPECT_EQ(readHeader.pageCount, 3);
         EXPECT_EQ(ZbnText(readHeader.userEntry[5].value), CString(L"user value"));
+        EXPECT_EQ(readHeader.reserved9880[3], 0x77);
+        EXPECT_EQ(readHeader.reserved11028[1], 0x19);
         CPageInfo alone;
         ASSERT_EQ(reader.GetPageInfo(file, 3, alone), 1);
         EXPECT_TRUE(alone == record);
