@@ -319,6 +319,8 @@ TEST(DrawingFamilies, TheHeaderExtensionChainIsNoPage)
     ZbnSetText(raw.m_ZbnHeader.drawingName, L"short");
     raw.m_ZbnHeader.plcType = 0;
     std::memset(&raw.m_ZbnHeader.userEntry, 0, sizeof raw.m_ZbnHeader.userEntry);
+    raw.m_ZbnHeader.reserved9880[3] = 0;
+    raw.m_ZbnHeader.reserved11028[1] = 0;
     ASSERT_EQ(raw.ZumenHeaderWrite(file), 1) << raw.GetLastErrorString().GetString();
     EXPECT_EQ(raw.GetBalnkFatCount(file), freeBefore + static_cast<long>((11032 + 1024 + 2048) / 2048));
     file.Close();
