@@ -17,6 +17,14 @@
 namespace {
 
 constexpr char kTagZmn[4] = {'#', 'Z', 'M', 'N'};
+constexpr char kTagClp[4] = {'#', 'C', 'L', 'P'};
+// Where a Ver4.0 clip file keeps the offset of its clip area.
+constexpr int kZmnClipAreaAt = 1788;
+
+bool IsVer40Tag(const void* tag)
+{
+    return std::memcmp(tag, kTagZmn, 4) == 0 || std::memcmp(tag, kTagClp, 4) == 0;
+}
 
 template <int N>
 void CopyWide(wchar_t (&dst)[N], const CString& text)
@@ -127,6 +135,10 @@ void CDLL_Rawfile::ZmnToED(const ZbnHeader& zmn, ZbnHeaderED& ed)
 
 void CDLL_Rawfile::EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn)
 {
+    // The clip conversion turns a "#CLP" file into a drawing by its tag.
+    const CString tag = ZbnText(ed.tag);
+    if (tag == L"#ZMN" || tag == L"#CLP")
+        CopyWide(zmn.tag, tag);
     CopyWide(zmn.drawingName, ZbnText(ed.drawingName));
     CopyWide(zmn.secondName, ZbnText(ed.customer));
     CPageBlockMap::TimeToDateText(ed.createdTime, zmn.createdDate, 10);
@@ -144,7 +156,7 @@ int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
     CDrawingFile access(file);
     if (access.ReadAt(0, tag, 4) < 4)
         return Fail(kErrDamaged, L"the drawing file is too short for a header");
-    if (std::memcmp(tag, kTagZmn, 4) != 0)
+    if (!IsVer40Tag(tag))
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
     CDLL_FileRw rw;
     zmn = ZbnHeader{};
@@ -167,21 +179,37 @@ int CDLL_Rawfile::OpenDrawing(CFile& file, OpenedDrawing& drawing)
     drawing = OpenedDrawing{};
     // The header-image family stores its tag as UTF-16, the others as bytes.
     if (head[0] == '#' && head[1] == 0)
-        return OpenHeaderImage(file, drawing);
-    if (std::memcmp(head, kTagZmn, 4) != 0)
+        return OpenHeaderImage(file, drawing, nullptr);
+    // The program stamps "#VX0" and "#PDX" as four bytes over a copy of any
+    // drawing: the copy's tables tell its layout.
+    if (std::memcmp(head, "#VX0", 4) == 0 || std::memcmp(head, "#PDX", 4) == 0) {
+        BYTE table[4] = {};
+        if (access.ReadAt(2923, table, 4) == 4 && table[0] == 0 && table[1] == 0x20 && table[2] == 0 && table[3] == 0)
+            return OpenNewFamily(file, drawing);
+        const CString tag(std::wstring(head, head + 4).c_str());
+        return OpenHeaderImage(file, drawing, tag);
+    }
+    if (!IsVer40Tag(head))
         return OpenNewFamily(file, drawing);
     if (!ReadZmnHeader(file, drawing.zmn))
         return 0;
     ZmnToED(drawing.zmn, drawing.header);
     drawing.layout = DrawingLayout::Ver40;
     drawing.drawingType = kDrawingTypeZMN;
+    if (std::memcmp(head, kTagClp, 4) == 0) {
+        BYTE at[4] = {};
+        if (access.ReadAt(kZmnClipAreaAt, at, 4) != 4)
+            return Fail(kErrDamaged, L"the clip file's header is cut short");
+        drawing.header.clipAreaOffset = static_cast<std::int32_t>(at[0] | (at[1] << 8) | (at[2] << 16) | (at[3] << 24));
+        drawing.drawingType = kDrawingTypeCLP;
+    }
     drawing.geometry = CDrawingContainer::GeometryOf(drawing.zmn);
     drawing.recordSize = 1024;
     m_nDrawingType = drawing.drawingType;
     return 1;
 }
 
-int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing)
+int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wchar_t* stampedTag)
 {
     std::vector<BYTE> image(kZbnHeaderEDSize);
     CDrawingFile access(file);
@@ -189,6 +217,8 @@ int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing)
         return Fail(kErrDamaged, L"the drawing header is cut short");
     ZbnHeaderED& ed = drawing.header;
     DecodeZbnHeaderED(image.data(), image.size(), ed);
+    if (stampedTag)
+        ZbnSetText(ed.tag, stampedTag);
     const int type = HeaderImageType(ZbnText(ed.tag));
     if (type == 0)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");

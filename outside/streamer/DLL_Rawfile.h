@@ -169,7 +169,8 @@ private:
     // against the file. Sets the drawing type.
     int OpenDrawing(CFile& file, OpenedDrawing& drawing);
     int OpenNewFamily(CFile& file, OpenedDrawing& drawing);
-    int OpenHeaderImage(CFile& file, OpenedDrawing& drawing);
+    // stampedTag: the four-byte tag written over the record's own.
+    int OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wchar_t* stampedTag);
     // Writes the header copy in the drawing's layout; the tables stay.
     int WriteHeader(CFile& file, OpenedDrawing& drawing);
     int WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing);

@@ -42,7 +42,7 @@ constexpr int kNewFileSize = kDataPos;
 
 // The new family carries no version of its own; a drawing read from it gets
 // these, so that a header read back equals the header written.
-constexpr BYTE kNewFamilyMajor = 1;
+constexpr BYTE kNewFamilyMajor = 0;
 constexpr BYTE kNewFamilyMinor = 0;
 
 std::int64_t Get64(const BYTE* p)
@@ -95,6 +95,9 @@ int NewFamilyType(const BYTE* tag)
         return kDrawingTypePDN;
     if (std::memcmp(tag, "#V50", 4) == 0 || std::memcmp(tag, "#C50", 4) == 0)
         return kDrawingTypeV50;
+    // Expanded drawings stamped over a copy of one of this family.
+    if (std::memcmp(tag, "#VX0", 4) == 0 || std::memcmp(tag, "#PDX", 4) == 0)
+        return kDrawingTypeVX0;
     return 0;
 }
 

@@ -38,7 +38,7 @@ constexpr DWORD kTrailerFormatData = 1;
 
 // Where the whole page record is repeated inside a 4096-byte page record, so
 // that a caller decoding the record alone gets all of it.
-constexpr int kRecordCopyAt = 1024;
+constexpr int kRecordCopyAt = CDrawingPageStream::kRecordCopyAt;
 
 void DeleteEntities(CObList& list)
 {
@@ -75,6 +75,14 @@ bool UncodedType(WORD type)
     default:
         return false;
     }
+}
+
+// The new family's information block carries the page kind in its kind
+// value (at 447); the first family's block in another field.
+void NewFamilyFromBlocks(const DataInfo& block, const DataApl& apl, CPageInfo& info)
+{
+    CPageBlockMap::FromBlocks(block, apl, info);
+    info.pageKind = static_cast<WORD>(block.kindValue2 >= 0 ? block.kindValue2 : 0);
 }
 
 bool HasKind(const CObList& list, int kind)
@@ -201,7 +209,7 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
             DeleteEntities(read);
             return Fail(kErrConvert, L"the page's records cannot be made into entities");
         }
-        CPageBlockMap::FromBlocks(block, apl, record);
+        NewFamilyFromBlocks(block, apl, record);
     }
     if (list)
         list->AddTail(&read);
@@ -337,6 +345,7 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     writer.DefaultFontSet();
     writer.LayerColorSet();
     writer.ResetBuffer();
+    block.kindValue2 = static_cast<short>(std::min<WORD>(info.pageKind, 127));
     writer.PageInfo = block;
     writer.PageApl = apl;
     int position = drawing.recordSize;
@@ -359,9 +368,10 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     CByteWriter recordBytes;
     CPageInfoCoder::Write(recordBytes, info);
     if (drawing.recordSize > kRecordCopyAt &&
-        recordBytes.Data().size() + 4 <= static_cast<std::size_t>(drawing.recordSize - kRecordCopyAt)) {
-        WriteLe32(given.data() + kRecordCopyAt, static_cast<std::uint32_t>(recordBytes.Data().size()));
-        std::memcpy(given.data() + kRecordCopyAt + 4, recordBytes.Data().data(), recordBytes.Data().size());
+        recordBytes.Data().size() <= static_cast<std::size_t>(drawing.recordSize - kRecordCopyAt)) {
+        WriteLe32(given.data() + CDrawingPageStream::kRecordCopyLengthAt,
+                  static_cast<std::uint32_t>(recordBytes.Data().size()));
+        std::memcpy(given.data() + kRecordCopyAt, recordBytes.Data().data(), recordBytes.Data().size());
     }
     const bool withFormat = drawing.drawingType == kDrawingTypeVX0 && m_bIncludeFormat;
     CByteWriter body;
@@ -549,10 +559,10 @@ int CDLL_Rawfile::ZumenInfoSet(const BYTE* record, int length, CPageInfo& info)
     }
     // A 4096-byte record of ours carries the whole page record after the
     // information block.
-    if (kind == CDrawingPageStream::kPage && length >= 4096 && DrawingTypePageRecordSize(m_nDrawingType) == 4096) {
-        const std::uint32_t n = ReadLeU32(record + kRecordCopyAt);
-        if (n > 0 && n + 4 <= static_cast<std::uint32_t>(length - kRecordCopyAt)) {
-            CByteReader in(record + kRecordCopyAt + 4, n);
+    if (kind == CDrawingPageStream::kPage) {
+        const std::uint32_t n = ReadLeU32(record + CDrawingPageStream::kRecordCopyLengthAt);
+        if (n > 0 && n <= static_cast<std::uint32_t>(length - kRecordCopyAt)) {
+            CByteReader in(record + kRecordCopyAt, n);
             CString error;
             CPageInfo full;
             if (!CPageInfoCoder::Read(in, full, error))
@@ -564,7 +574,7 @@ int CDLL_Rawfile::ZumenInfoSet(const BYTE* record, int length, CPageInfo& info)
     DataInfo d{};
     DataApl a{};
     CPdnRecordReader::InfoBlockRSet(record, d, a);
-    CPageBlockMap::FromBlocks(d, a, info);
+    NewFamilyFromBlocks(d, a, info);
     return 1;
 }
 

@@ -28,7 +28,6 @@ std::vector<BYTE> CDrawingPageStream::Assemble(std::vector<BYTE> given, Kind kin
         marker[3] = static_cast<BYTE>(kind);
         WriteLe32(marker + 4, static_cast<std::uint32_t>(given.size() + 1));
         WriteLe32(marker + 8, static_cast<std::uint32_t>(body.size()));
-        WriteLe32(marker + 12, 0);
     }
     const BYTE check = Sum(given.data(), given.size());
     given.push_back(check);

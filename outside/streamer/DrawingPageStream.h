@@ -8,7 +8,9 @@
 // A reader of the given layout reads the record count's records and the
 // check byte and stops; the trailer lies after that. The marker in the
 // information block's unused bytes 1008-1023 ("KVX" and a kind letter, the
-// trailer's offset and length) tells our reader where it is.
+// trailer's offset and length, and the length of a copy of the page record
+// that a 4096-byte record carries after the block) tells our reader where
+// it is.
 
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "platform/core/String.h"
@@ -26,10 +28,14 @@ public:
         kHeader = 'H',  // the chain of page-table entry 0: the rest of the drawing header
     };
     static constexpr int kMarkerAt = 1008;
+    // The u32 in the marker that gives the length of the record's copy.
+    static constexpr int kRecordCopyLengthAt = kMarkerAt + 12;
+    static constexpr int kRecordCopyAt = 1024;
 
     // Appends the check byte of the given bytes (record block and records),
     // marks the block with the kind and the trailer's place, and appends the
-    // trailer (body and its own check byte).
+    // trailer (body and its own check byte). The record-copy length is the
+    // caller's to set before.
     static std::vector<BYTE> Assemble(std::vector<BYTE> given, Kind kind, const std::vector<BYTE>& body);
 
     struct Loaded {

@@ -184,6 +184,9 @@ void CreateDrawing(const CString& path, const LayoutCase& layout, ZbnHeaderED& h
     ZbnSetText(header.customer, L"Customer");
     header.plcType = 43;
     ZbnSetText(header.userEntry[5].value, L"user value");
+    // Bytes no field names are kept as they are.
+    header.reserved9880[3] = 0x77;
+    header.reserved11028[1] = 0x19;
     CDLL_Rawfile raw;
     raw.m_nDrawingType = layout.drawingType;
     ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
@@ -232,9 +235,24 @@ TEST(DrawingFamilies, EveryLayoutGivesBackAPageOfEveryKindWhole)
         EXPECT_TRUE(readRecord == record);
         EXPECT_EQ(readHeader.pageCount, 3);
         EXPECT_EQ(ZbnText(readHeader.userEntry[5].value), CString(L"user value"));
+        EXPECT_EQ(readHeader.reserved9880[3], 0x77);
+        EXPECT_EQ(readHeader.reserved11028[1], 0x19);
         CPageInfo alone;
         ASSERT_EQ(reader.GetPageInfo(file, 3, alone), 1);
         EXPECT_TRUE(alone == record);
+        // The program reads a page's record itself and has it decoded.
+        const long first = reader.GetStartFat(file, 3);
+        ASSERT_GE(first, 0);
+        const int size = DrawingTypePageRecordSize(reader.m_nDrawingType);
+        std::vector<BYTE> raw(static_cast<std::size_t>(size));
+        file.Seek(readHeader.dataOffset + static_cast<long long>(first) * readHeader.clusterSize, CFile::begin);
+        ASSERT_EQ(file.Read(raw.data(), static_cast<UINT>(size)), static_cast<UINT>(size));
+        CPageInfo decoded;
+        ASSERT_EQ(reader.ZumenInfoSet(raw.data(), size, decoded), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(decoded.m_strPageName, record.m_strPageName);
+        EXPECT_EQ(decoded.pageKind, record.pageKind);
+        if (size == 4096)
+            EXPECT_TRUE(decoded == record);
         file.Close();
         DeleteAll(page);
         DeleteAll(back);
@@ -301,6 +319,8 @@ TEST(DrawingFamilies, TheHeaderExtensionChainIsNoPage)
     ZbnSetText(raw.m_ZbnHeader.drawingName, L"short");
     raw.m_ZbnHeader.plcType = 0;
     std::memset(&raw.m_ZbnHeader.userEntry, 0, sizeof raw.m_ZbnHeader.userEntry);
+    raw.m_ZbnHeader.reserved9880[3] = 0;
+    raw.m_ZbnHeader.reserved11028[1] = 0;
     ASSERT_EQ(raw.ZumenHeaderWrite(file), 1) << raw.GetLastErrorString().GetString();
     EXPECT_EQ(raw.GetBalnkFatCount(file), freeBefore + static_cast<long>((11032 + 1024 + 2048) / 2048));
     file.Close();
@@ -519,6 +539,142 @@ TEST(DrawingFamilies, TheHeaderImageCarriesTheDefaultsFile)
     image[16000] = 1;
     CDLL_Rawfile refuses;
     EXPECT_EQ(refuses.ZbnHeaderRSet(image.data()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Clip files are drawings with a clip area; the clip conversion makes them
+// drawings again by rewriting the tag.
+TEST(DrawingFamilies, ClipTagsReadWithTheirSourcesLayoutAndTakeTheDrawingTag)
+{
+    Scratch folder;
+    struct Case {
+        const char* name;
+        int createType;
+        void (*init)(ZbnHeaderED*);
+        const char* clipTag;
+        bool wide;
+        int readType;
+        const wchar_t* drawingTag;
+    };
+    const Case cases[] = {
+        {"A.CLP", kDrawingTypeZMN, CDLL_Rawfile::ZbnHeaderInit, "#CLP", false, kDrawingTypeCLP, L"#ZMN"},
+        {"B.CLP", kDrawingTypePDN, CDLL_Rawfile::ZbnHeaderInit, "#CL2", false, kDrawingTypePDN, L"#PDN"},
+        {"C.CLP", kDrawingTypeV50, CDLL_Rawfile::ZbnHeaderInitV50, "#C50", false, kDrawingTypeV50, L"#V50"},
+        {"D.CLP", kDrawingTypeV70, CDLL_Rawfile::ZbnHeaderInitV70, "#C70", true, kDrawingTypeV70, L"#V70"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZbnHeaderED header;
+        c.init(&header);
+        CDLL_Rawfile create;
+        create.m_nDrawingType = c.createType;
+        ASSERT_EQ(create.ZbnDataCreate(folder.File(c.name), &header), 1) << create.GetLastErrorString().GetString();
+        std::vector<BYTE> b = Bytes(folder.Native(c.name));
+        for (int i = 0; i < 4; ++i)
+            b[c.wide ? 2 * i : i] = static_cast<BYTE>(c.clipTag[i]);
+        if (c.readType == kDrawingTypeCLP)
+            WriteLe32(b.data() + 1788, 30795);
+        PutBytes(folder.Native(c.name), b);
+
+        CFile file;
+        ASSERT_TRUE(file.Open(folder.File(c.name), CFile::modeReadWrite | CFile::shareDenyNone));
+        CDLL_Rawfile raw;
+        ASSERT_EQ(raw.ZumenHeaderRead(file), 1) << raw.GetLastErrorString().GetString();
+        EXPECT_EQ(raw.m_nDrawingType, c.readType);
+        EXPECT_EQ(ZbnText(raw.m_ZbnHeader.tag), CString(c.clipTag));
+        if (c.readType == kDrawingTypeCLP)
+            EXPECT_EQ(raw.m_ZbnHeader.clipAreaOffset, 30795);
+        ZbnSetText(raw.m_ZbnHeader.tag, c.drawingTag);
+        ASSERT_EQ(raw.ZumenHeaderWrite(file), 1) << raw.GetLastErrorString().GetString();
+        CDLL_Rawfile again;
+        ASSERT_EQ(again.ZumenHeaderRead(file), 1);
+        EXPECT_EQ(ZbnText(again.m_ZbnHeader.tag), CString(c.drawingTag));
+        // A tag of another layout is refused.
+        ZbnSetText(again.m_ZbnHeader.tag, c.wide ? L"#PDN" : L"#V70");
+        EXPECT_EQ(again.ZumenHeaderWrite(file), c.readType == kDrawingTypeCLP ? 1 : 0);
+        file.Close();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Expanded drawings are copies of a drawing with "#VX0" or "#PDX" stamped as
+// four bytes over the tag; their pages carry their own format data.
+TEST(DrawingFamilies, StampedExpandedDrawingsKeepTheirLayoutAndCarryFormatData)
+{
+    Scratch folder;
+    struct Case {
+        const char* name;
+        int createType;
+        void (*init)(ZbnHeaderED*);
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {"A.PDG", kDrawingTypePDN, CDLL_Rawfile::ZbnHeaderInitPDN, "#PDX"},
+        {"B.ZMX", kDrawingTypeV70, CDLL_Rawfile::ZbnHeaderInitV70, "#VX0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZbnHeaderED header;
+        c.init(&header);
+        CDLL_Rawfile create;
+        create.m_nDrawingType = c.createType;
+        ASSERT_EQ(create.ZbnDataCreate(folder.File(c.name), &header), 1) << create.GetLastErrorString().GetString();
+        std::vector<BYTE> b = Bytes(folder.Native(c.name));
+        std::memcpy(b.data(), c.stamp, 4);
+        PutBytes(folder.Native(c.name), b);
+
+        CFile file;
+        ASSERT_TRUE(file.Open(folder.File(c.name), CFile::modeReadWrite | CFile::shareDenyNone));
+        CObList page;
+        FillPage(page);
+        CObList format;
+        auto* frame = new CText;
+        frame->m_Text = L"TITLE";
+        format.AddTail(frame);
+        BYTE symHeader[232];
+        BYTE reference[136];
+        for (int i = 0; i < 232; ++i)
+            symHeader[i] = static_cast<BYTE>(i);
+        for (int i = 0; i < 136; ++i)
+            reference[i] = static_cast<BYTE>(255 - i);
+        CRefArea area;
+        area.columnCount = 8;
+        area.skipLetters = L"IO";
+        {
+            CDLL_Rawfile writer(&page);
+            ASSERT_EQ(writer.ZumenHeaderRead(file), 1) << writer.GetLastErrorString().GetString();
+            EXPECT_EQ(writer.m_nDrawingType, kDrawingTypeVX0);
+            EXPECT_EQ(ZbnText(writer.m_ZbnHeader.tag), CString(c.stamp));
+            writer.SetWriterFormatData(&format, symHeader, reference, &area);
+            ASSERT_EQ(writer.OpenedZbnDataWrite(file, nullptr, 1, nullptr, 0), 1) << writer.GetLastErrorString().GetString();
+        }
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        UINT n = 0;
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(Coded(back), Coded(page));
+        ASSERT_EQ(reader.m_bIncludeFormat, 1);
+        ASSERT_NE(reader.m_pIncludeFormat, nullptr);
+        EXPECT_EQ(Coded(*reader.m_pIncludeFormat), Coded(format));
+        EXPECT_EQ(std::memcmp(reader.m_IncludeSymHeader, symHeader, 232), 0);
+        EXPECT_EQ(std::memcmp(reader.m_IncludeReference, reference, 136), 0);
+        EXPECT_TRUE(reader.m_IncludeRefArea == area);
+        // The caller may take the list over; the rest is freed with the object.
+        CObList* taken = reader.m_pIncludeFormat;
+        reader.m_pIncludeFormat = nullptr;
+        DeleteAll(*taken);
+        delete taken;
+        file.Close();
+        DeleteAll(page);
+        DeleteAll(back);
+        DeleteAll(format);
+    }
 }
 
 }  // namespace
