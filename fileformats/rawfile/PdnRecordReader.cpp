@@ -1,19 +1,16 @@
-// The page information block of a "#PDN" page and the loop over its records.
+// The records of a "#PDN" page, decoded layout by layout.
 #include "fileformats/rawfile/PdnRecordReader.h"
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/rawfile/Utf16Fields.h"
-
 #include "platform/core/CodePage.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <cwchar>
 #include <limits>
 #include <memory>
@@ -23,6 +20,10 @@
 namespace {
 
 constexpr double kDegree = 0.017453292;
+// Codes a page stores that no memory record carries.
+constexpr int kStoredLongLine = 14;
+constexpr int kStoredPlacedItemA = 100;  // written from 104
+constexpr int kStoredPlacedItemB = 101;  // written from 105
 // Half the length of the line that stands for a long line: the pair is just
 // longer than the 39990 above which the writer makes a long line of it.
 constexpr double kLongLineHalf = 20000.0;
@@ -628,13 +629,14 @@ bool DecodeMemo(RecordBytes& in, std::vector<Owned>& out)
     return true;
 }
 
+// The counted text of a placed item, whose length is an i16; the caller has
+// bounded n to what an i16 holds.
 template <class T>
-bool TakeShortText(RecordBytes& in, std::size_t at, std::size_t n, T& r)
+void TakeShortText(const RecordBytes& in, std::size_t at, std::size_t n, T& r)
 {
     std::size_t length = 0;
     r.text = CountedText(in.Units(at, n), length);
     r.textLength = static_cast<short>(length);
-    return true;
 }
 
 bool DecodePlacedItemA(RecordBytes& in, std::vector<Owned>& out)
@@ -770,113 +772,18 @@ bool DecodeRecord(RecordBytes& in, std::vector<Owned>& out)
     case kRecText: return DecodeTextRecord(in, out);
     case kRecCircularText: return DecodeCircularText(in, out);
     case kRecDimension2: return DecodeDimension(in, out);
-    case 14: return DecodeLongLine(in, out);
+    case kStoredLongLine: return DecodeLongLine(in, out);
     case kRecSymbol: return DecodeSymbol(in, out);
     case kRecPoint: return DecodePoint(in, out);
     case kRecMemo: return DecodeMemo(in, out);
-    case 100: return DecodePlacedItemA(in, out);
-    case 101: return DecodePlacedItemB(in, out);
+    case kStoredPlacedItemA: return DecodePlacedItemA(in, out);
+    case kStoredPlacedItemB: return DecodePlacedItemB(in, out);
     case kRecObjectFrame: return DecodeFrameOrBlock(in, out);
     default: return in.Fail(L"no record is stored under this type code");
     }
 }
 
-// The inverse of the writer's sheet code: paper kinds 0 to 4 were raised
-// by 2, 5 and 6 lowered by 5.
-short PaperKindOfSheet(int sheet)
-{
-    return static_cast<short>((sheet >= 2 && sheet <= 6) || sheet < 0 ? sheet - 2 : sheet + 5);
-}
-
-// The writer raises kinds 2 and 3 by 1 and kinds from 4 on by 2; 2 and 5
-// are never stored and read as the kind just below what they would stand for.
-short KindValueOfStored(int stored)
-{
-    if (stored >= 6)
-        return static_cast<short>(stored - 2);
-    if (stored >= 3)
-        return static_cast<short>(stored - 1);
-    return static_cast<short>(stored);
-}
-
-// How far the writer lowers originY for each sheet code.
-int OriginLowering(int sheet)
-{
-    switch (sheet) {
-    case 0: case 3: return 5;
-    case 2: case 4: case 6: return 15;
-    case 5: return 10;
-    default: return 0;
-    }
-}
-
-template <std::size_t N>
-void DateText(std::uint32_t value, wchar_t (&dst)[N])
-{
-    static_assert(N >= 9);
-    const std::time_t t = static_cast<std::time_t>(value);
-    std::tm local{};
-    if (!localtime_r(&t, &local)) {
-        dst[0] = 0;
-        return;
-    }
-    std::swprintf(dst, N, L"%02d/%02d/%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
-}
-
 }  // namespace
-
-void CPdnRecordReader::InfoBlockRSet(const BYTE* b, DataInfo& d, DataApl& a)
-{
-    d = DataInfo{};
-    a = DataApl{};
-    d.recordCount = ReadLeU32(b + 0);
-    ReadUtf16Field(b + 4, 40, d.pageText1);
-    ReadUtf16Field(b + 44, 40, d.pageText4);
-    ReadUtf16Field(b + 84, 40, d.pageText5);
-    ReadUtf16Field(b + 204, 40, a.aplText1);
-    DateText(ReadLeU32(b + 292), a.pageDate);
-    DateText(ReadLeU32(b + 296), a.pageUpdatedDate);
-    ReadUtf16Field(b + 304, 10, d.pageCode);
-    ReadUtf16Field(b + 314, 10, a.aplText4);
-    ReadUtf16Field(b + 324, 48, d.pageText2);
-    ReadUtf16Field(b + 372, 48, d.pageText3);
-    ReadUtf16Field(b + 420, 16, a.aplText2);
-    const int sheet = ReadLe16(b + 437);
-    d.paperKind = PaperKindOfSheet(sheet);
-    d.kindValue2 = KindValueOfStored(ReadLe16(b + 447));
-    for (int i = 0; i < 8; ++i)
-        d.pageNumbers[i] = ReadLe32(b + 492 + 4 * i);
-    d.pageValue3 = b[588];
-    d.memoFlag = b[589];
-    d.pageByte13 = b[590];
-    d.pageByte14 = b[592];
-    // 3 was stored as 2; the two cannot be told apart, so 2 stays 2.
-    d.layoutCode = ReadLe16(b + 594);
-    d.originX = ReadLe16(b + 596);
-    d.originY = static_cast<short>(ReadLe16(b + 598) + OriginLowering(sheet));
-    d.gridValue1 = ReadLe16(b + 600);
-    d.gridValue2 = ReadLe16(b + 602);
-    d.rowPitch = ReadLe16(b + 604);
-    d.columnPitch = ReadLe16(b + 606);
-    d.pageByte6 = b[608];
-    d.pageByte7 = b[609];
-    d.pageValue1 = ReadLe16(b + 610);
-    d.pageByte3 = b[612];
-    for (int i = 0; i < 4; ++i)
-        d.pageFlags[i] = static_cast<signed char>(b[613 + 2 * i]);
-    d.pageByte4 = b[621];
-    d.pageByte5 = b[622];
-    for (int i = 0; i < 2; ++i)
-        d.pageMarks[i] = static_cast<signed char>(b[623 + 2 * i]);
-    for (int i = 0; i < 4; ++i)
-        d.pageValues[i] = ReadLe16(b + 627 + 2 * i);
-    d.pageByte8 = b[635];
-    d.pageByte9 = b[636];
-    d.pageValue2 = ReadLe16(b + 637);
-    a.aplValue = ReadLe16(b + 639);
-    ReadUtf16Field(b + 641, 10, a.aplText3);
-    a.aplByte1 = b[651];
-}
 
 int CPdnRecordReader::ReadRecords(CPageStream& stream, unsigned count, entity*& head, entity*& tail, DWORD& read)
 {

@@ -33,6 +33,8 @@
 //   at 120, an embedded text head (type 10, bytes 4 and 5 1 and 0) at
 //   192 + 16n and 32 zero bytes before its check byte; without the 0.4 it
 //   is the dimension without text. A 0.4 with the rest broken is an error.
+//   (In the layout without text those bytes are isoFlip, a flag that would
+//   have to be 154, and seven bytes of the reference point's x.)
 //
 // Every record's check byte is verified. Nothing is read past a record's
 // end and no buffer is sized from a count before the stream has shown that
