@@ -321,12 +321,11 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     DataInfo block{};
     DataApl apl{};
     CPageInfo scratch = info;
-    entity* head = nullptr;
-    if (!list.IsEmpty()) {
-        head = conv.DataStructConvert(const_cast<CObList*>(&list), &scratch, &block, &apl, count, page, L"", 0);
-        if (!head)
-            return Fail(kErrConvert, L"the entities cannot be coded as records");
-    } else {
+    // Kinds the format has no record for give no records at all; the
+    // trailer holds them.
+    entity* head = conv.DataStructConvert(const_cast<CObList*>(&list), &scratch, &block, &apl, count, page, L"", 0);
+    if (!head) {
+        count = 0;
         CPageBlockMap::ToBlocks(scratch, block, apl);
     }
     entity* tail = head;
@@ -414,12 +413,10 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
     UINT count = 0;
     DataInfo block{};
     DataApl apl{};
-    entity* head = nullptr;
-    if (!list->IsEmpty()) {
-        head = conv.DataStructConvert(list, &record, &block, &apl, count, page, L"", 0);
-        if (!head)
-            return Fail(kErrConvert, L"the entities cannot be coded as records");
-    } else {
+    // A page of kinds the old family has no record for is written empty.
+    entity* head = conv.DataStructConvert(list, &record, &block, &apl, count, page, L"", 0);
+    if (!head) {
+        count = 0;
         CPageBlockMap::ToBlocks(record, block, apl);
     }
     entity* tail = head;

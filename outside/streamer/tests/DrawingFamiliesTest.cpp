@@ -678,3 +678,35 @@ TEST(DrawingFamilies, StampedExpandedDrawingsKeepTheirLayoutAndCarryFormatData)
 }
 
 }  // namespace
+
+namespace {
+
+// A page may hold only kinds that the format's records cannot code at all.
+TEST(DrawingFamilies, APageOfKindsWithoutRecordsIsKept)
+{
+    Scratch folder;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+    CDLL_Rawfile create;
+    create.m_nDrawingType = kDrawingTypePDN;
+    ASSERT_EQ(create.ZbnDataCreate(folder.File("O.PDN"), &header), 1);
+    CObList page;
+    auto* option = new COption;
+    option->m_rcArea = CDoubleRect(0, 0, 50, 50);
+    option->m_strName = L"ONLY";
+    page.AddTail(option);
+    CFile file;
+    ASSERT_TRUE(file.Open(folder.File("O.PDN"), CFile::modeReadWrite | CFile::shareDenyNone));
+    CDLL_Rawfile writer(&page);
+    ASSERT_EQ(writer.OpenedZbnDataWrite(file, nullptr, 1, nullptr, 0), 1) << writer.GetLastErrorString().GetString();
+    CObList back;
+    CDLL_Rawfile reader(&back);
+    UINT n = 0;
+    ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << reader.GetLastErrorString().GetString();
+    EXPECT_EQ(Coded(back), Coded(page));
+    file.Close();
+    DeleteAll(page);
+    DeleteAll(back);
+}
+
+}  // namespace
