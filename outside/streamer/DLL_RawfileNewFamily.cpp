@@ -259,8 +259,13 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
         return 0;
     // The extension goes first: should it fail for lack of room, the file's
     // header is still the old one, whole.
+    // The chain's page count is never read (the block's is), so a header
+    // that differs only there keeps the chain it has.
+    ZbnHeaderED sameCount = out;
+    sameCount.pageCount = disk.pageCount;
+    const bool chainCurrent = container.StartCluster(0) >= 0 && std::memcmp(&sameCount, &disk, sizeof disk) == 0;
     if (!BlockHoldsAll(block.data(), out)) {
-        if (!container.WriteEntry(0, HeaderChainStream(out))) {
+        if (!chainCurrent && !container.WriteEntry(0, HeaderChainStream(out))) {
             if (container.LastError() == L"no free cluster left") {
                 m_bDataAreaFull = 1;
                 return Fail(kErrDataFull, container.LastError());
