@@ -24,6 +24,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/streamer/ByteWriter.h"
 #include "outside/streamer/EntityCoder.h"
+#include "outside/streamer/tests/EntityCases.h"
 #include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,22 @@ void FillPage(CObList& page)
     page.AddTail(ole);
 }
 
+// The page above, then one entity of every kind with every member set and a
+// symbol with its own definition.
+void FillPageWithEveryKind(CObList& page)
+{
+    FillPage(page);
+    int seed = 0;
+    for (const entity_cases::KindCase& c : entity_cases::EveryKind()) {
+        std::unique_ptr<CEntity> e = c.make();
+        entity_cases::SetCommon(*e, ++seed);
+        page.AddTail(e.release());
+    }
+    std::unique_ptr<CSymbol> own = entity_cases::MakeSymbol(99);
+    entity_cases::GiveOwnDefinition(*own);
+    page.AddTail(own.release());
+}
+
 struct LayoutCase {
     const char* name;
     int drawingType;
@@ -202,7 +219,7 @@ TEST(DrawingFamilies, EveryLayoutGivesBackAPageOfEveryKindWhole)
         CreateDrawing(path, layout, header);
 
         CObList page;
-        FillPage(page);
+        FillPageWithEveryKind(page);
         CPageInfo record;
         record.m_strPageName = L"主回路";
         record.pageKind = 1;
