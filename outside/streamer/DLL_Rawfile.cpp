@@ -33,8 +33,9 @@ void CopyWide(wchar_t (&dst)[N], const CString& text)
     dst[N - 1] = 0;
 }
 
-// The drawing type of a header-image tag; 0 for none of them.
-int HeaderImageType(const CString& tag)
+}  // namespace
+
+int HeaderImageTagType(const CString& tag)
 {
     if (tag == L"#V70" || tag == L"#C70" || tag == L"#CL2")
         return kDrawingTypeV70;
@@ -44,8 +45,6 @@ int HeaderImageType(const CString& tag)
         return kDrawingTypeVX0;
     return 0;
 }
-
-}  // namespace
 
 CDLL_Rawfile::CDLL_Rawfile(CObList* list) : m_pList(list)
 {
@@ -219,7 +218,7 @@ int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wch
     DecodeZbnHeaderED(image.data(), image.size(), ed);
     if (stampedTag)
         ZbnSetText(ed.tag, stampedTag);
-    const int type = HeaderImageType(ZbnText(ed.tag));
+    const int type = HeaderImageTagType(ZbnText(ed.tag));
     if (type == 0)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
     if (ed.pageTableOffset < kZbnHeaderEDSize || ed.pageCapacity < 2)
@@ -302,12 +301,27 @@ int CDLL_Rawfile::ZumenHeaderWrite(CFile& file, int)
     return WriteHeader(file, drawing);
 }
 
-int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
+int CDLL_Rawfile::CheckHeaderCopy(const OpenedDrawing& drawing, int pageCount)
 {
     // The page count is the program's to raise after it changed the table;
     // it never goes past the table.
-    if (m_ZbnHeader.pageCount < 0 || m_ZbnHeader.pageCount > drawing.geometry.pageCapacity)
+    if (pageCount < 0 || pageCount > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"the header's page count is outside the page table");
+    BYTE tag[4];
+    for (int i = 0; i < 4; ++i)
+        tag[i] = static_cast<BYTE>(m_ZbnHeader.tag[i]);
+    const bool fits = drawing.layout == DrawingLayout::Ver40       ? true
+                      : drawing.layout == DrawingLayout::NewFamily ? NewFamilyTagType(tag) != 0 && m_ZbnHeader.tag[4] == 0
+                                                                   : HeaderImageTagType(ZbnText(m_ZbnHeader.tag)) != 0;
+    if (!fits)
+        return Fail(kErrArgument, L"the header's tag does not fit the drawing's layout");
+    return 1;
+}
+
+int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
+{
+    if (!CheckHeaderCopy(drawing, m_ZbnHeader.pageCount))
+        return 0;
     CDrawingFile access(file);
     switch (drawing.layout) {
     case DrawingLayout::Ver40: {
@@ -330,8 +344,6 @@ int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
         out.pageCapacity = disk.pageCapacity;
         out.fatCount = disk.fatCount;
         out.clusterSize = disk.clusterSize;
-        if (HeaderImageType(ZbnText(out.tag)) == 0)
-            return Fail(kErrArgument, L"the header's tag does not fit the drawing's layout");
         std::vector<BYTE> image(kZbnHeaderEDSize);
         EncodeZbnHeaderED(out, image.data());
         if (!access.WriteAt(0, image.data(), kZbnHeaderEDSize) || !access.Flush())
@@ -389,7 +401,7 @@ int CDLL_Rawfile::ZbnDataCreate(const wchar_t* path, ZbnHeaderED* header)
 
 int CDLL_Rawfile::CreateHeaderImage(const wchar_t* path, ZbnHeaderED& header)
 {
-    if (HeaderImageType(ZbnText(header.tag)) != m_nDrawingType || m_nDrawingType == 0) {
+    if (HeaderImageTagType(ZbnText(header.tag)) != m_nDrawingType || m_nDrawingType == 0) {
         // The drawing type decides the layout; the tag follows unless it is
         // already one of the type's own.
         const wchar_t* tag = m_nDrawingType == kDrawingTypeV70 ? L"#V70"

@@ -171,6 +171,9 @@ private:
     int OpenNewFamily(CFile& file, OpenedDrawing& drawing);
     // stampedTag: the four-byte tag written over the record's own.
     int OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wchar_t* stampedTag);
+    // The copy may be written over the drawing: a page count inside its
+    // table and a tag of its layout.
+    int CheckHeaderCopy(const OpenedDrawing& drawing, int pageCount);
     // Writes the header copy in the drawing's layout; the tables stay.
     int WriteHeader(CFile& file, OpenedDrawing& drawing);
     int WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing);

@@ -89,7 +89,9 @@ void GetUnits(const BYTE* at, int width, char16_t (&field)[N])
         field[keep - 1] = 0;
 }
 
-int NewFamilyType(const BYTE* tag)
+}  // namespace
+
+int NewFamilyTagType(const BYTE* tag)
 {
     if (std::memcmp(tag, "#PDN", 4) == 0 || std::memcmp(tag, "#CL2", 4) == 0)
         return kDrawingTypePDN;
@@ -100,6 +102,8 @@ int NewFamilyType(const BYTE* tag)
         return kDrawingTypeVX0;
     return 0;
 }
+
+namespace {
 
 // The fields of the drawing header that the block holds, from the block.
 void BlockToED(const BYTE* b, ZbnHeaderED& ed)
@@ -175,7 +179,7 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
     CDrawingFile access(file);
     drawing.block.assign(kBlockSize, 0);
     const int got = access.ReadAt(0, drawing.block.data(), kBlockSize);
-    const int type = NewFamilyType(drawing.block.data());
+    const int type = NewFamilyTagType(drawing.block.data());
     if (type == 0)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
     if (got != kBlockSize)
@@ -246,11 +250,6 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     out.fatCount = disk.fatCount;
     out.clusterSize = disk.clusterSize;
     out.authenticated = disk.authenticated;
-    BYTE tag[4];
-    for (int i = 0; i < 4; ++i)
-        tag[i] = static_cast<BYTE>(out.tag[i]);
-    if (NewFamilyType(tag) == 0 || out.tag[4] != 0)
-        return Fail(kErrArgument, L"the header's tag does not fit the drawing's layout");
     std::vector<BYTE> block = drawing.block;
     EDToBlock(out, block.data());
     CDrawingFile access(file);
@@ -288,7 +287,7 @@ int CDLL_Rawfile::CreateNewFamily(const wchar_t* path, ZbnHeaderED& header)
     BYTE tag[5] = {};
     for (int i = 0; i < 4; ++i)
         tag[i] = static_cast<BYTE>(header.tag[i]);
-    const int tagType = NewFamilyType(tag);
+    const int tagType = NewFamilyTagType(tag);
     if (tagType != (v50 ? kDrawingTypeV50 : kDrawingTypePDN) || header.tag[4] != 0)
         ZbnSetText(header.tag, v50 ? L"#V50" : L"#PDN");
     // The family's tables lie at fixed places; only the cluster length is

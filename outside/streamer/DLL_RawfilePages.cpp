@@ -296,6 +296,9 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
         return 1;
     }
 
+    // A copy that cannot be written must not leave a page written behind it.
+    if (!CheckHeaderCopy(drawing, std::max<int>(drawing.header.pageCount, page)))
+        return 0;
     CPageInfo record = info ? *info : CPageInfo{};
     if (!WriteStreamPage(file, drawing, page, list, record))
         return 0;

@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "platform/core/String.h"
 
 #include <vector>
 
@@ -31,6 +32,11 @@ struct OpenedDrawing {
     // New family: the 8192-byte header block as read.
     std::vector<BYTE> block;
 };
+
+// The drawing type a tag stands for in each layout; 0 for a tag the layout
+// does not take.
+int NewFamilyTagType(const BYTE* tag4);
+int HeaderImageTagType(const CString& tag);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;

@@ -727,3 +727,33 @@ TEST(DrawingFamilies, APageOfKindsWithoutRecordsIsKept)
 }
 
 }  // namespace
+
+namespace {
+
+// A header copy that cannot go onto the drawing fails the write before the
+// page is written, so the result never hides a half-done write.
+TEST(DrawingFamilies, AForeignHeaderCopyFailsTheWriteBeforeThePage)
+{
+    Scratch folder;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    CDLL_Rawfile create;
+    create.m_nDrawingType = kDrawingTypeV70;
+    ASSERT_EQ(create.ZbnDataCreate(folder.File("W.ZMW"), &header), 1);
+    CFile file;
+    ASSERT_TRUE(file.Open(folder.File("W.ZMW"), CFile::modeReadWrite | CFile::shareDenyNone));
+    ZbnHeaderED foreign;
+    CDLL_Rawfile::ZbnHeaderInitPDN(&foreign);
+    CObList page;
+    FillPage(page);
+    CDLL_Rawfile writer(&page);
+    EXPECT_EQ(writer.OpenedZbnDataWrite(file, &foreign, 1, nullptr, 0), 0);
+    EXPECT_EQ(writer.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
+    EXPECT_EQ(writer.IsPageExist(file, 1), 0);
+    const long freeClusters = writer.GetBalnkFatCount(file);
+    EXPECT_EQ(freeClusters, 65533);
+    file.Close();
+    DeleteAll(page);
+}
+
+}  // namespace
