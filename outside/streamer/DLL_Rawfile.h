@@ -183,12 +183,12 @@ private:
     int LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container);
     // The page of a newer family: read and write of its stream.
     int ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list, CPageInfo* info,
-                       bool withFormat);
+                       bool withFormat, UINT* count = nullptr);
     int WriteStreamPage(CFile& file, OpenedDrawing& drawing, short page, const CObList& list, CPageInfo& info);
     int ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info);
     int WriteZmnPage(CFile& file, short page, CPageInfo* info, int stamp);
-    // Rewrites the page table from entry first on: entries are taken from
-    // the given order (an entry -1 is an absent page).
+    // Writes the file's own header with a new page count; the copy follows
+    // in its count only.
     int SetPageCount(CFile& file, OpenedDrawing& drawing, int count);
 
     CObList* m_pList;

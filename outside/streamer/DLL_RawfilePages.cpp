@@ -123,15 +123,11 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     const long first = GetStartFat(file, page);
     if (first < 0)
         return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
-    const int before = m_pList ? static_cast<int>(m_pList->GetCount()) : 0;
-    if (!ReadStreamPage(file, drawing, first, m_pList, info, true))
-        return 0;
-    count = m_pList ? static_cast<UINT>(m_pList->GetCount() - before) : 0;
-    return 1;
+    return ReadStreamPage(file, drawing, first, m_pList, info, true, &count);
 }
 
 int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list,
-                                 CPageInfo* info, bool withFormat)
+                                 CPageInfo* info, bool withFormat, UINT* count)
 {
     CDrawingFile access(file);
     CDrawingContainer container(access);
@@ -211,6 +207,8 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
         }
         NewFamilyFromBlocks(block, apl, record);
     }
+    if (count)
+        *count = static_cast<UINT>(read.GetCount());
     if (list)
         list->AddTail(&read);
     else
