@@ -297,6 +297,9 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
     // A copy that cannot be written must not leave a page written behind it.
     if (!CheckHeaderCopy(drawing, std::max<int>(drawing.header.pageCount, page)))
         return 0;
+    // Nothing is saved that could not be opened again.
+    if (!CEntityCoder::FitsDepth(list) || (m_pIncludeFormat && !CEntityCoder::FitsDepth(*m_pIncludeFormat)))
+        return Fail(kErrConvert, L"symbols' own definitions nest deeper than a drawing can hold");
     CPageInfo record = info ? *info : CPageInfo{};
     if (!WriteStreamPage(file, drawing, page, list, record))
         return 0;

@@ -652,6 +652,20 @@ bool CEntityCoder::WriteEntityAt(CByteWriter& w, const CEntity& e, int depth)
     return true;
 }
 
+bool CEntityCoder::FitsDepth(const CObList& list, int depth)
+{
+    if (list.IsEmpty())
+        return true;
+    if (depth > MAX_DEPTH)
+        return false;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        const auto* symbol = dynamic_cast<const CSymbol*>(list.GetNext(pos));
+        if (symbol && symbol->m_pOwnList && !FitsDepth(*symbol->m_pOwnList, depth + 1))
+            return false;
+    }
+    return true;
+}
+
 void CEntityCoder::WriteEntities(CByteWriter& w, const CObList& list)
 {
     WriteEntitiesAt(w, list, 0);

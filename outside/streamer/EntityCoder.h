@@ -36,6 +36,11 @@ public:
     // line before it. On failure nothing is appended.
     static bool ReadEntities(CByteReader& r, CObList& out, CString& error);
 
+    // Whether every entity of the list, own definitions included, lies
+    // within the nesting a reader accepts. Writers check it first, so that
+    // nothing is saved that cannot be opened again.
+    static bool FitsDepth(const CObList& list, int depth = 0);
+
     // The kind code written for an entity: the code of its class, or -1
     // for an object that is no known kind.
     static int KindOf(const CEntity& e);

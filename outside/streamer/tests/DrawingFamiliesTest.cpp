@@ -730,8 +730,8 @@ TEST(DrawingFamilies, APageOfKindsWithoutRecordsIsKept)
 
 namespace {
 
-// A header copy that cannot go onto the drawing fails the write before the
-// page is written, so the result never hides a half-done write.
+// A header copy that cannot go onto the drawing, or entities nested deeper
+// than a reader takes, fail the write before the page is written.
 TEST(DrawingFamilies, AForeignHeaderCopyFailsTheWriteBeforeThePage)
 {
     Scratch folder;
@@ -752,6 +752,20 @@ TEST(DrawingFamilies, AForeignHeaderCopyFailsTheWriteBeforeThePage)
     EXPECT_EQ(writer.IsPageExist(file, 1), 0);
     const long freeClusters = writer.GetBalnkFatCount(file);
     EXPECT_EQ(freeClusters, 65533);
+    // Nor is a page saved that could not be opened again.
+    auto* top = new CSymbol;
+    CSymbol* at = top;
+    for (int i = 0; i <= CEntityCoder::MAX_DEPTH; ++i) {
+        at->m_pOwnList = new CEntityList;
+        auto* child = new CSymbol;
+        at->m_pOwnList->AddTail(child);
+        at = child;
+    }
+    page.AddTail(top);
+    CDLL_Rawfile deep(&page);
+    EXPECT_EQ(deep.OpenedZbnDataWrite(file, nullptr, 1, nullptr, 0), 0);
+    EXPECT_EQ(deep.GetLastErrorCode(), CDLL_Rawfile::kErrConvert);
+    EXPECT_EQ(deep.IsPageExist(file, 1), 0);
     file.Close();
     DeleteAll(page);
 }

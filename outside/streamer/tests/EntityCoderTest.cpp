@@ -249,6 +249,13 @@ TEST(EntityCoder, SymbolsNestedBeyondTheLimitAreRefused)
     EXPECT_TRUE(Decode(Encode(*make(CEntityCoder::MAX_DEPTH)), error));
     EXPECT_FALSE(Decode(Encode(*make(CEntityCoder::MAX_DEPTH + 1)), error));
     EXPECT_FALSE(error.IsEmpty());
+    // Writers ask first, and get the reader's answer.
+    for (int levels : {CEntityCoder::MAX_DEPTH, CEntityCoder::MAX_DEPTH + 1}) {
+        CObList list;
+        list.AddTail(make(levels).release());
+        EXPECT_EQ(CEntityCoder::FitsDepth(list), levels <= CEntityCoder::MAX_DEPTH) << levels;
+        delete static_cast<CEntity*>(list.GetHead());
+    }
 }
 
 }  // namespace
