@@ -3,6 +3,10 @@
 // across rewrites, and a damaged file fails with a reason.
 #include "outside/streamer/DLL_Rawfile.h"
 
+#include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/Entity.h"
+#include "fileformats/kvfile/RecordList.h"
+
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
@@ -381,6 +385,57 @@ TEST(Rawfile, UnknownOrBrokenLayoutsAreRefusedNotGuessed)
     EXPECT_EQ(raw.ZbnDataCreate(folder.File("E.ZMN"), &header), 0);
     EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrArgument);
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/E.ZMN"));
+}
+
+}  // namespace
+
+namespace {
+
+// Charts of the old family are flagged on read; the newer families draw them
+// as primitives instead.
+TEST(Rawfile, AnOldChartOnAPageRaisesTheCycleFlag)
+{
+    Scratch folder;
+    const CString path = folder.File("C.ZMN");
+    Create(path);
+    struct Case {
+        WORD type;
+        int flag;
+    };
+    for (const Case c : {Case{kRecBlock, 1}, Case{kRecCircle, 0}}) {
+        SCOPED_TRACE(c.type);
+        entity* head = nullptr;
+        entity* tail = nullptr;
+        DWORD count = 0;
+        auto* pen = static_cast<LineRecord*>(NewRecord(kRecPenMove));
+        pen->layer = 1;
+        AppendToList(head, tail, count, pen);
+        entity* other = NewRecord(c.type);
+        other->layer = 1;
+        AppendToList(head, tail, count, other);
+        ZbnHeader header{};
+        CDLL_FileRw rw;
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
+        }
+        DataInfo info{};
+        DataApl apl{};
+        ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, count, head, tail, &info, &apl), 1)
+            << rw.FileError.GetString();
+        FreeRecordList(head);
+
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        UINT n = 0;
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(reader.Exist40CycleData(), c.flag);
+        file.Close();
+        DeleteAll(back);
+    }
 }
 
 }  // namespace
