@@ -204,6 +204,8 @@ int CDLL_Rawfile::OpenDrawing(CFile& file, OpenedDrawing& drawing)
     }
     drawing.geometry = CDrawingContainer::GeometryOf(drawing.zmn);
     drawing.recordSize = 1024;
+    if (drawing.header.pageCount < 0 || drawing.header.pageCount > drawing.geometry.pageCapacity)
+        return Fail(kErrDamaged, L"the header's page count lies outside the page table");
     m_nDrawingType = drawing.drawingType;
     return 1;
 }

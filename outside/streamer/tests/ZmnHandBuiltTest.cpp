@@ -531,10 +531,9 @@ TEST(ZmnHandBuilt, HeaderPageRecordAndEntitiesComeBackAsTheBytesSay)
 }
 
 // The highest page a header block names must lie inside its page table, as
-// the other layouts' header reads already demand: today this read hands the
-// count on (and a header write of that very copy is then refused). Enable
-// once the Ver4.0 header read checks it.
-TEST(ZmnHandBuilt, DISABLED_AHighestPageOutsideThePageTableIsDamage)
+// in the other layouts: a count beyond it would be handed on to callers and
+// written back.
+TEST(ZmnHandBuilt, AHighestPageOutsideThePageTableIsDamage)
 {
     const Geometry g{"default", 1792, 10795, 30795, 3000, 10000, 2048, {3, 1}};
     Scratch folder;
