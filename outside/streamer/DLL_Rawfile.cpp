@@ -59,9 +59,7 @@ CDLL_Rawfile::~CDLL_Rawfile()
 void CDLL_Rawfile::IncludeFormatDataFree()
 {
     if (m_pIncludeFormat) {
-        POSITION pos = m_pIncludeFormat->GetHeadPosition();
-        while (pos)
-            delete static_cast<CEntity*>(m_pIncludeFormat->GetNext(pos));
+        DeleteEntities(*m_pIncludeFormat);
         delete m_pIncludeFormat;
         m_pIncludeFormat = nullptr;
     }
@@ -223,11 +221,18 @@ int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wch
     const int type = HeaderImageTagType(ZbnText(ed.tag));
     if (type == 0)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
-    if (ed.pageTableOffset < kZbnHeaderEDSize || ed.pageCapacity < 2)
-        return Fail(kErrDamaged, L"the drawing header's page table overlaps the header");
     drawing.layout = DrawingLayout::HeaderImage;
     drawing.drawingType = type;
     drawing.recordSize = DrawingTypePageRecordSize(type);
+    if (!CheckTables(file, drawing, kZbnHeaderEDSize))
+        return 0;
+    m_nDrawingType = type;
+    return 1;
+}
+
+int CDLL_Rawfile::CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd)
+{
+    const ZbnHeaderED& ed = drawing.header;
     DrawingGeometry& g = drawing.geometry;
     g.pageTablePos = ed.pageTableOffset;
     g.fatPos = ed.fatOffset;
@@ -235,6 +240,9 @@ int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wch
     g.pageCapacity = ed.pageCapacity - 1;
     g.fatCount = ed.fatCount;
     g.clusterLength = ed.clusterSize;
+    if (g.pageTablePos < headerEnd || g.pageCapacity < 1)
+        return Fail(kErrDamaged, L"the drawing's page table overlaps its header");
+    CDrawingFile access(file);
     CDrawingContainer container(access);
     container.SetClusterLimit(kLongestCluster);
     container.SetGeometry(g);
@@ -242,8 +250,16 @@ int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wch
         return Fail(kErrDamaged, container.LastError());
     if (ed.pageCount < 0 || ed.pageCount > g.pageCapacity)
         return Fail(kErrDamaged, L"the header's page count lies outside the page table");
-    m_nDrawingType = type;
     return 1;
+}
+
+int CDLL_Rawfile::FailContainerWrite(const CDrawingContainer& container)
+{
+    if (container.LastError() == L"no free cluster left") {
+        m_bDataAreaFull = 1;
+        return Fail(kErrDataFull, container.LastError());
+    }
+    return Fail(kErrFile, container.LastError());
 }
 
 int CDLL_Rawfile::LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container)

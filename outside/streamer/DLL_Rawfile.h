@@ -179,6 +179,11 @@ private:
     int WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing);
     int CreateNewFamily(const wchar_t* path, ZbnHeaderED& header);
     int CreateHeaderImage(const wchar_t* path, ZbnHeaderED& header);
+    // Takes the tables from the header copy read and checks them against
+    // the file: past the header, inside the file, a page count inside them.
+    int CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd);
+    // The failure of a chain write: a full data area sets its flag.
+    int FailContainerWrite(const CDrawingContainer& container);
     // A container over the drawing's tables with its FAT loaded.
     int LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container);
     // The page of a newer family: read and write of its stream.

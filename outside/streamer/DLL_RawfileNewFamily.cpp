@@ -189,22 +189,12 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
     drawing.layout = DrawingLayout::NewFamily;
     drawing.drawingType = type;
     drawing.recordSize = 1024;
-    DrawingGeometry& g = drawing.geometry;
-    g.pageTablePos = ed.pageTableOffset;
-    g.fatPos = ed.fatOffset;
-    g.dataPos = ed.dataOffset;
-    g.pageCapacity = ed.pageCapacity - 1;
-    g.fatCount = ed.fatCount;
-    g.clusterLength = ed.clusterSize;
-    if (g.pageTablePos < kBlockSize || g.pageCapacity < 1)
-        return Fail(kErrDamaged, L"the drawing's page table overlaps its header");
+    if (!CheckTables(file, drawing, kBlockSize))
+        return 0;
+    const DrawingGeometry& g = drawing.geometry;
     CDrawingContainer container(access);
     container.SetClusterLimit(kLongestCluster);
     container.SetGeometry(g);
-    if (!container.CheckGeometry())
-        return Fail(kErrDamaged, container.LastError());
-    if (ed.pageCount < 0 || ed.pageCount > g.pageCapacity)
-        return Fail(kErrDamaged, L"the header's page count lies outside the page table");
     m_nDrawingType = type;
 
     // The rest of the header, when the block could not hold it.
@@ -264,13 +254,8 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     sameCount.pageCount = disk.pageCount;
     const bool chainCurrent = container.StartCluster(0) >= 0 && std::memcmp(&sameCount, &disk, sizeof disk) == 0;
     if (!BlockHoldsAll(block.data(), out)) {
-        if (!chainCurrent && !container.WriteEntry(0, HeaderChainStream(out))) {
-            if (container.LastError() == L"no free cluster left") {
-                m_bDataAreaFull = 1;
-                return Fail(kErrDataFull, container.LastError());
-            }
-            return Fail(kErrFile, container.LastError());
-        }
+        if (!chainCurrent && !container.WriteEntry(0, HeaderChainStream(out)))
+            return FailContainerWrite(container);
     } else if (container.StartCluster(0) >= 0 && !container.ClearEntry(0)) {
         return Fail(kErrFile, container.LastError());
     }

@@ -40,14 +40,6 @@ constexpr DWORD kTrailerFormatData = 1;
 // that a caller decoding the record alone gets all of it.
 constexpr int kRecordCopyAt = CDrawingPageStream::kRecordCopyAt;
 
-void DeleteEntities(CObList& list)
-{
-    POSITION pos = list.GetHeadPosition();
-    while (pos)
-        delete static_cast<CEntity*>(list.GetNext(pos));
-    list.RemoveAll();
-}
-
 // The record a chain of entry 0 answers with: every value the deleted-page
 // recovery checks lies out of range, so the chain is never taken for a page.
 void ImplausibleRecord(CPageInfo& info)
@@ -95,6 +87,14 @@ bool HasKind(const CObList& list, int kind)
 }
 
 }  // namespace
+
+void DeleteEntities(CObList& list)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        delete static_cast<CEntity*>(list.GetNext(pos));
+    list.RemoveAll();
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -395,13 +395,8 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     CDrawingContainer container(access);
     if (!LoadContainer(drawing, container))
         return 0;
-    if (!container.WritePage(page, stream)) {
-        if (container.LastError() == L"no free cluster left") {
-            m_bDataAreaFull = 1;
-            return Fail(kErrDataFull, container.LastError());
-        }
-        return Fail(kErrFile, container.LastError());
-    }
+    if (!container.WritePage(page, stream))
+        return FailContainerWrite(container);
     return 1;
 }
 

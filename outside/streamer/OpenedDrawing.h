@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "platform/core/ObList.h"
 #include "platform/core/String.h"
 
 #include <vector>
@@ -37,6 +38,9 @@ struct OpenedDrawing {
 // does not take.
 int NewFamilyTagType(const BYTE* tag4);
 int HeaderImageTagType(const CString& tag);
+
+// Deletes the list's entities and empties it.
+void DeleteEntities(CObList& list);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;
