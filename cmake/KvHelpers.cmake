@@ -2,6 +2,10 @@
 #
 #   kv_add_directory_sources(<target>)
 #       adds every *.cpp of the calling directory to <target>.
+#   kv_add_subsystem(<name> [DEPENDS <libs...>])
+#       makes the calling directory's *.cpp the static library kv_<name>,
+#       linking kvplatform and the given libraries (the subsystems below it
+#       and the outside libraries it calls), and adds it to kvmain.
 #   kv_add_directory_tests(<name> LIBS <libs...> [RC_MODULES <module>...])
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
@@ -16,6 +20,15 @@
 function(kv_add_directory_sources target)
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   target_sources(${target} PRIVATE ${_src})
+endfunction()
+
+function(kv_add_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  add_library(kv_${name} STATIC)
+  target_include_directories(kv_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(kv_${name} PUBLIC kvplatform ${ARG_DEPENDS})
+  kv_add_directory_sources(kv_${name})
+  target_link_libraries(kvmain INTERFACE kv_${name})
 endfunction()
 
 # The embedding tool runs on the build machine (cmake/KvEmbedRc.cpp).

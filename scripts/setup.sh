@@ -23,5 +23,5 @@ kv_need_packages() {
 kv_configure_and_build() {
   local build="$1"; shift
   cmake -S "$KV_ROOT" -B "$build" -G Ninja "$@" >/dev/null || return 1
-  cmake --build "$build" -j "$(nproc)" || return 1
+  cmake --build "$build" -j "${KV_JOBS:-$(nproc)}" || return 1
 }
