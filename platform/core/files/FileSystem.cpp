@@ -835,3 +835,19 @@ int _waccess(const wchar_t* path, int mode)
         m |= R_OK;
     return ::access(n.c_str(), m);
 }
+
+BOOL KvCreateNewFile(const wchar_t* path)
+{
+    const std::string native = path ? KvNativePath(path) : std::string();
+    if (native.empty()) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        KvSetLastErrorFromErrno(errno);
+        return FALSE;
+    }
+    ::close(fd);
+    return TRUE;
+}

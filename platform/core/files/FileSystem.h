@@ -125,3 +125,7 @@ void KvSetLastErrorFromErrno(int error);
 // A file written beside the target and renamed over it when complete.
 bool KvWriteFileAtomic(const std::string& nativePath, const void* data, size_t size);
 bool KvReadWholeFile(const std::string& nativePath, std::string& bytes);
+
+// Creates an empty file that must not exist yet (exclusive against other
+// processes too). FALSE with ERROR_FILE_EXISTS when the name is taken.
+BOOL KvCreateNewFile(const wchar_t* path);

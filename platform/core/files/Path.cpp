@@ -756,3 +756,18 @@ DWORD WNetConnectionDialog(HWND owner, DWORD type)
 {
     return ERROR_NOT_SUPPORTED;
 }
+
+bool KvIsSafeFileName(const wchar_t* name)
+{
+    if (!name || !*name)
+        return false;
+    if (wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0)
+        return false;
+    for (const wchar_t* p = name; *p; ++p) {
+        if (*p < 0x20 || *p == 0x7F)
+            return false;
+        if (wcschr(L"\\/:*?\"<>|", *p))
+            return false;
+    }
+    return true;
+}

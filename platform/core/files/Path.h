@@ -119,3 +119,8 @@ DWORD GetLogicalDriveStrings(DWORD capacity, wchar_t* buffer);
 DWORD WNetGetConnection(const wchar_t* localName, wchar_t* remoteName, DWORD* length);
 // The connection chooser is not available: ERROR_NOT_SUPPORTED.
 DWORD WNetConnectionDialog(HWND owner, DWORD type);
+
+// A name that may stand as one component of a path when it comes from a
+// user or a drawing: not empty, not "." or "..", no control characters and
+// none of \ / : * ? " < > |.
+bool KvIsSafeFileName(const wchar_t* name);

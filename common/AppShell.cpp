@@ -1,0 +1,74 @@
+#include "common/AppShell.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/core/files/FileSystem.h"
+
+CAppShell::CAppShell() : m_profile(nullptr) {}
+
+CAppShell::~CAppShell()
+{
+    delete m_profile;
+}
+
+CString CAppShell::GetProgramFolder() const
+{
+    return KvProgramFolder();
+}
+
+CString CAppShell::GetDataFolder() const
+{
+    return GetTemporaryFolder();
+}
+
+CString CAppShell::GetTemporaryFolder() const
+{
+    CString path = KvTempPath();
+    while (!path.IsEmpty() && (path.Right(1) == L"\\" || path.Right(1) == L"/"))
+        path = path.Left(path.GetLength() - 1);
+    return path;
+}
+
+HWND CAppShell::GetMainFrameWindow() const
+{
+    return nullptr;
+}
+
+CAppProfile& CAppShell::GetProfile()
+{
+    if (!m_profile)
+        m_profile = new CAppProfile(L"KorvaneG");
+    return *m_profile;
+}
+
+bool CAppShell::FindShortcut(UINT, KvShortcutKey&) const
+{
+    return false;
+}
+
+int CAppShell::GetResourceLanguage() const
+{
+    CString marker;
+    marker.LoadString(25532);
+    return marker == L"ENGLISH" ? 2 : 1;
+}
+
+double CAppShell::GetScreenScale() const
+{
+    return 1.0;
+}
+
+namespace {
+CAppShell* g_installed = nullptr;
+}
+
+CAppShell& KvAppShell()
+{
+    static CAppShell defaults;
+    return g_installed ? *g_installed : defaults;
+}
+
+void KvSetAppShell(CAppShell* shell)
+{
+    g_installed = shell;
+}

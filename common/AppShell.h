@@ -1,0 +1,48 @@
+#pragma once
+// What the program-wide helpers need of the application: its folders, main
+// window, profile, shortcut table, resource language and screen scale. The
+// application installs its own at start-up; until then (tests, tools) the
+// defaults below answer.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+class CAppProfile;
+
+// A user's shortcut of a command: virtual key and modifiers (1 Shift,
+// 2 Ctrl, 3 both).
+struct KvShortcutKey {
+    WORD virtualKey = 0;
+    BYTE modifiers = 0;
+};
+
+class CAppShell {
+public:
+    CAppShell();
+    virtual ~CAppShell();
+
+    // The folder of the program file, without a trailing backslash.
+    virtual CString GetProgramFolder() const;
+    // Where the program writes its work files (by default the temporary folder).
+    virtual CString GetDataFolder() const;
+    // The system's temporary path without its trailing backslash.
+    virtual CString GetTemporaryFolder() const;
+    // The main frame's window, null when there is none.
+    virtual HWND GetMainFrameWindow() const;
+    // The application's profile (sections and keys of its registry key).
+    virtual CAppProfile& GetProfile();
+    // The user's shortcut of a command; false when it has none.
+    virtual bool FindShortcut(UINT commandId, KvShortcutKey& key) const;
+    // 1 with the Japanese resources loaded, 2 with the English ones.
+    virtual int GetResourceLanguage() const;
+    // Owner-drawn item heights are multiplied by it.
+    virtual double GetScreenScale() const;
+
+private:
+    CAppProfile* m_profile;
+};
+
+// The shell in force; KvSetAppShell(nullptr) puts the defaults back. The
+// caller keeps ownership of the shell it installs.
+CAppShell& KvAppShell();
+void KvSetAppShell(CAppShell* shell);
