@@ -58,6 +58,11 @@ double CAppShell::GetScreenScale() const
     return 1.0;
 }
 
+bool CAppShell::GetPageRefArea(const CPageInfo&, CRefArea&) const
+{
+    return false;
+}
+
 namespace {
 CAppShell* g_installed = nullptr;
 }
@@ -71,4 +76,9 @@ CAppShell& KvAppShell()
 void KvSetAppShell(CAppShell* shell)
 {
     g_installed = shell;
+}
+
+bool CAppShell::GetActiveDrawingPlcType(WORD&, WORD&) const
+{
+    return false;
 }

@@ -8,6 +8,8 @@
 #include "platform/core/Types.h"
 
 class CAppProfile;
+class CRefArea;
+struct CPageInfo;
 
 // A user's shortcut of a command: virtual key and modifiers (1 Shift,
 // 2 Ctrl, 3 both).
@@ -37,6 +39,13 @@ public:
     virtual int GetResourceLanguage() const;
     // Owner-drawn item heights are multiplied by it.
     virtual double GetScreenScale() const;
+    // The reference area of the page's format: from the active drawing when
+    // it carries its formats, else from the format cache. False when the
+    // page has no format or the format no area.
+    virtual bool GetPageRefArea(const CPageInfo& page, CRefArea& area) const;
+    // The PLC type code and sub-code of the active drawing document; false
+    // when no drawing is active.
+    virtual bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const;
 
 private:
     CAppProfile* m_profile;
