@@ -82,3 +82,8 @@ bool CAppShell::GetActiveDrawingPlcType(WORD&, WORD&) const
 {
     return false;
 }
+
+CString CAppShell::GetSymbolFilePath(const CString& libraryName) const
+{
+    return libraryName;
+}

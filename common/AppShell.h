@@ -46,6 +46,9 @@ public:
     // The PLC type code and sub-code of the active drawing document; false
     // when no drawing is active.
     virtual bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const;
+    // The full path of a symbol library file from its name (a bare name or a
+    // path); by default the name as given.
+    virtual CString GetSymbolFilePath(const CString& libraryName) const;
 
 private:
     CAppProfile* m_profile;

@@ -1,0 +1,71 @@
+#include "common/SymDispLayout.h"
+
+#include "common/AppShell.h"
+#include "common/PathNames.h"
+#include "common/SystemHelpers.h"
+#include "platform/core/WideCrt.h"
+#include "platform/core/files/StdioFile.h"
+#include "uitools/StringEx.h"
+
+#include <cwchar>
+
+CSymDispAreaManager::~CSymDispAreaManager()
+{
+    while (!m_AreaList.IsEmpty())
+        delete static_cast<CSymDispArea*>(m_AreaList.RemoveHead());
+}
+
+POSITION CSymDispAreaManager::AddRange(int start, int end)
+{
+    return m_AreaList.AddTail(new CSymDispArea(static_cast<WORD>(start), static_cast<WORD>(end)));
+}
+
+int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& areas)
+{
+    const CString library = KvAppShell().GetSymbolFilePath(libraryName);
+    CString path;
+    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(GetFolderOfPath(library)),
+                static_cast<const wchar_t*>(GetFileBaseName(library)), L"DPL");
+    const bool unicode = IsUnicodeTextFile(path) != 0;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? CFile::typeBinary : 0)))
+        return 0;
+    if (unicode)
+        file.Seek(2, CFile::begin);
+
+    enum { None, Head, Area } section = None;
+    CString read;
+    while (file.ReadString(read)) {
+        CStringEx line(read);
+        line.RemoveTailCR();
+        const int mark = line.Find(L"$$");
+        if (mark >= 0 && section != None) {
+            const CString name = line.Left(mark);
+            const CString rest = line.Mid(mark + 2);
+            if (section == Head) {
+                heads.AddTail(new CSymDispHead(static_cast<WORD>(wcstol(rest, nullptr, 10)), name));
+            } else if (wcstol(rest, nullptr, 10) > 0) {
+                auto* manager = new CSymDispAreaManager(name);
+                int start = 0;
+                while (start <= rest.GetLength()) {
+                    int comma = rest.Find(L',', start);
+                    if (comma < 0)
+                        comma = rest.GetLength();
+                    const CString item = rest.Mid(start, comma - start);
+                    const int dash = item.Find(L'-');
+                    if (dash >= 0)
+                        manager->AddRange(_wtoi(item.Left(dash)), _wtoi(item.Mid(dash + 1)));
+                    else if (!item.IsEmpty())
+                        manager->AddRange(_wtoi(item), _wtoi(item));
+                    start = comma + 1;
+                }
+                areas.AddTail(manager);
+            }
+        }
+        if (line.CompareNoCase(L"<HEAD>") == 0)
+            section = Head;
+        else if (line.CompareNoCase(L"<AREA>") == 0)
+            section = Area;
+    }
+    return 1;
+}
