@@ -87,3 +87,13 @@ CString CAppShell::GetSymbolFilePath(const CString& libraryName) const
 {
     return libraryName;
 }
+
+bool CAppShell::GetActiveDrawingFont(int, CString&, BYTE&) const
+{
+    return false;
+}
+
+COLORREF CAppShell::GetBackgroundColor() const
+{
+    return 15793151;
+}

@@ -49,6 +49,11 @@ public:
     // The full path of a symbol library file from its name (a bare name or a
     // path); by default the name as given.
     virtual CString GetSymbolFilePath(const CString& libraryName) const;
+    // Drawing font n (2..5) of the active drawing when it carries its own
+    // fonts; false when no such drawing is active.
+    virtual bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const;
+    // The drawing background colour (setting COLOR BACKGROUND).
+    virtual COLORREF GetBackgroundColor() const;
 
 private:
     CAppProfile* m_profile;
