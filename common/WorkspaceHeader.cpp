@@ -1,0 +1,144 @@
+#include "common/WorkspaceHeader.h"
+
+#include "common/PathNames.h"
+#include "common/Project.h"
+#include "common/SjisCheck.h"
+#include "common/SystemHelpers.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/core/files/StdioFile.h"
+#include "uitools/StringEx.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The lines of a text file, CP932 or UTF-16 with its mark, without line ends.
+bool ReadLines(const CString& path, std::vector<CString>& lines, bool& unicode)
+{
+    unicode = IsUnicodeTextFile(path) != 0;
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | (unicode ? CFile::typeBinary : 0)))
+        return false;
+    if (unicode)
+        file.Seek(2, CFile::begin);
+    CString line;
+    try {
+        while (file.ReadString(line)) {
+            CStringEx text(line);
+            text.RemoveTailCR();
+            lines.push_back(text);
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+bool StartsWith(const CString& line, const wchar_t* label)
+{
+    return wcsncmp(line, label, wcslen(label)) == 0;
+}
+
+}  // namespace
+
+int ReadWorkspaceHeaderFields(const CString& path, CProject& project)
+{
+    std::vector<CString> lines;
+    bool unicode = false;
+    if (!ReadLines(path, lines, unicode))
+        return 0;
+    bool name = false, creator = false, day = false, remarks = false;
+    for (const CString& line : lines) {
+        if (StartsWith(line, L"Project:")) {
+            project.m_strName = line.Mid(8);
+            name = true;
+        } else if (StartsWith(line, L"Creater:")) {
+            project.m_strCreator = line.Mid(8);
+            creator = true;
+        } else if (StartsWith(line, L"Creat Day:")) {
+            project.m_strCreateDay = line.Mid(10);
+            day = true;
+        } else if (StartsWith(line, L"Remarks:")) {
+            project.m_strRemarks = line.Mid(8);
+            remarks = true;
+        }
+    }
+    return name && creator && day && remarks ? 1 : 0;
+}
+
+int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
+{
+    std::vector<CString> lines;
+    bool unicode = false;
+    if (!ReadLines(path, lines, unicode))
+        return 0;
+    CString text;
+    for (const CString& line : lines) {
+        if (StartsWith(line, L"Creater:"))
+            text += L"Creater:" + project.m_strCreator;
+        else if (StartsWith(line, L"Remarks:"))
+            text += L"Remarks:" + project.m_strRemarks;
+        else
+            text += line;
+        text += L"\r\n";
+    }
+    // An 8-bit workspace that cannot hold the new texts becomes UTF-16, which
+    // the workspace reader takes as well.
+    if (!unicode && HasBadCharacter(text))
+        unicode = true;
+    std::string bytes;
+    if (unicode) {
+        const std::u16string units = WideToUtf16(std::wstring_view(text, text.GetLength()));
+        bytes = "\xFF\xFE";
+        bytes.append(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+    } else {
+        CStringA narrow;
+        if (!CStringEx::w2m(text, narrow))
+            return 0;
+        bytes.assign(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+    }
+    // Written beside and renamed over: the workspace is never half-written.
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? 1 : 0;
+}
+
+int WorkspaceNeedsUnicode(const CProject& project)
+{
+    const CString folder = GetFolderOfPath(project.m_strFile);
+    for (POSITION pos = project.m_Drawings.GetHeadPosition(); pos;) {
+        wchar_t relative[MAX_PATH] = {};
+        MakeRelativePath(folder, project.m_Drawings.GetNext(pos), relative, TRUE);
+        CString line;
+        line.Format(L"\tFILE:%s\n", relative);
+        if (HasBadCharacter(line))
+            return 1;
+    }
+    return 0;
+}
+
+int MakeAbsolutePath(const CString& path, const CString& base, wchar_t* result)
+{
+    const CString absolute = PathIsRelative(path) ? KvResolvePath(base, path) : path;
+    if (absolute.IsEmpty() || absolute.GetLength() >= MAX_PATH)
+        return 0;
+    wcscpy(result, absolute);
+    return 1;
+}
+
+int MakeRelativePath(const CString& base, const CString& file, wchar_t* result, BOOL fallBack)
+{
+    CString relative = KvRelativePath(base, file);
+    if (relative.IsEmpty()) {
+        if (!fallBack)
+            return 0;
+        relative = file;
+    }
+    if (relative.GetLength() >= MAX_PATH)
+        return 0;
+    wcscpy(result, relative);
+    return 1;
+}
