@@ -1,5 +1,7 @@
 #include "common/AppShell.h"
 
+#include "common/ProgressSink.h"
+
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/core/files/FileSystem.h"
@@ -97,3 +99,40 @@ COLORREF CAppShell::GetBackgroundColor() const
 {
     return 15793151;
 }
+
+namespace {
+// Nothing to show and nobody to cancel.
+class QuietProgress : public IProgressSink {
+public:
+    void SetRange(int lower, int) override { m_position = lower; }
+    void SetStep(int step) override { m_step = step; }
+    int StepIt() override
+    {
+        const int previous = m_position;
+        m_position += m_step;
+        return previous;
+    }
+    BOOL CheckCancelButton() override { return FALSE; }
+
+private:
+    int m_position = 0;
+    int m_step = 10;
+};
+}  // namespace
+
+std::unique_ptr<IProgressSink> CAppShell::CreateProgress()
+{
+    return std::make_unique<QuietProgress>();
+}
+
+bool CAppShell::FindCachedFormat(const CString&, KvCachedFormat&)
+{
+    return false;
+}
+
+bool CAppShell::LoadFormat(const CString&)
+{
+    return false;
+}
+
+void CAppShell::SetCachedPagePrintDate(const CString&, int, std::int64_t) {}

@@ -7,12 +7,27 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
+#include <memory>
+
 class CAppProfile;
+class IProgressSink;
+class CObList;
 class CRefArea;
 struct CPageInfo;
 
 // A user's shortcut of a command: virtual key and modifiers (1 Shift,
 // 2 Ctrl, 3 both).
+// A format of the application's format cache: its entities (owned by the
+// cache), its 232-byte layout block, its 136-byte reference block and its
+// reference area.
+struct KvCachedFormat {
+    const CObList* entities = nullptr;
+    const BYTE* layout232 = nullptr;
+    const BYTE* reference136 = nullptr;
+    const CRefArea* area = nullptr;
+};
+
 struct KvShortcutKey {
     WORD virtualKey = 0;
     BYTE modifiers = 0;
@@ -54,6 +69,15 @@ public:
     virtual bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const;
     // The drawing background colour (setting COLOR BACKGROUND).
     virtual COLORREF GetBackgroundColor() const;
+    // The progress dialog of a long job, owned by the main frame; by default
+    // one that shows nothing and is never cancelled.
+    virtual std::unique_ptr<IProgressSink> CreateProgress();
+    // A format of the cache by name or path; false when it is not cached.
+    virtual bool FindCachedFormat(const CString& format, KvCachedFormat& entry);
+    // Loads a format into the cache; false on failure.
+    virtual bool LoadFormat(const CString& path);
+    // Tells an open document of the drawing the new print date of a page.
+    virtual void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate);
 
 private:
     CAppProfile* m_profile;

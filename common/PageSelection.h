@@ -1,0 +1,20 @@
+#pragma once
+// Page selections of a drawing (typed lists such as "1-3,5", a device code,
+// or the print marks) and the print date stamped into the printed pages.
+
+#include "platform/core/Array.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+using CPageSet = CArray<WORD, WORD>;
+
+// Pages 1..2999 of the list (reversed ranges taken forwards, repeats kept);
+// the set's size.
+int ParsePageRangeList(const CString& text, CPageSet& pages);
+// The pages whose device code equals code (case ignored); 0 when the file
+// cannot be opened.
+int CollectPagesByDeviceCode(const CString& path, const CString& code, CPageSet& pages);
+// Stamps now as the print date of the selected pages ("marking",
+// "not-marking" or a page list) and sets the drawing's name; the file keeps
+// its modification time. Nonzero when the header was read.
+int StampPrintDate(const CString& path, const CString& selection, const CString& name);
