@@ -138,6 +138,13 @@ int CDLL_FileRw::ZbnDataCreate(const wchar_t* path, ZbnHeader* header)
 {
     if (!path || !header)
         return 0;
+    // The file gets fixed tables; a header whose geometry they cannot hold
+    // would let later page writes run over the FAT.
+    const DrawingGeometry g = CDrawingContainer::GeometryOf(*header);
+    if (!CDrawingContainer::CheckAreasInOrder(g, kZbnHeaderSize) || g.pageTablePos + 3LL * (g.pageCapacity + 1) > kZbnHeaderSize + kNewPageTableSize ||
+        g.fatPos < kZbnHeaderSize + kNewPageTableSize || g.fatPos + 2LL * g.fatCount > kNewDrawingSize ||
+        g.pageCapacity < 1 || g.fatCount < 1 || g.clusterLength < kMinClusterLength || g.clusterLength > kMaxClusterLength)
+        return Failed(L"the header's page table and FAT do not fit a new drawing");
     Header = *header;
     std::vector<BYTE> bytes(kNewDrawingSize, 0xFF);
     if (!EncodeZbnHeader(Header, bytes.data()))
@@ -192,6 +199,7 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
 {
     CDrawingContainer container(file);
     container.SetGeometry(CDrawingContainer::GeometryOf(Header));
+    container.SetHeaderLength(kZbnHeaderSize);
     if (page < 1 || page > PageCapacity)
         return Failed(L"page number outside the capacity");
     if (!container.CheckGeometry())
@@ -416,6 +424,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
     DecodeZbnHeader(block, onDisk);
     CDrawingContainer container(file);
     container.SetGeometry(CDrawingContainer::GeometryOf(onDisk));
+    container.SetHeaderLength(kZbnHeaderSize);
     if (!container.CheckGeometry())
         return Failed(container.LastError());
     // Refused before anything is written: a number beyond the table would

@@ -42,7 +42,15 @@ bool CDrawingContainer::CheckGeometry()
         return Fail(L"page table beyond the end of the file");
     if (g.fatPos + 2LL * g.fatCount > length)
         return Fail(L"FAT beyond the end of the file");
-    return true;
+    return CheckAreasInOrder(g, m_headerLength) ? true : Fail(L"the header, page table, FAT and data area overlap");
+}
+
+bool CDrawingContainer::CheckAreasInOrder(const DrawingGeometry& g, int headerLength)
+{
+    // Every layout keeps header, page table, FAT and data in this order;
+    // tables that overlap would let one page's write destroy another's.
+    return g.pageTablePos >= headerLength && g.pageTablePos + 3LL * (g.pageCapacity + 1) <= g.fatPos &&
+           g.fatPos + 2LL * g.fatCount <= g.dataPos;
 }
 
 long CDrawingContainer::StartCluster(int page)

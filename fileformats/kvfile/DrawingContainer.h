@@ -52,6 +52,12 @@ public:
     // Checks the geometry against the file: cluster length 1024 to 4096,
     // a page table and FAT inside the file, cluster numbers that fit the FAT.
     bool CheckGeometry();
+    // The header (headerLength bytes), page table, FAT and data area follow
+    // one another without overlapping.
+    static bool CheckAreasInOrder(const DrawingGeometry& geometry, int headerLength);
+    // The length of the file's own header, which the page table must not
+    // reach into (0 when the caller does not say).
+    void SetHeaderLength(int length) { m_headerLength = length; }
     // Why the last operation failed, for the caller's log.
     const CString& LastError() const { return m_error; }
 
@@ -100,6 +106,7 @@ private:
     bool Fail(const wchar_t* why);
 
     CDrawingFile& m_file;
+    int m_headerLength = 0;
     DrawingGeometry m_geometry;
     int m_maxClusterLength = kMaxClusterLength;
     std::vector<WORD> m_fat;

@@ -162,6 +162,7 @@ int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
     // The container must hold together before anyone trusts its numbers.
     CDrawingContainer container(access);
     container.SetGeometry(CDrawingContainer::GeometryOf(zmn));
+    container.SetHeaderLength(kZbnHeaderSize);
     if (!container.CheckGeometry())
         return Fail(kErrDamaged, container.LastError());
     return 1;

@@ -276,3 +276,42 @@ TEST(DrawingKindsTest, OnlyTheFamilysTagsAreKnown)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawingContainerTest, AHeaderWhoseTablesTheNewFileCannotHoldIsRefused)
+{
+    const struct {
+        int capacity, fatOffset, clusters, dataOffset;
+    } cases[] = {
+        {5000, 10795, 10000, 30795},   // a page table running into the FAT
+        {3000, 10000, 10000, 30795},   // a FAT inside the page table
+        {3000, 10795, 12000, 30795},   // a FAT beyond the new file's tables
+        {3000, 10795, 10000, 20000},   // data inside the FAT
+    };
+    for (const auto& c : cases) {
+        ZbnHeader h = header;
+        h.pageCapacity = static_cast<short>(c.capacity);
+        h.fatOffset = c.fatOffset;
+        h.clusterCount = c.clusters;
+        h.dataOffset = c.dataOffset;
+        EXPECT_EQ(rw.ZbnDataCreate(path, &h), 0) << c.capacity << " " << c.fatOffset;
+        EXPECT_FALSE(CDrawingFile::Exists(path));
+    }
+}
+
+TEST_F(DrawingContainerTest, ADrawingWhoseTablesOverlapIsDamageNotAPage)
+{
+    ASSERT_EQ(WritePageOfStream(rw, path, header, 1, 300), 1);
+    // The page capacity damaged to 32767 makes the page table run over the FAT.
+    std::vector<BYTE> bytes = FileBytes(folder.Native("A.ZMN"));
+    ZbnHeader onDisk{};
+    DecodeZbnHeader(bytes.data(), onDisk);
+    onDisk.pageCapacity = 32767;
+    ASSERT_TRUE(EncodeZbnHeader(onDisk, bytes.data()));
+    PutFileBytes(folder.Native("A.ZMN"), bytes);
+    EXPECT_EQ(rw.Read(path, 1, 0), 0);
+    EXPECT_EQ(rw.Read(path, 3001, 0), 0);
+}
+
+}  // namespace
