@@ -80,8 +80,11 @@ void CPdnRecordReader::InfoBlockRSet(const BYTE* b, DataInfo& d, DataApl& a)
     d.memoFlag = b[589];
     d.pageByte13 = b[590];
     d.pageByte14 = b[592];
-    // 3 was stored as 2; the two cannot be told apart, so 2 stays 2.
+    // The writer stores the two-column code 3 as 2, and no layout has a code
+    // 2 of its own, so a stored 2 is the two-column page.
     d.layoutCode = ReadLe16(b + 594);
+    if (d.layoutCode == 2)
+        d.layoutCode = 3;
     d.originX = ReadLe16(b + 596);
     d.originY = static_cast<short>(ReadLe16(b + 598) + OriginLowering(sheet));
     d.gridValue1 = ReadLe16(b + 600);

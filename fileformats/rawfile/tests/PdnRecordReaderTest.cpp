@@ -688,8 +688,9 @@ TEST_F(PdnRecordReaderTest, InformationBlockComesBack)
         short kindValue2;
         short layoutCode;
     };
-    // Every paper kind and grid kind the writer takes; layout 3 is stored as 2.
-    const Sheet sheets[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 0}, {4, 4, 1}, {5, 5, 0}, {6, 6, 1}};
+    // Every paper kind and grid kind the writer takes; the two-column layout 3
+    // is stored as 2 and read back as 3.
+    const Sheet sheets[] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 3}, {3, 3, 0}, {4, 4, 1}, {5, 5, 0}, {6, 6, 1}};
     for (const Sheet& s : sheets) {
         SCOPED_TRACE(s.paperKind);
         CFileRW writer;
@@ -803,7 +804,8 @@ TEST_F(PdnRecordReaderTest, InformationBlockComesBack)
     DataInfo bd;
     DataApl ba;
     CPdnRecordReader::InfoBlockRSet(writer.Buffer().data(), bd, ba);
-    EXPECT_EQ(bd.layoutCode, 2);
+    EXPECT_EQ(writer.Buffer()[594], 2);
+    EXPECT_EQ(bd.layoutCode, 3);  // a two-column page stays one through a rewrite
 }
 
 struct Damage {
