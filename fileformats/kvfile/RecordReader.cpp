@@ -616,12 +616,10 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             if (!s.Read(count, 4))
                 return Fail(shortPage);
             const DWORD k = ReadLeU32(count);
-            if (k > kMaxStrokes) {
-                // The strokes cannot be told apart from what follows; the
-                // memo goes and decoding goes on right after the count.
-                keep = false;
-                break;
-            }
+            // No writer makes more strokes; past them nothing in the page can
+            // be found again, so the page is damaged.
+            if (k > kMaxStrokes)
+                return Fail(L"memo with more strokes than a memo holds");
             if (k > 0) {
                 m->strokes = new MemoStroke[k]{};
                 m->strokeCount = k;

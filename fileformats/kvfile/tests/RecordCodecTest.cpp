@@ -486,10 +486,20 @@ TEST(RecordCodecTest, TheReaderFailsOnWhatItCannotTrust)
         WriteLe32(g.data() + 24, 1);
         nested.insert(nested.end(), g.begin(), g.end());
     }
+    // A memo claiming more strokes than a memo holds, followed by bytes that
+    // would pass for a point record if decoding went on after the count.
+    std::vector<BYTE> bigMemo(1320 + 4, 0);
+    bigMemo[0] = kRecMemo;
+    WriteLe32(bigMemo.data() + 1320, 1281);
+    std::vector<BYTE> fakePoint(40, 0);
+    fakePoint[0] = kRecPoint;
+    fakePoint[1] = 7;
+    bigMemo.insert(bigMemo.end(), fakePoint.begin(), fakePoint.end());
     const struct {
         const char* name;
         std::vector<BYTE> bytes;
     } cases[] = {
+        {"memo of 1281 strokes", bigMemo},
         {"height 0", textBytes(0, 1)},
         {"height 1201", textBytes(1201, 1)},
         {"1001 bytes", textBytes(10, 1001)},
