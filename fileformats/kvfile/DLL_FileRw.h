@@ -124,6 +124,11 @@ public:
     // Drawings of this family are known to carry such bytes (memo pages),
     // so the page is still read; the caller may report it.
     int CheckSumMismatch = 0;
+    // A caller that recovers what it can sets KeepPartialRecords: a page read
+    // that fails on a damaged record still fails, but the records decoded
+    // before the damage stay in the record list and IncompleteRead is set.
+    int KeepPartialRecords = 0;
+    int IncompleteRead = 0;
     CString FileError;
 
     // Kind of a file of this family from its first four bytes: 1 drawing,

@@ -227,9 +227,14 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     const int ok = reader.ReadRecords(count, RecordHead, RecordTail, RecordCount);
     if (!ok) {
         FileError = reader.LastError();
-        // A page that cannot be read whole is not handed out in part.
-        FreeRecordList(RecordHead);
-        StartRecordList();
+        // A page that cannot be read whole is handed out in part only to a
+        // caller that asked for it, and marked as such.
+        if (KeepPartialRecords && RecordCount > 0) {
+            IncompleteRead = 1;
+        } else {
+            FreeRecordList(RecordHead);
+            StartRecordList();
+        }
         return 0;
     }
     // Behind the last record lies the check byte.
@@ -244,6 +249,7 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
 int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader)
 {
     CheckSumMismatch = 0;
+    IncompleteRead = 0;
     FileError.Empty();
     StartRecordList();
     if (kind == 2 || kind == 6)
@@ -298,6 +304,7 @@ int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
 int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
 {
     CheckSumMismatch = 0;
+    IncompleteRead = 0;
     StartRecordList();
     if (!ZumenHeaderRead(file))
         return 0;
@@ -312,13 +319,13 @@ int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
 
 int CDLL_FileRw::OpendZbnDataRead(CDrawingFile& file, int page, DataInfo* info, DataApl* apl)
 {
-    if (!ReadWork(file, page))
+    if (!ReadWork(file, page) && !IncompleteRead)
         return 0;
     if (info)
         *info = PageInfo;
     if (apl)
         *apl = PageApl;
-    return 1;
+    return IncompleteRead ? 0 : 1;
 }
 
 int CDLL_FileRw::GetPageInfo(CDrawingFile& file, DataInfo* info, DataApl* apl, int page)
@@ -357,6 +364,7 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
                               unsigned& count, DataInfo* info, DataApl* apl)
 {
     CheckSumMismatch = 0;
+    IncompleteRead = 0;
     StartRecordList();
     const long long length = file.Length();
     if (fatOffset < 0 || dataOffset < 0 || length < dataOffset)
@@ -389,14 +397,15 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
     if (!stream.OpenChain(file, dataOffset, kFixedClusterLength, std::move(chain)) || !stream.Read(block, kPageBlockSize))
         return Failed(L"the page information block cannot be read");
     DecodePageBlock(block, PageInfo, PageApl);
-    if (!DataReadLoop(stream, PageInfo.recordCount, 0))
+    const int ok = DataReadLoop(stream, PageInfo.recordCount, 0);
+    if (!ok && !IncompleteRead)
         return 0;
     if (info)
         *info = PageInfo;
     if (apl)
         *apl = PageApl;
     count = RecordCount;
-    return 1;
+    return ok;
 }
 
 // --- Writing ---

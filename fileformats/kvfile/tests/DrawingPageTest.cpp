@@ -1,3 +1,4 @@
+#include "platform/core/files/File.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/RecordWriter.h"
 #include "DrawingTestFiles.h"
@@ -70,6 +71,80 @@ TEST(DrawingPageTest, APageReadsBackAsItWasWritten)
     entity* readHead = rw.RecordHead;
     EXPECT_EQ(Records(readHead), Records(list.head));
     FreeRecordList(readHead);
+}
+
+}  // namespace
+
+namespace {
+
+// A page of a pen move, a line and a text whose third record is damaged
+// into an unknown type; the byte offset of that record in the file.
+struct DamagedPage {
+    ScratchFolder folder;
+    CString path = folder.File("D.ZMN");
+    CDLL_FileRw rw;
+    ZbnHeader header = NewHeader(rw);
+
+    DamagedPage()
+    {
+        TestList list;
+        list.Add<LineRecord>(kRecPenMove)->x = 1;
+        list.Add<LineRecord>(kRecLine)->x = 2;
+        auto* text = list.Add<TextRecord>(kRecText);
+        text->height = 25;
+        text->text = NewText(L"K1");
+        text->textLength = 2;
+        DataInfo info{};
+        DataApl apl{};
+        EXPECT_EQ(rw.ZbnDataWrite(path, &header, 1, list.count, list.head, list.tail, &info, &apl), 1);
+        // The text is the last record of the page's stream.
+        TestList textOnly;
+        auto* same = textOnly.Add<TextRecord>(kRecText);
+        same->height = 25;
+        same->text = NewText(L"K1");
+        same->textLength = 2;
+        const std::size_t at = 30795 + kPageBlockSize + Records(list.head).size() - Records(textOnly.head).size();
+        std::vector<BYTE> bytes = FileBytes(folder.Native("D.ZMN"));
+        EXPECT_EQ(bytes[at], kRecText);
+        bytes[at] = 99;
+        PutFileBytes(folder.Native("D.ZMN"), bytes);
+    }
+};
+
+TEST(DrawingPageTest, ADamagedPageFailsAndGivesWhatCameBeforeOnlyWhenAsked)
+{
+    DamagedPage page;
+    CDLL_FileRw& rw = page.rw;
+    EXPECT_EQ(rw.Read(page.path, 1, 0), 0);
+    EXPECT_EQ(rw.RecordCount, 0u);
+    EXPECT_EQ(rw.IncompleteRead, 0);
+    EXPECT_FALSE(rw.FileError.IsEmpty());
+
+    rw.KeepPartialRecords = 1;
+    EXPECT_EQ(rw.Read(page.path, 1, 0), 0);
+    EXPECT_EQ(rw.IncompleteRead, 1);
+    ASSERT_EQ(rw.RecordCount, 2u);  // the pen move and the line
+    EXPECT_EQ(rw.RecordHead->type, kRecPenMove);
+    FreeRecordList(rw.RecordHead);
+
+    // The open-file members report the same way.
+    CFile file;
+    ASSERT_TRUE(file.Open(page.path, CFile::modeRead | CFile::shareDenyNone));
+    DataInfo info{};
+    EXPECT_EQ(rw.OpendZbnDataRead(file, 1, &info, nullptr), 0);
+    EXPECT_EQ(rw.IncompleteRead, 1);
+    EXPECT_EQ(rw.RecordCount, 2u);
+    EXPECT_EQ(info.recordCount, 3u);
+    FreeRecordList(rw.RecordHead);
+    // The page's own record stays readable.
+    EXPECT_EQ(rw.GetPageInfo(file, &info, nullptr, 1), 1);
+    unsigned count = 0;
+    EXPECT_EQ(rw.DataReadWork(file, 10795, 30795, 0, count, &info, nullptr), 0);
+    EXPECT_EQ(count, 2u);
+    FreeRecordList(rw.RecordHead);
+    rw.KeepPartialRecords = 0;
+    EXPECT_EQ(rw.DataReadWork(file, 10795, 30795, 0, count, &info, nullptr), 0);
+    EXPECT_EQ(rw.RecordCount, 0u);
 }
 
 }  // namespace
