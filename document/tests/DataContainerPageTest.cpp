@@ -147,6 +147,9 @@ TEST(DataContainerCopy, TakesThePageWithDuplicatesAndStartsAFreshHistory)
     src.page.m_SavedLayerLock[2] = 0x10;
     src.page.m_RefTables.AddTail(new CRefTable);
     src.page.m_pOriginalList = new CEntityList(10);
+    auto* item = new CRectItem;
+    item->AttachOleObject();
+    src.page.m_OleItems.AddTail(item);
 
     CDataContainer copy(src.page);
     ASSERT_NE(copy.m_pList, nullptr);
@@ -170,6 +173,7 @@ TEST(DataContainerCopy, TakesThePageWithDuplicatesAndStartsAFreshHistory)
     EXPECT_EQ(copy.m_nSavedPos, 0);
     EXPECT_FALSE(copy.IsModified());
     EXPECT_TRUE(copy.m_RefTables.IsEmpty());
+    EXPECT_TRUE(copy.m_OleItems.IsEmpty());
     EXPECT_EQ(copy.m_pOriginalList, nullptr);
     EXPECT_EQ(copy.m_pOptionList, nullptr);
 
