@@ -1,0 +1,3 @@
+#include "document/CoilRef.h"
+
+CCoilRef::~CCoilRef() = default;

@@ -1,0 +1,3 @@
+#include "document/MapIndex.h"
+
+CMapIndex::~CMapIndex() { m_RefList.RemoveAll(); }

@@ -1,0 +1,3 @@
+#include "document/MemPageInfo.h"
+
+CMemPageInfo::~CMemPageInfo() = default;

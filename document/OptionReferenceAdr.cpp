@@ -1,0 +1,3 @@
+#include "document/OptionReferenceAdr.h"
+
+COptionReferenceAdr::~COptionReferenceAdr() = default;

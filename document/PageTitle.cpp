@@ -1,0 +1,3 @@
+#include "document/PageTitle.h"
+
+CPageTitle::~CPageTitle() = default;

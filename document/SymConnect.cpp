@@ -1,0 +1,3 @@
+#include "document/SymConnect.h"
+
+CSymConnect::~CSymConnect() = default;

@@ -1,0 +1,3 @@
+#include "document/UnnecessarySymAtt.h"
+
+CUnnecessarySymAtt::~CUnnecessarySymAtt() = default;
