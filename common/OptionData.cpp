@@ -1,0 +1,6 @@
+#include "common/OptionData.h"
+
+IMPLEMENT_DYNCREATE(COptionData, CObject)
+
+COptionData::COptionData() = default;
+COptionData::~COptionData() = default;
