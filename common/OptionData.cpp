@@ -1,4 +1,4 @@
-#include "document/OptionData.h"
+#include "common/OptionData.h"
 
 #include "platform/core/files/Archive.h"
 

@@ -1,3 +1,0 @@
-#include "document/SymConnect.h"
-
-CSymConnect::~CSymConnect() = default;
