@@ -216,6 +216,30 @@ public:
     // for "#FTL" and "#F70", 96 for "#FMT"); 0 for another tag.
     int FmtInfoSet(const BYTE* block, int length, SymHeader* info, reference* ref = nullptr);
 
+    // ---- Clip areas (DLL_RawfileClips.cpp) ----
+    // Records behind a drawing's data, from the header's clip-area offset
+    // to the file's end; each starts with its length (i32, from its first
+    // byte to the next record's) and its kind (0 a format, 1 a symbol).
+    // The writers append at position and move it behind the record; the
+    // first sets the header copy's clip-area offset when it is 0 (the
+    // caller writes the header). Nothing is appended on failure.
+    int ClipSymbolWrite(CFile& file, long& position, const wchar_t* library, const CObList* entities,
+                        const SymHeader* info, short number);
+    int ClipFormatWrite(CFile& file, long& position, const wchar_t* path, const CObList* entities,
+                        const SymHeader* info, const reference* ref, const CRefArea* area);
+    // One record at its offset: the symbol's library (or the format's path)
+    // into name, its entities appended to the list.
+    int ClipSymbolRead(CFile& file, long offset, CString& name, UINT& count, SymHeader* info);
+    int ClipFormatRead(CFile& file, long offset, CString& name, UINT& count, SymHeader* info, reference* ref,
+                       CRefArea* area);
+    // The same for the entries of a "#CLP" file (the first family's).
+    int ClipSymbolReadV40(CFile& file, long offset, CString& name, UINT& count, SymHeader* info);
+    int ClipFormatReadV40(CFile& file, long offset, CString& name, UINT& count, SymHeader* info, reference* ref);
+    // Finds a stored symbol (by library name, without regard to case, and
+    // number) or format (by name) in the file's clip area and reads it.
+    int ClipSymbolSearch(CFile& file, const wchar_t* name, short number, SymHeader* info);
+    int ClipFormatSearch(CFile& file, const wchar_t* name, SymHeader* info, reference* ref, CRefArea* area);
+
     // ---- Patterns and templates (DLL_RawfilePatterns.cpp) ----
     // A pattern file: tag "#PTW" (PFW) or "#PEX" (PEX), version 1, the
     // 632-byte head, then the entities. The read appends them to the list.
@@ -250,6 +274,12 @@ private:
                    SignSymHeader* signInfo);
     int WriteSymbol(const wchar_t* path, CFile* open, int kind, SymbolHeader* header, short number, UINT count,
                     entity* head, SymHeader* info, SignSymHeader* signInfo);
+    int ClipWrite(CFile& file, long& position, int kind, const wchar_t* name, const CObList* entities,
+                  const SymHeader* info, const reference* ref, const CRefArea* area);
+    int ClipRead(CFile& file, long offset, int kind, CString& name, UINT& count, SymHeader* info, reference* ref,
+                 CRefArea* area);
+    int ClipSearch(CFile& file, int kind, const wchar_t* name, short number, SymHeader* info, reference* ref,
+                   CRefArea* area);
     int Fail(int code, const wchar_t* text);
     void ClearError();
     // Reads the header block of a "#ZMN" file; kErrUnsupported for other tags.
