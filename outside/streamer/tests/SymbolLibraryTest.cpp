@@ -187,6 +187,15 @@ TEST(SymbolLibraries, NumbersNoReaderTakesAndTheWrongKindAreRefused)
             EXPECT_EQ(Write(c, path, number, list, 10.0), 0) << number;
         EXPECT_EQ(Bytes(dir.Native("lib.lib")), before);
 
+        // A library of a smaller capacity refuses numbers beyond it.
+        std::vector<BYTE> small = before;
+        WriteLe16(small.data() + 18, 100);
+        PutBytes(dir.Native("lib.lib"), small);
+        EXPECT_EQ(Write(c, path, 101, list, 10.0), 0);
+        EXPECT_EQ(Bytes(dir.Native("lib.lib")), small);
+        ASSERT_EQ(Write(c, path, 100, list, 10.0), 1);
+        PutBytes(dir.Native("lib.lib"), before);
+
         // A symbol read of a sign-symbol library (and the reverse) fills
         // nothing, so it fails.
         ASSERT_EQ(Write(c, path, 3, list, 10.0), 1);
