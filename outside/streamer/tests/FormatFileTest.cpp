@@ -5,6 +5,7 @@
 
 #include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/rawfile/FileRW.h"
+#include "outside/entcore/Symbol.h"
 #include "outside/flatten/DataMemConv.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/tests/LibraryFixture.h"
@@ -184,5 +185,40 @@ TEST(FormatFiles, DamagedAndForeignFilesAreRefused)
             EXPECT_TRUE(read.IsEmpty());
             DeleteAll(read);
         }
+    }
+}
+
+TEST(FormatFiles, AWriteThatFailsLeavesTheOldFormat)
+{
+    // Our format keeps own definitions whole, so it refuses what no reader
+    // could take back; the second family's records carry none of them.
+    for (int type : {7}) {
+        SCOPED_TRACE(type);
+        Scratch dir;
+        const CString path = dir.File("keep.ftl");
+        CObList list;
+        Figure(list, 10.0);
+        CDLL_Rawfile writer(&list);
+        SymHeader info = FormatInfo();
+        ASSERT_EQ(writer.FmtDataWrite(path, &info, nullptr, nullptr, type), 1);
+        DeleteAll(list);
+        const std::vector<BYTE> before = Bytes(dir.Native("keep.ftl"));
+
+        // Own definitions nested deeper than any reader takes.
+        CObList deep;
+        auto* top = new CSymbol;
+        deep.AddTail(top);
+        CSymbol* at = top;
+        for (int depth = 0; depth < 40; ++depth) {
+            auto* inner = new CSymbol;
+            at->m_bOwn = 1;
+            at->m_pOwnList = new CEntityList;
+            at->m_pOwnList->AddTail(inner);
+            at = inner;
+        }
+        CDLL_Rawfile failing(&deep);
+        EXPECT_EQ(failing.FmtDataWrite(path, &info, nullptr, nullptr, type), 0);
+        EXPECT_EQ(Bytes(dir.Native("keep.ftl")), before);
+        DeleteAll(deep);
     }
 }
