@@ -13,4 +13,12 @@ struct SymHeader {
     short formatByte;  // formats only
     int extraValues[8];
     BYTE tailByte;
+    // The format's grid, kept by the newer libraries only (the first
+    // family's blocks have no room for it).
+    int gridDisplay;
+    double pitchX;
+    double pitchY;
+    double binding;
+    int originMode;
+    double originPoint[2];
 };

@@ -15,6 +15,11 @@
 // header is this record itself ("#V70", "#V71", "#VX0", "#PDX" and their
 // clip tags). README.md describes every layout.
 
+#include "fileformats/kvfile/Entity.h"
+#include "fileformats/kvfile/Reference.h"
+#include "fileformats/kvfile/SignSymHeader.h"
+#include "fileformats/kvfile/SymHeader.h"
+#include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DrawingType.h"
 #include "outside/streamer/RefArea.h"
@@ -156,11 +161,125 @@ public:
     int GetLastErrorCode() const { return m_nErrorCode; }
     CString GetLastErrorString() const { return m_strError; }
 
+    // ---- Symbol and sign-symbol libraries (DLL_RawfileSymbols.cpp) ----
+    // Tags: "#SMB" and "#SSG" (the first family), "#STL" (the second),
+    // "#S70" and "#SSW" (ours). The library header of the last read or
+    // write; its clusterCount is the capacity value (clusters of 2048
+    // bytes: 30000 compact, 60000 medium, 120000 large).
+    SymbolHeader m_SymbolHeader{};
+    enum { kCapacityCompact = 0, kCapacityMedium = 1, kCapacityLarge = 2 };
+    // Reads the 64-byte library header at the file's start into
+    // m_SymbolHeader: 2 for a sign-symbol library, 1 for a symbol library,
+    // 0 for anything else.
+    int SymbolHeaderRead(CFile& file);
+    // An empty symbol library of the capacity type: "#S70" when the drawing
+    // type is of the header-image family (7 to 11), else "#STL".
+    int CreateSybmolFile(const wchar_t* path, int capacityType = kCapacityCompact);
+    // An empty sign-symbol library ("#SSW").
+    int CreateSignSybmolFile(const wchar_t* path);
+    // One symbol's entities appended to the list; header receives the
+    // library header, info the symbol's information. 0 when the number lies
+    // outside 1 to 9999 or the library's capacity, or the symbol is absent.
+    int SymDataRead(const wchar_t* path, SymbolHeader* header, short number, UINT& count, SymHeader* info,
+                    int option = 0);
+    int OpenedSymDataRead(CFile& file, SymbolHeader* header, short number, UINT& count, SymHeader* info,
+                          int option = 0);
+    int SignSymDataRead(const wchar_t* path, SymbolHeader* header, short number, UINT& count, SignSymHeader* info,
+                        int option = 0);
+    int OpenedSignSymDataRead(CFile& file, SymbolHeader* header, short number, UINT& count, SignSymHeader* info,
+                              int option = 0);
+    // Writes the list (or the flat records from head on, when given) as
+    // symbol number. A missing library is created compact (header may give
+    // its tag); the file's own tables are used, never the caller's geometry.
+    // 0 for a number outside 1 to 9999 or the capacity: nothing is written.
+    int SymDataWrite(const wchar_t* path, SymbolHeader* header, short number, UINT count, entity* head,
+                     entity* tail, SymHeader* info, int flag = 0);
+    int OpenedSymDataWrite(CFile& file, SymbolHeader* header, short number, UINT count, entity* head,
+                           entity* tail, SymHeader* info, int flag = 0);
+    int SignSymDataWrite(const wchar_t* path, SymbolHeader* header, short number, UINT count, entity* head,
+                         entity* tail, SignSymHeader* info, int flag = 0);
+    int OpenedSignSymDataWrite(CFile& file, SymbolHeader* header, short number, UINT count, entity* head,
+                               entity* tail, SignSymHeader* info, int flag = 0);
+    // The capacity value of a capacity type, and back.
+    static int CapacityValue(int capacityType);
+    static int CapacityType(const SymbolHeader& header);
+
+    // ---- Formats (DLL_RawfileFormats.cpp) ----
+    // Tags "#FMT", "#FTL" and "#F70" (ours, with the grid, the whole
+    // reference and the CRefArea). The read appends the format's entities.
+    int FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& count, SymHeader* info, reference* ref,
+                    CRefArea* area, int markOption = 0, int option = 0);
+    // type 5 "#FMT", 7 to 11 "#F70", any other "#FTL". Written beside and
+    // renamed; info's record count becomes the number of records written.
+    int FmtDataWrite(const wchar_t* path, SymHeader* info, reference* ref, CRefArea* area, int type);
+    // Decodes a format header block of any format tag (at least 1024 bytes
+    // for "#FTL" and "#F70", 96 for "#FMT"); 0 for another tag.
+    int FmtInfoSet(const BYTE* block, int length, SymHeader* info, reference* ref = nullptr);
+
+    // ---- Clip areas (DLL_RawfileClips.cpp) ----
+    // Records behind a drawing's data, from the header's clip-area offset
+    // to the file's end; each starts with its length (i32, from its first
+    // byte to the next record's) and its kind (0 a format, 1 a symbol).
+    // The writers append at position and move it behind the record; the
+    // first sets the header copy's clip-area offset when it is 0 (the
+    // caller writes the header). Nothing is appended on failure.
+    int ClipSymbolWrite(CFile& file, long& position, const wchar_t* library, const CObList* entities,
+                        const SymHeader* info, short number);
+    int ClipFormatWrite(CFile& file, long& position, const wchar_t* path, const CObList* entities,
+                        const SymHeader* info, const reference* ref, const CRefArea* area);
+    // One record at its offset: the symbol's library (or the format's path)
+    // into name, its entities appended to the list.
+    int ClipSymbolRead(CFile& file, long offset, CString& name, UINT& count, SymHeader* info);
+    int ClipFormatRead(CFile& file, long offset, CString& name, UINT& count, SymHeader* info, reference* ref,
+                       CRefArea* area);
+    // The same for the entries of a "#CLP" file (the first family's).
+    int ClipSymbolReadV40(CFile& file, long offset, CString& name, UINT& count, SymHeader* info);
+    int ClipFormatReadV40(CFile& file, long offset, CString& name, UINT& count, SymHeader* info, reference* ref);
+    // Finds a stored symbol (by library name, without regard to case, and
+    // number) or format (by name) in the file's clip area and reads it.
+    int ClipSymbolSearch(CFile& file, const wchar_t* name, short number, SymHeader* info);
+    int ClipFormatSearch(CFile& file, const wchar_t* name, SymHeader* info, reference* ref, CRefArea* area);
+
+    // ---- Patterns and templates (DLL_RawfilePatterns.cpp) ----
+    // A pattern file: tag "#PTW" (PFW) or "#PEX" (PEX), version 1, the
+    // 632-byte head, then the entities. The read appends them to the list.
+    static constexpr int kPatternHeadSize = 632;
+    static constexpr int kPatternDataAt = 6 + kPatternHeadSize;
+    int PatternWrite(const wchar_t* path, const BYTE* head632, const wchar_t* tag = L"#PTW");
+    int PatternRead(const wchar_t* path, BYTE* head632, UINT& count);
+    // A template: a one-page drawing ("#VX0" for TPX, "#V70" for TLW, by the
+    // extension); page 1 and its record, with the page format data of a TPX.
+    int WriteTemplate(const wchar_t* path, CPageInfo& info);
+    int ReadTemplate(const wchar_t* path, CPageInfo& info, UINT& count);
+
+    // ---- Expanded drawings (DLL_RawfileZmx.cpp) ----
+    // Gives every symbol of the list the definition of its number from the
+    // library folder\library.ext (the page's library, else the symbol's
+    // own name): its entities become the symbol's own list and the
+    // library's information its own header. flag 1 replaces definitions the
+    // symbol already has. The number of symbols that got one; -1 on a
+    // symbol whose library or number cannot be read.
+    static int SymbolDataSet(CObList* list, const wchar_t* symbolFolder, const wchar_t* extension,
+                             CPageInfo& info, int flag = 0);
+    // Rewrites the drawing as a "#VX0" drawing whose pages carry their
+    // formats and their symbols' definitions. Written beside, renamed.
+    int DrawingToZmx(const wchar_t* path, const wchar_t* symbolFolder, const wchar_t* formatFolder);
+
     // The "#ZMN" header block against the drawing header (README.md).
     static void ZmnToED(const ZbnHeader& zmn, ZbnHeaderED& ed);
     static void EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn);
 
 private:
+    int ReadSymbol(CFile& file, int wantKind, SymbolHeader* header, short number, UINT& count, SymHeader* info,
+                   SignSymHeader* signInfo);
+    int WriteSymbol(const wchar_t* path, CFile* open, int kind, SymbolHeader* header, short number, UINT count,
+                    entity* head, SymHeader* info, SignSymHeader* signInfo);
+    int ClipWrite(CFile& file, long& position, int kind, const wchar_t* name, const CObList* entities,
+                  const SymHeader* info, const reference* ref, const CRefArea* area);
+    int ClipRead(CFile& file, long offset, int kind, CString& name, UINT& count, SymHeader* info, reference* ref,
+                 CRefArea* area);
+    int ClipSearch(CFile& file, int kind, const wchar_t* name, short number, SymHeader* info, reference* ref,
+                   CRefArea* area);
     int Fail(int code, const wchar_t* text);
     void ClearError();
     // Reads the header block of a "#ZMN" file; kErrUnsupported for other tags.
