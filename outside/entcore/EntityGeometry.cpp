@@ -1,8 +1,10 @@
 // CEntity: the measuring calls, answered from the kind's shape.
 
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "resources/ids/entcore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,7 +267,17 @@ BOOL CEntity::IsPropertySupported() const
 
 CString CEntity::GetDisplayName() const
 {
-    return CString();
+    UINT id = IDS_ENTITY_KIND_BASE + m_nType;
+    if (m_nType == ENTITY_ELECLINE && static_cast<const CElecLine*>(this)->m_nLineKind == 0)
+        id = IDS_ENTITY_POWER_LINE;
+    else if (m_nType == ENTITY_CIRCLE && IsOval())
+        id = IDS_ENTITY_OVAL;
+    else if (m_nType == ENTITY_ARC && IsOval())
+        id = IDS_ENTITY_ELLIPTIC_ARC;
+    CString name;
+    if (!name.LoadString(id))
+        return CString();
+    return name;
 }
 
 bool CEntity::StartOf(const CEntity* startEntity, CDoublePoint& out)

@@ -23,6 +23,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -725,6 +726,34 @@ TEST_F(EntityGeometryTest, InTwoLinesCrossesOrAnswersParallel)
     ExpectPoint(out, 5, 0, "extended crossing");
     EXPECT_EQ(CEntity::In2l({0, 0}, {10, 0}, {0, 1}, {10, 1}, out), 0);
     EXPECT_EQ(CEntity::In2l({0, 0}, {0, 0}, {0, 1}, {10, 1}, out), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(EntityDisplayName, EachKindHasAShortNameFromTheStringTable)
+{
+    KvSetApplicationModule(L"KorvaneG");
+    CLine line;
+    CCircle circle;
+    CText text;
+    CElecLine connect, power;
+    power.m_nLineKind = 0;
+    std::set<std::wstring> names;
+    for (CEntity* e : std::initializer_list<CEntity*>{&line, &circle, &text, &connect, &power}) {
+        const CString name = e->GetDisplayName();
+        EXPECT_FALSE(name.IsEmpty()) << e->m_nType;
+        names.insert(name.GetString());
+    }
+    EXPECT_EQ(names.size(), 5u);
+    CCircle oval;
+    oval.m_dRadius = 10;
+    oval.m_dRadius2 = 5;
+    EXPECT_NE(std::wstring(oval.GetDisplayName().GetString()), std::wstring(circle.GetDisplayName().GetString()));
+    // No dialog of its own: nothing changes.
+    EXPECT_FALSE(line.IsPropertySupported());
+    EXPECT_FALSE(line.Property());
 }
 
 } // namespace
