@@ -268,7 +268,8 @@ BOOL CEntity::IsPropertySupported() const
 CString CEntity::GetDisplayName() const
 {
     UINT id = IDS_ENTITY_KIND_BASE + m_nType;
-    if (m_nType == ENTITY_ELECLINE && static_cast<const CElecLine*>(this)->m_nLineKind == 0)
+    const auto* elec = dynamic_cast<const CElecLine*>(this);
+    if (elec && elec->m_nLineKind == 0)
         id = IDS_ENTITY_POWER_LINE;
     else if (m_nType == ENTITY_CIRCLE && IsOval())
         id = IDS_ENTITY_OVAL;

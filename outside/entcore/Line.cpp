@@ -58,8 +58,9 @@ int CLine::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoubl
     CDoublePoint marks[3];
     const int n = GetMarkPos(marks, dc);
     int code = 0;
+    // Ends 1 (a line without a start has only its end), middle 2.
     for (int i = 0; i < n; ++i)
-        TakeGrip(pt, tol, marks[i], i < 2 && n == 3 ? 1 : (n == 1 ? 1 : 2), code, dist, grip);
+        TakeGrip(pt, tol, marks[i], i < 2 ? 1 : 2, code, dist, grip);
     return code;
 }
 

@@ -140,6 +140,14 @@ TEST_F(EntityGeometryTest, ProcessingMovesScalesTurnsAndMirrorsEveryKindAsComput
         {"mirror flag off mirrors nothing", [] { return MakeArc({10, 0}, 10, 0, kPi / 2); }, {0, 0}, {0, 0}, 1, 0, yAxis,
          0, 0, [](CEntity& e) { auto& a = static_cast<CArc&>(e); return std::vector<double>{a.m_ptCenter.x, a.m_dStartAngle}; },
          {10, 0}},
+        {"elliptic arc mirrored runs backwards",
+         [] { auto a = MakeArc({0, 0}, 20, 0, kPi / 2); a->m_dRadius2 = 10; return a; }, {0, 0}, {0, 0}, 1, 0, xAxis, 1, 0,
+         [](CEntity& e) {
+             auto& a = static_cast<CArc&>(e);
+             const CDoublePoint p = a.GetArcPoint(a.m_dStartAngle), q = a.GetArcPoint(a.m_dStartAngle + a.m_dSweepAngle);
+             return std::vector<double>{a.m_dStartAngle, p.x, p.y, q.x, q.y};
+         },
+         {3 * kPi / 2, 0, -10, 20, 0}},
         {"text turned and scaled",
          [] { auto t = std::make_unique<CText>(); t->m_ptOrigin = CDoublePoint(10, 0); t->m_dHeight = 5; t->m_dAngle = 0; return t; },
          {0, 0}, {0, 0}, 2, kPi / 2, none, 0, 0,
@@ -330,6 +338,32 @@ TEST_F(EntityGeometryTest, CrossingsOfLinesArcsAndCircles)
     CEntity::SetMovePen(&high);
     ASSERT_TRUE(c1->NearCross(&high, &above, CDoublePoint(10, 5), near, dist));
     ExpectPoint(near, 0, 5, "crossing with a line partner");
+}
+
+TEST_F(EntityGeometryTest, ASymbolWithItsOwnDefinitionIsMeasuredWhereItIsPlaced)
+{
+    // Own definition: a move pen and a line from (0,0) to (10,0), base (0,0);
+    // placed at (100,50), turned a quarter, drawn scale 1.
+    CSymbol sym;
+    sym.m_ptOrigin = CDoublePoint(100, 50);
+    sym.m_dAngle = 90;
+    sym.m_dScale = 0.1;
+    sym.m_bOwn = 1;
+    sym.m_pOwnList = new CEntityList;
+    sym.m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
+    sym.m_pOwnList->AddTail(new CLine(CDoublePoint(10, 0)));
+    const CDoubleRect r = sym.GetArea();
+    EXPECT_NEAR(r.x1, 100, 1e-7);
+    EXPECT_NEAR(r.x2, 100, 1e-7);
+    EXPECT_NEAR(r.y1, 50, 1e-7);
+    EXPECT_NEAR(r.y2, 60, 1e-7);
+    EXPECT_EQ(sym.CanSee(CDoubleRect(99, 54, 101, 56)), 2);
+    EXPECT_EQ(sym.CanSee(CDoubleRect(104, 49, 106, 51)), 0);
+    // The current move pen is left as it was.
+    EXPECT_EQ(CEntity::GetMovePen(), nullptr);
+    // A copy measures alike.
+    std::unique_ptr<CEntity> copy(sym.Duplicate());
+    EXPECT_EQ(copy->CanSee(CDoubleRect(99, 54, 101, 56)), 2);
 }
 
 TEST_F(EntityGeometryTest, PolylineSelfCrossingsLeaveNeighbouringSegmentsAlone)
