@@ -15,6 +15,19 @@ public:
     void SetPoints(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_ptStart; }
 
+    // ---- Geometry ----
+    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
+    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
+    int Edge(CDoublePoint* points) override;
+    int GetPositionMark(CDoublePoint* points) override;
+    // Puts the comment text beside the last point, on the side the leader runs to.
+    void AdjustCommentPosition();
+
+protected:
+    void Transform(const CEntityTransform& t, int keepStyle) override;
+
+public:
     bool operator==(const CArrow& other) const;
     bool operator!=(const CArrow& other) const { return !(*this == other); }
 

@@ -1,4 +1,9 @@
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CCircle, CEntity)
 KV_ENTITY_COPY_IMPLEMENT(CCircle, CEntity)
@@ -22,4 +27,77 @@ bool CCircle::operator==(const CCircle& other) const
            m_dAngle == other.m_dAngle && m_bPaint == other.m_bPaint && m_nPaintStyle == other.m_nPaintStyle &&
            m_nEtc1 == other.m_nEtc1 && m_nEtc2 == other.m_nEtc2 && m_nAux == other.m_nAux &&
            m_bConnectDot == other.m_bConnectDot;
+}
+
+// ---- Geometry ----
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kDegree = 0.017453292519943295;
+} // namespace
+
+CDoublePoint CCircle::GetCirclePoint(double angle) const
+{
+    const double r2 = IsOval() ? m_dRadius2 : m_dRadius;
+    const double x = m_dRadius * std::cos(angle), y = r2 * std::sin(angle);
+    const double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
+    return CDoublePoint(m_ptCenter.x + x * c - y * s, m_ptCenter.y + x * s + y * c);
+}
+
+void CCircle::BuildShape(CEntityShape& shape, CDC*) const
+{
+    if (IsOval()) {
+        shape.AddEllipseArc(m_ptCenter, m_dRadius, m_dRadius2, m_dAngle, 0.0, kTwoPi);
+        return;
+    }
+    shape.AddCircle(m_ptCenter, m_dRadius);
+    if (m_bPaint || m_bConnectDot) {
+        std::vector<CDoublePoint> ring;
+        for (int i = 0; i < 64; ++i)
+            ring.push_back(GetCirclePoint(kTwoPi * i / 64));
+        shape.AddRegion(ring.data(), static_cast<int>(ring.size()));
+    }
+}
+
+// Centre, then the points at 0, 90, 180 and 270 degrees of the axis.
+int CCircle::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptCenter;
+    for (int i = 0; i < 4; ++i)
+        points[i + 1] = GetCirclePoint(kTwoPi * i / 4);
+    return 5;
+}
+
+int CCircle::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc)
+{
+    CDoublePoint marks[5];
+    const int n = GetMarkPos(marks, dc);
+    int code = 0;
+    for (int i = 0; i < n; ++i)
+        TakeGrip(pt, tol, marks[i], i == 0 ? 3 : 4, code, dist, grip);
+    return code;
+}
+
+int CCircle::Edge(CDoublePoint*)
+{
+    return 0;
+}
+
+int CCircle::GetDivisionPoints(int count, CDoublePoint* out, double startAngle)
+{
+    if (!out || count < 1)
+        return 0;
+    for (int i = 0; i < count; ++i)
+        out[i] = GetCirclePoint(startAngle * kDegree + kTwoPi * i / count);
+    return count;
+}
+
+void CCircle::Transform(const CEntityTransform& t, int)
+{
+    t.Apply(m_ptCenter);
+    m_dRadius = t.Length(m_dRadius);
+    m_dRadius2 = t.Length(m_dRadius2);
+    m_dAngle = t.Direction(m_dAngle);
 }

@@ -1,4 +1,9 @@
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include <utility>
 
@@ -51,4 +56,60 @@ bool CElecLine::operator==(const CElecLine& o) const
            m_nStateEnd == o.m_nStateEnd && m_nPatternGroup == o.m_nPatternGroup &&
            m_nJointPattern == o.m_nJointPattern && m_bReverse == o.m_bReverse &&
            m_nEndFlagStart == o.m_nEndFlagStart && m_nEndFlagEnd == o.m_nEndFlagEnd;
+}
+
+// ---- Geometry ----
+
+int CElecLine::GetRealEdgePos(CDoublePoint (*rows)[2], int max) const
+{
+    if (!rows || max <= 0)
+        return 0;
+    const int wires = std::clamp<int>(std::max(m_nPhaseStart, m_nPhaseEnd), 1, 4);
+    const int n = std::min(wires, max);
+    // Further wires lie below a horizontal line and to the right of a vertical one.
+    const bool horizontal = std::fabs(m_ptEnd.x - m_ptStart.x) >= std::fabs(m_ptEnd.y - m_ptStart.y);
+    for (int k = 0; k < n; ++k) {
+        const CDoublePoint d = horizontal ? CDoublePoint(0.0, -static_cast<double>(k) * m_nPitchX)
+                                          : CDoublePoint(static_cast<double>(k) * m_nPitchY, 0.0);
+        rows[k][0] = m_ptStart + d;
+        rows[k][1] = m_ptEnd + d;
+    }
+    return n;
+}
+
+void CElecLine::BuildShape(CEntityShape& shape, CDC*) const
+{
+    CDoublePoint rows[4][2];
+    const int n = GetRealEdgePos(rows, 4);
+    for (int k = 0; k < n; ++k)
+        shape.AddSegment(rows[k][0], rows[k][1]);
+}
+
+int CElecLine::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptStart;
+    points[1] = m_ptEnd;
+    return 2;
+}
+
+int CElecLine::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
+{
+    int code = 0;
+    TakeGrip(pt, tol, m_ptStart, 1, code, dist, grip);
+    TakeGrip(pt, tol, m_ptEnd, 1, code, dist, grip);
+    return code;
+}
+
+int CElecLine::Edge(CDoublePoint* points)
+{
+    return GetMarkPos(points, nullptr);
+}
+
+void CElecLine::Transform(const CEntityTransform& t, int)
+{
+    t.Apply(m_ptStart);
+    t.Apply(m_ptEnd);
+    m_bHorizontal = std::fabs(m_ptEnd.x - m_ptStart.x) >= std::fabs(m_ptEnd.y - m_ptStart.y) ? 1 : 0;
 }

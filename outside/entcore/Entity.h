@@ -26,6 +26,10 @@
 #include <new>
 #include <vector>
 
+class CDC;
+class CEntityShape;
+class CEntityTransform;
+
 class CEntity : public CObject {
     DECLARE_DYNCREATE(CEntity)
 public:
@@ -48,6 +52,62 @@ public:
     // The point the entity is anchored at: the end point of a line or move
     // pen, the centre of a circle, the insertion point of a symbol ...
     virtual CDoublePoint GetFirstPoint() const;
+
+    // ---- Geometry (world units, radians unless a name says degrees) ----
+    // Moves by the offset, scales and turns about the base point, then mirrors
+    // in the mirror line when the flag is set. With a device context and mode
+    // 1 the moved entity is drawn too, with the device's current pen. Mode is
+    // also the keep-style switch: 1 keeps the sizes of texts and marks of
+    // dimensions and leaders, 0 scales them with the figure.
+    virtual void Processing(const CDoublePoint& offset, const CDoublePoint& base, double scale = 1.0,
+                            double angle = 0.0, const CDoubleLine& mirror = CDoubleLine(), int mirrorFlag = 0,
+                            CDC* dc = nullptr, int mode = 0);
+    // 3 wholly inside the rectangle, 2 crossing it, 0 apart. Inside a symbol
+    // the placement of CanSeeParamSet applies. Leaves the distance from the
+    // centre of the measuring box (ResetNR, else the rectangle) and the near
+    // point in m_dHitDist and m_ptNear. Mode 0 counts a click inside a
+    // text's box or a paint as a hit; mode 1 only the outline.
+    virtual int CanSee(const CDoubleRect& rect, CDC* dc = nullptr, int mode = 0);
+    // Normalised bounding rectangle; texts measured with the device.
+    virtual CDoubleRect GetArea(CDC* dc = nullptr);
+    // The base point: paste reference and anchor.
+    virtual CDoublePoint GetDefaultPoint();
+    // Grip points; the number written. At most 256 (ten for a dimension).
+    virtual int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr);
+    // Position marks (at most 256); the number written.
+    virtual int GetPositionMark(CDoublePoint* points);
+    // The grip code of the grip nearest to pt within tol, 0 for none; the
+    // distance and the grip's position go out.
+    virtual int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr);
+    // End points (at most 255); the number written.
+    virtual int Edge(CDoublePoint* points);
+    // Nearest point of the entity to ref; nonzero when there is one.
+    virtual int NearEdge(const CDoublePoint& ref, CDoublePoint& out, double& dist);
+    // Crossing nearest to ref with a line running from pen to line, and with
+    // any other entity (a line partner starts at the current move pen).
+    virtual int NearCross(CEntity* pen, CEntity* line, const CDoublePoint& ref, CDoublePoint& out, double& dist);
+    virtual int NearCross(CEntity* other, const CDoublePoint& ref, CDoublePoint& out, double& dist);
+    // Self-crossing nearest to ref.
+    virtual int SelfCross(const CDoublePoint& ref, CDoublePoint& out, double& dist);
+    // Every crossing with another entity (before: the entity its line starts
+    // from); at most 1024 points.
+    virtual int GetCrossPoint(CEntity* other, CEntity* before, CDoublePoint* out);
+    // Crossings of the endless line with the entity's lines made endless and
+    // its arcs made whole circles; at most 256 points.
+    virtual int GetVirtualLineCross(const CDoubleLine& line, CDoublePoint* out);
+    // Points dividing a line or an arc into count equal parts (count - 1
+    // inner points) or a circle (count points from the start angle, degrees).
+    virtual int GetDivisionPoints(int count, CDoublePoint* out, double startAngle = 0.0);
+    virtual double Lenght();
+    // Whether the kind passes a search mask (the bits are in README.md).
+    virtual BOOL IsFilterSafe(unsigned mask) const;
+    // The kind's search bits.
+    static unsigned FilterBits(WORD kind);
+    // The kind's own property dialog; whether it changed the entity.
+    virtual BOOL Property();
+    virtual BOOL IsPropertySupported() const;
+    // A short name of the entity for the status tip.
+    virtual CString GetDisplayName() const;
 
     // ---- Common members ----
     WORD m_nType = 0;           // kind code (EntityKind.h)
@@ -221,9 +281,27 @@ public:
     static int In2l(const CDoublePoint& a1, const CDoublePoint& a2, const CDoublePoint& b1, const CDoublePoint& b2,
                     CDoublePoint& out);
 
+    // How the entity looks to the measuring calls (no placement applied).
+    virtual void BuildShape(CEntityShape& shape, CDC* dc) const;
+    // Processing's transform on its own, for entities held inside others.
+    void ApplyTransform(const CEntityTransform& t, int keepStyle) { Transform(t, keepStyle); }
+    // The shape placed by CanSeeParamSet when it is set.
+    void BuildPlacedShape(CEntityShape& shape, CDC* dc) const;
+
 protected:
     // Copies the common members of src (not the kind code).
     void CopyCommon(const CEntity& src);
+    // The kind's part of Processing.
+    virtual void Transform(const CEntityTransform& t, int keepStyle);
+    // A grip at p with its code when nearer than the best so far.
+    static void TakeGrip(const CDoublePoint& pt, double tol, const CDoublePoint& p, int code, int& best,
+                         double& dist, CDoublePoint& grip);
+    // The eight handles of a frame: corners 14 to 17 counter-clockwise from
+    // the lower left, then the middles of the lower, right, upper and left
+    // edges, 18 to 21.
+    static void FrameHandles(const CDoubleRect& frame, CDoublePoint handles[8]);
+    // The start point of a line: its own start entity, else the current move pen.
+    static bool StartOf(const CEntity* startEntity, CDoublePoint& out);
 };
 
 // The copy operations every kind declares: copy constructor, typed

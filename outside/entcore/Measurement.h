@@ -15,6 +15,18 @@ public:
     void SetPoints(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_ptMid; }
 
+    // ---- Geometry ----
+    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
+    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
+    int Edge(CDoublePoint* points) override;
+    // The feet of the measured points on the dimension line; false for kinds without one.
+    bool GetDimensionLineEnds(CDoublePoint& a, CDoublePoint& b) const;
+
+protected:
+    void Transform(const CEntityTransform& t, int keepStyle) override;
+
+public:
     bool operator==(const CMeasurement& other) const;
     bool operator!=(const CMeasurement& other) const { return !(*this == other); }
 

@@ -1,4 +1,9 @@
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "outside/entcore/Line.h"
 
@@ -34,4 +39,34 @@ CMovePen& CMovePen::operator=(const CMovePen& src) = default;
 bool CMovePen::operator==(const CMovePen& other) const
 {
     return m_Point == other.m_Point && m_nAux == other.m_nAux && m_nDivide == other.m_nDivide;
+}
+
+// ---- Geometry: a move pen is a place, never drawn or hit ----
+
+void CMovePen::BuildShape(CEntityShape&, CDC*) const {}
+
+int CMovePen::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points)
+        return 0;
+    points[0] = m_Point;
+    return 1;
+}
+
+int CMovePen::GetEffectPos(const CDoublePoint&, double, double&, CDoublePoint&, CDC*)
+{
+    return 0;
+}
+
+int CMovePen::Edge(CDoublePoint* points)
+{
+    if (!points)
+        return 0;
+    points[0] = m_Point;
+    return 1;
+}
+
+void CMovePen::Transform(const CEntityTransform& t, int)
+{
+    t.Apply(m_Point);
 }

@@ -1,4 +1,9 @@
 #include "outside/entcore/Option.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "outside/entcore/PointArray.h"
 
@@ -89,4 +94,49 @@ bool COption::operator==(const COption& o) const
            m_bOn == o.m_bOn && m_nPrintMode == o.m_nPrintMode && m_nNamePos == o.m_nNamePos &&
            m_nCommentPos == o.m_nCommentPos && m_nCommentFlag == o.m_nCommentFlag && m_ptMarker == o.m_ptMarker &&
            m_bMarker == o.m_bMarker && m_bEnable == o.m_bEnable && m_bStored == o.m_bStored;
+}
+
+// ---- Geometry: the area's outline ----
+
+void COption::BuildShape(CEntityShape& shape, CDC*) const
+{
+    if (m_pPoints && m_nPointCount > 0) {
+        shape.AddPolyline(m_pPoints, m_nPointCount, true);
+        return;
+    }
+    CDoubleRect r(m_rcArea);
+    r.NormalizeRect();
+    const CDoublePoint c[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    shape.AddPolyline(c, 4, true);
+}
+
+int COption::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points)
+        return 0;
+    FrameHandles(m_rcArea, points);
+    return 8;
+}
+
+int COption::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
+{
+    CDoublePoint h[8];
+    FrameHandles(m_rcArea, h);
+    int code = 0;
+    for (int i = 0; i < 8; ++i)
+        TakeGrip(pt, tol, h[i], 14 + i, code, dist, grip);
+    return code;
+}
+
+int COption::Edge(CDoublePoint*)
+{
+    return 0;
+}
+
+void COption::Transform(const CEntityTransform& t, int)
+{
+    t.Apply(m_rcArea);
+    t.Apply(m_ptMarker);
+    for (int i = 0; m_pPoints && i < m_nPointCount; ++i)
+        t.Apply(m_pPoints[i]);
 }

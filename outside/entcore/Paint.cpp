@@ -1,4 +1,9 @@
 #include "outside/entcore/Paint.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "outside/entcore/PointArray.h"
 
@@ -59,4 +64,62 @@ bool CPaint::operator==(const CPaint& o) const
     if (!m_pPoints || !o.m_pPoints)
         return m_pPoints == o.m_pPoints || m_nCount == 0;
     return KvSamePoints(m_pPoints, o.m_pPoints, m_nCount);
+}
+
+// ---- Geometry: a closed polygon whose inside counts ----
+
+void CPaint::BuildShape(CEntityShape& shape, CDC*) const
+{
+    if (!m_pPoints || m_nCount == 0)
+        return;
+    shape.AddPolyline(m_pPoints, m_nCount, true);
+    shape.AddRegion(m_pPoints, m_nCount);
+}
+
+int CPaint::GetNearestLine(const CDoublePoint& pt, CDoubleLine& out) const
+{
+    int best = -1;
+    double bestDist = 0.0;
+    for (int i = 0; m_pPoints && i < m_nCount && m_nCount > 1; ++i) {
+        const CDoublePoint& a = m_pPoints[i];
+        const CDoublePoint& b = m_pPoints[(i + 1) % m_nCount];
+        CEntityShape seg;
+        seg.AddSegment(a, b);
+        CDoublePoint p;
+        double d = 0.0;
+        if (seg.Nearest(pt, p, d) && (best < 0 || d < bestDist)) {
+            best = i;
+            bestDist = d;
+            out = CDoubleLine(a, b);
+        }
+    }
+    return best;
+}
+
+int CPaint::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points || !m_pPoints)
+        return 0;
+    const int n = std::min<int>(m_nCount, 256);
+    std::copy(m_pPoints, m_pPoints + n, points);
+    return n;
+}
+
+int CPaint::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
+{
+    int code = 0;
+    for (int i = 0; m_pPoints && i < m_nCount; ++i)
+        TakeGrip(pt, tol, m_pPoints[i], 6, code, dist, grip);
+    return code;
+}
+
+int CPaint::Edge(CDoublePoint*)
+{
+    return 0;
+}
+
+void CPaint::Transform(const CEntityTransform& t, int)
+{
+    for (int i = 0; m_pPoints && i < m_nCount; ++i)
+        t.Apply(m_pPoints[i]);
 }

@@ -4,6 +4,8 @@
 
 #include "outside/entcore/Entity.h"
 
+#include <vector>
+
 class CPlLine : public CEntity {
     DECLARE_DYNCREATE(CPlLine)
     KV_ENTITY_COPY_DECLARE(CPlLine)
@@ -17,6 +19,26 @@ public:
     BOOL IsClosed() const;
     CDoublePoint GetFirstPoint() const override { return m_ptStart; }
 
+    // ---- Geometry ----
+    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
+    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
+    int Edge(CDoublePoint* points) override;
+    // The segment nearest to pt (0 the first from the start point), -1 when none; the segment goes out.
+    int GetNearestLine(const CDoublePoint& pt, CDoubleLine& out) const;
+    // The index of the segment joining the line's two points (either way
+    // round; 0 the first from the start point), -1 when there is none.
+    int GetElementNumber(const CDoubleLine& segment) const;
+    // The points in order, the start point first.
+    std::vector<CDoublePoint> GetVertices() const;
+    // Every self-crossing; the number found.
+    int SelfCross(std::vector<CDoublePoint>& out) const;
+    using CEntity::SelfCross;
+
+protected:
+    void Transform(const CEntityTransform& t, int keepStyle) override;
+
+public:
     bool operator==(const CPlLine& other) const;
     bool operator!=(const CPlLine& other) const { return !(*this == other); }
 

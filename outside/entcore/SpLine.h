@@ -9,6 +9,11 @@ class CSpLine : public CPlLine {
 public:
     CSpLine();
 
+    // ---- Geometry ----
+    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    int Edge(CDoublePoint* points) override;
+    // The drawn curve as a polyline of short pieces; the caller owns it, null when out of memory.
+    CPlLine* CreatePlLine() const;
     bool operator==(const CSpLine& other) const;
     bool operator!=(const CSpLine& other) const { return !(*this == other); }
 

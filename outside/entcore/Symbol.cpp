@@ -1,4 +1,9 @@
 #include "outside/entcore/Symbol.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+
+#include <algorithm>
+#include <cmath>
 
 #include "outside/entcore/Line.h"
 
@@ -388,4 +393,70 @@ bool CSymbol::operator==(const CSymbol& o) const
            m_nTerminalCount == o.m_nTerminalCount && m_nTerminalMask == o.m_nTerminalMask && m_nFrom == o.m_nFrom &&
            m_nTo == o.m_nTo && m_nValueA == o.m_nValueA && m_nValueB == o.m_nValueB &&
            m_nRefMarkCount == o.m_nRefMarkCount && m_bAddress == o.m_bAddress;
+}
+
+// ---- Geometry: the insertion point, and an own definition placed ----
+
+namespace {
+constexpr double kDegree = 0.017453292519943295;
+} // namespace
+
+void CSymbol::BuildShape(CEntityShape& shape, CDC* dc) const
+{
+    shape.AddPoint(m_ptOrigin);
+    if (!m_bOwn || !m_pOwnList)
+        return;
+    CEntity* saved = GetMovePen();
+    CEntity* prev = nullptr;
+    for (POSITION pos = m_pOwnList->GetHeadPosition(); pos;) {
+        CEntity* e = m_pOwnList->GetNext(pos);
+        if (!e || e->m_nType == ENTITY_IPOINT || e->IsImaginary()) {
+            prev = e;
+            continue;
+        }
+        // A line of the definition starts at the element before it.
+        SetMovePen(prev);
+        CEntityShape part;
+        e->BuildShape(part, dc);
+        part.Place(m_ptOrigin - m_ptOwnBase, m_ptOrigin, m_dAngle * kDegree, m_dScale * 10.0);
+        shape.Append(part);
+        prev = e;
+    }
+    SetMovePen(saved);
+}
+
+int CSymbol::GetPositionMark(CDoublePoint* points)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptOrigin;
+    return 1;
+}
+
+int CSymbol::GetMarkPos(CDoublePoint* points, CDC*)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptOrigin;
+    return 1;
+}
+
+int CSymbol::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
+{
+    int code = 0;
+    TakeGrip(pt, tol, m_ptOrigin, 13, code, dist, grip);
+    return code;
+}
+
+int CSymbol::Edge(CDoublePoint*)
+{
+    return 0;
+}
+
+void CSymbol::Transform(const CEntityTransform& t, int)
+{
+    // The own definition stays in definition units; only the placement moves.
+    t.Apply(m_ptOrigin);
+    m_dAngle = t.Degrees(m_dAngle);
+    m_dScale = t.Length(m_dScale);
 }

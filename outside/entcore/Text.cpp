@@ -1,4 +1,11 @@
 #include "outside/entcore/Text.h"
+#include "outside/entcore/EntityShape.h"
+#include "outside/entcore/EntityTransform.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+
+#include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CText, CEntity)
 KV_ENTITY_COPY_IMPLEMENT(CText, CEntity)
@@ -37,4 +44,170 @@ bool CText::operator==(const CText& o) const
            m_dIntervalRatio == o.m_dIntervalRatio && m_dLfInterval == o.m_dLfInterval &&
            m_nLeMethod == o.m_nLeMethod && m_bLfLeft == o.m_bLfLeft && m_strTag == o.m_strTag &&
            m_nTagValue == o.m_nTagValue;
+}
+
+// ---- Geometry: the text's box ----
+
+namespace {
+constexpr double kDegree = 0.017453292519943295;
+// Fonts are made at this height and the widths scaled down.
+constexpr int kMeasureHeight = 100;
+
+std::vector<CString> SplitLines(const CString& text)
+{
+    std::vector<CString> lines;
+    CString cur;
+    const int n = text.GetLength();
+    for (int i = 0; i < n; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\r' || c == L'\n') {
+            lines.push_back(cur);
+            cur = CString();
+            if (c == L'\r' && i + 1 < n && text[i + 1] == L'\n')
+                ++i;
+            continue;
+        }
+        cur += c;
+    }
+    lines.push_back(cur);
+    return lines;
+}
+
+// Without a usable device: full-width characters square, the rest half.
+double EstimateLine(const CString& line)
+{
+    double w = 0.0;
+    for (int i = 0; i < line.GetLength(); ++i)
+        w += line[i] >= 0x2E80 && !(line[i] >= 0xFF61 && line[i] <= 0xFF9F) ? 1.0 : 0.5;
+    return w;
+}
+} // namespace
+
+double CText::MeasureLine(const CString& line, const CString& face, BYTE charSet, BOOL bold, CDC* dc)
+{
+    if (line.IsEmpty())
+        return 0.0;
+    CDC own;
+    if (!dc || !dc->GetSafeHdc()) {
+        if (!own.CreateCompatibleDC(nullptr))
+            return EstimateLine(line);
+        dc = &own;
+    }
+    CFont font;
+    const CString name = face.IsEmpty() ? GetCurrentTextFontName() : face;
+    if (!font.CreateFont(-kMeasureHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, charSet, 0, 0, 0, 0,
+                         name.GetString()))
+        return EstimateLine(line);
+    CFont* old = dc->SelectObject(&font);
+    const CSize size = dc->GetTextExtent(line);
+    dc->SelectObject(old);
+    if (size.cx <= 0)
+        return EstimateLine(line);
+    return static_cast<double>(size.cx) / kMeasureHeight;
+}
+
+void CText::GetBoxCorners(CDoublePoint corners[4], CDC* dc) const
+{
+    if (m_nAreaKind == 1) {
+        CDoubleRect r(m_rcArea);
+        r.NormalizeRect();
+        corners[0] = CDoublePoint(r.x1, r.y1);
+        corners[1] = CDoublePoint(r.x2, r.y1);
+        corners[2] = CDoublePoint(r.x2, r.y2);
+        corners[3] = CDoublePoint(r.x1, r.y2);
+        return;
+    }
+    const double h = m_dHeight;
+    const std::vector<CString> lines = SplitLines(m_Text);
+    double longest = 0.0;   // along the writing
+    for (const CString& line : lines) {
+        const int chars = line.GetLength();
+        double len = m_bVertical ? chars * h : MeasureLine(line, m_FontName, m_nCharSet, m_bBold, dc) * h * m_dWratio;
+        if (chars > 1)
+            len += m_dPitch * h * (chars - 1);
+        longest = std::max(longest, len);
+    }
+    const double across = h + (static_cast<double>(lines.size()) - 1.0) * (h + m_dLineSpace);
+    const double w = m_bVertical ? across : longest;
+    const double H = m_bVertical ? longest : across;
+    double x0 = -w / 2, y0 = -H / 2;
+    if (m_nPosiH == 1)
+        x0 = 0.0;
+    else if (m_nPosiH == 2)
+        x0 = -w;
+    if (m_nPosiV == 0)
+        y0 = -H;
+    else if (m_nPosiV == 2)
+        y0 = 0.0;
+    const double local[4][2] = {{x0, y0}, {x0 + w, y0}, {x0 + w, y0 + H}, {x0, y0 + H}};
+    const double c = std::cos(m_dAngle * kDegree), s = std::sin(m_dAngle * kDegree);
+    for (int i = 0; i < 4; ++i)
+        corners[i] = CDoublePoint(m_ptOrigin.x + local[i][0] * c - local[i][1] * s,
+                                  m_ptOrigin.y + local[i][0] * s + local[i][1] * c);
+}
+
+void CText::BuildShape(CEntityShape& shape, CDC* dc) const
+{
+    if (m_Text.IsEmpty() && m_nAreaKind != 1) {
+        shape.AddPoint(m_ptOrigin);
+        return;
+    }
+    CDoublePoint corners[4];
+    GetBoxCorners(corners, dc);
+    shape.AddPolyline(corners, 4, true);
+    shape.AddRegion(corners, 4);
+}
+
+CDoubleRect CText::GetArea(CDC* dc)
+{
+    return CEntity::GetArea(dc);
+}
+
+int CText::GetPositionMark(CDoublePoint* points)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptOrigin;
+    return 1;
+}
+
+// The insertion point, then the box corners; a frame text adds its eight handles.
+int CText::GetMarkPos(CDoublePoint* points, CDC* dc)
+{
+    if (!points)
+        return 0;
+    points[0] = m_ptOrigin;
+    GetBoxCorners(points + 1, dc);
+    if (m_nAreaKind != 1)
+        return 5;
+    FrameHandles(m_rcArea, points + 1);
+    return 9;
+}
+
+int CText::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
+{
+    int code = 0;
+    TakeGrip(pt, tol, m_ptOrigin, 5, code, dist, grip);
+    if (m_nAreaKind == 1) {
+        CDoublePoint h[8];
+        FrameHandles(m_rcArea, h);
+        for (int i = 0; i < 8; ++i)
+            TakeGrip(pt, tol, h[i], 14 + i, code, dist, grip);
+    }
+    return code;
+}
+
+int CText::Edge(CDoublePoint*)
+{
+    return 0;
+}
+
+void CText::Transform(const CEntityTransform& t, int)
+{
+    t.Apply(m_ptOrigin);
+    if (m_nAreaKind == 1)
+        t.Apply(m_rcArea);
+    m_dHeight = t.Length(m_dHeight);
+    m_dLineSpace = t.Length(m_dLineSpace);
+    m_dAngle = t.Degrees(m_dAngle);
 }

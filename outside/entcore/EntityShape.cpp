@@ -1,0 +1,457 @@
+#include "outside/entcore/EntityShape.h"
+
+#include "common/geometry/Geometry.h"
+#include "outside/entcore/WofP.h"
+#include "platform/gdi/DC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+// Parameter slack at the ends of a piece: a crossing at a shared end point
+// belongs to both pieces.
+constexpr double kEndSlack = 1e-9;
+// Pieces per whole turn of an ellipse.
+constexpr int kEllipseSteps = 128;
+
+double Norm2Pi(double a)
+{
+    a = std::fmod(a, kTwoPi);
+    if (a < 0.0)
+        a += kTwoPi;
+    return a;
+}
+
+// Liang-Barsky: whether any part of the segment lies in the rectangle.
+bool SegmentMeetsRect(const CDoublePoint& a, const CDoublePoint& b, double x1, double y1, double x2, double y2)
+{
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - x1, x2 - a.x, a.y - y1, y2 - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+double SegmentParam(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& p)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double l2 = dx * dx + dy * dy;
+    return l2 == 0.0 ? 0.0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2;
+}
+
+bool OnSegment(const CEntityShape::Piece& s, const CDoublePoint& p)
+{
+    const double t = SegmentParam(s.a, s.b, p);
+    return t >= -kEndSlack && t <= 1.0 + kEndSlack;
+}
+
+bool OnArcPiece(const CEntityShape::Piece& s, const CDoublePoint& p)
+{
+    if (s.sweep >= kTwoPi - 1e-12)
+        return true;
+    const double ang = std::atan2(p.y - s.c.y, p.x - s.c.x);
+    // Ends judged by distance, so a crossing at an arc's end is not lost to rounding.
+    if (p.Dist(s.a) <= 1e-9 * std::max(1.0, s.r) || p.Dist(s.b) <= 1e-9 * std::max(1.0, s.r))
+        return true;
+    return CEntityShape::OnArc(s.start, s.sweep, ang);
+}
+
+bool OnPiece(const CEntityShape::Piece& s, const CDoublePoint& p)
+{
+    return s.arc ? OnArcPiece(s, p) : OnSegment(s, p);
+}
+
+// Crossings of the endless carriers, then kept when on both pieces (unless
+// endless is asked for).
+void CrossCarriers(const CEntityShape::Piece& s, const CEntityShape::Piece& t, bool endless,
+                   std::vector<CDoublePoint>& out)
+{
+    double pts[4];
+    int n = 0;
+    if (!s.arc && !t.arc) {
+        CDoublePoint x;
+        if (s.a == s.b || t.a == t.b)
+            return;
+        const double p1[2] = {s.a.x, s.a.y}, d1[2] = {s.b.x - s.a.x, s.b.y - s.a.y};
+        const double p2[2] = {t.a.x, t.a.y}, d2[2] = {t.b.x - t.a.x, t.b.y - t.a.y};
+        // Parallel within rounding counts as no crossing.
+        const double cr = GeoCross(d1, d2);
+        if (std::fabs(cr) <= 1e-12 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]))
+            return;
+        n = GeoLineCross(p1, d1, p2, d2, pts);
+    } else if (s.arc != t.arc) {
+        const CEntityShape::Piece& seg = s.arc ? t : s;
+        const CEntityShape::Piece& arc = s.arc ? s : t;
+        double d[2] = {seg.b.x - seg.a.x, seg.b.y - seg.a.y}, u[2];
+        if (GeoNormalize(d, u) == 0.0)
+            return;
+        const double c[2] = {arc.c.x, arc.c.y}, p[2] = {seg.a.x, seg.a.y};
+        n = GeoLineCircleCross(c, arc.r, p, u, pts);
+    } else {
+        if (s.c == t.c)
+            return;
+        const double c1[2] = {s.c.x, s.c.y}, c2[2] = {t.c.x, t.c.y};
+        const double d = s.c.Dist(t.c);
+        if (d > s.r + t.r || d < std::fabs(s.r - t.r))
+            return;
+        n = GeoCircleCircleCross(c1, s.r, c2, t.r, pts);
+    }
+    for (int i = 0; i < n; ++i) {
+        const CDoublePoint p(pts[2 * i], pts[2 * i + 1]);
+        if (endless || (OnPiece(s, p) && OnPiece(t, p)))
+            out.push_back(p);
+    }
+}
+
+bool Adjacent(const std::vector<CEntityShape::Piece>& v, size_t i, size_t j)
+{
+    if (v[i].path != v[j].path)
+        return false;
+    if (j == i + 1 || i == j + 1)
+        return true;
+    // The closing piece of a closed path meets its first piece.
+    size_t first = i, last = i;
+    while (first > 0 && v[first - 1].path == v[i].path)
+        --first;
+    while (last + 1 < v.size() && v[last + 1].path == v[i].path)
+        ++last;
+    const bool ends = (i == first && j == last) || (j == first && i == last);
+    return ends && v[first].a == v[last].b;
+}
+
+} // namespace
+
+CDoublePoint CEntityShape::ArcPoint(const CDoublePoint& c, double r, double angle)
+{
+    return CDoublePoint(c.x + r * std::cos(angle), c.y + r * std::sin(angle));
+}
+
+bool CEntityShape::OnArc(double start, double sweep, double angle)
+{
+    if (sweep >= kTwoPi - 1e-12)
+        return true;
+    const double rel = Norm2Pi(angle - start);
+    return rel <= sweep + 1e-12 || rel >= kTwoPi - 1e-12;
+}
+
+void CEntityShape::AddPoint(const CDoublePoint& p)
+{
+    AddSegment(p, p);
+}
+
+void CEntityShape::AddSegment(const CDoublePoint& a, const CDoublePoint& b)
+{
+    NextPath();
+    Piece s;
+    s.a = a;
+    s.b = b;
+    s.path = m_nPath;
+    m_Pieces.push_back(s);
+}
+
+void CEntityShape::AddPolyline(const CDoublePoint* points, int n, bool closed)
+{
+    if (!points || n <= 0)
+        return;
+    NextPath();
+    if (n == 1) {
+        Piece s;
+        s.a = s.b = points[0];
+        s.path = m_nPath;
+        m_Pieces.push_back(s);
+        return;
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        Piece s;
+        s.a = points[i];
+        s.b = points[i + 1];
+        s.path = m_nPath;
+        m_Pieces.push_back(s);
+    }
+    if (closed && points[n - 1] != points[0]) {
+        Piece s;
+        s.a = points[n - 1];
+        s.b = points[0];
+        s.path = m_nPath;
+        m_Pieces.push_back(s);
+    }
+}
+
+void CEntityShape::AddArc(const CDoublePoint& c, double r, double start, double sweep)
+{
+    if (sweep < 0.0) {
+        start += sweep;
+        sweep = -sweep;
+    }
+    if (sweep > kTwoPi)
+        sweep = kTwoPi;
+    NextPath();
+    Piece s;
+    s.arc = true;
+    s.c = c;
+    s.r = std::fabs(r);
+    s.start = Norm2Pi(start);
+    s.sweep = sweep;
+    s.a = ArcPoint(c, s.r, s.start);
+    s.b = ArcPoint(c, s.r, s.start + sweep);
+    s.path = m_nPath;
+    m_Pieces.push_back(s);
+}
+
+void CEntityShape::AddCircle(const CDoublePoint& c, double r)
+{
+    AddArc(c, r, 0.0, kTwoPi);
+}
+
+void CEntityShape::AddEllipseArc(const CDoublePoint& c, double a, double b, double incl, double start,
+                                 double sweep)
+{
+    if (sweep < 0.0) {
+        start += sweep;
+        sweep = -sweep;
+    }
+    const int n = std::max(2, static_cast<int>(std::ceil(kEllipseSteps * sweep / kTwoPi)));
+    const double cs = std::cos(incl), sn = std::sin(incl);
+    std::vector<CDoublePoint> pts;
+    pts.reserve(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double t = start + sweep * i / n;
+        const double x = a * std::cos(t), y = b * std::sin(t);
+        pts.emplace_back(c.x + x * cs - y * sn, c.y + x * sn + y * cs);
+    }
+    if (sweep >= kTwoPi - 1e-12)
+        pts.back() = pts.front();
+    AddPolyline(pts.data(), static_cast<int>(pts.size()), false);
+}
+
+void CEntityShape::AddRegion(const CDoublePoint* points, int n)
+{
+    if (points && n >= 3)
+        m_Regions.emplace_back(points, points + n);
+}
+
+void CEntityShape::Append(const CEntityShape& other)
+{
+    const int shift = m_nPath;
+    for (Piece s : other.m_Pieces) {
+        s.path += shift;
+        m_nPath = std::max(m_nPath, s.path);
+        m_Pieces.push_back(s);
+    }
+    m_Regions.insert(m_Regions.end(), other.m_Regions.begin(), other.m_Regions.end());
+}
+
+void CEntityShape::Place(const CDoublePoint& offset, const CDoublePoint& base, double angle, double scale)
+{
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    auto put = [&](CDoublePoint& p) {
+        const double x = (p.x + offset.x - base.x) * scale, y = (p.y + offset.y - base.y) * scale;
+        p = CDoublePoint(base.x + x * cs - y * sn, base.y + x * sn + y * cs);
+    };
+    for (Piece& s : m_Pieces) {
+        put(s.a);
+        put(s.b);
+        if (s.arc) {
+            put(s.c);
+            s.r *= std::fabs(scale);
+            // A negative scale turns the figure half round.
+            s.start = Norm2Pi(s.start + angle + (scale < 0.0 ? kTwoPi / 2 : 0.0));
+        }
+    }
+    for (auto& region : m_Regions)
+        for (CDoublePoint& p : region)
+            put(p);
+}
+
+bool CEntityShape::Bounds(CDoubleRect& out) const
+{
+    if (m_Pieces.empty())
+        return false;
+    double x1 = std::numeric_limits<double>::max(), y1 = x1;
+    double x2 = -x1, y2 = -x1;
+    auto take = [&](const CDoublePoint& p) {
+        x1 = std::min(x1, p.x);
+        y1 = std::min(y1, p.y);
+        x2 = std::max(x2, p.x);
+        y2 = std::max(y2, p.y);
+    };
+    for (const Piece& s : m_Pieces) {
+        take(s.a);
+        take(s.b);
+        if (s.arc)
+            for (int q = 0; q < 4; ++q) {
+                const double ang = q * kTwoPi / 4;
+                if (OnArc(s.start, s.sweep, ang))
+                    take(ArcPoint(s.c, s.r, ang));
+            }
+    }
+    for (const auto& region : m_Regions)
+        for (const CDoublePoint& p : region)
+            take(p);
+    out = CDoubleRect(x1, y1, x2, y2);
+    return true;
+}
+
+int CEntityShape::Relation(const CDoubleRect& rect, bool countAreas) const
+{
+    CDoubleRect r(rect);
+    r.NormalizeRect();
+    CDoubleRect box;
+    if (!Bounds(box))
+        return 0;
+    if (box.x1 >= r.x1 && box.x2 <= r.x2 && box.y1 >= r.y1 && box.y2 <= r.y2)
+        return 3;
+    for (const Piece& s : m_Pieces) {
+        if (!s.arc) {
+            if (SegmentMeetsRect(s.a, s.b, r.x1, r.y1, r.x2, r.y2))
+                return 2;
+            continue;
+        }
+        if (r.PtInRect(s.a) || r.PtInRect(s.b))
+            return 2;
+        // Otherwise the arc must cross one of the rectangle's edges.
+        const CDoublePoint corners[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+        for (int e = 0; e < 4; ++e) {
+            Piece edge;
+            edge.a = corners[e];
+            edge.b = corners[(e + 1) % 4];
+            std::vector<CDoublePoint> hits;
+            CrossCarriers(s, edge, false, hits);
+            if (!hits.empty())
+                return 2;
+        }
+    }
+    if (countAreas && !m_Regions.empty()) {
+        const CDoublePoint c((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+        if (InArea(c))
+            return 2;
+    }
+    return 0;
+}
+
+bool CEntityShape::Nearest(const CDoublePoint& ref, CDoublePoint& out, double& dist) const
+{
+    bool found = false;
+    for (const Piece& s : m_Pieces) {
+        CDoublePoint p;
+        if (!s.arc) {
+            const double t = std::clamp(SegmentParam(s.a, s.b, ref), 0.0, 1.0);
+            p = CDoublePoint(s.a.x + (s.b.x - s.a.x) * t, s.a.y + (s.b.y - s.a.y) * t);
+        } else {
+            const double ang = (ref == s.c) ? s.start : std::atan2(ref.y - s.c.y, ref.x - s.c.x);
+            if (OnArc(s.start, s.sweep, ang))
+                p = ArcPoint(s.c, s.r, ang);
+            else
+                p = ref.Dist(s.a) <= ref.Dist(s.b) ? s.a : s.b;
+        }
+        const double d = ref.Dist(p);
+        if (!found || d < dist) {
+            found = true;
+            dist = d;
+            out = p;
+        }
+    }
+    return found;
+}
+
+double CEntityShape::Length() const
+{
+    double len = 0.0;
+    for (const Piece& s : m_Pieces)
+        len += s.arc ? s.r * s.sweep : s.a.Dist(s.b);
+    return len;
+}
+
+void CEntityShape::CrossPoints(const CEntityShape& other, std::vector<CDoublePoint>& out) const
+{
+    for (const Piece& s : m_Pieces)
+        for (const Piece& t : other.m_Pieces)
+            CrossCarriers(s, t, false, out);
+}
+
+void CEntityShape::SelfCrossPoints(std::vector<CDoublePoint>& out) const
+{
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+        for (size_t j = i + 1; j < m_Pieces.size(); ++j)
+            if (!Adjacent(m_Pieces, i, j))
+                CrossCarriers(m_Pieces[i], m_Pieces[j], false, out);
+}
+
+void CEntityShape::VirtualLineCross(const CDoubleLine& line, std::vector<CDoublePoint>& out) const
+{
+    Piece probe;
+    probe.a = line.m_ptStart;
+    probe.b = line.m_ptEnd;
+    for (const Piece& s : m_Pieces) {
+        const size_t before = out.size();
+        CrossCarriers(s, probe, true, out);
+        // The same carrier line given twice (a polyline running on) yields one point.
+        for (size_t k = before; k < out.size();) {
+            bool seen = false;
+            for (size_t m = 0; m < before; ++m)
+                if (out[m].IsSame(out[k], 1e-10))
+                    seen = true;
+            if (seen)
+                out.erase(out.begin() + static_cast<long>(k));
+            else
+                ++k;
+        }
+    }
+}
+
+bool CEntityShape::InArea(const CDoublePoint& p) const
+{
+    for (const auto& region : m_Regions) {
+        bool in = false;
+        for (size_t i = 0, j = region.size() - 1; i < region.size(); j = i++) {
+            const CDoublePoint& a = region[i];
+            const CDoublePoint& b = region[j];
+            if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+                in = !in;
+        }
+        if (in)
+            return true;
+    }
+    return false;
+}
+
+void CEntityShape::Draw(CDC* dc, const WofP& w, double height, const CDoublePoint& origin) const
+{
+    if (!dc || w.right == w.left || w.top == w.bottom)
+        return;
+    const double fx = static_cast<double>(w.cx) / (w.right - w.left);
+    const double fy = static_cast<double>(w.cy) / (w.top - w.bottom);
+    auto dev = [&](const CDoublePoint& p) {
+        const double u = p.x + origin.x, v = height - (p.y + origin.y);
+        return CPoint(static_cast<int>((u - w.left) * fx - w.dx) - w.sx,
+                      static_cast<int>((v - w.bottom) * fy - w.dy) - w.sy);
+    };
+    for (const Piece& s : m_Pieces) {
+        if (!s.arc) {
+            dc->MoveTo(dev(s.a));
+            dc->LineTo(dev(s.b));
+            continue;
+        }
+        const int n = std::max(2, static_cast<int>(std::ceil(s.sweep / 0.03)));
+        dc->MoveTo(dev(s.a));
+        for (int i = 1; i <= n; ++i)
+            dc->LineTo(dev(ArcPoint(s.c, s.r, s.start + s.sweep * i / n)));
+    }
+}
