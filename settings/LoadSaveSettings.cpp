@@ -4,6 +4,8 @@
 #include "outside/entcore/Entity.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/DeferredWrites.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/PrivateProfile.h"
 #include "platform/core/system/AppProfile.h"
 
 #include <cmath>
@@ -640,4 +642,62 @@ void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
     profile.WriteProfileInt(L"VISUAL", L"USE_TABVIEW", settings.visual.useTabview);
     Saver saver(profile);
     Exchange(settings, app, saver);
+}
+
+namespace {
+
+CString InProgramFolder(const wchar_t* name)
+{
+    CString path;
+    path.Format(L"%s\\%s", static_cast<const wchar_t*>(KvProgramFolder()), name);
+    return path;
+}
+
+// An older installation's folder from DODUDA.INI: Path5 first, then Path2000.
+CString FolderFromOldSetup(const wchar_t* key)
+{
+    for (const wchar_t* section : {L"Path5", L"Path2000"}) {
+        CString value = KvGetPrivateProfileString(section, key, L"", L"DODUDA.INI");
+        if (!value.IsEmpty())
+            return value;
+    }
+    return CString();
+}
+
+void EnsureFolder(const CString& path)
+{
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        CreateDirectory(path, nullptr);
+}
+
+}  // namespace
+
+void CompleteSettingFolders(CProgramSettings& settings, AppSettingValues& app)
+{
+    if (app.pathProject.IsEmpty())
+        app.pathProject = InProgramFolder(L"Data");
+    if (app.pathSymbol.IsEmpty())
+        app.pathSymbol = FolderFromOldSetup(L"Symbol");
+    if (app.pathSymbol.IsEmpty())
+        app.pathSymbol = InProgramFolder(L"Symbol");
+    if (app.pathFormat.IsEmpty())
+        app.pathFormat = FolderFromOldSetup(L"Format");
+    if (app.pathFormat.IsEmpty())
+        app.pathFormat = InProgramFolder(L"Format");
+    for (const CString* folder : {&app.pathProject, &app.pathSymbol, &app.pathFormat})
+        EnsureFolder(*folder);
+    if (app.pathPlc.IsEmpty())
+        app.pathPlc = InProgramFolder(L"PLC");
+    if (app.pathParts.IsEmpty())
+        app.pathParts = InProgramFolder(L"Parts");
+    if (app.pathPartsClass.IsEmpty())
+        app.pathPartsClass = InProgramFolder(L"Class");
+    if (app.pathParametric.IsEmpty())
+        app.pathParametric = InProgramFolder(L"Parametric");
+    if (app.pathSpecialrelay.IsEmpty())
+        app.pathSpecialrelay = KvProgramFolder();
+    if (settings.path.langdic.IsEmpty())
+        settings.path.langdic = InProgramFolder(L"unicode_dic.txt");
+    if (app.pathSignsymbol.IsEmpty())
+        app.pathSignsymbol = InProgramFolder(L"SignSymbol");
 }

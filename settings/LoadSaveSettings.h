@@ -19,3 +19,11 @@ void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
 
 // A phase count outside 1..4 counts as 1.
 int RepairPhaseCount(int phase);
+
+// Start-up's completion of the folders left empty after the load: the data,
+// symbol and format folders (the last two first from DODUDA.INI of the
+// Windows folder), which are created when missing, and the PLC, parts,
+// class, parametric, special relay, dictionary and sign-symbol folders, all
+// in or below the program folder. Template, authentication, pattern and
+// capacity folders stay as they are.
+void CompleteSettingFolders(CProgramSettings& settings, AppSettingValues& app);

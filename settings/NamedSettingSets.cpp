@@ -9,6 +9,7 @@
 #include "settings/NumberingSet.h"
 #include "settings/WireNoSet.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <map>
 
@@ -158,8 +159,10 @@ BOOL IsValidSetName(const wchar_t* name)
     const std::wstring text(name);
     if (std::iswspace(text.front()) || std::iswspace(text.back()))
         return FALSE;
+    if (text.find(L"..") != std::wstring::npos)
+        return FALSE;
     for (wchar_t ch : text)
-        if (ch < 0x20 || ch == 0x7F || ch == L'[' || ch == L']' || ch == L'=')
+        if (ch < 0x20 || ch == 0x7F || std::wcschr(L"[]=\\/:*?\"<>|", ch) != nullptr)
             return FALSE;
     return TRUE;
 }

@@ -21,7 +21,8 @@ CString GetNamedSetFilePath(NamedSetKind kind);
 
 // TRUE when a set may be called this: not empty, no control characters
 // (line breaks included), no "[", "]" or "=" (they would break the file's
-// sections and keys) and no blank at either end (the file trims it away).
+// sections and keys), none of \ / : * ? " < > | nor "..", and no blank at
+// either end (the file trims it away).
 BOOL IsValidSetName(const wchar_t* name);
 
 // Listing appends the file's names to the array and returns how many.

@@ -100,7 +100,8 @@ TEST_F(NamedSets, ANameThatWouldBreakTheFileIsRefused)
 {
     CScriptedUser user;
     ASSERT_TRUE(SaveNumberingSet(L"good", CNumberingSet(), FALSE));
-    for (const wchar_t* bad : {L"", L"x]y", L"[x", L"k=v", L"two\nlines", L"tab\there", L" lead", L"trail "}) {
+    for (const wchar_t* bad : {L"", L"x]y", L"[x", L"k=v", L"two\nlines", L"tab\there", L" lead", L"trail ", L"a/b", L"a\\b",
+                            L"up..", L"q?", L"\"x\""}) {
         user.ClearMessageBoxes();
         EXPECT_FALSE(SaveNumberingSet(bad, CNumberingSet(), FALSE)) << bad;
         EXPECT_EQ(user.MessageBoxes().size(), 1u) << bad;

@@ -5,6 +5,8 @@
 #include "common/CountUpSettings.h"
 #include "outside/entcore/Entity.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/PrivateProfile.h"
 #include "platform/core/system/AppProfile.h"
 #include "settings/LoadSaveSettings.h"
 
@@ -241,6 +243,23 @@ TEST_F(ProgramSettingsIo, FoldersLoseTrailingBackslashes)
     EXPECT_EQ(m_app.pathSymbol, L"C:\\Data\\Symbol");
     EXPECT_EQ(m_app.pathProject, L"");
     EXPECT_EQ(m_settings.path.langdic, L"D:\\dic.txt");
+
+    // Start-up then fills what is empty, the old setup's folders first.
+    WritePrivateProfileString(L"Path2000", L"Format", L"E:\\OldFormat", L"DODUDA.INI");
+    m_app.pathSymbol.Empty();
+    CompleteSettingFolders(m_settings, m_app);
+    const CString home = KvProgramFolder();
+    EXPECT_EQ(m_app.pathProject, home + L"\\Data");
+    EXPECT_EQ(m_app.pathSymbol, home + L"\\Symbol");
+    EXPECT_EQ(m_app.pathFormat, L"E:\\OldFormat");
+    EXPECT_NE(GetFileAttributes(home + L"\\Data"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributes(home + L"\\Symbol"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(m_app.pathPartsClass, home + L"\\Class");
+    EXPECT_EQ(m_app.pathSpecialrelay, home);
+    EXPECT_EQ(m_settings.path.langdic, L"D:\\dic.txt");
+    EXPECT_TRUE(m_app.pathTemplate.IsEmpty());
+    EXPECT_TRUE(m_app.pathCapacity.IsEmpty());
+    WritePrivateProfileString(L"Path2000", nullptr, nullptr, L"DODUDA.INI");
 }
 
 TEST_F(ProgramSettingsIo, TheFourPhaseSetKeepsItsThirdOrPatternUnderItsOwnKey)
