@@ -1,5 +1,7 @@
 #include "platform/core/files/PrivateProfile.h"
 
+#include "platform/core/files/DeferredWrites.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/LastError.h"
 #include "platform/core/files/FileSystem.h"
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -144,34 +147,108 @@ struct IniDocument {
     }
 };
 
+// While writes are deferred (CDeferredWrites) the documents read or
+// written stay here, by native path, and the changed ones are written once
+// at the end. Changes made to those files by other means meanwhile are not
+// seen.
+struct HeldDocument {
+    IniDocument doc;
+    bool present = false;
+    bool dirty = false;
+};
+std::map<std::string, HeldDocument> g_held;
+
 std::string NativeIniPath(const wchar_t* fileName)
 {
     return KvNativePath(KvPrivateProfilePath(fileName));
 }
 
-// Reads the file; a missing file is an empty document.
-bool ReadDocument(const wchar_t* fileName, IniDocument& doc, std::string* nativeOut = nullptr)
+bool FlushHeld();
+
+// The document of a file: the held one while writes are deferred, else
+// `local` read from the file. *present: the file exists (a missing file is
+// an empty document); null only for a name that has no native path.
+IniDocument* OpenDocument(const wchar_t* fileName, IniDocument& local, bool& present, std::string* nativeOut = nullptr)
 {
+    present = false;
     const std::string native = NativeIniPath(fileName);
     if (nativeOut)
         *nativeOut = native;
     if (native.empty())
-        return false;
+        return nullptr;
+    if (kvdeferred::Active()) {
+        const auto it = g_held.find(native);
+        if (it != g_held.end()) {
+            present = it->second.present;
+            return &it->second.doc;
+        }
+        HeldDocument& held = g_held[native];
+        std::string bytes;
+        held.present = KvReadWholeFile(native, bytes);
+        if (held.present)
+            held.doc.Load(bytes);
+        kvdeferred::Register(&FlushHeld);
+        present = held.present;
+        return &held.doc;
+    }
     std::string bytes;
     if (!KvReadWholeFile(native, bytes))
-        return false;
-    doc.Load(bytes);
+        return &local;
+    local.Load(bytes);
+    present = true;
+    return &local;
+}
+
+// Whether a CP932 file can take these texts; a UTF-16 one takes any.
+bool CanHold(const IniDocument& doc, std::initializer_list<const std::wstring*> texts)
+{
+    if (doc.utf16)
+        return true;
+    for (const std::wstring* t : texts)
+        if (t != nullptr && !Cp932CanEncode(*t))
+            return false;
     return true;
 }
 
 bool WriteDocument(const std::string& native, const IniDocument& doc)
 {
+    if (kvdeferred::Active()) {
+        const auto it = g_held.find(native);
+        if (it != g_held.end() && &it->second.doc == &doc) {
+            it->second.dirty = true;
+            it->second.present = true;
+            return true;
+        }
+    }
     std::string bytes;
     if (!doc.Serialize(bytes)) {
         SetLastError(ERROR_NO_UNICODE_TRANSLATION);
         return false;
     }
     return KvWriteFileAtomic(native, bytes.data(), bytes.size());
+}
+
+bool FlushHeld()
+{
+    std::lock_guard<std::mutex> lock(g_iniMutex);
+    bool ok = true;
+    DWORD error = 0;
+    for (const auto& [native, held] : g_held) {
+        if (!held.dirty)
+            continue;
+        std::string bytes;
+        if (!held.doc.Serialize(bytes)) {
+            ok = false;
+            error = ERROR_NO_UNICODE_TRANSLATION;
+        } else if (!KvWriteFileAtomic(native, bytes.data(), bytes.size())) {
+            ok = false;
+            error = GetLastError();
+        }
+    }
+    g_held.clear();
+    if (!ok)
+        SetLastError(error);
+    return ok;
 }
 
 std::wstring Unquote(const std::wstring& v)
@@ -237,8 +314,10 @@ DWORD GetPrivateProfileString(const wchar_t* section, const wchar_t* key, const 
         return 0;
     buffer[0] = 0;
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
-    const bool have = ReadDocument(fileName, doc);
+    IniDocument local;
+    bool have = false;
+    IniDocument* held = OpenDocument(fileName, local, have);
+    const IniDocument& doc = held ? *held : local;
     if (section == nullptr) {
         std::vector<std::wstring> names;
         for (const Line& l : doc.lines)
@@ -271,11 +350,13 @@ CString KvGetPrivateProfileString(const wchar_t* section, const wchar_t* key, co
                                   const wchar_t* fileName)
 {
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
-    if (section && key && ReadDocument(fileName, doc)) {
-        const long at = doc.FindKey(doc.FindSection(Trim(section)), Trim(key));
+    IniDocument local;
+    bool have = false;
+    const IniDocument* doc = OpenDocument(fileName, local, have);
+    if (section && key && doc && have) {
+        const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
         if (at >= 0)
-            return CString(Unquote(doc.lines[at].value));
+            return CString(Unquote(doc->lines[at].value));
     }
     std::wstring def = defaultValue ? defaultValue : L"";
     while (!def.empty() && IsBlank(def.back()))
@@ -287,14 +368,16 @@ std::vector<CString> KvGetPrivateProfileKeys(const wchar_t* section, const wchar
 {
     std::lock_guard<std::mutex> lock(g_iniMutex);
     std::vector<CString> out;
-    IniDocument doc;
-    if (section == nullptr || !ReadDocument(fileName, doc))
+    IniDocument local;
+    bool have = false;
+    const IniDocument* doc = OpenDocument(fileName, local, have);
+    if (section == nullptr || doc == nullptr || !have)
         return out;
-    const long header = doc.FindSection(Trim(section));
+    const long header = doc->FindSection(Trim(section));
     if (header >= 0)
-        for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
-            if (doc.lines[i].kind == Line::Entry)
-                out.emplace_back(doc.lines[i].name);
+        for (size_t i = header + 1; i < doc->SectionEnd(header); ++i)
+            if (doc->lines[i].kind == Line::Entry)
+                out.emplace_back(doc->lines[i].name);
     return out;
 }
 
@@ -302,10 +385,12 @@ std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName)
 {
     std::lock_guard<std::mutex> lock(g_iniMutex);
     std::vector<CString> out;
-    IniDocument doc;
-    if (!ReadDocument(fileName, doc))
+    IniDocument local;
+    bool have = false;
+    const IniDocument* doc = OpenDocument(fileName, local, have);
+    if (doc == nullptr || !have)
         return out;
-    for (const Line& l : doc.lines)
+    for (const Line& l : doc->lines)
         if (l.kind == Line::Section)
             out.emplace_back(l.name);
     return out;
@@ -314,13 +399,15 @@ std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName)
 UINT GetPrivateProfileInt(const wchar_t* section, const wchar_t* key, int defaultValue, const wchar_t* fileName)
 {
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
-    if (section == nullptr || key == nullptr || !ReadDocument(fileName, doc))
+    IniDocument local;
+    bool have = false;
+    const IniDocument* doc = section && key ? OpenDocument(fileName, local, have) : nullptr;
+    if (doc == nullptr || !have)
         return static_cast<UINT>(defaultValue);
-    const long at = doc.FindKey(doc.FindSection(Trim(section)), Trim(key));
+    const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
     if (at < 0)
         return static_cast<UINT>(defaultValue);
-    const std::wstring v = Unquote(doc.lines[at].value);
+    const std::wstring v = Unquote(doc->lines[at].value);
     size_t i = 0;
     bool negative = false;
     if (i < v.size() && (v[i] == L'-' || v[i] == L'+'))
@@ -342,14 +429,16 @@ DWORD GetPrivateProfileSection(const wchar_t* section, wchar_t* buffer, DWORD ca
         return 0;
     buffer[0] = 0;
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
+    IniDocument local;
+    bool have = false;
     std::vector<std::wstring> entries;
-    if (section && ReadDocument(fileName, doc)) {
-        const long header = doc.FindSection(Trim(section));
+    const IniDocument* doc = section ? OpenDocument(fileName, local, have) : nullptr;
+    if (doc && have) {
+        const long header = doc->FindSection(Trim(section));
         if (header >= 0)
-            for (size_t i = header + 1; i < doc.SectionEnd(header); ++i)
-                if (doc.lines[i].kind == Line::Entry)
-                    entries.push_back(doc.lines[i].name + L"=" + doc.lines[i].value);
+            for (size_t i = header + 1; i < doc->SectionEnd(header); ++i)
+                if (doc->lines[i].kind == Line::Entry)
+                    entries.push_back(doc->lines[i].name + L"=" + doc->lines[i].value);
     }
     return CopyList(entries, buffer, capacity);
 }
@@ -369,14 +458,25 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
+    IniDocument local;
     std::string native;
-    const bool existed = ReadDocument(fileName, doc, &native);
-    if (native.empty()) {
+    bool existed = false;
+    IniDocument* held = OpenDocument(fileName, local, existed, &native);
+    if (held == nullptr) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
+    IniDocument& doc = *held;
     const std::wstring sec = Trim(section);
+    {
+        // A held document is changed in place: refuse what it cannot take first.
+        const std::wstring k = key ? std::wstring(key) : std::wstring();
+        const std::wstring v = value ? std::wstring(value) : std::wstring();
+        if (!CanHold(doc, {&sec, &k, &v})) {
+            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            return FALSE;
+        }
+    }
     long header = doc.FindSection(sec);
     if (key == nullptr) {
         if (header < 0)
@@ -417,13 +517,21 @@ BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, 
         return FALSE;
     }
     std::lock_guard<std::mutex> lock(g_iniMutex);
-    IniDocument doc;
+    IniDocument local;
     std::string native;
-    ReadDocument(fileName, doc, &native);
-    if (native.empty()) {
+    bool existed = false;
+    IniDocument* held = OpenDocument(fileName, local, existed, &native);
+    if (held == nullptr) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
     }
+    IniDocument& doc = *held;
+    if (!doc.utf16 && entries)
+        for (const wchar_t* p = entries; *p; p += std::wcslen(p) + 1)
+            if (!Cp932CanEncode(p)) {
+                SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+                return FALSE;
+            }
     const std::wstring sec = Trim(section);
     const long header = doc.FindSection(sec);
     std::vector<Line> body;

@@ -1,5 +1,7 @@
 #include "platform/core/system/Registry.h"
 
+#include "platform/core/files/DeferredWrites.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/LastError.h"
 #include "platform/core/Time.h"
@@ -293,7 +295,35 @@ void Load()
     }
 }
 
+bool FlushDeferredSave();
+bool g_savePending = false;
+
+LONG WriteRegistryFile();
+
+// While writes are deferred (CDeferredWrites) the file is written once, at the end.
 LONG Save()
+{
+    if (kvdeferred::Active()) {
+        g_savePending = true;
+        kvdeferred::Register(&FlushDeferredSave);
+        return ERROR_SUCCESS;
+    }
+    return WriteRegistryFile();
+}
+
+bool FlushDeferredSave()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    if (!g_savePending)
+        return true;
+    g_savePending = false;
+    if (WriteRegistryFile() == ERROR_SUCCESS)
+        return true;
+    g_root.reset();
+    return false;
+}
+
+LONG WriteRegistryFile()
 {
     std::string out = "# KorvaneG registry: HKEY_CURRENT_USER\n";
     WriteKey(*g_root, L"", out);

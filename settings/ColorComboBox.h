@@ -1,0 +1,47 @@
+#pragma once
+// CColorComboBox: a colour choice over the colour table: optionally
+// "(*) Layer" first (the current layer's colour), then the table's named
+// colours, then "Others", which carries any colour the table lacks. Each
+// item's data is its colour. Needs the drop-down-list, owner-draw-fixed and
+// has-strings styles.
+
+#include "platform/gdi/Font.h"
+#include "platform/win/ComboBox.h"
+
+// Commands the combo sends: a choice in a combo with the layer item, and
+// the loss of the focus.
+constexpr UINT ID_COLOR_COMBO_CHANGED = 32942;
+constexpr UINT ID_STYLE_COMBO_KILLFOCUS = 32935;
+
+class CColorComboBox : public CComboBox {
+public:
+    explicit CColorComboBox(BOOL withLayerItem = FALSE);
+    ~CColorComboBox() override;
+
+    void SetNotifyWindow(CWnd* window) { m_pNotifyWnd = window; }
+    void LoadColors();
+    void Reload();
+    // The first item from the table on (the layer item never counts) whose
+    // colour this is; -1 when none.
+    int FindColor(COLORREF color, BOOL select);
+    void SetLastItemData(COLORREF color);
+    void SelectLastItem();
+    COLORREF GetSelectedColor() const;
+    void SetLayerItemColor(COLORREF color);
+    static void WriteDefaultColors();
+
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
+
+    BOOL m_bWithLayerItem = FALSE;
+
+protected:
+    afx_msg void OnSelchange();
+    // After the default handling of WM_KILLFOCUS, tells the parent.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CWnd* m_pNotifyWnd = nullptr;
+    CFont m_font;
+};

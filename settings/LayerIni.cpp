@@ -1,0 +1,83 @@
+#include "settings/LayerIni.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/DeferredWrites.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "settings/IniFileUpdate.h"
+#include "settings/LayerTable.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT IDS_LAYER_INI = 25082;
+constexpr UINT IDS_COLOR_INI = 25083;
+constexpr UINT IDS_FIRST_LAYER_NAME = 24183;
+
+CString ProgramFileOfString(UINT id)
+{
+    CString name;
+    name.LoadString(id);
+    CString path;
+    path.Format(L"%s\\%s", static_cast<const wchar_t*>(KvProgramFolder()), static_cast<const wchar_t*>(name));
+    return path;
+}
+
+CString LayerSection(int layer)
+{
+    CString section;
+    section.Format(L"LAYER_%03d", layer);
+    return section;
+}
+
+constexpr COLORREF kDefaultLayerColors[10] = {0x000000, 0x800000, 0x008000, 0x000080, 0x808000,
+                                              0x008080, 0x800080, 0x800000, 0x008000, 0x000080};
+
+}  // namespace
+
+CString GetLayerIniPath() { return ProgramFileOfString(IDS_LAYER_INI); }
+CString GetColorIniPath() { return ProgramFileOfString(IDS_COLOR_INI); }
+
+void LoadLayerTableFile(const CString& path, CObList& layers)
+{
+    CDeferredWrites held;  // the file is read once for all 1024 values
+    for (int n = 0; n < 256; ++n) {
+        const CString section = LayerSection(n);
+        wchar_t name[1024] = {};
+        GetPrivateProfileString(section, L"NAME", L"", name, 1024, path);
+        auto* layer = new CLayerTable(static_cast<WORD>(n), name);
+        layer->SetColor(static_cast<COLORREF>(GetPrivateProfileInt(section, L"COLOR", 0, path)));
+        layer->SetStyle(static_cast<int>(GetPrivateProfileInt(section, L"STYLE", 0, path)));
+        layer->SetWidth(static_cast<int>(GetPrivateProfileInt(section, L"WIDTH", 0, path)));
+        layers.AddTail(layer);
+    }
+}
+
+BOOL SaveLayerTableFile(const CString& path, const CObList& layers)
+{
+    if (layers.IsEmpty())
+        return TRUE;
+    CIniFileUpdate update(path, false);
+    for (POSITION pos = layers.GetHeadPosition(); pos != nullptr;) {
+        const auto* layer = static_cast<const CLayerTable*>(layers.GetNext(pos));
+        const CString section = LayerSection(layer->GetLayerNo());
+        update.Write(section, L"NAME", layer->GetName());
+        update.WriteInt(section, L"COLOR", static_cast<int>(layer->GetColor()));
+        update.WriteInt(section, L"STYLE", layer->GetStyle());
+        update.WriteInt(section, L"WIDTH", layer->GetWidth());
+    }
+    return update.Commit();
+}
+
+void MakeDefaultLayerTable(CObList& layers)
+{
+    for (int n = 0; n < 256; ++n) {
+        CString name;
+        if (n < 10)
+            name.LoadString(IDS_FIRST_LAYER_NAME + static_cast<UINT>(n));
+        auto* layer = new CLayerTable(static_cast<WORD>(n), name);
+        if (n < 10)
+            layer->SetColor(kDefaultLayerColors[n]);
+        layers.AddTail(layer);
+    }
+}

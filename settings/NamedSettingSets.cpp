@@ -1,0 +1,417 @@
+#include "settings/NamedSettingSets.h"
+
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/DeferredWrites.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/win/WinApi.h"
+#include "settings/NamedSetFileRewrite.h"
+#include "settings/NumberingSet.h"
+#include "settings/WireNoSet.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <map>
+
+namespace {
+
+constexpr UINT IDS_OVERWRITE_SET = 25016;
+constexpr UINT IDS_OVERWRITE_UNIT = 25000;
+constexpr UINT IDS_BAD_SET_NAME = 25090;
+
+// Saves of a kind that is being rewritten go to the rewrite's file.
+std::map<NamedSetKind, CString>& RedirectedPaths()
+{
+    static std::map<NamedSetKind, CString> paths;
+    return paths;
+}
+
+const wchar_t* FileNameOf(NamedSetKind kind)
+{
+    switch (kind) {
+    case NamedSetKind::WireNumber:
+        return L"awns.dat";
+    case NamedSetKind::Numbering:
+        return L"nmbs.dat";
+    case NamedSetKind::Address:
+        return L"ioadr.dat";
+    case NamedSetKind::Unit:
+        break;
+    }
+    return L"iounit.dat";
+}
+
+CString ActivePath(NamedSetKind kind)
+{
+    const auto it = RedirectedPaths().find(kind);
+    return it != RedirectedPaths().end() ? it->second : GetNamedSetFilePath(kind);
+}
+
+CString SectionOf(NamedSetKind kind, const wchar_t* name)
+{
+    static const wchar_t* const patterns[] = {L"WIRENOSET_%s", L"NUMBERINGSET_%s", L"ADRSET_%s", L"UNIT_%s"};
+    CString section;
+    section.Format(patterns[static_cast<int>(kind)], name);
+    return section;
+}
+
+CString ReadText(const wchar_t* section, const wchar_t* key, const wchar_t* path, DWORD capacity)
+{
+    std::wstring buffer(capacity, L'\0');
+    const DWORD n = GetPrivateProfileString(section, key, L"", buffer.data(), capacity, path);
+    return CString(buffer.substr(0, n).c_str());
+}
+
+int ReadInt(const wchar_t* section, const wchar_t* key, int defaultValue, const wchar_t* path)
+{
+    return static_cast<int>(GetPrivateProfileInt(section, key, defaultValue, path));
+}
+
+void WriteInt(const wchar_t* section, const wchar_t* key, int value, const wchar_t* path)
+{
+    CString text;
+    text.Format(L"%d", value);
+    WritePrivateProfileString(section, key, text, path);
+}
+
+void WriteText(const wchar_t* section, const wchar_t* key, const wchar_t* value, const wchar_t* path)
+{
+    WritePrivateProfileString(section, key, value != nullptr ? value : L"", path);
+}
+
+std::vector<CString> ReadNameList(const wchar_t* path)
+{
+    std::vector<CString> names;
+    for (int i = 1;; ++i) {
+        CString key;
+        key.Format(L"NAME_%d", i);
+        CString name = ReadText(L"NAME_LIST", key, path, 1024);
+        if (name.IsEmpty())
+            break;
+        names.push_back(name);
+    }
+    return names;
+}
+
+int AppendNames(NamedSetKind kind, CStringArray& out)
+{
+    const CString path = GetNamedSetFilePath(kind);
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return 0;
+    const std::vector<CString> names = ReadNameList(path);
+    for (const CString& name : names)
+        out.Add(name);
+    return static_cast<int>(names.size());
+}
+
+// Steps 1 and 2 of every save: finds the set's place in the name list
+// (asking before an overwrite) and writes its name there. FALSE: nothing
+// written.
+BOOL EnterName(NamedSetKind kind, const wchar_t* name, BOOL ask, const CString& path)
+{
+    if (!IsValidSetName(name)) {
+        AfxMessageBox(IDS_BAD_SET_NAME, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const std::vector<CString> names = ReadNameList(path);
+    size_t index = names.size();
+    for (size_t i = 0; i < names.size(); ++i) {
+        // Sections ignore case, so "a" and "A" are one set: matching them
+        // any other way would let one overwrite the other unasked.
+        if (names[i].CompareNoCase(name) != 0)
+            continue;
+        if (ask) {
+            CString question;
+            question.Format(kind == NamedSetKind::Unit ? IDS_OVERWRITE_UNIT : IDS_OVERWRITE_SET, name);
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                return FALSE;
+        }
+        index = i;
+        break;
+    }
+    CString key;
+    key.Format(L"NAME_%d", static_cast<int>(index) + 1);
+    WritePrivateProfileString(L"NAME_LIST", key, name, path);
+    return TRUE;
+}
+
+}  // namespace
+
+CString GetIniString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue, const wchar_t* iniPath)
+{
+    wchar_t buffer[512] = {};
+    const DWORD n = GetPrivateProfileString(section, key, defaultValue != nullptr ? defaultValue : L"", buffer, 512,
+                                            iniPath);
+    return CString(std::wstring(buffer, n).c_str());
+}
+
+CString GetNamedSetFilePath(NamedSetKind kind)
+{
+    CString path;
+    path.Format(L"%s\\%s", static_cast<const wchar_t*>(KvProgramFolder()), FileNameOf(kind));
+    return path;
+}
+
+BOOL IsValidSetName(const wchar_t* name)
+{
+    if (name == nullptr || *name == L'\0')
+        return FALSE;
+    const std::wstring text(name);
+    if (std::iswspace(text.front()) || std::iswspace(text.back()))
+        return FALSE;
+    if (text.find(L"..") != std::wstring::npos)
+        return FALSE;
+    for (wchar_t ch : text)
+        if (ch < 0x20 || ch == 0x7F || std::wcschr(L"[]=\\/:*?\"<>|", ch) != nullptr)
+            return FALSE;
+    return TRUE;
+}
+
+int GetWireNumberSetNames(CStringArray& names) { return AppendNames(NamedSetKind::WireNumber, names); }
+int GetNumberingSetNames(CStringArray& names) { return AppendNames(NamedSetKind::Numbering, names); }
+int GetAddressSetNames(CStringArray& names) { return AppendNames(NamedSetKind::Address, names); }
+int GetUnitSetNames(CStringArray& names) { return AppendNames(NamedSetKind::Unit, names); }
+
+BOOL LoadWireNumberSet(const wchar_t* name, CWireNoSet& set)
+{
+    const CString path = GetNamedSetFilePath(NamedSetKind::WireNumber);
+    const CString s = SectionOf(NamedSetKind::WireNumber, name);
+    set.m_nMethod = ReadInt(s, L"WIRENO_METHOD", 0, path);
+    set.m_strRefFormat = GetIniString(s, L"REF_FORMAT", L"", path);
+    set.m_strHead1 = GetIniString(s, L"HEAD_STR_1", L"", path);
+    set.m_strHead2 = GetIniString(s, L"HEAD_STR_2", L"", path);
+    set.m_strHead3 = GetIniString(s, L"HEAD_STR_3", L"", path);
+    set.m_nHeadMethod = ReadInt(s, L"HEAD_METHOD", 0, path);
+    set.m_strMid = GetIniString(s, L"MID_STR", L"", path);
+    set.m_nMidMethod = ReadInt(s, L"MID_METHOD", 0, path);
+    set.m_strTail1 = GetIniString(s, L"TAIL_STR_1", L"", path);
+    set.m_strTail2 = GetIniString(s, L"TAIL_STR_2", L"", path);
+    set.m_strTail3 = GetIniString(s, L"TAIL_STR_3", L"", path);
+    set.m_nTailMethod = ReadInt(s, L"TAIL_METHOD", 0, path);
+    set.m_strSkipAlphabet = GetIniString(s, L"SKIP_ALPHABET", L"", path);
+    set.m_nTurn = ReadInt(s, L"TURN", 0, path);
+    set.m_strSep1 = GetIniString(s, L"SEP1", L"", path);
+    set.m_strSep2 = GetIniString(s, L"SEP2", L"", path);
+    set.m_nKetaAwase = ReadInt(s, L"KETA_AWASE", 1, path);
+    set.m_nES = ReadInt(s, L"ES", 1, path);
+    set.m_nEO = ReadInt(s, L"EO", 1, path);
+    set.m_nEN = ReadInt(s, L"EN", 1, path);
+    set.m_nIS = ReadInt(s, L"IS", 1, path);
+    set.m_nID = ReadInt(s, L"ID", 1, path);
+    return TRUE;
+}
+
+BOOL SaveWireNumberSet(const wchar_t* name, const CWireNoSet& set, BOOL ask)
+{
+    CDeferredWrites batch;
+    const CString path = ActivePath(NamedSetKind::WireNumber);
+    if (!EnterName(NamedSetKind::WireNumber, name, ask, path))
+        return FALSE;
+    const CString s = SectionOf(NamedSetKind::WireNumber, name);
+    WritePrivateProfileString(s, nullptr, nullptr, path);
+    WriteInt(s, L"WIRENO_METHOD", set.m_nMethod, path);
+    WriteText(s, L"REF_FORMAT", set.m_strRefFormat, path);
+    WriteText(s, L"HEAD_STR_1", set.m_strHead1, path);
+    WriteText(s, L"HEAD_STR_2", set.m_strHead2, path);
+    WriteText(s, L"HEAD_STR_3", set.m_strHead3, path);
+    WriteInt(s, L"HEAD_METHOD", set.m_nHeadMethod, path);
+    WriteText(s, L"MID_STR", set.m_strMid, path);
+    WriteInt(s, L"MID_METHOD", set.m_nMidMethod, path);
+    WriteText(s, L"TAIL_STR_1", set.m_strTail1, path);
+    WriteText(s, L"TAIL_STR_2", set.m_strTail2, path);
+    WriteText(s, L"TAIL_STR_3", set.m_strTail3, path);
+    WriteInt(s, L"TAIL_METHOD", set.m_nTailMethod, path);
+    WriteText(s, L"SKIP_ALPHABET", set.m_strSkipAlphabet, path);
+    WriteInt(s, L"TURN", set.m_nTurn, path);
+    WriteText(s, L"SEP1", set.m_strSep1, path);
+    WriteText(s, L"SEP2", set.m_strSep2, path);
+    WriteInt(s, L"KETA_AWASE", set.m_nKetaAwase, path);
+    WriteInt(s, L"ES", set.m_nES, path);
+    WriteInt(s, L"EO", set.m_nEO, path);
+    WriteInt(s, L"EN", set.m_nEN, path);
+    WriteInt(s, L"IS", set.m_nIS, path);
+    WriteInt(s, L"ID", set.m_nID, path);
+    return TRUE;
+}
+
+BOOL LoadNumberingSet(const wchar_t* name, CNumberingSet& set)
+{
+    const CString path = GetNamedSetFilePath(NamedSetKind::Numbering);
+    const CString s = SectionOf(NamedSetKind::Numbering, name);
+    set.m_strHead = GetIniString(s, L"HEAD", L"", path);
+    set.m_strMid = GetIniString(s, L"MID", L"", path);
+    set.m_strTail = GetIniString(s, L"TAIL", L"", path);
+    set.m_nHeadMethod = ReadInt(s, L"HEAD_METHOD", 0, path);
+    set.m_nMidMethod = ReadInt(s, L"MID_METHOD", 0, path);
+    set.m_nTailMethod = ReadInt(s, L"TAIL_METHOD", 0, path);
+    set.m_nLineFeed = ReadInt(s, L"LINEFEED", 0, path);
+    set.m_strSep1 = GetIniString(s, L"SEP1", L"", path);
+    set.m_strSep2 = GetIniString(s, L"SEP2", L"", path);
+    set.m_strAlfaNotUse = GetIniString(s, L"ALFANOTUSE", L"", path);
+    set.m_strPreview = GetIniString(s, L"PREVIEW", L"", path);
+    set.m_nTextSortDir = ReadInt(s, L"TEXTSORTDIR", 0, path);
+    set.m_nCountDown = ReadInt(s, L"COUNTDOWN", 0, path);
+    set.m_nKetaAwase = ReadInt(s, L"KETA_AWASE", 0, path);
+    return TRUE;
+}
+
+BOOL SaveNumberingSet(const wchar_t* name, const CNumberingSet& set, BOOL ask)
+{
+    CDeferredWrites batch;
+    const CString path = ActivePath(NamedSetKind::Numbering);
+    if (!EnterName(NamedSetKind::Numbering, name, ask, path))
+        return FALSE;
+    const CString s = SectionOf(NamedSetKind::Numbering, name);
+    WritePrivateProfileString(s, nullptr, nullptr, path);
+    WriteText(s, L"HEAD", set.m_strHead, path);
+    WriteText(s, L"MID", set.m_strMid, path);
+    WriteText(s, L"TAIL", set.m_strTail, path);
+    WriteInt(s, L"HEAD_METHOD", set.m_nHeadMethod, path);
+    WriteInt(s, L"MID_METHOD", set.m_nMidMethod, path);
+    WriteInt(s, L"TAIL_METHOD", set.m_nTailMethod, path);
+    WriteInt(s, L"LINEFEED", set.m_nLineFeed, path);
+    WriteText(s, L"SEP1", set.m_strSep1, path);
+    WriteText(s, L"SEP2", set.m_strSep2, path);
+    WriteText(s, L"ALFANOTUSE", set.m_strAlfaNotUse, path);
+    WriteText(s, L"PREVIEW", set.m_strPreview, path);
+    WriteInt(s, L"TEXTSORTDIR", set.m_nTextSortDir, path);
+    WriteInt(s, L"COUNTDOWN", set.m_nCountDown, path);
+    WriteInt(s, L"KETA_AWASE", set.m_nKetaAwase, path);
+    return TRUE;
+}
+
+BOOL LoadAddressSet(const wchar_t* name, wchar_t* head, int& headMethod, wchar_t* mid, int& midMethod, wchar_t* tail,
+                    int& tailMethod, wchar_t* sep1, wchar_t* sep2, int& turn, int& ketaAwase)
+{
+    const CString path = GetNamedSetFilePath(NamedSetKind::Address);
+    const CString s = SectionOf(NamedSetKind::Address, name);
+    GetPrivateProfileString(s, L"HEAD_STR", L"", head, 256, path);
+    headMethod = ReadInt(s, L"HEAD_METHOD", 0, path);
+    GetPrivateProfileString(s, L"MID_STR", L"", mid, 256, path);
+    midMethod = ReadInt(s, L"MID_METHOD", 0, path);
+    GetPrivateProfileString(s, L"TAIL_STR", L"", tail, 256, path);
+    tailMethod = ReadInt(s, L"TAIL_METHOD", 0, path);
+    turn = ReadInt(s, L"TURN", 0, path);
+    GetPrivateProfileString(s, L"SEP1", L"", sep1, 256, path);
+    GetPrivateProfileString(s, L"SEP2", L"", sep2, 256, path);
+    ketaAwase = ReadInt(s, L"KETA_AWASE", 1, path);
+    return TRUE;
+}
+
+BOOL SaveAddressSet(const wchar_t* name, const wchar_t* head, int headMethod, const wchar_t* mid, int midMethod,
+                    const wchar_t* tail, int tailMethod, const wchar_t* sep1, const wchar_t* sep2, int turn,
+                    int ketaAwase, BOOL ask)
+{
+    CDeferredWrites batch;
+    const CString path = ActivePath(NamedSetKind::Address);
+    if (!EnterName(NamedSetKind::Address, name, ask, path))
+        return FALSE;
+    const CString s = SectionOf(NamedSetKind::Address, name);
+    WritePrivateProfileString(s, nullptr, nullptr, path);
+    WriteText(s, L"HEAD_STR", head, path);
+    WriteInt(s, L"HEAD_METHOD", headMethod, path);
+    WriteText(s, L"MID_STR", mid, path);
+    WriteInt(s, L"MID_METHOD", midMethod, path);
+    WriteText(s, L"TAIL_STR", tail, path);
+    WriteInt(s, L"TAIL_METHOD", tailMethod, path);
+    WriteInt(s, L"TURN", turn, path);
+    WriteText(s, L"SEP1", sep1, path);
+    WriteText(s, L"SEP2", sep2, path);
+    WriteInt(s, L"KETA_AWASE", ketaAwase, path);
+    return TRUE;
+}
+
+BOOL LoadUnitSet(const wchar_t* name, int& type, wchar_t* maker, int& tensuu, CStringArray& templates)
+{
+    const CString path = GetNamedSetFilePath(NamedSetKind::Unit);
+    const CString s = SectionOf(NamedSetKind::Unit, name);
+    type = ReadInt(s, L"TYPE", 0, path);
+    tensuu = ReadInt(s, L"TENSUU", 0, path);
+    GetPrivateProfileString(s, L"MAKER", L"", maker, 1024, path);
+    const int count = ReadInt(s, L"TEMPLATE_NUM", 0, path);
+    if (count == 0)
+        return FALSE;
+    for (int i = 1; i <= count; ++i) {
+        CString key;
+        key.Format(L"TEMPLATE_%d", i);
+        const CString entry = ReadText(s, key, path, 1024);
+        if (entry.IsEmpty())
+            break;
+        templates.Add(entry);
+    }
+    return TRUE;
+}
+
+BOOL SaveUnitSet(const wchar_t* name, int type, const wchar_t* maker, int tensuu, const CStringArray& templates,
+                 BOOL ask)
+{
+    CDeferredWrites batch;
+    const CString path = ActivePath(NamedSetKind::Unit);
+    if (!EnterName(NamedSetKind::Unit, name, ask, path))
+        return FALSE;
+    const CString s = SectionOf(NamedSetKind::Unit, name);
+    WritePrivateProfileString(s, nullptr, nullptr, path);
+    WriteInt(s, L"TYPE", type, path);
+    WriteInt(s, L"TENSUU", tensuu, path);
+    WriteText(s, L"MAKER", maker, path);
+    const int count = static_cast<int>(templates.GetSize());
+    WriteInt(s, L"TEMPLATE_NUM", count, path);
+    for (int i = 0; i < count; ++i) {
+        CString key;
+        key.Format(L"TEMPLATE_%d", i + 1);
+        WriteText(s, key, templates[i], path);
+    }
+    return TRUE;
+}
+
+namespace {
+
+BOOL DeleteSetFile(NamedSetKind kind)
+{
+    const CString path = GetNamedSetFilePath(kind);
+    if (GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
+        DeleteFile(path);
+    return TRUE;
+}
+
+}  // namespace
+
+BOOL DeleteWireNumberSetFile() { return DeleteSetFile(NamedSetKind::WireNumber); }
+BOOL DeleteNumberingSetFile() { return DeleteSetFile(NamedSetKind::Numbering); }
+BOOL DeleteAddressSetFile() { return DeleteSetFile(NamedSetKind::Address); }
+BOOL DeleteUnitSetFile() { return DeleteSetFile(NamedSetKind::Unit); }
+
+// ---- CNamedSetFileRewrite ----
+
+CNamedSetFileRewrite::CNamedSetFileRewrite(NamedSetKind kind)
+    : m_kind(kind), m_target(GetNamedSetFilePath(kind)), m_temp(m_target + L".new")
+{
+    DeleteFile(m_temp);
+    RedirectedPaths()[kind] = m_temp;
+}
+
+CNamedSetFileRewrite::~CNamedSetFileRewrite()
+{
+    if (!m_done) {
+        m_batch.Commit();
+        RedirectedPaths().erase(m_kind);
+        DeleteFile(m_temp);
+    }
+}
+
+BOOL CNamedSetFileRewrite::Commit()
+{
+    if (m_done)
+        return FALSE;
+    m_done = true;
+    RedirectedPaths().erase(m_kind);
+    if (!m_batch.Commit())
+        return FALSE;
+    if (GetFileAttributes(m_temp) == INVALID_FILE_ATTRIBUTES) {
+        // Nothing was saved: the list is empty, and so is the file.
+        if (GetFileAttributes(m_target) != INVALID_FILE_ATTRIBUTES)
+            return DeleteFile(m_target);
+        return TRUE;
+    }
+    return MoveFileEx(m_temp, m_target, MOVEFILE_REPLACE_EXISTING);
+}

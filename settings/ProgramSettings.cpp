@@ -1,0 +1,7 @@
+#include "settings/ProgramSettings.h"
+
+CProgramSettings& TheProgramSettings()
+{
+    static CProgramSettings settings;
+    return settings;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// What the settings' controls and dialogs need of the program around them,
+// set by the main frame when it is created: the window that receives their
+// notifications (layer switches, colour choices; without one they are
+// dropped), the UI scale factor of owner-drawn heights and fonts, and the
+// program's help file.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+void SetSettingsMainWindow(HWND window);
+HWND GetSettingsMainWindow();
+
+// Design sizes times this factor, truncated toward zero; 1.0 until set.
+void SetSettingsUiScale(double factor);
+double GetSettingsUiScale();
+int ScaleSettingsSize(int designSize);
+
+// "<program folder>\Help\KorvaneG.chm" until set.
+void SetSettingsHelpFile(const wchar_t* path);
+CString GetSettingsHelpFile();
