@@ -1,5 +1,9 @@
 #include "settings/LoadSaveSettings.h"
 
+#include "common/DrawingFileSettings.h"
+#include "common/NumberingText.h"
+#include "common/ReferenceFormat.h"
+
 #include "common/CountUpSettings.h"
 #include "outside/entcore/Entity.h"
 #include "platform/core/ProgramFolder.h"
@@ -632,10 +636,51 @@ void LoadSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
     settings.visual.useTabview = 0;
     Loader loader(profile);
     Exchange(settings, app, loader);
+    HandSettingsToHelpers(settings);
+}
+
+void HandSettingsToHelpers(const CProgramSettings& settings)
+{
+    const auto& n = settings.numbering;
+    TextNumbering& numbering = TheTextNumbering();
+    numbering.parts.head = n.head;
+    numbering.parts.middle = n.mid;
+    numbering.parts.tail = n.tail;
+    numbering.parts.headKind = n.headMethod;
+    numbering.parts.middleKind = n.midMethod;
+    numbering.parts.tailKind = n.tailMethod;
+    numbering.parts.separator1 = n.sep1;
+    numbering.parts.separator2 = n.sep2;
+    numbering.parts.lineFeedPos = n.lfpos;
+    numbering.parts.keepWidth = n.ketaawase;
+    numbering.countUp = n.countup;
+    numbering.currentText = JoinTextParts(n.head, n.mid, n.tail, n.sep1, n.sep2, n.lfpos);
+    TheProjectBarSettings().pageString1 = settings.projectBar.pageString1;
+    TheProjectBarSettings().pageString2 = settings.projectBar.pageString2;
+    DrawingFileSettings& files = TheDrawingFileSettings();
+    files.ver40Standard = settings.v40.standardFont;
+    files.ver40StandardCharSet = settings.v40.standardFontCharset;
+    files.dateForm = settings.v40.dateForm;
+    files.zeroSuppressTP = settings.v40.zerosupresTp;
+    files.zeroSuppressZP = settings.v40.zerosupresZp;
+    files.zeroSuppressOther = settings.v40.zerosupresEtc;
+}
+
+void TakeSettingsFromHelpers(CProgramSettings& settings)
+{
+    // Counting rewrites the numbering parts in place; they are saved as counted.
+    const NumberingDefinition& parts = TheTextNumbering().parts;
+    settings.numbering.head = parts.head;
+    settings.numbering.mid = parts.middle;
+    settings.numbering.tail = parts.tail;
+    settings.numbering.countup = TheTextNumbering().countUp;
+    settings.projectBar.pageString1 = TheProjectBarSettings().pageString1;
+    settings.projectBar.pageString2 = TheProjectBarSettings().pageString2;
 }
 
 void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingValues& app)
 {
+    TakeSettingsFromHelpers(settings);
     // One write of the profile for all keys, not one per key.
     CDeferredWrites batch;
     profile.WriteProfileInt(L"DISP", L"DISABLE_SELECTMARK", settings.disp.disableSelectmark);

@@ -17,6 +17,12 @@ void LoadSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
 // Writes every key in the load's order, Entcore's values taken from Entcore.
 void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingValues& app);
 
+// The helpers of common/ read a few settings from their own records (text
+// numbering, project-tree page texts, drawing conversion): the load hands
+// the values over, the save takes back what counting changed.
+void HandSettingsToHelpers(const CProgramSettings& settings);
+void TakeSettingsFromHelpers(CProgramSettings& settings);
+
 // A phase count outside 1..4 counts as 1.
 int RepairPhaseCount(int phase);
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/CountUpSettings.h"
+#include "common/DrawingFileSettings.h"
+#include "common/NumberingText.h"
+#include "common/ReferenceFormat.h"
 #include "outside/entcore/Entity.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
@@ -326,6 +329,33 @@ TEST_F(ProgramSettingsIo, ASaveThenLoadReproducesEveryKeyButTheResetOnes)
     m_settings.font.useVect = 1;
     Save();
     EXPECT_EQ(GetInt(L"FONT", L"USEVECT"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramSettingsIo, TheHelpersCountAndConvertWithTheLoadedSettings)
+{
+    Put(L"NUMBERING", L"HEAD", L"K");
+    Put(L"NUMBERING", L"MID", L"009");
+    Put(L"NUMBERING", L"MID_METHOD", 2);
+    Put(L"ProjectBar", L"PageString2", 7);
+    Put(L"V40", L"DATE_FORM", 4);
+    Load();
+    EXPECT_STREQ(TheTextNumbering().currentText, L"K009");
+    EXPECT_EQ(TheProjectBarSettings().pageString2, 7);
+    EXPECT_EQ(TheDrawingFileSettings().dateForm, 4);
+
+    // The text tools count the numbering up; the save keeps the counted parts.
+    TheTextNumbering().countUp = TRUE;
+    RebuildRemarkText();
+    EXPECT_STREQ(TheTextNumbering().currentText, L"K010");
+    Save();
+    EXPECT_EQ(GetText(L"NUMBERING", L"MID"), CString(L"010"));
+    TheTextNumbering() = TextNumbering();
+    TheProjectBarSettings() = ProjectBarSettings();
+    TheDrawingFileSettings() = DrawingFileSettings();
 }
 
 }  // namespace
