@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QMenu>
@@ -257,6 +258,16 @@ void BuildBar(HWND window)
     if (bar == nullptr) {
         bar = new QMenuBar(d->widget);
         bar->setNativeMenuBar(false);
+        // The bar has the system's fixed height; Japanese faces are taller
+        // than the toolkit's padding leaves room for.
+        bar->setStyleSheet(QStringLiteral(
+            "QMenuBar { padding: 0px; background: palette(window); }"
+            "QMenuBar::item { padding: 1px 6px; background: palette(window); }"
+            "QMenuBar::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
+        bar->setAutoFillBackground(true);
+        QFont font = bar->font();
+        font.setPixelSize(12);
+        bar->setFont(font);
     }
     bar->clear();
     for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
