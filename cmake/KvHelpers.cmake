@@ -38,6 +38,8 @@ function(kv_embed_resources target)
   cmake_parse_arguments(ARG "" "MODULE" "FILES" ${ARGN})
   if(NOT TARGET kv_rc_embed)
     add_executable(kv_rc_embed ${KV_RC_EMBED_SOURCE})
+    # The same reader as the platform's, so a script that embeds also reads.
+    target_link_libraries(kv_rc_embed PRIVATE kvrcparse)
     set_target_properties(kv_rc_embed PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
   endif()
   string(MAKE_C_IDENTIFIER "${target}_${ARG_MODULE}" _id)

@@ -5,6 +5,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/String.h"
+#include "platform/core/rc/RcScript.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,11 +33,19 @@ namespace {
 constexpr UINT kLanguageMarkerId = 25532;
 
 struct LangData {
-    std::vector<std::string_view> scripts;
+    struct Source {
+        std::string_view text;
+        std::string name;
+    };
+    std::vector<Source> scripts;
     bool parsed = false;
     // Node-based, so pointers to the texts stay valid (LoadString with a
     // capacity of 0 hands them out).
     std::map<UINT, std::wstring> strings;
+    // Menus, tool bars and dialogs of all the scripts, by number.
+    std::map<UINT, kvrc::Menu> menus;
+    std::map<UINT, kvrc::ToolBar> toolbars;
+    std::map<UINT, kvrc::Dialog> dialogs;
 };
 
 struct Module {
@@ -148,26 +157,94 @@ const char* LangFolder(LANGID language)
     return PRIMARYLANGID(language) == LANG_JAPANESE ? "ja" : "en";
 }
 
-// The strings of a module in the current language, parsed on first use.
-// Caller holds the lock.
-const std::map<UINT, std::wstring>* StringsLocked(Registry& r, Module& m, LANGID language = 0)
+// Reads the scripts of one language on first use. Caller holds the lock.
+void ParseLocked(const Module& m, const std::string& lang, LangData& d)
+{
+    if (d.parsed)
+        return;
+    d.parsed = true;
+    for (const auto& source : d.scripts) {
+        kvrc::Script script;
+        kvrc::Error error;
+        const bool ok = kvrc::Parse(source.text, source.name, script, &error);
+        if (!ok)
+            std::cerr << "resource script of " << WideToUtf8(m.name) << " (" << lang << "): " << error.Text()
+                      << "\n";
+        // What was read before a fault stays usable.
+        for (const auto& [id, text] : script.strings)
+            d.strings[id] = Utf8ToWide(text);
+        // Resources named by words are never asked for here: numbers only.
+        for (auto& menu : script.menus)
+            if (menu.name.empty())
+                d.menus[menu.id] = std::move(menu);
+        for (auto& bar : script.toolbars)
+            if (bar.name.empty())
+                d.toolbars[bar.id] = std::move(bar);
+        for (auto& dialog : script.dialogs)
+            if (dialog.name.empty())
+                d.dialogs[dialog.id] = std::move(dialog);
+    }
+}
+
+// The data of a module in a language (0: the current one), parsed; the
+// language it has when it lacks that one. Caller holds the lock.
+LangData* LangLocked(Registry& r, Module& m, LANGID language)
 {
     if (m.langs.empty())
         return nullptr;
     auto it = m.langs.find(LangFolder(language != 0 ? language : CurrentLanguageLocked(r)));
     if (it == m.langs.end())
         it = m.langs.begin();
-    LangData& d = it->second;
-    if (!d.parsed) {
-        d.parsed = true;
-        for (const auto script : d.scripts) {
-            std::wstring error;
-            if (!KvParseStringTables(script, d.strings, &error))
-                std::cerr << "resource script of " << WideToUtf8(m.name) << " (" << it->first
-                          << "): " << WideToUtf8(error) << "\n";
+    ParseLocked(m, it->first, it->second);
+    return &it->second;
+}
+
+// The strings of a module in the current language, parsed on first use.
+// Caller holds the lock.
+const std::map<UINT, std::wstring>* StringsLocked(Registry& r, Module& m, LANGID language = 0)
+{
+    LangData* d = LangLocked(r, m, language);
+    return d != nullptr ? &d->strings : nullptr;
+}
+
+// A menu, tool bar or dialog by number: the module's language first, then
+// the other one.
+template <typename T>
+bool FindResourceLocked(Registry& r, Module* m, UINT id, LANGID language, std::map<UINT, T> LangData::*table,
+                        T& out)
+{
+    if (m == nullptr || m->langs.empty())
+        return false;
+    const LANGID first = language != 0 ? language : CurrentLanguageLocked(r);
+    const LANGID second = PRIMARYLANGID(first) == LANG_JAPANESE ? 1033 : 1041;
+    for (const LANGID lang : {first, second}) {
+        const auto it = m->langs.find(LangFolder(lang));
+        if (it == m->langs.end())
+            continue;
+        ParseLocked(*m, it->first, it->second);
+        const auto& entries = it->second.*table;
+        const auto found = entries.find(id);
+        if (found != entries.end()) {
+            out = found->second;
+            return true;
         }
     }
-    return &d.strings;
+    return false;
+}
+
+template <typename T>
+bool FindResource(HINSTANCE module, UINT id, LANGID language, std::map<UINT, T> LangData::*table, T& out)
+{
+    EnsurePlatformScripts();
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (module != nullptr)
+        return FindResourceLocked(r, ModuleOfLocked(r, module), id, language, table, out);
+    Module* current = ModuleOfLocked(r, r.resourceHandle);
+    if (FindResourceLocked(r, current, id, language, table, out))
+        return true;
+    Module* app = r.modules[ModuleIndexLocked(r, AppModuleLocked(r))].get();
+    return app != current && FindResourceLocked(r, app, id, language, table, out);
 }
 
 const std::wstring* FindLocked(Registry& r, Module* m, UINT id, LANGID language = 0)
@@ -196,462 +273,39 @@ const std::wstring* LookupLocked(Registry& r, UINT id)
     return nullptr;
 }
 
-// ---------------------------------------------------------------------------
-// The script reader.
-
-class ScriptReader {
-public:
-    ScriptReader(std::string_view text, std::map<UINT, std::wstring>& strings)
-        : m_text(text), m_strings(strings), m_defines(m_ownDefines)
-    {
-    }
-    // Reads a #define value with the names of its parent.
-    ScriptReader(std::string_view text, const ScriptReader& parent)
-        : m_text(text), m_line(parent.m_line), m_strings(parent.m_strings), m_defines(parent.m_defines)
-    {
-    }
-
-    bool Run(std::wstring* error)
-    {
-        try {
-            ReadTopLevel();
-            return true;
-        } catch (const std::runtime_error& e) {
-            if (error != nullptr)
-                *error = L"line " + std::to_wstring(m_line) + L": " + Utf8ToWide(e.what());
-            return false;
-        }
-    }
-
-private:
-    enum class Kind { End, Name, Number, String, Punct, NewLine };
-    struct Token {
-        Kind kind = Kind::End;
-        std::string text;   // name, punctuation, or the UTF-8 of a string
-        std::uint32_t number = 0;
-    };
-
-    [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-    bool AtEnd() const { return m_pos >= m_text.size(); }
-    char Peek(size_t ahead = 0) const
-    {
-        return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : '\0';
-    }
-
-    // Skips blanks and comments; stops at a line break when asked to see it.
-    void SkipSpace(bool stopAtNewLine)
-    {
-        while (!AtEnd()) {
-            const char c = Peek();
-            if (c == '\n') {
-                if (stopAtNewLine)
-                    return;
-                ++m_line;
-                ++m_pos;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-                ++m_pos;
-            } else if (c == '/' && Peek(1) == '/') {
-                while (!AtEnd() && Peek() != '\n')
-                    ++m_pos;
-            } else if (c == '/' && Peek(1) == '*') {
-                const size_t end = m_text.find("*/", m_pos + 2);
-                if (end == std::string_view::npos)
-                    Fail("comment not closed");
-                m_line += static_cast<int>(std::count(m_text.begin() + static_cast<long>(m_pos),
-                                                      m_text.begin() + static_cast<long>(end), '\n'));
-                m_pos = end + 2;
-            } else if (c == '\\' && (Peek(1) == '\n' || (Peek(1) == '\r' && Peek(2) == '\n'))) {
-                m_pos += Peek(1) == '\n' ? 2 : 3; // line continuation
-                ++m_line;
-            } else {
-                return;
-            }
-        }
-    }
-
-    static bool IsNameStart(char c)
-    {
-        return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
-    }
-    static bool IsNameChar(char c)
-    {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-    }
-
-    void AppendCodePoint(std::string& out, std::uint32_t c)
-    {
-        const std::wstring w(1, static_cast<wchar_t>(c));
-        out += WideToUtf8(w);
-    }
-
-    std::string ReadStringBody()
-    {
-        // At the opening quote.
-        ++m_pos;
-        std::string out;
-        for (;;) {
-            if (AtEnd())
-                Fail("string not closed");
-            const char c = Peek();
-            if (c == '\n')
-                Fail("line break inside a string");
-            if (c == '"') {
-                if (Peek(1) == '"') { // "" stands for one quote
-                    out += '"';
-                    m_pos += 2;
-                    continue;
-                }
-                ++m_pos;
-                return out;
-            }
-            if (c != '\\') {
-                out += c;
-                ++m_pos;
-                continue;
-            }
-            const char e = Peek(1);
-            m_pos += 2;
-            switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'a': out += '\b'; break; // right-aligned part of a menu text
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case '\'': out += '\''; break;
-            case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': {
-                std::uint32_t v = static_cast<std::uint32_t>(e - '0');
-                for (int i = 0; i < 2 && Peek() >= '0' && Peek() <= '7'; ++i)
-                    v = v * 8 + static_cast<std::uint32_t>(Peek() - '0'), ++m_pos;
-                AppendCodePoint(out, v);
-                break;
-            }
-            case 'x': case 'X': {
-                std::uint32_t v = 0;
-                int digits = 0;
-                while (digits < 4 && std::isxdigit(static_cast<unsigned char>(Peek()))) {
-                    const char d = Peek();
-                    v = v * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(d))
-                                                                ? d - '0'
-                                                                : (std::tolower(d) - 'a' + 10));
-                    ++m_pos;
-                    ++digits;
-                }
-                if (digits == 0)
-                    Fail("\\x without digits");
-                AppendCodePoint(out, v);
-                break;
-            }
-            default:
-                Fail(std::string("unknown escape \\") + e);
-            }
-        }
-    }
-
-    Token Next(bool stopAtNewLine = false)
-    {
-        SkipSpace(stopAtNewLine);
-        Token t;
-        if (AtEnd())
-            return t;
-        const char c = Peek();
-        if (c == '\n') {
-            t.kind = Kind::NewLine;
-            return t;
-        }
-        if ((c == 'L' || c == 'l') && Peek(1) == '"') {
-            ++m_pos;
-            t.kind = Kind::String;
-            t.text = ReadStringBody();
-            return t;
-        }
-        if (c == '"') {
-            t.kind = Kind::String;
-            t.text = ReadStringBody();
-            return t;
-        }
-        if (IsNameStart(c)) {
-            const size_t start = m_pos;
-            while (!AtEnd() && IsNameChar(Peek()))
-                ++m_pos;
-            t.kind = Kind::Name;
-            t.text = std::string(m_text.substr(start, m_pos - start));
-            return t;
-        }
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            const size_t start = m_pos;
-            while (!AtEnd() && (IsNameChar(Peek())))
-                ++m_pos;
-            std::string digits(m_text.substr(start, m_pos - start));
-            while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' ||
-                                       digits.back() == 'U' || digits.back() == 'u'))
-                digits.pop_back();
-            size_t used = 0;
-            unsigned long v = 0;
-            // Decimal unless 0x: a leading zero does not mean octal here.
-            const bool hex = digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
-            try {
-                v = std::stoul(hex ? digits.substr(2) : digits, &used, hex ? 16 : 10);
-                if (hex)
-                    used += 2;
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != digits.size() || digits.empty())
-                Fail("bad number " + std::string(m_text.substr(start, m_pos - start)));
-            t.kind = Kind::Number;
-            t.number = static_cast<std::uint32_t>(v);
-            return t;
-        }
-        t.kind = Kind::Punct;
-        t.text = std::string(1, c);
-        ++m_pos;
-        return t;
-    }
-
-    Token PeekToken()
-    {
-        const size_t pos = m_pos;
-        const int line = m_line;
-        Token t = Next();
-        m_pos = pos;
-        m_line = line;
-        return t;
-    }
-
-    void SkipLine()
-    {
-        while (!AtEnd() && Peek() != '\n') {
-            if (Peek() == '"') {
-                Next(true);
-                continue;
-            }
-            if (Peek() == '/' && (Peek(1) == '*' || Peek(1) == '/')) {
-                SkipSpace(true);
-                continue;
-            }
-            ++m_pos;
-        }
-    }
-
-    static bool IsBegin(const Token& t)
-    {
-        return (t.kind == Kind::Name && t.text == "BEGIN") || (t.kind == Kind::Punct && t.text == "{");
-    }
-    static bool IsEnd(const Token& t)
-    {
-        return (t.kind == Kind::Name && t.text == "END") || (t.kind == Kind::Punct && t.text == "}");
-    }
-
-    // ---- #define values: numbers, names and simple sums.
-    std::uint32_t EvalDefine(const std::string& name, int depth)
-    {
-        const auto it = m_defines.find(name);
-        if (it == m_defines.end())
-            Fail("unknown name " + name);
-        if (depth > 32)
-            Fail("definition of " + name + " refers to itself");
-        ScriptReader sub(it->second, *this);
-        const std::uint32_t v = sub.EvalExpr(depth + 1);
-        sub.SkipSpace(false);
-        if (!sub.AtEnd())
-            Fail("definition of " + name + " is not a number");
-        return v;
-    }
-
-    std::uint32_t EvalTerm(int depth)
-    {
-        Token t = Next();
-        if (t.kind == Kind::Number)
-            return t.number;
-        if (t.kind == Kind::Name)
-            return EvalDefine(t.text, depth);
-        if (t.kind == Kind::Punct && t.text == "(") {
-            const std::uint32_t v = EvalExpr(depth);
-            const Token close = Next();
-            if (close.kind != Kind::Punct || close.text != ")")
-                Fail("')' expected");
-            return v;
-        }
-        if (t.kind == Kind::Punct && t.text == "-")
-            return 0u - EvalTerm(depth);
-        if (t.kind == Kind::Punct && t.text == "~")
-            return ~EvalTerm(depth);
-        Fail("number expected");
-    }
-
-    std::uint32_t EvalExpr(int depth)
-    {
-        std::uint32_t v = EvalTerm(depth);
-        for (;;) {
-            const Token op = PeekToken();
-            if (op.kind != Kind::Punct || (op.text != "+" && op.text != "-" && op.text != "|"))
-                return v;
-            Next();
-            const std::uint32_t r = EvalTerm(depth);
-            v = op.text == "+" ? v + r : op.text == "-" ? v - r : (v | r);
-        }
-    }
-
-    void ReadDirective()
-    {
-        ++m_pos; // '#'
-        SkipSpace(true);
-        const Token word = Next(true);
-        if (word.kind == Kind::Name && word.text == "define") {
-            const Token name = Next(true);
-            if (name.kind != Kind::Name)
-                Fail("#define without a name");
-            SkipSpace(true);
-            const size_t start = m_pos;
-            SkipLine();
-            std::string value(m_text.substr(start, m_pos - start));
-            while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
-                value.pop_back();
-            m_defines[name.text] = value;
-            return;
-        }
-        if (word.kind == Kind::Name && word.text == "undef") {
-            const Token name = Next(true);
-            m_defines.erase(name.text);
-        }
-        // #include was resolved when the script was embedded; conditionals
-        // and pragmas do not change what the tables hold here.
-        SkipLine();
-    }
-
-    void ReadStringTable()
-    {
-        // Options (LANGUAGE, CHARACTERISTICS, VERSION, memory flags) up to BEGIN.
-        for (;;) {
-            const Token t = Next();
-            if (t.kind == Kind::End)
-                Fail("STRINGTABLE without BEGIN");
-            if (IsBegin(t))
-                break;
-        }
-        for (;;) {
-            SkipSpace(false);
-            if (Peek() == '#') {
-                ReadDirective();
-                continue;
-            }
-            const Token peek = PeekToken();
-            if (peek.kind == Kind::End)
-                Fail("STRINGTABLE without END");
-            if (IsEnd(peek)) {
-                Next();
-                return;
-            }
-            const std::uint32_t id = EvalExpr(0);
-            Token t = Next();
-            if (t.kind == Kind::Punct && t.text == ",")
-                t = Next();
-            if (t.kind != Kind::String)
-                Fail("text expected after string " + std::to_string(id));
-            std::string text = t.text;
-            while (PeekToken().kind == Kind::String)
-                text += Next().text;
-            if (id > 0xFFFF)
-                Fail("string number " + std::to_string(id) + " is out of range");
-            m_strings[id] = Utf8ToWide(text);
-        }
-    }
-
-    // Skips a resource of another kind: a one-line resource (a file name)
-    // or a header followed by a BEGIN ... END block.
-    void SkipResource()
-    {
-        bool sawString = false;
-        for (;;) {
-            const Token t = Next(true);
-            if (t.kind == Kind::NewLine || t.kind == Kind::End)
-                break;
-            if (IsBegin(t)) {
-                SkipBlock();
-                return;
-            }
-            if (t.kind == Kind::String)
-                sawString = true;
-        }
-        const Token next = PeekToken();
-        if (sawString && !IsBegin(next))
-            return;
-        // Header lines (STYLE, CAPTION, FONT ...) until the block.
-        for (;;) {
-            const Token t = Next();
-            if (t.kind == Kind::End)
-                Fail("resource without BEGIN");
-            if (IsBegin(t)) {
-                SkipBlock();
-                return;
-            }
-        }
-    }
-
-    void SkipBlock()
-    {
-        int depth = 1;
-        while (depth > 0) {
-            const Token t = Next();
-            if (t.kind == Kind::End)
-                Fail("BEGIN without END");
-            if (IsBegin(t))
-                ++depth;
-            else if (IsEnd(t))
-                --depth;
-        }
-    }
-
-    void ReadTopLevel()
-    {
-        for (;;) {
-            SkipSpace(false);
-            if (AtEnd())
-                return;
-            if (Peek() == '#') {
-                ReadDirective();
-                continue;
-            }
-            const Token t = Next();
-            if (t.kind == Kind::Name && t.text == "STRINGTABLE") {
-                ReadStringTable();
-            } else if (t.kind == Kind::Name && (t.text == "LANGUAGE" || t.text == "CHARACTERISTICS" ||
-                                                t.text == "VERSION")) {
-                Next();
-                if (PeekToken().kind == Kind::Punct && PeekToken().text == ",") {
-                    Next();
-                    Next();
-                }
-            } else if (t.kind == Kind::Name || t.kind == Kind::Number || t.kind == Kind::String) {
-                SkipResource();
-            } else {
-                Fail("unexpected '" + t.text + "'");
-            }
-        }
-    }
-
-    std::string_view m_text;
-    size_t m_pos = 0;
-    int m_line = 1;
-    std::map<UINT, std::wstring>& m_strings;
-    std::map<std::string, std::string> m_ownDefines;
-    std::map<std::string, std::string>& m_defines;
-};
-
 } // namespace
 
 bool KvParseStringTables(std::string_view script, std::map<UINT, std::wstring>& strings, std::wstring* error)
 {
-    ScriptReader reader(script, strings);
-    return reader.Run(error);
+    kvrc::Script parsed;
+    kvrc::Error fault;
+    const bool ok = kvrc::Parse(script, "", parsed, &fault);
+    for (const auto& [id, text] : parsed.strings)
+        strings[id] = Utf8ToWide(text);
+    if (!ok && error != nullptr)
+        *error = Utf8ToWide(fault.Text());
+    return ok;
+}
+
+bool KvFindMenuResource(HINSTANCE module, UINT id, kvrc::Menu& out, LANGID language)
+{
+    return FindResource(module, id, language, &LangData::menus, out);
+}
+
+bool KvFindToolBarResource(HINSTANCE module, UINT id, kvrc::ToolBar& out, LANGID language)
+{
+    return FindResource(module, id, language, &LangData::toolbars, out);
+}
+
+bool KvFindDialogResource(HINSTANCE module, UINT id, kvrc::Dialog& out, LANGID language)
+{
+    return FindResource(module, id, language, &LangData::dialogs, out);
 }
 
 // ---------------------------------------------------------------------------
 
 void KvRegisterResourceScript(const wchar_t* module, const char* lang, const unsigned char* data,
-                              std::size_t size)
+                              std::size_t size, const char* name)
 {
     if (module == nullptr || lang == nullptr || data == nullptr)
         return;
@@ -662,12 +316,15 @@ void KvRegisterResourceScript(const wchar_t* module, const char* lang, const uns
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     // Every shared library that links kvplatform registers the platform
     // scripts again; one copy is enough.
-    for (const auto s : d.scripts)
-        if (s == text)
+    for (const auto& s : d.scripts)
+        if (s.text == text)
             return;
-    d.scripts.push_back(text);
+    d.scripts.push_back({text, name != nullptr ? name : std::string(lang)});
     d.parsed = false;
     d.strings.clear();
+    d.menus.clear();
+    d.toolbars.clear();
+    d.dialogs.clear();
 }
 
 HINSTANCE KvModuleHandle(const wchar_t* module)
@@ -793,8 +450,8 @@ std::string KvResourceScript(const wchar_t* module, const char* lang)
     std::string out;
     if (it == m.langs.end())
         return out;
-    for (const auto s : it->second.scripts) {
-        out += s;
+    for (const auto& s : it->second.scripts) {
+        out += s.text;
         if (!out.empty() && out.back() != '\n')
             out += '\n';
     }

@@ -15,12 +15,18 @@
 #include <string_view>
 
 class CString;
+namespace kvrc {
+struct Dialog;
+struct Menu;
+struct ToolBar;
+}  // namespace kvrc
 
 // Called by the generated registration code of each module; lang is the
-// folder name of the script ("ja", "en"). data is UTF-8 and stays valid for
-// the life of the process.
+// folder name of the script ("ja", "en"), name what messages call it
+// ("ja/KVFILE.rc"). data is UTF-8 and stays valid for the life of the
+// process.
 void KvRegisterResourceScript(const wchar_t* module, const char* lang, const unsigned char* data,
-                              std::size_t size);
+                              std::size_t size, const char* name = nullptr);
 
 // The handle of a module, by name (ASCII letters compare without case).
 // Stable for the life of the process; never null.
@@ -63,15 +69,23 @@ bool KvLookupString(UINT id, std::wstring& text);
 // A string of the "platform" module only (the layer's own texts).
 bool KvPlatformString(UINT id, std::wstring& text, LANGID language = 0);
 
+// A menu, tool bar or dialog template of one module in the current
+// language (or language: 1041, 1033); a module that lacks it in that
+// language answers from the other. With a null module: the current resource
+// module, then the application module. False when none has it.
+bool KvFindMenuResource(HINSTANCE module, UINT id, kvrc::Menu& out, LANGID language = 0);
+bool KvFindToolBarResource(HINSTANCE module, UINT id, kvrc::ToolBar& out, LANGID language = 0);
+bool KvFindDialogResource(HINSTANCE module, UINT id, kvrc::Dialog& out, LANGID language = 0);
+
 // The raw script text of a module in a language ("ja", "en"), all of its
 // scripts one after another, with #include files already in place; empty
 // when the module has none. For readers of the other resource kinds.
 std::string KvResourceScript(const wchar_t* module, const char* lang);
 
 // Reads the STRINGTABLE blocks of one script into strings (later entries
-// replace earlier ones). Other resource kinds are skipped. False, with a
-// message naming the line, when the script is malformed; what was read
-// before the fault is kept.
+// replace earlier ones). Other resource kinds are read and dropped. False,
+// with a message naming the line and column, when the script is malformed;
+// what was read before the fault is kept.
 bool KvParseStringTables(std::string_view script, std::map<UINT, std::wstring>& strings,
                          std::wstring* error = nullptr);
 

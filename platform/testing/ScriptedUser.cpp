@@ -25,7 +25,20 @@ void CScriptedUser::AnswerDialog(UINT templateId, int buttonId)
 void CScriptedUser::QueueFileDialogAnswer(const CString& path) { m_files.push_back(FileAnswer{false, {path}}); }
 void CScriptedUser::QueueFileDialogAnswer(const std::vector<CString>& paths) { m_files.push_back(FileAnswer{false, paths}); }
 void CScriptedUser::QueueFileDialogCancel() { m_files.push_back(FileAnswer{true, {}}); }
-void CScriptedUser::QueuePopupMenuChoice(UINT command) { m_menus.push_back(command); }
+void CScriptedUser::QueuePopupMenuChoice(UINT command)
+{
+    KvPopupMenuAnswer answer;
+    answer.command = command;
+    m_menus.push_back(answer);
+}
+
+void CScriptedUser::QueuePopupMenuPosition(std::vector<int> path)
+{
+    KvPopupMenuAnswer answer;
+    answer.byPosition = true;
+    answer.path = std::move(path);
+    m_menus.push_back(answer);
+}
 void CScriptedUser::QueueColorDialogAnswer(COLORREF color) { m_colors.emplace_back(false, color); }
 void CScriptedUser::QueueColorDialogCancel() { m_colors.emplace_back(true, 0); }
 void CScriptedUser::QueuePrintDialogAnswer(const CString& printer) { m_printers.emplace_back(false, printer); }
@@ -85,9 +98,18 @@ bool CScriptedUser::NextFileDialogAnswer(bool& cancel, std::vector<CString>& pat
 
 bool CScriptedUser::NextPopupMenuChoice(UINT& command)
 {
+    KvPopupMenuAnswer answer;
+    if (!NextPopupMenuAnswer(answer))
+        return false;
+    command = answer.byPosition ? 0 : answer.command;
+    return true;
+}
+
+bool CScriptedUser::NextPopupMenuAnswer(KvPopupMenuAnswer& answer)
+{
     if (m_menus.empty())
         return false;
-    command = m_menus.front();
+    answer = m_menus.front();
     m_menus.pop_front();
     return true;
 }

@@ -61,7 +61,12 @@ public:
     void QueueFileDialogAnswer(const CString& path);
     void QueueFileDialogAnswer(const std::vector<CString>& paths);
     void QueueFileDialogCancel();
+    // The next popup menu picks this command (0: dismisses it); a command
+    // that is grey or not in the menu dismisses it too.
     void QueuePopupMenuChoice(UINT command);
+    // The next popup menu picks the item at these positions: the first in
+    // the menu, the next in the submenu it opens, and so on.
+    void QueuePopupMenuPosition(std::vector<int> path);
     // Colour dialogs (CColorDialog, ChooseColor).
     void QueueColorDialogAnswer(COLORREF color);
     void QueueColorDialogCancel();
@@ -79,6 +84,7 @@ public:
     void UnscriptedDialog(UINT templateId) override;
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     bool NextPopupMenuChoice(UINT& command) override;
+    bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
     bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
     bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
 
@@ -93,7 +99,7 @@ private:
     std::map<UINT, std::deque<DialogScript>> m_scripts;
     std::vector<UINT> m_run, m_unscripted, m_leftOpen;
     std::deque<FileAnswer> m_files;
-    std::deque<UINT> m_menus;
+    std::deque<KvPopupMenuAnswer> m_menus;
     std::deque<std::pair<bool, COLORREF>> m_colors;
     std::deque<std::pair<bool, CString>> m_printers;
 };

@@ -214,7 +214,9 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::Resize:
         if ((d->style & WS_CHILD) == 0 && !w->property("kvSyncing").toBool()) {
             const QMargins m = NcInsets(d);
-            const QSize s = static_cast<QResizeEvent*>(e)->size();
+            // The widget holds the menu bar above the client area.
+            const QSize s = static_cast<QResizeEvent*>(e)->size() - QSize(0, MenuBarHeight(d));
+            MenuBarResized(d);
             const QSize outer(s.width() + m.left() + m.right(), s.height() + m.top() + m.bottom());
             if (outer != d->rect->size()) {
                 d->rect->setSize(outer);

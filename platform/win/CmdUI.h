@@ -7,6 +7,7 @@
 #include "platform/win/WinStructs.h"
 
 class CCmdTarget;
+class CMenu;
 class CWnd;
 
 class CCmdUI {
@@ -18,7 +19,8 @@ public:
     UINT m_nIndex = 0;
     UINT m_nIndexMax = 0;
     CWnd* m_pOther = nullptr;   // a control, when the item is one
-    HMENU m_pMenu = nullptr;    // reserved for menus
+    CMenu* m_pMenu = nullptr;     // the popup, when the item is a menu item (m_nIndex: its position)
+    CMenu* m_pSubMenu = nullptr;  // the item's own popup, when it opens one
     BOOL m_bEnableChanged = FALSE;
     BOOL m_bContinueRouting = FALSE;
 
@@ -37,3 +39,10 @@ public:
     // Routes the update through the target; TRUE when a handler ran.
     BOOL DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 };
+
+// Runs the update handlers of a popup's items through target, as a frame
+// does when the popup opens (WM_INITMENUPOPUP) and a dialog with a menu bar
+// does on idle: each command item is enabled, checked or relabelled by its
+// handler; an item without one is greyed when bDisableIfNoHndler says so and
+// no command handler exists. Separators, popups and system commands stay.
+void KvUpdateMenuItems(CCmdTarget* pTarget, HMENU hPopup, BOOL bDisableIfNoHndler = TRUE);

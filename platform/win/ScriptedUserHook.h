@@ -7,7 +7,17 @@
 #include "platform/core/String.h"
 #include "platform/win/WinStructs.h"
 
+#include <vector>
+
 class CWnd;
+
+// How a scripted user picks from a popup menu: a command, or positions
+// (into each submenu in turn). A command of 0 dismisses the menu.
+struct KvPopupMenuAnswer {
+    bool byPosition = false;
+    UINT command = 0;
+    std::vector<int> path;
+};
 
 class CScriptedUserHook {
 public:
@@ -29,6 +39,13 @@ public:
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
     // The next choice for a popup menu (0: dismissed); FALSE when none queued.
     virtual bool NextPopupMenuChoice(UINT& command) = 0;
+    // The next answer for a popup menu, by command or by position; FALSE
+    // when none is queued.
+    virtual bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer)
+    {
+        answer = KvPopupMenuAnswer();
+        return NextPopupMenuChoice(answer.command);
+    }
     // The next answer for a colour dialog: FALSE when none is queued.
     virtual bool NextColorDialogAnswer(bool& cancel, COLORREF& color) { return false; }
     // The next answer for a print dialog: the printer chosen (empty: the

@@ -162,6 +162,11 @@ HFONT TemplateFont(const std::wstring& face, int pointSize, int weight, bool ita
 // before it paints (CtlColor.cpp).
 void InstallCtlColor(WndData* d);
 
+// The height of a top-level window's menu bar (0 without one); the bar
+// sits above the client area, inside the window's widget (Menu.cpp).
+int MenuBarHeight(const WndData* d);
+void MenuBarResized(WndData* d);
+
 // Keyboard and button state the layer has seen.
 void NoteKey(int vk, bool down);
 int VirtualKeyFromQt(int qtKey, std::uint32_t nativeVirtualKey);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/win/Menu.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 #include "platform/core/LastError.h"
@@ -137,6 +138,7 @@ QMargins NcInsets(const WndData* d)
         t = l;
         if ((st & WS_CAPTION) == WS_CAPTION)
             t += GetSystemMetrics((ex & WS_EX_TOOLWINDOW) != 0 ? SM_CYSMCAPTION : SM_CYCAPTION);
+        t += MenuBarHeight(d);
         return QMargins(l, t, l, l);
     }
     if ((st & WS_BORDER) != 0)
@@ -153,7 +155,7 @@ QMargins NcInsets(const WndData* d)
 QPoint ClientOriginInWidget(const WndData* d)
 {
     if ((d->style & WS_CHILD) == 0)
-        return QPoint(0, 0);
+        return QPoint(0, MenuBarHeight(d));
     const QMargins m = NcInsets(d);
     return QPoint(m.left(), m.top());
 }
@@ -181,11 +183,13 @@ void SyncWidgetGeometry(WndData* d)
         g = d->rect->translated(parent != nullptr ? ClientOriginInWidget(parent) : QPoint());
     } else {
         g = d->rect->marginsRemoved(NcInsets(d));
+        g.setTop(g.top() - MenuBarHeight(d));
     }
     w->setProperty("kvSyncing", true);
     if (w->geometry() != g)
         w->setGeometry(g);
     w->setProperty("kvSyncing", false);
+    MenuBarResized(d);
 }
 
 void ApplyVisibility(WndData* d)
@@ -354,6 +358,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     d->widget = CreateWidget(d, parentWidget);
     BridgeWidget(d, d->widget);
     SyncWidgetGeometry(d);
+    if (d->menu != nullptr)
+        DrawMenuBar(h);
 
     AttachInitWnd(d);
 

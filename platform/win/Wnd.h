@@ -129,6 +129,12 @@ public:
     CString GetClassName() const;
     void SetRedraw(BOOL bRedraw = TRUE);
 
+    // ---- the window's menu (Menu.cpp) ----
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+
     // ---- geometry ----
     void GetWindowRect(LPRECT lpRect) const;
     void GetClientRect(LPRECT lpRect) const;

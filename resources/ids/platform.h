@@ -28,3 +28,11 @@
 #define IDS_KV_HELP_TOPIC_MISSING 61769
 #define IDS_KV_HELP_TITLE 61770
 #define IDS_KV_ALL_FILES 61771
+
+// The items of a window's system menu (Menu.cpp, platform_win.rc).
+#define IDS_KV_SC_RESTORE 61744
+#define IDS_KV_SC_MOVE 61745
+#define IDS_KV_SC_SIZE 61746
+#define IDS_KV_SC_MINIMIZE 61747
+#define IDS_KV_SC_MAXIMIZE 61748
+#define IDS_KV_SC_CLOSE 61749
