@@ -28,3 +28,11 @@
 #define IDS_KV_HELP_TOPIC_MISSING 61769
 #define IDS_KV_HELP_TITLE 61770
 #define IDS_KV_ALL_FILES 61771
+
+// The application framework (platform_afx.rc); %1 is a document's title or path.
+#define IDS_KV_UNTITLED 61780
+#define IDS_KV_SAVE_CHANGES 61781
+#define IDS_KV_FAILED_TO_OPEN_DOC 61782
+#define IDS_KV_FAILED_TO_SAVE_DOC 61783
+#define IDS_KV_FAILED_TO_CREATE_DOC 61784
+#define IDS_KV_NO_PRINTER 61785
