@@ -34,6 +34,12 @@ public:
     virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
 
+    // Takes the place of a dialog's control (a static frame, usually): a
+    // window of the view's own class with the control's number, place,
+    // style and z-order replaces it, so the view paints through WM_PAINT
+    // like any view.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;

@@ -12,6 +12,7 @@
 #include "platform/win/CmdUI.h"
 #include "resources/ids/platformafxtest.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,10 +111,16 @@ protected:
 class CSketchApp : public CWinApp {
 public:
     CSketchApp() : CWinApp(L"Sketcher") {}
-    int m_idleCalls = 0;
+    std::vector<LONG> m_idleCounts;
+    std::function<void()> m_onFirstIdle;  // runs once, at the first idle call
     BOOL OnIdle(LONG count) override
     {
-        ++m_idleCalls;
+        m_idleCounts.push_back(count);
+        if (m_onFirstIdle) {
+            auto f = std::move(m_onFirstIdle);
+            m_onFirstIdle = nullptr;
+            f();
+        }
         return CWinApp::OnIdle(count);
     }
     // The main frame with one document template, as a program's InitInstance makes them.
