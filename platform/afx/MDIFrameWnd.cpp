@@ -7,6 +7,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/MdiChildFrame.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ void Activate(HWND client, HWND child)
     else
         ActiveChildren().erase(client);
     if (old != nullptr) {
+        kvwin::RefreshMdiChildFrame(old);
         ::SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         ::SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
     }
@@ -104,6 +106,7 @@ void Activate(HWND client, HWND child)
         ::ShowWindow(old, SW_RESTORE);
         Maximize(client, child);
     }
+    kvwin::RefreshMdiChildFrame(child);
     ::SendMessage(child, WM_NCACTIVATE, TRUE, 0);
     ::SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
     ::SendMessage(child, WM_CHILDACTIVATE, 0, 0);
