@@ -147,3 +147,13 @@ void CMDIChildWnd::OnDestroy()
     }
     CFrameWnd::OnDestroy();
 }
+
+LRESULT CMDIChildWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+        CMDIFrameWnd* main = GetMDIFrame();
+        if (main != nullptr && main->MDIGetActive() != this)
+            MDIActivate();
+    }
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}

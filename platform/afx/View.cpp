@@ -3,6 +3,8 @@
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MDIFrameWnd.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 
@@ -108,9 +110,28 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*)
 int CView::OnMouseActivate(CWnd* desktop, UINT hitTest, UINT message)
 {
     const int result = CWnd::OnMouseActivate(desktop, hitTest, message);
-    if (CFrameWnd* frame = GetParentFrame(); frame != nullptr && frame->GetActiveView() != this)
+    CFrameWnd* frame = GetParentFrame();
+    if (frame == nullptr)
+        return result;
+    // A click into another child frame's view makes that frame the active one.
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
+        if (CMDIFrameWnd* main = child->GetMDIFrame(); main != nullptr && main->MDIGetActive() != child)
+            child->MDIActivate();
+    if (frame->GetActiveView() != this)
         frame->SetActiveView(this);
     return result;
+}
+
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) {
+        CWnd* top = GetTopLevelParent();
+        SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top != nullptr ? top->GetSafeHwnd() : nullptr),
+                    MAKELPARAM(HTCLIENT, message));
+        if (!::IsWindow(m_hWnd))
+            return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }

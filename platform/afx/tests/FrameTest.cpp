@@ -62,6 +62,11 @@ TEST(MDI, ActivationReachesTheFramesLosingAndGainingIt)
     main->GetWindowText(caption);
     EXPECT_EQ(caption, L"Sketcher - 0.skt");
 
+    // A click into another frame's view activates that frame.
+    ViewOf(t.f[1]->GetActiveDocument())->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(main->MDIGetActive(), t.f[1]);
+    main->MDIActivate(t.f[0]);
+
     // Closing the active frame hands activation to the next in z-order.
     t.f[0]->SendMessage(WM_CLOSE);
     EXPECT_NE(main->MDIGetActive(), nullptr);
