@@ -20,6 +20,7 @@
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/ResourceImage.h"
+#include "platform/win/MdiChildFrame.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
@@ -76,6 +77,8 @@ protected:
             return;
         QPainter p(this);
         p.drawImage(o, *d->backing);
+        if (IsMdiChildFrame(d))
+            PaintMdiChildFrame(d, p);
     }
 };
 

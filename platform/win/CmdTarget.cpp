@@ -18,39 +18,39 @@ BOOL CCmdTarget::DispatchCmdEntry(const AFX_MSGMAP_ENTRY* e, UINT nID, int nCode
 {
     switch (e->nSig) {
     case AfxSig_vv:
-        (this->*e->pfn)();
+        (this->*e->fn.pfn)();
         return TRUE;
     case AfxSig_bv:
-        return (this->*reinterpret_cast<BOOL (CCmdTarget::*)()>(e->pfn))();
+        return (this->*e->fn.pfn_bv)();
     case AfxSig_vw:
-        (this->*reinterpret_cast<void (CCmdTarget::*)(UINT)>(e->pfn))(nID);
+        (this->*e->fn.pfn_vw)(nID);
         return TRUE;
     case AfxSig_bw:
-        return (this->*reinterpret_cast<BOOL (CCmdTarget::*)(UINT)>(e->pfn))(nID);
+        return (this->*e->fn.pfn_bw)(nID);
     case AfxSig_cmdui: {
         auto* ui = static_cast<CCmdUI*>(pExtra);
         ui->m_bContinueRouting = FALSE;
-        (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*)>(e->pfn))(ui);
+        (this->*e->fn.pfn_cmdui)(ui);
         return !ui->m_bContinueRouting;
     }
     case AfxSig_cmduiw: {
         auto* ui = static_cast<CCmdUI*>(pExtra);
         ui->m_bContinueRouting = FALSE;
-        (this->*reinterpret_cast<void (CCmdTarget::*)(CCmdUI*, UINT)>(e->pfn))(ui, nID);
+        (this->*e->fn.pfn_cmduiw)(ui, nID);
         return !ui->m_bContinueRouting;
     }
     case AfxSig_vNMHDRpl: {
         auto* n = static_cast<AFX_NOTIFY*>(pExtra);
-        (this->*reinterpret_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(n->pNMHDR, n->pResult);
+        (this->*e->fn.pfn_vNMHDRpl)(n->pNMHDR, n->pResult);
         return TRUE;
     }
     case AfxSig_bNMHDRpl: {
         auto* n = static_cast<AFX_NOTIFY*>(pExtra);
-        return (this->*reinterpret_cast<BOOL (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(n->pNMHDR, n->pResult);
+        return (this->*e->fn.pfn_bNMHDRpl)(n->pNMHDR, n->pResult);
     }
     case AfxSig_vwNMHDRpl: {
         auto* n = static_cast<AFX_NOTIFY*>(pExtra);
-        (this->*reinterpret_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(nID, n->pNMHDR, n->pResult);
+        (this->*e->fn.pfn_vwNMHDRpl)(nID, n->pNMHDR, n->pResult);
         return TRUE;
     }
     default:
@@ -82,7 +82,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                 continue;
             if (pHandlerInfo != nullptr) {
                 pHandlerInfo->pTarget = this;
-                pHandlerInfo->pmf = e->pfn;
+                pHandlerInfo->pmf = e->fn.pfn;
                 return TRUE;
             }
             return DispatchCmdEntry(e, nID, nCode, pExtra);

@@ -52,7 +52,6 @@ bool HasStrings(const WndData* d)
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kHeightRole = Qt::UserRole + 1;
 
-int Lparam2Int(LPARAM l) { return static_cast<int>(l); }
 QString TextArg(LPARAM l) { return l != 0 ? ToQ(reinterpret_cast<LPCWSTR>(l)) : QString(); }
 
 int CopyOut(const QString& text, WPARAM cap, LPARAM buf)

@@ -59,7 +59,8 @@ enum AfxSig : UINT_PTR {
     AfxSig_vb,        // void (BOOL)
     AfxSig_iWww,      // int (CWnd*, UINT, UINT)
     AfxSig_vPOS,      // void (WINDOWPOS*)
-    AfxSig_vp,        // void (CPoint)  unused by the map macros, kept for extensions
+    AfxSig_vp,        // void (CPoint)
+    AfxSig_vbWW,      // void (BOOL, CWnd*, CWnd*)  WM_MDIACTIVATE
 };
 
 // Command codes inside the WM_COMMAND channel.
@@ -69,13 +70,59 @@ enum AfxSig : UINT_PTR {
 // variable with the registered number.
 #define KV_REGISTERED_MESSAGE_MARK 0xC000u
 
+// The handler of an entry, stored under its own signature so that no
+// function cast is ever needed; nSig says which member is set.
+union AFX_MSGMAP_FN {
+    AFX_PMSG pfn;  // the member of the end entry
+    BOOL (CCmdTarget::*pfn_bv)();
+    void (CCmdTarget::*pfn_vw)(UINT);
+    BOOL (CCmdTarget::*pfn_bw)(UINT);
+    void (CCmdTarget::*pfn_cmdui)(CCmdUI*);
+    void (CCmdTarget::*pfn_cmduiw)(CCmdUI*, UINT);
+    LRESULT (CCmdTarget::*pfn_lwl)(WPARAM, LPARAM);
+    void (CCmdTarget::*pfn_vNMHDRpl)(NMHDR*, LRESULT*);
+    BOOL (CCmdTarget::*pfn_bNMHDRpl)(NMHDR*, LRESULT*);
+    void (CCmdTarget::*pfn_vwNMHDRpl)(UINT, NMHDR*, LRESULT*);
+    int (CCmdTarget::*pfn_is)(LPCREATESTRUCT);
+    void (CCmdTarget::*pfn_vwii)(UINT, int, int);
+    void (CCmdTarget::*pfn_vii)(int, int);
+    BOOL (CCmdTarget::*pfn_bD)(CDC*);
+    void (CCmdTarget::*pfn_vwp)(UINT, CPoint);
+    BOOL (CCmdTarget::*pfn_bwsp)(UINT, short, CPoint);
+    void (CCmdTarget::*pfn_vwww)(UINT, UINT, UINT);
+    void (CCmdTarget::*pfn_vW)(CWnd*);
+    void (CCmdTarget::*pfn_vWp)(CWnd*, CPoint);
+    void (CCmdTarget::*pfn_vt)(UINT_PTR);
+    void (CCmdTarget::*pfn_vwwW)(UINT, UINT, CScrollBar*);
+    HBRUSH (CCmdTarget::*pfn_hDWw)(CDC*, CWnd*, UINT);
+    HBRUSH (CCmdTarget::*pfn_hDw)(CDC*, UINT);
+    void (CCmdTarget::*pfn_vDRAW)(int, LPDRAWITEMSTRUCT);
+    void (CCmdTarget::*pfn_vMEASURE)(int, LPMEASUREITEMSTRUCT);
+    int (CCmdTarget::*pfn_iCOMPARE)(int, LPCOMPAREITEMSTRUCT);
+    void (CCmdTarget::*pfn_vDELETE)(int, LPDELETEITEMSTRUCT);
+    void (CCmdTarget::*pfn_vMINMAX)(MINMAXINFO*);
+    void (CCmdTarget::*pfn_vbw)(BOOL, UINT);
+    void (CCmdTarget::*pfn_vwl)(UINT, LPARAM);
+    HCURSOR (CCmdTarget::*pfn_hv)();
+    BOOL (CCmdTarget::*pfn_bWww)(CWnd*, UINT, UINT);
+    UINT (CCmdTarget::*pfn_wv)();
+    LRESULT (CCmdTarget::*pfn_lp)(CPoint);
+    void (CCmdTarget::*pfn_vwWb)(UINT, CWnd*, BOOL);
+    BOOL (CCmdTarget::*pfn_bb)(BOOL);
+    void (CCmdTarget::*pfn_vb)(BOOL);
+    int (CCmdTarget::*pfn_iWww)(CWnd*, UINT, UINT);
+    void (CCmdTarget::*pfn_vPOS)(WINDOWPOS*);
+    void (CCmdTarget::*pfn_vp)(CPoint);
+    void (CCmdTarget::*pfn_vbWW)(BOOL, CWnd*, CWnd*);
+};
+
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;
     UINT nCode;
     UINT nID;
     UINT nLastID;
     UINT_PTR nSig;
-    AFX_PMSG pfn;
+    AFX_MSGMAP_FN fn;
 };
 
 struct AFX_MSGMAP {
@@ -101,52 +148,53 @@ private:
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
 #define END_MESSAGE_MAP()                                                     \
-    {0, 0, 0, 0, AfxSig_end, nullptr}};                                       \
+    {0, 0, 0, 0, AfxSig_end, {nullptr}}};                                       \
     static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
     return &messageMap;                                                       \
     }
 
-// A handler pointer of the given signature, checked by the compiler against
-// the class's member, then stored in the common form.
-#define KV_MSG_FN(sig, fn) reinterpret_cast<AFX_PMSG>(static_cast<sig>(fn))
+// A handler of the given signature: the compiler checks the class's member
+// against it and stores it in the union member of that signature.
+#define KV_MSG_FN(sig, fn) {.pfn_##sig = static_cast<decltype(AFX_MSGMAP_FN::pfn_##sig)>(&ThisClass::fn)}
+#define KV_MSG_FN_vv(fn) {.pfn = static_cast<AFX_PMSG>(&ThisClass::fn)}
 
 // ---- commands, controls, notifications ----
 #define ON_COMMAND(id, fn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, KV_MSG_FN(void (CCmdTarget::*)(), &ThisClass::fn)},
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, KV_MSG_FN_vv(fn)},
 #define ON_COMMAND_EX(id, fn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bw, KV_MSG_FN(BOOL (CCmdTarget::*)(UINT), &ThisClass::fn)},
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bw, KV_MSG_FN(bw, fn)},
 #define ON_COMMAND_RANGE(id, idLast, fn) \
-    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw, KV_MSG_FN(void (CCmdTarget::*)(UINT), &ThisClass::fn)},
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw, KV_MSG_FN(vw, fn)},
 #define ON_UPDATE_COMMAND_UI(id, fn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_cmdui, KV_MSG_FN(void (CCmdTarget::*)(CCmdUI*), &ThisClass::fn)},
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_cmdui, KV_MSG_FN(cmdui, fn)},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, fn) \
-    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_cmduiw, KV_MSG_FN(void (CCmdTarget::*)(CCmdUI*, UINT), &ThisClass::fn)},
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_cmduiw, KV_MSG_FN(cmduiw, fn)},
 #define ON_CONTROL(code, id, fn) \
-    {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, KV_MSG_FN(void (CCmdTarget::*)(), &ThisClass::fn)},
+    {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, KV_MSG_FN_vv(fn)},
 #define ON_CONTROL_RANGE(code, id, idLast, fn) \
-    {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw, KV_MSG_FN(void (CCmdTarget::*)(UINT), &ThisClass::fn)},
+    {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw, KV_MSG_FN(vw, fn)},
 #define ON_NOTIFY(code, id, fn) \
-    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl, KV_MSG_FN(void (CCmdTarget::*)(NMHDR*, LRESULT*), &ThisClass::fn)},
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl, KV_MSG_FN(vNMHDRpl, fn)},
 #define ON_NOTIFY_RANGE(code, id, idLast, fn) \
-    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vwNMHDRpl, KV_MSG_FN(void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*), &ThisClass::fn)},
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vwNMHDRpl, KV_MSG_FN(vwNMHDRpl, fn)},
 #define ON_NOTIFY_EX(code, id, fn) \
-    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bNMHDRpl, KV_MSG_FN(BOOL (CCmdTarget::*)(NMHDR*, LRESULT*), &ThisClass::fn)},
+    {WM_NOTIFY, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_bNMHDRpl, KV_MSG_FN(bNMHDRpl, fn)},
 #define ON_MESSAGE(message, fn) \
-    {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl, KV_MSG_FN(LRESULT (CCmdTarget::*)(WPARAM, LPARAM), &ThisClass::fn)},
+    {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl, KV_MSG_FN(lwl, fn)},
 #define ON_REGISTERED_MESSAGE(nMessageVariable, fn) \
-    {KV_REGISTERED_MESSAGE_MARK, 0, 0, 0, reinterpret_cast<UINT_PTR>(&nMessageVariable), KV_MSG_FN(LRESULT (CCmdTarget::*)(WPARAM, LPARAM), &ThisClass::fn)},
+    {KV_REGISTERED_MESSAGE_MARK, 0, 0, 0, reinterpret_cast<UINT_PTR>(&nMessageVariable), KV_MSG_FN(lwl, fn)},
 
 // Reflected to the control that sent them.
 #define ON_CONTROL_REFLECT(code, fn) \
-    {WM_COMMAND + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_vv, KV_MSG_FN(void (CCmdTarget::*)(), &ThisClass::fn)},
+    {WM_COMMAND + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_vv, KV_MSG_FN_vv(fn)},
 #define ON_CONTROL_REFLECT_EX(code, fn) \
-    {WM_COMMAND + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_bv, KV_MSG_FN(BOOL (CCmdTarget::*)(), &ThisClass::fn)},
+    {WM_COMMAND + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_bv, KV_MSG_FN(bv, fn)},
 #define ON_NOTIFY_REFLECT(code, fn) \
-    {WM_NOTIFY + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_vNMHDRpl, KV_MSG_FN(void (CCmdTarget::*)(NMHDR*, LRESULT*), &ThisClass::fn)},
+    {WM_NOTIFY + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_vNMHDRpl, KV_MSG_FN(vNMHDRpl, fn)},
 #define ON_NOTIFY_REFLECT_EX(code, fn) \
-    {WM_NOTIFY + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_bNMHDRpl, KV_MSG_FN(BOOL (CCmdTarget::*)(NMHDR*, LRESULT*), &ThisClass::fn)},
+    {WM_NOTIFY + WM_REFLECT_BASE, static_cast<UINT>(code), 0, 0, AfxSig_bNMHDRpl, KV_MSG_FN(bNMHDRpl, fn)},
 #define ON_WM_CTLCOLOR_REFLECT() \
-    {WM_CTLCOLORSTATIC + WM_REFLECT_BASE, 0, 0, 0, AfxSig_hDw, KV_MSG_FN(HBRUSH (CCmdTarget::*)(CDC*, UINT), &ThisClass::CtlColor)},
+    {WM_CTLCOLORSTATIC + WM_REFLECT_BASE, 0, 0, 0, AfxSig_hDw, KV_MSG_FN(hDw, CtlColor)},
 
 // Button, edit, combo and list notifications.
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)
@@ -176,59 +224,62 @@ private:
 #define ON_STN_DBLCLK(id, fn) ON_CONTROL(STN_DBLCLK, id, fn)
 
 // ---- window messages by their handler names ----
-#define KV_ON_WM(msg, sig, type, fn) {static_cast<UINT>(msg), 0, 0, 0, sig, KV_MSG_FN(type, &ThisClass::fn)},
-#define ON_WM_CREATE() KV_ON_WM(WM_CREATE, AfxSig_is, int (CCmdTarget::*)(LPCREATESTRUCT), OnCreate)
-#define ON_WM_DESTROY() KV_ON_WM(WM_DESTROY, AfxSig_vv, void (CCmdTarget::*)(), OnDestroy)
-#define ON_WM_NCDESTROY() KV_ON_WM(WM_NCDESTROY, AfxSig_vv, void (CCmdTarget::*)(), OnNcDestroy)
-#define ON_WM_CLOSE() KV_ON_WM(WM_CLOSE, AfxSig_vv, void (CCmdTarget::*)(), OnClose)
-#define ON_WM_PAINT() KV_ON_WM(WM_PAINT, AfxSig_vv, void (CCmdTarget::*)(), OnPaint)
-#define ON_WM_NCPAINT() KV_ON_WM(WM_NCPAINT, AfxSig_vv, void (CCmdTarget::*)(), OnNcPaint)
-#define ON_WM_ERASEBKGND() KV_ON_WM(WM_ERASEBKGND, AfxSig_bD, BOOL (CCmdTarget::*)(CDC*), OnEraseBkgnd)
-#define ON_WM_SIZE() KV_ON_WM(WM_SIZE, AfxSig_vwii, void (CCmdTarget::*)(UINT, int, int), OnSize)
-#define ON_WM_MOVE() KV_ON_WM(WM_MOVE, AfxSig_vii, void (CCmdTarget::*)(int, int), OnMove)
-#define ON_WM_SHOWWINDOW() KV_ON_WM(WM_SHOWWINDOW, AfxSig_vbw, void (CCmdTarget::*)(BOOL, UINT), OnShowWindow)
-#define ON_WM_GETMINMAXINFO() KV_ON_WM(WM_GETMINMAXINFO, AfxSig_vMINMAX, void (CCmdTarget::*)(MINMAXINFO*), OnGetMinMaxInfo)
-#define ON_WM_SYSCOMMAND() KV_ON_WM(WM_SYSCOMMAND, AfxSig_vwl, void (CCmdTarget::*)(UINT, LPARAM), OnSysCommand)
-#define ON_WM_QUERYDRAGICON() KV_ON_WM(WM_QUERYDRAGICON, AfxSig_hv, HCURSOR (CCmdTarget::*)(), OnQueryDragIcon)
-#define ON_WM_TIMER() KV_ON_WM(WM_TIMER, AfxSig_vt, void (CCmdTarget::*)(UINT_PTR), OnTimer)
-#define ON_WM_SETFOCUS() KV_ON_WM(WM_SETFOCUS, AfxSig_vW, void (CCmdTarget::*)(CWnd*), OnSetFocus)
-#define ON_WM_KILLFOCUS() KV_ON_WM(WM_KILLFOCUS, AfxSig_vW, void (CCmdTarget::*)(CWnd*), OnKillFocus)
-#define ON_WM_CAPTURECHANGED() KV_ON_WM(WM_CAPTURECHANGED, AfxSig_vW, void (CCmdTarget::*)(CWnd*), OnCaptureChanged)
-#define ON_WM_CONTEXTMENU() KV_ON_WM(WM_CONTEXTMENU, AfxSig_vWp, void (CCmdTarget::*)(CWnd*, CPoint), OnContextMenu)
-#define ON_WM_MOUSEMOVE() KV_ON_WM(WM_MOUSEMOVE, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnMouseMove)
-#define ON_WM_LBUTTONDOWN() KV_ON_WM(WM_LBUTTONDOWN, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnLButtonDown)
-#define ON_WM_LBUTTONUP() KV_ON_WM(WM_LBUTTONUP, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnLButtonUp)
-#define ON_WM_LBUTTONDBLCLK() KV_ON_WM(WM_LBUTTONDBLCLK, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnLButtonDblClk)
-#define ON_WM_RBUTTONDOWN() KV_ON_WM(WM_RBUTTONDOWN, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnRButtonDown)
-#define ON_WM_RBUTTONUP() KV_ON_WM(WM_RBUTTONUP, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnRButtonUp)
-#define ON_WM_RBUTTONDBLCLK() KV_ON_WM(WM_RBUTTONDBLCLK, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnRButtonDblClk)
-#define ON_WM_MBUTTONDOWN() KV_ON_WM(WM_MBUTTONDOWN, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnMButtonDown)
-#define ON_WM_MBUTTONUP() KV_ON_WM(WM_MBUTTONUP, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnMButtonUp)
-#define ON_WM_MOUSEHOVER() KV_ON_WM(WM_MOUSEHOVER, AfxSig_vwp, void (CCmdTarget::*)(UINT, CPoint), OnMouseHover)
-#define ON_WM_MOUSELEAVE() KV_ON_WM(WM_MOUSELEAVE, AfxSig_vv, void (CCmdTarget::*)(), OnMouseLeave)
-#define ON_WM_MOUSEWHEEL() KV_ON_WM(WM_MOUSEWHEEL, AfxSig_bwsp, BOOL (CCmdTarget::*)(UINT, short, CPoint), OnMouseWheel)
-#define ON_WM_KEYDOWN() KV_ON_WM(WM_KEYDOWN, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnKeyDown)
-#define ON_WM_KEYUP() KV_ON_WM(WM_KEYUP, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnKeyUp)
-#define ON_WM_CHAR() KV_ON_WM(WM_CHAR, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnChar)
-#define ON_WM_SYSKEYDOWN() KV_ON_WM(WM_SYSKEYDOWN, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnSysKeyDown)
-#define ON_WM_SYSKEYUP() KV_ON_WM(WM_SYSKEYUP, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnSysKeyUp)
-#define ON_WM_SYSCHAR() KV_ON_WM(WM_SYSCHAR, AfxSig_vwww, void (CCmdTarget::*)(UINT, UINT, UINT), OnSysChar)
-#define ON_WM_GETDLGCODE() KV_ON_WM(WM_GETDLGCODE, AfxSig_wv, UINT (CCmdTarget::*)(), OnGetDlgCode)
-#define ON_WM_HSCROLL() KV_ON_WM(WM_HSCROLL, AfxSig_vwwW, void (CCmdTarget::*)(UINT, UINT, CScrollBar*), OnHScroll)
-#define ON_WM_VSCROLL() KV_ON_WM(WM_VSCROLL, AfxSig_vwwW, void (CCmdTarget::*)(UINT, UINT, CScrollBar*), OnVScroll)
-#define ON_WM_CTLCOLOR() KV_ON_WM(WM_CTLCOLORSTATIC, AfxSig_hDWw, HBRUSH (CCmdTarget::*)(CDC*, CWnd*, UINT), OnCtlColor)
-#define ON_WM_DRAWITEM() KV_ON_WM(WM_DRAWITEM, AfxSig_vDRAW, void (CCmdTarget::*)(int, LPDRAWITEMSTRUCT), OnDrawItem)
-#define ON_WM_MEASUREITEM() KV_ON_WM(WM_MEASUREITEM, AfxSig_vMEASURE, void (CCmdTarget::*)(int, LPMEASUREITEMSTRUCT), OnMeasureItem)
-#define ON_WM_COMPAREITEM() KV_ON_WM(WM_COMPAREITEM, AfxSig_iCOMPARE, int (CCmdTarget::*)(int, LPCOMPAREITEMSTRUCT), OnCompareItem)
-#define ON_WM_DELETEITEM() KV_ON_WM(WM_DELETEITEM, AfxSig_vDELETE, void (CCmdTarget::*)(int, LPDELETEITEMSTRUCT), OnDeleteItem)
-#define ON_WM_SETCURSOR() KV_ON_WM(WM_SETCURSOR, AfxSig_bWww, BOOL (CCmdTarget::*)(CWnd*, UINT, UINT), OnSetCursor)
-#define ON_WM_NCHITTEST() KV_ON_WM(WM_NCHITTEST, AfxSig_lp, LRESULT (CCmdTarget::*)(CPoint), OnNcHitTest)
-#define ON_WM_ACTIVATE() KV_ON_WM(WM_ACTIVATE, AfxSig_vwWb, void (CCmdTarget::*)(UINT, CWnd*, BOOL), OnActivate)
-#define ON_WM_NCACTIVATE() KV_ON_WM(WM_NCACTIVATE, AfxSig_bb, BOOL (CCmdTarget::*)(BOOL), OnNcActivate)
-#define ON_WM_ENABLE() KV_ON_WM(WM_ENABLE, AfxSig_vb, void (CCmdTarget::*)(BOOL), OnEnable)
-#define ON_WM_MOUSEACTIVATE() KV_ON_WM(WM_MOUSEACTIVATE, AfxSig_iWww, int (CCmdTarget::*)(CWnd*, UINT, UINT), OnMouseActivate)
-#define ON_WM_WINDOWPOSCHANGED() KV_ON_WM(WM_WINDOWPOSCHANGED, AfxSig_vPOS, void (CCmdTarget::*)(WINDOWPOS*), OnWindowPosChanged)
-#define ON_WM_WINDOWPOSCHANGING() KV_ON_WM(WM_WINDOWPOSCHANGING, AfxSig_vPOS, void (CCmdTarget::*)(WINDOWPOS*), OnWindowPosChanging)
-#define ON_WM_CANCELMODE() KV_ON_WM(WM_CANCELMODE, AfxSig_vv, void (CCmdTarget::*)(), OnCancelMode)
-#define ON_WM_SYSCOLORCHANGE() KV_ON_WM(WM_SYSCOLORCHANGE, AfxSig_vv, void (CCmdTarget::*)(), OnSysColorChange)
-#define ON_WM_CHILDACTIVATE() KV_ON_WM(WM_CHILDACTIVATE, AfxSig_vv, void (CCmdTarget::*)(), OnChildActivate)
+#define KV_ON_WM(msg, sig, fn) {static_cast<UINT>(msg), 0, 0, 0, AfxSig_##sig, KV_MSG_FN(sig, fn)},
+#define KV_ON_WM_vv(msg, fn) {static_cast<UINT>(msg), 0, 0, 0, AfxSig_vv, KV_MSG_FN_vv(fn)},
+#define ON_WM_CREATE() KV_ON_WM(WM_CREATE, is, OnCreate)
+#define ON_WM_DESTROY() KV_ON_WM_vv(WM_DESTROY, OnDestroy)
+#define ON_WM_NCDESTROY() KV_ON_WM_vv(WM_NCDESTROY, OnNcDestroy)
+#define ON_WM_CLOSE() KV_ON_WM_vv(WM_CLOSE, OnClose)
+#define ON_WM_PAINT() KV_ON_WM_vv(WM_PAINT, OnPaint)
+#define ON_WM_NCPAINT() KV_ON_WM_vv(WM_NCPAINT, OnNcPaint)
+#define ON_WM_ERASEBKGND() KV_ON_WM(WM_ERASEBKGND, bD, OnEraseBkgnd)
+#define ON_WM_SIZE() KV_ON_WM(WM_SIZE, vwii, OnSize)
+#define ON_WM_MOVE() KV_ON_WM(WM_MOVE, vii, OnMove)
+#define ON_WM_SHOWWINDOW() KV_ON_WM(WM_SHOWWINDOW, vbw, OnShowWindow)
+#define ON_WM_GETMINMAXINFO() KV_ON_WM(WM_GETMINMAXINFO, vMINMAX, OnGetMinMaxInfo)
+#define ON_WM_SYSCOMMAND() KV_ON_WM(WM_SYSCOMMAND, vwl, OnSysCommand)
+#define ON_WM_QUERYDRAGICON() KV_ON_WM(WM_QUERYDRAGICON, hv, OnQueryDragIcon)
+#define ON_WM_TIMER() KV_ON_WM(WM_TIMER, vt, OnTimer)
+#define ON_WM_SETFOCUS() KV_ON_WM(WM_SETFOCUS, vW, OnSetFocus)
+#define ON_WM_KILLFOCUS() KV_ON_WM(WM_KILLFOCUS, vW, OnKillFocus)
+#define ON_WM_CAPTURECHANGED() KV_ON_WM(WM_CAPTURECHANGED, vW, OnCaptureChanged)
+#define ON_WM_CONTEXTMENU() KV_ON_WM(WM_CONTEXTMENU, vWp, OnContextMenu)
+#define ON_WM_MOUSEMOVE() KV_ON_WM(WM_MOUSEMOVE, vwp, OnMouseMove)
+#define ON_WM_LBUTTONDOWN() KV_ON_WM(WM_LBUTTONDOWN, vwp, OnLButtonDown)
+#define ON_WM_LBUTTONUP() KV_ON_WM(WM_LBUTTONUP, vwp, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() KV_ON_WM(WM_LBUTTONDBLCLK, vwp, OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() KV_ON_WM(WM_RBUTTONDOWN, vwp, OnRButtonDown)
+#define ON_WM_RBUTTONUP() KV_ON_WM(WM_RBUTTONUP, vwp, OnRButtonUp)
+#define ON_WM_RBUTTONDBLCLK() KV_ON_WM(WM_RBUTTONDBLCLK, vwp, OnRButtonDblClk)
+#define ON_WM_MBUTTONDOWN() KV_ON_WM(WM_MBUTTONDOWN, vwp, OnMButtonDown)
+#define ON_WM_MBUTTONUP() KV_ON_WM(WM_MBUTTONUP, vwp, OnMButtonUp)
+#define ON_WM_MOUSEHOVER() KV_ON_WM(WM_MOUSEHOVER, vwp, OnMouseHover)
+#define ON_WM_MOUSELEAVE() KV_ON_WM_vv(WM_MOUSELEAVE, OnMouseLeave)
+#define ON_WM_MOUSEWHEEL() KV_ON_WM(WM_MOUSEWHEEL, bwsp, OnMouseWheel)
+#define ON_WM_KEYDOWN() KV_ON_WM(WM_KEYDOWN, vwww, OnKeyDown)
+#define ON_WM_KEYUP() KV_ON_WM(WM_KEYUP, vwww, OnKeyUp)
+#define ON_WM_CHAR() KV_ON_WM(WM_CHAR, vwww, OnChar)
+#define ON_WM_SYSKEYDOWN() KV_ON_WM(WM_SYSKEYDOWN, vwww, OnSysKeyDown)
+#define ON_WM_SYSKEYUP() KV_ON_WM(WM_SYSKEYUP, vwww, OnSysKeyUp)
+#define ON_WM_SYSCHAR() KV_ON_WM(WM_SYSCHAR, vwww, OnSysChar)
+#define ON_WM_GETDLGCODE() KV_ON_WM(WM_GETDLGCODE, wv, OnGetDlgCode)
+#define ON_WM_HSCROLL() KV_ON_WM(WM_HSCROLL, vwwW, OnHScroll)
+#define ON_WM_VSCROLL() KV_ON_WM(WM_VSCROLL, vwwW, OnVScroll)
+#define ON_WM_CTLCOLOR() KV_ON_WM(WM_CTLCOLORSTATIC, hDWw, OnCtlColor)
+#define ON_WM_DRAWITEM() KV_ON_WM(WM_DRAWITEM, vDRAW, OnDrawItem)
+#define ON_WM_MEASUREITEM() KV_ON_WM(WM_MEASUREITEM, vMEASURE, OnMeasureItem)
+#define ON_WM_COMPAREITEM() KV_ON_WM(WM_COMPAREITEM, iCOMPARE, OnCompareItem)
+#define ON_WM_DELETEITEM() KV_ON_WM(WM_DELETEITEM, vDELETE, OnDeleteItem)
+#define ON_WM_SETCURSOR() KV_ON_WM(WM_SETCURSOR, bWww, OnSetCursor)
+#define ON_WM_NCHITTEST() KV_ON_WM(WM_NCHITTEST, lp, OnNcHitTest)
+#define ON_WM_ACTIVATE() KV_ON_WM(WM_ACTIVATE, vwWb, OnActivate)
+#define ON_WM_NCACTIVATE() KV_ON_WM(WM_NCACTIVATE, bb, OnNcActivate)
+#define ON_WM_ENABLE() KV_ON_WM(WM_ENABLE, vb, OnEnable)
+#define ON_WM_MOUSEACTIVATE() KV_ON_WM(WM_MOUSEACTIVATE, iWww, OnMouseActivate)
+#define ON_WM_WINDOWPOSCHANGED() KV_ON_WM(WM_WINDOWPOSCHANGED, vPOS, OnWindowPosChanged)
+#define ON_WM_WINDOWPOSCHANGING() KV_ON_WM(WM_WINDOWPOSCHANGING, vPOS, OnWindowPosChanging)
+#define ON_WM_CANCELMODE() KV_ON_WM_vv(WM_CANCELMODE, OnCancelMode)
+#define ON_WM_SYSCOLORCHANGE() KV_ON_WM_vv(WM_SYSCOLORCHANGE, OnSysColorChange)
+#define ON_WM_CHILDACTIVATE() KV_ON_WM_vv(WM_CHILDACTIVATE, OnChildActivate)
+#define ON_WM_NCLBUTTONDOWN() KV_ON_WM(WM_NCLBUTTONDOWN, vwp, OnNcLButtonDown)
+#define ON_WM_MDIACTIVATE() KV_ON_WM(WM_MDIACTIVATE, vbWW, OnMDIActivate)

@@ -111,7 +111,7 @@ DROPEFFECT DefaultEffect(DWORD keyState, DROPEFFECT allowed)
 
 class DropFilter : public QObject {
 public:
-    DropFilter(HWND hwnd, COleDropTarget* target, QObject* parent) : QObject(parent), m_hwnd(hwnd), m_target(target)
+    DropFilter(HWND hwnd, COleDropTarget* target, QObject* parent) : QObject(parent), m_target(target), m_hwnd(hwnd)
     {
     }
     COleDropTarget* m_target;  // null: WM_DROPFILES for a window that accepts files

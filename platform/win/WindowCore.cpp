@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/win/Menu.h"
+#include "platform/win/MdiChildFrame.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 #include "platform/core/LastError.h"
@@ -125,6 +126,8 @@ std::wstring FromQ(const QString& s) { return s.toStdWString(); }
 
 QMargins NcInsets(const WndData* d)
 {
+    if (IsMdiChildFrame(d))
+        return MdiChildFrameInsets(d);
     int l = 0, t = 0;
     const DWORD st = d->style;
     const DWORD ex = d->exStyle;

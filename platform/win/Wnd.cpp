@@ -196,9 +196,10 @@ BOOL CWnd::CreateEx(DWORD ex, LPCTSTR cls, LPCTSTR name, DWORD style, const RECT
                     reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(nID)), param);
 }
 
-BOOL CWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& r, CWnd* parent, UINT nID, void*)
+BOOL CWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& r, CWnd* parent, UINT nID, void* pContext)
 {
-    return CreateEx(0, cls, name, style | WS_CHILD, r, parent, nID, nullptr);
+    // The context (a view's document) reaches OnCreate as lpCreateParams.
+    return CreateEx(0, cls, name, style | WS_CHILD, r, parent, nID, pContext);
 }
 
 BOOL CWnd::DestroyWindow()
@@ -355,116 +356,125 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM w, LPARAM l, LRESULT* pResult)
     if (e == nullptr)
         return FALSE;
     CCmdTarget* self = this;
-    const AFX_PMSG pfn = e->pfn;
+    const AFX_MSGMAP_FN& fn = e->fn;
     auto pt = [&] { return CPoint(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))); };
     const UINT_PTR sig = e->nMessage == KV_REGISTERED_MESSAGE_MARK ? static_cast<UINT_PTR>(AfxSig_lwl) : e->nSig;
     switch (sig) {
     case AfxSig_vv:
-        (self->*pfn)();
+        (self->*fn.pfn)();
         break;
     case AfxSig_bv:
-        r = (self->*reinterpret_cast<BOOL (CCmdTarget::*)()>(pfn))();
+        r = (self->*fn.pfn_bv)();
         break;
     case AfxSig_lwl:
-        r = (self->*reinterpret_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(pfn))(w, l);
+        r = (self->*fn.pfn_lwl)(w, l);
         break;
     case AfxSig_is:
-        r = (self->*reinterpret_cast<int (CCmdTarget::*)(LPCREATESTRUCT)>(pfn))(reinterpret_cast<LPCREATESTRUCT>(l));
+        r = (self->*fn.pfn_is)(reinterpret_cast<LPCREATESTRUCT>(l));
         break;
     case AfxSig_vwii:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, int, int)>(pfn))(static_cast<UINT>(w), static_cast<short>(LOWORD(l)),
+        (self->*fn.pfn_vwii)(static_cast<UINT>(w), static_cast<short>(LOWORD(l)),
                                                                             static_cast<short>(HIWORD(l)));
         break;
     case AfxSig_vii:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(int, int)>(pfn))(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+        (self->*fn.pfn_vii)(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
         break;
     case AfxSig_bD:
-        r = (self->*reinterpret_cast<BOOL (CCmdTarget::*)(CDC*)>(pfn))(DCFromHandle(reinterpret_cast<HDC>(w)));
+        r = (self->*fn.pfn_bD)(DCFromHandle(reinterpret_cast<HDC>(w)));
         break;
     case AfxSig_vwp:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, CPoint)>(pfn))(static_cast<UINT>(w), pt());
+        (self->*fn.pfn_vwp)(static_cast<UINT>(w), pt());
         break;
     case AfxSig_bwsp:
-        r = (self->*reinterpret_cast<BOOL (CCmdTarget::*)(UINT, short, CPoint)>(pfn))(LOWORD(w), static_cast<short>(HIWORD(w)), pt());
+        r = (self->*fn.pfn_bwsp)(LOWORD(w), static_cast<short>(HIWORD(w)), pt());
         break;
     case AfxSig_vwww:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, UINT, UINT)>(pfn))(static_cast<UINT>(w), LOWORD(l), HIWORD(l));
+        (self->*fn.pfn_vwww)(static_cast<UINT>(w), LOWORD(l), HIWORD(l));
         break;
     case AfxSig_vW:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(CWnd*)>(pfn))(
+        (self->*fn.pfn_vW)(
             CWnd::FromHandle(reinterpret_cast<HWND>(message == WM_CAPTURECHANGED ? static_cast<WPARAM>(l) : w)));
         break;
     case AfxSig_vWp:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(CWnd*, CPoint)>(pfn))(CWnd::FromHandle(reinterpret_cast<HWND>(w)), pt());
+        (self->*fn.pfn_vWp)(CWnd::FromHandle(reinterpret_cast<HWND>(w)), pt());
         break;
     case AfxSig_vt:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT_PTR)>(pfn))(static_cast<UINT_PTR>(w));
+        (self->*fn.pfn_vt)(static_cast<UINT_PTR>(w));
         break;
     case AfxSig_vwwW:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, UINT, CScrollBar*)>(pfn))(
+        (self->*fn.pfn_vwwW)(
             LOWORD(w), static_cast<short>(HIWORD(w)),
             reinterpret_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(l))));
         break;
     case AfxSig_hDWw:
-        r = reinterpret_cast<LRESULT>((self->*reinterpret_cast<HBRUSH (CCmdTarget::*)(CDC*, CWnd*, UINT)>(pfn))(
+        r = reinterpret_cast<LRESULT>((self->*fn.pfn_hDWw)(
             DCFromHandle(reinterpret_cast<HDC>(w)), CWnd::FromHandle(reinterpret_cast<HWND>(l)), ctlColor));
         break;
     case AfxSig_hDw:
         r = reinterpret_cast<LRESULT>(
-            (self->*reinterpret_cast<HBRUSH (CCmdTarget::*)(CDC*, UINT)>(pfn))(DCFromHandle(reinterpret_cast<HDC>(w)), ctlColor));
+            (self->*fn.pfn_hDw)(DCFromHandle(reinterpret_cast<HDC>(w)), ctlColor));
         if (r == 0)
             return FALSE;  // the control left the colour to its parent
         break;
     case AfxSig_vDRAW:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(int, LPDRAWITEMSTRUCT)>(pfn))(static_cast<int>(w), reinterpret_cast<LPDRAWITEMSTRUCT>(l));
+        (self->*fn.pfn_vDRAW)(static_cast<int>(w), reinterpret_cast<LPDRAWITEMSTRUCT>(l));
         r = TRUE;
         break;
     case AfxSig_vMEASURE:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(int, LPMEASUREITEMSTRUCT)>(pfn))(static_cast<int>(w), reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
+        (self->*fn.pfn_vMEASURE)(static_cast<int>(w), reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
         r = TRUE;
         break;
     case AfxSig_iCOMPARE:
-        r = (self->*reinterpret_cast<int (CCmdTarget::*)(int, LPCOMPAREITEMSTRUCT)>(pfn))(static_cast<int>(w), reinterpret_cast<LPCOMPAREITEMSTRUCT>(l));
+        r = (self->*fn.pfn_iCOMPARE)(static_cast<int>(w), reinterpret_cast<LPCOMPAREITEMSTRUCT>(l));
         break;
     case AfxSig_vDELETE:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(int, LPDELETEITEMSTRUCT)>(pfn))(static_cast<int>(w), reinterpret_cast<LPDELETEITEMSTRUCT>(l));
+        (self->*fn.pfn_vDELETE)(static_cast<int>(w), reinterpret_cast<LPDELETEITEMSTRUCT>(l));
         r = TRUE;
         break;
     case AfxSig_vMINMAX:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(MINMAXINFO*)>(pfn))(reinterpret_cast<MINMAXINFO*>(l));
+        (self->*fn.pfn_vMINMAX)(reinterpret_cast<MINMAXINFO*>(l));
         break;
     case AfxSig_vbw:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(BOOL, UINT)>(pfn))(static_cast<BOOL>(w), static_cast<UINT>(l));
+        (self->*fn.pfn_vbw)(static_cast<BOOL>(w), static_cast<UINT>(l));
         break;
     case AfxSig_vwl:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, LPARAM)>(pfn))(static_cast<UINT>(w), l);
+        (self->*fn.pfn_vwl)(static_cast<UINT>(w), l);
         break;
     case AfxSig_hv:
-        r = reinterpret_cast<LRESULT>((self->*reinterpret_cast<HCURSOR (CCmdTarget::*)()>(pfn))());
+        r = reinterpret_cast<LRESULT>((self->*fn.pfn_hv)());
         break;
     case AfxSig_bWww:
-        r = (self->*reinterpret_cast<BOOL (CCmdTarget::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l));
+        r = (self->*fn.pfn_bWww)(CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l));
         break;
     case AfxSig_wv:
-        r = (self->*reinterpret_cast<UINT (CCmdTarget::*)()>(pfn))();
+        r = (self->*fn.pfn_wv)();
         break;
     case AfxSig_lp:
-        r = (self->*reinterpret_cast<LRESULT (CCmdTarget::*)(CPoint)>(pfn))(pt());
+        r = (self->*fn.pfn_lp)(pt());
         break;
     case AfxSig_vwWb:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(UINT, CWnd*, BOOL)>(pfn))(LOWORD(w), CWnd::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w));
+        (self->*fn.pfn_vwWb)(LOWORD(w), CWnd::FromHandle(reinterpret_cast<HWND>(l)), HIWORD(w));
         break;
     case AfxSig_bb:
-        r = (self->*reinterpret_cast<BOOL (CCmdTarget::*)(BOOL)>(pfn))(static_cast<BOOL>(w));
+        r = (self->*fn.pfn_bb)(static_cast<BOOL>(w));
         break;
     case AfxSig_vb:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(BOOL)>(pfn))(static_cast<BOOL>(w));
+        (self->*fn.pfn_vb)(static_cast<BOOL>(w));
         break;
     case AfxSig_iWww:
-        r = (self->*reinterpret_cast<int (CCmdTarget::*)(CWnd*, UINT, UINT)>(pfn))(CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l));
+        r = (self->*fn.pfn_iWww)(CWnd::FromHandle(reinterpret_cast<HWND>(w)), LOWORD(l), HIWORD(l));
         break;
     case AfxSig_vPOS:
-        (self->*reinterpret_cast<void (CCmdTarget::*)(WINDOWPOS*)>(pfn))(reinterpret_cast<WINDOWPOS*>(l));
+        (self->*fn.pfn_vPOS)(reinterpret_cast<WINDOWPOS*>(l));
+        break;
+    case AfxSig_vp:
+        (self->*fn.pfn_vp)(pt());
+        break;
+    case AfxSig_vbWW:
+        // WM_MDIACTIVATE reaches a child frame with the one losing and the
+        // one gaining activation.
+        (self->*fn.pfn_vbWW)(reinterpret_cast<HWND>(l) == m_hWnd, CWnd::FromHandle(reinterpret_cast<HWND>(l)),
+                             CWnd::FromHandle(reinterpret_cast<HWND>(w)));
         break;
     default:
         return FALSE;

@@ -11,6 +11,7 @@
 class CDC;
 class CFont;
 class CMenu;
+class CFrameWnd;
 class CScrollBar;
 
 class CWnd : public CCmdTarget {
@@ -77,6 +78,9 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd);
     CWnd* GetTopLevelParent() const;
+    // The nearest frame among the parents (defined with the frames).
+    CFrameWnd* GetParentFrame() const;
+    CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetParentOwner() const;
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
     CWnd* GetDlgItem(int nID) const;

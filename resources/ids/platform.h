@@ -36,3 +36,11 @@
 #define IDS_KV_SC_MINIMIZE 61747
 #define IDS_KV_SC_MAXIMIZE 61748
 #define IDS_KV_SC_CLOSE 61749
+
+// The application framework (platform_afx.rc); %1 is a document's title or path.
+#define IDS_KV_UNTITLED 61780
+#define IDS_KV_SAVE_CHANGES 61781
+#define IDS_KV_FAILED_TO_OPEN_DOC 61782
+#define IDS_KV_FAILED_TO_SAVE_DOC 61783
+#define IDS_KV_FAILED_TO_CREATE_DOC 61784
+#define IDS_KV_NO_PRINTER 61785

@@ -167,8 +167,9 @@ TEST_F(SelDirTest, TheDriveListShowsEachDriveAndHidesTheNetworkButton)
             EXPECT_EQ(d.Selection(1007), 0);
             EXPECT_TRUE(drives.GetStyle() & CBS_OWNERDRAWFIXED);
             EXPECT_FALSE(d.IsVisible(1005));
-            if (english)
+            if (english) {
                 EXPECT_EQ(d.Text(1003), CString(L"Dri&ve:"));
+            }
             d.Click(IDCANCEL);
         });
         CSelDir chooser;

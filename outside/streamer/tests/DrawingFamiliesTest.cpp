@@ -268,8 +268,9 @@ TEST(DrawingFamilies, EveryLayoutGivesBackAPageOfEveryKindWhole)
         ASSERT_EQ(reader.ZumenInfoSet(raw.data(), size, decoded), 1) << reader.GetLastErrorString().GetString();
         EXPECT_EQ(decoded.m_strPageName, record.m_strPageName);
         EXPECT_EQ(decoded.pageKind, record.pageKind);
-        if (size == 4096)
+        if (size == 4096) {
             EXPECT_TRUE(decoded == record);
+        }
         file.Close();
         DeleteAll(page);
         DeleteAll(back);
@@ -602,8 +603,9 @@ TEST(DrawingFamilies, ClipTagsReadWithTheirSourcesLayoutAndTakeTheDrawingTag)
         ASSERT_EQ(raw.ZumenHeaderRead(file), 1) << raw.GetLastErrorString().GetString();
         EXPECT_EQ(raw.m_nDrawingType, c.readType);
         EXPECT_EQ(ZbnText(raw.m_ZbnHeader.tag), CString(c.clipTag));
-        if (c.readType == kDrawingTypeCLP)
+        if (c.readType == kDrawingTypeCLP) {
             EXPECT_EQ(raw.m_ZbnHeader.clipAreaOffset, 30795);
+        }
         ZbnSetText(raw.m_ZbnHeader.tag, c.drawingTag);
         ASSERT_EQ(raw.ZumenHeaderWrite(file), 1) << raw.GetLastErrorString().GetString();
         CDLL_Rawfile again;

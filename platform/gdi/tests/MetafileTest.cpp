@@ -97,7 +97,7 @@ std::string Draw(const wchar_t* path)
     mf.SelectStockObject(WHITE_BRUSH);
     HENHMETAFILE h = mf.CloseEnhanced();
     EXPECT_NE(h, nullptr);
-    std::string bytes(GetEnhMetaFileBits(h, 0, nullptr), '\\0');
+    std::string bytes(GetEnhMetaFileBits(h, 0, nullptr), '\0');
     EXPECT_EQ(GetEnhMetaFileBits(h, static_cast<UINT>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())),
               bytes.size());
     EXPECT_TRUE(DeleteEnhMetaFile(h));
@@ -144,11 +144,13 @@ TEST(Metafile, HeaderRecordsAndEndAreConsistent)
     for (const auto& [type, rec] : p.records) {
         if (type == 37 || type == 40) {  // select, delete
             const uint32_t ih = U32(rec, 8);
-            if ((ih & 0x80000000u) == 0)
+            if ((ih & 0x80000000u) == 0) {
                 EXPECT_LT(ih, handles);
+            }
         }
-        if (type == 38 || type == 39 || type == 82 || type == 95)
+        if (type == 38 || type == 39 || type == 82 || type == 95) {
             EXPECT_LT(U32(rec, 8), handles);
+        }
     }
 }
 
@@ -237,7 +239,7 @@ TEST(Metafile, AnEmptyMetafileIsStillValid)
     EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_METAFILE);
     HENHMETAFILE h = CloseEnhMetaFile(dc);
     ASSERT_NE(h, nullptr);
-    std::string b(GetEnhMetaFileBits(h, 0, nullptr), '\\0');
+    std::string b(GetEnhMetaFileBits(h, 0, nullptr), '\0');
     GetEnhMetaFileBits(h, static_cast<UINT>(b.size()), reinterpret_cast<BYTE*>(b.data()));
     DeleteEnhMetaFile(h);
     const Parsed p = Parse(b);

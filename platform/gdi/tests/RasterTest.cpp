@@ -235,10 +235,12 @@ TEST(Raster, HatchLinesAreEightPixelsApart)
             }
         // Five lines across 40 pixels, one pixel each.
         const std::string row = c.Row(3), column = c.Column(3);
-        if (hatch == HS_VERTICAL)
+        if (hatch == HS_VERTICAL) {
             EXPECT_EQ(std::count(row.begin(), row.end(), '#'), 5);
-        if (hatch == HS_HORIZONTAL)
+        }
+        if (hatch == HS_HORIZONTAL) {
             EXPECT_EQ(std::count(column.begin(), column.end(), '#'), 5);
+        }
     }
     // An opaque background fills between the lines with the background colour.
     Canvas o(16, 16);

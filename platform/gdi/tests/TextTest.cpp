@@ -175,8 +175,9 @@ TEST(Text, AlignmentReferencePoint)
         EXPECT_EQ(ink.bottom > 31, k.inkBelowY) << k.align;
         EXPECT_EQ(ink.left < 59, k.inkLeftOfX) << k.align;
         EXPECT_EQ(ink.right > 61, k.inkRightOfX) << k.align;
-        if ((k.align & TA_CENTER) == TA_CENTER)
+        if ((k.align & TA_CENTER) == TA_CENTER) {
             EXPECT_NEAR((ink.left + ink.right) / 2.0, 60, 2.0);
+        }
     }
     // TA_BOTTOM puts the descent below the baseline above y.
     Canvas b(120, 60);

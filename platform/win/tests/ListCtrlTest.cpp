@@ -125,8 +125,9 @@ TEST(ListCtrl, LabelEditEndsWithTheNotificationAndTheParentDecides)
             EXPECT_TRUE(sawEnd);
             EXPECT_EQ(endItem, 1);
             EXPECT_EQ(nullText, c.expectNullText);
-            if (!c.expectNullText)
+            if (!c.expectNullText) {
                 EXPECT_EQ(endText, std::wstring(c.typed));
+            }
             EXPECT_EQ(f.list.GetEditControl(), nullptr);  // the editor is gone
         }
         EXPECT_EQ(f.list.GetItemText(1, 0), CString(c.expectLabel));

@@ -94,9 +94,11 @@ TEST(OwnerDraw, ComboAndListAreMeasuredAndDrawnWithTheItemState)
         EXPECT_EQ(x.state & ODS_DISABLED, 0u);
     }
     // The closed combo shows its selection (none), drawn disabled.
-    for (const Drawn& x : dlg.drawn)
-        if (x.ctl == 3001)
+    for (const Drawn& x : dlg.drawn) {
+        if (x.ctl == 3001) {
             EXPECT_NE(x.state & ODS_DISABLED, 0u);
+        }
+    }
 }
 
 }  // namespace

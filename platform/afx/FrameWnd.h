@@ -1,0 +1,84 @@
+#pragma once
+// CFrameWnd: a window that holds views (and later bars) and routes commands:
+// the active view (and through it its document) first, then the frame
+// itself, then - for a frame that is not an MDI child - the application.
+
+#include "platform/afx/AfxRes.h"
+#include "platform/core/Rect.h"
+#include "platform/win/Wnd.h"
+
+struct CCreateContext;
+class CDocument;
+class CView;
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    static const CRect rectDefault;
+
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // The title is the first part of string nIDResource; the context makes
+    // the view.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+
+    // ---- views and documents ----
+    CView* GetActiveView() const { return m_pViewActive; }
+    virtual void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    // The frame whose view commands go to: this, or an MDI frame's active child.
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    virtual BOOL IsFrameWnd() const { return TRUE; }
+
+    // ---- title ----
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    void UpdateFrameTitleForDocument(LPCTSTR lpszDocName);
+    void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle != nullptr ? lpszTitle : L""; }
+    CString GetTitle() const { return m_strTitle; }
+
+    // ---- layout, status text ----
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // The prompt of a command: the part of its string before the line feed.
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
+    void SetMessageText(LPCTSTR lpszText);
+    void SetMessageText(UINT nID);
+    // The status window (AFX_IDW_STATUS_BAR), when there is one.
+    virtual CWnd* GetMessageBar();
+    // The last text shown through WM_SETMESSAGESTRING.
+    const CString& GetLastMessageText() const { return m_strLastMessage; }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void PostNcDestroy() override;
+
+    CString m_strTitle;
+    int m_nWindow = 0;  // ":n" of the title when a document has several frames
+    UINT m_nIDHelp = 0;
+    BOOL m_bAutoMenuEnable = TRUE;
+
+protected:
+    CView* m_pViewActive = nullptr;
+    UINT m_nIDLastMessage = 0;
+    CString m_strLastMessage;
+    // Application-wide routing stops at MDI children (their main frame asks it).
+    virtual BOOL RoutesToApplication() const { return TRUE; }
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    DECLARE_MESSAGE_MAP()
+};

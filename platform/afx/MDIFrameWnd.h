@@ -1,0 +1,51 @@
+#pragma once
+// CMDIFrameWnd: the main frame of a multiple-document program. Its client
+// area holds the MDI client window, whose children are the child frames
+// (CMDIChildWnd) in z-order, the active one first. Commands go to the active
+// child frame (its view, its document, the child frame) first, then to this
+// frame, then to the application.
+
+#include "platform/afx/FrameWnd.h"
+
+class CMDIChildWnd;
+class CMenu;
+
+class CMDIFrameWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CMDIFrameWnd)
+public:
+    CMDIFrameWnd();
+    ~CMDIFrameWnd() override;
+
+    HWND m_hWndMDIClient = nullptr;
+
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
+
+    // ---- the child frames ----
+    CMDIChildWnd* MDIGetActive(BOOL* pbMaximized = nullptr) const;
+    void MDIActivate(CWnd* pWndActivate);
+    void MDIMaximize(CWnd* pWnd);
+    void MDIRestore(CWnd* pWnd);
+    void MDINext();
+    void MDIPrev();
+    void MDICascade();
+    void MDICascade(int nType);
+    // MDITILE_HORIZONTAL stacks the frames top to bottom, MDITILE_VERTICAL
+    // puts them side by side.
+    void MDITile();
+    void MDITile(int nType);
+    void MDIIconArrange();
+
+    CFrameWnd* GetActiveFrame() override;
+    CDocument* GetActiveDocument() override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+protected:
+    afx_msg void OnWindowNew();
+    afx_msg BOOL OnMDIWindowCmd(UINT nID);
+    afx_msg void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,7 @@
+// Numbers of the framework tests' resources (module "platformafxtest").
+#define IDR_MAINFRAME 128
+#define IDR_SKETCHTYPE 752
+#define IDR_SKETCHMENU 753
+#define ID_SKETCH_MARK 32771
+#define ID_SKETCH_CLEAR 32772
+#define IDS_SKETCH_CLEAR_ASK 32900
