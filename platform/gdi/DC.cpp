@@ -207,8 +207,11 @@ QImage* ImageOf(DCImpl* d)
 QImage* TargetImage(DCImpl* d)
 {
     QImage* img = ImageOf(d);
-    if (img != nullptr)
+    if (img != nullptr) {
         FlushLivePainter(img);
+        // Whoever takes the pixels may change any of them.
+        d->NoteDrawn(0, 0, img->width(), img->height());
+    }
     return img;
 }
 
@@ -318,6 +321,7 @@ QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, P
             area &= d->st.clip->boundingRect();
         if (area.isEmpty())
             return nullptr;
+        d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
         s.rop2 = rop2;
         QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
         if (rop2 == R2_COPYPEN || ((hints & kPaintOneStroke) != 0 && RasterOpMode(rop2, &mode))) {

@@ -174,6 +174,20 @@ struct DCImpl {
     bool inDoc = false, inPage = false;
     int pages = 0;
     int depth = 0;  // inside a composite call
+    // Bounds of what was drawn on an image, device pixels (empty while
+    // right <= left), so a window shows only what changed.
+    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
+    void NoteDrawn(int l, int t, int r, int b)
+    {
+        if (dirtyRight <= dirtyLeft || dirtyBottom <= dirtyTop) {
+            dirtyLeft = l, dirtyTop = t, dirtyRight = r, dirtyBottom = b;
+            return;
+        }
+        dirtyLeft = l < dirtyLeft ? l : dirtyLeft;
+        dirtyTop = t < dirtyTop ? t : dirtyTop;
+        dirtyRight = r > dirtyRight ? r : dirtyRight;
+        dirtyBottom = b > dirtyBottom ? b : dirtyBottom;
+    }
     DCImpl();
     ~DCImpl();
 };

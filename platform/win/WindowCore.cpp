@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 #include "platform/core/LastError.h"
@@ -458,6 +459,8 @@ BOOL DestroyWindow(HWND h)
                 Table().erase(found);
             }
         }
+        if (dead)
+            kvgdi::FlushLivePainter(dead->backing.get());
         if (dead && dead->perm != nullptr) {
             // An object still attached (a handler skipped the default): detach it.
             dead->perm->m_hWnd = nullptr;
