@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <unistd.h>
@@ -252,26 +253,28 @@ void Setup(QPainter& p, DCImpl* d, QPoint shift)
 
 namespace {
 
-// The toolkit's own raster operations, where one equals the R2_ mode bit
-// by bit on opaque pixels (the toolkit keeps the alpha of the target).
-bool RasterOpMode(int rop2, QPainter::CompositionMode* mode)
+// The layer, at least this large; all transparent between uses.
+QImage& Layer(const QSize& size)
 {
-    switch (rop2) {
-    case R2_BLACK: *mode = QPainter::RasterOp_ClearDestination; return true;
-    case R2_NOTMERGEPEN: *mode = QPainter::RasterOp_NotSourceAndNotDestination; return true;
-    case R2_MASKNOTPEN: *mode = QPainter::RasterOp_NotSourceAndDestination; return true;
-    case R2_NOTCOPYPEN: *mode = QPainter::RasterOp_NotSource; return true;
-    case R2_MASKPENNOT: *mode = QPainter::RasterOp_SourceAndNotDestination; return true;
-    case R2_NOT: *mode = QPainter::RasterOp_NotDestination; return true;
-    case R2_XORPEN: *mode = QPainter::RasterOp_SourceXorDestination; return true;
-    case R2_NOTMASKPEN: *mode = QPainter::RasterOp_NotSourceOrNotDestination; return true;
-    case R2_MASKPEN: *mode = QPainter::RasterOp_SourceAndDestination; return true;
-    case R2_NOTXORPEN: *mode = QPainter::RasterOp_NotSourceXorDestination; return true;
-    case R2_MERGENOTPEN: *mode = QPainter::RasterOp_NotSourceOrDestination; return true;
-    case R2_MERGEPENNOT: *mode = QPainter::RasterOp_SourceOrNotDestination; return true;
-    case R2_MERGEPEN: *mode = QPainter::RasterOp_SourceOrDestination; return true;
-    case R2_WHITE: *mode = QPainter::RasterOp_SetDestination; return true;
-    default: return false;
+    QImage& layer = t_layer;
+    if (layer.width() < size.width() || layer.height() < size.height()) {
+        layer = QImage(std::max(layer.width(), size.width()), std::max(layer.height(), size.height()),
+                       QImage::Format_ARGB32);
+        layer.fill(0);
+    }
+    return layer;
+}
+
+// Applies the ink of one run of a layer row to the image below and clears
+// the run, so the layer stays transparent.
+void Combine(QImage* img, int imgY, int imgX, int width, int layerY, int layerX, int rop2)
+{
+    auto* src = reinterpret_cast<QRgb*>(t_layer.scanLine(layerY)) + layerX;
+    auto* dst = reinterpret_cast<QRgb*>(img->scanLine(imgY)) + imgX;
+    for (int x = 0; x < width; ++x) {
+        if (qAlpha(src[x]) >= 128)
+            dst[x] = Rop2(rop2, src[x], dst[x]);
+        src[x] = 0;
     }
 }
 
@@ -323,35 +326,22 @@ QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, P
             return nullptr;
         d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
         s.rop2 = rop2;
-        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-        if (rop2 == R2_COPYPEN || ((hints & kPaintOneStroke) != 0 && RasterOpMode(rop2, &mode))) {
+        if (rop2 == R2_COPYPEN) {
             QPainter* p = Live(d, img);
             if (p == nullptr)
                 return nullptr;
-            s.restore = (hints & (kPaintKeepsState | kPaintOneStroke)) == 0;
+            s.restore = (hints & kPaintKeepsState) == 0;
             if (s.restore) {
                 p->save();
                 p->setPen(QPen());
                 p->setBrush(QBrush());
-            }
-            if (rop2 != R2_COPYPEN) {
-                p->setCompositionMode(mode);
-                s.composed = true;
             }
             s.painter = p;
             return p;
         }
         // Draw what the figure covers on the layer, then combine it with the
         // pixels below bit by bit, as the raster operation says.
-        QImage& layer = t_layer;
-        if (layer.width() < area.width() || layer.height() < area.height()) {
-            layer = QImage(std::max(layer.width(), area.width()), std::max(layer.height(), area.height()),
-                           QImage::Format_ARGB32);
-            layer.fill(0);
-        } else {
-            for (int y = 0; y < area.height(); ++y)
-                std::memset(layer.scanLine(y), 0, static_cast<size_t>(area.width()) * sizeof(QRgb));
-        }
+        QImage& layer = Layer(area.size());
         s.painter = new QPainter(&layer);
         Setup(*s.painter, d, area.topLeft());
         // Only the cleared part of the layer may take ink.
@@ -384,22 +374,53 @@ void EndPaintOn(DCImpl* d, PaintScope& s)
     if (s.layer) {
         delete s.painter;
         QImage* img = ImageOf(d);
-        const QImage& layer = t_layer;
-        for (int y = 0; y < s.h; ++y) {
-            const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-            auto* dst = reinterpret_cast<QRgb*>(img->scanLine(s.y + y)) + s.x;
-            for (int x = 0; x < s.w; ++x)
-                if (qAlpha(src[x]) >= 128)
-                    dst[x] = Rop2(s.rop2, src[x], dst[x]);
-        }
+        for (int y = 0; y < s.h; ++y)
+            Combine(img, s.y + y, s.x, s.w, y, 0, s.rop2);
         return;
     }
-    if (s.composed)
-        s.painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (s.restore) {
         s.painter->restore();
         t_live.font.reset();
     }
+}
+
+bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& pen, int rop2)
+{
+    QImage* img = ImageOf(d);
+    if (img == nullptr)
+        return false;
+    if (rop2 == R2_NOP)
+        return true;
+    const QPoint off = Offset(d);
+    const QPoint a = from + off, b = to + off;
+    QRect area = QRect(a, b).normalized().adjusted(-2, -2, 2, 2) & img->rect();
+    if (d->st.clip)
+        area &= d->st.clip->boundingRect();
+    if (area.isEmpty())
+        return true;
+    d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    QImage& layer = Layer(area.size());
+    {
+        // Only what the line touches is combined: a few pixels a row, not
+        // the whole box of a long slanted line.
+        QPainter p(&layer);
+        Setup(p, d, area.topLeft());
+        p.setClipRect(area.translated(-off), Qt::IntersectClip);
+        p.setPen(pen);
+        p.drawLine(from, to);
+    }
+    const double slope = a.y() != b.y() ? static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) : 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int x0 = area.left(), x1 = area.right();
+        if (a.y() != b.y()) {
+            const double xa = a.x() + (y - 1 - a.y()) * slope, xb = a.x() + (y + 1 - a.y()) * slope;
+            x0 = std::max(x0, static_cast<int>(std::floor(std::min(xa, xb))) - 2);
+            x1 = std::min(x1, static_cast<int>(std::ceil(std::max(xa, xb))) + 2);
+        }
+        if (x1 >= x0)
+            Combine(img, y, x0, x1 - x0 + 1, y - area.top(), x0 - area.left(), rop2);
+    }
+    return true;
 }
 
 void SetFontOnce(QPainter& p, const RealFont& rf)

@@ -302,9 +302,11 @@ BOOL CDC::LineTo(int x, int y)
     const PenInfo& pen = PenOf(d);
     if (pen.none || from == to)
         return TRUE;
-    // A thin line touches each pixel once, so raster operations can be
-    // applied as it is drawn.
-    const int hints = kPaintKeepsState | (pen.geometric ? 0 : kPaintOneStroke);
+    // Rubber bands: a thin line with a raster operation combines only the
+    // pixels along it.
+    if (!pen.geometric && d->st.rop2 != R2_COPYPEN && PaintThinLine(d, from, to, pen.pen, d->st.rop2))
+        return TRUE;
+    const int hints = kPaintKeepsState;
     PaintOn(d, DevBounds(d, QRect(from, to), PenWidth(pen)), d->st.rop2, [&](QPainter& p) {
         p.setPen(pen.pen);
         if (pen.geometric)

@@ -18,6 +18,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPdfWriter;
+class QPen;
 class QPoint;
 class QPrinter;
 class QRect;
@@ -290,8 +291,6 @@ QRect DeviceRect(DCImpl* d);
 enum PaintHints : int {
     kPaintRestores = 0,    // may change any painter state; it is restored after
     kPaintKeepsState = 1,  // only sets pen, brush or font and draws
-    kPaintOneStroke = 2,   // one stroke that touches each pixel once: raster
-                           // operations may be applied while drawing
 };
 struct PaintScope {
     QPainter* painter = nullptr;
@@ -299,7 +298,6 @@ struct PaintScope {
     int rop2 = R2_COPYPEN;
     bool restore = false;
     bool layer = false;
-    bool composed = false;
 };
 // The painter for one drawing call (null when nothing is to be drawn; ok
 // tells whether the device took the call) and its end.
@@ -319,6 +317,10 @@ bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, F&& fn, int hints = kP
     }
     return ok;
 }
+// A one-pixel line from, to (logical; the end pixel left out) with a raster
+// operation other than copying, on an image device. False when the device
+// has no image.
+bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& pen, int rop2);
 // Sets the font and the text pen on a painter, skipping what the painter
 // kept between calls already has.
 void SetFontOnce(QPainter& p, const RealFont& rf);

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
@@ -792,9 +793,11 @@ BOOL UpdateWindow(HWND h)
     if (!d->invalid->isEmpty() && d->cls->kind == Kind::Custom)
         SendMessage(h, WM_PAINT, 0, 0);
     if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible()) {
-        // Offscreen nothing is exposed: render the window (inner widgets such
-        // as a list's viewport too) so its painting runs now all the same.
-        if (KvHasDisplay())
+        // Offscreen, and on a display before the window is exposed, the
+        // toolkit would put the paint off: render the window (inner widgets
+        // such as a list's viewport too) so its painting runs now all the same.
+        QWindow* shown = d->widget->window()->windowHandle();
+        if (KvHasDisplay() && shown != nullptr && shown->isExposed())
             d->widget->repaint();
         else
             (void)d->widget->grab();
