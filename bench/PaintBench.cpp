@@ -406,6 +406,7 @@ void WritePages(const std::string& prefix)
     PageObjects objects;
     g_page = &objects;
     HWND h = MakeWindow(L"benchpng", PageProc);
+    InvalidateRect(h, nullptr, FALSE);
     UpdateWindow(h);
     HDC raw = GetDC(h);
     MemoryCanvas c;
