@@ -258,8 +258,10 @@ QImage& Layer(const QSize& size)
 {
     QImage& layer = t_layer;
     if (layer.width() < size.width() || layer.height() < size.height()) {
+        // Premultiplied: the toolkit paints on it many times faster, and
+        // opaque ink reads the same either way.
         layer = QImage(std::max(layer.width(), size.width()), std::max(layer.height(), size.height()),
-                       QImage::Format_ARGB32);
+                       QImage::Format_ARGB32_Premultiplied);
         layer.fill(0);
     }
     return layer;
