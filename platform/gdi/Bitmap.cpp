@@ -97,6 +97,7 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bits, con
         return 0;
     const int stride = DibStride(w, bpp);
     const auto* src = static_cast<const BYTE*>(bits);
+    FlushLivePainter(b->image.get());
     const RGBQUAD* pal = info->bmiColors;
     int done = 0;
     for (UINT i = 0; i < lines; ++i) {
@@ -258,6 +259,8 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
     BitmapObj* b = Bitmap(bitmap);
     if (b == nullptr || bits == nullptr)
         return 0;
+    // Written past any painter kept open on the image.
+    FlushLivePainter(b->image.get());
     const int w = b->image->width(), h = b->image->height();
     const int stride = DdbStride(w, b->bitsPixel);
     const auto* in = static_cast<const BYTE*>(bits);

@@ -26,6 +26,9 @@
 #include "platform/gdi/Rgn.h"
 
 #include <filesystem>
+#include <atomic>
+#include <cmath>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 #include <unordered_map>
@@ -46,6 +49,35 @@ DcTable& T()
     static auto* t = new DcTable();
     return *t;
 }
+
+// Bumped whenever a device goes, so the per-thread memo of the last device
+// looked up never outlives it.
+std::atomic<std::uint64_t> g_dcGeneration{1};
+struct DcMemo {
+    HDC h = nullptr;
+    DCImpl* d = nullptr;
+    std::uint64_t generation = 0;
+};
+thread_local DcMemo t_dcMemo;
+
+// The painter kept open between drawing calls: at most one per thread, on
+// the image of the device that drew last, with the device's origin and clip
+// applied. Anything else that touches the image ends it first.
+struct LivePainter {
+    QPainter painter;
+    DCImpl* dc = nullptr;
+    QImage* target = nullptr;
+    QPoint offset;
+    std::shared_ptr<const QRegion> clip;
+    std::shared_ptr<const QFont> font;  // set by SetFontOnce, while still set
+    bool stateValid = false;
+};
+thread_local LivePainter t_live;
+
+// The layer on which figures with raster operations are drawn before they
+// are combined with the pixels below; kept between calls, only the part
+// used is cleared.
+thread_local QImage t_layer;
 
 void InitState(DCImpl* d)
 {
@@ -74,10 +106,37 @@ DCImpl* Dc(HDC h)
 {
     if (h == nullptr)
         return nullptr;
+    DcMemo& memo = t_dcMemo;
+    const std::uint64_t gen = g_dcGeneration.load(std::memory_order_acquire);
+    if (memo.h == h && memo.generation == gen)
+        return memo.d;
     std::lock_guard<std::recursive_mutex> lock(T().m);
     auto it = T().dcs.find(h);
-    return it == T().dcs.end() ? nullptr : it->second.get();
+    DCImpl* d = it == T().dcs.end() ? nullptr : it->second.get();
+    if (d != nullptr)
+        memo = DcMemo{h, d, gen};
+    return d;
 }
+
+void FlushLivePainter()
+{
+    LivePainter& l = t_live;
+    if (l.painter.isActive())
+        l.painter.end();
+    l.dc = nullptr;
+    l.target = nullptr;
+    l.clip.reset();
+    l.font.reset();
+    l.stateValid = false;
+}
+
+void FlushLivePainter(const QImage* image)
+{
+    if (t_live.target == image)
+        FlushLivePainter();
+}
+
+BitmapObj::~BitmapObj() { FlushLivePainter(image.get()); }
 
 HDC RegisterDc(std::unique_ptr<DCImpl> dc)
 {
@@ -91,6 +150,8 @@ HDC RegisterDc(std::unique_ptr<DCImpl> dc)
 
 BOOL DestroyDc(HDC h)
 {
+    if (t_live.dc == reinterpret_cast<DCImpl*>(h))
+        FlushLivePainter();
     std::unique_ptr<DCImpl> dead;
     std::unique_ptr<CDC> wrapper;
     {
@@ -100,6 +161,7 @@ BOOL DestroyDc(HDC h)
             return FALSE;
         dead = std::move(it->second);
         T().dcs.erase(it);
+        g_dcGeneration.fetch_add(1, std::memory_order_acq_rel);
         T().permanent.erase(h);
         auto w = T().temporary.find(h);
         if (w != T().temporary.end()) {
@@ -122,21 +184,36 @@ HDC CreateImageDC(QImage* target)
 
 void SetImageTarget(HDC h, QImage* target)
 {
-    if (DCImpl* d = Dc(h); d != nullptr && d->kind == DevKind::Image)
+    if (DCImpl* d = Dc(h); d != nullptr && d->kind == DevKind::Image) {
+        FlushLivePainter(d->external);
         d->external = target;
+    }
 }
 
-QImage* TargetImage(DCImpl* d)
+namespace {
+QImage* ImageOf(DCImpl* d)
 {
     if (d == nullptr)
         return nullptr;
     if (d->kind == DevKind::Image)
         return d->external != nullptr && !d->external->isNull() ? d->external : nullptr;
     if (d->kind == DevKind::Memory) {
-        BitmapObj* b = Bitmap(d->st.bitmap.get());
+        BitmapObj* b = SelectedBitmap(d);
         return b != nullptr ? b->image.get() : nullptr;
     }
     return nullptr;
+}
+}  // namespace
+
+QImage* TargetImage(DCImpl* d)
+{
+    QImage* img = ImageOf(d);
+    if (img != nullptr) {
+        FlushLivePainter(img);
+        // Whoever takes the pixels may change any of them.
+        d->NoteDrawn(0, 0, img->width(), img->height());
+    }
+    return img;
 }
 
 QPaintDevice* PaintDevice(DCImpl* d)
@@ -150,7 +227,7 @@ QPaintDevice* PaintDevice(DCImpl* d)
 
 QRect DeviceRect(DCImpl* d)
 {
-    if (QImage* img = TargetImage(d))
+    if (QImage* img = ImageOf(d))
         return img->rect();
     return QRect(0, 0, d->size.cx, d->size.cy);
 }
@@ -174,58 +251,205 @@ void Setup(QPainter& p, DCImpl* d, QPoint shift)
 
 }  // namespace
 
-bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, const std::function<void(QPainter&)>& fn)
+namespace {
+
+// The layer, at least this large; all transparent between uses.
+QImage& Layer(const QSize& size)
 {
-    if (QImage* img = TargetImage(d)) {
+    QImage& layer = t_layer;
+    if (layer.width() < size.width() || layer.height() < size.height()) {
+        // Premultiplied: the toolkit paints on it many times faster, and
+        // opaque ink reads the same either way.
+        layer = QImage(std::max(layer.width(), size.width()), std::max(layer.height(), size.height()),
+                       QImage::Format_ARGB32_Premultiplied);
+        layer.fill(0);
+    }
+    return layer;
+}
+
+// Applies the ink of one run of a layer row to the image below and clears
+// the run, so the layer stays transparent.
+void Combine(QImage* img, int imgY, int imgX, int width, int layerY, int layerX, int rop2)
+{
+    auto* src = reinterpret_cast<QRgb*>(t_layer.scanLine(layerY)) + layerX;
+    auto* dst = reinterpret_cast<QRgb*>(img->scanLine(imgY)) + imgX;
+    for (int x = 0; x < width; ++x) {
+        if (qAlpha(src[x]) >= 128)
+            dst[x] = Rop2(rop2, src[x], dst[x]);
+        src[x] = 0;
+    }
+}
+
+// The kept painter of this thread, on the device's image, with the device's
+// origin and clip applied.
+QPainter* Live(DCImpl* d, QImage* img)
+{
+    LivePainter& l = t_live;
+    if (l.dc != d || l.target != img || !l.painter.isActive()) {
+        FlushLivePainter();
+        if (!l.painter.begin(img))
+            return nullptr;
+        l.painter.setRenderHint(QPainter::Antialiasing, false);
+        l.painter.setRenderHint(QPainter::TextAntialiasing, true);
+        l.dc = d;
+        l.target = img;
+    }
+    const QPoint off = Offset(d);
+    if (!l.stateValid || l.clip != d->st.clip) {
+        l.painter.resetTransform();
+        if (d->st.clip)
+            l.painter.setClipRegion(*d->st.clip);
+        else
+            l.painter.setClipping(false);
+        l.clip = d->st.clip;
+        l.painter.setTransform(QTransform::fromTranslate(off.x(), off.y()));
+        l.offset = off;
+    } else if (l.offset != off) {
+        l.painter.setTransform(QTransform::fromTranslate(off.x(), off.y()));
+        l.offset = off;
+    }
+    l.stateValid = true;
+    return &l.painter;
+}
+
+}  // namespace
+
+QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, PaintScope& s, bool* ok)
+{
+    *ok = false;
+    if (QImage* img = ImageOf(d)) {
+        *ok = true;
         if (rop2 == R2_NOP)
-            return true;
+            return nullptr;
         QRect area = devBounds & img->rect();
         if (d->st.clip)
             area &= d->st.clip->boundingRect();
         if (area.isEmpty())
-            return true;
+            return nullptr;
+        d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+        s.rop2 = rop2;
         if (rop2 == R2_COPYPEN) {
-            QPainter p(img);
-            Setup(p, d, QPoint(0, 0));
-            fn(p);
-            return true;
+            QPainter* p = Live(d, img);
+            if (p == nullptr)
+                return nullptr;
+            s.restore = (hints & kPaintKeepsState) == 0;
+            if (s.restore) {
+                p->save();
+                p->setPen(QPen());
+                p->setBrush(QBrush());
+            }
+            s.painter = p;
+            return p;
         }
-        // Draw what the figure covers on a layer, then combine it with the
+        // Draw what the figure covers on the layer, then combine it with the
         // pixels below bit by bit, as the raster operation says.
-        QImage layer(area.size(), QImage::Format_ARGB32);
-        layer.fill(0);
-        {
-            QPainter p(&layer);
-            Setup(p, d, area.topLeft());
-            fn(p);
-        }
-        for (int y = 0; y < area.height(); ++y) {
-            const auto* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-            auto* dst = reinterpret_cast<QRgb*>(img->scanLine(area.top() + y)) + area.left();
-            for (int x = 0; x < area.width(); ++x)
-                if (qAlpha(src[x]) >= 128)
-                    dst[x] = Rop2(rop2, src[x], dst[x]);
-        }
-        return true;
+        QImage& layer = Layer(area.size());
+        s.painter = new QPainter(&layer);
+        Setup(*s.painter, d, area.topLeft());
+        // Only the cleared part of the layer may take ink.
+        s.painter->setClipRect(area.translated(-Offset(d)), Qt::IntersectClip);
+        s.layer = true;
+        s.x = area.x();
+        s.y = area.y();
+        s.w = area.width();
+        s.h = area.height();
+        return s.painter;
     }
     if (d->painter && d->inPage) {
+        *ok = true;
         // Printers take the figure as it is; raster operations other than
         // copying have no meaning on paper.
         if (rop2 == R2_NOP)
-            return true;
+            return nullptr;
         QPainter& p = *d->painter;
         p.save();
         Setup(p, d, QPoint(0, 0));
-        fn(p);
-        p.restore();
-        return true;
+        s.painter = &p;
+        s.restore = true;
+        return &p;
     }
-    return false;
+    return nullptr;
+}
+
+void EndPaintOn(DCImpl* d, PaintScope& s)
+{
+    if (s.layer) {
+        delete s.painter;
+        QImage* img = ImageOf(d);
+        for (int y = 0; y < s.h; ++y)
+            Combine(img, s.y + y, s.x, s.w, y, 0, s.rop2);
+        return;
+    }
+    if (s.restore) {
+        s.painter->restore();
+        t_live.font.reset();
+    }
+}
+
+bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& pen, int rop2)
+{
+    QImage* img = ImageOf(d);
+    if (img == nullptr)
+        return false;
+    if (rop2 == R2_NOP)
+        return true;
+    const QPoint off = Offset(d);
+    const QPoint a = from + off, b = to + off;
+    QRect area = QRect(a, b).normalized().adjusted(-2, -2, 2, 2) & img->rect();
+    if (d->st.clip)
+        area &= d->st.clip->boundingRect();
+    if (area.isEmpty())
+        return true;
+    d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
+    QImage& layer = Layer(area.size());
+    {
+        // Only what the line touches is combined: a few pixels a row, not
+        // the whole box of a long slanted line.
+        QPainter p(&layer);
+        Setup(p, d, area.topLeft());
+        p.setClipRect(area.translated(-off), Qt::IntersectClip);
+        p.setPen(pen);
+        p.drawLine(from, to);
+    }
+    const double slope = a.y() != b.y() ? static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) : 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int x0 = area.left(), x1 = area.right();
+        if (a.y() != b.y()) {
+            const double xa = a.x() + (y - 1 - a.y()) * slope, xb = a.x() + (y + 1 - a.y()) * slope;
+            x0 = std::max(x0, static_cast<int>(std::floor(std::min(xa, xb))) - 2);
+            x1 = std::min(x1, static_cast<int>(std::ceil(std::max(xa, xb))) + 2);
+        }
+        if (x1 >= x0)
+            Combine(img, y, x0, x1 - x0 + 1, y - area.top(), x0 - area.left(), rop2);
+    }
+    return true;
+}
+
+void SetFontOnce(QPainter& p, const RealFont& rf)
+{
+    LivePainter& l = t_live;
+    if (&p == &l.painter) {
+        if (l.font == rf.font)
+            return;
+        l.font = rf.font;
+    }
+    p.setFont(*rf.font);
+}
+
+void SetTextPen(QPainter& p, COLORREF color)
+{
+    thread_local COLORREF last = CLR_INVALID;
+    thread_local QPen pen;
+    if (color != last) {
+        pen = QPen(ToQColor(color));
+        last = color;
+    }
+    p.setPen(pen);
 }
 
 LOGFONTW CurrentLogFont(DCImpl* d)
 {
-    if (FontObj* f = Font(d->st.font.get()))
+    if (FontObj* f = SelectedFont(d))
         return f->lf;
     return SystemLogFont();
 }
@@ -235,11 +459,11 @@ GdiCall MakeCall(DCImpl* d, const char* name, std::initializer_list<int> args)
     GdiCall c;
     c.name = name;
     c.args = args;
-    if (PenObj* p = Pen(d->st.pen.get())) {
+    if (PenObj* p = SelectedPen(d)) {
         c.pen = LOGPEN{p->style, {p->width, 0}, p->color};
         c.penStyleEntries = p->entries;
     }
-    if (BrushObj* b = Brush(d->st.brush.get()))
+    if (BrushObj* b = SelectedBrush(d))
         c.brush = LOGBRUSH{b->style, b->color, b->hatch};
     c.font = CurrentLogFont(d);
     c.textColor = d->st.textColor;
@@ -556,7 +780,7 @@ BOOL CDC::RestoreDC(int saved)
     if (oldBitmap != d->st.bitmap.get()) {
         if (BitmapObj* b = Bitmap(oldBitmap))
             b->selectedIn = nullptr;
-        if (BitmapObj* b = Bitmap(d->st.bitmap.get()))
+        if (BitmapObj* b = SelectedBitmap(d))
             b->selectedIn = m_hDC;
     }
     return TRUE;
@@ -567,8 +791,8 @@ int CDC::GetDeviceCaps(int index) const
     DCImpl* d = Dc(m_hAttribDC != nullptr ? m_hAttribDC : m_hDC);
     if (d == nullptr)
         return 0;
-    const bool mono = d->kind == DevKind::Memory && Bitmap(d->st.bitmap.get()) != nullptr &&
-                      Bitmap(d->st.bitmap.get())->bitsPixel == 1;
+    const bool mono = d->kind == DevKind::Memory && SelectedBitmap(d) != nullptr &&
+                      SelectedBitmap(d)->bitsPixel == 1;
     switch (index) {
     case TECHNOLOGY: return d->technology;
     case HORZRES: return d->size.cx;

@@ -82,6 +82,26 @@ PenInfo MakePen(const PenObj* p)
     return info;
 }
 
+// The toolkit form of the selected pen, made once per pen object and thread.
+const PenInfo& PenOf(const DCImpl* d)
+{
+    struct Slot {
+        std::uint64_t serial = 0;
+        PenInfo info;
+    };
+    thread_local Slot cache[16];
+    thread_local const PenInfo none;
+    const PenObj* p = SelectedPen(d);
+    if (p == nullptr)
+        return none;
+    Slot& s = cache[p->serial % 16];
+    if (s.serial != p->serial) {
+        s.info = MakePen(p);
+        s.serial = p->serial;
+    }
+    return s.info;
+}
+
 bool HatchBit(ULONG_PTR hatch, int x, int y)
 {
     x &= 7;
@@ -158,6 +178,29 @@ BrushInfo MakeBrush(const DCImpl* d, const BrushObj* b)
     const QPoint off = Offset(d);
     info.brush.setTransform(QTransform::fromTranslate(d->st.brushOrg.x - off.x(), d->st.brushOrg.y - off.y()));
     return info;
+}
+
+// The selected brush; solid ones are made once per brush object and thread,
+// hatches and patterns depend on the origins and are made each time.
+const BrushInfo& BrushOf(const DCImpl* d)
+{
+    struct Slot {
+        std::uint64_t serial = 0;
+        BrushInfo info;
+    };
+    thread_local Slot cache[16];
+    thread_local BrushInfo other;
+    const BrushObj* b = SelectedBrush(d);
+    if (b == nullptr || b->style != BS_SOLID) {
+        other = MakeBrush(d, b);
+        return other;
+    }
+    Slot& s = cache[b->serial % 16];
+    if (s.serial != b->serial) {
+        s.info = MakeBrush(d, b);
+        s.serial = b->serial;
+    }
+    return s.info;
 }
 
 QPointF Center(int x, int y) { return QPointF(x + 0.5, y + 0.5); }
@@ -256,16 +299,21 @@ BOOL CDC::LineTo(int x, int y)
         c.points = {POINT{from.x(), from.y()}};
         Emit(d, std::move(c));
     }
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     if (pen.none || from == to)
         return TRUE;
+    // Rubber bands: a thin line with a raster operation combines only the
+    // pixels along it.
+    if (!pen.geometric && d->st.rop2 != R2_COPYPEN && PaintThinLine(d, from, to, pen.pen, d->st.rop2))
+        return TRUE;
+    const int hints = kPaintKeepsState;
     PaintOn(d, DevBounds(d, QRect(from, to), PenWidth(pen)), d->st.rop2, [&](QPainter& p) {
         p.setPen(pen.pen);
         if (pen.geometric)
             p.drawLine(Center(from.x(), from.y()), Center(to.x(), to.y()));
         else
             p.drawLine(from, to);
-    });
+    }, hints);
     return TRUE;
 }
 
@@ -279,7 +327,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
         c.points.assign(points, points + count);
         Emit(d, std::move(c));
     }
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     if (pen.none)
         return TRUE;
     PaintOn(d, DevBounds(d, BoundsOf(points, count), PenWidth(pen)), d->st.rop2, [&](QPainter& p) {
@@ -295,7 +343,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
                 poly << QPoint(points[i].x, points[i].y);
             p.drawPolyline(poly);
         }
-    });
+    }, kPaintKeepsState);
     return TRUE;
 }
 
@@ -313,7 +361,7 @@ BOOL CDC::PolylineTo(const POINT* points, int count)
     all.push_back(d->st.cur);
     all.insert(all.end(), points, points + count);
     d->st.cur = points[count - 1];
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     if (pen.none)
         return TRUE;
     Nest n(d);
@@ -332,7 +380,7 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, 
         return FALSE;
     if (Sinks(d))
         Emit(d, MakeCall(d, "Arc", {left, top, right, bottom, xStart, yStart, xEnd, yEnd}));
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     const QRect r = NormalRect(left, top, right, bottom);
     if (pen.none || r.width() < 2 || r.height() < 2)
         return TRUE;
@@ -358,8 +406,8 @@ namespace {
 // both in one pass of the raster operation.
 void FillAndStroke(DCImpl* d, const QRect& logicalBounds, const QPainterPath& fillArea, const QPainterPath& outline)
 {
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
-    const BrushInfo brush = MakeBrush(d, Brush(d->st.brush.get()));
+    const PenInfo& pen = PenOf(d);
+    const BrushInfo& brush = BrushOf(d);
     if (pen.none && brush.none)
         return;
     PaintOn(d, DevBounds(d, logicalBounds, PenWidth(pen)), d->st.rop2, [&](QPainter& p) {
@@ -410,7 +458,7 @@ BOOL CDC::PolyPolygon(const POINT* points, const INT* counts, int polygons)
         c.counts.assign(counts, counts + polygons);
         Emit(d, std::move(c));
     }
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     QPainterPath fill, outline;
     fill.setFillRule(d->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     int k = 0;
@@ -439,7 +487,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     const QRect r = NormalRect(left, top, right, bottom);
     if (r.width() < 1 || r.height() < 1)
         return TRUE;
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     // Right and bottom edges are left out; without a pen the fill is one
     // pixel smaller still, as Windows draws it.
     QPainterPath fill, outline;
@@ -462,7 +510,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     const QRect r = NormalRect(left, top, right, bottom);
     if (r.width() < 1 || r.height() < 1)
         return TRUE;
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     QPainterPath fill, outline;
     fill.addEllipse(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
     if (pen.geometric)
@@ -483,7 +531,7 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int hei
     const QRect r = NormalRect(left, top, right, bottom);
     if (r.width() < 1 || r.height() < 1)
         return TRUE;
-    const PenInfo pen = MakePen(Pen(d->st.pen.get()));
+    const PenInfo& pen = PenOf(d);
     const QRectF box(r.left(), r.top(), r.width() - 1, r.height() - 1);
     QPainterPath fill, outline;
     fill.addRoundedRect(box, width / 2.0, height / 2.0);
@@ -782,7 +830,7 @@ BOOL CDC::PaintRgn(CRgn* rgn)
         const QRect box = r->rgn->boundingRect();
         Emit(d, MakeCall(d, "PaintRgn", {box.left(), box.top(), box.right() + 1, box.bottom() + 1}));
     }
-    PaintRegion(d, *r->rgn, Brush(d->st.brush.get()), d->st.rop2);
+    PaintRegion(d, *r->rgn, SelectedBrush(d), d->st.rop2);
     return TRUE;
 }
 
@@ -876,7 +924,7 @@ bool IsMono(DCImpl* d)
 {
     if (d == nullptr || d->kind != DevKind::Memory)
         return false;
-    BitmapObj* b = Bitmap(d->st.bitmap.get());
+    BitmapObj* b = SelectedBitmap(d);
     return b != nullptr && b->bitsPixel == 1;
 }
 
@@ -884,7 +932,7 @@ bool IsMono(DCImpl* d)
 // already in the destination's colour form, or null.
 bool Blit(DCImpl* d, int dx, int dy, int w, int h, const QImage* src, DWORD rop)
 {
-    const BrushObj* brush = Brush(d->st.brush.get());
+    const BrushObj* brush = SelectedBrush(d);
     QImage* img = TargetImage(d);
     if (img != nullptr) {
         QRegion area = QRegion(QRect(dx, dy, w, h)) & QRegion(img->rect());

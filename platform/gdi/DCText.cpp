@@ -44,10 +44,10 @@ struct Measure {
 
 // Draws one run of text with its reference point at (x, y) (logical), the
 // text alignment given, the font's escapement, and the background per mode.
-void DrawRun(DCImpl* d, const RealFont& rf, const LOGFONTW& lf, int x, int y, UINT align, UINT options,
-             const QRect* rect, const QString& text, const std::vector<int>& dx, int width)
+void DrawRun(DCImpl* d, const RealFont& rf, int escapement, int x, int y, UINT align, UINT options,
+             const QRect* rect, const QString& text, const std::vector<int>* dx, int width)
 {
-    const double angle = lf.lfEscapement / 10.0;
+    const double angle = escapement / 10.0;
     int startX = 0;
     if ((align & TA_CENTER) == TA_CENTER)
         startX = -width / 2;
@@ -59,29 +59,49 @@ void DrawRun(DCImpl* d, const RealFont& rf, const LOGFONTW& lf, int x, int y, UI
     else if (align & TA_BOTTOM)
         baseline = -rf.descent;
     const QRect cell(startX, baseline - rf.ascent, width, rf.ascent + rf.descent);
+    const bool opaqueRect = rect != nullptr && (options & ETO_OPAQUE);
+    const bool clipped = rect != nullptr && (options & ETO_CLIPPED);
+    const int rop2 = d->st.rop2 == R2_NOP ? R2_NOP : R2_COPYPEN;
+    if (angle == 0 && !clipped && dx == nullptr) {
+        // Level text, the common case: drawn in place, leaving the painter as
+        // it was apart from its pen and font.
+        QRect bounds = cell.translated(x, y).adjusted(-2, -2, 2, 2);
+        if (opaqueRect)
+            bounds |= *rect;
+        PaintOn(d, bounds.translated(Offset(d)), rop2, [&](QPainter& p) {
+            if (opaqueRect)
+                p.fillRect(*rect, ToQColor(d->st.bkColor));
+            else if (d->st.bkMode == OPAQUE)
+                p.fillRect(cell.translated(x, y), ToQColor(d->st.bkColor));
+            SetFontOnce(p, rf);
+            SetTextPen(p, d->st.textColor);
+            p.drawText(QPointF(x + startX, y + baseline), text);
+        }, kPaintKeepsState);
+        return;
+    }
     // Bounds: the cell turned about the reference point, plus the rectangle.
     QTransform turn;
     turn.translate(x, y);
     turn.rotate(-angle);
     QRect bounds = turn.mapRect(QRectF(cell)).toAlignedRect().adjusted(-2, -2, 2, 2);
-    if (rect != nullptr && (options & ETO_OPAQUE))
+    if (opaqueRect)
         bounds |= *rect;
-    if (rect != nullptr && (options & ETO_CLIPPED))
+    if (clipped)
         bounds &= *rect;
     const QColor textColor = ToQColor(d->st.textColor);
     const QColor bk = ToQColor(d->st.bkColor);
-    PaintOn(d, bounds.translated(Offset(d)), d->st.rop2 == R2_NOP ? R2_NOP : R2_COPYPEN, [&](QPainter& p) {
-        if (rect != nullptr && (options & ETO_OPAQUE))
+    PaintOn(d, bounds.translated(Offset(d)), rop2, [&](QPainter& p) {
+        if (opaqueRect)
             p.fillRect(*rect, bk);
-        if (rect != nullptr && (options & ETO_CLIPPED))
+        if (clipped)
             p.setClipRect(*rect, Qt::IntersectClip);
         p.translate(x, y);
         p.rotate(-angle);
-        if (d->st.bkMode == OPAQUE && !(rect != nullptr && (options & ETO_OPAQUE)))
+        if (d->st.bkMode == OPAQUE && !opaqueRect)
             p.fillRect(cell, bk);
         p.setFont(*rf.font);
         p.setPen(textColor);
-        if (dx.empty()) {
+        if (dx == nullptr) {
             p.drawText(QPointF(startX, baseline), text);
             return;
         }
@@ -91,7 +111,7 @@ void DrawRun(DCImpl* d, const RealFont& rf, const LOGFONTW& lf, int x, int y, UI
         for (int i = 0; i < text.size(); ++k) {
             const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             p.drawText(QPointF(pos, baseline), text.mid(i, n));
-            pos += k < static_cast<int>(dx.size()) ? dx[static_cast<size_t>(k)] : 0;
+            pos += k < static_cast<int>(dx->size()) ? (*dx)[static_cast<size_t>(k)] : 0;
             i += n;
         }
     });
@@ -109,16 +129,20 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || (text == nullptr && count > 0))
         return FALSE;
-    const LOGFONTW lf = CurrentLogFont(d);
-    const RealFont rf = Realize(lf);
+    const RealFont& rf = FontOf(d);
+    const FontObj* fo = SelectedFont(d);
+    const int escapement = fo != nullptr ? static_cast<int>(fo->lf.lfEscapement) : 0;
     const QString qs = ToQString(text, static_cast<int>(count));
-    std::vector<int> adv;
-    int width = TextAdvances(rf, qs, &adv);
+    // Per-character advances are only kept when someone reads them.
+    thread_local std::vector<int> adv;
+    adv.clear();
+    int width = 0;
     if (dx != nullptr) {
-        width = 0;
         for (UINT i = 0; i < count; ++i)
             width += dx[i];
         adv.assign(dx, dx + count);
+    } else {
+        width = TextAdvances(rf, qs, d->sink ? &adv : nullptr);
     }
     POINT at{x, y};
     if (d->st.textAlign & TA_UPDATECP)
@@ -134,8 +158,8 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     QRect rect;
     if (r != nullptr)
         rect = QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1));
-    DrawRun(d, rf, lf, at.x, at.y, d->st.textAlign, options, r != nullptr ? &rect : nullptr, qs,
-            dx != nullptr ? adv : std::vector<int>(), width);
+    DrawRun(d, rf, escapement, at.x, at.y, d->st.textAlign, options, r != nullptr ? &rect : nullptr, qs,
+            dx != nullptr ? &adv : nullptr, width);
     if (d->st.textAlign & TA_UPDATECP) {
         // The current position moves along the text for left-aligned text.
         if ((d->st.textAlign & TA_CENTER) == 0)

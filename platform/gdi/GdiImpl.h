@@ -7,7 +7,7 @@
 #include "platform/gdi/GdiCall.h"
 #include "platform/gdi/GdiTypes.h"
 
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +18,7 @@ class QImage;
 class QPaintDevice;
 class QPainter;
 class QPdfWriter;
+class QPen;
 class QPoint;
 class QPrinter;
 class QRect;
@@ -41,6 +42,9 @@ struct GdiObj {
     bool stock = false;
     bool pendingDelete = false;
     int refs = 0;  // selections in device states that hold it
+    // Unique for the life of the process, unlike the address: keys the
+    // toolkit forms cached for drawing.
+    std::uint64_t serial = 0;
     virtual ~GdiObj() = default;
 };
 
@@ -68,6 +72,7 @@ struct BitmapObj : GdiObj {
     Boxed<QImage> image;     // always Format_RGB32
     int bitsPixel = 32;
     HDC selectedIn = nullptr;
+    ~BitmapObj() override;
 };
 
 struct RgnObj : GdiObj {
@@ -114,9 +119,12 @@ public:
     ~ObjRef() { Set(nullptr); }
     void Set(HGDIOBJ h);
     HGDIOBJ get() const { return m_h; }
+    // The object itself, alive while held here; no look-up.
+    GdiObj* obj() const { return m_obj; }
 
 private:
     HGDIOBJ m_h = nullptr;
+    GdiObj* m_obj = nullptr;
 };
 
 // ---- devices behind HDC ----
@@ -167,18 +175,44 @@ struct DCImpl {
     bool inDoc = false, inPage = false;
     int pages = 0;
     int depth = 0;  // inside a composite call
+    // Bounds of what was drawn on an image, device pixels (empty while
+    // right <= left), so a window shows only what changed.
+    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
+    void NoteDrawn(int l, int t, int r, int b)
+    {
+        if (dirtyRight <= dirtyLeft || dirtyBottom <= dirtyTop) {
+            dirtyLeft = l, dirtyTop = t, dirtyRight = r, dirtyBottom = b;
+            return;
+        }
+        dirtyLeft = l < dirtyLeft ? l : dirtyLeft;
+        dirtyTop = t < dirtyTop ? t : dirtyTop;
+        dirtyRight = r > dirtyRight ? r : dirtyRight;
+        dirtyBottom = b > dirtyBottom ? b : dirtyBottom;
+    }
     DCImpl();
     ~DCImpl();
 };
 
 DCImpl* Dc(HDC h);
+// The objects selected into a device, without a look-up.
+inline PenObj* SelectedPen(const DCImpl* d);
+inline BrushObj* SelectedBrush(const DCImpl* d);
+inline FontObj* SelectedFont(const DCImpl* d);
+inline BitmapObj* SelectedBitmap(const DCImpl* d);
 HDC RegisterDc(std::unique_ptr<DCImpl> dc);
 BOOL DestroyDc(HDC h);
 // A device over an image owned by someone else (a window's backing image).
 HDC CreateImageDC(QImage* target);
 void SetImageTarget(HDC dc, QImage* target);
 
+// The image drawing goes to, for reading or writing its pixels directly:
+// ends the painter kept on it first.
 QImage* TargetImage(DCImpl* d);
+// Ends the painter that drawing keeps open on an image between calls (one
+// per thread). Whoever replaces, frees or paints an image by other means
+// calls this first.
+void FlushLivePainter();
+void FlushLivePainter(const QImage* image);
 // The paint device drawing goes to now (null when nothing is drawn).
 QPaintDevice* PaintDevice(DCImpl* d);
 
@@ -201,8 +235,10 @@ QRgb Rop2(int rop2, QRgb pen, QRgb dst);
 QRgb Rop3(DWORD rop, QRgb pat, QRgb src, QRgb dst);
 
 // A font's toolkit form and its Windows metrics, for one LOGFONT.
+struct AdvanceTable;
 struct RealFont {
     std::shared_ptr<const QFont> font;  // shared by the copies of a cached font
+    std::shared_ptr<AdvanceTable> advances;  // measured characters, shared likewise
     int ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
     int aveCharWidth = 0, maxCharWidth = 0;
     bool fixedPitch = false;
@@ -211,8 +247,32 @@ struct RealFont {
 RealFont Realize(const LOGFONTW& lf);
 // Advance of each character (one per wchar_t) and the total, in device units.
 int TextAdvances(const RealFont& rf, const QString& text, std::vector<int>* perChar);
+// The realized form of the font selected into a device, made once per font
+// object and thread.
+const RealFont& FontOf(DCImpl* d);
 LOGFONTW DefaultGuiLogFont();
 LOGFONTW SystemLogFont();
+
+inline PenObj* SelectedPen(const DCImpl* d)
+{
+    GdiObj* o = d->st.pen.obj();
+    return o != nullptr && (o->type == OBJ_PEN || o->type == OBJ_EXTPEN) ? static_cast<PenObj*>(o) : nullptr;
+}
+inline BrushObj* SelectedBrush(const DCImpl* d)
+{
+    GdiObj* o = d->st.brush.obj();
+    return o != nullptr && o->type == OBJ_BRUSH ? static_cast<BrushObj*>(o) : nullptr;
+}
+inline FontObj* SelectedFont(const DCImpl* d)
+{
+    GdiObj* o = d->st.font.obj();
+    return o != nullptr && o->type == OBJ_FONT ? static_cast<FontObj*>(o) : nullptr;
+}
+inline BitmapObj* SelectedBitmap(const DCImpl* d)
+{
+    GdiObj* o = d->st.bitmap.obj();
+    return o != nullptr && o->type == OBJ_BITMAP ? static_cast<BitmapObj*>(o) : nullptr;
+}
 
 }  // namespace kvgdi
 
@@ -227,10 +287,44 @@ namespace kvgdi {
 QPoint Offset(const DCImpl* d);
 // The size drawing is clipped to when no clip region is selected.
 QRect DeviceRect(DCImpl* d);
+// How a drawing callback treats the painter it gets.
+enum PaintHints : int {
+    kPaintRestores = 0,    // may change any painter state; it is restored after
+    kPaintKeepsState = 1,  // only sets pen, brush or font and draws
+};
+struct PaintScope {
+    QPainter* painter = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;  // the layer's area, device units
+    int rop2 = R2_COPYPEN;
+    bool restore = false;
+    bool layer = false;
+};
+// The painter for one drawing call (null when nothing is to be drawn; ok
+// tells whether the device took the call) and its end.
+QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, PaintScope& s, bool* ok);
+void EndPaintOn(DCImpl* d, PaintScope& s);
 // Runs fn with a painter in logical units on the device, clipped, with the
 // raster operation applied bit by bit on images. devBounds bounds what fn
 // draws, in device units. False when the device has nothing to draw on.
-bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, const std::function<void(QPainter&)>& fn);
+template <class F>
+bool PaintOn(DCImpl* d, const QRect& devBounds, int rop2, F&& fn, int hints = kPaintRestores)
+{
+    PaintScope s;
+    bool ok = false;
+    if (QPainter* p = BeginPaintOn(d, devBounds, rop2, hints, s, &ok)) {
+        fn(*p);
+        EndPaintOn(d, s);
+    }
+    return ok;
+}
+// A one-pixel line from, to (logical; the end pixel left out) with a raster
+// operation other than copying, on an image device. False when the device
+// has no image.
+bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& pen, int rop2);
+// Sets the font and the text pen on a painter, skipping what the painter
+// kept between calls already has.
+void SetFontOnce(QPainter& p, const RealFont& rf);
+void SetTextPen(QPainter& p, COLORREF color);
 // A call with the device's state, for the device's sink (if any).
 GdiCall MakeCall(DCImpl* d, const char* name, std::initializer_list<int> args);
 void Emit(DCImpl* d, GdiCall&& call);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 #include <map>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -56,6 +57,8 @@ std::unordered_map<HGDIOBJ, std::unique_ptr<GdiObj>>& Table()
 
 HGDIOBJ Register(std::unique_ptr<GdiObj> obj)
 {
+    static std::atomic<std::uint64_t> serials{0};
+    obj->serial = ++serials;
     std::lock_guard<std::recursive_mutex> lock(Mutex());
     HGDIOBJ h = reinterpret_cast<HGDIOBJ>(obj.get());
     Table()[h] = std::move(obj);
@@ -111,12 +114,15 @@ void ObjRef::Set(HGDIOBJ h)
     HGDIOBJ freed = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(Mutex());
+        GdiObj* obj = nullptr;
         if (h != nullptr) {
             auto it = Table().find(h);
-            if (it != Table().end())
-                ++it->second->refs;
-            else
+            if (it != Table().end()) {
+                obj = it->second.get();
+                ++obj->refs;
+            } else {
                 h = nullptr;
+            }
         }
         if (m_h != nullptr) {
             auto it = Table().find(m_h);
@@ -126,6 +132,7 @@ void ObjRef::Set(HGDIOBJ h)
             }
         }
         m_h = h;
+        m_obj = obj;
     }
     if (freed != nullptr)
         OnHandleFreed(freed);
@@ -293,6 +300,17 @@ LOGFONTW DefaultGuiLogFont()
     return lf;
 }
 
+// Advances of single characters, as measured once; text is measured
+// character by character, so sums of these equal a fresh measurement.
+struct AdvanceTable {
+    explicit AdvanceTable(const QFont& f) : metrics(f) {}
+    std::mutex m;
+    QFontMetricsF metrics;
+    double ascii[128] = {};
+    bool asciiDone[128] = {};
+    std::unordered_map<char32_t, double> others;
+};
+
 namespace {
 
 struct LfKey {
@@ -358,6 +376,7 @@ RealFont Build(const LOGFONTW& lfIn)
     }
     QFontMetricsF fm(f);
     rf.font = std::make_shared<const QFont>(f);
+    rf.advances = std::make_shared<AdvanceTable>(f);
     rf.ascent = static_cast<int>(std::lround(fm.ascent()));
     rf.descent = static_cast<int>(std::lround(fm.descent()));
     rf.internalLeading = std::max(0, rf.ascent + rf.descent - em);
@@ -403,14 +422,32 @@ RealFont Realize(const LOGFONTW& lf)
 
 int TextAdvances(const RealFont& rf, const QString& text, std::vector<int>* perChar)
 {
-    QFontMetricsF fm(*rf.font);
     double cum = 0;
     int prev = 0;
     if (perChar != nullptr)
         perChar->clear();
+    AdvanceTable& t = *rf.advances;
+    std::lock_guard<std::mutex> lock(t.m);
     for (int i = 0; i < text.size();) {
         const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        cum += fm.horizontalAdvance(text.mid(i, n));
+        const char32_t c = n == 2 ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        double a;
+        if (c < 128) {
+            if (!t.asciiDone[c]) {
+                t.ascii[c] = t.metrics.horizontalAdvance(text.mid(i, n));
+                t.asciiDone[c] = true;
+            }
+            a = t.ascii[c];
+        } else {
+            auto it = t.others.find(c);
+            if (it == t.others.end()) {
+                if (t.others.size() > 4096)
+                    t.others.clear();
+                it = t.others.emplace(c, t.metrics.horizontalAdvance(text.mid(i, n))).first;
+            }
+            a = it->second;
+        }
+        cum += a;
         const int now = static_cast<int>(std::lround(cum));
         if (perChar != nullptr)
             perChar->push_back(now - prev);
@@ -418,6 +455,30 @@ int TextAdvances(const RealFont& rf, const QString& text, std::vector<int>* perC
         i += n;
     }
     return prev;
+}
+
+const RealFont& FontOf(DCImpl* d)
+{
+    // A few fonts per thread, by the serial of their object: a view
+    // alternates between a handful.
+    struct Slot {
+        std::uint64_t serial = 0;
+        RealFont rf;
+    };
+    thread_local Slot cache[8];
+    thread_local RealFont systemFont;
+    FontObj* f = SelectedFont(d);
+    if (f == nullptr) {
+        if (!systemFont.font)
+            systemFont = Realize(SystemLogFont());
+        return systemFont;
+    }
+    Slot& s = cache[f->serial % 8];
+    if (s.serial != f->serial) {
+        s.rf = Realize(f->lf);
+        s.serial = f->serial;
+    }
+    return s.rf;
 }
 
 }  // namespace kvgdi

@@ -47,36 +47,32 @@ public:
     explicit WindowWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        // Windows get WM_MOUSEMOVE with no button held too.
+        setMouseTracking(true);
     }
 
 protected:
+    // Shows the backing image; WM_PAINT only for what is invalid (a new
+    // size, an invalidation), never for an exposure the image holds.
     void paintEvent(QPaintEvent* e) override
     {
         HWND h = HandleOf(this);
         WndData* d = Data(h);
         if (d == nullptr)
             return;
-        const QPoint o = ClientOriginInWidget(d);
-        RECT rc;
-        GetClientRect(h, &rc);
-        if (d->backing->size() != QSize(rc.right, rc.bottom)) {
-            QImage img(std::max<int>(rc.right, 1), std::max<int>(rc.bottom, 1), QImage::Format_RGB32);
-            img.fill(palette().color(QPalette::Window));
-            if (!d->backing->isNull()) {
-                QPainter p(&img);
-                p.drawImage(0, 0, *d->backing);
-            }
-            d->backing = img;
-            *d->invalid += QRect(0, 0, rc.right, rc.bottom);
-            d->eraseNeeded = true;
-        }
-        *d->invalid += e->region().translated(-o) & QRect(0, 0, rc.right, rc.bottom);
+        QWidget* const outer = g_paintingWidget;
+        g_paintingWidget = this;
+        EnsureBacking(d);
         if (!d->invalid->isEmpty())
             SendMessage(h, WM_PAINT, 0, 0);
+        g_paintingWidget = outer;
         if ((d = Data(h)) == nullptr)
             return;
+        const QPoint o = ClientOriginInWidget(d);
         QPainter p(this);
-        p.drawImage(o, *d->backing);
+        const QRect shown = e->rect() & QRect(o, d->backing->size());
+        if (!shown.isEmpty())
+            p.drawImage(shown, *d->backing, shown.translated(-o));
         if (IsMdiChildFrame(d))
             PaintMdiChildFrame(d, p);
     }

@@ -9,9 +9,12 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QRegion>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
@@ -21,6 +24,7 @@
 #include <clocale>
 #include <string>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -699,6 +703,32 @@ BOOL KillTimer(HWND h, UINT_PTR id)
 
 // ---- invalidation and scroll information ----
 
+namespace kvwin {
+// Adds to the update region and asks the toolkit for a paint event, which
+// sends the WM_PAINT. Inside the window's own paint event that request
+// waits until the event is over.
+BOOL InvalidateRegion(WndData* d, const QRegion& r, bool erase)
+{
+    if (r.isEmpty())
+        return TRUE;
+    *d->invalid += r;
+    d->eraseNeeded = d->eraseNeeded || erase;
+    if (d->widget == nullptr || !d->redraw)
+        return TRUE;
+    const QRegion shown = r.translated(ClientOriginInWidget(d));
+    if (d->widget != g_paintingWidget) {
+        d->widget->update(shown);
+    } else {
+        QPointer<QWidget> w(d->widget);
+        QMetaObject::invokeMethod(w, [w, shown] {
+            if (w)
+                w->update(shown);
+        }, Qt::QueuedConnection);
+    }
+    return TRUE;
+}
+}  // namespace kvwin
+
 BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase)
 {
     WndData* d = Data(h);
@@ -711,11 +741,23 @@ BOOL InvalidateRect(HWND h, const RECT* r, BOOL erase)
     q &= QRect(0, 0, rc.right, rc.bottom);
     if (q.isEmpty())
         return TRUE;
-    *d->invalid += q;
-    d->eraseNeeded = d->eraseNeeded || erase != FALSE;
-    if (d->widget != nullptr && d->redraw)
-        d->widget->update(q.translated(ClientOriginInWidget(d)));
-    return TRUE;
+    return InvalidateRegion(d, QRegion(q), erase != FALSE);
+}
+
+BOOL InvalidateRgn(HWND h, HRGN rgn, BOOL erase)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return FALSE;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const QRect client(0, 0, rc.right, rc.bottom);
+    if (rgn == nullptr)
+        return InvalidateRegion(d, QRegion(client), erase != FALSE);
+    kvgdi::RgnObj* r = kvgdi::Rgn(rgn);
+    if (r == nullptr)
+        return FALSE;
+    return InvalidateRegion(d, *r->rgn & client, erase != FALSE);
 }
 
 BOOL ValidateRect(HWND h, const RECT* r)
@@ -751,9 +793,11 @@ BOOL UpdateWindow(HWND h)
     if (!d->invalid->isEmpty() && d->cls->kind == Kind::Custom)
         SendMessage(h, WM_PAINT, 0, 0);
     if ((d = Data(h)) != nullptr && d->widget != nullptr && d->widget->isVisible()) {
-        // Offscreen nothing is exposed: render the window (inner widgets such
-        // as a list's viewport too) so its painting runs now all the same.
-        if (KvHasDisplay())
+        // Offscreen, and on a display before the window is exposed, the
+        // toolkit would put the paint off: render the window (inner widgets
+        // such as a list's viewport too) so its painting runs now all the same.
+        QWindow* shown = d->widget->window()->windowHandle();
+        if (KvHasDisplay() && shown != nullptr && shown->isExposed())
             d->widget->repaint();
         else
             (void)d->widget->grab();
@@ -776,28 +820,62 @@ BOOL RedrawWindow(HWND h, const RECT* r, void*, UINT flags)
     return IsWindow(h);
 }
 
-BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT* clip)
+int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
+                   UINT flags)
 {
     WndData* d = Data(h);
     if (d == nullptr)
-        return FALSE;
-    if (r == nullptr) {
-        // Children move with the contents.
+        return ERROR;
+    RECT rc;
+    GetClientRect(h, &rc);
+    const QRect client(0, 0, rc.right, rc.bottom);
+    auto toQ = [](const RECT* x) { return QRect(QPoint(x->left, x->top), QPoint(x->right - 1, x->bottom - 1)); };
+    const QRect area = (scroll != nullptr ? toQ(scroll) : client) & client;
+    const QRect clipArea = (clip != nullptr ? toQ(clip) : client) & client;
+    if ((flags & SW_SCROLLCHILDREN) != 0)
         for (HWND c : d->children)
-            if (WndData* cd = Data(c)) {
+            if (WndData* cd = Data(c); cd != nullptr && (scroll == nullptr || area.intersects(*cd->rect))) {
                 cd->rect->translate(dx, dy);
                 SyncWidgetGeometry(cd);
             }
+    // The pixels of the scrolled area move; what lands outside it or the
+    // clip rectangle is lost, and what they leave behind must be painted.
+    const QRect target = area.translated(dx, dy) & area & clipArea;
+    QRegion uncovered = QRegion(area & clipArea) - QRegion(target);
+    QImage* img = EnsureBacking(d);
+    if (!target.isEmpty() && (dx != 0 || dy != 0)) {
+        kvgdi::FlushLivePainter(img);
+        const QImage moved = img->copy(target.translated(-dx, -dy));
+        for (int y = 0; y < target.height(); ++y)
+            std::memcpy(img->scanLine(target.top() + y) + target.left() * 4, moved.constScanLine(y),
+                        static_cast<size_t>(target.width()) * 4);
     }
-    if (!d->backing->isNull() && (dx != 0 || dy != 0)) {
-        const QImage copy = d->backing->copy();
-        d->backing->fill(Qt::white);
-        QPainter p(d->backing.get());
-        p.drawImage(QPoint(dx, dy), copy);
+    if (dx == 0 && dy == 0)
+        uncovered = QRegion();
+    // An update region already there moves with the pixels it stands for.
+    const QRegion inside = *d->invalid & area;
+    if (!inside.isEmpty() && (dx != 0 || dy != 0))
+        *d->invalid = (*d->invalid - inside) + (inside.translated(dx, dy) & area);
+    if (update != nullptr)
+        if (kvgdi::RgnObj* r = kvgdi::Rgn(update))
+            *r->rgn = uncovered;
+    if (updateRect != nullptr) {
+        const QRect b = uncovered.boundingRect();
+        *updateRect = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     }
-    // The uncovered band must be repainted; the whole area is simplest and safe.
-    (void)clip;
-    return InvalidateRect(h, r, TRUE);
+    if ((flags & SW_INVALIDATE) != 0)
+        InvalidateRegion(d, uncovered, (flags & SW_ERASE) != 0);
+    ShowBacking(d, area & clipArea);
+    if (uncovered.isEmpty())
+        return NULLREGION;
+    return uncovered.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT* clip)
+{
+    // Children move with the contents only when the whole area scrolls.
+    const UINT flags = SW_INVALIDATE | SW_ERASE | (r == nullptr ? SW_SCROLLCHILDREN : 0);
+    return ScrollWindowEx(h, dx, dy, r, clip, nullptr, nullptr, flags) != ERROR ? TRUE : FALSE;
 }
 
 namespace {

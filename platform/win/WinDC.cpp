@@ -9,6 +9,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/Rgn.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinImpl.h"
@@ -31,10 +32,11 @@ HDC BeginItemImage(QImage& img, const QSize& size)
 
 void EndItemImage(HDC dc) { kvgdi::DestroyDc(dc); }
 
-namespace {
+// The widget whose paint event runs on this thread: nothing in a paint path
+// asks the toolkit to paint that widget again.
+thread_local QWidget* g_paintingWidget = nullptr;
 
-// Keeps the backing image as large as the client area, keeping its pixels.
-QImage* Backing(WndData* d)
+QImage* EnsureBacking(WndData* d)
 {
     RECT rc;
     GetClientRect(d->handle, &rc);
@@ -46,15 +48,40 @@ QImage* Backing(WndData* d)
             QPainter p(&img);
             p.drawImage(0, 0, *d->backing);
         }
+        kvgdi::FlushLivePainter(d->backing.get());
         d->backing = img;
+        // A new size is painted whole, as the window would be after a resize.
+        if (rc.right > 0 && rc.bottom > 0) {
+            *d->invalid += QRect(0, 0, rc.right, rc.bottom);
+            d->eraseNeeded = true;
+            ShowBacking(d, QRect(0, 0, rc.right, rc.bottom));
+        }
     }
     return d->backing.get();
 }
+
+void ShowBacking(WndData* d, const QRect& client)
+{
+    if (d->widget == nullptr || !d->redraw || client.isEmpty() || d->widget == g_paintingWidget)
+        return;
+    d->widget->update(client.translated(ClientOriginInWidget(d)));
+}
+
+namespace {
 
 QImage& ScreenImage()
 {
     static auto* img = new QImage(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), QImage::Format_RGB32);
     return *img;
+}
+
+// What a device drew on the backing image, in client pixels.
+QRect DrawnArea(HDC dc)
+{
+    kvgdi::DCImpl* d = kvgdi::Dc(dc);
+    if (d == nullptr || d->dirtyRight <= d->dirtyLeft || d->dirtyBottom <= d->dirtyTop)
+        return QRect();
+    return QRect(QPoint(d->dirtyLeft, d->dirtyTop), QPoint(d->dirtyRight - 1, d->dirtyBottom - 1));
 }
 
 }  // namespace
@@ -67,7 +94,7 @@ HDC GetDC(HWND h)
     WndData* d = Data(h);
     if (d == nullptr)
         return nullptr;
-    return kvgdi::CreateImageDC(Backing(d));
+    return kvgdi::CreateImageDC(EnsureBacking(d));
 }
 
 HDC GetWindowDC(HWND h) { return GetDC(h); }
@@ -76,9 +103,12 @@ int ReleaseDC(HWND h, HDC dc)
 {
     if (dc == nullptr)
         return 0;
+    // The drawing is in the backing image already; the screen only has to
+    // show what changed. No WM_PAINT comes of it.
+    const QRect drawn = DrawnArea(dc);
     kvgdi::DestroyDc(dc);
-    if (WndData* d = Data(h); d != nullptr && d->widget != nullptr)
-        d->widget->update();
+    if (WndData* d = Data(h))
+        ShowBacking(d, drawn);
     return 1;
 }
 
@@ -87,20 +117,20 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps)
     WndData* d = Data(h);
     if (d == nullptr || ps == nullptr)
         return nullptr;
-    HDC dc = kvgdi::CreateImageDC(Backing(d));
-    const QRect b = d->invalid->boundingRect();
+    HDC dc = kvgdi::CreateImageDC(EnsureBacking(d));
+    const QRegion update = *d->invalid;
+    const QRect b = update.boundingRect();
     ps->hdc = dc;
     ps->rcPaint = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     ps->fErase = FALSE;
+    // Drawing, the background's too, is limited to what needs painting.
+    if (!update.isEmpty())
+        kvgdi::Dc(dc)->st.clip = std::make_shared<const QRegion>(update);
+    // Validated now: what is invalidated while painting comes again.
+    d->invalid = QRegion();
     if (d->eraseNeeded) {
         d->eraseNeeded = false;
         ps->fErase = SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) == 0 ? TRUE : FALSE;
-    }
-    if ((d = Data(h)) != nullptr) {
-        // Drawing is limited to what needs painting.
-        if (!b.isEmpty())
-            CDC::FromHandle(dc)->IntersectClipRect(&ps->rcPaint);
-        d->invalid = QRegion();
     }
     return dc;
 }
@@ -109,9 +139,13 @@ BOOL EndPaint(HWND h, const PAINTSTRUCT* ps)
 {
     if (ps == nullptr)
         return FALSE;
+    const QRect drawn = DrawnArea(ps->hdc);
     kvgdi::DestroyDc(ps->hdc);
-    if (WndData* d = Data(h); d != nullptr && d->widget != nullptr)
-        d->widget->update();
+    // Outside the toolkit's paint event (UpdateWindow, the message loop) the
+    // screen is told to show the new pixels; inside it they are shown anyway.
+    if (WndData* d = Data(h))
+        ShowBacking(d, drawn | QRect(QPoint(ps->rcPaint.left, ps->rcPaint.top),
+                                     QPoint(ps->rcPaint.right - 1, ps->rcPaint.bottom - 1)));
     return TRUE;
 }
 
@@ -138,6 +172,15 @@ CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 int CWnd::ReleaseDC(CDC* dc) { return dc != nullptr ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
 CDC* CWnd::BeginPaint(LPPAINTSTRUCT ps) { return CDC::FromHandle(::BeginPaint(m_hWnd, ps)); }
 void CWnd::EndPaint(LPPAINTSTRUCT ps) { ::EndPaint(m_hWnd, ps); }
+void CWnd::InvalidateRgn(CRgn* rgn, BOOL erase)
+{
+    ::InvalidateRgn(m_hWnd, rgn != nullptr ? static_cast<HRGN>(rgn->m_hObject) : nullptr, erase);
+}
+int CWnd::ScrollWindowEx(int dx, int dy, LPCRECT scroll, LPCRECT clip, CRgn* update, LPRECT updateRect, UINT flags)
+{
+    HRGN rgn = update != nullptr ? static_cast<HRGN>(update->m_hObject) : nullptr;
+    return ::ScrollWindowEx(m_hWnd, dx, dy, scroll, clip, rgn, updateRect, flags);
+}
 
 CClientDC::CClientDC(CWnd* w) : m_hWnd(w != nullptr ? w->m_hWnd : nullptr) { Attach(::GetDC(m_hWnd)); }
 CClientDC::~CClientDC()

@@ -103,6 +103,15 @@ bool IsUiThread();
 QMargins NcInsets(const WndData* d);
 // Where the client area's origin lies inside the widget.
 QPoint ClientOriginInWidget(const WndData* d);
+// The window's backing image, as large as its client area; a new size
+// invalidates the window.
+QImage* EnsureBacking(WndData* d);
+// Has the screen show part of the backing image (client pixels); never for
+// the widget whose paint event is running.
+void ShowBacking(WndData* d, const QRect& client);
+extern thread_local QWidget* g_paintingWidget;
+// Adds to the window's update region; the WM_PAINT follows from the pump.
+BOOL InvalidateRegion(WndData* d, const QRegion& r, bool erase);
 void SyncWidgetGeometry(WndData* d);
 void ApplyVisibility(WndData* d);
 

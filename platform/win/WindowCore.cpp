@@ -9,6 +9,7 @@
 
 #include "platform/win/Menu.h"
 #include "platform/win/MdiChildFrame.h"
+#include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 #include "platform/core/LastError.h"
@@ -467,6 +468,8 @@ BOOL DestroyWindow(HWND h)
                 Table().erase(found);
             }
         }
+        if (dead)
+            kvgdi::FlushLivePainter(dead->backing.get());
         if (dead && dead->perm != nullptr) {
             // An object still attached (a handler skipped the default): detach it.
             dead->perm->m_hWnd = nullptr;

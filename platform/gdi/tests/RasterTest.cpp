@@ -52,6 +52,68 @@ TEST(Raster, XorDrawnTwiceRestoresEveryByte)
     }
 }
 
+// Each binary raster operation on every bit of a pen and a busy
+// background, for a thin line (drawn in one pass) and for a filled figure
+// (drawn on a layer first): both must follow the same truth table.
+TEST(Raster, AllSixteenBinaryOperationsBitByBit)
+{
+    auto expect = [](int rop, DWORD p, DWORD d) -> DWORD {
+        DWORD r = 0;
+        switch (rop) {
+        case R2_BLACK: r = 0; break;
+        case R2_NOTMERGEPEN: r = ~(p | d); break;
+        case R2_MASKNOTPEN: r = ~p & d; break;
+        case R2_NOTCOPYPEN: r = ~p; break;
+        case R2_MASKPENNOT: r = p & ~d; break;
+        case R2_NOT: r = ~d; break;
+        case R2_XORPEN: r = p ^ d; break;
+        case R2_NOTMASKPEN: r = ~(p & d); break;
+        case R2_MASKPEN: r = p & d; break;
+        case R2_NOTXORPEN: r = ~(p ^ d); break;
+        case R2_NOP: r = d; break;
+        case R2_MERGENOTPEN: r = ~p | d; break;
+        case R2_COPYPEN: r = p; break;
+        case R2_MERGEPENNOT: r = p | ~d; break;
+        case R2_MERGEPEN: r = p | d; break;
+        case R2_WHITE: r = 0xFFFFFF; break;
+        }
+        return r & 0xFFFFFF;
+    };
+    const COLORREF penColor = RGB(0x5A, 0xC3, 0x0F);
+    for (bool line : {true, false}) {
+        for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+            Canvas c(40, 8);
+            c.Scramble();
+            const Canvas::Snap before = c.Take();
+            CPen pen(PS_SOLID, 1, penColor);
+            CBrush brush(penColor);
+            CPen* oldPen = c.dc.SelectObject(&pen);
+            CBrush* oldBrush = c.dc.SelectObject(&brush);
+            c.dc.SetROP2(rop);
+            if (line) {
+                c.dc.MoveTo(2, 3);
+                c.dc.LineTo(38, 3);
+            } else {
+                c.dc.Rectangle(2, 2, 38, 5);
+            }
+            const Canvas::Snap after = c.Take();
+            for (int x = 0; x < 40; ++x) {
+                const bool covered = x >= 2 && x < 38;
+                const COLORREF want = covered ? expect(rop, penColor, before.At(x, 3)) : before.At(x, 3);
+                ASSERT_EQ(after.At(x, 3), want) << (line ? "line" : "rectangle") << " R2 " << rop << " x " << x;
+            }
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(after.At(x, 6), before.At(x, 6)) << "R2 " << rop << " below the figure, x " << x;
+            // The alpha byte of the image stays opaque.
+            const std::vector<BYTE> bytes = c.Bytes();
+            for (size_t i = 3; i < bytes.size(); i += 4)
+                ASSERT_EQ(bytes[i], before.b[i]) << "R2 " << rop;
+            c.dc.SelectObject(oldPen);
+            c.dc.SelectObject(oldBrush);
+        }
+    }
+}
+
 TEST(Raster, NotInvertsAndGetRop2ReportsWhatWasSet)
 {
     Canvas c(20, 20);

@@ -1,0 +1,63 @@
+#include "platform/testing/ScriptedMouse.h"
+
+#include "platform/win/MouseInput.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+
+namespace {
+
+UINT DownMessage(UINT button)
+{
+    return button == MK_RBUTTON ? WM_RBUTTONDOWN : button == MK_MBUTTON ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+}
+
+}  // namespace
+
+CScriptedMouse::CScriptedMouse(HWND target) : m_hwnd(target) {}
+CScriptedMouse::CScriptedMouse(CWnd* target) : m_hwnd(target != nullptr ? target->m_hWnd : nullptr) {}
+
+void CScriptedMouse::Send(UINT message, CPoint p, int wheel)
+{
+    m_at = p;
+    KvUserMouse(m_hwnd, message, POINT{p.x, p.y}, m_buttons | m_keys, wheel);
+}
+
+void CScriptedMouse::Move(CPoint p) { Send(WM_MOUSEMOVE, p); }
+
+void CScriptedMouse::Down(CPoint p, UINT button)
+{
+    Send(DownMessage(button), p);
+    m_buttons |= button;
+}
+
+void CScriptedMouse::Up(CPoint p, UINT button)
+{
+    m_buttons &= ~button;
+    Send(DownMessage(button) + 1, p);
+}
+
+void CScriptedMouse::Click(CPoint p, UINT button)
+{
+    Down(p, button);
+    Up(p, button);
+}
+
+void CScriptedMouse::DoubleClick(CPoint p, UINT button)
+{
+    Click(p, button);
+    Send(DownMessage(button) + 2, p);
+    m_buttons |= button;
+    Up(p, button);
+}
+
+void CScriptedMouse::Drag(CPoint from, CPoint to, int steps, UINT button)
+{
+    Move(from);
+    Down(from, button);
+    steps = steps < 1 ? 1 : steps;
+    for (int i = 1; i <= steps; ++i)
+        Move(CPoint(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps));
+    Up(to, button);
+}
+
+void CScriptedMouse::Wheel(CPoint p, int delta) { Send(WM_MOUSEWHEEL, p, delta); }

@@ -1,0 +1,90 @@
+// Scripted mouse events, sent to a window's widget as the toolkit's own.
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/win/MouseInput.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/WinImpl.h"
+
+using namespace kvwin;
+
+namespace {
+
+Qt::MouseButtons Buttons(UINT keys)
+{
+    Qt::MouseButtons b;
+    if (keys & MK_LBUTTON)
+        b |= Qt::LeftButton;
+    if (keys & MK_RBUTTON)
+        b |= Qt::RightButton;
+    if (keys & MK_MBUTTON)
+        b |= Qt::MiddleButton;
+    return b;
+}
+
+Qt::KeyboardModifiers Modifiers(UINT keys)
+{
+    Qt::KeyboardModifiers m;
+    if (keys & MK_SHIFT)
+        m |= Qt::ShiftModifier;
+    if (keys & MK_CONTROL)
+        m |= Qt::ControlModifier;
+    return m;
+}
+
+}  // namespace
+
+BOOL KvUserMouse(HWND h, UINT message, POINT client, UINT keys, int wheelDelta)
+{
+    if (!IsWindow(h))
+        return FALSE;
+    // The capture takes the mouse wherever it is.
+    POINT screen = client;
+    ClientToScreen(h, &screen);
+    HWND capture = GetCapture();
+    if (capture != nullptr && capture != h && IsWindow(capture) && message != WM_MOUSEWHEEL) {
+        h = capture;
+        client = screen;
+        ScreenToClient(h, &client);
+    }
+    WndData* d = Data(h);
+    if (d == nullptr || d->widget == nullptr)
+        return FALSE;
+    NoteKey(VK_SHIFT, (keys & MK_SHIFT) != 0);
+    NoteKey(VK_CONTROL, (keys & MK_CONTROL) != 0);
+    const QPointF local = QPointF(client.x, client.y) + ClientOriginInWidget(d);
+    const QPointF global(screen.x, screen.y);
+    if (message == WM_MOUSEWHEEL) {
+        QWheelEvent e(local, global, QPoint(), QPoint(0, wheelDelta), Buttons(keys), Modifiers(keys), Qt::NoScrollPhase,
+                      false);
+        QCoreApplication::sendEvent(d->widget, &e);
+        return TRUE;
+    }
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons held = Buttons(keys);
+    switch (message) {
+    case WM_MOUSEMOVE: break;
+    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    case WM_RBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::RightButton; break;
+    case WM_MBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::MiddleButton; break;
+    case WM_MBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::MiddleButton; break;
+    case WM_MBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::MiddleButton; break;
+    default: return FALSE;
+    }
+    // The toolkit reports the buttons held after the event.
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        held |= button;
+    else if (type == QEvent::MouseButtonRelease)
+        held &= ~Qt::MouseButtons(button);
+    QMouseEvent e(type, local, local, global, button, held, Modifiers(keys), QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(d->widget, &e);
+    return TRUE;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The mouse of a user, done by code: an event at a client point of a window
+// goes through the toolkit and the same translation as the person's mouse,
+// so capture, key states and the message handlers see what they would.
+
+#include "platform/win/WinStructs.h"
+
+// message: WM_MOUSEMOVE, WM_LBUTTONDOWN/UP/DBLCLK, the R and M buttons'
+// ones, or WM_MOUSEWHEEL (wheelDelta, in WHEEL_DELTA steps). keys: the MK_
+// flags held during the event (buttons down, MK_SHIFT, MK_CONTROL); Shift and
+// Control also read as held through GetKeyState. While a window has the
+// capture, the event goes to it, at the same screen point. FALSE for a
+// window without a toolkit widget.
+BOOL KvUserMouse(HWND hWnd, UINT message, POINT client, UINT keys, int wheelDelta = 0);
