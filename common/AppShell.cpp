@@ -136,3 +136,8 @@ bool CAppShell::LoadFormat(const CString&)
 }
 
 void CAppShell::SetCachedPagePrintDate(const CString&, int, std::int64_t) {}
+
+CString CAppShell::GetPartsClassFolder() const
+{
+    return GetProgramFolder() + L"\\PartsClass";
+}

@@ -76,6 +76,9 @@ public:
     virtual bool FindCachedFormat(const CString& format, KvCachedFormat& entry);
     // Loads a format into the cache; false on failure.
     virtual bool LoadFormat(const CString& path);
+    // The parts-classification folder (setting PATH PARTS_CLASS); by default
+    // "PartsClass" in the program folder.
+    virtual CString GetPartsClassFolder() const;
     // Tells an open document of the drawing the new print date of a page.
     virtual void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate);
 

@@ -147,7 +147,7 @@ bool ReadTextFileLines(const CString& path, CStringList& lines)
 {
     const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? CFile::typeBinary : 0)))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
         return false;
     if (unicode)
         file.Seek(2, CFile::begin);

@@ -28,7 +28,7 @@ int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& ar
                 static_cast<const wchar_t*>(GetFileBaseName(library)), L"DPL");
     const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? CFile::typeBinary : 0)))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
         return 0;
     if (unicode)
         file.Seek(2, CFile::begin);

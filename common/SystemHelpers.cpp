@@ -210,7 +210,7 @@ int IsTabSeparatedFile(const CString& path)
 {
     const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? CFile::typeBinary : 0)))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
         return 0;
     if (unicode)
         file.Seek(2, CFile::begin);

@@ -21,7 +21,7 @@ bool ReadLines(const CString& path, std::vector<CString>& lines, bool& unicode)
 {
     unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | (unicode ? CFile::typeBinary : 0)))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
         return false;
     if (unicode)
         file.Seek(2, CFile::begin);
