@@ -1,5 +1,6 @@
 #include "common/WorkspaceHeader.h"
 
+#include "common/DelimitedText.h"
 #include "common/PathNames.h"
 #include "common/Project.h"
 #include "common/SjisCheck.h"
@@ -16,26 +17,15 @@
 
 namespace {
 
-// The lines of a text file, CP932 or UTF-16 with its mark, without line ends.
+// The lines of the workspace and whether it is UTF-16.
 bool ReadLines(const CString& path, std::vector<CString>& lines, bool& unicode)
 {
     unicode = IsUnicodeTextFile(path) != 0;
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))
+    CStringList read;
+    if (!ReadTextFileLines(path, read))
         return false;
-    if (unicode)
-        file.Seek(2, CFile::begin);
-    CString line;
-    try {
-        while (file.ReadString(line)) {
-            CStringEx text(line);
-            text.RemoveTailCR();
-            lines.push_back(text);
-        }
-    } catch (CFileException* e) {
-        e->Delete();
-        return false;
-    }
+    for (POSITION pos = read.GetHeadPosition(); pos;)
+        lines.push_back(read.GetNext(pos));
     return true;
 }
 
