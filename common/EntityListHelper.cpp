@@ -246,3 +246,12 @@ int IsBitSet256(const DWORD* words, int n)
         return 0;
     return IsBitSetInArray(words, n);
 }
+
+void MoveEntities(CObList* list, int dx, int dy)
+{
+    if (!list)
+        return;
+    const CDoublePoint offset(dx, dy);
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        static_cast<CEntity*>(list->GetNext(pos))->Processing(offset, CDoublePoint(0, 0));
+}

@@ -43,3 +43,6 @@ int ListHasSymbol(const CObList* list);
 int RemoveDuplicateDirectedPoints(CObList* list);
 // 1 when n is below 256 and its bit is set (bit n % 32 of word n / 32).
 int IsBitSet256(const DWORD* words, int n);
+
+// Moves every entity of the list by (dx, dy), as a page whose origin changed.
+void MoveEntities(CObList* list, int dx, int dy);

@@ -185,3 +185,11 @@ double RoundTo1Decimal(double value)
 {
     return RoundToDecimals(value, 1);
 }
+
+void ScaleEntities(CObList* list, double factor)
+{
+    if (!list || factor == 1.0)
+        return;
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        static_cast<CEntity*>(list->GetNext(pos))->Processing(CDoublePoint(0, 0), CDoublePoint(0, 0), factor);
+}

@@ -38,3 +38,6 @@ CObList* CollectUpDownMarks(const CObList* list);
 int AddSimpleTextEntity(CObList* list, const wchar_t* text, const CTextPosition& position);
 // Rounded half up at one decimal.
 double RoundTo1Decimal(double value);
+
+// Scales every entity about the origin; nothing for the factor 1.
+void ScaleEntities(CObList* list, double factor);
