@@ -1,5 +1,11 @@
 #include "platform/testing/DialogDriver.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QLabel>
+
+#include "platform/win/WinImpl.h"
+
 #include "platform/win/PropertySheet.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
@@ -139,4 +145,30 @@ int CDialogDriver::ActivePage() const
 {
     auto* sheet = dynamic_cast<CPropertySheet*>(m_dialog);
     return sheet != nullptr ? sheet->GetActiveIndex() : -1;
+}
+
+CString CDialogDriver::ShownText(HWND control)
+{
+    kvwin::WndData* d = kvwin::Data(control);
+    if (d == nullptr || d->widget == nullptr)
+        return {};
+    QString shown;
+    if (auto* l = qobject_cast<QLabel*>(d->widget.data()))
+        shown = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(d->widget.data()))
+        shown = b->text();
+    const std::wstring w = shown.toStdWString();
+    return CString(w.c_str());
+}
+
+COLORREF CDialogDriver::ShownBackground(HWND control)
+{
+    kvwin::WndData* d = kvwin::Data(control);
+    if (d == nullptr || d->widget == nullptr)
+        return 0;
+    QWidget* w = d->widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        w = area->viewport();
+    const QColor c = w->palette().color(w->backgroundRole());
+    return RGB(c.red(), c.green(), c.blue());
 }

@@ -21,6 +21,11 @@ public:
     bool Has(int id) const { return Control(id) != nullptr; }
     // TRUE while the dialog still runs (modal) or its window exists (modeless).
     bool IsOpen() const;
+    // What a control shows on screen, in the toolkit's markup (a label's
+    // underlined mnemonic reads "<u>N</u>"); empty for a control without text.
+    static CString ShownText(HWND control);
+    // The colour a control's field or face is filled with on screen.
+    static COLORREF ShownBackground(HWND control);
 
     bool SetText(int id, LPCTSTR text);
     CString Text(int id) const;

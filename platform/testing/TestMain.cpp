@@ -28,6 +28,9 @@ int main(int argc, char** argv)
     // Windows need the toolkit's application; metrics are the same everywhere.
     KvUseFixedMetrics(TRUE);
     AfxWinInit();
+    // Nobody sits at a test run, display or not; a test that drives real
+    // windows says so itself.
+    KvSetAttendance(KvAttendance::Unattended);
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();

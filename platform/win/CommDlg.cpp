@@ -134,7 +134,7 @@ QWidget* OwnerWidget(HWND owner)
 void Unattended(const CString& title)
 {
     const std::string line =
-        "dialog \"" + WideToUtf8(title.GetString()) + "\" needs a user and there is no display; cancelled\n";
+        "dialog \"" + WideToUtf8(title.GetString()) + "\" needs a user and nobody is there to answer; cancelled\n";
     std::fputs(line.c_str(), stderr);
 }
 
@@ -154,7 +154,7 @@ bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters,
         }
         return !cancel && !paths.empty();
     }
-    if (!KvHasDisplay()) {
+    if (KvIsUnattended()) {
         Unattended(title);
         return false;
     }
@@ -418,7 +418,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO bi)
                 break;
             MessageBox(bi->hwndOwner, Message(IDS_KV_PATH_NOT_FOUND, chosen), title, MB_OK | MB_ICONEXCLAMATION);
         }
-    } else if (!KvHasDisplay()) {
+    } else if (KvIsUnattended()) {
         Unattended(title);
         return nullptr;
     } else {
@@ -497,7 +497,7 @@ BOOL ChooseColor(LPCHOOSECOLOR cc)
         cc->rgbResult = color & 0x00FFFFFF;
         return TRUE;
     }
-    if (!KvHasDisplay()) {
+    if (KvIsUnattended()) {
         Unattended(title);
         return FALSE;
     }

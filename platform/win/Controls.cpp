@@ -22,6 +22,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/core/ResourceTable.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/ResourceImage.h"
 #include "platform/win/WinImpl.h"
 
 #include <algorithm>
@@ -300,6 +304,73 @@ void SetButtonCheck(WndData* d, int state)
 }
 
 // A click as the user makes it: automatic styles change their state first.
+// A static shows "&x" as x underlined and "&&" as one ampersand, as the
+// system draws labels, unless SS_NOPREFIX asks for the text as it is.
+// A read-only edit sits on the dialog's face colour, as the system draws it,
+// so that it does not look writable; the parent's WM_CTLCOLORSTATIC answer
+// still wins when it gives one.
+void ShowReadOnly(QWidget* e, bool readOnly)
+{
+    QPalette pal = e->palette();
+    const COLORREF c = GetSysColor(readOnly ? COLOR_3DFACE : COLOR_WINDOW);
+    pal.setColor(QPalette::Base, QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    e->setPalette(pal);
+}
+
+// Shows an icon on an SS_ICON static (a QLabel); null clears it.
+void ShowStaticIcon(WndData* d, HICON icon)
+{
+    auto* l = qobject_cast<QLabel*>(d->widget.data());
+    if (l == nullptr)
+        return;
+    kvgdi::IconObj* o = icon != nullptr ? kvgdi::Icon(icon) : nullptr;
+    l->setPixmap(o != nullptr ? QPixmap::fromImage(*o->image) : QPixmap());
+}
+
+// An ICON line of a template names its icon by number or name; the dialog
+// shows it from the start, as the system's dialog manager loads it.
+HICON LoadTemplateIcon(const std::wstring& name)
+{
+    if (name.empty())
+        return nullptr;
+    const bool number = std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const LPCWSTR res = number ? MAKEINTRESOURCE(std::stoi(name)) : name.c_str();
+    HICON icon = LoadIcon(AfxGetResourceHandle(), res);
+    if (icon == nullptr && AfxGetInstanceHandle() != AfxGetResourceHandle())
+        icon = LoadIcon(AfxGetInstanceHandle(), res);
+    return icon;
+}
+
+void SetStaticText(QLabel* l, const std::wstring& text, DWORD style)
+{
+    const QString t = ToQ(text);
+    if ((style & SS_NOPREFIX) != 0 || !t.contains(u'&')) {
+        l->setTextFormat(Qt::PlainText);
+        l->setText(t);
+        return;
+    }
+    QString html = QStringLiteral("<span style=\"white-space:pre-wrap\">");
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar ch = t[i];
+        if (ch == u'&' && i + 1 < t.size()) {
+            const QChar next = t[++i];
+            if (next == u'&')
+                html += QStringLiteral("&amp;");
+            else
+                html += QStringLiteral("<u>") + QString(next).toHtmlEscaped() + QStringLiteral("</u>");
+        } else if (ch == u'&') {
+            // A trailing ampersand has nothing to mark and is not shown.
+        } else if (ch == u'\n') {
+            html += QStringLiteral("<br>");
+        } else if (ch != u'\r') {
+            html += QString(ch).toHtmlEscaped();
+        }
+    }
+    html += QStringLiteral("</span>");
+    l->setTextFormat(Qt::RichText);
+    l->setText(html);
+}
+
 void ButtonClicked(HWND h)
 {
     WndData* d = Data(h);
@@ -398,9 +469,14 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
     }
     case Kind::Static: {
         const UINT type = d->style & SS_TYPEMASK;
+        if (type == SS_ICON) {
+            auto* l = new QLabel(parent);
+            l->setAlignment((d->style & SS_CENTERIMAGE) != 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+            return l;
+        }
         if (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT || type == SS_ETCHEDFRAME || type == SS_BLACKFRAME ||
             type == SS_GRAYFRAME || type == SS_WHITEFRAME || type == SS_BLACKRECT || type == SS_GRAYRECT ||
-            type == SS_WHITERECT || type == SS_BITMAP || type == SS_ICON || type == SS_OWNERDRAW) {
+            type == SS_WHITERECT || type == SS_BITMAP || type == SS_OWNERDRAW) {
             auto* f = new QFrame(parent);
             f->setFrameShape(type == SS_ETCHEDHORZ ? QFrame::HLine : type == SS_ETCHEDVERT ? QFrame::VLine
                              : type == SS_BITMAP || type == SS_ICON || type == SS_OWNERDRAW ? QFrame::NoFrame
@@ -409,8 +485,8 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
                 f->setFrameShadow(QFrame::Sunken);
             return f;
         }
-        auto* l = new QLabel(text, parent);
-        l->setTextFormat(Qt::PlainText);
+        auto* l = new QLabel(parent);
+        SetStaticText(l, d->text, d->style);
         l->setWordWrap(type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE);
         l->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                         ((d->style & SS_CENTERIMAGE) != 0 ? Qt::AlignVCenter : Qt::AlignTop));
@@ -420,6 +496,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         if ((d->style & ES_MULTILINE) != 0) {
             auto* e = new QPlainTextEdit(text, parent);
             e->setReadOnly((d->style & ES_READONLY) != 0);
+            ShowReadOnly(e, (d->style & ES_READONLY) != 0);
             QObject::connect(e, &QPlainTextEdit::textChanged, [h] {
                 NotifyParent(h, EN_UPDATE);
                 NotifyParent(h, EN_CHANGE);
@@ -428,6 +505,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         }
         auto* e = new QLineEdit(text, parent);
         e->setReadOnly((d->style & ES_READONLY) != 0);
+        ShowReadOnly(e, (d->style & ES_READONLY) != 0);
         e->setFrame((d->style & WS_BORDER) != 0 || (d->exStyle & WS_EX_CLIENTEDGE) != 0);
         e->setAlignment((d->style & ES_RIGHT) != 0 ? Qt::AlignRight : (d->style & ES_CENTER) != 0 ? Qt::AlignHCenter : Qt::AlignLeft);
         if ((d->style & ES_PASSWORD) != 0)
@@ -550,6 +628,12 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
 void ControlCreated(WndData* d)
 {
     InstallCtlColor(d);
+    if (d->cls->kind == Kind::Static && (d->style & SS_TYPEMASK) == SS_ICON && d->extra[100] == 0) {
+        if (HICON icon = LoadTemplateIcon(d->text)) {
+            d->extra[100] = reinterpret_cast<LPARAM>(icon);
+            ShowStaticIcon(d, icon);
+        }
+    }
     if (IsOwnerDrawList(d)) {
         // Fixed owner-drawn lists ask once for their item height.
         const bool fixed = d->cls->kind == Kind::ListBox ? (d->style & LBS_OWNERDRAWFIXED) != 0
@@ -634,21 +718,25 @@ LRESULT ButtonProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     }
 }
 
-LRESULT StaticProc(WndData* d, UINT msg, WPARAM, LPARAM l, bool& handled)
+LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
     switch (msg) {
     case WM_SETTEXT:
         d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
         if (auto* lb = qobject_cast<QLabel*>(d->widget.data()))
-            lb->setText(ToQ(d->text));
+            SetStaticText(lb, d->text, d->style);
         return TRUE;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case STM_SETIMAGE:
     case STM_SETICON: {
+        // STM_SETICON carries the icon in wParam, STM_SETIMAGE in lParam.
+        const LPARAM image = msg == STM_SETICON ? static_cast<LPARAM>(w) : l;
         const LRESULT old = d->extra[100];
-        d->extra[100] = l;
+        d->extra[100] = image;
+        if ((d->style & SS_TYPEMASK) == SS_ICON && (msg == STM_SETICON || w == 1 /* IMAGE_ICON */))
+            ShowStaticIcon(d, reinterpret_cast<HICON>(image));
         return old;
     }
     case STM_GETIMAGE:
@@ -731,10 +819,14 @@ LRESULT EditProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             m->insertPlainText(TextArg(l));
         return 0;
     case EM_SETREADONLY:
-        if (e != nullptr)
+        if (e != nullptr) {
             e->setReadOnly(w != 0);
-        if (m != nullptr)
+            ShowReadOnly(e, w != 0);
+        }
+        if (m != nullptr) {
             m->setReadOnly(w != 0);
+            ShowReadOnly(m, w != 0);
+        }
         d->style = w != 0 ? (d->style | ES_READONLY) : (d->style & ~ES_READONLY);
         return TRUE;
     case EM_GETMODIFY:

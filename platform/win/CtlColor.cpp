@@ -58,6 +58,8 @@ private:
         if (msg == 0)
             return;
         const bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+        // A read-only edit asks as a static but still paints its field.
+        const bool paintsField = field || d->cls->kind == Kind::Edit;
         const COLORREF defText = GetSysColor(msg == WM_CTLCOLORBTN ? COLOR_BTNTEXT : COLOR_WINDOWTEXT);
         const COLORREF defBack = GetSysColor(field ? COLOR_WINDOW : COLOR_3DFACE);
         HDC dc = CreateCompatibleDC(nullptr);
@@ -77,9 +79,9 @@ private:
         if (!IsWindow(m_hwnd) || (!solid && text == defText))
             return;
         QPalette pal = w->palette();
-        const QPalette::ColorRole textRole = field ? QPalette::Text : msg == WM_CTLCOLORBTN ? QPalette::ButtonText
+        const QPalette::ColorRole textRole = paintsField ? QPalette::Text : msg == WM_CTLCOLORBTN ? QPalette::ButtonText
                                                                                           : QPalette::WindowText;
-        const QPalette::ColorRole backRole = field ? QPalette::Base : msg == WM_CTLCOLORBTN ? QPalette::Button
+        const QPalette::ColorRole backRole = paintsField ? QPalette::Base : msg == WM_CTLCOLORBTN ? QPalette::Button
                                                                                           : QPalette::Window;
         pal.setColor(textRole, ToColor(text));
         if (solid)
@@ -87,7 +89,7 @@ private:
         // Only a change is applied, so that the repaint it causes settles.
         if (pal != w->palette()) {
             w->setPalette(pal);
-            if (solid && !field)
+            if (solid && !paintsField)
                 w->setAutoFillBackground(true);
         }
     }

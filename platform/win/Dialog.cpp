@@ -164,8 +164,8 @@ INT_PTR CDialog::DoModal()
         hook->UnscriptedDialog(scriptId);
         return -1;
     }
-    if (hook == nullptr && !KvHasDisplay()) {
-        std::fprintf(stderr, "dialog %u needs a user and there is no display; not shown\n", scriptId);
+    if (hook == nullptr && KvIsUnattended()) {
+        std::fprintf(stderr, "dialog %u needs a user and nobody is there to answer; not shown\n", scriptId);
         return -1;
     }
     HWND top = nullptr;

@@ -83,7 +83,7 @@ HWND HtmlHelp(HWND caller, LPCWSTR file, UINT command, DWORD_PTR data)
     if (page.IsEmpty())
         return nullptr;
     g_lastPage = page;
-    if (!KvHasDisplay()) {
+    if (KvIsUnattended()) {
         std::fprintf(stderr, "help page (no display): %s\n", WideToUtf8(page.GetString()).c_str());
         return GetDesktopWindow();
     }

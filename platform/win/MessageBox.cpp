@@ -1,17 +1,21 @@
-// Message boxes: the scripted user first, a real box with a display, and
-// without one the text to standard error and the box's default button, so
-// an unattended program never hangs.
+// Message boxes: the scripted user first, a real box when someone is there
+// to answer, and otherwise the text to standard error and the box's default
+// button, so an unattended program never hangs.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
+#include "resources/ids/platform.h"
 
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -36,6 +40,53 @@ int DefaultButton(UINT type)
     const std::vector<int> b = Buttons(type);
     const size_t i = (type & MB_DEFMASK) >> 8;
     return b[i < b.size() ? i : 0];
+}
+
+CString ButtonText(int id)
+{
+    static const std::map<int, UINT> kText = {
+        {IDOK, IDS_KV_MB_OK},       {IDCANCEL, IDS_KV_MB_CANCEL}, {IDABORT, IDS_KV_MB_ABORT},
+        {IDRETRY, IDS_KV_MB_RETRY}, {IDIGNORE, IDS_KV_MB_IGNORE}, {IDYES, IDS_KV_MB_YES},
+        {IDNO, IDS_KV_MB_NO},       {10, IDS_KV_MB_TRYAGAIN},     {11, IDS_KV_MB_CONTINUE}};
+    CString text;
+    auto it = kText.find(id);
+    if (it == kText.end() || !text.LoadString(it->second))
+        text.Format(L"%d", id);
+    return text;
+}
+
+// The box's icon drawn here: the desktop's icon theme is often missing (a
+// bare X server shows none at all).
+QPixmap BoxIcon(UINT icon)
+{
+    if (icon != MB_ICONHAND && icon != MB_ICONQUESTION && icon != MB_ICONEXCLAMATION && icon != MB_ICONASTERISK)
+        return {};
+    const int size = 32;
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    QString mark;
+    if (icon == MB_ICONEXCLAMATION) {
+        p.setBrush(QColor(250, 200, 30));
+        const QPointF tri[3] = {{size / 2.0, 1}, {size - 1.0, size - 3.0}, {1, size - 3.0}};
+        p.drawPolygon(tri, 3);
+        p.setPen(Qt::black);
+        mark = QStringLiteral("!");
+    } else {
+        p.setBrush(icon == MB_ICONHAND ? QColor(215, 40, 40) : QColor(40, 100, 210));
+        p.drawEllipse(QRectF(1, 1, size - 2, size - 2));
+        p.setPen(Qt::white);
+        mark = icon == MB_ICONHAND ? QString(QChar(0x00d7)) : icon == MB_ICONQUESTION ? QStringLiteral("?")
+                                                                                          : QStringLiteral("i");
+    }
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(icon == MB_ICONHAND ? 26 : 20);
+    p.setFont(f);
+    p.drawText(QRect(0, icon == MB_ICONEXCLAMATION ? 4 : 0, size, size), Qt::AlignCenter, mark);
+    return pm;
 }
 
 CString AppTitle()
@@ -64,7 +115,7 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
             return answer;
         return DefaultButton(type);
     }
-    if (!KvHasDisplay()) {
+    if (KvIsUnattended()) {
         const std::string line = WideToUtf8(c.GetString()) + ": " + WideToUtf8(t.GetString()) + "\n";
         std::fputs(line.c_str(), stderr);
         return DefaultButton(type);
@@ -73,30 +124,26 @@ int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type)
     QMessageBox box(od != nullptr ? od->widget.data() : nullptr);
     box.setWindowTitle(kvwin::ToQ(c.GetString()));
     box.setText(kvwin::ToQ(t.GetString()));
-    switch (type & MB_ICONMASK) {
-    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
-    default: break;
-    }
+    const QPixmap icon = BoxIcon(type & MB_ICONMASK);
+    if (!icon.isNull())
+        box.setIconPixmap(icon);
     std::map<QAbstractButton*, int> ids;
     const int def = DefaultButton(type);
-    for (int id : Buttons(type)) {
-        static const std::map<int, QMessageBox::StandardButton> kStd = {
-            {IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}, {IDABORT, QMessageBox::Abort},
-            {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}, {IDYES, QMessageBox::Yes},
-            {IDNO, QMessageBox::No}, {10, QMessageBox::Retry}, {11, QMessageBox::Ignore}};
-        QAbstractButton* b = box.addButton(kStd.at(id));
+    const std::vector<int> buttons = Buttons(type);
+    for (int id : buttons) {
+        // One role for all, so the row keeps the system's order (Abort,
+        // Retry, Ignore) instead of the toolkit's per-desktop sorting.
+        auto* b = new QPushButton(kvwin::ToQ(ButtonText(id).GetString()));
+        box.addButton(b, QMessageBox::ActionRole);
         ids[b] = id;
         if (id == def)
-            box.setDefaultButton(static_cast<QPushButton*>(b));
-        if (id == IDCANCEL || (Buttons(type).size() == 1))
+            box.setDefaultButton(b);
+        if (id == IDCANCEL || buttons.size() == 1)
             box.setEscapeButton(b);
     }
     box.exec();
     auto it = ids.find(box.clickedButton());
-    return it != ids.end() ? it->second : (Buttons(type).size() == 1 ? IDOK : IDCANCEL);
+    return it != ids.end() ? it->second : (buttons.size() == 1 ? IDOK : IDCANCEL);
 }
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT)

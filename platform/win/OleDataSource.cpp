@@ -92,7 +92,7 @@ void COleDataSource::FlushClipboard() { ResetSource(nullptr); }
 DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, void*)
 {
     kvwin::EnsureApp();
-    if (!KvHasDisplay())
+    if (KvIsUnattended())
         return DROPEFFECT_NONE;
     kvwin::WndData* d = kvwin::Data(GetCapture() != nullptr ? GetCapture() : GetFocus());
     QObject* from = d != nullptr && d->widget ? static_cast<QObject*>(d->widget.data()) : qGuiApp;

@@ -153,8 +153,8 @@ BOOL PrintDlg(LPPRINTDLG pd)
             std::fprintf(stderr, "print dialog: no printer \"%s\"; cancelled\n", WideToUtf8(printer.GetString()).c_str());
             return FALSE;
         }
-    } else if (!KvHasDisplay()) {
-        std::fputs("dialog \"Print\" needs a user and there is no display; cancelled\n", stderr);
+    } else if (KvIsUnattended()) {
+        std::fputs("dialog \"Print\" needs a user and nobody is there to answer; cancelled\n", stderr);
         return FALSE;
     } else {
         QPrinter qp;

@@ -351,8 +351,8 @@ INT_PTR CPropertySheet::DoModal()
         hook->UnscriptedDialog(m_nIDCaption);
         return -1;
     }
-    if (hook == nullptr && !KvHasDisplay()) {
-        std::fprintf(stderr, "property sheet %u needs a user and there is no display; not shown\n", m_nIDCaption);
+    if (hook == nullptr && KvIsUnattended()) {
+        std::fprintf(stderr, "property sheet %u needs a user and nobody is there to answer; not shown\n", m_nIDCaption);
         return -1;
     }
     HWND top = nullptr;

@@ -17,6 +17,16 @@ BOOL AfxWinInit();
 // TRUE when windows can be shown on a real display (not the offscreen or
 // minimal platform of tests and unattended runs).
 BOOL KvHasDisplay();
+// Who answers what waits for a person (message boxes, modal dialogs, common
+// dialogs, drags, the desktop's help opener). By default someone does when
+// there is a display; tests and batch runs say explicitly that nobody does.
+enum class KvAttendance { FollowDisplay, Unattended, Attended };
+// Sets who answers; returns the previous setting.
+KvAttendance KvSetAttendance(KvAttendance attendance);
+KvAttendance KvGetAttendance();
+// TRUE when nobody will answer: such a wait takes its default at once and
+// says so on standard error instead of blocking.
+BOOL KvIsUnattended();
 
 // ---- window classes ----
 WORD RegisterClass(const WNDCLASS* lpWndClass);

@@ -1,5 +1,6 @@
 // The handle table, window classes, creation and destruction, relations,
 // state, text and geometry of windows.
+#include <atomic>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -220,6 +221,22 @@ BOOL KvHasDisplay()
     EnsureApp();
     const QString name = QGuiApplication::platformName();
     return name != QLatin1String("offscreen") && name != QLatin1String("minimal") ? TRUE : FALSE;
+}
+
+namespace {
+std::atomic<KvAttendance> g_attendance{KvAttendance::FollowDisplay};
+}
+
+KvAttendance KvSetAttendance(KvAttendance attendance) { return g_attendance.exchange(attendance); }
+KvAttendance KvGetAttendance() { return g_attendance.load(); }
+
+BOOL KvIsUnattended()
+{
+    switch (g_attendance.load()) {
+    case KvAttendance::Unattended: return TRUE;
+    case KvAttendance::Attended: return FALSE;
+    default: return KvHasDisplay() ? FALSE : TRUE;
+    }
 }
 
 // ---- classes ----

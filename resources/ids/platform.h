@@ -29,6 +29,17 @@
 #define IDS_KV_HELP_TITLE 61770
 #define IDS_KV_ALL_FILES 61771
 
+// The buttons of message boxes (MessageBox.cpp, platform_dialogs.rc).
+#define IDS_KV_MB_OK 61790
+#define IDS_KV_MB_CANCEL 61791
+#define IDS_KV_MB_ABORT 61792
+#define IDS_KV_MB_RETRY 61793
+#define IDS_KV_MB_IGNORE 61794
+#define IDS_KV_MB_YES 61795
+#define IDS_KV_MB_NO 61796
+#define IDS_KV_MB_TRYAGAIN 61797
+#define IDS_KV_MB_CONTINUE 61798
+
 // The items of a window's system menu (Menu.cpp, platform_win.rc).
 #define IDS_KV_SC_RESTORE 61744
 #define IDS_KV_SC_MOVE 61745

@@ -6,6 +6,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedAttendance.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ColorDialog.h"
 #include "platform/win/CommDlg.h"
@@ -158,9 +159,9 @@ TEST_F(ScriptedDialogTest, MissingFileIsRefusedWithTheMessageAndNothingMoreCance
     EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
 
-TEST_F(CommonDialogTest, NobodyToAnswerAndNoDisplayCancelsAndSaysSo)
+TEST_F(CommonDialogTest, NobodyToAnswerCancelsAndSaysSo)
 {
-    ASSERT_FALSE(KvHasDisplay());
+    CScriptedAttendance nobody(KvAttendance::Unattended);
     ASSERT_EQ(CScriptedUserHook::Current(), nullptr);
     CFileDialog open(TRUE, nullptr, nullptr, 0, kFilter);
     open.m_ofn.lpstrTitle = L"Open Drawing";
@@ -171,7 +172,7 @@ TEST_F(CommonDialogTest, NobodyToAnswerAndNoDisplayCancelsAndSaysSo)
     BROWSEINFO bi{};
     EXPECT_EQ(SHBrowseForFolder(&bi), nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("\"Open Drawing\" needs a user and there is no display; cancelled"), std::string::npos);
+    EXPECT_NE(err.find("\"Open Drawing\" needs a user and nobody is there to answer; cancelled"), std::string::npos);
     EXPECT_NE(err.find("\"Color\""), std::string::npos);
     EXPECT_NE(err.find("\"Browse for Folder\""), std::string::npos);
 }

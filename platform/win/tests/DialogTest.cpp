@@ -1,7 +1,10 @@
 // Dialogs from the test resource script, driven by the scripted user.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/ResourceTable.h"
+#include "platform/testing/ScriptedAttendance.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -304,13 +307,48 @@ TEST_F(DialogTest, MessageBoxTakesTheQueuedAnswerAndKeepsItsText)
     EXPECT_EQ(user.LastMessageBoxText(), L"Please enter an integer.");
 }
 
-TEST(MessageBoxUnattended, WithoutDisplayOrScriptTheTextGoesToStandardErrorAndTheDefaultIsReturned)
+TEST(MessageBoxUnattended, WithoutAnyoneOrScriptTheTextGoesToStandardErrorAndTheDefaultIsReturned)
 {
+    CScriptedAttendance nobody(KvAttendance::Unattended);
     testing::internal::CaptureStderr();
     const int answer = MessageBox(nullptr, L"Printer not ready", L"KVPTR", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, IDRETRY);
     EXPECT_NE(err.find("Printer not ready"), std::string::npos);
+}
+
+TEST(MessageBoxShown, ShowsItsIconAndTheSystemsButtonOrderAndAnswersThePressedButton)
+{
+    CScriptedAttendance someone(KvAttendance::Attended);
+    struct Case {
+        UINT type;
+        int press;
+        std::vector<CString> buttons;
+        int answer;
+        bool icon;
+    } cases[] = {
+        {MB_ABORTRETRYIGNORE | MB_ICONHAND, 1, {L"&Abort", L"&Retry", L"&Ignore"}, IDRETRY, true},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, 2, {L"&Yes", L"&No", L"Cancel"}, IDCANCEL, true},
+        {MB_RETRYCANCEL | MB_ICONASTERISK, 0, {L"&Retry", L"Cancel"}, IDRETRY, true},
+        {MB_OK | MB_ICONEXCLAMATION, 0, {L"OK"}, IDOK, true},
+        {MB_YESNO, 1, {L"&Yes", L"&No"}, IDNO, false},
+    };
+    KvSetResourceLanguage(1033);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        KvRealBoxSeen seen;
+        CScriptedAttendance::PressInNextRealBox(c.press, seen);
+        EXPECT_EQ(MessageBox(nullptr, L"Printer not ready", L"KVPTR", c.type), c.answer);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.buttons, c.buttons);
+        EXPECT_EQ(seen.icon, c.icon);
+    }
+    KvSetResourceLanguage(1041);
+    KvRealBoxSeen seen;
+    CScriptedAttendance::PressInNextRealBox(0, seen);
+    EXPECT_EQ(MessageBox(nullptr, L"x", L"KVPTR", MB_ABORTRETRYIGNORE), IDABORT);
+    EXPECT_EQ(seen.buttons, (std::vector<CString>{L"中止(&A)", L"再試行(&R)", L"無視(&I)"}));
+    KvSetResourceLanguage(0);
 }
 
 }  // namespace

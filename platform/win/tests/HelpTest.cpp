@@ -5,6 +5,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedAttendance.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Help.h"
 #include "platform/win/WinApi.h"
@@ -33,6 +34,7 @@ protected:
     CString Page(const wchar_t* name) const { return KvPathCombine(KvPathCombine(m_help, L"KVDudeviZ"), name); }
 
     CScriptedUser user;
+    CScriptedAttendance nobody{KvAttendance::Unattended};
     CString m_help, m_file;
 };
 
