@@ -662,13 +662,13 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (hook != nullptr && hook->NextPopupMenuAnswer(answer)) {
         if (Data(menu) != nullptr)
             chosen = ScriptedChoice(answer, menu, owner, flags);
-    } else if (KvHasDisplay()) {
+    } else if (!KvIsUnattended()) {
         kvwin::EnsureApp();
         QMenu qmenu;
         Populate(&qmenu, menu, owner, &chosen);
         qmenu.exec(QPoint(x, y));
     } else {
-        std::cerr << "popup menu with no display and no scripted answer: dismissed\n";
+        std::cerr << "popup menu needs a user and nobody is there to answer: dismissed\n";
     }
     if (IsWindow(owner))
         SendMessage(owner, WM_EXITMENULOOP, TRUE, 0);
