@@ -8,6 +8,7 @@
 #include "platform/afx/SingleDocTemplate.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "resources/ids/platform.h"
@@ -170,6 +171,7 @@ void CDocTemplate::ReportCreateFailure() { AfxMessageBox(IDS_KV_FAILED_TO_CREATE
 CMultiDocTemplate::CMultiDocTemplate(UINT id, CRuntimeClass* doc, CRuntimeClass* frame, CRuntimeClass* view)
     : CDocTemplate(id, doc, frame, view)
 {
+    m_hMenuShared = ::LoadMenu(nullptr, MAKEINTRESOURCE(id));
 }
 
 CMultiDocTemplate::~CMultiDocTemplate()
@@ -177,6 +179,8 @@ CMultiDocTemplate::~CMultiDocTemplate()
     POSITION pos = m_docList.GetHeadPosition();
     while (pos != nullptr)
         static_cast<CDocument*>(m_docList.GetNext(pos))->m_pDocTemplate = nullptr;
+    if (m_hMenuShared != nullptr)
+        ::DestroyMenu(m_hMenuShared);
 }
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const { return m_docList.GetHeadPosition(); }

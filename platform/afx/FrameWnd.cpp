@@ -4,6 +4,8 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -14,6 +16,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_WM_SETFOCUS()
+    ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
@@ -42,7 +45,12 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
 }
 
 CFrameWnd::CFrameWnd() = default;
-CFrameWnd::~CFrameWnd() = default;
+CFrameWnd::~CFrameWnd()
+{
+    // The window system does not take a menu down with its window here.
+    if (m_hMenuDefault != nullptr)
+        ::DestroyMenu(m_hMenuDefault);
+}
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
@@ -51,9 +59,13 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
-BOOL CFrameWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& rect, CWnd* parent, LPCTSTR, DWORD ex,
-                       CCreateContext* context)
+BOOL CFrameWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& rect, CWnd* parent, LPCTSTR menuName,
+                       DWORD ex, CCreateContext* context)
 {
+    // A frame whose number has no MENU simply has no menu bar.
+    HMENU menu = nullptr;
+    if (menuName != nullptr && (style & WS_CHILD) == 0)
+        menu = ::LoadMenu(nullptr, menuName);
     if (m_strTitle.IsEmpty() && name != nullptr)
         m_strTitle = name;
     const bool useDefault = rect.left == static_cast<int>(0x80000000);
@@ -61,7 +73,13 @@ BOOL CFrameWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& rect,
     const int y = useDefault ? static_cast<int>(0x80000000) : rect.top;
     const int cx = useDefault ? static_cast<int>(0x80000000) : rect.right - rect.left;
     const int cy = useDefault ? static_cast<int>(0x80000000) : rect.bottom - rect.top;
-    return CreateEx(ex, cls, name, style, x, y, cx, cy, parent != nullptr ? parent->GetSafeHwnd() : nullptr, nullptr,
+    if (menu != nullptr) {
+        if (m_hMenuDefault != nullptr)
+            ::DestroyMenu(m_hMenuDefault);
+        m_hMenuDefault = menu;
+    }
+    // A frame whose creation fails has deleted itself, menu and all.
+    return CreateEx(ex, cls, name, style, x, y, cx, cy, parent != nullptr ? parent->GetSafeHwnd() : nullptr, menu,
                     context);
 }
 
@@ -72,7 +90,7 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateCo
     full.LoadString(nIDResource);
     const int nl = full.Find(L'\n');
     m_strTitle = nl >= 0 ? full.Left(nl) : full;
-    return Create(nullptr, m_strTitle, style, rectDefault, parent, nullptr, 0, context);
+    return Create(nullptr, m_strTitle, style, rectDefault, parent, MAKEINTRESOURCE(nIDResource), 0, context);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
@@ -120,6 +138,9 @@ void CFrameWnd::PostNcDestroy()
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
+    // A shared menu of a document template stays with its template.
+    if (m_hMenuDefault != nullptr && (GetStyle() & WS_CHILD) == 0 && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SetMenu(m_hWnd, m_hMenuDefault);
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) {
         app->m_pMainWnd = nullptr;
         // The main window gone ends the message loop.
@@ -339,4 +360,20 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         return FALSE;
     CWinApp* app = AfxGetApp();
     return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    const HMENU menu = hMenuAlt != nullptr ? hMenuAlt : m_hMenuDefault;
+    if (menu != nullptr && ::GetMenu(m_hWnd) != menu)
+        ::SetMenu(m_hWnd, menu);
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
+{
+    // The items of a popup follow their update handlers along the command
+    // route each time it opens; the system menu keeps its own state.
+    if (bSysMenu || pPopupMenu == nullptr)
+        return;
+    KvUpdateMenuItems(this, pPopupMenu->GetSafeHmenu(), m_bAutoMenuEnable);
 }

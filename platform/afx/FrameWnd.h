@@ -9,6 +9,7 @@
 
 struct CCreateContext;
 class CDocument;
+class CMenu;
 class CView;
 
 class CFrameWnd : public CWnd {
@@ -22,8 +23,8 @@ public:
     BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCTSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
-    // The title is the first part of string nIDResource; the context makes
-    // the view.
+    // The title is the first part of string nIDResource; the menu bar is the
+    // MENU of the same number, when there is one; the context makes the view.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
@@ -38,6 +39,10 @@ public:
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
     virtual void ActivateFrame(int nCmdShow = -1);
     virtual BOOL IsFrameWnd() const { return TRUE; }
+
+    // ---- menu bar ----
+    // Shows hMenuAlt, or the frame's own menu when it is null.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
 
     // ---- title ----
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
@@ -64,6 +69,8 @@ public:
     int m_nWindow = 0;  // ":n" of the title when a document has several frames
     UINT m_nIDHelp = 0;
     BOOL m_bAutoMenuEnable = TRUE;
+    // The frame's own menu (loaded by Create or LoadFrame); the frame destroys it.
+    HMENU m_hMenuDefault = nullptr;
 
 protected:
     CView* m_pViewActive = nullptr;
@@ -77,6 +84,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 

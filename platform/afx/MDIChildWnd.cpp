@@ -1,7 +1,9 @@
 #include "platform/afx/MDIChildWnd.h"
 
+#include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WinApi.h"
@@ -67,6 +69,9 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     full.LoadString(nIDResource);
     const int nl = full.Find(L'\n');
     m_strTitle = nl >= 0 ? full.Left(nl) : full;
+    if (context != nullptr)
+        if (auto* t = dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate))
+            m_hMenuShared = t->m_hMenuShared;
     return Create(nullptr, m_strTitle, style, rectDefault, dynamic_cast<CMDIFrameWnd*>(parent), context);
 }
 
@@ -115,8 +120,25 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         SetWindowText(text);
 }
 
-void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
+void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActive, CWnd* pActiveWnd, HMENU hMenuAlt)
 {
+    CMDIFrameWnd* main = GetMDIFrame();
+    if (main == nullptr)
+        return;
+    if (bActive) {
+        const HMENU menu = hMenuAlt != nullptr ? hMenuAlt : m_hMenuShared;
+        if (menu != nullptr)
+            main->MDISetMenu(menu, nullptr);
+    } else if (pActiveWnd == nullptr) {
+        // No child frame takes over: the main frame's own menu comes back.
+        main->MDISetMenu(main->m_hMenuDefault, nullptr);
+    }
+    // A deactivated frame with a successor leaves the menu to it.
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
+{
+    OnUpdateFrameMenu(bActivate, pActivateWnd, nullptr);
     CView* view = GetActiveView();
     if (view != nullptr)
         view->OnActivateView(bActivate, bActivate ? view : nullptr, bActivate ? nullptr : view);

@@ -27,6 +27,15 @@ public:
     void MDIMaximize();
     void MDIRestore();
 
+    // Puts this frame's menu (hMenuAlt, else the template's shared one) on
+    // the main frame when it becomes active, and the main frame's own menu
+    // back when the last child frame goes.
+    virtual void OnUpdateFrameMenu(BOOL bActive, CWnd* pActiveWnd, HMENU hMenuAlt);
+    using CFrameWnd::OnUpdateFrameMenu;
+
+    // The menu of the document template that made this frame (not owned).
+    HMENU m_hMenuShared = nullptr;
+
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -8,6 +8,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/MdiChildFrame.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -199,6 +200,14 @@ LRESULT MdiClientProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return TRUE;
     case WM_MDIICONARRANGE:
         return 0;
+    case WM_MDISETMENU: {
+        // The menu bar belongs to the frame, the client's parent.
+        const HWND frame = ::GetParent(h);
+        const HMENU previous = ::GetMenu(frame);
+        if (w != 0 && reinterpret_cast<HMENU>(w) != previous)
+            ::SetMenu(frame, reinterpret_cast<HMENU>(w));
+        return reinterpret_cast<LRESULT>(previous);
+    }
     case WM_MDIDESTROY:
         ::DestroyWindow(reinterpret_cast<HWND>(w));
         return 0;
@@ -338,3 +347,19 @@ BOOL CMDIFrameWnd::OnMDIWindowCmd(UINT nID)
 }
 
 void CMDIFrameWnd::OnUpdateMDIWindowCmd(CCmdUI* pCmdUI) { pCmdUI->Enable(MDIGetActive() != nullptr); }
+
+HMENU CMDIFrameWnd::MDISetMenu(HMENU hMenuFrame, HMENU hMenuWindow)
+{
+    if (m_hWndMDIClient == nullptr)
+        return nullptr;
+    return reinterpret_cast<HMENU>(::SendMessage(m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenuFrame),
+                                                 reinterpret_cast<LPARAM>(hMenuWindow)));
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        child->OnUpdateFrameMenu(TRUE, child, hMenuAlt);
+    else
+        MDISetMenu(hMenuAlt != nullptr ? hMenuAlt : m_hMenuDefault, nullptr);
+}

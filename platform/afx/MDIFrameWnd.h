@@ -35,6 +35,12 @@ public:
     void MDITile();
     void MDITile(int nType);
     void MDIIconArrange();
+    // Puts hMenuFrame on the frame's menu bar (null keeps the current one);
+    // the previous menu. The window list of a Window menu is not kept.
+    HMENU MDISetMenu(HMENU hMenuFrame, HMENU hMenuWindow);
+    // The active child frame chooses the menu; with none, hMenuAlt or the
+    // frame's own.
+    void OnUpdateFrameMenu(HMENU hMenuAlt) override;
 
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;

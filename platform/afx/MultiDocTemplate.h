@@ -21,4 +21,7 @@ public:
 
     CPtrList m_docList;
     UINT m_nUntitledCount = 0;
+    // The MENU of the template's number: the main frame's menu bar while one
+    // of its child frames is active. The template destroys it.
+    HMENU m_hMenuShared = nullptr;
 };

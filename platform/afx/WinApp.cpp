@@ -10,7 +10,9 @@
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/core/system/RecentFileList.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/FileDialog.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 #include "resources/ids/platform.h"
@@ -189,6 +191,15 @@ BOOL CWinApp::OnIdle(LONG lCount)
         // Bars, titles and dialog menus of the main window follow the state.
         if (CWnd* main = GetMainWnd(); main != nullptr && ::IsWindow(main->GetSafeHwnd()) && main->IsWindowVisible())
             main->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        // Modeless dialogs are top-level windows of their own: their menu bars too.
+        ::EnumWindows(
+            [](HWND h, LPARAM) -> BOOL {
+                if (::IsWindowVisible(h) && ::GetMenu(h) != nullptr)
+                    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandlePermanent(h)))
+                        dialog->UpdateMenuBarItems();
+                return TRUE;
+            },
+            0);
         return TRUE;
     }
     return FALSE;

@@ -2,6 +2,8 @@
 #include <QWidget>
 
 #include "platform/win/Dialog.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/Menu.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
 
@@ -240,4 +242,24 @@ void CDialog::MapDialogRect(LPRECT r) const
 {
     const CRect p = m_template.DialogUnitsToPixels(r->left, r->top, r->right - r->left, r->bottom - r->top);
     *r = p;
+}
+
+void CDialog::UpdateMenuBarItems()
+{
+    const HMENU bar = ::GetMenu(m_hWnd);
+    if (bar == nullptr)
+        return;
+    // Items nobody updates keep their state: dialogs often take their menu
+    // commands in OnCommand, where no map shows them.
+    const int count = ::GetMenuItemCount(bar);
+    for (int i = 0; i < count; ++i)
+        if (const HMENU popup = ::GetSubMenu(bar, i))
+            KvUpdateMenuItems(this, popup, FALSE);
+}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KICKIDLE || message == WM_IDLEUPDATECMDUI)
+        UpdateMenuBarItems();
+    return CWnd::WindowProc(message, wParam, lParam);
 }

@@ -30,6 +30,11 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // On idle (WM_KICKIDLE in a modal loop, WM_IDLEUPDATECMDUI from the
+    // application for a modeless one) the items of a menu bar follow their
+    // update handlers, then the message goes on as usual.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void UpdateMenuBarItems();
 
     void SetDefID(UINT nID);
     DWORD GetDefID() const;

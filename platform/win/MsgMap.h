@@ -12,6 +12,7 @@
 class CCmdTarget;
 class CCmdUI;
 class CDC;
+class CMenu;
 class CScrollBar;
 class CPoint;
 
@@ -61,6 +62,7 @@ enum AfxSig : UINT_PTR {
     AfxSig_vPOS,      // void (WINDOWPOS*)
     AfxSig_vp,        // void (CPoint)
     AfxSig_vbWW,      // void (BOOL, CWnd*, CWnd*)  WM_MDIACTIVATE
+    AfxSig_vMwb,      // void (CMenu*, UINT, BOOL)  WM_INITMENUPOPUP
 };
 
 // Command codes inside the WM_COMMAND channel.
@@ -114,6 +116,7 @@ union AFX_MSGMAP_FN {
     void (CCmdTarget::*pfn_vPOS)(WINDOWPOS*);
     void (CCmdTarget::*pfn_vp)(CPoint);
     void (CCmdTarget::*pfn_vbWW)(BOOL, CWnd*, CWnd*);
+    void (CCmdTarget::*pfn_vMwb)(CMenu*, UINT, BOOL);
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -283,3 +286,4 @@ private:
 #define ON_WM_CHILDACTIVATE() KV_ON_WM_vv(WM_CHILDACTIVATE, OnChildActivate)
 #define ON_WM_NCLBUTTONDOWN() KV_ON_WM(WM_NCLBUTTONDOWN, vwp, OnNcLButtonDown)
 #define ON_WM_MDIACTIVATE() KV_ON_WM(WM_MDIACTIVATE, vbWW, OnMDIActivate)
+#define ON_WM_INITMENUPOPUP() KV_ON_WM(WM_INITMENUPOPUP, vMwb, OnInitMenuPopup)

@@ -18,6 +18,7 @@
 #include "platform/win/TreeCtrl.h"
 #include "platform/win/Edit.h"
 #include "platform/win/ListBox.h"
+#include "platform/win/Menu.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/ScrollBar.h"
 #include "platform/win/SpinButtonCtrl.h"
@@ -475,6 +476,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM w, LPARAM l, LRESULT* pResult)
         // one gaining activation.
         (self->*fn.pfn_vbWW)(reinterpret_cast<HWND>(l) == m_hWnd, CWnd::FromHandle(reinterpret_cast<HWND>(l)),
                              CWnd::FromHandle(reinterpret_cast<HWND>(w)));
+        break;
+    case AfxSig_vMwb:
+        // The popup, its position in the parent menu, and whether it is the system menu.
+        (self->*fn.pfn_vMwb)(CMenu::FromHandle(reinterpret_cast<HMENU>(w)), LOWORD(l), HIWORD(l) != 0 ? TRUE : FALSE);
         break;
     default:
         return FALSE;

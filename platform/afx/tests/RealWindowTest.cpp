@@ -1,8 +1,10 @@
 // On a real display (run under Xvfb once beside the offscreen suite): the
-// main frame shows child frames with their own caption and border.
+// main frame shows child frames with their own caption and border, under its
+// menu bar.
 #include <gtest/gtest.h>
 
 #include "platform/afx/tests/Sketch.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 #include <cstdlib>
@@ -29,6 +31,18 @@ TEST(RealWindow, MainFrameShowsChildFramesWithCaptions)
     // The caption sits above the client area, inside the frame's rectangle.
     EXPECT_GE(client.top - window.top, ::GetSystemMetrics(SM_CYCAPTION));
     EXPECT_GT(client.left, window.left);
+    CString caption;
+    child->GetWindowText(caption);
+    EXPECT_EQ(caption, L"Pump.skt");
+
+    // The main frame's menu bar is the template's while a child frame is
+    // active, and takes its room from the top of the client area.
+    EXPECT_EQ(::GetMenu(s.Main()->GetSafeHwnd()), s.app.m_pTemplate->m_hMenuShared);
+    CRect mainWindow, mainClient;
+    s.Main()->GetWindowRect(&mainWindow);
+    s.Main()->GetClientRect(&mainClient);
+    s.Main()->ClientToScreen(&mainClient);
+    EXPECT_GE(mainClient.top - mainWindow.top, ::GetSystemMetrics(SM_CYMENU));
 
     // KV_AFX_HOLD_MS keeps the windows up for a look (or a screenshot).
     if (const char* hold = std::getenv("KV_AFX_HOLD_MS")) {
