@@ -46,6 +46,17 @@ bool CarriesDeviceName(const CString& code)
     return false;
 }
 
+bool IsCoilCode(const CString& code)
+{
+    static const wchar_t* const kCodes[] = {L"*CS", L"*CN", L"*CZ", L"*cs", L"*cn", L"*ds"};
+    for (const wchar_t* c : kCodes) {
+        if (code == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 CLentraxDoc::CLentraxDoc()
@@ -435,6 +446,26 @@ void CLentraxDoc::RemovePageReferences(int page)
     }
     m_RefManagers.RemoveAt(managerPos);
     delete manager;
+}
+
+CReference* CLentraxDoc::FindCoilReference(const CString& name) const
+{
+    CObject* value = nullptr;
+    if (m_pRefNameMap == nullptr || !m_pRefNameMap->Lookup(name, value) || value == nullptr) {
+        return nullptr;
+    }
+    CReference* lastEs = nullptr;
+    const CObList& list = static_cast<CMapIndex*>(value)->m_RefList;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* ref = static_cast<CReference*>(list.GetNext(pos));
+        if (IsCoilCode(ref->Code)) {
+            return ref;
+        }
+        if (ref->Code == L"*es") {
+            lastEs = ref;
+        }
+    }
+    return lastEs;
 }
 
 // ---- page services ----

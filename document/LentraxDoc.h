@@ -64,6 +64,8 @@ public:
     void DeleteRefNameMap();
     POSITION FindRefManagerPos(int page) const;
     void RemovePageReferences(int page);
+    // The name's first coil entry, else its last "*es" entry, else NULL.
+    CReference* FindCoilReference(const CString& name) const;
 
     // ---- page services ----
     CString FormatClassificationPage(int classification, int page) const;

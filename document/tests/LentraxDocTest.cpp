@@ -240,11 +240,34 @@ TEST(LentraxDoc, RemovePageReferencesCleansTheNameMapAndCoilCache)
     doc.m_CoilRefs.AddTail(new CCoilRef(L"K1", m1, coil1));
     doc.m_CoilRefs.AddTail(new CCoilRef(L"K1", m2, coil2));
 
+    // A coil entry is preferred over the "*es" ones, whatever the order.
+    auto* es1 = NewRef(L"K1", L"*es", 2);
+    auto* es2 = NewRef(L"K1", L"*es", 2);
+    auto* m9 = addManager(9, L"");
+    m9->m_RefList.AddTail(es1);
+    m9->m_RefList.AddTail(es2);
+    auto* esOnly = new CMapIndex(L"E");
+    esOnly->m_RefList.AddTail(es1);
+    esOnly->m_RefList.AddTail(es2);
+    doc.m_pRefNameMap->SetAt(L"E", esOnly);
+    auto* mixed = new CMapIndex(L"M");
+    mixed->m_RefList.AddTail(es1);
+    mixed->m_RefList.AddTail(plain1);
+    mixed->m_RefList.AddTail(coil2);
+    doc.m_pRefNameMap->SetAt(L"M", mixed);
+    doc.m_pRefNameMap->SetAt(L"EMPTY", new CMapIndex(L"EMPTY"));
+    EXPECT_EQ(doc.FindCoilReference(L"M"), coil2);
+    EXPECT_EQ(doc.FindCoilReference(L"E"), es2);
+    EXPECT_EQ(doc.FindCoilReference(L"EMPTY"), nullptr);
+    EXPECT_EQ(doc.FindCoilReference(L"none"), nullptr);
+    doc.m_pRefNameMap->RemoveKey(L"M");
+    delete mixed;  // it names page 1's entries, which go below
+
     doc.RemovePageReferences(3);  // no record: nothing
-    EXPECT_EQ(doc.m_RefManagers.GetCount(), 2);
+    EXPECT_EQ(doc.m_RefManagers.GetCount(), 3);
 
     doc.RemovePageReferences(1);
-    EXPECT_EQ(doc.m_RefManagers.GetCount(), 1);
+    EXPECT_EQ(doc.m_RefManagers.GetCount(), 2);
     EXPECT_EQ(doc.FindRefManagerPos(1), nullptr);
     ASSERT_EQ(doc.m_CoilRefs.GetCount(), 1);
     EXPECT_EQ(static_cast<CCoilRef*>(doc.m_CoilRefs.GetHead())->m_pRefManager, m2);
