@@ -5,6 +5,7 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/PrintInfo.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 
@@ -85,7 +86,12 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+// A view that does not tell its page count prints one page.
+void CView::OnPrepareDC(CDC*, CPrintInfo* info)
+{
+    if (info != nullptr)
+        info->m_bContinuePrinting = info->GetMaxPage() != 0xFFFF || info->m_nCurPage == 1;
+}
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
@@ -135,9 +141,6 @@ LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
-
-// No printer can be chosen yet: printing does not start.
-BOOL CView::DoPreparePrinting(CPrintInfo*) { return FALSE; }
 
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 

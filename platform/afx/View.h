@@ -33,6 +33,11 @@ public:
     virtual void OnBeginPrinting(CDC*, CPrintInfo*) {}
     virtual void OnEndPrinting(CDC*, CPrintInfo*) {}
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    // The print loop (ID_FILE_PRINT asks for the printer, ID_FILE_PRINT_DIRECT
+    // takes the application's). DoPrint is FALSE when the job did not finish.
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
+    BOOL DoPrint(CPrintInfo* pInfo);
 
     // Takes the place of a dialog's control (a static frame, usually): a
     // window of the view's own class with the control's number, place,

@@ -119,6 +119,8 @@ CWinApp::~CWinApp()
     while (pos != nullptr)
         delete static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
     m_templateList.RemoveAll();
+    // The printer blocks belong to the application once selected.
+    SelectPrinter(nullptr, nullptr);
     Free(m_pszAppName);
     Free(m_pszExeName);
     Free(m_pszHelpFilePath);
@@ -428,9 +430,17 @@ void CWinApp::SelectPrinter(HANDLE hDevNames, HANDLE hDevMode, BOOL bFreeOld)
     m_hDevMode = hDevMode;
 }
 
-// The default printer is not looked up here: the selection stays as the
-// program made it.
-void CWinApp::UpdatePrinterSelection(BOOL) {}
+// Without a held printer (or when asked to) the print system's default one
+// is taken; a printer the program chose stays chosen.
+void CWinApp::UpdatePrinterSelection(BOOL bForceDefaults)
+{
+    if (m_hDevNames != nullptr && !bForceDefaults)
+        return;
+    PRINTDLG pd{};
+    pd.Flags = PD_RETURNDEFAULT;
+    if (PrintDlg(&pd))
+        SelectPrinter(pd.hDevNames, pd.hDevMode);
+}
 
 // ---- help ----
 

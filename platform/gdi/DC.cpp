@@ -22,6 +22,8 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/gdi/PaperTable.h"
+#include "platform/gdi/PdfTextMap.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Rgn.h"
 
@@ -505,19 +507,29 @@ QPageSize PaperOf(const DEVMODEW* dm)
         if ((dm->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
             dm->dmPaperLength > 0 && dm->dmPaperWidth > 0)
             return QPageSize(QSizeF(dm->dmPaperWidth / 10.0, dm->dmPaperLength / 10.0), QPageSize::Millimeter);
-        if (dm->dmFields & DM_PAPERSIZE) {
-            switch (dm->dmPaperSize) {
-            case DMPAPER_LETTER: return QPageSize(QPageSize::Letter);
-            case DMPAPER_LEGAL: return QPageSize(QPageSize::Legal);
-            case DMPAPER_A3: return QPageSize(QPageSize::A3);
-            case DMPAPER_A5: return QPageSize(QPageSize::A5);
-            case DMPAPER_B4: return QPageSize(QPageSize::JisB4);
-            case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
-            default: break;
-            }
-        }
+        SIZE size{};
+        if ((dm->dmFields & DM_PAPERSIZE) && KvPaperSizeOf(dm->dmPaperSize, &size, dm))
+            return QPageSize(QSizeF(size.cx / 10.0, size.cy / 10.0), QPageSize::Millimeter, QString(),
+                             QPageSize::FuzzyMatch);
     }
     return QPageSize(QPageSize::A4);
+}
+
+QPageLayout LayoutOf(const DEVMODEW* dm)
+{
+    const bool landscape = dm != nullptr && (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE;
+    return QPageLayout(PaperOf(dm), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+void NoteLayout(DCImpl* d, const QPageLayout& layout)
+{
+    if (d->pdf)
+        d->size = CSize(d->pdf->width(), d->pdf->height());
+    else if (d->printer)
+        d->size = CSize(d->printer->width(), d->printer->height());
+    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
+    d->widthMM = mm.width();
+    d->heightMM = mm.height();
 }
 
 HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW* dm)
@@ -525,14 +537,12 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
     auto d = std::make_unique<DCImpl>();
     d->kind = DevKind::Printer;
     d->technology = DT_RASPRINTER;
-    const QPageSize paper = PaperOf(dm);
-    const bool landscape = dm != nullptr && (dm->dmFields & DM_ORIENTATION) && dm->dmOrientation == DMORIENT_LANDSCAPE;
     int dpi = 600;
     if (dm != nullptr && (dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0)
         dpi = dm->dmPrintQuality;
     if (dm != nullptr && (dm->dmFields & DM_YRESOLUTION) && dm->dmYResolution > 0)
         dpi = dm->dmYResolution;
-    const QPageLayout layout(paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    const QPageLayout layout = LayoutOf(dm);
     if (device.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0 || EndsWithPdf(output)) {
         if (output.isEmpty())
             return nullptr;
@@ -564,9 +574,7 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
             return nullptr;  // no such printer
         }
     }
-    const QSizeF mm = layout.fullRect(QPageLayout::Millimeter).size();
-    d->widthMM = mm.width();
-    d->heightMM = mm.height();
+    NoteLayout(d.get(), layout);
     return RegisterDc(std::move(d));
 }
 
@@ -1239,6 +1247,23 @@ BOOL CDC::PtVisible(int x, int y) const
 
 // ---------------------------------------------------------------- printing
 
+namespace {
+
+bool MendTextLayer(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const QByteArray before = bytes;
+    KvMendPdfToUnicode(bytes);
+    if (bytes == before)
+        return true;
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+}  // namespace
+
 int CDC::StartDoc(LPCTSTR docName)
 {
     DOCINFOW di{};
@@ -1308,6 +1333,10 @@ int CDC::EndDoc()
         QFile::remove(Q(d->tempPath));
         return SP_ERROR;
     }
+    if (!MendTextLayer(Q(d->tempPath))) {
+        QFile::remove(Q(d->tempPath));
+        return SP_ERROR;
+    }
     std::error_code ec;
     std::filesystem::rename(Q(d->tempPath).toStdString(), Q(d->targetPath).toStdString(), ec);
     if (ec) {
@@ -1321,6 +1350,45 @@ int CDC::EndDoc()
     d->pdf->setPageLayout(layout);
     return 1;
 }
+
+HDC ResetDCW(HDC dc, const DEVMODEW* dm)
+{
+    DCImpl* d = Dc(dc);
+    // Between pages only: the page being drawn keeps its paper.
+    if (d == nullptr || d->kind != DevKind::Printer || dm == nullptr || d->inPage)
+        return nullptr;
+    const QPageLayout layout = LayoutOf(dm);
+    if (d->pdf && d->inDoc && d->pages == 0) {
+        // The writer made the first page with the old paper at the start of
+        // the document; nothing is on it yet, so start the file afresh.
+        const QString title = d->pdf->title();
+        d->painter->end();
+        d->pdf = std::make_unique<QPdfWriter>(Q(d->tempPath));
+        d->pdf->setResolution(d->dpi);
+        d->pdf->setPageLayout(layout);
+        d->pdf->setCreator(QStringLiteral("KorvaneG"));
+        d->pdf->setTitle(title);
+        d->painter = std::make_unique<QPainter>();
+        if (!d->painter->begin(d->pdf.get())) {
+            d->painter.reset();
+            d->inDoc = false;
+            QFile::remove(Q(d->tempPath));
+            return nullptr;
+        }
+    } else if (d->pdf) {
+        if (!d->pdf->setPageLayout(layout))
+            return nullptr;
+    } else if (d->printer) {
+        if (!d->printer->setPageLayout(layout))
+            return nullptr;
+        if ((dm->dmFields & DM_COPIES) && dm->dmCopies > 0 && !d->inDoc)
+            d->printer->setCopyCount(dm->dmCopies);
+    }
+    NoteLayout(d, layout);
+    return dc;
+}
+
+BOOL CDC::ResetDC(const DEVMODEW* dm) { return ::ResetDCW(m_hDC, dm) != nullptr; }
 
 int CDC::AbortDoc()
 {

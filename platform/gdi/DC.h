@@ -232,6 +232,7 @@ public:
     int EndPage();
     int EndDoc();
     int AbortDoc();
+    BOOL ResetDC(const DEVMODEW* dm);
 
 protected:
     bool m_owned = false;  // created here, deleted by DeleteDC / the destructor

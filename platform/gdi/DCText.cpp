@@ -44,9 +44,19 @@ struct Measure {
 
 // Draws one run of text with its reference point at (x, y) (logical), the
 // text alignment given, the font's escapement, and the background per mode.
-void DrawRun(DCImpl* d, const RealFont& rf, int escapement, int x, int y, UINT align, UINT options,
+void DrawRun(DCImpl* d, const RealFont& realized, int escapement, int x, int y, UINT align, UINT options,
              const QRect* rect, const QString& text, const std::vector<int>* dx, int width)
 {
+    // On paper the glyphs are the font's own for each character, unshaped as
+    // the screen measures them; a PDF then gives back the characters drawn.
+    RealFont printed;
+    if (d->kind == DevKind::Printer) {
+        printed = realized;
+        auto font = std::make_shared<QFont>(*realized.font);
+        font->setStyleStrategy(QFont::StyleStrategy(font->styleStrategy() | QFont::PreferNoShaping));
+        printed.font = std::move(font);
+    }
+    const RealFont& rf = d->kind == DevKind::Printer ? printed : realized;
     const double angle = escapement / 10.0;
     int startX = 0;
     if ((align & TA_CENTER) == TA_CENTER)

@@ -88,6 +88,10 @@ inline HDC CreateDC(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMOD
 {
     return CreateDCW(driver, device, output, initData);
 }
+// New paper or orientation for the pages that follow; not while a page is
+// open. The device's HORZRES/VERTRES follow the new paper.
+HDC ResetDCW(HDC dc, const DEVMODEW* dm);
+inline HDC ResetDC(HDC dc, const DEVMODEW* dm) { return ResetDCW(dc, dm); }
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ obj);

@@ -1,0 +1,130 @@
+#include "platform/afx/PrintInfo.h"
+#include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The application's printer: the PDF pseudo-printer writing to output.
+void HoldPdfPrinter(CWinApp& app, const std::u16string& output, short orientation)
+{
+    const std::u16string driver = u"", device = u"PDF";
+    const std::u16string tail = driver + u'\0' + device + u'\0' + output + u'\0';
+    const WORD first = sizeof(DEVNAMES) / 2;
+    HGLOBAL names = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + tail.size() * 2);
+    auto* p = static_cast<BYTE*>(GlobalLock(names));
+    const DEVNAMES head{first, static_cast<WORD>(first + 1), static_cast<WORD>(first + 5), 0};
+    std::memcpy(p, &head, sizeof head);
+    std::memcpy(p + sizeof head, tail.data(), tail.size() * 2);
+    GlobalUnlock(names);
+    HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEW));
+    auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode));
+    std::memcpy(dm->dmDeviceName, u"PDF", 8);
+    dm->dmSize = sizeof(DEVMODEW);
+    dm->dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
+    dm->dmOrientation = orientation;
+    dm->dmPaperSize = DMPAPER_A4;
+    dm->dmPrintQuality = 150;
+    GlobalUnlock(mode);
+    app.SelectPrinter(names, mode);
+}
+
+class PagesView : public CView {
+public:
+    UINT m_pages = 5, m_from = 0, m_to = 0;
+    std::vector<UINT> m_printed;
+    CRect m_lastDraw;
+    int m_begins = 0, m_ends = 0;
+
+    BOOL OnPreparePrinting(CPrintInfo* info) override
+    {
+        info->SetMaxPage(m_pages);
+        if (m_from != 0) {
+            info->m_pPD->m_pd.Flags |= PD_PAGENUMS;
+            info->m_pPD->m_pd.nFromPage = static_cast<WORD>(m_from);
+            info->m_pPD->m_pd.nToPage = static_cast<WORD>(m_to);
+        }
+        return DoPreparePrinting(info);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { ++m_begins; }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { ++m_ends; }
+    void OnPrint(CDC* dc, CPrintInfo* info) override
+    {
+        m_printed.push_back(info->m_nCurPage);
+        m_lastDraw = info->m_rectDraw;
+        m_page = info->m_nCurPage;
+        CView::OnPrint(dc, info);
+    }
+    void OnDraw(CDC* dc) override
+    {
+        const std::wstring text = L"Sheet " + std::to_wstring(m_page);
+        dc->TextOut(100, 100, text.c_str(), static_cast<int>(text.size()));
+    }
+
+private:
+    UINT m_page = 0;
+};
+
+TEST(ViewPrinting, DirectJobPrintsTheSelectedPages)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kvviewprint-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "pages.pdf";
+    CWinApp app(L"PrintTest");
+    HoldPdfPrinter(app, file.u16string(), DMORIENT_LANDSCAPE);
+
+    struct Case {
+        UINT pages, from, to;
+        std::vector<UINT> want;
+    };
+    for (const Case& c : {Case{5, 2, 4, {2, 3, 4}}, Case{3, 0, 0, {1, 2, 3}}, Case{0xFFFF, 0, 0, {1}}}) {
+        fs::remove(file);
+        PagesView view;
+        view.m_pages = c.pages;
+        view.m_from = c.from;
+        view.m_to = c.to;
+        CPrintInfo info;
+        info.m_bDirect = TRUE;
+        ASSERT_TRUE(view.DoPrint(&info)) << c.pages;
+        EXPECT_EQ(view.m_printed, c.want);
+        EXPECT_EQ(view.m_begins, 1);
+        EXPECT_EQ(view.m_ends, 1);
+        // The printable area of A4 landscape at 150 DPI.
+        EXPECT_NEAR(view.m_lastDraw.Width(), 297 * 150 / 25.4, 2);
+        EXPECT_NEAR(view.m_lastDraw.Height(), 210 * 150 / 25.4, 2);
+        const std::string info2 = Shell("pdfinfo '" + file.string() + "' 2>/dev/null");
+        EXPECT_TRUE(std::regex_search(info2, std::regex("Pages:\\s+" + std::to_string(c.want.size()) + "\n"))) << info2;
+        const std::string text = Shell("pdftotext '" + file.string() + "' - 2>/dev/null");
+        for (UINT page : c.want)
+            EXPECT_NE(text.find("Sheet " + std::to_string(page)), std::string::npos) << text;
+    }
+
+    fs::remove_all(dir);
+}
+
+}  // namespace
