@@ -1,4 +1,5 @@
 // CDC: devices, state, objects, clipping and printing.
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -24,6 +25,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/PaperTable.h"
 #include "platform/gdi/PdfTextMap.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Rgn.h"
 
@@ -1252,14 +1254,16 @@ namespace {
 bool MendTextLayer(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = file.readAll();
+    file.close();
     const QByteArray before = bytes;
     KvMendPdfToUnicode(bytes);
     if (bytes == before)
         return true;
-    return file.seek(0) && file.write(bytes) == bytes.size() && file.flush();
+    // Written beside and renamed over: a failure leaves the PDF as it was.
+    return KvWriteFileAtomic(path.toStdString(), bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/gdi/PdfTextMap.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>

@@ -4,6 +4,6 @@
 // back as a tab and an ideograph as its radical sign. This puts the
 // characters drawn back, in place (the file keeps its length).
 
-#include <QByteArray>
+class QByteArray;
 
 void KvMendPdfToUnicode(QByteArray& pdf);
