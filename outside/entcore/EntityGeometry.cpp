@@ -255,16 +255,6 @@ BOOL CEntity::IsFilterSafe(unsigned mask) const
     return (FilterBits(m_nType) & mask) != 0 ? TRUE : FALSE;
 }
 
-BOOL CEntity::Property()
-{
-    return FALSE;
-}
-
-BOOL CEntity::IsPropertySupported() const
-{
-    return FALSE;
-}
-
 CString CEntity::GetDisplayName() const
 {
     UINT id = IDS_ENTITY_KIND_BASE + m_nType;

@@ -785,9 +785,6 @@ TEST(EntityDisplayName, EachKindHasAShortNameFromTheStringTable)
     oval.m_dRadius = 10;
     oval.m_dRadius2 = 5;
     EXPECT_NE(std::wstring(oval.GetDisplayName().GetString()), std::wstring(circle.GetDisplayName().GetString()));
-    // No dialog of its own: nothing changes.
-    EXPECT_FALSE(line.IsPropertySupported());
-    EXPECT_FALSE(line.Property());
 }
 
 } // namespace
