@@ -5,6 +5,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/core/files/FileSystem.h"
+#include "uitools/DoublePoint.h"
 
 CAppShell::CAppShell() : m_profile(nullptr) {}
 
@@ -136,6 +137,8 @@ bool CAppShell::LoadFormat(const CString&)
 }
 
 void CAppShell::SetCachedPagePrintDate(const CString&, int, std::int64_t) {}
+
+void CAppShell::GetPageConnectionPoints(const void*, std::vector<CDoublePoint>&) const {}
 
 CString CAppShell::GetPartsClassFolder() const
 {

@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CAppProfile;
 class IProgressSink;
 class CObList;
+class CDoublePoint;
 class CRefArea;
 struct CPageInfo;
 
@@ -81,6 +83,9 @@ public:
     virtual CString GetPartsClassFolder() const;
     // Tells an open document of the drawing the new print date of a page.
     virtual void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate);
+    // The connection points of the symbols on a page (the page container a
+    // view answers with; world units). None by default.
+    virtual void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const;
 
 private:
     CAppProfile* m_profile;

@@ -1,0 +1,100 @@
+#include "common/LineDivide.h"
+
+#include "common/AppShell.h"
+#include "common/GeometryHelpers.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "platform/win/Wnd.h"
+#include "uitools/DoublePoint.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kSameCoordinate = 1e-4;
+constexpr double kPointReach = 5.0;
+
+BOOL g_divideLine = TRUE;
+
+// The point and the auxiliary flag of a move pen or a line.
+bool SegmentEnd(const CEntity* e, CDoublePoint& point, WORD& aux)
+{
+    if (const auto* pen = dynamic_cast<const CMovePen*>(e)) {
+        point = pen->m_Point;
+        aux = pen->m_nAux;
+        return true;
+    }
+    if (const auto* line = dynamic_cast<const CLine*>(e)) {
+        point = line->m_Point;
+        aux = line->m_nAux;
+        return true;
+    }
+    return false;
+}
+
+int HitsAcross(double across, double from, double to, const std::vector<CDoublePoint>& points, bool vertical)
+{
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    for (const auto& p : points) {
+        const double a = vertical ? p.x : p.y;
+        const double b = vertical ? p.y : p.x;
+        if (std::fabs(a - across) <= kPointReach && b >= lo && b <= hi)
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SetLineDivideEnabled(BOOL enabled) { g_divideLine = enabled; }
+BOOL IsLineDivideEnabled() { return g_divideLine; }
+
+int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line)
+{
+    if (prev == nullptr || line == nullptr || line->m_nType != ENTITY_LINE)
+        return 0;
+    if (prev->m_nType != ENTITY_MOVEPEN && prev->m_nType != ENTITY_LINE)
+        return 0;
+    CDoublePoint a, b;
+    WORD auxA = 0, auxB = 0;
+    if (!SegmentEnd(prev, a, auxA) || !SegmentEnd(line, b, auxB))
+        return 0;
+    return auxA == 0 && auxB == 0 && a.x != b.x && IsNearWithin(a.y, b.y, kSameCoordinate) ? 1 : 0;
+}
+
+void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view)
+{
+    auto* target = dynamic_cast<CLine*>(line);
+    if (!g_divideLine || prev == nullptr || target == nullptr || view == nullptr)
+        return;
+    if (view->SendMessage(WM_VIEW_IS_DRAWING, 0, 0) != 1)
+        return;
+    const auto page = reinterpret_cast<const void*>(view->SendMessage(WM_VIEW_CURRENT_PAGE, 0, 0));
+    if (page == nullptr)
+        return;
+    CDoublePoint a;
+    WORD aux = 0;
+    if (!SegmentEnd(prev, a, aux))
+        return;
+    const CDoublePoint b = target->m_Point;
+    std::vector<CDoublePoint> points;
+    KvAppShell().GetPageConnectionPoints(page, points);
+    int hit = 0;
+    if (IsNearWithin(a.x, b.x, kSameCoordinate) && a.y != b.y)
+        hit = SegmentHitsSymbolPointV(a.x, a.y, b.y, points);
+    else if (IsNearWithin(a.y, b.y, kSameCoordinate) && a.x != b.x)
+        hit = SegmentHitsSymbolPointH(a.y, a.x, b.x, points);
+    target->m_nDivide = static_cast<WORD>(hit);
+}
+
+int SegmentHitsSymbolPointV(double x, double y1, double y2, const std::vector<CDoublePoint>& points)
+{
+    return HitsAcross(x, y1, y2, points, true);
+}
+
+int SegmentHitsSymbolPointH(double y, double x1, double x2, const std::vector<CDoublePoint>& points)
+{
+    return HitsAcross(y, x1, x2, points, false);
+}

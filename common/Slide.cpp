@@ -1,0 +1,3 @@
+#include "common/Slide.h"
+
+IMPLEMENT_DYNCREATE(CSlide, CObject)
