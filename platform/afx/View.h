@@ -38,6 +38,9 @@ public:
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();
     BOOL DoPrint(CPrintInfo* pInfo);
+    // ID_FILE_PRINT_PREVIEW: the pages as the application's printer prints
+    // them, in a window of their own (CPreviewWnd).
+    afx_msg void OnFilePrintPreview();
 
     // Takes the place of a dialog's control (a static frame, usually): a
     // window of the view's own class with the control's number, place,

@@ -1,6 +1,7 @@
 // The view's print loop: the printer is the application's (direct) or the
 // one chosen in the print dialog; pages run through OnPrepareDC and OnPrint.
 #include "platform/afx/Document.h"
+#include "platform/afx/PreviewWnd.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
@@ -55,6 +56,8 @@ void CView::OnFilePrintDirect()
     info.m_bDirect = TRUE;
     DoPrint(&info);
 }
+
+void CView::OnFilePrintPreview() { CPreviewWnd::Open(this); }
 
 BOOL CView::DoPrint(CPrintInfo* info)
 {

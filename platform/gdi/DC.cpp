@@ -245,12 +245,16 @@ namespace {
 
 void Setup(QPainter& p, DCImpl* d, QPoint shift)
 {
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // A preview shrinks the printer's pixels: without smoothing, strokes
+    // and edges thinner than a screen pixel would vanish.
+    p.setRenderHint(QPainter::Antialiasing, d->previewScale != 1.0);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+    const QTransform device = DeviceTransform(d);
+    p.setTransform(device);
     if (d->st.clip)
         p.setClipRegion(d->st.clip->translated(-shift));
     const QPoint off = Offset(d) - shift;
-    p.setTransform(QTransform::fromTranslate(off.x(), off.y()));
+    p.setTransform(QTransform::fromTranslate(off.x(), off.y()) * device);
 }
 
 }  // namespace
@@ -317,6 +321,13 @@ QPainter* Live(DCImpl* d, QImage* img)
 }
 
 }  // namespace
+
+QTransform DeviceTransform(const DCImpl* d)
+{
+    if (d == nullptr || d->previewScale == 1.0)
+        return QTransform();
+    return QTransform::fromScale(d->previewScale, d->previewScale);
+}
 
 QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, PaintScope& s, bool* ok)
 {
@@ -1393,6 +1404,75 @@ HDC ResetDCW(HDC dc, const DEVMODEW* dm)
 }
 
 BOOL CDC::ResetDC(const DEVMODEW* dm) { return ::ResetDCW(m_hDC, dm) != nullptr; }
+
+HDC KvCreatePreviewDC(HDC printer, double scale)
+{
+    DCImpl* src = Dc(printer);
+    if (src == nullptr || src->kind != DevKind::Printer || !(scale > 0.0) || scale > 1.0)
+        return nullptr;
+    const int w = std::max(1, static_cast<int>(std::lround(src->size.cx * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(src->size.cy * scale)));
+    auto d = std::make_unique<DCImpl>();
+    // Answers as the printer does, so a view lays its page out the same way.
+    d->kind = DevKind::Printer;
+    d->technology = src->technology;
+    d->dpi = src->dpi;
+    d->size = src->size;
+    d->widthMM = src->widthMM;
+    d->heightMM = src->heightMM;
+    d->previewScale = scale;
+    d->preview = std::make_unique<QImage>(w, h, QImage::Format_RGB32);
+    d->preview->fill(0xFFFFFFFFu);
+    d->painter = std::make_unique<QPainter>();
+    if (!d->painter->begin(d->preview.get()))
+        return nullptr;
+    // Always on a page: the preview has no document to start.
+    d->inPage = true;
+    return RegisterDc(std::move(d));
+}
+
+BOOL KvPreviewClearPage(HDC preview)
+{
+    DCImpl* d = Dc(preview);
+    if (d == nullptr || !d->preview)
+        return FALSE;
+    d->painter->save();
+    d->painter->resetTransform();
+    d->painter->setClipping(false);
+    d->painter->fillRect(d->preview->rect(), Qt::white);
+    d->painter->restore();
+    return TRUE;
+}
+
+SIZE KvPreviewPageSize(HDC preview)
+{
+    DCImpl* d = Dc(preview);
+    if (d == nullptr || !d->preview)
+        return SIZE{0, 0};
+    return SIZE{d->preview->width(), d->preview->height()};
+}
+
+BOOL KvPreviewDrawPage(HDC preview, HDC target, int x, int y, int cx, int cy)
+{
+    DCImpl* d = Dc(preview);
+    DCImpl* t = Dc(target);
+    if (d == nullptr || !d->preview || t == nullptr || cx <= 0 || cy <= 0)
+        return FALSE;
+    // What was painted so far reaches the picture before it is copied.
+    d->painter->end();
+    const QImage page = *d->preview;
+    d->painter->begin(d->preview.get());
+    PaintScope scope;
+    bool ok = false;
+    const QRect dest(x, y, cx, cy);
+    QPainter* p = BeginPaintOn(t, dest.translated(Offset(t)), R2_COPYPEN, 0, scope, &ok);
+    if (p != nullptr) {
+        p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p->drawImage(dest, page);
+        EndPaintOn(t, scope);
+    }
+    return ok ? TRUE : FALSE;
+}
 
 int CDC::AbortDoc()
 {

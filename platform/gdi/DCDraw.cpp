@@ -970,6 +970,7 @@ bool Blit(DCImpl* d, int dx, int dy, int w, int h, const QImage* src, DWORD rop)
             }
         QPainter& p = *d->painter;
         p.save();
+        p.setTransform(DeviceTransform(d));
         if (d->st.clip)
             p.setClipRegion(*d->st.clip);
         p.drawImage(QPoint(dx, dy), out);

@@ -91,6 +91,14 @@ inline HDC CreateDC(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const DEVMOD
 // New paper or orientation for the pages that follow; not while a page is
 // open. The device's HORZRES/VERTRES follow the new paper.
 HDC ResetDCW(HDC dc, const DEVMODEW* dm);
+// Print preview: a device that answers as the printer does (its size,
+// resolution and printed fonts) but paints one page into a picture of the
+// printer's size times scale (0 < scale <= 1). Clear it before each page;
+// KvPreviewDrawPage copies the picture onto another device, stretched.
+HDC KvCreatePreviewDC(HDC printer, double scale);
+BOOL KvPreviewClearPage(HDC preview);
+SIZE KvPreviewPageSize(HDC preview);
+BOOL KvPreviewDrawPage(HDC preview, HDC target, int x, int y, int cx, int cy);
 inline HDC ResetDC(HDC dc, const DEVMODEW* dm) { return ResetDCW(dc, dm); }
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);

@@ -26,6 +26,7 @@ class QRegion;
 class QSize;
 class QSizeF;
 class QString;
+class QTransform;
 // The toolkit's 32-bit pixel; a redeclaration that the compiler checks
 // against the toolkit's own wherever both are seen.
 using QRgb = unsigned int;
@@ -171,6 +172,10 @@ struct DCImpl {
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
+    // Print preview: the page is painted into this picture, scaled from the
+    // printer's device units by previewScale.
+    std::unique_ptr<QImage> preview;
+    double previewScale = 1.0;
     std::u16string targetPath, tempPath;  // UTF-16 as the toolkit has them
     bool inDoc = false, inPage = false;
     int pages = 0;
@@ -302,6 +307,9 @@ struct PaintScope {
 // The painter for one drawing call (null when nothing is to be drawn; ok
 // tells whether the device took the call) and its end.
 QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, PaintScope& s, bool* ok);
+// The transform from device units to the painter's own: a scale on a
+// preview device, none elsewhere.
+QTransform DeviceTransform(const DCImpl* d);
 void EndPaintOn(DCImpl* d, PaintScope& s);
 // Runs fn with a painter in logical units on the device, clipped, with the
 // raster operation applied bit by bit on images. devBounds bounds what fn

@@ -1,8 +1,12 @@
+#include "platform/afx/AfxRes.h"
+#include "platform/afx/PreviewWnd.h"
 #include "platform/afx/PrintInfo.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,77 @@ TEST(ViewPrinting, DirectJobPrintsTheSelectedPages)
             EXPECT_NE(text.find("Sheet " + std::to_string(page)), std::string::npos) << text;
     }
 
+    fs::remove_all(dir);
+}
+
+// A view whose pages are a black box in the page's upper left quarter.
+class BoxesView : public PagesView {
+public:
+    void OnDraw(CDC* dc) override
+    {
+        CRect box(0, 0, m_lastDraw.Width() / 2, m_lastDraw.Height() / 2);
+        dc->FillSolidRect(&box, RGB(0, 0, 0));
+    }
+};
+
+TEST(ViewPrinting, PreviewShowsThePagesPrintingGivesAndDrawsThemScaled)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kvpreview-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    CWinApp app(L"PreviewTest");
+    HoldPdfPrinter(app, (dir / "never.pdf").u16string(), DMORIENT_PORTRAIT);
+
+    struct Case {
+        UINT pages, from, to, count;
+    };
+    for (const Case& c : {Case{5, 0, 0, 5}, Case{5, 2, 4, 3}, Case{0xFFFF, 0, 0, 1}}) {
+        auto* view = new BoxesView();  // a view belongs to its window
+        view->m_pages = c.pages;
+        view->m_from = c.from;
+        view->m_to = c.to;
+        ASSERT_TRUE(view->CreateEx(0, AfxRegisterWndClass(0), L"pages", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                   nullptr, nullptr));
+        CPreviewWnd* preview = CPreviewWnd::Open(view);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->GetPageCount(), c.count);
+        const UINT first = c.from != 0 ? c.from : 1;
+        EXPECT_EQ(preview->GetCurrentPage(), first);
+        EXPECT_EQ(view->m_begins, 1);
+        // Stepping stops at both ends.
+        for (UINT i = 1; i < c.count + 2; ++i)
+            preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_NEXT);
+        EXPECT_EQ(preview->GetCurrentPage(), first + c.count - 1);
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_PREV);
+        EXPECT_EQ(preview->GetCurrentPage(), c.count > 1 ? first + c.count - 2 : first);
+        // Every page shown was drawn by the view, with the printer's area.
+        EXPECT_EQ(view->m_printed.back(), preview->GetCurrentPage());
+        EXPECT_NEAR(view->m_lastDraw.Width(), 210 * 150 / 25.4, 2);
+
+        // The picture holds the page scaled: the box fills its upper left quarter.
+        const SIZE size = KvPreviewPageSize(preview->GetPreviewDC()->GetSafeHdc());
+        ASSERT_GT(size.cx, 20);
+        CDC screen;
+        screen.CreateCompatibleDC(nullptr);
+        CBitmap bitmap;
+        bitmap.CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+        CBitmap* old = screen.SelectObject(&bitmap);
+        ASSERT_TRUE(KvPreviewDrawPage(preview->GetPreviewDC()->GetSafeHdc(), screen.GetSafeHdc(), 0, 0, size.cx,
+                                      size.cy));
+        EXPECT_EQ(screen.GetPixel(size.cx / 4, size.cy / 4), RGB(0, 0, 0));
+        EXPECT_EQ(screen.GetPixel(size.cx * 3 / 4, size.cy * 3 / 4), RGB(255, 255, 255));
+        screen.SelectObject(old);
+
+        // Zoom doubles the picture, up to four times.
+        EXPECT_TRUE(preview->SetZoom(1));
+        EXPECT_NEAR(KvPreviewPageSize(preview->GetPreviewDC()->GetSafeHdc()).cx, size.cx * 2, 2);
+        EXPECT_FALSE(preview->SetZoom(3));
+
+        preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+        EXPECT_EQ(view->m_ends, 1);
+        view->DestroyWindow();
+    }
+    // A preview prints nothing.
+    EXPECT_FALSE(fs::exists(dir / "never.pdf"));
     fs::remove_all(dir);
 }
 
