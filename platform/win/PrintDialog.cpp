@@ -130,6 +130,16 @@ CString KvDefaultPrinterName()
     return name.isEmpty() ? CString(L"PDF") : CString(kvwin::FromQ(name));
 }
 
+BOOL KvIsPrinterAvailable(LPCTSTR name)
+{
+    if (name == nullptr || *name == 0)
+        return FALSE;
+    if (CString(name).CompareNoCase(L"PDF") == 0)
+        return TRUE;
+    kvwin::EnsureApp();
+    return QPrinterInfo::printerInfo(kvwin::ToQ(name)).isNull() ? FALSE : TRUE;
+}
+
 BOOL PrintDlg(LPPRINTDLG pd)
 {
     if (pd == nullptr)

@@ -61,6 +61,9 @@ using LPPRINTDLG = PRINTDLGW*;
 BOOL PrintDlg(LPPRINTDLG lppd);
 // The name of the print system's default printer, or "PDF" when it has none.
 CString KvDefaultPrinterName();
+// Whether the print system knows a printer of this name now (the PDF
+// pseudo-printer always): a printer removed since it was chosen is not.
+BOOL KvIsPrinterAvailable(LPCTSTR name);
 
 class CPrintDialog : public CDialog {
     DECLARE_DYNAMIC(CPrintDialog)

@@ -226,6 +226,17 @@ TEST_F(ScriptedDialogTest, ColourDialogTakesTheQueuedColour)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+TEST(PrinterAvailability, OnlyPrintersThePrintSystemKnowsNowAreAvailable)
+{
+    EXPECT_TRUE(KvIsPrinterAvailable(L"PDF"));
+    EXPECT_TRUE(KvIsPrinterAvailable(L"pdf"));
+    // A printer removed since it was chosen, and no name at all.
+    EXPECT_FALSE(KvIsPrinterAvailable(L"KorvaneG test printer that was removed"));
+    EXPECT_FALSE(KvIsPrinterAvailable(L""));
+    EXPECT_FALSE(KvIsPrinterAvailable(nullptr));
+    EXPECT_TRUE(KvIsPrinterAvailable(KvDefaultPrinterName()));
+}
+
 TEST_F(ScriptedDialogTest, PrintSetupGivesTheChosenPrinterAndKeepsTheSettings)
 {
     CPrintDialog dlg(TRUE);
