@@ -58,8 +58,11 @@ BOOL CMDIChildWnd::Create(LPCTSTR cls, LPCTSTR name, DWORD style, const RECT& re
             x = y = 0;
     }
     // Made hidden; ActivateFrame shows and activates it.
-    return CreateEx(0, cls, name, (style | WS_CHILD) & ~WS_VISIBLE, x, y, cx, cy, parent->m_hWndMDIClient, nullptr,
-                    context);
+    if (!CreateEx(0, cls, name, (style | WS_CHILD) & ~WS_VISIBLE, x, y, cx, cy, parent->m_hWndMDIClient, nullptr,
+                  context))
+        return FALSE;
+    parent->NoteNewChildFrame(m_hWnd);
+    return TRUE;
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateContext* context)

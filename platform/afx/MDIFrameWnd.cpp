@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_CASCADE, OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_HORZ, OnUpdateMDIWindowCmd)
     ON_UPDATE_COMMAND_UI(ID_WINDOW_TILE_VERT, OnUpdateMDIWindowCmd)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 // ---- the MDI client window: keeps the active child and arranges the children ----
@@ -362,4 +363,87 @@ void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt)
         child->OnUpdateFrameMenu(TRUE, child, hMenuAlt);
     else
         MDISetMenu(hMenuAlt != nullptr ? hMenuAlt : m_hMenuDefault, nullptr);
+}
+
+// ---- the window list ----
+
+namespace {
+// The list shows this many frames, as the Window menu has always done.
+constexpr int kWindowListMax = 9;
+
+bool IsWindowCommand(UINT id) { return id >= ID_WINDOW_NEW && id <= ID_WINDOW_SPLIT; }
+}  // namespace
+
+std::vector<HWND> CMDIFrameWnd::WindowListOrder()
+{
+    std::vector<HWND> now;
+    if (m_hWndMDIClient != nullptr)
+        for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h)) != nullptr)
+                now.push_back(h);
+    // Known frames keep their places; new ones go to the end.
+    std::vector<HWND> order;
+    for (HWND h : m_windowList)
+        if (std::find(now.begin(), now.end(), h) != now.end())
+            order.push_back(h);
+    for (HWND h : now)
+        if (std::find(order.begin(), order.end(), h) == order.end())
+            order.push_back(h);
+    m_windowList = order;
+    return order;
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CFrameWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (bSysMenu || pPopupMenu == nullptr)
+        return;
+    const HMENU menu = pPopupMenu->GetSafeHmenu();
+    bool isWindowMenu = false;
+    int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count && !isWindowMenu; ++i)
+        isWindowMenu = IsWindowCommand(::GetMenuItemID(menu, i));
+    if (!isWindowMenu)
+        return;
+    // The previous list, and the separator left at the end, go first.
+    for (int i = count - 1; i >= 0; --i) {
+        const UINT id = ::GetMenuItemID(menu, i);
+        if (id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + kWindowListMax)
+            ::DeleteMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    for (count = ::GetMenuItemCount(menu); count > 0 && ::GetMenuItemID(menu, count - 1) == 0; --count)
+        ::DeleteMenu(menu, static_cast<UINT>(count - 1), MF_BYPOSITION);
+    const std::vector<HWND> order = WindowListOrder();
+    if (order.empty())
+        return;
+    const CMDIChildWnd* active = MDIGetActive();
+    ::AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    for (size_t i = 0; i < order.size() && i < static_cast<size_t>(kWindowListMax); ++i) {
+        CString title;
+        CWnd::FromHandlePermanent(order[i])->GetWindowText(title);
+        // A title's own ampersands are not mnemonics.
+        title.Replace(L"&", L"&&");
+        CString text;
+        text.Format(L"&%d %s", static_cast<int>(i + 1), title.GetString());
+        const UINT id = AFX_IDM_FIRST_MDICHILD + static_cast<UINT>(i);
+        ::AppendMenu(menu, MF_STRING | (active != nullptr && active->GetSafeHwnd() == order[i] ? MF_CHECKED : 0), id,
+                     text);
+    }
+}
+
+BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && id >= AFX_IDM_FIRST_MDICHILD && id < AFX_IDM_FIRST_MDICHILD + kWindowListMax) {
+        const std::vector<HWND> order = WindowListOrder();
+        const size_t n = id - AFX_IDM_FIRST_MDICHILD;
+        if (n < order.size()) {
+            CWnd* child = CWnd::FromHandlePermanent(order[n]);
+            if (::IsIconic(order[n]))
+                MDIRestore(child);
+            MDIActivate(child);
+        }
+        return TRUE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
 }

@@ -7,6 +7,8 @@
 
 #include "platform/afx/FrameWnd.h"
 
+#include <vector>
+
 class CMDIChildWnd;
 class CMenu;
 
@@ -47,11 +49,25 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The window list: AFX_IDM_FIRST_MDICHILD + n activates the n-th entry.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A child frame was made: it goes to the end of the window list.
+    void NoteNewChildFrame(HWND hWnd) { m_windowList.push_back(hWnd); }
 
 protected:
+    // A popup holding the Window commands gets the list of child frames at
+    // its end ("&1 title" ..., the active one checked), numbered in the
+    // order the frames were made, so numbers stay put as frames are
+    // activated.
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg void OnWindowNew();
     afx_msg BOOL OnMDIWindowCmd(UINT nID);
     afx_msg void OnUpdateMDIWindowCmd(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The child frames in the window list's order.
+    std::vector<HWND> WindowListOrder();
+    std::vector<HWND> m_windowList;
 };

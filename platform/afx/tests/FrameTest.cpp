@@ -2,7 +2,9 @@
 // scroll views; idle updates of the frame's bars.
 #include <gtest/gtest.h>
 
+#include "platform/afx/AfxRes.h"
 #include "platform/afx/tests/Sketch.h"
+#include "platform/win/Menu.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
 
@@ -72,6 +74,43 @@ TEST(MDI, ActivationReachesTheFramesLosingAndGainingIt)
     EXPECT_NE(main->MDIGetActive(), nullptr);
     EXPECT_NE(main->MDIGetActive(), static_cast<CMDIChildWnd*>(nullptr));
     EXPECT_EQ(t.s.app.GetOpenDocumentCount(), 2);
+}
+
+TEST(MDI, TheWindowMenuListsTheFramesInAStableOrderAndChoosingOneActivatesIt)
+{
+    ThreeFrames t;
+    CMainFrame* main = t.s.Main();
+    CMenu window;
+    window.CreatePopupMenu();
+    window.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, L"&Cascade");
+    window.AppendMenu(MF_STRING, ID_WINDOW_TILE_HORZ, L"&Tile");
+    auto listed = [&]() {
+        main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(window.GetSafeHmenu()), 0);
+        std::vector<CString> items;
+        for (UINT i = 0; i < window.GetMenuItemCount(); ++i) {
+            CString text;
+            window.GetMenuString(i, text, MF_BYPOSITION);
+            if (window.GetMenuItemID(static_cast<int>(i)) >= AFX_IDM_FIRST_MDICHILD &&
+                (window.GetMenuState(i, MF_BYPOSITION) & MF_CHECKED))
+                text += L" *";
+            items.push_back(text);
+        }
+        return items;
+    };
+    EXPECT_EQ(listed(), (std::vector<CString>{L"&Cascade", L"&Tile", L"", L"&1 0.skt", L"&2 1.skt", L"&3 2.skt *"}));
+    // Activating changes the check, not the numbers; the list is built afresh each time.
+    main->MDIActivate(t.f[0]);
+    EXPECT_EQ(listed(), (std::vector<CString>{L"&Cascade", L"&Tile", L"", L"&1 0.skt *", L"&2 1.skt", L"&3 2.skt"}));
+    main->SendMessage(WM_COMMAND, AFX_IDM_FIRST_MDICHILD + 1, 0);
+    EXPECT_EQ(main->MDIGetActive(), t.f[1]);
+    t.f[1]->SendMessage(WM_CLOSE);
+    EXPECT_EQ(listed().size(), 5u);
+    // A menu without the Window commands is left alone.
+    CMenu other;
+    other.CreatePopupMenu();
+    other.AppendMenu(MF_STRING, ID_FILE_PRINT, L"&Print");
+    main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other.GetSafeHmenu()), 0);
+    EXPECT_EQ(other.GetMenuItemCount(), 1u);
 }
 
 TEST(MDI, MaximiseFillsTheClientAndPassesToTheNextActiveFrame)
