@@ -139,6 +139,8 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
+        if (IsMdiChildFrame(d) && MdiChildFrameMouse(d, me))
+            return true;
         const QPoint p = me->position().toPoint() - origin;
         const bool press = e->type() == QEvent::MouseButtonPress;
         const bool dbl = e->type() == QEvent::MouseButtonDblClick;

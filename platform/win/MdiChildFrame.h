@@ -6,7 +6,9 @@
 #include "platform/core/Types.h"
 
 class QMargins;
+class QMouseEvent;
 class QPainter;
+class QPoint;
 
 namespace kvwin {
 
@@ -19,5 +21,12 @@ QMargins MdiChildFrameInsets(const WndData* d);
 void PaintMdiChildFrame(WndData* d, QPainter& p);
 // Repaints the caption after activation moved.
 void RefreshMdiChildFrame(HWND h);
+// Where a point of the frame's widget lies: HTCLIENT inside the client,
+// HTCAPTION on the caption, HTLEFT ... HTBOTTOMRIGHT on the border.
+int MdiChildFrameHitTest(const WndData* d, const QPoint& at);
+// The mouse on the caption and border: a press activates the frame, a drag
+// moves it (caption) or sizes it (border), a double click on the caption
+// maximises or restores it. True when the event was the frame's own.
+bool MdiChildFrameMouse(WndData* d, QMouseEvent* e);
 
 }  // namespace kvwin

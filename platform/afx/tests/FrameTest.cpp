@@ -4,6 +4,7 @@
 
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/tests/Sketch.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/win/Menu.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
@@ -111,6 +112,48 @@ TEST(MDI, TheWindowMenuListsTheFramesInAStableOrderAndChoosingOneActivatesIt)
     other.AppendMenu(MF_STRING, ID_FILE_PRINT, L"&Print");
     main->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other.GetSafeHmenu()), 0);
     EXPECT_EQ(other.GetMenuItemCount(), 1u);
+}
+
+TEST(MDI, TheMouseMovesAFrameByItsCaptionAndSizesItByItsBorder)
+{
+    ThreeFrames t;
+    CMainFrame* main = t.s.Main();
+    main->MDIActivate(t.f[0]);
+    CSketchFrame* f = t.f[1];
+    const CRect before = RectInClient(f);
+    // Client points of the frame: its caption lies above the client.
+    CRect client;
+    f->GetClientRect(&client);
+    const int caption = ::GetSystemMetrics(SM_CYCAPTION);
+    CScriptedMouse mouse(f);
+    // One step: the scripted mouse counts from the frame, which moves with it.
+    mouse.Drag(CPoint(40, -caption / 2), CPoint(70, -caption / 2 + 25), 1);
+    EXPECT_EQ(main->MDIGetActive(), f);  // a press on the caption activates
+    CRect moved = RectInClient(f);
+    EXPECT_EQ(moved, CRect(before.left + 30, before.top + 25, before.right + 30, before.bottom + 25));
+
+    // The lower right corner sizes; the caption's place stays.
+    CRect outer;
+    f->GetWindowRect(&outer);
+    f->ScreenToClient(&outer);
+    mouse.Drag(CPoint(outer.right - 1, outer.bottom - 1), CPoint(outer.right + 19, outer.bottom - 11));
+    CRect sized = RectInClient(f);
+    EXPECT_EQ(sized.TopLeft(), moved.TopLeft());
+    EXPECT_EQ(sized.Width(), moved.Width() + 20);
+    EXPECT_EQ(sized.Height(), moved.Height() - 10);
+    // Never smaller than a caption and a little client.
+    f->GetWindowRect(&outer);
+    f->ScreenToClient(&outer);
+    mouse.Drag(CPoint(outer.right - 1, outer.bottom - 1), CPoint(outer.left - 500, outer.top - 500));
+    EXPECT_GE(RectInClient(f).Width(), 100);
+    EXPECT_GT(RectInClient(f).Height(), caption);
+
+    // A double click on the caption maximises; clicks in the client stay the view's.
+    mouse.DoubleClick(CPoint(40, -caption / 2));
+    mouse.Up(CPoint(40, -caption / 2));
+    BOOL maximized = FALSE;
+    main->MDIGetActive(&maximized);
+    EXPECT_TRUE(maximized);
 }
 
 TEST(MDI, MaximiseFillsTheClientAndPassesToTheNextActiveFrame)
