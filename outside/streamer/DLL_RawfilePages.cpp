@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -283,13 +284,17 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
     CObList empty;
     const CObList& list = m_pList ? *m_pList : empty;
     m_bOptionPage = HasKind(list, ENTITY_OPTION) ? 1 : 0;
+    // The page, the tables and the header reach the disk as one save.
+    CSaveJournal save(file);
     if (drawing.layout == DrawingLayout::Ver40) {
         if (!WriteZmnPage(file, page, info, stamp))
             return 0;
+        if (!save.Commit())
+            return Fail(kErrFile, save.LastError().GetString());
         if (header) {
             header->pageCount = m_ZbnHeader.pageCount;
-            if (stamp)
-                header->editedTime = m_ZbnHeader.editedTime;
+            header->createdTime = m_ZbnHeader.createdTime;
+            header->editedTime = m_ZbnHeader.editedTime;
         }
         return 1;
     }
@@ -308,6 +313,8 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
     m_ZbnHeader.pageCount = std::max<std::int16_t>(drawing.header.pageCount, page);
     if (!WriteHeader(file, drawing))
         return 0;
+    if (!save.Commit())
+        return Fail(kErrFile, save.LastError().GetString());
     if (header) {
         header->pageCount = m_ZbnHeader.pageCount;
         if (stamp)
@@ -439,6 +446,9 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
     m_ZbnHeader.pageCount = rw->Header.highestPage;
+    // The block keeps days only: the copy says what a read gives back.
+    m_ZbnHeader.createdTime = CPageBlockMap::DateTextToTime(rw->Header.createdDate);
+    m_ZbnHeader.editedTime = CPageBlockMap::DateTextToTime(rw->Header.updatedDate);
     return 1;
 }
 
