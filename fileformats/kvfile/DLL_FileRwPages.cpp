@@ -209,7 +209,7 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
     if (first < 0)
         return Failed(L"the page does not exist");
     std::vector<int> clusters;
-    if (!container.LoadFat() || !container.Chain(first, clusters))
+    if (!container.UseFatOnDisk() || !container.Chain(first, clusters))
         return Failed(container.LastError());
     if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
         return Failed(L"the page's first cluster cannot be read");

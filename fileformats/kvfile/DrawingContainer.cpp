@@ -88,15 +88,55 @@ bool CDrawingContainer::LoadFat()
         m_fat[k] = ReadLeU16(bytes.data() + 2 * k);
     m_fatOnDisk = m_fat;
     m_freeHint = 0;
+    m_fatOnDiskOnly = false;
+    return true;
+}
+
+bool CDrawingContainer::UseFatOnDisk()
+{
+    m_fat.clear();
+    m_fatBlocks.clear();
+    const long long length = m_file.Length();
+    if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
+        || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
+        return Fail(L"FAT beyond the end of the file");
+    m_fatOnDiskOnly = true;
+    return true;
+}
+
+bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
+{
+    if (!m_fatOnDiskOnly || !m_fat.empty()) {
+        entry = m_fat[cluster];
+        return true;
+    }
+    constexpr std::size_t kBlock = 1024;
+    const std::size_t first = cluster / kBlock * kBlock;
+    for (const auto& block : m_fatBlocks)
+        if (block.first == first) {
+            entry = block.second[cluster - first];
+            return true;
+        }
+    const std::size_t n = std::min(kBlock, static_cast<std::size_t>(m_geometry.fatCount) - first);
+    std::vector<BYTE> bytes(n * 2);
+    if (m_file.ReadAt(m_geometry.fatPos + 2LL * static_cast<long long>(first), bytes.data(), static_cast<int>(bytes.size()))
+        != static_cast<int>(bytes.size()))
+        return false;
+    std::vector<WORD> words(n);
+    for (std::size_t k = 0; k < n; ++k)
+        words[k] = ReadLeU16(bytes.data() + 2 * k);
+    entry = words[cluster - first];
+    m_fatBlocks.emplace_back(first, std::move(words));
     return true;
 }
 
 bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
 {
     clusters.clear();
-    const long long count = static_cast<long long>(m_fat.size());
+    const long long count = m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
+                                                               : static_cast<long long>(m_fat.size());
     const long long length = m_file.Length();
-    std::vector<bool> seen(m_fat.size(), false);
+    std::vector<bool> seen(static_cast<std::size_t>(count), false);
     long cluster = first;
     for (;;) {
         if (cluster < 0 || cluster >= count)
@@ -107,7 +147,9 @@ bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
         if (m_geometry.dataPos + (cluster + 1LL) * m_geometry.clusterLength > length)
             return Fail(L"cluster beyond the end of the file");
         clusters.push_back(static_cast<int>(cluster));
-        const WORD next = m_fat[static_cast<std::size_t>(cluster)];
+        WORD next = 0;
+        if (!FatEntry(static_cast<std::size_t>(cluster), next))
+            return Fail(L"FAT cannot be read");
         if (next == kFatEnd)
             return true;
         if (next == kFatFree)

@@ -71,6 +71,10 @@ public:
 
     // Loads the whole FAT; false when it does not lie within the file.
     bool LoadFat();
+    // For reading chains only: the FAT stays on the disk and Chain reads the
+    // entries it walks, a block at a time, so a page read costs its chain,
+    // not the whole table. False when the FAT does not lie within the file.
+    bool UseFatOnDisk();
     // Who changes the FAT through this may free clusters anywhere.
     std::vector<WORD>& Fat()
     {
@@ -117,6 +121,12 @@ private:
     DrawingGeometry m_geometry;
     int m_maxClusterLength = kMaxClusterLength;
     std::vector<WORD> m_fat;
+    // The FAT blocks read by Chain when the FAT is not loaded.
+    bool m_fatOnDiskOnly = false;
+    std::vector<std::pair<std::size_t, std::vector<WORD>>> m_fatBlocks;
+    // The entry of the cluster, from the loaded FAT or the disk; false when
+    // it cannot be read.
+    bool FatEntry(std::size_t cluster, WORD& entry);
     // The FAT as last read or written, so that only changes are written.
     std::vector<WORD> m_fatOnDisk;
     // No free cluster lies below it.

@@ -256,15 +256,22 @@ bool CSaveJournal::Commit()
         // Put the old bytes back now; when even that fails the journal stays
         // for the next open.
         Parsed old;
-        if (Parse(journal, old) && RollBack(drawing, old))
-            CDrawingFile::Remove(journalPath);
+        const bool back = Parse(journal, old) && RollBack(drawing, old);
         log.Close();
+        if (back)
+            CDrawingFile::Remove(journalPath);
         return Fail(L"the drawing cannot be written");
     }
-    // The save is complete once the journal is gone.
-    const bool removed = CDrawingFile::Remove(journalPath);
+    // The save is complete once the journal is emptied, which happens while
+    // it is still held, so no other open can take it for an interrupted save
+    // in between. An empty journal is dropped by whoever finds it.
+    if (!log.SetLength(0)) {
+        log.Close();
+        return Fail(L"the save journal cannot be cleared");
+    }
     log.Close();
-    return removed ? true : Fail(L"the save journal cannot be removed");
+    CDrawingFile::Remove(journalPath);
+    return true;
 }
 
 bool CSaveJournal::Recover(CFile* open, const wchar_t* drawingPath)

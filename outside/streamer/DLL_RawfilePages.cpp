@@ -119,11 +119,20 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     }
     if (page < 0 || page > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"page number outside the page table");
+    // The drawing is open already: its page table answers directly.
+    long first = -1;
+    {
+        CDrawingFile access(file);
+        CDrawingContainer container(access);
+        container.SetGeometry(drawing.geometry);
+        first = container.StartCluster(page);
+    }
+    if (first >= drawing.geometry.fatCount)
+        return Fail(kErrDamaged, L"the page table names a cluster beyond the FAT");
+    if (first < 0)
+        return Fail(kErrNoPage, L"the page does not exist");
     if (drawing.layout == DrawingLayout::Ver40)
         return ReadZmnPage(file, page, count, info);
-    const long first = GetStartFat(file, page);
-    if (first < 0)
-        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
     return ReadStreamPage(file, drawing, first, m_pList, info, true, &count);
 }
 
@@ -132,8 +141,11 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
 {
     CDrawingFile access(file);
     CDrawingContainer container(access);
-    if (!LoadContainer(drawing, container))
-        return 0;
+    // A read walks its own chain only, never the whole FAT.
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.UseFatOnDisk())
+        return Fail(kErrDamaged, container.LastError());
     std::vector<int> clusters;
     if (!container.Chain(firstCluster, clusters))
         return Fail(kErrDamaged, container.LastError());
@@ -222,8 +234,6 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
 int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info)
 {
     CDLL_FileRw rw;
-    if (GetStartFat(file, page) < 0)
-        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
     DataInfo block{};
     DataApl apl{};
     if (!rw.OpendZbnDataRead(file, page, &block, &apl))
