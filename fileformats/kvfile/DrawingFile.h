@@ -64,7 +64,7 @@ public:
     // For fault tests: after this many more bytes reach the disk every write,
     // sync, truncation and removal fails, as if the process had been killed
     // in the middle of that write (the bytes before the limit are written).
-    // A negative number turns it off.
+    // While a limit is set nothing is synced. A negative number turns it off.
     static void SetFaultAfter(long long bytes);
     // Whether the limit was reached since it was set.
     static bool FaultStruck();

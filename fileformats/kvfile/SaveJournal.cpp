@@ -2,9 +2,9 @@
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingFile.h"
-#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/File.h"
+#include "platform/core/files/Path.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,8 +102,8 @@ bool RollBack(CDrawingFile& drawing, const Parsed& journal)
 // is touched.
 void SyncFolderOf(const CString& path)
 {
-    const std::string utf8 = WideToUtf8(std::wstring_view(path.GetString()));
-    const std::size_t slash = utf8.find_last_of("/\\");
+    const std::string utf8 = KvNativePath(path);
+    const std::size_t slash = utf8.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : utf8.substr(0, slash + 1);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {

@@ -416,8 +416,9 @@ TEST(Rawfile, EveryFieldOfAVer40HeaderReachesTheCopyAndComesBack)
     file.Close();
     CDLL_FileRw rw;
     ZbnHeader back{};
-    unsigned none = 0;
-    ASSERT_EQ(rw.ZbnDataRead(path, &back, 0, none, nullptr, nullptr), 1) << rw.FileError.GetString();
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    ASSERT_EQ(rw.OpendZumenHeaderRead(file, &back), 1) << rw.FileError.GetString();
+    file.Close();
     EXPECT_EQ(CString(back.infoText[7]), CString(L"改訂 B"));
     EXPECT_EQ(CString(back.infoText[6]), CString(L"値 6"));
     EXPECT_EQ(CString(back.noteText), CString(L"注記"));
