@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -208,7 +209,7 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
     if (first < 0)
         return Failed(L"the page does not exist");
     std::vector<int> clusters;
-    if (!container.LoadFat() || !container.Chain(first, clusters))
+    if (!container.UseFatOnDisk() || !container.Chain(first, clusters))
         return Failed(container.LastError());
     if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
         return Failed(L"the page's first cluster cannot be read");
@@ -426,6 +427,8 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
     FileError.Empty();
     if (!header)
         return Failed(L"no header");
+    // Page, tables and header reach the disk as one save, or not at all.
+    CSaveJournal save(file);
     BYTE block[kZbnHeaderSize];
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
         return Failed(L"the header block cannot be read");
@@ -488,6 +491,8 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         return Failed(L"a header text has a character code page 932 cannot hold");
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
         return Failed(L"the header block cannot be written");
+    if (!save.Commit())
+        return Failed(save.LastError());
     TakeGeometry();
     // The FAT copy as the file now holds it.
     delete[] FatTable;
@@ -510,18 +515,25 @@ int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page
     if (!path || !header)
         return 0;
     const CString target = FileNameCheck(path);
-    // The page is written into a copy beside the drawing, which replaces the
-    // drawing only once it is complete.
-    const CString temp = CDrawingFile::TempPathBeside(target);
-    if (CDrawingFile::Exists(target)) {
-        if (!CDrawingFile::CopyWhole(target, temp))
-            return Failed(L"the drawing cannot be copied for writing");
-    } else {
-        if (!ZbnDataCreate(temp, header))
-            return 0;
-    }
     RecordHead = head;
     RecordTail = tail;
+    // An existing drawing takes the page in place, as one journaled save: a
+    // copy of the whole drawing per page would cost the file, not the page,
+    // and its rename would cut off others who have the drawing open.
+    if (CDrawingFile::Exists(target)) {
+        CDrawingFile file;
+        if (!file.OpenReadWrite(target))
+            return Failed(L"the drawing cannot be opened for writing");
+        const int result = WritePageWork(file, header, page, count, head, info, apl, true);
+        const bool closed = file.Close();
+        if (result && !closed)
+            return Failed(L"the drawing cannot be written");
+        return result;
+    }
+    // A new drawing is made beside the target and replaces it once complete.
+    const CString temp = CDrawingFile::TempPathBeside(target);
+    if (!ZbnDataCreate(temp, header))
+        return 0;
     CDrawingFile file;
     int result = 0;
     if (file.OpenReadWrite(temp))

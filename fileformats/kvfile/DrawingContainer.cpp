@@ -86,15 +86,57 @@ bool CDrawingContainer::LoadFat()
     m_fat.resize(static_cast<std::size_t>(m_geometry.fatCount));
     for (std::size_t k = 0; k < m_fat.size(); ++k)
         m_fat[k] = ReadLeU16(bytes.data() + 2 * k);
+    m_fatOnDisk = m_fat;
+    m_freeHint = 0;
+    m_fatOnDiskOnly = false;
+    return true;
+}
+
+bool CDrawingContainer::UseFatOnDisk()
+{
+    m_fat.clear();
+    m_fatBlocks.clear();
+    const long long length = m_file.Length();
+    if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
+        || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
+        return Fail(L"FAT beyond the end of the file");
+    m_fatOnDiskOnly = true;
+    return true;
+}
+
+bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
+{
+    if (!m_fatOnDiskOnly || !m_fat.empty()) {
+        entry = m_fat[cluster];
+        return true;
+    }
+    constexpr std::size_t kBlock = 1024;
+    const std::size_t first = cluster / kBlock * kBlock;
+    for (const auto& block : m_fatBlocks)
+        if (block.first == first) {
+            entry = block.second[cluster - first];
+            return true;
+        }
+    const std::size_t n = std::min(kBlock, static_cast<std::size_t>(m_geometry.fatCount) - first);
+    std::vector<BYTE> bytes(n * 2);
+    if (m_file.ReadAt(m_geometry.fatPos + 2LL * static_cast<long long>(first), bytes.data(), static_cast<int>(bytes.size()))
+        != static_cast<int>(bytes.size()))
+        return false;
+    std::vector<WORD> words(n);
+    for (std::size_t k = 0; k < n; ++k)
+        words[k] = ReadLeU16(bytes.data() + 2 * k);
+    entry = words[cluster - first];
+    m_fatBlocks.emplace_back(first, std::move(words));
     return true;
 }
 
 bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
 {
     clusters.clear();
-    const long long count = static_cast<long long>(m_fat.size());
+    const long long count = m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
+                                                               : static_cast<long long>(m_fat.size());
     const long long length = m_file.Length();
-    std::vector<bool> seen(m_fat.size(), false);
+    std::vector<bool> seen(static_cast<std::size_t>(count), false);
     long cluster = first;
     for (;;) {
         if (cluster < 0 || cluster >= count)
@@ -105,7 +147,9 @@ bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
         if (m_geometry.dataPos + (cluster + 1LL) * m_geometry.clusterLength > length)
             return Fail(L"cluster beyond the end of the file");
         clusters.push_back(static_cast<int>(cluster));
-        const WORD next = m_fat[static_cast<std::size_t>(cluster)];
+        WORD next = 0;
+        if (!FatEntry(static_cast<std::size_t>(cluster), next))
+            return Fail(L"FAT cannot be read");
         if (next == kFatEnd)
             return true;
         if (next == kFatFree)
@@ -116,11 +160,20 @@ bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
 
 int CDrawingContainer::TakeFreeCluster()
 {
-    const auto it = std::find(m_fat.begin(), m_fat.end(), kFatFree);
+    // Every cluster below the hint is in use.
+    const auto from = m_fat.begin() + static_cast<std::ptrdiff_t>(std::min(m_freeHint, m_fat.size()));
+    const auto it = std::find(from, m_fat.end(), kFatFree);
+    m_freeHint = static_cast<std::size_t>(it - m_fat.begin());
     if (it == m_fat.end())
         return -1;
     *it = kFatEnd;
     return static_cast<int>(it - m_fat.begin());
+}
+
+void CDrawingContainer::Release(int cluster)
+{
+    m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+    m_freeHint = std::min(m_freeHint, static_cast<std::size_t>(cluster));
 }
 
 void CDrawingContainer::ReleaseChain(long first)
@@ -131,7 +184,7 @@ void CDrawingContainer::ReleaseChain(long first)
 void CDrawingContainer::ReleaseClusters(const std::vector<int>& clusters)
 {
     for (int cluster : clusters)
-        m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+        Release(cluster);
 }
 
 std::vector<int> CDrawingContainer::SoundChain(long first)
@@ -148,11 +201,37 @@ std::vector<int> CDrawingContainer::SoundChain(long first)
 
 bool CDrawingContainer::WriteFat()
 {
-    std::vector<BYTE> bytes(m_fat.size() * 2);
-    for (std::size_t k = 0; k < m_fat.size(); ++k)
-        WriteLe16(bytes.data() + 2 * k, m_fat[k]);
-    if (!m_file.WriteAt(m_geometry.fatPos, bytes.data(), static_cast<int>(bytes.size())))
-        return Fail(L"FAT cannot be written");
+    // Only the entries that changed since the FAT was loaded or last
+    // written: a save costs what it touches, not the whole table. Runs of
+    // changes a few entries apart are written as one piece.
+    const bool known = m_fatOnDisk.size() == m_fat.size();
+    if (!known)
+        m_fatOnDisk.assign(m_fat.size(), 0);
+    constexpr std::size_t kGap = 8;
+    std::vector<BYTE> bytes;
+    std::size_t k = 0;
+    while (k < m_fat.size()) {
+        if (known && m_fat[k] == m_fatOnDisk[k]) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k + 1;
+        std::size_t last = k;
+        while (end < m_fat.size() && end - last <= kGap) {
+            if (!known || m_fat[end] != m_fatOnDisk[end])
+                last = end;
+            ++end;
+        }
+        bytes.resize((last + 1 - k) * 2);
+        for (std::size_t i = k; i <= last; ++i)
+            WriteLe16(bytes.data() + 2 * (i - k), m_fat[i]);
+        if (!m_file.WriteAt(m_geometry.fatPos + 2LL * static_cast<long long>(k), bytes.data(),
+                            static_cast<int>(bytes.size())))
+            return Fail(L"FAT cannot be written");
+        std::copy(m_fat.begin() + static_cast<std::ptrdiff_t>(k), m_fat.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                  m_fatOnDisk.begin() + static_cast<std::ptrdiff_t>(k));
+        k = last + 1;
+    }
     return true;
 }
 
@@ -194,53 +273,61 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
         return Fail(L"nothing to write");
     const std::size_t needed = (stream.size() + static_cast<std::size_t>(length) - 1) / static_cast<std::size_t>(length);
 
-    // The old chain stays allocated while the new one is taken, so the new
-    // page never lands on the old page's clusters.
     // The old chain is walked before anything is allocated: a damaged chain
     // that passes a cluster marked free could later lead into the new chain
     // (which may take that cluster) and release it.
     const std::vector<int> oldChain = SoundChain(StartCluster(page));
+    // Free clusters first, so that the old page's bytes stay where they are;
+    // the old chain's own clusters when no free ones are left, so that a full
+    // drawing can still be edited. Inside a save (CSaveJournal) the old
+    // bytes of a reused cluster go to the journal before it is overwritten.
     const std::vector<WORD> before = m_fat;
     std::vector<int> clusters;
-    for (std::size_t i = 0; i < needed; ++i) {
+    std::vector<bool> fresh;
+    std::size_t reused = 0;
+    while (clusters.size() < needed) {
         const int cluster = TakeFreeCluster();
-        if (cluster < 0) {
+        if (cluster >= 0) {
+            clusters.push_back(cluster);
+            fresh.push_back(true);
+        } else if (reused < oldChain.size()) {
+            clusters.push_back(oldChain[reused++]);
+            fresh.push_back(false);
+        } else {
             m_fat = before;
+            m_freeHint = 0;
             return Fail(L"no free cluster left");
         }
-        clusters.push_back(cluster);
     }
     std::vector<BYTE> piece(static_cast<std::size_t>(length));
     for (std::size_t i = 0; i < needed; ++i) {
         const std::size_t start = i * static_cast<std::size_t>(length);
         const std::size_t n = std::min(static_cast<std::size_t>(length), stream.size() - start);
-        std::fill(piece.begin(), piece.end(), BYTE(0));
-        std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(start), n, piece.begin());
-        if (!m_file.WriteAt(m_geometry.dataPos + static_cast<long long>(clusters[i]) * length, piece.data(), length)) {
+        const BYTE* bytes = stream.data() + start;
+        if (n < static_cast<std::size_t>(length)) {
+            std::fill(piece.begin(), piece.end(), BYTE(0));
+            std::copy_n(bytes, n, piece.begin());
+            bytes = piece.data();
+        }
+        const long long at = m_geometry.dataPos + static_cast<long long>(clusters[i]) * length;
+        if (!(fresh[i] ? m_file.WriteFresh(at, bytes, length) : m_file.WriteAt(at, bytes, length))) {
             m_fat = before;
+            m_freeHint = 0;
             return Fail(L"cluster cannot be written");
         }
     }
+    // What is left of the old chain is released with the switch.
+    for (std::size_t k = reused; k < oldChain.size(); ++k)
+        Release(oldChain[k]);
     for (std::size_t i = 0; i + 1 < needed; ++i)
         m_fat[static_cast<std::size_t>(clusters[i])] = static_cast<WORD>(clusters[i + 1]);
     m_fat[static_cast<std::size_t>(clusters.back())] = kFatEnd;
-    // New chain allocated, old one still allocated: sound at every step.
-    if (!WriteFat()) {
-        m_fat = before;
-        return false;
-    }
     BYTE entry[3] = {0, 0, 0};
     WriteLe16(entry + 1, clusters.front());
-    if (!m_file.WriteAt(m_geometry.pageTablePos + 3LL * page, entry, 3)) {
+    if (!WriteFat() || !m_file.WriteAt(m_geometry.pageTablePos + 3LL * page, entry, 3)) {
         m_fat = before;
-        WriteFat();
+        m_freeHint = 0;
         return Fail(L"page table cannot be written");
-    }
-    if (!oldChain.empty()) {
-        for (int cluster : oldChain)
-            m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
-        if (!WriteFat())
-            return false;
     }
     return true;
 }

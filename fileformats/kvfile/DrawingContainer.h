@@ -5,9 +5,10 @@
 // cluster number against the FAT's size, a chain against loops and a
 // table against the file's length.
 //
-// A page is rewritten into fresh clusters. Only when the new chain is on the
-// disk does the page-table entry switch to it, and only then is the old chain
-// released, so a write that fails part-way leaves the old page as it was.
+// A page is rewritten into free clusters, and into the old chain's own
+// clusters when the free ones run out. Writes made inside a CSaveJournal
+// reach the disk only as one journaled save, so a write that fails or is
+// killed part-way leaves the old page as it was.
 
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "platform/core/String.h"
@@ -70,7 +71,16 @@ public:
 
     // Loads the whole FAT; false when it does not lie within the file.
     bool LoadFat();
-    std::vector<WORD>& Fat() { return m_fat; }
+    // For reading chains only: the FAT stays on the disk and Chain reads the
+    // entries it walks, a block at a time, so a page read costs its chain,
+    // not the whole table. False when the FAT does not lie within the file.
+    bool UseFatOnDisk();
+    // Who changes the FAT through this may free clusters anywhere.
+    std::vector<WORD>& Fat()
+    {
+        m_freeHint = 0;
+        return m_fat;
+    }
     // The clusters of the chain that begins at first, from the loaded FAT.
     // Fails on a number outside the FAT, a free entry inside the chain and a
     // chain that comes back on itself; also when a cluster lies beyond the
@@ -104,11 +114,22 @@ public:
 
 private:
     bool Fail(const wchar_t* why);
+    void Release(int cluster);
 
     CDrawingFile& m_file;
     int m_headerLength = 0;
     DrawingGeometry m_geometry;
     int m_maxClusterLength = kMaxClusterLength;
     std::vector<WORD> m_fat;
+    // The FAT blocks read by Chain when the FAT is not loaded.
+    bool m_fatOnDiskOnly = false;
+    std::vector<std::pair<std::size_t, std::vector<WORD>>> m_fatBlocks;
+    // The entry of the cluster, from the loaded FAT or the disk; false when
+    // it cannot be read.
+    bool FatEntry(std::size_t cluster, WORD& entry);
+    // The FAT as last read or written, so that only changes are written.
+    std::vector<WORD> m_fatOnDisk;
+    // No free cluster lies below it.
+    std::size_t m_freeHint = 0;
     CString m_error;
 };

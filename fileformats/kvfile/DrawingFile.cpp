@@ -1,14 +1,81 @@
 #include "fileformats/kvfile/DrawingFile.h"
 
+#include "fileformats/kvfile/SaveJournal.h"
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 
+#include <algorithm>
+
 #include <unistd.h>
+
+namespace {
+
+// The fault tests' limit: bytes that may still reach the disk, -1 for none.
+long long g_faultBudget = -1;
+bool g_faultStruck = false;
+
+// Takes count bytes from the limit; the bytes that may still be written.
+int FaultAllows(int count)
+{
+    if (g_faultBudget < 0)
+        return count;
+    if (g_faultStruck)
+        return -1;
+    if (count <= g_faultBudget) {
+        g_faultBudget -= count;
+        return count;
+    }
+    const int allowed = static_cast<int>(g_faultBudget);
+    g_faultBudget = 0;
+    g_faultStruck = true;
+    return allowed;
+}
+
+bool FaultBlocks()
+{
+    return g_faultBudget >= 0 && g_faultStruck;
+}
+
+}  // namespace
+
+void CDrawingFile::SetFaultAfter(long long bytes)
+{
+    g_faultBudget = bytes < 0 ? -1 : bytes;
+    g_faultStruck = false;
+}
+
+bool CDrawingFile::FaultStruck()
+{
+    return g_faultStruck;
+}
 
 CDrawingFile::CDrawingFile() = default;
 
-CDrawingFile::CDrawingFile(CFile& borrowed) : m_file(&borrowed) {}
+CDrawingFile::CDrawingFile(CFile& borrowed) : m_file(&borrowed)
+{
+    if (!RollBackInterrupted())
+        m_blocked = true;
+}
+
+CDrawingFile::CDrawingFile(CFile& borrowed, Direct) : m_file(&borrowed), m_direct(true) {}
+
+CSaveJournal* CDrawingFile::Held() const
+{
+    return m_direct ? nullptr : CSaveJournal::ActiveFor(m_file);
+}
+
+bool CDrawingFile::RollBackInterrupted()
+{
+    // Our own save on this file is under way; its journal is not stale.
+    if (!m_file || CSaveJournal::ActiveFor(m_file))
+        return true;
+    const CString path = m_file->GetFilePath();
+    if (path.IsEmpty())
+        return true;
+    return CSaveJournal::Recover(m_file, path);
+}
 
 CDrawingFile::~CDrawingFile()
 {
@@ -26,6 +93,7 @@ bool CDrawingFile::OpenWith(const wchar_t* path, unsigned flags)
     m_own = std::move(file);
     m_file = m_own.get();
     m_failed = false;
+    m_blocked = !RollBackInterrupted();
     return true;
 }
 
@@ -58,6 +126,7 @@ bool CDrawingFile::Close()
     }
     m_file = nullptr;
     m_failed = false;
+    m_blocked = false;
     return ok;
 }
 
@@ -67,6 +136,14 @@ bool CDrawingFile::IsOpen() const
 }
 
 long long CDrawingFile::Length()
+{
+    const long long disk = DiskLength();
+    if (const CSaveJournal* save = Held(); save && disk >= 0)
+        return std::max(disk, save->HeldEnd());
+    return disk;
+}
+
+long long CDrawingFile::DiskLength()
 {
     if (!IsOpen())
         return -1;
@@ -79,6 +156,16 @@ long long CDrawingFile::Length()
 }
 
 int CDrawingFile::ReadAt(long long position, void* buffer, int count)
+{
+    if (m_blocked)
+        return 0;
+    const int done = ReadDisk(position, buffer, count);
+    if (const CSaveJournal* save = Held(); save && position >= 0 && count > 0)
+        return save->Overlay(position, buffer, done, count);
+    return done;
+}
+
+int CDrawingFile::ReadDisk(long long position, void* buffer, int count)
 {
     if (!IsOpen() || position < 0 || count <= 0)
         return 0;
@@ -102,6 +189,28 @@ int CDrawingFile::ReadAt(long long position, void* buffer, int count)
 
 bool CDrawingFile::WriteAt(long long position, const void* buffer, int count)
 {
+    if (CSaveJournal* save = Held()) {
+        if (position < 0 || count < 0)
+            return false;
+        save->Hold(position, buffer, count, true);
+        return true;
+    }
+    return WriteDisk(position, buffer, count);
+}
+
+bool CDrawingFile::WriteFresh(long long position, const void* buffer, int count)
+{
+    if (CSaveJournal* save = Held()) {
+        if (position < 0 || count < 0)
+            return false;
+        save->Hold(position, buffer, count, false);
+        return true;
+    }
+    return WriteDisk(position, buffer, count);
+}
+
+bool CDrawingFile::WriteDisk(long long position, const void* buffer, int count)
+{
     if (!IsOpen() || position < 0 || count < 0)
         return false;
     try {
@@ -109,8 +218,27 @@ bool CDrawingFile::WriteAt(long long position, const void* buffer, int count)
             m_failed = true;
             return false;
         }
-        if (count > 0)
-            m_file->Write(buffer, static_cast<UINT>(count));
+        const int allowed = FaultAllows(count);
+        if (allowed > 0)
+            m_file->Write(buffer, static_cast<UINT>(allowed));
+        if (allowed < count) {
+            m_failed = true;
+            return false;
+        }
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+        m_failed = true;
+        return false;
+    }
+}
+
+bool CDrawingFile::SetLength(long long length)
+{
+    if (!IsOpen() || length < 0 || FaultBlocks())
+        return false;
+    try {
+        m_file->SetLength(static_cast<ULONGLONG>(length));
         return true;
     } catch (CException* e) {
         e->Delete();
@@ -123,6 +251,11 @@ bool CDrawingFile::Flush()
 {
     if (!IsOpen())
         return false;
+    if (Held())
+        return !m_failed;
+    // A fault test stands for a kill, which a sync does not change.
+    if (g_faultBudget >= 0)
+        return !FaultBlocks() && !m_failed;
     try {
         m_file->Flush();
     } catch (CException* e) {
@@ -160,5 +293,7 @@ bool CDrawingFile::ReplaceWith(const wchar_t* from, const wchar_t* to)
 
 bool CDrawingFile::Remove(const wchar_t* path)
 {
+    if (FaultBlocks())
+        return false;
     return ::DeleteFile(path) != FALSE;
 }

@@ -4,6 +4,10 @@
 // open CFile can be borrowed. Results say how much was done; the platform's
 // file exceptions are caught here and become those results, so a damaged or
 // vanished file is a failure, never a crash.
+//
+// While a CSaveJournal is alive for the file, writes are held by it and
+// reads see them. Opening a drawing (by path or over a caller's file) first
+// rolls back a save that was interrupted (see SaveJournal.h).
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -11,6 +15,7 @@
 #include <memory>
 
 class CFile;
+class CSaveJournal;
 
 class CDrawingFile {
 public:
@@ -38,6 +43,12 @@ public:
     int ReadAt(long long position, void* buffer, int count);
     // Writes count bytes at position; false unless every byte was written.
     bool WriteAt(long long position, const void* buffer, int count);
+    // The same for a place that holds nothing in use (a free cluster): a
+    // save need not keep its old bytes.
+    bool WriteFresh(long long position, const void* buffer, int count);
+    // Cuts or extends the file.
+    bool SetLength(long long length);
+    CFile* File() const { return m_file; }
     // Pushes written bytes to the disk.
     bool Flush();
 
@@ -50,10 +61,30 @@ public:
     static bool ReplaceWith(const wchar_t* from, const wchar_t* to);
     static bool Remove(const wchar_t* path);
 
+    // For fault tests: after this many more bytes reach the disk every write,
+    // sync, truncation and removal fails, as if the process had been killed
+    // in the middle of that write (the bytes before the limit are written).
+    // While a limit is set nothing is synced. A negative number turns it off.
+    static void SetFaultAfter(long long bytes);
+    // Whether the limit was reached since it was set.
+    static bool FaultStruck();
+
 private:
+    friend class CSaveJournal;
+    // Over a caller's file, without a rollback and past any save.
+    struct Direct {};
+    CDrawingFile(CFile& borrowed, Direct);
     bool OpenWith(const wchar_t* path, unsigned flags);
+    bool WriteDisk(long long position, const void* buffer, int count);
+    int ReadDisk(long long position, void* buffer, int count);
+    long long DiskLength();
+    bool RollBackInterrupted();
+    CSaveJournal* Held() const;
 
     std::unique_ptr<CFile> m_own;
     CFile* m_file = nullptr;
     bool m_failed = false;
+    bool m_direct = false;
+    // An interrupted save that could not be rolled back: nothing is read.
+    bool m_blocked = false;
 };

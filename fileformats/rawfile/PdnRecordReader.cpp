@@ -153,6 +153,34 @@ void Turn(double* point, const double* centre, double degrees)
     point[1] = centre[1] + dx * std::sin(a) + dy * std::cos(a);
 }
 
+// How far a framed text is moved along its baseline when written, -1 not.
+double FrameShift(const TextRecord& t)
+{
+    if (t.extra[3] == 2)
+        return t.height * 0.03;
+    if (t.extra[3] == 0 || t.extra[3] == 3)
+        return t.textWidthRatio >= 1.0 ? t.height * 0.06 : (1.0 - t.textWidthRatio) * t.height;
+    return -1.0;
+}
+
+// The position a framed text is written at, as the writer moves it.
+void MoveAsWritten(const TextRecord& t, double* pos)
+{
+    if (t.textMode == 1) {
+        double top[2] = {pos[0], pos[1] + t.height};
+        Turn(top, pos, t.angle);
+        pos[0] = top[0];
+        pos[1] = top[1];
+    }
+    const double d = FrameShift(t);
+    if (d >= 0.0) {
+        double moved[2] = {pos[0] - d, pos[1]};
+        Turn(moved, pos, t.angle);
+        pos[0] = moved[0];
+        pos[1] = moved[1];
+    }
+}
+
 // Alignment code 2 stands for extra[3] 0 and 3 alike; 0 comes back.
 short AlignmentOfCode(BYTE code)
 {
@@ -224,12 +252,9 @@ void DecodeText(const RecordBytes& in, std::size_t at, TextRecord& t)
 
     // A framed text was written moved; move it back, the last step first.
     if (t.textFrame != 0) {
+        const double stored[2] = {t.x, t.y};
         double pos[2] = {t.x, t.y};
-        double d = -1.0;
-        if (t.extra[3] == 2)
-            d = t.height * 0.03;
-        else if (t.extra[3] == 0 || t.extra[3] == 3)
-            d = t.textWidthRatio >= 1.0 ? t.height * 0.06 : (1.0 - t.textWidthRatio) * t.height;
+        const double d = FrameShift(t);
         if (d >= 0.0) {
             double back[2] = {pos[0] + d, pos[1]};
             Turn(back, pos, t.angle);
@@ -241,6 +266,20 @@ void DecodeText(const RecordBytes& in, std::size_t at, TextRecord& t)
             Turn(foot, pos, t.angle);
             pos[0] = foot[0];
             pos[1] = foot[1];
+        }
+        // The turns round, so the undo can land a unit off the value that
+        // writes these bytes; step onto it.
+        for (int round = 0; round < 8; ++round) {
+            double again[2] = {pos[0], pos[1]};
+            MoveAsWritten(t, again);
+            if (again[0] == stored[0] && again[1] == stored[1])
+                break;
+            for (int k = 0; k < 2; ++k) {
+                if (again[k] == stored[k])
+                    continue;
+                const double corrected = pos[k] + (stored[k] - again[k]);
+                pos[k] = corrected != pos[k] ? corrected : std::nextafter(pos[k], again[k] < stored[k] ? HUGE_VAL : -HUGE_VAL);
+            }
         }
         t.x = pos[0];
         t.y = pos[1];

@@ -5,6 +5,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/PageBlockMap.h"
@@ -24,6 +25,16 @@ constexpr int kZmnClipAreaAt = 1788;
 bool IsVer40Tag(const void* tag)
 {
     return std::memcmp(tag, kTagZmn, 4) == 0 || std::memcmp(tag, kTagClp, 4) == 0;
+}
+
+// A fixed text of the old block up to its terminator or its end.
+template <int N>
+CString Bounded(const wchar_t (&text)[N])
+{
+    int n = 0;
+    while (n < N && text[n])
+        ++n;
+    return CString(text, n);
 }
 
 template <int N>
@@ -128,6 +139,21 @@ void CDLL_Rawfile::ZmnToED(const ZbnHeader& zmn, ZbnHeaderED& ed)
     ed.pageCapacity = static_cast<std::int16_t>(zmn.pageCapacity + 1);
     ed.fatCount = zmn.clusterCount;
     ed.clusterSize = static_cast<WORD>(zmn.clusterLength);
+    for (int i = 0; i < kZbnInfoCount; ++i) {
+        ZbnSetText(ed.userEntry[i].key, Bounded(zmn.infoKey[i]));
+        ZbnSetText(ed.userEntry[i].description, Bounded(zmn.infoName[i]));
+        ZbnSetText(ed.userEntry[i].value, Bounded(zmn.infoText[i]));
+        ed.zmnInfoFlag[i] = zmn.infoFlag[i];
+    }
+    ed.zmnTypeCode = zmn.typeCode;
+    ZbnSetText(ed.zmnTypeText, Bounded(zmn.typeText));
+    ZbnSetText(ed.zmnNoteText, Bounded(zmn.noteText));
+    ed.zmnModeCode = zmn.modeCode;
+    ed.zmnModeByte = zmn.modeByte;
+    ed.zmnModeFlag = zmn.modeFlag;
+    ZbnSetText(ed.zmnModeText, Bounded(zmn.modeText));
+    ZbnSetText(ed.zmnSealCode, Bounded(zmn.authenticationCode));
+    ZbnSetText(ed.zmnSealId, Bounded(zmn.authenticationId));
 }
 
 void CDLL_Rawfile::EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn)
@@ -145,6 +171,20 @@ void CDLL_Rawfile::EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn)
         zmn.fontCharSet[i] = ed.fontCharSet[i];
     }
     zmn.highestPage = ed.pageCount;
+    for (int i = 0; i < kZbnInfoCount; ++i) {
+        CopyWide(zmn.infoKey[i], ZbnText(ed.userEntry[i].key));
+        CopyWide(zmn.infoName[i], ZbnText(ed.userEntry[i].description));
+        CopyWide(zmn.infoText[i], ZbnText(ed.userEntry[i].value));
+        zmn.infoFlag[i] = ed.zmnInfoFlag[i];
+    }
+    zmn.typeCode = ed.zmnTypeCode;
+    CopyWide(zmn.typeText, ZbnText(ed.zmnTypeText));
+    CopyWide(zmn.noteText, ZbnText(ed.zmnNoteText));
+    zmn.modeCode = ed.zmnModeCode;
+    zmn.modeByte = ed.zmnModeByte;
+    zmn.modeFlag = ed.zmnModeFlag;
+    CopyWide(zmn.modeText, ZbnText(ed.zmnModeText));
+    // The seal stays the file's: a write never forges or drops it.
 }
 
 int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
@@ -317,7 +357,10 @@ int CDLL_Rawfile::ZumenHeaderWrite(CFile& file, int)
     OpenedDrawing drawing;
     if (!OpenDrawing(file, drawing))
         return 0;
-    return WriteHeader(file, drawing);
+    CSaveJournal save(file);
+    if (!WriteHeader(file, drawing))
+        return 0;
+    return save.Commit() ? 1 : Fail(kErrFile, save.LastError().GetString());
 }
 
 int CDLL_Rawfile::CheckHeaderCopy(const OpenedDrawing& drawing, int pageCount)
@@ -349,6 +392,9 @@ int CDLL_Rawfile::WriteHeader(CFile& file, OpenedDrawing& drawing)
         CDLL_FileRw rw;
         if (!rw.ZumenHeaderWrite(file, &zmn))
             return Fail(kErrFile, rw.FileError.GetString());
+        // The block keeps days only: the copy says what a read gives back.
+        m_ZbnHeader.createdTime = CPageBlockMap::DateTextToTime(zmn.createdDate);
+        m_ZbnHeader.editedTime = CPageBlockMap::DateTextToTime(zmn.updatedDate);
         return 1;
     }
     case DrawingLayout::NewFamily:
@@ -404,7 +450,18 @@ int CDLL_Rawfile::ZbnDataCreate(const wchar_t* path, ZbnHeaderED* header)
         rw.ZbnHeaderInit(&zmn);
         zmn.revision = 2;
         header->pageCount = 0;
+        const ZbnHeader defaults = zmn;
         EDToZmn(*header, zmn);
+        // Entries the caller left empty keep a new drawing's defaults.
+        for (int i = 0; i < kZbnInfoCount; ++i) {
+            const ZbnUserEntry& e = header->userEntry[i];
+            if (e.key[0] == 0 && e.description[0] == 0 && e.value[0] == 0) {
+                std::memcpy(zmn.infoKey[i], defaults.infoKey[i], sizeof zmn.infoKey[i]);
+                std::memcpy(zmn.infoName[i], defaults.infoName[i], sizeof zmn.infoName[i]);
+                std::memcpy(zmn.infoText[i], defaults.infoText[i], sizeof zmn.infoText[i]);
+                zmn.infoFlag[i] = defaults.infoFlag[i];
+            }
+        }
         if (!rw.ZbnDataCreate(path, &zmn))
             return Fail(kErrFile, rw.FileError.GetString());
         m_nDrawingType = kDrawingTypeZMN;

@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -118,11 +119,20 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     }
     if (page < 0 || page > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"page number outside the page table");
+    // The drawing is open already: its page table answers directly.
+    long first = -1;
+    {
+        CDrawingFile access(file);
+        CDrawingContainer container(access);
+        container.SetGeometry(drawing.geometry);
+        first = container.StartCluster(page);
+    }
+    if (first >= drawing.geometry.fatCount)
+        return Fail(kErrDamaged, L"the page table names a cluster beyond the FAT");
+    if (first < 0)
+        return Fail(kErrNoPage, L"the page does not exist");
     if (drawing.layout == DrawingLayout::Ver40)
         return ReadZmnPage(file, page, count, info);
-    const long first = GetStartFat(file, page);
-    if (first < 0)
-        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
     return ReadStreamPage(file, drawing, first, m_pList, info, true, &count);
 }
 
@@ -131,8 +141,11 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
 {
     CDrawingFile access(file);
     CDrawingContainer container(access);
-    if (!LoadContainer(drawing, container))
-        return 0;
+    // A read walks its own chain only, never the whole FAT.
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.UseFatOnDisk())
+        return Fail(kErrDamaged, container.LastError());
     std::vector<int> clusters;
     if (!container.Chain(firstCluster, clusters))
         return Fail(kErrDamaged, container.LastError());
@@ -221,8 +234,6 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
 int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info)
 {
     CDLL_FileRw rw;
-    if (GetStartFat(file, page) < 0)
-        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
     DataInfo block{};
     DataApl apl{};
     if (!rw.OpendZbnDataRead(file, page, &block, &apl))
@@ -283,13 +294,17 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
     CObList empty;
     const CObList& list = m_pList ? *m_pList : empty;
     m_bOptionPage = HasKind(list, ENTITY_OPTION) ? 1 : 0;
+    // The page, the tables and the header reach the disk as one save.
+    CSaveJournal save(file);
     if (drawing.layout == DrawingLayout::Ver40) {
         if (!WriteZmnPage(file, page, info, stamp))
             return 0;
+        if (!save.Commit())
+            return Fail(kErrFile, save.LastError().GetString());
         if (header) {
             header->pageCount = m_ZbnHeader.pageCount;
-            if (stamp)
-                header->editedTime = m_ZbnHeader.editedTime;
+            header->createdTime = m_ZbnHeader.createdTime;
+            header->editedTime = m_ZbnHeader.editedTime;
         }
         return 1;
     }
@@ -308,6 +323,8 @@ int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short pag
     m_ZbnHeader.pageCount = std::max<std::int16_t>(drawing.header.pageCount, page);
     if (!WriteHeader(file, drawing))
         return 0;
+    if (!save.Commit())
+        return Fail(kErrFile, save.LastError().GetString());
     if (header) {
         header->pageCount = m_ZbnHeader.pageCount;
         if (stamp)
@@ -439,6 +456,9 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
         return Fail(kErrFile, why.IsEmpty() ? L"the page cannot be written" : why.GetString());
     }
     m_ZbnHeader.pageCount = rw->Header.highestPage;
+    // The block keeps days only: the copy says what a read gives back.
+    m_ZbnHeader.createdTime = CPageBlockMap::DateTextToTime(rw->Header.createdDate);
+    m_ZbnHeader.editedTime = CPageBlockMap::DateTextToTime(rw->Header.updatedDate);
     return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SaveJournal.h"
 #include "outside/streamer/OpenedDrawing.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ int CDLL_Rawfile::InsertPage(CFile& file, short page, int)
         return Fail(kErrArgument, L"page number outside the drawing");
     if (count + 1 > drawing.geometry.pageCapacity)
         return Fail(kErrDataFull, L"the page table has no free entry");
+    CSaveJournal save(file);
     const DrawingGeometry& g = drawing.geometry;
     const int moved = count - page + 1;
     std::vector<BYTE> entries(3 * static_cast<std::size_t>(moved + 1), 0xFF);
@@ -93,7 +95,9 @@ int CDLL_Rawfile::InsertPage(CFile& file, short page, int)
     // between, the last page is merely not counted yet.
     if (!access.WriteAt(g.pageTablePos + 3LL * page, entries.data(), static_cast<int>(entries.size())))
         return Fail(kErrFile, L"the page table cannot be written");
-    return SetPageCount(file, drawing, count + 1);
+    if (!SetPageCount(file, drawing, count + 1))
+        return 0;
+    return save.Commit() ? 1 : Fail(kErrFile, save.LastError().GetString());
 }
 
 int CDLL_Rawfile::DeletePage(CFile& file, short page)
@@ -106,6 +110,7 @@ int CDLL_Rawfile::DeletePage(CFile& file, short page)
     if (page < 1 || page > count)
         return Fail(kErrArgument, L"page number outside the drawing");
     const DrawingGeometry& g = drawing.geometry;
+    CSaveJournal save(file);
     CDrawingFile access(file);
     CDrawingContainer container(access);
     if (!LoadContainer(drawing, container))
@@ -125,5 +130,5 @@ int CDLL_Rawfile::DeletePage(CFile& file, short page)
         if (!container.WriteFat())
             return Fail(kErrFile, container.LastError());
     }
-    return 1;
+    return save.Commit() ? 1 : Fail(kErrFile, save.LastError().GetString());
 }

@@ -763,8 +763,10 @@ bool CEntityCoder::ReadEntitiesAt(CByteReader& r, CObList& out, CString& error, 
                 POSITION pos = out.AddTail(e);
                 ++appended;
                 e->m_Pos = pos;
-                // A segment starts at the pen move or segment before it.
-                const int kind = KindOf(*e);
+                // A segment starts at the pen move or segment before it. The
+                // kind was just decoded; only the classes of those two kinds
+                // set these codes.
+                const int kind = e->m_nType;
                 if (kind == ENTITY_LINE) {
                     auto* line = static_cast<CLine*>(e);
                     line->m_pStart = runEnd;

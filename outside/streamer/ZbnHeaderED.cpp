@@ -78,6 +78,18 @@ KV_AT(drawingFontsOn, 9452);
 KV_AT(longName, 9490);
 KV_AT(signSymbolLibrary, 9620);
 KV_AT(coverFormat, 9750);
+KV_AT(zmnInfoFlag, 8888);
+KV_AT(zmnTypeCode, 8908);
+KV_AT(zmnTypeText, 8910);
+KV_AT(zmnNoteText, 8918);
+KV_AT(zmnModeCode, 8944);
+KV_AT(zmnModeByte, 8946);
+KV_AT(zmnModeFlag, 8947);
+KV_AT(reserved8948, 8948);
+KV_AT(zmnModeText, 9018);
+KV_AT(zmnSealCode, 9048);
+KV_AT(zmnSealId, 9070);
+KV_AT(reserved9084, 9084);
 #undef KV_AT
 static_assert(sizeof(ZbnUserEntry) == 234);
 

@@ -62,7 +62,18 @@ struct ZbnHeaderED {
     BYTE reserved1397;
     char16_t plcPrefixChar;          // 1398
     ZbnUserEntry userEntry[kZbnUserEntryCount];  // 1400, 234 bytes each
-    BYTE reserved8888[76];
+    // What a "#ZMN" header holds beyond the fields above (ours to place):
+    // the flags of its twenty information entries (the entries themselves
+    // are userEntry[0] to [19]), its type, notes, mode fields and seal.
+    BYTE zmnInfoFlag[20];            // 8888
+    BYTE zmnTypeCode;                // 8908
+    BYTE reserved8909;
+    char16_t zmnTypeText[4];         // 8910
+    char16_t zmnNoteText[13];        // 8918
+    std::int16_t zmnModeCode;        // 8944
+    BYTE zmnModeByte;                // 8946
+    BYTE zmnModeFlag;                // 8947
+    BYTE reserved8948[16];
     WORD plcType;                    // 8964
     WORD plcSubCode;                 // 8966
     char16_t plcNumber[3];           // 8968
@@ -75,7 +86,10 @@ struct ZbnHeaderED {
     std::int32_t fatCount;           // 9008
     BYTE reserved9012[4];
     WORD clusterSize;                // 9016
-    BYTE reserved9018[132];
+    char16_t zmnModeText[15];        // 9018
+    char16_t zmnSealCode[11];        // 9048 (read only)
+    char16_t zmnSealId[7];           // 9070 (read only)
+    BYTE reserved9084[66];
     char16_t signatureSymbolFile[65];  // 9150
     // Ours from 9280 to 10303: the drawing fonts (210 bytes from the first
     // name on), the name, the sign-symbol library and the cover format.

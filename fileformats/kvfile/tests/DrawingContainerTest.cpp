@@ -178,19 +178,25 @@ TEST_F(DrawingContainerTest, ChainsGrowShrinkAndReuseTheLowestFreeClusters)
     }
 }
 
-TEST_F(DrawingContainerTest, AFullDataAreaLeavesTheOldPageAsItWas)
+TEST_F(DrawingContainerTest, AFullDrawingIsEditedInTheOldChainAndATooLongPageChangesNothing)
 {
     ZbnHeader small = header;
     small.clusterCount = 8;
     ASSERT_EQ(rw.ZbnDataCreate(path, &small), 1);
     ASSERT_EQ(WritePageOfStream(rw, path, small, 1, 3 * 2048), 1);
     ASSERT_EQ(WritePageOfStream(rw, path, small, 2, 3 * 2048), 1);
+    ASSERT_EQ(WritePageOfStream(rw, path, small, 3, 2 * 2048), 1);
+    // The data area is full; the same page again fits in its own chain.
+    ASSERT_EQ(WritePageOfStream(rw, path, small, 1, 3 * 2048), 1);
+    EXPECT_EQ(ChainOf(path, 1), (std::vector<int>{0, 1, 2}));
+    // A longer one does not fit in the old chain and the free clusters.
     const std::vector<BYTE> before = FileBytes(folder.Native("A.ZMN"));
-    // Three more clusters do not fit beside the old chain.
-    EXPECT_EQ(WritePageOfStream(rw, path, small, 1, 3 * 2048), 0);
+    EXPECT_EQ(WritePageOfStream(rw, path, small, 1, 4 * 2048), 0);
     EXPECT_EQ(FileBytes(folder.Native("A.ZMN")), before);
-    ASSERT_EQ(rw.Read(path, 1, 0), 1);
-    FreeRecordList(rw.RecordHead);
+    for (int page = 1; page <= 3; ++page) {
+        ASSERT_EQ(rw.Read(path, page, 0), 1) << page;
+        FreeRecordList(rw.RecordHead);
+    }
 }
 
 TEST_F(DrawingContainerTest, DamagedFilesFailCleanly)

@@ -563,6 +563,53 @@ TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
     EXPECT_EQ(Encode(again), first);
 }
 
+// A framed text is stored moved along its turned baseline; what is read
+// back must write the same bytes again, whatever the angle and place.
+TEST_F(PdnRecordReaderTest, FramedTurnedTextsReadBackAsTheValueThatWritesTheSameBytes)
+{
+    struct Case {
+        double x, y, height, angle, ratio;
+        BYTE mode;
+        short align;
+    };
+    const Case cases[] = {
+        {946.903, -1.276, 7, 135, 0.5, 1, 2},     {-970.88, 511.174, 3.5, 60, 0.5, 1, 3},
+        {-630.732, -249.1, 5, 135, 1.0, 1, 0},    {641.574, -505.186, 5, 135, 0.8, 1, 3},
+        {123.456, 789.012, 3.5, 30, 0.8, 1, 0},   {1000.3, -77.7, 7, 123.4, 0.6, 0, 2},
+    };
+    RecordList list;
+    for (const Case& c : cases) {
+        auto& t = list.Add<TextRecord>(10);
+        t.x = c.x;
+        t.y = c.y;
+        t.height = c.height;
+        t.angle = c.angle;
+        t.textFrame = 1;
+        t.textMode = c.mode;
+        t.extra[3] = c.align;
+        t.textWidthRatio = c.ratio;
+        t.text = Counted(L"T");
+        t.textLength = 1;
+    }
+    int written = 0;
+    const std::vector<BYTE> first = Encode(list, &written);
+    ASSERT_EQ(written, static_cast<int>(std::size(cases)));
+    ReadBack back;
+    Decode(first, static_cast<unsigned>(written), back);
+    ASSERT_EQ(back.result, 1) << back.error.GetString();
+    RecordList again;
+    again.head = back.head;
+    again.tail = back.tail;
+    again.count = back.count;
+    back.head = nullptr;
+    EXPECT_EQ(Encode(again), first);
+    std::size_t k = 0;
+    for (const entity* r = again.head; r; r = r->next, ++k) {
+        EXPECT_NEAR(As<TextRecord>(*r).x, cases[k].x, 1e-6) << k;
+        EXPECT_NEAR(As<TextRecord>(*r).y, cases[k].y, 1e-6) << k;
+    }
+}
+
 TEST_F(PdnRecordReaderTest, SharedCodesAreToldApartByLayout)
 {
     // A frame whose first bytes look like a byte block's head (bytes 4 and 5

@@ -16,9 +16,12 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/DataMemConv.h"
+#include "platform/core/Time.h"
 #include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
+
+#include <cwchar>
 
 #include <cstdint>
 #include <cstdlib>
@@ -355,6 +358,74 @@ TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
     EXPECT_EQ(raw.m_ZbnHeader.fatCount, 10000);
     EXPECT_EQ(raw.IsPageExist(file, 4), 1);
     file.Close();
+}
+
+TEST(Rawfile, EveryFieldOfAVer40HeaderReachesTheCopyAndComesBack)
+{
+    Scratch folder;
+    const CString path = folder.File("I.ZMN");
+    {
+        // Made by the first family's own library, with every field set.
+        CDLL_FileRw rw;
+        ZbnHeader h{};
+        rw.ZbnHeaderInit(&h);
+        h.revision = 2;
+        for (int i = 0; i < kZbnInfoCount; ++i) {
+            std::swprintf(h.infoKey[i], 5, L"K%d", i);
+            std::swprintf(h.infoName[i], 31, L"名前 %d", i);
+            std::swprintf(h.infoText[i], 41, L"値 %d", i);
+            h.infoFlag[i] = static_cast<BYTE>(i + 1);
+        }
+        h.typeCode = 7;
+        std::wcscpy(h.typeText, L"TY");
+        std::wcscpy(h.noteText, L"備考あり");
+        h.modeCode = 2;
+        h.modeByte = 3;
+        h.modeFlag = 1;
+        std::wcscpy(h.modeText, L"モード");
+        ASSERT_EQ(rw.ZbnDataCreate(path, &h), 1) << rw.FileError.GetString();
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    {
+        CDLL_Rawfile raw;
+        ASSERT_EQ(raw.ZumenHeaderRead(file), 1);
+        const ZbnHeaderED& ed = raw.m_ZbnHeader;
+        EXPECT_EQ(ZbnText(ed.userEntry[0].key), CString(L"K0"));
+        EXPECT_EQ(ZbnText(ed.userEntry[19].description), CString(L"名前 19"));
+        EXPECT_EQ(ZbnText(ed.userEntry[7].value), CString(L"値 7"));
+        EXPECT_EQ(ed.zmnInfoFlag[19], 20);
+        EXPECT_EQ(ed.zmnTypeCode, 7);
+        EXPECT_EQ(ZbnText(ed.zmnTypeText), CString(L"TY"));
+        EXPECT_EQ(ZbnText(ed.zmnNoteText), CString(L"備考あり"));
+        EXPECT_EQ(ed.zmnModeCode, 2);
+        EXPECT_EQ(ed.zmnModeByte, 3);
+        EXPECT_EQ(ed.zmnModeFlag, 1);
+        EXPECT_EQ(ZbnText(ed.zmnModeText), CString(L"モード"));
+        // Changed in the copy, they reach the file.
+        ZbnSetText(raw.m_ZbnHeader.userEntry[7].value, L"改訂 B");
+        ZbnSetText(raw.m_ZbnHeader.zmnNoteText, L"注記");
+        raw.m_ZbnHeader.zmnInfoFlag[2] = 0;
+        ASSERT_EQ(raw.ZumenHeaderWrite(file, 0), 1) << raw.GetLastErrorString().GetString();
+        // The block keeps days only; the copy says so after a write.
+        EXPECT_EQ(raw.m_ZbnHeader.editedTime % 60, 0);
+        const CTime edited(raw.m_ZbnHeader.editedTime);
+        EXPECT_EQ(edited.GetHour(), 0);
+        EXPECT_EQ(edited.GetMinute(), 0);
+    }
+    file.Close();
+    CDLL_FileRw rw;
+    ZbnHeader back{};
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    ASSERT_EQ(rw.OpendZumenHeaderRead(file, &back), 1) << rw.FileError.GetString();
+    file.Close();
+    EXPECT_EQ(CString(back.infoText[7]), CString(L"改訂 B"));
+    EXPECT_EQ(CString(back.infoText[6]), CString(L"値 6"));
+    EXPECT_EQ(CString(back.noteText), CString(L"注記"));
+    EXPECT_EQ(back.infoFlag[2], 0);
+    EXPECT_EQ(back.infoFlag[3], 4);
+    EXPECT_EQ(CString(back.modeText), CString(L"モード"));
+    EXPECT_EQ(back.typeCode, 7);
 }
 
 TEST(Rawfile, UnknownOrBrokenLayoutsAreRefusedNotGuessed)

@@ -1,0 +1,358 @@
+// Speed of reading and writing drawing files, each case beside the raw read
+// or write of the same bytes in the same run. Pages hold the mix of a real
+// page: 300 entities of wire runs, texts, circles, arcs and symbols with
+// attribute texts.
+#include "outside/entcore/Arc.h"
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "platform/core/files/File.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+// Live heap bytes, for the bytes a page in memory takes per entity.
+namespace {
+std::atomic<long long> g_live{0};
+}
+
+void* operator new(std::size_t n)
+{
+    void* p = std::malloc(n + 16);
+    if (!p)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(p) = n;
+    g_live += static_cast<long long>(n);
+    return static_cast<char*>(p) + 16;
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    char* base = static_cast<char*>(p) - 16;
+    g_live -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
+    std::free(base);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+constexpr int kEntitiesPerPage = 300;
+
+struct Family {
+    const char* name;
+    int drawingType;
+};
+const Family kFamilies[] = {{"PDN", kDrawingTypePDN}, {"ZMN", kDrawingTypeZMN}};
+
+std::string Folder()
+{
+    static const std::string folder = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kvbenchXXXXXX").string();
+        return std::string(mkdtemp(pattern.data()));
+    }();
+    return folder;
+}
+
+void DeleteAll(CObList& list)
+{
+    POSITION pos = list.GetHeadPosition();
+    while (pos)
+        delete static_cast<CEntity*>(list.GetNext(pos));
+    list.RemoveAll();
+}
+
+// One page: 60 wire runs of a pen move and two lines, 60 texts, 30 circles,
+// 30 arcs and 20 symbols with two attribute texts each (300 entities).
+void FillPage(CObList& page, int seed)
+{
+    for (int i = 0; i < 60; ++i) {
+        auto* pen = new CMovePen(CDoublePoint(10.0 * i, 5.0 * seed));
+        page.AddTail(pen);
+        auto* a = new CLine(CDoublePoint(10.0 * i + 40, 5.0 * seed));
+        a->m_pStart = pen;
+        page.AddTail(a);
+        auto* b = new CLine(CDoublePoint(10.0 * i + 40, 5.0 * seed + 30));
+        b->m_pStart = a;
+        page.AddTail(b);
+    }
+    for (int i = 0; i < 60; ++i) {
+        auto* t = new CText;
+        t->m_Text.Format(L"X%03d-%d", i, seed);
+        t->m_ptOrigin = CDoublePoint(7.0 * i, 11.0 * seed);
+        t->m_dHeight = 3.5;
+        page.AddTail(t);
+    }
+    for (int i = 0; i < 30; ++i) {
+        auto* c = new CCircle;
+        c->m_ptCenter = CDoublePoint(20.0 * i, 3.0 * seed);
+        c->m_dRadius = c->m_dRadius2 = 2.5;
+        page.AddTail(c);
+        auto* arc = new CArc;
+        arc->m_ptCenter = CDoublePoint(20.0 * i, 40.0);
+        arc->m_dRadius = arc->m_dRadius2 = 4;
+        arc->m_dSweepAngle = 90;
+        page.AddTail(arc);
+    }
+    for (int i = 0; i < 20; ++i) {
+        auto* s = new CSymbol;
+        s->m_ptOrigin = CDoublePoint(30.0 * i, 100.0);
+        s->m_nSymNo = 10 + i;
+        s->m_strLibName = L"STD";
+        s->m_AttList.AddTail(new CSymAttText(L"*DN", L"MC1"));
+        s->m_AttList.AddTail(new CSymAttText(L"*GC", L"MOTOR"));
+        page.AddTail(s);
+    }
+}
+
+std::string PathOf(const Family& family, int pages, const char* what)
+{
+    return Folder() + "/" + what + std::to_string(pages) + "." + family.name;
+}
+
+bool Create(const std::string& path, const Family& family)
+{
+    ZbnHeaderED header;
+    if (family.drawingType == kDrawingTypeZMN)
+        CDLL_Rawfile::ZbnHeaderInit(&header);
+    else
+        CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+    CDLL_Rawfile raw;
+    raw.m_nDrawingType = family.drawingType;
+    return raw.ZbnDataCreate(CString(path.c_str()), &header) == 1;
+}
+
+bool WritePages(const std::string& path, int pages)
+{
+    CFile file;
+    if (!file.Open(CString(path.c_str()), CFile::modeReadWrite | CFile::shareDenyNone))
+        return false;
+    for (int p = 1; p <= pages; ++p) {
+        CObList page;
+        FillPage(page, p);
+        CDLL_Rawfile raw(&page);
+        CPageInfo info;
+        const int ok = raw.OpenedZbnDataWrite(file, nullptr, static_cast<short>(p), &info, 0);
+        DeleteAll(page);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// A drawing of n pages, made once per run.
+const std::string& Drawing(const Family& family, int pages)
+{
+    static std::vector<std::pair<std::string, bool>> made;
+    static std::string path;
+    path = PathOf(family, pages, "read");
+    for (const auto& m : made)
+        if (m.first == path)
+            return path;
+    std::filesystem::remove(path);
+    if (!Create(path, family) || !WritePages(path, pages))
+        std::abort();
+    made.emplace_back(path, true);
+    return path;
+}
+
+std::vector<char> RawRead(const std::string& path)
+{
+    std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(path)));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// Every page of the drawing into entity lists.
+void BM_ReadAll(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::string path = Drawing(family, pages);
+    long long perEntity = 0;
+    for (auto _ : state) {
+        CFile file;
+        file.Open(CString(path.c_str()), CFile::modeRead | CFile::shareDenyNone);
+        const long long before = g_live.load();
+        std::vector<CObList*> lists;
+        long long entities = 0;
+        for (int p = 1; p <= pages; ++p) {
+            auto* list = new CObList;
+            CDLL_Rawfile raw(list);
+            UINT count = 0;
+            if (!raw.OpenedZbnDataRead(file, nullptr, static_cast<short>(p), count, nullptr))
+                state.SkipWithError("a page cannot be read");
+            entities += count;
+            lists.push_back(list);
+        }
+        perEntity = entities ? (g_live.load() - before) / entities : 0;
+        for (CObList* list : lists) {
+            DeleteAll(*list);
+            delete list;
+        }
+    }
+    state.counters["pages"] = pages;
+    state.counters["bytes/entity"] = static_cast<double>(perEntity);
+    state.SetLabel(family.name);
+}
+
+void BM_ReadAllRaw(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::string path = Drawing(family, pages);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawRead(path));
+    state.counters["pages"] = pages;
+    state.SetLabel(family.name);
+}
+
+// Every page written into a new drawing.
+void BM_WriteAll(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::string path = PathOf(family, pages, "write");
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        Create(path, family);
+        state.ResumeTiming();
+        if (!WritePages(path, pages))
+            state.SkipWithError("a page cannot be written");
+    }
+    state.counters["pages"] = pages;
+    state.SetLabel(family.name);
+}
+
+// The same bytes written with the same number of syncs: one save per page,
+// and a save syncs the journal and the drawing.
+void BM_WriteAllRaw(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::vector<char> bytes = RawRead(Drawing(family, pages));
+    const std::string path = PathOf(family, pages, "raw");
+    const std::size_t piece = bytes.size() / static_cast<std::size_t>(pages);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        for (int p = 0; p < pages; ++p) {
+            const std::size_t from = piece * static_cast<std::size_t>(p);
+            const std::size_t n = p + 1 == pages ? bytes.size() - from : piece;
+            if (::pwrite(fd, bytes.data() + from, n, static_cast<off_t>(from)) < 0)
+                state.SkipWithError("write");
+            ::fsync(fd);
+            ::fsync(fd);
+        }
+        ::close(fd);
+    }
+    state.counters["pages"] = pages;
+    state.SetLabel(family.name);
+}
+
+// One page of a drawing rewritten with other content.
+void BM_RewriteOne(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::string path = Drawing(family, pages);
+    CObList a;
+    CObList b;
+    FillPage(a, 1);
+    FillPage(b, 2);
+    CFile file;
+    file.Open(CString(path.c_str()), CFile::modeReadWrite | CFile::shareDenyNone);
+    bool flip = false;
+    const short page = static_cast<short>(pages / 2);
+    for (auto _ : state) {
+        CDLL_Rawfile raw(flip ? &a : &b);
+        CPageInfo info;
+        if (!raw.OpenedZbnDataWrite(file, nullptr, page, &info, 0))
+            state.SkipWithError("the page cannot be written");
+        flip = !flip;
+    }
+    DeleteAll(a);
+    DeleteAll(b);
+    state.counters["pages"] = pages;
+    state.SetLabel(family.name);
+}
+
+// Reading that page, plus the two syncs of a save.
+void BM_RewriteOneBase(benchmark::State& state)
+{
+    const Family& family = kFamilies[state.range(0)];
+    const int pages = static_cast<int>(state.range(1));
+    const std::string path = Drawing(family, pages);
+    CFile file;
+    file.Open(CString(path.c_str()), CFile::modeReadWrite | CFile::shareDenyNone);
+    const short page = static_cast<short>(pages / 2);
+    const int fd = file.KvDescriptor();
+    for (auto _ : state) {
+        CObList list;
+        CDLL_Rawfile raw(&list);
+        UINT count = 0;
+        if (!raw.OpenedZbnDataRead(file, nullptr, page, count, nullptr))
+            state.SkipWithError("the page cannot be read");
+        DeleteAll(list);
+        ::fsync(fd);
+        ::fsync(fd);
+    }
+    state.counters["pages"] = pages;
+    state.SetLabel(family.name);
+}
+
+void ReadSizes(benchmark::internal::Benchmark* b)
+{
+    for (int family = 0; family < 2; ++family)
+        for (int pages : {10, 100, 1000})
+            b->Args({family, pages});
+}
+
+void WriteSizes(benchmark::internal::Benchmark* b)
+{
+    for (int family = 0; family < 2; ++family)
+        for (int pages : {10, 100})
+            b->Args({family, pages});
+}
+
+void RewriteSizes(benchmark::internal::Benchmark* b)
+{
+    for (int family = 0; family < 2; ++family)
+        b->Args({family, 1000});
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadAll)->Apply(ReadSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllRaw)->Apply(ReadSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAll)->Apply(WriteSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteAllRaw)->Apply(WriteSizes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RewriteOne)->Apply(RewriteSizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteOneBase)->Apply(RewriteSizes)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
