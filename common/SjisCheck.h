@@ -10,3 +10,14 @@
 int HasBadCharacter(const CString& text);
 // count copies of ch; empty for count <= 0.
 CString RepeatCharacter(wchar_t ch, int count);
+
+class CObList;
+class CPageInfo;
+
+// Replaces every bad text of the list's entities (for a symbol its
+// attribute values; definitions are not visited) by as many substitutes as
+// it has characters. 1 when anything was replaced.
+int ReplaceBadCharacterTexts(CObList* list, wchar_t substitute);
+// 1 when a text of the list, or of the definitions of its symbols (looked
+// up, and loaded on a miss, in the symbol cache), is bad.
+int HasBadCharacterTexts(CObList* list, const CPageInfo& page);
