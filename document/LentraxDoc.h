@@ -105,6 +105,14 @@ public:
     // position up to and including another.
     BOOL DrawPageViewsFrom(int page, POSITION from, POSITION to);
     void SendToPageViews(int page, UINT message, WPARAM wParam, LPARAM lParam);
+    // The views of the page take its new number and refresh their captions.
+    void SetPageNumber(int page, int newNumber);
+    // Captions of the page's views; in a format document of every view.
+    void UpdatePageTitles(int page);
+    BOOL SendEntityDrawToViews(int page, CEntity* e);
+    BOOL InvalidateEntitiesInViews(int page, CEntityList* list);
+    // WM_COMMAND to the page's views (a format document: every view).
+    void SendCommandToPageViews(int page, int commandId, BOOL post);
 
     // ---- symbol connection points ----
     // Rebuilds the connection points of every symbol of a drawing's page.

@@ -10,6 +10,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/afx/View.h"
+#include "platform/win/WinDefs.h"
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
@@ -465,4 +466,94 @@ CObList* CLentraxDoc::CollectVertConnectionsInList(CEntityList* list, double x, 
         return nullptr;
     }
     return SplitColumnAtSymbols(list, &m_ConnectPoints, x, y1, startFlag, y2, endFlag, endInSymbol);
+}
+
+// ---- more operations on the views of a page ----
+
+void CLentraxDoc::SetPageNumber(int page, int newNumber)
+{
+    if (CDataContainer* c = GetPageData(page)) {
+        c->m_nPageNo = newNumber;
+    } else {
+        return;
+    }
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(GetNextView(pos));
+        if (v != nullptr && v->GetViewPageNo() == page) {
+            v->SetViewPageNo(newNumber);
+            v->RefreshViewCaption();
+        }
+    }
+}
+
+void CLentraxDoc::UpdatePageTitles(int page)
+{
+    const bool every = m_nDocKind == 3 || m_nDocKind == 7;
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(GetNextView(pos));
+        if (v != nullptr && (every || v->GetViewPageNo() == page)) {
+            v->RefreshViewCaption();
+        }
+    }
+}
+
+BOOL CLentraxDoc::SendEntityDrawToViews(int page, CEntity* e)
+{
+    if (e == nullptr) {
+        return FALSE;
+    }
+    CDataContainer* c = GetPageData(page);
+    if (c != nullptr && c->m_pList != nullptr && !c->m_pList->IsEmpty()) {
+        SendToPageViews(page, 0x815D, reinterpret_cast<WPARAM>(e), 0);
+    }
+    return TRUE;
+}
+
+BOOL CLentraxDoc::InvalidateEntitiesInViews(int page, CEntityList* list)
+{
+    if (list == nullptr || list->IsEmpty()) {
+        return TRUE;
+    }
+    CDoubleRect area;
+    bool first = true;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CEntity* e = list->GetNext(pos);
+        if (e == nullptr) {
+            continue;
+        }
+        CDoubleRect r = e->GetArea();
+        r.NormalizeRect();
+        if (first) {
+            area = r;
+            first = false;
+        } else {
+            area.x1 = std::min(area.x1, r.x1);
+            area.y1 = std::min(area.y1, r.y1);
+            area.x2 = std::max(area.x2, r.x2);
+            area.y2 = std::max(area.y2, r.y2);
+        }
+    }
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(GetNextView(pos));
+        if (v != nullptr && v->GetViewPageNo() == page) {
+            v->InvalidateViewArea(area);
+        }
+    }
+    return TRUE;
+}
+
+void CLentraxDoc::SendCommandToPageViews(int page, int commandId, BOOL post)
+{
+    const bool every = m_nDocKind == 3;
+    for (POSITION pos = GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(GetNextView(pos));
+        if (v == nullptr || (!every && v->GetViewPageNo() != page)) {
+            continue;
+        }
+        if (post) {
+            v->PostViewMessage(WM_COMMAND, static_cast<WPARAM>(commandId), 0);
+        } else {
+            v->SendViewMessage(WM_COMMAND, static_cast<WPARAM>(commandId), 0);
+        }
+    }
 }

@@ -340,3 +340,56 @@ TEST(EntityEditing, UnloadingAPageLetsGoOfItInItsView)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PageViews, OperationsReachTheViewsOfThePage)
+{
+    EditFixture f;
+    CRecordingView a(1), b(2);
+    f.doc.AddView(&a);
+    f.doc.AddView(&b);
+    EXPECT_EQ(f.doc.FindPageView(2), static_cast<CPageView*>(&b));
+    EXPECT_EQ(f.doc.FindPageView(3), nullptr);
+    EXPECT_EQ(f.doc.CountPageViews(1), 1);
+
+    f.doc.SendCommandToPageViews(1, 33000, FALSE);
+    f.doc.SendCommandToPageViews(1, 33001, TRUE);
+    EXPECT_TRUE(a.Got(WM_COMMAND, 33000));
+    ASSERT_EQ(a.m_Posted.size(), 1u);
+    EXPECT_EQ(a.m_Posted[0].wParam, 33001u);
+    EXPECT_TRUE(b.m_Messages.empty());
+    f.doc.m_nDocKind = 3;  // a format: every view, whatever page is named
+    f.doc.SendCommandToPageViews(9, 33002, FALSE);
+    EXPECT_TRUE(a.Got(WM_COMMAND, 33002));
+    EXPECT_TRUE(b.Got(WM_COMMAND, 33002));
+    f.doc.UpdatePageTitles(9);
+    EXPECT_EQ(a.m_nCaptions + b.m_nCaptions, 2);
+    f.doc.m_nDocKind = 1;
+    f.doc.UpdatePageTitles(2);
+    EXPECT_EQ(b.m_nCaptions, 2);
+
+    auto* text = new CText;
+    EXPECT_TRUE(f.doc.SendEntityDrawToViews(1, text));  // empty page: nothing sent
+    EXPECT_FALSE(a.Got(0x815D, reinterpret_cast<WPARAM>(text)));
+    f.doc.AddEntity(1, text, TRUE, FALSE);
+    EXPECT_TRUE(f.doc.SendEntityDrawToViews(1, text));
+    EXPECT_TRUE(a.Got(0x815D, reinterpret_cast<WPARAM>(text)));
+    EXPECT_FALSE(f.doc.SendEntityDrawToViews(1, nullptr));
+
+    CEntityList list;
+    list.AddTail(text);
+    EXPECT_TRUE(f.doc.InvalidateEntitiesInViews(1, &list));
+    EXPECT_EQ(a.m_Invalid.size(), 1u);
+    EXPECT_TRUE(b.m_Invalid.empty());
+
+    f.doc.SetPageNumber(1, 4);
+    EXPECT_EQ(f.page->m_nPageNo, 4);
+    EXPECT_EQ(a.m_nPage, 4);
+    EXPECT_EQ(b.m_nPage, 2);
+    EXPECT_EQ(f.doc.GetPageData(4), f.page);
+    f.doc.RemoveView(&a);
+    f.doc.RemoveView(&b);
+}
+
+} // namespace

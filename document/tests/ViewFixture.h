@@ -14,6 +14,14 @@ public:
     explicit CRecordingView(int page) : m_nPage(page) {}
 
     int GetViewPageNo() const override { return m_nPage; }
+    void SetViewPageNo(int newNumber) override { m_nPage = newNumber; }
+    void InvalidateViewArea(const CDoubleRect& area) override { m_Invalid.push_back(area); }
+    void RefreshViewCaption() override { ++m_nCaptions; }
+    BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        m_Posted.push_back({message, wParam, lParam});
+        return TRUE;
+    }
     void SetViewPageData(CDataContainer* page) override
     {
         m_pPage = page;
@@ -40,6 +48,9 @@ public:
     std::vector<std::pair<CEntity*, int>> m_Draws;
     std::vector<CDoubleRect> m_Areas;
     std::vector<Message> m_Messages;
+    std::vector<Message> m_Posted;
+    std::vector<CDoubleRect> m_Invalid;
+    int m_nCaptions = 0;
     int m_nPaints = 0;
 
     int CountDraws(int mode) const

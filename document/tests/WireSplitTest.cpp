@@ -244,3 +244,33 @@ TEST(WireSplit, PointArrayOperations)
 }
 
 } // namespace
+
+#include "common/OptionMap.h"
+#include "outside/entcore/Option.h"
+
+namespace {
+
+TEST(WireSplit, SymbolsInAnOptionAreaThatIsOffDoNotSplit)
+{
+    COption area;
+    area.m_rcArea = CDoubleRect(100, 100, 0, 0);  // normalised before use
+    area.m_strName = L"A";
+    CObList areas;
+    areas.AddTail(&area);
+    for (int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        CMapStringToOb map;
+        SetOptionMapEntry(&map, L"A", L"", L"", on);
+        Circuit c;
+        c.RowSymbol({40, 60}, 50);
+        static_cast<CSymbol*>(c.list.GetHead())->m_ptOrigin = CDoublePoint(50, 50);
+        const Pieces expected = on ? Pieces{{0, 40}, {60, 100}} : Pieces{{0, 100}};
+        EXPECT_EQ(Take(SplitRowAtSymbols(&c.list, nullptr, 50, 0, TRUE, 100, TRUE, nullptr, nullptr, &areas, &map),
+                       true),
+                  expected);
+        FreeOptionMap(&map);
+    }
+    areas.RemoveAll();
+}
+
+} // namespace
