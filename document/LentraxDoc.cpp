@@ -1,12 +1,14 @@
 #include "document/LentraxDoc.h"
 
 #include "common/ExpComment.h"
+#include "common/OptionMap.h"
 #include "common/SmallRecordFiles.h"
 #include "common/TrailingNumber.h"
 #include "document/CoilRef.h"
 #include "document/MapIndex.h"
 #include "document/MemPageInfo.h"
 #include "document/PageTitle.h"
+#include "document/PageView.h"
 #include "document/Reference.h"
 #include "document/Undo.h"
 #include "outside/entcore/Entity.h"
@@ -73,7 +75,13 @@ CLentraxDoc::~CLentraxDoc()
         delete record;
     }
     m_PendingUndo.clear();
+    DeleteConnectionPoints();
+    if (m_pOptionMap != nullptr) {
+        FreeOptionMap(m_pOptionMap);
+        delete m_pOptionMap;
+    }
     DeleteAll<CDataContainer>(m_LoadedPages);
+    DeleteAll<CDataContainer>(m_ExtraPageData);
     DeleteAll<CMemPageInfo>(m_PageTable);
     DeleteAll<CPageTitle>(m_PageTitles);
     DeleteAll<CCoilRef>(m_CoilRefs);
@@ -131,6 +139,9 @@ void CLentraxDoc::UnloadPage(int page)
     }
     if (POSITION pos = m_LoadedPages.Find(c)) {
         m_LoadedPages.RemoveAt(pos);
+        if (CPageView* view = FindPageView(page)) {
+            view->SetViewPageData(nullptr);
+        }
     }
     if (c == m_pFixedPage) {
         m_pFixedPage = nullptr;

@@ -12,10 +12,13 @@
 #include "platform/core/MapStringToOb.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
+#include "platform/core/WordArray.h"
+#include "platform/core/files/File.h"
 
 #include <map>
 
 class CEntity;
+class CPageView;
 class CReference;
 class CUndo;
 
@@ -37,6 +40,16 @@ public:
     CDataContainer* AddLoadedPage(CDataContainer* page);
     // Deletes the page's container (with its history).
     void UnloadPage(int page);
+    // Loads the page by document kind; a page already loaded stays as it
+    // is (TRUE). FALSE when nothing was loaded.
+    BOOL ReadPage(int page);
+    // The extra (format) data delivered with a page, NULL when none.
+    CDataContainer* FindExtraPageData(int page) const;
+
+    // ---- layer sets of a page ----
+    void SetPageDisplayLayer(int page, int layer, BOOL on);
+    void SetPageLockLayer(int page, int layer, BOOL on);
+    void SetPagePrintLayer(int page, int layer, BOOL on);
 
     // ---- undo ----
     // The page's pending step, created when absent; NULL when the page is
@@ -50,6 +63,23 @@ public:
     // Deletes every record of the page's history.
     void ClearUndoHistory(int page);
     void ClearAllUndoHistories();
+
+    // ---- entity editing (each edit ends with one committed step) ----
+    int GetEntityCount(int page);
+    void UpdateRecordCount(int page);
+    // Adds e to the loaded page; NULL when the page is not loaded.
+    POSITION AddEntity(int page, CEntity* e, BOOL commit, BOOL front);
+    // Takes e out of the page, keeping line chains whole; the pending step
+    // owns it.
+    BOOL RemoveEntity(int page, CEntity* e, BOOL commit);
+    // Removes a selection, repainting every view of the page; the number
+    // removed.
+    int RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL groupOverride, int filter);
+    void RecordAddedEntity(int page, CEntity* e);
+    void RecordAddedEntities(int page, CEntityList* list);
+    void RecordRemovedEntity(int page, CEntity* e);
+    BOOL UndoPage(int page);
+    BOOL RedoPage(int page);
 
     // ---- comment table ----
     void LoadCommentTable(const CString& drawingPath);
@@ -67,9 +97,63 @@ public:
     // The name's first coil entry, else its last "*es" entry, else NULL.
     CReference* FindCoilReference(const CString& name) const;
 
+    // ---- views of a page ----
+    CPageView* FindPageView(int page);
+    int CountPageViews(int page);
+    BOOL PaintEntityInViews(int page, CEntity* e, int mode);
+    // Asks each view of the page to draw the entities from one list
+    // position up to and including another.
+    BOOL DrawPageViewsFrom(int page, POSITION from, POSITION to);
+    void SendToPageViews(int page, UINT message, WPARAM wParam, LPARAM lParam);
+    // The views of the page take its new number and refresh their captions.
+    void SetPageNumber(int page, int newNumber);
+    // Captions of the page's views; in a format document of every view.
+    void UpdatePageTitles(int page);
+    BOOL SendEntityDrawToViews(int page, CEntity* e);
+    BOOL InvalidateEntitiesInViews(int page, CEntityList* list);
+    // WM_COMMAND to the page's views (a format document: every view).
+    void SendCommandToPageViews(int page, int commandId, BOOL post);
+
+    // ---- symbol connection points ----
+    // Rebuilds the connection points of every symbol of a drawing's page.
+    BOOL ReconnectSymbols(CDataContainer* page);
+    BOOL ReconnectSymbol(CDataContainer* page, CEntity* symbol);
+    // The same for a list that belongs to no loaded page; points at the
+    // same place are all kept.
+    BOOL ReconnectListSymbols(CEntityList* list, const CString& symbolFile);
+    void ReconnectSymbolsOfPages(const CWordArray& pages);
+    // Sets flag to 0 when a connection point lies within 3.5 of (x, y).
+    void ClearFlagAtConnection(int page, double x, double y, WORD& flag);
+    void ClearFlagAtConnectionInList(CEntityList* list, double x, double y, WORD& flag);
+    // x lies strictly between two points of one symbol on the row y.
+    BOOL IsInsideSymbolOnRow(int page, double y, double x);
+    BOOL FindFirstConnectionOnRow(int page, double y, double x1, double x2, double& x);
+    BOOL FindLastConnectionOnColumn(int page, double x, double y1, double y2, double& y);
+    BOOL IsCircuitPage(int page);
+    // Adds the symbol's definition entities to the page as entities of
+    // their own, as one undo step.
+    BOOL PlaceSymbolEntities(int page, CEntity* symbol, BOOL redraw);
+    void RedrawLibrarySymbol(const CString& symbolPath, int symbolNumber, BOOL draw);
+    // Takes e out of a pending step's added list.
+    BOOL ForgetAddedEntity(CEntity* e);
+    void ShowConnectionPoints(int page, CObList* list);
+    void DeleteConnectionPoints();
+
+    // ---- wire pieces between symbols (new lists of new CDoubleLine) ----
+    CObList* CollectHorzConnections(int page, double y, double x1, BOOL startFlag, double x2, BOOL endFlag,
+                                    int* endInSymbol, int, int, CObList* optionAreas);
+    CObList* CollectVertConnections(int page, double x, double y1, BOOL startFlag, double y2, BOOL endFlag,
+                                    int* endInSymbol, int, int, int, int);
+    CObList* CollectHorzConnectionsInList(CEntityList* list, double y, double x1, BOOL startFlag, double x2,
+                                          BOOL endFlag, int* endInSymbol);
+    CObList* CollectVertConnectionsInList(CEntityList* list, double x, double y1, BOOL startFlag, double y2,
+                                          BOOL endFlag, int* endInSymbol);
+
     // ---- page services ----
     CString FormatClassificationPage(int classification, int page) const;
     CPageInfo* GetRefPageInfo(int page) const;
+    // The form of the subroutine call below a point and its operands.
+    void FindCallOperands(int page, const CDoublePoint& point, int& form, int& first, int& second);
 
     // ---- members ----
     WORD* m_pPlcSymbolTable = nullptr;
@@ -89,10 +173,31 @@ public:
     CObList m_CoilRefs;           // CCoilRef, owned
     int m_bFixedPage = 0;
     CDataContainer* m_pFixedPage = nullptr;
+    CObList m_ConnectPoints;      // CSymConnect of symbols not yet drawn, owned
+    CMapStringToOb* m_pOptionMap = nullptr;   // option name -> COptionData, owned
+    CFile m_File;                 // the drawing file, open while the document is
+    CObList m_ExtraPageData;      // CDataContainer, owned
+    CEntity* m_pEditSymbol = nullptr;          // kind 6: the symbol edited (not owned)
+    CString m_strEditSourcePath;
+    int m_nEditSourcePage = 0;
+    CDataContainer* m_pEditFormat = nullptr;   // kind 7: the format edited (not owned)
 
 private:
+    void DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e);
+    void KeepNextLineStart(CDataContainer* c, CEntity* e);
+    BOOL StepPage(int page, bool undo);
+    BOOL ReadDrawingPage(int page);
+    BOOL ReadSymbolEditPage(int page);
+    BOOL ReadFormatEditPage();
+    void SetPageLayer(int page, int layer, BOOL on, int which);
+
     // The records the comment table's keys lead to, each once (owned).
     CObList m_CommentRecords;
     // One pending step per page: a step never crosses into another page.
     std::map<int, CUndo*> m_PendingUndo;   // by page, owned
 };
+
+// Re-decides a page's modified flag after its layer sets changed: a clean
+// page becomes modified; a modified one is clean again when its undo
+// position and its layer sets are back at their saved state.
+void ReevaluatePageModified(CDataContainer* page);

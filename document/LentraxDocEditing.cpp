@@ -1,0 +1,381 @@
+// CLentraxDoc: adding and removing entities of a loaded page, and undo and
+// redo of a page with the views kept in step.
+
+#include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "platform/afx/View.h"
+#include "document/ToolLink.h"
+#include "document/Undo.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/WinDefs.h"
+#include "resources/ids/document.h"
+#include "settings/ProgramSettings.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kManyEntities = 200;
+constexpr UINT kRepaintCommand = 32871;
+constexpr UINT kCollectOptionsCommand = 33765;
+constexpr UINT kRebuildOptionsCommand = 33633;
+
+bool IsLayerLocked(const CDataContainer& c, WORD layer)
+{
+    return ((c.m_PageInfo.m_dwLayerLock[(layer / 32) % 8] >> (layer % 32)) & 1u) != 0;
+}
+
+// Drawing-auxiliary: an ungrouped point or construction line, or an
+// ungrouped move pen or line marked auxiliary.
+bool IsDrawingAuxiliary(const CEntity* e)
+{
+    if (e->m_nGroup != 0) {
+        return false;
+    }
+    switch (e->m_nType) {
+    case ENTITY_IPOINT:
+    case ENTITY_ASSISTLINE:
+        return true;
+    case ENTITY_MOVEPEN:
+        return static_cast<const CMovePen*>(e)->m_nAux != 0;
+    case ENTITY_LINE:
+        return static_cast<const CLine*>(e)->m_nAux != 0;
+    default:
+        return false;
+    }
+}
+
+CDoubleRect ListExtent(const CEntityList& list)
+{
+    CDoubleRect area;
+    bool first = true;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CEntity* e = list.GetNext(pos);
+        if (e == nullptr) {
+            continue;
+        }
+        CDoubleRect r = e->GetArea();
+        r.NormalizeRect();
+        if (first) {
+            area = r;
+            first = false;
+        } else {
+            area.x1 = std::min(area.x1, r.x1);
+            area.y1 = std::min(area.y1, r.y1);
+            area.x2 = std::max(area.x2, r.x2);
+            area.y2 = std::max(area.y2, r.y2);
+        }
+    }
+    return area;
+}
+
+std::vector<CPageView*> ViewsOf(CLentraxDoc& doc, int page)
+{
+    std::vector<CPageView*> views;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+        if (v != nullptr && v->GetViewPageNo() == page) {
+            views.push_back(v);
+        }
+    }
+    return views;
+}
+
+} // namespace
+
+int CLentraxDoc::GetEntityCount(int page)
+{
+    CDataContainer* c = GetPageData(page);
+    return (c != nullptr && c->m_pList != nullptr) ? static_cast<int>(c->m_pList->GetCount()) : 0;
+}
+
+void CLentraxDoc::UpdateRecordCount(int page)
+{
+    if (CDataContainer* c = GetPageData(page)) {
+        c->m_nRecordCount = GetEntityCount(page);
+    }
+}
+
+POSITION CLentraxDoc::AddEntity(int page, CEntity* e, BOOL commit, BOOL front)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr || e == nullptr) {
+        return nullptr;
+    }
+    if (c->m_pList == nullptr) {
+        c->m_pList = new CEntityList(10);
+    }
+    CUndo* record = GetPendingUndo(page);
+    const bool behind = front && !IsToolDragging() && e->IsImaginary() && e->m_nType != ENTITY_MOVEPEN
+                        && e->m_nType != ENTITY_LINE;
+    e->m_Pos = behind ? c->m_pList->AddHead(e) : c->m_pList->AddTail(e);
+    if (e->m_nType == ENTITY_LINE) {
+        auto* line = static_cast<CLine*>(e);
+        POSITION before = e->m_Pos;
+        c->m_pList->GetPrev(before);
+        line->m_posStart = before;
+        line->m_pStart = before != nullptr ? c->m_pList->GetAt(before) : nullptr;
+    }
+    UpdateRecordCount(page);
+    record->AddAdded(e);
+    if (commit) {
+        CommitUndo(page);
+    }
+    return e->m_Pos;
+}
+
+void CLentraxDoc::DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e)
+{
+    if (e->m_nType != ENTITY_LINE) {
+        return;
+    }
+    auto* line = static_cast<CLine*>(e);
+    CEntity* start = line->m_pStart;
+    if (start == nullptr) {
+        return;
+    }
+    if (start->m_nType == ENTITY_MOVEPEN) {
+        if (POSITION at = c->m_pList->Find(start)) {
+            c->m_pList->RemoveAt(at);
+            start->m_Pos = nullptr;
+            record->AddRemoved(start);
+        }
+    } else if (start->m_nType == ENTITY_LINE) {
+        // Undo brings the line back as a piece of its own, starting where
+        // its predecessor ended.
+        auto* pen = new CMovePen;
+        pen->SetCommonParameter(e);
+        pen->SetPoint(static_cast<CLine*>(start)->m_Point);
+        record->AddRemoved(pen);
+    }
+}
+
+void CLentraxDoc::KeepNextLineStart(CDataContainer* c, CEntity* e)
+{
+    if (e->m_nType != ENTITY_LINE) {
+        return;
+    }
+    POSITION nextPos = nullptr;
+    CEntity* next = c->GetNextEntity(e, &nextPos);
+    if (next == nullptr || next->m_nType != ENTITY_LINE) {
+        return;
+    }
+    // The rest of the chain keeps its start point.
+    auto* pen = new CMovePen;
+    pen->SetCommonParameter(next);
+    pen->SetPoint(static_cast<CLine*>(e)->m_Point);
+    pen->m_Pos = c->m_pList->InsertAfter(e->m_Pos != nullptr ? e->m_Pos : c->m_pList->Find(e), pen);
+    auto* nextLine = static_cast<CLine*>(next);
+    nextLine->m_pStart = pen;
+    nextLine->m_posStart = pen->m_Pos;
+}
+
+BOOL CLentraxDoc::RemoveEntity(int page, CEntity* e, BOOL commit)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr) {
+        return FALSE;
+    }
+    CUndo* record = GetPendingUndo(page);
+    POSITION at = (c->m_pList != nullptr && e != nullptr) ? c->m_pList->Find(e) : nullptr;
+    if (at == nullptr) {
+        AfxMessageBox(IDS_DOC_DATA_NOT_FOUND, MB_OK);
+        return FALSE;
+    }
+    PaintEntityInViews(page, e, 10);
+    DetachLineStart(c, record, e);
+    KeepNextLineStart(c, e);
+    c->m_pList->RemoveAt(c->m_pList->Find(e));
+    e->m_Pos = nullptr;
+    record->AddRemoved(e);
+    if (commit) {
+        CommitUndo(page);
+    }
+    UpdateRecordCount(page);
+    return TRUE;
+}
+
+int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL groupOverride, int filter)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr || list == nullptr || c->m_pList == nullptr) {
+        return 0;
+    }
+    CUndo* record = GetPendingUndo(page);
+    // Every view of the page is repainted; with none there is nothing to
+    // show the removal in, and nothing is removed.
+    const std::vector<CPageView*> views = ViewsOf(*this, page);
+    if (views.empty()) {
+        return 0;
+    }
+    const bool many = list->GetCount() >= kManyEntities;
+    CDoubleRect area;
+    if (many) {
+        area = ListExtent(*list);
+    }
+    bool touchesOptions = false;
+    int removed = 0;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        CEntity* e = list->GetNext(pos);
+        if (e == nullptr) {
+            continue;
+        }
+        if (IsLayerLocked(*c, e->m_nLayer) && !(groupOverride && e->m_nGroup != 0)) {
+            continue;
+        }
+        const bool aux = IsDrawingAuxiliary(e);
+        if (((filter & 1) != 0 && !aux) || ((filter & 2) != 0 && aux)) {
+            continue;
+        }
+        if (e->m_nType == ENTITY_OPTION) {
+            touchesOptions = true;
+        }
+        if (e->m_Pos == nullptr) {
+            continue;
+        }
+        POSITION at = c->m_pList->Find(e);
+        if (at == nullptr) {
+            continue;
+        }
+        e->m_bMark = 0;
+        if (!many || e->m_nType == ENTITY_ASSISTLINE) {
+            e->m_nSelect = 0;
+            for (CPageView* v : views) {
+                v->DrawViewEntity(e, 10);
+            }
+        }
+        DetachLineStart(c, record, e);
+        KeepNextLineStart(c, e);
+        c->m_pList->RemoveAt(c->m_pList->Find(e));
+        e->m_Pos = nullptr;
+        e->m_nSelect = 0;
+        record->AddRemoved(e);
+        list->RemoveAt(here);
+        ++removed;
+    }
+    if (many) {
+        area.InflateRect(50.0, 50.0);
+        for (CPageView* v : views) {
+            v->RedrawViewArea(area);
+        }
+    }
+    if (!ToolHoldsViewRedraw()) {
+        for (CPageView* v : views) {
+            v->SendViewMessage(WM_COMMAND, kRepaintCommand, 0);
+            v->PaintViewNow();
+        }
+    }
+    if (TheProgramSettings().invoption.glayout && touchesOptions) {
+        for (CPageView* v : views) {
+            v->SendViewMessage(WM_COMMAND, kCollectOptionsCommand, 0);
+            v->SendViewMessage(WM_COMMAND, kRebuildOptionsCommand, 0);
+        }
+    }
+    if (removed > 0 && commit) {
+        CommitUndo(page);
+    }
+    UpdateRecordCount(page);
+    return removed;
+}
+
+void CLentraxDoc::RecordAddedEntity(int page, CEntity* e)
+{
+    if (CUndo* record = GetPendingUndo(page); record != nullptr && e != nullptr) {
+        record->AddAdded(e);
+    }
+}
+
+void CLentraxDoc::RecordAddedEntities(int page, CEntityList* list)
+{
+    if (list == nullptr) {
+        return;
+    }
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        RecordAddedEntity(page, list->GetNext(pos));
+    }
+}
+
+void CLentraxDoc::RecordRemovedEntity(int page, CEntity* e)
+{
+    if (CUndo* record = GetPendingUndo(page); record != nullptr && e != nullptr) {
+        record->AddRemoved(e);
+    }
+}
+
+BOOL CLentraxDoc::UndoPage(int page)
+{
+    return StepPage(page, true);
+}
+
+BOOL CLentraxDoc::RedoPage(int page)
+{
+    return StepPage(page, false);
+}
+
+BOOL CLentraxDoc::StepPage(int page, bool undo)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr || c->m_pList == nullptr) {
+        return FALSE;
+    }
+    if (undo ? c->m_nUndoPos == 0 : c->m_nUndoPos >= c->m_UndoList.GetCount()) {
+        return FALSE;
+    }
+    CUndo* record = c->m_UndoList.GetAt(c->m_UndoList.FindIndex(undo ? c->m_nUndoPos - 1 : c->m_nUndoPos));
+    if (record == nullptr) {
+        return FALSE;
+    }
+    CEntityList& leaving = record->m_AddedList;
+    CEntityList& returning = record->m_RemovedList;
+    ReconnectListSymbols(&returning, c->m_PageInfo.m_strSymbolLibrary);
+
+    const std::vector<CPageView*> views = ViewsOf(*this, page);
+    for (CPageView* v : views) {
+        if (leaving.GetCount() < kManyEntities) {
+            for (POSITION pos = leaving.GetHeadPosition(); pos;) {
+                v->DrawViewEntity(leaving.GetNext(pos), 10);
+            }
+        } else {
+            // Those drawn behind go first, then the whole area once.
+            for (POSITION pos = leaving.GetHeadPosition(); pos;) {
+                CEntity* e = leaving.GetNext(pos);
+                if (e->IsImaginary()) {
+                    v->DrawViewEntity(e, -1);
+                }
+            }
+            v->RedrawViewArea(ListExtent(leaving));
+        }
+        for (POSITION pos = returning.GetHeadPosition(); pos;) {
+            v->DrawViewEntity(returning.GetNext(pos), -1);
+        }
+        for (POSITION pos = returning.GetHeadPosition(); pos;) {
+            CEntity* e = returning.GetNext(pos);
+            if (e->IsImaginary()) {
+                v->DrawViewEntity(e, -1);
+            }
+        }
+    }
+    if (!returning.IsEmpty()) {
+        for (CPageView* v : views) {
+            v->SendViewMessage(33000, reinterpret_cast<WPARAM>(&m_ConnectPoints), 0);
+        }
+        DeleteConnectionPoints();
+    }
+
+    if (undo) {
+        c->Undo();
+    } else {
+        c->Redo();
+    }
+    UpdateRecordCount(page);
+
+    if (TheProgramSettings().invoption.glayout && c->m_bOptionTouched && !views.empty()) {
+        views.front()->SendViewMessage(WM_COMMAND, kCollectOptionsCommand, 0);
+        views.front()->SendViewMessage(WM_COMMAND, kRebuildOptionsCommand, 0);
+    }
+    return TRUE;
+}

@@ -1,0 +1,309 @@
+// CLentraxDoc: reading a page into memory by document kind, the layer sets
+// of a page, and small page services.
+
+#include "common/EntityListHelper.h"
+#include "common/EntityListUtil.h"
+#include "common/PageReadingOrder.h"
+#include "document/EntityListFunctions.h"
+#include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "platform/afx/View.h"
+#include "fileformats/kvfile/LibraryBlocks.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "settings/ProgramSettings.h"
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace {
+
+void SetBit(DWORD* set, int layer, BOOL on)
+{
+    if (layer < 0 || layer >= 256) {
+        return;
+    }
+    const DWORD mask = 1u << (layer % 32);
+    if (on) {
+        set[layer / 32] |= mask;
+    } else {
+        set[layer / 32] &= ~mask;
+    }
+}
+
+void DeleteEntityList(CEntityList* list)
+{
+    if (list == nullptr) {
+        return;
+    }
+    while (!list->IsEmpty()) {
+        delete list->RemoveHead();
+    }
+    delete list;
+}
+
+} // namespace
+
+BOOL CLentraxDoc::ReadPage(int page)
+{
+    switch (m_nDocKind) {
+    case 1:
+        return ReadDrawingPage(page);
+    case 6:
+        return ReadSymbolEditPage(page);
+    case 7:
+        return ReadFormatEditPage();
+    default:
+        // Formats and symbol libraries come from the application's caches,
+        // which this document cannot reach yet.
+        return FALSE;
+    }
+}
+
+BOOL CLentraxDoc::ReadDrawingPage(int page)
+{
+    // A loaded page keeps its edits and history; a caller that wants the
+    // file's copy unloads it first (after asking to save).
+    if (GetPageData(page) != nullptr) {
+        return TRUE;
+    }
+    if (m_File.m_hFile == CFile::hFileNull || page <= 0 || page > 0x7FFF) {
+        return FALSE;
+    }
+    auto* list = new CEntityList(10);
+    CDLL_Rawfile reader(list);
+    ZbnHeaderED scratch;
+    std::memset(&scratch, 0, sizeof(scratch));
+    UINT count = 0;
+    CPageInfo info;
+    if (!reader.OpenedZbnDataRead(m_File, &scratch, static_cast<short>(page), count, &info, 0)) {
+        DeleteEntityList(list);
+        return FALSE;
+    }
+
+    auto* c = new CDataContainer;
+    c->m_strPath = GetPathName();
+    c->m_nPageNo = page;
+    c->m_nRecordCount = static_cast<int>(count);
+    c->m_pList = list;
+    c->m_PageInfo = info;
+    c->m_PageInfo.m_nPageNumber = page;
+    c->m_bCycle40 = reader.Exist40CycleData();
+    c->SaveLayerSets();
+
+    c->m_pOriginalList = new CEntityList(10);
+    MoveMarkedObjects(c->m_pList, c->m_pOriginalList);
+    ReconnectListSymbols(c->m_pOriginalList, c->m_PageInfo.m_strSymbolLibrary);
+
+    c->m_pOptionList = new CEntityList(10);
+    if (c->m_PageInfo.m_bOptionData) {
+        CollectEntitiesOfKind15(c->m_pList, c->m_pOptionList);
+    }
+
+    if ((m_nVersion == 9 || m_nVersion == 10) && reader.m_bIncludeFormat && FindExtraPageData(page) == nullptr) {
+        auto* extra = new CDataContainer;
+        extra->m_nPageNo = page;
+        extra->m_pList = new CEntityList(10);
+        if (reader.m_pIncludeFormat != nullptr) {
+            // Taken over: the reader must not free it.
+            while (!reader.m_pIncludeFormat->IsEmpty()) {
+                extra->m_pList->AddTail(static_cast<CEntity*>(reader.m_pIncludeFormat->RemoveHead()));
+            }
+        }
+        extra->m_nRecordCount = static_cast<int>(extra->m_pList->GetCount());
+        DecodeSymbolInfo(reader.m_IncludeSymHeader, extra->m_SymHeader);
+        extra->m_RefArea = reader.m_IncludeRefArea;
+        extra->m_PageInfo.paperKind = static_cast<WORD>(reader.m_IncludeSymHeader[138]
+                                                        | (reader.m_IncludeSymHeader[139] << 8));
+        m_ExtraPageData.AddTail(extra);
+    }
+
+    RepairGroupCodes(c->m_pList);
+    m_LoadedPages.AddTail(c);
+    ReconnectSymbols(c);
+    SortEntitiesByPageDirection(c->m_pList, &c->m_PageInfo, TRUE);
+    for (POSITION pos = c->m_pList->GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        c->m_pList->GetNext(pos)->m_Pos = at;
+    }
+
+    if (m_bOldHeader) {
+        const auto& grid = TheProgramSettings().grid;
+        c->m_PageInfo.m_bGridShow = grid.disp;
+        c->m_PageInfo.m_dGridPitchX = grid.pitchx;
+        c->m_PageInfo.m_dGridPitchY = grid.pitchy;
+        c->m_PageInfo.m_dGridBind = grid.binding;
+    }
+    return TRUE;
+}
+
+BOOL CLentraxDoc::ReadSymbolEditPage(int page)
+{
+    if (m_pEditSymbol == nullptr || m_pEditSymbol->m_nType != ENTITY_SYMBOL) {
+        return FALSE;
+    }
+    auto* s = static_cast<CSymbol*>(m_pEditSymbol);
+    UnloadPage(page);
+    auto* c = new CDataContainer;
+    c->m_pList = new CEntityList(10);
+    if (s->m_pOwnList != nullptr) {
+        for (POSITION pos = s->m_pOwnList->GetHeadPosition(); pos;) {
+            const CEntity* e = s->m_pOwnList->GetNext(pos);
+            if (CEntity* copy = e != nullptr ? e->Duplicate() : nullptr) {
+                copy->m_Pos = c->m_pList->AddTail(copy);
+            }
+        }
+    }
+    c->m_strPath = GetPathName();
+    c->m_nPageNo = page;
+    c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());
+    DecodeSymbolInfo(s->m_OwnHeader, c->m_SymHeader);
+    c->m_PageInfo.paperKind = 6;
+    for (int i = 0; i < 8; ++i) {
+        c->m_PageInfo.m_dwLayerDisp[i] = 0xFFFFFFFFu;
+        c->m_PageInfo.m_dwLayerPrint[i] = 0xFFFFFFFFu;
+        c->m_PageInfo.m_dwLayerLock[i] = 0;
+    }
+    std::memcpy(c->m_PageInfo.m_dwLayerDisp, s->m_OwnHeader + 140, 32);
+    c->SaveLayerSets();
+    m_LoadedPages.AddTail(c);
+    return TRUE;
+}
+
+BOOL CLentraxDoc::ReadFormatEditPage()
+{
+    if (m_pEditFormat == nullptr) {
+        return FALSE;
+    }
+    auto* c = new CDataContainer(*m_pEditFormat);
+    c->m_strPath = GetPathName();
+    c->SaveLayerSets();
+    while (!m_LoadedPages.IsEmpty()) {
+        delete static_cast<CDataContainer*>(m_LoadedPages.RemoveHead());
+    }
+    for (auto& [number, record] : m_PendingUndo) {
+        delete record;
+    }
+    m_PendingUndo.clear();
+    m_LoadedPages.AddTail(c);
+    return TRUE;
+}
+
+CDataContainer* CLentraxDoc::FindExtraPageData(int page) const
+{
+    for (POSITION pos = m_ExtraPageData.GetHeadPosition(); pos;) {
+        auto* c = static_cast<CDataContainer*>(m_ExtraPageData.GetNext(pos));
+        if (c->m_nPageNo == page) {
+            return c;
+        }
+    }
+    return nullptr;
+}
+
+// ---- layer sets ----
+
+void CLentraxDoc::SetPageLayer(int page, int layer, BOOL on, int which)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr) {
+        return;
+    }
+    DWORD* sets[] = {c->m_PageInfo.m_dwLayerDisp, c->m_PageInfo.m_dwLayerLock, c->m_PageInfo.m_dwLayerPrint};
+    SetBit(sets[which], layer, on);
+    ReevaluatePageModified(c);
+    const bool redraw = which == 0 || (which == 2 && TheProgramSettings().color.npelementUse);
+    if (!redraw || c->m_pList == nullptr) {
+        return;
+    }
+    const int mode = (which == 0 && !on) ? 10 : -1;
+    for (POSITION vp = GetFirstViewPosition(); vp;) {
+        auto* v = dynamic_cast<CPageView*>(GetNextView(vp));
+        if (v == nullptr || v->GetViewPageNo() != page) {
+            continue;
+        }
+        for (POSITION pos = c->m_pList->GetHeadPosition(); pos;) {
+            CEntity* e = c->m_pList->GetNext(pos);
+            if (e->m_nLayer == layer) {
+                v->DrawViewEntity(e, mode);
+            }
+        }
+    }
+}
+
+void CLentraxDoc::SetPageDisplayLayer(int page, int layer, BOOL on) { SetPageLayer(page, layer, on, 0); }
+
+void CLentraxDoc::SetPageLockLayer(int page, int layer, BOOL on) { SetPageLayer(page, layer, on, 1); }
+
+void CLentraxDoc::SetPagePrintLayer(int page, int layer, BOOL on) { SetPageLayer(page, layer, on, 2); }
+
+void ReevaluatePageModified(CDataContainer* page)
+{
+    if (page == nullptr) {
+        return;
+    }
+    if (!page->IsModified()) {
+        page->SetModified(TRUE);
+        return;
+    }
+    const CPageInfo& info = page->m_PageInfo;
+    if (!page->IsUndoPositionChanged()
+        && !page->CompareLayerSets(info.m_dwLayerDisp, info.m_dwLayerLock, info.m_dwLayerPrint)) {
+        page->SetModified(FALSE);
+    }
+}
+
+// ---- call operands ----
+
+void CLentraxDoc::FindCallOperands(int page, const CDoublePoint& point, int& form, int& first, int& second)
+{
+    CDataContainer* c = GetPageData(page);
+    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty()) {
+        return;
+    }
+    std::vector<CSymbol*> below;
+    for (POSITION pos = c->m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = c->m_pList->GetNext(pos);
+        if (e == nullptr || e->m_nType != ENTITY_SYMBOL) {
+            continue;
+        }
+        auto* s = static_cast<CSymbol*>(e);
+        if (std::fabs(s->m_ptOrigin.x - point.x) > 2.0 || !(s->m_ptOrigin.y > point.y)) {
+            continue;
+        }
+        auto it = below.begin();
+        while (it != below.end() && !((*it)->m_ptOrigin.y > s->m_ptOrigin.y)) {
+            ++it;
+        }
+        below.insert(it, s);
+    }
+    for (CSymbol* s : below) {
+        bool found = false;
+        int operand = 0;
+        for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
+            auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
+            if (a->m_Code == L"*cf") {
+                first = 0;
+                form = a->m_Value == L"SUB7" ? 7 : (a->m_Value == L"SUB27" ? 27 : 0);
+                found = true;
+            } else if (a->m_Code == L"*fs" && first == 0) {
+                const int number = static_cast<int>(std::wcstol(static_cast<const wchar_t*>(a->m_Value), nullptr, 10));
+                if (operand == 0) {
+                    if (form == 7) {
+                        first = number;
+                    } else if (form == 27) {
+                        second = number;
+                    }
+                } else if (operand == 1 && form == 27) {
+                    first = number;
+                }
+                ++operand;
+            }
+        }
+        if (found) {
+            return;
+        }
+    }
+}

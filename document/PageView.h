@@ -1,0 +1,41 @@
+#pragma once
+// What the document needs of a view that shows one of its pages. The
+// drawing view implements it beside CView; the document finds it among its
+// views and leaves views without it alone.
+
+#include "platform/core/Types.h"
+#include "uitools/DoubleRect.h"
+
+class CDataContainer;
+class CEntity;
+
+class CPageView {
+public:
+    virtual ~CPageView() = default;
+
+    // The page the view shows.
+    virtual int GetViewPageNo() const = 0;
+    // A page renumbered: the view now shows newNumber.
+    virtual void SetViewPageNo(int newNumber) = 0;
+    // The page's container; NULL when the page left memory.
+    virtual void SetViewPageData(CDataContainer* page) = 0;
+    // Draws one entity with a drawing mode (-1 draws, 10 erases).
+    virtual void DrawViewEntity(CEntity* entity, int mode) = 0;
+    // Draws again what lies in a rectangle of the page (world units).
+    virtual void RedrawViewArea(const CDoubleRect& area) = 0;
+    // Marks the screen rectangle of a page rectangle for the next paint.
+    virtual void InvalidateViewArea(const CDoubleRect& area) = 0;
+    // Writes the view's caption afresh (page name, modified mark).
+    virtual void RefreshViewCaption() = 0;
+    // The view's window procedure, reached at once.
+    virtual LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Queued for the view's window.
+    virtual BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // Paints the view's invalid part now.
+    virtual void PaintViewNow() = 0;
+
+protected:
+    CPageView() = default;
+    CPageView(const CPageView&) = default;
+    CPageView& operator=(const CPageView&) = default;
+};
