@@ -13,7 +13,6 @@ IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_LBUTTONDOWN()
-    ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_DESTROY()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -193,8 +192,6 @@ void CControlBar::OnLButtonDown(UINT, CPoint point)
     ClientToScreen(&m_ptTrackStart);
     SetCapture();
 }
-
-void CControlBar::OnMouseMove(UINT, CPoint) {}
 
 void CControlBar::OnLButtonUp(UINT, CPoint point)
 {

@@ -316,8 +316,12 @@ LRESULT CToolBar::DefWindowProc(UINT msg, WPARAM w, LPARAM l)
         return CControlBar::DefWindowProc(msg, w, l);
     }
     LRESULT result = 0;
-    if (m_core->Message(this, msg, w, l, result))
+    if (m_core->Message(this, msg, w, l, result)) {
+        // Sizes set through the control's messages are the bar's sizes too.
+        m_sizeButton = m_core->m_sizeButton;
+        m_sizeImage = m_core->m_sizeImage;
         return result;
+    }
     return CControlBar::DefWindowProc(msg, w, l);
 }
 

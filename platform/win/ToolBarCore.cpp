@@ -504,6 +504,11 @@ bool KvToolBarCore::Message(CWnd* self, UINT msg, WPARAM w, LPARAM l, LRESULT& r
             InvalidateButton(self, m_nHot);
             m_nHot = hit;
             InvalidateButton(self, m_nHot);
+            if (hit >= 0) {
+                // The hot button cools down when the pointer leaves the bar.
+                TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_LEAVE, self->GetSafeHwnd(), 0};
+                ::TrackMouseEvent(&t);
+            }
         }
         return false;
     }

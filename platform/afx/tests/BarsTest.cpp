@@ -3,6 +3,7 @@
 // locked by a message hook, dialog bars, and the dynamic splitter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -658,4 +659,54 @@ TEST(Splitter, SplitsAndJoinsAndThePanesHearTheirSizes)
     EXPECT_EQ(sp.GetRowCount(), 1);
     frame->DestroyWindow();
     KvPumpPendingMessages();
+}
+
+// On a real display: a frame with two tool bars, a sizable bar and a status
+// bar carrying a progress bar. KV_AFX_HOLD_MS keeps it up for a screenshot.
+TEST(RealWindow, FrameShowsToolBarsAndStatusBar)
+{
+    if (!KvHasDisplay())
+        GTEST_SKIP() << "needs a display";
+    BarSession t;
+    auto a = MakeBar(t.frame, kBarA);
+    auto b = MakeBar(t.frame, kBarB, IDR_TESTBAR_WIDE);
+    CRect beside;
+    a->GetWindowRect(&beside);
+    beside.OffsetRect(1, 0);
+    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, &beside);
+    a->SetBarStyle(a->GetBarStyle() | CBRS_GRIPPER);
+    a->SetButtonStyle(0, a->GetButtonStyle(0) | TBBS_CHECKED);
+    b->SetButtonStyle(2, b->GetButtonStyle(2) | TBBS_DISABLED);
+    CRecordingSizeBar project;
+    ASSERT_TRUE(project.Create(t.frame, L"Project", 32771, CBRS_LEFT, CRect(0, 0, 180, 400)));
+    project.EnableDocking(CBRS_ALIGN_ANY);
+    t.frame->DockControlBar(&project, AFX_IDW_DOCKBAR_LEFT);
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(t.frame));
+    const UINT indicators[] = {ID_SEPARATOR};
+    status.SetIndicators(indicators, 1);
+    t.frame->RecalcLayout();
+    t.frame->SetMessageText(L"    Ready");
+    CRect pane;
+    status.GetItemRect(0, &pane);
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(pane.right - 200, pane.top + 2, pane.right - 10, pane.bottom - 2),
+                                &status, 1));
+    progress.SetRange(0, 10);
+    progress.SetPos(6);
+    KvPumpPendingMessages();
+
+    EXPECT_TRUE(a->IsWindowVisible());
+    EXPECT_TRUE(status.IsWindowVisible());
+    CRect client, top;
+    t.frame->GetClientRect(&client);
+    t.frame->GetDockBar(AFX_IDW_DOCKBAR_TOP)->GetWindowRect(&top);
+    t.frame->ScreenToClient(&top);
+    EXPECT_EQ(top.top, client.top);
+    EXPECT_EQ(RectIn(b.get(), a->GetParent()).left, RectIn(a.get(), a->GetParent()).right);
+    if (const char* hold = std::getenv("KV_AFX_HOLD_MS")) {
+        const DWORD until = static_cast<DWORD>(GetTickCount()) + static_cast<DWORD>(std::atoi(hold));
+        while (static_cast<DWORD>(GetTickCount()) < until)
+            KvPumpPendingMessages();
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/ResourceTable.h"
+#include "platform/gdi/ResourceImage.h"
 #include "platform/win/ButtonST.h"
 #include "platform/win/ResizableSheet.h"
 #include "platform/win/StaticFilespec.h"
@@ -193,6 +194,17 @@ TEST(ToolBarCtrl, ButtonsHitTestAndMessages)
     bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r[0].left + 2, 5));
     bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(r[0].left + 2, 5));
     EXPECT_EQ(top.m_commands.size(), 1u);
+
+    // Hot tracking: the button under the pointer, none over a disabled one or
+    // once the pointer has left.
+    const CPoint overThird = r[3].CenterPoint();
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(overThird.x, overThird.y));
+    EXPECT_EQ(bar.GetHotItem(), 3);
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r[0].left + 2, 5));
+    EXPECT_EQ(bar.GetHotItem(), -1) << "disabled";
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(overThird.x, overThird.y));
+    bar.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(bar.GetHotItem(), -1);
     top.DestroyWindow();
 }
 
@@ -339,4 +351,16 @@ TEST(ResizableSheet, KeepsItsControlsAnchored)
     sheet.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     EXPECT_EQ(mmi.ptMinTrackSize.x, window.Width());
     sheet.DestroyWindow();
+}
+
+TEST(SplitCursors, TheClassLibrarysSplitBarCursorsAreThere)
+{
+    // A splitter of the program's own loads them by number from whichever
+    // module is current.
+    ResourceScope rs;
+    for (UINT id : {30980u, 30981u}) {
+        const HCURSOR c = KvLoadResourceCursor(nullptr, MAKEINTRESOURCE(id));
+        EXPECT_NE(c, nullptr) << id;
+    }
+    EXPECT_EQ(KvLoadResourceCursor(nullptr, MAKEINTRESOURCE(30999)), nullptr);
 }
