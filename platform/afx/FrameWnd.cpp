@@ -172,8 +172,12 @@ CDocument* CFrameWnd::GetActiveDocument()
 void CFrameWnd::InitialUpdateFrame(CDocument* doc, BOOL bMakeVisible)
 {
     if (GetActiveView() == nullptr) {
-        if (auto* pane = dynamic_cast<CView*>(GetDlgItem(AFX_IDW_PANE_FIRST)))
-            SetActiveView(pane, FALSE);
+        // The first pane may sit inside a splitter that has the pane id itself.
+        CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST);
+        while (pane != nullptr && dynamic_cast<CView*>(pane) == nullptr)
+            pane = pane->GetDlgItem(AFX_IDW_PANE_FIRST);
+        if (auto* view = dynamic_cast<CView*>(pane))
+            SetActiveView(view, FALSE);
     }
     // Every view of the frame hears WM_INITIALUPDATE once.
     SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -234,13 +238,7 @@ void CFrameWnd::RecalcLayout(BOOL)
         return;
     CRect rc;
     GetClientRect(&rc);
-    if (CWnd* bar = GetMessageBar(); bar != nullptr && bar->IsWindowVisible()) {
-        CRect br;
-        bar->GetWindowRect(&br);
-        const int h = br.Height();
-        bar->MoveWindow(0, rc.bottom - h, rc.Width(), h);
-        rc.bottom -= h;
-    }
+    LayoutControlBars(rc);
     if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST))
         pane->MoveWindow(&rc);
 }
@@ -347,6 +345,7 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM w, LPARAM)
         }
     };
     Walk::Down(m_hWnd, w);
+    UpdateFloatingBars(w);
     return 0;
 }
 

@@ -4,10 +4,13 @@
 // itself, then - for a frame that is not an MDI child - the application.
 
 #include "platform/afx/AfxRes.h"
+#include "platform/core/PtrList.h"
 #include "platform/core/Rect.h"
 #include "platform/win/Wnd.h"
 
 struct CCreateContext;
+class CControlBar;
+class CDockBar;
 class CDocument;
 class CMenu;
 class CView;
@@ -61,6 +64,26 @@ public:
     // The last text shown through WM_SETMESSAGESTRING.
     const CString& GetLastMessageText() const { return m_strLastMessage; }
 
+    // ---- control bars and docking (FrameDock.cpp) ----
+    // Makes the dock bars of the sides dwDockStyle names (CBRS_ALIGN_...).
+    void EnableDocking(DWORD dwDockStyle);
+    // nDockBarID 0: the first side both the frame and the bar allow.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    void DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect = nullptr);
+    // Floats the bar in a small frame whose top-left corner is point (screen).
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    CControlBar* GetControlBar(UINT nID);
+    CDockBar* GetDockBar(UINT nDockBarID) const;
+    // The layout of the bars in the profile: "<name>-Summary" and
+    // "<name>-Bar<n>" sections.
+    void SaveBarState(LPCTSTR lpszProfileName) const;
+    void LoadBarState(LPCTSTR lpszProfileName);
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    CPtrList m_listControlBars;
+    DWORD m_dwDockStyle = 0;
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
@@ -78,6 +101,11 @@ protected:
     CString m_strLastMessage;
     // Application-wide routing stops at MDI children (their main frame asks it).
     virtual BOOL RoutesToApplication() const { return TRUE; }
+    // Places the bars that sit directly on the frame and its dock bars,
+    // taking their room from rc.
+    void LayoutControlBars(CRect& rc);
+    // Floating bars live in windows of their own; idle updates reach them here.
+    void UpdateFloatingBars(WPARAM bDisableIfNoHndler);
 
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();

@@ -230,7 +230,10 @@ BOOL CPropertySheet::ActivatePage(int index, bool checkLeave)
         t.m_y = 0;
         if (!page->CreateFromTemplate(t, m_hWnd, false))
             return FALSE;
-        ::SetWindowPos(page->m_hWnd, nullptr, m_pageRect.left, m_pageRect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        // Every page fills the page area, as large as the largest page (or
+        // larger, in a sheet that was sized).
+        ::SetWindowPos(page->m_hWnd, nullptr, m_pageRect.left, m_pageRect.top, m_pageRect.Width(), m_pageRect.Height(),
+                       SWP_NOZORDER);
     }
     if (!page->OnSetActive())
         return FALSE;

@@ -1,0 +1,160 @@
+#include "platform/afx/DockBar.h"
+
+#include <algorithm>
+
+#include "platform/afx/FrameWnd.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/PaintDC.h"
+#include "platform/win/WinApi.h"
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating)
+{
+    SetBorders(0, 0, 0, 0);
+}
+
+CDockBar::~CDockBar()
+{
+    for (CControlBar* b : m_arrBars)
+        if (b != nullptr && b->m_pDockBar == this)
+            b->m_pDockBar = nullptr;
+}
+
+BOOL CDockBar::Create(CWnd* parent, DWORD style, UINT id)
+{
+    return CreateBarWindow(nullptr, style, parent, id, CRect(0, 0, 0, 0));
+}
+
+BOOL CDockBar::IsHorz() const { return m_bFloating || (m_dwStyle & CBRS_ORIENT_HORZ) != 0; }
+
+int CDockBar::GetCount() const
+{
+    return static_cast<int>(std::count_if(m_arrBars.begin(), m_arrBars.end(), [](CControlBar* b) { return b != nullptr; }));
+}
+
+int CDockBar::GetDockedVisibleCount() const
+{
+    int n = 0;
+    for (CControlBar* b : m_arrBars)
+        if (b != nullptr && b->GetSafeHwnd() != nullptr && (b->GetStyle() & WS_VISIBLE) != 0)
+            ++n;
+    return n;
+}
+
+BOOL CDockBar::Contains(const CControlBar* bar) const
+{
+    return std::find(m_arrBars.begin(), m_arrBars.end(), bar) != m_arrBars.end();
+}
+
+BOOL CDockBar::RemoveControlBar(CControlBar* bar)
+{
+    auto it = std::find(m_arrBars.begin(), m_arrBars.end(), bar);
+    if (it == m_arrBars.end())
+        return FALSE;
+    const bool aloneOnRow = (it == m_arrBars.begin() || *(it - 1) == nullptr)
+                            && (it + 1 == m_arrBars.end() || *(it + 1) == nullptr);
+    it = m_arrBars.erase(it);
+    if (aloneOnRow && it != m_arrBars.end() && *it == nullptr)
+        m_arrBars.erase(it);
+    while (!m_arrBars.empty() && m_arrBars.back() == nullptr)
+        m_arrBars.pop_back();
+    if (bar->m_pDockBar == this)
+        bar->m_pDockBar = nullptr;
+    return TRUE;
+}
+
+void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
+{
+    RemoveControlBar(bar);
+    bar->m_pDockBar = this;
+    if (rect == nullptr || m_hWnd == nullptr) {
+        if (!m_arrBars.empty())
+            m_arrBars.push_back(nullptr);
+        m_arrBars.push_back(bar);
+        return;
+    }
+    // Find the row the rectangle's leading edge lies in (screen coordinates).
+    CRect target(*rect);
+    ScreenToClient(&target);
+    const bool horz = IsHorz();
+    const int across = horz ? target.top : target.left;
+    const int along = horz ? target.left : target.top;
+    std::size_t rowStart = 0;
+    while (rowStart < m_arrBars.size()) {
+        std::size_t rowEnd = rowStart;
+        int lo = INT32_MAX;
+        int hi = INT32_MIN;
+        while (rowEnd < m_arrBars.size() && m_arrBars[rowEnd] != nullptr) {
+            CRect r;
+            m_arrBars[rowEnd]->GetWindowRect(&r);
+            ScreenToClient(&r);
+            lo = std::min<int>(lo, horz ? r.top : r.left);
+            hi = std::max<int>(hi, horz ? r.bottom : r.right);
+            ++rowEnd;
+        }
+        if (rowEnd > rowStart && across >= lo && across < hi) {
+            std::size_t at = rowStart;
+            while (at < rowEnd) {
+                CRect r;
+                m_arrBars[at]->GetWindowRect(&r);
+                ScreenToClient(&r);
+                if ((horz ? r.left : r.top) >= along)
+                    break;
+                ++at;
+            }
+            m_arrBars.insert(m_arrBars.begin() + static_cast<std::ptrdiff_t>(at), bar);
+            return;
+        }
+        rowStart = rowEnd + 1;
+    }
+    if (!m_arrBars.empty())
+        m_arrBars.push_back(nullptr);
+    m_arrBars.push_back(bar);
+}
+
+CSize CDockBar::Layout(int length)
+{
+    const bool horz = IsHorz();
+    int across = 0;
+    int widest = 0;
+    std::size_t i = 0;
+    while (i < m_arrBars.size()) {
+        int along = 0;
+        int thick = 0;
+        for (; i < m_arrBars.size() && m_arrBars[i] != nullptr; ++i) {
+            CControlBar* bar = m_arrBars[i];
+            if (bar->GetSafeHwnd() == nullptr || (bar->GetStyle() & WS_VISIBLE) == 0)
+                continue;
+            CSize s = m_bFloating ? bar->CalcDynamicLayout(bar->m_nMRUWidth, LM_HORZ | LM_MRUWIDTH | LM_COMMIT)
+                                  : bar->CalcFixedLayout(FALSE, horz);
+            if (!m_bFloating && bar->StretchesAlongDock() && length > along) {
+                const bool lastOnRow = i + 1 >= m_arrBars.size() || m_arrBars[i + 1] == nullptr;
+                if (lastOnRow)
+                    (horz ? s.cx : s.cy) = length - along;
+            }
+            if (horz)
+                bar->MoveWindow(along, across, s.cx, s.cy);
+            else
+                bar->MoveWindow(across, along, s.cx, s.cy);
+            along += horz ? s.cx : s.cy;
+            thick = std::max<int>(thick, horz ? s.cy : s.cx);
+        }
+        widest = std::max(widest, along);
+        across += thick;
+        ++i;  // the row break
+    }
+    return horz ? CSize(widest, across) : CSize(across, widest);
+}
+
+CSize CDockBar::CalcFixedLayout(BOOL, BOOL) { return Layout(0); }
+
+void CDockBar::OnPaint()
+{
+    CPaintDC dc(this);
+    EraseBackground(&dc);
+}
