@@ -4,6 +4,7 @@
 
 #include "MtxHost.h"
 #include "platform/gdi/Font.h"
+#include "platform/win/ClientDC.h"
 
 #include <functional>
 #include <vector>
@@ -386,6 +387,40 @@ TEST(MtxWndInput, ScrollingMovesTheMarkWithTheBodyAndStoresAnOpenEdit)
     EXPECT_EQ(m.Active().top, before.top - h);
     EXPECT_EQ(m.GetRow(CPoint(5, h + 1)), 2) << "the first band below the header is row VPos + 1";
     EXPECT_EQ(m.GetRow(CPoint(5, h)), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MtxWndInput, TheEditorWidensForLongTextsAndStoresAtMost255Characters)
+{
+    MtxHost host(6, 5);
+    CTestMtx& m = host.m();
+    m.SetCurrent(2, 2);
+    host.Key(VK_RETURN);
+    ASSERT_TRUE(host.Editing());
+    CRect before;
+    host.edit().GetWindowRect(&before);
+    EXPECT_EQ(before.Width(), m.GetCellWidth(2) - 2) << "the editor lies over the cell";
+    for (int i = 0; i < 30; ++i)
+        host.edit().SendMessage(WM_CHAR, L'W', 1);
+    EXPECT_EQ(host.EditText(), std::wstring(30, L'W'));
+    EXPECT_TRUE(m.m_bEdited);
+
+    CClientDC dc(&host.edit());
+    CFont* old = dc.SelectObject(m.GetCellFont(2, 2));
+    const int width = dc.GetTextExtent(CString(std::wstring(30, L'W').c_str())).cx;
+    dc.SelectObject(old);
+    CRect after;
+    host.edit().GetWindowRect(&after);
+    EXPECT_EQ(after.Width(), width + 14);
+    EXPECT_EQ(after.left, before.left) << "widened in place";
+    EXPECT_EQ(host.edit().m_nCharWidth, width / 30);
+
+    host.edit().SetWindowText(std::wstring(300, L'x').c_str());
+    host.edit().SendMessage(WM_CHAR, VK_RETURN, 1);
+    EXPECT_EQ(host.Text(2, 2), std::wstring(255, L'x'));
 }
 
 }  // namespace
