@@ -31,7 +31,9 @@ bool PassedBy(UINT key)
     case 244:
         return true;
     default:
-        return (key >= 41 && key <= 47) || (key >= VK_F1 && key <= VK_F24);
+        // The left and right Shift, Ctrl and Alt keys (0xA0-0xA5) come as
+        // their own codes here; they are modifiers all the same.
+        return (key >= 41 && key <= 47) || (key >= VK_F1 && key <= VK_F24) || (key >= 0xA0 && key <= 0xA5);
     }
 }
 

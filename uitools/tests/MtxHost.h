@@ -4,6 +4,7 @@
 
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 #include "uitools/MtxWnd.h"
@@ -58,15 +59,14 @@ struct MtxHost {
         for (int i = 0; i < 4; ++i)
             CScriptedUser::Pump();
     }
-    void Key(UINT vk) { mtx->SendMessage(WM_KEYDOWN, vk, 1); }
-    // Shift and Ctrl as GetKeyState reads them: the scripted mouse holds them.
-    void HoldKeys(UINT mk)
+    // A key pressed and released on the matrix, through the message pump's
+    // PreTranslateMessage as the keyboard's would be.
+    void Key(UINT vk) { KvUserKey(mtx->m_hWnd, vk); }
+    // Shift and Ctrl held (MK_SHIFT, MK_CONTROL) as GetKeyState reads them.
+    static void HoldKeys(UINT mk)
     {
-        CScriptedMouse mouse(mtx.get());
-        mouse.HoldKeys(mk);
-        CRect rc;
-        mtx->GetClientRect(&rc);
-        mouse.Move(CPoint(rc.right - 1, rc.bottom - 1));
+        KvUserSetKeyDown(VK_SHIFT, (mk & MK_SHIFT) != 0);
+        KvUserSetKeyDown(VK_CONTROL, (mk & MK_CONTROL) != 0);
     }
     // A point inside cell (row, col) as it is shown now.
     CPoint CellPoint(int row, int col)

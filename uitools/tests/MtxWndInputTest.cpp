@@ -122,6 +122,8 @@ TEST(MtxWndInput, ALetterKeyOpensTheEditorWithItsCapital)
         {VK_INSERT, false, false, L""},
         {28, false, false, L""},
         {240, false, false, L""},
+        {0xA0, false, false, L""},  // left Shift
+        {0xA3, false, false, L""},  // right Ctrl
     };
     for (const Case& c : cases) {
         MtxHost host(5, 4);

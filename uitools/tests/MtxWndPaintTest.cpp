@@ -250,7 +250,7 @@ TEST(MtxWndPaint, ThePictureShowsHeadersCellsGridMarkAndBackground)
     m.SetCellColor(4, 3, RGB(255, 255, 160));
     m.SetCellWidth(0, 40);
     m.RedrawRow(5, 1);
-    m.RedrawRow(5, 0);
+    m.RedrawCol(1, 1);
     m.SetCurrent(2, 3);
     m.Invalidate();
     host.Settle();
@@ -261,6 +261,10 @@ TEST(MtxWndPaint, ThePictureShowsHeadersCellsGridMarkAndBackground)
     const CPoint yellow = host.CellPoint(4, 3);
     EXPECT_EQ(dc.GetPixel(yellow.x - w / 3, yellow.y - 4), RGB(255, 255, 160));
     EXPECT_EQ(dc.GetPixel(w0 + 3 * w + 10, 20), m.m_crBack) << "right of the last column";
+    const CPoint selected = host.CellPoint(5, 2);
+    EXPECT_EQ(dc.GetPixel(selected.x, selected.y - 4), RGB(0, 0, 0)) << "a selected row";
+    EXPECT_EQ(dc.GetPixel(w0 + 3, 3), GetSysColor(COLOR_BTNSHADOW)) << "a selected column's header";
+    EXPECT_EQ(dc.GetPixel(w0, h / 2), RGB(0, 0, 0)) << "its sunken frame";
     EXPECT_EQ(dc.GetPixel(10, 6 * h + 10), m.m_crBack) << "below the last row";
     EXPECT_EQ(dc.GetPixel(w0 + w + w / 2, 2 * h), GetSysColor(COLOR_BTNFACE)) << "a grid line";
     // The mark of the active cell (2, 3): a frame two pixels in.
