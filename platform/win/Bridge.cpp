@@ -118,7 +118,10 @@ bool Deliver(WndData* d, MSG msg, bool queueable)
     if (!IsWindow(msg.hwnd))
         return true;
     g_defaultReached = false;
+    const MSG* outer = g_toolkitInput;
+    g_toolkitInput = &msg;
     DispatchMessage(&msg);
+    g_toolkitInput = outer;
     const bool reached = g_defaultReached;
     g_defaultReached = false;
     return !reached;

@@ -855,6 +855,20 @@ LRESULT EditProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             MessageBeep(0xFFFFFFFF);
             return 0;
         }
+        if (g_toolkitInput == nullptr || g_toolkitInput->hwnd != d->handle || g_toolkitInput->message != WM_CHAR ||
+            g_toolkitInput->wParam != w) {
+            // A character the program sends types as the user's would.
+            const char32_t c = static_cast<char32_t>(w);
+            if (e != nullptr && !e->isReadOnly()) {
+                if (c == VK_BACK)
+                    e->backspace();
+                else if (c >= 0x20 && c != 0x7F)
+                    e->insert(QString::fromUcs4(&c, 1));
+            } else if (m != nullptr && !m->isReadOnly() && c >= 0x20 && c != 0x7F) {
+                m->insertPlainText(QString::fromUcs4(&c, 1));
+            }
+            return 0;
+        }
         g_defaultReached = true;
         return 0;
     case WM_SETFOCUS:

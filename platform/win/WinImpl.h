@@ -126,6 +126,10 @@ void BridgeWidget(WndData* d, QWidget* w);
 // Set by the default procedure when an input message reached it, so the
 // bridge lets the toolkit run its own behaviour for the event.
 extern thread_local bool g_defaultReached;
+// The toolkit input event being delivered now (null when none): a message
+// that matches it gets the toolkit's own behaviour, any other one was sent
+// by the program and the control acts on it itself.
+extern thread_local const MSG* g_toolkitInput;
 
 // The built-in control procedures (Controls.cpp).
 LRESULT ControlProc(WndData* d, UINT msg, WPARAM wParam, LPARAM lParam, bool& handled);

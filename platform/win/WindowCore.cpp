@@ -94,6 +94,7 @@ void RegisterBuiltins()
 }  // namespace
 
 thread_local bool g_defaultReached = false;
+thread_local const MSG* g_toolkitInput = nullptr;
 thread_local CurrentMessage* g_current = nullptr;
 
 void EnsureApp() { AfxWinInit(); }

@@ -1,0 +1,3 @@
+#include "uitools/ScrollData.h"
+
+CScrollData::~CScrollData() = default;
