@@ -1,6 +1,7 @@
 #include "common/LineDivide.h"
 
 #include "common/AppShell.h"
+#include "common/CircuitLineDefaults.h"
 #include "common/GeometryHelpers.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Line.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr double kSameCoordinate = 1e-4;
 constexpr double kPointReach = 5.0;
-
-BOOL g_divideLine = TRUE;
 
 // The point and the auxiliary flag of a move pen or a line.
 bool SegmentEnd(const CEntity* e, CDoublePoint& point, WORD& aux)
@@ -48,9 +47,6 @@ int HitsAcross(double across, double from, double to, const std::vector<CDoubleP
 
 }  // namespace
 
-void SetLineDivideEnabled(BOOL enabled) { g_divideLine = enabled; }
-BOOL IsLineDivideEnabled() { return g_divideLine; }
-
 int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line)
 {
     if (prev == nullptr || line == nullptr || line->m_nType != ENTITY_LINE)
@@ -67,7 +63,7 @@ int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line)
 void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view)
 {
     auto* target = dynamic_cast<CLine*>(line);
-    if (!g_divideLine || prev == nullptr || target == nullptr || view == nullptr)
+    if (!TheCircuitLineSettings().divideLine || prev == nullptr || target == nullptr || view == nullptr)
         return;
     if (view->SendMessage(WM_VIEW_IS_DRAWING, 0, 0) != 1)
         return;

@@ -16,18 +16,13 @@ class CWnd;
 constexpr UINT WM_VIEW_IS_DRAWING = 32990;
 constexpr UINT WM_VIEW_CURRENT_PAGE = 32992;
 
-// Whether new lines are divided at connection points ([CIRCUIT] DIVEDE_LINE;
-// the settings module hands the value over).
-void SetLineDivideEnabled(BOOL enabled);
-BOOL IsLineDivideEnabled();
-
 // 1 when prev is a move pen or a line, line is a line, neither is an
 // auxiliary segment, and the segment from prev's point to line's point is
 // horizontal (y within 1e-4) with a length.
 int IsHorizontalLineSegment(const CEntity* prev, const CEntity* line);
 // Sets the divide flag of the line from the connection points of the view's
-// current page; changes nothing when dividing is off or the view shows no
-// drawing.
+// current page; changes nothing when dividing is off (the circuit settings'
+// divideLine) or the view shows no drawing.
 void SetLineDivideFlag(const CEntity* prev, CEntity* line, CWnd* view);
 
 // 1 when a point lies within 5 of x across and inside [y1, y2] along a

@@ -1,7 +1,7 @@
 #include "settings/LoadSaveSettings.h"
 
 #include "common/DrawingFileSettings.h"
-#include "common/LineDivide.h"
+#include "common/CircuitLineDefaults.h"
 #include "common/NumberingText.h"
 #include "common/ReferenceFormat.h"
 
@@ -665,7 +665,7 @@ void HandSettingsToHelpers(const CProgramSettings& settings)
     files.zeroSuppressTP = settings.v40.zerosupresTp;
     files.zeroSuppressZP = settings.v40.zerosupresZp;
     files.zeroSuppressOther = settings.v40.zerosupresEtc;
-    SetLineDivideEnabled(settings.circuit.divedeLine);
+    TheCircuitLineSettings().divideLine = settings.circuit.divedeLine;
 }
 
 void TakeSettingsFromHelpers(CProgramSettings& settings)

@@ -1,6 +1,7 @@
 #include "common/LineDivide.h"
 
 #include "common/AppShell.h"
+#include "common/CircuitLineDefaults.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -120,10 +121,10 @@ TEST(LineDivide, TheFlagSaysWhetherASymbolPointLiesOnTheSegment)
     CMovePen pen = Pen(0, 50);
     CLine line = LineTo(200, 50);
     line.m_nDivide = 9;
-    SetLineDivideEnabled(FALSE);
+    TheCircuitLineSettings().divideLine = FALSE;
     SetLineDivideFlag(&pen, &line, &view);
     EXPECT_EQ(line.m_nDivide, 9);
-    SetLineDivideEnabled(TRUE);
+    TheCircuitLineSettings().divideLine = TRUE;
     view.isDrawing = 0;
     SetLineDivideFlag(&pen, &line, &view);
     EXPECT_EQ(line.m_nDivide, 9);

@@ -577,6 +577,8 @@ HDC CreatePrinterDc(const QString& device, const QString& output, const DEVMODEW
             d->printer->setFullPage(true);
             if (dm != nullptr && (dm->dmFields & DM_COPIES) && dm->dmCopies > 0)
                 d->printer->setCopyCount(dm->dmCopies);
+            if (dm != nullptr && (dm->dmFields & DM_COLLATE))
+                d->printer->setCollateCopies(dm->dmCollate == DMCOLLATE_TRUE);
             if (!output.isEmpty())
                 d->printer->setOutputFileName(output);
             if (!d->printer->isValid())
@@ -1398,6 +1400,8 @@ HDC ResetDCW(HDC dc, const DEVMODEW* dm)
             return nullptr;
         if ((dm->dmFields & DM_COPIES) && dm->dmCopies > 0 && !d->inDoc)
             d->printer->setCopyCount(dm->dmCopies);
+        if ((dm->dmFields & DM_COLLATE) && !d->inDoc)
+            d->printer->setCollateCopies(dm->dmCollate == DMCOLLATE_TRUE);
     }
     NoteLayout(d, layout);
     return dc;
