@@ -71,6 +71,17 @@ void CGridCtrl::SwapColumns(int nColA, int nColB)
         Invalidate();
 }
 
+// An open combo-box cell edit is committed before a press or a Tab acts.
+void CGridCtrl::BeforeLeftPress()
+{
+    SendMessage(WM_COMMAND, GRID_END_COMBO_EDIT, 0);
+}
+
+void CGridCtrl::BeforeTabKey()
+{
+    SendMessage(WM_COMMAND, GRID_END_COMBO_EDIT, 0);
+}
+
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl& rControl)
 {
     if (rControl.GetSafeHwnd() != nullptr)

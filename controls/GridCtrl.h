@@ -28,6 +28,11 @@ public:
     // The two shared text-input combo boxes while a grid has adopted them.
     static CWnd* s_pMainCombo;
     static CWnd* s_pSubCombo;
+
+protected:
+    void BeforeLeftPress() override;
+    BOOL SendsLeftPressNotice() const override { return TRUE; }
+    void BeforeTabKey() override;
 };
 
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl& rControl);

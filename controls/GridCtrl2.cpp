@@ -252,9 +252,34 @@ void CGridCtrl2::AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRe
         rect.OffsetRect(0, diff / 2);
 }
 
+// A right press on a row header selects that row, or with Shift the rows
+// from the anchor to it, before the owner hears of the press.
+void CGridCtrl2::BeforeRightPress(CCellID& cell, UINT nFlags)
+{
+    if (cell.col != 0)
+        return;
+    if (!((nFlags & MK_SHIFT) && m_cellSelectionStart.row >= 0))
+        m_cellSelectionStart.row = cell.row;
+    OnFixedColumnClick(cell);
+}
+
+// Dragged narrower than its text, a table column keeps the text's width.
+int CGridCtrl2::DraggedColumnWidth(int nCol, int width)
+{
+    if (m_bTableMode)
+        return std::max(width, GetColumnFitWidth(nCol));
+    return CGridCtrlBase::DraggedColumnWidth(nCol, width);
+}
+
+int CGridCtrl2::DraggedRowHeight(int nRow, int height)
+{
+    return std::max(height, GetRowFitHeight(nRow));
+}
+
 BEGIN_MESSAGE_MAP(CGridCtrl2, CGridCtrlBase)
 ON_COMMAND(ID_GRID_INSERT_LINE, OnInsertLine)
 ON_COMMAND(ID_GRID_DELETE_LINE, OnDeleteLine)
+ON_COMMAND(1144, OnIgnoredCommand)
 END_MESSAGE_MAP()
 
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl2& rControl)

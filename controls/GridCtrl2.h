@@ -44,6 +44,10 @@ protected:
     void GetFixedTextColour(int nRow, int nCol, COLORREF& fg) const override;
     void AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const override;
     BOOL InvalidateWholeOnLineStep() const override { return TRUE; }
+    void BeforeRightPress(CCellID& cell, UINT nFlags) override;
+    int DraggedColumnWidth(int nCol, int width) override;
+    int DraggedRowHeight(int nRow, int height) override;
+    afx_msg void OnIgnoredCommand() {}
 
     DECLARE_MESSAGE_MAP()
 };

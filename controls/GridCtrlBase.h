@@ -28,6 +28,30 @@ class CGridUndo;
 
 // What a grid sends its owner with WM_COMMAND for every new undo entry.
 #define GRID_UNDO_PUSHED 1227
+// Private messages to the owner: a left press on a data row (first grid
+// only), right presses on a row header, a column header and a cell.
+#define GRID_RIGHT_PRESS_ROW 1224
+#define GRID_RIGHT_PRESS_COL 1225
+#define GRID_RIGHT_PRESS_CELL 1226
+#define GRID_LEFT_PRESS 1228
+// The Select All command.
+#define GRID_ID_EDIT_SELECT_ALL 57642
+// Ends an open combo-box cell edit.
+#define GRID_END_COMBO_EDIT 1340
+
+// Mouse operations in progress.
+#define MOUSE_NOTHING 0
+#define MOUSE_SELECT_ALL 1
+#define MOUSE_SELECT_COL 2
+#define MOUSE_SELECT_ROW 3
+#define MOUSE_SELECT_CELLS 4
+#define MOUSE_OVER_ROW_DIVIDE 6
+#define MOUSE_SIZING_ROW 7
+#define MOUSE_OVER_COL_DIVIDE 8
+#define MOUSE_SIZING_COL 9
+#define MOUSE_PREPARE_EDIT 10
+#define MOUSE_PREPARE_DRAG 11
+#define MOUSE_DRAGGING 12
 
 using CGridRow = CTypedPtrArray<CObArray, CGridCell*>;
 
@@ -184,6 +208,19 @@ public:
     // Row headers: running numbers and the new-entry row "*".
     virtual void RenumberRows();
 
+    // ---- selection by mouse and keys (GridCtrlInput.cpp) ----
+    void OnSelecting(const CCellID& currentCell);
+    void SelectAllCells();
+    void SelectColumns(CCellID currentCell);
+    void SelectRows(CCellID currentCell);
+    void SelectCells(CCellID currentCell);
+    virtual void OnEditSelectAll();
+    virtual void OnFixedColumnClick(CCellID& cell);
+    virtual void OnFixedRowClick(CCellID& cell);
+    // Sorting by a header click in list mode; no dialog of the program uses
+    // list mode, so the grids leave their rows as they are.
+    virtual BOOL SortTextItems(int nCol, BOOL bAscending);
+
     // ---- undo and redo (GridCtrlUndo.cpp) ----
     BOOL RecordRowsUndo(int nFirst, int nLast, int nKind);
     CGridUndo* SnapshotRows(int nFirst, int nLast, int nKind);
@@ -227,6 +264,17 @@ protected:
     virtual void GetFixedTextColour(int nRow, int nCol, COLORREF& fg) const;
     virtual void AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const;
     virtual BOOL InvalidateWholeOnLineStep() const { return FALSE; }
+    virtual void BeforeLeftPress() {}
+    virtual BOOL SendsLeftPressNotice() const { return FALSE; }
+    virtual void BeforeRightPress(CCellID& /*cell*/, UINT /*nFlags*/) {}
+    virtual void BeforeTabKey() {}
+    virtual void AfterKeyMove(UINT /*nChar*/, bool /*shift*/) {}
+    virtual void OnControlKey(UINT /*nChar*/) {}
+    virtual void OnDeleteKey() {}
+    virtual void OnBeginDrag();
+    virtual int DraggedColumnWidth(int nCol, int width);
+    virtual int DraggedRowHeight(int nRow, int height);
+    void InvertStrip(CPoint at, bool vertical);
 
     void PreSubclassWindow() override;
     void ApplyFont(const LOGFONT& lf);
@@ -247,6 +295,21 @@ protected:
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg UINT OnGetDlgCode();
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnSysColorChange();
+    afx_msg void OnSelectAllCommand();
+    afx_msg void OnUpdateEditSelectAll(class CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 public:
