@@ -263,6 +263,14 @@ void CGridCtrl2::BeforeRightPress(CCellID& cell, UINT nFlags)
     OnFixedColumnClick(cell);
 }
 
+// Table cells hold several lines.
+DWORD CGridCtrl2::GetEditStyle(UINT nFormat) const
+{
+    if (m_bTableMode)
+        return ES_MULTILINE | ES_AUTOVSCROLL;
+    return CGridCtrlBase::GetEditStyle(nFormat);
+}
+
 // Dragged narrower than its text, a table column keeps the text's width.
 int CGridCtrl2::DraggedColumnWidth(int nCol, int width)
 {

@@ -45,6 +45,7 @@ protected:
     void AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const override;
     BOOL InvalidateWholeOnLineStep() const override { return TRUE; }
     void BeforeRightPress(CCellID& cell, UINT nFlags) override;
+    DWORD GetEditStyle(UINT nFormat) const override;
     int DraggedColumnWidth(int nCol, int width) override;
     int DraggedRowHeight(int nRow, int height) override;
     afx_msg void OnIgnoredCommand() {}

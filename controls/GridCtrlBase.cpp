@@ -3,6 +3,7 @@
 #include "controls/GridCtrlBase.h"
 
 #include "controls/GridUndo.h"
+#include "platform/win/WinDefs.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/LastError.h"
 #include "platform/core/system/Registry.h"
@@ -611,9 +612,61 @@ CSize CGridCtrlBase::GetCellExtent(int nRow, int nCol, CDC* pDC)
     return size;
 }
 
-void CGridCtrlBase::OnEditCell(int, int, UINT) {}
+void CGridCtrlBase::OnEditCell(int nRow, int nCol, UINT nChar)
+{
+    EnsureVisible(nRow, nCol);
+    CRect rect;
+    if (!IsValid(nRow, nCol) || !IsCellEditable(nRow, nCol) || !IsCellVisible(nRow, nCol) ||
+        !GetCellRect(nRow, nCol, &rect))
+        return;
+    NotifyOwner(nRow, nCol, GVN_BEGINLABELEDIT);
+    GRIDITEM item;
+    item.row = nRow;
+    item.col = nCol;
+    item.mask = GVIF_TEXT | GVIF_FORMAT;
+    if (!GetItem(&item))
+        return;
+    CreateInPlaceEditControl(rect, GetEditStyle(item.nFormat), IDC_INPLACE_EDIT, nRow, nCol, item.szText, nChar);
+}
+
+DWORD CGridCtrlBase::GetEditStyle(UINT nFormat) const
+{
+    if (nFormat & DT_RIGHT)
+        return ES_RIGHT;
+    if (nFormat & DT_CENTER)
+        return ES_CENTER;
+    return 0;
+}
+
+void CGridCtrlBase::CreateInPlaceEditControl(CRect&, DWORD, UINT, int nRow, int nCol, LPCTSTR, UINT)
+{
+    // The editors themselves come with the cell editors; the grid keeps the cell.
+    m_nEditRow = nRow;
+    m_nEditCol = nCol;
+}
 
 void CGridCtrlBase::OnEndEditCell(int nRow, int nCol, CString str)
 {
+    if (str == GetItemText(nRow, nCol))
+        return;
+    RecordRowsUndo(nRow, nRow, GRIDUNDO_TEXT);
+    SetModified(TRUE, nRow, nCol);
     SetItemText(nRow, nCol, str);
+}
+
+void CGridCtrlBase::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    if (GetSafeHwnd() == nullptr)
+        return;
+    const GRIDITEM& item = reinterpret_cast<GRIDDISPINFO*>(pNMHDR)->item;
+    OnEndEditCell(item.row, item.col, item.szText);
+    InvalidateCell(CCellID(item.row, item.col));
+    NotifyOwner(item.row, item.col, GVN_ENDLABELEDIT);
+    const UINT key = static_cast<UINT>(item.lParam);
+    if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) {
+        // The edit moves on with the key, as the grid itself would move.
+        OnKeyDown(key, 0, 0);
+        OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, key);
+    }
 }

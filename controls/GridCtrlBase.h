@@ -39,6 +39,9 @@ class CGridUndo;
 // Ends an open combo-box cell edit.
 #define GRID_END_COMBO_EDIT 1340
 
+// The control id of the in-place editors.
+#define IDC_INPLACE_EDIT 8
+
 // Mouse operations in progress.
 #define MOUSE_NOTHING 0
 #define MOUSE_SELECT_ALL 1
@@ -243,6 +246,11 @@ public:
     virtual CSize GetCellExtent(int nRow, int nCol, CDC* pDC);
     virtual void OnEditCell(int nRow, int nCol, UINT nChar);
     virtual void OnEndEditCell(int nRow, int nCol, CString str);
+    // Opens the editor over a cell; the grids always use the control id 8.
+    virtual void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                          UINT nChar);
+    // The edit style of a cell: its horizontal alignment.
+    virtual DWORD GetEditStyle(UINT nFormat) const;
 
     // ---- cell creation ----
     virtual CGridCell* CreateCell(int nRow, int nCol);
@@ -308,6 +316,7 @@ protected:
     afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     afx_msg void OnCaptureChanged(CWnd* pWnd);
     afx_msg void OnSysColorChange();
+    afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSelectAllCommand();
     afx_msg void OnUpdateEditSelectAll(class CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()

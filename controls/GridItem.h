@@ -36,6 +36,13 @@ struct GRIDITEM {
     LOGFONT lfFont{};
 };
 
+// The end notification of an in-place editor: the cell, its new text, and
+// in lParam the key that ended the edit (0 when the editor lost the focus).
+struct GRIDDISPINFO {
+    NMHDR hdr;
+    GRIDITEM item;
+};
+
 struct GRIDNOTIFY {
     NMHDR hdr;
     int iRow;
