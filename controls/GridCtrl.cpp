@@ -71,6 +71,22 @@ void CGridCtrl::SwapColumns(int nColA, int nColB)
         Invalidate();
 }
 
+int CGridCtrl::CompareCellText(int nRow, int nCol, const CString& text) const
+{
+    const CString cell = GetItemText(nRow, nCol);
+    if (nCol < 0 || nCol >= 1024 || m_arInputKind[nCol] != 3 || cell.IsEmpty() || text.IsEmpty() ||
+        cell[0] != text[0])
+        return cell.Compare(text);
+    CString prefix1, rest1, prefix2, rest2;
+    const int n1 = SplitNumberedText(cell, prefix1, rest1);
+    const int n2 = SplitNumberedText(text, prefix2, rest2);
+    if (prefix1 != prefix2)
+        return cell.Compare(text);
+    if (n1 != n2)
+        return n1 < n2 ? -1 : 1;
+    return rest1.Compare(rest2);
+}
+
 // An open combo-box cell edit is committed before a press or a Tab acts.
 void CGridCtrl::BeforeLeftPress()
 {

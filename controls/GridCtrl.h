@@ -13,6 +13,8 @@ public:
     int GetSelectedRowCount() const;
     int GetFirstSelectedRow() const;
     void SwapColumns(int nColA, int nColB);
+    // Columns of input kind 3 sort numbered texts by their numbers.
+    int CompareCellText(int nRow, int nCol, const CString& text) const override;
 
     // Per-column tables of the cell editors (columns 0 to 1023).
     BYTE m_arInputKind[1024] = {};

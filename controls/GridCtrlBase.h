@@ -220,9 +220,13 @@ public:
     virtual void OnEditSelectAll();
     virtual void OnFixedColumnClick(CCellID& cell);
     virtual void OnFixedRowClick(CCellID& cell);
-    // Sorting by a header click in list mode; no dialog of the program uses
-    // list mode, so the grids leave their rows as they are.
-    virtual BOOL SortTextItems(int nCol, BOOL bAscending);
+    // ---- sorting (GridCtrlSort.cpp) ----
+    BOOL SortTextItems(int nCol, BOOL bAscending);
+    BOOL SortTextRange(int nCol, BOOL bAscending, int low, int high, BOOL bRecord);
+    virtual int CompareCellText(int nRow, int nCol, const CString& text) const;
+    // Prefix, hexadecimal number and rest of a numbered text ("X1F": "X",
+    // 0x1F, "1F"); -1 when it holds no number.
+    static int SplitNumberedText(const CString& text, CString& prefix, CString& rest);
 
     // ---- undo and redo (GridCtrlUndo.cpp) ----
     BOOL RecordRowsUndo(int nFirst, int nLast, int nKind);
@@ -293,6 +297,8 @@ protected:
     void RestoreRow(const class CGridData* pData, BOOL bUndo);
     void DeleteAllRowData();
     void NumberRowsFrom(int firstRow);
+    void SwapRows(int nRow1, int nRow2);
+    BOOL m_bSortRecorded = FALSE;
     void DrawGridLinesOfCell(CDC* pDC, const CRect& rect);
     void ScrollBy(int nBar, UINT nSBCode);
 

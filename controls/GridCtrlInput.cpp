@@ -113,11 +113,6 @@ void CGridCtrlBase::OnFixedRowClick(CCellID& cell)
     Invalidate();
 }
 
-BOOL CGridCtrlBase::SortTextItems(int, BOOL)
-{
-    return FALSE;
-}
-
 // ---- mouse ----
 
 void CGridCtrlBase::InvertStrip(CPoint at, bool vertical)
