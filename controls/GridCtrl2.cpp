@@ -1,0 +1,300 @@
+#include "controls/GridCtrl2.h"
+
+#include "outside/entcore/Entity.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/DataExchange.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CGridCtrl2, CGridCtrlBase)
+
+namespace {
+constexpr UINT IDS_GRID_TEXT_ORIGIN = 25617;
+constexpr UINT IDS_GRID_ITEM_NAME = 24835;
+constexpr COLORREF kDisabledText = RGB(160, 160, 160);
+}  // namespace
+
+CGridCtrl2::CGridCtrl2(int nRows, int nCols, int nFixedRows, int nFixedCols)
+    : CGridCtrlBase(nRows, nCols, nFixedRows, nFixedCols)
+{
+    m_lfInterface = m_Logfont;
+    CFont font;
+    const CString face = CEntity::GetCurrentTextFontName();
+    font.CreateFont(m_Logfont.lfHeight, 0, 0, 0, 0, FALSE, FALSE, FALSE, CEntity::GetCurrentTextCharSet(),
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+    font.GetLogFont(&m_lfDrawing);
+    font.DeleteObject();
+}
+
+CGridCtrl2::~CGridCtrl2() = default;
+
+void CGridCtrl2::UseDrawingFont(BOOL bDrawing)
+{
+    m_Logfont = bDrawing ? m_lfDrawing : m_lfInterface;
+    for (int row = 0; row < m_nRows; ++row)
+        for (int col = 0; col < m_nCols; ++col)
+            SetItemFont(row, col, &m_Logfont);
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(TRUE);
+}
+
+void CGridCtrl2::RenumberRows()
+{
+    if (!m_bRowNumbering)
+        return;
+    if (!m_bTableMode) {
+        NumberRowsFrom(1);
+        return;
+    }
+    const UINT ids[2] = {IDS_GRID_TEXT_ORIGIN, IDS_GRID_ITEM_NAME};
+    for (int i = 0; i < 2; ++i) {
+        GRIDITEM item;
+        item.row = i + 1;
+        item.col = 0;
+        item.mask = GVIF_TEXT | GVIF_FORMAT;
+        item.nFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT;
+        item.szText.LoadString(ids[i]);
+        SetItem(&item);
+    }
+    NumberRowsFrom(3);
+}
+
+// Line by line: an empty line measures as one blank.
+CSize CGridCtrl2::GetCellExtent(int nRow, int nCol, CDC* pDC)
+{
+    LOGFONT lf = *GetItemFont(nRow, nCol);
+    if (IsCellFixed(nRow, nCol))
+        lf.lfWeight = 600;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOld = pDC->SelectObject(&font);
+    const CString text = GetItemText(nRow, nCol);
+    CSize size(0, 0);
+    int start = 0;
+    for (;;) {
+        const int lf_ = text.Find(L'\n', start);
+        CString line = lf_ < 0 ? text.Mid(start) : text.Mid(start, lf_ - start);
+        if (line.IsEmpty())
+            line = L" ";
+        const CSize ext = pDC->GetTextExtent(line);
+        size.cx = std::max(size.cx, ext.cx);
+        size.cy += ext.cy;
+        if (lf_ < 0)
+            break;
+        start = lf_ + 1;
+    }
+    pDC->SelectObject(pOld);
+    font.DeleteObject();
+    size.cx += 4 * m_nMargin;
+    size.cy += 2 * m_nMargin;
+    return size;
+}
+
+int CGridCtrl2::GetWidestTextInColumn(int nCol, int* pRow)
+{
+    if (nCol < 0 || nCol >= m_nCols || GetSafeHwnd() == nullptr)
+        return 0;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return 0;
+    int widest = 0;
+    for (int row = 2; row < m_nRows; ++row) {
+        const int w = GetCellExtent(row, nCol, pDC).cx;
+        if (w > widest) {
+            widest = w;
+            if (pRow != nullptr)
+                *pRow = row;
+        }
+    }
+    ReleaseDC(pDC);
+    return widest;
+}
+
+int CGridCtrl2::GetTallestTextInRow(int nRow, int* pCol)
+{
+    if (nRow < 0 || nRow >= m_nRows || GetSafeHwnd() == nullptr)
+        return 0;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return 0;
+    int tallest = 0;
+    for (int col = 0; col < m_nCols; ++col) {
+        const int h = GetCellExtent(nRow, col, pDC).cy;
+        if (h > tallest) {
+            tallest = h;
+            if (pCol != nullptr)
+                *pCol = col;
+        }
+    }
+    ReleaseDC(pDC);
+    return tallest;
+}
+
+int CGridCtrl2::GetRowFitHeight(int nRow)
+{
+    int height = m_nDefCellHeight;
+    if (GetSafeHwnd() == nullptr)
+        return height;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return height;
+    for (int col = 0; col < m_nCols; ++col)
+        if (GetCell(nRow, col) != nullptr)
+            height = std::max(height, static_cast<int>(GetCellExtent(nRow, col, pDC).cy));
+    ReleaseDC(pDC);
+    return height;
+}
+
+int CGridCtrl2::GetColumnFitWidth(int nCol)
+{
+    int width = 0;
+    if (GetSafeHwnd() == nullptr)
+        return width;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return width;
+    for (int row = 0; row < m_nRows; ++row)
+        if (GetCell(row, nCol) != nullptr)
+            width = std::max(width, static_cast<int>(GetCellExtent(row, nCol, pDC).cx));
+    ReleaseDC(pDC);
+    return width;
+}
+
+BOOL CGridCtrl2::FitCellSize(int nRow, int nCol)
+{
+    if (!IsValid(nRow, nCol) || GetSafeHwnd() == nullptr)
+        return FALSE;
+    CDC* pDC = GetDC();
+    if (pDC == nullptr)
+        return FALSE;
+    const CSize extent = GetCellExtent(nRow, nCol, pDC);
+    ReleaseDC(pDC);
+    BOOL bChanged = FALSE;
+    if (GetColumnWidth(nCol) < extent.cx) {
+        SetColumnWidth(nCol, extent.cx);
+        bChanged = TRUE;
+    }
+    if (GetRowHeight(nRow) < extent.cy) {
+        SetRowHeight(nRow, extent.cy);
+        bChanged = TRUE;
+    }
+    return bChanged;
+}
+
+void CGridCtrl2::OnInsertLine()
+{
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_COMMAND, ID_GRID_INSERT_LINE, 0);
+}
+
+void CGridCtrl2::OnDeleteLine()
+{
+    if (CWnd* pParent = GetParent())
+        pParent->SendMessage(WM_COMMAND, ID_GRID_DELETE_LINE, 0);
+}
+
+void CGridCtrl2::OnRowRestored(int nRow)
+{
+    // Restored text may need more room than the row has; never shrink it.
+    if (!m_bTableMode)
+        return;
+    const int fit = GetRowFitHeight(nRow);
+    if (GetRowHeight(nRow) < fit)
+        SetRowHeight(nRow, fit);
+}
+
+void CGridCtrl2::OnUndoApplied()
+{
+    CWnd* pOwner = GetOwnerWnd();
+    if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+        pOwner->SendMessage(GRID2_UNDONE, 0, 0);
+}
+
+void CGridCtrl2::GetCellColours(int nRow, int nCol, COLORREF& bk, COLORREF& fg) const
+{
+    CGridCtrlBase::GetCellColours(nRow, nCol, bk, fg);
+    if (!m_bTableMode)
+        return;
+    if (nRow == 1) {
+        bk = RGB(128, 255, 255);
+    } else if (nRow == 2) {
+        if (m_bItemNameRowEnabled) {
+            bk = RGB(115, 225, 113);
+        } else {
+            bk = m_crFixedBkColour;
+            fg = kDisabledText;
+        }
+    }
+}
+
+void CGridCtrl2::GetFixedTextColour(int nRow, int nCol, COLORREF& fg) const
+{
+    CGridCtrlBase::GetFixedTextColour(nRow, nCol, fg);
+    if (m_bTableMode && nRow == 2 && !m_bItemNameRowEnabled)
+        fg = kDisabledText;
+}
+
+// Word-wrapped text is aligned vertically by hand: the text call aligns
+// only single lines.
+void CGridCtrl2::AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const
+{
+    if (!m_bTableMode || !(nFormat & DT_WORDBREAK))
+        return;
+    CRect calc(0, 0, rect.Width(), 0);
+    pDC->DrawText(text, &calc, nFormat | DT_CALCRECT);
+    const int diff = rect.Height() - calc.Height();
+    if (diff <= 0)
+        return;
+    if (nFormat & DT_BOTTOM)
+        rect.OffsetRect(0, diff);
+    else if (nFormat & DT_VCENTER)
+        rect.OffsetRect(0, diff / 2);
+}
+
+// A right press on a row header selects that row, or with Shift the rows
+// from the anchor to it, before the owner hears of the press.
+void CGridCtrl2::BeforeRightPress(CCellID& cell, UINT nFlags)
+{
+    if (cell.col != 0)
+        return;
+    if (!((nFlags & MK_SHIFT) && m_cellSelectionStart.row >= 0))
+        m_cellSelectionStart.row = cell.row;
+    OnFixedColumnClick(cell);
+}
+
+// Table cells hold several lines.
+DWORD CGridCtrl2::GetEditStyle(UINT nFormat) const
+{
+    if (m_bTableMode)
+        return ES_MULTILINE | ES_AUTOVSCROLL;
+    return CGridCtrlBase::GetEditStyle(nFormat);
+}
+
+// Dragged narrower than its text, a table column keeps the text's width.
+int CGridCtrl2::DraggedColumnWidth(int nCol, int width)
+{
+    if (m_bTableMode)
+        return std::max(width, GetColumnFitWidth(nCol));
+    return CGridCtrlBase::DraggedColumnWidth(nCol, width);
+}
+
+int CGridCtrl2::DraggedRowHeight(int nRow, int height)
+{
+    return std::max(height, GetRowFitHeight(nRow));
+}
+
+BEGIN_MESSAGE_MAP(CGridCtrl2, CGridCtrlBase)
+ON_COMMAND(ID_GRID_INSERT_LINE, OnInsertLine)
+ON_COMMAND(ID_GRID_DELETE_LINE, OnDeleteLine)
+ON_COMMAND(1144, OnIgnoredCommand)
+END_MESSAGE_MAP()
+
+void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl2& rControl)
+{
+    if (rControl.GetSafeHwnd() != nullptr)
+        return;
+    HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
+    if (hWndCtrl == nullptr || !rControl.SubclassWindow(hWndCtrl))
+        AfxThrowNotSupportedException();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// CGridCtrl2: the grid of the connector specification and table data
+// dialogs: quoted spreadsheet text, a table mode with two header rows, and
+// the drawing text font as an alternative to the interface font.
+
+#include "controls/GridCtrlBase.h"
+
+// Sent to the owner after every Undo.
+#define GRID2_UNDONE 0x8460
+// Commands of the grid's context menu, forwarded to the parent.
+#define ID_GRID_INSERT_LINE 33421
+#define ID_GRID_DELETE_LINE 33405
+
+class CGridCtrl2 : public CGridCtrlBase {
+    DECLARE_DYNCREATE(CGridCtrl2)
+public:
+    CGridCtrl2(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
+    ~CGridCtrl2() override;
+
+    void UseDrawingFont(BOOL bDrawing);
+    void RenumberRows() override;
+    CSize GetCellExtent(int nRow, int nCol, CDC* pDC) override;
+
+    int GetWidestTextInColumn(int nCol, int* pRow = nullptr);
+    int GetTallestTextInRow(int nRow, int* pCol = nullptr);
+    int GetRowFitHeight(int nRow);
+    int GetColumnFitWidth(int nCol);
+    BOOL FitCellSize(int nRow, int nCol);
+
+    virtual void OnInsertLine();
+    virtual void OnDeleteLine();
+
+    BOOL m_bComboColumns = FALSE;
+    BOOL m_bItemNameRowEnabled = TRUE;
+    BOOL m_bTableMode = FALSE;
+    LOGFONT m_lfInterface{};
+    LOGFONT m_lfDrawing{};
+
+protected:
+    BOOL TextNoPrefix() const override { return FALSE; }
+    void OnRowRestored(int nRow) override;
+    void OnUndoApplied() override;
+    void GetCellColours(int nRow, int nCol, COLORREF& bk, COLORREF& fg) const override;
+    void GetFixedTextColour(int nRow, int nCol, COLORREF& fg) const override;
+    void AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const override;
+    BOOL InvalidateWholeOnLineStep() const override { return TRUE; }
+    void BeforeRightPress(CCellID& cell, UINT nFlags) override;
+    DWORD GetEditStyle(UINT nFormat) const override;
+    int DraggedColumnWidth(int nCol, int width) override;
+    int DraggedRowHeight(int nRow, int height) override;
+    afx_msg void OnIgnoredCommand() {}
+
+    DECLARE_MESSAGE_MAP()
+};
+
+void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl2& rControl);

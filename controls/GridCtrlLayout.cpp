@@ -1,0 +1,819 @@
+// Geometry and painting of the grids: where cells lie for the current
+// scroll position, the scroll ranges, and the cell-by-cell painting.
+#include "controls/GridCtrlBase.h"
+#include "controls/GridMemDC.h"
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Pen.h"
+#include "platform/win/PaintDC.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+
+int CGridCtrlBase::GetFixedRowHeight() const
+{
+    int h = 0;
+    for (int i = 0; i < m_nFixedRows; ++i)
+        h += GetRowHeight(i);
+    return h;
+}
+
+int CGridCtrlBase::GetFixedColumnWidth() const
+{
+    int w = 0;
+    for (int i = 0; i < m_nFixedCols; ++i)
+        w += GetColumnWidth(i);
+    return w;
+}
+
+int CGridCtrlBase::GetVirtualWidth() const
+{
+    int w = 0;
+    for (int i = 0; i < m_nCols; ++i)
+        w += GetColumnWidth(i);
+    return w;
+}
+
+int CGridCtrlBase::GetVirtualHeight() const
+{
+    int h = 0;
+    for (int i = 0; i < m_nRows; ++i)
+        h += GetRowHeight(i);
+    return h;
+}
+
+CCellID CGridCtrlBase::GetTopLeftScrolledCell()
+{
+    const int vPos = GetScrollPos32(SB_VERT);
+    const int hPos = GetScrollPos32(SB_HORZ);
+    CCellID id;
+    id.col = m_nFixedCols;
+    for (int x = 0; x < hPos && id.col < m_nCols - 1;)
+        x += GetColumnWidth(id.col++);
+    id.row = m_nFixedRows;
+    for (int y = 0; y < vPos && id.row < m_nRows - 1;)
+        y += GetRowHeight(id.row++);
+    return id;
+}
+
+BOOL CGridCtrlBase::GetCellOrigin(int nRow, int nCol, LPPOINT p)
+{
+    if (!IsValid(nRow, nCol) || p == nullptr)
+        return FALSE;
+    CCellID idTopLeft;
+    if (nCol >= m_nFixedCols || nRow >= m_nFixedRows)
+        idTopLeft = GetTopLeftScrolledCell();
+    if ((nRow >= m_nFixedRows && nRow < idTopLeft.row) || (nCol >= m_nFixedCols && nCol < idTopLeft.col))
+        return FALSE;
+    p->x = 0;
+    if (nCol < m_nFixedCols) {
+        for (int i = 0; i < nCol; ++i)
+            p->x += GetColumnWidth(i);
+    } else {
+        p->x = GetFixedColumnWidth();
+        for (int i = idTopLeft.col; i < nCol; ++i)
+            p->x += GetColumnWidth(i);
+    }
+    p->y = 0;
+    if (nRow < m_nFixedRows) {
+        for (int i = 0; i < nRow; ++i)
+            p->y += GetRowHeight(i);
+    } else {
+        p->y = GetFixedRowHeight();
+        for (int i = idTopLeft.row; i < nRow; ++i)
+            p->y += GetRowHeight(i);
+    }
+    return TRUE;
+}
+
+BOOL CGridCtrlBase::GetCellRect(int nRow, int nCol, LPRECT pRect)
+{
+    CPoint origin;
+    if (pRect == nullptr || !GetCellOrigin(nRow, nCol, &origin))
+        return FALSE;
+    pRect->left = origin.x;
+    pRect->top = origin.y;
+    pRect->right = origin.x + GetColumnWidth(nCol) - 1;
+    pRect->bottom = origin.y + GetRowHeight(nRow) - 1;
+    return TRUE;
+}
+
+BOOL CGridCtrlBase::GetTextRect(int nRow, int nCol, LPRECT pRect)
+{
+    if (GetCell(nRow, nCol) == nullptr)
+        return FALSE;
+    return GetCellRect(nRow, nCol, pRect);
+}
+
+BOOL CGridCtrlBase::GetCellRangeRect(const CCellRange& cellRange, LPRECT lpRect)
+{
+    CPoint minOrigin, maxOrigin;
+    if (lpRect == nullptr || !GetCellOrigin(cellRange.GetMinRow(), cellRange.GetMinCol(), &minOrigin) ||
+        !GetCellOrigin(cellRange.GetMaxRow(), cellRange.GetMaxCol(), &maxOrigin))
+        return FALSE;
+    lpRect->left = minOrigin.x;
+    lpRect->top = minOrigin.y;
+    lpRect->right = maxOrigin.x + GetColumnWidth(cellRange.GetMaxCol()) - 1;
+    lpRect->bottom = maxOrigin.y + GetRowHeight(cellRange.GetMaxRow()) - 1;
+    return TRUE;
+}
+
+CCellRange CGridCtrlBase::GetVisibleCellRange(LPRECT pRect)
+{
+    CRect rect;
+    GetClientRect(&rect);
+    const CCellID idTopLeft = GetTopLeftScrolledCell();
+    int bottom = GetFixedRowHeight();
+    int i = idTopLeft.row;
+    for (; i < m_nRows; ++i) {
+        bottom += GetRowHeight(i);
+        if (bottom >= rect.bottom) {
+            bottom = rect.bottom;
+            break;
+        }
+    }
+    const int maxVisibleRow = std::min(i, m_nRows - 1);
+    int right = GetFixedColumnWidth();
+    i = idTopLeft.col;
+    for (; i < m_nCols; ++i) {
+        right += GetColumnWidth(i);
+        if (right >= rect.right) {
+            right = rect.right;
+            break;
+        }
+    }
+    const int maxVisibleCol = std::min(i, m_nCols - 1);
+    if (pRect != nullptr) {
+        pRect->left = pRect->top = 0;
+        pRect->right = right;
+        pRect->bottom = bottom;
+    }
+    return CCellRange(idTopLeft.row, idTopLeft.col, maxVisibleRow, maxVisibleCol);
+}
+
+CCellRange CGridCtrlBase::GetFullyVisibleCellRange()
+{
+    CRect rect;
+    GetClientRect(&rect);
+    const CCellID idTopLeft = GetTopLeftScrolledCell();
+    int bottom = GetFixedRowHeight();
+    int i = idTopLeft.row;
+    for (; i < m_nRows; ++i) {
+        bottom += GetRowHeight(i);
+        if (bottom >= rect.bottom)
+            break;
+    }
+    int maxVisibleRow = std::min(i, m_nRows - 1);
+    if (maxVisibleRow > 0 && bottom > rect.bottom)
+        --maxVisibleRow;
+    int right = GetFixedColumnWidth();
+    i = idTopLeft.col;
+    for (; i < m_nCols; ++i) {
+        right += GetColumnWidth(i);
+        if (right >= rect.right)
+            break;
+    }
+    int maxVisibleCol = std::min(i, m_nCols - 1);
+    if (maxVisibleCol > 0 && right > rect.right)
+        --maxVisibleCol;
+    return CCellRange(idTopLeft.row, idTopLeft.col, maxVisibleRow, maxVisibleCol);
+}
+
+CCellID CGridCtrlBase::GetCellFromPoint(CPoint point, BOOL bAllowFixedCellCheck)
+{
+    CCellID cellID;
+    const CCellID idTopLeft = GetTopLeftScrolledCell();
+    const int fixedColWidth = GetFixedColumnWidth();
+    if (point.x < 0 || (!bAllowFixedCellCheck && point.x < fixedColWidth)) {
+        cellID.col = -1;
+    } else if (point.x < fixedColWidth) {
+        int xpos = 0;
+        int col = 0;
+        for (; col < m_nFixedCols; ++col) {
+            xpos += GetColumnWidth(col);
+            if (xpos > point.x)
+                break;
+        }
+        cellID.col = col < m_nFixedCols ? col : -1;
+    } else {
+        int xpos = fixedColWidth;
+        int col = idTopLeft.col;
+        for (; col < m_nCols; ++col) {
+            xpos += GetColumnWidth(col);
+            if (xpos > point.x)
+                break;
+        }
+        cellID.col = col < m_nCols ? col : -1;
+    }
+    const int fixedRowHeight = GetFixedRowHeight();
+    if (point.y < 0 || (!bAllowFixedCellCheck && point.y < fixedRowHeight)) {
+        cellID.row = -1;
+    } else if (point.y < fixedRowHeight) {
+        int ypos = 0;
+        int row = 0;
+        for (; row < m_nFixedRows; ++row) {
+            ypos += GetRowHeight(row);
+            if (ypos > point.y)
+                break;
+        }
+        cellID.row = row < m_nFixedRows ? row : -1;
+    } else {
+        int ypos = fixedRowHeight;
+        int row = idTopLeft.row;
+        for (; row < m_nRows; ++row) {
+            ypos += GetRowHeight(row);
+            if (ypos > point.y)
+                break;
+        }
+        cellID.row = row < m_nRows ? row : -1;
+    }
+    return cellID;
+}
+
+BOOL CGridCtrlBase::IsOnRowResizeEdge(CPoint point)
+{
+    if (point.x >= GetFixedColumnWidth())
+        return FALSE;
+    const CCellID idCurrentCell = GetCellFromPoint(point);
+    CPoint start;
+    if (!GetCellOrigin(idCurrentCell, &start))
+        return FALSE;
+    const int endy = start.y + GetRowHeight(idCurrentCell.row);
+    if ((point.y - start.y <= m_nResizeMargin && idCurrentCell.row != 0) || endy - point.y <= m_nResizeMargin)
+        return TRUE;
+    return FALSE;
+}
+
+BOOL CGridCtrlBase::IsOnColumnResizeEdge(CPoint point)
+{
+    if (point.y >= GetFixedRowHeight())
+        return FALSE;
+    const CCellID idCurrentCell = GetCellFromPoint(point);
+    CPoint start;
+    if (!GetCellOrigin(idCurrentCell, &start))
+        return FALSE;
+    const int endx = start.x + GetColumnWidth(idCurrentCell.col);
+    if ((point.x - start.x <= m_nResizeMargin && idCurrentCell.col != 0) || endx - point.x <= m_nResizeMargin)
+        return TRUE;
+    return FALSE;
+}
+
+void CGridCtrlBase::UpdateScrollBars()
+{
+    if (!m_bAllowDraw || GetSafeHwnd() == nullptr)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    rect.left += GetFixedColumnWidth();
+    rect.top += GetFixedRowHeight();
+    if (rect.left >= rect.right || rect.top >= rect.bottom)
+        return;
+    const CRect visibleRect(GetFixedColumnWidth(), GetFixedRowHeight(), rect.right, rect.bottom);
+    const CRect virtualRect(GetFixedColumnWidth(), GetFixedRowHeight(), GetVirtualWidth(), GetVirtualHeight());
+    const CCellRange visibleCells = GetFullyVisibleCellRange();
+    if (!IsValid(visibleCells))
+        return;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(SCROLLINFO);
+    si.fMask = SIF_PAGE;
+    si.nPage = static_cast<UINT>(visibleRect.Width());
+    SetScrollInfo(SB_HORZ, &si, FALSE);
+    si.nPage = static_cast<UINT>(visibleRect.Height());
+    SetScrollInfo(SB_VERT, &si, FALSE);
+    m_nVScrollMax = visibleRect.Height() < virtualRect.Height() ? virtualRect.Height() - 1 : 0;
+    m_nHScrollMax = visibleRect.Width() < virtualRect.Width() ? virtualRect.Width() - 1 : 0;
+    SetScrollRange(SB_VERT, 0, m_nVScrollMax, TRUE);
+    SetScrollRange(SB_HORZ, 0, m_nHScrollMax, TRUE);
+}
+
+int CGridCtrlBase::GetScrollPos32(int nBar, BOOL bGetTrackPos)
+{
+    if (GetSafeHwnd() == nullptr)
+        return 0;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(SCROLLINFO);
+    si.fMask = bGetTrackPos ? SIF_TRACKPOS : SIF_POS;
+    if (!GetScrollInfo(nBar, &si, si.fMask))
+        return 0;
+    return bGetTrackPos ? si.nTrackPos : si.nPos;
+}
+
+BOOL CGridCtrlBase::SetScrollPos32(int nBar, int nPos, BOOL bRedraw)
+{
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    SCROLLINFO si{};
+    si.cbSize = sizeof(SCROLLINFO);
+    si.fMask = SIF_POS;
+    si.nPos = nPos;
+    return SetScrollInfo(nBar, &si, bRedraw);
+}
+
+BOOL CGridCtrlBase::InvalidateCell(const CCellID& cell)
+{
+    if (GetSafeHwnd() == nullptr || !m_bAllowDraw)
+        return FALSE;
+    CRect rect;
+    if (!IsCellVisible(cell) || !GetCellRect(cell, &rect))
+        return FALSE;
+    rect.right++;
+    rect.bottom++;
+    InvalidateRect(&rect, TRUE);
+    return TRUE;
+}
+
+BOOL CGridCtrlBase::InvalidateCellRange(const CCellRange& cellRange)
+{
+    if (GetSafeHwnd() == nullptr || !m_bAllowDraw)
+        return FALSE;
+    const CCellRange visible = cellRange.Intersect(GetVisibleCellRange());
+    CRect rect;
+    if (!GetCellRangeRect(visible, &rect))
+        return FALSE;
+    rect.right++;
+    rect.bottom++;
+    InvalidateRect(&rect, TRUE);
+    return TRUE;
+}
+
+// ---- painting ----
+
+void CGridCtrlBase::EraseBackground(CDC* pDC)
+{
+    CRect clipRect;
+    if (pDC->GetClipBox(&clipRect) == ERROR)
+        return;
+    CRect visRect;
+    GetVisibleCellRange(&visRect);
+    CBrush fixedBack(GetFixedBkColor());
+    CBrush textBack(GetTextBkColor());
+    CBrush back(GetBkColor());
+    const int nFixedColumnWidth = GetFixedColumnWidth();
+    const int nFixedRowHeight = GetFixedRowHeight();
+    if (clipRect.left < nFixedColumnWidth && clipRect.top < visRect.bottom) {
+        CRect r(clipRect.left, clipRect.top, nFixedColumnWidth, visRect.bottom);
+        pDC->FillRect(&r, &fixedBack);
+    }
+    if (clipRect.top < nFixedRowHeight && clipRect.right > nFixedColumnWidth && clipRect.left < visRect.right) {
+        CRect r(nFixedColumnWidth - 1, clipRect.top, visRect.right, nFixedRowHeight);
+        pDC->FillRect(&r, &fixedBack);
+    }
+    CRect cellRect;
+    if (cellRect.IntersectRect(&visRect, &clipRect)) {
+        CRect r(std::max(nFixedColumnWidth, static_cast<int>(cellRect.left)),
+                std::max(nFixedRowHeight, static_cast<int>(cellRect.top)), cellRect.right, cellRect.bottom);
+        pDC->FillRect(&r, &textBack);
+    }
+    if (visRect.right < clipRect.right) {
+        CRect r(visRect.right, clipRect.top, clipRect.right, clipRect.bottom);
+        pDC->FillRect(&r, &back);
+    }
+    if (visRect.bottom < clipRect.bottom && clipRect.left < visRect.right) {
+        CRect r(clipRect.left, visRect.bottom, visRect.right, clipRect.bottom);
+        pDC->FillRect(&r, &back);
+    }
+}
+
+void CGridCtrlBase::OnDraw(CDC* pDC)
+{
+    CRect clipRect;
+    if (pDC->GetClipBox(&clipRect) == ERROR)
+        return;
+    EraseBackground(pDC);
+    const int nFixedRowHeight = GetFixedRowHeight();
+    const int nFixedColWidth = GetFixedColumnWidth();
+    const CCellID idTopLeft = GetTopLeftScrolledCell();
+    const int minVisibleRow = idTopLeft.row;
+    const int minVisibleCol = idTopLeft.col;
+    CRect visRect;
+    const CCellRange visCellRange = GetVisibleCellRange(&visRect);
+    const int maxVisibleRow = visCellRange.GetMaxRow();
+    const int maxVisibleCol = visCellRange.GetMaxCol();
+
+    CRect rect;
+    // Corner.
+    rect.bottom = -1;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        rect.right = -1;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            DrawFixedCell(pDC, row, col, rect);
+        }
+    }
+    // Fixed columns of the visible rows.
+    rect.bottom = nFixedRowHeight - 1;
+    for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clipRect.bottom)
+            break;
+        if (rect.bottom < clipRect.top)
+            continue;
+        rect.right = -1;
+        for (int col = 0; col < m_nFixedCols; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clipRect.right)
+                break;
+            if (rect.right < clipRect.left)
+                continue;
+            DrawFixedCell(pDC, row, col, rect);
+        }
+    }
+    // Fixed rows of the visible columns.
+    rect.bottom = -1;
+    for (int row = 0; row < m_nFixedRows; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clipRect.bottom)
+            break;
+        if (rect.bottom < clipRect.top)
+            continue;
+        rect.right = nFixedColWidth - 1;
+        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clipRect.right)
+                break;
+            if (rect.right < clipRect.left)
+                continue;
+            DrawFixedCell(pDC, row, col, rect);
+        }
+    }
+    // The cells.
+    rect.bottom = nFixedRowHeight - 1;
+    for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
+        rect.top = rect.bottom + 1;
+        rect.bottom = rect.top + GetRowHeight(row) - 1;
+        if (rect.top > clipRect.bottom)
+            break;
+        if (rect.bottom < clipRect.top)
+            continue;
+        rect.right = nFixedColWidth - 1;
+        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
+            rect.left = rect.right + 1;
+            rect.right = rect.left + GetColumnWidth(col) - 1;
+            if (rect.left > clipRect.right)
+                break;
+            if (rect.right < clipRect.left)
+                continue;
+            DrawCell(pDC, row, col, rect, FALSE);
+        }
+    }
+    // Grid lines of the cells; fixed cells draw their own edges.
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, 0, m_crGridColour))
+        return;
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_VERT) {
+        int x = nFixedColWidth;
+        for (int col = minVisibleCol; col <= maxVisibleCol; ++col) {
+            x += GetColumnWidth(col);
+            pDC->MoveTo(x - 1, nFixedRowHeight);
+            pDC->LineTo(x - 1, visRect.bottom);
+        }
+    }
+    if (m_nGridLines == GVL_BOTH || m_nGridLines == GVL_HORZ) {
+        int y = nFixedRowHeight;
+        for (int row = minVisibleRow; row <= maxVisibleRow; ++row) {
+            y += GetRowHeight(row);
+            pDC->MoveTo(nFixedColWidth, y - 1);
+            pDC->LineTo(visRect.right, y - 1);
+        }
+    }
+    pDC->SelectObject(pOldPen);
+    pDC->SelectStockObject(NULL_PEN);
+}
+
+void CGridCtrlBase::GetFixedTextColour(int nRow, int nCol, COLORREF& fg) const
+{
+    const COLORREF cr = GetItemFgColour(nRow, nCol);
+    fg = cr == CLR_DEFAULT ? m_crFixedTextColour : cr;
+}
+
+BOOL CGridCtrlBase::DrawFixedCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL)
+{
+    if (!m_bAllowDraw)
+        return FALSE;
+    GRIDITEM item;
+    item.mask = GVIF_TEXT | GVIF_FORMAT | GVIF_BKCLR | GVIF_FGCLR;
+    item.row = nRow;
+    item.col = nCol;
+    if (!GetItem(&item))
+        return FALSE;
+    const COLORREF bk = item.crBkClr == CLR_DEFAULT ? m_crFixedBkColour : item.crBkClr;
+    CBrush brush(bk);
+    pDC->FillRect(&rect, &brush);
+    COLORREF fg = 0;
+    GetFixedTextColour(nRow, nCol, fg);
+    pDC->SetTextColor(fg);
+
+    const int nSavedDC = pDC->SaveDC();
+    const bool onFocusLine = IsValid(m_idCurrentCell) && (m_idCurrentCell.row == nRow || m_idCurrentCell.col == nCol);
+    LOGFONT lf = *GetItemFont(nRow, nCol);
+    if (m_idCurrentCell.row == nRow || m_idCurrentCell.col == nCol)
+        lf.lfWeight = 600;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    pDC->SelectObject(&font);
+    if (onFocusLine) {
+        rect.right++;
+        rect.bottom++;
+        pDC->DrawEdge(&rect, BDR_SUNKENINNER, BF_RECT);
+        rect.DeflateRect(1, 1);
+    } else {
+        CPen lightpen(PS_SOLID, 1, ::GetSysColor(COLOR_3DHIGHLIGHT));
+        CPen darkpen(PS_SOLID, 1, ::GetSysColor(COLOR_3DDKSHADOW));
+        CPen* pOldPen = pDC->SelectObject(&lightpen);
+        pDC->MoveTo(rect.right, rect.top);
+        pDC->LineTo(rect.left, rect.top);
+        pDC->LineTo(rect.left, rect.bottom);
+        pDC->SelectObject(&darkpen);
+        pDC->MoveTo(rect.right, rect.top);
+        pDC->LineTo(rect.right, rect.bottom);
+        pDC->LineTo(rect.left, rect.bottom);
+        pDC->SelectObject(pOldPen);
+        rect.DeflateRect(1, 1);
+    }
+    pDC->SetBkMode(TRANSPARENT);
+    rect.DeflateRect(m_nMargin, 0);
+    pDC->DrawText(item.szText, &rect, item.nFormat);
+    pDC->RestoreDC(nSavedDC);
+    font.DeleteObject();
+    return TRUE;
+}
+
+void CGridCtrlBase::GetCellColours(int nRow, int nCol, COLORREF& bk, COLORREF& fg) const
+{
+    const COLORREF cellBk = GetItemBkColour(nRow, nCol);
+    const COLORREF cellFg = GetItemFgColour(nRow, nCol);
+    bk = cellBk == CLR_DEFAULT ? m_crTextBkColour : cellBk;
+    fg = cellFg == CLR_DEFAULT ? m_crTextColour : cellFg;
+}
+
+void CGridCtrlBase::AdjustTextRect(CDC*, const CString&, UINT, CRect&) const {}
+
+BOOL CGridCtrlBase::DrawCell(CDC* pDC, int nRow, int nCol, CRect rect, BOOL)
+{
+    if (!m_bAllowDraw)
+        return FALSE;
+    GRIDITEM item;
+    item.mask = GVIF_TEXT | GVIF_FORMAT | GVIF_STATE | GVIF_BKCLR | GVIF_FGCLR;
+    item.row = nRow;
+    item.col = nCol;
+    if (!GetItem(&item))
+        return FALSE;
+    COLORREF bk = 0;
+    COLORREF fg = 0;
+    GetCellColours(nRow, nCol, bk, fg);
+
+    const int nSavedDC = pDC->SaveDC();
+    pDC->SetBkMode(TRANSPARENT);
+    if (item.state & GVIS_FOCUSED) {
+        CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        CBrush brush(bk);
+        pDC->FillRect(&fill, &brush);
+        pDC->SelectStockObject(BLACK_PEN);
+        pDC->SelectStockObject(NULL_BRUSH);
+        pDC->Rectangle(&rect);
+        pDC->SetTextColor(fg);
+        rect.DeflateRect(1, 1);
+    } else if (item.state & GVIS_SELECTED) {
+        CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        pDC->FillSolidRect(&fill, ::GetSysColor(COLOR_HIGHLIGHT));
+        pDC->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+    } else {
+        CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        CBrush brush(bk);
+        pDC->FillRect(&fill, &brush);
+        pDC->SetTextColor(fg);
+    }
+    if (item.state & GVIS_DROPHILITED) {
+        pDC->SelectStockObject(BLACK_PEN);
+        pDC->SelectStockObject(NULL_BRUSH);
+        pDC->Rectangle(&rect);
+    }
+    CFont font;
+    font.CreateFontIndirect(GetItemFont(nRow, nCol));
+    pDC->SelectObject(&font);
+    rect.DeflateRect(m_nMargin, 0);
+    UINT format = item.nFormat;
+    if (TextNoPrefix())
+        format |= DT_NOPREFIX;
+    else
+        AdjustTextRect(pDC, item.szText, format, rect);
+    pDC->DrawText(item.szText, &rect, format);
+    pDC->RestoreDC(nSavedDC);
+    font.DeleteObject();
+    return TRUE;
+}
+
+// ---- window messages of painting, size, scrolling and font ----
+
+void CGridCtrlBase::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_bDoubleBuffer) {
+        CGridMemDC memDC(&dc);
+        OnDraw(&memDC);
+    } else {
+        OnDraw(&dc);
+    }
+}
+
+BOOL CGridCtrlBase::OnEraseBkgnd(CDC*)
+{
+    return TRUE;  // everything is painted by OnDraw
+}
+
+void CGridCtrlBase::OnSize(UINT nType, int cx, int cy)
+{
+    static bool bAlreadyInsideThisProcedure = false;
+    if (bAlreadyInsideThisProcedure || GetSafeHwnd() == nullptr)
+        return;
+    bAlreadyInsideThisProcedure = true;
+    SetFocus();
+    CWnd::OnSize(nType, cx, cy);
+    UpdateScrollBars();
+    bAlreadyInsideThisProcedure = false;
+}
+
+void CGridCtrlBase::ScrollBy(int nBar, UINT nSBCode)
+{
+    const bool horz = nBar == SB_HORZ;
+    const int scrollPos = GetScrollPos32(nBar);
+    const CCellID idTopLeft = GetTopLeftScrolledCell();
+    CRect rect;
+    GetClientRect(&rect);
+    const int fixed = horz ? GetFixedColumnWidth() : GetFixedRowHeight();
+    const int maxPos = horz ? m_nHScrollMax : m_nVScrollMax;
+    const int tlIndex = horz ? idTopLeft.col : idTopLeft.row;
+    const int firstIndex = horz ? m_nFixedCols : m_nFixedRows;
+    auto size = [&](int i) { return horz ? GetColumnWidth(i) : GetRowHeight(i); };
+    CRect area = rect;
+    (horz ? area.left : area.top) = fixed;
+    switch (nSBCode) {
+    case SB_LINEDOWN: {
+        if (scrollPos >= maxPos)
+            break;
+        const int step = size(tlIndex);
+        SetScrollPos32(nBar, scrollPos + step);
+        if (GetScrollPos32(nBar) == scrollPos)
+            break;
+        if (InvalidateWholeOnLineStep()) {
+            Invalidate();
+        } else {
+            CRect scroll = area;
+            (horz ? scroll.left : scroll.top) += step;
+            ScrollWindow(horz ? -step : 0, horz ? 0 : -step, &scroll);
+            CRect strip = area;
+            (horz ? strip.left : strip.top) = (horz ? rect.right : rect.bottom) - step;
+            InvalidateRect(&strip);
+        }
+        break;
+    }
+    case SB_LINEUP: {
+        if (scrollPos <= 0 || tlIndex <= firstIndex)
+            break;
+        const int step = size(tlIndex - 1);
+        SetScrollPos32(nBar, std::max(0, scrollPos - step));
+        if (InvalidateWholeOnLineStep()) {
+            Invalidate();
+        } else {
+            ScrollWindow(horz ? step : 0, horz ? 0 : step, &area);
+            CRect strip = area;
+            (horz ? strip.right : strip.bottom) = fixed + step;
+            InvalidateRect(&strip);
+        }
+        break;
+    }
+    case SB_PAGEDOWN:
+        if (scrollPos < maxPos) {
+            const int page = horz ? rect.Width() - fixed : rect.Height() - fixed;
+            SetScrollPos32(nBar, std::min(maxPos, scrollPos + page));
+            InvalidateRect(&area);
+        }
+        break;
+    case SB_PAGEUP:
+        if (scrollPos > 0) {
+            const int page = horz ? rect.Width() - fixed : rect.Height() - fixed;
+            SetScrollPos32(nBar, std::max(0, scrollPos - page));
+            InvalidateRect(&area);
+        }
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+        SetScrollPos32(nBar, GetScrollPos32(nBar, TRUE));
+        const CCellID newTopLeft = GetTopLeftScrolledCell();
+        if (newTopLeft != idTopLeft)
+            InvalidateRect(&area);
+        break;
+    }
+    case SB_TOP:
+        if (scrollPos > 0) {
+            SetScrollPos32(nBar, 0);
+            Invalidate();
+        }
+        break;
+    case SB_BOTTOM:
+        if (scrollPos < maxPos) {
+            SetScrollPos32(nBar, maxPos);
+            Invalidate();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CGridCtrlBase::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    if (GetFocus() != this)
+        SetFocus();
+    ScrollBy(SB_HORZ, nSBCode);
+}
+
+void CGridCtrlBase::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
+{
+    if (GetFocus() != this)
+        SetFocus();
+    ScrollBy(SB_VERT, nSBCode);
+}
+
+void CGridCtrlBase::ApplyFont(const LOGFONT& lf)
+{
+    m_Logfont = lf;
+    for (int row = 0; row < m_nRows; ++row)
+        for (int col = 0; col < m_nCols; ++col)
+            SetItemFont(row, col, &m_Logfont);
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CDC* pDC = GetDC();
+    if (pDC != nullptr) {
+        m_Font.DeleteObject();
+        m_Font.CreateFontIndirect(&m_Logfont);
+        CFont* pOldFont = pDC->SelectObject(&m_Font);
+        TEXTMETRIC tm{};
+        pDC->GetTextMetrics(&tm);
+        m_nMargin = pDC->GetTextExtent(L" ", 1).cx;
+        pDC->SelectObject(pOldFont);
+        ReleaseDC(pDC);
+        m_nDefCellHeight = tm.tmHeight + tm.tmExternalLeading + 2 * m_nMargin;
+        m_nDefCellWidth = 12 * tm.tmAveCharWidth + 2 * m_nMargin;
+    }
+    Invalidate();
+}
+
+LRESULT CGridCtrlBase::OnSetFont(WPARAM wParam, LPARAM)
+{
+    const LRESULT result = Default();
+    LOGFONT lf{};
+    if (wParam == 0 || ::GetObject(reinterpret_cast<HGDIOBJ>(wParam), sizeof(LOGFONT), &lf) == 0)
+        return result;
+    ApplyFont(lf);
+    return result;
+}
+
+LRESULT CGridCtrlBase::OnGetFont(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(m_Font.GetSafeHandle());
+}
+
+void CGridCtrlBase::PreSubclassWindow()
+{
+    CWnd::PreSubclassWindow();
+    // The font the grid took at construction sizes its default rows and columns.
+    const LOGFONT lf = m_Logfont;
+    ApplyFont(lf);
+    UpdateScrollBars();
+}
+
+BEGIN_MESSAGE_MAP(CGridCtrlBase, CWnd)
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_MESSAGE(WM_SETFONT, OnSetFont)
+ON_MESSAGE(WM_GETFONT, OnGetFont)
+ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_EDIT, OnEndInPlaceEdit)
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_TIMER()
+ON_WM_KEYDOWN()
+ON_WM_CHAR()
+ON_WM_GETDLGCODE()
+ON_WM_SETCURSOR()
+ON_WM_CAPTURECHANGED()
+ON_WM_SYSCOLORCHANGE()
+ON_COMMAND(GRID_ID_EDIT_SELECT_ALL, OnSelectAllCommand)
+ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
+END_MESSAGE_MAP()
