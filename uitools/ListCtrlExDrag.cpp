@@ -526,8 +526,9 @@ void CListCtrlEx::OnTimer(UINT_PTR nIDEvent)
     if (!m_bAutoScroll)
         return;
     SetTimer(kScrollTimer, static_cast<UINT>(m_nScrollInterval));
-    const DWORD pos = ::GetMessagePos();
-    CPoint cursor(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+    // Timer messages carry no pointer position here: ask for it.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
     ScreenToClient(&cursor);
     const int top = GetTopIndex();
     CRect topRow;

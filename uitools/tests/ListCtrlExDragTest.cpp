@@ -186,7 +186,9 @@ TEST(ListCtrlExDrag, LongTextsAndPairsTravelWhole)
     b.list.EnableDrag(0, 0, 0);
     std::wstring longText(200, L'w');
     std::wstring pairs = std::wstring(125, L'p') + L"\U0001F600\U0001F600";  // crosses the old 255-byte cut
-    b.Add({longText.c_str(), pairs.c_str(), L""});
+    // Item data may be a pointer: all of it arrives.
+    const auto pointerLike = static_cast<DWORD_PTR>(0x00007F12345678ABull);
+    b.Add({longText.c_str(), pairs.c_str(), L""}, pointerLike);
 
     g_landing.target = &a.list;
     g_landing.point = CPoint(30, 40);
@@ -194,6 +196,7 @@ TEST(ListCtrlExDrag, LongTextsAndPairsTravelWhole)
     ASSERT_EQ(a.list.GetItemCount(), 1);
     EXPECT_EQ(std::wstring(a.list.GetItemText(0, 0)), longText);
     EXPECT_EQ(std::wstring(a.list.GetItemText(0, 1)), pairs);
+    EXPECT_EQ(a.list.GetItemData(0), pointerLike);
     EXPECT_EQ(b.list.GetItemCount(), 1) << "a copy keeps the source row";
 }
 
@@ -292,6 +295,63 @@ TEST(ListCtrlExDrag, ATipShowsOnlyForACellTooNarrowForItsText)
     // Moving onto another cell takes it away.
     f.list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(f.Cell(0, 2).x, f.Cell(0, 2).y));
     EXPECT_EQ(f.list.GetTipRow(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Pumps for about ms milliseconds.
+void PumpFor(int ms)
+{
+    const DWORD start = ::GetTickCount();
+    while (static_cast<int>(::GetTickCount() - start) < ms) {
+        Pump();
+        ::Sleep(5);
+    }
+}
+
+TEST(ListCtrlExDrag, HoldingADragAtTheBottomScrollsAfterTheDelayThenSteadily)
+{
+    Fixture f;
+    Fill(f, 40, L"r");
+    f.list.EnableDrag(0, CListCtrlEx::kDropMove, CListCtrlEx::kDropMove);
+    Pump();
+    // The pointer cannot be moved here: move the list under it instead, so
+    // that it rests in the list's bottom band.
+    CRect client;
+    f.list.GetClientRect(&client);
+    CPoint band(100, client.Height() - 4);
+    f.list.ClientToScreen(&band);
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    CRect host;
+    f.host.GetWindowRect(&host);
+    f.host.MoveWindow(host.left + cursor.x - band.x, host.top + cursor.y - band.y, host.Width(), host.Height());
+    Pump();
+    CPoint at = cursor;
+    f.list.ScreenToClient(&at);
+    if (at.y < client.Height() - f.list.m_nScrollMargin || at.x < 0 || at.x > client.right)
+        GTEST_SKIP() << "the window could not be placed under the pointer";
+
+    g_bDragActive = TRUE;
+    g_nDragCount = 1;
+    KvUserSetKeyDown(VK_LBUTTON, TRUE);
+    EXPECT_EQ(f.list.OnDragOver(nullptr, MK_LBUTTON, at), static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
+    const int top = f.list.GetTopIndex();
+    PumpFor(150);
+    EXPECT_EQ(f.list.GetTopIndex(), top) << "nothing before the delay";
+    PumpFor(400);
+    const int afterDelay = f.list.GetTopIndex();
+    EXPECT_GT(afterDelay, top);
+    PumpFor(600);
+    EXPECT_GE(f.list.GetTopIndex(), afterDelay + 2) << "then a line about every 100 ms";
+    // It stops at the end.
+    PumpFor(4000);
+    EXPECT_EQ(f.list.GetTopIndex() + f.list.GetCountPerPage(), f.list.GetItemCount());
+    KvUserSetKeyDown(VK_LBUTTON, FALSE);
+    g_bDragActive = FALSE;
+    f.list.UnhighlightItemAll();
 }
 
 }  // namespace
