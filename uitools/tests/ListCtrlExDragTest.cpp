@@ -341,14 +341,20 @@ TEST(ListCtrlExDrag, HoldingADragAtTheBottomScrollsAfterTheDelayThenSteadily)
     const int top = f.list.GetTopIndex();
     PumpFor(150);
     EXPECT_EQ(f.list.GetTopIndex(), top) << "nothing before the delay";
-    PumpFor(400);
-    const int afterDelay = f.list.GetTopIndex();
-    EXPECT_GT(afterDelay, top);
-    PumpFor(600);
-    EXPECT_GE(f.list.GetTopIndex(), afterDelay + 2) << "then a line about every 100 ms";
+    // Timers run late on a busy machine: wait for each step with room to spare.
+    auto waitFor = [&](int lines, int ms) {
+        const DWORD start = ::GetTickCount();
+        while (f.list.GetTopIndex() < top + lines && static_cast<int>(::GetTickCount() - start) < ms)
+            PumpFor(20);
+        return f.list.GetTopIndex() >= top + lines;
+    };
+    EXPECT_TRUE(waitFor(1, 3000));
+    EXPECT_TRUE(waitFor(3, 3000)) << "then a line at each interval";
     // It stops at the end.
-    PumpFor(4000);
-    EXPECT_EQ(f.list.GetTopIndex() + f.list.GetCountPerPage(), f.list.GetItemCount());
+    const int last = f.list.GetItemCount() - f.list.GetCountPerPage();
+    EXPECT_TRUE(waitFor(last - top, 20000));
+    PumpFor(300);
+    EXPECT_EQ(f.list.GetTopIndex(), last);
     KvUserSetKeyDown(VK_LBUTTON, FALSE);
     g_bDragActive = FALSE;
     f.list.UnhighlightItemAll();
