@@ -1,0 +1,303 @@
+// Owner drawing of the report list's rows.
+#include "uitools/ListCtrlEx.h"
+
+#include "platform/core/WideCrt.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Pen.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kOrange = RGB(255, 192, 0);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+constexpr COLORREF kPink = RGB(255, 192, 192);
+constexpr COLORREF kSepGrey = RGB(192, 192, 192);
+
+enum class Mark { None, Pink, Orange, Cyan };
+
+void Line(CDC* dc, int x1, int y1, int x2, int y2)
+{
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+}
+
+int IconHeight(CImageList* list)
+{
+    int cx = 0;
+    int cy = 0;
+    return list != nullptr && ImageList_GetIconSize(list->m_hImageList, &cx, &cy) ? cy : 0;
+}
+
+int IconWidth(CImageList* list)
+{
+    int cx = 0;
+    int cy = 0;
+    return list != nullptr && ImageList_GetIconSize(list->m_hImageList, &cx, &cy) ? cx : 0;
+}
+
+}  // namespace
+
+int CListCtrlEx::DropOptions() const
+{
+    return m_bDragSource ? m_nDragOptSelf : m_nDragOptOther;
+}
+
+void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    if (dc == nullptr)
+        return;
+    const int row = static_cast<int>(dis->itemID);
+    const int saved = dc->SaveDC();
+
+    CRect bounds;
+    GetItemRect(row, &bounds, LVIR_BOUNDS);
+    // The device may be the row alone; draw in client coordinates all the same.
+    dc->OffsetViewportOrg(dis->rcItem.left - bounds.left, dis->rcItem.top - bounds.top);
+
+    CBrush windowBrush(::GetSysColor(COLOR_WINDOW));
+    CBrush highlightBrush(::GetSysColor(COLOR_HIGHLIGHT));
+    CBrush orangeBrush(kOrange);
+    CBrush cyanBrush(kCyan);
+    CBrush pinkBrush(kPink);
+
+    const DWORD_PTR data = dis->itemData;
+    const bool greyed = m_bRecordData && data != 0 && reinterpret_cast<const RowRecord*>(data)->bGreyed != 0;
+
+    Mark mark = Mark::None;
+    if (m_bGroupMarks) {
+        const auto word = static_cast<DWORD>(data);
+        const int key = static_cast<int>((word >> 1) & 0x7FFF);
+        const int number = static_cast<int>((word >> 16) & 0xFFFF);
+        if ((word & 1) == 0)
+            mark = Mark::Pink;
+        else if (key != m_nGroupKey)
+            mark = Mark::Orange;
+        else if (number != row + 1)
+            mark = Mark::Cyan;
+    }
+
+    if (m_nFirstRowTop == -1 && row == 0)
+        m_nFirstRowTop = bounds.top - 1;
+
+    LVITEM item{};
+    item.mask = LVIF_IMAGE | LVIF_STATE;
+    item.iItem = row;
+    item.stateMask = 0xFFFF;
+    GetItem(&item);
+    const bool listFocused = GetFocus() == this;
+    bool selected = (item.state & LVIS_SELECTED) != 0 && (listFocused || (GetStyle() & LVS_SHOWSELALWAYS) != 0);
+    bool dropMarked = (item.state & LVIS_DROPHILITED) != 0;
+    bool last = row == GetItemCount() - 1;
+    if (g_bDragActive && (DropOptions() & kDropOverwrite) != 0) {
+        selected = dropMarked || selected;
+        dropMarked = false;
+        last = false;
+    }
+
+    CRect label;
+    CRect icon;
+    GetItemRect(row, &label, LVIR_LABEL);
+    GetItemRect(row, &icon, LVIR_ICON);
+    if (m_bUseCheckBox) {
+        label.left -= 16;
+        label.bottom -= 3;
+    }
+    CFont* oldFont = m_Font.GetSafeHandle() != nullptr ? dc->SelectObject(&m_Font) : nullptr;
+    const int margin = 2 * dc->GetTextExtent(L" ", 1).cx;
+    CRect client;
+    GetClientRect(&client);
+
+    const CString text0 = GetItemText(row, 0);
+    CRect highlight;
+    switch (m_nHighlightType) {
+    case 0:
+        highlight = label;
+        highlight.right = std::min(label.left + dc->GetTextExtent(text0).cx + margin, label.right);
+        break;
+    case 1:
+        highlight = bounds;
+        highlight.left = label.left;
+        break;
+    case 2:
+        highlight = bounds;
+        highlight.left = label.left;
+        highlight.right = client.right;
+        break;
+    default:
+        highlight = label;
+        break;
+    }
+
+    if (selected) {
+        dc->FillRect(&highlight, &highlightBrush);
+        dc->SetTextColor(::GetSysColor(COLOR_HIGHLIGHTTEXT));
+        dc->SetBkColor(::GetSysColor(COLOR_HIGHLIGHT));
+    } else {
+        CBrush* fill = mark == Mark::Orange ? &orangeBrush : mark == Mark::Cyan ? &cyanBrush : mark == Mark::Pink ? &pinkBrush : &windowBrush;
+        dc->FillRect(&highlight, fill);
+        dc->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
+    }
+    if (greyed)
+        dc->SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+
+    const int width0 = GetColumnWidth(0);
+    dc->IntersectClipRect(bounds.left, bounds.top, bounds.left + width0, bounds.bottom);
+    const UINT stateImage = (item.state & LVIS_STATEIMAGEMASK) >> 12;
+    CImageList* stateList = GetImageList(LVSIL_STATE);
+    if (stateImage > 0 && stateList != nullptr) {
+        const int x = bounds.left + (bounds.Height() - IconHeight(stateList)) / 2;
+        stateList->Draw(dc, static_cast<int>(stateImage) - 1, CPoint(x, bounds.top), ILD_TRANSPARENT);
+    }
+    CImageList* small = GetImageList(LVSIL_SMALL);
+    const UINT imageStyle = ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK) | (selected ? ILD_BLEND50 : 0);
+    const UINT textFormat = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS;
+    if (!m_bUseCheckBox) {
+        if (small != nullptr && item.iImage >= 0) {
+            const int y = icon.top + (bounds.Height() - IconHeight(small)) / 2;
+            small->Draw(dc, item.iImage, CPoint(icon.left, y), imageStyle);
+        }
+        CRect t = label;
+        t.left += margin / 2;
+        t.right -= margin;
+        dc->DrawText(text0, &t, textFormat | DT_NOCLIP);
+    } else if (m_CheckBoxCol[0]) {
+        if (small != nullptr) {
+            const int x = icon.left + label.Width() / 2 - IconWidth(small) / 2;
+            small->Draw(dc, _wtoi(text0) != 0 ? 1 : 0, CPoint(x, icon.top), imageStyle);
+        }
+    } else {
+        CRect t = label;
+        t.left += margin / 2;
+        t.right -= margin;
+        dc->DrawText(text0, &t, textFormat | DT_NOCLIP);
+    }
+
+    if (m_nHighlightType == 0) {
+        dc->SetTextColor(::GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
+    }
+    dc->SelectClipRgn(nullptr);
+    CRect clip = bounds;
+    clip.right = std::max(clip.right, highlight.right);
+    dc->IntersectClipRect(&clip);
+
+    int cellLeft = bounds.left + width0;
+    for (int col = 1;; ++col) {
+        LVCOLUMN lvc{};
+        lvc.mask = LVCF_FMT | LVCF_WIDTH;
+        if (!GetColumn(col, &lvc))
+            break;
+        CRect cell(cellLeft, bounds.top, cellLeft + lvc.cx, bounds.bottom);
+        cellLeft = cell.right;
+        if (m_nHighlightType == 0)
+            dc->FillRect(&cell, &windowBrush);  // plain window background: only the label is highlighted
+        const CString text = GetItemText(row, col);
+        if (col < kMaxCols && m_CheckBoxCol[col]) {
+            if (small != nullptr) {
+                const int x = cell.left + cell.Width() / 2 - IconWidth(small) / 2;
+                small->Draw(dc, _wtoi(text) != 0 ? 1 : 0, CPoint(x, icon.top), imageStyle);
+            }
+            continue;
+        }
+        if (text.IsEmpty())
+            continue;
+        CRect t = cell;
+        t.left += margin;
+        t.right -= margin;
+        UINT format = textFormat;
+        if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
+            format |= DT_RIGHT;
+        else if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
+            format |= DT_CENTER;
+        CFont* colFont = GetColFont(col);
+        CFont* before = colFont->GetSafeHandle() != nullptr ? dc->SelectObject(colFont) : nullptr;
+        dc->DrawText(text, &t, format);
+        if (before != nullptr)
+            dc->SelectObject(before);
+    }
+    dc->SelectClipRgn(nullptr);
+
+    if ((item.state & LVIS_FOCUSED) != 0 && listFocused)
+        dc->DrawFocusRect(&highlight);
+
+    CHeaderCtrl* header = GetHeaderCtrl();
+    CRect headerRect;
+    if (header != nullptr)
+        header->GetWindowRect(&headerRect);
+    const int headerHeight = header != nullptr ? headerRect.Height() : 0;
+    const int scroll = GetScrollPos(SB_HORZ);
+    auto verticals = [&](CPen* pen) {
+        CPen* old = dc->SelectObject(pen);
+        int x = -scroll;
+        for (int col = 0; x < client.right; ++col) {
+            LVCOLUMN lvc{};
+            lvc.mask = LVCF_WIDTH;
+            if (!GetColumn(col, &lvc))
+                break;
+            x += lvc.cx;
+            Line(dc, x - 1, headerHeight, x - 1, client.bottom);
+        }
+        dc->SelectObject(old);
+    };
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    if (m_bHoriBorderLine) {
+        CPen* old = dc->SelectObject(&black);
+        Line(dc, client.left, bounds.bottom - 1, client.right, bounds.bottom - 1);
+        dc->SelectObject(old);
+    }
+    if (m_bVertBorderLine)
+        verticals(&black);
+    if (m_bSepLines) {
+        CPen grey(PS_SOLID, 1, kSepGrey);
+        bool full = false;
+        if (m_pSepRows != nullptr)
+            for (INT_PTR i = 0; i < m_pSepRows->GetSize() && !full; ++i)
+                full = m_pSepRows->GetAt(i) == row;
+        int from = client.left;
+        if (!full) {
+            // From column 3's cell; a list with fewer columns has no such line.
+            int x = bounds.left;
+            bool found = true;
+            for (int col = 0; col < 3; ++col) {
+                LVCOLUMN lvc{};
+                lvc.mask = LVCF_WIDTH;
+                if (!GetColumn(col, &lvc) || !GetColumn(col + 1, &lvc)) {
+                    found = false;
+                    break;
+                }
+                x += GetColumnWidth(col);
+            }
+            from = found ? x : client.right;
+        }
+        CPen* old = dc->SelectObject(&grey);
+        if (from < client.right)
+            Line(dc, from, bounds.bottom - 1, client.right, bounds.bottom - 1);
+        dc->SelectObject(old);
+        verticals(&grey);
+    }
+
+    CPen* old = dc->SelectObject(&black);
+    if (dropMarked) {
+        Line(dc, client.left, bounds.top, client.right, bounds.top);
+    } else if (last && g_bDragActive && m_nDropIndex == -1) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        if (client.PtInRect(cursor) && cursor.y + 5 >= bounds.bottom) {
+            Line(dc, client.left, bounds.bottom - 1, client.right, bounds.bottom - 1);
+            m_bEndLineShown = TRUE;
+        } else {
+            m_bEndLineShown = FALSE;
+        }
+    }
+    dc->SelectObject(old);
+    if (oldFont != nullptr)
+        dc->SelectObject(oldFont);
+    dc->RestoreDC(saved);
+}
