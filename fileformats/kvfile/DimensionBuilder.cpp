@@ -4,6 +4,7 @@
 #include "common/geometry/GeoVector.h"
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "platform/core/CheckedNumber.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -26,9 +27,11 @@ double NormalizeAngle(double a)
     return a;
 }
 
-int WholeDegrees(double radians)
+// Whole degrees of a direction; false when the direction is no number
+// (a definition with points that are not).
+bool WholeDegrees(double radians, int& degrees)
 {
-    return static_cast<int>(radians * kDegreesPerRadian);
+    return KvTruncate(radians * kDegreesPerRadian, degrees);
 }
 
 // Direction of the segment taken from its end with the smaller x (the
@@ -234,7 +237,13 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::LinearText(const dimension2&
             const double sign = GeoDot(away, v) >= 0 ? 1.0 : -1.0;
             aside[0] = end[0] + 25 * sign * v[0];
             aside[1] = end[1] + 25 * sign * v[1];
-            const int degrees = SnapTextAngle(WholeDegrees(towardPick));
+            int whole = 0;
+            if (!WholeDegrees(towardPick, whole)) {
+                out.made = false;
+                out.damaged = true;
+                return out;
+            }
+            const int degrees = SnapTextAngle(whole);
             const bool within = degrees >= 1 && degrees <= 180;
             code = ((sign < 0 && within) || (sign > 0 && !within)) ? 2 : 3;
         }
@@ -258,7 +267,13 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::LinearText(const dimension2&
     const double direction = LineDirection(q1, q2);
     out.position[0] += 10 * std::cos(direction + kQuarterTurn);
     out.position[1] += 10 * std::sin(direction + kQuarterTurn);
-    out.angle = SnapTextAngle(WholeDegrees(direction));
+    int whole = 0;
+    if (!WholeDegrees(direction, whole)) {
+        out.made = false;
+        out.damaged = true;
+        return out;
+    }
+    out.angle = SnapTextAngle(whole);
 
     if (d.textHeight != 0) {
         const double w = DisplayWidth(out.text) * 0.5 * d.textHeight;
@@ -329,7 +344,12 @@ CDimensionBuilder::TextPlacement CDimensionBuilder::AngularText(const dimension2
         }
     }
     const double turned = NormalizeAngle(at - GEO_HALF_PI);
-    int angle = WholeDegrees(turned);
+    int angle = 0;
+    if (!WholeDegrees(turned, angle)) {
+        out.made = false;
+        out.damaged = true;
+        return out;
+    }
     if ((turned > GEO_HALF_PI && turned <= 4.71238898) || std::fabs(turned - 4.71238898) < 1e-5)
         angle -= 180;
     out.angle = angle;
@@ -424,6 +444,8 @@ int CDimensionBuilder::AttachText(DimensionRecord* dim)
         placement = IsometricText(*dim);
     else
         placement = LinearText(*dim);
+    if (placement.damaged)
+        m_bDamaged = true;
     if (!placement.made)
         return 0;
     dim->text = MakeText(*dim, placement);
@@ -616,12 +638,26 @@ int CDimensionBuilder::DivisionDimX(const double* source, int n, const double* v
 int CDimensionBuilder::Convert(const dimension2& definition, entity*& head, entity*& tail, DWORD& count)
 {
     UseSettings(definition);
+    m_bDamaged = false;
+    int made = 1;
     if (definition.kind == 5 || definition.kind == 6) {
         const double values[7] = {definition.textPos[0], definition.textPos[1], definition.refPoint[0],
                                   definition.refPoint[1], definition.arcRadius, definition.arcStart,
                                   definition.arcSweep};
-        return DivisionDimX(definition.points, definition.pointCount, values, definition.kind - 4, head, tail, count);
+        made = DivisionDimX(definition.points, definition.pointCount, values, definition.kind - 4, head, tail, count);
+    } else {
+        DimensionDataCopy(definition, -1, -1, head, tail, count);
     }
-    DimensionDataCopy(definition, -1, -1, head, tail, count);
-    return 1;
+    return m_bDamaged ? -1 : made;
+}
+
+bool CDimensionBuilder::IsConvertible(const dimension2& definition)
+{
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    CDimensionBuilder builder;
+    const bool ok = builder.Convert(definition, head, tail, count) >= 0;
+    FreeRecordList(head);
+    return ok;
 }

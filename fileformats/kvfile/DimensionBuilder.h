@@ -14,8 +14,13 @@ public:
 
     // The value text of a dimension being read: a type-12 record becomes
     // one or more type-13 records appended to the list. Returns the number
-    // of records appended.
+    // of records appended, or -1 when the definition's numbers give no
+    // direction (not finite, or beyond what a text angle holds): the
+    // record is damaged.
     int Convert(const dimension2& definition, entity*& head, entity*& tail, DWORD& count);
+    // Whether Convert takes the definition: a writer stores no definition
+    // that its reader would refuse.
+    static bool IsConvertible(const dimension2& definition);
 
     // Appends a type-13 copy of the definition with its value text and the
     // given end flags; 0, or -1 when it could not be made.
@@ -57,6 +62,7 @@ private:
         short textMode = 0;
         short textSlant = 0;
         bool made = true;
+        bool damaged = false;
     };
 
     // Builds the value text of the dimension and attaches it.
@@ -68,4 +74,5 @@ private:
     static TextRecord* MakeText(const dimension2& settings, const TextPlacement& placement);
 
     dimension2 m_settings{};
+    bool m_bDamaged = false;
 };

@@ -4,6 +4,7 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 
 #include <cstdlib>
@@ -282,7 +283,11 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             a->radius = ReadLeDouble(b + 23);
             a->startAngle = ReadLeDouble(b + 31);
             a->sweepAngle = ReadLeDouble(b + 39);
-            if (static_cast<long long>(a->sweepAngle * 57.29577951) == 0)
+            // Arcs of less than a whole degree are dropped, as they always were.
+            long long degrees = 0;
+            if (!ArcSweepWholeDegrees(a->sweepAngle, degrees))
+                return Fail(L"arc whose sweep angle is not a number in range");
+            if (degrees == 0)
                 keep = false;
         }
         if (m_option != 0 && e->extra[3] != 0)
@@ -396,7 +401,8 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         if (type == kRecDimension2) {
             // Never kept as it is: it becomes one or more complete dimensions.
             CDimensionBuilder builder;
-            builder.Convert(*d, head, tail, listCount);
+            if (builder.Convert(*d, head, tail, listCount) < 0)
+                return Fail(L"dimension whose points give no direction");
             return Outcome::Drop;
         }
         auto* dim = Body<DimensionRecord>(r);

@@ -2,6 +2,7 @@
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 
 #include <cstring>
@@ -202,6 +203,9 @@ bool CRecordWriter::WriteRecord(const entity* r)
 {
     if (!r)
         return Fail(L"missing record");
+    const wchar_t* unreadable = nullptr;
+    if (!RecordNumbersReadable(*r, &unreadable))
+        return Fail(unreadable);
     switch (r->type) {
     case kRecPenMove:
     case kRecLine: {

@@ -1,6 +1,7 @@
 // The record encoder of the second family's pages.
 #include "fileformats/rawfile/FileRW.h"
 
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -182,6 +183,9 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     default:
         break;
     }
+    const wchar_t* unreadable = nullptr;
+    if (!RecordNumbersReadable(r, &unreadable))
+        return Refuse(record, unreadable);
     const int start = p;
     const unsigned layer = RepairedLayer(r.layer);
     // The head with the type code the record is stored under.

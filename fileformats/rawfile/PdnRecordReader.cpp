@@ -5,6 +5,7 @@
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/rawfile/Utf16Fields.h"
+#include "platform/core/CheckedNumber.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -42,6 +43,7 @@ struct RecordBytes {
     std::vector<BYTE> b;
     int type = -1;  // the stored type code, once read
     CString why;
+    mutable bool badNumber = false;  // a number did not fit its member
 
     bool Fail(const wchar_t* text)
     {
@@ -99,18 +101,15 @@ T& Make(Owned& holder, WORD type)
 }
 
 // Numbers the writer widened to doubles, back into their members; a value
-// out of the member's range (only a damaged page has one) is held at the
-// nearest end rather than overflowing.
+// that is no number or lies outside the member (only a damaged page has
+// one) marks the record as damaged.
 template <class T>
-T Narrowed(double v)
+T Narrowed(const RecordBytes& in, double v)
 {
-    if (std::isnan(v))
-        return 0;
-    if (v <= static_cast<double>(std::numeric_limits<T>::min()))
-        return std::numeric_limits<T>::min();
-    if (v >= static_cast<double>(std::numeric_limits<T>::max()))
-        return std::numeric_limits<T>::max();
-    return static_cast<T>(v);
+    T out = 0;
+    if (!KvTruncate(v, out))
+        in.badNumber = true;
+    return out;
 }
 
 // A counted text of n UTF-16 units as a new[] buffer; null for none.
@@ -222,15 +221,15 @@ void DecodeText(const RecordBytes& in, std::size_t at, TextRecord& t)
 {
     t.type = kRecText;
     TakeHead(t, in, at);
-    t.style = Narrowed<short>(in.D(at + 68));
+    t.style = Narrowed<short>(in, in.D(at + 68));
     t.x = in.D(at + 49);
     t.y = in.D(at + 57);
     t.textFrame = in[at + 65];
     t.textMode = in.S8(at + 66);
     t.extra[3] = AlignmentOfCode(in[at + 67]);
-    t.height = Narrowed<short>(in.D(at + 76));
-    t.angle = Narrowed<int>(in.D(at + 84));
-    t.textSlant = Narrowed<int>(in.D(at + 92));
+    t.height = Narrowed<short>(in, in.D(at + 76));
+    t.angle = Narrowed<int>(in, in.D(at + 84));
+    t.textSlant = Narrowed<int>(in, in.D(at + 92));
     t.textWidthRatio = in.D(at + 100);
     const double pitch = in.D(at + 108);
     const std::u16string units = in.Units(at + 121, in.U16(at + 119));
@@ -440,10 +439,10 @@ bool DecodeCircularText(RecordBytes& in, std::vector<Owned>& out)
     r.textMode = in.S8(31);
     r.extra[3] = AlignmentOfCode(in[32]);
     r.extra[2] = in[33];
-    r.style = Narrowed<short>(in.D(34));
-    r.height = Narrowed<short>(in.D(42));
-    r.angle = Narrowed<int>(in.D(50));
-    r.textSlant = Narrowed<int>(in.D(58));
+    r.style = Narrowed<short>(in, in.D(34));
+    r.height = Narrowed<short>(in, in.D(42));
+    r.angle = Narrowed<int>(in, in.D(50));
+    r.textSlant = Narrowed<int>(in, in.D(58));
     r.textWidthRatio = in.D(66);
     r.textPitchRatio = in.D(74);
     r.values[2] = in.D(82);
@@ -528,7 +527,7 @@ bool DecodeDimensionWithText(RecordBytes& in, std::vector<Owned>& out)
     d.arrowLength = in.D(81);
     d.inchUnits = in[89];
     d.keepZeroFraction = in[90];
-    d.extra[2] = Narrowed<short>(in.D(91));
+    d.extra[2] = Narrowed<short>(in, in.D(91));
     // Kinds above 6 were lowered by 2; 5 and 6 are taken as the chains.
     d.kind = in[99] > 6 ? static_cast<BYTE>(in[99] + 2) : in[99];
     ReadUtf16Field(in.b.data() + 100, 20, d.textA);
@@ -578,12 +577,12 @@ bool DecodeSymbol(RecordBytes& in, std::vector<Owned>& out)
     s.x = in.D(14);
     s.y = in.D(22);
     s.symbolValue = in.I16(30);
-    s.symbolValue2 = Narrowed<int>(in.D(32));
+    s.symbolValue2 = Narrowed<int>(in, in.D(32));
     s.symbolValue3 = in.D(40);
     s.extra[2] = in.S8(48);
     s.extra[0] = in.I16(49);
     s.extra[1] = in.I16(51);
-    s.extra[3] = Narrowed<short>(in.D(53));
+    s.extra[3] = Narrowed<short>(in, in.D(53));
     if (n > 0) {
         s.name = static_cast<char*>(std::malloc(n + 1));
         if (!s.name)
@@ -597,8 +596,8 @@ bool DecodeSymbol(RecordBytes& in, std::vector<Owned>& out)
         s.entryCount = static_cast<short>(m);
         for (unsigned i = 0; i < m; ++i) {
             const std::size_t at = 65 + n + 16 * static_cast<std::size_t>(i);
-            const auto low = static_cast<std::uint16_t>(Narrowed<std::int16_t>(in.D(at)));
-            const auto high = static_cast<std::uint16_t>(Narrowed<std::int16_t>(in.D(at + 8)));
+            const auto low = static_cast<std::uint16_t>(Narrowed<std::int16_t>(in, in.D(at)));
+            const auto high = static_cast<std::uint16_t>(Narrowed<std::int16_t>(in, in.D(at + 8)));
             s.entries[i] = low | (static_cast<std::uint32_t>(high) << 16);
         }
     }
@@ -795,7 +794,18 @@ bool DecodeFrameOrBlock(RecordBytes& in, std::vector<Owned>& out)
 
 // Decodes the record at the stream's position into out (a long line gives
 // two records); false with in.why set when it cannot.
+bool DecodeStored(RecordBytes& in, std::vector<Owned>& out);
+
 bool DecodeRecord(RecordBytes& in, std::vector<Owned>& out)
+{
+    if (!DecodeStored(in, out))
+        return false;
+    if (in.badNumber)
+        return in.Fail(L"it holds a number that does not fit its field");
+    return true;
+}
+
+bool DecodeStored(RecordBytes& in, std::vector<Owned>& out)
 {
     if (!in.Need(1))
         return in.Fail(L"the page ends before it");

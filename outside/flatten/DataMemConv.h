@@ -35,7 +35,9 @@ public:
     // New entities for the records, appended to the list; with info and apl
     // the page record is filled from them. Records of types that no entity
     // holds are passed over. Nonzero on success; 0 when an argument is
-    // missing or memory runs out (the entities made so far stay in the list).
+    // missing, memory runs out or a record holds a number its entity cannot
+    // (a circuit line's pattern or cross state that is not a 32-bit whole
+    // number); the entities made so far stay in the list.
     int DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, entity* records, UINT count);
     // Releases the records from the head on and everything they own.
     void FreeStructMemory(entity* records, UINT count);

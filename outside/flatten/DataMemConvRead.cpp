@@ -22,6 +22,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
+#include "platform/core/CheckedNumber.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -116,7 +117,19 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
 }
 
 // The entity of one record; null for a record no entity holds.
-CEntity* MakeEntity(const entity* rec)
+// A record number the entity holds as a 32-bit whole number; one that is not
+// marks the record as damaged.
+DWORD WholeNumber(double value, bool& damaged)
+{
+    DWORD out = 0;
+    if (!KvTruncate(value, out))
+        damaged = true;
+    return out;
+}
+
+// Null for a record no entity holds; damaged set for one whose numbers do
+// not fit the entity.
+CEntity* MakeEntity(const entity* rec, bool& damaged)
 {
     switch (rec->type) {
     case kRecPenMove: {
@@ -272,7 +285,7 @@ CEntity* MakeEntity(const entity* rec)
         e->m_nShapeEnd = r.bytes2[0];
         e->m_nLineKind = r.bytes2[1];
         e->m_nMarkSize = static_cast<WORD>(r.extra[2]);
-        e->m_nPatternEnd = static_cast<DWORD>(r.value5);
+        e->m_nPatternEnd = WholeNumber(r.value5, damaged);
         e->m_bHorizontal = r.bytes3[0];
         e->m_bReverse = r.bytes3[1];
         e->m_bConnectStart = r.bytes3[2];
@@ -280,8 +293,8 @@ CEntity* MakeEntity(const entity* rec)
         e->m_nStateStart = r.bytes3[4];
         e->m_nStateEnd = r.bytes3[5];
         e->m_nPitchX = static_cast<WORD>(r.short1);
-        e->m_nCrossStateStart = static_cast<DWORD>(r.values2[0]);
-        e->m_nCrossStateEnd = static_cast<DWORD>(r.values2[1]);
+        e->m_nCrossStateStart = WholeNumber(r.values2[0], damaged);
+        e->m_nCrossStateEnd = WholeNumber(r.values2[1], damaged);
         e->m_nPitchY = static_cast<WORD>(r.short2);
         e->m_nPatternStart = r.number;
         e->m_nPatternGroup = r.byte1;
@@ -300,8 +313,8 @@ CEntity* MakeEntity(const entity* rec)
         e->m_nShapeStart = r.bytes[3];
         e->m_nShapeEnd = r.bytes[4];
         e->m_nMarkSize = static_cast<WORD>(r.extra[2]);
-        e->m_nCrossStateStart = static_cast<DWORD>(r.values2[0]);
-        e->m_nCrossStateEnd = static_cast<DWORD>(r.values2[1]);
+        e->m_nCrossStateStart = WholeNumber(r.values2[0], damaged);
+        e->m_nCrossStateEnd = WholeNumber(r.values2[1], damaged);
         e->m_bConnectStart = r.bytes3[0];
         e->m_bConnectEnd = r.bytes3[1];
         e->m_nEndCount = r.bytes3[2];
@@ -309,8 +322,8 @@ CEntity* MakeEntity(const entity* rec)
         e->m_nPickSegment = r.bytes3[4];
         e->m_nPickSide = r.bytes3[5];
         e->m_nPitchX = static_cast<WORD>(r.short1);
-        e->m_nPattern[0] = static_cast<DWORD>(r.values3[0]);
-        e->m_nPattern[1] = static_cast<DWORD>(r.values3[1]);
+        e->m_nPattern[0] = WholeNumber(r.values3[0], damaged);
+        e->m_nPattern[1] = WholeNumber(r.values3[1], damaged);
         e->m_nPitchY = static_cast<WORD>(r.short2);
         e->m_nPattern[2] = r.number;
         e->m_nPitchT = static_cast<WORD>(r.short3);
@@ -380,7 +393,10 @@ int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataA
             // A segment needs the pen move or segment before it.
             if (r->type == kRecLine && !runEnd)
                 continue;
-            std::unique_ptr<CEntity> e(MakeEntity(r));
+            bool damaged = false;
+            std::unique_ptr<CEntity> e(MakeEntity(r, damaged));
+            if (damaged)
+                return 0;
             if (!e) {
                 runEnd = nullptr;
                 runPos = nullptr;

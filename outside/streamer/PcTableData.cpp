@@ -16,6 +16,11 @@ constexpr std::streamoff kMaxFileSize = 1 << 20;
 constexpr unsigned kMaxSymbolNb = 9999;
 // Bounds one table so a slip such as "1-99999" cannot blow up the lists.
 constexpr size_t kMaxTableEntries = 10000;
+// Bounds the whole file as well: many tables of large ranges in one
+// megabyte must not take gigabytes, nor many models a quadratic search.
+constexpr size_t kMaxFileEntries = 100000;
+constexpr size_t kMaxModels = 2000;
+constexpr size_t kMaxTables = 1000;
 
 std::wstring Trim(std::wstring_view s)
 {
@@ -178,6 +183,7 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
     InOutTable* inOut = nullptr;
     std::set<std::wstring> sectionNames;
     std::vector<std::pair<WORD, int>> createCodes; // code and its line
+    size_t entries = 0;                              // numbers of every table and list
     bool ok = true;
     auto fail = [&](int line, const std::wstring& why) {
         error = LineError(line, why);
@@ -212,6 +218,10 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
             }
             symbols = nullptr;
             inOut = nullptr;
+            if (m_symbols.size() + m_inOut.size() >= kMaxTables) {
+                fail(lineNb, L"too many tables");
+                break;
+            }
             if (word == L"MODELS" && name.empty())
                 section = Section::Models;
             else if (word == L"CREATE" && name.empty())
@@ -240,6 +250,10 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
             }
             if (fields.size() != 4) {
                 fail(lineNb, L"a model needs code, class, symbol tables, in/out tables and name");
+                break;
+            }
+            if (m_models.size() >= kMaxModels) {
+                fail(lineNb, L"too many PLC models");
                 break;
             }
             Model m;
@@ -286,14 +300,21 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
                     fail(lineNb, L"\"" + item + L"\" is not a PLC code 0-65535");
                     break;
                 }
+                if (++entries > kMaxFileEntries || createCodes.size() >= kMaxModels) {
+                    fail(lineNb, L"too many numbers in the file");
+                    break;
+                }
                 createCodes.emplace_back(static_cast<WORD>(code), lineNb);
             }
         } else if (section == Section::Symbols && (key == L"ROLES" || key == L"MORE")) {
             std::vector<WORD>& list = key == L"ROLES" ? symbols->roles : symbols->more;
+            const size_t before = list.size();
             if (!ParseSymbolList(value, list, why))
                 fail(lineNb, why);
             else if (symbols->roles.size() + symbols->more.size() > kMaxTableEntries)
                 fail(lineNb, L"too many symbol numbers");
+            else if ((entries += list.size() - before) > kMaxFileEntries)
+                fail(lineNb, L"too many numbers in the file");
         } else if (section == Section::InOut && key == L"PAIRS") {
             for (const std::wstring& item : Split(value, L',')) {
                 const size_t colon = item.find(L':');
@@ -306,6 +327,10 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
                 }
                 if (inOut->size() >= kMaxTableEntries) {
                     fail(lineNb, L"too many pairs");
+                    break;
+                }
+                if (++entries > kMaxFileEntries) {
+                    fail(lineNb, L"too many numbers in the file");
                     break;
                 }
                 inOut->emplace_back(static_cast<WORD>(from), static_cast<WORD>(to));

@@ -886,6 +886,14 @@ TEST_F(PdnRecordReaderTest, DamagedRecordsFailAndReleaseWhatWasRead)
 
     auto setU16 = [](std::vector<BYTE>& b, std::size_t at, unsigned v) { WriteLe16(b.data() + at, static_cast<int>(v)); };
     auto setU32 = [](std::vector<BYTE>& b, std::size_t at, std::uint32_t v) { WriteLe32(b.data() + at, v); };
+    // A number of the text record, with the record's check byte (its last byte) kept right.
+    auto setTextDouble = [&](std::vector<BYTE>& b, std::size_t offset, double v) {
+        WriteLeDouble(b.data() + textAt + offset, v);
+        BYTE sum = 0;
+        for (std::size_t i = textAt; i + 1 < b.size(); ++i)
+            sum = static_cast<BYTE>(sum + b[i]);
+        b.back() = sum;
+    };
     const std::vector<Damage> cases = {
         {"flipped byte", [](std::vector<BYTE>& b) { b[40] ^= 0x10; }, 0, L"Record 2 of 4 (type 4): its check byte does not match"},
         {"truncated record", [&](std::vector<BYTE>& b) { b.resize(textAt + 100); }, 0, L"Record 4 of 4 (type 10): it runs past the end"},
@@ -898,6 +906,12 @@ TEST_F(PdnRecordReaderTest, DamagedRecordsFailAndReleaseWhatWasRead)
         {"absurd stroke point count", [&](std::vector<BYTE>& b) { setU32(b, memoAt + 1330, 0x7FFFFFFF); }, 0, L"(type 61): it runs past the end"},
         {"text length past the page", [&](std::vector<BYTE>& b) { setU16(b, textAt + 119, 0xFFFF); }, 0, L"Record 4 of 4 (type 10): it runs past the end"},
         {"more records than the page holds", [](std::vector<BYTE>&) {}, 1, L"Record 5 of 5"},
+        {"text height no number", [&](std::vector<BYTE>& b) { setTextDouble(b, 76, std::nan("")); }, 0,
+         L"Record 4 of 4 (type 10): it holds a number that does not fit its field"},
+        {"text angle beyond an int", [&](std::vector<BYTE>& b) { setTextDouble(b, 84, 1e300); }, 0,
+         L"Record 4 of 4 (type 10): it holds a number that does not fit its field"},
+        {"text style beyond a short", [&](std::vector<BYTE>& b) { setTextDouble(b, 68, 40000); }, 0,
+         L"Record 4 of 4 (type 10): it holds a number that does not fit its field"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

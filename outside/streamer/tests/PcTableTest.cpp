@@ -1,4 +1,5 @@
 #include "outside/streamer/PcTable.h"
+#include "outside/streamer/PcTableData.h"
 
 #include "platform/core/CodePage.h"
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -347,6 +349,93 @@ TEST(PcTableFile, MissingOrDamagedTablesFailClearly)
     EXPECT_NE(WideToUtf8(CPcTable::GetLoadError().str()).find("cannot be opened"), std::string::npos);
     EXPECT_EQ(CPcTable::GetEnableSymbolNb(nowhere.c_str(), 25, 0, 1), nullptr);
     EXPECT_EQ(CPcTable::GetDeviceInOutCepTable(nowhere.c_str(), 25, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PcTableFile, TheWholeFileIsBoundedNotOnlyEachTable)
+{
+    const std::string head = "[Models]\n1, 1, T0, -, A\n";
+    // Each table within its own bound, together far beyond the file's.
+    std::string manyTables = head;
+    for (int i = 0; i < 40; ++i)
+        manyTables += "[Symbols T" + std::to_string(i) + "]\nRoles=1-9999\n";
+    std::string manyModels = "[Models]\n";
+    for (int i = 0; i < 3000; ++i)
+        manyModels += std::to_string(i) + ", 1, -, -, M\n";
+    std::string manySections = head + "[Symbols T0]\nRoles=1\n";
+    for (int i = 1; i < 1200; ++i)
+        manySections += "[InOut I" + std::to_string(i) + "]\n";
+    std::string manyPairs = head + "[Symbols T0]\nRoles=1\n";
+    for (int t = 0; t < 12; ++t) {
+        manyPairs += "[InOut P" + std::to_string(t) + "]\n";
+        for (int line = 0; line < 9; ++line) {
+            manyPairs += "Pairs=";
+            for (int i = 0; i < 1000; ++i)
+                manyPairs += "1:2,";
+            manyPairs += "3:4\n";
+        }
+    }
+    const struct {
+        const char* what;
+        const std::string& text;
+        const char* error;
+    } cases[] = {
+        {"tables of large ranges", manyTables, "line 24: too many numbers in the file"},
+        {"models", manyModels, "line 2002: too many PLC models"},
+        {"sections", manySections, "too many tables"},
+        {"pairs", manyPairs, "too many numbers in the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.text.size(), 1u << 20) << "the file bound alone would refuse it";
+        CPcTableData table;
+        CString error;
+        EXPECT_FALSE(table.Parse(c.text, error));
+        EXPECT_NE(WideToUtf8(error.str()).find(c.error), std::string::npos) << WideToUtf8(error.str());
+        EXPECT_TRUE(table.IsEmpty());
+    }
+    // The shipped table is well inside every bound.
+    std::ifstream in(fs::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt", std::ios::binary);
+    const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CPcTableData table;
+    CString error;
+    EXPECT_TRUE(table.Parse(shipped, error)) << WideToUtf8(error.str());
+}
+
+TEST(PcTableFile, ACachedTableFollowsEveryChangeOfItsFile)
+{
+    const std::string first = "[Models]\n7, 1, S, -, A\n[Symbols S]\nRoles = 5, 6\n";
+    const std::string second = "[Models]\n7, 1, S, -, A\n[Symbols S]\nRoles = 8, 9\n";  // same size
+    const std::wstring folder = WriteTable("cached", first);
+    Symbols s = Enabled(folder.c_str(), 7, 0, 0);
+    ASSERT_TRUE(s.nb);
+    EXPECT_EQ(s.nb[0], 5);
+    EXPECT_EQ(Enabled(folder.c_str(), 7, 0, 0).nb[1], 6) << "asked again, same table";
+
+    // Rewritten at once, within one step of the file clock, at the same size.
+    WriteTable("cached", second);
+    s = Enabled(folder.c_str(), 7, 0, 0);
+    ASSERT_TRUE(s.nb);
+    EXPECT_EQ(s.nb[0], 8);
+
+    // Damaged, then mended, then gone.
+    WriteTable("cached", "[Models]\n7, 1, S, -, A\n");
+    EXPECT_EQ(Enabled(folder.c_str(), 7, 0, 0).nb, nullptr);
+    WriteTable("cached", first);
+    ASSERT_TRUE(Enabled(folder.c_str(), 7, 0, 0).nb);
+    fs::remove(fs::path(WideToUtf8(folder)) / "PcTable.txt");
+    EXPECT_EQ(Enabled(folder.c_str(), 7, 0, 0).nb, nullptr);
+
+    // The class-wide table follows its own file too.
+    WriteTable("cached", first);
+    ASSERT_TRUE(CPcTable::Load(folder.c_str()));
+    EXPECT_EQ(CPcTable::GetPcName(7), CString(L"A"));
+    WriteTable("cached", "[Models]\n7, 1, S, -, B\n[Symbols S]\nRoles = 5, 6\n");
+    EXPECT_EQ(CPcTable::GetPcName(7), CString(L"B"));
+    ASSERT_TRUE(CPcTable::Load(ShippedFolder()));
 }
 
 } // namespace
