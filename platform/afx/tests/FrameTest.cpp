@@ -156,6 +156,41 @@ TEST(MDI, TheMouseMovesAFrameByItsCaptionAndSizesItByItsBorder)
     EXPECT_TRUE(maximized);
 }
 
+TEST(MDI, FullScreenIsAPopupOverTheScreenWithoutItsMenuAndComesBack)
+{
+    ThreeFrames t;
+    CMainFrame* main = t.s.Main();
+    CMenu* menu = main->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    const HMENU kept = menu->GetSafeHmenu();
+    CRect before;
+    main->GetWindowRect(&before);
+    const DWORD style = main->GetStyle();
+
+    // What the full-screen command does: no caption or border, no menu, on top, over the whole screen.
+    const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+    main->ModifyStyle(WS_CAPTION | WS_THICKFRAME, WS_POPUP);
+    main->SetMenu(nullptr);
+    main->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_TOPMOST), 0, 0, cx, cy, SWP_FRAMECHANGED);
+    CRect r, client;
+    main->GetWindowRect(&r);
+    main->GetClientRect(&client);
+    EXPECT_EQ(r, CRect(0, 0, cx, cy));
+    EXPECT_EQ(client, CRect(0, 0, cx, cy));
+    EXPECT_EQ(main->GetMenu(), nullptr);
+    EXPECT_NE(main->GetExStyle() & WS_EX_TOPMOST, 0u);
+
+    // And back.
+    main->ModifyStyle(WS_POPUP, style & (WS_CAPTION | WS_THICKFRAME));
+    ::SetMenu(main->GetSafeHwnd(), kept);
+    main->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_NOTOPMOST), before.left, before.top, before.Width(), before.Height(), SWP_FRAMECHANGED);
+    main->GetWindowRect(&r);
+    EXPECT_EQ(r, before);
+    ASSERT_NE(main->GetMenu(), nullptr);
+    EXPECT_EQ(main->GetMenu()->GetSafeHmenu(), kept);
+    EXPECT_EQ(main->GetExStyle() & WS_EX_TOPMOST, 0u);
+}
+
 TEST(MDI, MaximiseFillsTheClientAndPassesToTheNextActiveFrame)
 {
     ThreeFrames t;
