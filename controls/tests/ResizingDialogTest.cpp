@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "controls/ChangeBgDialog.h"
 #include "controls/DlgItemResizer.h"
+#include "controls/OriginalFileDialog.h"
 #include "controls/ResizingDialog.h"
 #include "controls/tests/GridHost.h"
 #include "platform/win/WinApi.h"
@@ -233,6 +235,32 @@ TEST_F(DlgItemResizerTest, NothingMovesWhileMinimised)
     GrowClientBy(50, 50);
     m_resizer.Resize(&m_page);
     EXPECT_EQ(RectOf(3), m_rects[3]);
+}
+
+TEST(ChangeBgDialogTest, OneBrushForTheDialogAndEveryControlOnceAColourIsSet)
+{
+    CDialogTemplate t = MakeTemplate();
+    t.m_style = WS_POPUP;
+    CChangeBgDialog dlg;
+    ASSERT_TRUE(dlg.CreateIndirect(t, nullptr));
+    const UINT kinds[] = {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX};
+    // No colour: the dialog paints like any other.
+    for (UINT kind : kinds)
+        EXPECT_EQ(dlg.SendMessage(kind, 0, reinterpret_cast<LPARAM>(dlg.m_hWnd)), 0) << kind;
+    dlg.SetBkColor(RGB(255, 255, 255));
+    EXPECT_TRUE(dlg.HasCustomBackground());
+    const LRESULT brush = dlg.SendMessage(WM_CTLCOLORDLG, 0, reinterpret_cast<LPARAM>(dlg.m_hWnd));
+    EXPECT_NE(brush, 0);
+    for (UINT kind : kinds)
+        EXPECT_EQ(dlg.SendMessage(kind, 0, reinterpret_cast<LPARAM>(dlg.GetDlgItem(kList)->m_hWnd)), brush) << kind;
+    dlg.DestroyWindow();
+}
+
+TEST(OriginalFileDialogTest, StartsWithAnEmptyCaption)
+{
+    COriginalFileDialog dlg(TRUE, L"kvd", nullptr, OFN_HIDEREADONLY, L"Drawings (*.kvd)|*.kvd||");
+    EXPECT_TRUE(dlg.m_strCaption.IsEmpty());
+    EXPECT_TRUE(dlg.IsKindOf(RUNTIME_CLASS(CFileDialog)));
 }
 
 }  // namespace
