@@ -159,6 +159,42 @@ TEST_F(ListBoxExTest, FixedFirstItemSurvivesTheKeyboardAndTheMouse)
     EXPECT_EQ(Items(), (std::vector<std::wstring>{L"Ann"}));
 }
 
+TEST_F(ListBoxExTest, DragsNeverDisplaceTheFixedFirstItem)
+{
+    struct Case {
+        const char* name;
+        BOOL fixed;
+        int from, to;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {"drag the fixed item", TRUE, 0, 2, {L"D", L"A", L"B"}},
+        {"drop onto the fixed item", TRUE, 2, 0, {L"D", L"A", L"B"}},
+        {"drop below it", TRUE, 2, 1, {L"D", L"B", L"A"}},
+        {"free first item", FALSE, 2, 0, {L"B", L"D", L"A"}},
+    };
+    const auto point = [this](int item) {
+        CRect r;
+        m_list.GetItemRect(item, &r);
+        return MAKELPARAM(r.left + 10, r.top + 2);
+    };
+    for (const Case& c : cases) {
+        Fill({L"D", L"A", L"B"});
+        m_list.SetFirstItemFixed(c.fixed);
+        m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point(c.from));
+        m_list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, point(c.to));
+        m_list.SendMessage(WM_LBUTTONUP, 0, point(c.to));
+        EXPECT_EQ(Items(), c.expected) << c.name;
+    }
+    // No drag at all while an item is being edited.
+    Fill({L"D", L"A", L"B"});
+    m_list.SetFirstItemFixed(FALSE);
+    m_list.BeginEditing(1);
+    m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point(2));
+    EXPECT_FALSE(m_list.IsDragging());
+    Type(L"", VK_ESCAPE);
+}
+
 TEST_F(ListBoxExTest, MovesCarryTheDataAndStopAtTheEnds)
 {
     Fill({L"A", L"B", L"C"});
