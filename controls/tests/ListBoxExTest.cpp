@@ -289,6 +289,23 @@ TEST_F(ListBoxExTest, BarButtonsHonourTheFixedFirstItemAndReport)
     ::DestroyWindow(h);
 }
 
+TEST(ListBoxExCreated, CreatingTheWindowMakesTheEditorToo)
+{
+    CGridHost host;
+    ASSERT_TRUE(host.CreateTop());
+    CListBoxEx list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+                            CRect(0, 0, 100, 100), &host, 7));
+    ASSERT_NE(list.GetEdit(), nullptr);
+    EXPECT_NE(list.GetEdit()->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(list.GetEdit()->GetDlgCtrlID(), 1);
+    EXPECT_FALSE(list.GetEdit()->IsWindowVisible());
+    list.SetEditTextLimit(24);
+    EXPECT_EQ(list.GetEdit()->GetLimitText(), 24u);
+    list.DestroyWindow();
+    host.DestroyWindow();
+}
+
 TEST(ListBoxExBuddyTips, TooltipTextsInBothLanguages)
 {
     KvSetApplicationModule(L"KorvaneG");
