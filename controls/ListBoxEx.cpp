@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -298,6 +299,34 @@ void CListBoxEx::Dropped(int nSrcIndex, CPoint pt)
         return;
     }
     CDragListBox::Dropped(nSrcIndex, pt);
+}
+
+void CListBoxEx::DrawInsert(int nItem)
+{
+    if (nItem == m_nInsert)
+        return;
+    // Inversion: drawing the old mark again takes it away.
+    DrawInsertMark(m_nInsert);
+    DrawInsertMark(nItem);
+    m_nInsert = nItem;
+}
+
+void CListBoxEx::DrawInsertMark(int nItem)
+{
+    if (nItem < 0 || GetSafeHwnd() == nullptr)
+        return;
+    CRect r;
+    if (GetItemRect(nItem, &r) == LB_ERR)
+        return;
+    CClientDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.IntersectClipRect(&client);
+    CBrush* old = dc.SelectObject(CDC::GetHalftoneBrush());
+    dc.PatBlt(r.left + 5, r.top - 2, r.Width() - 10, 4, PATINVERT);
+    dc.PatBlt(r.left + 2, r.top - 6, 3, 12, PATINVERT);
+    dc.PatBlt(r.right - 5, r.top - 6, 3, 12, PATINVERT);
+    dc.SelectObject(old);
 }
 
 void CListBoxEx::MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)

@@ -44,6 +44,9 @@ public:
     BOOL BeginDrag(CPoint pt) override;
     UINT Dragging(CPoint pt) override;
     void Dropped(int nSrcIndex, CPoint pt) override;
+    void DrawInsert(int nItem) override;
+    // The item the insertion mark stands before, -1 when none is shown.
+    int GetInsertItem() const { return m_nInsert; }
 
 protected:
     void PreSubclassWindow() override;
@@ -51,6 +54,7 @@ protected:
 
 private:
     void CreateEditControls();
+    void DrawInsertMark(int nItem);
     LRESULT OnCtrlMessage(const CtrlMsgInfo& info);
     void NotifyChanged();
     int ItemAt(LPARAM lParam) const;
@@ -61,4 +65,5 @@ private:
     CRect m_rectEdit;
     int m_nCurrent = -1;
     int m_nEditing = -1;
+    int m_nInsert = -1;
 };

@@ -183,7 +183,9 @@ TEST_F(ListBoxExTest, DragsNeverDisplaceTheFixedFirstItem)
         m_list.SetFirstItemFixed(c.fixed);
         m_list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point(c.from));
         m_list.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, point(c.to));
+        EXPECT_EQ(m_list.GetInsertItem(), c.to) << c.name;
         m_list.SendMessage(WM_LBUTTONUP, 0, point(c.to));
+        EXPECT_EQ(m_list.GetInsertItem(), -1) << c.name;
         EXPECT_EQ(Items(), c.expected) << c.name;
     }
     // No drag at all while an item is being edited.
