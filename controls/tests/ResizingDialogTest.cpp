@@ -9,6 +9,8 @@
 #include "controls/OriginalFileDialog.h"
 #include "controls/ResizingDialog.h"
 #include "controls/tests/GridHost.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -141,6 +143,37 @@ TEST_F(ResizingDialogTest, GripSitsInTheCornerAndMinimumIsTheInitialSize)
     ASSERT_EQ(m_dlg.GetControlInfos().size(), 6u);
     EXPECT_EQ(m_dlg.GetControlInfos()[0].nID, CResizingDialog::kGripId);
     EXPECT_EQ(m_dlg.GetControlInfos()[1].nID, kList);
+}
+
+TEST_F(ResizingDialogTest, ErasingLeavesRegisteredControlsAndAVisibleGripAlone)
+{
+    CRect client;
+    m_dlg.GetClientRect(&client);
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap canvas;
+    ASSERT_TRUE(canvas.CreateBitmap(client.Width(), client.Height(), 1, 32, nullptr));
+    CBitmap* old = mem.SelectObject(&canvas);
+    const COLORREF kMarker = RGB(255, 0, 0);
+    const auto erase = [&]() {
+        mem.SelectClipRgn(nullptr);
+        mem.FillSolidRect(&client, kMarker);
+        EXPECT_EQ(m_dlg.SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(mem.GetSafeHdc()), 0), 0);
+        mem.SelectClipRgn(nullptr);  // read every pixel back
+    };
+    const CRect list = ClientRectOf(m_dlg, kList);
+    const CRect grip = ClientRectOf(m_dlg, CResizingDialog::kGripId);
+    erase();
+    EXPECT_EQ(mem.GetPixel(list.CenterPoint()), kMarker);
+    EXPECT_EQ(mem.GetPixel(grip.CenterPoint()), kMarker);
+    const COLORREF open = mem.GetPixel(client.left + 1, client.bottom - 2);
+    EXPECT_NE(open, kMarker);
+    EXPECT_NE(open, CLR_INVALID);
+    m_dlg.HideSizeGrip();
+    erase();
+    EXPECT_EQ(mem.GetPixel(list.CenterPoint()), kMarker);
+    EXPECT_NE(mem.GetPixel(grip.CenterPoint()), kMarker);
+    mem.SelectObject(old);
 }
 
 TEST(ResizingDialogBeforeInit, MinMaxIsLeftToTheDefault)
