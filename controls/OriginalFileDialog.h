@@ -1,0 +1,18 @@
+#pragma once
+// COriginalFileDialog: the program's open and save dialog. Callers may set
+// a caption for its OK button before showing it.
+
+#include "platform/win/FileDialog.h"
+
+class COriginalFileDialog : public CFileDialog {
+    DECLARE_DYNAMIC(COriginalFileDialog)
+public:
+    explicit COriginalFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+                                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+                                 CWnd* pParentWnd = nullptr);
+    ~COriginalFileDialog() override;
+
+    BOOL OnInitDialog() override;
+
+    CString m_strCaption;  // the OK button's caption; empty keeps the default
+};
