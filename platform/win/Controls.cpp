@@ -29,6 +29,7 @@
 #include "platform/win/WinImpl.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kvwin {
 
@@ -341,6 +342,45 @@ HICON LoadTemplateIcon(const std::wstring& name)
     return icon;
 }
 
+// A BITMAP static shows its picture at its own size, as the system's does.
+void ShowStaticBitmap(WndData* d, HBITMAP bitmap)
+{
+    auto* l = qobject_cast<QLabel*>(d->widget.data());
+    if (l == nullptr)
+        return;
+    kvgdi::BitmapObj* o = bitmap != nullptr ? kvgdi::Bitmap(bitmap) : nullptr;
+    if (o == nullptr || o->image.get() == nullptr) {
+        l->setPixmap(QPixmap());
+        return;
+    }
+    // What was drawn into the bitmap reaches its pixels first.
+    kvgdi::FlushLivePainter(o->image.get());
+    l->setPixmap(QPixmap::fromImage(*o->image));
+}
+
+// A BITMAP line of a template names its picture by number or name. The
+// pictures are loaded once and kept for the process, as icons are, so no
+// static has to free what it shows.
+HBITMAP LoadTemplateBitmap(const std::wstring& name)
+{
+    if (name.empty())
+        return nullptr;
+    static std::map<std::pair<HINSTANCE, std::wstring>, HBITMAP> loaded;
+    const HINSTANCE modules[2] = {AfxGetResourceHandle(), AfxGetInstanceHandle()};
+    const bool number = std::all_of(name.begin(), name.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+    const LPCWSTR res = number ? MAKEINTRESOURCE(std::stoi(name)) : name.c_str();
+    for (HINSTANCE module : modules) {
+        const auto key = std::make_pair(module, name);
+        if (const auto it = loaded.find(key); it != loaded.end())
+            return it->second;
+        if (HBITMAP b = LoadBitmap(module, res)) {
+            loaded[key] = b;
+            return b;
+        }
+    }
+    return nullptr;
+}
+
 void SetStaticText(QLabel* l, const std::wstring& text, DWORD style)
 {
     const QString t = ToQ(text);
@@ -634,6 +674,12 @@ void ControlCreated(WndData* d)
             ShowStaticIcon(d, icon);
         }
     }
+    if (d->cls->kind == Kind::Static && (d->style & SS_TYPEMASK) == SS_BITMAP && d->extra[100] == 0) {
+        if (HBITMAP bitmap = LoadTemplateBitmap(d->text)) {
+            d->extra[100] = reinterpret_cast<LPARAM>(bitmap);
+            ShowStaticBitmap(d, bitmap);
+        }
+    }
     if (IsOwnerDrawList(d)) {
         // Fixed owner-drawn lists ask once for their item height.
         const bool fixed = d->cls->kind == Kind::ListBox ? (d->style & LBS_OWNERDRAWFIXED) != 0
@@ -735,8 +781,10 @@ LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         const LPARAM image = msg == STM_SETICON ? static_cast<LPARAM>(w) : l;
         const LRESULT old = d->extra[100];
         d->extra[100] = image;
-        if ((d->style & SS_TYPEMASK) == SS_ICON && (msg == STM_SETICON || w == 1 /* IMAGE_ICON */))
+        if ((d->style & SS_TYPEMASK) == SS_ICON && (msg == STM_SETICON || w == IMAGE_ICON))
             ShowStaticIcon(d, reinterpret_cast<HICON>(image));
+        else if ((d->style & SS_TYPEMASK) == SS_BITMAP && msg == STM_SETIMAGE && w == IMAGE_BITMAP)
+            ShowStaticBitmap(d, reinterpret_cast<HBITMAP>(image));
         return old;
     }
     case STM_GETIMAGE:

@@ -702,6 +702,11 @@
 #define SW_INVALIDATE 0x0002
 #define SW_ERASE 0x0004
 
+// Image kinds of STM_SETIMAGE and LoadImage.
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+
 // Hit-test results.
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)

@@ -68,6 +68,36 @@ TEST(StaticIcon, IconLineOfATemplateShowsItsIconAndSetIconReplacesIt)
     AfxSetResourceHandle(previous);
 }
 
+TEST(StaticBitmap, BitmapLineOfATemplateShowsItsPictureAndSetImageReplacesIt)
+{
+    HWND host = CreateWindowEx(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(KvModuleHandle(L"platformwintest"));
+    HWND pic = CreateWindowEx(0, L"Static", L"111", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 64, 64, host, nullptr,
+                              nullptr, nullptr);
+    const auto shown = reinterpret_cast<HBITMAP>(SendMessage(pic, STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(shown, nullptr);
+    BITMAP bm{};
+    ASSERT_NE(GetObject(shown, sizeof bm, &bm), 0);
+    EXPECT_GT(bm.bmWidth, 0);
+    // The same picture again for a second static: loaded once.
+    HWND again = CreateWindowEx(0, L"Static", L"111", WS_CHILD | WS_VISIBLE | SS_BITMAP, 70, 0, 64, 64, host, nullptr,
+                                nullptr, nullptr);
+    EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessage(again, STM_GETIMAGE, IMAGE_BITMAP, 0)), shown);
+    // No such picture: an empty static, not a failed one; STM_SETIMAGE gives it one and answers the old.
+    HWND none = CreateWindowEx(0, L"Static", L"4711", WS_CHILD | WS_VISIBLE | SS_BITMAP, 140, 0, 64, 64, host,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(SendMessage(none, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    HBITMAP own = CreateBitmap(8, 8, 1, 32, nullptr);
+    EXPECT_EQ(SendMessage(none, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(own)), 0);
+    EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessage(none, STM_GETIMAGE, IMAGE_BITMAP, 0)), own);
+    DestroyWindow(host);
+    DeleteObject(own);
+    AfxSetResourceHandle(previous);
+}
+
 TEST(EditLook, ReadOnlyEditSitsOnTheFaceColourAndFollowsSetReadOnly)
 {
     HWND host = CreateWindowEx(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);

@@ -4,6 +4,9 @@
 // scripted mouse reaching the handlers.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Rgn.h"
@@ -37,11 +40,22 @@ public:
         Settle();
         return TRUE;
     }
-    // Lets the first paint and anything queued happen.
+    // Lets the first paint and anything queued happen. On a real display the
+    // window system shows the window (and asks for its paint) in its own
+    // time, so this waits until paints have stopped arriving for a while.
     void Settle()
     {
-        for (int i = 0; i < 5; ++i)
+        int last = paints, quiet = 0;
+        for (int i = 0; i < 400 && quiet < 10; ++i) {
             CScriptedUser::Pump();
+            if (paints != last || paints == 0) {
+                last = paints;
+                quiet = 0;
+            } else {
+                ++quiet;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
     }
 
 protected:
