@@ -1,6 +1,6 @@
 #pragma once
-// CGridCtrl2: the grid of the connector specification and table data
-// dialogs: quoted spreadsheet text, a table mode with two header rows, and
+// CGridCtrl2: the grid of the connector data and table data dialogs:
+// quoted spreadsheet text, a table mode with two header rows, and
 // the drawing text font as an alternative to the interface font.
 
 #include "controls/GridCtrlBase.h"

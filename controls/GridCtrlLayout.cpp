@@ -180,54 +180,37 @@ CCellRange CGridCtrlBase::GetFullyVisibleCellRange()
     return CCellRange(idTopLeft.row, idTopLeft.col, maxVisibleRow, maxVisibleCol);
 }
 
+namespace {
+
+// The row or column under a coordinate along one axis: the fixed ones from
+// 0, the scrolled ones from the end of the fixed ones starting at the first
+// shown; -1 outside (or over a fixed one when those are not asked for).
+template <class SizeOf>
+int CellAlong(int at, int fixedExtent, int fixedCount, int firstShown, int count, bool allowFixed, SizeOf sizeOf)
+{
+    if (at < 0 || (!allowFixed && at < fixedExtent))
+        return -1;
+    const bool inFixed = at < fixedExtent;
+    int pos = inFixed ? 0 : fixedExtent;
+    const int end = inFixed ? fixedCount : count;
+    for (int i = inFixed ? 0 : firstShown; i < end; ++i) {
+        pos += sizeOf(i);
+        if (pos > at)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
 CCellID CGridCtrlBase::GetCellFromPoint(CPoint point, BOOL bAllowFixedCellCheck)
 {
-    CCellID cellID;
     const CCellID idTopLeft = GetTopLeftScrolledCell();
-    const int fixedColWidth = GetFixedColumnWidth();
-    if (point.x < 0 || (!bAllowFixedCellCheck && point.x < fixedColWidth)) {
-        cellID.col = -1;
-    } else if (point.x < fixedColWidth) {
-        int xpos = 0;
-        int col = 0;
-        for (; col < m_nFixedCols; ++col) {
-            xpos += GetColumnWidth(col);
-            if (xpos > point.x)
-                break;
-        }
-        cellID.col = col < m_nFixedCols ? col : -1;
-    } else {
-        int xpos = fixedColWidth;
-        int col = idTopLeft.col;
-        for (; col < m_nCols; ++col) {
-            xpos += GetColumnWidth(col);
-            if (xpos > point.x)
-                break;
-        }
-        cellID.col = col < m_nCols ? col : -1;
-    }
-    const int fixedRowHeight = GetFixedRowHeight();
-    if (point.y < 0 || (!bAllowFixedCellCheck && point.y < fixedRowHeight)) {
-        cellID.row = -1;
-    } else if (point.y < fixedRowHeight) {
-        int ypos = 0;
-        int row = 0;
-        for (; row < m_nFixedRows; ++row) {
-            ypos += GetRowHeight(row);
-            if (ypos > point.y)
-                break;
-        }
-        cellID.row = row < m_nFixedRows ? row : -1;
-    } else {
-        int ypos = fixedRowHeight;
-        int row = idTopLeft.row;
-        for (; row < m_nRows; ++row) {
-            ypos += GetRowHeight(row);
-            if (ypos > point.y)
-                break;
-        }
-        cellID.row = row < m_nRows ? row : -1;
-    }
+    CCellID cellID;
+    cellID.col = CellAlong(point.x, GetFixedColumnWidth(), m_nFixedCols, idTopLeft.col, m_nCols, bAllowFixedCellCheck != FALSE,
+                           [this](int col) { return GetColumnWidth(col); });
+    cellID.row = CellAlong(point.y, GetFixedRowHeight(), m_nFixedRows, idTopLeft.row, m_nRows, bAllowFixedCellCheck != FALSE,
+                           [this](int row) { return GetRowHeight(row); });
     return cellID;
 }
 
