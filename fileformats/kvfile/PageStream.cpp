@@ -37,12 +37,27 @@ bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clu
     return LoadNext();
 }
 
+bool CPageStream::OpenBytes(const BYTE* bytes, std::size_t length)
+{
+    *this = CPageStream();
+    if (length > 0)
+        m_window.assign(bytes, bytes + length);
+    m_windowLength = length;
+    m_total = length;
+    return true;
+}
+
 bool CPageStream::LoadNext()
 {
     if (m_failed)
         return false;
     int want = m_clusterLength;
     long long position = 0;
+    if (!m_file) {
+        // Bytes in memory have no further piece.
+        m_failed = true;
+        return false;
+    }
     if (!m_clusters.empty()) {
         if (m_index >= m_clusters.size()) {
             m_failed = true;

@@ -22,6 +22,8 @@ public:
     // Plain consecutive bytes from position to the end of the file, read a
     // cluster length at a time.
     bool OpenContiguous(CDrawingFile& file, long long position, int clusterLength);
+    // A copy of bytes already in memory (one record kept aside, for one).
+    bool OpenBytes(const BYTE* bytes, std::size_t length);
 
     // Copies n bytes; false when the stream ends first or a cluster cannot
     // be read (the stream is then failed for good).

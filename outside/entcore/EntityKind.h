@@ -30,4 +30,6 @@ enum EntityKind : WORD {
     ENTITY_OR = 101,
     ENTITY_TACHIAGE = 111,
     ENTITY_OLEOBJECT = 200,
+    // A page record no other kind holds, carried as its page-file bytes.
+    ENTITY_KEPTRECORD = 250,
 };

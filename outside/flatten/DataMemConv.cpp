@@ -1,6 +1,8 @@
 #include "outside/flatten/DataMemConv.h"
 
+#include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordReader.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Circle.h"
@@ -8,6 +10,7 @@
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/IPoint.h"
+#include "outside/entcore/KeptRecord.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/Measurement.h"
@@ -534,6 +537,31 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
             r->byteCount = o->m_nSize;
         }
         return Append(g.Release());
+    }
+    case ENTITY_KEPTRECORD: {
+        // Decoded afresh from the bytes it was read as; the reader's checks
+        // hold for bytes that lay in memory as for bytes from a file.
+        const auto* kept = static_cast<const CKeptRecord*>(e);
+        if (kept->m_Bytes.empty())
+            return true;
+        CPageStream stream;
+        stream.OpenBytes(kept->m_Bytes.data(), kept->m_Bytes.size());
+        CRecordReader reader(stream, 0);
+        entity* head = nullptr;
+        entity* tail = nullptr;
+        DWORD n = 0;
+        if (!reader.ReadRecords(1, head, tail, n) || !head) {
+            FreeRecordList(head);
+            return false;
+        }
+        for (entity* r = head; r;) {
+            entity* next = r->next;
+            r->next = nullptr;
+            r->prev = nullptr;
+            Append(r);
+            r = next;
+        }
+        return true;
     }
     case ENTITY_SPLINE:
     case ENTITY_ARROW:

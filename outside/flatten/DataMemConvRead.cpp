@@ -2,6 +2,7 @@
 #include "outside/flatten/DataMemConv.h"
 
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordWriter.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Circle.h"
@@ -9,6 +10,7 @@
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/IPoint.h"
+#include "outside/entcore/KeptRecord.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/Measurement.h"
@@ -354,6 +356,27 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
         if (r.bytes && r.byteCount > 0)
             e->SetData(r.bytes, r.byteCount);
         return e;
+    }
+    case kRecTable:
+    case kRecBlock:
+    case kRecPointList:
+    case kRecAttributeSheet:
+    case kRecCodePair:
+    case kRecLabelledValue:
+    case kRecGroup:
+    case kRecObjectFrame:
+    case kRecRectangle: {
+        // No kind holds these: the page keeps them as they are encoded, so a
+        // save gives them back unchanged.
+        auto e = std::make_unique<CKeptRecord>();
+        GetHead(*rec, *e, false);
+        e->m_nRecordType = rec->type;
+        // A record the page-file writer refuses could not be saved anyway;
+        // it is passed over as before rather than failing the whole page.
+        CRecordWriter writer(e->m_Bytes);
+        if (!writer.WriteRecord(rec))
+            return nullptr;
+        return e.release();
     }
     default:
         return nullptr;

@@ -12,6 +12,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/IPoint.h"
+#include "outside/entcore/KeptRecord.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/Measurement.h"
@@ -535,6 +536,23 @@ void OleObjectBody(X& x, E& e)
     }
 }
 
+template <class X, class E>
+void KeptRecordBody(X& x, E& e)
+{
+    x(e.m_nRecordType);
+    if constexpr (X::kReading) {
+        const std::size_t n = x.Count(0, 1);
+        const BYTE* p = n ? x.Reader().Take(n) : nullptr;
+        if (p)
+            e.m_Bytes.assign(p, p + n);
+        else
+            e.m_Bytes.clear();
+    } else {
+        x.Count(e.m_Bytes.size(), 1);
+        x.Raw(e.m_Bytes.data(), e.m_Bytes.size());
+    }
+}
+
 // The body of the entity's kind (E is CEntity or const CEntity of the kind
 // given).
 template <class X, class E>
@@ -565,6 +583,7 @@ void KindBody(X& x, E& e, int kind)
     case ENTITY_OR: OrBody(x, static_cast<Like<E, COR>&>(e)); break;
     case ENTITY_TACHIAGE: TachiageBody(x, static_cast<Like<E, CTachiage>&>(e)); break;
     case ENTITY_OLEOBJECT: OleObjectBody(x, static_cast<Like<E, COleObject>&>(e)); break;
+    case ENTITY_KEPTRECORD: KeptRecordBody(x, static_cast<Like<E, CKeptRecord>&>(e)); break;
     default: break;
     }
 }
@@ -596,6 +615,7 @@ CEntity* NewOfKind(int kind)
     case ENTITY_OR: return new COR;
     case ENTITY_TACHIAGE: return new CTachiage;
     case ENTITY_OLEOBJECT: return new COleObject;
+    case ENTITY_KEPTRECORD: return new CKeptRecord;
     default: return nullptr;
     }
 }
@@ -629,6 +649,7 @@ int CEntityCoder::KindOf(const CEntity& e)
     if (dynamic_cast<const COR*>(&e)) return ENTITY_OR;
     if (dynamic_cast<const CTachiage*>(&e)) return ENTITY_TACHIAGE;
     if (dynamic_cast<const COleObject*>(&e)) return ENTITY_OLEOBJECT;
+    if (dynamic_cast<const CKeptRecord*>(&e)) return ENTITY_KEPTRECORD;
     return -1;
 }
 

@@ -629,10 +629,11 @@ TEST(FlattenMemory, FreeStructMemoryReleasesEveryOwnedBuffer)
     AppendToList(head, tail, n, table);
 
     // Records the file library hands over also come back as entities where
-    // they can, and the rest is passed over.
+    // they can, and the rest are kept as they are (the table; the group
+    // whose only member is an empty text, which no writer stores, is not).
     Page back;
     EXPECT_NE(conv.DataConv(&back.list, nullptr, nullptr, nullptr, head, n), 0);
-    EXPECT_EQ(back.Items().size(), KindCases().size() + 1);
+    EXPECT_EQ(back.Items().size(), KindCases().size() + 2);
     conv.FreeStructMemory(head, n);
 }
 

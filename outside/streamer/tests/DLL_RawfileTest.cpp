@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/Entity.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordWriter.h"
 
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
@@ -507,6 +508,88 @@ TEST(Rawfile, AnOldChartOnAPageRaisesTheCycleFlag)
         file.Close();
         DeleteAll(back);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The page's records as the page-file library reads them, encoded.
+std::vector<BYTE> StoredRecords(const CString& path, short page)
+{
+    CDLL_FileRw rw;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    DataInfo info{};
+    DataApl apl{};
+    EXPECT_EQ(rw.OpendZbnDataRead(file, page, &info, &apl), 1) << rw.FileError.GetString();
+    std::vector<BYTE> out;
+    CRecordWriter writer(out);
+    DWORD n = 0;
+    EXPECT_TRUE(writer.WriteList(rw.RecordHead, n));
+    FreeRecordList(rw.RecordHead);
+    rw.RecordHead = rw.RecordTail = nullptr;
+    return out;
+}
+
+// Opening a page of the old family into entities and saving it gives back
+// the records no entity kind holds: charts, code pairs, groups, rectangles.
+TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsEveryRecord)
+{
+    Scratch folder;
+    const CString path = folder.File("K.ZMN");
+    Create(path);
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    auto add = [&](WORD type) {
+        entity* r = NewRecord(type);
+        r->layer = 3;
+        AppendToList(head, tail, count, r);
+        return r;
+    };
+    static_cast<LineRecord*>(add(kRecPenMove))->x = 10;
+    static_cast<LineRecord*>(add(kRecLine))->x = 90;
+    auto* block = static_cast<BlockRecord*>(add(kRecBlock));
+    block->values[0] = 12.5;
+    block->block[3] = 0x33;
+    auto* codes = static_cast<CodePairRecord*>(add(kRecCodePair));
+    std::wcscpy(codes->code1, L"K1");
+    auto* group = static_cast<GroupRecord*>(add(kRecGroup));
+    auto* member = static_cast<PointRecord*>(NewRecord(kRecPoint));
+    member->layer = 2;
+    member->x = 4;
+    AppendToList(group->memberHead, group->memberTail, group->memberCount, member);
+    static_cast<RectangleRecord*>(add(kRecRectangle))->values[2] = 8;
+    static_cast<CircleRecord*>(add(kRecCircle))->radius = 5;
+    {
+        ZbnHeader header{};
+        CDLL_FileRw rw;
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
+        }
+        DataInfo info{};
+        DataApl apl{};
+        ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, count, head, tail, &info, &apl), 1) << rw.FileError.GetString();
+        FreeRecordList(head);
+    }
+    const std::vector<BYTE> before = StoredRecords(path, 1);
+
+    CObList page;
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CDLL_Rawfile raw(&page);
+        UINT n = 0;
+        CPageInfo record;
+        ASSERT_EQ(raw.OpenedZbnDataRead(file, nullptr, 1, n, &record), 1) << raw.GetLastErrorString().GetString();
+        EXPECT_EQ(n, 7u);
+        ASSERT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &record, 0), 1) << raw.GetLastErrorString().GetString();
+    }
+    DeleteAll(page);
+    EXPECT_EQ(StoredRecords(path, 1), before);
 }
 
 }  // namespace

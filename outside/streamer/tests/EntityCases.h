@@ -17,6 +17,7 @@
 #include "outside/entcore/Measurement.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/OR.h"
+#include "outside/entcore/KeptRecord.h"
 #include "outside/entcore/OleObject.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/Paint.h"
@@ -203,6 +204,7 @@ inline bool SameFigure(const CEntity& a, const CEntity& b)
         KV_SAME(ENTITY_OR, COR)
         KV_SAME(ENTITY_TACHIAGE, CTachiage)
         KV_SAME(ENTITY_OLEOBJECT, COleObject)
+        KV_SAME(ENTITY_KEPTRECORD, CKeptRecord)
     default: return false;
     }
 #undef KV_SAME
@@ -536,6 +538,14 @@ inline std::vector<KindCase> EveryKind()
              auto e = std::make_unique<COleObject>();
              const BYTE payload[5] = {0, 0xFF, 1, 0x80, 7};
              e->SetData(payload, sizeof payload);
+             return std::unique_ptr<CEntity>(std::move(e));
+         }},
+        {"KeptRecord",
+         [] {
+             auto e = std::make_unique<CKeptRecord>();
+             e->m_nLayer = 4;
+             e->m_nRecordType = 51;
+             e->m_Bytes = {51, 0x14, 0, 0, 0, 0xFF, 7};
              return std::unique_ptr<CEntity>(std::move(e));
          }},
     };
