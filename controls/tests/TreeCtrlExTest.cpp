@@ -5,6 +5,8 @@
 
 #include "controls/TreeCtrlEx.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/MouseInput.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
@@ -37,6 +39,7 @@ public:
     int CopyMode() const { return m_nCopyMode; }
     HTREEITEM Pending() const { return m_hPending; }
     CImageList* DragImage() const { return m_pDragImage; }
+    void Mark(HTREEITEM item, BOOL above) { DrawInsertMark(item, above); }
 
     int OnDropItem(HTREEITEM drag, HTREEITEM target, BOOL above, int copy) override
     {
@@ -379,6 +382,25 @@ TEST_F(TreeDragTest, NoDropOnNothingOnItselfOrAfterEscape)
         Release(p);
         EXPECT_TRUE(m_tree.drops.empty()) << c.name;
         EXPECT_EQ(m_tree.Dragging(), 0) << c.name;
+    }
+}
+
+TEST_F(TreeDragTest, TheInsertionLineGoesAwayWhenDrawnAgain)
+{
+    CRect d;
+    m_tree.GetItemRect((*this)["D"], &d, TRUE);
+    CClientDC dc(&m_tree);
+    for (BOOL above : {TRUE, FALSE}) {
+        const int y = above ? d.top : d.bottom;
+        const CPoint left(d.left - 20, y), right(d.right - 1, y);
+        const COLORREF before = dc.GetPixel(left), beforeRight = dc.GetPixel(right);
+        m_tree.Mark((*this)["D"], above);
+        EXPECT_NE(dc.GetPixel(left), before) << above;
+        EXPECT_NE(dc.GetPixel(right), beforeRight) << above;
+        EXPECT_EQ(dc.GetPixel(left.x, y + (above ? -1 : 1)), dc.GetPixel(left.x, y + (above ? -2 : 2))) << above;
+        m_tree.Mark((*this)["D"], above);
+        EXPECT_EQ(dc.GetPixel(left), before) << above;
+        EXPECT_EQ(dc.GetPixel(right), beforeRight) << above;
     }
 }
 
