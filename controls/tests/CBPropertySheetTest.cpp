@@ -5,6 +5,7 @@
 #include "controls/CBPropertySheet.h"
 #include "controls/tests/GridHost.h"
 #include "platform/afx/WinApp.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/PropertyPage.h"
 #include "platform/win/WinApi.h"
@@ -38,6 +39,21 @@ CDialogTemplate PageTemplate(const wchar_t* face, WORD size)
     t.m_fontFace = face;
     t.m_fontSize = size;
     return t;
+}
+
+CString FaceOf(HWND h)
+{
+    LOGFONTW lf{};
+    HFONT f = reinterpret_cast<HFONT>(::SendMessage(h, WM_GETFONT, 0, 0));
+    if (f == nullptr || ::GetObject(f, sizeof lf, &lf) != sizeof lf)
+        return L"";
+    CString face;
+    for (WCHAR c : lf.lfFaceName) {
+        if (c == 0)
+            break;
+        face += static_cast<wchar_t>(c);
+    }
+    return face;
 }
 
 struct FontCase {
@@ -81,6 +97,15 @@ TEST(CBPropertySheetTest, PagesTakeTheInterfaceFontOnlyWithJapanese)
         EXPECT_EQ(face, c.face2) << c.name;
         EXPECT_EQ(size, c.size2) << c.name;
         EXPECT_EQ((sheet.m_psh.dwFlags & PSH_USECALLBACK) != 0, c.japanese != 0) << c.name;
+        // What shows: the frame with its tabs and buttons, and the page.
+        EXPECT_EQ(FaceOf(sheet.m_hWnd), c.face1) << c.name;
+        EXPECT_EQ(FaceOf(sheet.GetTabControl()->m_hWnd), c.face1) << c.name;
+        EXPECT_EQ(FaceOf(::GetDlgItem(sheet.m_hWnd, IDOK)), c.face1) << c.name;
+        ASSERT_NE(page1.m_hWnd, nullptr) << c.name;
+        EXPECT_EQ(FaceOf(page1.m_hWnd), c.face1) << c.name;
+        LOGFONTW lf{};
+        ::GetObject(reinterpret_cast<HFONT>(page1.SendMessage(WM_GETFONT)), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, -12) << c.name;  // 9 points at 96 dots an inch
 
         // The frame's own template goes through the creation callback.
         CDialogTemplate frameTemplate = PageTemplate(L"Calibri", 10);

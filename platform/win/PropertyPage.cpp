@@ -23,6 +23,16 @@ BOOL CPropertyPage::OnSetActive()
 
 BOOL CPropertyPage::OnKillActive() { return UpdateData(TRUE); }
 
+BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* nm = reinterpret_cast<const NMHDR*>(lParam);
+    if (nm != nullptr && nm->code == PSN_KILLACTIVE && (m_pSheet == nullptr || nm->hwndFrom == m_pSheet->m_hWnd)) {
+        *pResult = OnKillActive() ? FALSE : TRUE;
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
 BOOL CPropertyPage::OnApply()
 {
     OnOK();

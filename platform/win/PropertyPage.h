@@ -32,6 +32,9 @@ public:
     BOOL IsModified() const { return m_bModified; }
     CPropertySheet* GetSheet() const { return m_pSheet; }
     UINT GetScriptId() const override { return m_nIDTemplate; }
+    // PSN_KILLACTIVE from the sheet (or its tab strip) asks OnKillActive;
+    // the answer is nonzero when the page stays.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     friend class CPropertySheet;

@@ -198,6 +198,14 @@ BOOL CPropertySheet::Build(HWND parent, bool modal, DWORD style, DWORD exStyle)
             ::EnableWindow(bh, FALSE);
         x += kButtonWidth + 6;
     }
+    // The frame, its tabs and buttons show the frame template's font, as a
+    // page shows its own.
+    if (!sheet.m_fontFace.IsEmpty()) {
+        HFONT font = TemplateFont(sheet.m_fontFace.str(), sheet.m_fontSize, sheet.m_fontWeight, sheet.m_fontItalic != FALSE);
+        ::SendMessage(hw, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        for (HWND c = ::GetWindow(hw, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT))
+            ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
     const int start = m_psh.nStartPage < m_pages.size() ? static_cast<int>(m_psh.nStartPage) : 0;
     if (!m_pages.empty() && !ActivatePage(start, false) && start != 0)
         ActivatePage(0, false);

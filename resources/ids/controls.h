@@ -13,3 +13,7 @@
 #define IDS_NUMEDIT_CENTER 24945
 #define IDS_NUMEDIT_BOTTOM 24946
 #define IDS_NUMEDIT_SYMBOL_ORIGIN 25035
+// Cursors of a tree drag: over a target, copying, over no target.
+#define IDC_TREE_DRAG_MOVE 633
+#define IDC_TREE_DRAG_COPY 634
+#define IDC_TREE_DRAG_NODROP 635

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/ResourceTable.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/DialogTemplate.h"
 #include "platform/win/PropertySheet.h"
 #include "platform/win/WinApi.h"
 
@@ -129,6 +131,84 @@ TEST_F(PropertySheetTest, KillActiveFalseKeepsThePage)
     EXPECT_EQ(active, 0);
     EXPECT_EQ(second.m_created, 0);  // never shown, never made, never applied
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "second apply"), 0);
+}
+
+TEST_F(PropertySheetTest, KillActiveNoticeAsksThePage)
+{
+    sheet.AddPage(&first);
+    LRESULT refused = 0, allowed = 1, stranger = 1;
+    user.OnDialog(0, [&](CDialogDriver& d) {
+        NMHDR nm{};
+        nm.hwndFrom = sheet.m_hWnd;
+        nm.code = PSN_KILLACTIVE;
+        first.m_leave = FALSE;
+        refused = first.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+        // Only the page's own sheet may ask.
+        nm.hwndFrom = ::GetDlgItem(sheet.m_hWnd, IDOK);
+        stranger = first.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+        first.m_leave = TRUE;
+        nm.hwndFrom = sheet.m_hWnd;
+        allowed = first.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+        d.Click(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_NE(refused, 0);
+    EXPECT_EQ(allowed, 0);
+    EXPECT_EQ(stranger, 0);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "first leave"), 2);
+}
+
+// The frame's own template font (the first page's, or what the creation
+// callback made of it) reaches the frame, its tab strip and its buttons.
+int FrameCallback(HWND, UINT message, LPARAM lParam)
+{
+    if (message == PSCB_PRECREATE)
+        reinterpret_cast<CDialogTemplate*>(lParam)->SetFont(L"MS Gothic", 10);
+    return 0;
+}
+
+CString FaceOf(HWND h)
+{
+    LOGFONTW lf{};
+    HFONT f = reinterpret_cast<HFONT>(::SendMessage(h, WM_GETFONT, 0, 0));
+    if (f == nullptr || ::GetObject(f, sizeof lf, &lf) != sizeof lf)
+        return L"";
+    CString face;
+    for (WCHAR c : lf.lfFaceName) {
+        if (c == 0)
+            break;
+        face += static_cast<wchar_t>(c);
+    }
+    return face;
+}
+
+TEST_F(PropertySheetTest, TheFrameShowsItsTemplateFont)
+{
+    struct Case {
+        const char* name;
+        bool callback;
+        const wchar_t* face;
+    } cases[] = {{"first page's font", false, L"Calibri"}, {"rewritten by the callback", true, L"MS Gothic"}};
+    for (const Case& c : cases) {
+        CLogPage page{101, "page"};
+        CPropertySheet frame{L"Options"};
+        frame.AddPage(&page);
+        if (c.callback) {
+            frame.m_psh.pfnCallback = &FrameCallback;
+            frame.m_psh.dwFlags |= PSH_USECALLBACK;
+        }
+        CString sheetFace, tabFace, okFace;
+        user.OnDialog(0, [&](CDialogDriver& d) {
+            sheetFace = FaceOf(frame.m_hWnd);
+            tabFace = FaceOf(frame.GetTabControl()->m_hWnd);
+            okFace = FaceOf(::GetDlgItem(frame.m_hWnd, IDOK));
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(frame.DoModal(), IDCANCEL) << c.name;
+        EXPECT_EQ(sheetFace, CString(c.face)) << c.name;
+        EXPECT_EQ(tabFace, CString(c.face)) << c.name;
+        EXPECT_EQ(okFace, CString(c.face)) << c.name;
+    }
 }
 
 }  // namespace
