@@ -146,6 +146,7 @@ TEST_F(FontComboTest, AnUnlistedNameGivesWayToTheTextItHadOnEntry)
 TEST_F(FontComboTest, TheStyleBarComboEnumeratesTheInstalledFacesOnCreation)
 {
     CFontComboBox bar;
+    EXPECT_EQ(bar.m_images.GetImageCount(), 2);
     ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                            CRect(0, 0, 160, 200), &m_host, 52));
     ASSERT_GT(bar.GetCount(), 0);

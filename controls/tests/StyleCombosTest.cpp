@@ -5,11 +5,15 @@
 
 #include "controls/AngleComboBox.h"
 #include "controls/ComboBoxAc.h"
+#include "controls/PhaseCombo.h"
 #include "controls/SizeComboBox.h"
 #include "controls/TextOrgComboBox.h"
 #include "controls/tests/GridHost.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Edit.h"
 #include "platform/win/UserInput.h"
@@ -207,6 +211,74 @@ TEST_F(StyleCombosTest, LeavingTheAngleFieldNormalisesWhatWasTyped)
     EXPECT_TRUE(angle.HasFocus());
     angle.DestroyWindow();
     other.DestroyWindow();
+}
+
+TEST_F(StyleCombosTest, ItemsAreFilledAgainstTheBackgroundColour)
+{
+    CAngleComboBox angle;
+    CPhaseCombo phase;
+    ASSERT_TRUE(angle.Create(kValueStyle, CRect(0, 0, 80, 200), &m_host, 20));
+    ASSERT_TRUE(phase.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(0, 30, 80, 200), &m_host, 23));
+    angle.Initialize();
+    phase.Initialize();
+    phase.AddString(L"1 Phase");
+    phase.AddString(L"2 Phases");
+
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(60, 20, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0), marker = RGB(1, 2, 3);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    struct Case {
+        CComboBox* combo;
+        int item;
+        UINT state;
+        COLORREF bk;
+        COLORREF fill;
+    };
+    const Case cases[] = {
+        {&angle, 1, 0, white, white},
+        {&angle, 1, ODS_SELECTED, white, highlight},
+        {&angle, 1, ODS_FOCUS, white, highlight},
+        {&angle, 1, ODS_SELECTED, black, white},
+        {&angle, 1, 0, black, black},
+        {&angle, 1, ODS_DISABLED | ODS_SELECTED, white, white},
+        {&angle, -1, ODS_SELECTED, white, marker},
+        // A phase item shows only the focus as highlighted.
+        {&phase, 0, ODS_SELECTED, white, white},
+        {&phase, 0, ODS_FOCUS, white, highlight},
+    };
+    for (const Case& c : cases) {
+        dc.FillSolidRect(0, 0, 60, 20, marker);
+        dc.SetBkColor(c.bk);
+        DRAWITEMSTRUCT dis{ODT_COMBOBOX, 0, static_cast<UINT>(c.item), ODA_DRAWENTIRE, c.state, c.combo->GetSafeHwnd(),
+                           dc.GetSafeHdc(), RECT{0, 0, 60, 20}, 0};
+        c.combo->DrawItem(&dis);
+        EXPECT_EQ(dc.GetPixel(58, 18), c.fill) << c.item << " " << c.state << " " << c.bk;
+    }
+    dc.SelectObject(old);
+    angle.DestroyWindow();
+    phase.DestroyWindow();
+}
+
+TEST_F(StyleCombosTest, OriginPicturesLoadAndDigitsBypassTheInputMethod)
+{
+    CTextOrgComboBox origin;
+    CSizeComboBox size;
+    ASSERT_TRUE(origin.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              CRect(0, 0, 80, 200), &m_host, 22));
+    ASSERT_TRUE(size.Create(kValueStyle, CRect(0, 30, 80, 200), &m_host, 21));
+    origin.Initialize();
+    EXPECT_EQ(origin.m_images.GetImageCount(), 9);
+    size.Initialize();
+    EXPECT_NE(ImmGetContext(size.GetSafeHwnd()), nullptr);
+    size.DisableIme();
+    EXPECT_EQ(ImmGetContext(size.GetSafeHwnd()), nullptr);
+    origin.DestroyWindow();
+    size.DestroyWindow();
 }
 
 class InputComboTest : public StyleCombosTest {
