@@ -116,17 +116,21 @@ void CGridCtrl::GiveBackCombo(CComboBoxAc* combo, CWnd*& oldParent, const WINDOW
     oldParent = nullptr;
 }
 
+// A combo this grid still hosts goes back even when a grid made since has
+// cleared the class-wide pointer: it would otherwise die with this window.
 void CGridCtrl::OnDestroy()
 {
     CGridCtrlBase::OnDestroy();
-    if (CComboBoxAc* main = AsInputCombo(s_pMainCombo); main != nullptr && m_pMainComboOldParent != nullptr) {
+    CComboBoxAc* main = CComboBoxAc::GetStatusMainCombo();
+    if (main != nullptr && main->GetParent() == this)
         GiveBackCombo(main, m_pMainComboOldParent, m_wpMainCombo);
+    if (main != nullptr && s_pMainCombo == main)
         s_pMainCombo = nullptr;
-    }
-    if (CComboBoxAc* sub = AsInputCombo(s_pSubCombo); sub != nullptr && m_pSubComboOldParent != nullptr) {
+    CComboBoxAc* sub = CComboBoxAc::GetStatusSubCombo();
+    if (sub != nullptr && sub->GetParent() == this)
         GiveBackCombo(sub, m_pSubComboOldParent, m_wpSubCombo);
+    if (sub != nullptr && s_pSubCombo == sub)
         s_pSubCombo = nullptr;
-    }
     m_bMainComboEditing = FALSE;
     m_bSubComboEditing = FALSE;
 }

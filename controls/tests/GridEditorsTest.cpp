@@ -349,6 +349,20 @@ TEST_F(BorrowedCombosTest, DestroyingTheGridGivesTheCombosBack)
     EXPECT_EQ(CGridCtrl::s_pSubCombo, nullptr);
 }
 
+TEST_F(BorrowedCombosTest, AGridMadeLaterDoesNotTakeTheCombosDownWithTheFirst)
+{
+    {
+        CGridCtrl later;  // clears the class-wide pointers, as every grid does
+        EXPECT_EQ(CGridCtrl::s_pMainCombo, nullptr);
+    }
+    m_grid.DestroyWindow();
+    for (CComboBoxAc* c : {&m_main, &m_sub}) {
+        ASSERT_NE(c->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(c->GetParent(), &m_bar);
+        EXPECT_EQ(c->m_nDialogHosted, 0);
+    }
+}
+
 class ListEditorTest : public GridEditorsTest {
 protected:
     void MakeWithList(CGridCtrl2& grid, UINT id)
