@@ -9,6 +9,7 @@
 #include "controls/SizeComboBox.h"
 #include "controls/TextOrgComboBox.h"
 #include "controls/tests/GridHost.h"
+#include "outside/entcore/Entity.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Bitmap.h"
@@ -281,6 +282,41 @@ TEST_F(StyleCombosTest, OriginPicturesLoadAndDigitsBypassTheInputMethod)
     size.DestroyWindow();
 }
 
+TEST_F(StyleCombosTest, InitialiseShowsTheCurrentTextValues)
+{
+    const double oldAngle = CEntity::GetCurrentTextAngle();
+    const double oldSize = CEntity::GetCurrentTextSize();
+    const WORD oldH = CEntity::GetCurrentTextPosiH(), oldV = CEntity::GetCurrentTextPosiV();
+    CEntity::SetCurrentTextAngle(37.5);
+    CEntity::SetCurrentTextSize(35);
+    CEntity::SetCurrentTextPosiH(0);
+    CEntity::SetCurrentTextPosiV(1);
+
+    CAngleComboBox angle;
+    CSizeComboBox size;
+    CTextOrgComboBox origin;
+    ASSERT_TRUE(angle.Create(kValueStyle, CRect(0, 0, 80, 200), &m_host, 20));
+    ASSERT_TRUE(size.Create(kValueStyle, CRect(0, 30, 80, 200), &m_host, 21));
+    ASSERT_TRUE(origin.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              CRect(0, 60, 80, 200), &m_host, 22));
+    angle.Initialize();
+    size.Initialize();
+    origin.Initialize();
+    EXPECT_EQ(Item(angle, angle.GetCurSel()), CString(L"37.5\xFF9F"));
+    EXPECT_EQ(angle.GetCurSel(), 3);
+    EXPECT_EQ(Item(size, size.GetCurSel()), CString(L"35"));
+    EXPECT_EQ(size.GetCurSel(), 3);
+    EXPECT_EQ(origin.GetCurSel(), 4);
+
+    CEntity::SetCurrentTextAngle(oldAngle);
+    CEntity::SetCurrentTextSize(oldSize);
+    CEntity::SetCurrentTextPosiH(oldH);
+    CEntity::SetCurrentTextPosiV(oldV);
+    angle.DestroyWindow();
+    size.DestroyWindow();
+    origin.DestroyWindow();
+}
+
 class InputComboTest : public StyleCombosTest {
 protected:
     void SetUp() override
@@ -329,6 +365,11 @@ TEST_F(InputComboTest, CompletesOnlyWhatMatchesInCase)
     ASSERT_TRUE(KvUserSetText(m_combo.GetSafeHwnd(), L"abc"));
     EXPECT_EQ(Text(m_combo), CString(L"abc"));
     EXPECT_EQ(Sent(CComboBoxAc::kCmdInputChanged), 3);
+
+    // Picking an item from the list is reported too, by a posted command.
+    KvUserSelect(m_combo.GetSafeHwnd(), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(Sent(CComboBoxAc::kCmdInputChanged), 4);
 
     // The exact search walks the run of items equal without case from the
     // first of them and takes the one equal with case.
