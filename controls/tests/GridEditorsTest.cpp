@@ -258,6 +258,12 @@ TEST_F(BorrowedCombosTest, AdoptingHostsBothCombosOnceAndRolesChooseThem)
         EXPECT_NE(c->GetStyle() & WS_TABSTOP, 0u);
         EXPECT_EQ(c->SetClearSelectionOnFocus(TRUE), TRUE);
     }
+    // Showing the comment editor again takes them back from wherever they went.
+    m_main.SetParent(&m_bar);
+    m_sub.SetParent(&m_bar);
+    m_grid.ReattachInputCombos();
+    EXPECT_EQ(m_main.GetParent(), &m_grid);
+    EXPECT_EQ(m_sub.GetParent(), &m_grid);
     // A second adoption changes the switch only.
     m_grid.AdoptInputCombos(FALSE, nullptr, nullptr);
     EXPECT_FALSE(m_grid.m_bComboCells);

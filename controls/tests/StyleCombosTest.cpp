@@ -21,6 +21,7 @@
 #include "platform/win/WinApi.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -469,6 +470,19 @@ TEST_F(InputComboTest, ClearsTheSelectionOnFocusWhenAsked)
     EXPECT_EQ(LOWORD(sel), HIWORD(sel));
     EXPECT_EQ(m_combo.SetClearSelectionOnFocus(FALSE), TRUE);
     other.DestroyWindow();
+}
+
+TEST_F(InputComboTest, ControlFontTakesTheFaceAndCharacterSet)
+{
+    m_combo.SetControlFont(L"MS Gothic", SHIFTJIS_CHARSET);
+    ASSERT_NE(m_combo.m_pFont, nullptr);
+    CFont* font = m_combo.GetFont();
+    ASSERT_NE(font, nullptr);
+    LOGFONT lf{};
+    ASSERT_NE(font->GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, -14);
+    EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(std::u16string(lf.lfFaceName), std::u16string(u"MS Gothic"));
 }
 
 TEST(InputComboPublishing, TheStatusCombosAreNullUntilPublishedAndWhenGone)
