@@ -4,6 +4,10 @@
 #include "controls/GridCtrlBase.h"
 #include "platform/win/WinStructs.h"
 
+#include <functional>
+
+class CComboBoxAc;
+
 class CGridCtrl : public CGridCtrlBase {
     DECLARE_DYNCREATE(CGridCtrl)
 public:
@@ -16,6 +20,22 @@ public:
     // Columns of input kind 3 sort numbered texts by their numbers.
     int CompareCellText(int nRow, int nCol, const CString& text) const override;
 
+    // ---- cell editors (GridCtrlEditors.cpp) ----
+    void SetColumnInputKind(int nCol, BYTE kind);
+    // Role 1: the main-text combo edits the column, 2: the sub-text combo.
+    void SetColumnComboRole(int nCol, BYTE role);
+    // Borrows the status bar's two input combos as cell editors.
+    void AdoptInputCombos(BOOL bEnable, const LOGFONT* lfMain, const LOGFONT* lfSub);
+    void ReattachInputCombos();
+    int GetFirstMainComboColumn() const;
+    int GetFirstSubComboColumn() const;
+    void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                  UINT nChar) override;
+    // Reads the sub text of a main-text combo item's data; the comment
+    // dictionary installs it. FALSE when the item carries no pair.
+    using SubTextReader = std::function<BOOL(DWORD_PTR itemData, CString& subText)>;
+    static void SetSubTextReader(SubTextReader reader);
+
     // Per-column tables of the cell editors (columns 0 to 1023).
     BYTE m_arInputKind[1024] = {};
     BOOL m_bComboCells = FALSE;
@@ -26,6 +46,8 @@ public:
     BOOL m_bSubComboEditing = FALSE;
     CWnd* m_pSubComboOldParent = nullptr;
     WINDOWPLACEMENT m_wpSubCombo{};
+    CFont m_fontMainCombo;
+    CFont m_fontSubCombo;
 
     // The two shared text-input combo boxes while a grid has adopted them.
     static CWnd* s_pMainCombo;
@@ -35,6 +57,15 @@ protected:
     void BeforeLeftPress() override;
     BOOL SendsLeftPressNotice() const override { return TRUE; }
     void BeforeTabKey() override;
+    afx_msg void OnCommitComboEdit();
+    afx_msg void OnComboEditEnded();
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LendCombo(CComboBoxAc* combo, CWnd*& oldParent, WINDOWPLACEMENT& wp, CFont& font, const LOGFONT* lf);
+    void GiveBackCombo(CComboBoxAc* combo, CWnd*& oldParent, const WINDOWPLACEMENT& wp);
+    void OpenComboOver(CComboBoxAc* combo, const CRect& rect, int nRow, int nCol, LPCTSTR szText);
 };
 
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl& rControl);

@@ -3,7 +3,10 @@
 // quoted spreadsheet text, a table mode with two header rows, and
 // the drawing text font as an alternative to the interface font.
 
+#include "controls/GridComb.h"
 #include "controls/GridCtrlBase.h"
+
+#include <memory>
 
 // Sent to the owner after every Undo.
 #define GRID2_UNDONE 0x8460
@@ -27,10 +30,17 @@ public:
     int GetColumnFitWidth(int nCol);
     BOOL FitCellSize(int nRow, int nCol);
 
+    // The list editor in table mode and in the combo columns 4 and 6; other
+    // cells get the one-line editor (GridCtrlEditors.cpp).
+    void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
+                                  UINT nChar) override;
+
     virtual void OnInsertLine();
     virtual void OnDeleteLine();
 
     BOOL m_bComboColumns = FALSE;
+    // Its window is made by the dialog that uses the grid.
+    std::unique_ptr<CGridComb> m_pListEditor = std::make_unique<CGridComb>(FALSE);
     BOOL m_bItemNameRowEnabled = TRUE;
     BOOL m_bTableMode = FALSE;
     LOGFONT m_lfInterface{};

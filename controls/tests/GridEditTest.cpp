@@ -27,7 +27,7 @@ public:
     void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
                                   UINT nChar) override
     {
-        GRID::CreateInPlaceEditControl(rect, dwStyle, nID, nRow, nCol, szText, nChar);
+        CGridCtrlBase::CreateInPlaceEditControl(rect, dwStyle, nID, nRow, nCol, szText, nChar);
         opened.push_back(Opened{CCellID(nRow, nCol), dwStyle, nID, szText, nChar});
     }
     // What an editor sends when it ends.

@@ -1,0 +1,97 @@
+#include "controls/SizeComboBox.h"
+
+#include "common/NumberText.h"
+#include "controls/ValueComboItems.h"
+#include "outside/entcore/Entity.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/WinApi.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNAMIC(CSizeComboBox, CComboBox)
+
+BEGIN_MESSAGE_MAP(CSizeComboBox, CComboBox)
+ON_CONTROL_REFLECT_EX(CBN_EDITUPDATE, OnValueChanged)
+ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, OnValueChanged)
+ON_CONTROL_REFLECT_EX(CBN_KILLFOCUS, OnKillFocusReflect)
+END_MESSAGE_MAP()
+
+void CSizeComboBox::Initialize()
+{
+    kvcombo::ApplyItemFont(*this, m_font);
+    for (int size = 10; size <= 490; size += 10) {
+        CString item;
+        item.Format(L"%d", size);
+        AddString(item);
+    }
+    SetSize(CEntity::GetCurrentTextSize());
+    SetItemHeight(-1, static_cast<UINT>(kvcombo::Scaled(14)));
+}
+
+double CSizeComboBox::GetSize() const
+{
+    CString text;
+    GetWindowText(text);
+    const double value = std::fabs(kvcombo::ParseValue(text));
+    return value == 0.0 || !std::isfinite(value) ? 1.0 : value;
+}
+
+void CSizeComboBox::SetSize(double value) { SetCurSel(FindOrInsertSize(kvcombo::MinimalText(value))); }
+
+int CSizeComboBox::FindOrInsertSize(const CString& text) { return kvcombo::FindOrInsertValue(*this, text); }
+
+void CSizeComboBox::SetSizeText(const CString& text)
+{
+    const double value = RoundToDecimals(std::fabs(kvcombo::ParseValue(text)), 1);
+    if (value == 0.0 || !std::isfinite(value)) {
+        SetCurSel(0);
+        return;
+    }
+    const CString shown = kvcombo::MinimalText(value);
+    FindOrInsertSize(shown);
+    SetWindowText(shown);
+}
+
+void CSizeComboBox::DisableIme()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    // Our combo keeps its edit field inside its own window.
+    ImmAssociateContext(m_hWnd, nullptr);
+    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow())
+        ImmAssociateContext(child->GetSafeHwnd(), nullptr);
+}
+
+BOOL CSizeComboBox::HasFocus() const
+{
+    if (GetSafeHwnd() == nullptr)
+        return FALSE;
+    CWnd* focus = CWnd::GetFocus();
+    return focus != nullptr && (focus == this || focus->GetParent() == this) ? TRUE : FALSE;
+}
+
+void CSizeComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis) { mis->itemHeight = static_cast<UINT>(kvcombo::Scaled(15)); }
+
+void CSizeComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    kvcombo::DrawValueItem(*this, *dis, true, false, kvcombo::ValueTextOffset(CPoint(0, 0)), false);
+}
+
+// The list keeps the order the values went in.
+int CSizeComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+
+BOOL CSizeComboBox::OnValueChanged()
+{
+    if (m_nDialog == 0)
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, kCommand, 0);
+    return FALSE;
+}
+
+BOOL CSizeComboBox::OnKillFocusReflect()
+{
+    CString text;
+    GetWindowText(text);
+    SetSizeText(text);
+    return FALSE;
+}

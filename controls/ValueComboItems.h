@@ -1,0 +1,36 @@
+#pragma once
+// What the text angle, text size and phase combos share: their font, the
+// numeric find-or-insert of typed values, and the drawing of their items.
+
+#include "platform/core/String.h"
+#include "platform/win/WinStructs.h"
+
+class CComboBox;
+class CFont;
+
+namespace kvcombo {
+
+// The degree mark after angle values (halfwidth semi-voiced mark).
+inline constexpr wchar_t kDegreeMark[] = L"\xFF9F";
+
+// Design pixels times the UI scale factor, truncated toward zero.
+int Scaled(double pixels);
+// The parent's font with the height -12 x scale (kept when that is 0),
+// made into font and set on the combo with redraw. FALSE without a parent font.
+BOOL ApplyItemFont(CComboBox& combo, CFont& font);
+// The value of a text as the value combos read it ('.' as decimal point).
+double ParseValue(const CString& text);
+// The value with as many decimals as it has significant ones.
+CString MinimalText(double value);
+// Index of the item of equal value, else the index where the text went in
+// (before the first item of greater value, or at the end).
+int FindOrInsertValue(CComboBox& combo, const CString& text);
+// Where value texts sit in an item: the given offset on Windows 8 and
+// later, (2, 2) on earlier systems.
+CPoint ValueTextOffset(CPoint modern);
+// Owner drawing of a value item (angle with the degree mark) or a phase
+// item (its text). bFocusOnly: only the focus state highlights.
+void DrawValueItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, bool bValue, bool bDegree, CPoint offset,
+                   bool bFocusOnly);
+
+}  // namespace kvcombo
