@@ -8,6 +8,7 @@
 #include "platform/core/WideCrt.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Help.h"
@@ -402,6 +403,22 @@ TEST_F(ConfigSheetTest, BrowsingRefillsEveryBoxFromThePageAndCancelChangesNothin
     EXPECT_EQ(symbol, TheAppSettingValues().pathSymbol);
     EXPECT_EQ(afterCancel, TheAppSettingValues().pathPlc);
     EXPECT_NE(TheAppSettingValues().pathProject, chosen);
+}
+
+TEST_F(ConfigSheetTest, FolderBoxesKeepTheWindowColourInEveryState)
+{
+    std::vector<COLORREF> shown;
+    Run([&](CDialogDriver& d, CConfigSheet&) {
+        ASSERT_TRUE(d.SelectPage(1));
+        ::SendMessage(d.Control(1050), EM_SETREADONLY, TRUE, 0);
+        ::EnableWindow(d.Control(1051), FALSE);
+        CScriptedUser::Pump();
+        for (int id : {1321, 1050, 1051})
+            shown.push_back(CDialogDriver::ShownBackground(d.Control(id)));
+        d.Click(IDCANCEL);
+    });
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(shown, (std::vector<COLORREF>{window, window, window}));
 }
 
 // ---- the Condition, View and Ver4.0 pages ----
