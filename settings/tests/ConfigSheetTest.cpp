@@ -162,7 +162,7 @@ TEST_F(ConfigSheetTest, AFolderRefusalKeepsTheSheetOpenAndStoresNoPage)
     EXPECT_TRUE(Commands().empty());
 }
 
-TEST_F(ConfigSheetTest, TheSecondTabIsCalledFolderInBothLanguages)
+TEST_F(ConfigSheetTest, TheSecondTabIsCalledFolderAndEveryPageOpensInBothLanguages)
 {
     const struct {
         LANGID language;
@@ -179,6 +179,9 @@ TEST_F(ConfigSheetTest, TheSecondTabIsCalledFolderInBothLanguages)
             item.cchTextMax = 255;
             if (sheet.GetTabControl()->GetItem(1, &item))
                 shown = text;
+            // Every page's template is there in this language too.
+            for (int i = 0; i < 5; ++i)
+                EXPECT_TRUE(d.SelectPage(i)) << c.language << " page " << i;
             d.Click(IDCANCEL);
         });
         EXPECT_EQ(shown, c.tab) << c.language;
