@@ -39,3 +39,6 @@ struct AppSettingValues {
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     };
 };
+
+// The application object's values in force for the whole process.
+AppSettingValues& TheAppSettingValues();

@@ -428,6 +428,12 @@ struct CProgramSettings {
         int gridAxis = 0xFFD57D;
         int gridMethod = 0;
     } color;
+    // Colours of selected objects and of the object under the mouse: program
+    // values without a profile key, reset at every start.
+    struct ObjectColors {
+        int selected = 0x0000FF;
+        int onMouse = 0xC0C0C0;
+    } objectColors;
     // [CIRCUITGRID]
     struct Circuitgrid {
         int hideCtrl = 1;

@@ -1,0 +1,7 @@
+#include "settings/AppSettingValues.h"
+
+AppSettingValues& TheAppSettingValues()
+{
+    static AppSettingValues values;
+    return values;
+}
