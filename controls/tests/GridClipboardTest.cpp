@@ -10,6 +10,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Clipboard.h"
+#include "platform/win/CmdUI.h"
 #include "platform/win/OleDataObject.h"
 #include "platform/win/OleDataSource.h"
 #include "platform/win/UserInput.h"
@@ -356,6 +357,53 @@ TEST_F(GridClipboardTest, PasteCommandWritesAtTheFocusCell)
     EXPECT_EQ(grid.GetItemText(2, 2), L"p");
     EXPECT_EQ(grid.GetItemText(2, 3), L"q");
     EXPECT_TRUE(grid.CanPaste());
+}
+
+TEST_F(GridClipboardTest, EditCommandsAreEnabledByTheSelectionTheFocusAndTheClipboard)
+{
+    CGridCtrl grid;
+    Make(grid, 5, 4);
+    auto enabled = [&grid](UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        grid.OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+        return ui.m_nEnabled;
+    };
+    struct Case {
+        const char* what;
+        bool select, focus, readOnlyFocus, editable, text;
+        int copy, cut, del, paste;
+    };
+    const Case cases[] = {
+        {"nothing selected, no focus", false, false, false, true, true, 0, 0, 0, 0},
+        {"selection and focus with text", true, true, false, true, true, 1, 1, 1, 1},
+        {"clipboard without text", true, true, false, true, false, 1, 1, 1, 0},
+        {"read-only focus cell", true, true, true, true, true, 1, 1, 1, 0},
+        {"grid not editable", true, true, false, false, true, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid.SetEditable(c.editable);
+        grid.ResetSelection();
+        grid.SetItemState(2, 2, 0);
+        if (c.select)
+            grid.SetSelectedRange(1, 1, 1, 2);
+        if (c.focus)
+            grid.SetFocusCell(2, 2);
+        if (c.readOnlyFocus)
+            grid.SetItemState(2, 2, grid.GetItemState(2, 2) | GVIS_READONLY);
+        if (c.text) {
+            PutClipboardText(L"x");
+        } else {
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        EXPECT_EQ(enabled(GRID_ID_EDIT_COPY), c.copy);
+        EXPECT_EQ(enabled(GRID_ID_EDIT_CUT), c.cut);
+        EXPECT_EQ(enabled(GRID_ID_EDIT_DELETE), c.del);
+        EXPECT_EQ(enabled(GRID_ID_EDIT_PASTE), c.paste);
+    }
 }
 
 TEST_F(GridClipboardTest, KeysCopyPasteCutAndDelete)
