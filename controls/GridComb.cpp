@@ -2,13 +2,13 @@
 
 #include "controls/GridCtrlBase.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/controls.h"
 
 namespace {
 constexpr UINT IDS_YES = 25222;
 constexpr UINT IDS_NO = 25223;
 constexpr UINT IDS_NUMBER = 25224;
 constexpr UINT IDS_ALPHABET = 25225;
-constexpr UINT IDS_ORIGIN_FIRST = 25625;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGridComb, CComboBox)
@@ -22,7 +22,7 @@ CGridComb::CGridComb(BOOL bTextOrigin) : m_bTextOrigin(bTextOrigin)
     m_strNo.LoadString(IDS_NO);
     m_strYes.LoadString(IDS_YES);
     for (int i = 0; i < 9; ++i)
-        m_strOrigins[i].LoadString(IDS_ORIGIN_FIRST + static_cast<UINT>(i));
+        m_strOrigins[i].LoadString(IDS_TEXT_ORIGIN_LB + static_cast<UINT>(i));
 }
 
 CGridComb::~CGridComb() = default;

@@ -87,6 +87,32 @@ int CGridCtrl::CompareCellText(int nRow, int nCol, const CString& text) const
     return rest1.Compare(rest2);
 }
 
+void CGridCtrl::OnAttached()
+{
+    m_DropTarget.Register(this);
+    if (m_bTitleTips && m_TitleTip.GetSafeHwnd() == nullptr)
+        m_TitleTip.Create(this);
+}
+
+void CGridCtrl::ShowTitleTip(CPoint point)
+{
+    if (m_TitleTip.GetSafeHwnd() == nullptr)
+        return;
+    const CCellID cell = GetCellFromPoint(point);
+    CRect textRect;
+    CRect cellRect;
+    if (!IsValid(cell) || !GetTextRect(cell, &textRect) || !GetCellRect(cell, &cellRect)) {
+        m_TitleTip.Hide();
+        return;
+    }
+    m_TitleTip.Show(textRect, GetItemText(cell.row, cell.col), 0, &cellRect, GetItemFont(cell.row, cell.col));
+}
+
+void CGridCtrl::HideTitleTip()
+{
+    m_TitleTip.Hide();
+}
+
 // An open combo-box cell edit is committed before a press or a Tab acts.
 void CGridCtrl::BeforeLeftPress()
 {

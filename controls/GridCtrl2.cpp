@@ -1,17 +1,17 @@
 #include "controls/GridCtrl2.h"
 
 #include "outside/entcore/Entity.h"
+#include "uitools/StringEx.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/DataExchange.h"
+#include "resources/ids/controls.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CGridCtrl2, CGridCtrlBase)
 
 namespace {
-constexpr UINT IDS_GRID_TEXT_ORIGIN = 25617;
-constexpr UINT IDS_GRID_ITEM_NAME = 24835;
 constexpr COLORREF kDisabledText = RGB(160, 160, 160);
 }  // namespace
 
@@ -297,4 +297,110 @@ void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl2& rControl)
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
     if (hWndCtrl == nullptr || !rControl.SubclassWindow(hWndCtrl))
         AfxThrowNotSupportedException();
+}
+
+// ---- clipboard text ----
+
+CString CGridCtrl2::MakeClipboardText(const CCellRange& range) const
+{
+    CString text;
+    for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
+        for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
+            if (col > range.GetMinCol())
+                text += L'\t';
+            if (!(GetItemState(row, col) & GVIS_SELECTED))
+                continue;
+            CString cell = GetItemText(row, col);
+            if (cell.IsEmpty()) {
+                text += L' ';
+            } else if (cell.Find(L"\r\n") >= 0) {
+                cell.Replace(L"\r\n", L"\n");
+                text += L"\"" + cell + L"\"";
+            } else {
+                text += cell;
+            }
+        }
+        text += L"\r\n";
+    }
+    return text;
+}
+
+void CGridCtrl2::MeasureClipboardText(const CString& text, int& nRows, int& nCols)
+{
+    nRows = 0;
+    nCols = 0;
+    int tabs = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == L'\t') {
+            ++tabs;
+        } else if (text[i] == L'\r' && i + 1 < text.GetLength() && text[i + 1] == L'\n') {
+            ++nRows;
+            nCols = std::max(nCols, tabs + 1);
+            tabs = 0;
+            ++i;
+        }
+    }
+    nRows = std::max(nRows, 1);
+    nCols = std::max(nCols, 1);
+}
+
+void CGridCtrl2::SplitClipboardText(const CString& text, std::vector<std::vector<CString>>& lines) const
+{
+    lines.clear();
+    CStringEx body(text);
+    body.RemoveTailCR();
+    const CString all = body;
+    int start = 0;
+    for (;;) {
+        const int end = all.Find(L"\r\n", start);
+        const CString line = end < 0 ? all.Mid(start) : all.Mid(start, end - start);
+        std::vector<CString> fields;
+        int from = 0;
+        for (;;) {
+            const int tab = line.Find(L'\t', from);
+            CStringEx field(tab < 0 ? line.Mid(from) : line.Mid(from, tab - from));
+            field.Replace(L"\n", L"\r\n");
+            if (field.EncloseDoubleQuotation())
+                field.RemoveDoubleQuotation();
+            field.Trim();
+            fields.push_back(field);
+            if (tab < 0)
+                break;
+            from = tab + 1;
+        }
+        lines.push_back(fields);
+        if (end < 0)
+            break;
+        start = end + 2;
+    }
+}
+
+void CGridCtrl2::PrepareForPaste(int nRow, int nCol, const CString& text)
+{
+    int nRows = 0;
+    int nCols = 0;
+    MeasureClipboardText(text, nRows, nCols);
+    if (nRow + nRows > m_nRows) {
+        SetRowCount(nRow + nRows);
+        RenumberRows();
+    }
+    if (nCol + nCols > m_nCols) {
+        // The table dialog adds the columns before it answers.
+        CWnd* pOwner = GetOwnerWnd();
+        if (pOwner != nullptr && pOwner->GetSafeHwnd() != nullptr)
+            pOwner->SendMessage(GRID2_NEED_COLUMNS, static_cast<WPARAM>(nCol + nCols - m_nCols), 0);
+    }
+}
+
+// The text-origin row of a table takes only the names of the nine origins.
+BOOL CGridCtrl2::AcceptsPastedText(int nRow, int, const CString& text) const
+{
+    if (!m_bTableMode || nRow != 1)
+        return TRUE;
+    for (UINT id = IDS_TEXT_ORIGIN_LB; id <= IDS_TEXT_ORIGIN_RT; ++id) {
+        CString name;
+        if (name.LoadString(id) && name == text)
+            return TRUE;
+    }
+    return FALSE;
 }

@@ -10,6 +10,8 @@
 
 // Sent to the owner after every Undo.
 #define GRID2_UNDONE 0x8460
+// Sent to the owner when a paste needs more columns: wParam how many.
+#define GRID2_NEED_COLUMNS 0x8461
 // Commands of the grid's context menu, forwarded to the parent.
 #define ID_GRID_INSERT_LINE 33421
 #define ID_GRID_DELETE_LINE 33405
@@ -35,6 +37,17 @@ public:
     void CreateInPlaceEditControl(CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol, LPCTSTR szText,
                                   UINT nChar) override;
 
+    // Spreadsheet text: every line ends with CR LF, a cell with line breaks
+    // is quoted; the grid grows its rows for a paste and asks its owner
+    // (GRID2_NEED_COLUMNS) for columns.
+    CString MakeClipboardText(const CCellRange& range) const override;
+    void SplitClipboardText(const CString& text, std::vector<std::vector<CString>>& lines) const override;
+    // Rows and columns a pasted text fills (at least one each).
+    static void MeasureClipboardText(const CString& text, int& nRows, int& nCols);
+
+    // Shows the repeated texts of a column, or says there are none.
+    void CheckDuplicates(int nCol);
+
     virtual void OnInsertLine();
     virtual void OnDeleteLine();
 
@@ -48,6 +61,8 @@ public:
 
 protected:
     BOOL TextNoPrefix() const override { return FALSE; }
+    void PrepareForPaste(int nRow, int nCol, const CString& text) override;
+    BOOL AcceptsPastedText(int nRow, int nCol, const CString& text) const override;
     void OnRowRestored(int nRow) override;
     void OnUndoApplied() override;
     void GetCellColours(int nRow, int nCol, COLORREF& bk, COLORREF& fg) const override;

@@ -92,7 +92,10 @@ BOOL CGridCtrlBase::RegisterWindowClass()
 
 BOOL CGridCtrlBase::SubclassWindow(HWND hWnd)
 {
-    return CWnd::SubclassWindow(hWnd);
+    if (!CWnd::SubclassWindow(hWnd))
+        return FALSE;
+    OnAttached();
+    return TRUE;
 }
 
 void CGridCtrlBase::DeleteAllRowData()

@@ -17,6 +17,10 @@
 
 class CDataExchange;
 class CGridUndo;
+class COleDataObject;
+class COleDataSource;
+
+#include <vector>
 
 #define GRIDCTRL_CLASSNAME L"MFCGridCtrl"
 
@@ -36,6 +40,22 @@ class CGridUndo;
 #define GRID_LEFT_PRESS 1228
 // The Select All command.
 #define GRID_ID_EDIT_SELECT_ALL 57642
+// What the search/replace dialog and the duplicate list send the grid.
+#define GRID_FIND_NEXT 0x590
+#define GRID_REPLACE 0x591
+#define GRID_REPLACE_ALL 0x592
+#define GRID_FIND_OPTIONS 0x593
+#define GRID_REPLACE_TEXT 0x594
+#define GRID_SHOW_ROW 0x658
+// Option bits of GRID_FIND_OPTIONS.
+#define GRID_FIND_MATCH_CASE 1
+#define GRID_FIND_MATCH_WIDTH 2
+#define GRID_FIND_WHOLE_CELL 4
+// The edit commands.
+#define GRID_ID_EDIT_CUT 57635
+#define GRID_ID_EDIT_COPY 57634
+#define GRID_ID_EDIT_DELETE 32918
+#define GRID_ID_EDIT_PASTE 57637
 // Ends an open combo-box cell edit.
 #define GRID_END_COMBO_EDIT 1340
 
@@ -228,6 +248,13 @@ public:
     // 0x1F, "1F"); -1 when it holds no number.
     static int SplitNumberedText(const CString& text, CString& prefix, CString& rest);
 
+    // ---- find and replace (GridCtrlFind.cpp) ----
+    // Runs the search/replace dialog over a column, from the focus row on.
+    void OpenFindReplace(int nCol);
+    // From *pRow down to the last row: selects the first cell of the column
+    // that matches, stores its row and answers TRUE.
+    BOOL FindNextInColumn(const CString& text, int* pRow, int nCol, BOOL bMatchCase, BOOL bWholeCell);
+
     // ---- undo and redo (GridCtrlUndo.cpp) ----
     BOOL RecordRowsUndo(int nFirst, int nLast, int nKind);
     CGridUndo* SnapshotRows(int nFirst, int nLast, int nKind);
@@ -256,6 +283,20 @@ public:
     // The edit style of a cell: its horizontal alignment.
     virtual DWORD GetEditStyle(UINT nFormat) const;
 
+    // ---- clipboard and drag and drop (GridCtrlClipboard.cpp) ----
+    virtual void ClearSelectedText();
+    // A new data source with the selected cells as text, or null; the caller owns it.
+    virtual COleDataSource* CopySelection();
+    virtual BOOL PasteTextAt(CCellID cell, COleDataObject* pDataObject);
+    virtual void OnEditCut();
+    virtual void OnEditCopy();
+    virtual void OnEditDelete();
+    virtual void OnEditPaste();
+    // The clipboard text of a rectangle of cells (unselected cells give
+    // empty fields), and the fields of a clipboard text line by line.
+    virtual CString MakeClipboardText(const CCellRange& range) const;
+    virtual void SplitClipboardText(const CString& text, std::vector<std::vector<CString>>& lines) const;
+
     // ---- cell creation ----
     virtual CGridCell* CreateCell(int nRow, int nCol);
     virtual void EmptyCell(CGridCell* pCell, int nRow, int nCol);
@@ -281,12 +322,26 @@ protected:
     virtual void BeforeRightPress(CCellID& /*cell*/, UINT /*nFlags*/) {}
     virtual void BeforeTabKey() {}
     virtual void AfterKeyMove(UINT /*nChar*/, bool /*shift*/) {}
-    virtual void OnControlKey(UINT /*nChar*/) {}
-    virtual void OnDeleteKey() {}
+    virtual void OnControlKey(UINT nChar);
+    virtual void OnDeleteKey() { OnEditDelete(); }
     virtual void OnBeginDrag();
+    // Called once the grid has its window.
+    virtual void OnAttached() {}
+    // The first grid's title tip over the cell under the pointer.
+    virtual void ShowTitleTip(CPoint /*point*/) {}
+    virtual void HideTitleTip() {}
+    // Paste hooks of the second grid: room for the text before anything is
+    // written, and which fields a cell takes.
+    virtual void PrepareForPaste(int /*nRow*/, int /*nCol*/, const CString& /*text*/) {}
+    virtual BOOL AcceptsPastedText(int /*nRow*/, int /*nCol*/, const CString& /*text*/) const { return TRUE; }
     virtual int DraggedColumnWidth(int nCol, int width);
     virtual int DraggedRowHeight(int nRow, int height);
     void InvertStrip(CPoint at, bool vertical);
+    // Counts the equal pairs among the non-empty texts of a column and,
+    // unless quiet, shows them (or says there are none).
+    int CountDuplicates(int nCol, BOOL bQuiet);
+    // Replaces in the single selected cell; TRUE when its text changed.
+    BOOL ReplaceInSelectedCell(const CString& text, CGridUndo** ppShared, int* pRow);
 
     void PreSubclassWindow() override;
     void ApplyFont(const LOGFONT& lf);
@@ -325,6 +380,19 @@ protected:
     afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnSelectAllCommand();
     afx_msg void OnUpdateEditSelectAll(class CCmdUI* pCmdUI);
+    afx_msg LRESULT OnFindNextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReplaceMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReplaceAllMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnFindOptionsMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnReplaceTextMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnShowRowMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnEditCutCommand() { OnEditCut(); }
+    afx_msg void OnEditCopyCommand() { OnEditCopy(); }
+    afx_msg void OnEditDeleteCommand() { OnEditDelete(); }
+    afx_msg void OnEditPasteCommand() { OnEditPaste(); }
+    afx_msg void OnUpdateEditCopy(class CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditCutOrDelete(class CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditPaste(class CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -238,6 +238,8 @@ void CGridCtrlBase::OnMouseMove(UINT nFlags, CPoint point)
             ::SetCursor(::LoadCursor(nullptr, cursor));
             m_nMouseMode = wanted;
         }
+        if (m_nMouseMode == MOUSE_NOTHING && m_bTitleTips)
+            ShowTitleTip(point);
         m_ptLastMouse = point;
         return;
     }
@@ -274,11 +276,6 @@ void CGridCtrlBase::OnMouseMove(UINT nFlags, CPoint point)
         break;
     }
     m_ptLastMouse = point;
-}
-
-void CGridCtrlBase::OnBeginDrag()
-{
-    m_nMouseMode = MOUSE_DRAGGING;
 }
 
 void CGridCtrlBase::OnLButtonUp(UINT nFlags, CPoint point)

@@ -717,6 +717,7 @@ void CGridCtrlBase::OnHScroll(UINT nSBCode, UINT, CScrollBar*)
 {
     if (GetFocus() != this)
         SetFocus();
+    HideTitleTip();
     ScrollBy(SB_HORZ, nSBCode);
 }
 
@@ -724,6 +725,7 @@ void CGridCtrlBase::OnVScroll(UINT nSBCode, UINT, CScrollBar*)
 {
     if (GetFocus() != this)
         SetFocus();
+    HideTitleTip();
     ScrollBy(SB_VERT, nSBCode);
 }
 
@@ -799,4 +801,18 @@ ON_WM_CAPTURECHANGED()
 ON_WM_SYSCOLORCHANGE()
 ON_COMMAND(GRID_ID_EDIT_SELECT_ALL, OnSelectAllCommand)
 ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
+ON_MESSAGE(GRID_FIND_NEXT, OnFindNextMessage)
+ON_MESSAGE(GRID_REPLACE, OnReplaceMessage)
+ON_MESSAGE(GRID_REPLACE_ALL, OnReplaceAllMessage)
+ON_MESSAGE(GRID_FIND_OPTIONS, OnFindOptionsMessage)
+ON_MESSAGE(GRID_REPLACE_TEXT, OnReplaceTextMessage)
+ON_MESSAGE(GRID_SHOW_ROW, OnShowRowMessage)
+ON_COMMAND(GRID_ID_EDIT_CUT, OnEditCutCommand)
+ON_COMMAND(GRID_ID_EDIT_COPY, OnEditCopyCommand)
+ON_COMMAND(GRID_ID_EDIT_DELETE, OnEditDeleteCommand)
+ON_COMMAND(GRID_ID_EDIT_PASTE, OnEditPasteCommand)
+ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_COPY, OnUpdateEditCopy)
+ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_CUT, OnUpdateEditCutOrDelete)
+ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_DELETE, OnUpdateEditCutOrDelete)
+ON_UPDATE_COMMAND_UI(GRID_ID_EDIT_PASTE, OnUpdateEditPaste)
 END_MESSAGE_MAP()

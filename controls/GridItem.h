@@ -21,6 +21,7 @@
 #define GVN_SELCHANGED (-101)
 #define GVN_BEGINLABELEDIT (-175)
 #define GVN_ENDLABELEDIT (-176)
+#define GVN_BEGINDRAG (-109)
 
 struct GRIDITEM {
     int row = 0;

@@ -43,6 +43,11 @@ void CScriptedUser::QueueColorDialogAnswer(COLORREF color) { m_colors.emplace_ba
 void CScriptedUser::QueueColorDialogCancel() { m_colors.emplace_back(true, 0); }
 void CScriptedUser::QueuePrintDialogAnswer(const CString& printer) { m_printers.emplace_back(false, printer); }
 void CScriptedUser::QueuePrintDialogCancel() { m_printers.emplace_back(true, CString()); }
+void CScriptedUser::QueueDragDrop(HWND target, POINT client, DWORD keyState)
+{
+    m_drags.push_back(KvDragDropAnswer{target, client, keyState});
+}
+void CScriptedUser::QueueDragCancel() { m_drags.push_back(KvDragDropAnswer{}); }
 
 void CScriptedUser::Pump() { KvPumpPendingMessages(); }
 
@@ -121,6 +126,15 @@ bool CScriptedUser::NextColorDialogAnswer(bool& cancel, COLORREF& color)
     cancel = m_colors.front().first;
     color = m_colors.front().second;
     m_colors.pop_front();
+    return true;
+}
+
+bool CScriptedUser::NextDragDropAnswer(KvDragDropAnswer& answer)
+{
+    if (m_drags.empty())
+        return false;
+    answer = m_drags.front();
+    m_drags.pop_front();
     return true;
 }
 

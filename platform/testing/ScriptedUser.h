@@ -73,6 +73,12 @@ public:
     // Print and print set-up dialogs: OK with this printer (empty: the default).
     void QueuePrintDialogAnswer(const CString& printer = CString());
     void QueuePrintDialogCancel();
+    // The next drag the program starts is carried to this window and let
+    // go at the client point with these keys held; the drop goes through
+    // the window's drop target as a real one would.
+    void QueueDragDrop(HWND target, POINT client, DWORD keyState = MK_LBUTTON);
+    // The next drag is let go where nothing takes it.
+    void QueueDragCancel();
 
     // Lets the program run what is queued (posted messages, timers due).
     static void Pump();
@@ -87,6 +93,7 @@ public:
     bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
     bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
     bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
+    bool NextDragDropAnswer(KvDragDropAnswer& answer) override;
 
 private:
     struct FileAnswer {
@@ -102,4 +109,5 @@ private:
     std::deque<KvPopupMenuAnswer> m_menus;
     std::deque<std::pair<bool, COLORREF>> m_colors;
     std::deque<std::pair<bool, CString>> m_printers;
+    std::deque<KvDragDropAnswer> m_drags;
 };

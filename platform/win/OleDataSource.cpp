@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include "platform/win/ClipboardImpl.h"
+#include "platform/win/OleDropTarget.h"
+#include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
 
 #include <memory>
@@ -92,6 +94,15 @@ void COleDataSource::FlushClipboard() { ResetSource(nullptr); }
 DROPEFFECT COleDataSource::DoDragDrop(DWORD effects, LPCRECT, void*)
 {
     kvwin::EnsureApp();
+    KvDragDropAnswer answer;
+    if (CScriptedUserHook* hook = CScriptedUserHook::Current(); hook != nullptr && hook->NextDragDropAnswer(answer)) {
+        // The drag loop owns the mouse while it runs.
+        if (GetCapture() != nullptr)
+            ReleaseCapture();
+        if (answer.target == nullptr || !IsWindow(answer.target))
+            return DROPEFFECT_NONE;
+        return KvDragOnto(answer.target, *this, answer.client, answer.keyState, effects);
+    }
     if (KvIsUnattended())
         return DROPEFFECT_NONE;
     kvwin::WndData* d = kvwin::Data(GetCapture() != nullptr ? GetCapture() : GetFocus());

@@ -26,7 +26,8 @@ public:
     // Puts the clipboard source's data there for good and lets the source go.
     static void FlushClipboard();
     // A drag from here: the effect the drop target chose, DROPEFFECT_NONE
-    // when it was refused or cancelled, and always with no display.
+    // when it was refused or cancelled, and always with no display unless a
+    // scripted user carries it (CScriptedUser::QueueDragDrop).
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK,
                           LPCRECT lpRectStartDrag = nullptr, void* pDropSource = nullptr);
 

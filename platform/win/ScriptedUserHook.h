@@ -19,6 +19,14 @@ struct KvPopupMenuAnswer {
     std::vector<int> path;
 };
 
+// Where a scripted user lets go of a drag: a window and a client point, with
+// the keys held (MK_...). A null window cancels the drag.
+struct KvDragDropAnswer {
+    HWND target = nullptr;
+    POINT client{0, 0};
+    DWORD keyState = MK_LBUTTON;
+};
+
 class CScriptedUserHook {
 public:
     virtual ~CScriptedUserHook() = default;
@@ -51,6 +59,8 @@ public:
     // The next answer for a print dialog: the printer chosen (empty: the
     // default one); FALSE when none is queued.
     virtual bool NextPrintDialogAnswer(bool& cancel, CString& printer) { return false; }
+    // Where the next drag from this program ends; FALSE when none is queued.
+    virtual bool NextDragDropAnswer(KvDragDropAnswer& answer) { return false; }
 
     static CScriptedUserHook* Current();
     // Installs a hook (null removes it); returns the previous one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/ScriptedUser.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/MsgMap.h"
 #include "platform/win/OleDataSource.h"
@@ -160,6 +161,41 @@ TEST(DragDropTest, RefusingTargetGetsNoDropAndRevokeStopsDrops)
     target.Revoke();
     EXPECT_EQ(KvDragFilesOnto(wnd.m_hWnd, {L"/tmp/a.txt"}, POINT{1, 1}), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
     EXPECT_EQ(target.calls.size(), 1u);
+    wnd.DestroyWindow();
+}
+
+TEST(DragDropTest, ScriptedUserCarriesAProgramDragToATargetOrLetsItGo)
+{
+    CDropWnd wnd;
+    ASSERT_TRUE(wnd.Make());
+    CRecordingTarget target;
+    target.answer = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target.privateFormat = RegisterClipboardFormat(L"KorvaneG Cells");
+    ASSERT_TRUE(target.Register(&wnd));
+    COleDataSource source;
+    const BYTE raw[] = {1, 2, 3};
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sizeof raw);
+    std::memcpy(GlobalLock(h), raw, sizeof raw);
+    GlobalUnlock(h);
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(target.privateFormat), h);
+
+    CScriptedUser user;
+    // Without a queued answer nobody drags: nothing reaches the target.
+    EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+    EXPECT_TRUE(target.calls.empty());
+
+    user.QueueDragDrop(wnd.m_hWnd, POINT{30, 20}, MK_LBUTTON | MK_SHIFT);
+    user.QueueDragCancel();
+    EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
+    EXPECT_EQ(target.at, CPoint(30, 20));
+    EXPECT_EQ(target.bytes, std::vector<BYTE>(raw, raw + sizeof raw));
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"enter left", "over shift", "drop move", "leave"}));
+
+    // Cancelled: the source keeps its data and the target hears nothing.
+    target.calls.clear();
+    EXPECT_EQ(source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(source.CachedData().size(), 1u);
     wnd.DestroyWindow();
 }
 

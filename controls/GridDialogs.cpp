@@ -1,0 +1,7 @@
+#include "controls/GridDialogs.h"
+
+KvGridDialogs& GridDialogs()
+{
+    static KvGridDialogs dialogs;
+    return dialogs;
+}
