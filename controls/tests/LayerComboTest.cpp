@@ -12,7 +12,10 @@
 #include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -466,6 +469,30 @@ TEST_F(LayerComboTest, ListRowsAreDrawnWithTheirOwnFontAndOffsets)
     empty.hDC = dc.GetSafeHdc();
     list.DrawItem(&empty);
     EXPECT_TRUE(m_services.drawn.empty());
+}
+
+TEST_F(LayerComboTest, OpenListIsPaintedThroughItsRows)
+{
+    CComboBoxLayer combo;
+    Create(combo);
+    m_services.drawn.clear();
+    combo.ShowDropList();
+    // The window system paints the list in its own time.
+    // List rows are told apart from the selection field by their offsets.
+    const auto listRows = [this] {
+        std::vector<const CObject*> rows;
+        for (const DrawnRow& row : m_services.drawn)
+            if (row.textOffset == -2 && row.iconOffset == 0)
+                rows.push_back(row.record);
+        return rows;
+    };
+    for (int i = 0; i < 500 && listRows().empty(); ++i) {
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const std::vector<const CObject*> rows = listRows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), m_layers[0].get()), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), m_layers[7].get()), rows.end());
 }
 
 TEST(PopupCloseStampTest, ClickWithin200msIsIgnoredOnceAndTheFlagClears)
