@@ -90,7 +90,11 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         WndData* d = Data(m_hwnd);
-        if (d == nullptr || d->parent == nullptr)
+        if (d == nullptr)
+            return;
+        // A popup list has no parent: its owner draws it, as on Windows.
+        const HWND target = d->parent != nullptr ? d->parent : (d->style & WS_POPUP) != 0 ? d->owner : nullptr;
+        if (target == nullptr)
             return;
         DRAWITEMSTRUCT dis{};
         dis.CtlType = d->cls->kind == Kind::ListBox ? ODT_LISTBOX : ODT_COMBOBOX;
@@ -114,7 +118,7 @@ public:
             dis.hDC = dc;
             dis.rcItem = RECT{0, 0, r.width(), r.height()};
         }
-        SendMessage(d->parent, WM_DRAWITEM, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(&dis));
+        SendMessage(target, WM_DRAWITEM, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(&dis));
         if (dc != nullptr) {
             EndItemImage(dc);
             painter->drawImage(r.topLeft(), img);

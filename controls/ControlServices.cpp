@@ -1,0 +1,95 @@
+#include "controls/ControlServices.h"
+
+#include "platform/afx/WinApp.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Pen.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+
+namespace {
+
+CControlServices* g_services = nullptr;
+
+// On and off lengths of the line styles for pens thinner than 2 pixels.
+struct Dashes {
+    int count;
+    DWORD entries[6];
+};
+constexpr Dashes kThinDashes[8] = {
+    {1, {1}},          {2, {1, 1}},          {2, {2, 2}},          {2, {4, 4}},
+    {4, {5, 1, 1, 1}}, {4, {10, 2, 3, 2}}, {6, {5, 1, 1, 1, 1, 1}}, {6, {10, 2, 3, 2, 3, 2}},
+};
+
+}  // namespace
+
+CControlServices::CControlServices() = default;
+
+CControlServices::~CControlServices() = default;
+
+HWND CControlServices::GetMainWindow() const
+{
+    CWnd* main = AfxGetMainWnd();
+    return main != nullptr ? main->GetSafeHwnd() : nullptr;
+}
+
+double CControlServices::GetUiScale() const
+{
+    return 1.0;
+}
+
+int CControlServices::Scale(int designSize) const
+{
+    return static_cast<int>(designSize * GetUiScale());
+}
+
+CPen* CControlServices::SelectLineStylePen(CDC* dc, int style, COLORREF color)
+{
+    if (style < 0 || style > 7)
+        style = 0;
+    std::unique_ptr<CPen>& pen = m_pens[{style, color}];
+    if (!pen) {
+        pen = std::make_unique<CPen>();
+        LOGBRUSH brush{BS_SOLID, color, 0};
+        if (style == 0)
+            pen->CreatePen(PS_COSMETIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &brush);
+        else
+            pen->CreatePen(PS_COSMETIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush,
+                           kThinDashes[style].count, kThinDashes[style].entries);
+    }
+    return dc->SelectObject(pen.get());
+}
+
+CString CControlServices::GetLayerName(const CObject*) const
+{
+    return CString();
+}
+
+BOOL CControlServices::IsLayerDisplayed(const CObject*) const
+{
+    return TRUE;
+}
+
+COLORREF CControlServices::GetLayerColor(const CObject*) const
+{
+    return 0;
+}
+
+void CControlServices::SetLayerColor(CObject*, COLORREF) {}
+
+void CControlServices::ToggleLayerSwitch(CObject*, int) {}
+
+void CControlServices::SetLayerRowOffsets(int, int) {}
+
+void CControlServices::DrawLayerRow(CDC*, const CObject*, const RECT&, BOOL, BOOL, BOOL) {}
+
+CControlServices& KvControlServices()
+{
+    static CControlServices defaults;
+    return g_services != nullptr ? *g_services : defaults;
+}
+
+void KvSetControlServices(CControlServices* services)
+{
+    g_services = services;
+}
