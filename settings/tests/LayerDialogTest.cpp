@@ -140,6 +140,9 @@ TEST_F(LayerDialogTest, SwitchesReachThePageAtOnceAndTheFrameEvenAfterCancel)
     user.OnDialog(kDialog, [&](CDialogDriver& d) {
         CLayerListCtrl& list = List(d);
         ASSERT_EQ(list.GetItemCount(), 256);
+        const int widths[4] = {150, 65, 150, 76};
+        for (int col = 0; col < 4; ++col)
+            EXPECT_EQ(list.GetColumnWidth(col), widths[col]) << col;
         EXPECT_EQ(list.GetItemText(5, 0), CString(L"L5"));
         // The second slot of layer 3 is its lock.
         ClickCell(list, 3, 1, 1);
