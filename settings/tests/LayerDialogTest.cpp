@@ -3,6 +3,7 @@
 
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 #include "settings/LayerDialog.h"
@@ -159,6 +160,12 @@ TEST_F(LayerDialogTest, SwitchesReachThePageAtOnceAndTheFrameEvenAfterCancel)
         ClickCell(list, 7, 1, 0);
         EXPECT_FALSE(list.GetRecord(7)->IsDisplayed());
         EXPECT_EQ(m_owner.Of(WM_LAYER_DISPLAY_CHANGED).size(), 1u);
+        // The fourth slot chooses the colour, without telling anyone.
+        const size_t logged = m_owner.log.size();
+        user.QueueColorDialogAnswer(0x00FF00);
+        ClickCell(list, 4, 1, 3);
+        EXPECT_EQ(list.GetRecord(4)->GetColor(), 0x00FF00u);
+        EXPECT_EQ(m_owner.log.size(), logged);
         // A name change is the dialog's until OK.
         ClickCell(list, 2, 0);
         ASSERT_NE(list.GetNameEdit(), nullptr);
@@ -173,6 +180,7 @@ TEST_F(LayerDialogTest, SwitchesReachThePageAtOnceAndTheFrameEvenAfterCancel)
     EXPECT_FALSE(Frame(7)->IsDisplayed());
     EXPECT_TRUE(Frame(8)->IsDisplayed());
     EXPECT_EQ(Frame(2)->GetName(), CString(L"L2"));
+    EXPECT_EQ(Frame(4)->GetColor(), 0x123456u);
 }
 
 TEST_F(LayerDialogTest, TheNameEditorTakesTwentyCharactersAndAClickOnlyClosesIt)
@@ -212,6 +220,47 @@ TEST_F(LayerDialogTest, TheNameEditorTakesTwentyCharactersAndAClickOnlyClosesIt)
     EXPECT_TRUE(m_owner.Of(WM_LAYER_DISPLAY_CHANGED).empty());
     EXPECT_TRUE(m_owner.Of(WM_LAYER_LOCK_CHANGED).empty());
     EXPECT_TRUE(m_owner.Of(WM_LAYER_PRINT_CHANGED).empty());
+}
+
+TEST_F(LayerDialogTest, ARowShowsNameSwitchesStyleAndWidthBar)
+{
+    ASSERT_TRUE(CLayerTable::LoadLayerStateBitmaps());
+    Frame(5)->SetName(L"Pump");
+    Frame(5)->SetWidth(3);
+    CScriptedUser user;
+    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+        CLayerListCtrl& list = List(d);
+        CRecordingDC dc;
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_LISTVIEW;
+        dis.itemID = 5;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = RECT{0, 10, 500, 26};
+        list.DrawItem(&dis);
+        std::vector<CString> texts;
+        for (const auto& call : dc.GetCalls("ExtTextOut"))
+            texts.push_back(call.text.c_str());
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts.front(), CString(L"5.Pump"));
+        // Width index 3 reads "4": four one-pixel lines centred on the row.
+        EXPECT_EQ(texts.back(), CString(L"4"));
+        const auto lines = dc.GetCalls("LineTo");
+        ASSERT_EQ(lines.size(), 5u);
+        const int bar = 150 + 65 + 150;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(lines[1 + i].args, (std::vector<int>{bar + 20, 10 + 8 - 1 - 1 + i})) << i;
+        EXPECT_EQ(dc.GetCalls("BitBlt").size(), 3u);
+
+        // Rows without a record draw nothing.
+        CRecordingDC none;
+        dis.hDC = none.GetSafeHdc();
+        dis.itemID = 999;
+        list.DrawItem(&dis);
+        EXPECT_TRUE(none.GetCalls().empty());
+        d.Click(IDCANCEL);
+    });
+    CLayerDialog::Run(m_frame);
+    CLayerTable::FreeLayerStateBitmaps();
 }
 
 TEST_F(LayerDialogTest, ImportReadsTheCheckedFieldsOfEitherLayout)
