@@ -222,6 +222,20 @@ TEST_F(LayerDialogTest, TheNameEditorTakesTwentyCharactersAndAClickOnlyClosesIt)
     EXPECT_TRUE(m_owner.Of(WM_LAYER_PRINT_CHANGED).empty());
 }
 
+TEST_F(LayerDialogTest, JapaneseResourcesNarrowTheWidthColumn)
+{
+    KvSetResourceLanguage(1041);
+    CScriptedUser user;
+    user.OnDialog(kDialog, [](CDialogDriver& d) {
+        EXPECT_EQ(d.Caption(), CString(L"\u30EC\u30A4\u30E4\u7DE8\u96C6"));
+        EXPECT_EQ(List(d).GetColumnWidth(3), 50);
+        EXPECT_EQ(List(d).GetColumnWidth(2), 150);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(CLayerDialog::Run(m_frame), IDCANCEL);
+    KvSetResourceLanguage(1033);
+}
+
 TEST_F(LayerDialogTest, ARowShowsNameSwitchesStyleAndWidthBar)
 {
     ASSERT_TRUE(CLayerTable::LoadLayerStateBitmaps());

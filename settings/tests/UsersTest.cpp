@@ -7,6 +7,7 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "settings/EditUserDialog.h"
 #include "settings/SettingsHost.h"
@@ -126,6 +127,9 @@ TEST_F(UsersTest, AskingAtStartCannotBeEscapedAndStoresTheChoice)
         ran = true;
         EXPECT_EQ(d.Items(kRunSelect), (std::vector<CString>{L"Default User", L"Alice", L"Bob"}));
         EXPECT_EQ(d.Selection(kRunSelect), 1);
+        CMenu* menu = d.Dialog()->GetSystemMenu(FALSE);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_NE(menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0u);
         d.Key(VK_ESCAPE);
         EXPECT_TRUE(d.Dialog()->ContinueModal());
         d.Dialog()->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
