@@ -6,6 +6,7 @@ namespace {
 HWND g_mainWindow = nullptr;
 double g_uiScale = 1.0;
 CString g_helpFile;
+SettingsAppServices g_appServices;
 }  // namespace
 
 void SetSettingsMainWindow(HWND window) { g_mainWindow = window; }
@@ -25,3 +26,6 @@ CString GetSettingsHelpFile()
     path.Format(L"%s\\Help\\KorvaneG.chm", static_cast<const wchar_t*>(KvProgramFolder()));
     return path;
 }
+
+void SetSettingsAppServices(const SettingsAppServices& services) { g_appServices = services; }
+const SettingsAppServices& GetSettingsAppServices() { return g_appServices; }

@@ -8,6 +8,23 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <functional>
+
+class CUserSetClass;
+
+// The application's side of the users and page classification dialogs:
+// copying the present settings into a user's profile, the classifications
+// it holds (256 elements, any of them null) and saving them. Unset, a copy
+// does nothing, there are no classifications and saving fails.
+struct SettingsAppServices {
+    std::function<void(const CString& userName)> copySettingsToUser;
+    std::function<CUserSetClass**()> pageClasses;
+    std::function<int()> pageClassCount;
+    std::function<BOOL()> savePageClasses;
+};
+void SetSettingsAppServices(const SettingsAppServices& services);
+const SettingsAppServices& GetSettingsAppServices();
+
 void SetSettingsMainWindow(HWND window);
 HWND GetSettingsMainWindow();
 
