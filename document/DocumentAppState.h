@@ -19,6 +19,8 @@ struct KvDocumentAppState {
     int firstPage = 1;
     KvNamedViewRequest request;
     CString symbolExtension = L"SMW";
+    // The user may edit symbol, format and sign-symbol libraries.
+    int libraryEditPermission = 1;
 };
 
 KvDocumentAppState& TheDocumentAppState();
