@@ -85,12 +85,13 @@ bool LibraryHoldsSymbol(const CString& path, int number, bool sign)
     return found != 0;
 }
 
-// The first view of the document that shows the page.
-CPageView* FirstPageView(CDocument* doc, int page)
+// The first view of the document that shows the page (any page of a
+// document that holds one page).
+CPageView* FirstPageView(CDocument* doc, int page, bool anyPage)
 {
     for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
         auto* v = dynamic_cast<CPageView*>(doc->GetNextView(pos));
-        if (v != nullptr && v->GetViewPageNo() == page) {
+        if (v != nullptr && (anyPage || v->GetViewPageNo() == page)) {
             return v;
         }
     }
@@ -105,8 +106,7 @@ BOOL CLentraxDoc::WritePage(int page, BOOL stamp)
         return TRUE;
     }
     // Edit-back and format documents hold one page, whatever its number.
-    CPageView* view = (m_nDocKind == 3 || m_nDocKind == 6 || m_nDocKind == 7) ? FindPageView(page)
-                                                                                : FirstPageView(this, page);
+    CPageView* view = FirstPageView(this, page, m_nDocKind == 3 || m_nDocKind == 6 || m_nDocKind == 7);
     CDataContainer* c = GetPageData(page);
     if (c == nullptr || c->m_pList == nullptr) {
         return FALSE;

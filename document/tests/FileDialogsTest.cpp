@@ -11,6 +11,8 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include "document/tests/ResourceScope.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@ CAppProfile& Profile() { return KvAppShell().GetProfile(); }
 
 TEST(FileNewDialog, StartsFromTheRememberedTargetAndRemembersOnlyProjectsAndDrawings)
 {
+    ResourceScope resources;
     struct Case {
         int stored;
         int permission;
@@ -66,6 +69,7 @@ TEST(FileNewDialog, StartsFromTheRememberedTargetAndRemembersOnlyProjectsAndDraw
 
 TEST(FilePropertyDialog, SizeAndDatesOfTheFile)
 {
+    ResourceScope resources;
     const std::string folder = (std::filesystem::temp_directory_path() / "fileprop_test").string();
     std::filesystem::create_directories(folder);
     const std::string empty = folder + "/empty.pdw";
@@ -107,6 +111,7 @@ TEST(FilePropertyDialog, SizeAndDatesOfTheFile)
 
 TEST(InputBaseNameDialog, AnEmptyNumberNeedsConfirmation)
 {
+    ResourceScope resources;
     CScriptedUser user;
     bool stayedOpen = false;
     user.OnDialog(IDD_INPUT_BASE_NAME, [&](CDialogDriver& d) {
@@ -141,6 +146,7 @@ TEST(InputBaseNameDialog, AnEmptyNumberNeedsConfirmation)
 
 TEST(EmptyDataAreaDialog, OkWritesTheSwitchEscapeWritesNothing)
 {
+    ResourceScope resources;
     Profile().WriteProfileInt(L"ALERT", L"DISABLE_DATAAREA", 7);
     CScriptedUser user;
     user.OnDialog(IDD_EMPTY_DATAAREA, [&](CDialogDriver& d) {
@@ -165,6 +171,7 @@ TEST(EmptyDataAreaDialog, OkWritesTheSwitchEscapeWritesNothing)
 
 TEST(FileInfomation, OwnsItsHeaderCopyNotItsChildren)
 {
+    ResourceScope resources;
     CFileInfomation child;
     {
         CFileInfomation entry;

@@ -19,6 +19,8 @@
 #include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
 
+#include "document/tests/ResourceScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +49,10 @@ CString MakeDrawing(const Scratch& folder, const char* name, const wchar_t* tag 
 {
     const CString path = folder.File(name);
     CDLL_Rawfile raw;
-    raw.m_nDrawingType = kDrawingTypeV70;
+    const CString t(tag);
+    raw.m_nDrawingType = (t == L"#V71" || t == L"#C71") ? kDrawingTypeV71
+                         : t == L"#VX0"                 ? kDrawingTypeVX0
+                                                        : kDrawingTypeV70;
     ZbnHeaderED header;
     CDLL_Rawfile::ZbnHeaderInitV70(&header);
     ZbnSetText(header.tag, tag);
@@ -120,6 +125,7 @@ struct ReferenceGuard {
 
 TEST(OpenDocument, KindComesFromTheExtensionAndUnknownFilesAreRefused)
 {
+    ResourceScope resources;
     Scratch folder;
     TheDocumentAppState().firstPage = 4;
     struct Case {
@@ -148,6 +154,7 @@ TEST(OpenDocument, KindComesFromTheExtensionAndUnknownFilesAreRefused)
 
 TEST(OpenDocument, EditBackRequestsOpenNoFile)
 {
+    ResourceScope resources;
     CText symbol;
     CDataContainer format;
     for (int which = 0; which < 2; ++which) {
@@ -173,6 +180,7 @@ TEST(OpenDocument, EditBackRequestsOpenNoFile)
 
 TEST(OpenDocument, DrawingHeaderVersionAndClipFlag)
 {
+    ResourceScope resources;
     Scratch folder;
     struct Case {
         const wchar_t* tag;
@@ -207,6 +215,7 @@ TEST(OpenDocument, DrawingHeaderVersionAndClipFlag)
 
 TEST(OpenDocument, OldHeaderTakesTheV40SettingsWhateverItsVersion)
 {
+    ResourceScope resources;
     Scratch folder;
     ReferenceGuard guard;
     auto& v40 = TheProgramSettings().v40;
@@ -241,6 +250,7 @@ TEST(OpenDocument, OldHeaderTakesTheV40SettingsWhateverItsVersion)
 
 TEST(OpenDocument, FewFreeClustersWarnUnlessSwitchedOff)
 {
+    ResourceScope resources;
     Scratch folder;
     RecordingSideData side;
     CAppProfile& profile = KvAppShell().GetProfile();
@@ -282,6 +292,7 @@ TEST(OpenDocument, FewFreeClustersWarnUnlessSwitchedOff)
 
 TEST(OpenDocument, CrossReferencesAreBuiltLoadedOrRebuiltBySettings)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder, "R.PDW");
     ReferenceGuard guard;
@@ -328,6 +339,7 @@ struct CountingFrame : CDocumentFrameLink {
 
 TEST(CloseDocument, FreesPagesAndClearsTheViewsPage)
 {
+    ResourceScope resources;
     CountingFrame frame;
     RecordingSideData side;
     for (int views : {1, 2}) {
@@ -377,6 +389,7 @@ std::vector<BYTE> Store(CLentraxDoc& doc)
 
 TEST(DocumentArchive, ItemsTravelThroughTheArchive)
 {
+    ResourceScope resources;
     Doc empty;
     EXPECT_TRUE(Store(empty.doc).empty());
 

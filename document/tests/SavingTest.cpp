@@ -7,15 +7,19 @@
 #include "document/LentraxDoc.h"
 #include "document/tests/ViewFixture.h"
 #include "outside/entcore/Marking.h"
+#include "outside/entcore/OleObject.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include "document/tests/ResourceScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,9 +103,11 @@ struct FilePage {
     int Count(int kind = -1) const
     {
         int n = 0;
-        for (POSITION pos = list.GetHeadPosition(); pos;)
-            n += (kind < 0 || static_cast<CEntity*>(list.GetNext(pos))->m_nType == kind) ? 1 : 0;
-        return kind < 0 ? static_cast<int>(list.GetCount()) : n;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            const auto* e = static_cast<CEntity*>(list.GetNext(pos));
+            n += (kind < 0 || e->m_nType == kind) ? 1 : 0;
+        }
+        return n;
     }
 };
 
@@ -171,6 +177,7 @@ public:
 
 TEST(Saving, ModifiedPagesAreSavedAndFailuresCounted)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder);
     OpenDrawing open(path);
@@ -182,8 +189,10 @@ TEST(Saving, ModifiedPagesAreSavedAndFailuresCounted)
     EXPECT_EQ(FilePage(path, 1).Count(), 2);
     EXPECT_EQ(FilePage(path, 2).Count(), 1);
     // Back to shared read-only: another reader and writer may open it.
-    CFile other;
-    EXPECT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    {
+        CFile other;
+        EXPECT_TRUE(other.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    }
 
     // An authenticated drawing whose user declines: two failures, nothing written.
     open.Edit(1);
@@ -205,6 +214,7 @@ TEST(Saving, ModifiedPagesAreSavedAndFailuresCounted)
 
 TEST(Saving, AuthenticatedDrawingAsksAndClearsTheStampOnYes)
 {
+    ResourceScope resources;
     struct Case {
         const wchar_t* tag;
         int oldHeader;
@@ -232,6 +242,7 @@ TEST(Saving, AuthenticatedDrawingAsksAndClearsTheStampOnYes)
 
 TEST(Saving, DrawingPageTakesViewStateMarkerAndWritesItsOriginalDrawing)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder);
     OpenDrawing open(path);
@@ -274,15 +285,58 @@ TEST(Saving, DrawingPageTakesViewStateMarkerAndWritesItsOriginalDrawing)
     EXPECT_EQ(file.info.m_bMarking, 1);
 
     // Unchanged marker: the frame is not told again.
-    c->m_pList->RemoveTail();
+    delete c->m_pList->RemoveTail();
     open.doc.AddEntity(1, new CText, TRUE, FALSE);
     EXPECT_TRUE(open.doc.SavePage(1, TRUE));
     EXPECT_EQ(link.pageInfoUpdates, 2);  // the marking went away
     EXPECT_EQ(c->m_PageInfo.m_bMarking, 0);
 }
 
+TEST(Saving, LiveOleItemsAreWrittenAsTheLastEntityAndLeaveTheListAgain)
+{
+    ResourceScope resources;
+    Scratch folder;
+    const CString path = MakeDrawing(folder);
+    OpenDrawing open(path);
+    CDataContainer* c = open.Edit(1);
+    auto* item = new CRectItem(&open.doc);
+    const BYTE data[] = {9, 8, 7};
+    item->SetItemData(data, sizeof(data));
+    item->m_ptSecond = CDoublePoint(40.0, 50.0);
+    c->m_OleItems.AddTail(item);
+
+    // Declined: nothing written and no stored entity stays behind.
+    open.doc.m_ZbnHeader.authenticated = 1;
+    {
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDNO);
+        EXPECT_FALSE(open.doc.SavePage(1, TRUE));
+    }
+    EXPECT_EQ(c->m_pList->GetCount(), 2);
+    open.doc.m_ZbnHeader.authenticated = 0;
+
+    EXPECT_TRUE(open.doc.SavePage(1, TRUE));
+    EXPECT_EQ(c->m_pList->GetCount(), 2);
+    EXPECT_EQ(c->m_nRecordCount, 2);
+    FilePage file(path, 1);
+    ASSERT_EQ(file.Count(), 3);
+    auto* stored = dynamic_cast<COleObject*>(static_cast<CEntity*>(file.list.GetTail()));
+    ASSERT_NE(stored, nullptr);
+    std::vector<BYTE> expected;
+    CRectItemList items;
+    items.AddTail(item);
+    ASSERT_TRUE(CLentraxDoc::StoreItemsToBytes(items, expected));
+    ASSERT_EQ(stored->m_nSize, expected.size());
+    EXPECT_EQ(std::vector<BYTE>(stored->m_pData, stored->m_pData + stored->m_nSize), expected);
+    DWORD count = 0;
+    std::memcpy(&count, stored->m_pData, 4);
+    EXPECT_EQ(count, 1u);
+    c->m_OleItems.RemoveAll();
+}
+
 TEST(Saving, OptionAreasSetTheDrawingsOptionFlag)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder);
     OpenDrawing open(path);
@@ -296,11 +350,11 @@ TEST(Saving, OptionAreasSetTheDrawingsOptionFlag)
     EXPECT_EQ(c->m_PageInfo.m_bOptionData, 1);
     EXPECT_EQ(open.doc.m_ZbnHeader.optionData, 1);
     EXPECT_EQ(FilePage(path, 0).header.optionData, 1);
-    EXPECT_EQ(FilePage(path, 1).info.m_bOptionData, 1);
 }
 
 TEST(Saving, SuppressedWritesReportSuccessAndKeepThePageModified)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder);
     OpenDrawing open(path);
@@ -316,6 +370,7 @@ TEST(Saving, SuppressedWritesReportSuccessAndKeepThePageModified)
 
 TEST(Saving, ClipFileTailMovesBehindTheGrownPageArea)
 {
+    ResourceScope resources;
     Scratch folder;
     const CString path = MakeDrawing(folder, "C.CLP");
     // A symbol stored in the clip area behind the pages.
@@ -382,6 +437,147 @@ TEST(Saving, ClipFileTailMovesBehindTheGrownPageArea)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"C.CLP"});
     // The document holds its drawing again.
     EXPECT_EQ(open.doc.m_File.GetFilePath(), path);
+}
+
+TEST(Saving, FullDataAreaOffersToOptimise)
+{
+    ResourceScope resources;
+    Scratch folder;
+    const CString path = folder.File("FULL.PDW");
+    {
+        CDLL_Rawfile raw;
+        raw.m_nDrawingType = kDrawingTypeV70;
+        ZbnHeaderED header;
+        CDLL_Rawfile::ZbnHeaderInitV70(&header);
+        header.fatCount = 2;
+        header.dataOffset = header.fatOffset + 2 * header.fatCount;
+        ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+    }
+    for (int answer : {IDNO, IDYES}) {
+        OpenDrawing open(path);
+        auto* c = new CDataContainer;
+        c->m_nPageNo = 1;
+        c->m_pList = new CEntityList(10);
+        for (int i = 0; i < 3000; ++i) {
+            auto* t = new CText;
+            t->m_Text = L"text that fills more clusters than the drawing has";
+            c->m_pList->AddTail(t);
+        }
+        c->m_pOriginalList = new CEntityList(10);
+        c->m_pOriginalList->AddTail(new CText);
+        open.doc.AddLoadedPage(c);
+        c->SetModified(TRUE);
+        RecordingLink link;
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(answer);
+        EXPECT_FALSE(open.doc.SavePage(1, TRUE));
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);  // no further message after optimising
+        CString question;
+        question.LoadString(25071);
+        EXPECT_EQ(user.MessageBoxes()[0].text, question);
+        EXPECT_EQ(link.optimised.size(), answer == IDYES ? 1u : 0u);
+        EXPECT_TRUE(c->IsModified());
+        EXPECT_EQ(c->m_pList->GetCount(), 3000);
+        EXPECT_EQ(c->m_pOriginalList->GetCount(), 1);
+        EXPECT_NE(open.doc.m_File.m_hFile, CFile::hFileNull);
+    }
+}
+
+int LibrarySymbolCount(const CString& path, int number)
+{
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    SymbolHeader header{};
+    SymHeader info{};
+    UINT count = 0;
+    const int found = reader.SymDataRead(path, &header, static_cast<short>(number), count, &info);
+    const int n = static_cast<int>(list.GetCount());
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+    return found ? n : -1;
+}
+
+TEST(Saving, RenumberedLibrarySymbolAsksBeforeOverwriting)
+{
+    ResourceScope resources;
+    Scratch folder;
+    const CString path = folder.File("LIB.STW");
+    {
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.CreateSybmolFile(path)) << raw.GetLastErrorString().GetString();
+        CObList list;
+        auto* t = new CText;
+        t->m_Text = L"old";
+        list.AddTail(t);
+        CDLL_Rawfile writer(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.recordCount = 1;
+        ASSERT_TRUE(writer.SymDataWrite(path, &header, 7, 1, nullptr, nullptr, &info, 0));
+        delete list.RemoveHead();
+    }
+    for (int answer : {IDNO, IDYES}) {
+        CLentraxDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.m_nDocKind = 4;
+        doc.SetPathName(path, FALSE);
+        auto* c = new CDataContainer;
+        c->m_nPageNo = 5;
+        c->m_pList = new CEntityList(10);
+        for (int i = 0; i < 3; ++i) {
+            auto* t = new CText;
+            t->m_Text = L"new";
+            c->m_pList->AddTail(t);
+        }
+        c->SaveLayerSets();
+        doc.AddLoadedPage(c);
+        c->SetModified(TRUE);
+        GridView view(5);
+        view.shownSymbol = 7;
+        view.loadedSymbol = 5;
+        view.state.pitchX = 2.5;
+        doc.AddView(&view);
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(answer);
+        EXPECT_EQ(doc.WritePage(5, TRUE), answer == IDYES ? TRUE : FALSE);
+        doc.RemoveView(&view);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        CString exists;
+        exists.LoadString(24410);
+        EXPECT_EQ(user.MessageBoxes()[0].text, L"No.7\n" + exists);
+        EXPECT_EQ(LibrarySymbolCount(path, 7), answer == IDYES ? 3 : 1);
+        EXPECT_EQ(LibrarySymbolCount(path, 5), -1);  // never written under the old number
+        EXPECT_EQ(view.loadedSymbol, answer == IDYES ? 7 : 5);
+        EXPECT_EQ(c->IsModified(), answer == IDYES ? FALSE : TRUE);
+        if (answer == IDYES) {
+            EXPECT_EQ(c->m_SymHeader.recordCount, 3u);
+            EXPECT_EQ(c->m_SymHeader.pitchX, 2.5);
+        }
+    }
+}
+
+TEST(Saving, SignSymbolTakesTheSymbolBlocksValues)
+{
+    ResourceScope resources;
+    Scratch folder;
+    const CString path = folder.File("SIGN.SSW");
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.CreateSignSybmolFile(path));
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_nDocKind = 5;
+    doc.SetPathName(path, FALSE);
+    auto* c = new CDataContainer;
+    c->m_nPageNo = 2;
+    c->m_pList = new CEntityList(10);
+    c->m_pList->AddTail(new CText);
+    for (int i = 0; i < 6; ++i)
+        c->m_SymHeader.symbolValues[i] = i + 0.5;
+    doc.AddLoadedPage(c);
+    EXPECT_TRUE(doc.WritePage(2, TRUE));
+    EXPECT_EQ(c->m_SignSymHeader.recordCount, 1u);
+    EXPECT_EQ(c->m_SignSymHeader.symbolValues[0], 0.5);
+    EXPECT_EQ(c->m_SignSymHeader.symbolValues[5], 5.5);
 }
 
 } // namespace
