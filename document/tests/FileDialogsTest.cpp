@@ -2,6 +2,7 @@
 // number and the data-area warning.
 
 #include "common/AppShell.h"
+#include "document/ClipSaveDialog.h"
 #include "document/DocumentAppState.h"
 #include "document/EmptyDataAreaDialog.h"
 #include "document/FileInfomation.h"
@@ -167,6 +168,40 @@ TEST(EmptyDataAreaDialog, OkWritesTheSwitchEscapeWritesNothing)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_bOptimize, 0);
     EXPECT_EQ(Profile().GetProfileInt(L"ALERT", L"DISABLE_DATAAREA", 7), 0u);
+}
+
+TEST(ClipSaveDialog, BrowseChangesThePath)
+{
+    ResourceScope resources;
+    const std::string folder = (std::filesystem::temp_directory_path() / "clipsave_test").string();
+    std::filesystem::create_directories(folder);
+    const CString a = CString((folder + "/A.CLP").c_str());
+    const CString b = CString((folder + "/B.CLP").c_str());
+    CScriptedUser user;
+    user.QueueFileDialogAnswer(b);
+    user.OnDialog(IDD_CLIP_SAVE, [&](CDialogDriver& d) {
+        EXPECT_EQ(d.Text(1119), a);
+        d.Click(1300);
+        EXPECT_EQ(d.Text(1119), b) << CStringA(d.Text(1119)).GetString();
+        d.Click(IDOK);
+    });
+    CClipSaveDialog dialog;
+    dialog.m_strClipPath = a;
+    dialog.m_strFolder = CString(folder.c_str());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_strClipPath, b);
+
+    // Cancelled browsing keeps the name.
+    user.QueueFileDialogCancel();
+    user.OnDialog(IDD_CLIP_SAVE, [&](CDialogDriver& d) {
+        d.Click(1300);
+        d.Click(IDOK);
+    });
+    CClipSaveDialog second;
+    second.m_strClipPath = a;
+    EXPECT_EQ(second.DoModal(), IDOK);
+    EXPECT_EQ(second.m_strClipPath, a);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(FileInfomation, OwnsItsHeaderCopyNotItsChildren)

@@ -580,4 +580,108 @@ TEST(Saving, SignSymbolTakesTheSymbolBlocksValues)
     EXPECT_EQ(c->m_SignSymHeader.symbolValues[5], 5.5);
 }
 
+struct WriteBackLink : CDocumentFrameLink {
+    BOOL formatAnswer = FALSE;
+    CEntity* symbolAnswer = nullptr;
+    int seenCount = -1;
+    CEntityList* seenList = nullptr;
+    WriteBackLink() { SetDocumentFrameLink(this); }
+    ~WriteBackLink() override { SetDocumentFrameLink(nullptr); }
+    BOOL WriteBackFormat(const CString& source, int page, CDataContainer* c) override
+    {
+        EXPECT_EQ(source, L"/src/D.PDW");
+        EXPECT_EQ(page, 3);
+        seenCount = static_cast<int>(c->m_pList->GetCount());
+        return formatAnswer;
+    }
+    CEntity* WriteBackSymbol(const CString&, int page, CEntity*, CDataContainer* c) override
+    {
+        EXPECT_EQ(page, 3);
+        seenCount = static_cast<int>(c->m_pList->GetCount());
+        seenList = c->m_pList;
+        return symbolAnswer;
+    }
+};
+
+TEST(Saving, FormatsAndEditBackDocuments)
+{
+    ResourceScope resources;
+    Scratch folder;
+    // A format that does not exist yet is written as a new file.
+    {
+        CLentraxDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.m_nDocKind = 3;
+        const CString path = folder.File("NEW.FTW");
+        doc.SetPathName(path, FALSE);
+        auto* c = new CDataContainer;
+        c->m_pList = new CEntityList(10);
+        auto* t = new CText;
+        t->m_Text = L"title";
+        c->m_pList->AddTail(t);
+        doc.AddLoadedPage(c);
+        c->SetModified(TRUE);
+        EXPECT_TRUE(doc.WritePage(1, TRUE));
+        EXPECT_FALSE(c->IsModified());
+        EXPECT_EQ(c->m_SymHeader.recordCount, 1u);
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        reference ref{};
+        CRefArea area;
+        UINT count = 0;
+        EXPECT_TRUE(reader.FmtDataRead(path, &header, count, &info, &ref, &area));
+        EXPECT_EQ(list.GetCount(), 1);
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+    }
+    // Edit-back documents hand their page to the frame; a refusal says so.
+    struct Case {
+        int kind;
+        bool accepted;
+        UINT message;
+    } cases[] = {{7, false, 25544}, {7, true, 0}, {6, false, 25543}, {6, true, 0}};
+    for (const Case& k : cases) {
+        CLentraxDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.m_nDocKind = k.kind;
+        doc.m_strEditSourcePath = L"/src/D.PDW";
+        doc.m_nEditSourcePage = 3;
+        CText oldSymbol;
+        CText newSymbol;
+        doc.m_pEditSymbol = &oldSymbol;
+        auto* c = new CDataContainer;
+        c->m_nPageNo = 1;
+        c->m_pList = new CEntityList(10);
+        c->m_pList->AddTail(new CText);
+        c->m_pList->AddTail(new CText);
+        CEntityList* own = c->m_pList;
+        doc.AddLoadedPage(c);
+        c->SetModified(TRUE);
+        WriteBackLink link;
+        link.formatAnswer = k.accepted;
+        link.symbolAnswer = k.accepted ? &newSymbol : nullptr;
+        CScriptedUser user;
+        EXPECT_EQ(doc.WritePage(1, TRUE), k.accepted ? TRUE : FALSE);
+        EXPECT_EQ(link.seenCount, 2);
+        EXPECT_EQ(c->m_pList, own);  // the page keeps its own list
+        if (k.kind == 6) {
+            EXPECT_NE(link.seenList, own);  // the frame got duplicates
+        }
+        EXPECT_EQ(c->IsModified(), k.accepted ? FALSE : TRUE);
+        if (k.message != 0) {
+            CString text;
+            text.LoadString(k.message);
+            EXPECT_EQ(user.LastMessageBoxText(), text);
+        } else {
+            EXPECT_TRUE(user.MessageBoxes().empty());
+        }
+        if (k.kind == 6) {
+            EXPECT_EQ(doc.m_pEditSymbol, k.accepted ? &newSymbol : &oldSymbol);
+        }
+        doc.m_pEditSymbol = nullptr;
+    }
+}
+
 } // namespace
