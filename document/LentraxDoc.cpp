@@ -21,7 +21,7 @@
 #include <cstring>
 #include <unordered_set>
 
-IMPLEMENT_DYNCREATE(CLentraxDoc, CDocument)
+IMPLEMENT_DYNCREATE(CLentraxDoc, COleDocument)
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "document/DataContainer.h"
 #include "document/RefManager.h"
 #include "outside/streamer/ZbnHeaderED.h"
-#include "platform/afx/Document.h"
+#include "platform/afx/OleClientItem.h"
 #include "platform/core/MapStringToOb.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
@@ -16,13 +16,15 @@
 #include "platform/core/files/File.h"
 
 #include <map>
+#include <vector>
 
 class CEntity;
+class COleObject;
 class CPageView;
 class CReference;
 class CUndo;
 
-class CLentraxDoc : public CDocument {
+class CLentraxDoc : public COleDocument {
     DECLARE_DYNCREATE(CLentraxDoc)
 public:
     CLentraxDoc();
@@ -45,6 +47,32 @@ public:
     BOOL ReadPage(int page);
     // The extra (format) data delivered with a page, NULL when none.
     CDataContainer* FindExtraPageData(int page) const;
+
+    // ---- life cycle ----
+    // Opens a file by its kind; a drawing stays open shared read-only and
+    // gets its side data. An edit-back request opens no file. A file whose
+    // extension names no known kind is refused with a message.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    BOOL OnNewDocument() override;
+    // Writes the REF, SRC and RGC side files and frees the side data and
+    // pages; the file stays open until the document is destroyed.
+    void OnCloseDocument() override;
+    // The document's OLE items: nothing without any, else their count and
+    // the items. Loading takes an item's picture from its own data.
+    void Serialize(CArchive& ar) override;
+    // The same layout for one page's live items, as the page's OLE object
+    // entity holds it; FALSE when the page has none.
+    static BOOL StoreItemsToBytes(const CRectItemList& items, std::vector<BYTE>& bytes);
+
+    // ---- saving (the drawing file must be open for writing for WritePage) ----
+    // Writes the loaded page by document kind; the page stays modified when
+    // the write fails. TRUE without writing while page writes are suppressed.
+    BOOL WritePage(int page, BOOL stamp);
+    // Reopens the drawing for writing, writes the page, reopens it shared
+    // read-only. A clip file is rebuilt beside itself and renamed over.
+    BOOL SavePage(int page, BOOL stamp);
+    // Drawings: saves every modified loaded page; the number of failures.
+    int SaveModifiedPages();
 
     // ---- layer sets of a page ----
     void SetPageDisplayLayer(int page, int layer, BOOL on);
@@ -162,6 +190,9 @@ public:
     CMapStringToOb* m_pCommentTable = nullptr;  // key -> CExpComment
     CMapStringToOb* m_pRefMap3 = nullptr;
     int m_bClipFile = 0;
+    int m_nDrawingType = 0;
+    int m_nFirstPage = 1;
+    int m_bPlcClassAddress = 0;
     CObList m_PageTable;          // CMemPageInfo, owned
     int m_nDocKind = 0;           // 0 none, 1 drawing, 3 format, 4 symbols, 5 sign symbols, 6/7 edit-back
     int m_bOldHeader = 0;
@@ -183,6 +214,7 @@ public:
     CDataContainer* m_pEditFormat = nullptr;   // kind 7: the format edited (not owned)
 
 private:
+    COleObject* m_pStoredOleObject = nullptr;   // while a page is written
     void DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e);
     void KeepNextLineStart(CDataContainer* c, CEntity* e);
     BOOL StepPage(int page, bool undo);
@@ -190,6 +222,17 @@ private:
     BOOL ReadSymbolEditPage(int page);
     BOOL ReadFormatEditPage();
     void SetPageLayer(int page, int layer, BOOL on, int which);
+    BOOL OpenDrawingFile(const CString& path);
+    BOOL WriteDrawingPage(CDataContainer* c, CPageView* view, int page, BOOL stamp);
+    BOOL WriteLibrarySymbol(CDataContainer* c, CPageView* view, int page);
+    BOOL WriteFormatPage(CDataContainer* c, CPageView* view);
+    BOOL WriteSymbolEditBack(CDataContainer* c, CPageView* view);
+    BOOL WriteFormatEditBack(CDataContainer* c, CPageView* view);
+    BOOL SaveClipFilePage(int page, BOOL stamp);
+    // The page's live OLE items as one entity at the end of its list, and
+    // out again.
+    void StoreOleItems(CDataContainer* c);
+    void RemoveOleObjectEntity(CDataContainer* c);
 
     // The records the comment table's keys lead to, each once (owned).
     CObList m_CommentRecords;

@@ -9,6 +9,17 @@
 class CDataContainer;
 class CEntity;
 
+// The view's grid and origin, as a page or a symbol block keeps them.
+struct KvViewGridState {
+    int gridShow = 0;
+    double pitchX = 0.0;
+    double pitchY = 0.0;
+    double binding = 0.0;
+    int originMode = 0;
+    double originX = 0.0;
+    double originY = 0.0;
+};
+
 class CPageView {
 public:
     virtual ~CPageView() = default;
@@ -33,6 +44,19 @@ public:
     virtual BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // Paints the view's invalid part now.
     virtual void PaintViewNow() = 0;
+
+    // What a save takes from the view. A view that keeps no grid answers
+    // FALSE and the page keeps its own.
+    virtual BOOL GetViewGridState(KvViewGridState&) const { return FALSE; }
+    // Compares the page with its original drawing: nonzero when they differ.
+    virtual int UpdateCircuitCompare() { return 0; }
+    // A symbol view checks its symbol before it is saved; FALSE refuses.
+    virtual BOOL CheckSymbolBeforeSave() { return TRUE; }
+    // The number the symbol shows in the view, and the one it was loaded
+    // with (0: the view edits no library symbol).
+    virtual int GetViewSymbolNumber() const { return 0; }
+    virtual int GetLoadedSymbolNumber() const { return 0; }
+    virtual void SetLoadedSymbolNumber(int) {}
 
 protected:
     CPageView() = default;

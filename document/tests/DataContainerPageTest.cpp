@@ -249,9 +249,19 @@ TEST(DataContainerCoilTables, EmptyingTheTablesDeletesReferencesAndContacts)
     page.m_RefTables.AddTail(new CRefTable);  // and the destructor empties them too
 }
 
+int CountItems(const COleDocument& doc)
+{
+    int n = 0;
+    for (POSITION pos = doc.GetStartPosition(); pos;) {
+        doc.GetNextItem(pos);
+        ++n;
+    }
+    return n;
+}
+
 TEST(DataContainerOleItems, RemoveReorderAndRelease)
 {
-    CObList documentItems;
+    COleDocument documentItems;
     CDataContainer page;
     auto* withObject = new CRectItem(&documentItems);
     withObject->AttachOleObject();
@@ -275,15 +285,16 @@ TEST(DataContainerOleItems, RemoveReorderAndRelease)
     EXPECT_EQ(page.m_OleItems.GetCount(), 3);
     EXPECT_TRUE(page.RemoveOleItem(third));           // released and gone from the document
     EXPECT_EQ(page.m_OleItems.GetCount(), 2);
-    EXPECT_EQ(documentItems.GetCount(), 2);
+    EXPECT_EQ(CountItems(documentItems), 2);
 
     page.ReleaseOleItems();
     EXPECT_TRUE(page.m_OleItems.IsEmpty());
     // The item without an object only left the page; its document keeps it.
-    ASSERT_EQ(documentItems.GetCount(), 1);
-    EXPECT_EQ(documentItems.GetHead(), withoutObject);
+    ASSERT_EQ(CountItems(documentItems), 1);
+    POSITION first = documentItems.GetStartPosition();
+    EXPECT_EQ(documentItems.GetNextItem(first), withoutObject);
     delete withoutObject;
-    EXPECT_TRUE(documentItems.IsEmpty());
+    EXPECT_FALSE(documentItems.HasItems());
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "document/DocumentAppState.h"
+
+KvDocumentAppState& TheDocumentAppState()
+{
+    static KvDocumentAppState state;
+    return state;
+}

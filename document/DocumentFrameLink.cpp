@@ -1,0 +1,27 @@
+#include "document/DocumentFrameLink.h"
+
+void CDocumentFrameLink::SetProjectTreeImage(const CString&, int) {}
+void CDocumentFrameLink::UpdatePageInfo(const CString&, int, const CPageInfo&) {}
+void CDocumentFrameLink::UpdateProjectPageItem(const CString&, int, const CPageInfo&) {}
+BOOL CDocumentFrameLink::OptimizeDrawingFile(const CString&) { return FALSE; }
+BOOL CDocumentFrameLink::WriteBackFormat(const CString&, int, CDataContainer*) { return FALSE; }
+CEntity* CDocumentFrameLink::WriteBackSymbol(const CString&, int, CEntity*, CDataContainer*) { return nullptr; }
+BOOL CDocumentFrameLink::SelectSymbolBarSymbol(int) { return FALSE; }
+BOOL CDocumentFrameLink::GetSymbolBarSyncFlag() { return FALSE; }
+void CDocumentFrameLink::ResetSymbolBar() {}
+void CDocumentFrameLink::SetCurrentSymbolNumber(int) {}
+void CDocumentFrameLink::LoadSymbol(const CString&, int, BOOL) {}
+int CDocumentFrameLink::CountViews() { return 0; }
+void CDocumentFrameLink::ClearCommandOwnerView() {}
+void CDocumentFrameLink::CloseReferencePopups() {}
+
+namespace {
+CDocumentFrameLink g_defaultLink;
+CDocumentFrameLink* g_link = nullptr;
+BOOL g_suppressed = FALSE;
+} // namespace
+
+CDocumentFrameLink& DocumentFrameLink() { return g_link != nullptr ? *g_link : g_defaultLink; }
+void SetDocumentFrameLink(CDocumentFrameLink* link) { g_link = link; }
+void SetPageWriteSuppressed(BOOL on) { g_suppressed = on; }
+BOOL IsPageWriteSuppressed() { return g_suppressed; }

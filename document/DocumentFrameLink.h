@@ -1,0 +1,62 @@
+#pragma once
+// What the document asks of the main frame and the application while it
+// saves pages: project-tree upkeep, the write-back of edit-back documents,
+// the symbol bar, the symbol and format caches and the optimiser of drawing
+// files. The frame registers its link when it is created; without one (a
+// batch run, a test) the questions answer "nothing there" and no write-back
+// is possible.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+class CDataContainer;
+class CEntity;
+struct CPageInfo;
+
+class CDocumentFrameLink {
+public:
+    CDocumentFrameLink() = default;
+    virtual ~CDocumentFrameLink() = default;
+    CDocumentFrameLink(const CDocumentFrameLink&) = delete;
+    CDocumentFrameLink& operator=(const CDocumentFrameLink&) = delete;
+
+    // The drawing's item in the project tree takes the image (and selected image).
+    virtual void SetProjectTreeImage(const CString& path, int image);
+    // A page record changed in a way the frame shows (marker flags).
+    virtual void UpdatePageInfo(const CString& path, int page, const CPageInfo& info);
+    // The page's item in the project tree is refreshed from the record.
+    virtual void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info);
+    // Optimises the drawing file in place; FALSE when it was not done.
+    virtual BOOL OptimizeDrawingFile(const CString& path);
+    // Writes an edited format back into the source drawing's page.
+    virtual BOOL WriteBackFormat(const CString& sourcePath, int sourcePage, CDataContainer* page);
+    // Writes an edited symbol back; the new symbol entity, NULL on failure.
+    virtual CEntity* WriteBackSymbol(const CString& sourcePath, int sourcePage, CEntity* symbol,
+                                     CDataContainer* page);
+    // The symbol bar: select a symbol (FALSE when the library has none of
+    // that number), its synchronise flag, a reset.
+    virtual BOOL SelectSymbolBarSymbol(int number);
+    virtual BOOL GetSymbolBarSyncFlag();
+    virtual void ResetSymbolBar();
+    // The program's current symbol number.
+    virtual void SetCurrentSymbolNumber(int number);
+    // Reloads a symbol (sign symbol) of a library into the symbol cache.
+    virtual void LoadSymbol(const CString& library, int number, BOOL sign);
+    // The number of views open in the whole program.
+    virtual int CountViews();
+    // Clears the command manager's owner view.
+    virtual void ClearCommandOwnerView();
+    // Closes the frame's reference popups.
+    virtual void CloseReferencePopups();
+};
+
+// The link in force (never null: a default one answers without a frame).
+// The caller keeps ownership of the link it installs; nullptr restores the
+// default.
+CDocumentFrameLink& DocumentFrameLink();
+void SetDocumentFrameLink(CDocumentFrameLink* link);
+
+// Set by the frame while it closes views that must not save: page writes
+// then do nothing and report success.
+void SetPageWriteSuppressed(BOOL on);
+BOOL IsPageWriteSuppressed();

@@ -1,0 +1,30 @@
+#include "document/DrawingSideData.h"
+
+void CDrawingSideData::LoadSrcFile(CLentraxDoc&) {}
+void CDrawingSideData::LoadRgcFile(CLentraxDoc&) {}
+void CDrawingSideData::LoadMainCommentMap(CLentraxDoc&) {}
+void CDrawingSideData::ClearMainCommentMap(CLentraxDoc&) {}
+BOOL CDrawingSideData::IsPlcClassAddressing(CLentraxDoc&) { return FALSE; }
+int CDrawingSideData::CheckSoftCoilAddresses(CLentraxDoc&) { return 0; }
+void CDrawingSideData::CollectOptionAreas(CLentraxDoc&) {}
+void CDrawingSideData::CollectDeviceCodes(CLentraxDoc&) {}
+void CDrawingSideData::BuildPageTable(CLentraxDoc&) {}
+BOOL CDrawingSideData::CheckRefFile(CLentraxDoc&, const CString&) { return FALSE; }
+void CDrawingSideData::BuildManagedTables(CLentraxDoc&, const CString&, int) {}
+void CDrawingSideData::DeleteRefFile(CLentraxDoc&, const CString&) {}
+BOOL CDrawingSideData::LoadRefFile(CLentraxDoc&, const CString&) { return FALSE; }
+void CDrawingSideData::WriteRefFile(CLentraxDoc&, const CString&) {}
+void CDrawingSideData::ClearPageInfoCache(CLentraxDoc&) {}
+void CDrawingSideData::SaveSrcFile(CLentraxDoc&) {}
+void CDrawingSideData::FreeSrcList(CLentraxDoc&) {}
+void CDrawingSideData::SaveRgcFile(CLentraxDoc&) {}
+void CDrawingSideData::FreeRgcList(CLentraxDoc&) {}
+void CDrawingSideData::ExtendDrawingDataArea(const CString&) {}
+
+namespace {
+CDrawingSideData g_default;
+CDrawingSideData* g_current = nullptr;
+} // namespace
+
+CDrawingSideData& DrawingSideData() { return g_current != nullptr ? *g_current : g_default; }
+void SetDrawingSideData(CDrawingSideData* sideData) { g_current = sideData; }

@@ -1,0 +1,225 @@
+// CLentraxDoc: opening a file as a document, a new empty document, and
+// what a document writes back and frees when it closes.
+
+#include "common/AppShell.h"
+#include "common/DrawingConvert.h"
+#include "common/FileKind.h"
+#include "common/OptionMap.h"
+#include "document/CoilRef.h"
+#include "document/DocumentAppState.h"
+#include "document/DocumentFrameLink.h"
+#include "document/DrawingSideData.h"
+#include "document/EmptyDataAreaDialog.h"
+#include "document/LentraxDoc.h"
+#include "document/MainWindowLink.h"
+#include "document/PageView.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/afx/View.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/win/WinApi.h"
+#include "resources/ids/document.h"
+#include "settings/ProgramSettings.h"
+
+namespace {
+
+constexpr long kFewFreeClusters = 500;
+constexpr UINT ID_DROP_PENDING_REFERENCE = 33810;
+
+int FileTagToVersion(const ZbnHeaderED& header)
+{
+    static const struct {
+        const wchar_t* tag;
+        int version;
+    } kTags[] = {{L"#ZMN", 1}, {L"#CLP", 2}, {L"#V50", 3}, {L"#C50", 4}, {L"#CL2", 4}, {L"#V70", 5},
+                 {L"#C70", 6}, {L"#V71", 7}, {L"#C71", 8}, {L"#VX0", 9}, {L"#PDX", 10}};
+    const CString tag = ZbnText(header.tag);
+    for (const auto& t : kTags) {
+        if (tag == t.tag) {
+            return t.version;
+        }
+    }
+    return 0;
+}
+
+bool IsClipFileVersion(int version) { return version == 2 || version == 4 || version == 6 || version == 8; }
+
+// An old-header drawing keeps these fields in the program's settings.
+void ApplyV40Settings(ZbnHeaderED& header)
+{
+    const auto& v40 = TheProgramSettings().v40;
+    header.dateForm = v40.dateForm;
+    header.zeroSuppressTP = v40.zerosupresTp;
+    header.zeroSuppressZP = v40.zerosupresZp;
+    header.zeroSuppressOther = v40.zerosupresEtc;
+    header.hidePunctuation = v40.cutDevsep;
+    header.powerLineExtension = 50;
+}
+
+template <class T>
+void DeleteAllOf(CObList& list)
+{
+    while (!list.IsEmpty()) {
+        delete static_cast<T*>(list.RemoveHead());
+    }
+}
+
+} // namespace
+
+BOOL CLentraxDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const CString path = lpszPathName != nullptr ? CString(lpszPathName) : CString();
+    KvNamedViewRequest& request = TheDocumentAppState().request;
+    if (request.symbolEdit || request.formatEdit) {
+        m_strEditSourcePath = request.sourcePath;
+        m_nEditSourcePage = request.page;
+        m_nFirstPage = request.page;
+        if (request.symbolEdit) {
+            m_pEditSymbol = static_cast<CEntity*>(request.object);
+            m_nDocKind = 6;
+        } else {
+            m_pEditFormat = static_cast<CDataContainer*>(request.object);
+            m_nDocKind = 7;
+        }
+        return TRUE;
+    }
+
+    m_nDocKind = GetDocKindOfExt(path);
+    if (m_nDocKind < 0) {
+        // Reachable by a drop or the command line: say so instead of opening
+        // a document that holds nothing.
+        CString pattern;
+        pattern.LoadString(IDS_DOC_UNKNOWN_FILE_KIND);
+        CString text;
+        text.Format(pattern, static_cast<const wchar_t*>(path));
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    m_bOldHeader = IsFileTagValid(path);
+    {
+        CDLL_Rawfile scratch;
+        scratch.SetDrawingType(path);
+        m_nDrawingType = scratch.m_nDrawingType;
+    }
+    if (m_nDocKind == 1 && !OpenDrawingFile(path)) {
+        return FALSE;
+    }
+    m_nFirstPage = TheDocumentAppState().firstPage;
+    return TRUE;
+}
+
+BOOL CLentraxDoc::OpenDrawingFile(const CString& path)
+{
+    CFileException error;
+    if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        ReportFileError(error);
+        return FALSE;
+    }
+    TheDocumentAppState().symbolExtension = SymbolExtForDrawingExt(path);
+
+    CObList scratchList;
+    CDLL_Rawfile scratch(&scratchList);
+    const long freeClusters = scratch.GetBalnkFatCount(m_File);
+    if (freeClusters >= 0 && freeClusters <= kFewFreeClusters
+        && KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_DATAAREA", 0) == 0) {
+        CEmptyDataAreaDialog dialog;
+        dialog.m_strPath = path;
+        if (dialog.DoModal() == IDOK && dialog.m_bOptimize) {
+            m_File.Close();
+            DrawingSideData().ExtendDrawingDataArea(path);
+            if (!m_File.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
+                ReportFileError(error);
+                return FALSE;
+            }
+        }
+    }
+
+    UINT count = 0;
+    CPageInfo info;
+    if (!scratch.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, &info, 0)) {
+        m_File.Close();
+        return FALSE;
+    }
+    m_nVersion = FileTagToVersion(m_ZbnHeader);
+    m_bClipFile = IsClipFileVersion(m_nVersion) ? 1 : 0;
+    if (m_bOldHeader) {
+        ApplyV40Settings(m_ZbnHeader);
+    } else if (!IsFileVersionSupported(m_ZbnHeader, TRUE)) {
+        m_File.Close();
+        return FALSE;
+    }
+
+    CDrawingSideData& side = DrawingSideData();
+    side.LoadSrcFile(*this);
+    side.LoadRgcFile(*this);
+    side.LoadMainCommentMap(*this);
+    BuildPlcSymbolTable();
+    if (side.IsPlcClassAddressing(*this)) {
+        m_bPlcClassAddress = side.CheckSoftCoilAddresses(*this);
+    }
+    if (m_bOldHeader) {
+        ApplyV40Settings(m_ZbnHeader);
+    }
+    side.CollectOptionAreas(*this);
+    side.CollectDeviceCodes(*this);
+
+    const auto& reference = TheProgramSettings().reference;
+    if (!reference.precreate) {
+        side.BuildPageTable(*this);
+    } else if (!side.CheckRefFile(*this, path)) {
+        side.BuildManagedTables(*this, path, 0);
+    } else if (!reference.file) {
+        side.DeleteRefFile(*this, path);
+        side.BuildManagedTables(*this, path, 0);
+    } else if (!side.LoadRefFile(*this, path)) {
+        side.BuildManagedTables(*this, path, 0);
+    }
+    LoadCommentTable(path);
+    return TRUE;
+}
+
+BOOL CLentraxDoc::OnNewDocument() { return COleDocument::OnNewDocument(); }
+
+void CLentraxDoc::OnCloseDocument()
+{
+    CDocumentFrameLink& frame = DocumentFrameLink();
+    if (frame.CountViews() == 1) {
+        frame.ClearCommandOwnerView();
+    }
+    CDrawingSideData& side = DrawingSideData();
+    if (m_nDocKind == 1) {
+        frame.CloseReferencePopups();
+        side.WriteRefFile(*this, GetPathName());
+    }
+    if (m_pOptionMap != nullptr) {
+        FreeOptionMap(m_pOptionMap);
+        delete m_pOptionMap;
+        m_pOptionMap = nullptr;
+    }
+
+    for (auto& [page, record] : m_PendingUndo) {
+        delete record;
+    }
+    m_PendingUndo.clear();
+    DeleteAllOf<CDataContainer>(m_LoadedPages);
+    POSITION vp = GetFirstViewPosition();
+    if (auto* view = vp != nullptr ? dynamic_cast<CPageView*>(GetNextView(vp)) : nullptr) {
+        view->SetViewPageData(nullptr);
+    }
+
+    DeleteAllOf<CRefManager>(m_RefManagers);
+    DeleteAllOf<CCoilRef>(m_CoilRefs);
+    side.ClearPageInfoCache(*this);
+    side.ClearMainCommentMap(*this);
+    side.SaveSrcFile(*this);
+    side.FreeSrcList(*this);
+    side.SaveRgcFile(*this);
+    side.FreeRgcList(*this);
+    DeleteAllOf<CDataContainer>(m_ExtraPageData);
+
+    if (m_nDocKind == 6) {
+        if (HWND main = GetDocumentMainWindow()) {
+            PostMessage(main, WM_COMMAND, ID_DROP_PENDING_REFERENCE, 0);
+        }
+    }
+    COleDocument::OnCloseDocument();
+}
