@@ -627,8 +627,12 @@ void CGridCtrlBase::OnEditCell(int nRow, int nCol, UINT nChar)
     item.row = nRow;
     item.col = nCol;
     item.mask = GVIF_TEXT | GVIF_FORMAT;
-    if (!GetItem(&item))
+    // The owner may have changed the grid on the begin notice; a begin is
+    // always answered by an end, so it is never left waiting for one.
+    if (!IsValid(nRow, nCol) || !GetItem(&item)) {
+        NotifyOwner(nRow, nCol, GVN_ENDLABELEDIT);
         return;
+    }
     CreateInPlaceEditControl(rect, GetEditStyle(item.nFormat), IDC_INPLACE_EDIT, nRow, nCol, item.szText, nChar);
 }
 

@@ -93,6 +93,21 @@ TEST_F(GridEditTest, NoEditorWhereTheCellRefuses)
     EXPECT_TRUE(m_host.NotifyCodes().empty());
 }
 
+TEST_F(GridEditTest, ABeginThatTheOwnerInvalidatesIsAnsweredByAnEnd)
+{
+    Editing<CGridCtrl> grid;
+    Make(grid, 10, 4);
+    // The owner drops the rows below 3 when an edit begins.
+    m_host.onNotify = [&](int code) {
+        if (code == GVN_BEGINLABELEDIT)
+            grid.SetRowCount(3);
+    };
+    grid.OnEditCell(6, 2, L'a');
+    m_host.onNotify = nullptr;
+    EXPECT_TRUE(grid.opened.empty());
+    EXPECT_EQ(m_host.NotifyCodes(), std::vector<int>({GVN_BEGINLABELEDIT, GVN_ENDLABELEDIT}));
+}
+
 TEST_F(GridEditTest, TypingOpensTheEditorAndAHiddenCellScrollsIntoView)
 {
     Editing<CGridCtrl> grid;

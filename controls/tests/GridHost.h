@@ -10,6 +10,7 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 
+#include <functional>
 #include <vector>
 
 struct GridHostMessage {
@@ -23,6 +24,8 @@ struct GridHostMessage {
 class CGridHost : public CWnd {
 public:
     std::vector<GridHostMessage> log;
+    // Called after a grid notice is logged: a test's owner acting on it.
+    std::function<void(int code)> onNotify;
 
     BOOL CreateTop(int width = 400, int height = 300)
     {
@@ -59,6 +62,8 @@ protected:
         if (message == WM_NOTIFY) {
             const auto* nm = reinterpret_cast<const GRIDNOTIFY*>(lParam);
             log.push_back(GridHostMessage{message, wParam, static_cast<int>(nm->hdr.code), nm->iRow, nm->iColumn});
+            if (onNotify)
+                onNotify(static_cast<int>(nm->hdr.code));
         } else if (message == WM_COMMAND || message >= WM_USER) {
             log.push_back(GridHostMessage{message, wParam, 0, -1, -1});
         }
