@@ -14,6 +14,8 @@ void CDocumentFrameLink::LoadSymbol(const CString&, int, BOOL) {}
 int CDocumentFrameLink::CountViews() { return 0; }
 void CDocumentFrameLink::ClearCommandOwnerView() {}
 void CDocumentFrameLink::CloseReferencePopups() {}
+BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
+void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}
 
 namespace {
 CDocumentFrameLink g_defaultLink;

@@ -7,6 +7,7 @@
 // is possible.
 
 #include "platform/core/String.h"
+#include "platform/core/Time.h"
 #include "platform/core/Types.h"
 
 class CDataContainer;
@@ -48,6 +49,10 @@ public:
     virtual void ClearCommandOwnerView();
     // Closes the frame's reference popups.
     virtual void CloseReferencePopups();
+    // The project list's entry of a drawing: whether there is one, and its
+    // record of the file's last modification time.
+    virtual BOOL HasProjectEntry(const CString& path);
+    virtual void SetProjectEntryTime(const CString& path, const CTime& modified);
 };
 
 // The link in force (never null: a default one answers without a frame).

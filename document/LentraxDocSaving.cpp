@@ -237,6 +237,11 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         writer.ZumenHeaderWrite(m_File, 0);
     }
     TakeOriginalsBack(c, originals);
+    // Its answer does not change the write's. A clip file's working copy
+    // is not the drawing yet: it is noted once it has replaced it.
+    if (!m_bClipFile) {
+        NoteFileWritten();
+    }
     return TRUE;
 }
 
@@ -399,6 +404,8 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);
+    } else if (done && m_bClipFile && m_nDocKind == 1) {
+        NoteFileWritten();
     }
     return done;
 }
