@@ -10,7 +10,6 @@ BOOL CDocumentFrameLink::SelectSymbolBarSymbol(int) { return FALSE; }
 BOOL CDocumentFrameLink::GetSymbolBarSyncFlag() { return FALSE; }
 void CDocumentFrameLink::ResetSymbolBar() {}
 void CDocumentFrameLink::SetCurrentSymbolNumber(int) {}
-void CDocumentFrameLink::LoadSymbol(const CString&, int, BOOL) {}
 int CDocumentFrameLink::CountViews() { return 0; }
 void CDocumentFrameLink::ClearCommandOwnerView() {}
 void CDocumentFrameLink::CloseReferencePopups() {}

@@ -1,7 +1,7 @@
 #pragma once
 // What the document asks of the main frame and the application while it
 // saves pages: project-tree upkeep, the write-back of edit-back documents,
-// the symbol bar, the symbol and format caches and the optimiser of drawing
+// the symbol bar, the project list and the optimiser of drawing
 // files. The frame registers its link when it is created; without one (a
 // batch run, a test) the questions answer "nothing there" and no write-back
 // is possible.
@@ -41,8 +41,6 @@ public:
     virtual void ResetSymbolBar();
     // The program's current symbol number.
     virtual void SetCurrentSymbolNumber(int number);
-    // Reloads a symbol (sign symbol) of a library into the symbol cache.
-    virtual void LoadSymbol(const CString& library, int number, BOOL sign);
     // The number of views open in the whole program.
     virtual int CountViews();
     // Clears the command manager's owner view.

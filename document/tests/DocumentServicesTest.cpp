@@ -385,8 +385,9 @@ TEST(DocumentServices, LibrarySymbolsAreCopiedOutOfTheSymbolCache)
 
 TEST(DocumentServices, FormatsAreCopiedOutOfTheFormatCacheWithTheirOleItems)
 {
+    Scratch folder;
     FakeCaches caches;
-    caches.formatPath = L"/formats/A3.FMT";
+    caches.formatPath = folder.File("A3.FMT");
     caches.format.m_pList = new CEntityList(10);
     caches.format.m_pList->AddTail(new CText);
     caches.format.m_pList->AddTail(OleEntity(OleBytes({5, 6})));
@@ -395,12 +396,12 @@ TEST(DocumentServices, FormatsAreCopiedOutOfTheFormatCacheWithTheirOleItems)
     doc.m_bAutoDelete = FALSE;
     doc.m_nDocKind = 3;
 
-    doc.SetPathName(L"/formats/missing.FMT", FALSE);
+    doc.SetPathName(folder.File("missing.FMT"), FALSE);
     EXPECT_FALSE(doc.ReadPage(1));
     EXPECT_EQ(caches.formatLoads, 1);
     EXPECT_TRUE(doc.m_LoadedPages.IsEmpty());
 
-    doc.SetPathName(L"/formats/a3.fmt", FALSE);
+    doc.SetPathName(folder.File("A3.FMT"), FALSE);
     ASSERT_TRUE(doc.ReadPage(7));  // the number asked does not matter
     EXPECT_EQ(caches.formatLoads, 2);
     CDataContainer* c = doc.GetPageData(1);
@@ -416,6 +417,25 @@ TEST(DocumentServices, FormatsAreCopiedOutOfTheFormatCacheWithTheirOleItems)
     ASSERT_TRUE(doc.ReadPage(1));
     EXPECT_EQ(caches.formatLoads, 2);
     EXPECT_EQ(doc.m_LoadedPages.GetCount(), 1);
+
+    // Written: the items go back as the format's last entity and the cache
+    // reads the format again.
+    ASSERT_TRUE(doc.WritePage(1, FALSE));
+    EXPECT_EQ(caches.formatLoads, 3);
+    EXPECT_EQ(c->m_pList->GetCount(), 1);
+    CObList written;
+    CDLL_Rawfile reader(&written);
+    SymbolHeader header{};
+    SymHeader info{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    ASSERT_EQ(reader.FmtDataRead(doc.GetPathName(), &header, count, &info, &ref, &area), 1);
+    ASSERT_EQ(written.GetCount(), 2);
+    auto* stored = dynamic_cast<COleObject*>(static_cast<CObject*>(written.GetTail()));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(stored->m_pData, stored->m_pData + stored->m_nSize), OleBytes({5, 6}));
+    DeleteAll(written);
 }
 
 namespace {
