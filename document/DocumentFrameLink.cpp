@@ -10,10 +10,11 @@ BOOL CDocumentFrameLink::SelectSymbolBarSymbol(int) { return FALSE; }
 BOOL CDocumentFrameLink::GetSymbolBarSyncFlag() { return FALSE; }
 void CDocumentFrameLink::ResetSymbolBar() {}
 void CDocumentFrameLink::SetCurrentSymbolNumber(int) {}
-void CDocumentFrameLink::LoadSymbol(const CString&, int, BOOL) {}
 int CDocumentFrameLink::CountViews() { return 0; }
 void CDocumentFrameLink::ClearCommandOwnerView() {}
 void CDocumentFrameLink::CloseReferencePopups() {}
+BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
+void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}
 
 namespace {
 CDocumentFrameLink g_defaultLink;

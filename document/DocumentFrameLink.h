@@ -1,12 +1,13 @@
 #pragma once
 // What the document asks of the main frame and the application while it
 // saves pages: project-tree upkeep, the write-back of edit-back documents,
-// the symbol bar, the symbol and format caches and the optimiser of drawing
+// the symbol bar, the project list and the optimiser of drawing
 // files. The frame registers its link when it is created; without one (a
 // batch run, a test) the questions answer "nothing there" and no write-back
 // is possible.
 
 #include "platform/core/String.h"
+#include "platform/core/Time.h"
 #include "platform/core/Types.h"
 
 class CDataContainer;
@@ -40,14 +41,16 @@ public:
     virtual void ResetSymbolBar();
     // The program's current symbol number.
     virtual void SetCurrentSymbolNumber(int number);
-    // Reloads a symbol (sign symbol) of a library into the symbol cache.
-    virtual void LoadSymbol(const CString& library, int number, BOOL sign);
     // The number of views open in the whole program.
     virtual int CountViews();
     // Clears the command manager's owner view.
     virtual void ClearCommandOwnerView();
     // Closes the frame's reference popups.
     virtual void CloseReferencePopups();
+    // The project list's entry of a drawing: whether there is one, and its
+    // record of the file's last modification time.
+    virtual BOOL HasProjectEntry(const CString& path);
+    virtual void SetProjectEntryTime(const CString& path, const CTime& modified);
 };
 
 // The link in force (never null: a default one answers without a frame).

@@ -15,6 +15,10 @@ void CDrawingSideData::DeleteRefFile(CLentraxDoc&, const CString&) {}
 BOOL CDrawingSideData::LoadRefFile(CLentraxDoc&, const CString&) { return FALSE; }
 void CDrawingSideData::WriteRefFile(CLentraxDoc&, const CString&) {}
 void CDrawingSideData::ClearPageInfoCache(CLentraxDoc&) {}
+void CDrawingSideData::CollectPageReferences(CLentraxDoc&, CEntityList*, int, const CPageInfo&) {}
+void CDrawingSideData::UpdateAllCoilReferences(CLentraxDoc&) {}
+void CDrawingSideData::RefreshCoilContactLists(CLentraxDoc&, int) {}
+void CDrawingSideData::InvalidateAllPageViews(CLentraxDoc&) {}
 void CDrawingSideData::SaveSrcFile(CLentraxDoc&) {}
 void CDrawingSideData::FreeSrcList(CLentraxDoc&) {}
 void CDrawingSideData::SaveRgcFile(CLentraxDoc&) {}

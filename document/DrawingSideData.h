@@ -6,10 +6,12 @@
 // implementation; without one (tests, tools) a drawing opens and closes
 // without side data.
 
+#include "outside/entcore/Entity.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 class CLentraxDoc;
+struct CPageInfo;
 
 class CDrawingSideData {
 public:
@@ -34,6 +36,14 @@ public:
     virtual BOOL LoadRefFile(CLentraxDoc& doc, const CString& path);
     virtual void WriteRefFile(CLentraxDoc& doc, const CString& path);
     virtual void ClearPageInfoCache(CLentraxDoc& doc);
+    // After a page's entities changed (a committed step, an undo or redo):
+    // the page's cross-reference record from its entities, the coil
+    // references of every loaded page, the coil contact lists of the page.
+    virtual void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info);
+    virtual void UpdateAllCoilReferences(CLentraxDoc& doc);
+    virtual void RefreshCoilContactLists(CLentraxDoc& doc, int page);
+    // Every view repaints its page.
+    virtual void InvalidateAllPageViews(CLentraxDoc& doc);
     // Written and freed when the document closes.
     virtual void SaveSrcFile(CLentraxDoc& doc);
     virtual void FreeSrcList(CLentraxDoc& doc);

@@ -1,4 +1,5 @@
 #include "document/LentraxDoc.h"
+#include "document/DrawingSideData.h"
 
 #include "common/ExpComment.h"
 #include "common/OptionMap.h"
@@ -183,6 +184,15 @@ void CLentraxDoc::CommitUndo(int page)
     CUndo* record = it->second;
     m_PendingUndo.erase(it);
     c->AddUndo(record);
+    RebuildPageReferences(c);
+}
+
+void CLentraxDoc::RebuildPageReferences(CDataContainer* c)
+{
+    CDrawingSideData& side = DrawingSideData();
+    side.CollectPageReferences(*this, c->m_pList, c->m_nPageNo, c->m_PageInfo);
+    side.UpdateAllCoilReferences(*this);
+    side.RefreshCoilContactLists(*this, c->m_nPageNo);
 }
 
 void CLentraxDoc::RecordReplacedEntity(int page, CEntity* added, CEntity* removed)

@@ -63,6 +63,13 @@ public:
     // The same layout for one page's live items, as the page's OLE object
     // entity holds it; FALSE when the page has none.
     static BOOL StoreItemsToBytes(const CRectItemList& items, std::vector<BYTE>& bytes);
+    // Items of this document from that layout, appended to items; FALSE
+    // (and none) when the bytes are damaged.
+    BOOL LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList& items);
+    // The page's stored OLE object entity (its last) turned into its loaded
+    // items; FALSE when there is none or its data cannot be read (the
+    // entity then stays).
+    BOOL LoadOleItems(CDataContainer* c);
 
     // ---- saving (the drawing file must be open for writing for WritePage) ----
     // Writes the loaded page by document kind; the page stays modified when
@@ -165,6 +172,10 @@ public:
     // Takes e out of a pending step's added list.
     BOOL ForgetAddedEntity(CEntity* e);
     void ShowConnectionPoints(int page, CObList* list);
+    // The contact form and the *TA / *TB mark of each symbol of the list,
+    // from its definition (own, else the symbol file's).
+    void ApplySymbolFileToList(const CString& symbolFile, CEntityList* list);
+    void SetSymbolContactForm(const CString& symbolFile, CEntity* symbol);
     void DeleteConnectionPoints();
 
     // ---- wire pieces between symbols (new lists of new CDoubleLine) ----
@@ -178,6 +189,17 @@ public:
                                           BOOL endFlag, int* endInSymbol);
 
     // ---- page services ----
+    // Each view of the page takes its container (NULL when not loaded) and
+    // its format from the format cache; the active tool takes the page.
+    void AttachPageToViews(int page);
+    // After the drawing file was written: the project entry takes the
+    // file's time and the frame tells the other running programs
+    // (0x8386). FALSE when the drawing has no project entry or the file's
+    // state cannot be had.
+    BOOL NoteFileWritten();
+    // After a bulk change: saves the modified pages and rebuilds the
+    // references, the REF file and every view.
+    void RefreshDrawingData(int flag);
     CString FormatClassificationPage(int classification, int page) const;
     CPageInfo* GetRefPageInfo(int page) const;
     // The form of the subroutine call below a point and its operands.
@@ -218,9 +240,15 @@ private:
     void DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e);
     void KeepNextLineStart(CDataContainer* c, CEntity* e);
     BOOL StepPage(int page, bool undo);
+    // The cross-reference data after the page's entities changed.
+    void RebuildPageReferences(CDataContainer* c);
     BOOL ReadDrawingPage(int page);
     BOOL ReadSymbolEditPage(int page);
     BOOL ReadFormatEditPage();
+    BOOL ReadFormatPage();
+    BOOL ReadLibrarySymbolPage(int page);
+    // Drops every loaded page (and pending step) and keeps c alone.
+    void MakeOnlyLoadedPage(CDataContainer* c);
     void SetPageLayer(int page, int layer, BOOL on, int which);
     BOOL OpenDrawingFile(const CString& path);
     BOOL WriteDrawingPage(CDataContainer* c, CPageView* view, int page, BOOL stamp);

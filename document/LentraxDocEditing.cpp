@@ -372,6 +372,7 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
         c->Redo();
     }
     UpdateRecordCount(page);
+    RebuildPageReferences(c);
 
     if (TheProgramSettings().invoption.glayout && c->m_bOptionTouched && !views.empty()) {
         views.front()->SendViewMessage(WM_COMMAND, kCollectOptionsCommand, 0);

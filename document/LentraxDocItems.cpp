@@ -67,10 +67,72 @@ BOOL CLentraxDoc::StoreItemsToBytes(const CRectItemList& items, std::vector<BYTE
     return TRUE;
 }
 
+BOOL CLentraxDoc::LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList& items)
+{
+    if (data == nullptr || size == 0) {
+        return FALSE;
+    }
+    std::vector<BYTE> copy(data, data + size);
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    CRectItemList loaded;
+    try {
+        CArchive ar(&file, CArchive::load);
+        DWORD count = 0;
+        ar >> count;
+        const bool pictures = TheProgramSettings().disp.pictureObject2 != 0;
+        for (DWORD i = 0; i < count; ++i) {
+            auto* item = new CRectItem(this);
+            loaded.AddTail(item);
+            item->Serialize(ar);
+            item->AttachOleObject();
+            if (pictures) {
+                item->TakePictureFromData();
+            }
+        }
+        ar.Close();
+    } catch (CException* e) {
+        e->Delete();
+        // A damaged block gives no items at all: half a page of objects
+        // would be written back as if it were the whole.
+        while (!loaded.IsEmpty()) {
+            CRectItem* item = loaded.RemoveHead();
+            item->DetachFromDocument();
+            item->InternalRelease();
+        }
+        return FALSE;
+    }
+    items.AddTail(&loaded);
+    return TRUE;
+}
+
+BOOL CLentraxDoc::LoadOleItems(CDataContainer* c)
+{
+    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty()) {
+        return FALSE;
+    }
+    auto* entity = dynamic_cast<COleObject*>(c->m_pList->GetTail());
+    if (entity == nullptr) {
+        return FALSE;
+    }
+    if (entity->m_nSize != 0 && !LoadItemsFromBytes(entity->m_pData, entity->m_nSize, c->m_LoadedOleItems)) {
+        // The entity stays where it is, so the next save keeps the bytes.
+        return FALSE;
+    }
+    c->m_pList->RemoveTail();
+    delete entity;
+    c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());
+    return TRUE;
+}
+
 void CLentraxDoc::StoreOleItems(CDataContainer* c)
 {
+    // The page's own items, then those restored from its file that no view
+    // has taken over: both belong to the page.
+    CRectItemList items;
+    items.AddTail(&c->m_OleItems);
+    items.AddTail(&c->m_LoadedOleItems);
     std::vector<BYTE> bytes;
-    if (!StoreItemsToBytes(c->m_OleItems, bytes)) {
+    if (!StoreItemsToBytes(items, bytes)) {
         return;
     }
     auto* entity = new COleObject;

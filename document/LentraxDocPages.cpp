@@ -4,6 +4,7 @@
 #include "common/EntityListHelper.h"
 #include "common/EntityListUtil.h"
 #include "common/PageReadingOrder.h"
+#include "document/DocumentCaches.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -52,15 +53,73 @@ BOOL CLentraxDoc::ReadPage(int page)
     switch (m_nDocKind) {
     case 1:
         return ReadDrawingPage(page);
+    case 3:
+        return ReadFormatPage();
+    case 4:
+    case 5:
+        return ReadLibrarySymbolPage(page);
     case 6:
         return ReadSymbolEditPage(page);
     case 7:
         return ReadFormatEditPage();
     default:
-        // Formats and symbol libraries come from the application's caches,
-        // which this document cannot reach yet.
         return FALSE;
     }
+}
+
+void CLentraxDoc::MakeOnlyLoadedPage(CDataContainer* c)
+{
+    while (!m_LoadedPages.IsEmpty()) {
+        delete static_cast<CDataContainer*>(m_LoadedPages.RemoveHead());
+    }
+    for (auto& [number, record] : m_PendingUndo) {
+        delete record;
+    }
+    m_PendingUndo.clear();
+    m_LoadedPages.AddTail(c);
+}
+
+BOOL CLentraxDoc::ReadLibrarySymbolPage(int page)
+{
+    // As for drawings: a loaded symbol keeps its edits and history.
+    if (GetPageData(page) != nullptr) {
+        return TRUE;
+    }
+    const BOOL sign = m_nDocKind == 5;
+    const CString path = GetPathName();
+    CDataContainer* cached = DocumentCaches().LoadSymbol(path, page, sign);
+    if (cached == nullptr) {
+        return FALSE;
+    }
+    auto* c = new CDataContainer(*cached);
+    c->m_nPageNo = page;
+    c->SaveLayerSets();
+    m_LoadedPages.AddTail(c);
+    // The document edits its own copy; the cache would go stale under it.
+    DocumentCaches().RemoveCachedSymbol(path, page, sign);
+    return TRUE;
+}
+
+BOOL CLentraxDoc::ReadFormatPage()
+{
+    // A format has one page; the loaded one keeps its edits and history.
+    if (!m_LoadedPages.IsEmpty()) {
+        return TRUE;
+    }
+    const CString path = GetPathName();
+    CDataContainer* cached = DocumentCaches().FindCachedFormat(path);
+    if (cached == nullptr) {
+        DocumentCaches().LoadFormat(path);
+        cached = DocumentCaches().FindCachedFormat(path);
+    }
+    if (cached == nullptr) {
+        return FALSE;
+    }
+    auto* c = new CDataContainer(*cached);
+    c->SaveLayerSets();
+    LoadOleItems(c);
+    MakeOnlyLoadedPage(c);
+    return TRUE;
 }
 
 BOOL CLentraxDoc::ReadDrawingPage(int page)
@@ -115,13 +174,17 @@ BOOL CLentraxDoc::ReadDrawingPage(int page)
         }
         extra->m_nRecordCount = static_cast<int>(extra->m_pList->GetCount());
         DecodeSymbolInfo(reader.m_IncludeSymHeader, extra->m_SymHeader);
+        DecodeReference(reader.m_IncludeReference, extra->m_Reference);
         extra->m_RefArea = reader.m_IncludeRefArea;
         extra->m_PageInfo.paperKind = static_cast<WORD>(reader.m_IncludeSymHeader[138]
                                                         | (reader.m_IncludeSymHeader[139] << 8));
         m_ExtraPageData.AddTail(extra);
     }
 
+    LoadOleItems(c);
+
     RepairGroupCodes(c->m_pList);
+    ApplySymbolFileToList(c->m_PageInfo.m_strSymbolLibrary, c->m_pList);
     m_LoadedPages.AddTail(c);
     ReconnectSymbols(c);
     SortEntitiesByPageDirection(c->m_pList, &c->m_PageInfo, TRUE);
@@ -181,14 +244,8 @@ BOOL CLentraxDoc::ReadFormatEditPage()
     auto* c = new CDataContainer(*m_pEditFormat);
     c->m_strPath = GetPathName();
     c->SaveLayerSets();
-    while (!m_LoadedPages.IsEmpty()) {
-        delete static_cast<CDataContainer*>(m_LoadedPages.RemoveHead());
-    }
-    for (auto& [number, record] : m_PendingUndo) {
-        delete record;
-    }
-    m_PendingUndo.clear();
-    m_LoadedPages.AddTail(c);
+    LoadOleItems(c);
+    MakeOnlyLoadedPage(c);
     return TRUE;
 }
 

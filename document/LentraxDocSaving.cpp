@@ -1,10 +1,10 @@
 // CLentraxDoc: writing a loaded page back into its file by document kind,
 // and the file handling around it.
 
-#include "common/AppShell.h"
 #include "common/EntityCopy.h"
 #include "common/FileKind.h"
 #include "common/SymbolAttTexts.h"
+#include "document/DocumentCaches.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
@@ -237,6 +237,11 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         writer.ZumenHeaderWrite(m_File, 0);
     }
     TakeOriginalsBack(c, originals);
+    // Its answer does not change the write's. A clip file's working copy
+    // is not the drawing yet: it is noted once it has replaced it.
+    if (!m_bClipFile) {
+        NoteFileWritten();
+    }
     return TRUE;
 }
 
@@ -295,7 +300,7 @@ BOOL CLentraxDoc::WriteLibrarySymbol(CDataContainer* c, CPageView* view, int pag
     }
     const auto pathParam = reinterpret_cast<WPARAM>(static_cast<const wchar_t*>(path));
     SendToFrame(FM_SYMBOLCHANGED, pathParam, number);
-    DocumentFrameLink().LoadSymbol(path, number, sign);
+    DocumentCaches().LoadSymbol(path, number, sign);
     SendToFrame(FM_SYMBOLCHANGED, pathParam, number | 0x10000);
     CDocumentFrameLink& frame = DocumentFrameLink();
     if (frame.GetSymbolBarSyncFlag() && !frame.SelectSymbolBarSymbol(number)) {
@@ -321,7 +326,7 @@ BOOL CLentraxDoc::WriteFormatPage(CDataContainer* c, CPageView* view)
     if (!writer.FmtDataWrite(path, &c->m_SymHeader, &c->m_Reference, &c->m_RefArea, 7)) {
         return FALSE;
     }
-    KvAppShell().LoadFormat(path);
+    DocumentCaches().LoadFormat(path);
     const auto pathParam = reinterpret_cast<WPARAM>(static_cast<const wchar_t*>(path));
     SendToFrame(FM_FORMATCHANGED, pathParam, 0);
     SendToFrame(FM_FORMATREDRAW, pathParam, 0);
@@ -399,6 +404,8 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);
+    } else if (done && m_bClipFile && m_nDocKind == 1) {
+        NoteFileWritten();
     }
     return done;
 }

@@ -30,6 +30,8 @@ public:
     virtual void SetViewPageNo(int newNumber) = 0;
     // The page's container; NULL when the page left memory.
     virtual void SetViewPageData(CDataContainer* page) = 0;
+    // The page's format from the application's format cache (NULL: none).
+    virtual void SetViewFormatData(CDataContainer*) {}
     // Draws one entity with a drawing mode (-1 draws, 10 erases).
     virtual void DrawViewEntity(CEntity* entity, int mode) = 0;
     // Draws again what lies in a rectangle of the page (world units).

@@ -3,6 +3,16 @@
 namespace {
 ToolQuery g_dragging = nullptr;
 ToolQuery g_holdsRedraw = nullptr;
+ToolPageHook g_pageHook = nullptr;
+}
+
+void SetToolPageHook(ToolPageHook hook) { g_pageHook = hook; }
+
+void HandPageToActiveTool(CDataContainer* page)
+{
+    if (g_pageHook != nullptr) {
+        g_pageHook(page);
+    }
 }
 
 void SetToolDraggingQuery(ToolQuery query) { g_dragging = query; }

@@ -12,3 +12,9 @@ void SetToolDraggingQuery(ToolQuery query);
 BOOL IsToolDragging();
 void SetToolHoldsRedrawQuery(ToolQuery query);
 BOOL ToolHoldsViewRedraw();
+
+// The active tool works on a page's container from now on (NULL: none).
+class CDataContainer;
+using ToolPageHook = void (*)(CDataContainer* page);
+void SetToolPageHook(ToolPageHook hook);
+void HandPageToActiveTool(CDataContainer* page);
