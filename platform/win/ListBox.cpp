@@ -1,5 +1,6 @@
 #include "platform/win/ListBox.h"
 
+#include "platform/win/OwnerDrawItems.h"
 #include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
@@ -11,36 +12,12 @@ BOOL CListBox::Create(DWORD style, const RECT& r, CWnd* parent, UINT id)
 
 void CListBox::GetText(int i, CString& s) const
 {
-    const int n = GetTextLen(i);
-    if (n < 0) {
-        s.Empty();
-        return;
-    }
-    std::wstring buf(static_cast<size_t>(n) + 1, L'\0');
-    GetText(i, buf.data());
-    buf.resize(static_cast<size_t>(n));
-    s = CString(buf);
+    KvFetchItemText(GetTextLen(i), s, [&](wchar_t* buffer) { GetText(i, buffer); });
 }
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM w, LPARAM l, LRESULT* pResult)
 {
-    switch (message) {
-    case WM_DRAWITEM:
-        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(l));
-        return TRUE;
-    case WM_MEASUREITEM:
-        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(l));
-        return TRUE;
-    case WM_COMPAREITEM:
-        if (pResult != nullptr)
-            *pResult = CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(l));
-        return TRUE;
-    case WM_DELETEITEM:
-        DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(l));
-        return TRUE;
-    default:
-        return CWnd::OnChildNotify(message, w, l, pResult);
-    }
+    return KvReflectOwnerDraw(*this, message, l, pResult) || CWnd::OnChildNotify(message, w, l, pResult);
 }
 
 UINT CListBox::ItemFromPoint(CPoint pt, BOOL& outside) const
