@@ -1,6 +1,6 @@
 // The in-place label editor shared by the list and tree controls.
 
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/WinApi.h"
 
 namespace kvwin {

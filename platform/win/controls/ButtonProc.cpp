@@ -1,5 +1,5 @@
 // The procedure of push buttons, check boxes, radio buttons and group boxes.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

@@ -1,5 +1,5 @@
 // The procedure of combo boxes, also owner-drawn.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

@@ -1,5 +1,5 @@
 // What the built-in control procedures share.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

@@ -1,6 +1,6 @@
 // The built-in control classes on the toolkit's widgets: the messages each
 // class answers, and the notifications it sends to its parent.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin {
 

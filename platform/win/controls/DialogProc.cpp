@@ -1,5 +1,5 @@
 // The procedure of dialog windows: the default button and closing.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

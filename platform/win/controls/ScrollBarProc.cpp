@@ -1,5 +1,5 @@
 // The procedure of scroll-bar controls.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

@@ -1,5 +1,5 @@
 // The procedure of static texts, icons and pictures.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 

@@ -1,5 +1,5 @@
 // The procedure of up-down (spin) controls.
-#include "platform/win/ControlsImpl.h"
+#include "platform/win/controls/ControlsImpl.h"
 
 namespace kvwin::ctl {
 
