@@ -9,6 +9,8 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     QComboBox* c = Combo(d);
     const int n = Count(d);
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
+    if (LRESULT r = 0; ItemMessage(d, kComboItems, msg, w, l, r))
+        return r;
     switch (msg) {
     case CB_ADDSTRING:
         return InsertItem(d, -1, l, true);
@@ -47,33 +49,6 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         }
         c->setCurrentIndex(static_cast<int>(w));
         return static_cast<int>(w);
-    }
-    case CB_GETLBTEXT:
-        if (!valid(w))
-            return CB_ERR;
-        if (!HasStrings(d)) {
-            *reinterpret_cast<ULONG_PTR*>(l) = ItemData(d, static_cast<int>(w));
-            return sizeof(ULONG_PTR);
-        }
-        return CopyOut(ItemText(d, static_cast<int>(w)), 0x7FFFFFFF, l);
-    case CB_GETLBTEXTLEN:
-        return valid(w) ? static_cast<LRESULT>(FromQ(ItemText(d, static_cast<int>(w))).size()) : CB_ERR;
-    case CB_GETITEMDATA:
-        return valid(w) ? static_cast<LRESULT>(ItemData(d, static_cast<int>(w))) : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!valid(w))
-            return CB_ERR;
-        SetItemRole(d, static_cast<int>(w), kDataRole, QVariant::fromValue(static_cast<qulonglong>(l)));
-        return 0;
-    case CB_FINDSTRING:
-        return FindItem(d, static_cast<int>(w), TextArg(l), false);
-    case CB_FINDSTRINGEXACT:
-        return FindItem(d, static_cast<int>(w), TextArg(l), true);
-    case CB_SELECTSTRING: {
-        const int i = FindItem(d, static_cast<int>(w), TextArg(l), false);
-        if (i >= 0)
-            SendMessage(d->handle, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        return i;
     }
     case CB_SHOWDROPDOWN:
         if (KvHasDisplay()) {

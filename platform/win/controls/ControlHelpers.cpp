@@ -344,4 +344,37 @@ void UpDownStep(HWND h, int delta)
                     reinterpret_cast<LPARAM>(h));
 }
 
+bool ItemMessage(WndData* d, const ItemMessageNumbers& m, UINT msg, WPARAM w, LPARAM l, LRESULT& result)
+{
+    const int i = static_cast<int>(w);
+    const bool valid = i >= 0 && i < Count(d);
+    if (msg == m.getText) {
+        if (!valid)
+            result = m.error;
+        else if (!HasStrings(d)) {
+            *reinterpret_cast<ULONG_PTR*>(l) = ItemData(d, i);
+            result = sizeof(ULONG_PTR);
+        } else
+            result = CopyOut(ItemText(d, i), 0x7FFFFFFF, l);
+    } else if (msg == m.getTextLength) {
+        result = valid ? static_cast<LRESULT>(FromQ(ItemText(d, i)).size()) : m.error;
+    } else if (msg == m.getItemData) {
+        result = valid ? static_cast<LRESULT>(ItemData(d, i)) : m.error;
+    } else if (msg == m.setItemData) {
+        if (valid)
+            SetItemRole(d, i, kDataRole, QVariant::fromValue(static_cast<qulonglong>(l)));
+        result = valid ? 0 : m.error;
+    } else if (msg == m.findString || msg == m.findStringExact) {
+        result = FindItem(d, i, TextArg(l), msg == m.findStringExact);
+    } else if (msg == m.selectString) {
+        const int found = FindItem(d, i, TextArg(l), false);
+        if (found >= 0)
+            SendMessage(d->handle, m.setCurSel, static_cast<WPARAM>(found), 0);
+        result = found;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kvwin::ctl

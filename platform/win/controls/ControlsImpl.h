@@ -109,6 +109,22 @@ void ButtonClicked(HWND h);
 
 void UpDownStep(HWND h, int delta);
 
+// The item messages list and combo boxes answer alike, each under its own
+// numbers: an item's text and its length, item data, finding and selecting
+// by text.
+struct ItemMessageNumbers {
+    UINT getText, getTextLength, getItemData, setItemData, findString, findStringExact, selectString, setCurSel;
+    LRESULT error;
+};
+inline constexpr ItemMessageNumbers kListItems{LB_GETTEXT,     LB_GETTEXTLEN,      LB_GETITEMDATA, LB_SETITEMDATA,
+                                               LB_FINDSTRING,  LB_FINDSTRINGEXACT, LB_SELECTSTRING, LB_SETCURSEL,
+                                               LB_ERR};
+inline constexpr ItemMessageNumbers kComboItems{CB_GETLBTEXT,   CB_GETLBTEXTLEN,    CB_GETITEMDATA,  CB_SETITEMDATA,
+                                                CB_FINDSTRING,  CB_FINDSTRINGEXACT, CB_SELECTSTRING, CB_SETCURSEL,
+                                                CB_ERR};
+// True, with the answer in result, when msg is one of those messages.
+bool ItemMessage(WndData* d, const ItemMessageNumbers& m, UINT msg, WPARAM w, LPARAM l, LRESULT& result);
+
 // One procedure per control kind; ControlProc picks by kind.
 LRESULT ButtonProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);

@@ -9,6 +9,8 @@ LRESULT ListProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     QListWidget* lw = List(d);
     const int n = Count(d);
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < n; };
+    if (LRESULT r = 0; ItemMessage(d, kListItems, msg, w, l, r))
+        return r;
     switch (msg) {
     case LB_ADDSTRING:
         return InsertItem(d, -1, l, true);
@@ -48,33 +50,6 @@ LRESULT ListProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         lw->item(static_cast<int>(w))->setSelected(true);
         lw->viewport()->update();
         return static_cast<int>(w);
-    }
-    case LB_GETTEXT:
-        if (!valid(w))
-            return LB_ERR;
-        if (!HasStrings(d)) {
-            *reinterpret_cast<ULONG_PTR*>(l) = ItemData(d, static_cast<int>(w));
-            return sizeof(ULONG_PTR);
-        }
-        return CopyOut(ItemText(d, static_cast<int>(w)), 0x7FFFFFFF, l);
-    case LB_GETTEXTLEN:
-        return valid(w) ? static_cast<LRESULT>(FromQ(ItemText(d, static_cast<int>(w))).size()) : LB_ERR;
-    case LB_GETITEMDATA:
-        return valid(w) ? static_cast<LRESULT>(ItemData(d, static_cast<int>(w))) : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!valid(w))
-            return LB_ERR;
-        SetItemRole(d, static_cast<int>(w), kDataRole, QVariant::fromValue(static_cast<qulonglong>(l)));
-        return 0;
-    case LB_FINDSTRING:
-        return FindItem(d, static_cast<int>(w), TextArg(l), false);
-    case LB_FINDSTRINGEXACT:
-        return FindItem(d, static_cast<int>(w), TextArg(l), true);
-    case LB_SELECTSTRING: {
-        const int i = FindItem(d, static_cast<int>(w), TextArg(l), false);
-        if (i >= 0)
-            SendMessage(d->handle, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-        return i;
     }
     case LB_SETSEL: {
         const QSignalBlocker block(lw);
