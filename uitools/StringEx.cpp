@@ -1,5 +1,6 @@
 #include "uitools/StringEx.h"
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CharWidth.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Locale.h"
@@ -27,7 +28,7 @@ const wchar_t* const kTextMarks[] = {
     L"!R1 ", L"!R2 ", L"!R3 ", L"!R4 ", L"!R5 ", L"!R6 ", L"!R7 ", L"!R8 ",
 };
 
-wchar_t UpperAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
+wchar_t UpperAscii(wchar_t c) { return KvAsciiUpper(c); }
 
 // Replaces every non-overlapping occurrence, left to right.
 int ReplaceAll(std::wstring& s, const wchar_t* oldText, const wchar_t* newText, bool noCase)
@@ -86,19 +87,6 @@ bool FromCp932(std::string_view bytes, std::wstring& out)
 
 // The conversions run under the "Japanese" C locale, as the programs set it.
 void UseJapaneseLocale() { _wsetlocale(LC_ALL, L"Japanese"); }
-
-// CP932 bytes that fit capacity - 1 without splitting a double-byte character.
-size_t WholeCharsFitting(const std::string& bytes, size_t room)
-{
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const size_t step = _ismbblead(static_cast<BYTE>(bytes[i])) && i + 1 < bytes.size() ? 2 : 1;
-        if (i + step > room)
-            break;
-        i += step;
-    }
-    return i;
-}
 
 }  // namespace
 
@@ -659,7 +647,7 @@ int CStringEx::w2m(const wchar_t* src, char* dst, int capacity)
     CStringA bytes;
     if (!w2m(src, bytes))
         return 0;
-    const size_t n = WholeCharsFitting(bytes.str(), static_cast<size_t>(capacity - 1));
+    const size_t n = KvWholeCharBytes(bytes.str(), static_cast<size_t>(capacity - 1));
     std::memcpy(dst, bytes.GetString(), n);
     dst[n] = 0;
     return 1;
@@ -704,7 +692,7 @@ int CStringEx::mcopy(unsigned char* dst, const wchar_t* src, unsigned n)
     if (!w2m(src, bytes))
         return 0;
     // A field is cut at whole characters, never inside a double-byte one.
-    const size_t length = WholeCharsFitting(bytes.str(), n);
+    const size_t length = KvWholeCharBytes(bytes.str(), n);
     std::memcpy(dst, bytes.GetString(), length);
     return 1;
 }

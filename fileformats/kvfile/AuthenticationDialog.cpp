@@ -1,7 +1,9 @@
 #include "fileformats/kvfile/AuthenticationDialog.h"
 
 #include "fileformats/kvfile/AuthenticationSeal.h"
+#include "platform/core/LibraryText.h"
 #include "platform/win/DataExchange.h"
+#include "resources/ids/kvfile.h"
 
 namespace {
 
@@ -47,12 +49,18 @@ BOOL CAuthenticationDialog::OnInitDialog()
         }
     }
     if (m_english) {
-        SetWindowText(L"Authentication ID confirmation");
-        SetDlgItemText(1008, L"File Name:");
-        SetDlgItemText(1010, L"Drawing Name:");
-        SetDlgItemText(1012, L"Authentication ID:");
-        SetDlgItemText(kAuthenticatorLabel, L"Authenticator");
-        SetDlgItemText(IDOK, L"&Close");
+        // The caller asked for English whatever the interface language is.
+        SetWindowText(KvLibraryText(L"KVFILE", IDS_KVFILE_SEAL_CAPTION, 1033));
+        const struct {
+            int control;
+            UINT text;
+        } english[] = {{1008, IDS_KVFILE_SEAL_FILE_NAME},
+                       {1010, IDS_KVFILE_SEAL_DRAWING_NAME},
+                       {1012, IDS_KVFILE_SEAL_ID},
+                       {kAuthenticatorLabel, IDS_KVFILE_SEAL_AUTHENTICATOR},
+                       {IDOK, IDS_KVFILE_SEAL_CLOSE}};
+        for (const auto& e : english)
+            SetDlgItemText(e.control, KvLibraryText(L"KVFILE", e.text, 1033));
     }
     return CDialog::OnInitDialog();
 }

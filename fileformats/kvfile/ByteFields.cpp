@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/ByteFields.h"
 
+#include "platform/core/CharWidth.h"
 #include "platform/core/CodePage.h"
 
 #include <cstring>
@@ -69,20 +70,10 @@ bool WriteFixedText(BYTE* field, int width, const wchar_t* text, std::size_t cap
 {
     std::memset(field, 0, static_cast<std::size_t>(width));
     const std::size_t length = BoundedLength(text, capacity);
-    bool exact = true;
-    int used = 0;
-    // Character by character, so that a cut never splits a double-byte code.
-    for (std::size_t i = 0; i < length; ++i) {
-        bool unconvertible = false;
-        const std::string bytes = WideToCp932(std::wstring_view(text + i, 1), &unconvertible);
-        if (unconvertible)
-            exact = false;
-        if (used + static_cast<int>(bytes.size()) > width)
-            break;
-        std::memcpy(field + used, bytes.data(), bytes.size());
-        used += static_cast<int>(bytes.size());
-    }
-    return exact;
+    bool unconvertible = false;
+    const std::string bytes = WideToCp932(std::wstring_view(text, length), &unconvertible);
+    std::memcpy(field, bytes.data(), KvWholeCharBytes(bytes, static_cast<std::size_t>(width)));
+    return !unconvertible;
 }
 
 void ReadFixedText(const BYTE* field, int width, wchar_t* dst, std::size_t capacity)
@@ -94,15 +85,9 @@ void ReadFixedText(const BYTE* field, int width, wchar_t* dst, std::size_t capac
         ++length;
     // Older writers may have cut a double-byte character after its first
     // byte; that half is dropped rather than shown as a stray character.
-    int whole = 0;
-    while (whole < length) {
-        const BYTE b = field[whole];
-        const int size = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
-        if (whole + size > length)
-            break;
-        whole += size;
-    }
-    length = whole;
+    length = static_cast<int>(KvWholeCharBytes(
+        std::string_view(reinterpret_cast<const char*>(field), static_cast<std::size_t>(length)),
+        static_cast<std::size_t>(length)));
     const std::wstring text =
         Cp932ToWide(std::string_view(reinterpret_cast<const char*>(field), static_cast<std::size_t>(length)));
     CopyFixed(dst, capacity, text.c_str(), text.size());

@@ -271,7 +271,6 @@ private:
     long GetStartFat(CDrawingFile& file, int page);
     int ZumenHeaderRead(CDrawingFile& file);
     long GetNextFat(CDrawingFile& file, long cluster);
-    int GetBlankFat();
     // Decodes count records from the stream into the object's list.
     int DataReadLoop(CPageStream& stream, unsigned count, int option);
     // Encodes one record behind the bytes of out.

@@ -9,6 +9,8 @@
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/RecordWriter.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,14 +77,14 @@ int CDLL_FileRw::ClipEntryRead(const wchar_t* path, const wchar_t* name, int kin
     FileError.Empty();
     CDrawingFile file;
     if (!path || !name || !file.OpenRead(path))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     BYTE block[kZbnHeaderSize];
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize || std::memcmp(block, "#CLP", 4) != 0)
-        return Failed(L"not a clip file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_CLIP_FILE));
     const long long length = file.Length();
     long long position = ReadLe32(block + kClipAreaPosition);
     if (position < kZbnHeaderSize || position > length)
-        return Failed(L"the clip area lies outside the file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_AREA_LIES_OUTSIDE_FILE));
 
     // Entries of the other kind are stepped over, so a format stored after
     // symbols is found as well.
@@ -91,10 +93,10 @@ int CDLL_FileRw::ClipEntryRead(const wchar_t* path, const wchar_t* name, int kin
     clip_symbol symbol{};
     for (;;) {
         if (position + kClipEntryHeadSize > length || file.ReadAt(position, head, kClipEntryHeadSize) != kClipEntryHeadSize)
-            return Failed(L"no such entry in the clip file");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_SUCH_ENTRY_IN_CLIP_FILE));
         const long long entryLength = ReadLe32(head);
         if (entryLength < kClipEntryHeadSize || position + entryLength > length)
-            return Failed(L"a clip entry runs outside the file");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_RUNS_OUTSIDE_FILE));
         bool found = false;
         if (kind == kClipFormatEntry && DecodeClipFormatHead(head, format))
             found = CString(format.name).CompareNoCase(name) == 0;
@@ -125,7 +127,7 @@ int CDLL_FileRw::ClipEntryRead(const wchar_t* path, const wchar_t* name, int kin
 
     CPageStream stream;
     if (!stream.OpenContiguous(file, position + kClipEntryHeadSize, kClipWindow))
-        return Failed(L"the clip entry has no records");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_HAS_NO_RECORDS));
     ResetReadModes();
     ContiguousRead = 1;
     SymbolRead = kind == kClipSymbolEntry ? 1 : 0;
@@ -135,7 +137,7 @@ int CDLL_FileRw::ClipEntryRead(const wchar_t* path, const wchar_t* name, int kin
     if (result && static_cast<long long>(stream.Consumed()) > entryLength - kClipEntryHeadSize) {
         FreeRecordList(RecordHead);
         StartRecordList();
-        result = Failed(L"the clip entry's records run past its end");
+        result = Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_RECORDS_RUN_PAST_END));
     }
     if (result)
         count = RecordCount;
@@ -159,7 +161,7 @@ int CDLL_FileRw::ClipEntryWrite(CFile& file, long& position, const wchar_t* name
 {
     FileError.Empty();
     if (position < 0)
-        return Failed(L"negative clip position");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_CLIP_POSITION));
     // The whole entry is made before anything is written, and its head
     // counts the records it really holds.
     std::vector<BYTE> bytes(kClipEntryHeadSize);
@@ -168,18 +170,18 @@ int CDLL_FileRw::ClipEntryWrite(CFile& file, long& position, const wchar_t* name
     if (!writer.WriteList(head, written))
         return Failed(writer.LastError());
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) || position > LONG_MAX - static_cast<long>(bytes.size()))
-        return Failed(L"the clip entry is too long");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_TOO_LONG));
     const int entryLength = static_cast<int>(bytes.size());
     std::vector<BYTE> headBytes(kClipEntryHeadSize);
     const bool exact = kind == kClipFormatEntry
                            ? EncodeClipFormatHead(entryLength, name, info, *ref, written, headBytes.data())
                            : EncodeClipSymbolHead(entryLength, name, info, number, written, headBytes.data());
     if (!exact)
-        return Failed(L"an entry text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_ENTRY_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     std::copy(headBytes.begin(), headBytes.end(), bytes.begin());
     CDrawingFile f(file);
     if (!f.WriteAt(position, bytes.data(), entryLength))
-        return Failed(L"the clip entry cannot be written");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLIP_ENTRY_CANNOT_BE_WRITTEN));
     position += entryLength;
     return 1;
 }
@@ -194,7 +196,7 @@ int CDLL_FileRw::ClipSymbolWrite(CFile& file, long& position, const wchar_t* nam
                                  unsigned count, SymHeader& info)
 {
     if (number < SHRT_MIN || number > SHRT_MAX)
-        return Failed(L"symbol number out of range");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUT_RANGE));
     return ClipEntryWrite(file, position, name, kClipSymbolEntry, number, head, count, info, nullptr);
 }
 
@@ -220,15 +222,15 @@ int CDLL_FileRw::FigDataRead(const wchar_t* path, ZukeiHeader* header)
     FileError.Empty();
     CDrawingFile file;
     if (!path || !header || !file.OpenRead(path))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     BYTE block[kFigureHeaderSize];
     if (file.ReadAt(0, block, kFigureHeaderSize) != kFigureHeaderSize
         || IsKorvaneData(reinterpret_cast<const char*>(block)) != kFigureKind)
-        return Failed(L"not a figure file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FIGURE_FILE));
     FigInfoSet(block, header);
     CPageStream stream;
     if (!stream.OpenContiguous(file, kFigureHeaderSize, kClipWindow))
-        return Failed(L"the figure has no records");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FIGURE_HAS_NO_RECORDS));
     ResetReadModes();
     ContiguousRead = 1;
     SequentialRead = 1;
@@ -243,7 +245,7 @@ int CDLL_FileRw::FigDataWrite(const wchar_t* path, ZukeiHeader* header, search* 
 {
     FileError.Empty();
     if (!path || !header)
-        return Failed(L"no path or figure header");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_OR_FIGURE_HEADER));
     std::vector<BYTE> bytes(kFigureHeaderSize);
     CRecordWriter writer(bytes);
     DWORD written = 0;
@@ -259,7 +261,7 @@ int CDLL_FileRw::FigDataWrite(const wchar_t* path, ZukeiHeader* header, search* 
     ClusterBuffer = nullptr;
     ClusterBufferLength = 0;
     if (!exact)
-        return Failed(L"a figure text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FIGURE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     return WriteWholeFile(path, bytes);
 }
 
@@ -272,18 +274,18 @@ int CDLL_FileRw::CircuitDataRead(const wchar_t* path, DataInfo* info, DataApl* a
     FileError.Empty();
     CDrawingFile file;
     if (!path || !file.OpenRead(path))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     BYTE head[kCircuitHeadSize];
     if (file.ReadAt(0, head, kCircuitHeadSize) != kCircuitHeadSize
         || IsKorvaneData(reinterpret_cast<const char*>(head)) != kCircuitKind)
-        return Failed(L"not a circuit file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_CIRCUIT_FILE));
     // The block's last bytes are not in the file: they read as zero.
     BYTE block[kPageBlockSize] = {};
     std::memcpy(block, head + kCircuitBlockAt, kCircuitBlockKept);
     DecodePageBlock(block, PageInfo, PageApl);
     CPageStream stream;
     if (!stream.OpenContiguous(file, kCircuitHeadSize, kCircuitWindow))
-        return Failed(L"the circuit has no records");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CIRCUIT_HAS_NO_RECORDS));
     ResetReadModes();
     ContiguousRead = 1;
     SequentialRead = 1;
@@ -304,7 +306,7 @@ int CDLL_FileRw::CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* 
 {
     FileError.Empty();
     if (!path || !info || !apl)
-        return Failed(L"no path or page information");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_OR_PAGE_INFORMATION));
     std::vector<BYTE> bytes(kCircuitHeadSize);
     CRecordWriter writer(bytes);
     DWORD written = 0;
@@ -316,7 +318,7 @@ int CDLL_FileRw::CircuitDataWrite(const wchar_t* path, DataInfo* info, DataApl* 
     SetFixed(PageApl.pageUpdatedDate, TodayText());
     BYTE block[kPageBlockSize];
     if (!EncodePageBlock(PageInfo, PageApl, block))
-        return Failed(L"a page text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     std::memcpy(bytes.data(), "#PAT00", 6);
     std::memcpy(bytes.data() + kCircuitBlockAt, block, kCircuitBlockKept);
     return WriteWholeFile(path, bytes);

@@ -7,6 +7,8 @@
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordWriter.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 namespace {
 
@@ -58,7 +60,7 @@ int CDLL_FileRw::FmtDataWrite(const wchar_t* path, SymbolHeader* header, short, 
 {
     FileError.Empty();
     if (!path || !header || !info)
-        return Failed(L"no path, header or format information");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_FORMAT_INFORMATION));
     RecordHead = head;
     RecordTail = tail;
     std::vector<BYTE> records;
@@ -71,7 +73,7 @@ int CDLL_FileRw::FmtDataWrite(const wchar_t* path, SymbolHeader* header, short, 
     SymbolFileHeader = *header;
     std::vector<BYTE> bytes(kFormatHeaderSize);
     if (!EncodeFormatHeader(SymbolFileHeader, *info, ref, bytes.data()))
-        return Failed(L"the format text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FORMAT_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     bytes.insert(bytes.end(), records.begin(), records.end());
     bytes.push_back(GetDataSumcheck(bytes.data(), static_cast<int>(bytes.size())));
     return WriteWholeFile(path, bytes);
@@ -87,11 +89,11 @@ int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, u
     CheckSumMismatch = 0;
     CDrawingFile file;
     if (!path || !file.OpenRead(path))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     BYTE block[kFormatHeaderSize];
     if (file.ReadAt(0, block, kFormatHeaderSize) != kFormatHeaderSize
         || IsKorvaneData(reinterpret_cast<const char*>(block)) != kFormatKind)
-        return Failed(L"not a format file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FORMAT_FILE));
     SymHeader decoded = info ? *info : SymHeader{};
     FmtInfoSet(block, &decoded);
     if (info)
@@ -99,7 +101,7 @@ int CDLL_FileRw::FmtDataRead(const wchar_t* path, SymbolHeader* header, short, u
     ReferenceSet(block + kFormatReferenceArea, ref);
     CPageStream stream;
     if (!stream.OpenContiguous(file, kFormatHeaderSize, kWindowCluster))
-        return Failed(L"nothing follows the format header");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOTHING_FOLLOWS_FORMAT_HEADER));
     ResetReadModes();
     ContiguousRead = 1;
     MarkOption = markOption;

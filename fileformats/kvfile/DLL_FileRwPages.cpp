@@ -6,12 +6,14 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
-#include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/RecordWriter.h"
+#include "fileformats/kvfile/SaveJournal.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <cstring>
 #include <vector>
@@ -96,7 +98,7 @@ int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file)
 {
     BYTE block[kZbnHeaderSize];
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
-        return Failed(L"the header block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
     TakeGeometry();
     return 1;
@@ -106,7 +108,7 @@ int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
 {
     BYTE block[kZbnHeaderSize];
     if (!header || file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
-        return Failed(L"the header block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
     *header = Header;
     return 1;
@@ -127,9 +129,9 @@ int CDLL_FileRw::ZumenHeaderWrite(CDrawingFile& file, ZbnHeader* header)
     Header = *header;
     BYTE block[kZbnHeaderSize];
     if (!EncodeZbnHeader(Header, block))
-        return Failed(L"a header text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
-        return Failed(L"the header block cannot be written");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     return 1;
 }
 
@@ -145,19 +147,19 @@ int CDLL_FileRw::ZbnDataCreate(const wchar_t* path, ZbnHeader* header)
     if (!CDrawingContainer::CheckAreasInOrder(g, kZbnHeaderSize) || g.pageTablePos + 3LL * (g.pageCapacity + 1) > kZbnHeaderSize + kNewPageTableSize ||
         g.fatPos < kZbnHeaderSize + kNewPageTableSize || g.fatPos + 2LL * g.fatCount > kNewDrawingSize ||
         g.pageCapacity < 1 || g.fatCount < 1 || g.clusterLength < kMinClusterLength || g.clusterLength > kMaxClusterLength)
-        return Failed(L"the header's page table and FAT do not fit a new drawing");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_PAGE_TABLE_AND_FAT_DO_NOT));
     Header = *header;
     std::vector<BYTE> bytes(kNewDrawingSize, 0xFF);
     if (!EncodeZbnHeader(Header, bytes.data()))
-        return Failed(L"a header text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
-        return Failed(L"the file cannot be created");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_CREATED));
     const bool ok = file.WriteAt(0, bytes.data(), kNewDrawingSize);
     const bool closed = file.Close();
     if (!Finish(temp, path, ok && closed))
-        return Failed(L"the file cannot be written");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_WRITTEN));
     return 1;
 }
 
@@ -183,36 +185,23 @@ long CDLL_FileRw::GetNextFat(CDrawingFile& file, long cluster)
     return container.NextClusterOnDisk(cluster);
 }
 
-int CDLL_FileRw::GetBlankFat()
-{
-    if (!FatTable)
-        return -1;
-    for (int k = 0; k < FatCount; ++k) {
-        if (FatTable[k] == kFatFree) {
-            FatTable[k] = kFatEnd;
-            return k;
-        }
-    }
-    return -1;
-}
-
 int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& stream)
 {
     CDrawingContainer container(file);
     container.SetGeometry(CDrawingContainer::GeometryOf(Header));
     container.SetHeaderLength(kZbnHeaderSize);
     if (page < 1 || page > PageCapacity)
-        return Failed(L"page number outside the capacity");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (!container.CheckGeometry())
         return Failed(container.LastError());
     const long first = container.StartCluster(page);
     if (first < 0)
-        return Failed(L"the page does not exist");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_DOES_NOT_EXIST));
     std::vector<int> clusters;
     if (!container.UseFatOnDisk() || !container.Chain(first, clusters))
         return Failed(container.LastError());
     if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
-        return Failed(L"the page's first cluster cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_FIRST_CLUSTER_CANNOT_BE_READ));
     return 1;
 }
 
@@ -256,10 +245,10 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
     if (kind == 2 || kind == 6)
         return ReadSymbolOf(file, kind, number, option);
     if (kind != 1)
-        return Failed(L"not a drawing file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_DRAWING_FILE));
     BYTE block[kZbnHeaderSize];
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
-        return Failed(L"the header block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
     if (upgradeHeader)
         ZumenHeaderReversion(block);
@@ -269,7 +258,7 @@ int CDLL_FileRw::ReadPageOf(CDrawingFile& file, int kind, int number, int option
         return 0;
     BYTE info[kPageBlockSize];
     if (!stream.Read(info, kPageBlockSize))
-        return Failed(L"the page information block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ));
     DecodePageBlock(info, PageInfo, PageApl);
     SymbolRead = 0;
     return DataReadLoop(stream, PageInfo.recordCount, option);
@@ -280,10 +269,10 @@ int CDLL_FileRw::OpenedRead(CDrawingFile& file, int number, int option)
     char tag[5] = {};
     RecordCount = 0;
     if (file.ReadAt(0, tag, 4) != 4)
-        return Failed(L"not a file of this family");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
-        return Failed(L"not a file of this family");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
     return ReadPageOf(file, kind, number, option, false);
 }
 
@@ -292,13 +281,13 @@ int CDLL_FileRw::Read(const wchar_t* path, int number, int option)
     RecordCount = 0;
     CDrawingFile file;
     if (!file.OpenRead(path))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     char tag[5] = {};
     if (file.ReadAt(0, tag, 4) != 4)
-        return Failed(L"not a file of this family");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
     const int kind = IsKorvaneData(tag);
     if (kind == 0)
-        return Failed(L"not a file of this family");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
     return ReadPageOf(file, kind, number, option, true);
 }
 
@@ -369,7 +358,7 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
     StartRecordList();
     const long long length = file.Length();
     if (fatOffset < 0 || dataOffset < 0 || length < dataOffset)
-        return Failed(L"tables outside the file");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_TABLES_OUTSIDE_FILE));
     // Without the FAT's size, every cluster is checked against the file:
     // its bytes and its FAT entry must lie within it.
     const long long clusters = (length - dataOffset) / kFixedClusterLength;
@@ -378,25 +367,25 @@ int CDLL_FileRw::DataReadWork(CDrawingFile& file, long fatOffset, long dataOffse
     long cluster = firstCluster;
     for (;;) {
         if (cluster < 0 || cluster >= clusters || fatOffset + 2LL * cluster + 2 > length)
-            return Failed(L"cluster number outside the file");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_NUMBER_OUTSIDE_FILE));
         if (seen[static_cast<std::size_t>(cluster)])
-            return Failed(L"cluster chain loops");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CHAIN_LOOPS));
         seen[static_cast<std::size_t>(cluster)] = true;
         chain.push_back(static_cast<int>(cluster));
         BYTE entry[2];
         if (file.ReadAt(fatOffset + 2LL * cluster, entry, 2) != 2)
-            return Failed(L"FAT cannot be read");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_READ));
         const WORD next = ReadLeU16(entry);
         if (next == kFatEnd)
             break;
         if (next == kFatFree)
-            return Failed(L"free cluster inside a chain");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FREE_CLUSTER_INSIDE_CHAIN));
         cluster = next;
     }
     CPageStream stream;
     BYTE block[kPageBlockSize];
     if (!stream.OpenChain(file, dataOffset, kFixedClusterLength, std::move(chain)) || !stream.Read(block, kPageBlockSize))
-        return Failed(L"the page information block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ));
     DecodePageBlock(block, PageInfo, PageApl);
     const int ok = DataReadLoop(stream, PageInfo.recordCount, 0);
     if (!ok && !IncompleteRead)
@@ -426,12 +415,12 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
 {
     FileError.Empty();
     if (!header)
-        return Failed(L"no header");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_HEADER));
     // Page, tables and header reach the disk as one save, or not at all.
     CSaveJournal save(file);
     BYTE block[kZbnHeaderSize];
     if (file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
-        return Failed(L"the header block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeader onDisk{};
     DecodeZbnHeader(block, onDisk);
     CDrawingContainer container(file);
@@ -442,7 +431,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
     // Refused before anything is written: a number beyond the table would
     // land its entry in the FAT.
     if (page < 0 || page > onDisk.pageCapacity)
-        return Failed(L"page number outside the capacity");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (!container.LoadFat())
         return Failed(container.LastError());
 
@@ -478,7 +467,7 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
         PageInfo.memoFlag = MemoCount > 0 ? 1 : 0;
         std::vector<BYTE> stream(kPageBlockSize);
         if (!EncodePageBlock(PageInfo, PageApl, stream.data()))
-            return Failed(L"a page text has a character code page 932 cannot hold");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TEXT_HAS_CHARACTER_CODE_PAGE_932));
         stream[kPageBlockMemoFlag] = MemoCount > 0 ? 1 : 0;
         stream.insert(stream.end(), records.begin(), records.end());
         stream.push_back(GetDataSumcheck(stream.data(), static_cast<int>(stream.size())));
@@ -488,9 +477,9 @@ int CDLL_FileRw::WritePageWork(CDrawingFile& file, ZbnHeader* header, short page
     }
     SetFixed(Header.updatedDate, TodayText());
     if (!EncodeZbnHeader(Header, block))
-        return Failed(L"a header text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     if (!file.WriteAt(0, block, kZbnHeaderSize) || !file.Flush())
-        return Failed(L"the header block cannot be written");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     if (!save.Commit())
         return Failed(save.LastError());
     TakeGeometry();
@@ -523,11 +512,11 @@ int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page
     if (CDrawingFile::Exists(target)) {
         CDrawingFile file;
         if (!file.OpenReadWrite(target))
-            return Failed(L"the drawing cannot be opened for writing");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_OPENED_FOR_WRITING));
         const int result = WritePageWork(file, header, page, count, head, info, apl, true);
         const bool closed = file.Close();
         if (result && !closed)
-            return Failed(L"the drawing cannot be written");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_WRITTEN));
         return result;
     }
     // A new drawing is made beside the target and replaces it once complete.
@@ -539,10 +528,10 @@ int CDLL_FileRw::ZbnDataWrite(const wchar_t* path, ZbnHeader* header, short page
     if (file.OpenReadWrite(temp))
         result = WritePageWork(file, header, page, count, head, info, apl, true);
     else
-        Failed(L"the drawing cannot be opened for writing");
+        Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_OPENED_FOR_WRITING));
     const bool closed = file.Close();
     if (!Finish(temp, target, result && closed))
-        return result ? Failed(L"the drawing cannot be replaced") : 0;
+        return result ? Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_REPLACED)) : 0;
     return 1;
 }
 

@@ -5,7 +5,9 @@
 #include "fileformats/kvfile/AuthenticationSeal.h"
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/ResourceTable.h"
+#include "resources/ids/kvfile.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void CDLL_FileRw::Authentication(const wchar_t* path, int english)
     CAuthenticationDialog dialog;
     dialog.m_fileName = path ? path : L"";
     dialog.m_english = english;
-    dialog.m_displayId = english ? L"Un-authentication" : L"認証されていません";
+    dialog.m_displayId = KvLibraryText(L"KVFILE", IDS_KVFILE_UNAUTHENTICATED, english ? 1033 : 1041);
     CString drawingName;
     CString displayId;
     bool sealed = false;

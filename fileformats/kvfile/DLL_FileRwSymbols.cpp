@@ -9,6 +9,8 @@
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordWriter.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -75,7 +77,7 @@ int CDLL_FileRw::SymbolHeaderRead(CDrawingFile& file)
 {
     BYTE block[kSymbolHeaderSize];
     if (file.ReadAt(0, block, kSymbolHeaderSize) != kSymbolHeaderSize)
-        return Failed(L"the symbol header block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_HEADER_BLOCK_CANNOT_BE_READ));
     SymHeaderRSet(block);
     TakeSymbolGeometry();
     return 1;
@@ -125,16 +127,16 @@ int CDLL_FileRw::SymbolDataCreate(const wchar_t* path, SymbolHeader* header)
 {
     FileError.Empty();
     if (!path || !header)
-        return Failed(L"no path or header");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_OR_HEADER));
     const int kind = KindOfTag(header->tag);
     if (kind != kKindSymbols && kind != kKindSignSymbols)
-        return Failed(L"a symbol file's tag is \"#SMB\" or \"#SSG\"");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FILE_TAG_SMB_OR_SSG));
     // The tables written are fixed; a header that places them elsewhere
     // would make the file unreadable from the start.
     if (header->indexOffset != kNewIndexPos || header->fatOffset != kNewFatPos || header->dataOffset != kNewDataPos
         || header->clusterCount != kNewFatEntries || header->clusterLength < kMinClusterLength
         || header->clusterLength > kMaxClusterLength || header->capacity < 1)
-        return Failed(L"the header does not describe a new symbol file's tables");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_DOES_NOT_DESCRIBE_NEW_SYMBOL_FILE));
     SymbolFileHeader = *header;
     std::vector<BYTE> bytes(kNewDataPos, 0xFF);
     SymbolHeaderWSet(bytes.data());
@@ -146,13 +148,13 @@ int CDLL_FileRw::WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& by
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
-        return Failed(L"the file cannot be created");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_CREATED));
     const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
     const bool closed = file.Close();
     if (ok && closed && CDrawingFile::ReplaceWith(temp, path))
         return 1;
     CDrawingFile::Remove(temp);
-    return Failed(L"the file cannot be written");
+    return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_WRITTEN));
 }
 
 // --- Reading ---
@@ -172,23 +174,23 @@ int CDLL_FileRw::ReadSymbolOf(CDrawingFile& file, int kind, int number, int opti
     if (!SymbolHeaderRead(file))
         return 0;
     if (number < 1 || number > SymbolFileHeader.capacity || number > kIndexEntries)
-        return Failed(L"symbol number outside the capacity");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_CAPACITY));
     CDrawingContainer container(file);
     container.SetGeometry(SymbolGeometry(SymbolFileHeader));
     if (!container.CheckGeometry())
         return Failed(container.LastError());
     const long first = container.StartCluster(number);
     if (first < 0)
-        return Failed(L"the symbol does not exist");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_DOES_NOT_EXIST));
     std::vector<int> clusters;
     if (!container.LoadFat() || !container.Chain(first, clusters))
         return Failed(container.LastError());
     CPageStream stream;
     if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
-        return Failed(L"the symbol's first cluster cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FIRST_CLUSTER_CANNOT_BE_READ));
     BYTE block[kSymbolInfoSize];
     if (!stream.Read(block, kSymbolInfoSize))
-        return Failed(L"the symbol information block cannot be read");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_INFORMATION_BLOCK_CANNOT_BE_READ));
     ClusterBuffer = block;
     ClusterBufferLength = kSymbolInfoSize;
     DWORD count = 0;
@@ -216,7 +218,7 @@ int CDLL_FileRw::ReadSymbolFile(CDrawingFile& file, int kind, int number, int op
     FileError.Empty();
     char tag[5] = {};
     if (file.ReadAt(0, tag, 4) != 4)
-        return Failed(L"not a file of this family");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NOT_FILE_FAMILY));
     // A symbol block read from a sign-symbol file (or the reverse) would
     // hand back a header the file never held.
     if (IsKorvaneData(tag) != kind)
@@ -229,7 +231,7 @@ int CDLL_FileRw::SymDataRead(const wchar_t* path, SymbolHeader* header, short nu
 {
     CDrawingFile file;
     if (!path || !file.OpenRead(FileNameCheck(path)))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     if (!ReadSymbolFile(file, kKindSymbols, number, option))
         return 0;
     if (header)
@@ -259,7 +261,7 @@ int CDLL_FileRw::SignSymDataRead(const wchar_t* path, SymbolHeader* header, shor
 {
     CDrawingFile file;
     if (!path || !file.OpenRead(FileNameCheck(path)))
-        return Failed(L"the file cannot be opened");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_OPENED));
     if (!ReadSymbolFile(file, kKindSignSymbols, number, option))
         return 0;
     if (header)
@@ -281,7 +283,7 @@ int CDLL_FileRw::WriteSymbolWork(CDrawingFile& file, int kind, short number, con
         return 0;
     // The readers refuse a number beyond the capacity, so it is never written.
     if (number > SymbolFileHeader.capacity)
-        return Failed(L"symbol number beyond the file's capacity");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_BEYOND_FILE_CAPACITY));
     CDrawingContainer container(file);
     container.SetGeometry(SymbolGeometry(SymbolFileHeader));
     if (!container.CheckGeometry())
@@ -291,7 +293,7 @@ int CDLL_FileRw::WriteSymbolWork(CDrawingFile& file, int kind, short number, con
     if (!container.WritePage(number, stream))
         return Failed(container.LastError());
     if (!file.Flush())
-        return Failed(L"the symbol file cannot be written");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FILE_CANNOT_BE_WRITTEN));
     delete[] FatTable;
     FatTable = new WORD[container.Fat().size()];
     std::copy(container.Fat().begin(), container.Fat().end(), FatTable);
@@ -305,7 +307,7 @@ int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, in
     const CString temp = CDrawingFile::TempPathBeside(target);
     if (CDrawingFile::Exists(target)) {
         if (!CDrawingFile::CopyWhole(target, temp))
-            return Failed(L"the symbol file cannot be copied for writing");
+            return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FILE_CANNOT_BE_COPIED_FOR_WRITING));
     } else if (!SymbolDataCreate(temp, header)) {
         return 0;
     }
@@ -314,12 +316,12 @@ int CDLL_FileRw::WriteSymbolStream(const wchar_t* path, SymbolHeader* header, in
     if (file.OpenReadWrite(temp))
         result = WriteSymbolWork(file, kind, number, stream);
     else
-        Failed(L"the symbol file cannot be opened for writing");
+        Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FILE_CANNOT_BE_OPENED_FOR_WRITING));
     const bool closed = file.Close();
     if (result && closed && CDrawingFile::ReplaceWith(temp, target))
         return 1;
     CDrawingFile::Remove(temp);
-    return result ? Failed(L"the symbol file cannot be replaced") : 0;
+    return result ? Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_FILE_CANNOT_BE_REPLACED)) : 0;
 }
 
 namespace {
@@ -343,9 +345,9 @@ int CDLL_FileRw::SymDataWrite(const wchar_t* path, SymbolHeader* header, short n
 {
     FileError.Empty();
     if (!path || !header || !info)
-        return Failed(L"no path, header or information block");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
     if (!IsWritableNumber(number))
-        return Failed(L"symbol number outside 1 to 9999");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     RecordHead = head;
     RecordTail = tail;
     std::vector<BYTE> records;
@@ -357,7 +359,7 @@ int CDLL_FileRw::SymDataWrite(const wchar_t* path, SymbolHeader* header, short n
     SymbolInfo.recordCount = written;
     std::vector<BYTE> stream(kSymbolInfoSize);
     if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
-        return Failed(L"the symbol text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     FinishStream(stream, records);
     return WriteSymbolStream(path, header, kKindSymbols, number, stream);
 }
@@ -367,9 +369,9 @@ int CDLL_FileRw::SignSymDataWrite(const wchar_t* path, SymbolHeader* header, sho
 {
     FileError.Empty();
     if (!path || !header || !info)
-        return Failed(L"no path, header or information block");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
     if (!IsWritableNumber(number))
-        return Failed(L"symbol number outside 1 to 9999");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     RecordHead = head;
     RecordTail = tail;
     std::vector<BYTE> records;
@@ -381,7 +383,7 @@ int CDLL_FileRw::SignSymDataWrite(const wchar_t* path, SymbolHeader* header, sho
     SignSymbolInfo.recordCount = written;
     std::vector<BYTE> stream(kSymbolInfoSize);
     if (!EncodeSignSymbolInfo(SignSymbolInfo, stream.data()))
-        return Failed(L"a sign text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SIGN_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     FinishStream(stream, records);
     return WriteSymbolStream(path, header, kKindSignSymbols, number, stream);
 }
@@ -391,9 +393,9 @@ int CDLL_FileRw::SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, sh
 {
     FileError.Empty();
     if (!path || !header || !info)
-        return Failed(L"no path, header or information block");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PATH_HEADER_OR_INFORMATION_BLOCK));
     if (!IsWritableNumber(number))
-        return Failed(L"symbol number outside 1 to 9999");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     std::vector<BYTE> records;
     CRecordWriter writer(records);
     DWORD written = 0;
@@ -404,7 +406,7 @@ int CDLL_FileRw::SymbolKaDataWrite(const wchar_t* path, SymbolHeader* header, sh
     SymbolInfo.recordCount = written;
     std::vector<BYTE> stream(kSymbolInfoSize);
     if (!EncodeSymbolInfo(SymbolInfo, stream.data()))
-        return Failed(L"the symbol text has a character code page 932 cannot hold");
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_TEXT_HAS_CHARACTER_CODE_PAGE_932));
     FinishStream(stream, records);
     return WriteSymbolStream(path, header, kKindSymbols, number, stream);
 }

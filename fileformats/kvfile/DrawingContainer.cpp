@@ -2,6 +2,8 @@
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <algorithm>
 
@@ -27,22 +29,22 @@ bool CDrawingContainer::CheckGeometry()
 {
     const DrawingGeometry& g = m_geometry;
     if (g.clusterLength < kMinClusterLength || g.clusterLength > m_maxClusterLength)
-        return Fail(L"cluster length outside what this family allows");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_LENGTH_OUTSIDE_FAMILY_ALLOWS));
     if (g.pageCapacity < 1)
-        return Fail(L"no page capacity");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_PAGE_CAPACITY));
     // Cluster numbers are 16 bits, and the two highest mean free and end.
     if (g.fatCount < 1 || g.fatCount > kFatEnd)
-        return Fail(L"FAT entry count out of range");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_ENTRY_COUNT_OUT_RANGE));
     if (g.pageTablePos < 0 || g.fatPos < 0 || g.dataPos < 0)
-        return Fail(L"negative table position");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_TABLE_POSITION));
     const long long length = m_file.Length();
     if (length < 0)
-        return Fail(L"file length unknown");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_LENGTH_UNKNOWN));
     if (g.pageTablePos + 3LL * (g.pageCapacity + 1) > length)
-        return Fail(L"page table beyond the end of the file");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TABLE_BEYOND_END_FILE));
     if (g.fatPos + 2LL * g.fatCount > length)
-        return Fail(L"FAT beyond the end of the file");
-    return CheckAreasInOrder(g, m_headerLength) ? true : Fail(L"the header, page table, FAT and data area overlap");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_BEYOND_END_FILE));
+    return CheckAreasInOrder(g, m_headerLength) ? true : Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_PAGE_TABLE_FAT_AND_DATA_AREA));
 }
 
 bool CDrawingContainer::CheckAreasInOrder(const DrawingGeometry& g, int headerLength)
@@ -79,10 +81,10 @@ bool CDrawingContainer::LoadFat()
     const long long length = m_file.Length();
     if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
         || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
-        return Fail(L"FAT beyond the end of the file");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_BEYOND_END_FILE));
     std::vector<BYTE> bytes(static_cast<std::size_t>(m_geometry.fatCount) * 2);
     if (m_file.ReadAt(m_geometry.fatPos, bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
-        return Fail(L"FAT cannot be read");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_READ));
     m_fat.resize(static_cast<std::size_t>(m_geometry.fatCount));
     for (std::size_t k = 0; k < m_fat.size(); ++k)
         m_fat[k] = ReadLeU16(bytes.data() + 2 * k);
@@ -99,7 +101,7 @@ bool CDrawingContainer::UseFatOnDisk()
     const long long length = m_file.Length();
     if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
         || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
-        return Fail(L"FAT beyond the end of the file");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_BEYOND_END_FILE));
     m_fatOnDiskOnly = true;
     return true;
 }
@@ -140,20 +142,20 @@ bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
     long cluster = first;
     for (;;) {
         if (cluster < 0 || cluster >= count)
-            return Fail(L"cluster number outside the FAT");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_NUMBER_OUTSIDE_FAT));
         if (seen[static_cast<std::size_t>(cluster)])
-            return Fail(L"cluster chain loops");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CHAIN_LOOPS));
         seen[static_cast<std::size_t>(cluster)] = true;
         if (m_geometry.dataPos + (cluster + 1LL) * m_geometry.clusterLength > length)
-            return Fail(L"cluster beyond the end of the file");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_BEYOND_END_FILE));
         clusters.push_back(static_cast<int>(cluster));
         WORD next = 0;
         if (!FatEntry(static_cast<std::size_t>(cluster), next))
-            return Fail(L"FAT cannot be read");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_READ));
         if (next == kFatEnd)
             return true;
         if (next == kFatFree)
-            return Fail(L"free cluster inside a chain");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FREE_CLUSTER_INSIDE_CHAIN));
         cluster = next;
     }
 }
@@ -227,7 +229,7 @@ bool CDrawingContainer::WriteFat()
             WriteLe16(bytes.data() + 2 * (i - k), m_fat[i]);
         if (!m_file.WriteAt(m_geometry.fatPos + 2LL * static_cast<long long>(k), bytes.data(),
                             static_cast<int>(bytes.size())))
-            return Fail(L"FAT cannot be written");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_WRITTEN));
         std::copy(m_fat.begin() + static_cast<std::ptrdiff_t>(k), m_fat.begin() + static_cast<std::ptrdiff_t>(last + 1),
                   m_fatOnDisk.begin() + static_cast<std::ptrdiff_t>(k));
         k = last + 1;
@@ -238,20 +240,20 @@ bool CDrawingContainer::WriteFat()
 bool CDrawingContainer::WritePage(int page, const std::vector<BYTE>& stream)
 {
     if (page < 1 || page > m_geometry.pageCapacity)
-        return Fail(L"page number outside the capacity");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     return WriteEntry(page, stream);
 }
 
 bool CDrawingContainer::ClearEntry(int entry)
 {
     if (entry < 0 || entry > m_geometry.pageCapacity)
-        return Fail(L"page number outside the capacity");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
-        return Fail(L"FAT not loaded");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_NOT_LOADED));
     const std::vector<int> oldChain = SoundChain(StartCluster(entry));
     const BYTE absent[3] = {0xFF, 0xFF, 0xFF};
     if (!m_file.WriteAt(m_geometry.pageTablePos + 3LL * entry, absent, 3))
-        return Fail(L"page table cannot be written");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TABLE_CANNOT_BE_WRITTEN));
     // The entry no longer names the chain; releasing it last means a failure
     // in between leaves an unused chain, never a page on free clusters.
     if (!oldChain.empty()) {
@@ -265,12 +267,12 @@ bool CDrawingContainer::ClearEntry(int entry)
 bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
 {
     if (page < 0 || page > m_geometry.pageCapacity)
-        return Fail(L"page number outside the capacity");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
-        return Fail(L"FAT not loaded");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_NOT_LOADED));
     const int length = m_geometry.clusterLength;
     if (length <= 0 || stream.empty())
-        return Fail(L"nothing to write");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NOTHING_WRITE));
     const std::size_t needed = (stream.size() + static_cast<std::size_t>(length) - 1) / static_cast<std::size_t>(length);
 
     // The old chain is walked before anything is allocated: a damaged chain
@@ -296,7 +298,7 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
         } else {
             m_fat = before;
             m_freeHint = 0;
-            return Fail(L"no free cluster left");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_FREE_CLUSTER_LEFT));
         }
     }
     std::vector<BYTE> piece(static_cast<std::size_t>(length));
@@ -313,7 +315,7 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
         if (!(fresh[i] ? m_file.WriteFresh(at, bytes, length) : m_file.WriteAt(at, bytes, length))) {
             m_fat = before;
             m_freeHint = 0;
-            return Fail(L"cluster cannot be written");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CANNOT_BE_WRITTEN));
         }
     }
     // What is left of the old chain is released with the switch.
@@ -327,7 +329,7 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
     if (!WriteFat() || !m_file.WriteAt(m_geometry.pageTablePos + 3LL * page, entry, 3)) {
         m_fat = before;
         m_freeHint = 0;
-        return Fail(L"page table cannot be written");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TABLE_CANNOT_BE_WRITTEN));
     }
     return true;
 }

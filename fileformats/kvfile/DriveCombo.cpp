@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/DriveCombo.h"
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/files/Path.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
@@ -29,7 +30,7 @@ int IconOf(UINT type)
 
 wchar_t LowerLetter(wchar_t c)
 {
-    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
+    return KvAsciiLower(c);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -227,7 +229,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     CPageStream& s = m_stream;
     BYTE b[1324];
     if (!s.ReadByte(b[0]))
-        return Fail(L"page ends before its last record");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_ENDS_BEFORE_LAST_RECORD));
     const BYTE type = b[0];
     wasPenMove = type == kRecPenMove;
     // The fixed part of the record, type byte included, into b.
@@ -286,7 +288,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             // Arcs of less than a whole degree are dropped, as they always were.
             long long degrees = 0;
             if (!ArcSweepWholeDegrees(a->sweepAngle, degrees))
-                return Fail(L"arc whose sweep angle is not a number in range");
+                return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_ARC_WHOSE_SWEEP_ANGLE_NOT_NUMBER_IN));
             if (degrees == 0)
                 keep = false;
         }
@@ -305,7 +307,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         p->y = ReadLeDouble(b + 16);
         const short n = ReadLe16(b + 24);
         if (n < 0)
-            return Fail(L"negative point count");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_POINT_COUNT));
         if (!ReadPoints(s, static_cast<unsigned long long>(n), p->points))
             return Fail(shortPage);
         p->pointCount = n;
@@ -343,9 +345,9 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         const short height = ReadLe16(b + 26);
         const short n = ReadLe16(b + 48);
         if (height < 1 || height > 1200)
-            return Fail(L"text height outside 1 to 1200");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_HEIGHT_OUTSIDE_1_1200));
         if (n < 0 || n > kMaxTextBytes)
-            return Fail(L"text longer than 1000 bytes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_LONGER_THAN_1000_BYTES));
         if (!ReadTextBody(s, b, t))
             return Fail(shortPage);
         if (t->style < 0 || t->style > 998)
@@ -395,14 +397,14 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         auto* d = Body<dimension2>(r);
         ReadDimensionCore(b, d, type == kRecDimension);
         if (d->pointCount < 0)
-            return Fail(L"negative point count");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_POINT_COUNT));
         if (!ReadPoints(s, static_cast<unsigned long long>(d->pointCount), d->points))
             return Fail(shortPage);
         if (type == kRecDimension2) {
             // Never kept as it is: it becomes one or more complete dimensions.
             CDimensionBuilder builder;
             if (builder.Convert(*d, head, tail, listCount) < 0)
-                return Fail(L"dimension whose points give no direction");
+                return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WHOSE_POINTS_GIVE_NO_DIRECTION));
             return Outcome::Drop;
         }
         auto* dim = Body<DimensionRecord>(r);
@@ -414,13 +416,13 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         dim->endFlag1 = static_cast<signed char>(tail10[8]);
         dim->endFlag2 = static_cast<signed char>(tail10[9]);
         if (text[0] != kRecText)
-            return Fail(L"dimension without its text record");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WITHOUT_TEXT_RECORD));
         short height = ReadLe16(text + 26);
         const short n = ReadLe16(text + 48);
         if (height != 0 && (height < 1 || height > 1000))
-            return Fail(L"dimension text height outside 1 to 1000");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_TEXT_HEIGHT_OUTSIDE_1_1000));
         if (n < 0 || n > kMaxTextBytes)
-            return Fail(L"dimension text longer than 1000 bytes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_TEXT_LONGER_THAN_1000_BYTES));
         auto* t = static_cast<TextRecord*>(NewRecord(kRecText));
         dim->text = t;
         if (!ReadTextBody(s, text, t))
@@ -458,13 +460,13 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         const short n = ReadLe16(b + 37);
         const short m = ReadLe16(b + 39);
         if (n < 0 || m < 0)
-            return Fail(L"negative symbol name or entry count");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_SYMBOL_NAME_OR_ENTRY_COUNT));
         std::vector<BYTE> bytes;
         if (!ReadBytes(s, bytes, static_cast<unsigned long long>(n)))
             return Fail(shortPage);
         sym->name = static_cast<char*>(std::malloc(static_cast<std::size_t>(n) + 1));
         if (!sym->name)
-            return Fail(L"out of memory");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_OUT_MEMORY));
         if (n > 0)
             std::memcpy(sym->name, bytes.data(), static_cast<std::size_t>(n));
         sym->name[n] = 0;
@@ -505,7 +507,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         for (int i = 0; i < 10; ++i) {
             const short rows = ReadLe16(b + 374 + 2 * i);
             if (rows < 0)
-                return Fail(L"negative row count");
+                return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_ROW_COUNT));
             std::vector<BYTE> bytes;
             if (!ReadBytes(s, bytes, static_cast<unsigned long long>(rows) * kTableRowSize))
                 return Fail(shortPage);
@@ -597,7 +599,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         ReadFixedText(b + 51, 30, l->text2);
         const short n = ReadLe16(b + 81);
         if (n < 0 || n > kMaxLabelTextBytes)
-            return Fail(L"labelled text longer than 256 bytes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_LABELLED_TEXT_LONGER_THAN_256_BYTES));
         if (!ReadCountedText(s, n, l->textLength, l->text))
             return Fail(shortPage);
         BYTE count[2];
@@ -625,7 +627,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             // No writer makes more strokes; past them nothing in the page can
             // be found again, so the page is damaged.
             if (k > kMaxStrokes)
-                return Fail(L"memo with more strokes than a memo holds");
+                return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MEMO_WITH_MORE_STROKES_THAN_MEMO_HOLDS));
             if (k > 0) {
                 m->strokes = new MemoStroke[k]{};
                 m->strokeCount = k;
@@ -726,7 +728,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             break;
         }
         if (m_depth >= kMaxGroupDepth)
-            return Fail(L"groups nested too deep");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_GROUPS_NESTED_TOO_DEEP));
         ++m_depth;
         DWORD members = 0;
         const int ok = ReadRecords(n, g->memberHead, g->memberTail, members);
@@ -808,9 +810,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         break;
     }
     default: {
-        CString why;
-        why.Format(L"unknown record type %d", static_cast<int>(type));
-        m_error = why;
+        m_error = KvLibraryFormat(L"KVFILE", IDS_KVFILE_UNKNOWN_RECORD, static_cast<int>(type));
         return Outcome::Fail;
     }
     }

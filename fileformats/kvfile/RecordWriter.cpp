@@ -4,6 +4,8 @@
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/kvfile.h"
 
 #include <cstring>
 #include <cwchar>
@@ -83,7 +85,7 @@ bool CRecordWriter::PutFixed(const wchar_t* text, std::size_t capacity, int widt
     const std::size_t at = m_out.size();
     PutZeros(static_cast<std::size_t>(width));
     if (!WriteFixedText(m_out.data() + at, width, text, capacity))
-        return Fail(L"text with a character code page 932 cannot hold");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
     return true;
 }
 
@@ -94,9 +96,9 @@ bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
     const std::string bytes = n > 0 ? WideToCp932(std::wstring_view(text, static_cast<std::size_t>(n)), &unconvertible)
                                     : std::string();
     if (unconvertible)
-        return Fail(L"text with a character code page 932 cannot hold");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_WITH_CHARACTER_CODE_PAGE_932_CANNOT));
     if (static_cast<long long>(bytes.size()) > maxBytes)
-        return Fail(L"text too long for its record");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_TOO_LONG_FOR_RECORD));
     Put16(static_cast<int>(bytes.size()));
     PutBytes(bytes.data(), bytes.size());
     return true;
@@ -105,7 +107,7 @@ bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
 bool CRecordWriter::PutPoints(const double* points, std::size_t count)
 {
     if (count > 0 && !points)
-        return Fail(L"point count without points");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_POINT_COUNT_WITHOUT_POINTS));
     for (std::size_t i = 0; i < 2 * count; ++i)
         PutDouble(points[i]);
     return true;
@@ -114,7 +116,7 @@ bool CRecordWriter::PutPoints(const double* points, std::size_t count)
 bool CRecordWriter::PutTextBody(const TextRecord* t, int minHeight, int maxHeight)
 {
     if (t->height < minHeight || t->height > maxHeight)
-        return Fail(L"text height outside what a reader accepts");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TEXT_HEIGHT_OUTSIDE_READER_ACCEPTS));
     Put8(LayerByte(t->layer));
     Put8(t->attr);
     Put8(t->textMode);
@@ -136,7 +138,7 @@ bool CRecordWriter::PutTextBody(const TextRecord* t, int minHeight, int maxHeigh
 bool CRecordWriter::PutDimension(const dimension2* d)
 {
     if (d->pointCount < 0 || (d->pointCount > 0 && !d->points))
-        return Fail(L"dimension with a bad point count");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WITH_BAD_POINT_COUNT));
     const bool complete = d->type == kRecDimension;
     const auto* dim = static_cast<const DimensionRecord*>(d);
     Put8(LayerByte(d->layer));
@@ -202,7 +204,7 @@ bool CRecordWriter::PutDimension(const dimension2* d)
 bool CRecordWriter::WriteRecord(const entity* r)
 {
     if (!r)
-        return Fail(L"missing record");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MISSING_RECORD));
     const wchar_t* unreadable = nullptr;
     if (!RecordNumbersReadable(*r, &unreadable))
         return Fail(unreadable);
@@ -250,7 +252,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecPaint: {
         const auto* p = static_cast<const PolylineRecord*>(r);
         if (p->pointCount < 0)
-            return Fail(L"negative point count");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NEGATIVE_POINT_COUNT));
         Put8(r->type);
         PutPrefix(r, r->style);
         PutDouble(p->x);
@@ -303,9 +305,9 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecSymbol: {
         const auto* s = static_cast<const SymbolRecord*>(r);
         if (s->nameLength < 0 || s->nameLength > 32767 || (s->nameLength > 0 && !s->name))
-            return Fail(L"symbol name of a bad length");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_NAME_BAD_LENGTH));
         if (s->entryCount < 0 || (s->entryCount > 0 && !s->entries))
-            return Fail(L"symbol entries of a bad count");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SYMBOL_ENTRIES_BAD_COUNT));
         short extra1 = s->extra[1];
         short extra3 = s->extra[3];
         if (s->extra[0] > 7 && s->extra[1] > 127) {
@@ -349,7 +351,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
             return false;
         for (int i = 0; i < 10; ++i) {
             if (t->rowCounts[i] < 0 || (t->rowCounts[i] > 0 && !t->rows[i]))
-                return Fail(L"table with a bad row count");
+                return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_TABLE_WITH_BAD_ROW_COUNT));
             Put16(t->rowCounts[i]);
         }
         for (int i = 0; i < 10; ++i)
@@ -429,9 +431,9 @@ bool CRecordWriter::WriteRecord(const entity* r)
         const auto* m = static_cast<const MemoRecord*>(r);
         const DWORD strokes = r->type == kRecMemo ? m->strokeCount : 0;
         if (strokes > kMaxStrokes)
-            return Fail(L"memo with more than 1280 strokes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MEMO_WITH_MORE_THAN_1280_STROKES));
         if (strokes > 0 && !m->strokes)
-            return Fail(L"memo stroke count without strokes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MEMO_STROKE_COUNT_WITHOUT_STROKES));
         Put8(r->type);
         PutPrefix(r, r->style);
         for (double v : m->values)
@@ -443,7 +445,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
             for (DWORD i = 0; i < strokes; ++i) {
                 const MemoStroke& stroke = m->strokes[i];
                 if (stroke.pointCount > 0 && !stroke.values)
-                    return Fail(L"memo stroke without points");
+                    return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_MEMO_STROKE_WITHOUT_POINTS));
                 Put32(stroke.pointCount);
                 Put32(stroke.value1);
                 Put32(stroke.value2);
@@ -507,7 +509,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecGroup: {
         const auto* g = static_cast<const GroupRecord*>(r);
         if (m_depth >= kMaxGroupDepth)
-            return Fail(L"groups nested too deep");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_GROUPS_NESTED_TOO_DEEP));
         DWORD members = 0;
         for (const entity* m = g->memberHead; m && m != ListHeadMark(); m = m->next)
             ++members;
@@ -536,7 +538,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecRaisedMark: {
         const auto* m = static_cast<const RaisedMarkRecord*>(r);
         if (!m->text)
-            return Fail(L"raised mark without its text");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_RAISED_MARK_WITHOUT_TEXT));
         Put8(kRecRaisedMark);
         PutPrefix(r, r->style);
         for (double v : m->values)
@@ -561,7 +563,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
     case kRecByteBlock: {
         const auto* k = static_cast<const ByteBlockRecord*>(r);
         if (k->byteCount > 0 && !k->bytes)
-            return Fail(L"byte block without its bytes");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_BYTE_BLOCK_WITHOUT_BYTES));
         Put8(kRecByteBlock);
         PutPrefix(r, r->style);
         Put32(k->byteCount);
@@ -569,9 +571,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
         return true;
     }
     default: {
-        CString why;
-        why.Format(L"record type %d cannot be written", static_cast<int>(r->type));
-        return Fail(why);
+        return Fail(KvLibraryFormat(L"KVFILE", IDS_KVFILE_RECORD_NOT_WRITABLE, static_cast<int>(r->type)));
     }
     }
 }

@@ -3,8 +3,10 @@
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingFile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/Path.h"
+#include "resources/ids/kvfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -217,11 +219,11 @@ bool CSaveJournal::Commit()
     const CString path = m_file->GetFilePath();
     // A file with no name has nowhere to keep a journal.
     if (path.IsEmpty())
-        return ApplyTo(drawing) ? true : Fail(L"the drawing cannot be written");
+        return ApplyTo(drawing) ? true : Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_WRITTEN));
 
     const long long length = drawing.DiskLength();
     if (length < 0)
-        return Fail(L"the drawing's length cannot be told");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_LENGTH_CANNOT_BE_TOLD));
     std::vector<BYTE> journal(kTag, kTag + 4);
     Put64(journal, static_cast<std::uint64_t>(length));
     Put32(journal, 0);
@@ -235,7 +237,7 @@ bool CSaveJournal::Commit()
         Put32(journal, static_cast<std::uint32_t>(n));
         journal.resize(at + 12 + static_cast<std::size_t>(n));
         if (drawing.ReadDisk(w.position, journal.data() + at + 12, n) != n)
-            return Fail(L"the drawing cannot be read before it is written");
+            return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_READ_BEFORE_IT_WRITTEN));
         ++pieces;
     }
     WriteLe32(journal.data() + 12, pieces);
@@ -244,11 +246,11 @@ bool CSaveJournal::Commit()
     const CString journalPath = JournalPath(path);
     CDrawingFile log;
     if (!log.Create(journalPath))
-        return Fail(L"the save journal cannot be created beside the drawing");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SAVE_JOURNAL_CANNOT_BE_CREATED_BESIDE_DRAWING));
     if (!log.WriteDisk(0, journal.data(), static_cast<int>(journal.size())) || !log.Flush()) {
         log.Close();
         CDrawingFile::Remove(journalPath);
-        return Fail(L"the save journal cannot be written");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SAVE_JOURNAL_CANNOT_BE_WRITTEN));
     }
     SyncFolderOf(journalPath);
 
@@ -260,14 +262,14 @@ bool CSaveJournal::Commit()
         log.Close();
         if (back)
             CDrawingFile::Remove(journalPath);
-        return Fail(L"the drawing cannot be written");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DRAWING_CANNOT_BE_WRITTEN));
     }
     // The save is complete once the journal is emptied, which happens while
     // it is still held, so no other open can take it for an interrupted save
     // in between. An empty journal is dropped by whoever finds it.
     if (!log.SetLength(0)) {
         log.Close();
-        return Fail(L"the save journal cannot be cleared");
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SAVE_JOURNAL_CANNOT_BE_CLEARED));
     }
     log.Close();
     CDrawingFile::Remove(journalPath);

@@ -1,9 +1,12 @@
 #include "fileformats/kvfile/SelDirDialog.h"
 
+#include "platform/core/AsciiCase.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/kvfile.h"
 
 #include <vector>
 
@@ -20,22 +23,6 @@ CString NameOf(const CString& text)
 {
     const int cut = text.Find(L" ... ");
     return cut >= 0 ? text.Left(cut) : text;
-}
-
-bool EqualAsciiNoCase(const CString& a, const CString& b)
-{
-    if (a.GetLength() != b.GetLength())
-        return false;
-    for (int i = 0; i < a.GetLength(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'A' && x <= L'Z')
-            x = static_cast<wchar_t>(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z')
-            y = static_cast<wchar_t>(y - L'A' + L'a');
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 CString RootOf(wchar_t letter)
@@ -69,11 +56,16 @@ void CSelDirDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CSelDirDialog::OnInitDialog()
 {
     if (m_english) {
-        SetDlgItemText(1000, L"&Directory:");
-        SetDlgItemText(1003, L"Dri&ve:");
-        SetDlgItemText(IDCANCEL, L"Cancel");
-        SetDlgItemText(1006, L"&Help");
-        SetDlgItemText(kNetwork, L"Net&work");
+        const struct {
+            int control;
+            UINT text;
+        } english[] = {{1000, IDS_KVFILE_DIR_LABEL},
+                       {1003, IDS_KVFILE_DRIVE_LABEL},
+                       {IDCANCEL, IDS_KVFILE_DIR_CANCEL},
+                       {1006, IDS_KVFILE_DIR_HELP},
+                       {kNetwork, IDS_KVFILE_DIR_NETWORK}};
+        for (const auto& e : english)
+            SetDlgItemText(e.control, KvLibraryText(L"KVFILE", e.text, 1033));
     }
     // No network connections can be made here: the button would open nothing.
     if (CWnd* network = GetDlgItem(kNetwork))
@@ -162,7 +154,7 @@ void CSelDirDialog::ListSubdirectories()
 HTREEITEM CSelDirDialog::FindChild(HTREEITEM parent, const CString& name) const
 {
     for (HTREEITEM c = m_tree.GetChildItem(parent); c != nullptr; c = m_tree.GetNextSiblingItem(c))
-        if (EqualAsciiNoCase(NameOf(m_tree.GetItemText(c)), name))
+        if (KvEqualAsciiNoCase(NameOf(m_tree.GetItemText(c)).str(), name.str()))
             return c;
     return nullptr;
 }
@@ -256,7 +248,7 @@ void CSelDirDialog::OnTimer(UINT_PTR id)
         return;
     }
     CString message;
-    message.Format(m_english ? L"Drive %c: is not ready!" : L"ドライブ %c: にアクセスできません", letter);
+    message.Format(KvLibraryText(L"KVFILE", IDS_KVFILE_DRIVE_NOT_READY, m_english ? 1033 : 1041), letter);
     AfxMessageBox(message, MB_OK);
     m_drives.SetCurSel(m_drive);
 }

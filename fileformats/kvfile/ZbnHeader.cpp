@@ -85,24 +85,33 @@ BYTE HexPair(const wchar_t* text)
     return static_cast<BYTE>(value);
 }
 
-void EncodeSeal(const ZbnHeader& h, BYTE* block)
+}  // namespace
+
+void EncodeSealBytes(const ZbnHeader& h, BYTE* seal)
 {
-    block[kSealMark] = kSealMarkValue;
+    // Places inside the seal, from its mark.
+    constexpr int kCode = kSealCode - kSealMark;
+    constexpr int kIdChar1 = kSealIdChar1 - kSealMark;
+    constexpr int kIdChar2 = kSealIdChar2 - kSealMark;
+    constexpr int kIdNumber = kSealIdNumber - kSealMark;
+    seal[0] = kSealMarkValue;
     wchar_t code[11];
     SetFixed(code, h.authenticationCode);
     const std::size_t codeLength = std::wcslen(code);
     for (std::size_t i = 0; i < 5; ++i)
-        block[kSealCode + i] = 2 * i < codeLength ? HexPair(code + 2 * i) : 0;
+        seal[kCode + i] = 2 * i < codeLength ? HexPair(code + 2 * i) : 0;
 
     wchar_t id[7];
     SetFixed(id, h.authenticationId);
     const std::size_t idLength = std::wcslen(id);
-    block[kSealIdChar1] = idLength > 0 ? static_cast<BYTE>(id[0] & 0xFF) : 0;
-    block[kSealIdChar2] = idLength > 1 ? static_cast<BYTE>(id[1] & 0xFF) : 0;
+    seal[kIdChar1] = idLength > 0 ? static_cast<BYTE>(id[0] & 0xFF) : 0;
+    seal[kIdChar2] = idLength > 1 ? static_cast<BYTE>(id[1] & 0xFF) : 0;
     // The number as _wtoi reads it: optional blanks and sign, then digits.
     const int number = idLength > 2 ? static_cast<int>(std::wcstol(id + 2, nullptr, 10)) : 0;
-    WriteLe16(block + kSealIdNumber, number);
+    WriteLe16(seal + kIdNumber, number);
 }
+
+namespace {
 
 void DecodeSeal(const BYTE* block, ZbnHeader& h)
 {
@@ -150,7 +159,7 @@ bool EncodeZbnHeader(const ZbnHeader& h, BYTE* block)
     exact &= WriteFixedText(block + kDrawingName, 30, h.drawingName);
     exact &= WriteFixedText(block + kSecondName, 30, h.secondName);
     if (h.authenticated == 1)
-        EncodeSeal(h, block);
+        EncodeSealBytes(h, block + kSealMark);
     WriteDateDigits(block + kCreatedDate, h.createdDate, 10);
     WriteDateDigits(block + kUpdatedDate, h.updatedDate, 10);
     WriteLe16(block + kOptionValue, h.optionValue);

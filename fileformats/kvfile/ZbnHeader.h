@@ -57,6 +57,10 @@ struct ZbnHeader {
     BYTE modeFlag;
 };
 
+// The ten seal bytes of a sealed header: the mark 0xF0, the code's five
+// hexadecimal pairs, the ID's two letters and its number. Both file families
+// store them alike, each at its own place in the header block.
+void EncodeSealBytes(const ZbnHeader& header, BYTE* seal);
 // Encodes the header into a block of kZbnHeaderSize bytes. Returns false
 // when a text has a character without a code in code page 932 (written as
 // "?"); the block is complete either way.

@@ -1,8 +1,10 @@
 #include "fileformats/rawfile/FileRW.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "resources/ids/rawfile.h"
 
 #include <cstring>
 
@@ -220,7 +222,6 @@ unsigned char CFileRW::LstandEtcDataSet(short style, short etc) const
 
 int CFileRW::Refuse(const entity* record, const wchar_t* why)
 {
-    m_LastError.Format(L"The record of type %d cannot be written to this file: %s.", static_cast<int>(record->type),
-                       why);
+    m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_RECORD_REFUSED, static_cast<int>(record->type), why);
     return 0;
 }

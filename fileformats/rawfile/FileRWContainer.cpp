@@ -5,9 +5,12 @@
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/ZbnHeader.h"
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
+#include "resources/ids/rawfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,25 +80,6 @@ void DateText(std::int64_t value, wchar_t* dst, std::size_t capacity)
     if (!localtime_r(&t, &local))
         return;
     std::swprintf(dst, capacity, L"%02d/%02d/%02d", local.tm_year % 100, local.tm_mon + 1, local.tm_mday);
-}
-
-BYTE HexPair(const wchar_t* text)
-{
-    unsigned value = 0;
-    for (int i = 0; i < 2 && text[i] != 0; ++i) {
-        const wchar_t c = text[i];
-        unsigned digit;
-        if (c >= L'0' && c <= L'9')
-            digit = static_cast<unsigned>(c - L'0');
-        else if (c >= L'A' && c <= L'F')
-            digit = static_cast<unsigned>(c - L'A' + 10);
-        else if (c >= L'a' && c <= L'f')
-            digit = static_cast<unsigned>(c - L'a' + 10);
-        else
-            break;
-        value = value * 16 + digit;
-    }
-    return static_cast<BYTE>(value);
 }
 
 // Only the digits of one part of a date text.
@@ -182,7 +166,7 @@ bool CFileRW::DatesBefore1970(const ZbnHeader* header, const DataApl* apl)
                               apl ? apl->pageDate : nullptr, apl ? apl->pageUpdatedDate : nullptr};
     for (const wchar_t* text : texts) {
         if (text && !DateTimeValue(text, value)) {
-            m_LastError.Format(L"The date %s lies before 1970 and cannot be stored.", text);
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DATE_BEFORE_1970, text);
             return true;
         }
     }
@@ -199,18 +183,7 @@ unsigned CFileRW::ZbnHeaderWSet(unsigned char* b)
     WriteUtf16Field(b + kDrawingName, 64, h.drawingName);
     WriteUtf16Field(b + kSecondName, 440, h.secondName);
     if (h.authenticated == 1) {
-        b[kSealMark] = kSealMarkValue;
-        wchar_t code[11];
-        SetFixed(code, h.authenticationCode);
-        const std::size_t codeLength = std::wcslen(code);
-        for (std::size_t i = 0; i < 5; ++i)
-            b[kSealCode + i] = 2 * i < codeLength ? HexPair(code + 2 * i) : 0;
-        wchar_t id[7];
-        SetFixed(id, h.authenticationId);
-        const std::size_t idLength = std::wcslen(id);
-        b[kSealIdChar1] = idLength > 0 ? static_cast<BYTE>(id[0] & 0xFF) : 0;
-        b[kSealIdChar2] = idLength > 1 ? static_cast<BYTE>(id[1] & 0xFF) : 0;
-        WriteLe16(b + kSealIdNumber, idLength > 2 ? static_cast<int>(std::wcstol(id + 2, nullptr, 10)) : 0);
+        EncodeSealBytes(h, b + kSealMark);
     }
     std::int64_t value = 0;
     DateTimeValue(h.createdDate, value);
@@ -297,9 +270,9 @@ int CFileRW::ZumenHeaderRead(CFile& file)
     CDrawingFile f(file);
     std::vector<BYTE> block(kHeaderBlockSize);
     if (f.ReadAt(0, block.data(), kHeaderBlockSize) != kHeaderBlockSize)
-        return Fail(L"The drawing's header block cannot be read whole.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_HEADER_BLOCK_CANNOT_BE_READ_WHOLE));
     if (std::memcmp(block.data(), "#PDN", 4) != 0)
-        return Fail(L"The file is not a drawing of this family.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_NOT_DRAWING_FAMILY));
     ZbnHeaderRSet(block.data());
     HighestPage = Header.highestPage;
     PageTablePos = Header.pageTableOffset;
@@ -392,7 +365,7 @@ void CFileRW::ZumenInfoWSet(int position)
 int CFileRW::ZbnDataCreate(const wchar_t* path, ZbnHeader* header, int create)
 {
     if (!path || !header)
-        return Fail(L"No path or header was given.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_PATH_OR_HEADER_GIVEN));
     if (DatesBefore1970(header, nullptr))
         return 0;
     Header = *header;
@@ -410,12 +383,12 @@ int CFileRW::ZbnDataCreate(const wchar_t* path, ZbnHeader* header, int create)
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
-        return Fail(L"The drawing cannot be created.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_CREATED));
     const bool ok = file.WriteAt(0, bytes.data(), kNewDrawingSize);
     const bool closed = file.Close();
     if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
         CDrawingFile::Remove(temp);
-        return Fail(L"The drawing cannot be written.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_WRITTEN));
     }
     return 1;
 }
@@ -433,14 +406,14 @@ int CFileRW::DataBufWrite(CFile& file, int cluster, int)
     if (m_Buffer.size() < static_cast<std::size_t>(ClusterLength))
         m_Buffer.resize(static_cast<std::size_t>(ClusterLength), 0);
     if (!f.WriteAt(DataPos + static_cast<long long>(cluster) * ClusterLength, m_Buffer.data(), ClusterLength))
-        return Fail(L"A cluster cannot be written.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_CLUSTER_CANNOT_BE_WRITTEN));
     return 1;
 }
 
 int CFileRW::DataWriteLoop(CFile& file, int& position, unsigned count, WORD& cluster)
 {
     if (!m_Container || ClusterLength <= 0)
-        return Fail(L"No container is open for writing.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_CONTAINER_OPEN_FOR_WRITING));
     std::vector<WORD>& fat = m_Container->Fat();
     const std::vector<WORD> before = fat;
     m_Buffer.resize(static_cast<std::size_t>(position));
@@ -476,7 +449,7 @@ int CFileRW::DataWriteLoop(CFile& file, int& position, unsigned count, WORD& clu
         const int next = GetBlankFat();
         if (next < 0) {
             fat = before;
-            return Fail(L"The file has no free cluster left; nothing was written.");
+            return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
         }
         chain.push_back(static_cast<WORD>(next));
     }
@@ -486,7 +459,7 @@ int CFileRW::DataWriteLoop(CFile& file, int& position, unsigned count, WORD& clu
         const BYTE* piece = m_Buffer.data() + i * clusterLength;
         if (!f.WriteAt(DataPos + static_cast<long long>(chain[i]) * ClusterLength, piece, ClusterLength)) {
             fat = before;
-            return Fail(L"A cluster cannot be written.");
+            return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_CLUSTER_CANNOT_BE_WRITTEN));
         }
     }
     for (std::size_t i = 0; i + 1 < needed; ++i)
@@ -502,9 +475,9 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
 {
     m_LastError.Empty();
     if (!path || !header)
-        return Fail(L"No path or header was given.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_PATH_OR_HEADER_GIVEN));
     if (page < 0 || page > kHighestPageNumber)
-        return Fail(L"The page number lies outside 1 to 2999.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_NUMBER_OUTSIDE_1_2999));
     if (DatesBefore1970(header, page > 0 ? apl : nullptr))
         return 0;
     std::vector<wchar_t> cut(path, path + std::wcslen(path) + 1);
@@ -525,11 +498,11 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
         }
     } guard{temp};
     if (exists ? !CDrawingFile::CopyWhole(target, temp) : !ZbnDataCreate(temp, header, 1))
-        return m_LastError.IsEmpty() ? Fail(L"The drawing cannot be copied for writing.") : 0;
+        return m_LastError.IsEmpty() ? Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_COPIED_FOR_WRITING)) : 0;
 
     CFile file;
     if (!file.Open(temp, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary))
-        return Fail(L"The drawing cannot be opened for writing.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_OPENED_FOR_WRITING));
     int fileHighest = 0;
     if (exists) {
         if (!ZumenHeaderRead(file)) {
@@ -564,7 +537,7 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
     container.SetGeometry(g);
     if (!container.CheckGeometry() || !container.LoadFat()) {
         file.Close();
-        m_LastError.Format(L"The drawing is damaged: %s.", container.LastError().GetString());
+        m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DRAWING_DAMAGED, container.LastError().GetString());
         return 0;
     }
     PageTablePos = g.pageTablePos;
@@ -575,7 +548,7 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
     ClusterLength = g.clusterLength;
     if (page > g.pageCapacity) {
         file.Close();
-        return Fail(L"The page number lies beyond the drawing's page table.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_NUMBER_BEYOND_DRAWING_PAGE_TABLE));
     }
 
     m_Container = &container;
@@ -588,7 +561,7 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
         const std::vector<int> oldChain = oldFirst >= 0 ? container.SoundChain(oldFirst) : std::vector<int>();
         const int first = GetBlankFat();
         if (first < 0) {
-            result = Fail(L"The file has no free cluster left; nothing was written.");
+            result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
         } else {
             ResetBuffer();
             PageInfo.recordCount = count;
@@ -604,11 +577,11 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
                 BYTE entry[3] = {0, 0, 0};
                 WriteLe16(entry + 1, first);
                 if (!container.WriteFat() || !drawing.WriteAt(PageTablePos + 3LL * page, entry, 3))
-                    result = Fail(L"The drawing's tables cannot be written.");
+                    result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_TABLES_CANNOT_BE_WRITTEN));
                 if (result && !oldChain.empty()) {
                     container.ReleaseClusters(oldChain);
                     if (!container.WriteFat())
-                        result = Fail(L"The drawing's tables cannot be written.");
+                        result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_TABLES_CANNOT_BE_WRITTEN));
                 }
             }
         }
@@ -618,19 +591,19 @@ int CFileRW::BanDataWrite(const wchar_t* path, ZbnHeader* header, short page, un
         std::vector<BYTE> block(kHeaderBlockSize);
         ZbnHeaderWSet(block.data());
         if (!drawing.WriteAt(0, block.data(), kHeaderBlockSize) || !drawing.Flush())
-            result = Fail(L"The drawing's header block cannot be written.");
+            result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_HEADER_BLOCK_CANNOT_BE_WRITTEN));
     }
     HighestPage = Header.highestPage;
     try {
         file.Close();
     } catch (CException* e) {
         e->Delete();
-        result = result ? Fail(L"The drawing cannot be closed.") : 0;
+        result = result ? Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_CLOSED)) : 0;
     }
     if (!result)
         return 0;
     if (!CDrawingFile::ReplaceWith(temp, target))
-        return Fail(L"The drawing cannot be replaced.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DRAWING_CANNOT_BE_REPLACED));
     guard.keep = true;
     *header = Header;
     return 1;

@@ -3,6 +3,8 @@
 
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/rawfile.h"
 
 #include <cmath>
 #include <cstring>
@@ -162,7 +164,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecBlock:
     case kRecPointList:
         if (check != 1)
-            return Refuse(record, L"a chart cannot be written inside another record");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_CHART_CANNOT_BE_WRITTEN_INSIDE_ANOTHER_RECORD));
         if (!CheckChartRecord(record))
             return 0;
         if (r.type == kRecTable)
@@ -179,7 +181,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecGroup:
     case kRecRaisedMark:
     case kRecRectangle:
-        return Refuse(record, L"this file family has no place for it");
+        return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_FAMILY_HAS_NO_PLACE_FOR));
     default:
         break;
     }
@@ -239,7 +241,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecPaint: {
         const auto& l = static_cast<const PolylineRecord&>(r);
         if (l.pointCount < 0 || (l.pointCount > 0 && !l.points)) {
-            m_LastError.Format(L"The record of type %d has a damaged point list.", static_cast<int>(r.type));
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_POINTS, static_cast<int>(r.type));
             return 0;
         }
         head(r.type, r.style);
@@ -267,7 +269,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecText: {
         const auto& t = static_cast<const TextRecord&>(r);
         if (Utf16Length(CountedText(t.text, t.textLength)) > 0xFFFF)
-            return Refuse(record, L"its text is too long");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_TEXT_TOO_LONG));
         EncodeText(t, layer, p);
         break;
     }
@@ -275,7 +277,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         const auto& t = static_cast<const CircularTextRecord&>(r);
         const std::u16string text = WideToUtf16(CountedText(t.text, t.textLength));
         if (text.size() > 0xFFFF)
-            return Refuse(record, L"its text is too long");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_TEXT_TOO_LONG));
         head(r.type, 0);
         PutZeros(p, 4);
         PutDouble(p, t.x);
@@ -302,7 +304,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecDimension2: {
         const auto& d = static_cast<const dimension2&>(r);
         if (d.pointCount < 0 || (d.pointCount > 0 && !d.points)) {
-            m_LastError = L"The record of type 12 has a damaged point list.";
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_POINTS, 12);
             return 0;
         }
         head(kRecDimension2, r.style);
@@ -339,11 +341,11 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecDimension: {
         const auto& d = static_cast<const DimensionRecord&>(r);
         if (d.pointCount < 0 || (d.pointCount > 0 && !d.points)) {
-            m_LastError = L"The record of type 13 has a damaged point list.";
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_POINTS, 13);
             return 0;
         }
         if (d.text && Utf16Length(CountedText(d.text->text, d.text->textLength)) > 0xFFFF)
-            return Refuse(record, L"its value text is too long");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_VALUE_TEXT_TOO_LONG));
         // Stored under the code of the dimension without text.
         head(kRecDimension2, r.style);
         PutZeros(p, 4);
@@ -391,7 +393,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         const auto& s = static_cast<const SymbolRecord&>(r);
         if (s.nameLength < 0 || s.nameLength > 0xFFFF || (s.nameLength > 0 && !s.name) || s.entryCount < 0 ||
             (s.entryCount > 0 && !s.entries)) {
-            m_LastError = L"The record of type 20 has a damaged name or entry list.";
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_ENTRIES, 20);
             return 0;
         }
         head(r.type, r.style);
@@ -426,12 +428,12 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
     case kRecMemo: {
         const auto& m = static_cast<const MemoRecord&>(r);
         if (m.strokeCount > 1280 || (m.strokeCount > 0 && !m.strokes)) {
-            m_LastError = L"The record of type 61 has a damaged stroke list.";
+            m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_STROKES, 61);
             return 0;
         }
         for (DWORD i = 0; i < m.strokeCount; ++i)
             if (m.strokes[i].pointCount > 0 && !m.strokes[i].values) {
-                m_LastError = L"The record of type 61 has a damaged stroke list.";
+                m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_STROKES, 61);
                 return 0;
             }
         head(r.type, r.style);
@@ -454,7 +456,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         const auto& a = static_cast<const PlacedItemARecord&>(r);
         const std::u16string text = WideToUtf16(CountedText(a.text, a.textLength));
         if (text.size() > 0xFFFF)
-            return Refuse(record, L"its text is too long");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_TEXT_TOO_LONG));
         head(100, r.style);
         PutZeros(p, 4);
         for (double v : a.values)
@@ -482,7 +484,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         const auto& b = static_cast<const PlacedItemBRecord&>(r);
         const std::u16string text = WideToUtf16(CountedText(b.text, b.textLength));
         if (text.size() > 0xFFFF)
-            return Refuse(record, L"its text is too long");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_TEXT_TOO_LONG));
         head(101, r.style);
         PutZeros(p, 4);
         for (double v : b.values)
@@ -515,8 +517,7 @@ int CFileRW::DataBufSet(entity* record, int& p, int check)
         break;
     }
     default:
-        m_LastError.Format(L"The record of type %d is of no known kind and cannot be written.",
-                           static_cast<int>(r.type));
+        m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_UNKNOWN_KIND, static_cast<int>(r.type));
         return 0;
     }
     if (check == 1) {
@@ -567,7 +568,7 @@ int CFileRW::ByteBlockDataSet(const entity* record, int& p)
 {
     const auto& b = static_cast<const ByteBlockRecord&>(*record);
     if ((b.byteCount > 0 && !b.bytes) || b.byteCount > 0x40000000u) {
-        m_LastError = L"The record of type 202 has a damaged byte count.";
+        m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_DAMAGED_BYTE_COUNT, 202);
         return 0;
     }
     // Stored under the code of the object frame, with a head.

@@ -3,6 +3,8 @@
 #include "fileformats/rawfile/FileRW.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/rawfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,17 +40,17 @@ int CFileRW::CheckChartRecord(const entity* record)
         const auto* a = static_cast<const action*>(record);
         for (int list = 0; list < 10; ++list) {
             if (a->rowCounts[list] < 0 || (a->rowCounts[list] > 0 && !a->rows[list]))
-                return Refuse(record, L"a sign list of the step is damaged");
+                return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_SIGN_LIST_STEP_DAMAGED));
             for (int j = 0; j < a->rowCounts[list]; ++j) {
                 const BYTE* entry = a->rows[list] + j * kTableRowSize;
                 if (entry[0] >= kSignMarks || entry[1] >= kSignMarks)
-                    return Refuse(record, L"a sign of the step has an unknown mark or colour");
+                    return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_SIGN_STEP_HAS_UNKNOWN_MARK_OR_COLOUR));
             }
         }
     } else if (record->type == kRecPointList) {
         const auto* l = static_cast<const PointListRecord*>(record);
         if (l->pointCount > 0 && !l->points)
-            return Refuse(record, L"the points of the cycle line are missing");
+            return Refuse(record, KvLibraryText(L"Rawfile", IDS_RAWFILE_POINTS_CYCLE_LINE_ARE_MISSING));
     }
     return 1;
 }

@@ -6,7 +6,9 @@
 #include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LibraryText.h"
 #include "platform/core/files/File.h"
+#include "resources/ids/rawfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -78,10 +80,10 @@ int CFileRW::SymbolHeaderRead(CFile& file)
         }
     } catch (CException* e) {
         e->Delete();
-        return Fail(L"The symbol library's header cannot be read.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_HEADER_CANNOT_BE_READ));
     }
     if (got != static_cast<UINT>(kSymbolHeaderSize))
-        return Fail(L"The symbol library's header cannot be read whole.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_HEADER_CANNOT_BE_READ_WHOLE));
     SymHeaderRSet(block);
     PageTablePos = SymbolHead.indexOffset;
     FatPos = SymbolHead.fatOffset;
@@ -95,7 +97,7 @@ int CFileRW::SymbolHeaderRead(CFile& file)
 int CFileRW::SymbolDataCreate(CFile& file, const wchar_t*, SymbolHeader* header, int create)
 {
     if (!header)
-        return Fail(L"No symbol library header was given.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_SYMBOL_LIBRARY_HEADER_GIVEN));
     SymbolHead = *header;
     std::wmemcpy(SymbolHead.tag, L"#STL", 5);
     if (create != 1)
@@ -105,14 +107,14 @@ int CFileRW::SymbolDataCreate(CFile& file, const wchar_t*, SymbolHeader* header,
     if (h.indexOffset != kIndexAt || h.fatOffset != kFatAt || h.clusterCount < 1 || h.clusterCount > kFatEnd
         || h.dataOffset != kFatAt + 2 * h.clusterCount || h.clusterLength < kMinClusterLength
         || h.clusterLength > kMaxClusterLength || h.capacity < 1)
-        return Fail(L"The symbol library header does not describe the tables of a new library.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_HEADER_DOES_NOT_DESCRIBE_TABLES));
     std::vector<BYTE> bytes(static_cast<std::size_t>(kFatAt + 2 * h.clusterCount), 0xFF);
     SymbolHeaderWSet(bytes.data());
     try {
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     } catch (CException* e) {
         e->Delete();
-        return Fail(L"The symbol library cannot be written.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_CANNOT_BE_WRITTEN));
     }
     return 1;
 }
@@ -146,9 +148,9 @@ int CFileRW::SymDataWrite(CFile& file, const wchar_t* path, SymbolHeader* header
 {
     m_LastError.Empty();
     if (!header || !symbol)
-        return Fail(L"No symbol library header or symbol information was given.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_SYMBOL_LIBRARY_HEADER_OR_SYMBOL_INFORMATION));
     if (number < 1 || number > kHighestSymbolNumber)
-        return Fail(L"The symbol number lies outside 1 to 9999.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_NUMBER_OUTSIDE_1_9999));
     std::vector<wchar_t> cut;
     if (path) {
         cut.assign(path, path + std::wcslen(path) + 1);
@@ -164,14 +166,14 @@ int CFileRW::SymDataWrite(CFile& file, const wchar_t* path, SymbolHeader* header
         file.Seek(0, CFile::begin);
     } catch (CException* e) {
         e->Delete();
-        return Fail(L"The symbol library cannot be read.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_CANNOT_BE_READ));
     }
     if (!SymbolHeaderRead(file))
         return 0;
     if (std::memcmp(SymbolHead.tag, L"#STL", 4 * sizeof(wchar_t)) != 0)
-        return Fail(L"The file is not a symbol library of this family.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FILE_NOT_SYMBOL_LIBRARY_FAMILY));
     if (number > SymbolHead.capacity)
-        return Fail(L"The symbol number lies beyond the library's capacity.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_NUMBER_BEYOND_LIBRARY_CAPACITY));
     return WriteSymbolWork(file, number, count);
 }
 
@@ -190,7 +192,7 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
     g.clusterLength = ClusterLength;
     container.SetGeometry(g);
     if (!container.CheckGeometry() || !container.LoadFat()) {
-        m_LastError.Format(L"The symbol library is damaged: %s.", container.LastError().GetString());
+        m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_LIBRARY_DAMAGED, container.LastError().GetString());
         return 0;
     }
     m_Container = &container;
@@ -200,7 +202,7 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
     const int first = GetBlankFat();
     int result = 0;
     if (first < 0) {
-        result = Fail(L"The library has no free cluster left; nothing was written.");
+        result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_LIBRARY_HAS_NO_FREE_CLUSTER_LEFT_NOTHING));
     } else {
         ResetBuffer();
         SymHead.recordCount = count;
@@ -214,14 +216,14 @@ int CFileRW::WriteSymbolWork(CFile& file, short number, unsigned count)
             BYTE entry[3] = {0, 0, 0};
             WriteLe16(entry + 1, first);
             if (!container.WriteFat() || !library.WriteAt(g.pageTablePos + 3LL * number, entry, 3))
-                result = Fail(L"The symbol library's tables cannot be written.");
+                result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_TABLES_CANNOT_BE_WRITTEN));
             if (result && !oldChain.empty()) {
                 container.ReleaseClusters(oldChain);
                 if (!container.WriteFat())
-                    result = Fail(L"The symbol library's tables cannot be written.");
+                    result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_TABLES_CANNOT_BE_WRITTEN));
             }
             if (result && !library.Flush())
-                result = Fail(L"The symbol library cannot be written.");
+                result = Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_SYMBOL_LIBRARY_CANNOT_BE_WRITTEN));
         }
     }
     m_Container = nullptr;
@@ -267,7 +269,7 @@ int CFileRW::FmtDataWrite(const wchar_t* path, SymbolHeader* header, unsigned co
 {
     m_LastError.Empty();
     if (!path || !*path || !header || !symbol)
-        return Fail(L"No path, header or symbol information was given.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_PATH_HEADER_OR_SYMBOL_INFORMATION_GIVEN));
     SymbolHead = *header;
     RecordHead = head;
     RecordTail = tail;
@@ -295,12 +297,12 @@ int CFileRW::FmtDataWrite(const wchar_t* path, SymbolHeader* header, unsigned co
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
     if (!file.Create(temp))
-        return Fail(L"The format file cannot be created.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FORMAT_FILE_CANNOT_BE_CREATED));
     const bool ok = file.WriteAt(0, m_Buffer.data(), static_cast<int>(m_Buffer.size())) && file.Flush();
     const bool closed = file.Close();
     if (!ok || !closed || !CDrawingFile::ReplaceWith(temp, path)) {
         CDrawingFile::Remove(temp);
-        return Fail(L"The format file cannot be written.");
+        return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_FORMAT_FILE_CANNOT_BE_WRITTEN));
     }
     return 1;
 }

@@ -7,6 +7,8 @@
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/CheckedNumber.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/LibraryText.h"
+#include "resources/ids/rawfile.h"
 
 #include <cmath>
 #include <cstdint>
@@ -57,11 +59,11 @@ struct RecordBytes {
             return true;
         const std::uint64_t more = total - b.size();
         if (more > stream.Remaining())
-            return Fail(L"it runs past the end of the page");
+            return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_RUNS_PAST_END_PAGE));
         const std::size_t had = b.size();
         b.resize(static_cast<std::size_t>(total));
         if (!stream.Read(b.data() + had, static_cast<std::size_t>(more)))
-            return Fail(L"the page cannot be read");
+            return Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_CANNOT_BE_READ));
         return true;
     }
     bool Sums(std::size_t at) const
@@ -72,7 +74,7 @@ struct RecordBytes {
         return static_cast<BYTE>(sum) == b[at];
     }
     // The check byte at at, after every byte before it (Need(at + 1) first).
-    bool CheckAt(std::size_t at) { return Sums(at) || Fail(L"its check byte does not match"); }
+    bool CheckAt(std::size_t at) { return Sums(at) || Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_CHECK_BYTE_DOES_NOT_MATCH)); }
     BYTE operator[](std::size_t at) const { return b[at]; }
     signed char S8(std::size_t at) const { return static_cast<signed char>(b[at]); }
     unsigned U16(std::size_t at) const { return ReadLeU16(b.data() + at); }
@@ -138,7 +140,7 @@ bool HeadHolds(const RecordBytes& in, std::size_t at = 0)
 
 bool CheckHead(RecordBytes& in)
 {
-    return in.Need(10) && (HeadHolds(in) || in.Fail(L"its head is damaged"));
+    return in.Need(10) && (HeadHolds(in) || in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_HEAD_DAMAGED)));
 }
 
 void Turn(double* point, const double* centre, double degrees)
@@ -289,7 +291,7 @@ bool PointCountFits(RecordBytes& in, unsigned n)
 {
     if (n <= static_cast<unsigned>(std::numeric_limits<short>::max()))
         return true;
-    in.why.Format(L"its count %u is more than a record can hold", n);
+    in.why = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_COUNT_TOO_LARGE, n);
     return false;
 }
 
@@ -503,14 +505,14 @@ bool DecodeDimensionWithText(RecordBytes& in, std::vector<Owned>& out)
     if (!PointCountFits(in, n) || !in.Need(textAt + 121))
         return false;
     if (in[textAt] != kRecText || !HeadHolds(in, textAt))
-        return in.Fail(L"its dimension text is damaged");
+        return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_DIMENSION_TEXT_DAMAGED));
     const std::uint64_t m = in.U16(textAt + 119);
     const std::uint64_t end = textAt + 152 + 2 * m;
     if (!in.Need(end + 34))
         return false;
     for (std::uint64_t i = end + 1; i < end + 33; ++i)
         if (in[i] != 0)
-            return in.Fail(L"it holds neither dimension layout");
+            return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_HOLDS_NEITHER_DIMENSION_LAYOUT));
     if (!in.CheckAt(end + 33))
         return false;
     Owned holder;
@@ -586,7 +588,7 @@ bool DecodeSymbol(RecordBytes& in, std::vector<Owned>& out)
     if (n > 0) {
         s.name = static_cast<char*>(std::malloc(n + 1));
         if (!s.name)
-            return in.Fail(L"there is no memory for its name");
+            return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_THERE_NO_MEMORY_FOR_NAME));
         std::memcpy(s.name, in.b.data() + 65, n);
         s.name[n] = 0;
         s.nameLength = static_cast<int>(n);
@@ -624,7 +626,7 @@ bool DecodeMemo(RecordBytes& in, std::vector<Owned>& out)
         return false;
     const std::uint32_t k = in.U32(1326);
     if (k > 1280) {
-        in.why.Format(L"its stroke count %u is above 1280", static_cast<unsigned>(k));
+        in.why = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_STROKES_ABOVE_1280, static_cast<unsigned>(k));
         return false;
     }
     // Every stroke's length is known from the stream before anything is made.
@@ -784,7 +786,7 @@ bool DecodeFrameOrBlock(RecordBytes& in, std::vector<Owned>& out)
             return true;
         }
         if (length >= kFrameSize || kFrameSize - in.b.size() > in.stream.Remaining())
-            return in.Fail(L"its check byte does not match");
+            return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_CHECK_BYTE_DOES_NOT_MATCH));
     }
     if (!in.Need(kFrameSize) || !in.CheckAt(kFrameSize - 1))
         return false;
@@ -801,14 +803,14 @@ bool DecodeRecord(RecordBytes& in, std::vector<Owned>& out)
     if (!DecodeStored(in, out))
         return false;
     if (in.badNumber)
-        return in.Fail(L"it holds a number that does not fit its field");
+        return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_HOLDS_NUMBER_DOES_NOT_FIT_FIELD));
     return true;
 }
 
 bool DecodeStored(RecordBytes& in, std::vector<Owned>& out)
 {
     if (!in.Need(1))
-        return in.Fail(L"the page ends before it");
+        return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_PAGE_ENDS_BEFORE));
     in.type = in[0];
     switch (in.type) {
     case kRecPenMove:
@@ -828,7 +830,7 @@ bool DecodeStored(RecordBytes& in, std::vector<Owned>& out)
     case kStoredPlacedItemA: return DecodePlacedItemA(in, out);
     case kStoredPlacedItemB: return DecodePlacedItemB(in, out);
     case kRecObjectFrame: return DecodeFrameOrBlock(in, out);
-    default: return in.Fail(L"no record is stored under this type code");
+    default: return in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_NO_RECORD_STORED_UNDER_TYPE_CODE));
     }
 }
 
@@ -849,10 +851,10 @@ int CPdnRecordReader::ReadRecords(CPageStream& stream, unsigned count, entity*& 
         if (!DecodeRecord(bytes, records)) {
             FreeRecordList(first);
             if (bytes.type < 0)
-                m_LastError.Format(L"Record %u of %u: %s.", i + 1, count, bytes.why.GetString());
+                m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_RECORD_OF, i + 1, count, bytes.why.GetString());
             else
-                m_LastError.Format(L"Record %u of %u (type %d): %s.", i + 1, count, bytes.type,
-                                   bytes.why.GetString());
+                m_LastError = KvLibraryFormat(L"Rawfile", IDS_RAWFILE_RECORD_OF_TYPE, i + 1, count, bytes.type,
+                                              bytes.why.GetString());
             return 0;
         }
         for (Owned& r : records)

@@ -4,6 +4,7 @@
 #include "outside/streamer/PcTablePath.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/files/Path.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -41,7 +42,7 @@ long long NowNs()
 bool StampOf(const CString& folder, FileStamp& stamp)
 {
     struct stat st {};
-    if (::stat(PcTableNativePath(PcTableFilePath(folder, CPcTableData::FileName())).c_str(), &st) != 0)
+    if (::stat(KvNativePath(PcTableFilePath(folder, CPcTableData::FileName())).c_str(), &st) != 0)
         return false;
     stamp.device = st.st_dev;
     stamp.inode = st.st_ino;

@@ -1,17 +1,18 @@
 #include "outside/streamer/PcTableData.h"
 
 #include "outside/streamer/PcTablePath.h"
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/files/File.h"
 
 #include <algorithm>
 #include <cwctype>
-#include <fstream>
 #include <set>
 
 namespace {
 
 // A table file is a few kilobytes; anything this large is not one.
-constexpr std::streamoff kMaxFileSize = 1 << 20;
+constexpr ULONGLONG kMaxFileSize = 1 << 20;
 // Symbol numbers run 1..9999 in every library.
 constexpr unsigned kMaxSymbolNb = 9999;
 // Bounds one table so a slip such as "1-99999" cannot blow up the lists.
@@ -35,10 +36,7 @@ std::wstring Trim(std::wstring_view s)
 
 std::wstring Upper(std::wstring s)
 {
-    for (wchar_t& c : s)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return s;
+    return KvAsciiUpper(std::move(s));
 }
 
 std::vector<std::wstring> Split(std::wstring_view s, wchar_t sep)
@@ -382,20 +380,18 @@ bool CPcTableData::LoadFolder(const CString& plcFolder, CString& error)
 {
     Clear();
     const CString path = PcTableFilePath(plcFolder, FileName());
-    std::ifstream in(PcTableNativePath(path), std::ios::binary);
-    if (!in) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         error = CString(L"The PLC table \"" + path.str() + L"\" cannot be opened");
         return false;
     }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileSize) {
+    const ULONGLONG size = file.GetLength();
+    if (size > static_cast<ULONGLONG>(kMaxFileSize)) {
         error = CString(L"The PLC table \"" + path.str() + L"\" is not a table file");
         return false;
     }
-    in.seekg(0, std::ios::beg);
     std::string bytes(static_cast<size_t>(size), '\0');
-    if (!in.read(bytes.data(), size)) {
+    if (size > 0 && file.Read(bytes.data(), static_cast<UINT>(size)) != static_cast<UINT>(size)) {
         error = CString(L"The PLC table \"" + path.str() + L"\" cannot be read");
         return false;
     }

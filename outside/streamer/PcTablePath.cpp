@@ -1,6 +1,5 @@
 #include "outside/streamer/PcTablePath.h"
 
-#include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 
 CString PcTableFilePath(const CString& folder, const wchar_t* name)
@@ -12,15 +11,6 @@ CString PcTableFilePath(const CString& folder, const wchar_t* name)
         path += L'\\';
     path += name;
     return CString(path);
-}
-
-std::string PcTableNativePath(const CString& path)
-{
-    std::wstring p = path.str();
-    for (wchar_t& c : p)
-        if (c == L'\\')
-            c = L'/';
-    return WideToUtf8(p);
 }
 
 CString PcTableDefaultFolder()

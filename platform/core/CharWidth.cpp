@@ -5,6 +5,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -399,6 +400,19 @@ int _ismbblead(unsigned int c)
 {
     c &= 0xFF;
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+std::size_t KvWholeCharBytes(std::string_view bytes, std::size_t room)
+{
+    const std::size_t end = std::min(bytes.size(), room);
+    std::size_t i = 0;
+    while (i < end) {
+        const std::size_t step = _ismbblead(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+        if (i + step > end)
+            break;
+        i += step;
+    }
+    return i;
 }
 
 int _ismbbtrail(unsigned int c)

@@ -7,6 +7,8 @@
 #include "platform/core/Types.h"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #define LCMAP_LOWERCASE 0x00000100
 #define LCMAP_UPPERCASE 0x00000200
@@ -101,6 +103,10 @@ WORD CharType3(wchar_t ch);
 // The code page's lead bytes: 0x81..0x9F and 0xE0..0xFC.
 int _ismbblead(unsigned int c);
 int _ismbbtrail(unsigned int c);
+// How many of the bytes, at most room, hold whole characters: the cut of a
+// fixed-width field, which never keeps half a double-byte character (a lead
+// byte with nothing after it counts as half).
+std::size_t KvWholeCharBytes(std::string_view bytes, std::size_t room);
 // The rule the program's texts state: a byte below 0x80 or from 0xA1 to 0xDF
 // is a character on its own, any other byte starts a two-byte character.
 bool SjisStartsDoubleByte(BYTE b);

@@ -1,6 +1,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Locale.h"
 #include "platform/core/ProgramFolder.h"
@@ -70,18 +71,7 @@ Registry& TheRegistry()
 
 bool SameModuleName(std::wstring_view a, std::wstring_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        wchar_t x = a[i], y = b[i];
-        if (x >= L'A' && x <= L'Z')
-            x = static_cast<wchar_t>(x - L'A' + L'a');
-        if (y >= L'A' && y <= L'Z')
-            y = static_cast<wchar_t>(y - L'A' + L'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return KvEqualAsciiNoCase(a, b);
 }
 
 HINSTANCE HandleOf(size_t index)
@@ -376,11 +366,7 @@ LANGID KvResourceLanguage()
 {
     std::wstring marker;
     if (KvLookupString(kLanguageMarkerId, marker)) {
-        std::wstring upper = marker;
-        for (auto& c : upper)
-            if (c >= L'a' && c <= L'z')
-                c = static_cast<wchar_t>(c - L'a' + L'A');
-        return upper == L"ENGLISH" ? 1033 : 1041;
+        return KvEqualAsciiNoCase(marker, L"ENGLISH") ? 1033 : 1041;
     }
     return 1041;
 }

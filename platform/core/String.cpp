@@ -1,5 +1,6 @@
 #include "platform/core/String.h"
 
+#include "platform/core/AsciiCase.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 
@@ -9,16 +10,6 @@
 
 namespace {
 
-wchar_t AsciiLower(wchar_t c)
-{
-    return (c >= L'A' && c <= L'Z') ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
-}
-
-wchar_t AsciiUpper(wchar_t c)
-{
-    return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - (L'a' - L'A')) : c;
-}
-
 // Ordinal comparison by code point, folding ASCII letters to lower case as
 // the C library's _wcsicmp does (so '_' sorts before letters).
 int CompareOrdinal(std::wstring_view a, std::wstring_view b, bool foldCase)
@@ -27,8 +18,8 @@ int CompareOrdinal(std::wstring_view a, std::wstring_view b, bool foldCase)
     for (size_t i = 0; i < n; ++i) {
         wchar_t ca = a[i], cb = b[i];
         if (foldCase) {
-            ca = AsciiLower(ca);
-            cb = AsciiLower(cb);
+            ca = KvAsciiLower(ca);
+            cb = KvAsciiLower(cb);
         }
         if (ca != cb)
             return static_cast<std::uint32_t>(ca) < static_cast<std::uint32_t>(cb) ? -1 : 1;
@@ -322,14 +313,14 @@ int CString::Delete(int index, int count)
 CString& CString::MakeUpper()
 {
     for (wchar_t& c : m_str)
-        c = AsciiUpper(c);
+        c = KvAsciiUpper(c);
     return *this;
 }
 
 CString& CString::MakeLower()
 {
     for (wchar_t& c : m_str)
-        c = AsciiLower(c);
+        c = KvAsciiLower(c);
     return *this;
 }
 
@@ -550,8 +541,8 @@ int CStringA::CompareNoCase(const char* s) const
         auto ca = static_cast<unsigned char>(m_str[i]);
         auto cb = static_cast<unsigned char>(b[i]);
         if (!trail) {
-            ca = static_cast<unsigned char>(AsciiLower(ca));
-            cb = static_cast<unsigned char>(AsciiLower(cb));
+            ca = static_cast<unsigned char>(KvAsciiLower(ca));
+            cb = static_cast<unsigned char>(KvAsciiLower(cb));
         }
         if (ca != cb)
             return ca < cb ? -1 : 1;

@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QString>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/GdiImpl.h"
 
@@ -73,9 +74,7 @@ std::wstring Fold(const std::wstring& s)
             c = static_cast<wchar_t>(c - 0xFEE0);
         else if (c == 0x3000)
             c = L' ';
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c - L'A' + L'a');
-        out += c;
+        out += KvAsciiLower(c);
     }
     return out;
 }

@@ -10,21 +10,6 @@
 static_assert(!std::is_copy_constructible_v<CDLL_FileRw>);
 static_assert(!std::is_copy_assignable_v<CDLL_FileRw>);
 
-TEST(DLL_FileRwTest, StartsEmptyWithTheReadingModesOff)
-{
-    CDLL_FileRw rw;
-    EXPECT_EQ(rw.FatTable, nullptr);
-    EXPECT_EQ(rw.SpareBuffer, nullptr);
-    EXPECT_EQ(rw.ClusterBuffer, nullptr);
-    EXPECT_EQ(rw.ContiguousRead, 0);
-    EXPECT_EQ(rw.MarkOption, 0);
-    EXPECT_EQ(rw.SequentialRead, 0);
-    EXPECT_EQ(rw.SymbolRead, 0);
-    EXPECT_EQ(rw.RecordHead, nullptr);
-    EXPECT_EQ(rw.RecordTail, nullptr);
-    EXPECT_EQ(rw.RecordCount, 0u);
-}
-
 TEST(DLL_FileRwTest, ANewListLeavesThePreviousOneToTheCaller)
 {
     auto rw = std::make_unique<CDLL_FileRw>();

@@ -1,3 +1,4 @@
+#include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/RecordWriter.h"
@@ -110,6 +111,26 @@ struct DamagedPage {
         PutFileBytes(folder.Native("D.ZMN"), bytes);
     }
 };
+
+TEST(DrawingPageTest, FailureTextsFollowTheInterfaceLanguage)
+{
+    DamagedPage page;
+    const CString missing = page.folder.File("none.ZMN");
+    const struct {
+        LANGID language;
+        const wchar_t* damaged;
+        const wchar_t* absent;
+    } cases[] = {{1033, L"unknown record type 99", L"the file cannot be opened"},
+                 {1041, L"不明なレコード種別 99 です", L"ファイルを開けません"}};
+    for (const auto& c : cases) {
+        KvSetResourceLanguage(c.language);
+        EXPECT_EQ(page.rw.Read(page.path, 1, 0), 0);
+        EXPECT_EQ(page.rw.FileError, CString(c.damaged));
+        EXPECT_EQ(page.rw.Read(missing, 1, 0), 0);
+        EXPECT_EQ(page.rw.FileError, CString(c.absent));
+    }
+    KvSetResourceLanguage(0);
+}
 
 TEST(DrawingPageTest, ADamagedPageFailsAndGivesWhatCameBeforeOnlyWhenAsked)
 {

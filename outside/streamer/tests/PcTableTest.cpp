@@ -286,6 +286,37 @@ TEST(PcTableFile, ReadsOurFormatFromTheProgramsPlcFolder)
     EXPECT_EQ(CPcTable::LookupDeviceInOutSymbol(io.get(), 5), 6);
 }
 
+// A folder taken from the settings is a Windows path: a drive letter,
+// backslashes, and names in another case than on disk.
+TEST(PcTableFile, AWindowsStyleFolderResolvesThroughThePathLayer)
+{
+    const fs::path home = std::getenv("KORVANE_HOME");
+    const fs::path dir = home / "Site Data" / "Plc";
+    fs::create_directories(dir);
+    std::ofstream(dir / "pctable.TXT", std::ios::binary) << kSmallTable;
+    const std::string drives = "K=" + home.string();
+    const char* saved = std::getenv("KORVANE_DRIVES");
+    const std::string before = saved != nullptr ? saved : "";
+    setenv("KORVANE_DRIVES", drives.c_str(), 1);
+
+    EXPECT_TRUE(CPcTable::Load(L"k:\\SITE DATA\\PLC\\")) << WideToUtf8(CPcTable::GetLoadError().str());
+    EXPECT_EQ(CPcTable::GetPcNum(), 3);
+    const Symbols s = Enabled(L"K:\\site data\\plc", 7, 0, 0);
+    ASSERT_TRUE(s.nb);
+    EXPECT_EQ(s.nb[0], 5);
+    // The program folder form: the table lies in its PLC folder.
+    std::unique_ptr<WORD[]> io(CPcTable::GetDeviceInOutCepTable(L"K:\\Site Data", 7, 0));
+    EXPECT_EQ(CPcTable::LookupDeviceInOutSymbol(io.get(), 5), 6);
+    // A drive outside the table does not resolve, and says so.
+    EXPECT_FALSE(CPcTable::Load(L"Q:\\Site Data\\Plc"));
+    EXPECT_NE(CPcTable::GetLoadError().Find(L"cannot be opened"), -1);
+
+    if (saved != nullptr)
+        setenv("KORVANE_DRIVES", before.c_str(), 1);
+    else
+        unsetenv("KORVANE_DRIVES");
+}
+
 TEST(PcTableFile, SymbolsComeFromTheFolderTheCallerNames)
 {
     ASSERT_TRUE(CPcTable::Load(ShippedFolder()));

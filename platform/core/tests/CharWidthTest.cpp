@@ -139,3 +139,22 @@ TEST(CharWidthTest, MultibyteByteFunctions)
     for (int b : {0x80, 0x81, 0x9F, 0xA0, 0xE0, 0xFC, 0xFF})
         EXPECT_TRUE(SjisStartsDoubleByte(static_cast<BYTE>(b))) << b;
 }
+
+TEST(CharWidthTest, AFieldCutKeepsWholeCharactersOnly)
+{
+    // "A", then the two bytes of one double-byte character, then "B".
+    const std::string bytes("A\x82\xA0" "B", 4);
+    const struct {
+        std::string_view text;
+        size_t room;
+        size_t kept;
+    } cases[] = {
+        {bytes, 0, 0}, {bytes, 1, 1}, {bytes, 2, 1}, {bytes, 3, 3}, {bytes, 4, 4}, {bytes, 99, 4},
+        // A lead byte at the end is half a character, even with room to spare.
+        {std::string_view(bytes.data(), 2), 9, 1},
+        // Half-width katakana (0xA1..0xDF) are single bytes.
+        {"\xB1\xB2", 1, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KvWholeCharBytes(c.text, c.room), c.kept) << c.room << " of " << c.text.size();
+}

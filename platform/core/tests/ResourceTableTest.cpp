@@ -1,3 +1,4 @@
+#include "platform/core/LibraryText.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/String.h"
@@ -130,6 +131,24 @@ TEST_F(ResourceTableTest, PercentInsertsComeFromTheTable)
     KvSetResourceLanguage(1033);
     s.Format(103U, 7);
     EXPECT_EQ(s, L"7 items");
+}
+
+TEST_F(ResourceTableTest, LibraryTextsComeFromTheirOwnModuleInTheAskedLanguage)
+{
+    // Another module being current changes nothing: a library names its own.
+    AfxSetResourceHandle(KvModuleHandle(L"platformtestlib"));
+    EXPECT_EQ(KvLibraryText(L"platformtest", 100), CString(L"テスト"));
+    EXPECT_EQ(KvLibraryText(L"platformtest", 100, 1033), CString(L"Test"));
+    EXPECT_EQ(KvLibraryFormat(L"platformtest", 103, 7), CString(L"7 件"));
+    KvSetResourceLanguage(1033);
+    EXPECT_EQ(KvLibraryText(L"platformtest", 100), CString(L"Test"));
+    EXPECT_EQ(KvLibraryFormat(L"platformtest", 103, 7), CString(L"7 items"));
+    // No fallback to the application or the platform, and nothing made up.
+    EXPECT_TRUE(KvLibraryText(L"platformtestlib", 102).IsEmpty());
+    EXPECT_TRUE(KvLibraryText(L"platformtestlib", 25532).IsEmpty());
+    EXPECT_TRUE(KvLibraryText(nullptr, 100).IsEmpty());
+    // A module with one language answers in it.
+    EXPECT_EQ(KvLibraryText(L"platformtestlib", 200, 1041), CString(L"library"));
 }
 
 TEST_F(ResourceTableTest, RawScriptsAreKeptPerModuleAndLanguage)

@@ -1,3 +1,4 @@
+#include "platform/core/AsciiCase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 
@@ -395,4 +396,16 @@ TEST(StringTest, NarrowStringStepsOverTwoByteCharacters)
     } catch (CInvalidArgException* e) {
         e->Delete();
     }
+}
+
+TEST(StringTest, AsciiCaseFoldsOnlyAsciiLetters)
+{
+    EXPECT_TRUE(KvEqualAsciiNoCase(L"KvFile_9", L"kVFILE_9"));
+    EXPECT_FALSE(KvEqualAsciiNoCase(L"KVFILE", L"KVFILE "));
+    // Letters outside ASCII and the full-width ones keep their case.
+    EXPECT_FALSE(KvEqualAsciiNoCase(L"\u00C9", L"\u00E9"));
+    EXPECT_FALSE(KvEqualAsciiNoCase(L"\uFF21", L"\uFF41"));
+    EXPECT_EQ(KvAsciiUpper(std::wstring(L"plc_a\u00E9\uFF41")), L"PLC_A\u00E9\uFF41");
+    EXPECT_EQ(KvAsciiLower(L'['), L'[');
+    EXPECT_EQ(KvAsciiUpper(L'`'), L'`');
 }

@@ -9,7 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
-#include "platform/win/ClipboardImpl.h"
+#include "platform/win/shell/ClipboardImpl.h"
 #include "platform/win/WinImpl.h"
 
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "platform/core/files/Path.h"
-#include "platform/win/ClipboardImpl.h"
+#include "platform/win/shell/ClipboardImpl.h"
 #include "platform/win/OleDataSource.h"
 #include "platform/win/OleDropTarget.h"
 #include "platform/win/Wnd.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>

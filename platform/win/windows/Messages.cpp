@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
@@ -339,10 +340,7 @@ UINT RegisterWindowMessage(LPCWSTR name)
     static auto* table = new std::map<std::wstring, UINT>();
     if (name == nullptr || *name == 0)
         return 0;
-    std::wstring key(name);
-    for (auto& c : key)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - 32);
+    const std::wstring key = KvAsciiUpper(std::wstring(name));
     std::lock_guard<std::mutex> lock(m);
     auto it = table->find(key);
     if (it != table->end())

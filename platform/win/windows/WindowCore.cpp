@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/core/AsciiCase.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MdiChildFrame.h"
 #include "platform/gdi/GdiImpl.h"
@@ -50,10 +51,7 @@ std::map<std::wstring, WndClassInfo>& Classes()
 
 std::wstring Upper(std::wstring s)
 {
-    for (auto& c : s)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - L'a' + L'A');
-    return s;
+    return KvAsciiUpper(std::move(s));
 }
 
 void RegisterBuiltins()

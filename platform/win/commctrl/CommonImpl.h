@@ -32,6 +32,17 @@ QWidget* CreateTreeView(WndData* d, QWidget* parent);
 LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 void PaintTreeView(WndData* d, QPainter& p);
 
+// In-place label editing of list and tree items. The editor ends the edit
+// through end(owner, cancel): Enter keeps the text, Escape cancels, losing
+// the focus keeps it (as the controls do).
+using LabelEditEnd = void (*)(HWND owner, bool cancel);
+// The edit window over the item's text rectangle, not yet started.
+HWND CreateLabelEditor(HWND owner, const std::wstring& text, int x, int y, int width, int height);
+// Gives the editor its keys and focus, with the whole text selected.
+void StartLabelEditor(HWND editor, LabelEditEnd end);
+// After the edit ended: the focus returns to the owner, the editor goes.
+void CloseLabelEditor(HWND owner, HWND editor);
+
 QWidget* CreateTab(WndData* d, QWidget* parent);
 LRESULT TabProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 void PaintTab(WndData* d, QPainter& p);

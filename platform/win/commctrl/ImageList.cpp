@@ -6,7 +6,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 
 #include <map>
 #include <memory>

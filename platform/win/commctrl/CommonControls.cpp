@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 
 #include <algorithm>
 

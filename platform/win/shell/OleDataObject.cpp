@@ -2,7 +2,7 @@
 
 #include "platform/win/OleDataObject.h"
 
-#include "platform/win/ClipboardImpl.h"
+#include "platform/win/shell/ClipboardImpl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "platform/win/ClipboardImpl.h"
+#include "platform/win/shell/ClipboardImpl.h"
 #include "platform/win/OleDropTarget.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"

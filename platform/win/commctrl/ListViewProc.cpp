@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>
@@ -409,27 +409,6 @@ void EnsureVisible(WndData* d, int i)
 
 void EndEdit(HWND list, bool cancel);
 
-// The label editor: Enter keeps the text, Escape and losing the focus end
-// the edit too (losing the focus keeps the text, as the control does).
-LRESULT EditorProc(HWND h, UINT msg, WPARAM w, LPARAM l)
-{
-    WndData* ed = Data(h);
-    HWND list = ed != nullptr ? ed->parent : nullptr;
-    WNDPROC base = ::DefWindowProc;
-    if (msg == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS;
-    if (msg == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE)) {
-        EndEdit(list, w == VK_ESCAPE);
-        return 0;
-    }
-    if (msg == WM_KILLFOCUS) {
-        const LRESULT r = CallWindowProc(base, h, msg, w, l);
-        EndEdit(list, false);
-        return r;
-    }
-    return CallWindowProc(base, h, msg, w, l);
-}
-
 HWND BeginEdit(WndData* d, int i)
 {
     const HWND h = d->handle;
@@ -452,17 +431,14 @@ HWND BeginEdit(WndData* d, int i)
         return nullptr;
     EnsureVisible(d, i);
     const QRect r = CellRect(d, i, 0, LVIR_LABEL);
-    HWND e = CreateWindowEx(0, L"Edit", Text(s->items[static_cast<size_t>(i)], 0).c_str(),
-                            WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left(), r.top(), std::max(r.width(), 40),
-                            r.height(), h, nullptr, nullptr, nullptr);
+    HWND e = CreateLabelEditor(h, Text(s->items[static_cast<size_t>(i)], 0), r.left(), r.top(),
+                               std::max(r.width(), 40), r.height());
     if (e == nullptr || (d = Data(h)) == nullptr)
         return nullptr;
     s = St(d);
     s->edit = e;
     s->editItem = i;
-    SetWindowLongPtr(e, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc));
-    SendMessage(e, EM_SETSEL, 0, -1);
-    SetFocus(e);
+    StartLabelEditor(e, &EndEdit);
     return e;
 }
 
@@ -496,11 +472,7 @@ void EndEdit(HWND list, bool cancel)
     s->edit = nullptr;
     s->editItem = -1;
     s->ending = false;
-    if (IsWindow(e)) {
-        if (GetFocus() == e)
-            SetFocus(list);
-        DestroyWindow(e);
-    }
+    CloseLabelEditor(list, e);
     Update(d);
 }
 

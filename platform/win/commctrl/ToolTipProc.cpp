@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "platform/core/ResourceTable.h"
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 
 namespace kvwin {
 

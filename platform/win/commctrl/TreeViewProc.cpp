@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "platform/gdi/Gdi.h"
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 #include "platform/win/ImageList.h"
 
 #include <algorithm>
@@ -438,24 +438,6 @@ void SortChildren(KvTreeItem* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
 
 void EndEdit(HWND tree, bool cancel);
 
-LRESULT EditorProc(HWND h, UINT msg, WPARAM w, LPARAM l)
-{
-    WndData* ed = Data(h);
-    HWND tree = ed != nullptr ? ed->parent : nullptr;
-    if (msg == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS;
-    if (msg == WM_KEYDOWN && (w == VK_RETURN || w == VK_ESCAPE)) {
-        EndEdit(tree, w == VK_ESCAPE);
-        return 0;
-    }
-    if (msg == WM_KILLFOCUS) {
-        const LRESULT r = CallWindowProc(::DefWindowProc, h, msg, w, l);
-        EndEdit(tree, false);
-        return r;
-    }
-    return CallWindowProc(::DefWindowProc, h, msg, w, l);
-}
-
 HWND BeginEdit(WndData* d, KvTreeItem* it)
 {
     const HWND h = d->handle;
@@ -477,16 +459,13 @@ HWND BeginEdit(WndData* d, KvTreeItem* it)
     const auto vis = VisibleItems(s);
     const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin()) - FirstRow(d, vis);
     const QRect r = TextRect(d, it, row);
-    HWND e = CreateWindowEx(0, L"Edit", it->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, r.left(), r.top(),
-                            std::max(r.width() + 20, 60), r.height(), h, nullptr, nullptr, nullptr);
+    HWND e = CreateLabelEditor(h, it->text, r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
     if (e == nullptr || (d = Data(h)) == nullptr)
         return nullptr;
     s = St(d);
     s->edit = e;
     s->editItem = it;
-    SetWindowLongPtr(e, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(&EditorProc));
-    SendMessage(e, EM_SETSEL, 0, -1);
-    SetFocus(e);
+    StartLabelEditor(e, &EndEdit);
     return e;
 }
 
@@ -517,11 +496,7 @@ void EndEdit(HWND tree, bool cancel)
     s->edit = nullptr;
     s->editItem = nullptr;
     s->ending = false;
-    if (IsWindow(e)) {
-        if (GetFocus() == e)
-            SetFocus(tree);
-        DestroyWindow(e);
-    }
+    CloseLabelEditor(tree, e);
     Update(d);
 }
 

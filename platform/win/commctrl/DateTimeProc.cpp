@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
-#include "platform/win/CommonImpl.h"
+#include "platform/win/commctrl/CommonImpl.h"
 
 #include <algorithm>
 

@@ -1,0 +1,65 @@
+// The procedure of push buttons, check boxes, radio buttons and group boxes.
+#include "platform/win/controls/ControlsImpl.h"
+
+namespace kvwin::ctl {
+
+LRESULT ButtonProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
+{
+    handled = true;
+    auto* b = qobject_cast<QAbstractButton*>(d->widget.data());
+    switch (msg) {
+    case BM_GETCHECK:
+        return d->extra[kCheck];
+    case BM_SETCHECK:
+        SetButtonCheck(d, static_cast<int>(w));
+        return 0;
+    case BM_GETSTATE:
+        return d->extra[kCheck] | (GetFocus() == d->handle ? BST_FOCUS : 0) | (b != nullptr && b->isDown() ? BST_PUSHED : 0);
+    case BM_SETSTATE:
+        if (b != nullptr)
+            b->setDown(w != 0);
+        return 0;
+    case BM_CLICK:
+        if (b != nullptr && b->isEnabled())
+            b->click();
+        else if (b == nullptr)
+            NotifyParent(d->handle, BN_CLICKED);
+        return 0;
+    case BM_SETSTYLE: {
+        d->style = (d->style & ~BS_TYPEMASK) | (static_cast<DWORD>(w) & BS_TYPEMASK);
+        if (auto* p = qobject_cast<QPushButton*>(b))
+            p->setDefault((w & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        return 0;
+    }
+    case WM_SETTEXT:
+        d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
+        if (b != nullptr)
+            b->setText(ToQ(d->text));
+        else if (auto* g = qobject_cast<QGroupBox*>(d->widget.data()))
+            g->setTitle(ToQ(d->text));
+        return TRUE;
+    case WM_GETDLGCODE: {
+        const UINT type = ButtonType(d);
+        if (type == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (type == BS_PUSHBUTTON)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON)
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (type == BS_GROUPBOX)
+            return DLGC_STATIC;
+        return DLGC_BUTTON;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if ((d->style & BS_NOTIFY) != 0)
+            NotifyParent(d->handle, msg == WM_SETFOCUS ? BN_SETFOCUS : BN_KILLFOCUS);
+        handled = false;
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+}  // namespace kvwin::ctl

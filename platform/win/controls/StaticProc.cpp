@@ -1,0 +1,48 @@
+// The procedure of static texts, icons and pictures.
+#include "platform/win/controls/ControlsImpl.h"
+
+namespace kvwin::ctl {
+
+LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
+{
+    handled = true;
+    switch (msg) {
+    case WM_SETTEXT:
+        d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
+        if (auto* lb = qobject_cast<QLabel*>(d->widget.data()))
+            SetStaticText(lb, d->text, d->style);
+        return TRUE;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case STM_SETIMAGE:
+    case STM_SETICON: {
+        // STM_SETICON carries the icon in wParam, STM_SETIMAGE in lParam.
+        const LPARAM image = msg == STM_SETICON ? static_cast<LPARAM>(w) : l;
+        const LRESULT old = d->extra[100];
+        d->extra[100] = image;
+        if ((d->style & SS_TYPEMASK) == SS_ICON && (msg == STM_SETICON || w == IMAGE_ICON))
+            ShowStaticIcon(d, reinterpret_cast<HICON>(image));
+        else if ((d->style & SS_TYPEMASK) == SS_BITMAP && msg == STM_SETIMAGE && w == IMAGE_BITMAP)
+            ShowStaticBitmap(d, reinterpret_cast<HBITMAP>(image));
+        return old;
+    }
+    case STM_GETIMAGE:
+    case STM_GETICON:
+        return d->extra[100];
+    case WM_LBUTTONUP:
+        if ((d->style & SS_NOTIFY) != 0)
+            NotifyParent(d->handle, STN_CLICKED);
+        handled = false;
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if ((d->style & SS_NOTIFY) != 0)
+            NotifyParent(d->handle, STN_DBLCLK);
+        handled = false;
+        return 0;
+    default:
+        handled = false;
+        return 0;
+    }
+}
+
+}  // namespace kvwin::ctl
