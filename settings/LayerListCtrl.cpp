@@ -1,5 +1,8 @@
 #include "settings/LayerListCtrl.h"
 
+#include "controls/ControlServices.h"
+#include "controls/StyleComboBox.h"
+#include "controls/WidthComboBox.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Gdi.h"
@@ -21,8 +24,17 @@ CLayerListCtrl::CLayerListCtrl() = default;
 
 CLayerListCtrl::~CLayerListCtrl()
 {
-    if (m_pNameEdit && m_pNameEdit->GetSafeHwnd() != nullptr)
-        m_pNameEdit->DestroyWindow();
+    for (CWnd* editor : {static_cast<CWnd*>(m_pStyleEdit.get()), static_cast<CWnd*>(m_pWidthEdit.get()),
+                         static_cast<CWnd*>(m_pNameEdit.get())})
+        if (editor && editor->GetSafeHwnd() != nullptr)
+            editor->DestroyWindow();
+}
+
+void CLayerListCtrl::Retire(std::unique_ptr<CWnd> editor)
+{
+    editor->DestroyWindow();
+    m_pClosedEditor = std::move(editor);
+    RedrawItems(m_nEditRow, m_nEditRow);
 }
 
 CLayerTable* CLayerListCtrl::GetRecord(int row) const
@@ -42,10 +54,26 @@ int CLayerListCtrl::FindItemData(const CComboBox* combo, DWORD_PTR value)
 
 BOOL CLayerListCtrl::EndEdit()
 {
+    // Each editor is taken out first: destroying it takes its focus away,
+    // and that reports the close once more.
+    if (m_pStyleEdit) {
+        std::unique_ptr<CStyleComboBox> edit = std::move(m_pStyleEdit);
+        const int sel = edit->GetCurSel();
+        if (CLayerTable* record = GetRecord(m_nEditRow); record && sel >= 0)
+            record->SetStyle(static_cast<int>(edit->GetItemData(sel)));
+        Retire(std::move(edit));
+        return TRUE;
+    }
+    if (m_pWidthEdit) {
+        std::unique_ptr<CWidthComboBox> edit = std::move(m_pWidthEdit);
+        const int sel = edit->GetCurSel();
+        if (CLayerTable* record = GetRecord(m_nEditRow); record && sel >= 0)
+            record->SetWidth(sel);
+        Retire(std::move(edit));
+        return TRUE;
+    }
     if (!m_pNameEdit)
         return FALSE;
-    // Taken out first: destroying the editor takes its focus away, and that
-    // reports the close once more.
     std::unique_ptr<CLayerNameEdit> edit = std::move(m_pNameEdit);
     CString name;
     edit->GetWindowText(name);
@@ -53,15 +81,61 @@ BOOL CLayerListCtrl::EndEdit()
         record->SetName(name);
         SetItemText(m_nEditRow, 0, name);
     }
-    edit->DestroyWindow();
-    m_pClosedNameEdit = std::move(edit);
-    RedrawItems(m_nEditRow, m_nEditRow);
+    Retire(std::move(edit));
     return TRUE;
+}
+
+namespace {
+// The list of a line-style or line-width editor over the cell, open.
+template <class COMBO>
+std::unique_ptr<COMBO> OpenComboEditor(CWnd* list, const CRect& cell, UINT id)
+{
+    auto combo = std::make_unique<COMBO>(FALSE);
+    const CRect area(cell.left, cell.top, cell.right, cell.top + 200);
+    if (!combo->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS
+                           | CBS_DROPDOWNLIST,
+                       area, list, id))
+        return nullptr;
+    combo->Initialize();
+    return combo;
+}
+
+void ShowComboEditor(CComboBox& combo)
+{
+    combo.SetItemHeight(-1, static_cast<UINT>(14 * GetSettingsUiScale()));
+    combo.ShowDropDown(TRUE);
+    combo.SetFocus();
+}
+}  // namespace
+
+void CLayerListCtrl::BeginStyleEdit(const CRect& cell, const CLayerTable* record)
+{
+    m_pClosedEditor.reset();
+    auto combo = OpenComboEditor<CStyleComboBox>(this, cell, kStyleEditorId);
+    if (!combo)
+        return;
+    combo->SetCurSel(FindItemData(combo.get(), record->GetStyle()));
+    m_pStyleEdit = std::move(combo);
+    ShowComboEditor(*m_pStyleEdit);
+}
+
+void CLayerListCtrl::BeginWidthEdit(const CRect& cell, const CLayerTable* record)
+{
+    m_pClosedEditor.reset();
+    auto combo = OpenComboEditor<CWidthComboBox>(this, cell, kWidthEditorId);
+    if (!combo)
+        return;
+    // A stored width outside the list selects nothing, and closing without a
+    // choice keeps it.
+    const int width = record->GetWidth();
+    combo->SetCurSel(width < combo->GetCount() ? width : -1);
+    m_pWidthEdit = std::move(combo);
+    ShowComboEditor(*m_pWidthEdit);
 }
 
 void CLayerListCtrl::BeginNameEdit(const CRect& cell, CLayerTable* record)
 {
-    m_pClosedNameEdit.reset();
+    m_pClosedEditor.reset();
     auto edit = std::make_unique<CLayerNameEdit>();
     if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell, this, 0))
         return;
@@ -114,6 +188,12 @@ BOOL CLayerListCtrl::OnLButtonDown(CPoint point)
     switch (column) {
     case 0:
         BeginNameEdit(cell, record);
+        return FALSE;
+    case 2:
+        BeginStyleEdit(cell, record);
+        return FALSE;
+    case 3:
+        BeginWidthEdit(cell, record);
         return FALSE;
     case 1: {
         const int slot = (point.x - left) / kSlotWidth;
@@ -178,7 +258,8 @@ LRESULT CLayerListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         EndEdit();
         break;
     case WM_COMMAND:
-        if (LOWORD(wParam) == CLayerNameEdit::kClosedCommand) {
+        if (LOWORD(wParam) == CLayerNameEdit::kClosedCommand || LOWORD(wParam) == ID_LINE_STYLE_KILLFOCUS
+            || LOWORD(wParam) == ID_LINE_WIDTH_KILLFOCUS) {
             EndEdit();
             return 0;
         }
@@ -222,11 +303,13 @@ void CLayerListCtrl::DrawItem(LPDRAWITEMSTRUCT dis)
     dc->FillRect(&nameCell, &window);
     text(0, lefts[0] + 2, name);
 
-    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen* oldPen = dc->SelectObject(&black);
+    // The sample in the layer's dash pattern, from the program's pens.
+    CPen* oldPen = KvControlServices().SelectLineStylePen(dc, record->GetStyle(), RGB(0, 0, 0));
     const int middle = rect.top + rect.Height() / 2;
     dc->MoveTo(lefts[2] + 4, middle);
     dc->LineTo(lefts[2] + 80, middle);
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    dc->SelectObject(&black);
     CString styleName;
     styleName.LoadString(IDS_LINE_STYLE_FIRST + record->GetStyle());
     text(2, lefts[2] + 84, styleName);

@@ -3,7 +3,8 @@
 // layer record (item data): name, the three switches and the colour, line
 // style and line width. A click on a switch changes it at once (the main
 // window is told, so the active page follows); a double-click then gives
-// every layer that switch's new value. The name is edited in place.
+// every layer that switch's new value. The name, line style and line
+// width are edited in place.
 
 #include "platform/win/ListCtrl.h"
 #include "settings/LayerNameEdit.h"
@@ -12,11 +13,16 @@
 
 class CComboBox;
 class CLayerTable;
+class CStyleComboBox;
+class CWidthComboBox;
 
 class CLayerListCtrl : public CListCtrl {
 public:
     CLayerListCtrl();
     ~CLayerListCtrl() override;
+
+    static constexpr UINT kStyleEditorId = 32931;
+    static constexpr UINT kWidthEditorId = 32932;
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     // Closes the open editor and stores its value; TRUE when one was open.
@@ -25,6 +31,8 @@ public:
 
     CLayerTable* GetRecord(int row) const;
     CLayerNameEdit* GetNameEdit() const { return m_pNameEdit.get(); }
+    CStyleComboBox* GetStyleEditor() const { return m_pStyleEdit.get(); }
+    CWidthComboBox* GetWidthEditor() const { return m_pWidthEdit.get(); }
 
     int m_nEditRow = 0;
     // 0 none, 1 display, 2 lock, 3 print: the switch the last click changed.
@@ -39,9 +47,14 @@ private:
     BOOL OnLButtonDown(CPoint point);
     void OnLButtonDblClk();
     void BeginNameEdit(const CRect& cell, CLayerTable* record);
+    void BeginStyleEdit(const CRect& cell, const CLayerTable* record);
+    void BeginWidthEdit(const CRect& cell, const CLayerTable* record);
+    // Destroys a closed editor; it is deleted later, since it may be closing
+    // from its own focus-loss handler.
+    void Retire(std::unique_ptr<CWnd> editor);
 
+    std::unique_ptr<CStyleComboBox> m_pStyleEdit;
+    std::unique_ptr<CWidthComboBox> m_pWidthEdit;
     std::unique_ptr<CLayerNameEdit> m_pNameEdit;
-    // An editor closed from its own focus-loss handler is deleted later,
-    // once that handler has returned.
-    std::unique_ptr<CLayerNameEdit> m_pClosedNameEdit;
+    std::unique_ptr<CWnd> m_pClosedEditor;
 };

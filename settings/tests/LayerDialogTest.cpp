@@ -1,6 +1,9 @@
 // The layer editing dialog and the import of another layer file.
 #include <gtest/gtest.h>
 
+#include "controls/StyleComboBox.h"
+#include "controls/WidthComboBox.h"
+
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
 #include "platform/gdi/RecordingDC.h"
@@ -220,6 +223,48 @@ TEST_F(LayerDialogTest, TheNameEditorTakesTwentyCharactersAndAClickOnlyClosesIt)
     EXPECT_TRUE(m_owner.Of(WM_LAYER_DISPLAY_CHANGED).empty());
     EXPECT_TRUE(m_owner.Of(WM_LAYER_LOCK_CHANGED).empty());
     EXPECT_TRUE(m_owner.Of(WM_LAYER_PRINT_CHANGED).empty());
+}
+
+TEST_F(LayerDialogTest, StyleAndWidthAreChosenFromTheirListsInTheCell)
+{
+    Frame(3)->SetStyle(2);
+    Frame(4)->SetWidth(12);  // outside the list
+    CScriptedUser user;
+    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+        CLayerListCtrl& list = List(d);
+        ClickCell(list, 3, 2);
+        CStyleComboBox* style = list.GetStyleEditor();
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->GetDlgCtrlID(), 32931);
+        ASSERT_GE(style->GetCurSel(), 0);
+        EXPECT_EQ(style->GetItemData(style->GetCurSel()), 2u);
+        style->SetCurSel(5);
+        const auto chosen = static_cast<int>(style->GetItemData(5));
+        // The editor reports its focus loss; the list stores the choice.
+        style->SendMessage(WM_KILLFOCUS, 0, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(list.GetStyleEditor(), nullptr);
+        EXPECT_EQ(list.GetRecord(3)->GetStyle(), chosen);
+
+        ClickCell(list, 4, 3);
+        CWidthComboBox* width = list.GetWidthEditor();
+        ASSERT_NE(width, nullptr);
+        EXPECT_EQ(width->GetCurSel(), -1);
+        // A click elsewhere closes it without a choice: the width stays.
+        ClickCell(list, 8, 1, 0);
+        EXPECT_EQ(list.GetWidthEditor(), nullptr);
+        EXPECT_EQ(list.GetRecord(4)->GetWidth(), 12);
+        EXPECT_TRUE(list.GetRecord(8)->IsDisplayed());
+
+        ClickCell(list, 4, 3);
+        ASSERT_NE(list.GetWidthEditor(), nullptr);
+        list.GetWidthEditor()->SetCurSel(3);
+        EXPECT_TRUE(list.EndEdit());
+        EXPECT_EQ(list.GetRecord(4)->GetWidth(), 3);
+        d.Click(IDOK);
+    });
+    ASSERT_EQ(CLayerDialog::Run(m_frame), IDOK);
+    EXPECT_EQ(Frame(4)->GetWidth(), 3);
 }
 
 TEST_F(LayerDialogTest, JapaneseResourcesNarrowTheWidthColumn)
