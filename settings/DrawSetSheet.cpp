@@ -1,6 +1,7 @@
 #include "settings/DrawSetSheet.h"
 
 #include "platform/win/Help.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 
 IMPLEMENT_DYNAMIC(CDrawSetSheet, CCBPropertySheet)
@@ -92,4 +93,19 @@ UINT CharacterRestartCommand(int kind)
     case 4: return 33339;  // curved lettering, inner
     default: return 0;
     }
+}
+
+DrawSetSheetResult ShowDrawSetSheet(UINT command, int currentCommandType, int currentCommandKind, CWnd* parent)
+{
+    constexpr int kCharacterCommandType = 4;
+    const int ver4Before = TheProgramSettings().textinput.compatibleVer4;
+    DrawSetSheetResult answer;
+    {
+        CDrawSetSheet sheet(IDS_PARAMETER_SETTING, parent, 0);
+        sheet.m_psh.nStartPage = static_cast<UINT>(sheet.PageOfCommand(command));
+        answer.result = sheet.DoModal();
+    }
+    if (TheProgramSettings().textinput.compatibleVer4 != ver4Before && currentCommandType == kCharacterCommandType)
+        answer.restartCommand = CharacterRestartCommand(currentCommandKind);
+    return answer;
 }

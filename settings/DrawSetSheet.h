@@ -49,3 +49,14 @@ protected:
 // The command that restarts a running character command of this kind after
 // the Ver4.0 text form was switched; 0 for kinds that need nothing.
 UINT CharacterRestartCommand(int kind);
+
+// The frame's run of the sheet for one of its four commands: opens the
+// command's page, and answers the command that restarts the running
+// character command (type 4, of this kind) when the sheet switched the
+// Ver4.0 text form; 0 when nothing is to be restarted.
+struct DrawSetSheetResult {
+    INT_PTR result = IDCANCEL;
+    UINT restartCommand = 0;
+};
+DrawSetSheetResult ShowDrawSetSheet(UINT command, int currentCommandType, int currentCommandKind,
+                                    CWnd* parent = nullptr);

@@ -122,6 +122,14 @@ TEST_F(DrawSetPresetTest, WritesIntoAMissingFolderFailAndLeaveNothing)
     EXPECT_FALSE(WriteDimPreset(path, DimPresetForm(), DimPresetValues()));
     EXPECT_FALSE(WriteTextPreset(path, TextPresetValues()));
     EXPECT_EQ(GetFileAttributes(path), INVALID_FILE_ATTRIBUTES);
+
+    const CString locked = Make(L"locked.rps", "[ARROW]\r\nARROWSIZE=5\r\n");
+    ASSERT_TRUE(SetFileAttributes(locked, FILE_ATTRIBUTE_READONLY));
+    ArrowPresetValues v;
+    v.arrowSize = 99;
+    EXPECT_FALSE(WriteArrowPreset(locked, v));
+    SetFileAttributes(locked, FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(Value(L"ARROW", L"ARROWSIZE", locked), L"5");
 }
 
 // ---- DPS ----

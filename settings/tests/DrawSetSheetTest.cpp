@@ -168,6 +168,64 @@ TEST_F(DrawSetSheetTest, CancelAndUnshownPagesChangeNothing)
     EXPECT_DOUBLE_EQ(CEntity::GetCurrentArrowTextSize(), 100.4);
 }
 
+TEST_F(DrawSetSheetTest, FrameRunOpensTheCommandsPageAndRestartsACharacterCommandAfterAVer4Switch)
+{
+    const struct {
+        UINT command;
+        bool switchVer4;
+        int type, kind;
+        int page;
+        UINT restart;
+    } cases[] = {
+        {ID_LEADER_LINE_SETTING, false, 4, 0, kArrowPage, 0},
+        {ID_LEADER_LINE_SETTING, true, 4, 0, kArrowPage, 33059},
+        {ID_PARAMETER_SETTING, true, 4, 1, kArrowPage, 33060},  // the last active page
+        {ID_PARAMETER_SETTING, true, 4, 3, kArrowPage, 33338},
+        {ID_PARAMETER_SETTING, true, 4, 4, kArrowPage, 33339},
+        {ID_PARAMETER_SETTING, true, 4, 2, kArrowPage, 0},
+        {ID_PARAMETER_SETTING, true, 3, 0, kArrowPage, 0},
+    };
+    for (const auto& c : cases) {
+        CScriptedUser user;
+        int shown = -1;
+        user.OnDialog(kSheet, [&](CDialogDriver& d) {
+            shown = d.ActivePage();
+            if (c.switchVer4)
+                TheProgramSettings().textinput.compatibleVer4 ^= 1;
+            d.Click(IDOK);
+        });
+        const DrawSetSheetResult r = ShowDrawSetSheet(c.command, c.type, c.kind);
+        EXPECT_EQ(r.result, IDOK);
+        EXPECT_EQ(shown, c.page) << c.command << " " << c.kind;
+        EXPECT_EQ(r.restartCommand, c.restart) << c.command << " " << c.kind;
+    }
+}
+
+TEST_F(DrawSetSheetTest, EveryPageOpensInBothLanguagesWithItsLists)
+{
+    for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+        KvSetResourceLanguage(language);
+        std::vector<size_t> marks, types;
+        bool hasAll = true;
+        Run([&](CScriptedUser&, CDialogDriver& d, CDrawSetSheet&) {
+            const int firstBox[] = {1181, 1160, 1537};
+            for (int page = 0; page < 3; ++page) {
+                ASSERT_TRUE(d.SelectPage(page));
+                hasAll = hasAll && d.Has(firstBox[page]);
+            }
+            hasAll = hasAll && d.Has(1541);
+            ASSERT_TRUE(d.SelectPage(kArrowPage));
+            hasAll = hasAll && d.Has(IDC_PRESET_LOAD) && d.Has(IDC_PRESET_SAVE);
+            marks.push_back(d.Items(1161).size());
+            types.push_back(d.Items(1165).size());
+            d.Click(IDCANCEL);
+        });
+        EXPECT_EQ(marks, std::vector<size_t>{7}) << language;
+        EXPECT_EQ(types, std::vector<size_t>{2}) << language;
+        EXPECT_TRUE(hasAll) << language;
+    }
+}
+
 // ---- Filter ----
 
 TEST_F(DrawSetSheetTest, FilterComposesTheStoredBits)
