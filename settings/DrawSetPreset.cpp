@@ -2,7 +2,9 @@
 
 #include "common/NumberText.h"
 #include "common/PathNames.h"
+#include "controls/AngleComboBox.h"
 #include "controls/OriginalFileDialog.h"
+#include "controls/SizeComboBox.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -326,4 +328,41 @@ BOOL WriteTextPreset(const CString& path, const TextPresetValues& values)
         ok = file.WriteInt(s, L"POSIHV", values.posihv) && ok;
     ok = file.WriteInt(s, L"LFMETHOD", values.lfMethod) && ok;
     return file.Commit() && ok ? TRUE : FALSE;
+}
+
+void TakeTextPresetControls(CComboBox& font, CComboBox& size, CComboBox& angle, CComboBox& origin,
+                            TextPresetValues& values)
+{
+    const int face = font.GetCurSel();
+    values.hasFont = face >= 0;
+    if (values.hasFont) {
+        font.GetLBText(face, values.font);
+        values.charset = static_cast<int>(font.GetItemData(face));
+    }
+    CString text;
+    size.GetWindowText(text);
+    values.size = PresetTextSize(text);
+    angle.GetWindowText(text);
+    values.angle = PresetTextAngle(text);
+    values.posihv = origin.GetCurSel();
+    values.hasOrigin = values.posihv >= 0;
+}
+
+void ShowTextPresetControls(const TextPresetValues& values, CComboBox& font, CSizeComboBox& size,
+                            CAngleComboBox& angle, CComboBox& origin)
+{
+    const int count = font.GetCount();
+    for (int i = 0; i < count; ++i) {
+        CString item;
+        font.GetLBText(i, item);
+        if (item.Left(values.font.GetLength()).CompareNoCase(values.font) == 0) {
+            font.SetCurSel(i);
+            break;
+        }
+    }
+    const CString sizeText = PresetSizeText(values.size);
+    size.SetCurSel(size.FindOrInsertSize(sizeText));
+    const CString angleText = PresetAngleText(values.angle);
+    angle.SetCurSel(angle.FindOrInsertAngle(angleText));
+    origin.SetCurSel(values.posihv);
 }

@@ -9,7 +9,10 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/ScriptedUser.h"
+#include "controls/AngleComboBox.h"
+#include "controls/SizeComboBox.h"
 #include "settings/DrawSetPreset.h"
+#include "settings/tests/MessageLogWnd.h"
 
 #include <string>
 
@@ -280,6 +283,73 @@ TEST_F(DrawSetPresetTest, SizeAndAngleTextsAreNormalisedForTheFile)
     EXPECT_EQ(PresetSizeText(100), L"100");
     EXPECT_EQ(PresetSizeText(2.5), L"2.5");
     EXPECT_EQ(PresetAngleText(45), L"45\xFF9F");
+}
+
+TEST_F(DrawSetPresetTest, CharacterControlsGiveAndTakeTheRecord)
+{
+    CMessageLogWnd host;
+    ASSERT_TRUE(host.CreateTop());
+    const DWORD listStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+    const DWORD valueStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
+    CComboBox font, origin;
+    CSizeComboBox size;
+    CAngleComboBox angle;
+    ASSERT_TRUE(font.Create(listStyle, CRect(0, 0, 80, 200), &host, 1201));
+    ASSERT_TRUE(size.Create(valueStyle, CRect(0, 0, 80, 200), &host, 1202));
+    ASSERT_TRUE(angle.Create(valueStyle, CRect(0, 0, 80, 200), &host, 1203));
+    ASSERT_TRUE(origin.Create(listStyle, CRect(0, 0, 80, 200), &host, 1204));
+    for (const wchar_t* face : {L"Arial", L"MS Gothic", L"MS Gothic UI"})
+        font.SetItemData(font.AddString(face), face[0] == L'M' ? 128 : 0);
+    for (const wchar_t* item : {L"10", L"20", L"100"})
+        size.AddString(item);
+    for (const wchar_t* item : {L"0\xFF9F", L"90\xFF9F"})
+        angle.AddString(item);
+    for (int i = 0; i < 9; ++i)
+        origin.AddString(L"o");
+
+    // Nothing selected: FONT and POSIHV stay out; the texts are normalised.
+    TextPresetValues taken;
+    size.SetWindowText(L"");
+    angle.SetWindowText(L"-400\xFF9F");
+    TakeTextPresetControls(font, size, angle, origin, taken);
+    EXPECT_FALSE(taken.hasFont);
+    EXPECT_FALSE(taken.hasOrigin);
+    EXPECT_DOUBLE_EQ(taken.size, 1);
+    EXPECT_DOUBLE_EQ(taken.angle, 40);
+
+    TextPresetValues v;
+    v.font = L"ms gothic";
+    v.size = 12.5;
+    v.angle = 45;
+    v.posihv = 4;
+    ShowTextPresetControls(v, font, size, angle, origin);
+    EXPECT_EQ(font.GetCurSel(), 1);
+    ASSERT_EQ(size.GetCount(), 4);
+    EXPECT_EQ(size.GetCurSel(), 1);
+    CString text;
+    size.GetLBText(1, text);
+    EXPECT_EQ(text, L"12.5");
+    EXPECT_EQ(angle.GetCurSel(), 1);
+    angle.GetLBText(1, text);
+    EXPECT_EQ(text, L"45\xFF9F");
+    EXPECT_EQ(origin.GetCurSel(), 4);
+
+    TakeTextPresetControls(font, size, angle, origin, taken);
+    EXPECT_TRUE(taken.hasFont);
+    EXPECT_EQ(taken.font, L"MS Gothic");
+    EXPECT_EQ(taken.charset, 128);
+    EXPECT_DOUBLE_EQ(taken.size, 12.5);
+    EXPECT_DOUBLE_EQ(taken.angle, 45);
+    EXPECT_EQ(taken.posihv, 4);
+
+    // A face that no entry begins with leaves the font as it was.
+    v.font = L"Nothing Like It";
+    v.size = 20;
+    ShowTextPresetControls(v, font, size, angle, origin);
+    EXPECT_EQ(font.GetCurSel(), 1);
+    EXPECT_EQ(size.GetCount(), 4);
+    EXPECT_EQ(size.GetCurSel(), 2);
+    host.DestroyWindow();
 }
 
 // ---- Load and Save ----
