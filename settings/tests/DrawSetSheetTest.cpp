@@ -379,6 +379,35 @@ TEST_F(DrawSetSheetTest, LeaderLinePresetLoadsIntoTheBoxesAndTakesEffectOnOk)
     EXPECT_EQ(back.arrowKind, 3);
 }
 
+TEST_F(DrawSetSheetTest, LeaderLineSaveStopsAtAValueThatFailsItsCheck)
+{
+    const CString root = KvProgramFolder() + L"\\rps2";
+    CreateDirectory(root, nullptr);
+    const CString target = root + L"\\checked.rps";
+    bool createdAfterBadSave = true;
+    size_t boxesAfterBadSave = 0;
+    Run([&](CScriptedUser& user, CDialogDriver& d, CDrawSetSheet&) {
+        ASSERT_TRUE(d.SelectPage(kArrowPage));
+        d.SetText(1162, L"12a");
+        user.QueueFileDialogAnswer(target);
+        d.Click(IDC_PRESET_SAVE);
+        createdAfterBadSave = GetFileAttributes(target) != INVALID_FILE_ATTRIBUTES;
+        boxesAfterBadSave = user.MessageBoxes().size();
+        // The queued answer is still there for the next Save.
+        d.SetText(1162, L"12");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDC_PRESET_SAVE);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_FALSE(createdAfterBadSave);
+    EXPECT_EQ(boxesAfterBadSave, 1u);
+    ArrowPresetValues back;
+    ASSERT_TRUE(ReadArrowPreset(target, back));
+    EXPECT_EQ(back.arrowTextSize, 12);
+    // Saving never changes the current values.
+    EXPECT_DOUBLE_EQ(CEntity::GetCurrentArrowTextSize(), 100.4);
+}
+
 // ---- Clipping ----
 
 TEST_F(DrawSetSheetTest, ClippingGreysTheCopyOptionsButStillWritesThem)

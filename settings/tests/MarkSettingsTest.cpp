@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/afx/WinApp.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/win/Help.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/MarkSettingCommands.h"
@@ -155,6 +159,37 @@ TEST_F(MarkSettingsTest, PointMarksAreStoredAndRedrawnOnlyWhenChanged)
     }
     EXPECT_EQ(Redraws(), 1u);
     EXPECT_EQ(p.symbol, 1);
+}
+
+TEST_F(MarkSettingsTest, HelpButtonsOpenTheirTopics)
+{
+    const CString folder = KvProgramFolder() + L"\\Help\\KorvaneG";
+    CreateDirectory(KvProgramFolder() + L"\\Help", nullptr);
+    CreateDirectory(folder, nullptr);
+    for (const wchar_t* name : {L"\\65995.htm", L"\\98703.htm"}) {
+        CFile page;
+        ASSERT_TRUE(page.Open(folder + name, CFile::modeCreate | CFile::modeWrite));
+        page.Write("<html></html>", 13);
+    }
+    CScriptedUser user;
+    CString batch, point;
+    user.OnDialog(CMarkSizeIkkatuDialog::IDD, [&](CDialogDriver& d) {
+        d.Click(1388);
+        batch = KvLastHelpPage();
+        d.Click(IDCANCEL);
+    });
+    user.OnDialog(CPositionMarkDialog::IDD, [&](CDialogDriver& d) {
+        d.Click(1388);
+        point = KvLastHelpPage();
+        d.Click(IDCANCEL);
+    });
+    CMarkSizeIkkatuDialog batchDialog;
+    batchDialog.m_nSize = 10;
+    batchDialog.DoModal();
+    CPositionMarkDialog pointDialog;
+    pointDialog.DoModal();
+    EXPECT_NE(batch.Find(L"65995.htm"), -1) << batch.GetString();
+    EXPECT_NE(point.Find(L"98703.htm"), -1) << point.GetString();
 }
 
 }  // namespace
