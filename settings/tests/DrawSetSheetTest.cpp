@@ -207,7 +207,9 @@ TEST_F(DrawSetSheetTest, EveryPageOpensInBothLanguagesWithItsLists)
         KvSetResourceLanguage(language);
         std::vector<size_t> marks, types;
         bool hasAll = true;
-        Run([&](CScriptedUser&, CDialogDriver& d, CDrawSetSheet&) {
+        CString loadTip;
+        bool icons = false;
+        Run([&](CScriptedUser&, CDialogDriver& d, CDrawSetSheet& sheet) {
             const int firstBox[] = {1181, 1160, 1537};
             for (int page = 0; page < 3; ++page) {
                 ASSERT_TRUE(d.SelectPage(page));
@@ -218,11 +220,18 @@ TEST_F(DrawSetSheetTest, EveryPageOpensInBothLanguagesWithItsLists)
             hasAll = hasAll && d.Has(IDC_PRESET_LOAD) && d.Has(IDC_PRESET_SAVE);
             marks.push_back(d.Items(1161).size());
             types.push_back(d.Items(1165).size());
+            loadTip = sheet.m_pageArrow.m_btnLoad.GetTooltipText();
+            icons = sheet.m_pageArrow.m_btnLoad.GetShownIcon() != nullptr &&
+                    sheet.m_pageArrow.m_btnSave.GetShownIcon() != nullptr;
             d.Click(IDCANCEL);
         });
         EXPECT_EQ(marks, std::vector<size_t>{7}) << language;
         EXPECT_EQ(types, std::vector<size_t>{2}) << language;
         EXPECT_TRUE(hasAll) << language;
+        EXPECT_TRUE(icons) << language;
+        EXPECT_EQ(loadTip, language == 1033 ? CString(L"Loads a configuration file.")
+                                            : CString(L"\x8A2D\x5B9A\x30D5\x30A1\x30A4\x30EB\x3092\x8AAD\x307F\x8FBC\x307F\x307E\x3059"))
+            << language;
     }
 }
 
