@@ -1,0 +1,13 @@
+#pragma once
+// The selection filter: one bit of SEARCH/FILTER per element kind the
+// select command may pick, and the string-only filter that the main frame
+// switches on and off (while on, selection takes strings only and the
+// filter page leaves the kinds alone).
+
+#include "platform/core/Types.h"
+
+// Bits that every stored filter keeps, whatever the boxes say.
+constexpr DWORD kSelectionFilterFixedBits = 0x20000020;
+
+BOOL IsStringOnlyFilter();
+void SetStringOnlyFilter(BOOL on);
