@@ -256,7 +256,13 @@ void CDssMesurementPage::OnCutlineClicked()
 
 void CDssMesurementPage::OnScaleLinkClicked()
 {
-    UpdateData(TRUE);
+    // A value that fails its check cannot be rescaled: the box goes back.
+    const UINT clicked = IsDlgButtonChecked(IDC_LINK_SCALE);
+    if (!UpdateData(TRUE)) {
+        CheckDlgButton(IDC_LINK_SCALE, clicked == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        m_bLinkScale = clicked == BST_CHECKED ? 0 : 1;
+        return;
+    }
     RescaleForScaleLink();
 }
 

@@ -226,10 +226,11 @@ void CDssTextPage::OnUnderline() { m_btnUnderline.SetCheck(m_btnUnderline.GetChe
 
 void CDssTextPage::OnCircumAngleClicked()
 {
-    UpdateData(TRUE);
+    // Only the two boxes: a ratio out of range is not this click's business.
+    m_bCircumAngle = IsDlgButtonChecked(IDC_CIRCUM_ANGLE) == BST_CHECKED ? 1 : 0;
     // With the angle asked at creation the dialog is always used.
     m_bDialogInput = m_bCircumAngle ? 1 : TheProgramSettings().textinput.compatibleVer4;
-    UpdateData(FALSE);
+    CheckDlgButton(IDC_DIALOG_INPUT, m_bDialogInput ? BST_CHECKED : BST_UNCHECKED);
     if (CWnd* box = GetDlgItem(IDC_DIALOG_INPUT))
         box->EnableWindow(m_bCircumAngle == 0);
 }

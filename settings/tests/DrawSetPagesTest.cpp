@@ -9,6 +9,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/CommCtrl.h"
 #include "settings/AppSettingValues.h"
 #include "settings/DssAttPage.h"
 #include "settings/DssMesurementPage.h"
@@ -174,6 +175,8 @@ constexpr int kMarkList = 1161;
 constexpr int kDecimalBox = 1156;
 constexpr int kLinkBox = 2312;
 constexpr int kLinkNote = 2313;
+constexpr int kSizeBox = 1202;
+constexpr int kFunctionList = 1412;
 
 TEST_F(DrawSetPagesTest, DimensionScaleHelpersRoundHalfUpAndMapTheFourVer40Marks)
 {
@@ -324,6 +327,27 @@ TEST_F(DrawSetPagesTest, DimensionRefusesSevenDecimalPlacesAndStoresNothing)
     EXPECT_DOUBLE_EQ(CEntity::GetCurrentMMHeight(), 80);
 }
 
+// A click that cannot take the values must not rescale with a stale flag.
+TEST_F(DrawSetPagesTest, DimensionLinkClickWithAFailingValueKeepsTheBoxAndTheLengths)
+{
+    SetMeasureScaleFactor(10);
+    TheProgramSettings().dimension.linkscalevalue = 1;
+    CEntity::SetCurrentMMHeight(100);
+    CDssMesurementPage page;
+    int link = -1;
+    CString height;
+    Run(page, [&](CDialogDriver& d) {
+        d.SetText(kDecimalBox, L"7");
+        d.Click(kLinkBox);
+        link = d.CheckState(kLinkBox);
+        height = d.Text(kHeightBox);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(link, BST_CHECKED);
+    EXPECT_EQ(height.Trim(), L"10");
+}
+
 TEST_F(DrawSetPagesTest, DimensionFlagsGoToTheirSettingsAndTheCutlineBoxGreysItsDependent)
 {
     TheProgramSettings().dimension.cutline = 0;
@@ -398,9 +422,75 @@ TEST_F(DrawSetPagesTest, DimensionPresetSeamHandsOutFullScaleValuesAndTakesThemB
     EXPECT_DOUBLE_EQ(CEntity::GetCurrentMMArrow(), 27);
 }
 
+// The Ver4.0 preset form has four marks only: a loaded mark is a choice in
+// that list and is handed back as the listed one.
+TEST_F(DrawSetPagesTest, DimensionVer40PresetMarksGoThroughTheFourMarkList)
+{
+    m_frame.m_ver40 = TRUE;
+    const struct {
+        int loaded, shownIndex, savedBack;
+    } cases[] = {{3, 1, 1}, {6, 3, 6}, {5, 2, 5}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        CDssMesurementPage page;
+        DimPresetValues saved;
+        saved.mark = -1;
+        page.m_loadPreset = [&](DimPresetValues& v) {
+            v.mark = c.loaded;
+            return TRUE;
+        };
+        page.m_savePreset = [&](const DimPresetValues& v) { saved = v; };
+        int shown = -1;
+        Run(page, [&](CDialogDriver& d) {
+            d.Click(1214);
+            shown = d.Selection(kMarkList);
+            d.Click(1215);
+            d.Click(IDOK);
+        });
+        EXPECT_EQ(shown, c.shownIndex) << c.loaded;
+        EXPECT_EQ(saved.mark, c.savedBack) << c.loaded;
+        EXPECT_EQ(CEntity::GetCurrentMMMark(), c.savedBack) << c.loaded;
+    }
+}
+
+TEST_F(DrawSetPagesTest, EveryPageOpensInBothLanguagesWithItsCaption)
+{
+    const struct {
+        LANGID language;
+        const wchar_t* captions[3];
+    } cases[] = {
+        {1033, {L"Dimension", L"Character", L"Attributes"}},
+        {1041, {L"寸法", L"文字", L"属性"}},
+    };
+    for (const auto& c : cases) {
+        KvSetResourceLanguage(c.language);
+        CDssMesurementPage dimension;
+        CDssTextPage text;
+        CDssAttPage attributes;
+        CPropertyPage* pages[] = {&dimension, &text, &attributes};
+        const int probe[] = {kMarkList, kSizeBox, kFunctionList};
+        for (int i = 0; i < 3; ++i) {
+            bool open = false;
+            CString tab;
+            Run(*pages[i], [&](CDialogDriver& d) {
+                open = d.Has(probe[i]);
+                wchar_t buffer[256] = {};
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = buffer;
+                item.cchTextMax = 255;
+                auto* sheet = static_cast<CPropertySheet*>(d.Dialog());
+                if (sheet->GetTabControl()->GetItem(0, &item))
+                    tab = buffer;
+                d.Click(IDCANCEL);
+            });
+            EXPECT_TRUE(open) << c.language << " page " << i;
+            EXPECT_EQ(tab, c.captions[i]) << c.language << " page " << i;
+        }
+    }
+}
+
 // ---- Character ----
 
-constexpr int kSizeBox = 1202;
 constexpr int kAngleBox = 1203;
 constexpr int kOriginList = 1204;
 constexpr int kFontList = 1201;
@@ -585,6 +675,21 @@ TEST_F(DrawSetPagesTest, CharacterCircumferenceAngleForcesTheDialogAndClearingRe
     EXPECT_EQ(TheProgramSettings().textinput.compatibleVer4, 1);
 }
 
+// Entcore may hold a ratio the page would refuse: showing it is no error.
+TEST_F(DrawSetPagesTest, CharacterFirstShowingWithAnOutOfRangeRatioShowsNoMessage)
+{
+    CEntity::SetCurrentTextWratio(0);
+    TheProgramSettings().circumStr.instructAngle = 1;
+    CDssTextPage page;
+    int dialogInput = -1;
+    Run(page, [&](CDialogDriver& d) {
+        dialogInput = d.CheckState(2226);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(dialogInput, BST_CHECKED);
+}
+
 TEST_F(DrawSetPagesTest, CharacterDeleteHistoriesAsksFirstAndVer40GreysWhatItLacks)
 {
     m_frame.m_ver40 = TRUE;
@@ -658,7 +763,6 @@ TEST_F(DrawSetPagesTest, CharacterPresetSeamHandsOutNormalisedValuesAndSelectsLo
 
 // ---- Attributes ----
 
-constexpr int kFunctionList = 1412;
 constexpr int kColorCombo = 1544;
 constexpr int kWidthCombo = 1545;
 constexpr int kStyleCombo = 1546;
