@@ -2,9 +2,7 @@
 
 #include "common/NumberText.h"
 #include "common/PathNames.h"
-#include "controls/AngleComboBox.h"
 #include "controls/OriginalFileDialog.h"
-#include "controls/SizeComboBox.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -255,16 +253,16 @@ BOOL WriteDimPreset(const CString& path, const DimPresetForm& form, const DimPre
 double PresetTextSize(const CString& text)
 {
     const double size = std::fabs(ParseLeadingDouble(text, nullptr));
-    return size == 0 ? 1 : size;
+    return size == 0.0 || !std::isfinite(size) ? 1.0 : size;
 }
 
 double PresetTextAngle(const CString& text)
 {
     // The reading stops at the degree mark, like at any other letter.
-    double angle = std::fabs(ParseLeadingDouble(text, nullptr));
-    while (angle >= 360)
-        angle -= 360;
-    return angle;
+    const double angle = std::fabs(ParseLeadingDouble(text, nullptr));
+    if (!std::isfinite(angle))
+        return 0.0;
+    return angle >= 360.0 ? std::fmod(angle, 360.0) : angle;
 }
 
 CString PresetSizeText(double size)
@@ -328,41 +326,4 @@ BOOL WriteTextPreset(const CString& path, const TextPresetValues& values)
         ok = file.WriteInt(s, L"POSIHV", values.posihv) && ok;
     ok = file.WriteInt(s, L"LFMETHOD", values.lfMethod) && ok;
     return file.Commit() && ok ? TRUE : FALSE;
-}
-
-void TakeTextPresetControls(CComboBox& font, CComboBox& size, CComboBox& angle, CComboBox& origin,
-                            TextPresetValues& values)
-{
-    const int face = font.GetCurSel();
-    values.hasFont = face >= 0;
-    if (values.hasFont) {
-        font.GetLBText(face, values.font);
-        values.charset = static_cast<int>(font.GetItemData(face));
-    }
-    CString text;
-    size.GetWindowText(text);
-    values.size = PresetTextSize(text);
-    angle.GetWindowText(text);
-    values.angle = PresetTextAngle(text);
-    values.posihv = origin.GetCurSel();
-    values.hasOrigin = values.posihv >= 0;
-}
-
-void ShowTextPresetControls(const TextPresetValues& values, CComboBox& font, CSizeComboBox& size,
-                            CAngleComboBox& angle, CComboBox& origin)
-{
-    const int count = font.GetCount();
-    for (int i = 0; i < count; ++i) {
-        CString item;
-        font.GetLBText(i, item);
-        if (item.Left(values.font.GetLength()).CompareNoCase(values.font) == 0) {
-            font.SetCurSel(i);
-            break;
-        }
-    }
-    const CString sizeText = PresetSizeText(values.size);
-    size.SetCurSel(size.FindOrInsertSize(sizeText));
-    const CString angleText = PresetAngleText(values.angle);
-    angle.SetCurSel(angle.FindOrInsertAngle(angleText));
-    origin.SetCurSel(values.posihv);
 }

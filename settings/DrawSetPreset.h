@@ -14,9 +14,6 @@
 
 class CWnd;
 class CButtonST;
-class CComboBox;
-class CSizeComboBox;
-class CAngleComboBox;
 
 enum class DrawSetPresetKind { Arrow, Dimension, Text };
 
@@ -142,14 +139,3 @@ double PresetTextAngle(const CString& text);
 // decimals as it needs; the angle followed by the degree mark.
 CString PresetSizeText(double size);
 CString PresetAngleText(double angle);
-
-// The character page's combo boxes and a TPS record. Taking: the font
-// entry's face and character set (item data) and the origin only when
-// selected; the size and angle from the boxes' texts, normalised. Showing:
-// the first font entry that begins with the face (case ignored), else the
-// font stays; the size and angle found or inserted in their lists and
-// selected; the origin index selected.
-void TakeTextPresetControls(CComboBox& font, CComboBox& size, CComboBox& angle, CComboBox& origin,
-                            TextPresetValues& values);
-void ShowTextPresetControls(const TextPresetValues& values, CComboBox& font, CSizeComboBox& size,
-                            CAngleComboBox& angle, CComboBox& origin);

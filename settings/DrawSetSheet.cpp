@@ -1,6 +1,7 @@
 #include "settings/DrawSetSheet.h"
 
 #include "platform/win/Help.h"
+#include "settings/DrawSetPreset.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 
@@ -26,8 +27,32 @@ CDrawSetSheet::CDrawSetSheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage
     m_psh.dwFlags |= PSH_HASHELP;
     // Tab order: filter, character, dimension, leader line, clipping, attributes.
     AddPage(&m_pageFilter);
+    AddPage(&m_pageText);
+    AddPage(&m_pageMesurement);
     AddPage(&m_pageArrow);
     AddPage(&m_pageCutoff);
+    AddPage(&m_pageAtt);
+
+    // The Character and Dimension pages hand their values over in the form
+    // the preset files hold them, so the files are read and written as is.
+    m_pageMesurement.m_loadPreset = [this](DimPresetValues& values) {
+        return RunPresetLoad(&m_pageMesurement, DrawSetPresetKind::Dimension, nullptr, [&values](const CString& path) {
+            return ReadDimPreset(path, DimPresetForm(), values);
+        });
+    };
+    m_pageMesurement.m_savePreset = [this](const DimPresetValues& values) {
+        RunPresetSave(&m_pageMesurement, DrawSetPresetKind::Dimension, nullptr, [&values](const CString& path) {
+            return WriteDimPreset(path, DimPresetForm(), values);
+        });
+    };
+    m_pageText.m_loadPreset = [this](TextPresetValues& values) {
+        return RunPresetLoad(&m_pageText, DrawSetPresetKind::Text, nullptr,
+                             [&values](const CString& path) { return ReadTextPreset(path, values); });
+    };
+    m_pageText.m_savePreset = [this](const TextPresetValues& values) {
+        RunPresetSave(&m_pageText, DrawSetPresetKind::Text, nullptr,
+                      [&values](const CString& path) { return WriteTextPreset(path, values); });
+    };
 }
 
 CDrawSetSheet::~CDrawSetSheet() = default;
@@ -59,6 +84,12 @@ UINT CDrawSetSheet::HelpTopicOfPage(int index) const
         return 0;
     if (page == &m_pageFilter)
         return kFilterTopic;
+    if (page == &m_pageText)
+        return CDssTextPage::kHelpTopic;
+    if (page == &m_pageMesurement)
+        return CDssMesurementPage::kHelpTopic;
+    if (page == &m_pageAtt)
+        return CDssAttPage::kHelpTopic;
     if (page == &m_pageArrow)
         return kLeaderLineTopic;
     if (page == &m_pageCutoff)
@@ -71,6 +102,10 @@ int CDrawSetSheet::PageOfCommand(UINT command) const
     const CPropertyPage* page = nullptr;
     if (command == ID_LEADER_LINE_SETTING)
         page = &m_pageArrow;
+    else if (command == ID_CHARACTER_SETTING)
+        page = &m_pageText;
+    else if (command == ID_DIMENSION_SETTING)
+        page = &m_pageMesurement;
     const int index = page != nullptr ? GetPageIndex(const_cast<CPropertyPage*>(page)) : -1;
     if (index >= 0)
         return index;

@@ -6,8 +6,11 @@
 
 #include "controls/CBPropertySheet.h"
 #include "settings/DssArrowPage.h"
+#include "settings/DssAttPage.h"
 #include "settings/DssCutoffPage.h"
 #include "settings/DssFilterPage.h"
+#include "settings/DssMesurementPage.h"
+#include "settings/DssTextPage.h"
 
 constexpr UINT IDS_PARAMETER_SETTING = 24348;
 // The frame commands that open the sheet.
@@ -23,8 +26,11 @@ public:
     ~CDrawSetSheet() override;
 
     CDssFilterPage m_pageFilter;
+    CDssTextPage m_pageText;
+    CDssMesurementPage m_pageMesurement;
     CDssArrowPage m_pageArrow;
     CDssCutoffPage m_pageCutoff;
+    CDssAttPage m_pageAtt;
 
     // The page that was active when a sheet window was last destroyed (0 at
     // start); lives as long as the process.

@@ -37,7 +37,6 @@ constexpr UINT IDS_CURRENT_SCALE = 25490;
 // "Nothing" .. "Slash".
 constexpr UINT IDS_MARK_FIRST = 27960;
 constexpr int kMarkCount = 7;
-constexpr int kVer40MarkValues[] = {0, 1, 5, 6};
 
 struct LengthOwner {
     int control;
@@ -82,32 +81,6 @@ END_MESSAGE_MAP()
 CDssMesurementPage::CDssMesurementPage() : CPropertyPage(IDD) {}
 
 CDssMesurementPage::~CDssMesurementPage() = default;
-
-double CDssMesurementPage::ScaleDimensionValue(double value, double factor, BOOL divide)
-{
-    return RoundToDecimals(divide ? value / factor : value * factor, 0);
-}
-
-int CDssMesurementPage::DimMarkIndexToValue(int index)
-{
-    if (index < 0 || index >= static_cast<int>(std::size(kVer40MarkValues)))
-        return 0;
-    return kVer40MarkValues[index];
-}
-
-int CDssMesurementPage::DimMarkValueToIndex(int value)
-{
-    switch (value) {
-    case 1: case 2: case 3: case 4:
-        return 1;
-    case 5:
-        return 2;
-    case 6:
-        return 3;
-    default:
-        return 0;
-    }
-}
 
 double CDssMesurementPage::Factor() const { return m_dFactor; }
 
@@ -287,7 +260,7 @@ BOOL CDssMesurementPage::GetPresetValues(DimPresetValues& values)
     values.byZero = m_bByZero;
     values.decimalLen = static_cast<int>(m_nDecimalLen);
     values.xpointsFlat = m_bXpointsFlat;
-    values.cutline = m_bCutline;
+    values.cutLine = m_bCutline;
     for (int i = 0; i < kLengthCount; ++i)
         values.*kLengths[i].preset = FullScaleLength(i);
     return TRUE;
@@ -299,7 +272,7 @@ void CDssMesurementPage::SetPresetValues(const DimPresetValues& values)
     m_bByZero = values.byZero;
     m_nDecimalLen = static_cast<UINT>(values.decimalLen);
     m_bXpointsFlat = values.xpointsFlat;
-    m_bCutline = values.cutline;
+    m_bCutline = values.cutLine;
     const double factor = Factor();
     for (int i = 0; i < kLengthCount; ++i) {
         m_dExact[i] = values.*kLengths[i].preset;

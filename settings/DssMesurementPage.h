@@ -9,27 +9,9 @@
 #include "controls/Label.h"
 #include "platform/win/ButtonST.h"
 #include "platform/win/PropertyPage.h"
+#include "settings/DrawSetPreset.h"
 
 #include <functional>
-
-// The page's values in the form a dimension preset file holds them: the
-// mark as its value 0..6 and the lengths at full scale.
-struct DimPresetValues {
-    int mark = 0;
-    int byZero = 0;
-    int decimalLen = 0;
-    int xpointsFlat = 0;
-    int cutline = 0;
-    double arrowSize = 20;
-    double border = 100;
-    double gap = 10;
-    double defaultHeight = 100;
-    double overhead = 20;
-    double overheadOut = 50;
-    double valueGap = 6;
-    double valueSize = 40;
-    double standardPitch = 50;
-};
 
 class CDssMesurementPage : public CPropertyPage {
     DECLARE_DYNCREATE(CDssMesurementPage)
@@ -57,12 +39,6 @@ public:
     BOOL m_bTaken = FALSE;
     CButtonST m_btnLoad;
     CButtonST m_btnSave;
-
-    // value ÷ factor (divide) or value × factor, rounded half up to a whole number.
-    static double ScaleDimensionValue(double value, double factor, BOOL divide);
-    // The Ver4.0 mark list holds four of the seven marks.
-    static int DimMarkIndexToValue(int index);
-    static int DimMarkValueToIndex(int value);
 
     // Preset files are read and written by the sheet. Load asks it for
     // values (FALSE: nothing loaded, it has told the user); Save hands the

@@ -73,21 +73,6 @@ CDssTextPage::CDssTextPage() : CPropertyPage(IDD) {}
 
 CDssTextPage::~CDssTextPage() = default;
 
-double CDssTextPage::SizeFromText(const CString& text)
-{
-    const double value = std::fabs(ParseLeadingDouble(text, nullptr));
-    return value == 0.0 || !std::isfinite(value) ? 1.0 : value;
-}
-
-double CDssTextPage::AngleFromText(const CString& text)
-{
-    // The number ends at the degree mark.
-    const double value = std::fabs(ParseLeadingDouble(text, nullptr));
-    if (!std::isfinite(value))
-        return 0.0;
-    return value >= 360.0 ? std::fmod(value, 360.0) : value;
-}
-
 void CDssTextPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
@@ -256,19 +241,20 @@ BOOL CDssTextPage::GetPresetValues(TextPresetValues& values)
     values.wRatio = m_dWratio;
     values.pRatio = m_dPratio;
     values.lfPitch = m_dPitch;
-    values.font.Empty();
-    values.charSet = 0;
     const int font = m_cbFont.GetCurSel();
-    if (font >= 0) {
+    values.hasFont = font >= 0;
+    if (values.hasFont) {
         m_cbFont.GetLBText(font, values.font);
-        values.charSet = static_cast<int>(m_cbFont.GetItemData(font) & 0xFF);
+        values.charset = static_cast<int>(m_cbFont.GetItemData(font) & 0xFF);
     }
     CString text;
     m_cbSize.GetWindowText(text);
-    values.size = SizeFromText(text);
+    values.size = PresetTextSize(text);
     m_cbAngle.GetWindowText(text);
-    values.angle = AngleFromText(text);
-    values.posiHV = m_cbOrigin.GetCurSel();
+    values.angle = PresetTextAngle(text);
+    const int origin = m_cbOrigin.GetCurSel();
+    values.hasOrigin = origin >= 0;
+    values.posihv = values.hasOrigin ? origin : 0;
     values.lfMethod = m_nLfMethod;
     return TRUE;
 }
@@ -286,14 +272,15 @@ void CDssTextPage::SetPresetValues(const TextPresetValues& values)
     SetLatch(m_btnUnderline, values.underline);
     if (GetSafeHwnd() == nullptr)
         return;
-    SelectFontFace(values.font);
+    if (values.hasFont)
+        SelectFontFace(values.font);
     CString text;
     if (FormatDecimalMinDigits(values.size, text, 0))
         m_cbSize.SetCurSel(m_cbSize.FindOrInsertSize(text));
     if (FormatDecimalMinDigits(values.angle, text, 0))
         m_cbAngle.SetCurSel(m_cbAngle.FindOrInsertAngle(text + kvcombo::kDegreeMark));
-    if (values.posiHV >= 0)
-        m_cbOrigin.SetCurSel(values.posiHV);
+    if (values.hasOrigin)
+        m_cbOrigin.SetCurSel(values.posihv);
     UpdateData(FALSE);
 }
 
@@ -341,7 +328,7 @@ BOOL CDssTextPage::OnApply()
     CString text;
     m_cbSize.GetWindowText(text);
     if (text != m_strSizeShown) {
-        const double size = SizeFromText(text);
+        const double size = PresetTextSize(text);
         if (size != CEntity::GetCurrentTextSize()) {
             CEntity::SetCurrentTextSize(size);
             post(ID_TEXT_SIZE_CHANGED);
@@ -349,7 +336,7 @@ BOOL CDssTextPage::OnApply()
     }
     m_cbAngle.GetWindowText(text);
     if (text != m_strAngleShown) {
-        const double angle = AngleFromText(text);
+        const double angle = PresetTextAngle(text);
         if (angle != CEntity::GetCurrentTextAngle()) {
             CEntity::SetCurrentTextAngle(angle);
             post(ID_TEXT_ANGLE_CHANGED);

@@ -10,26 +10,9 @@
 #include "controls/TextOrgComboBox.h"
 #include "platform/win/ButtonST.h"
 #include "platform/win/PropertyPage.h"
+#include "settings/DrawSetPreset.h"
 
 #include <functional>
-
-// The page's values in the form a character preset file holds them.
-struct TextPresetValues {
-    int proportional = 0;
-    int vlfLeft = 1;
-    int bold = 0;
-    int italic = 0;
-    int underline = 0;
-    double wRatio = 1;
-    double pRatio = 0;
-    double lfPitch = 0;
-    CString font;  // empty: no font chosen
-    int charSet = 0;
-    double size = 100;
-    double angle = 0;
-    int posiHV = -1;  // -1: no origin chosen
-    int lfMethod = 0;
-};
 
 // Commands posted to the main frame after a current value changed.
 constexpr UINT ID_TEXT_FONT_CHANGED = 33146;
@@ -69,9 +52,6 @@ public:
 
     // The size and angle that the boxes' texts stand for: the size's
     // absolute value, 1 for an empty text or 0; the angle's absolute value
-    // below 360.
-    static double SizeFromText(const CString& text);
-    static double AngleFromText(const CString& text);
 
     // Preset files are read and written by the sheet: see CDssMesurementPage.
     std::function<BOOL(TextPresetValues&)> m_loadPreset;

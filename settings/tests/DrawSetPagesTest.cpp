@@ -189,14 +189,14 @@ TEST_F(DrawSetPagesTest, DimensionScaleHelpersRoundHalfUpAndMapTheFourVer40Marks
         {100, 0.5, TRUE, 200},
     };
     for (const auto& c : scaled)
-        EXPECT_EQ(CDssMesurementPage::ScaleDimensionValue(c.value, c.factor, c.divide), c.expected)
+        EXPECT_EQ(ScaleDimensionValue(c.value, c.factor, c.divide), c.expected)
             << c.value << (c.divide ? " / " : " * ") << c.factor;
     const int valueToIndex[7] = {0, 1, 1, 1, 1, 2, 3};
     for (int v = 0; v < 7; ++v)
-        EXPECT_EQ(CDssMesurementPage::DimMarkValueToIndex(v), valueToIndex[v]) << v;
+        EXPECT_EQ(DimMarkValueToIndex(v), valueToIndex[v]) << v;
     const int indexToValue[4] = {0, 1, 5, 6};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(CDssMesurementPage::DimMarkIndexToValue(i), indexToValue[i]) << i;
+        EXPECT_EQ(DimMarkIndexToValue(i), indexToValue[i]) << i;
 }
 
 TEST_F(DrawSetPagesTest, DimensionAtFactorOneGreysTheLinkAndShowsLengthsAsTheyAre)
@@ -530,8 +530,8 @@ TEST_F(DrawSetPagesTest, CharacterSizeAndAngleTextsGiveNormalisedValues)
         {L"12.5", 12.5, 12.5}, {L"400", 400, 40}, {L"-30", 30, 30}, {L"720", 720, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_DOUBLE_EQ(CDssTextPage::SizeFromText(c.text), c.size) << CStringA(c.text).GetString();
-        EXPECT_DOUBLE_EQ(CDssTextPage::AngleFromText(c.text), c.angle) << CStringA(c.text).GetString();
+        EXPECT_DOUBLE_EQ(PresetTextSize(c.text), c.size) << CStringA(c.text).GetString();
+        EXPECT_DOUBLE_EQ(PresetTextAngle(c.text), c.angle) << CStringA(c.text).GetString();
     }
 }
 
@@ -725,10 +725,12 @@ TEST_F(DrawSetPagesTest, CharacterPresetSeamHandsOutNormalisedValuesAndSelectsLo
     TextPresetValues saved;
     page.m_savePreset = [&](const TextPresetValues& v) { saved = v; };
     TextPresetValues toLoad;
+    toLoad.hasFont = true;
     toLoad.font = L"ms go";
     toLoad.size = 12.5;
     toLoad.angle = 45;
-    toLoad.posiHV = 4;
+    toLoad.hasOrigin = true;
+    toLoad.posihv = 4;
     toLoad.bold = 1;
     toLoad.wRatio = 2;
     page.m_loadPreset = [&](TextPresetValues& v) {

@@ -21,8 +21,10 @@ namespace {
 
 constexpr UINT kSheet = IDS_PARAMETER_SETTING;
 constexpr int kFilterPage = 0;
-constexpr int kArrowPage = 1;
-constexpr int kCutoffPage = 2;
+constexpr int kTextPage = 1;
+constexpr int kDimensionPage = 2;
+constexpr int kArrowPage = 3;
+constexpr int kCutoffPage = 4;
 constexpr int kCompleteRange = 1196;
 constexpr int kAllOn = 1198;
 constexpr int kAllOff = 1199;
@@ -124,7 +126,8 @@ TEST_F(DrawSetSheetTest, HelpOpensTheTopicOfTheShownPage)
     const CString folder = KvProgramFolder() + L"\\Help\\KorvaneG";
     CreateDirectory(KvProgramFolder() + L"\\Help", nullptr);
     CreateDirectory(folder, nullptr);
-    const DWORD topics[] = {0x10000 + 33204, 0x10000 + 32900, 0x10000 + 33355};
+    const DWORD topics[] = {0x10000 + 33204, 0x10000 + 33150, 0x10000 + 33122,
+                            0x10000 + 32900, 0x10000 + 33355, 0x10000 + 33356};
     for (DWORD topic : topics) {
         CString name;
         name.Format(L"%s\\%lu.htm", static_cast<const wchar_t*>(folder), static_cast<unsigned long>(topic));
@@ -134,15 +137,15 @@ TEST_F(DrawSetSheetTest, HelpOpensTheTopicOfTheShownPage)
     }
     std::vector<CString> opened;
     Run([&](CScriptedUser&, CDialogDriver& d, CDrawSetSheet&) {
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 6; ++i) {
             ASSERT_TRUE(d.SelectPage(i));
             ASSERT_TRUE(d.Click(ID_HELP));
             opened.push_back(KvLastHelpPage());
         }
         d.Click(IDCANCEL);
     });
-    ASSERT_EQ(opened.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(opened.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
         CString page;
         page.Format(L"%lu.htm", static_cast<unsigned long>(topics[i]));
         EXPECT_NE(opened[i].Find(page), -1) << i << ": " << opened[i].GetString();
@@ -184,6 +187,9 @@ TEST_F(DrawSetSheetTest, FrameRunOpensTheCommandsPageAndRestartsACharacterComman
         {ID_PARAMETER_SETTING, true, 4, 4, kArrowPage, 33339},
         {ID_PARAMETER_SETTING, true, 4, 2, kArrowPage, 0},
         {ID_PARAMETER_SETTING, true, 3, 0, kArrowPage, 0},
+        {ID_CHARACTER_SETTING, false, 3, 0, kTextPage, 0},
+        {ID_DIMENSION_SETTING, false, 3, 0, kDimensionPage, 0},
+        {ID_PARAMETER_SETTING, false, 3, 0, kDimensionPage, 0},
     };
     for (const auto& c : cases) {
         CScriptedUser user;
@@ -210,10 +216,13 @@ TEST_F(DrawSetSheetTest, EveryPageOpensInBothLanguagesWithItsLists)
         CString loadTip;
         bool icons = false;
         Run([&](CScriptedUser&, CDialogDriver& d, CDrawSetSheet& sheet) {
-            const int firstBox[] = {1181, 1160, 1537};
-            for (int page = 0; page < 3; ++page) {
-                ASSERT_TRUE(d.SelectPage(page));
-                hasAll = hasAll && d.Has(firstBox[page]);
+            const struct {
+                int page;
+                int box;
+            } firstBoxes[] = {{kFilterPage, 1181}, {kArrowPage, 1160}, {kCutoffPage, 1537}};
+            for (const auto& f : firstBoxes) {
+                ASSERT_TRUE(d.SelectPage(f.page));
+                hasAll = hasAll && d.Has(f.box);
             }
             hasAll = hasAll && d.Has(1541);
             ASSERT_TRUE(d.SelectPage(kArrowPage));
@@ -347,6 +356,42 @@ TEST_F(DrawSetSheetTest, LeaderLineRefusesAnEmptiedSizeBox)
     EXPECT_TRUE(stayed);
     EXPECT_FALSE(m_boxes.empty());
     EXPECT_DOUBLE_EQ(CEntity::GetCurrentArrowBaloonR(), 60);
+}
+
+TEST_F(DrawSetSheetTest, DimensionAndCharacterPresetsGoThroughTheSheetsFiles)
+{
+    const CString root = KvProgramFolder() + L"\\dps";
+    CreateDirectory(root, nullptr);
+    const CString dimension = root + L"\\saved.dps";
+    const CString text = root + L"\\saved.tps";
+    CString lengthAfterLoad;
+    Run([&](CScriptedUser& user, CDialogDriver& d, CDrawSetSheet&) {
+        ASSERT_TRUE(d.SelectPage(kDimensionPage));
+        user.QueueFileDialogAnswer(dimension);
+        user.QueueMessageBoxAnswer(IDYES);  // create the new file
+        d.Click(IDC_PRESET_SAVE);
+        ASSERT_TRUE(d.SelectPage(kTextPage));
+        user.QueueFileDialogAnswer(text);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDC_PRESET_SAVE);
+        d.Click(IDCANCEL);
+    });
+    DimPresetValues dim;
+    ASSERT_TRUE(ReadDimPreset(dimension, DimPresetForm(), dim));
+    TextPresetValues chars;
+    ASSERT_TRUE(ReadTextPreset(text, chars));
+
+    // A changed file comes back into the page.
+    dim.valueSize = 77;
+    ASSERT_TRUE(WriteDimPreset(dimension, DimPresetForm(), dim));
+    Run([&](CScriptedUser& user, CDialogDriver& d, CDrawSetSheet&) {
+        ASSERT_TRUE(d.SelectPage(kDimensionPage));
+        user.QueueFileDialogAnswer(dimension);
+        d.Click(IDC_PRESET_LOAD);
+        lengthAfterLoad = d.Text(1152);
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(lengthAfterLoad.Trim(), L"77");
 }
 
 TEST_F(DrawSetSheetTest, LeaderLinePresetLoadsIntoTheBoxesAndTakesEffectOnOk)
