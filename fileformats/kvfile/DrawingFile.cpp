@@ -38,6 +38,14 @@ bool FaultBlocks()
     return g_faultBudget >= 0 && g_faultStruck;
 }
 
+// The file of the call under way on this thread and what its one look found.
+struct Visited {
+    const CFile* file = nullptr;
+    bool looked = false;
+    bool rolledBack = false;
+};
+thread_local Visited t_visited;
+
 }  // namespace
 
 void CDrawingFile::SetFaultAfter(long long bytes)
@@ -49,6 +57,20 @@ void CDrawingFile::SetFaultAfter(long long bytes)
 bool CDrawingFile::FaultStruck()
 {
     return g_faultStruck;
+}
+
+CDrawingFile::Visit::Visit(CFile& file)
+{
+    if (t_visited.file)
+        return;
+    m_outer = true;
+    t_visited.file = &file;
+}
+
+CDrawingFile::Visit::~Visit()
+{
+    if (m_outer)
+        t_visited = Visited{};
 }
 
 CDrawingFile::CDrawingFile() = default;
@@ -71,10 +93,16 @@ bool CDrawingFile::RollBackInterrupted()
     // Our own save on this file is under way; its journal is not stale.
     if (!m_file || CSaveJournal::ActiveFor(m_file))
         return true;
+    const bool visiting = t_visited.file == m_file;
+    if (visiting && t_visited.looked)
+        return t_visited.rolledBack;
     const CString path = m_file->GetFilePath();
-    if (path.IsEmpty())
-        return true;
-    return CSaveJournal::Recover(m_file, path);
+    const bool ok = path.IsEmpty() || CSaveJournal::Recover(m_file, path);
+    if (visiting) {
+        t_visited.looked = true;
+        t_visited.rolledBack = ok;
+    }
+    return ok;
 }
 
 CDrawingFile::~CDrawingFile()
