@@ -14,6 +14,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <utility>
 #include <vector>
 
 class CDrawingFile;
@@ -42,6 +43,9 @@ constexpr int kMaxClusterLength = 4096;
 class CDrawingContainer {
 public:
     explicit CDrawingContainer(CDrawingFile& file) : m_file(file) {}
+    ~CDrawingContainer();
+    CDrawingContainer(const CDrawingContainer&) = delete;
+    CDrawingContainer& operator=(const CDrawingContainer&) = delete;
 
     static DrawingGeometry GeometryOf(const ZbnHeader& header);
 
@@ -79,6 +83,9 @@ public:
     std::vector<WORD>& Fat()
     {
         m_freeHint = 0;
+        // What the caller changes is found by comparing with this copy.
+        if (m_fatChanged.size() == m_fat.size() && m_fatSeen.size() != m_fat.size())
+            m_fatSeen = m_fat;
         return m_fat;
     }
     // The clusters of the chain that begins at first, from the loaded FAT.
@@ -127,8 +134,22 @@ private:
     // The entry of the cluster, from the loaded FAT or the disk; false when
     // it cannot be read.
     bool FatEntry(std::size_t cluster, WORD& entry);
-    // The FAT as last read or written, so that only changes are written.
-    std::vector<WORD> m_fatOnDisk;
+    // Entries changed since the FAT was loaded or last written, so that only
+    // changes are written (empty when the FAT was never loaded: all of it is
+    // written), and the table as handed out by Fat(), for changes made there.
+    std::vector<bool> m_fatChanged;
+    std::vector<WORD> m_fatSeen;
+    // Old values of the entries a page write changed, while it may still fail.
+    std::vector<std::pair<std::size_t, WORD>> m_fatUndo;
+    bool m_undoing = false;
+    void SetFat(std::size_t cluster, WORD value)
+    {
+        if (m_undoing)
+            m_fatUndo.emplace_back(cluster, m_fat[cluster]);
+        m_fat[cluster] = value;
+        if (m_fatChanged.size() == m_fat.size())
+            m_fatChanged[cluster] = true;
+    }
     // No free cluster lies below it.
     std::size_t m_freeHint = 0;
     CString m_error;
