@@ -108,6 +108,8 @@ bool CDrawingContainer::LoadFat()
         for (WORD& entry : m_fat)
             entry = ReadLeU16(reinterpret_cast<const BYTE*>(&entry));
     m_fatChanged.assign(m_fat.size(), false);
+    m_changedFrom = SIZE_MAX;
+    m_changedTo = 0;
     m_fatSeen.clear();
     m_freeHint = 0;
     m_fatOnDiskOnly = false;
@@ -232,15 +234,17 @@ bool CDrawingContainer::WriteFat()
     auto changed = [&](std::size_t k) { return !known || m_fatChanged[k] || (seen && m_fat[k] != m_fatSeen[k]); };
     constexpr std::size_t kGap = 8;
     std::vector<BYTE> bytes;
-    std::size_t k = 0;
-    while (k < m_fat.size()) {
+    // Without a copy handed out, changes lie only where SetFat marked them.
+    std::size_t k = !known || seen ? 0 : std::min(m_changedFrom, m_fat.size());
+    const std::size_t stop = !known || seen ? m_fat.size() : std::min(m_changedTo, m_fat.size());
+    while (k < stop) {
         if (!changed(k)) {
             ++k;
             continue;
         }
         std::size_t end = k + 1;
         std::size_t last = k;
-        while (end < m_fat.size() && end - last <= kGap) {
+        while (end < stop && end - last <= kGap) {
             if (changed(end))
                 last = end;
             ++end;
@@ -263,6 +267,8 @@ bool CDrawingContainer::WriteFat()
         m_fatChanged.assign(m_fat.size(), false);
         m_fatSeen.clear();
     }
+    m_changedFrom = SIZE_MAX;
+    m_changedTo = 0;
     return true;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -147,9 +149,15 @@ private:
         if (m_undoing)
             m_fatUndo.emplace_back(cluster, m_fat[cluster]);
         m_fat[cluster] = value;
-        if (m_fatChanged.size() == m_fat.size())
+        if (m_fatChanged.size() == m_fat.size()) {
             m_fatChanged[cluster] = true;
+            m_changedFrom = std::min(m_changedFrom, cluster);
+            m_changedTo = std::max(m_changedTo, cluster + 1);
+        }
     }
+    // The changed entries lie in [from, to).
+    std::size_t m_changedFrom = SIZE_MAX;
+    std::size_t m_changedTo = 0;
     // No free cluster lies below it.
     std::size_t m_freeHint = 0;
     CString m_error;

@@ -153,7 +153,10 @@ bool CDrawingFile::RollBackInterrupted()
     if (visiting && t_visited.looked)
         return t_visited.rolledBack;
     const CString path = m_file->GetFilePath();
-    const bool ok = path.IsEmpty() || NoJournalBeside(path) || CSaveJournal::Recover(m_file, path);
+    // A journal has no journal of its own.
+    const CString suffix = CSaveJournal::JournalPath(L"");
+    const bool journal = path.GetLength() > suffix.GetLength() && path.Right(suffix.GetLength()) == suffix;
+    const bool ok = path.IsEmpty() || journal || NoJournalBeside(path) || CSaveJournal::Recover(m_file, path);
     if (visiting) {
         t_visited.looked = true;
         t_visited.rolledBack = ok;
