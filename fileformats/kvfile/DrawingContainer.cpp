@@ -6,6 +6,7 @@
 #include "resources/ids/kvfile.h"
 
 #include <algorithm>
+#include <bit>
 
 DrawingGeometry CDrawingContainer::GeometryOf(const ZbnHeader& header)
 {
@@ -75,20 +76,43 @@ long CDrawingContainer::NextClusterOnDisk(long cluster)
     return ReadLeU16(entry);
 }
 
+namespace {
+// The table of the last container, kept for the next one: every page write
+// loads a FAT of up to 128 KB, and a fresh buffer of that size is new
+// memory from the system each time.
+thread_local std::vector<WORD> t_spareFat;
+}  // namespace
+
+CDrawingContainer::~CDrawingContainer()
+{
+    if (m_fat.capacity() > t_spareFat.capacity())
+        t_spareFat.swap(m_fat);
+}
+
 bool CDrawingContainer::LoadFat()
 {
+    if (m_fat.capacity() < static_cast<std::size_t>(std::max(m_geometry.fatCount, 0)) &&
+        t_spareFat.capacity() > m_fat.capacity())
+        m_fat.swap(t_spareFat);
     m_fat.clear();
     const long long length = m_file.Length();
     if (m_geometry.fatCount < 1 || m_geometry.fatCount > kFatEnd || m_geometry.fatPos < 0
         || m_geometry.fatPos + 2LL * m_geometry.fatCount > length)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_BEYOND_END_FILE));
-    std::vector<BYTE> bytes(static_cast<std::size_t>(m_geometry.fatCount) * 2);
-    if (m_file.ReadAt(m_geometry.fatPos, bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
-        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_READ));
+    // Read straight into the table; the entries are little-endian on disk.
     m_fat.resize(static_cast<std::size_t>(m_geometry.fatCount));
-    for (std::size_t k = 0; k < m_fat.size(); ++k)
-        m_fat[k] = ReadLeU16(bytes.data() + 2 * k);
-    m_fatOnDisk = m_fat;
+    const int size = static_cast<int>(m_fat.size() * 2);
+    if (m_file.ReadAt(m_geometry.fatPos, m_fat.data(), size) != size) {
+        m_fat.clear();
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_READ));
+    }
+    if constexpr (std::endian::native == std::endian::big)
+        for (WORD& entry : m_fat)
+            entry = ReadLeU16(reinterpret_cast<const BYTE*>(&entry));
+    m_fatChanged.assign(m_fat.size(), false);
+    m_changedFrom = SIZE_MAX;
+    m_changedTo = 0;
+    m_fatSeen.clear();
     m_freeHint = 0;
     m_fatOnDiskOnly = false;
     return true;
@@ -168,13 +192,14 @@ int CDrawingContainer::TakeFreeCluster()
     m_freeHint = static_cast<std::size_t>(it - m_fat.begin());
     if (it == m_fat.end())
         return -1;
-    *it = kFatEnd;
-    return static_cast<int>(it - m_fat.begin());
+    const std::size_t cluster = static_cast<std::size_t>(it - m_fat.begin());
+    SetFat(cluster, kFatEnd);
+    return static_cast<int>(cluster);
 }
 
 void CDrawingContainer::Release(int cluster)
 {
-    m_fat[static_cast<std::size_t>(cluster)] = kFatFree;
+    SetFat(static_cast<std::size_t>(cluster), kFatFree);
     m_freeHint = std::min(m_freeHint, static_cast<std::size_t>(cluster));
 }
 
@@ -206,21 +231,23 @@ bool CDrawingContainer::WriteFat()
     // Only the entries that changed since the FAT was loaded or last
     // written: a save costs what it touches, not the whole table. Runs of
     // changes a few entries apart are written as one piece.
-    const bool known = m_fatOnDisk.size() == m_fat.size();
-    if (!known)
-        m_fatOnDisk.assign(m_fat.size(), 0);
+    const bool known = m_fatChanged.size() == m_fat.size();
+    const bool seen = known && m_fatSeen.size() == m_fat.size();
+    auto changed = [&](std::size_t k) { return !known || m_fatChanged[k] || (seen && m_fat[k] != m_fatSeen[k]); };
     constexpr std::size_t kGap = 8;
     std::vector<BYTE> bytes;
-    std::size_t k = 0;
-    while (k < m_fat.size()) {
-        if (known && m_fat[k] == m_fatOnDisk[k]) {
+    // Without a copy handed out, changes lie only where SetFat marked them.
+    std::size_t k = !known || seen ? 0 : std::min(m_changedFrom, m_fat.size());
+    const std::size_t stop = !known || seen ? m_fat.size() : std::min(m_changedTo, m_fat.size());
+    while (k < stop) {
+        if (!changed(k)) {
             ++k;
             continue;
         }
         std::size_t end = k + 1;
         std::size_t last = k;
-        while (end < m_fat.size() && end - last <= kGap) {
-            if (!known || m_fat[end] != m_fatOnDisk[end])
+        while (end < stop && end - last <= kGap) {
+            if (changed(end))
                 last = end;
             ++end;
         }
@@ -230,10 +257,20 @@ bool CDrawingContainer::WriteFat()
         if (!m_file.WriteAt(m_geometry.fatPos + 2LL * static_cast<long long>(k), bytes.data(),
                             static_cast<int>(bytes.size())))
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_FAT_CANNOT_BE_WRITTEN));
-        std::copy(m_fat.begin() + static_cast<std::ptrdiff_t>(k), m_fat.begin() + static_cast<std::ptrdiff_t>(last + 1),
-                  m_fatOnDisk.begin() + static_cast<std::ptrdiff_t>(k));
+        if (known)
+            std::fill(m_fatChanged.begin() + static_cast<std::ptrdiff_t>(k),
+                      m_fatChanged.begin() + static_cast<std::ptrdiff_t>(last + 1), false);
+        if (seen)
+            std::copy(m_fat.begin() + static_cast<std::ptrdiff_t>(k), m_fat.begin() + static_cast<std::ptrdiff_t>(last + 1),
+                      m_fatSeen.begin() + static_cast<std::ptrdiff_t>(k));
         k = last + 1;
     }
+    if (!known) {
+        m_fatChanged.assign(m_fat.size(), false);
+        m_fatSeen.clear();
+    }
+    m_changedFrom = SIZE_MAX;
+    m_changedTo = 0;
     return true;
 }
 
@@ -266,6 +303,7 @@ bool CDrawingContainer::ClearEntry(int entry)
 
 bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
 {
+    m_dataAreaFull = false;
     if (page < 0 || page > m_geometry.pageCapacity)
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (m_fat.size() != static_cast<std::size_t>(m_geometry.fatCount))
@@ -283,7 +321,18 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
     // the old chain's own clusters when no free ones are left, so that a full
     // drawing can still be edited. Inside a save (CSaveJournal) the old
     // bytes of a reused cluster go to the journal before it is overwritten.
-    const std::vector<WORD> before = m_fat;
+    // The entries this write changes, with their old values, to put back on
+    // a failure (a copy of the whole table would cost what the file holds).
+    m_fatUndo.clear();
+    m_undoing = true;
+    auto restore = [this] {
+        m_undoing = false;
+        // Put back entries stay marked: some may have reached the disk.
+        for (auto it = m_fatUndo.rbegin(); it != m_fatUndo.rend(); ++it)
+            SetFat(it->first, it->second);
+        m_fatUndo.clear();
+        m_freeHint = 0;
+    };
     std::vector<int> clusters;
     std::vector<bool> fresh;
     std::size_t reused = 0;
@@ -296,8 +345,8 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
             clusters.push_back(oldChain[reused++]);
             fresh.push_back(false);
         } else {
-            m_fat = before;
-            m_freeHint = 0;
+            restore();
+            m_dataAreaFull = true;
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_NO_FREE_CLUSTER_LEFT));
         }
     }
@@ -313,8 +362,7 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
         }
         const long long at = m_geometry.dataPos + static_cast<long long>(clusters[i]) * length;
         if (!(fresh[i] ? m_file.WriteFresh(at, bytes, length) : m_file.WriteAt(at, bytes, length))) {
-            m_fat = before;
-            m_freeHint = 0;
+            restore();
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CANNOT_BE_WRITTEN));
         }
     }
@@ -322,14 +370,15 @@ bool CDrawingContainer::WriteEntry(int page, const std::vector<BYTE>& stream)
     for (std::size_t k = reused; k < oldChain.size(); ++k)
         Release(oldChain[k]);
     for (std::size_t i = 0; i + 1 < needed; ++i)
-        m_fat[static_cast<std::size_t>(clusters[i])] = static_cast<WORD>(clusters[i + 1]);
-    m_fat[static_cast<std::size_t>(clusters.back())] = kFatEnd;
+        SetFat(static_cast<std::size_t>(clusters[i]), static_cast<WORD>(clusters[i + 1]));
+    SetFat(static_cast<std::size_t>(clusters.back()), kFatEnd);
     BYTE entry[3] = {0, 0, 0};
     WriteLe16(entry + 1, clusters.front());
     if (!WriteFat() || !m_file.WriteAt(m_geometry.pageTablePos + 3LL * page, entry, 3)) {
-        m_fat = before;
-        m_freeHint = 0;
+        restore();
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_TABLE_CANNOT_BE_WRITTEN));
     }
+    m_fatUndo.clear();
+    m_undoing = false;
     return true;
 }

@@ -14,6 +14,9 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 class CDrawingFile;
@@ -42,6 +45,9 @@ constexpr int kMaxClusterLength = 4096;
 class CDrawingContainer {
 public:
     explicit CDrawingContainer(CDrawingFile& file) : m_file(file) {}
+    ~CDrawingContainer();
+    CDrawingContainer(const CDrawingContainer&) = delete;
+    CDrawingContainer& operator=(const CDrawingContainer&) = delete;
 
     static DrawingGeometry GeometryOf(const ZbnHeader& header);
 
@@ -61,6 +67,9 @@ public:
     void SetHeaderLength(int length) { m_headerLength = length; }
     // Why the last operation failed, for the caller's log.
     const CString& LastError() const { return m_error; }
+    // Whether the last page write failed because the data area is full
+    // (the caller offers to optimise the drawing then).
+    bool DataAreaFull() const { return m_dataAreaFull; }
 
     // The first cluster of the page, -1 when it is absent or its entry
     // cannot be read.
@@ -79,6 +88,9 @@ public:
     std::vector<WORD>& Fat()
     {
         m_freeHint = 0;
+        // What the caller changes is found by comparing with this copy.
+        if (m_fatChanged.size() == m_fat.size() && m_fatSeen.size() != m_fat.size())
+            m_fatSeen = m_fat;
         return m_fat;
     }
     // The clusters of the chain that begins at first, from the loaded FAT.
@@ -123,12 +135,33 @@ private:
     std::vector<WORD> m_fat;
     // The FAT blocks read by Chain when the FAT is not loaded.
     bool m_fatOnDiskOnly = false;
+    bool m_dataAreaFull = false;
     std::vector<std::pair<std::size_t, std::vector<WORD>>> m_fatBlocks;
     // The entry of the cluster, from the loaded FAT or the disk; false when
     // it cannot be read.
     bool FatEntry(std::size_t cluster, WORD& entry);
-    // The FAT as last read or written, so that only changes are written.
-    std::vector<WORD> m_fatOnDisk;
+    // Entries changed since the FAT was loaded or last written, so that only
+    // changes are written (empty when the FAT was never loaded: all of it is
+    // written), and the table as handed out by Fat(), for changes made there.
+    std::vector<bool> m_fatChanged;
+    std::vector<WORD> m_fatSeen;
+    // Old values of the entries a page write changed, while it may still fail.
+    std::vector<std::pair<std::size_t, WORD>> m_fatUndo;
+    bool m_undoing = false;
+    void SetFat(std::size_t cluster, WORD value)
+    {
+        if (m_undoing)
+            m_fatUndo.emplace_back(cluster, m_fat[cluster]);
+        m_fat[cluster] = value;
+        if (m_fatChanged.size() == m_fat.size()) {
+            m_fatChanged[cluster] = true;
+            m_changedFrom = std::min(m_changedFrom, cluster);
+            m_changedTo = std::max(m_changedTo, cluster + 1);
+        }
+    }
+    // The changed entries lie in [from, to).
+    std::size_t m_changedFrom = SIZE_MAX;
+    std::size_t m_changedTo = 0;
     // No free cluster lies below it.
     std::size_t m_freeHint = 0;
     CString m_error;

@@ -5,9 +5,14 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +43,65 @@ bool FaultBlocks()
     return g_faultBudget >= 0 && g_faultStruck;
 }
 
+// The file of the call under way on this thread and what its one look found.
+struct Visited {
+    const CFile* file = nullptr;
+    bool looked = false;
+    bool rolledBack = false;
+};
+thread_local Visited t_visited;
+
+// Looking for a journal walks the folder, as names match in any case. A new
+// entry in a folder (a journal made or renamed there) moves the folder's
+// change time on, so a folder found without a journal needs no new look
+// while its change time stays the same. Only a folder whose last change lies
+// well behind the clock is trusted this way: a change after the look is then
+// sure to get a later stamp, however coarse the file system's clock.
+constexpr long long kSettledNs = 1000000000LL;
+
+struct NoJournal {
+    CString drawing;
+    std::string folder;
+    timespec stamp{};
+};
+thread_local NoJournal t_noJournal;
+
+long long Nanoseconds(const timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+bool FolderStamp(const std::string& folder, timespec& stamp)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    stamp = st.st_mtim;
+    return true;
+}
+
+// Whether the drawing surely has no journal beside it, looking afresh only
+// when its folder changed since the last look found none.
+bool NoJournalBeside(const CString& drawing)
+{
+    timespec stamp{};
+    if (t_noJournal.drawing == drawing && FolderStamp(t_noJournal.folder, stamp) &&
+        Nanoseconds(stamp) == Nanoseconds(t_noJournal.stamp))
+        return true;
+    t_noJournal = NoJournal{};
+    const std::string native = KvNativePath(drawing);
+    const std::size_t slash = native.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash == 0 ? 1 : slash);
+    const bool stamped = !native.empty() && FolderStamp(folder, stamp);
+    if (CDrawingFile::Exists(CSaveJournal::JournalPath(drawing)))
+        return false;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (stamped && Nanoseconds(now) - Nanoseconds(stamp) > kSettledNs)
+        t_noJournal = NoJournal{drawing, folder, stamp};
+    return true;
+}
+
 }  // namespace
 
 void CDrawingFile::SetFaultAfter(long long bytes)
@@ -49,6 +113,20 @@ void CDrawingFile::SetFaultAfter(long long bytes)
 bool CDrawingFile::FaultStruck()
 {
     return g_faultStruck;
+}
+
+CDrawingFile::Visit::Visit(CFile& file)
+{
+    if (t_visited.file)
+        return;
+    m_outer = true;
+    t_visited.file = &file;
+}
+
+CDrawingFile::Visit::~Visit()
+{
+    if (m_outer)
+        t_visited = Visited{};
 }
 
 CDrawingFile::CDrawingFile() = default;
@@ -71,10 +149,19 @@ bool CDrawingFile::RollBackInterrupted()
     // Our own save on this file is under way; its journal is not stale.
     if (!m_file || CSaveJournal::ActiveFor(m_file))
         return true;
+    const bool visiting = t_visited.file == m_file;
+    if (visiting && t_visited.looked)
+        return t_visited.rolledBack;
     const CString path = m_file->GetFilePath();
-    if (path.IsEmpty())
-        return true;
-    return CSaveJournal::Recover(m_file, path);
+    // A journal has no journal of its own.
+    const CString suffix = CSaveJournal::JournalPath(L"");
+    const bool journal = path.GetLength() > suffix.GetLength() && path.Right(suffix.GetLength()) == suffix;
+    const bool ok = path.IsEmpty() || journal || NoJournalBeside(path) || CSaveJournal::Recover(m_file, path);
+    if (visiting) {
+        t_visited.looked = true;
+        t_visited.rolledBack = ok;
+    }
+    return ok;
 }
 
 CDrawingFile::~CDrawingFile()
@@ -169,22 +256,21 @@ int CDrawingFile::ReadDisk(long long position, void* buffer, int count)
 {
     if (!IsOpen() || position < 0 || count <= 0)
         return 0;
-    try {
-        if (m_file->Seek(position, CFile::begin) != static_cast<ULONGLONG>(position))
-            return 0;
+    // Reads name their position: one call each, and the file's own position
+    // is nobody's business here.
+    const int fd = m_file->KvDescriptor();
+    int done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, static_cast<char*>(buffer) + done, static_cast<std::size_t>(count - done),
+                                    static_cast<off_t>(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
         // A read may come back short before the end; keep asking.
-        int done = 0;
-        while (done < count) {
-            const UINT got = m_file->Read(static_cast<char*>(buffer) + done, static_cast<UINT>(count - done));
-            if (got == 0)
-                break;
-            done += static_cast<int>(got);
-        }
-        return done;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
+        if (got <= 0)
+            break;
+        done += static_cast<int>(got);
     }
+    return done;
 }
 
 bool CDrawingFile::WriteAt(long long position, const void* buffer, int count)

@@ -69,6 +69,20 @@ public:
     // Whether the limit was reached since it was set.
     static bool FaultStruck();
 
+    // One call of a library on a caller's open file: while it is alive, the
+    // interrupted save beside the file is looked for once, not by every
+    // CDrawingFile the call makes (each look walks the folder).
+    class Visit {
+    public:
+        explicit Visit(CFile& file);
+        ~Visit();
+        Visit(const Visit&) = delete;
+        Visit& operator=(const Visit&) = delete;
+
+    private:
+        bool m_outer = false;
+    };
+
 private:
     friend class CSaveJournal;
     // Over a caller's file, without a rollback and past any save.

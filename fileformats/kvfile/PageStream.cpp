@@ -58,12 +58,20 @@ bool CPageStream::LoadNext()
         m_failed = true;
         return false;
     }
+    std::size_t run = 1;
     if (!m_clusters.empty()) {
         if (m_index >= m_clusters.size()) {
             m_failed = true;
             return false;
         }
         position = m_dataPos + static_cast<long long>(m_clusters[m_index]) * m_clusterLength;
+        // Clusters that follow one another on the disk come in one read.
+        while (m_index + run < m_clusters.size() && run < kLongestRun &&
+               m_clusters[m_index + run] == m_clusters[m_index + run - 1] + 1)
+            ++run;
+        want = static_cast<int>(run) * m_clusterLength;
+        if (m_window.size() < static_cast<std::size_t>(want))
+            m_window.resize(static_cast<std::size_t>(want));
     } else {
         if (m_nextPosition >= m_contiguousEnd) {
             m_failed = true;
@@ -72,12 +80,19 @@ bool CPageStream::LoadNext()
         position = m_nextPosition;
         want = static_cast<int>(std::min<long long>(want, m_contiguousEnd - m_nextPosition));
     }
-    const int got = m_file->ReadAt(position, m_window.data(), want);
-    if (got != want) {
+    int got = m_file->ReadAt(position, m_window.data(), want);
+    if (got != want && run > 1) {
+        // A cut-short run still hands out its whole clusters; the stream
+        // fails at the first one that is missing.
+        const std::size_t whole = got > 0 ? static_cast<std::size_t>(got / m_clusterLength) : 0;
+        run = whole;
+        want = got = static_cast<int>(whole) * m_clusterLength;
+    }
+    if (got != want || want == 0) {
         m_failed = true;
         return false;
     }
-    ++m_index;
+    m_index += run;
     m_nextPosition = position + want;
     m_windowLength = static_cast<std::size_t>(want);
     m_offset = 0;

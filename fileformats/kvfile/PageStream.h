@@ -39,6 +39,9 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
+    // Most clusters read at once from a run that lies in one piece.
+    static constexpr std::size_t kLongestRun = 64;
+
     bool LoadNext();
 
     CDrawingFile* m_file = nullptr;

@@ -62,7 +62,20 @@ std::int64_t CPageBlockMap::DateTextToTime(const wchar_t* text)
     if (yy < 0 || mm < 1 || mm > 12 || dd < 1 || dd > 31)
         return 0;
     const int year = yy >= 70 ? 1900 + yy : 2000 + yy;
-    return CTime(year, mm, dd, 0, 0, 0).GetTime();
+    // Every page read turns the same few dates into times, and each local
+    // time conversion looks at the time-zone file again.
+    struct Known {
+        int year = 0, month = 0, day = 0;
+        std::int64_t time = 0;
+    };
+    thread_local Known known[4];
+    thread_local unsigned next = 0;
+    for (const Known& k : known)
+        if (k.year == year && k.month == mm && k.day == dd)
+            return k.time;
+    const std::int64_t time = CTime(year, mm, dd, 0, 0, 0).GetTime();
+    known[next++ % 4] = Known{year, mm, dd, time};
+    return time;
 }
 
 void CPageBlockMap::ToBlocks(const CPageInfo& page, DataInfo& info, DataApl& apl)

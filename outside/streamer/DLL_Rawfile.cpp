@@ -296,7 +296,7 @@ int CDLL_Rawfile::CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd
 
 int CDLL_Rawfile::FailContainerWrite(const CDrawingContainer& container)
 {
-    if (container.LastError() == L"no free cluster left") {
+    if (container.DataAreaFull()) {
         m_bDataAreaFull = 1;
         return Fail(kErrDataFull, container.LastError());
     }

@@ -244,8 +244,12 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     EDToBlock(out, block.data());
     CDrawingFile access(file);
     CDrawingContainer container(access);
-    if (!LoadContainer(drawing, container))
-        return 0;
+    // The FAT is loaded only when the header's own chain changes; most
+    // header writes touch the block alone.
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.UseFatOnDisk())
+        return Fail(kErrDamaged, container.LastError());
     // The extension goes first: should it fail for lack of room, the file's
     // header is still the old one, whole.
     // The chain's page count is never read (the block's is), so a header
@@ -254,10 +258,17 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     sameCount.pageCount = disk.pageCount;
     const bool chainCurrent = container.StartCluster(0) >= 0 && std::memcmp(&sameCount, &disk, sizeof disk) == 0;
     if (!BlockHoldsAll(block.data(), out)) {
-        if (!chainCurrent && !container.WriteEntry(0, HeaderChainStream(out)))
-            return FailContainerWrite(container);
-    } else if (container.StartCluster(0) >= 0 && !container.ClearEntry(0)) {
-        return Fail(kErrFile, container.LastError());
+        if (!chainCurrent) {
+            if (!LoadContainer(drawing, container))
+                return 0;
+            if (!container.WriteEntry(0, HeaderChainStream(out)))
+                return FailContainerWrite(container);
+        }
+    } else if (container.StartCluster(0) >= 0) {
+        if (!LoadContainer(drawing, container))
+            return 0;
+        if (!container.ClearEntry(0))
+            return Fail(kErrFile, container.LastError());
     }
     if (!access.WriteAt(0, block.data(), kBlockSize) || !access.Flush())
         return Fail(kErrFile, L"the drawing's header block cannot be written");

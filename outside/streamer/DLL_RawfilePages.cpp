@@ -102,6 +102,7 @@ void DeleteEntities(CObList& list)
 int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page, UINT& count, CPageInfo* info,
                                     int)
 {
+    CDrawingFile::Visit visit(file);
     count = 0;
     ClearError();
     m_bCycle40 = 0;
@@ -274,6 +275,7 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
 
 int CDLL_Rawfile::OpenedZbnDataWrite(CFile& file, ZbnHeaderED* header, short page, CPageInfo* info, int stamp)
 {
+    CDrawingFile::Visit visit(file);
     ClearError();
     m_bDataAreaFull = 0;
     m_bOptionPage = 0;
@@ -466,6 +468,7 @@ int CDLL_Rawfile::WriteZmnPage(CFile& file, short page, CPageInfo* info, int sta
 
 int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
 {
+    CDrawingFile::Visit visit(file);
     ClearError();
     OpenedDrawing drawing;
     if (!OpenDrawing(file, drawing))
@@ -490,6 +493,7 @@ int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
 
 int CDLL_Rawfile::WritePageInfo(CFile& file, short page, CPageInfo& info)
 {
+    CDrawingFile::Visit visit(file);
     ClearError();
     // The page is written again whole, with its entities and format data as
     // they are and the new record.

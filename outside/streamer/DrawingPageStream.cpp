@@ -62,18 +62,26 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         error = L"the page's chain is too short for its page record";
         return false;
     }
-    // Clusters are read as far as the stream needs them.
-    std::vector<BYTE> bytes;
+    // Clusters are read as far as the stream needs them, each run of
+    // clusters that follow one another on the disk in one read, into one
+    // buffer of the chain's length that is never filled twice.
+    out.chain.reset(new BYTE[available]);
+    BYTE* const bytes = out.chain.get();
+    std::size_t filled = 0;
     auto readUpTo = [&](std::size_t length) {
-        while (bytes.size() < length) {
-            const std::size_t index = bytes.size() / clusterLength;
+        while (filled < length) {
+            const std::size_t index = filled / clusterLength;
             if (index >= clusters.size())
                 return false;
-            const std::size_t at = bytes.size();
-            bytes.resize(at + clusterLength);
+            const std::size_t need = (length - filled + clusterLength - 1) / clusterLength;
+            std::size_t run = 1;
+            while (run < need && index + run < clusters.size() && clusters[index + run] == clusters[index + run - 1] + 1)
+                ++run;
+            const std::size_t count = run * clusterLength;
             const long long position = geometry.dataPos + static_cast<long long>(clusters[index]) * geometry.clusterLength;
-            if (file.ReadAt(position, bytes.data() + at, static_cast<int>(clusterLength)) != static_cast<int>(clusterLength))
+            if (file.ReadAt(position, bytes + filled, static_cast<int>(count)) != static_cast<int>(count))
                 return false;
+            filled += count;
         }
         return true;
     };
@@ -81,7 +89,7 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         error = L"the page record cannot be read";
         return false;
     }
-    out.record.assign(bytes.begin(), bytes.begin() + recordSize);
+    out.record.assign(bytes, bytes + recordSize);
     out.kind = MarkerKind(out.record.data(), recordSize);
     if (out.kind == kUnmarked)
         return true;
@@ -97,14 +105,14 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         error = L"the page's clusters cannot be read";
         return false;
     }
-    if (Sum(bytes.data(), offset - 1) != bytes[offset - 1]) {
+    if (Sum(bytes, offset - 1) != bytes[offset - 1]) {
         error = L"the page's check byte does not match its bytes";
         return false;
     }
-    if (Sum(bytes.data() + offset, length) != bytes[offset + length]) {
+    if (Sum(bytes + offset, length) != bytes[offset + length]) {
         error = L"the check byte of the page's own records does not match";
         return false;
     }
-    out.body.assign(bytes.begin() + offset, bytes.begin() + offset + length);
+    out.body = Body{bytes + offset, length};
     return true;
 }

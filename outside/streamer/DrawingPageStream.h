@@ -16,6 +16,8 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class CDrawingFile;
@@ -38,10 +40,18 @@ public:
     // caller's to set before.
     static std::vector<BYTE> Assemble(std::vector<BYTE> given, Kind kind, const std::vector<BYTE>& body);
 
+    // The trailer's body as it lies in the chain's bytes read.
+    struct Body {
+        const BYTE* bytes = nullptr;
+        std::size_t length = 0;
+        const BYTE* data() const { return bytes; }
+        std::size_t size() const { return length; }
+    };
     struct Loaded {
         Kind kind = kUnmarked;
         std::vector<BYTE> record;  // the page record (record size bytes)
-        std::vector<BYTE> body;    // the trailer's body (marked streams)
+        Body body;                 // the trailer's body (marked streams), in chain
+        std::unique_ptr<BYTE[]> chain;  // the chain's bytes as far as they were read
     };
     // Reads the page record of the chain and, when it is marked, the trailer;
     // both check bytes must match. false with a reason otherwise.

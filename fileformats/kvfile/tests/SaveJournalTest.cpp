@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // A page of one byte block whose bytes start at fill; its stream is exactly
@@ -192,6 +195,59 @@ TEST_F(SaveJournalTest, AJournalInUseIsLeftAloneAndACutShortOneIsDropped)
     PutFileBytes(ToNative(journal), cut);
     PutFileBytes(native, old);
     EXPECT_EQ(FillOf(path, 1), 0x10);
+    EXPECT_FALSE(CDrawingFile::Exists(journal));
+    EXPECT_EQ(FileBytes(native), old);
+}
+
+// The first byte of the page's block read through a file held open, -1
+// when the page cannot be read.
+int FillOfOpen(CFile& file, short page)
+{
+    CDLL_FileRw reader;
+    DataInfo info{};
+    DataApl apl{};
+    if (reader.OpendZbnDataRead(file, page, &info, &apl) != 1)
+        return -1;
+    int fill = -1;
+    if (reader.RecordHead && reader.RecordHead->type == kRecByteBlock)
+        fill = static_cast<const ByteBlockRecord*>(reader.RecordHead)->bytes[0];
+    FreeRecordList(reader.RecordHead);
+    return fill;
+}
+
+// Sets the folder's change time back, as for a folder nobody touched lately.
+void SettleFolder(const std::string& folder)
+{
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 60;
+    times[1] = times[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+}
+
+TEST_F(SaveJournalTest, AJournalLeftWhileTheDrawingIsHeldOpenIsRolledBackAtTheNextRead)
+{
+    // What a save killed in its last write leaves: a torn drawing and a
+    // whole journal.
+    ASSERT_FALSE(SaveKilledAfter(BytesOfSave() - 1));
+    const std::vector<BYTE> torn = FileBytes(native);
+    const std::vector<BYTE> journalBytes = FileBytes(ToNative(journal));
+    ASSERT_NE(torn, old);
+    CDrawingFile::Remove(journal);
+
+    const std::string folderPath = native.substr(0, native.rfind('/'));
+    CFile held;
+    ASSERT_TRUE(held.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    // Reads of a drawing in a quiet folder with no journal beside it.
+    PutFileBytes(native, old);
+    SettleFolder(folderPath);
+    ASSERT_EQ(FillOfOpen(held, 1), 0x10);
+    ASSERT_EQ(FillOfOpen(held, 2), 0x20);
+    // Another program's save is killed meanwhile.
+    PutFileBytes(native, torn);
+    PutFileBytes(ToNative(journal), journalBytes);
+    // The next read through the same open file puts the old page back.
+    EXPECT_EQ(FillOfOpen(held, 1), 0x10);
     EXPECT_FALSE(CDrawingFile::Exists(journal));
     EXPECT_EQ(FileBytes(native), old);
 }

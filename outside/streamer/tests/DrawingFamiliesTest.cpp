@@ -25,6 +25,7 @@
 #include "outside/streamer/ByteWriter.h"
 #include "outside/streamer/EntityCoder.h"
 #include "outside/streamer/tests/EntityCases.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
@@ -451,38 +452,46 @@ TEST(DrawingFamilies, InsertAndDeleteMovePagesAndKeepTheCountInStep)
 
 TEST(DrawingFamilies, AFullDataAreaSetsTheFlagAndKeepsTheFileReadable)
 {
-    Scratch folder;
-    const CString path = folder.File("F.ZMW");
-    ZbnHeaderED header;
-    CDLL_Rawfile::ZbnHeaderInitV70(&header);
-    // A data area of twelve small clusters: room for an empty page only.
-    header.fatCount = 12;
-    header.clusterSize = 1024;
-    header.dataOffset = header.fatOffset + 24;
-    CDLL_Rawfile create;
-    create.m_nDrawingType = kDrawingTypeV70;
-    ASSERT_EQ(create.ZbnDataCreate(path, &header), 1) << create.GetLastErrorString().GetString();
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CPageInfo record;
-    {
-        CDLL_Rawfile raw;
-        ASSERT_EQ(raw.CreateNewPage(file, 1, record), 1) << raw.GetLastErrorString().GetString();
+    // The full data area is told apart by its reason, not by the text of
+    // the message, which follows the interface language.
+    for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+        SCOPED_TRACE(language);
+        KvSetResourceLanguage(language);
+        Scratch folder;
+        const CString path = folder.File("F.ZMW");
+        ZbnHeaderED header;
+        CDLL_Rawfile::ZbnHeaderInitV70(&header);
+        // A data area of twelve small clusters: room for an empty page only.
+        header.fatCount = 12;
+        header.clusterSize = 1024;
+        header.dataOffset = header.fatOffset + 24;
+        CDLL_Rawfile create;
+        create.m_nDrawingType = kDrawingTypeV70;
+        ASSERT_EQ(create.ZbnDataCreate(path, &header), 1) << create.GetLastErrorString().GetString();
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CPageInfo record;
+        {
+            CDLL_Rawfile raw;
+            ASSERT_EQ(raw.CreateNewPage(file, 1, record), 1) << raw.GetLastErrorString().GetString();
+        }
+        CObList page;
+        FillPage(page);
+        CDLL_Rawfile raw(&page);
+        EXPECT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 2, &record, 0), 0);
+        EXPECT_EQ(raw.m_bDataAreaFull, 1);
+        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrDataFull);
+        EXPECT_EQ(raw.IsPageExist(file, 2), 0);
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        UINT n = 0;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << reader.GetLastErrorString().GetString();
+        file.Close();
+        DeleteAll(page);
+        DeleteAll(back);
     }
-    CObList page;
-    FillPage(page);
-    CDLL_Rawfile raw(&page);
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 2, &record, 0), 0);
-    EXPECT_EQ(raw.m_bDataAreaFull, 1);
-    EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrDataFull);
-    EXPECT_EQ(raw.IsPageExist(file, 2), 0);
-    CObList back;
-    CDLL_Rawfile reader(&back);
-    UINT n = 0;
-    EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << reader.GetLastErrorString().GetString();
-    file.Close();
-    DeleteAll(page);
-    DeleteAll(back);
+    KvSetResourceLanguage(0);
+
 }
 
 TEST(DrawingFamilies, DamagedFilesFailWithAReason)
