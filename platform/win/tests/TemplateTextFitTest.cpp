@@ -157,6 +157,10 @@ TEST(TemplateTextFit, EveryCaptionOfTheResourceScriptsFitsItsControl)
             std::string text, expandError;
             ASSERT_TRUE(kvrc::Expand(entry.path(), name, includes, text, expandError)) << expandError;
             ++scripts;
+            kvrc::Script script;
+            ASSERT_TRUE(kvrc::Parse(text, name, script));
+            // A template named by a word would go unchecked.
+            EXPECT_EQ(CDialogTemplate::ListIds(text).size(), script.dialogs.size()) << name;
             for (UINT id : CDialogTemplate::ListIds(text)) {
                 CDialogTemplate t;
                 std::wstring error;
