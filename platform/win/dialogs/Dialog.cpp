@@ -1,4 +1,3 @@
-#include <QFont>
 #include <QWidget>
 
 #include "platform/win/Dialog.h"
@@ -78,15 +77,13 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
     if (h == nullptr)
         return FALSE;
     WndData* d = Data(h);
-    QFont font;
+    // The controls draw with the realized font the dialog units were
+    // measured in, so that a caption that fits its rectangle shows whole.
+    HFONT font = nullptr;
     if (!t.m_fontFace.IsEmpty()) {
-        font = QFont(ToQ(t.m_fontFace.str()));
-        font.setPixelSize(MulDiv(t.m_fontSize > 0 ? t.m_fontSize : 9, 96, 72));
-        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(t.m_fontWeight, 1, 1000)));
-        font.setItalic(t.m_fontItalic != FALSE);
-        if (d->widget != nullptr)
-            d->widget->setFont(font);
-        d->font = TemplateFont(t.m_fontFace.str(), t.m_fontSize, t.m_fontWeight, t.m_fontItalic != FALSE);
+        font = TemplateFont(t.m_fontFace.str(), t.m_fontSize, t.m_fontWeight, t.m_fontItalic != FALSE);
+        ApplyFont(d, font, false);
+        d->font = font;
     }
     const CSize base = t.GetBaseUnits();
     for (const KvDialogItem& item : t.m_items) {
@@ -103,9 +100,9 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
                 ::DestroyWindow(h);
             return FALSE;
         }
-        if (WndData* cd = Data(c); cd != nullptr && cd->widget != nullptr && !t.m_fontFace.IsEmpty()) {
-            cd->widget->setFont(font);
-            cd->font = d->font;
+        if (WndData* cd = Data(c); cd != nullptr && font != nullptr) {
+            ApplyFont(cd, font, false);
+            cd->font = font;
         }
     }
     HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);

@@ -1,11 +1,12 @@
 // Dialog templates come from the one resource-script reader; this turns its
 // record into the template the dialogs are built from.
-#include <QFont>
-#include <QFontMetrics>
+#include <QString>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/rc/RcScript.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/GdiImpl.h"
 #include "platform/win/DialogTemplate.h"
 #include "platform/win/WinImpl.h"
 
@@ -108,14 +109,18 @@ BOOL CDialogTemplate::GetFont(CString& face, WORD& size) const
 CSize CDialogTemplate::GetBaseUnits() const
 {
     kvwin::EnsureApp();
-    // 96 DPI: a point is 4/3 pixel. The base width is the average width of
-    // the Latin letters, rounded the Windows way; the height is the font's.
-    const int pixelHeight = MulDiv(m_fontSize > 0 ? m_fontSize : 9, 96, 72);
-    QFont font(kvwin::ToQ(m_fontFace.IsEmpty() ? std::wstring(L"MS Shell Dlg") : m_fontFace.str()));
-    font.setPixelSize(pixelHeight);
-    const QFontMetrics fm(font);
-    const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    return CSize((width / 26 + 1) / 2, fm.height());
+    // Measured on the font the dialog draws with (the installed face the
+    // template's face maps to), the way the dialog manager measures: the
+    // height is the cell height, the width the average of the Latin letters
+    // rounded half up.
+    HFONT handle = kvwin::TemplateFont(m_fontFace.IsEmpty() ? std::wstring(L"MS Shell Dlg") : m_fontFace.str(),
+                                       m_fontSize, m_fontWeight, m_fontItalic != FALSE);
+    LOGFONTW lf{};
+    if (handle == nullptr || GetObject(handle, sizeof lf, &lf) != sizeof lf)
+        return CSize(8, 16);
+    const kvgdi::RealFont rf = kvgdi::Realize(lf);
+    const int width = kvgdi::TextAdvances(rf, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), nullptr);
+    return CSize((width / 26 + 1) / 2, rf.ascent + rf.descent);
 }
 
 CRect CDialogTemplate::DialogUnitsToPixels(int x, int y, int cx, int cy) const
