@@ -75,6 +75,48 @@ private:
     HWND m_hwnd;
 };
 
+// A push button whose parent draws it while its style says owner-drawn
+// (a style a class may set after the button was made); otherwise the
+// toolkit's own button.
+class OwnerDrawButton : public QPushButton {
+public:
+    OwnerDrawButton(HWND h, const QString& text, QWidget* parent) : QPushButton(text, parent), m_hwnd(h) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        WndData* d = Data(m_hwnd);
+        if (d == nullptr || ButtonType(d) != BS_OWNERDRAW || d->parent == nullptr) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = static_cast<UINT>(d->id);
+        dis.itemAction = ODA_DRAWENTIRE;
+        if (isDown())
+            dis.itemState |= ODS_SELECTED;
+        if (hasFocus())
+            dis.itemState |= ODS_FOCUS;
+        if (!isEnabled() || (d->style & WS_DISABLED) != 0)
+            dis.itemState |= ODS_DISABLED;
+        dis.hwndItem = m_hwnd;
+        QImage img;
+        HDC dc = BeginItemImage(img, size());
+        if (dc == nullptr)
+            return;
+        dis.hDC = dc;
+        dis.rcItem = RECT{0, 0, width(), height()};
+        SendMessage(d->parent, WM_DRAWITEM, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(&dis));
+        EndItemImage(dc);
+        QPainter painter(this);
+        painter.drawImage(0, 0, img);
+    }
+
+private:
+    HWND m_hwnd;
+};
+
 }  // namespace
 
 void NotifyParent(HWND h, UINT code)
@@ -114,7 +156,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
             r->setAutoExclusive(false);  // groups follow WS_GROUP, not the parent
             b = r;
         } else {
-            auto* p = new QPushButton(text, parent);
+            auto* p = new OwnerDrawButton(h, text, parent);
             p->setAutoDefault(false);
             p->setDefault(type == BS_DEFPUSHBUTTON);
             b = p;

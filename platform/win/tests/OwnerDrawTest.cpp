@@ -7,6 +7,7 @@
 #include "platform/win/Dialog.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
 
 #include <vector>
 
@@ -99,6 +100,47 @@ TEST(OwnerDraw, ComboAndListAreMeasuredAndDrawnWithTheItemState)
             EXPECT_NE(x.state & ODS_DISABLED, 0u);
         }
     }
+}
+
+// Keeps the WM_DRAWITEM requests its children send.
+class CDrawItemHost : public CWnd {
+public:
+    std::vector<Drawn> drawn;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_DRAWITEM) {
+            const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            drawn.push_back(Drawn{dis->CtlType, dis->CtlID, dis->itemState, 0, dis->hDC != nullptr});
+            return TRUE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(OwnerDraw, AnOwnerDrawnButtonIsDrawnByItsParent)
+{
+    CDrawItemHost host;
+    ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr));
+    HWND plain = ::CreateWindowEx(0, L"Button", L"Plain", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 4, 4, 60, 24,
+                                  host.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(11)), nullptr, nullptr);
+    HWND drawn = ::CreateWindowEx(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 70, 4, 24, 24,
+                                  host.m_hWnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(12)), nullptr, nullptr);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    // A class may make its button owner-drawn after it was created.
+    CWnd::FromHandle(drawn)->ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
+    ::RedrawWindow(host.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    CScriptedUser::Pump();
+    ASSERT_FALSE(host.drawn.empty());
+    for (const Drawn& x : host.drawn) {
+        EXPECT_EQ(x.ctl, static_cast<UINT>(ODT_BUTTON));
+        EXPECT_EQ(x.item, 12u);  // the plain button draws itself
+        EXPECT_TRUE(x.hasDc);
+    }
+    host.DestroyWindow();
 }
 
 }  // namespace
