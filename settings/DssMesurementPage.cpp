@@ -27,12 +27,6 @@ constexpr int IDC_CUTLINE_NOTE = 2104;
 constexpr int IDC_OTHER_NOTE = 2020;
 constexpr int IDC_ANGLE_OUTER = 2289;
 constexpr int IDC_RADIUS_NON_ARROW = 2298;
-constexpr int IDC_LOAD_PRESET = 1214;
-constexpr int IDC_SAVE_PRESET = 1215;
-constexpr int kLoadIcon = 742;
-constexpr int kSaveIcon = 743;
-constexpr UINT IDS_LOAD_PRESET_TIP = 24368;
-constexpr UINT IDS_SAVE_PRESET_TIP = 24369;
 constexpr UINT IDS_CURRENT_SCALE = 25490;
 // "Nothing" .. "Slash".
 constexpr UINT IDS_MARK_FIRST = 27960;
@@ -74,8 +68,8 @@ void MakeRedNote(CLabel& label, CWnd* page, int id)
 BEGIN_MESSAGE_MAP(CDssMesurementPage, CPropertyPage)
     ON_BN_CLICKED(IDC_CUTLINE, OnCutlineClicked)
     ON_BN_CLICKED(IDC_LINK_SCALE, OnScaleLinkClicked)
-    ON_BN_CLICKED(IDC_LOAD_PRESET, OnLoadPreset)
-    ON_BN_CLICKED(IDC_SAVE_PRESET, OnSavePreset)
+    ON_BN_CLICKED(IDC_PRESET_LOAD, OnLoadPreset)
+    ON_BN_CLICKED(IDC_PRESET_SAVE, OnSavePreset)
 END_MESSAGE_MAP()
 
 CDssMesurementPage::CDssMesurementPage() : CPropertyPage(IDD) {}
@@ -119,14 +113,8 @@ BOOL CDssMesurementPage::OnInitDialog()
     for (int id : kNoImeBoxes)
         if (CWnd* box = GetDlgItem(id))
             ImmAssociateContext(box->GetSafeHwnd(), nullptr);
-    if (m_btnLoad.SubclassDlgItem(IDC_LOAD_PRESET, this)) {
-        m_btnLoad.SetIcon(kLoadIcon);
-        m_btnLoad.SetTooltipText(static_cast<int>(IDS_LOAD_PRESET_TIP));
-    }
-    if (m_btnSave.SubclassDlgItem(IDC_SAVE_PRESET, this)) {
-        m_btnSave.SetIcon(kSaveIcon);
-        m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_PRESET_TIP));
-    }
+    if (m_btnLoad.SubclassDlgItem(IDC_PRESET_LOAD, this) && m_btnSave.SubclassDlgItem(IDC_PRESET_SAVE, this))
+        SetUpPresetButtons(m_btnLoad, m_btnSave);
     MakeRedNote(m_noteLink, this, IDC_LINK_NOTE);
     MakeRedNote(m_noteCutline, this, IDC_CUTLINE_NOTE);
     MakeRedNote(m_noteOther, this, IDC_OTHER_NOTE);

@@ -28,8 +28,6 @@ constexpr int IDC_PRATIO = 1210;
 constexpr int IDC_PITCH = 1211;
 constexpr int IDC_PROPORTIONAL = 1212;
 constexpr int IDC_VLFLEFT = 1213;
-constexpr int IDC_LOAD_PRESET = 1214;
-constexpr int IDC_SAVE_PRESET = 1215;
 constexpr int IDC_LFMETHOD = 1022;
 constexpr int IDC_HISTORY = 1757;
 constexpr int IDC_DELETE_HISTORIES = 1758;
@@ -40,12 +38,8 @@ constexpr int IDC_CIRCUM_ANGLE = 2349;
 constexpr int kItalicIcon = 319;
 constexpr int kBoldIcon = 320;
 constexpr int kUnderlineIcon = 321;
-constexpr int kLoadIcon = 742;
-constexpr int kSaveIcon = 743;
 constexpr UINT IDS_BOLD_TIP = 24366;
 constexpr UINT IDS_ITALIC_TIP = 24367;
-constexpr UINT IDS_LOAD_PRESET_TIP = 24368;
-constexpr UINT IDS_SAVE_PRESET_TIP = 24369;
 constexpr UINT IDS_UNDERLINE_TIP = 25048;
 constexpr UINT IDS_DELETE_HISTORIES = 24728;
 // "Do not unify full width and half width" .. "... half width".
@@ -65,8 +59,8 @@ BEGIN_MESSAGE_MAP(CDssTextPage, CPropertyPage)
     ON_BN_CLICKED(IDC_UNDERLINE, OnUnderline)
     ON_BN_CLICKED(IDC_CIRCUM_ANGLE, OnCircumAngleClicked)
     ON_BN_CLICKED(IDC_DELETE_HISTORIES, OnDeleteHistories)
-    ON_BN_CLICKED(IDC_LOAD_PRESET, OnLoadPreset)
-    ON_BN_CLICKED(IDC_SAVE_PRESET, OnSavePreset)
+    ON_BN_CLICKED(IDC_PRESET_LOAD, OnLoadPreset)
+    ON_BN_CLICKED(IDC_PRESET_SAVE, OnSavePreset)
 END_MESSAGE_MAP()
 
 CDssTextPage::CDssTextPage() : CPropertyPage(IDD) {}
@@ -123,14 +117,8 @@ BOOL CDssTextPage::OnInitDialog()
     m_cbSize.m_nDialog = 1;
     m_cbAngle.m_nDialog = 1;
     m_cbOrigin.m_nDialog = 1;
-    if (m_btnLoad.SubclassDlgItem(IDC_LOAD_PRESET, this)) {
-        m_btnLoad.SetIcon(kLoadIcon);
-        m_btnLoad.SetTooltipText(static_cast<int>(IDS_LOAD_PRESET_TIP));
-    }
-    if (m_btnSave.SubclassDlgItem(IDC_SAVE_PRESET, this)) {
-        m_btnSave.SetIcon(kSaveIcon);
-        m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_PRESET_TIP));
-    }
+    if (m_btnLoad.SubclassDlgItem(IDC_PRESET_LOAD, this) && m_btnSave.SubclassDlgItem(IDC_PRESET_SAVE, this))
+        SetUpPresetButtons(m_btnLoad, m_btnSave);
     const struct {
         CButtonST* button;
         int id, icon;

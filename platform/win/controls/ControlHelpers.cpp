@@ -1,6 +1,30 @@
 // What the built-in control procedures share.
 #include "platform/win/controls/ControlsImpl.h"
 
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+static_assert(kvwin::ctl::kDataRole == Qt::UserRole, "item roles start at the toolkit's user role");
+
 namespace kvwin::ctl {
 
 UINT ButtonType(const WndData* d) { return d->style & BS_TYPEMASK; }

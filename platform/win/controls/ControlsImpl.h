@@ -1,29 +1,8 @@
 #pragma once
 // Private to the built-in control procedures (Controls.cpp and the
 // <kind>Proc.cpp files beside it): the list items' roles, the keys of
-// WndData::extra and the helpers the procedures share.
-
-#include <QAbstractItemView>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFrame>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QSignalBlocker>
-#include <QStyledItemDelegate>
-#include <QToolButton>
-#include <QVBoxLayout>
-#include <QWidget>
+// WndData::extra and the helpers the procedures share. Qt types are only
+// named here; the .cpp files include the toolkit's headers.
 
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Gdi.h"
@@ -36,6 +15,13 @@
 #include <string>
 #include <vector>
 
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QString;
+class QVariant;
+class QWidget;
+
 namespace kvwin::ctl {
 
 // Keys of WndData::extra.
@@ -45,8 +31,9 @@ UINT ButtonType(const WndData* d);
 bool IsOwnerDrawList(const WndData* d);
 bool HasStrings(const WndData* d);
 
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kHeightRole = Qt::UserRole + 1;
+// Item roles past the toolkit's own (Qt::UserRole is 0x0100).
+constexpr int kDataRole = 0x0100;
+constexpr int kHeightRole = kDataRole + 1;
 
 QString TextArg(LPARAM l);
 

@@ -1,6 +1,28 @@
 // The procedure of dialog windows: the default button and closing.
 #include "platform/win/controls/ControlsImpl.h"
 
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
 namespace kvwin::ctl {
 
 LRESULT DialogProc(WndData* d, UINT msg, WPARAM w, LPARAM, bool& handled)
