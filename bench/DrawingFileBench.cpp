@@ -11,46 +11,21 @@
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/files/File.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
-
-// Live heap bytes, for the bytes a page in memory takes per entity.
-namespace {
-std::atomic<long long> g_live{0};
-}
-
-void* operator new(std::size_t n)
-{
-    void* p = std::malloc(n + 16);
-    if (!p)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = n;
-    g_live += static_cast<long long>(n);
-    return static_cast<char*>(p) + 16;
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept
-{
-    if (!p)
-        return;
-    char* base = static_cast<char*>(p) - 16;
-    g_live -= static_cast<long long>(*reinterpret_cast<std::size_t*>(base));
-    std::free(base);
-}
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -62,12 +37,32 @@ struct Family {
 };
 const Family kFamilies[] = {{"PDN", kDrawingTypePDN}, {"ZMN", kDrawingTypeZMN}};
 
-std::string Folder()
-{
-    static const std::string folder = [] {
+// The scratch folder of the run, removed when the run ends.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "kvbenchXXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
+        if (mkdtemp(pattern.data()))
+            path = pattern;
+        else
+            std::abort();
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Drawings that are read and the files that are written lie in folders of
+// their own: a save changes its folder, and a read looks for an interrupted
+// save again in a folder changed within the last second.
+std::string Folder(const char* what)
+{
+    static const ScratchFolder scratch;
+    const std::string folder = scratch.path + "/" + what;
+    std::filesystem::create_directories(folder);
     return folder;
 }
 
@@ -124,7 +119,7 @@ void FillPage(CObList& page, int seed)
 
 std::string PathOf(const Family& family, int pages, const char* what)
 {
-    return Folder() + "/" + what + std::to_string(pages) + "." + family.name;
+    return Folder(what) + "/" + what + std::to_string(pages) + "." + family.name;
 }
 
 bool Create(const std::string& path, const Family& family)
@@ -157,6 +152,13 @@ bool WritePages(const std::string& path, int pages)
     return true;
 }
 
+// A drawing folder as a user finds it: not changed within the last second,
+// so that reads trust their one look for an interrupted save.
+void Settle()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+}
+
 // A drawing of n pages, made once per run.
 const std::string& Drawing(const Family& family, int pages)
 {
@@ -170,6 +172,16 @@ const std::string& Drawing(const Family& family, int pages)
     if (!Create(path, family) || !WritePages(path, pages))
         std::abort();
     made.emplace_back(path, true);
+    Settle();
+    return path;
+}
+
+// A copy of that drawing in a folder of its own, for the cases that save.
+std::string DrawingToSave(const Family& family, int pages)
+{
+    const std::string path = PathOf(family, pages, "rewrite");
+    std::filesystem::copy_file(Drawing(family, pages), path, std::filesystem::copy_options::overwrite_existing);
+    Settle();
     return path;
 }
 
@@ -188,33 +200,68 @@ std::vector<char> RawRead(const std::string& path)
     return bytes;
 }
 
-// Every page of the drawing into entity lists.
+// Every page of the drawing into entity lists; false when a page fails.
+bool ReadPages(const std::string& path, int pages, std::vector<CObList*>& lists, long long& entities)
+{
+    CFile file;
+    if (!file.Open(CString(path.c_str()), CFile::modeRead | CFile::shareDenyNone))
+        return false;
+    entities = 0;
+    for (int p = 1; p <= pages; ++p) {
+        auto* list = new CObList;
+        lists.push_back(list);
+        CDLL_Rawfile raw(list);
+        UINT count = 0;
+        if (!raw.OpenedZbnDataRead(file, nullptr, static_cast<short>(p), count, nullptr))
+            return false;
+        entities += count;
+    }
+    return true;
+}
+
+void FreePages(std::vector<CObList*>& lists)
+{
+    for (CObList* list : lists) {
+        DeleteAll(*list);
+        delete list;
+    }
+    lists.clear();
+}
+
+// Heap bytes in use, with the allocator's own overhead per block: the
+// general heap without the block pool's reserve, plus the pool's blocks in
+// use.
+long long HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd) - KvBlockPool::BytesReserved() +
+           KvBlockPool::BytesInUseOnThisThread();
+}
+
 void BM_ReadAll(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
     const int pages = static_cast<int>(state.range(1));
     const std::string path = Drawing(family, pages);
-    long long perEntity = 0;
+    // What all pages take in memory, measured once outside the timed loop.
+    std::vector<CObList*> lists;
+    long long entities = 0;
+    malloc_trim(0);
+    const long long before = HeapInUse();
+    if (!ReadPages(path, pages, lists, entities) || entities == 0) {
+        state.SkipWithError("a page cannot be read");
+        FreePages(lists);
+        return;
+    }
+    const long long perEntity = (HeapInUse() - before) / entities;
+    FreePages(lists);
     for (auto _ : state) {
-        CFile file;
-        file.Open(CString(path.c_str()), CFile::modeRead | CFile::shareDenyNone);
-        const long long before = g_live.load();
-        std::vector<CObList*> lists;
-        long long entities = 0;
-        for (int p = 1; p <= pages; ++p) {
-            auto* list = new CObList;
-            CDLL_Rawfile raw(list);
-            UINT count = 0;
-            if (!raw.OpenedZbnDataRead(file, nullptr, static_cast<short>(p), count, nullptr))
-                state.SkipWithError("a page cannot be read");
-            entities += count;
-            lists.push_back(list);
-        }
-        perEntity = entities ? (g_live.load() - before) / entities : 0;
-        for (CObList* list : lists) {
-            DeleteAll(*list);
-            delete list;
-        }
+        if (!ReadPages(path, pages, lists, entities))
+            state.SkipWithError("a page cannot be read");
+        // Freeing the pages is not part of reading them.
+        state.PauseTiming();
+        FreePages(lists);
+        state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     state.counters["bytes/entity"] = static_cast<double>(perEntity);
@@ -280,7 +327,7 @@ void BM_RewriteOne(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
     const int pages = static_cast<int>(state.range(1));
-    const std::string path = Drawing(family, pages);
+    const std::string path = DrawingToSave(family, pages);
     CObList a;
     CObList b;
     FillPage(a, 1);

@@ -11,6 +11,7 @@
 // for length 0); the symbol name is a `malloc` byte string. Everything a
 // record points to belongs to the record.
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -29,7 +30,12 @@ struct simple {
     short extra[4];
 };
 
-struct entity : simple {};
+struct entity : simple {
+    // Pages make and free thousands of records at a time (BlockPool.h).
+    // Records are always freed through their own type (FreeRecord).
+    static void* operator new(std::size_t size) { return KvBlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Give(block, size); }
+};
 
 // Record type codes.
 enum : WORD {

@@ -14,6 +14,7 @@
 #include "outside/entcore/EntityCurrentState.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/WofP.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -33,6 +34,10 @@ class CEntityTransform;
 class CEntity : public CObject {
     DECLARE_DYNCREATE(CEntity)
 public:
+    // Pages make and free thousands of entities at a time (BlockPool.h).
+    static void* operator new(std::size_t size) { return KvBlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Give(block, size); }
+
     CEntity();
     CEntity(const CEntity& src);
     ~CEntity() override;
