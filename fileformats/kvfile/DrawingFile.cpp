@@ -48,6 +48,9 @@ struct Visited {
     const CFile* file = nullptr;
     bool looked = false;
     bool rolledBack = false;
+    // The file's length on disk as last asked or written in this call; -1
+    // when unknown. Every write of the call goes through a CDrawingFile.
+    long long length = -1;
 };
 thread_local Visited t_visited;
 
@@ -234,12 +237,24 @@ long long CDrawingFile::DiskLength()
 {
     if (!IsOpen())
         return -1;
+    const bool visiting = t_visited.file == m_file;
+    if (visiting && t_visited.length >= 0)
+        return t_visited.length;
     try {
-        return static_cast<long long>(m_file->GetLength());
+        const auto length = static_cast<long long>(m_file->GetLength());
+        if (visiting)
+            t_visited.length = length;
+        return length;
     } catch (CException* e) {
         e->Delete();
         return -1;
     }
+}
+
+void CDrawingFile::ForgetLength() const
+{
+    if (t_visited.file == m_file)
+        t_visited.length = -1;
 }
 
 int CDrawingFile::ReadAt(long long position, void* buffer, int count)
@@ -299,6 +314,7 @@ bool CDrawingFile::WriteDisk(long long position, const void* buffer, int count)
 {
     if (!IsOpen() || position < 0 || count < 0)
         return false;
+    ForgetLength();
     try {
         if (m_file->Seek(position, CFile::begin) != static_cast<ULONGLONG>(position)) {
             m_failed = true;
@@ -323,6 +339,7 @@ bool CDrawingFile::SetLength(long long length)
 {
     if (!IsOpen() || length < 0 || FaultBlocks())
         return false;
+    ForgetLength();
     try {
         m_file->SetLength(static_cast<ULONGLONG>(length));
         return true;

@@ -92,6 +92,8 @@ private:
     bool WriteDisk(long long position, const void* buffer, int count);
     int ReadDisk(long long position, void* buffer, int count);
     long long DiskLength();
+    // The length kept for the call under way is stale after a write.
+    void ForgetLength() const;
     bool RollBackInterrupted();
     CSaveJournal* Held() const;
 

@@ -200,7 +200,37 @@ bool EncodeZbnHeader(const ZbnHeader& h, BYTE* block)
     return exact;
 }
 
+namespace {
+
+// The header last decoded on this thread: a drawing's pages are read one
+// after another, each call decoding the same header with its texts again.
+struct DecodedHeader {
+    bool valid = false;
+    BYTE block[kZbnHeaderSize];
+    ZbnHeader header;
+};
+thread_local DecodedHeader t_lastDecoded;
+
+void DecodeZbnHeaderFields(const BYTE* block, ZbnHeader& h);
+
+}  // namespace
+
 void DecodeZbnHeader(const BYTE* block, ZbnHeader& h)
+{
+    DecodedHeader& last = t_lastDecoded;
+    if (last.valid && std::memcmp(last.block, block, kZbnHeaderSize) == 0) {
+        h = last.header;
+        return;
+    }
+    DecodeZbnHeaderFields(block, h);
+    std::memcpy(last.block, block, kZbnHeaderSize);
+    last.header = h;
+    last.valid = true;
+}
+
+namespace {
+
+void DecodeZbnHeaderFields(const BYTE* block, ZbnHeader& h)
 {
     ReadFixedText(block + kTag, 4, h.tag);
     h.revision = block[kRevision];
@@ -250,6 +280,8 @@ void DecodeZbnHeader(const BYTE* block, ZbnHeader& h)
     h.modeByte = block[kModeByte];
     ReadFixedText(block + kModeText, 14, h.modeText);
 }
+
+}  // namespace
 
 bool UpgradeZbnHeaderBlock(BYTE* block)
 {
