@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -297,8 +298,39 @@ void BM_WriteAll(benchmark::State& state)
     state.SetLabel(family.name);
 }
 
-// The same bytes written with the same number of syncs: one save per page,
-// and a save syncs the journal and the drawing.
+// The bytes and syncs of one save without its work: the journal (the old
+// bytes of the header and tables the save overwrites, about a header's
+// length) written to a file beside the drawing and synced, the folder
+// synced, the page's bytes written to the drawing and synced.
+class RawSaver {
+public:
+    RawSaver(const std::string& drawing, const Family& family)
+        : m_journalBytes(family.drawingType == kDrawingTypeZMN ? 1900 : 8400),
+          m_folder(::open(std::filesystem::path(drawing).parent_path().c_str(), O_RDONLY | O_DIRECTORY)),
+          m_journal(::open((drawing + ".rawjournal").c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644)),
+          m_journalPath(drawing + ".rawjournal")
+    {
+    }
+    ~RawSaver()
+    {
+        ::close(m_journal);
+        ::close(m_folder);
+        ::unlink(m_journalPath.c_str());
+    }
+    bool Save(int drawing, const char* bytes, std::size_t n, off_t at)
+    {
+        return ::pwrite(m_journal, m_journalBytes.data(), m_journalBytes.size(), 0) > 0 && ::fsync(m_journal) == 0 &&
+               ::fsync(m_folder) == 0 && ::pwrite(drawing, bytes, n, at) > 0 && ::fsync(drawing) == 0;
+    }
+
+private:
+    std::vector<char> m_journalBytes;
+    int m_folder;
+    int m_journal;
+    std::string m_journalPath;
+};
+
+// The same bytes written with the same syncs, page by page.
 void BM_WriteAllRaw(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
@@ -308,13 +340,12 @@ void BM_WriteAllRaw(benchmark::State& state)
     const std::size_t piece = bytes.size() / static_cast<std::size_t>(pages);
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        RawSaver saver(path, family);
         for (int p = 0; p < pages; ++p) {
             const std::size_t from = piece * static_cast<std::size_t>(p);
             const std::size_t n = p + 1 == pages ? bytes.size() - from : piece;
-            if (::pwrite(fd, bytes.data() + from, n, static_cast<off_t>(from)) < 0)
+            if (!saver.Save(fd, bytes.data() + from, n, static_cast<off_t>(from)))
                 state.SkipWithError("write");
-            ::fsync(fd);
-            ::fsync(fd);
         }
         ::close(fd);
     }
@@ -349,26 +380,35 @@ void BM_RewriteOne(benchmark::State& state)
     state.SetLabel(family.name);
 }
 
-// Reading that page, plus the two syncs of a save.
+// What a save may cost: reading that page twice, plus the bytes and syncs
+// of a save (RawSaver) for a page of the drawing's mean size, written to a
+// scratch file.
 void BM_RewriteOneBase(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
     const int pages = static_cast<int>(state.range(1));
-    const std::string path = Drawing(family, pages);
+    const std::string path = DrawingToSave(family, pages);
     CFile file;
-    file.Open(CString(path.c_str()), CFile::modeReadWrite | CFile::shareDenyNone);
+    file.Open(CString(path.c_str()), CFile::modeRead | CFile::shareDenyNone);
     const short page = static_cast<short>(pages / 2);
-    const int fd = file.KvDescriptor();
+    const std::vector<char> pageBytes(static_cast<std::size_t>(std::filesystem::file_size(path)) /
+                                      static_cast<std::size_t>(pages), 1);
+    const std::string scratch = PathOf(family, pages, "rewritebase");
+    const int fd = ::open(scratch.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    RawSaver saver(scratch, family);
     for (auto _ : state) {
-        CObList list;
-        CDLL_Rawfile raw(&list);
-        UINT count = 0;
-        if (!raw.OpenedZbnDataRead(file, nullptr, page, count, nullptr))
-            state.SkipWithError("the page cannot be read");
-        DeleteAll(list);
-        ::fsync(fd);
-        ::fsync(fd);
+        for (int twice = 0; twice < 2; ++twice) {
+            CObList list;
+            CDLL_Rawfile raw(&list);
+            UINT count = 0;
+            if (!raw.OpenedZbnDataRead(file, nullptr, page, count, nullptr))
+                state.SkipWithError("the page cannot be read");
+            DeleteAll(list);
+        }
+        if (!saver.Save(fd, pageBytes.data(), pageBytes.size(), 0))
+            state.SkipWithError("write");
     }
+    ::close(fd);
     state.counters["pages"] = pages;
     state.SetLabel(family.name);
 }
@@ -402,4 +442,46 @@ BENCHMARK(BM_WriteAllRaw)->Apply(WriteSizes)->Unit(benchmark::kMillisecond)->Ite
 BENCHMARK(BM_RewriteOne)->Apply(RewriteSizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RewriteOneBase)->Apply(RewriteSizes)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// A program folder as an installation leaves it: the installation INI
+// naming the product folder, its font and layer-colour INIs, and the layer
+// table beside the program. Page writes read them.
+void Install()
+{
+    const std::string program = Folder("program");
+    const std::string product = program + "/product/";
+    std::filesystem::create_directories(product + "korvane");
+    auto write = [](const std::string& path, const std::string& text) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            std::abort();
+        ::close(fd);
+    };
+    write(program + "/ZUDodo40.INI", "[SourceDir]\r\nPath=" + product + "\r\n");
+    write(product + "korvane/korvane.ini", "[screen]\r\nTextFont=MS Gothic\r\nTextCharSet=128\r\n");
+    std::string colours = "[COLOR]\r\n";
+    std::string layers;
+    for (int i = 0; i < 256; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "RGB%02d=%d\r\n", i, (i * 2654435) & 0xFFFFFF);
+        colours += line;
+        std::snprintf(line, sizeof line, "[LAYER_%03d]\r\nCOLOR=%d\r\nSTYLE=%d\r\nWIDTH=%d\r\n", i, (i * 40503) & 0xFFFFFF,
+                      i % 8, i % 4);
+        layers += line;
+    }
+    write(product + "korvane/layer.ini", colours);
+    write(program + "/Layer.ini", layers);
+    ::setenv("KORVANE_HOME", program.c_str(), 1);
+    // An installation is older than a second.
+    Settle();
+}
+
+int main(int argc, char** argv)
+{
+    Install();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

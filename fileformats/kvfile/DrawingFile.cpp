@@ -315,24 +315,28 @@ bool CDrawingFile::WriteDisk(long long position, const void* buffer, int count)
     if (!IsOpen() || position < 0 || count < 0)
         return false;
     ForgetLength();
-    try {
-        if (m_file->Seek(position, CFile::begin) != static_cast<ULONGLONG>(position)) {
+    // Writes name their position, as reads do: one call each (a file open
+    // for reading only refuses it).
+    const int allowed = FaultAllows(count);
+    const int fd = m_file->KvDescriptor();
+    const char* bytes = static_cast<const char*>(buffer);
+    int done = 0;
+    while (done < allowed) {
+        const ssize_t put = ::pwrite(fd, bytes + done, static_cast<std::size_t>(allowed - done),
+                                     static_cast<off_t>(position + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
             m_failed = true;
             return false;
         }
-        const int allowed = FaultAllows(count);
-        if (allowed > 0)
-            m_file->Write(buffer, static_cast<UINT>(allowed));
-        if (allowed < count) {
-            m_failed = true;
-            return false;
-        }
-        return true;
-    } catch (CException* e) {
-        e->Delete();
+        done += static_cast<int>(put);
+    }
+    if (allowed < count) {
         m_failed = true;
         return false;
     }
+    return true;
 }
 
 bool CDrawingFile::SetLength(long long length)

@@ -24,6 +24,8 @@ thread_local std::vector<CSaveJournal*> t_saves;
 // every byte before it. A journal whose check does not hold was cut short
 // before the drawing was touched.
 constexpr BYTE kTag[4] = {'K', 'V', 'J', '1'};
+// The most bytes written back in one call.
+constexpr std::size_t kLongestRun = 1 << 20;
 
 std::uint32_t CheckOf(const BYTE* bytes, std::size_t n)
 {
@@ -202,9 +204,23 @@ int CSaveJournal::Overlay(long long position, void* buffer, int done, int count)
 
 bool CSaveJournal::ApplyTo(CDrawingFile& drawing)
 {
-    for (const Write& w : m_writes)
-        if (!drawing.WriteAt(w.position, w.bytes.data(), static_cast<int>(w.bytes.size())))
+    // Writes that follow one another on disk (a page's clusters) go out as
+    // one; their order is kept, so a later write over an earlier one wins.
+    std::vector<BYTE> run;
+    long long runAt = -1;
+    for (const Write& w : m_writes) {
+        if (runAt >= 0 && w.position == runAt + static_cast<long long>(run.size()) &&
+            run.size() + w.bytes.size() <= kLongestRun) {
+            run.insert(run.end(), w.bytes.begin(), w.bytes.end());
+            continue;
+        }
+        if (runAt >= 0 && !drawing.WriteAt(runAt, run.data(), static_cast<int>(run.size())))
             return false;
+        runAt = w.position;
+        run.assign(w.bytes.begin(), w.bytes.end());
+    }
+    if (runAt >= 0 && !drawing.WriteAt(runAt, run.data(), static_cast<int>(run.size())))
+        return false;
     return drawing.Flush();
 }
 

@@ -7,6 +7,7 @@
 #include "resources/ids/rawfile.h"
 
 #include <cstring>
+#include <mutex>
 
 CFileRW::CFileRW() = default;
 CFileRW::~CFileRW() = default;
@@ -64,6 +65,25 @@ void CFileRW::GetFontInfo(wchar_t* name, char& charSet)
     charSet = static_cast<char>(set);
 }
 
+namespace {
+
+// The colours as last read from a layer INI, while it stays unchanged: a
+// page write asks for them, and they are 256 keys of the file.
+struct KeptLayerColours {
+    std::mutex lock;
+    bool valid = false;
+    CString ini;
+    KvProfileStamp stamp;
+    unsigned long colours[256] = {};
+};
+KeptLayerColours& Kept()
+{
+    static KeptLayerColours kept;
+    return kept;
+}
+
+}  // namespace
+
 void CFileRW::LayerColorSet()
 {
     for (auto& colour : m_LayerColor)
@@ -71,6 +91,16 @@ void CFileRW::LayerColorSet()
     CString productIni, layerIni;
     if (!FindIniFiles(productIni, layerIni))
         return;
+    KvProfileStamp stamp;
+    const bool settled = KvSettledProfileStamp(layerIni, stamp);
+    KeptLayerColours& kept = Kept();
+    if (settled) {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.valid && kept.ini == layerIni && kept.stamp == stamp) {
+            std::memcpy(m_LayerColor, kept.colours, sizeof m_LayerColor);
+            return;
+        }
+    }
     for (int i = 0; i < 256; ++i) {
         CString key;
         key.Format(L"RGB%02d", i);
@@ -79,6 +109,13 @@ void CFileRW::LayerColorSet()
         if (colour == 0xFFFFFF)
             colour = 0;
         m_LayerColor[i] = colour;
+    }
+    if (settled) {
+        std::lock_guard<std::mutex> hold(kept.lock);
+        kept.valid = true;
+        kept.ini = layerIni;
+        kept.stamp = stamp;
+        std::memcpy(kept.colours, m_LayerColor, sizeof m_LayerColor);
     }
 }
 

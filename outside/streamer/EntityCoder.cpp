@@ -33,6 +33,8 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -622,7 +624,9 @@ CEntity* NewOfKind(int kind)
 
 }  // namespace
 
-int CEntityCoder::KindOf(const CEntity& e)
+namespace {
+
+int KindOfClass(const CEntity& e)
 {
     // The most derived classes first: a spline is a polyline too.
     if (dynamic_cast<const CSpLine*>(&e)) return ENTITY_SPLINE;
@@ -651,6 +655,22 @@ int CEntityCoder::KindOf(const CEntity& e)
     if (dynamic_cast<const COleObject*>(&e)) return ENTITY_OLEOBJECT;
     if (dynamic_cast<const CKeptRecord*>(&e)) return ENTITY_KEPTRECORD;
     return -1;
+}
+
+}  // namespace
+
+int CEntityCoder::KindOf(const CEntity& e)
+{
+    // A class's kind never changes: the chain of casts runs once per class
+    // and thread, not once per entity.
+    thread_local std::unordered_map<const std::type_info*, int> kinds;
+    const std::type_info* type = &typeid(e);
+    const auto found = kinds.find(type);
+    if (found != kinds.end())
+        return found->second;
+    const int kind = KindOfClass(e);
+    kinds.emplace(type, kind);
+    return kind;
 }
 
 bool CEntityCoder::WriteEntity(CByteWriter& w, const CEntity& e)

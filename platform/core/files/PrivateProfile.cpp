@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <algorithm>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -165,10 +167,86 @@ std::string NativeIniPath(const wchar_t* fileName)
 
 bool FlushHeld();
 
+// Documents as last read, for reads only: programs ask for one key at a
+// time, and reading and parsing the whole file for each was most of a page
+// save. A document is taken again when its file's identity, size or times
+// change. Only settled files are kept (KvSettledProfileStamp).
+struct ReadDocument {
+    KvProfileStamp stamp;
+    IniDocument doc;
+};
+std::map<std::string, ReadDocument> g_read;
+constexpr std::size_t kMostReadDocuments = 64;
+constexpr long long kSettledNs = 1000000000LL;
+
+long long Nanoseconds(const timespec& t)
+{
+    return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+bool StampOf(const std::string& native, KvProfileStamp& stamp)
+{
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+             static_cast<long long>(st.st_size), Nanoseconds(st.st_ctim), Nanoseconds(st.st_mtim)};
+    return true;
+}
+
+bool Settled(const KvProfileStamp& stamp)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now) - std::max(stamp.changed, stamp.modified) > kSettledNs;
+}
+
+void ForgetRead(const std::string& native)
+{
+    g_read.erase(native);
+}
+
+// The document of a file for reading: as OpenDocument, from the documents
+// kept while the file is unchanged.
+IniDocument* OpenDocument(const wchar_t* fileName, IniDocument& local, bool& present, std::string* nativeOut = nullptr);
+
+const IniDocument* OpenForReading(const wchar_t* fileName, IniDocument& local, bool& present)
+{
+    if (kvdeferred::Active())
+        return OpenDocument(fileName, local, present);
+    present = false;
+    const std::string native = NativeIniPath(fileName);
+    if (native.empty())
+        return nullptr;
+    KvProfileStamp stamp;
+    if (!StampOf(native, stamp)) {
+        ForgetRead(native);
+        return &local;
+    }
+    if (const auto it = g_read.find(native); it != g_read.end()) {
+        if (it->second.stamp == stamp) {
+            present = true;
+            return &it->second.doc;
+        }
+        g_read.erase(it);
+    }
+    std::string bytes;
+    if (!KvReadWholeFile(native, bytes))
+        return &local;
+    local.Load(bytes);
+    present = true;
+    if (Settled(stamp)) {
+        if (g_read.size() >= kMostReadDocuments)
+            g_read.clear();
+        g_read[native] = ReadDocument{stamp, local};
+    }
+    return &local;
+}
+
 // The document of a file: the held one while writes are deferred, else
 // `local` read from the file. *present: the file exists (a missing file is
 // an empty document); null only for a name that has no native path.
-IniDocument* OpenDocument(const wchar_t* fileName, IniDocument& local, bool& present, std::string* nativeOut = nullptr)
+IniDocument* OpenDocument(const wchar_t* fileName, IniDocument& local, bool& present, std::string* nativeOut)
 {
     present = false;
     const std::string native = NativeIniPath(fileName);
@@ -212,6 +290,7 @@ bool CanHold(const IniDocument& doc, std::initializer_list<const std::wstring*> 
 
 bool WriteDocument(const std::string& native, const IniDocument& doc)
 {
+    ForgetRead(native);
     if (kvdeferred::Active()) {
         const auto it = g_held.find(native);
         if (it != g_held.end() && &it->second.doc == &doc) {
@@ -234,6 +313,7 @@ bool FlushHeld()
     bool ok = true;
     DWORD error = 0;
     for (const auto& [native, held] : g_held) {
+        ForgetRead(native);
         if (!held.dirty)
             continue;
         std::string bytes;
@@ -316,7 +396,7 @@ DWORD GetPrivateProfileString(const wchar_t* section, const wchar_t* key, const 
     std::lock_guard<std::mutex> lock(g_iniMutex);
     IniDocument local;
     bool have = false;
-    IniDocument* held = OpenDocument(fileName, local, have);
+    const IniDocument* held = OpenForReading(fileName, local, have);
     const IniDocument& doc = held ? *held : local;
     if (section == nullptr) {
         std::vector<std::wstring> names;
@@ -352,7 +432,7 @@ CString KvGetPrivateProfileString(const wchar_t* section, const wchar_t* key, co
     std::lock_guard<std::mutex> lock(g_iniMutex);
     IniDocument local;
     bool have = false;
-    const IniDocument* doc = OpenDocument(fileName, local, have);
+    const IniDocument* doc = OpenForReading(fileName, local, have);
     if (section && key && doc && have) {
         const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
         if (at >= 0)
@@ -370,7 +450,7 @@ std::vector<CString> KvGetPrivateProfileKeys(const wchar_t* section, const wchar
     std::vector<CString> out;
     IniDocument local;
     bool have = false;
-    const IniDocument* doc = OpenDocument(fileName, local, have);
+    const IniDocument* doc = OpenForReading(fileName, local, have);
     if (section == nullptr || doc == nullptr || !have)
         return out;
     const long header = doc->FindSection(Trim(section));
@@ -387,7 +467,7 @@ std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName)
     std::vector<CString> out;
     IniDocument local;
     bool have = false;
-    const IniDocument* doc = OpenDocument(fileName, local, have);
+    const IniDocument* doc = OpenForReading(fileName, local, have);
     if (doc == nullptr || !have)
         return out;
     for (const Line& l : doc->lines)
@@ -401,7 +481,7 @@ UINT GetPrivateProfileInt(const wchar_t* section, const wchar_t* key, int defaul
     std::lock_guard<std::mutex> lock(g_iniMutex);
     IniDocument local;
     bool have = false;
-    const IniDocument* doc = section && key ? OpenDocument(fileName, local, have) : nullptr;
+    const IniDocument* doc = section && key ? OpenForReading(fileName, local, have) : nullptr;
     if (doc == nullptr || !have)
         return static_cast<UINT>(defaultValue);
     const long at = doc->FindKey(doc->FindSection(Trim(section)), Trim(key));
@@ -432,7 +512,7 @@ DWORD GetPrivateProfileSection(const wchar_t* section, wchar_t* buffer, DWORD ca
     IniDocument local;
     bool have = false;
     std::vector<std::wstring> entries;
-    const IniDocument* doc = section ? OpenDocument(fileName, local, have) : nullptr;
+    const IniDocument* doc = section ? OpenForReading(fileName, local, have) : nullptr;
     if (doc && have) {
         const long header = doc->FindSection(Trim(section));
         if (header >= 0)
@@ -552,4 +632,10 @@ BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, 
         return TRUE;
     }
     return WriteDocument(native, doc) ? TRUE : FALSE;
+}
+
+bool KvSettledProfileStamp(const wchar_t* fileName, KvProfileStamp& stamp)
+{
+    const std::string native = NativeIniPath(fileName);
+    return !native.empty() && StampOf(native, stamp) && Settled(stamp);
 }

@@ -39,3 +39,19 @@ std::vector<CString> KvGetPrivateProfileKeys(const wchar_t* section, const wchar
 std::vector<CString> KvGetPrivateProfileSections(const wchar_t* fileName);
 // The file an INI name refers to (the Windows folder for a bare name).
 CString KvPrivateProfilePath(const wchar_t* fileName);
+
+// What tells a changed INI file from an unchanged one: its identity, size
+// and times. For callers that keep values read from a file while it stays
+// as it was.
+struct KvProfileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long changed = 0;   // nanoseconds
+    long long modified = 0;  // nanoseconds
+    bool operator==(const KvProfileStamp&) const = default;
+};
+// The stamp of a file last changed more than a second ago, so that any
+// later change is sure to show in its times; false for a missing file and
+// for one changed so lately that its stamp cannot be trusted yet.
+bool KvSettledProfileStamp(const wchar_t* fileName, KvProfileStamp& stamp);

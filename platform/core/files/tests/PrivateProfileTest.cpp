@@ -4,6 +4,10 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
 
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 using PrivateProfileTest = FilesTest;
 
 TEST_F(PrivateProfileTest, ReadingRules)
@@ -93,4 +97,37 @@ TEST_F(PrivateProfileTest, BareNameLivesInTheWindowsFolder)
     std::filesystem::remove(native);
     // A missing file gives defaults.
     EXPECT_EQ(GetPrivateProfileInt(L"x", L"y", 9, L"NONE.INI"), 9u);
+}
+
+// Reads of a settled file come from the document kept in memory; any change
+// of the file, by this program or another, even one keeping its length, is
+// seen at the next read.
+TEST_F(PrivateProfileTest, AKeptDocumentGivesWayToAnyChangeOfItsFile)
+{
+    using namespace std::chrono_literals;
+    Put("kept.ini", "[s]\r\nk=1\r\n");
+    const CString file = Win("kept.ini");
+    KvProfileStamp stamp;
+    EXPECT_FALSE(KvSettledProfileStamp(file, stamp)) << "a file changed just now is not settled";
+    std::this_thread::sleep_for(1100ms);
+    ASSERT_TRUE(KvSettledProfileStamp(file, stamp));
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 0, file), 1u);
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 0, file), 1u);
+
+    Put("kept.ini", "[s]\r\nk=2\r\n");
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 0, file), 2u);
+    KvProfileStamp changed;
+    EXPECT_FALSE(KvSettledProfileStamp(file, changed));
+
+    std::this_thread::sleep_for(1100ms);
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 0, file), 2u);
+    ASSERT_TRUE(WritePrivateProfileString(L"s", L"k", L"3", file));
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 0, file), 3u);
+    wchar_t keys[32];
+    EXPECT_GT(GetPrivateProfileSection(L"s", keys, 32, file), 0u);
+    EXPECT_STREQ(keys, L"k=3");
+
+    ASSERT_EQ(std::remove(Native("kept.ini").c_str()), 0);
+    EXPECT_EQ(GetPrivateProfileInt(L"s", L"k", 7, file), 7u);
+    EXPECT_FALSE(KvSettledProfileStamp(file, stamp));
 }
