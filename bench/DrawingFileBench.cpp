@@ -135,12 +135,17 @@ bool Create(const std::string& path, const Family& family)
     return raw.ZbnDataCreate(CString(path.c_str()), &header) == 1;
 }
 
-bool WritePages(const std::string& path, int pages)
+// Pages 1 to pages written into the drawing, or with pages kFull as many as
+// its data area holds; the number written, -1 when a write fails otherwise.
+constexpr int kFull = 0;
+
+int WritePages(const std::string& path, int pages)
 {
     CFile file;
     if (!file.Open(CString(path.c_str()), CFile::modeReadWrite | CFile::shareDenyNone))
-        return false;
-    for (int p = 1; p <= pages; ++p) {
+        return -1;
+    const int last = pages == kFull ? 32767 : pages;
+    for (int p = 1; p <= last; ++p) {
         CObList page;
         FillPage(page, p);
         CDLL_Rawfile raw(&page);
@@ -148,9 +153,9 @@ bool WritePages(const std::string& path, int pages)
         const int ok = raw.OpenedZbnDataWrite(file, nullptr, static_cast<short>(p), &info, 0);
         DeleteAll(page);
         if (!ok)
-            return false;
+            return pages == kFull && raw.m_bDataAreaFull ? p - 1 : -1;
     }
-    return true;
+    return last;
 }
 
 // A drawing folder as a user finds it: not changed within the last second,
@@ -160,33 +165,39 @@ void Settle()
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
 }
 
-// A drawing of n pages, made once per run.
-const std::string& Drawing(const Family& family, int pages)
+// A drawing of n pages (kFull: as many as fit), made once per run.
+struct Made {
+    std::string path;
+    int pages = 0;
+};
+
+const Made& Drawing(const Family& family, int pages)
 {
-    static std::vector<std::pair<std::string, bool>> made;
-    static std::string path;
-    path = PathOf(family, pages, "read");
-    for (const auto& m : made)
-        if (m.first == path)
-            return path;
+    static std::vector<Made> made;
+    const std::string path = PathOf(family, pages, "read");
+    for (const Made& m : made)
+        if (m.path == path)
+            return m;
     std::filesystem::remove(path);
-    if (!Create(path, family) || !WritePages(path, pages))
+    const int written = Create(path, family) ? WritePages(path, pages) : -1;
+    if (written <= 0)
         std::abort();
-    made.emplace_back(path, true);
+    made.push_back({path, written});
     Settle();
-    return path;
+    return made.back();
 }
 
 // A copy of that drawing in a folder of its own, for the cases that save.
-std::string DrawingToSave(const Family& family, int pages)
+Made DrawingToSave(const Family& family, int pages)
 {
-    const std::string path = PathOf(family, pages, "rewrite");
-    std::filesystem::copy_file(Drawing(family, pages), path, std::filesystem::copy_options::overwrite_existing);
+    const Made& read = Drawing(family, pages);
+    Made copy{PathOf(family, pages, "rewrite"), read.pages};
+    std::filesystem::copy_file(read.path, copy.path, std::filesystem::copy_options::overwrite_existing);
     Settle();
-    return path;
+    return copy;
 }
 
-std::vector<char> RawRead(const std::string& path)
+std::vector<char> Bytes(const std::string& path)
 {
     std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(path)));
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -199,6 +210,23 @@ std::vector<char> RawRead(const std::string& path)
     }
     ::close(fd);
     return bytes;
+}
+
+// Every byte of the file read through one buffer, as a reader that keeps
+// nothing does; the sum keeps the reads from being optimised away.
+unsigned RawRead(const std::string& path)
+{
+    static std::vector<char> buffer(1 << 20);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    unsigned sum = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0)
+            break;
+        sum += static_cast<unsigned char>(buffer[static_cast<std::size_t>(got) - 1]);
+    }
+    ::close(fd);
+    return sum;
 }
 
 // Every page of the drawing into entity lists; false when a page fails.
@@ -229,6 +257,13 @@ void FreePages(std::vector<CObList*>& lists)
     lists.clear();
 }
 
+// The time per page of each iteration, in seconds.
+benchmark::Counter PerPage(int pages)
+{
+    return benchmark::Counter(static_cast<double>(pages),
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // Heap bytes in use, with the allocator's own overhead per block: the
 // general heap without the block pool's reserve, plus the pool's blocks in
 // use.
@@ -242,8 +277,9 @@ long long HeapInUse()
 void BM_ReadAll(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
-    const int pages = static_cast<int>(state.range(1));
-    const std::string path = Drawing(family, pages);
+    const Made& drawing = Drawing(family, static_cast<int>(state.range(1)));
+    const int pages = drawing.pages;
+    const std::string path = drawing.path;
     // What all pages take in memory, measured once outside the timed loop.
     std::vector<CObList*> lists;
     long long entities = 0;
@@ -265,6 +301,7 @@ void BM_ReadAll(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
+    state.counters["time/page"] = PerPage(pages);
     state.counters["bytes/entity"] = static_cast<double>(perEntity);
     state.SetLabel(family.name);
 }
@@ -272,11 +309,13 @@ void BM_ReadAll(benchmark::State& state)
 void BM_ReadAllRaw(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
-    const int pages = static_cast<int>(state.range(1));
-    const std::string path = Drawing(family, pages);
+    const Made& drawing = Drawing(family, static_cast<int>(state.range(1)));
+    const int pages = drawing.pages;
+    const std::string path = drawing.path;
     for (auto _ : state)
         benchmark::DoNotOptimize(RawRead(path));
     state.counters["pages"] = pages;
+    state.counters["time/page"] = PerPage(pages);
     state.SetLabel(family.name);
 }
 
@@ -335,7 +374,7 @@ void BM_WriteAllRaw(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
     const int pages = static_cast<int>(state.range(1));
-    const std::vector<char> bytes = RawRead(Drawing(family, pages));
+    const std::vector<char> bytes = Bytes(Drawing(family, pages).path);
     const std::string path = PathOf(family, pages, "raw");
     const std::size_t piece = bytes.size() / static_cast<std::size_t>(pages);
     for (auto _ : state) {
@@ -357,8 +396,9 @@ void BM_WriteAllRaw(benchmark::State& state)
 void BM_RewriteOne(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
-    const int pages = static_cast<int>(state.range(1));
-    const std::string path = DrawingToSave(family, pages);
+    const Made drawing = DrawingToSave(family, static_cast<int>(state.range(1)));
+    const int pages = drawing.pages;
+    const std::string path = drawing.path;
     CObList a;
     CObList b;
     FillPage(a, 1);
@@ -386,8 +426,9 @@ void BM_RewriteOne(benchmark::State& state)
 void BM_RewriteOneBase(benchmark::State& state)
 {
     const Family& family = kFamilies[state.range(0)];
-    const int pages = static_cast<int>(state.range(1));
-    const std::string path = DrawingToSave(family, pages);
+    const Made drawing = DrawingToSave(family, static_cast<int>(state.range(1)));
+    const int pages = drawing.pages;
+    const std::string path = drawing.path;
     CFile file;
     file.Open(CString(path.c_str()), CFile::modeRead | CFile::shareDenyNone);
     const short page = static_cast<short>(pages / 2);
@@ -416,7 +457,7 @@ void BM_RewriteOneBase(benchmark::State& state)
 void ReadSizes(benchmark::internal::Benchmark* b)
 {
     for (int family = 0; family < 2; ++family)
-        for (int pages : {10, 100, 1000})
+        for (int pages : {10, 100, 1000, kFull})
             b->Args({family, pages});
 }
 
@@ -430,7 +471,8 @@ void WriteSizes(benchmark::internal::Benchmark* b)
 void RewriteSizes(benchmark::internal::Benchmark* b)
 {
     for (int family = 0; family < 2; ++family)
-        b->Args({family, 1000});
+        for (int pages : {1000, kFull})
+            b->Args({family, pages});
 }
 
 }  // namespace
