@@ -144,13 +144,14 @@ bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
             return true;
         }
     const std::size_t n = std::min(kBlock, static_cast<std::size_t>(m_geometry.fatCount) - first);
-    std::vector<BYTE> bytes(n * 2);
-    if (m_file.ReadAt(m_geometry.fatPos + 2LL * static_cast<long long>(first), bytes.data(), static_cast<int>(bytes.size()))
-        != static_cast<int>(bytes.size()))
-        return false;
+    // Read into the entries' own storage, then put each in host order.
     std::vector<WORD> words(n);
+    auto* bytes = reinterpret_cast<BYTE*>(words.data());
+    if (m_file.ReadAt(m_geometry.fatPos + 2LL * static_cast<long long>(first), bytes, static_cast<int>(n * 2)) !=
+        static_cast<int>(n * 2))
+        return false;
     for (std::size_t k = 0; k < n; ++k)
-        words[k] = ReadLeU16(bytes.data() + 2 * k);
+        words[k] = ReadLeU16(bytes + 2 * k);
     entry = words[cluster - first];
     m_fatBlocks.emplace_back(first, std::move(words));
     return true;
@@ -162,14 +163,13 @@ bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
     const long long count = m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
                                                                : static_cast<long long>(m_fat.size());
     const long long length = m_file.Length();
-    std::vector<bool> seen(static_cast<std::size_t>(count), false);
     long cluster = first;
     for (;;) {
         if (cluster < 0 || cluster >= count)
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_NUMBER_OUTSIDE_FAT));
-        if (seen[static_cast<std::size_t>(cluster)])
+        // A chain longer than the FAT has entries visits one twice: it loops.
+        if (static_cast<long long>(clusters.size()) >= count)
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_CHAIN_LOOPS));
-        seen[static_cast<std::size_t>(cluster)] = true;
         if (m_geometry.dataPos + (cluster + 1LL) * m_geometry.clusterLength > length)
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_CLUSTER_BEYOND_END_FILE));
         clusters.push_back(static_cast<int>(cluster));
