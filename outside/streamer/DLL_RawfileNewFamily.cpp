@@ -177,7 +177,8 @@ std::vector<BYTE> HeaderChainStream(const ZbnHeaderED& ed)
 int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
 {
     CDrawingFile access(file);
-    drawing.block.assign(kBlockSize, 0);
+    static_assert(sizeof drawing.block == kBlockSize);
+    drawing.block.fill(0);
     const int got = access.ReadAt(0, drawing.block.data(), kBlockSize);
     const int type = NewFamilyTagType(drawing.block.data());
     if (type == 0)
@@ -240,7 +241,7 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     out.fatCount = disk.fatCount;
     out.clusterSize = disk.clusterSize;
     out.authenticated = disk.authenticated;
-    std::vector<BYTE> block = drawing.block;
+    auto block = drawing.block;
     EDToBlock(out, block.data());
     CDrawingFile access(file);
     CDrawingContainer container(access);

@@ -52,10 +52,32 @@ CDrawingPageStream::Kind CDrawingPageStream::MarkerKind(const BYTE* record, int 
     return kUnmarked;
 }
 
+namespace {
+
+// The buffer of the last load of this thread, kept for the next one.
+struct SpareChain {
+    std::unique_ptr<BYTE[]> bytes;
+    std::size_t capacity = 0;
+};
+thread_local SpareChain t_spare;
+constexpr std::size_t kLargestSpare = 4u << 20;
+
+}  // namespace
+
+CDrawingPageStream::Loaded::~Loaded()
+{
+    if (chain && chainCapacity > t_spare.capacity && chainCapacity <= kLargestSpare) {
+        t_spare.bytes = std::move(chain);
+        t_spare.capacity = chainCapacity;
+    }
+}
+
 bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometry, const std::vector<int>& clusters,
                               int recordSize, Loaded& out, CString& error)
 {
-    out = Loaded{};
+    out.kind = kUnmarked;
+    out.record.clear();
+    out.body = Body{};
     const std::size_t clusterLength = static_cast<std::size_t>(geometry.clusterLength);
     const std::size_t available = clusters.size() * clusterLength;
     if (clusters.empty() || available < static_cast<std::size_t>(recordSize)) {
@@ -65,7 +87,16 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
     // Clusters are read as far as the stream needs them, each run of
     // clusters that follow one another on the disk in one read, into one
     // buffer of the chain's length that is never filled twice.
-    out.chain.reset(new BYTE[available]);
+    if (!out.chain || out.chainCapacity < available) {
+        if (t_spare.bytes && t_spare.capacity >= available) {
+            out.chain = std::move(t_spare.bytes);
+            out.chainCapacity = t_spare.capacity;
+            t_spare.capacity = 0;
+        } else {
+            out.chain.reset(new BYTE[available]);
+            out.chainCapacity = available;
+        }
+    }
     BYTE* const bytes = out.chain.get();
     std::size_t filled = 0;
     auto readUpTo = [&](std::size_t length) {

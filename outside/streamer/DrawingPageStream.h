@@ -52,6 +52,14 @@ public:
         std::vector<BYTE> record;  // the page record (record size bytes)
         Body body;                 // the trailer's body (marked streams), in chain
         std::unique_ptr<BYTE[]> chain;  // the chain's bytes as far as they were read
+        std::size_t chainCapacity = 0;
+
+        Loaded() = default;
+        Loaded(const Loaded&) = delete;
+        Loaded& operator=(const Loaded&) = delete;
+        // Hands the chain's buffer on to the next load of this thread: pages
+        // are read one after another, each needing one of about the same size.
+        ~Loaded();
     };
     // Reads the page record of the chain and, when it is marked, the trailer;
     // both check bytes must match. false with a reason otherwise.

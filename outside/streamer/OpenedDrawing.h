@@ -9,6 +9,7 @@
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
 
+#include <array>
 #include <vector>
 
 // The container layouts the library reads and writes. The tag alone does
@@ -30,8 +31,9 @@ struct OpenedDrawing {
     int recordSize = 1024;
     // Ver4.0: the header block as read.
     ZbnHeader zmn{};
-    // New family: the 8192-byte header block as read.
-    std::vector<BYTE> block;
+    // New family: the 8192-byte header block as read (held in place: a
+    // drawing is opened for every page read and write).
+    std::array<BYTE, 8192> block{};
 };
 
 // The drawing type a tag stands for in each layout; 0 for a tag the layout
