@@ -17,6 +17,10 @@
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/ObList.h"
 
+#include <vector>
+
+class CKeptRecord;
+
 class CDataMemConv {
 public:
     CDataMemConv();
@@ -70,6 +74,9 @@ private:
     const CEntity* m_pLastLineEntity = nullptr;
 
     bool AppendEntity(const CEntity* source, int flag);
+    // One group record: the shell's own part holding the records of the
+    // members; nothing when no member gives a record.
+    bool AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag);
     bool Append(entity* record);
     bool AppendLine(const CEntity* source, const CDoublePoint& start, bool hasStart);
 };
