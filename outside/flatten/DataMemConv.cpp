@@ -22,6 +22,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
+#include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
 #include "platform/core/CodePage.h"
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 using namespace flatten;
 
@@ -542,7 +544,9 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         // Decoded afresh from the bytes it was read as; the reader's checks
         // hold for bytes that lay in memory as for bytes from a file.
         const auto* kept = static_cast<const CKeptRecord*>(e);
-        if (kept->m_Bytes.empty())
+        // A group's shell is written with its members (DataStructConvert);
+        // one left without a group number has no members to hold.
+        if (kept->m_Bytes.empty() || IsGroupShell(*kept))
             return true;
         CPageStream stream;
         stream.OpenBytes(kept->m_Bytes.data(), kept->m_Bytes.size());
@@ -590,6 +594,63 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
     }
 }
 
+bool CDataMemConv::AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag)
+{
+    std::vector<short> codes;
+    RecordGuard g{DecodeGroupShell(shell->m_Bytes, codes)};
+    auto* group = static_cast<GroupRecord*>(g.record);
+    if (!group)
+        return false;
+    // The members go into a list of their own: the page's list and run
+    // state are set aside and come back however this ends.
+    struct SetAside {
+        CDataMemConv& conv;
+        entity* head;
+        entity* tail;
+        DWORD count;
+        LineRecord* lastLine;
+        const CEntity* lastLineEntity;
+        explicit SetAside(CDataMemConv& c)
+            : conv(c), head(c.m_pHead), tail(c.m_pTail), count(c.m_nCount), lastLine(c.m_pLastLine),
+              lastLineEntity(c.m_pLastLineEntity)
+        {
+            c.m_pHead = c.m_pTail = nullptr;
+            c.m_nCount = 0;
+            c.m_pLastLine = nullptr;
+            c.m_pLastLineEntity = nullptr;
+        }
+        ~SetAside()
+        {
+            FreeRecordList(conv.m_pHead);
+            conv.m_pHead = head;
+            conv.m_pTail = tail;
+            conv.m_nCount = count;
+            conv.m_pLastLine = lastLine;
+            conv.m_pLastLineEntity = lastLineEntity;
+        }
+    };
+    {
+        SetAside aside(*this);
+        for (const CEntity* m : members)
+            if (!AppendEntity(m, flag))
+                return false;
+        group->memberHead = m_pHead;
+        group->memberTail = m_pTail;
+        group->memberCount = m_nCount;
+        m_pHead = m_pTail = nullptr;
+        m_nCount = 0;
+    }
+    if (group->memberCount == 0)
+        return true;  // every member deleted: no group left
+    // An unchanged group keeps the codes its members were read with.
+    if (codes.size() == group->memberCount) {
+        std::size_t i = 0;
+        for (entity* m = group->memberHead; m; m = m->next)
+            m->attr = codes[i++];
+    }
+    return Append(g.Release());
+}
+
 entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, UINT& count,
                                         int pageNo, const wchar_t* text, int flag)
 {
@@ -602,11 +663,37 @@ entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo
     bool ok = true;
     try {
         if (list) {
+            // Groups read from records: each shell with a number owns the
+            // entities of that number, which are written inside its record
+            // and not again at their own places.
+            std::unordered_map<DWORD, const CKeptRecord*> shells;
+            std::unordered_map<DWORD, std::vector<const CEntity*>> members;
+            for (POSITION pos = list->GetHeadPosition(); pos;) {
+                const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
+                if (e && e->m_nGroupNo != 0 && e->m_nType == ENTITY_KEPTRECORD &&
+                    IsGroupShell(*static_cast<const CKeptRecord*>(e)))
+                    shells.emplace(e->m_nGroupNo, static_cast<const CKeptRecord*>(e));
+            }
+            if (!shells.empty()) {
+                for (POSITION pos = list->GetHeadPosition(); pos;) {
+                    const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
+                    if (e && e->m_nGroupNo != 0 && shells.count(e->m_nGroupNo) &&
+                        !(e->m_nType == ENTITY_KEPTRECORD && IsGroupShell(*static_cast<const CKeptRecord*>(e))))
+                        members[e->m_nGroupNo].push_back(e);
+                }
+            }
             POSITION pos = list->GetHeadPosition();
             while (ok && pos) {
                 const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
-                if (e)
+                if (!e)
+                    continue;
+                const auto owner = e->m_nGroupNo != 0 ? shells.find(e->m_nGroupNo) : shells.end();
+                if (owner == shells.end())
                     ok = AppendEntity(e, flag);
+                else if (owner->second == e)
+                    ok = AppendGroup(owner->second, members[e->m_nGroupNo], flag);
+                // else: a member, written with its group, or a second shell
+                // of a number already owned.
             }
         }
     } catch (const std::bad_alloc&) {

@@ -17,6 +17,10 @@
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/ObList.h"
 
+#include <vector>
+
+class CKeptRecord;
+
 class CDataMemConv {
 public:
     CDataMemConv();
@@ -34,7 +38,8 @@ public:
                               int pageNo, const wchar_t* text, int flag);
     // New entities for the records, appended to the list; with info and apl
     // the page record is filled from them. Records of types that no entity
-    // holds are passed over. Nonzero on success; 0 when an argument is
+    // holds become kept records; a group becomes its shell and its members,
+    // numbered after the largest group number already in the list. Nonzero on success; 0 when an argument is
     // missing, memory runs out or a record holds a number its entity cannot
     // (a circuit line's pattern or cross state that is not a 32-bit whole
     // number); the entities made so far stay in the list.
@@ -70,6 +75,9 @@ private:
     const CEntity* m_pLastLineEntity = nullptr;
 
     bool AppendEntity(const CEntity* source, int flag);
+    // One group record: the shell's own part holding the records of the
+    // members; nothing when no member gives a record.
+    bool AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag);
     bool Append(entity* record);
     bool AppendLine(const CEntity* source, const CDoublePoint& start, bool hasStart);
 };

@@ -22,6 +22,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
+#include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
 #include "platform/core/CheckedNumber.h"
@@ -383,6 +384,170 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
     }
 }
 
+// Group numbers for the groups of one call: one more than the largest
+// number already in the list, looked up at the first group.
+class GroupNumbers {
+public:
+    explicit GroupNumbers(const CObList& list) : m_list(list) {}
+    DWORD Next()
+    {
+        if (!m_looked) {
+            m_looked = true;
+            DWORD largest = 0;
+            for (POSITION pos = m_list.GetHeadPosition(); pos;) {
+                const auto* e = dynamic_cast<const CEntity*>(m_list.GetNext(pos));
+                if (e && e->m_nGroupNo > largest)
+                    largest = e->m_nGroupNo;
+            }
+            m_next = largest + 1;
+        }
+        return m_next;
+    }
+    void Take() { ++m_next; }
+
+private:
+    const CObList& m_list;
+    DWORD m_next = 1;
+    bool m_looked = false;
+};
+
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups);
+
+// True when the shell and members, written again, give the group record
+// it was read from, byte for byte.
+bool GivesBackTheGroup(const GroupRecord& group, CEntity* shell, const std::vector<CEntity*>& members)
+{
+    std::vector<BYTE> before;
+    CRecordWriter original(before);
+    if (!original.WriteRecord(&group))
+        return false;
+    CObList view;
+    view.AddTail(shell);
+    for (CEntity* m : members)
+        view.AddTail(m);
+    CDataMemConv conv;
+    UINT n = 0;
+    entity* head = conv.DataStructConvert(&view, nullptr, nullptr, nullptr, n, 0, L"", 0);
+    std::vector<BYTE> after;
+    DWORD written = 0;
+    CRecordWriter again(after);
+    const bool ok = head && again.WriteList(head, written);
+    conv.FreeStructMemory(head, n);
+    return ok && after == before;
+}
+
+// A group becomes a shell (its own part) followed by its members as
+// ordinary entities, coded 1 first, 2 inner, 3 last, with a new group
+// number. false leaves the list as it was: nested groups, groups of fewer
+// than two entities (a list cannot hold a one-member group) and groups
+// whose members would not give back the same record stay whole.
+bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers)
+{
+    UINT records = 0;
+    for (const entity* m = group.memberHead; m && m != ListHeadMark(); m = m->next) {
+        if (m->type == kRecGroup)
+            return false;
+        ++records;
+    }
+    auto made = std::make_unique<CKeptRecord>();
+    if (records == 0 || !EncodeGroupShell(group, made->m_Bytes))
+        return false;
+    GetHead(group, *made, false);
+    // The group's own code rides in its bytes; the members carry the codes.
+    made->m_nGroup = 0;
+    made->m_nRecordType = kRecGroup;
+    made->m_nGroupNo = numbers.Next();
+    CKeptRecord* shell = made.get();
+    list.AddTail(made.release());
+    const POSITION shellPos = list.GetTailPosition();
+    bool split = ConvertRecords(list, group.memberHead, records, nullptr);
+    std::vector<CEntity*> members;
+    POSITION pos = shellPos;
+    list.GetNext(pos);
+    while (pos)
+        members.push_back(static_cast<CEntity*>(list.GetNext(pos)));
+    split = split && members.size() >= 2;
+    if (split) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            members[i]->m_nGroup = static_cast<WORD>(i == 0 ? 1 : i + 1 == members.size() ? 3 : 2);
+            members[i]->m_nGroupNo = shell->m_nGroupNo;
+        }
+        split = GivesBackTheGroup(group, shell, members);
+    }
+    if (!split) {
+        for (;;) {
+            auto* e = static_cast<CEntity*>(list.RemoveTail());
+            delete e;
+            if (e == shell)
+                break;
+        }
+        return false;
+    }
+    numbers.Take();
+    return true;
+}
+
+// Entities for up to count records from records on, appended to the list.
+// With numbers, groups are split into their members; false when a record is
+// damaged.
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups)
+{
+    // The entity the next segment starts from, with its place in the list.
+    CEntity* runEnd = nullptr;
+    POSITION runPos = nullptr;
+    UINT done = 0;
+    for (const entity* r = records; r && r != ListHeadMark() && done < count; r = r->next, ++done) {
+        if (IsAssistPair(r)) {
+            const auto* pen = static_cast<const LineRecord*>(r);
+            const auto* seg = static_cast<const LineRecord*>(r->next);
+            auto* a = new CAssistLine;
+            GetHead(*pen, *a, true);
+            a->m_Point = CDoublePoint((pen->x + seg->x) / 2.0, (pen->y + seg->y) / 2.0);
+            a->m_dAngle = std::atan2(seg->y - pen->y, seg->x - pen->x);
+            if (a->m_dAngle < 0.0)
+                a->m_dAngle += 2.0 * M_PI;
+            list.AddTail(a);
+            runEnd = nullptr;
+            runPos = nullptr;
+            r = r->next;
+            ++done;
+            continue;
+        }
+        if (groups && r->type == kRecGroup && SplitGroup(list, *static_cast<const GroupRecord*>(r), *groups)) {
+            runEnd = nullptr;
+            runPos = nullptr;
+            continue;
+        }
+        // A segment needs the pen move or segment before it.
+        if (r->type == kRecLine && !runEnd)
+            continue;
+        bool damaged = false;
+        std::unique_ptr<CEntity> e(MakeEntity(r, damaged));
+        if (damaged)
+            return false;
+        if (!e) {
+            runEnd = nullptr;
+            runPos = nullptr;
+            continue;
+        }
+        if (r->type == kRecLine) {
+            auto* line = static_cast<CLine*>(e.get());
+            line->m_pStart = runEnd;
+            line->m_posStart = runPos;
+        }
+        CEntity* raw = e.release();
+        POSITION pos = list.AddTail(raw);
+        if (r->type == kRecPenMove || r->type == kRecLine) {
+            runEnd = raw;
+            runPos = pos;
+        } else {
+            runEnd = nullptr;
+            runPos = nullptr;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, entity* records, UINT count)
@@ -391,57 +556,10 @@ int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataA
         return 0;
     if (page && info && apl)
         CPageBlockMap::FromBlocks(*info, *apl, *page);
-    // The entity the next segment starts from, with its place in the list.
-    CEntity* runEnd = nullptr;
-    POSITION runPos = nullptr;
-    UINT done = 0;
     try {
-        for (const entity* r = records; r && done < count; r = r->next, ++done) {
-            if (IsAssistPair(r)) {
-                const auto* pen = static_cast<const LineRecord*>(r);
-                const auto* seg = static_cast<const LineRecord*>(r->next);
-                auto* a = new CAssistLine;
-                GetHead(*pen, *a, true);
-                a->m_Point = CDoublePoint((pen->x + seg->x) / 2.0, (pen->y + seg->y) / 2.0);
-                a->m_dAngle = std::atan2(seg->y - pen->y, seg->x - pen->x);
-                if (a->m_dAngle < 0.0)
-                    a->m_dAngle += 2.0 * M_PI;
-                list->AddTail(a);
-                runEnd = nullptr;
-                runPos = nullptr;
-                r = r->next;
-                ++done;
-                continue;
-            }
-            // A segment needs the pen move or segment before it.
-            if (r->type == kRecLine && !runEnd)
-                continue;
-            bool damaged = false;
-            std::unique_ptr<CEntity> e(MakeEntity(r, damaged));
-            if (damaged)
-                return 0;
-            if (!e) {
-                runEnd = nullptr;
-                runPos = nullptr;
-                continue;
-            }
-            if (r->type == kRecLine) {
-                auto* line = static_cast<CLine*>(e.get());
-                line->m_pStart = runEnd;
-                line->m_posStart = runPos;
-            }
-            CEntity* raw = e.release();
-            POSITION pos = list->AddTail(raw);
-            if (r->type == kRecPenMove || r->type == kRecLine) {
-                runEnd = raw;
-                runPos = pos;
-            } else {
-                runEnd = nullptr;
-                runPos = nullptr;
-            }
-        }
+        GroupNumbers numbers(*list);
+        return ConvertRecords(*list, records, count, &numbers) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    return 1;
 }

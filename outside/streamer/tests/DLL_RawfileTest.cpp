@@ -592,4 +592,97 @@ TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsEveryRecord)
     EXPECT_EQ(StoredRecords(path, 1), before);
 }
 
+// A group of an old page is its members in the program; taken into a
+// drawing of the new family and back into the old one, it is the same group
+// record again.
+TEST(Rawfile, AGroupCrossesANewFamilyDrawingAndComesBackAsTheSameRecord)
+{
+    Scratch folder;
+    const CString oldPath = folder.File("G.ZMN");
+    Create(oldPath);
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    auto member = [](GroupRecord* g, WORD type, short attr) {
+        entity* r = NewRecord(type);
+        r->layer = 4;
+        r->attr = attr;
+        AppendToList(g->memberHead, g->memberTail, g->memberCount, r);
+        return r;
+    };
+    auto* group = static_cast<GroupRecord*>(NewRecord(kRecGroup));
+    group->layer = 6;
+    group->x = 15;
+    static_cast<LineRecord*>(member(group, kRecPenMove, 1))->x = 10;
+    static_cast<LineRecord*>(member(group, kRecLine, 2))->y = 90;
+    static_cast<CircleRecord*>(member(group, kRecCircle, 2))->radius = 7;
+    static_cast<RectangleRecord*>(member(group, kRecRectangle, 3))->values[2] = 8;
+    group->flags = 0x02;
+    group->flagRecords[1] = NewRecord(kRecRectangle);
+    AppendToList(head, tail, count, NewRecord(kRecCircle));
+    AppendToList(head, tail, count, group);
+    {
+        ZbnHeader header{};
+        CDLL_FileRw rw;
+        {
+            CFile file;
+            ASSERT_TRUE(file.Open(oldPath, CFile::modeRead | CFile::shareDenyNone));
+            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
+        }
+        DataInfo info{};
+        DataApl apl{};
+        ASSERT_EQ(rw.ZbnDataWrite(oldPath, &header, 1, count, head, tail, &info, &apl), 1) << rw.FileError.GetString();
+        FreeRecordList(head);
+    }
+    const std::vector<BYTE> before = StoredRecords(oldPath, 1);
+
+    CObList page;
+    CFile oldFile;
+    ASSERT_TRUE(oldFile.Open(oldPath, CFile::modeReadWrite | CFile::shareDenyNone));
+    CPageInfo record;
+    {
+        CDLL_Rawfile raw(&page);
+        UINT n = 0;
+        ASSERT_EQ(raw.OpenedZbnDataRead(oldFile, nullptr, 1, n, &record), 1) << raw.GetLastErrorString().GetString();
+    }
+    const CString newPath = folder.File("G.PDN");
+    {
+        ZbnHeaderED header;
+        CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+        CDLL_Rawfile create;
+        create.m_nDrawingType = kDrawingTypePDN;
+        ASSERT_EQ(create.ZbnDataCreate(newPath, &header), 1) << create.GetLastErrorString().GetString();
+    }
+    CObList back;
+    {
+        CFile newFile;
+        ASSERT_TRUE(newFile.Open(newPath, CFile::modeReadWrite | CFile::shareDenyNone));
+        CDLL_Rawfile writer(&page);
+        ASSERT_EQ(writer.OpenedZbnDataWrite(newFile, nullptr, 1, nullptr, 0), 1)
+            << writer.GetLastErrorString().GetString();
+        CDLL_Rawfile reader(&back);
+        UINT n = 0;
+        ASSERT_EQ(reader.OpenedZbnDataRead(newFile, nullptr, 1, n, nullptr), 1)
+            << reader.GetLastErrorString().GetString();
+    }
+    // The members came through as members of one group.
+    std::vector<WORD> codes;
+    std::set<DWORD> numbers;
+    for (CEntity* e : Items(back))
+        if (e->m_nGroupNo != 0) {
+            codes.push_back(e->m_nGroup);
+            numbers.insert(e->m_nGroupNo);
+        }
+    EXPECT_EQ(codes, (std::vector<WORD>{0, 1, 2, 2, 3}));  // the shell, then the members
+    EXPECT_EQ(numbers.size(), 1u);
+    {
+        CDLL_Rawfile raw(&back);
+        ASSERT_EQ(raw.OpenedZbnDataWrite(oldFile, nullptr, 2, &record, 0), 1) << raw.GetLastErrorString().GetString();
+    }
+    oldFile.Close();
+    DeleteAll(page);
+    DeleteAll(back);
+    EXPECT_EQ(StoredRecords(oldPath, 2), before);
+}
+
 }  // namespace
