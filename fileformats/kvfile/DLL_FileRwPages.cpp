@@ -302,7 +302,7 @@ int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
     CPageStream stream;
     BYTE info[kPageBlockSize];
     if (!OpenPageStream(file, page, stream) || !stream.Read(info, kPageBlockSize))
-        return Failed(FileError.IsEmpty() ? L"the page information block cannot be read" : FileError.GetString());
+        return Failed(FileError.IsEmpty() ? KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ) : FileError);
     DecodePageBlock(info, PageInfo, PageApl);
     return DataReadLoop(stream, PageInfo.recordCount, 0);
 }

@@ -5,9 +5,49 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// The buffer of the last stream of this thread, kept for the next one.
+thread_local std::vector<BYTE> t_spareWindow;
+constexpr std::size_t kLargestSpare = 4u << 20;
+
+// Takes the spare buffer when the window cannot hold want bytes and it can.
+void TakeSpareFor(std::vector<BYTE>& window, std::size_t want)
+{
+    if (window.capacity() < want && t_spareWindow.capacity() >= want)
+        window.swap(t_spareWindow);
+}
+
+}  // namespace
+
+CPageStream::~CPageStream()
+{
+    if (m_window.capacity() > t_spareWindow.capacity() && m_window.capacity() <= kLargestSpare)
+        t_spareWindow.swap(m_window);
+}
+
+void CPageStream::Reset()
+{
+    // The window's buffer stays for the new stream.
+    m_file = nullptr;
+    m_dataPos = 0;
+    m_clusterLength = 0;
+    m_clusters.clear();
+    m_contiguousEnd = 0;
+    m_nextPosition = 0;
+    m_index = 0;
+    m_window.clear();
+    m_windowLength = 0;
+    m_offset = 0;
+    m_consumed = 0;
+    m_total = 0;
+    m_sum = 0;
+    m_failed = false;
+}
+
 bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLength, std::vector<int> clusters)
 {
-    *this = CPageStream();
+    Reset();
     m_file = &file;
     m_dataPos = dataPos;
     m_clusterLength = clusterLength;
@@ -17,13 +57,14 @@ bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLe
         m_failed = true;
         return false;
     }
+    TakeSpareFor(m_window, static_cast<std::size_t>(clusterLength));
     m_window.assign(static_cast<std::size_t>(clusterLength), 0);
     return LoadNext();
 }
 
 bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clusterLength)
 {
-    *this = CPageStream();
+    Reset();
     m_file = &file;
     m_clusterLength = clusterLength;
     m_nextPosition = position;
@@ -33,13 +74,14 @@ bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clu
         return false;
     }
     m_total = static_cast<unsigned long long>(m_contiguousEnd - position);
+    TakeSpareFor(m_window, static_cast<std::size_t>(clusterLength));
     m_window.assign(static_cast<std::size_t>(clusterLength), 0);
     return LoadNext();
 }
 
 bool CPageStream::OpenBytes(const BYTE* bytes, std::size_t length)
 {
-    *this = CPageStream();
+    Reset();
     if (length > 0)
         m_window.assign(bytes, bytes + length);
     m_windowLength = length;
@@ -70,8 +112,10 @@ bool CPageStream::LoadNext()
                m_clusters[m_index + run] == m_clusters[m_index + run - 1] + 1)
             ++run;
         want = static_cast<int>(run) * m_clusterLength;
-        if (m_window.size() < static_cast<std::size_t>(want))
+        if (m_window.size() < static_cast<std::size_t>(want)) {
+            TakeSpareFor(m_window, static_cast<std::size_t>(want));
             m_window.resize(static_cast<std::size_t>(want));
+        }
     } else {
         if (m_nextPosition >= m_contiguousEnd) {
             m_failed = true;

@@ -15,6 +15,11 @@ class CDrawingFile;
 class CPageStream {
 public:
     CPageStream() = default;
+    CPageStream(const CPageStream&) = delete;
+    CPageStream& operator=(const CPageStream&) = delete;
+    // Hands its buffer on to the next stream of this thread: pages are read
+    // one after another, each needing one of about the same size.
+    ~CPageStream();
 
     // The page whose clusters are listed, in chain order; the caller has
     // checked every cluster number. Loads the first cluster.
@@ -43,6 +48,8 @@ private:
     static constexpr std::size_t kLongestRun = 64;
 
     bool LoadNext();
+    // Back to a stream of nothing; every member is set here.
+    void Reset();
 
     CDrawingFile* m_file = nullptr;
     long long m_dataPos = 0;
