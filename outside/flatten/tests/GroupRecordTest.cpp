@@ -11,6 +11,8 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/DataMemConv.h"
 
+#include "RecordChain.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -19,13 +21,6 @@
 
 namespace {
 
-struct RecordChain {
-    entity* head = nullptr;
-    entity* tail = nullptr;
-    DWORD count = 0;
-    ~RecordChain() { FreeRecordList(head); }
-    void Add(entity* r) { AppendToList(head, tail, count, r); }
-};
 
 template <class T>
 T* Make(WORD type, unsigned layer, short attr = 0)

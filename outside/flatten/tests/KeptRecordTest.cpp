@@ -8,6 +8,8 @@
 #include "outside/entcore/MovePen.h"
 #include "outside/flatten/DataMemConv.h"
 
+#include "RecordChain.h"
+
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -16,20 +18,6 @@
 
 namespace {
 
-struct RecordChain {
-    entity* head = nullptr;
-    entity* tail = nullptr;
-    DWORD count = 0;
-    ~RecordChain() { FreeRecordList(head); }
-    template <class T>
-    T* Add(WORD type, unsigned layer)
-    {
-        auto* r = static_cast<T*>(NewRecord(type));
-        r->layer = layer;
-        AppendToList(head, tail, count, r);
-        return r;
-    }
-};
 
 struct EntityList {
     CObList list;

@@ -82,6 +82,28 @@ void Create(const CString& path)
 }
 
 // Writes n circles as page; the header copy comes back through header.
+// Page 1 of an old-family drawing written straight from these records,
+// which are freed.
+testing::AssertionResult WriteOldPage(const CString& path, entity* head, entity* tail, DWORD count)
+{
+    ZbnHeader header{};
+    CDLL_FileRw rw;
+    {
+        CFile file;
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone) || rw.OpendZumenHeaderRead(file, &header) != 1) {
+            FreeRecordList(head);
+            return testing::AssertionFailure() << "the header cannot be read";
+        }
+    }
+    DataInfo info{};
+    DataApl apl{};
+    const int ok = rw.ZbnDataWrite(path, &header, 1, count, head, tail, &info, &apl);
+    FreeRecordList(head);
+    if (ok != 1)
+        return testing::AssertionFailure() << CStringA(rw.FileError).GetString();
+    return testing::AssertionSuccess();
+}
+
 int WriteCircles(CFile& file, short page, int n, ZbnHeaderED* header = nullptr)
 {
     CObList list;
@@ -485,18 +507,7 @@ TEST(Rawfile, AnOldChartOnAPageRaisesTheCycleFlag)
         entity* other = NewRecord(c.type);
         other->layer = 1;
         AppendToList(head, tail, count, other);
-        ZbnHeader header{};
-        CDLL_FileRw rw;
-        {
-            CFile file;
-            ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
-        }
-        DataInfo info{};
-        DataApl apl{};
-        ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, count, head, tail, &info, &apl), 1)
-            << rw.FileError.GetString();
-        FreeRecordList(head);
+        ASSERT_TRUE(WriteOldPage(path, head, tail, count));
 
         CObList back;
         CDLL_Rawfile reader(&back);
@@ -562,19 +573,7 @@ TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsEveryRecord)
     AppendToList(group->memberHead, group->memberTail, group->memberCount, member);
     static_cast<RectangleRecord*>(add(kRecRectangle))->values[2] = 8;
     static_cast<CircleRecord*>(add(kRecCircle))->radius = 5;
-    {
-        ZbnHeader header{};
-        CDLL_FileRw rw;
-        {
-            CFile file;
-            ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
-        }
-        DataInfo info{};
-        DataApl apl{};
-        ASSERT_EQ(rw.ZbnDataWrite(path, &header, 1, count, head, tail, &info, &apl), 1) << rw.FileError.GetString();
-        FreeRecordList(head);
-    }
+    ASSERT_TRUE(WriteOldPage(path, head, tail, count));
     const std::vector<BYTE> before = StoredRecords(path, 1);
 
     CObList page;
@@ -621,19 +620,7 @@ TEST(Rawfile, AGroupCrossesANewFamilyDrawingAndComesBackAsTheSameRecord)
     group->flagRecords[1] = NewRecord(kRecRectangle);
     AppendToList(head, tail, count, NewRecord(kRecCircle));
     AppendToList(head, tail, count, group);
-    {
-        ZbnHeader header{};
-        CDLL_FileRw rw;
-        {
-            CFile file;
-            ASSERT_TRUE(file.Open(oldPath, CFile::modeRead | CFile::shareDenyNone));
-            ASSERT_EQ(rw.OpendZumenHeaderRead(file, &header), 1);
-        }
-        DataInfo info{};
-        DataApl apl{};
-        ASSERT_EQ(rw.ZbnDataWrite(oldPath, &header, 1, count, head, tail, &info, &apl), 1) << rw.FileError.GetString();
-        FreeRecordList(head);
-    }
+    ASSERT_TRUE(WriteOldPage(oldPath, head, tail, count));
     const std::vector<BYTE> before = StoredRecords(oldPath, 1);
 
     CObList page;
