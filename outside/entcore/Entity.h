@@ -115,20 +115,21 @@ public:
     virtual CString GetDisplayName() const;
 
     // ---- Common members ----
+    // Ordered by size, so that no padding lies between them: a page holds
+    // thousands of entities.
     WORD m_nType = 0;           // kind code (EntityKind.h)
     WORD m_nLayer = 0;
+    WORD m_nLst = 0;
+    WORD m_nPen = 0;
+    WORD m_nGroup = 0;          // 0 none, 1 first, 2 inner, 3 last member
     COLORREF m_Color = 0;
     BOOL m_bColorByLayer = FALSE;
-    WORD m_nLst = 0;
     BOOL m_bLstByLayer = FALSE;
-    WORD m_nPen = 0;
     BOOL m_bPenByLayer = FALSE;
-    WORD m_nGroup = 0;          // 0 none, 1 first, 2 inner, 3 last member
     DWORD m_nGroupNo = 0;       // group number, follows the group code
     int m_bCable = 0;
 
     int m_nSelect = 0;          // selection code: 0, 1 or 2
-    CDoublePoint m_ptSelect[2]; // the picked points of the selection
     int m_nSelect2 = 0;         // second selection (hover, highlight)
     int m_bSelChange = 0;
     int m_bGhost = 0;
@@ -140,10 +141,11 @@ public:
     int m_nWork = 0;            // set by the address passes
     int m_bOriginal = 0;        // belongs to the page's original-drawing copy
     int m_nLink = 0;            // on texts: nonzero disables Register-to-Symbol
-    POSITION m_Pos = nullptr;   // place in the page list, kept by the document
-
     int m_nStretch = 0;         // 0, 1 both ends, 2 one end
-    std::vector<int> m_StretchVertices;
+
+    CDoublePoint m_ptSelect[2]; // the picked points of the selection
+    POSITION m_Pos = nullptr;   // place in the page list, kept by the document
+    std::vector<int> m_StretchVertices;  // with m_nStretch
 
     double m_dHitDist = 0.0;    // left by the last visibility test
     CDoublePoint m_ptNear;
