@@ -13,6 +13,7 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 
+#include <cstring>
 #include <cwchar>
 
 IMPLEMENT_DYNAMIC(CGridCtrlBase, CWnd)
@@ -29,8 +30,11 @@ int GridWheelScrollLines()
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS)
         return 3;
-    if (type == REG_DWORD)
-        return static_cast<int>(*reinterpret_cast<DWORD*>(buf));
+    if (type == REG_DWORD) {
+        DWORD lines = 0;
+        std::memcpy(&lines, buf, sizeof lines);
+        return static_cast<int>(lines);
+    }
     if (type != REG_SZ)
         return 3;
     // A text that is no number reads as 0, as the system reads it.
