@@ -159,6 +159,8 @@ void PoolGive(void* block, std::size_t size) noexcept
         shared.orphans[c] = b;
         return;
     }
+    // A thread that only frees must still hand its blocks on when it ends.
+    t_exitHook.armed = true;
     b->next = lists.heads[c];
     lists.heads[c] = b;
 }

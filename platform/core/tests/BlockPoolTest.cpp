@@ -75,4 +75,37 @@ TEST(BlockPoolTest, BlocksFreedOnAThreadThatEndedServeTheNextThread)
     KvBlockPool::PoolGive(p, kSize);
 }
 
+TEST(BlockPoolTest, BlocksFreedByAThreadThatNeverTookAnyAreNotLost)
+{
+    // A size no other case takes.
+    constexpr std::size_t kSize = 990;
+    std::vector<void*> taken;
+    std::size_t leftInSlab = 0;
+    std::thread taker([&] {
+        for (int i = 0; i < 3; ++i)
+            taken.push_back(KvBlockPool::PoolTake(kSize));
+        leftInSlab = 64 * 1024 / 992 - 3;
+    });
+    taker.join();
+    std::thread freer([&] {
+        for (void* p : taken)
+            KvBlockPool::PoolGive(p, kSize);
+    });
+    freer.join();
+    // The taker's unused blocks and the freer's three all wait for the next
+    // thread that needs the size.
+    std::set<void*> seen;
+    std::vector<void*> again;
+    std::thread next([&] {
+        for (std::size_t i = 0; i < leftInSlab + 3; ++i)
+            again.push_back(KvBlockPool::PoolTake(kSize));
+        for (void* p : again)
+            KvBlockPool::PoolGive(p, kSize);
+    });
+    next.join();
+    seen.insert(again.begin(), again.end());
+    for (void* p : taken)
+        EXPECT_TRUE(seen.count(p)) << "a block freed on a thread that never took one is used again";
+}
+
 }  // namespace
