@@ -1,34 +1,21 @@
 #include "fileformats/kvfile/PageStream.h"
 
+#include "fileformats/kvfile/SpareBuffer.h"
+
 #include "fileformats/kvfile/DrawingFile.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-// The buffer of the last stream of this thread, kept for the next one.
-thread_local std::vector<BYTE> t_spareWindow;
-constexpr std::size_t kLargestSpare = 4u << 20;
-
-// Takes the spare buffer when the window cannot hold want bytes and it can.
-void TakeSpareFor(std::vector<BYTE>& window, std::size_t want)
-{
-    if (window.capacity() < want && t_spareWindow.capacity() >= want)
-        window.swap(t_spareWindow);
-}
-
-}  // namespace
-
 CPageStream::~CPageStream()
 {
-    if (m_window.capacity() > t_spareWindow.capacity() && m_window.capacity() <= kLargestSpare)
-        t_spareWindow.swap(m_window);
+    ReturnToSpare(m_window);
 }
 
 void CPageStream::Reset()
 {
-    // The window's buffer stays for the new stream.
+    // The window's buffer stays for the new stream; its bytes are read
+    // before they are handed out.
     m_file = nullptr;
     m_dataPos = 0;
     m_clusterLength = 0;
@@ -36,7 +23,6 @@ void CPageStream::Reset()
     m_contiguousEnd = 0;
     m_nextPosition = 0;
     m_index = 0;
-    m_window.clear();
     m_windowLength = 0;
     m_offset = 0;
     m_consumed = 0;
@@ -57,8 +43,7 @@ bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLe
         m_failed = true;
         return false;
     }
-    TakeSpareFor(m_window, static_cast<std::size_t>(clusterLength));
-    m_window.assign(static_cast<std::size_t>(clusterLength), 0);
+    GrowFromSpare(m_window, static_cast<std::size_t>(clusterLength));
     return LoadNext();
 }
 
@@ -74,8 +59,7 @@ bool CPageStream::OpenContiguous(CDrawingFile& file, long long position, int clu
         return false;
     }
     m_total = static_cast<unsigned long long>(m_contiguousEnd - position);
-    TakeSpareFor(m_window, static_cast<std::size_t>(clusterLength));
-    m_window.assign(static_cast<std::size_t>(clusterLength), 0);
+    GrowFromSpare(m_window, static_cast<std::size_t>(clusterLength));
     return LoadNext();
 }
 
@@ -112,10 +96,7 @@ bool CPageStream::LoadNext()
                m_clusters[m_index + run] == m_clusters[m_index + run - 1] + 1)
             ++run;
         want = static_cast<int>(run) * m_clusterLength;
-        if (m_window.size() < static_cast<std::size_t>(want)) {
-            TakeSpareFor(m_window, static_cast<std::size_t>(want));
-            m_window.resize(static_cast<std::size_t>(want));
-        }
+        GrowFromSpare(m_window, static_cast<std::size_t>(want));
     } else {
         if (m_nextPosition >= m_contiguousEnd) {
             m_failed = true;

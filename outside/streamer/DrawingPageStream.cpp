@@ -2,6 +2,7 @@
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/SpareBuffer.h"
 
 #include <cstring>
 #include <numeric>
@@ -52,24 +53,9 @@ CDrawingPageStream::Kind CDrawingPageStream::MarkerKind(const BYTE* record, int 
     return kUnmarked;
 }
 
-namespace {
-
-// The buffer of the last load of this thread, kept for the next one.
-struct SpareChain {
-    std::unique_ptr<BYTE[]> bytes;
-    std::size_t capacity = 0;
-};
-thread_local SpareChain t_spare;
-constexpr std::size_t kLargestSpare = 4u << 20;
-
-}  // namespace
-
 CDrawingPageStream::Loaded::~Loaded()
 {
-    if (chain && chainCapacity > t_spare.capacity && chainCapacity <= kLargestSpare) {
-        t_spare.bytes = std::move(chain);
-        t_spare.capacity = chainCapacity;
-    }
+    ReturnToSpare(chain);
 }
 
 bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometry, const std::vector<int>& clusters,
@@ -86,18 +72,9 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
     }
     // Clusters are read as far as the stream needs them, each run of
     // clusters that follow one another on the disk in one read, into one
-    // buffer of the chain's length that is never filled twice.
-    if (!out.chain || out.chainCapacity < available) {
-        if (t_spare.bytes && t_spare.capacity >= available) {
-            out.chain = std::move(t_spare.bytes);
-            out.chainCapacity = t_spare.capacity;
-            t_spare.capacity = 0;
-        } else {
-            out.chain.reset(new BYTE[available]);
-            out.chainCapacity = available;
-        }
-    }
-    BYTE* const bytes = out.chain.get();
+    // buffer of at least the chain's length that is never filled twice.
+    GrowFromSpare(out.chain, available);
+    BYTE* const bytes = out.chain.data();
     std::size_t filled = 0;
     auto readUpTo = [&](std::size_t length) {
         while (filled < length) {

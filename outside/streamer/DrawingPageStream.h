@@ -17,7 +17,6 @@
 #include "platform/core/Types.h"
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 class CDrawingFile;
@@ -51,8 +50,7 @@ public:
         Kind kind = kUnmarked;
         std::vector<BYTE> record;  // the page record (record size bytes)
         Body body;                 // the trailer's body (marked streams), in chain
-        std::unique_ptr<BYTE[]> chain;  // the chain's bytes as far as they were read
-        std::size_t chainCapacity = 0;
+        std::vector<BYTE> chain;   // the chain's bytes as far as they were read
 
         Loaded() = default;
         Loaded(const Loaded&) = delete;
