@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -368,6 +370,32 @@ TEST_F(FileRWDefaults, LayerColoursTurnWhiteToBlack)
     EXPECT_EQ(rw.GetColorFromLayer(255), 7u);
     EXPECT_EQ(rw.GetColorFromLayer(256), 0u);
     EXPECT_EQ(rw.GetColorFromLayer(1), 0u);
+}
+
+// The colours of a settled layer INI are kept between page writes; any
+// change of the file, even one keeping its length, is read again.
+TEST_F(FileRWDefaults, KeptLayerColoursFollowAChangedFile)
+{
+    using namespace std::chrono_literals;
+    Install("ZUDodo40.INI", "main", "korvane", "", "[COLOR]\nRGB03=1234\n");
+    std::this_thread::sleep_for(1100ms);
+    CFileRW first;
+    first.LayerColorSet();
+    EXPECT_EQ(first.GetColorFromLayer(3), 1234u);
+    CFileRW kept;
+    kept.LayerColorSet();
+    EXPECT_EQ(kept.GetColorFromLayer(3), 1234u);
+
+    std::ofstream(Home() / "main" / "korvane" / "layer.ini") << "[COLOR]\nRGB03=4321\n";
+    std::this_thread::sleep_for(1100ms);
+    CFileRW changed;
+    changed.LayerColorSet();
+    EXPECT_EQ(changed.GetColorFromLayer(3), 4321u);
+
+    fs::remove(Home() / "main" / "korvane" / "layer.ini");
+    CFileRW gone;
+    gone.LayerColorSet();
+    EXPECT_EQ(gone.GetColorFromLayer(3), 0u);
 }
 
 // The records a chart step writes, read back as (type, offset).
