@@ -33,15 +33,6 @@ unsigned LayerOf(BYTE b)
     return b == 0 ? 256u : b;
 }
 
-// Layer, attr, style and the four extra bytes at positions 1 to 7.
-void ReadPrefix(const BYTE* b, entity* r)
-{
-    r->layer = LayerOf(b[1]);
-    r->attr = S8(b[2]);
-    r->style = S8(b[3]);
-    for (int i = 0; i < 4; ++i)
-        r->extra[i] = S8(b[4 + i]);
-}
 
 struct RecordFree {
     void operator()(entity* r) const { FreeRecord(r); }
@@ -178,6 +169,15 @@ const wchar_t* const kFormatMarks[] = {L"!RA", L"!RE", L"!RJ", L"!PT", L"!ST", L
 
 }  // namespace
 
+void CRecordReader::ReadHead(const BYTE* b, entity* r)
+{
+    r->layer = LayerOf(b[1]);
+    r->attr = S8(b[2]);
+    r->style = S8(b[3]);
+    for (int i = 0; i < 4; ++i)
+        r->extra[i] = S8(b[4 + i]);
+}
+
 CRecordReader::CRecordReader(CPageStream& stream, int option, const RecordReadModes& modes)
     : m_stream(stream), m_option(option), m_modes(modes)
 {
@@ -245,7 +245,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* line = Body<LineRecord>(r);
-        ReadPrefix(b, line);
+        CRecordReader::ReadHead(b, line);
         line->style = static_cast<short>(b[3] >> 4);
         line->lineEtc = static_cast<short>(b[3] & 15);
         if (line->lineEtc == 2)
@@ -302,7 +302,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* p = Body<PolylineRecord>(r);
-        ReadPrefix(b, p);
+        CRecordReader::ReadHead(b, p);
         p->x = ReadLeDouble(b + 8);
         p->y = ReadLeDouble(b + 16);
         const short n = ReadLe16(b + 24);
@@ -320,7 +320,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         if (!fixed(24))
             return Fail(shortPage);
         r.reset(NewRecord(type));
-        ReadPrefix(b, r.get());
+        CRecordReader::ReadHead(b, r.get());
         const double first = ReadLeDouble(b + 8);
         const double second = ReadLeDouble(b + 16);
         if (type == kRecPoint) {
@@ -492,7 +492,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* t = Body<TableRecord>(r);
-        ReadPrefix(b, t);
+        CRecordReader::ReadHead(b, t);
         for (int i = 0; i < 5; ++i)
             t->values[i] = ReadLeDouble(b + 8 + 8 * i);
         std::memcpy(t->bytes, b + 48, 6);
@@ -526,7 +526,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* k = Body<BlockRecord>(r);
-        ReadPrefix(b, k);
+        CRecordReader::ReadHead(b, k);
         for (int i = 0; i < 5; ++i)
             k->values[i] = ReadLeDouble(b + 8 + 8 * i);
         std::memcpy(k->block, b + 48, 220);
@@ -537,7 +537,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* p = Body<PointListRecord>(r);
-        ReadPrefix(b, p);
+        CRecordReader::ReadHead(b, p);
         p->x = ReadLeDouble(b + 8);
         p->y = ReadLeDouble(b + 16);
         std::memcpy(p->bytes, b + 24, 3);
@@ -552,7 +552,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* a = Body<AttributeSheetRecord>(r);
-        ReadPrefix(b, a);
+        CRecordReader::ReadHead(b, a);
         for (int i = 0; i < 4; ++i)
             a->values[i] = ReadLeDouble(b + 8 + 8 * i);
         a->number = ReadLeU32(b + 40);
@@ -577,7 +577,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* c = Body<CodePairRecord>(r);
-        ReadPrefix(b, c);
+        CRecordReader::ReadHead(b, c);
         for (int i = 0; i < 4; ++i)
             c->values[i] = ReadLeDouble(b + 8 + 8 * i);
         ReadFixedText(b + 40, 4, c->code1);
@@ -592,7 +592,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* l = Body<LabelledValueRecord>(r);
-        ReadPrefix(b, l);
+        CRecordReader::ReadHead(b, l);
         ReadFixedText(b + 8, 9, l->label);
         ReadFixedText(b + 17, 30, l->text1);
         l->number = ReadLeU32(b + 47);
@@ -615,7 +615,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(kRecMemo));
         auto* m = Body<MemoRecord>(r);
-        ReadPrefix(b, m);
+        CRecordReader::ReadHead(b, m);
         for (int i = 0; i < 4; ++i)
             m->values[i] = ReadLeDouble(b + 8 + 8 * i);
         ReadFixedText(b + 40, 1280, m->text);
@@ -658,7 +658,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* p = Body<PlacedItemARecord>(r);
-        ReadPrefix(b, p);
+        CRecordReader::ReadHead(b, p);
         for (int i = 0; i < 4; ++i)
             p->values[i] = ReadLeDouble(b + 12 + 8 * i);
         p->bytes[0] = b[44];
@@ -689,7 +689,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* p = Body<PlacedItemBRecord>(r);
-        ReadPrefix(b, p);
+        CRecordReader::ReadHead(b, p);
         for (int i = 0; i < 8; ++i)
             p->values[i] = ReadLeDouble(b + 12 + 8 * i);
         std::memcpy(p->bytes, b + 76, 5);
@@ -716,7 +716,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* g = Body<GroupRecord>(r);
-        ReadPrefix(b, g);
+        CRecordReader::ReadHead(b, g);
         g->x = ReadLeDouble(b + 8);
         g->y = ReadLeDouble(b + 16);
         const DWORD n = ReadLeU32(b + 24);
@@ -763,7 +763,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* m = Body<RaisedMarkRecord>(r);
-        ReadPrefix(b, m);
+        CRecordReader::ReadHead(b, m);
         for (int i = 0; i < 4; ++i)
             m->values[i] = ReadLeDouble(b + 8 + 8 * i);
         m->byte1 = b[40];
@@ -787,7 +787,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         if (!fixed(40))
             return Fail(shortPage);
         r.reset(NewRecord(type));
-        ReadPrefix(b, r.get());
+        CRecordReader::ReadHead(b, r.get());
         for (int i = 0; i < 4; ++i)
             Body<RectangleRecord>(r)->values[i] = ReadLeDouble(b + 8 + 8 * i);
         break;
@@ -797,7 +797,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(shortPage);
         r.reset(NewRecord(type));
         auto* k = Body<ByteBlockRecord>(r);
-        ReadPrefix(b, k);
+        CRecordReader::ReadHead(b, k);
         const DWORD n = ReadLeU32(b + 8);
         std::vector<BYTE> bytes;
         if (!ReadBytes(s, bytes, n))

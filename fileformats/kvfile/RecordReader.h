@@ -34,6 +34,9 @@ public:
     bool StoppedAtMemo() const { return m_stoppedAtMemo; }
     const CString& LastError() const { return m_error; }
 
+    // The head every record begins with: layer, attr, style and the four
+    // extra bytes at positions 1 to 7 of b.
+    static void ReadHead(const BYTE* b, entity* r);
     // True when the text begins with one of the format marks.
     static bool IsFormatMark(const wchar_t* text, int length);
 

@@ -58,11 +58,7 @@ GroupRecord* DecodeGroupShell(const std::vector<BYTE>& bytes, std::vector<short>
     if (!group)
         return nullptr;
     const BYTE* b = bytes.data();
-    group->layer = b[1] == 0 ? 256u : b[1];
-    group->attr = Signed(b[2]);
-    group->style = Signed(b[3]);
-    for (int i = 0; i < 4; ++i)
-        group->extra[i] = Signed(b[4 + i]);
+    CRecordReader::ReadHead(b, group);
     group->x = ReadLeDouble(b + 8);
     group->y = ReadLeDouble(b + 16);
     group->flags = b[28];
