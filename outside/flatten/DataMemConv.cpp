@@ -663,23 +663,33 @@ entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo
     bool ok = true;
     try {
         if (list) {
-            // Groups read from records: each shell with a number owns the
-            // entities of that number, which are written inside its record
-            // and not again at their own places.
-            std::unordered_map<DWORD, const CKeptRecord*> shells;
-            std::unordered_map<DWORD, std::vector<const CEntity*>> members;
-            for (POSITION pos = list->GetHeadPosition(); pos;) {
-                const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
-                if (e && e->m_nGroupNo != 0 && e->m_nType == ENTITY_KEPTRECORD &&
-                    IsGroupShell(*static_cast<const CKeptRecord*>(e)))
-                    shells.emplace(e->m_nGroupNo, static_cast<const CKeptRecord*>(e));
-            }
-            if (!shells.empty()) {
+            // Groups read from records: a shell owns the entities of its
+            // number that follow it, up to the next shell of that number (a
+            // copied group keeps its number), and those before the first
+            // shell of the number; they are written inside its record and
+            // not again at their own places.
+            auto shellOf = [](const CEntity* e) -> const CKeptRecord* {
+                if (!e || e->m_nGroupNo == 0 || e->m_nType != ENTITY_KEPTRECORD)
+                    return nullptr;
+                const auto* kept = static_cast<const CKeptRecord*>(e);
+                return IsGroupShell(*kept) ? kept : nullptr;
+            };
+            std::unordered_map<DWORD, const CKeptRecord*> firstShell;
+            for (POSITION pos = list->GetHeadPosition(); pos;)
+                if (const CKeptRecord* shell = shellOf(dynamic_cast<const CEntity*>(list->GetNext(pos))))
+                    firstShell.emplace(shell->m_nGroupNo, shell);
+            std::unordered_map<const CKeptRecord*, std::vector<const CEntity*>> members;
+            if (!firstShell.empty()) {
+                std::unordered_map<DWORD, const CKeptRecord*> current;
                 for (POSITION pos = list->GetHeadPosition(); pos;) {
                     const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
-                    if (e && e->m_nGroupNo != 0 && shells.count(e->m_nGroupNo) &&
-                        !(e->m_nType == ENTITY_KEPTRECORD && IsGroupShell(*static_cast<const CKeptRecord*>(e))))
-                        members[e->m_nGroupNo].push_back(e);
+                    if (const CKeptRecord* shell = shellOf(e)) {
+                        current[shell->m_nGroupNo] = shell;
+                        members[shell];
+                    } else if (e && e->m_nGroupNo != 0 && firstShell.count(e->m_nGroupNo)) {
+                        const auto owner = current.find(e->m_nGroupNo);
+                        members[owner != current.end() ? owner->second : firstShell[e->m_nGroupNo]].push_back(e);
+                    }
                 }
             }
             POSITION pos = list->GetHeadPosition();
@@ -687,13 +697,11 @@ entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo
                 const auto* e = dynamic_cast<const CEntity*>(list->GetNext(pos));
                 if (!e)
                     continue;
-                const auto owner = e->m_nGroupNo != 0 ? shells.find(e->m_nGroupNo) : shells.end();
-                if (owner == shells.end())
+                if (const CKeptRecord* shell = shellOf(e))
+                    ok = AppendGroup(shell, members[shell], flag);
+                else if (e->m_nGroupNo == 0 || !firstShell.count(e->m_nGroupNo))
                     ok = AppendEntity(e, flag);
-                else if (owner->second == e)
-                    ok = AppendGroup(owner->second, members[e->m_nGroupNo], flag);
-                // else: a member, written with its group, or a second shell
-                // of a number already owned.
+                // else: a member, written with its group.
             }
         }
     } catch (const std::bad_alloc&) {

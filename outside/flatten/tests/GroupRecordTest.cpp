@@ -345,6 +345,33 @@ TEST(GroupRecords, GroupsThatCannotBeSplitStayWhole)
     }
 }
 
+// A group copied onto the same page keeps its number; each shell holds the
+// members that follow it, so the copy is saved as a group of its own and
+// neither loses its own part.
+TEST(GroupRecords, ACopiedGroupIsSavedAsAGroupOfItsOwn)
+{
+    RecordChain page;
+    auto* group = Group({Text(L"A", 1, 1), Circle(4, 3)}, 11);
+    group->flags = 0x01;
+    group->flagRecords[0] = Make<RectangleRecord>(kRecRectangle, 3);
+    page.Add(group);
+    const std::vector<BYTE> one = Encode(page.head);
+    EntityList read;
+    CDataMemConv conv;
+    ASSERT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
+    const std::vector<CEntity*> items = read.Items();
+    ASSERT_EQ(items.size(), 3u);
+    for (CEntity* e : items)
+        read.list.AddTail(e->Duplicate());
+    ASSERT_EQ(read.Items().size(), 6u);
+
+    Written out(read.list);
+    ASSERT_EQ(out.Groups().size(), 2u);
+    std::vector<BYTE> twice = one;
+    twice.insert(twice.end(), one.begin(), one.end());
+    EXPECT_EQ(Encode(out.head), twice);
+}
+
 TEST(GroupRecords, DamagedShellBytesFailTheWrite)
 {
     RecordChain page;
