@@ -2,7 +2,7 @@
 
 #include "common/GeometryHelpers.h"
 #include "common/NumberText.h"
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 #include "uitools/DoublePoint.h"
 
 #include <cmath>

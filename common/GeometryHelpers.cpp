@@ -1,6 +1,6 @@
 #include "common/GeometryHelpers.h"
 
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/gdi/Rgn.h"
 #include "uitools/DoublePoint.h"

@@ -1,7 +1,7 @@
 #include "common/MarkOutlines.h"
 
 #include "common/GeometryHelpers.h"
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 #include "uitools/DoublePoint.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "common/MeasureGripEdit.h"
 #include "common/NumberText.h"
 #include "common/Slide.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Entity.h"

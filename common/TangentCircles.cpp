@@ -1,7 +1,7 @@
 #include "common/TangentCircles.h"
 
 #include "common/GeometryHelpers.h"
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 #include "outside/entcore/Entity.h"
 #include "uitools/DoubleLine.h"
 #include "uitools/DoublePoint.h"

@@ -1,9 +1,9 @@
 #include "uitools/DoubleLine.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoIntersect.h"
-#include "common/geometry/GeoTangent.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoIntersect.h"
+#include "geometry/GeoTangent.h"
+#include "geometry/GeoVector.h"
 
 #include <cmath>
 

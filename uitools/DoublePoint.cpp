@@ -1,7 +1,7 @@
 #include "uitools/DoublePoint.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoVector.h"
 #include "uitools/DoubleLine.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "uitools/DoubleRect.h"
 
-#include "common/geometry/GeoClip.h"
+#include "geometry/GeoClip.h"
 #include "uitools/DoubleLine.h"
 
 #include <cmath>

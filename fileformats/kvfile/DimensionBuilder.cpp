@@ -1,7 +1,7 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoVector.h"
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "platform/core/CheckedNumber.h"

@@ -1,8 +1,8 @@
 #include "fileformats/kvfile/ToleranceGeometry.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoIntersect.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoIntersect.h"
+#include "geometry/GeoVector.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // polygons and texts, since the second family stores no chart records.
 #include "fileformats/rawfile/FileRW.h"
 
-#include "common/geometry/GeoIntersect.h"
+#include "geometry/GeoIntersect.h"
 
 #include <cmath>
 

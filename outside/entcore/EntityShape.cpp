@@ -1,6 +1,6 @@
 #include "outside/entcore/EntityShape.h"
 
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 #include "outside/entcore/WofP.h"
 #include "platform/gdi/DC.h"
 

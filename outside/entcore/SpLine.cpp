@@ -1,7 +1,7 @@
 #include "outside/entcore/SpLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
-#include "common/geometry/Geometry.h"
+#include "geometry/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

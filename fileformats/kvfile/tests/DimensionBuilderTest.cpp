@@ -1,4 +1,4 @@
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/PageStream.h"

@@ -1,6 +1,6 @@
-#include "common/geometry/GeoCurve.h"
+#include "geometry/GeoCurve.h"
 
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/geometry/GeoAngle.h"
+#include "geometry/GeoAngle.h"
 
 #include <gtest/gtest.h>
 

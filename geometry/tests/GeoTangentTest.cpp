@@ -1,4 +1,4 @@
-#include "common/geometry/GeoTangent.h"
+#include "geometry/GeoTangent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "common/geometry/GeoIntersect.h"
+#include "geometry/GeoIntersect.h"
 
-#include "common/geometry/GeoAngle.h"
+#include "geometry/GeoAngle.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Equations, crossings and small constructions. A routine that finds no
 // solution returns 0 and leaves its outputs unwritten.
 
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 // Real roots of a x^2 + 2 b x + c = 0; both roots are zeroed first.
 int GeoSolveQuadratic(double a, double b, double c, double* root1, double* root2);

@@ -1,7 +1,7 @@
-#include "common/geometry/GeoTangent.h"
+#include "geometry/GeoTangent.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoIntersect.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoIntersect.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // circles touching three circles, and tangents. Signs choose among the
 // solutions; a configuration without a solution gives 0.
 
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 int GeoTangentCircleOf2Lines(const double* p1, const double* d1, double s1, const double* p2, const double* d2,
                              double s2, double radius, double* centreOut);

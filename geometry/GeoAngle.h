@@ -1,7 +1,7 @@
 #pragma once
 // Angles in radians. Produced angles lie in [0, 2pi).
 
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 double GeoAngleOfXY(double x, double y);
 double GeoAngleOf(const double* v);

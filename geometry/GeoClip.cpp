@@ -1,7 +1,7 @@
-#include "common/geometry/GeoClip.h"
+#include "geometry/GeoClip.h"
 
-#include "common/geometry/GeoAngle.h"
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoAngle.h"
+#include "geometry/GeoVector.h"
 
 #include <cmath>
 

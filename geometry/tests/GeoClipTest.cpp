@@ -1,6 +1,6 @@
-#include "common/geometry/GeoClip.h"
+#include "geometry/GeoClip.h"
 
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 #include <gtest/gtest.h>
 

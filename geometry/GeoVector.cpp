@@ -1,4 +1,4 @@
-#include "common/geometry/GeoVector.h"
+#include "geometry/GeoVector.h"
 
 #include <cmath>
 
