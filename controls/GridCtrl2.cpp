@@ -263,6 +263,35 @@ void CGridCtrl2::BeforeRightPress(CCellID& cell, UINT nFlags)
     OnFixedColumnClick(cell);
 }
 
+// Tab from the list editor over column 4 commits it and opens it again
+// over column 5 of the same row.
+void CGridCtrl2::AfterKeyMove(UINT nChar, bool shift)
+{
+    CGridComb* list = m_pListEditor.get();
+    if (nChar != VK_TAB || shift || list == nullptr || list->GetSafeHwnd() == nullptr || !list->m_bActive)
+        return;
+    const int row = list->m_nRow;
+    const bool fromColumn4 = list->m_nCol == 4;
+    list->Commit();
+    CRect rect;
+    if (!fromColumn4 || !IsValid(row, 5) || !GetCellRect(row, 5, &rect))
+        return;
+    list->m_rcCell = rect;
+    list->SetFont(&m_Font);
+    list->Open(5, GetItemText(row, 5));
+    list->m_nRow = row;
+    list->m_nCol = 5;
+}
+
+void CGridCtrl2::OnTableListChanged()
+{
+    CWnd* pParent = GetParent();
+    if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr)
+        return;
+    pParent->SendMessage(GRID2_LIST_CHANGED, static_cast<WPARAM>(m_pListEditor->m_nRow),
+                         static_cast<LPARAM>(m_pListEditor->m_nCol));
+}
+
 // Table cells hold several lines.
 DWORD CGridCtrl2::GetEditStyle(UINT nFormat) const
 {
@@ -288,6 +317,7 @@ BEGIN_MESSAGE_MAP(CGridCtrl2, CGridCtrlBase)
 ON_COMMAND(ID_GRID_INSERT_LINE, OnInsertLine)
 ON_COMMAND(ID_GRID_DELETE_LINE, OnDeleteLine)
 ON_COMMAND(1144, OnIgnoredCommand)
+ON_CBN_SELCHANGE(IDC_GRID2_TABLE_LIST, OnTableListChanged)
 END_MESSAGE_MAP()
 
 void DDX_GridControl(CDataExchange* pDX, int nIDC, CGridCtrl2& rControl)

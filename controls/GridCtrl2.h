@@ -12,6 +12,10 @@
 #define GRID2_UNDONE 0x8460
 // Sent to the owner when a paste needs more columns: wParam how many.
 #define GRID2_NEED_COLUMNS 0x8461
+// The table tool's list editor has this control id; each change of its
+// choice is sent to the grid's parent: wParam the row, lParam the column.
+#define IDC_GRID2_TABLE_LIST 1324
+#define GRID2_LIST_CHANGED 0x52D
 // Commands of the grid's context menu, forwarded to the parent.
 #define ID_GRID_INSERT_LINE 33421
 #define ID_GRID_DELETE_LINE 33405
@@ -70,10 +74,12 @@ protected:
     void AdjustTextRect(CDC* pDC, const CString& text, UINT nFormat, CRect& rect) const override;
     BOOL InvalidateWholeOnLineStep() const override { return TRUE; }
     void BeforeRightPress(CCellID& cell, UINT nFlags) override;
+    void AfterKeyMove(UINT nChar, bool shift) override;
     DWORD GetEditStyle(UINT nFormat) const override;
     int DraggedColumnWidth(int nCol, int width) override;
     int DraggedRowHeight(int nRow, int height) override;
     afx_msg void OnIgnoredCommand() {}
+    afx_msg void OnTableListChanged();
 
     DECLARE_MESSAGE_MAP()
 };

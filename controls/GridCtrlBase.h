@@ -353,6 +353,8 @@ protected:
     void DeleteAllRowData();
     void NumberRowsFrom(int firstRow);
     void SwapRows(int nRow1, int nRow2);
+    // One pass of the sort and its recursion; SortTextRange starts it.
+    void SortRangeStep(int nCol, BOOL bAscending, int low, int high, BOOL bRecord);
     BOOL m_bSortRecorded = FALSE;
     void DrawGridLinesOfCell(CDC* pDC, const CRect& rect);
     void ScrollBy(int nBar, UINT nSBCode);

@@ -82,8 +82,7 @@ BOOL CGridCtrlBase::FindNextInColumn(const CString& text, int* pRow, int nCol, B
 {
     if (pRow == nullptr || nCol < 0 || nCol >= m_nCols)
         return FALSE;
-    // The column titles are not searched.
-    for (int row = std::max(*pRow, m_nFixedRows); row < m_nRows; ++row) {
+    for (int row = std::max(*pRow, 0); row < m_nRows; ++row) {
         if (!MatchSearchText(text, GetItemText(row, nCol), bMatchCase, bWholeCell, FALSE, FALSE))
             continue;
         SetSelectedRange(row, nCol, row, nCol);
@@ -98,15 +97,13 @@ BOOL CGridCtrlBase::FindNextInColumn(const CString& text, int* pRow, int nCol, B
 BOOL CGridCtrlBase::ReplaceInSelectedCell(const CString& text, CGridUndo** ppShared, int* pRow)
 {
     const CCellID cell = GetSingleSelectedCell();
-    if (!IsValid(cell))
-        return FALSE;
-    // The next search starts below this cell, so no cell is replaced twice.
-    *pRow = std::max(*pRow, cell.row);
-    if (!IsCellEditable(cell))
+    if (!IsValid(cell) || !IsCellEditable(cell))
         return FALSE;
     CString buffer = GetItemText(cell.row, cell.col);
     if (ReplaceAllInBuffer(buffer, text, m_strReplaceText, m_bFindMatchCase, m_bFindWholeCell) == 0)
         return FALSE;
+    // The next search starts below this cell, so no cell is replaced twice.
+    *pRow = std::max(*pRow, cell.row);
     if (ppShared != nullptr)
         *ppShared = AddRowsToUndo(*ppShared, cell.row, cell.row, GRIDUNDO_TEXT);
     else

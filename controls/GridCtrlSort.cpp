@@ -63,7 +63,6 @@ void CGridCtrlBase::SwapRows(int nRow1, int nRow2)
 BOOL CGridCtrlBase::SortTextItems(int nCol, BOOL bAscending)
 {
     ResetSelection();
-    m_bSortRecorded = FALSE;
     return SortTextRange(nCol, bAscending, m_nFixedRows, -1, TRUE);
 }
 
@@ -75,6 +74,14 @@ BOOL CGridCtrlBase::SortTextRange(int nCol, BOOL bAscending, int low, int high, 
         high = m_nRows - 2;
     if (low >= high)
         return FALSE;
+    // Every sort started from outside gets an undo step of its own.
+    m_bSortRecorded = FALSE;
+    SortRangeStep(nCol, bAscending, low, high, bRecord);
+    return TRUE;
+}
+
+void CGridCtrlBase::SortRangeStep(int nCol, BOOL bAscending, int low, int high, BOOL bRecord)
+{
     const CString midItem = GetItemText((low + high) / 2, nCol);
     int lo = low;
     int hi = high;
@@ -104,8 +111,7 @@ BOOL CGridCtrlBase::SortTextRange(int nCol, BOOL bAscending, int low, int high, 
         }
     }
     if (low < hi)
-        SortTextRange(nCol, bAscending, low, hi, bRecord);
+        SortRangeStep(nCol, bAscending, low, hi, bRecord);
     if (lo < high)
-        SortTextRange(nCol, bAscending, lo, high, bRecord);
-    return TRUE;
+        SortRangeStep(nCol, bAscending, lo, high, bRecord);
 }

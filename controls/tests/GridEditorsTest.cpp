@@ -465,4 +465,80 @@ TEST_F(ListEditorTest, TextOriginRowInTableMode)
     CScriptedUser::Pump();
 }
 
+TEST_F(ListEditorTest, TabFromColumnFourReopensTheListOverColumnFive)
+{
+    CGridCtrl2 grid;
+    MakeWithList(grid, 100);
+    grid.m_bComboColumns = TRUE;
+    grid.SetItemText(2, 4, L"Number");
+    grid.SetItemText(2, 5, L"Yes");
+    grid.SetFocusCell(2, 4);
+    grid.OnEditCell(2, 4, VK_LBUTTON);
+    CGridComb& list = *grid.m_pListEditor;
+    ASSERT_TRUE(list.IsWindowVisible());
+    list.SetCurSel(1);
+
+    grid.SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(grid.GetItemText(2, 4), CString(L"Alphabet"));
+    EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 5));
+    ASSERT_TRUE(list.IsWindowVisible());
+    EXPECT_TRUE(list.m_bActive);
+    EXPECT_EQ(list.m_nRow, 2);
+    EXPECT_EQ(list.m_nCol, 5);
+    std::vector<CString> items;
+    Items(list, items);
+    EXPECT_EQ(items, (std::vector<CString>{L"No", L"Yes"}));
+    EXPECT_EQ(list.GetCurSel(), 1);
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(2, 5, &cell));
+    CRect at;
+    list.GetWindowRect(&at);
+    grid.ScreenToClient(&at);
+    EXPECT_EQ(at.TopLeft(), cell.TopLeft());
+    EXPECT_EQ(at.Width(), cell.Width());
+
+    // From column 5 the list is only committed; Shift+Tab never reopens it.
+    list.SetCurSel(0);
+    grid.SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(grid.GetItemText(2, 5), CString(L"No"));
+    EXPECT_FALSE(list.m_bActive);
+    EXPECT_FALSE(list.IsWindowVisible());
+    grid.SetFocusCell(2, 4);
+    grid.OnEditCell(2, 4, VK_LBUTTON);
+    ASSERT_TRUE(list.m_bActive);
+    KvUserSetKeyDown(VK_SHIFT, TRUE);
+    grid.SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    KvUserSetKeyDown(VK_SHIFT, FALSE);
+    EXPECT_EQ(list.m_nCol, 4);
+}
+
+TEST_F(ListEditorTest, TheTableListReportsEachChoiceToTheParent)
+{
+    for (const UINT id : {1324u, 100u}) {
+        SCOPED_TRACE(id);
+        CGridCtrl2 grid;
+        MakeWithList(grid, id);
+        grid.m_bTableMode = TRUE;
+        grid.m_pListEditor->m_bTextOrigin = TRUE;
+        grid.SetFocusCell(1, 3);
+        grid.OnEditCell(1, 3, VK_LBUTTON);
+        CGridComb& list = *grid.m_pListEditor;
+        ASSERT_TRUE(list.IsWindowVisible());
+        m_host.log.clear();
+        ASSERT_TRUE(KvUserSelect(list.GetSafeHwnd(), 4));
+        ASSERT_TRUE(KvUserSelect(list.GetSafeHwnd(), 7));
+        std::vector<std::pair<WPARAM, LPARAM>> reports;
+        for (const GridHostMessage& m : m_host.log)
+            if (m.message == GRID2_LIST_CHANGED)
+                reports.emplace_back(m.wParam, m.lParam);
+        if (id == 1324)
+            EXPECT_EQ(reports, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 3}, {1, 3}}));
+        else
+            EXPECT_TRUE(reports.empty());
+        grid.SetFocus();
+        CScriptedUser::Pump();
+        grid.DestroyWindow();
+    }
+}
+
 }  // namespace

@@ -100,6 +100,7 @@ TEST_F(GridFindTest, FindNextFollowsTheCaseAndWholeCellOptions)
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 300, 200));
     Load(grid, 3, {{L"xABCx", L"abc"}, {L"abc", L""}, {L"ABC", L""}});
+    grid.SetItemText(0, 1, L"abc title");
     struct Case {
         WPARAM options;
         int from;
@@ -112,8 +113,10 @@ TEST_F(GridFindTest, FindNextFollowsTheCaseAndWholeCellOptions)
         {GRID_FIND_WHOLE_CELL, 1, TRUE, 2},
         {GRID_FIND_WHOLE_CELL, 3, TRUE, 3},
         {GRID_FIND_WHOLE_CELL | GRID_FIND_MATCH_CASE, 3, FALSE, 3},
-        // The column titles are never searched.
-        {0, 0, TRUE, 1},
+        // The search starts at the row it is given, a title row too.
+        {0, 0, TRUE, 0},
+        {GRID_FIND_MATCH_CASE, 0, TRUE, 0},
+        {GRID_FIND_WHOLE_CELL, 0, TRUE, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.options));
@@ -149,6 +152,13 @@ TEST_F(GridFindTest, ReplaceChangesTheSelectedCellAndMovesOn)
     EXPECT_TRUE(grid.GetModified(1, 1));
     // The last hit is replaced; nothing follows it.
     EXPECT_FALSE(Send(grid, GRID_REPLACE, L"one", row));
+    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"1", L"two", L"1 more"}));
+    EXPECT_EQ(grid.GetUndoCount(), 2);
+    // A selected cell without the text: nothing changes, the row stays.
+    grid.SetSelectedRange(2, 1, 2, 1);
+    row = 1;
+    EXPECT_FALSE(Send(grid, GRID_REPLACE, L"one", row));
+    EXPECT_EQ(row, 1);
     EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"1", L"two", L"1 more"}));
     EXPECT_EQ(grid.GetUndoCount(), 2);
 }

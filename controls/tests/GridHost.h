@@ -19,6 +19,7 @@ struct GridHostMessage {
     int code;  // WM_NOTIFY only
     int row;
     int col;
+    LPARAM lParam = 0;  // other messages only
 };
 
 class CGridHost : public CWnd {
@@ -65,7 +66,7 @@ protected:
             if (onNotify)
                 onNotify(static_cast<int>(nm->hdr.code));
         } else if (message == WM_COMMAND || message >= WM_USER) {
-            log.push_back(GridHostMessage{message, wParam, 0, -1, -1});
+            log.push_back(GridHostMessage{message, wParam, 0, -1, -1, lParam});
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }

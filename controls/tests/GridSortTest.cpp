@@ -112,6 +112,24 @@ TEST(GridSort, RowsMoveWholeAndOneUndoRestoresThem)
     EXPECT_FALSE(one.SortTextItems(1, TRUE));
 }
 
+TEST(GridSort, EachSortStartedFromOutsideIsAnUndoStepOfItsOwn)
+{
+    CGridCtrl grid(1, 3, 1, 1);
+    Load(grid, {L"c", L"a", L"d", L"b"});
+    ASSERT_TRUE(grid.SortTextItems(1, TRUE));
+    EXPECT_EQ(grid.GetUndoCount(), 1);
+    ASSERT_TRUE(grid.SortTextRange(1, FALSE, 1, -1, TRUE));
+    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
+    EXPECT_EQ(grid.GetUndoCount(), 2);
+    ASSERT_TRUE(grid.Undo());
+    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"a", L"b", L"c", L"d", L""}));
+    // Unrecorded on request.
+    const int entries = grid.GetUndoCount();
+    ASSERT_TRUE(grid.SortTextRange(1, FALSE, 1, -1, FALSE));
+    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
+    EXPECT_EQ(grid.GetUndoCount(), entries);
+}
+
 TEST(GridSort, LargerRandomColumnsEndSorted)
 {
     CGridCtrl grid(1, 3, 1, 1);
