@@ -1,5 +1,6 @@
 #include "settings/LoadSaveSettings.h"
 
+#include "common/AutoAttributes.h"
 #include "common/DrawingFileSettings.h"
 #include "common/CircuitLineDefaults.h"
 #include "common/NumberingText.h"
@@ -666,6 +667,39 @@ void HandSettingsToHelpers(const CProgramSettings& settings)
     files.zeroSuppressZP = settings.v40.zerosupresZp;
     files.zeroSuppressOther = settings.v40.zerosupresEtc;
     TheCircuitLineSettings().divideLine = settings.circuit.divedeLine;
+
+    // The automatic attributes of placed symbols; the I/O match switch is
+    // left as it is (a menu toggle, never stored).
+    AutoAttributeSettings& autos = TheAutoAttributeSettings();
+    const auto& a = settings.autoAddress;
+    autos.address.countUp = a.countup;
+    autos.address.parts = NumberingDefinition{a.head, a.mid, a.tail, a.headMethod, a.midMethod,
+                                              a.tailMethod, a.sep1, a.sep2, a.lfpos, a.ketaawase};
+    const auto& w = settings.autoWirenb;
+    AutoAttributeSettings::WireNumber& wire = autos.wireNumber;
+    wire.countUp = w.countup;
+    wire.head[0] = w.headR;
+    wire.head[1] = w.headS;
+    wire.head[2] = w.headT;
+    wire.middle = w.mid;
+    wire.tail[0] = w.tailR;
+    wire.tail[1] = w.tailS;
+    wire.tail[2] = w.tailT;
+    wire.headKind = w.headMethod;
+    wire.middleKind = w.midMethod;
+    wire.tailKind = w.tailMethod;
+    wire.separator1 = w.sep1;
+    wire.separator2 = w.sep2;
+    wire.lineFeedPos = w.lfpos;
+    wire.keepWidth = w.ketaAwase;
+    wire.method = w.method;
+    wire.es = w.es;
+    wire.eo = w.eo;
+    wire.en = w.en;
+    wire.is = w.is;
+    wire.id = w.id;
+    wire.referenceForm = w.referenceForm;
+    autos.deviceCountUp = settings.autoDevice.countup;
 }
 
 void TakeSettingsFromHelpers(CProgramSettings& settings)
@@ -678,6 +712,19 @@ void TakeSettingsFromHelpers(CProgramSettings& settings)
     settings.numbering.countup = TheTextNumbering().countUp;
     settings.projectBar.pageString1 = TheProjectBarSettings().pageString1;
     settings.projectBar.pageString2 = TheProjectBarSettings().pageString2;
+    // Placing symbols counts the address and wire number parts up the same way.
+    const AutoAttributeSettings& autos = TheAutoAttributeSettings();
+    settings.autoAddress.head = autos.address.parts.head;
+    settings.autoAddress.mid = autos.address.parts.middle;
+    settings.autoAddress.tail = autos.address.parts.tail;
+    const AutoAttributeSettings::WireNumber& wire = autos.wireNumber;
+    settings.autoWirenb.headR = wire.head[0];
+    settings.autoWirenb.headS = wire.head[1];
+    settings.autoWirenb.headT = wire.head[2];
+    settings.autoWirenb.mid = wire.middle;
+    settings.autoWirenb.tailR = wire.tail[0];
+    settings.autoWirenb.tailS = wire.tail[1];
+    settings.autoWirenb.tailT = wire.tail[2];
 }
 
 void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingValues& app)

@@ -18,8 +18,9 @@ void LoadSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
 void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingValues& app);
 
 // The helpers of common/ read a few settings from their own records (text
-// numbering, project-tree page texts, drawing conversion): the load hands
-// the values over, the save takes back what counting changed.
+// numbering, project-tree page texts, drawing conversion, the automatic
+// attributes of placed symbols): the load hands the values over, the save
+// takes back what counting changed.
 void HandSettingsToHelpers(const CProgramSettings& settings);
 void TakeSettingsFromHelpers(CProgramSettings& settings);
 

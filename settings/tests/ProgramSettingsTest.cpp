@@ -2,11 +2,14 @@
 // through the registry profile.
 #include <gtest/gtest.h>
 
+#include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "common/DrawingFileSettings.h"
 #include "common/NumberingText.h"
 #include "common/ReferenceFormat.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/flatten/PageInfo.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -356,6 +359,47 @@ TEST_F(ProgramSettingsIo, TheHelpersCountAndConvertWithTheLoadedSettings)
     TheTextNumbering() = TextNumbering();
     TheProjectBarSettings() = ProjectBarSettings();
     TheDrawingFileSettings() = DrawingFileSettings();
+}
+
+TEST_F(ProgramSettingsIo, PlacedSymbolsTakeTheLoadedAutomaticAttributesAndTheSaveKeepsTheirCount)
+{
+    Put(L"AUTO_ADDRESS", L"COUNTUP", 1);
+    Put(L"AUTO_ADDRESS", L"HEAD", L"Y");
+    Put(L"AUTO_ADDRESS", L"MID", L"010");
+    Put(L"AUTO_WIRENB", L"COUNTUP", 1);
+    Put(L"AUTO_WIRENB", L"HEAD_R", L"R");
+    Put(L"AUTO_WIRENB", L"HEAD_S", L"S");
+    Put(L"AUTO_WIRENB", L"MID", L"001");
+    Put(L"AUTO_WIRENB", L"MID_METHOD", 2);
+    Put(L"AUTO_WIRENB", L"EO", 0);
+    Put(L"AUTO_WIRENB", L"IS", 1);
+    Put(L"AUTO_WIRENB", L"REFERENCE_FORM", L"%p-%r");
+    Put(L"AUTO_DEVICE", L"COUNTUP", 1);
+    TheAutoAttributeSettings().ioMatch = TRUE;
+    Load();
+    const AutoAttributeSettings& autos = TheAutoAttributeSettings();
+    EXPECT_TRUE(autos.deviceCountUp);
+    EXPECT_EQ(autos.wireNumber.method, 1);
+    EXPECT_EQ(autos.wireNumber.referenceForm, CString(L"%p-%r"));
+    EXPECT_TRUE(autos.ioMatch);  // a menu toggle the load leaves alone
+
+    CObList page;
+    auto* symbol = new CSymbol;
+    for (const wchar_t* code : {L"*fw", L"*ES", L"*EO", L"*IS"})
+        symbol->m_AttList.AddTail(new CSymAttText(code, L""));
+    page.AddTail(symbol);
+    TheAutoAttributeSettings().ioMatch = FALSE;
+    FillSymbolAutoAttributes(&page, 1, CPageInfo(), FALSE);
+    std::vector<CString> values;
+    for (POSITION pos = symbol->m_AttList.GetHeadPosition(); pos != nullptr;)
+        values.push_back(CString(static_cast<CSymAttText*>(symbol->m_AttList.GetNext(pos))->m_Value));
+    EXPECT_EQ(values, (std::vector<CString>{L"Y010", L"R001", L"", L"S001"}));
+    delete symbol;  // with its attribute texts
+
+    Save();
+    EXPECT_EQ(GetText(L"AUTO_ADDRESS", L"MID"), CString(L"011"));
+    EXPECT_EQ(GetText(L"AUTO_WIRENB", L"MID"), CString(L"002"));
+    TheAutoAttributeSettings() = AutoAttributeSettings();
 }
 
 }  // namespace
