@@ -65,6 +65,15 @@ CString DefaultUserToolBarPath()
     return path;
 }
 
+// Entcore keeps the switch for zeros below the decimal point in 16 bits;
+// the stored integer is kept whole in the record beside it, and a value
+// whose low half is 0 still reaches Entcore as switched on.
+WORD DecimalCutForEntcore(int value)
+{
+    const auto low = static_cast<WORD>(value & 0xFFFF);
+    return value != 0 && low == 0 ? WORD{1} : low;
+}
+
 class Loader {
 public:
     static constexpr bool kLoading = true;
@@ -250,7 +259,16 @@ void Exchange(CProgramSettings& s, AppSettingValues& app, V& v)
     v.EntWord(L"DIMENSION", L"DECIMAL_LEN", 2, &CEntity::SetCurrentMMKeta, &CEntity::GetCurrentMMKeta);
     v.EntIntReal(L"DIMENSION", L"OVER_HEAD_OUT", 50, &CEntity::SetCurrentMMMimi, &CEntity::GetCurrentMMMimi);
     v.EntIntReal(L"DIMENSION", L"ARROW_SIZE", 20, &CEntity::SetCurrentMMArrow, &CEntity::GetCurrentMMArrow);
-    v.EntWord(L"DIMENSION", L"ENABLE_BY_ZERO", 0, &CEntity::SetCurrentMMDecimalCut, &CEntity::GetCurrentMMDecimalCut);
+    if constexpr (V::kLoading) {
+        v.Int(L"DIMENSION", L"ENABLE_BY_ZERO", s.dimension.enableByZero, 0);
+        CEntity::SetCurrentMMDecimalCut(DecimalCutForEntcore(s.dimension.enableByZero));
+    } else {
+        // Entcore's value is the truth once a command has changed it.
+        const WORD current = CEntity::GetCurrentMMDecimalCut();
+        if (current != DecimalCutForEntcore(s.dimension.enableByZero))
+            s.dimension.enableByZero = current;
+        v.Int(L"DIMENSION", L"ENABLE_BY_ZERO", s.dimension.enableByZero, 0);
+    }
     v.EntWord(L"DIMENSION", L"MARK", 1, &CEntity::SetCurrentMMMark, &CEntity::GetCurrentMMMark);
     v.IntReal(L"DIMENSION", L"VALUE_GAP", s.dimension.valueGap, 10);
     v.Int(L"DIMENSION", L"XSP_FLAT", s.dimension.xspFlat, 0);
@@ -782,10 +800,13 @@ void CompleteSettingFolders(CProgramSettings& settings, AppSettingValues& app)
         EnsureFolder(*folder);
     if (app.pathPlc.IsEmpty())
         app.pathPlc = InProgramFolder(L"PLC");
-    if (app.pathParts.IsEmpty())
+    // The class folder goes with the parts folder: both start in the program
+    // folder together, and a class folder of its own stays (or stays empty)
+    // beside a parts folder that was set.
+    if (app.pathParts.IsEmpty()) {
         app.pathParts = InProgramFolder(L"Parts");
-    if (app.pathPartsClass.IsEmpty())
         app.pathPartsClass = InProgramFolder(L"Class");
+    }
     if (app.pathParametric.IsEmpty())
         app.pathParametric = InProgramFolder(L"Parametric");
     if (app.pathSpecialrelay.IsEmpty())

@@ -29,8 +29,8 @@ int RepairPhaseCount(int phase);
 
 // Start-up's completion of the folders left empty after the load: the data,
 // symbol and format folders (the last two first from DODUDA.INI of the
-// Windows folder), which are created when missing, and the PLC, parts,
-// class, parametric, special relay, dictionary and sign-symbol folders, all
-// in or below the program folder. Template, authentication, pattern and
+// Windows folder), which are created when missing, and the PLC, parts (with
+// its class folder), parametric, special relay, dictionary and sign-symbol
+// folders, all in or below the program folder. Template, authentication, pattern and
 // capacity folders stay as they are.
 void CompleteSettingFolders(CProgramSettings& settings, AppSettingValues& app);

@@ -97,6 +97,7 @@ struct CProgramSettings {
         int cutline = 1;
         int cutlineEximg = 1;
         int angleOuter = 0;
+        int enableByZero = 0;  // as stored; Entcore holds the working switch
     } dimension;
     // [INVOPTION]
     struct Invoption {

@@ -155,6 +155,32 @@ TEST_F(ProgramSettingsIo, StoredValuesAreRepairedAndCut)
     EXPECT_EQ(GetInt(L"V40", L"ZEROSUPRES_TP"), 3);
 }
 
+TEST_F(ProgramSettingsIo, TheZeroBelowTheDecimalPointSwitchIsAPlainInteger)
+{
+    struct Case {
+        int stored;
+        bool on;
+    };
+    for (const Case c : {Case{0x10000, true}, Case{-1, true}, Case{0x20001, true}, Case{1, true}, Case{0, false}}) {
+        Put(L"DIMENSION", L"ENABLE_BY_ZERO", c.stored);
+        Reload();
+        EXPECT_EQ(m_settings.dimension.enableByZero, c.stored);
+        EXPECT_EQ(CEntity::GetCurrentMMDecimalCut() != 0, c.on) << c.stored;
+        Save();
+        EXPECT_EQ(GetInt(L"DIMENSION", L"ENABLE_BY_ZERO"), c.stored);
+    }
+    // A switch changed through Entcore is what the save keeps.
+    Put(L"DIMENSION", L"ENABLE_BY_ZERO", 0x10000);
+    Reload();
+    CEntity::SetCurrentMMDecimalCut(0);
+    Save();
+    EXPECT_EQ(GetInt(L"DIMENSION", L"ENABLE_BY_ZERO"), 0);
+    CEntity::SetCurrentMMDecimalCut(1);
+    Save();
+    EXPECT_EQ(GetInt(L"DIMENSION", L"ENABLE_BY_ZERO"), 1);
+    CEntity::SetCurrentMMDecimalCut(0);
+}
+
 TEST_F(ProgramSettingsIo, RulesThatDependOnEarlierKeys)
 {
     // Without a wheel type the type follows whether the wheel zooms.
@@ -266,6 +292,27 @@ TEST_F(ProgramSettingsIo, FoldersLoseTrailingBackslashes)
     EXPECT_TRUE(m_app.pathTemplate.IsEmpty());
     EXPECT_TRUE(m_app.pathCapacity.IsEmpty());
     WritePrivateProfileString(L"Path2000", nullptr, nullptr, L"DODUDA.INI");
+
+    // The class folder starts in the program folder only with the parts folder.
+    struct Case {
+        const wchar_t* parts;
+        const wchar_t* partsClass;
+        CString expectedParts;
+        CString expectedClass;
+    };
+    const Case cases[] = {
+        {L"E:\\Parts", L"", L"E:\\Parts", L""},
+        {L"E:\\Parts", L"E:\\Class", L"E:\\Parts", L"E:\\Class"},
+        {L"", L"E:\\Class", home + L"\\Parts", home + L"\\Class"},
+        {L"", L"", home + L"\\Parts", home + L"\\Class"},
+    };
+    for (const Case& c : cases) {
+        m_app.pathParts = c.parts;
+        m_app.pathPartsClass = c.partsClass;
+        CompleteSettingFolders(m_settings, m_app);
+        EXPECT_EQ(m_app.pathParts, c.expectedParts);
+        EXPECT_EQ(m_app.pathPartsClass, c.expectedClass) << CStringA(c.parts).GetString();
+    }
 }
 
 TEST_F(ProgramSettingsIo, TheFourPhaseSetKeepsItsThirdOrPatternUnderItsOwnKey)
