@@ -96,11 +96,10 @@ BOOL RunPresetLoad(CWnd* owner, DrawSetPresetKind kind, CButtonST* button,
     BOOL loaded = FALSE;
     if (files.DoModal() == IDOK) {
         const CString path = files.GetPathName();
+        // The next dialog opens where the user last looked, whatever the file held.
+        RememberFolder(format, path);
         loaded = read(path);
-        // A refused file is not worth starting from next time.
-        if (loaded)
-            RememberFolder(format, path);
-        else
+        if (!loaded)
             AfxMessageBox(IDS_PRESET_LOAD_FAILED, MB_OK);
     }
     SetLatched(button, BST_UNCHECKED);

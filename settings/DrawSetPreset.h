@@ -47,9 +47,9 @@ constexpr int kDssFlowTypeCount = 2;
 void SetUpPresetButtons(CButtonST& load, CButtonST& save);
 
 // Load: asks for an existing file of the kind, starting in the kind's
-// remembered folder, and hands its path to read. Only when read accepts the
-// file is its folder remembered; a refused file gets "Loading of a file
-// failed." Answers whether values were loaded. The button (may be null)
+// remembered folder, remembers the chosen file's folder and hands its path
+// to read; a refused file gets "Loading of a file failed." Answers whether
+// values were loaded. The button (may be null)
 // shows latched while the dialog is open.
 BOOL RunPresetLoad(CWnd* owner, DrawSetPresetKind kind, CButtonST* button,
                    const std::function<BOOL(const CString& path)>& read);

@@ -287,7 +287,7 @@ TEST_F(DrawSetPresetTest, SizeAndAngleTextsAreNormalisedForTheFile)
 
 // ---- Load and Save ----
 
-TEST_F(DrawSetPresetTest, LoadRemembersTheFolderOnlyOfAnAcceptedFile)
+TEST_F(DrawSetPresetTest, LoadRemembersTheFolderOfEveryChosenFile)
 {
     CreateDirectory(m_root + L"\\bad", nullptr);
     CreateDirectory(m_root + L"\\good", nullptr);
@@ -307,12 +307,23 @@ TEST_F(DrawSetPresetTest, LoadRemembersTheFolderOnlyOfAnAcceptedFile)
     EXPECT_FALSE(RunPresetLoad(nullptr, DrawSetPresetKind::Arrow, nullptr, read));
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_EQ(user.MessageBoxes()[0].text, L"Loading of a file failed.");
-    EXPECT_EQ(AfxGetApp()->GetProfileString(L"PATH", L"SETTINGS_ARROW", L""), L"");
+    // A refused file still moves the folder.
+    EXPECT_EQ(AfxGetApp()->GetProfileString(L"PATH", L"SETTINGS_ARROW", L""), m_root + L"\\bad");
 
     user.QueueFileDialogAnswer(good);
     EXPECT_TRUE(RunPresetLoad(nullptr, DrawSetPresetKind::Arrow, nullptr, read));
     EXPECT_EQ(AfxGetApp()->GetProfileString(L"PATH", L"SETTINGS_ARROW", L""), m_root + L"\\good");
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
+
+    // The folder is stored before the file is read.
+    user.QueueFileDialogAnswer(bad);
+    CString seen;
+    RunPresetLoad(nullptr, DrawSetPresetKind::Arrow, nullptr, [&](const CString& path) {
+        seen = AfxGetApp()->GetProfileString(L"PATH", L"SETTINGS_ARROW", L"");
+        return ReadArrowPreset(path, v);
+    });
+    EXPECT_EQ(seen, m_root + L"\\bad");
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);
 
     user.QueueFileDialogCancel();
     bool called = false;
@@ -321,7 +332,7 @@ TEST_F(DrawSetPresetTest, LoadRemembersTheFolderOnlyOfAnAcceptedFile)
         return TRUE;
     }));
     EXPECT_FALSE(called);
-    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);
 }
 
 TEST_F(DrawSetPresetTest, SaveReportsAFailedWrite)
