@@ -31,13 +31,24 @@ TEST(StringExMetrics, ExtentStacksParagraphs)
 
 TEST(StringExMetrics, ProportionalFonts)
 {
-    // "ii" and "WW" measure the same only in a fixed-pitch face.
-    const int gothic = CStringEx::IsProportionalFont(L"MS Gothic", SHIFTJIS_CHARSET);
-    const int pGothic = CStringEx::IsProportionalFont(L"MS PGothic", SHIFTJIS_CHARSET);
-    if (gothic == pGothic)
-        GTEST_SKIP() << "no fixed-pitch and proportional faces installed to tell apart";
-    EXPECT_EQ(gothic, 0);
-    EXPECT_EQ(pGothic, 1);
+    // "ii" and "WW" measure the same only in a fixed-pitch face. The Noto CJK
+    // faces come with the build's font package, one family of each kind; the
+    // program's own face names reach them through the face table.
+    struct Case {
+        const wchar_t* face;
+        int proportional;
+    };
+    const Case cases[] = {
+        {L"Noto Sans Mono CJK JP", 0},
+        {L"Noto Sans CJK JP", 1},
+        {L"MS Gothic", 0},
+        {L"MS PGothic", 1},
+        {L"Courier New", 0},
+        {L"Arial", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CStringEx::IsProportionalFont(c.face, SHIFTJIS_CHARSET), c.proportional)
+            << CStringA(c.face).GetString();
 }
 
 }  // namespace
