@@ -1,4 +1,5 @@
-// The metafile writer, read back by a small independent parser.
+// The metafile writer, read back by a small independent parser and by an
+// outside reader (emf2svg-conv).
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
@@ -7,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -220,15 +224,64 @@ TEST(Metafile, WritesTheFileWhole)
     EXPECT_EQ(bad.CloseEnhanced(), nullptr);
     EXPECT_FALSE(fs::exists(missing));
 
-    // Checked by an independent reader where LibreOffice is installed.
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-        fs::remove_all(dir);
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: the EMF was not rendered by an outside reader";
-    }
-    const std::string cmd = "cd '" + dir.string() + "' && soffice --headless --convert-to png drawing.emf >/dev/null 2>&1";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    EXPECT_TRUE(fs::exists(dir / "drawing.png"));
-    EXPECT_GT(fs::file_size(dir / "drawing.png"), 1000u);
+    fs::remove_all(dir);
+}
+
+// Runs a shell command; its exit code, with what it printed in out.
+int RunCommand(const std::string& command, std::string& out)
+{
+    out.clear();
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The record types in the order the outside reader's listing names them.
+std::vector<uint32_t> ListedTypes(const std::string& listing)
+{
+    std::vector<uint32_t> types;
+    for (size_t at = listing.find("type:"); at != std::string::npos; at = listing.find("type:", at + 5))
+        types.push_back(static_cast<uint32_t>(std::strtoul(listing.c_str() + at + 5, nullptr, 10)));
+    return types;
+}
+
+TEST(Metafile, AnOutsideReaderWalksEveryRecord)
+{
+    // emf2svg-conv (Debian's emf2svg, which scripts/setup.sh installs)
+    // converts each record into SVG and refuses records that run past the end.
+    std::string out;
+    ASSERT_EQ(RunCommand("command -v emf2svg-conv", out), 0)
+        << "emf2svg-conv is missing: install the Debian package emf2svg (scripts/setup.sh does)";
+    const fs::path dir = fs::temp_directory_path() / ("kvemf-read-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "drawing.emf";
+    const fs::path svg = dir / "drawing.svg";
+    const Parsed own = Parse(Draw(file.wstring().c_str()));
+    ASSERT_TRUE(own.ok) << own.error;
+
+    ASSERT_EQ(RunCommand("emf2svg-conv -v -i '" + file.string() + "' -o '" + svg.string() + "'", out), 0) << out;
+    std::vector<uint32_t> types;
+    for (const auto& record : own.records)
+        types.push_back(record.first);
+    EXPECT_EQ(ListedTypes(out), types);
+    std::ifstream in(svg, std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(picture.find("stroke=\"#FF0000\""), std::string::npos) << "the red line";
+    EXPECT_NE(picture.find("<ellipse"), std::string::npos);
+    EXPECT_NE(picture.find("\xE5\x9B\x9E\xE8\xB7\xAF A1"), std::string::npos) << "the text";
+
+    // The reader is no pushover: a file cut inside a record is refused.
+    std::ifstream whole(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const fs::path cut = dir / "cut.emf";
+    std::ofstream(cut, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2 + 2));
+    EXPECT_NE(RunCommand("emf2svg-conv -i '" + cut.string() + "' -o '" + (dir / "cut.svg").string() + "'", out), 0);
     fs::remove_all(dir);
 }
 
