@@ -60,6 +60,9 @@ function(kv_embed_resources target)
   add_custom_target(kv_rc_gen_${_id} DEPENDS ${_out})
   add_dependencies(${target} kv_rc_gen_${_id})
   target_sources(${target} PRIVATE ${_out})
+  # Generated data only: nothing to share with a batch, and every script's
+  # arrays have the same names.
+  set_source_files_properties(${_out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # The resource scripts of a module: resources/<lang>/<module>*.rc for every language.

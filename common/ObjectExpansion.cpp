@@ -34,7 +34,7 @@ CDoublePoint CalcExpandedCorner(const CDoublePoint& base, double edgeAngle, cons
 
 namespace {
 
-CDoublePoint Half(const CDoublePoint& d) { return CDoublePoint(d.x / 2.0, d.y / 2.0); }
+CDoublePoint HalfOf(const CDoublePoint& d) { return CDoublePoint(d.x / 2.0, d.y / 2.0); }
 
 bool IsPicked(const CArray<CDoublePoint>& picked, const CDoublePoint& p)
 {
@@ -103,7 +103,7 @@ void ExpandMeasurement(CMeasurement& m, int end, const CDoublePoint& offset)
         m.m_pPoints[1] += offset;
     // Both ends: the whole dimension moves. One end: its line and text stay
     // centred between the measured points.
-    const CDoublePoint shift = end == 2 ? offset : Half(offset);
+    const CDoublePoint shift = end == 2 ? offset : HalfOf(offset);
     m.m_ptMid += shift;
     m.m_ptPos += shift;
     m.m_Text.m_ptOrigin += shift;

@@ -5,7 +5,7 @@
 #include "platform/win/DataExchange.h"
 
 namespace {
-constexpr int IDC_PATH = 1119;
+constexpr int IDC_PROPERTY_PATH = 1119;
 constexpr int IDC_SIZE = 1341;
 constexpr int IDC_CREATED = 1342;
 constexpr int IDC_EDITED = 1343;
@@ -34,7 +34,7 @@ BOOL CFilePropertyDialog::ReadFileStatus()
 void CFilePropertyDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Text(pDX, IDC_PATH, m_strPath);
+    DDX_Text(pDX, IDC_PROPERTY_PATH, m_strPath);
     DDX_Text(pDX, IDC_SIZE, m_strSize);
     DDX_Text(pDX, IDC_CREATED, m_strCreated);
     DDX_Text(pDX, IDC_EDITED, m_strEdited);

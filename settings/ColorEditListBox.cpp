@@ -7,7 +7,7 @@
 namespace {
 
 // A brush, not FillSolidRect, so the device's background colour stays.
-void FillItem(CDC* dc, const RECT& item, COLORREF color)
+void FillColorItem(CDC* dc, const RECT& item, COLORREF color)
 {
     CBrush brush(color);
     dc->FillRect(&item, &brush);
@@ -28,10 +28,10 @@ void CColorEditListBox::DrawItem(LPDRAWITEMSTRUCT dis)
     const bool black = background == RGB(0, 0, 0);
     COLORREF textColor = RGB(0, 0, 0);
     if ((dis->itemState & ODS_SELECTED) != 0) {
-        FillItem(dc, item, black ? RGB(255, 255, 255) : GetSysColor(COLOR_HIGHLIGHT));
+        FillColorItem(dc, item, black ? RGB(255, 255, 255) : GetSysColor(COLOR_HIGHLIGHT));
         textColor = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
     } else {
-        FillItem(dc, item, background);
+        FillColorItem(dc, item, background);
     }
 
     CString text;

@@ -19,7 +19,7 @@ constexpr int IDC_ZERO_ZP = 1179;
 constexpr int IDC_ZERO_ETC = 1180;
 constexpr int IDC_FROMTO_ENGLISH = 2000;
 constexpr int IDC_CUT_DEVSEP = 1516;
-constexpr UINT ID_REDRAW_ALL = 32866;
+constexpr UINT ID_REDRAW_ALL_VIEWS = 32866;
 // "98/01/09" .. "9 Jan,'98".
 constexpr UINT IDS_DATE_FORM_FIRST = 26910;
 constexpr int kDateFormCount = 26;
@@ -153,6 +153,6 @@ BOOL CConfigV40::OnApply()
         changed = true;
     }
     if (changed && main != nullptr)
-        ::SendMessage(main, WM_COMMAND, ID_REDRAW_ALL, 0);
+        ::SendMessage(main, WM_COMMAND, ID_REDRAW_ALL_VIEWS, 0);
     return CPropertyPage::OnApply();
 }

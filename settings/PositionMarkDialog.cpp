@@ -14,7 +14,7 @@ constexpr int IDC_CIRCUIT = 1318;
 constexpr int IDC_CIRCLE = 1182;
 constexpr int IDC_ALL_ON = 1198;
 constexpr int IDC_ALL_OFF = 1199;
-constexpr int IDC_HELP_BUTTON = 1388;
+constexpr int IDC_POSITION_MARK_HELP = 1388;
 constexpr int kSelectionHeight = 14;
 
 void ShowColor(CColorComboBox& combo, COLORREF color)
@@ -32,7 +32,7 @@ void ShowColor(CColorComboBox& combo, COLORREF color)
 BEGIN_MESSAGE_MAP(CPositionMarkDialog, CDialog)
     ON_BN_CLICKED(IDC_ALL_ON, OnAllOn)
     ON_BN_CLICKED(IDC_ALL_OFF, OnAllOff)
-    ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelp)
+    ON_BN_CLICKED(IDC_POSITION_MARK_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 CPositionMarkDialog::CPositionMarkDialog(CWnd* pParent)

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292;
+constexpr double kRadiansPerDegree = 0.017453292;
 
 } // namespace
 
@@ -167,12 +167,12 @@ void CDoubleRect::Rotate(double angle, const double* centre)
 
 void CDoubleRect::Rotate(int degrees, const CDoublePoint& centre)
 {
-    Rotate(degrees * kDegree, &centre.x);
+    Rotate(degrees * kRadiansPerDegree, &centre.x);
 }
 
 void CDoubleRect::Rotate(int degrees, const double* centre)
 {
-    Rotate(degrees * kDegree, centre);
+    Rotate(degrees * kRadiansPerDegree, centre);
 }
 
 int CDoubleRect::PtInRect(const CDoublePoint& p) const

@@ -17,7 +17,7 @@ BEGIN_MESSAGE_MAP(CPageEdit, CEdit)
 END_MESSAGE_MAP()
 
 namespace {
-constexpr int kEditLimit = 255;
+constexpr int kPageEditLimit = 255;
 }  // namespace
 
 CMtxWnd* CPageEdit::Owner()
@@ -114,8 +114,8 @@ void CPageEdit::FitWidth()
 {
     if (m_hWnd == nullptr)
         return;
-    wchar_t buffer[kEditLimit + 1] = {};
-    const int n = GetWindowText(buffer, kEditLimit + 1);
+    wchar_t buffer[kPageEditLimit + 1] = {};
+    const int n = GetWindowText(buffer, kPageEditLimit + 1);
     CClientDC dc(this);
     CFont* font = GetFont();
     CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;

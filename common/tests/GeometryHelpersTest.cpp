@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
 TEST(GeometryHelpers, NamedTolerancesDifferAtTheirEdges)
@@ -35,8 +35,8 @@ TEST(GeometryHelpers, AngleNormalisers)
     EXPECT_DOUBLE_EQ(NormalizeRadians(3 * kTwoPi + 1.0), 1.0);
     EXPECT_EQ(NormalizeDegrees(360), 0);
     EXPECT_EQ(NormalizeDegrees(-30), 330);
-    EXPECT_EQ(NormalizeRadiansPi(kPi), 0);
-    EXPECT_DOUBLE_EQ(NormalizeRadiansPi(-kPi / 4), 3 * kPi / 4);
+    EXPECT_EQ(NormalizeRadiansPi(kHalfTurn), 0);
+    EXPECT_DOUBLE_EQ(NormalizeRadiansPi(-kHalfTurn / 4), 3 * kHalfTurn / 4);
     // Values no whole turn can step through still come back in range.
     for (double v : {1e300, -1e300, double(INFINITY), -double(INFINITY)}) {
         const double r = NormalizeRadians(v);
@@ -64,10 +64,10 @@ TEST(GeometryHelpers, PointLineDistanceAndSpan)
     double angle = -1;
     const double p[2] = {0, 5};
     EXPECT_DOUBLE_EQ(PointLineDistanceXY(p, a, b, &angle), 5);
-    EXPECT_DOUBLE_EQ(angle, kPi / 2);
+    EXPECT_DOUBLE_EQ(angle, kHalfTurn / 2);
     const double below[2] = {3, -2};
     EXPECT_DOUBLE_EQ(PointLineDistance(CDoublePoint(below), CDoublePoint(a), CDoublePoint(b), &angle), 2);
-    EXPECT_DOUBLE_EQ(angle, 3 * kPi / 2);
+    EXPECT_DOUBLE_EQ(angle, 3 * kHalfTurn / 2);
     const double on[2] = {7, 0};
     EXPECT_EQ(PointLineDistanceXY(on, a, b, &angle), 0);
     EXPECT_EQ(angle, 0);
@@ -128,7 +128,7 @@ TEST(GeometryHelpers, ArcPointArray)
     const double centre[2] = {0, 0};
     double first[2] = {};
     int count = -1;
-    std::unique_ptr<double[]> pts(MakeArcPointArray(centre, 10, 0, kPi / 2, first, &count, kPi / 8));
+    std::unique_ptr<double[]> pts(MakeArcPointArray(centre, 10, 0, kHalfTurn / 2, first, &count, kHalfTurn / 8));
     ASSERT_TRUE(pts);
     ASSERT_GT(count, 0);
     EXPECT_NEAR(first[0], 10, 1e-9);

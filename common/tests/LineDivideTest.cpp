@@ -13,7 +13,7 @@
 
 namespace {
 
-CMovePen Pen(double x, double y)
+CMovePen PenAt(double x, double y)
 {
     CMovePen pen;
     pen.m_Point = CDoublePoint(x, y);
@@ -39,7 +39,7 @@ TEST(LineDivide, HorizontalSegmentNeedsPlainEndsAndALength)
         {{0, 10}, {50, 10}, 0, 1, 0},
     };
     for (const auto& c : cases) {
-        CMovePen pen = Pen(c.from.x, c.from.y);
+        CMovePen pen = PenAt(c.from.x, c.from.y);
         pen.m_nAux = c.auxFrom;
         CLine prevLine = LineTo(c.from.x, c.from.y);
         prevLine.m_nAux = c.auxFrom;
@@ -50,7 +50,7 @@ TEST(LineDivide, HorizontalSegmentNeedsPlainEndsAndALength)
     }
     CCircle circle;
     CLine line = LineTo(50, 0);
-    CMovePen pen = Pen(0, 0);
+    CMovePen pen = PenAt(0, 0);
     EXPECT_EQ(IsHorizontalLineSegment(&circle, &line), 0);
     EXPECT_EQ(IsHorizontalLineSegment(&pen, &circle), 0);
     EXPECT_EQ(IsHorizontalLineSegment(nullptr, &line), 0);
@@ -110,7 +110,7 @@ TEST(LineDivide, TheFlagSaysWhetherASymbolPointLiesOnTheSegment)
         {{0, 0}, {300, 300}, 0},      // slanted segments never divide
     };
     for (const auto& c : cases) {
-        CMovePen pen = Pen(c.from.x, c.from.y);
+        CMovePen pen = PenAt(c.from.x, c.from.y);
         CLine line = LineTo(c.to.x, c.to.y);
         line.m_nDivide = 9;
         SetLineDivideFlag(&pen, &line, &view);
@@ -118,7 +118,7 @@ TEST(LineDivide, TheFlagSaysWhetherASymbolPointLiesOnTheSegment)
     }
 
     // Off, or a view that is not a drawing: the flag stays as it was.
-    CMovePen pen = Pen(0, 50);
+    CMovePen pen = PenAt(0, 50);
     CLine line = LineTo(200, 50);
     line.m_nDivide = 9;
     TheCircuitLineSettings().divideLine = FALSE;

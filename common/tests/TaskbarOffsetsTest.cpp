@@ -1,6 +1,7 @@
 #include "common/TaskbarOffsets.h"
 
 #include "platform/core/LastError.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,9 @@ TEST(TaskbarOffsets, PanelsCountOnlyAtTheTopOrLeftEdge)
 
 TEST(TaskbarOffsets, TheLastErrorIsShownOnlyWhenThereIsOne)
 {
+    // The caption comes from the program's string table in English.
+    KvSetApplicationModule(L"KorvaneG");
+    KvSetResourceLanguage(1033);
     CScriptedUser user;
     SetLastError(0);
     EXPECT_EQ(ShowLastErrorMessage(), 0);
@@ -40,6 +44,7 @@ TEST(TaskbarOffsets, TheLastErrorIsShownOnlyWhenThereIsOne)
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_EQ(user.MessageBoxes()[0].caption, CString(L"Error"));
     EXPECT_EQ(user.MessageBoxes()[0].text, KvFormatSystemMessage(ERROR_FILE_NOT_FOUND));
+    KvSetResourceLanguage(0);
 }
 
 }  // namespace

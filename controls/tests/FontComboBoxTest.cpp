@@ -27,13 +27,6 @@ LOGFONT Face(const wchar_t* name, BYTE charSet)
     return lf;
 }
 
-CString Text(const CWnd& w)
-{
-    CString s;
-    w.GetWindowText(s);
-    return s;
-}
-
 class FontComboTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -126,19 +119,19 @@ TEST_F(FontComboTest, AnUnlistedNameGivesWayToTheTextItHadOnEntry)
     combo.SetFocus();
     ASSERT_TRUE(KvUserSetText(combo.GetSafeHwnd(), L"Helvetica"));
     other.SetFocus();
-    EXPECT_EQ(Text(combo), CString(L"Courier"));
+    EXPECT_EQ(WindowTextOf(combo), CString(L"Courier"));
 
     // A listed name in another case stays.
     combo.SetFocus();
     ASSERT_TRUE(KvUserSetText(combo.GetSafeHwnd(), L"mincho"));
     other.SetFocus();
-    EXPECT_EQ(Text(combo), CString(L"mincho"));
+    EXPECT_EQ(WindowTextOf(combo), CString(L"mincho"));
 
     // Closing the list checks the same way.
     ASSERT_TRUE(KvUserSetText(combo.GetSafeHwnd(), L"Nothing"));
     combo.m_strSaved = L"Arial";
     m_host.SendMessage(WM_COMMAND, MAKEWPARAM(50, CBN_CLOSEUP), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
-    EXPECT_EQ(Text(combo), CString(L"Arial"));
+    EXPECT_EQ(WindowTextOf(combo), CString(L"Arial"));
     combo.DestroyWindow();
     other.DestroyWindow();
 }

@@ -25,21 +25,6 @@ namespace {
 
 using Texts = std::vector<std::vector<CString>>;
 
-// rows x cols with one fixed row and column, cells of 20 x 30.
-void Shape(CGridCtrlBase& grid, int rows, int cols)
-{
-    grid.SetRowCount(rows);
-    grid.SetColumnCount(cols);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    for (int r = 0; r < rows; ++r)
-        grid.SetRowHeight(r, 20);
-    grid.SetColumnWidth(0, 40);
-    for (int c = 1; c < cols; ++c)
-        grid.SetColumnWidth(c, 30);
-    grid.UpdateScrollBars();
-}
-
 CPoint At(int row, int col)
 {
     return CPoint(40 + (col - 1) * 30 + 15, 20 + (row - 1) * 20 + 10);
@@ -148,7 +133,7 @@ protected:
     void Make(CGridCtrlBase& grid, int rows, int cols, UINT id = 100)
     {
         ASSERT_TRUE(m_host.Place(grid, 300, 200, id));
-        Shape(grid, rows, cols);
+        ShapeGrid(grid, rows, cols);
     }
     CGridHost m_host;
 };
@@ -176,7 +161,7 @@ TEST_F(GridClipboardTest, CopyTextOfBothGrids)
         CGridCtrl grid;
         CGridCtrl2 grid2;
         for (CGridCtrlBase* g : {static_cast<CGridCtrlBase*>(&grid), static_cast<CGridCtrlBase*>(&grid2)}) {
-            Shape(*g, 4, 4);
+            ShapeGrid(*g, 4, 4);
             Fill(*g, c.cells);
             for (auto [r, col] : c.selected)
                 g->SetItemState(r, col, GVIS_SELECTED);
@@ -187,7 +172,7 @@ TEST_F(GridClipboardTest, CopyTextOfBothGrids)
         EXPECT_EQ(SourceText(second.get()), c.second);
     }
     CGridCtrl empty;
-    Shape(empty, 3, 3);
+    ShapeGrid(empty, 3, 3);
     EXPECT_EQ(empty.CopySelection(), nullptr);
 }
 

@@ -46,20 +46,6 @@ public:
     }
 };
 
-void Shape(CGridCtrlBase& grid, int rows, int cols)
-{
-    grid.SetRowCount(rows);
-    grid.SetColumnCount(cols);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    for (int r = 0; r < rows; ++r)
-        grid.SetRowHeight(r, 20);
-    grid.SetColumnWidth(0, 40);
-    for (int c = 1; c < cols; ++c)
-        grid.SetColumnWidth(c, 30);
-    grid.UpdateScrollBars();
-}
-
 class GridEditTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_host.CreateTop(600, 400)); }
@@ -72,7 +58,7 @@ protected:
     void Make(GRID& grid, int rows = 10, int cols = 4)
     {
         ASSERT_TRUE(m_host.Place(grid, 200, 150));
-        Shape(grid, rows, cols);
+        ShapeGrid(grid, rows, cols);
         m_host.log.clear();
     }
     CGridHost m_host;
@@ -128,7 +114,7 @@ TEST_F(GridEditTest, TypingOpensTheEditorAndAHiddenCellScrollsIntoView)
     // The second grid edits every cell on several lines in table mode.
     Editing<CGridCtrl2> table;
     ASSERT_TRUE(m_host.Place(table, 200, 150, 101));
-    Shape(table, 6, 4);
+    ShapeGrid(table, 6, 4);
     table.SetItemFormat(3, 1, DT_CENTER);
     table.OnEditCell(3, 1, VK_LBUTTON);
     table.m_bTableMode = TRUE;
@@ -208,7 +194,7 @@ TEST_F(GridEditTest, MeasuringCells)
     CGridCtrl2 grid2;
     Make(grid);
     ASSERT_TRUE(m_host.Place(grid2, 200, 150, 101));
-    Shape(grid2, 10, 4);
+    ShapeGrid(grid2, 10, 4);
     CDC* dc = grid.GetDC();
     grid.SetItemText(1, 1, L"abc");
     grid.SetItemText(0, 1, L"abc");

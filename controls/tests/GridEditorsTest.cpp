@@ -17,14 +17,7 @@
 
 namespace {
 
-CString Text(const CWnd& w)
-{
-    CString s;
-    w.GetWindowText(s);
-    return s;
-}
-
-void Shape(CGridCtrlBase& grid, int rows, int cols)
+void ShapeWideCells(CGridCtrlBase& grid, int rows, int cols)
 {
     grid.SetRowCount(rows);
     grid.SetColumnCount(cols);
@@ -59,7 +52,7 @@ protected:
     void Make(CGridCtrlBase& grid, int rows = 6, int cols = 5)
     {
         ASSERT_TRUE(m_host.Place(grid, 400, 200));
-        Shape(grid, rows, cols);
+        ShapeWideCells(grid, rows, cols);
         for (int r = 1; r < rows; ++r)
             for (int c = 1; c < cols; ++c) {
                 CString s;
@@ -91,7 +84,7 @@ TEST_F(GridEditorsTest, StartCharactersDecideTheTextAndTheCaret)
         grid.OnEditCell(1, 1, c.start);
         CInPlaceGridEdit* edit = Editor();
         ASSERT_NE(edit, nullptr) << c.start;
-        EXPECT_EQ(Text(*edit), CString(c.text)) << c.start;
+        EXPECT_EQ(WindowTextOf(*edit), CString(c.text)) << c.start;
         int s = -1, e = -1;
         edit->GetSel(s, e);
         EXPECT_EQ(s, c.selStart) << c.start;
@@ -170,7 +163,7 @@ TEST_F(GridEditorsTest, ColumnLimitAndGrowth)
         CInPlaceGridEdit* edit = Editor();
         ASSERT_NE(edit, nullptr);
         ASSERT_TRUE(KvUserSetText(edit->GetSafeHwnd(), L"ABCDEFGHIJKLMNO"));
-        EXPECT_EQ(Text(*edit).GetLength(), col == 1 ? 10 : 15) << col;
+        EXPECT_EQ(WindowTextOf(*edit).GetLength(), col == 1 ? 10 : 15) << col;
         KvUserKey(edit->GetSafeHwnd(), VK_ESCAPE);
         CScriptedUser::Pump();
     }
@@ -278,7 +271,7 @@ TEST_F(BorrowedCombosTest, AdoptingHostsBothCombosOnceAndRolesChooseThem)
     m_grid.SetFocusCell(1, 2);
     m_grid.OnEditCell(1, 2, VK_LBUTTON);
     EXPECT_TRUE(m_sub.IsWindowVisible());
-    EXPECT_EQ(Text(m_sub), CString(L"R1C2"));
+    EXPECT_EQ(WindowTextOf(m_sub), CString(L"R1C2"));
     EXPECT_EQ(m_sub.m_nCellEdit, 1);
     EXPECT_EQ(m_sub.m_nCellRow, 1);
     EXPECT_TRUE(m_grid.m_bSubComboEditing);

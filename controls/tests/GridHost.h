@@ -71,3 +71,26 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// The layout most grid tests use: one fixed row of 20 and one fixed column of
+// 40, data cells of 20 x 30.
+inline void ShapeGrid(CGridCtrlBase& grid, int rows, int cols)
+{
+    grid.SetRowCount(rows);
+    grid.SetColumnCount(cols);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    for (int r = 0; r < rows; ++r)
+        grid.SetRowHeight(r, 20);
+    grid.SetColumnWidth(0, 40);
+    for (int c = 1; c < cols; ++c)
+        grid.SetColumnWidth(c, 30);
+    grid.UpdateScrollBars();
+}
+
+inline CString WindowTextOf(const CWnd& w)
+{
+    CString s;
+    w.GetWindowText(s);
+    return s;
+}

@@ -23,22 +23,8 @@ public:
     void OnEditCell(int nRow, int nCol, UINT nChar) override { edits.emplace_back(CCellID(nRow, nCol), nChar); }
 };
 
-void Shape(CGridCtrlBase& grid, int rows, int cols)
-{
-    grid.SetRowCount(rows);
-    grid.SetColumnCount(cols);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    for (int r = 0; r < rows; ++r)
-        grid.SetRowHeight(r, 20);
-    grid.SetColumnWidth(0, 40);
-    for (int c = 1; c < cols; ++c)
-        grid.SetColumnWidth(c, 30);
-    grid.UpdateScrollBars();
-}
-
 // The centre of a cell at scroll position 0.
-CPoint At(int row, int col)
+CPoint CellCentre(int row, int col)
 {
     const int x = col == 0 ? 20 : 40 + (col - 1) * 30 + 15;
     const int y = row == 0 ? 10 : 20 + (row - 1) * 20 + 10;
@@ -71,7 +57,7 @@ protected:
     void Make(GRID& grid, int rows = 10, int cols = 5)
     {
         ASSERT_TRUE(m_host.Place(grid, 200, 150));
-        Shape(grid, rows, cols);
+        ShapeGrid(grid, rows, cols);
     }
     void Key(CGridCtrlBase& grid, UINT vk) { grid.SendMessage(WM_KEYDOWN, vk, 0); }
     CGridHost m_host;
@@ -82,35 +68,35 @@ TEST_F(GridInputTest, PressesMoveTheFocusAndSelect)
     Edits<CGridCtrl> grid;
     Make(grid);
     CScriptedMouse mouse(&grid);
-    mouse.Click(At(2, 2));
+    mouse.Click(CellCentre(2, 2));
     EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 2));
     EXPECT_EQ(Selected(grid), (std::set<std::pair<int, int>>{{2, 2}}));
     EXPECT_EQ(grid.m_nMouseMode, MOUSE_NOTHING);
     EXPECT_TRUE(grid.edits.empty());
 
     // A click on the focus cell edits it and keeps the selection.
-    mouse.Click(At(2, 2));
+    mouse.Click(CellCentre(2, 2));
     ASSERT_EQ(grid.edits.size(), 1u);
     EXPECT_EQ(grid.edits[0], std::make_pair(CCellID(2, 2), static_cast<UINT>(VK_LBUTTON)));
     EXPECT_EQ(Selected(grid), (std::set<std::pair<int, int>>{{2, 2}}));
 
     // Ctrl adds; a plain press drops the earlier cells.
     mouse.HoldKeys(MK_CONTROL);
-    mouse.Click(At(4, 3));
+    mouse.Click(CellCentre(4, 3));
     EXPECT_EQ(Selected(grid), (std::set<std::pair<int, int>>{{2, 2}, {4, 3}}));
     mouse.HoldKeys(0);
-    mouse.Click(At(1, 1));
+    mouse.Click(CellCentre(1, 1));
     EXPECT_EQ(Selected(grid), (std::set<std::pair<int, int>>{{1, 1}}));
 
     // Shift spans the rectangle from the focus cell.
     mouse.HoldKeys(MK_SHIFT);
-    mouse.Click(At(2, 3));
+    mouse.Click(CellCentre(2, 3));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 2, 3));
     EXPECT_EQ(grid.GetSelectionShape(), 2);
     mouse.HoldKeys(0);
 
     // Dragging selects the rectangle under the way.
-    mouse.Drag(At(3, 1), At(5, 2));
+    mouse.Drag(CellCentre(3, 1), CellCentre(5, 2));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(3, 1, 5, 2));
     EXPECT_EQ(grid.GetFocusCell(), CCellID(5, 2));
 }
@@ -120,18 +106,18 @@ TEST_F(GridInputTest, HeaderPressesSelectWholeRowsAndColumns)
     CGridCtrl grid;
     Make(grid);
     CScriptedMouse mouse(&grid);
-    mouse.Click(At(0, 2));
+    mouse.Click(CellCentre(0, 2));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 2, 9, 2));
     EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 2));
-    mouse.Drag(At(0, 2), At(0, 3));
+    mouse.Drag(CellCentre(0, 2), CellCentre(0, 3));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 2, 9, 3));
 
-    mouse.Click(At(3, 0));
+    mouse.Click(CellCentre(3, 0));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(3, 1, 3, 4));
     EXPECT_EQ(grid.GetSelectionShape(), 3);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(3, 1));
 
-    mouse.Click(At(0, 0));
+    mouse.Click(CellCentre(0, 0));
     EXPECT_EQ(grid.GetSelectedCellRange(), CCellRange(1, 1, 9, 4));
 }
 
@@ -141,9 +127,9 @@ TEST_F(GridInputTest, DragAllowedPressOnASelectedCellClearsTheSelection)
     Make(grid);
     grid.EnableDragAndDrop(TRUE);
     CScriptedMouse mouse(&grid);
-    mouse.Drag(At(1, 1), At(2, 2));
+    mouse.Drag(CellCentre(1, 1), CellCentre(2, 2));
     ASSERT_EQ(grid.GetFocusCell(), CCellID(2, 2));
-    mouse.Click(At(1, 1));
+    mouse.Click(CellCentre(1, 1));
     EXPECT_TRUE(Selected(grid).empty());
     EXPECT_EQ(grid.GetFocusCell(), CCellID(-1, -1));
 }
@@ -154,7 +140,7 @@ TEST_F(GridInputTest, OwnerMessagesOfPresses)
     CGridCtrl2 grid2;
     Make(grid);
     ASSERT_TRUE(m_host.Place(grid2, 200, 150, 101));
-    Shape(grid2, 10, 5);
+    ShapeGrid(grid2, 10, 5);
     struct Case {
         CPoint pt;
         UINT button;
@@ -162,12 +148,12 @@ TEST_F(GridInputTest, OwnerMessagesOfPresses)
         WPARAM wParam;
     };
     const Case cases[] = {
-        {At(2, 0), MK_RBUTTON, GRID_RIGHT_PRESS_ROW, 2},
-        {At(0, 3), MK_RBUTTON, GRID_RIGHT_PRESS_COL, 3},
-        {At(2, 3), MK_RBUTTON, GRID_RIGHT_PRESS_CELL, MAKEWPARAM(2, 3)},
-        {At(0, 0), MK_RBUTTON, 0, 0},
-        {At(3, 2), MK_LBUTTON, GRID_LEFT_PRESS, 3},
-        {At(0, 2), MK_LBUTTON, 0, 0},
+        {CellCentre(2, 0), MK_RBUTTON, GRID_RIGHT_PRESS_ROW, 2},
+        {CellCentre(0, 3), MK_RBUTTON, GRID_RIGHT_PRESS_COL, 3},
+        {CellCentre(2, 3), MK_RBUTTON, GRID_RIGHT_PRESS_CELL, MAKEWPARAM(2, 3)},
+        {CellCentre(0, 0), MK_RBUTTON, 0, 0},
+        {CellCentre(3, 2), MK_LBUTTON, GRID_LEFT_PRESS, 3},
+        {CellCentre(0, 2), MK_LBUTTON, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pt.x << "," << c.pt.y);
@@ -190,8 +176,8 @@ TEST_F(GridInputTest, OwnerMessagesOfPresses)
     // The second grid sends no left-press message, and a right press on a
     // row header selects the row.
     m_host.log.clear();
-    CScriptedMouse(&grid2).Click(At(3, 2));
-    CScriptedMouse(&grid2).Click(At(4, 0), MK_RBUTTON);
+    CScriptedMouse(&grid2).Click(CellCentre(3, 2));
+    CScriptedMouse(&grid2).Click(CellCentre(4, 0), MK_RBUTTON);
     CScriptedUser::Pump();
     for (const GridHostMessage& m : m_host.log)
         EXPECT_NE(m.message, static_cast<UINT>(GRID_LEFT_PRESS));
@@ -221,7 +207,7 @@ TEST_F(GridInputTest, ColumnSizingWithTheMouse)
     // In table mode the second grid keeps a column as wide as its text.
     CGridCtrl2 grid2;
     ASSERT_TRUE(m_host.Place(grid2, 200, 150, 101));
-    Shape(grid2, 10, 5);
+    ShapeGrid(grid2, 10, 5);
     grid2.m_bTableMode = TRUE;
     grid2.SetItemText(3, 1, L"a text wider than thirty");
     CScriptedMouse mouse2(&grid2);

@@ -10,21 +10,6 @@
 
 namespace {
 
-// One fixed row of 20, one fixed column of 40, cells of 20 x 30.
-void Shape(CGridCtrlBase& grid, int rows, int cols)
-{
-    grid.SetRowCount(rows);
-    grid.SetColumnCount(cols);
-    grid.SetFixedRowCount(1);
-    grid.SetFixedColumnCount(1);
-    for (int r = 0; r < rows; ++r)
-        grid.SetRowHeight(r, 20);
-    grid.SetColumnWidth(0, 40);
-    for (int c = 1; c < cols; ++c)
-        grid.SetColumnWidth(c, 30);
-    grid.UpdateScrollBars();
-}
-
 class GridLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_host.CreateTop(600, 400)); }
@@ -36,7 +21,7 @@ TEST_F(GridLayoutTest, CellRectanglesFollowTheScrollPosition)
 {
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 200, 150));
-    Shape(grid, 20, 12);
+    ShapeGrid(grid, 20, 12);
 
     CRect r;
     ASSERT_TRUE(grid.GetCellRect(1, 1, &r));
@@ -68,7 +53,7 @@ TEST_F(GridLayoutTest, VisibleRangesAndScrollRanges)
 {
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 200, 150));
-    Shape(grid, 20, 12);
+    ShapeGrid(grid, 20, 12);
     // 200 wide: 40 fixed + 30 * 5 = 190, the sixth column is cut at 200.
     CRect vis;
     EXPECT_EQ(grid.GetVisibleCellRange(&vis), CCellRange(1, 1, 7, 6));
@@ -81,7 +66,7 @@ TEST_F(GridLayoutTest, VisibleRangesAndScrollRanges)
     // Content that fits gets no range.
     CGridCtrl small;
     ASSERT_TRUE(m_host.Place(small, 200, 150, 101));
-    Shape(small, 3, 3);
+    ShapeGrid(small, 3, 3);
     EXPECT_EQ(small.m_nHScrollMax, 0);
     EXPECT_EQ(small.m_nVScrollMax, 0);
     int lo = -1, hi = -1;
@@ -93,7 +78,7 @@ TEST_F(GridLayoutTest, CellUnderAPoint)
 {
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 200, 150));
-    Shape(grid, 4, 4);
+    ShapeGrid(grid, 4, 4);
     struct Case {
         CPoint pt;
         BOOL fixedCount;
@@ -120,7 +105,7 @@ TEST_F(GridLayoutTest, ResizeEdges)
 {
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 200, 150));
-    Shape(grid, 4, 4);
+    ShapeGrid(grid, 4, 4);
     struct Case {
         CPoint pt;
         BOOL row, col;
@@ -158,7 +143,7 @@ TEST_F(PaintTest, PaintedColours)
 {
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 300, 200));
-    Shape(grid, 4, 4);
+    ShapeGrid(grid, 4, 4);
     grid.SetTextBkColor(RGB(255, 251, 240));
     grid.SetFixedBkColor(RGB(200, 200, 200));
     grid.SetBkColor(RGB(10, 20, 30));
@@ -202,7 +187,7 @@ TEST_F(PaintTest, AmpersandsAndFocusHeaders)
     ASSERT_TRUE(m_host.Place(grid, 300, 200));
     ASSERT_TRUE(m_host.Place(grid2, 300, 200, 101));
     for (CGridCtrlBase* g : {static_cast<CGridCtrlBase*>(&grid), static_cast<CGridCtrlBase*>(&grid2)}) {
-        Shape(*g, 4, 4);
+        ShapeGrid(*g, 4, 4);
         g->SetItemText(1, 1, L"A&B");
     }
     const GdiCall one = TextCall(grid, 1, 1, false);
@@ -233,7 +218,7 @@ TEST_F(PaintTest, TableModeOfTheSecondGrid)
 {
     CGridCtrl2 grid;
     ASSERT_TRUE(m_host.Place(grid, 300, 200));
-    Shape(grid, 5, 4);
+    ShapeGrid(grid, 5, 4);
     grid.m_bTableMode = TRUE;
     grid.SetTextBkColor(RGB(255, 255, 255));
     grid.SetFixedBkColor(RGB(200, 200, 200));
@@ -259,7 +244,7 @@ TEST_F(PaintTest, TextFitOfTheSecondGrid)
 {
     CGridCtrl2 grid;
     ASSERT_TRUE(m_host.Place(grid, 300, 200));
-    Shape(grid, 5, 4);
+    ShapeGrid(grid, 5, 4);
     grid.SetItemText(3, 2, L"a much longer text");
     grid.SetItemText(4, 2, L"short");
     grid.SetItemText(1, 2, L"an even much longer text in row one");  // rows below 2 do not count

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<CString> Column(const CGridCtrlBase& grid, int col)
+std::vector<CString> WholeColumn(const CGridCtrlBase& grid, int col)
 {
     std::vector<CString> out;
     for (int r = 0; r < grid.GetRowCount(); ++r)
@@ -72,17 +72,17 @@ TEST(GridSort, NumberedColumnsSortByTheirNumbers)
         grid.m_arInputKind[1] = c.kind;
         Load(grid, {L"X10", L"X2", L"X1F"});
         ASSERT_TRUE(grid.SortTextItems(1, c.ascending));
-        EXPECT_EQ(Column(grid, 1), c.expected);
+        EXPECT_EQ(WholeColumn(grid, 1), c.expected);
         // The whole row moves, the headers stay.
         for (int r = 1; r <= 3; ++r)
             EXPECT_EQ(grid.GetItemText(r, 2), grid.GetItemText(r, 1)) << r;
-        EXPECT_EQ(Column(grid, 0), (std::vector<CString>{L"", L"1", L"2", L"3", L"*"}));
+        EXPECT_EQ(WholeColumn(grid, 0), (std::vector<CString>{L"", L"1", L"2", L"3", L"*"}));
     }
     // The second grid compares plainly.
     CGridCtrl2 grid2(1, 3, 1, 1);
     Load(grid2, {L"X10", L"X2", L"X1F"});
     grid2.SortTextItems(1, TRUE);
-    EXPECT_EQ(Column(grid2, 1), (std::vector<CString>{L"title", L"X10", L"X1F", L"X2", L""}));
+    EXPECT_EQ(WholeColumn(grid2, 1), (std::vector<CString>{L"title", L"X10", L"X1F", L"X2", L""}));
 }
 
 TEST(GridSort, RowsMoveWholeAndOneUndoRestoresThem)
@@ -93,13 +93,13 @@ TEST(GridSort, RowsMoveWholeAndOneUndoRestoresThem)
     grid.SetRowHeight(2, 33);
     grid.SetItemText(5, 2, L"new entry");
     ASSERT_TRUE(grid.SortTextItems(1, TRUE));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"a", L"b", L"c", L"d", L""}));
+    EXPECT_EQ(WholeColumn(grid, 1), (std::vector<CString>{L"title", L"a", L"b", L"c", L"d", L""}));
     EXPECT_EQ(grid.GetItemText(1, 2), CString(L"with a"));
     EXPECT_EQ(grid.GetRowHeight(1), 33);
     EXPECT_EQ(grid.GetItemText(5, 2), CString(L"new entry"));
     EXPECT_EQ(grid.GetUndoCount(), 1);
     ASSERT_TRUE(grid.Undo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"c", L"a", L"d", L"b", L""}));
+    EXPECT_EQ(WholeColumn(grid, 1), (std::vector<CString>{L"title", L"c", L"a", L"d", L"b", L""}));
 
     // Rows already in order: nothing moves, nothing is recorded.
     CGridCtrl sorted(1, 3, 1, 1);

@@ -8,7 +8,7 @@
 
 namespace {
 
-std::vector<CString> Column(const CGridCtrlBase& grid, int col)
+std::vector<CString> DataColumn(const CGridCtrlBase& grid, int col)
 {
     std::vector<CString> out;
     for (int r = 1; r < grid.GetRowCount() - 1; ++r)
@@ -23,7 +23,7 @@ void Edit(CGridCtrlBase& grid, int row, int col, const wchar_t* text)
     grid.SetItemText(row, col, text);
 }
 
-void Load(CGridCtrlBase& grid, std::initializer_list<const wchar_t*> texts)
+void LoadFirstColumn(CGridCtrlBase& grid, std::initializer_list<const wchar_t*> texts)
 {
     grid.SetRowCount(static_cast<int>(texts.size()) + 2);
     int r = 1;
@@ -42,7 +42,7 @@ protected:
 TEST_F(GridUndoTest, InsertThenEditUndoneAndRedoneStepByStep)
 {
     CGridCtrl grid(1, 3, 1, 1);
-    Load(grid, {L"a", L"b"});
+    LoadFirstColumn(grid, {L"a", L"b"});
     ASSERT_EQ(grid.InsertRowWithUndo(2), 2);
     grid.RenumberRows();
     Edit(grid, 2, 1, L"typed");
@@ -60,7 +60,7 @@ TEST_F(GridUndoTest, InsertThenEditUndoneAndRedoneStepByStep)
     };
     for (const Step& s : steps) {
         EXPECT_TRUE((grid.*s.op)());
-        EXPECT_EQ(Column(grid, 1), s.texts);
+        EXPECT_EQ(DataColumn(grid, 1), s.texts);
         EXPECT_EQ(grid.CanUndo(), s.canUndo);
         EXPECT_EQ(grid.CanRedo(), s.canRedo);
     }
@@ -73,24 +73,24 @@ TEST_F(GridUndoTest, InsertThenEditUndoneAndRedoneStepByStep)
 TEST_F(GridUndoTest, DeletedRowsComeBackWithTheirTexts)
 {
     CGridCtrl grid(1, 3, 1, 1);
-    Load(grid, {L"a", L"b", L"c", L"d", L"e"});
+    LoadFirstColumn(grid, {L"a", L"b", L"c", L"d", L"e"});
     grid.SetItemText(3, 2, L"c2");
     ASSERT_TRUE(grid.DeleteRowsWithUndo(2, 4));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"a", L"e"}));
+    EXPECT_EQ(DataColumn(grid, 1), (std::vector<CString>{L"a", L"e"}));
     ASSERT_TRUE(grid.Undo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"a", L"b", L"c", L"d", L"e"}));
+    EXPECT_EQ(DataColumn(grid, 1), (std::vector<CString>{L"a", L"b", L"c", L"d", L"e"}));
     EXPECT_EQ(grid.GetItemText(3, 2), CString(L"c2"));
     EXPECT_EQ(grid.GetItemText(4, 0), CString(L"4"));
     ASSERT_TRUE(grid.Redo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"a", L"e"}));
+    EXPECT_EQ(DataColumn(grid, 1), (std::vector<CString>{L"a", L"e"}));
     ASSERT_TRUE(grid.Undo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"a", L"b", L"c", L"d", L"e"}));
+    EXPECT_EQ(DataColumn(grid, 1), (std::vector<CString>{L"a", L"b", L"c", L"d", L"e"}));
 }
 
 TEST_F(GridUndoTest, PushDropsTheRedoTail)
 {
     CGridCtrl grid(1, 3, 1, 1);
-    Load(grid, {L"0"});
+    LoadFirstColumn(grid, {L"0"});
     Edit(grid, 1, 1, L"A");
     Edit(grid, 1, 1, L"B");
     Edit(grid, 1, 1, L"C");
@@ -171,17 +171,17 @@ TEST_F(GridUndoTest, SecondGridTellsItsOwnerAndFitsRows)
 TEST_F(GridUndoTest, ReloadingRowsDropsTheHistory)
 {
     CGridCtrl grid(1, 3, 1, 1);
-    Load(grid, {L"old1", L"old2", L"old3"});
+    LoadFirstColumn(grid, {L"old1", L"old2", L"old3"});
     Edit(grid, 2, 1, L"changed");
     ASSERT_TRUE(grid.DeleteRowsWithUndo(1, 1));
     ASSERT_TRUE(grid.CanUndo());
 
     grid.DeleteAllDataRows();
-    Load(grid, {L"new1", L"new2", L"new3"});
+    LoadFirstColumn(grid, {L"new1", L"new2", L"new3"});
     EXPECT_FALSE(grid.CanUndo());
     EXPECT_FALSE(grid.CanRedo());
     EXPECT_FALSE(grid.Undo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"new1", L"new2", L"new3"}));
+    EXPECT_EQ(DataColumn(grid, 1), (std::vector<CString>{L"new1", L"new2", L"new3"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kComboId = 31;
+constexpr UINT kLineComboId = 31;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 
 class CHostServices : public CControlServices {
@@ -44,13 +44,13 @@ protected:
     }
     void Create(CComboBox& combo, CWnd* parent = nullptr)
     {
-        ASSERT_TRUE(combo.Create(kComboStyle, RECT{0, 0, 160, 200}, parent != nullptr ? parent : &m_host, kComboId));
+        ASSERT_TRUE(combo.Create(kComboStyle, RECT{0, 0, 160, 200}, parent != nullptr ? parent : &m_host, kLineComboId));
     }
     // What the user's choice in the drop-down list does.
     void UserSelects(CComboBox& combo, int index)
     {
         combo.SetCurSel(index);
-        combo.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(kComboId, CBN_SELCHANGE),
+        combo.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(kLineComboId, CBN_SELCHANGE),
                                        reinterpret_cast<LPARAM>(combo.m_hWnd));
         CScriptedUser::Pump();
     }
@@ -192,7 +192,7 @@ TEST_F(LineComboTest, FlagDecidesWhetherChoicesArePostedFocusLossAlwaysTellsTheP
         EXPECT_EQ(notify.Count(WM_COMMAND, ID_STYLE_COMBO_CHANGED), c.toNotify) << c.flag << c.ownNotifyWindow;
         EXPECT_EQ(notify.Count(WM_COMMAND, ID_WIDTH_COMBO_CHANGED), c.toNotify) << c.flag << c.ownNotifyWindow;
         // The parent hears of the choice only through the commands above.
-        EXPECT_EQ(parent.Count(WM_COMMAND, MAKEWPARAM(kComboId, CBN_SELCHANGE)), 2);
+        EXPECT_EQ(parent.Count(WM_COMMAND, MAKEWPARAM(kLineComboId, CBN_SELCHANGE)), 2);
         EXPECT_EQ(parent.Count(WM_COMMAND, ID_STYLE_COMBO_CHANGED), 0);
 
         style.SendMessage(WM_KILLFOCUS, 0, 0);

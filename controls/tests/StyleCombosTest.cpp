@@ -27,13 +27,6 @@ namespace {
 
 const DWORD kValueStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 
-CString Text(const CWnd& w)
-{
-    CString s;
-    w.GetWindowText(s);
-    return s;
-}
-
 CString Item(const CComboBox& c, int i)
 {
     CString s;
@@ -113,7 +106,7 @@ TEST_F(StyleCombosTest, AngleReadsNormalisesAndListsTypedValues)
     // A typed 22.54 is shown and listed as 22.5, in order, not selected.
     angle.SetCurSel(3);
     angle.SetAngleText(L"22.54");
-    EXPECT_EQ(Text(angle), CString(L"22.5\xFF9F"));
+    EXPECT_EQ(WindowTextOf(angle), CString(L"22.5\xFF9F"));
     ASSERT_EQ(angle.GetCount(), 25);
     EXPECT_EQ(Item(angle, 2), CString(L"22.5\xFF9F"));
     EXPECT_NE(angle.GetCurSel(), 2);
@@ -152,7 +145,7 @@ TEST_F(StyleCombosTest, SizeIsPositiveAndZeroSelectsTheFirstItem)
     EXPECT_EQ(size.GetCurSel(), 0);
     EXPECT_EQ(size.GetCount(), 49);
     size.SetSizeText(L"-12.345");
-    EXPECT_EQ(Text(size), CString(L"12.3"));
+    EXPECT_EQ(WindowTextOf(size), CString(L"12.3"));
     EXPECT_EQ(Item(size, 1), CString(L"12.3"));
     EXPECT_EQ(size.GetCount(), 50);
     size.DestroyWindow();
@@ -206,7 +199,7 @@ TEST_F(StyleCombosTest, LeavingTheAngleFieldNormalisesWhatWasTyped)
     ASSERT_TRUE(KvUserSetText(angle.GetSafeHwnd(), L"7.25"));
     other.SetFocus();
     CScriptedUser::Pump();
-    EXPECT_EQ(Text(angle), CString(L"7.3\xFF9F"));
+    EXPECT_EQ(WindowTextOf(angle), CString(L"7.3\xFF9F"));
     EXPECT_EQ(angle.FindOrInsertAngle(L"7.3"), 1);
     EXPECT_FALSE(angle.HasFocus());
     angle.SetFocus();
@@ -342,12 +335,12 @@ TEST_F(InputComboTest, CompletesOnlyWhatMatchesInCase)
     m_host.log.clear();
     // The first item beginning with "ab" is "Abc": no completion, no report.
     ASSERT_TRUE(KvUserSetText(m_combo.GetSafeHwnd(), L"ab"));
-    EXPECT_EQ(Text(m_combo), CString(L"ab"));
+    EXPECT_EQ(WindowTextOf(m_combo), CString(L"ab"));
     EXPECT_EQ(Sent(CComboBoxAc::kCmdInputChanged), 0);
 
     // "abc" completes to "abcdef" with the added part selected.
     ASSERT_TRUE(KvUserSetText(m_combo.GetSafeHwnd(), L"abcd"));
-    EXPECT_EQ(Text(m_combo), CString(L"abcdef"));
+    EXPECT_EQ(WindowTextOf(m_combo), CString(L"abcdef"));
     const DWORD sel = m_combo.GetEditSel();
     EXPECT_EQ(LOWORD(sel), 4);
     EXPECT_EQ(HIWORD(sel), 6);
@@ -356,7 +349,7 @@ TEST_F(InputComboTest, CompletesOnlyWhatMatchesInCase)
     // After Backspace nothing completes, but the change is reported.
     KvUserKey(m_combo.GetSafeHwnd(), VK_BACK);
     ASSERT_TRUE(KvUserSetText(m_combo.GetSafeHwnd(), L"abcd"));
-    EXPECT_EQ(Text(m_combo), CString(L"abcd"));
+    EXPECT_EQ(WindowTextOf(m_combo), CString(L"abcd"));
     EXPECT_EQ(Sent(CComboBoxAc::kCmdInputChanged), 2);
 
     // With completion switched off only the report goes out.
@@ -364,7 +357,7 @@ TEST_F(InputComboTest, CompletesOnlyWhatMatchesInCase)
     m_combo.m_nAutoComplete = 0;
     KvUserKey(m_combo.GetSafeHwnd(), 'X');
     ASSERT_TRUE(KvUserSetText(m_combo.GetSafeHwnd(), L"abc"));
-    EXPECT_EQ(Text(m_combo), CString(L"abc"));
+    EXPECT_EQ(WindowTextOf(m_combo), CString(L"abc"));
     EXPECT_EQ(Sent(CComboBoxAc::kCmdInputChanged), 3);
 
     // Picking an item from the list is reported too, by a posted command.

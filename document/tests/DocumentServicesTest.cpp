@@ -20,6 +20,7 @@
 #include "outside/streamer/DrawingType.h"
 #include "platform/core/files/FileStatus.h"
 #include "platform/win/WinApi.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +34,7 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "docservXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-};
+using Scratch = KvScratchFolder;
 
 void DeleteAll(CObList& list)
 {
@@ -82,7 +74,7 @@ struct FormatData {
 };
 
 // A drawing whose page 1 holds the entities given (the list is emptied).
-CString MakeDrawing(const Scratch& folder, CObList& page, const FormatData* format = nullptr)
+CString MakeDrawingOfPage(const Scratch& folder, CObList& page, const FormatData* format = nullptr)
 {
     const CString path = folder.File(format ? "X.PDX" : "A.PDW");
     CDLL_Rawfile raw;
@@ -247,7 +239,7 @@ TEST(DocumentServices, StoredOleItemsAreReadIntoThePageAndWrittenBackUnchanged)
         CObList page;
         page.AddTail(new CText);
         page.AddTail(OleEntity(t.payload));
-        const CString path = MakeDrawing(folder, page);
+        const CString path = MakeDrawingOfPage(folder, page);
         OpenDrawing open(path, 5);
         ASSERT_TRUE(open.doc.ReadPage(1));
         CDataContainer* c = open.doc.GetPageData(1);
@@ -288,7 +280,7 @@ TEST(DocumentServices, ExpandedDrawingPageKeepsItsFormatReferenceBlock)
     format.block[138] = 4;  // paper size
     CObList page;
     page.AddTail(new CText);
-    const CString path = MakeDrawing(folder, page, &format);
+    const CString path = MakeDrawingOfPage(folder, page, &format);
 
     OpenDrawing open(path, 9);
     ASSERT_TRUE(open.doc.ReadPage(1));
@@ -510,7 +502,7 @@ TEST(DocumentServices, SymbolsTakeTheirDefinitionsMarkers)
     unknown->m_nSymNo = 9;
     page.AddTail(placed);
     page.AddTail(unknown);
-    const CString path = MakeDrawing(folder, page);
+    const CString path = MakeDrawingOfPage(folder, page);
     OpenDrawing open(path, 5);
     ASSERT_TRUE(open.doc.ReadPage(1));
     CDataContainer* c = open.doc.GetPageData(1);
@@ -611,7 +603,7 @@ TEST(DocumentServices, AWrittenDrawingIsNotedInItsProjectEntryAndRelayed)
     Scratch folder;
     CObList page;
     page.AddTail(new CText);
-    const CString path = MakeDrawing(folder, page);
+    const CString path = MakeDrawingOfPage(folder, page);
     RelayFrame frame;
     ProjectLink link;
     OpenDrawing open(path, 5);
@@ -650,7 +642,7 @@ TEST(DocumentServices, RefreshDrawingDataSavesRebuildsAndNotes)
     Scratch folder;
     CObList page;
     page.AddTail(new CText);
-    const CString path = MakeDrawing(folder, page);
+    const CString path = MakeDrawingOfPage(folder, page);
     RelayFrame frame;
     ProjectLink link;
     link.entry = path;

@@ -20,6 +20,7 @@
 #include "settings/ProgramSettings.h"
 
 #include "document/tests/ResourceScope.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,10 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "docopenXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-};
+using Scratch = KvScratchFolder;
 
 // A drawing of the header-image family with the tag, version bytes and FAT size.
-CString MakeDrawing(const Scratch& folder, const char* name, const wchar_t* tag = L"#V70", BYTE major = 1,
+CString MakeHeaderImageDrawing(const Scratch& folder, const char* name, const wchar_t* tag = L"#V70", BYTE major = 1,
                     BYTE minor = 0, int fatCount = 0)
 {
     const CString path = folder.File(name);
@@ -196,7 +188,7 @@ TEST(OpenDocument, DrawingHeaderVersionAndClipFlag)
     int n = 0;
     for (const Case& k : cases) {
         const std::string name = "v" + std::to_string(n++) + ".PDW";
-        const CString path = MakeDrawing(folder, name.c_str(), k.tag, k.major, k.minor);
+        const CString path = MakeHeaderImageDrawing(folder, name.c_str(), k.tag, k.major, k.minor);
         CScriptedUser user;
         Doc d;
         EXPECT_EQ(d.doc.OnOpenDocument(path), k.opens ? TRUE : FALSE) << name;
@@ -263,7 +255,7 @@ TEST(OpenDocument, FewFreeClustersWarnUnlessSwitchedOff)
     int n = 0;
     for (const Case& k : cases) {
         const std::string name = "f" + std::to_string(n++) + ".PDW";
-        const CString path = MakeDrawing(folder, name.c_str(), L"#V70", 1, 0, k.clusters);
+        const CString path = MakeHeaderImageDrawing(folder, name.c_str(), L"#V70", 1, 0, k.clusters);
         profile.WriteProfileInt(L"ALERT", L"DISABLE_DATAAREA", k.disabled);
         CScriptedUser user;
         int shown = 0;
@@ -294,7 +286,7 @@ TEST(OpenDocument, CrossReferencesAreBuiltLoadedOrRebuiltBySettings)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder, "R.PDW");
+    const CString path = MakeHeaderImageDrawing(folder, "R.PDW");
     ReferenceGuard guard;
     struct Case {
         int precreate;

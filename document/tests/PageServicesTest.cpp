@@ -9,6 +9,7 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
 #include "settings/ProgramSettings.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,11 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "docpagesXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-};
+using Scratch = KvScratchFolder;
 
 // A drawing with page 1: an original-drawing text, a text, a symbol and an
 // option area.
-CString MakeDrawing(const Scratch& folder)
+CString MakeServicesDrawing(const Scratch& folder)
 {
     const CString path = folder.File("A.PDX");
     CDLL_Rawfile raw;
@@ -79,7 +71,7 @@ struct GridGuard {
 TEST(PageServices, ReadPageOfADrawing)
 {
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeServicesDrawing(folder);
     CLentraxDoc doc;
     doc.m_bAutoDelete = FALSE;
     doc.m_nDocKind = 1;

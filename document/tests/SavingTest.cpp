@@ -15,6 +15,7 @@
 #include "platform/testing/ScriptedUser.h"
 
 #include "document/tests/ResourceScope.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,23 +29,7 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "docsaveXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> out;
-        for (const auto& e : std::filesystem::directory_iterator(path))
-            out.push_back(e.path().filename().string());
-        return out;
-    }
-};
+using Scratch = KvScratchFolder;
 
 std::string Bytes(const CString& path)
 {
@@ -53,7 +38,7 @@ std::string Bytes(const CString& path)
 }
 
 // A drawing (header-image family) with pages 1 and 2, one text each.
-CString MakeDrawing(const Scratch& folder, const char* name = "A.PDW", const wchar_t* tag = nullptr)
+CString MakeTwoPageDrawing(const Scratch& folder, const char* name = "A.PDW", const wchar_t* tag = nullptr)
 {
     const CString path = folder.File(name);
     CDLL_Rawfile raw;
@@ -179,7 +164,7 @@ TEST(Saving, ModifiedPagesAreSavedAndFailuresCounted)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeTwoPageDrawing(folder);
     OpenDrawing open(path);
     CDataContainer* one = open.Edit(1);
     ASSERT_TRUE(open.doc.ReadPage(2));  // loaded, not modified
@@ -222,7 +207,7 @@ TEST(Saving, AuthenticatedDrawingAsksAndClearsTheStampOnYes)
     } cases[] = {{L"#V70", 0, 2}, {L"#V71", 0, 51}, {L"#V70", 1, 22}};
     for (const Case& k : cases) {
         Scratch folder;
-        const CString path = MakeDrawing(folder);
+        const CString path = MakeTwoPageDrawing(folder);
         OpenDrawing open(path);
         open.Edit(1);
         ZbnSetText(open.doc.m_ZbnHeader.tag, k.tag);
@@ -244,7 +229,7 @@ TEST(Saving, DrawingPageTakesViewStateMarkerAndWritesItsOriginalDrawing)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeTwoPageDrawing(folder);
     OpenDrawing open(path);
     CDataContainer* c = open.Edit(1);
     auto* original = new CText;
@@ -296,7 +281,7 @@ TEST(Saving, LiveOleItemsAreWrittenAsTheLastEntityAndLeaveTheListAgain)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeTwoPageDrawing(folder);
     OpenDrawing open(path);
     CDataContainer* c = open.Edit(1);
     auto* item = new CRectItem(&open.doc);
@@ -338,7 +323,7 @@ TEST(Saving, OptionAreasSetTheDrawingsOptionFlag)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeTwoPageDrawing(folder);
     OpenDrawing open(path);
     ASSERT_EQ(open.doc.m_ZbnHeader.optionData, 0);
     CDataContainer* c = open.Edit(1);
@@ -356,7 +341,7 @@ TEST(Saving, SuppressedWritesReportSuccessAndKeepThePageModified)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder);
+    const CString path = MakeTwoPageDrawing(folder);
     OpenDrawing open(path);
     CDataContainer* c = open.Edit(1);
     const std::string before = Bytes(path);
@@ -372,7 +357,7 @@ TEST(Saving, ClipFileTailMovesBehindTheGrownPageArea)
 {
     ResourceScope resources;
     Scratch folder;
-    const CString path = MakeDrawing(folder, "C.CLP");
+    const CString path = MakeTwoPageDrawing(folder, "C.CLP");
     // A symbol stored in the clip area behind the pages.
     long tail = 0;
     {

@@ -55,3 +55,12 @@ inline void SetFixed(wchar_t (&dst)[N], const wchar_t* src)
 {
     CopyFixed(dst, N, src, static_cast<std::size_t>(-1));
 }
+
+// The check byte of a block: the low byte of the sum of its n bytes.
+inline BYTE ByteSum(const BYTE* bytes, std::size_t n)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        sum += bytes[i];
+    return static_cast<BYTE>(sum & 0xFF);
+}

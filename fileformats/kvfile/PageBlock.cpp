@@ -52,7 +52,7 @@ constexpr int kPageByte12 = 181;
 constexpr int kAplValue = 182;
 constexpr int kPageByte10 = 184;
 constexpr int kPageByte11 = 185;
-constexpr int kRecordCount = 186;
+constexpr int kRecordCountAt = 186;
 constexpr int kPageNumber0 = 190;
 constexpr int kLayoutCode = 194;
 constexpr int kPageValue2 = 195;
@@ -124,7 +124,7 @@ bool EncodePageBlock(const DataInfo& in, const DataApl& ap, BYTE* b)
     WriteLe16(b + kAplValue, ap.aplValue);
     b[kPageByte10] = in.pageByte10;
     b[kPageByte11] = in.pageByte11;
-    WriteLe32(b + kRecordCount, in.recordCount);
+    WriteLe32(b + kRecordCountAt, in.recordCount);
     WriteLe32(b + kPageNumber0, static_cast<std::uint32_t>(in.pageNumbers[0]));
     b[kLayoutCode] = SignedByte(in.layoutCode);
     WriteLe16(b + kPageValue2, in.pageValue2);
@@ -191,7 +191,7 @@ void DecodePageBlock(const BYTE* b, DataInfo& in, DataApl& ap)
     ap.aplValue = ReadLe16(b + kAplValue);
     in.pageByte10 = b[kPageByte10];
     in.pageByte11 = b[kPageByte11];
-    in.recordCount = ReadLeU32(b + kRecordCount);
+    in.recordCount = ReadLeU32(b + kRecordCountAt);
     in.pageNumbers[0] = ReadLe32(b + kPageNumber0);
     const short layout = Widened(b[kLayoutCode]);
     in.layoutCode = (layout == 0 || layout == 1 || layout == 3) ? layout : 0;

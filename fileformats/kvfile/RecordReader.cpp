@@ -3,6 +3,7 @@
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordLimits.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace {
-
-// Nested groups deeper than this are taken for a damaged page.
-constexpr int kMaxGroupDepth = 64;
-constexpr int kMaxTextBytes = 1000;
-constexpr int kMaxLabelTextBytes = 256;
-constexpr DWORD kMaxStrokes = 1280;
 
 short S8(BYTE b)
 {

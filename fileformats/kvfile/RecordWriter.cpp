@@ -1,6 +1,7 @@
 #include "fileformats/kvfile/RecordWriter.h"
 
 #include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/RecordLimits.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
@@ -12,11 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr int kMaxGroupDepth = 64;
-constexpr int kMaxTextBytes = 1000;
-constexpr int kMaxLabelTextBytes = 256;
-constexpr DWORD kMaxStrokes = 1280;
 
 BYTE LayerByte(unsigned layer)
 {

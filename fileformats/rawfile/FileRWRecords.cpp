@@ -2,6 +2,7 @@
 #include "fileformats/rawfile/FileRW.h"
 
 #include "fileformats/kvfile/RecordNumbers.h"
+#include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryText.h"
 #include "resources/ids/rawfile.h"
@@ -76,12 +77,6 @@ int FillCode(short extra2)
     case 6: return 1;
     default: return 0;
     }
-}
-
-bool IsLeadLike(char16_t unit)
-{
-    const unsigned low = unit & 0xFF;
-    return (low >= 0x80 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFE);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kDegree = 0.017453292;
+constexpr double kRadiansPerDegree = 0.017453292;
 // Codes a page stores that no memory record carries.
 constexpr int kStoredLongLine = 14;
 constexpr int kStoredPlacedItemA = 100;  // written from 104
@@ -143,11 +143,11 @@ bool CheckHead(RecordBytes& in)
     return in.Need(10) && (HeadHolds(in) || in.Fail(KvLibraryText(L"Rawfile", IDS_RAWFILE_HEAD_DAMAGED)));
 }
 
-void Turn(double* point, const double* centre, double degrees)
+void TurnPoint(double* point, const double* centre, double degrees)
 {
     if (degrees == 0.0)
         return;
-    const double a = degrees * kDegree;
+    const double a = degrees * kRadiansPerDegree;
     const double dx = point[0] - centre[0];
     const double dy = point[1] - centre[1];
     point[0] = centre[0] + dx * std::cos(a) - dy * std::sin(a);
@@ -169,14 +169,14 @@ void MoveAsWritten(const TextRecord& t, double* pos)
 {
     if (t.textMode == 1) {
         double top[2] = {pos[0], pos[1] + t.height};
-        Turn(top, pos, t.angle);
+        TurnPoint(top, pos, t.angle);
         pos[0] = top[0];
         pos[1] = top[1];
     }
     const double d = FrameShift(t);
     if (d >= 0.0) {
         double moved[2] = {pos[0] - d, pos[1]};
-        Turn(moved, pos, t.angle);
+        TurnPoint(moved, pos, t.angle);
         pos[0] = moved[0];
         pos[1] = moved[1];
     }
@@ -210,12 +210,6 @@ short PlaceModeOfCode(BYTE code)
     case 6: return 3;
     default: return 1;
     }
-}
-
-bool IsLeadLike(char16_t unit)
-{
-    const unsigned low = unit & 0xFF;
-    return (low >= 0x80 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFE);
 }
 
 // The type-10 layout at at (the record's own or a dimension's), n text units.
@@ -258,13 +252,13 @@ void DecodeText(const RecordBytes& in, std::size_t at, TextRecord& t)
         const double d = FrameShift(t);
         if (d >= 0.0) {
             double back[2] = {pos[0] + d, pos[1]};
-            Turn(back, pos, t.angle);
+            TurnPoint(back, pos, t.angle);
             pos[0] = back[0];
             pos[1] = back[1];
         }
         if (t.textMode == 1) {
             double foot[2] = {pos[0], pos[1] - t.height};
-            Turn(foot, pos, t.angle);
+            TurnPoint(foot, pos, t.angle);
             pos[0] = foot[0];
             pos[1] = foot[1];
         }

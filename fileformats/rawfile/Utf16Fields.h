@@ -25,3 +25,11 @@ inline void ReadUtf16Field(const BYTE* field, int width, wchar_t (&dst)[N])
 {
     ReadUtf16Field(field, width, dst, N);
 }
+
+// Whether a unit's low byte could open a two-byte Shift-JIS character: such a
+// text is not taken for half-width when its pitch is worked out.
+inline bool IsLeadLike(char16_t unit)
+{
+    const unsigned low = unit & 0xFF;
+    return (low >= 0x80 && low <= 0x9F) || (low >= 0xE0 && low <= 0xFE);
+}

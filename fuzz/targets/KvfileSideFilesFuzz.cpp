@@ -8,7 +8,7 @@
 namespace {
 
 template <class Read>
-void Run(Read read)
+void RunFirstFamilyReader(Read read)
 {
     CDLL_FileRw rw;
     read(rw);
@@ -22,42 +22,42 @@ KV_FUZZ_TARGET(kvfile_sidefiles)
     const std::wstring path = KvFuzzWriteInput(data, size, "side.bin");
     const wchar_t* p = path.c_str();
     for (short number = 1; number <= 2; ++number) {
-        Run([&](CDLL_FileRw& rw) {
+        RunFirstFamilyReader([&](CDLL_FileRw& rw) {
             SymbolHeader header{};
             SymHeader info{};
             unsigned count = 0;
             rw.SymDataRead(p, &header, number, count, &info, number - 1);
         });
-        Run([&](CDLL_FileRw& rw) {
+        RunFirstFamilyReader([&](CDLL_FileRw& rw) {
             SymbolHeader header{};
             SignSymHeader info{};
             unsigned count = 0;
             rw.SignSymDataRead(p, &header, number, count, &info, 0);
         });
     }
-    Run([&](CDLL_FileRw& rw) {
+    RunFirstFamilyReader([&](CDLL_FileRw& rw) {
         SymbolHeader header{};
         SymHeader info{};
         reference ref{};
         unsigned count = 0;
         rw.FmtDataRead(p, &header, 0, count, &info, &ref, 1, 0);
     });
-    Run([&](CDLL_FileRw& rw) {
+    RunFirstFamilyReader([&](CDLL_FileRw& rw) {
         SymHeader info{};
         reference ref{};
         unsigned count = 0;
         rw.ClipFormatRead(p, L"A4", count, &info, &ref);
     });
-    Run([&](CDLL_FileRw& rw) {
+    RunFirstFamilyReader([&](CDLL_FileRw& rw) {
         SymHeader info{};
         unsigned count = 0;
         rw.ClipSymbolRead(p, L"LIB", 1, count, &info);
     });
-    Run([&](CDLL_FileRw& rw) {
+    RunFirstFamilyReader([&](CDLL_FileRw& rw) {
         ZukeiHeader header{};
         rw.FigDataRead(p, &header);
     });
-    Run([&](CDLL_FileRw& rw) {
+    RunFirstFamilyReader([&](CDLL_FileRw& rw) {
         DataInfo info{};
         DataApl apl{};
         rw.CircuitDataRead(p, &info, &apl);

@@ -9,19 +9,19 @@
 
 namespace {
 
-void Release(CObList& list)
+void ReleaseEntities(CObList& list)
 {
     while (!list.IsEmpty())
         delete static_cast<CObject*>(list.RemoveHead());
 }
 
 template <class Read>
-void Run(Read read)
+void RunPageFileReader(Read read)
 {
     CObList list;
     CDLL_Rawfile raw(&list);
     read(raw);
-    Release(list);
+    ReleaseEntities(list);
 }
 
 }  // namespace
@@ -31,45 +31,45 @@ KV_FUZZ_TARGET(streamer_sidefiles)
     const std::wstring path = KvFuzzWriteInput(data, size, "library.bin");
     const wchar_t* p = path.c_str();
     UINT count = 0;
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         SymbolHeader header{};
         SymHeader info{};
         raw.SymDataRead(p, &header, 1, count, &info);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         SymbolHeader header{};
         SignSymHeader info{};
         raw.SignSymDataRead(p, &header, 1, count, &info);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         SymbolHeader header{};
         SymHeader info{};
         reference ref{};
         CRefArea area;
         raw.FmtDataRead(p, &header, count, &info, &ref, &area);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         BYTE head[CDLL_Rawfile::kPatternHeadSize];
         raw.PatternRead(p, head, count);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         CPageInfo info;
         raw.ReadTemplate(p, info, count);
     });
     CFile file;
     if (!file.Open(p, CFile::modeRead | CFile::shareDenyNone))
         return 0;
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         SymHeader info{};
         raw.ClipSymbolSearch(file, L"LIB", 1, &info);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         SymHeader info{};
         reference ref{};
         CRefArea area;
         raw.ClipFormatSearch(file, L"A4", &info, &ref, &area);
     });
-    Run([&](CDLL_Rawfile& raw) {
+    RunPageFileReader([&](CDLL_Rawfile& raw) {
         CString name;
         SymHeader info{};
         raw.ClipSymbolRead(file, 0, name, count, &info);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kCurveTol = 1e-9;
 
 TEST(GeoCurveTest, ArcPointCounts)
 {
@@ -30,13 +30,13 @@ TEST(GeoCurveTest, ArcPointCounts)
         const double arc[5] = {10.0, 20.0, 5.0, 0.5, c.sweep};
         double first[2], pts[200];
         ASSERT_EQ(GeoArcPoints(arc, c.step, first, pts, 100), c.count) << c.sweep << " " << c.step;
-        EXPECT_NEAR(first[0], 10.0 + 5.0 * std::cos(0.5), kTol);
-        EXPECT_NEAR(first[1], 20.0 + 5.0 * std::sin(0.5), kTol);
+        EXPECT_NEAR(first[0], 10.0 + 5.0 * std::cos(0.5), kCurveTol);
+        EXPECT_NEAR(first[1], 20.0 + 5.0 * std::sin(0.5), kCurveTol);
         if (c.count == 0)
             continue;
         // The last point is the end of the arc.
-        EXPECT_NEAR(pts[2 * c.count - 2], 10.0 + 5.0 * std::cos(0.5 + c.sweep), kTol);
-        EXPECT_NEAR(pts[2 * c.count - 1], 20.0 + 5.0 * std::sin(0.5 + c.sweep), kTol);
+        EXPECT_NEAR(pts[2 * c.count - 2], 10.0 + 5.0 * std::cos(0.5 + c.sweep), kCurveTol);
+        EXPECT_NEAR(pts[2 * c.count - 1], 20.0 + 5.0 * std::sin(0.5 + c.sweep), kCurveTol);
     }
 }
 
@@ -82,11 +82,11 @@ TEST(GeoCurveTest, EllipsePointAndArc)
     double p[2];
     // a along the ellipse's own x axis, turned by 90 degrees.
     GeoEllipsePoint(centre, 3.0, 1.0, 1.0, 0.0, 0.0, p);
-    EXPECT_NEAR(p[0], 1.0, kTol);
-    EXPECT_NEAR(p[1], 5.0, kTol);
+    EXPECT_NEAR(p[0], 1.0, kCurveTol);
+    EXPECT_NEAR(p[1], 5.0, kCurveTol);
     GeoEllipsePoint(centre, 3.0, 1.0, 1.0, 0.0, GEO_HALF_PI, p);
-    EXPECT_NEAR(p[0], 0.0, kTol);
-    EXPECT_NEAR(p[1], 2.0, kTol);
+    EXPECT_NEAR(p[0], 0.0, kCurveTol);
+    EXPECT_NEAR(p[1], 2.0, kCurveTol);
 
     const double rot = 0.4;
     const double ell[7] = {1.0, 2.0, 3.0, 1.0, rot, 0.0, GEO_TWO_PI};
@@ -100,14 +100,14 @@ TEST(GeoCurveTest, EllipsePointAndArc)
         const double v = -dx * std::sin(rot) + dy * std::cos(rot);
         EXPECT_NEAR(u * u / 9.0 + v * v, 1.0, 1e-12) << i;
     }
-    EXPECT_NEAR(pts[240], first[0], kTol);
-    EXPECT_NEAR(pts[241], first[1], kTol);
+    EXPECT_NEAR(pts[240], first[0], kCurveTol);
+    EXPECT_NEAR(pts[241], first[1], kCurveTol);
 
     // Negative sweep with an explicit step.
     const double back[7] = {0.0, 0.0, 2.0, 1.0, 0.0, 0.0, -1.0};
     ASSERT_EQ(GeoEllipseArcPoints(back, 0.3, first, pts, 10), 4);
-    EXPECT_NEAR(pts[0], 2.0 * std::cos(-0.3), kTol);
-    EXPECT_NEAR(pts[1], std::sin(-0.3), kTol);
+    EXPECT_NEAR(pts[0], 2.0 * std::cos(-0.3), kCurveTol);
+    EXPECT_NEAR(pts[1], std::sin(-0.3), kCurveTol);
 }
 
 // Data points P0..Pn as one array; returns Q0..Qn as one array.
@@ -188,13 +188,13 @@ TEST(GeoCurveTest, SpanCoefficientsMatchTheJointsAndTheSlope)
     double span[10], s[2];
     GeoSplineSpanCoefficients(k0, qa, qb, k1, span);
     GeoCubicPoint(span, 0.0, s);
-    EXPECT_NEAR(s[0], k0[0], kTol);
-    EXPECT_NEAR(s[1], k0[1], kTol);
+    EXPECT_NEAR(s[0], k0[0], kCurveTol);
+    EXPECT_NEAR(s[1], k0[1], kCurveTol);
     GeoCubicPoint(span, 1.0, s);
-    EXPECT_NEAR(s[0], k1[0], kTol);
-    EXPECT_NEAR(s[1], k1[1], kTol);
-    EXPECT_NEAR(span[4], (qb[0] - qm2[0]) / 2, kTol);
-    EXPECT_NEAR(span[5], (qb[1] - qm2[1]) / 2, kTol);
+    EXPECT_NEAR(s[0], k1[0], kCurveTol);
+    EXPECT_NEAR(s[1], k1[1], kCurveTol);
+    EXPECT_NEAR(span[4], (qb[0] - qm2[0]) / 2, kCurveTol);
+    EXPECT_NEAR(span[5], (qb[1] - qm2[1]) / 2, kCurveTol);
     EXPECT_EQ(span[8], 3 * span[0]);
     EXPECT_EQ(span[9], 3 * span[1]);
 }
@@ -229,10 +229,10 @@ TEST(GeoCurveTest, SplinePointsPerSpanLieBetweenFiveAndNinety)
     double first[2], pts[2 * 2000];
     ASSERT_EQ(GeoSplinePoints(q.data(), q.data() + 2, 2, 1, first, pts, 2000), 10);
     EXPECT_EQ(first[0], 0.0);
-    EXPECT_NEAR(pts[8], 10.0, kTol);
-    EXPECT_NEAR(pts[18], 20.0, kTol);
+    EXPECT_NEAR(pts[8], 10.0, kCurveTol);
+    EXPECT_NEAR(pts[18], 20.0, kCurveTol);
     for (int i = 0; i < 10; ++i)
-        EXPECT_NEAR(pts[2 * i + 1], 0.0, kTol);
+        EXPECT_NEAR(pts[2 * i + 1], 0.0, kCurveTol);
     EXPECT_EQ(GeoSplinePoints(q.data(), q.data() + 2, 2, 1, first, pts, 9), 0);
 
     // A sharp bend needs more points, never more than 90 a span.
@@ -241,13 +241,13 @@ TEST(GeoCurveTest, SplinePointsPerSpanLieBetweenFiveAndNinety)
     const int count = GeoSplinePoints(q.data(), q.data() + 2, 4, 1, first, pts, 2000);
     EXPECT_GT(count, 4 * 5);
     EXPECT_LE(count, 4 * 90);
-    EXPECT_NEAR(pts[2 * count - 2], 20.0, kTol);
-    EXPECT_NEAR(pts[2 * count - 1], 3.0, kTol);
+    EXPECT_NEAR(pts[2 * count - 2], 20.0, kCurveTol);
+    EXPECT_NEAR(pts[2 * count - 1], 3.0, kCurveTol);
     // Every data point is met on the way.
     for (int i = 1; i <= 3; ++i) {
         bool met = false;
         for (int j = 0; j < count && !met; ++j)
-            met = std::hypot(pts[2 * j] - zig[2 * i], pts[2 * j + 1] - zig[2 * i + 1]) < kTol;
+            met = std::hypot(pts[2 * j] - zig[2 * i], pts[2 * j + 1] - zig[2 * i + 1]) < kCurveTol;
         EXPECT_TRUE(met) << i;
     }
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kCrossTol = 1e-9;
 
 TEST(GeoIntersectTest, SolveQuadraticOfAxSquaredPlusTwoBxPlusC)
 {
@@ -39,8 +39,8 @@ TEST(GeoIntersectTest, LineCross)
     const double p1[2] = {0.0, 0.0}, d1[2] = {1.0, 1.0}, p2[2] = {4.0, 0.0}, d2[2] = {0.0, 3.0};
     double out[2] = {7.0, 7.0};
     ASSERT_EQ(GeoLineCross(p1, d1, p2, d2, out), 1);
-    EXPECT_NEAR(out[0], 4.0, kTol);
-    EXPECT_NEAR(out[1], 4.0, kTol);
+    EXPECT_NEAR(out[0], 4.0, kCrossTol);
+    EXPECT_NEAR(out[1], 4.0, kCrossTol);
 
     double parallel[2] = {-2.0, -2.0};
     out[0] = 7.0;
@@ -50,7 +50,7 @@ TEST(GeoIntersectTest, LineCross)
     // The output may be the first point.
     double p[2] = {0.0, 0.0};
     ASSERT_EQ(GeoLineCross(p, d1, p2, d2, p), 1);
-    EXPECT_NEAR(p[0], 4.0, kTol);
+    EXPECT_NEAR(p[0], 4.0, kCrossTol);
 }
 
 TEST(GeoIntersectTest, LineCircleCrossInRootOrder)
@@ -70,7 +70,7 @@ TEST(GeoIntersectTest, LineCircleCrossInRootOrder)
         double out[4] = {0.0, 0.0, 0.0, 0.0};
         ASSERT_EQ(GeoLineCircleCross(c, 5.0, k.p, d, out), k.n) << k.p[0] << "," << k.p[1];
         for (int i = 0; i < 2 * k.n; ++i)
-            EXPECT_NEAR(out[i], k.pts[i], kTol) << i;
+            EXPECT_NEAR(out[i], k.pts[i], kCrossTol) << i;
     }
 }
 
@@ -93,12 +93,12 @@ TEST(GeoIntersectTest, CircleCircleCross)
     const double c3[2] = {6.0, 0.0};
     ASSERT_EQ(GeoCircleCircleCross(o, 5.0, c3, 5.0, out), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_NEAR(std::hypot(out[2 * i], out[2 * i + 1]), 5.0, kTol);
-        EXPECT_NEAR(std::hypot(out[2 * i] - 6.0, out[2 * i + 1]), 5.0, kTol);
+        EXPECT_NEAR(std::hypot(out[2 * i], out[2 * i + 1]), 5.0, kCrossTol);
+        EXPECT_NEAR(std::hypot(out[2 * i] - 6.0, out[2 * i + 1]), 5.0, kCrossTol);
     }
-    EXPECT_NEAR(out[0], 3.0, kTol);
-    EXPECT_NEAR(std::fabs(out[1]), 4.0, kTol);
-    EXPECT_NEAR(out[1], -out[3], kTol);
+    EXPECT_NEAR(out[0], 3.0, kCrossTol);
+    EXPECT_NEAR(std::fabs(out[1]), 4.0, kCrossTol);
+    EXPECT_NEAR(out[1], -out[3], kCrossTol);
 
     const double c4[2] = {20.0, 0.0};
     EXPECT_EQ(GeoCircleCircleCross(o, 5.0, c4, 5.0, out), 0);
@@ -138,11 +138,11 @@ TEST(GeoIntersectTest, CircleThrough2PointsBand)
             EXPECT_EQ(centre[0], -7.0);
             continue;
         }
-        EXPECT_NEAR(centre[0], c.cx, kTol);
+        EXPECT_NEAR(centre[0], c.cx, kCrossTol);
         if (c.p2x == 1.9)
-            EXPECT_NEAR(centre[1], std::sqrt(4.0 - 1.9 * 1.9) * 0.5, kTol);
+            EXPECT_NEAR(centre[1], std::sqrt(4.0 - 1.9 * 1.9) * 0.5, kCrossTol);
         else
-            EXPECT_NEAR(centre[1], c.cy, kTol);
+            EXPECT_NEAR(centre[1], c.cy, kCrossTol);
     }
 }
 
@@ -150,9 +150,9 @@ TEST(GeoIntersectTest, CircumcentreAndArcThrough3Points)
 {
     const double a[2] = {1.0, 0.0}, b[2] = {0.0, 1.0}, c[2] = {-1.0, 0.0};
     double centre[2], s[2], e[2];
-    EXPECT_NEAR(GeoCircumcentre(a, b, c, centre), 1.0, kTol);
-    EXPECT_NEAR(centre[0], 0.0, kTol);
-    EXPECT_NEAR(centre[1], 0.0, kTol);
+    EXPECT_NEAR(GeoCircumcentre(a, b, c, centre), 1.0, kCrossTol);
+    EXPECT_NEAR(centre[0], 0.0, kCrossTol);
+    EXPECT_NEAR(centre[1], 0.0, kCrossTol);
 
     const double l0[2] = {0.0, 0.0}, l1[2] = {1.0, 0.0}, l2[2] = {2.0, 0.0};
     EXPECT_EQ(GeoCircumcentre(l0, l1, l2, centre), 0.0);
@@ -171,7 +171,7 @@ TEST(GeoIntersectTest, CircumcentreAndArcThrough3Points)
     for (const Case& k : cases) {
         const double r = GeoArcFrom3Points(k.p1, k.p2, k.p3, centre, s, e);
         ASSERT_GT(r, 0.0);
-        EXPECT_NEAR(std::hypot(k.p2[0] - centre[0], k.p2[1] - centre[1]), r, kTol);
+        EXPECT_NEAR(std::hypot(k.p2[0] - centre[0], k.p2[1] - centre[1]), r, kCrossTol);
         double m[2];
         GeoUnitVectorFromTo(centre, k.p2, m);
         const double sweep = GeoSweepAngle(GeoAngleOf(e), GeoAngleOf(s), 1);
@@ -180,8 +180,8 @@ TEST(GeoIntersectTest, CircumcentreAndArcThrough3Points)
     }
     // Counter-clockwise input: start and end exchanged.
     GeoArcFrom3Points(a, b, c, centre, s, e);
-    EXPECT_NEAR(s[0], -1.0, kTol);
-    EXPECT_NEAR(e[0], 1.0, kTol);
+    EXPECT_NEAR(s[0], -1.0, kCrossTol);
+    EXPECT_NEAR(e[0], 1.0, kCrossTol);
 }
 
 TEST(GeoIntersectTest, LineCrossAndBisectorAndSlide)
@@ -189,9 +189,9 @@ TEST(GeoIntersectTest, LineCrossAndBisectorAndSlide)
     const double p1[2] = {0.0, 0.0}, d1[2] = {1.0, 0.0}, p2[2] = {3.0, 0.0}, d2[2] = {0.0, 1.0};
     double x[2], b[2];
     ASSERT_EQ(GeoLineCrossAndBisector(p1, d1, p2, d2, x, b), 1);
-    EXPECT_NEAR(x[0], 3.0, kTol);
-    EXPECT_NEAR(b[0], std::sqrt(0.5), kTol);
-    EXPECT_NEAR(b[1], std::sqrt(0.5), kTol);
+    EXPECT_NEAR(x[0], 3.0, kCrossTol);
+    EXPECT_NEAR(b[0], std::sqrt(0.5), kCrossTol);
+    EXPECT_NEAR(b[1], std::sqrt(0.5), kCrossTol);
     EXPECT_EQ(GeoLineCrossAndBisector(p1, d1, p2, d1, x, b), 0);
 
     // From (2, 3) the normal towards the line is (0, -1); perp of it is (1, 0).

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kTangentTol = 1e-9;
 
 double Dist(const double* p, const double* q)
 {
@@ -37,8 +37,8 @@ TEST(GeoTangentTest, CircleOf2LinesTouchesBothLines)
             for (double s2 : {1.0, -1.0}) {
                 double centre[2];
                 ASSERT_EQ(GeoTangentCircleOf2Lines(c.p1, c.d1, s1, c.p2, c.d2, s2, 2.0, centre), 1);
-                EXPECT_NEAR(LineDist(c.p1, c.d1, centre), 2.0, kTol);
-                EXPECT_NEAR(LineDist(c.p2, c.d2, centre), 2.0, kTol);
+                EXPECT_NEAR(LineDist(c.p1, c.d1, centre), 2.0, kTangentTol);
+                EXPECT_NEAR(LineDist(c.p2, c.d2, centre), 2.0, kTangentTol);
                 seen.insert({std::lround(centre[0] * 1000), std::lround(centre[1] * 1000)});
             }
         EXPECT_EQ(seen.size(), 2u);
@@ -72,8 +72,8 @@ TEST(GeoTangentTest, CircleOfCircleAndLine)
             << k.c[1] << " " << k.side;
         if (!k.ok)
             continue;
-        EXPECT_NEAR(centre[0], k.want[0], kTol);
-        EXPECT_NEAR(centre[1], k.want[1], kTol);
+        EXPECT_NEAR(centre[0], k.want[0], kTangentTol);
+        EXPECT_NEAR(centre[1], k.want[1], kTangentTol);
     }
 }
 
@@ -98,15 +98,15 @@ TEST(GeoTangentTest, CircleOf2Circles)
     for (double side : {1.0, -1.0}) {
         double centre[2];
         ASSERT_EQ(GeoTangentCircleOf2Circles(c1, 3.0, 1.0, c2, 2.0, 1.0, 1.0, side, centre), 1);
-        EXPECT_NEAR(Dist(centre, c1), 4.0, kTol);
-        EXPECT_NEAR(Dist(centre, c2), 3.0, kTol);
+        EXPECT_NEAR(Dist(centre, c1), 4.0, kTangentTol);
+        EXPECT_NEAR(Dist(centre, c2), 3.0, kTangentTol);
         EXPECT_GT(centre[1] * side, 0.0);
     }
     // Inner contact with the first circle: distance |1 - 5| = 4... and 3 from c2.
     double centre[2];
     ASSERT_EQ(GeoTangentCircleOf2Circles(c1, 5.0, -1.0, c2, 2.0, 1.0, 1.0, 1.0, centre), 1);
-    EXPECT_NEAR(Dist(centre, c1), 4.0, kTol);
-    EXPECT_NEAR(Dist(centre, c2), 3.0, kTol);
+    EXPECT_NEAR(Dist(centre, c1), 4.0, kTangentTol);
+    EXPECT_NEAR(Dist(centre, c2), 3.0, kTangentTol);
 
     const double far[2] = {50.0, 0.0};
     EXPECT_EQ(GeoTangentCircleOf2Circles(c1, 3.0, 1.0, far, 2.0, 1.0, 1.0, 1.0, centre), 0);
@@ -118,8 +118,8 @@ TEST(GeoTangentTest, CircleThroughPointTouchingCircleOrLine)
     for (double side : {1.0, -1.0}) {
         double centre[2];
         ASSERT_EQ(GeoCircleThroughPointTouchingCircle(p, 5.0, c, 2.0, 1.0, side, centre), 1);
-        EXPECT_NEAR(Dist(centre, c), 2.0, kTol);
-        EXPECT_NEAR(Dist(centre, p), 7.0, kTol);
+        EXPECT_NEAR(Dist(centre, c), 2.0, kTangentTol);
+        EXPECT_NEAR(Dist(centre, p), 7.0, kTangentTol);
         EXPECT_GT(centre[1] * side, 0.0);
     }
     double centre[2];
@@ -138,8 +138,8 @@ TEST(GeoTangentTest, CircleThroughPointTouchingCircleOrLine)
     };
     for (const Case& k : cases) {
         ASSERT_EQ(GeoCircleThroughPointTouchingLine(p, d, k.c, 2.0, k.side, centre), 1);
-        EXPECT_NEAR(centre[0], k.want[0], kTol) << k.c[1] << " " << k.side;
-        EXPECT_NEAR(centre[1], k.want[1], kTol);
+        EXPECT_NEAR(centre[0], k.want[0], kTangentTol) << k.c[1] << " " << k.side;
+        EXPECT_NEAR(centre[1], k.want[1], kTangentTol);
     }
     const double high[2] = {1.0, 9.0};
     EXPECT_EQ(GeoCircleThroughPointTouchingLine(p, d, high, 2.0, 1.0, centre), 0);
@@ -151,23 +151,23 @@ TEST(GeoTangentTest, FilletsGiveTheDirectionsToTheTouchingPoints)
     double centre[2], n1[2], n2[2];
     ASSERT_EQ(GeoFillet2Lines(o, x, 1.0, o, y, 1.0, 2.0, centre, n1, n2), 1);
     // Moving from the centre by the radius along each normal reaches the line.
-    EXPECT_NEAR(centre[1] + 2.0 * n1[1], 0.0, kTol);
-    EXPECT_NEAR(centre[0] + 2.0 * n2[0], 0.0, kTol);
+    EXPECT_NEAR(centre[1] + 2.0 * n1[1], 0.0, kTangentTol);
+    EXPECT_NEAR(centre[0] + 2.0 * n2[0], 0.0, kTangentTol);
 
     const double c1[2] = {0.0, 0.0}, c2[2] = {6.0, 0.0};
     double u1[2], u2[2];
     ASSERT_EQ(GeoFillet2Circles(c1, 3.0, 1.0, c2, 2.0, 1.0, 1.0, 1.0, centre, u1, u2), 1);
-    EXPECT_NEAR(Dist(centre, c1), 4.0, kTol);
-    EXPECT_NEAR(centre[0] + 4.0 * u1[0], 0.0, kTol);
-    EXPECT_NEAR(centre[1] + 3.0 * u2[1], 0.0, kTol);
+    EXPECT_NEAR(Dist(centre, c1), 4.0, kTangentTol);
+    EXPECT_NEAR(centre[0] + 4.0 * u1[0], 0.0, kTangentTol);
+    EXPECT_NEAR(centre[1] + 3.0 * u2[1], 0.0, kTangentTol);
 
     const double cc[2] = {0.0, 6.0};
     double nl[2], uc[2];
     ASSERT_EQ(GeoFilletCircleAndLine(o, x, 1.0, cc, 3.0, 1.0, 2.0, 1.0, centre, nl, uc), 1);
-    EXPECT_NEAR(centre[0], 3.0, kTol);
+    EXPECT_NEAR(centre[0], 3.0, kTangentTol);
     EXPECT_EQ(nl[1], -1.0);
-    EXPECT_NEAR(uc[0], -0.6, kTol);
-    EXPECT_NEAR(uc[1], 0.8, kTol);
+    EXPECT_NEAR(uc[0], -0.6, kTangentTol);
+    EXPECT_NEAR(uc[1], 0.8, kTangentTol);
 }
 
 TEST(GeoTangentTest, CircleTouching3Circles)
@@ -202,13 +202,13 @@ TEST(GeoTangentTest, TangentFromPoint)
 {
     const double c[2] = {0.0, 0.0}, p[2] = {5.0, 0.0};
     double t[2], u[2];
-    EXPECT_NEAR(GeoTangentFromPoint(c, 3.0, 1.0, p, t, u), 4.0, kTol);
-    EXPECT_NEAR(t[0], 1.8, kTol);
-    EXPECT_NEAR(t[1], 2.4, kTol);
-    EXPECT_NEAR(u[0], 0.8, kTol);
-    EXPECT_NEAR(u[1], -0.6, kTol);
-    EXPECT_NEAR(GeoTangentFromPoint(c, 3.0, -1.0, p, t, u), 4.0, kTol);
-    EXPECT_NEAR(t[1], -2.4, kTol);
+    EXPECT_NEAR(GeoTangentFromPoint(c, 3.0, 1.0, p, t, u), 4.0, kTangentTol);
+    EXPECT_NEAR(t[0], 1.8, kTangentTol);
+    EXPECT_NEAR(t[1], 2.4, kTangentTol);
+    EXPECT_NEAR(u[0], 0.8, kTangentTol);
+    EXPECT_NEAR(u[1], -0.6, kTangentTol);
+    EXPECT_NEAR(GeoTangentFromPoint(c, 3.0, -1.0, p, t, u), 4.0, kTangentTol);
+    EXPECT_NEAR(t[1], -2.4, kTangentTol);
 
     const double inside[2] = {1.0, 1.0};
     t[0] = 42.0;
@@ -229,11 +229,11 @@ TEST(GeoTangentTest, CommonTangentOuterAndInner)
             const double len = GeoCommonTangent(c, 2.0, s, p, 1.0, k, t, u);
             ASSERT_GT(len, 0.0);
             const double q[2] = {t[0] + len * u[0], t[1] + len * u[1]};
-            EXPECT_NEAR(Dist(t, c), 2.0, kTol);
-            EXPECT_NEAR(Dist(q, p), 1.0, kTol);
+            EXPECT_NEAR(Dist(t, c), 2.0, kTangentTol);
+            EXPECT_NEAR(Dist(q, p), 1.0, kTangentTol);
             // Tangent at both touching points.
-            EXPECT_NEAR(u[0] * t[0] + u[1] * t[1], 0.0, kTol);
-            EXPECT_NEAR(u[0] * (q[0] - p[0]) + u[1] * (q[1] - p[1]), 0.0, kTol);
+            EXPECT_NEAR(u[0] * t[0] + u[1] * t[1], 0.0, kTangentTol);
+            EXPECT_NEAR(u[0] * (q[0] - p[0]) + u[1] * (q[1] - p[1]), 0.0, kTangentTol);
             // s picks the side of c -> p for the first touching point;
             // s * k = -1 is the inner tangent, whose second touching point
             // lies on the other side.

@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr double kTol = 1e-12;
+constexpr double kVectorTol = 1e-12;
 
 TEST(GeoVectorTest, NormalizeReturnsLengthAndTakesZeroAsXAxis)
 {
     double v[2] = {3.0, 4.0}, u[2];
     EXPECT_DOUBLE_EQ(GeoNormalize(v, u), 5.0);
-    EXPECT_NEAR(u[0], 0.6, kTol);
-    EXPECT_NEAR(u[1], 0.8, kTol);
+    EXPECT_NEAR(u[0], 0.6, kVectorTol);
+    EXPECT_NEAR(u[1], 0.8, kVectorTol);
 
     double z[2] = {0.0, 0.0};
     EXPECT_EQ(GeoNormalize(z, z), 0.0);
@@ -52,8 +52,8 @@ TEST(GeoVectorTest, ReflectVectorMirrorsAboutTheDirection)
     for (const Case& c : cases) {
         double out[2];
         GeoReflectVector(c.v, c.u, out);
-        EXPECT_NEAR(out[0], c.want[0], kTol);
-        EXPECT_NEAR(out[1], c.want[1], kTol);
+        EXPECT_NEAR(out[0], c.want[0], kVectorTol);
+        EXPECT_NEAR(out[1], c.want[1], kVectorTol);
     }
 }
 

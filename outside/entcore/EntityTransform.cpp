@@ -3,13 +3,13 @@
 #include <cmath>
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kFullTurn = 6.283185307179586;
 constexpr double kDegree = 0.017453292519943295;
 
-double Norm2Pi(double a)
+double NormaliseAngle(double a)
 {
-    a = std::fmod(a, kTwoPi);
-    return a < 0.0 ? a + kTwoPi : a;
+    a = std::fmod(a, kFullTurn);
+    return a < 0.0 ? a + kFullTurn : a;
 }
 } // namespace
 
@@ -44,7 +44,7 @@ double CEntityTransform::Direction(double radians) const
     double a = radians + m_dAngle;
     if (m_bMirror)
         a = 2.0 * m_dMirrorAngle - a;
-    return Norm2Pi(a);
+    return NormaliseAngle(a);
 }
 
 double CEntityTransform::Degrees(double degrees) const
@@ -77,11 +77,11 @@ void CEntityTransform::Arc(double& incl, double& start, double sweep, bool turnS
         double s = absStart + m_dAngle;
         if (m_bMirror)
             s = 2.0 * m_dMirrorAngle - (s + sweep);
-        start = Norm2Pi(s - incl);
+        start = NormaliseAngle(s - incl);
         return;
     }
     // Elliptic arc: the axis turns, the parameters stay (mirrored: run backwards).
     incl = Direction(incl);
     if (m_bMirror)
-        start = Norm2Pi(-start - sweep);
+        start = NormaliseAngle(-start - sweep);
 }

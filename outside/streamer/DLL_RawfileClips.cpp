@@ -28,14 +28,6 @@ constexpr BYTE kKindSymbol = 1;
 // Longest record a reader takes whole.
 constexpr long long kLongestRecord = 0x7FFFFFFF;
 
-BYTE Sum(const BYTE* b, std::size_t n)
-{
-    unsigned s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        s += b[i];
-    return static_cast<BYTE>(s & 0xFF);
-}
-
 // Kinds 2 and 3 are the second forms of a format and a symbol.
 int KindFamily(BYTE kind)
 {
@@ -101,7 +93,7 @@ int CDLL_Rawfile::ClipWrite(CFile& file, long& position, int kind, const wchar_t
     }
     CEntityCoder::WriteEntities(w, list);
     std::vector<BYTE> bytes = w.Data();
-    bytes.push_back(Sum(bytes.data() + kHeadSize, bytes.size() - kHeadSize));
+    bytes.push_back(ByteSum(bytes.data() + kHeadSize, bytes.size() - kHeadSize));
     if (bytes.size() > static_cast<std::size_t>(kLongestRecord))
         return Fail(kErrConvert, L"the stored item is too long");
     WriteLe32(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -143,7 +135,7 @@ int CDLL_Rawfile::ClipRead(CFile& file, long offset, int kind, CString& name, UI
     std::vector<BYTE> bytes(static_cast<std::size_t>(length));
     if (access.ReadAt(offset, bytes.data(), length) != length)
         return Fail(kErrFile, L"the stored item cannot be read");
-    if (Sum(bytes.data() + kHeadSize, bytes.size() - kHeadSize - 1) != bytes.back())
+    if (ByteSum(bytes.data() + kHeadSize, bytes.size() - kHeadSize - 1) != bytes.back())
         return Fail(kErrDamaged, L"the stored item's check byte does not match its bytes");
     CByteReader in(bytes.data() + kHeadSize, bytes.size() - kHeadSize - 1);
     if (in.U16() != kClipVersion || in.Failed())

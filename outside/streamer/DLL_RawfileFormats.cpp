@@ -46,14 +46,6 @@ FormatTag FormatTagOf(const BYTE* b, std::size_t length)
     return kNoFormat;
 }
 
-BYTE Sum(const BYTE* b, std::size_t n)
-{
-    unsigned s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        s += b[i];
-    return static_cast<BYTE>(s & 0xFF);
-}
-
 void GridDefaults(SymHeader& s)
 {
     SymHeader d;
@@ -245,7 +237,7 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
                 const std::uint32_t at = ReadLeU32(marker + 4);
                 const std::uint32_t length = ReadLeU32(marker + 8);
                 if (at <= static_cast<std::uint32_t>(kNewHeaderSize) || at > bytes.size() || length >= bytes.size() - at ||
-                    at + length + 1 != bytes.size() || Sum(bytes.data() + at, length) != bytes[at + length])
+                    at + length + 1 != bytes.size() || ByteSum(bytes.data() + at, length) != bytes[at + length])
                     return Fail(kErrDamaged, L"the format's own records do not hold together");
                 CByteReader in(bytes.data() + at, length);
                 CString error;
@@ -265,7 +257,7 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
             DWORD n = 0;
             if (!reader.ReadRecords(stream, symbol.recordCount, head, tail, n))
                 return Fail(kErrDamaged, reader.LastError());
-            const BYTE sum = static_cast<BYTE>(Sum(bytes.data(), kNewHeaderSize) + stream.Sum());
+            const BYTE sum = static_cast<BYTE>(ByteSum(bytes.data(), kNewHeaderSize) + stream.Sum());
             BYTE check = 0;
             const std::size_t checkAt = kNewHeaderSize + static_cast<std::size_t>(stream.Consumed());
             if (!stream.ReadByte(check) || check != sum || checkAt + 1 != end) {
@@ -280,7 +272,7 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
                 return Fail(kErrConvert, L"the format's records cannot be made into entities");
             }
         } else {
-            if (Sum(bytes.data(), bytes.size() - 1) != bytes.back())
+            if (ByteSum(bytes.data(), bytes.size() - 1) != bytes.back())
                 return Fail(kErrDamaged, L"the format's check byte does not match its bytes");
             DecodeF70Header(bytes.data(), symbol, &refRead);
             if (ReadLeU16(bytes.data() + 4) != kFormatBodyVersion)
@@ -329,7 +321,7 @@ int CDLL_Rawfile::FmtDataWrite(const wchar_t* path, SymHeader* info, reference* 
         CRefAreaCoder::Write(body, area ? *area : CRefArea());
         CEntityCoder::WriteEntities(body, list);
         bytes.insert(bytes.end(), body.Data().begin(), body.Data().end());
-        bytes.push_back(Sum(bytes.data(), bytes.size()));
+        bytes.push_back(ByteSum(bytes.data(), bytes.size()));
         if (!WriteWhole(path, bytes))
             return Fail(kErrFile, L"the format file cannot be written");
         info->recordCount = s.recordCount;
@@ -380,15 +372,15 @@ int CDLL_Rawfile::FmtDataWrite(const wchar_t* path, SymHeader* info, reference* 
     body.U16(kFormatBodyVersion);
     CRefAreaCoder::Write(body, area ? *area : CRefArea());
     BYTE* marker = bytes.data() + kFtlMarkerAt;
-    const BYTE before = Sum(marker, 16);
+    const BYTE before = ByteSum(marker, 16);
     std::memcpy(marker, "KVF", 3);
     marker[3] = 0;
     WriteLe32(marker + 4, static_cast<std::uint32_t>(bytes.size()));
     WriteLe32(marker + 8, static_cast<std::uint32_t>(body.Data().size()));
     // The file's check byte follows the header's new bytes.
-    bytes.back() = static_cast<BYTE>(bytes.back() - before + Sum(marker, 16));
+    bytes.back() = static_cast<BYTE>(bytes.back() - before + ByteSum(marker, 16));
     bytes.insert(bytes.end(), body.Data().begin(), body.Data().end());
-    bytes.push_back(Sum(body.Data().data(), body.Data().size()));
+    bytes.push_back(ByteSum(body.Data().data(), body.Data().size()));
     if (!WriteWhole(path, bytes))
         return Fail(kErrFile, L"the format file cannot be written");
     info->recordCount = s.recordCount;

@@ -19,14 +19,6 @@ constexpr WORD kPatternVersion = 1;
 constexpr int kTagSize = 4;
 constexpr int kHeadAt = 6;
 
-BYTE Sum(const BYTE* b, std::size_t n)
-{
-    unsigned s = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        s += b[i];
-    return static_cast<BYTE>(s & 0xFF);
-}
-
 bool IsPatternTag(const BYTE* b)
 {
     return std::memcmp(b, "#PTW", 4) == 0 || std::memcmp(b, "#PEX", 4) == 0;
@@ -71,7 +63,7 @@ int CDLL_Rawfile::PatternWrite(const wchar_t* path, const BYTE* head632, const w
     CByteWriter body;
     CEntityCoder::WriteEntities(body, list);
     bytes.insert(bytes.end(), body.Data().begin(), body.Data().end());
-    bytes.push_back(Sum(bytes.data(), bytes.size()));
+    bytes.push_back(ByteSum(bytes.data(), bytes.size()));
 
     const CString temp = CDrawingFile::TempPathBeside(path);
     CDrawingFile file;
@@ -103,7 +95,7 @@ int CDLL_Rawfile::PatternRead(const wchar_t* path, BYTE* head632, UINT& count)
         return Fail(kErrUnsupported, L"the file is no pattern file");
     if (ReadLeU16(bytes.data() + 4) != kPatternVersion)
         return Fail(kErrUnsupported, L"the pattern file is of an unknown version");
-    if (Sum(bytes.data(), bytes.size() - 1) != bytes.back())
+    if (ByteSum(bytes.data(), bytes.size() - 1) != bytes.back())
         return Fail(kErrDamaged, L"the pattern file's check byte does not match its bytes");
     CByteReader in(bytes.data() + kPatternDataAt, bytes.size() - kPatternDataAt - 1);
     CObList read;

@@ -7,18 +7,6 @@
 #include <cstring>
 #include <numeric>
 
-namespace {
-
-BYTE Sum(const BYTE* bytes, std::size_t n)
-{
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<BYTE>(sum & 0xFF);
-}
-
-}  // namespace
-
 std::vector<BYTE> CDrawingPageStream::Assemble(std::vector<BYTE> given, Kind kind, const std::vector<BYTE>& body)
 {
     if (kind != kUnmarked && given.size() >= static_cast<std::size_t>(kMarkerAt + 16)) {
@@ -30,11 +18,11 @@ std::vector<BYTE> CDrawingPageStream::Assemble(std::vector<BYTE> given, Kind kin
         WriteLe32(marker + 4, static_cast<std::uint32_t>(given.size() + 1));
         WriteLe32(marker + 8, static_cast<std::uint32_t>(body.size()));
     }
-    const BYTE check = Sum(given.data(), given.size());
+    const BYTE check = ByteSum(given.data(), given.size());
     given.push_back(check);
     if (kind != kUnmarked) {
         given.insert(given.end(), body.begin(), body.end());
-        given.push_back(Sum(body.data(), body.size()));
+        given.push_back(ByteSum(body.data(), body.size()));
     }
     return given;
 }
@@ -113,11 +101,11 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         error = L"the page's clusters cannot be read";
         return false;
     }
-    if (Sum(bytes, offset - 1) != bytes[offset - 1]) {
+    if (ByteSum(bytes, offset - 1) != bytes[offset - 1]) {
         error = L"the page's check byte does not match its bytes";
         return false;
     }
-    if (Sum(bytes + offset, length) != bytes[offset + length]) {
+    if (ByteSum(bytes + offset, length) != bytes[offset + length]) {
         error = L"the check byte of the page's own records does not match";
         return false;
     }

@@ -24,7 +24,7 @@ struct EnhMetaFile {
     std::string bytes;
 };
 
-std::mutex& M()
+std::mutex& MetaFileMutex()
 {
     static std::mutex m;
     return m;
@@ -59,7 +59,7 @@ HDC CreateEnhMetaFileW(HDC reference, LPCWSTR path, const RECT* frame, LPCWSTR d
     d->sink = MakeEmfSink(description != nullptr ? ToQString(description, -1) : QString(),
                           QSize(d->size.cx, d->size.cy), QSizeF(d->widthMM, d->heightMM));
     HDC h = RegisterDc(std::move(d));
-    std::lock_guard<std::mutex> lock(M());
+    std::lock_guard<std::mutex> lock(MetaFileMutex());
     Devices()[h] = MetaDevice{path != nullptr ? ToQString(path, -1) : QString()};
     return h;
 }
@@ -71,7 +71,7 @@ HENHMETAFILE CloseEnhMetaFile(HDC dc)
         return nullptr;
     MetaDevice dev;
     {
-        std::lock_guard<std::mutex> lock(M());
+        std::lock_guard<std::mutex> lock(MetaFileMutex());
         dev = Devices()[dc];
         Devices().erase(dc);
     }
@@ -86,20 +86,20 @@ HENHMETAFILE CloseEnhMetaFile(HDC dc)
             return nullptr;
     }
     HENHMETAFILE h = reinterpret_cast<HENHMETAFILE>(mf.get());
-    std::lock_guard<std::mutex> lock(M());
+    std::lock_guard<std::mutex> lock(MetaFileMutex());
     Files()[h] = std::move(mf);
     return h;
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE mf)
 {
-    std::lock_guard<std::mutex> lock(M());
+    std::lock_guard<std::mutex> lock(MetaFileMutex());
     return Files().erase(mf) > 0;
 }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE mf, UINT size, BYTE* buffer)
 {
-    std::lock_guard<std::mutex> lock(M());
+    std::lock_guard<std::mutex> lock(MetaFileMutex());
     auto it = Files().find(mf);
     if (it == Files().end())
         return 0;
@@ -117,7 +117,7 @@ CMetaFileDC::~CMetaFileDC()
     if (m_hDC != nullptr) {
         // Never closed: nothing is written.
         {
-            std::lock_guard<std::mutex> lock(M());
+            std::lock_guard<std::mutex> lock(MetaFileMutex());
             Devices().erase(m_hDC);
         }
         DeleteDC();

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr UINT kSheet = IDS_PARAMETER_SETTING;
+constexpr UINT kParameterSheet = IDS_PARAMETER_SETTING;
 constexpr int kFilterPage = 0;
 constexpr int kTextPage = 1;
 constexpr int kDimensionPage = 2;
@@ -79,8 +79,8 @@ protected:
     INT_PTR Run(std::function<void(CScriptedUser&, CDialogDriver&, CDrawSetSheet&)> script, UINT startPage = 0)
     {
         CScriptedUser user;
-        CDrawSetSheet sheet(kSheet, nullptr, startPage);
-        user.OnDialog(kSheet, [&](CDialogDriver& d) { script(user, d, sheet); });
+        CDrawSetSheet sheet(kParameterSheet, nullptr, startPage);
+        user.OnDialog(kParameterSheet, [&](CDialogDriver& d) { script(user, d, sheet); });
         const INT_PTR result = sheet.DoModal();
         CScriptedUser::Pump();
         m_boxes = user.MessageBoxes();
@@ -194,7 +194,7 @@ TEST_F(DrawSetSheetTest, FrameRunOpensTheCommandsPageAndRestartsACharacterComman
     for (const auto& c : cases) {
         CScriptedUser user;
         int shown = -1;
-        user.OnDialog(kSheet, [&](CDialogDriver& d) {
+        user.OnDialog(kParameterSheet, [&](CDialogDriver& d) {
             shown = d.ActivePage();
             if (c.switchVer4)
                 TheProgramSettings().textinput.compatibleVer4 ^= 1;

@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr UINT kDialog = 138;
+constexpr UINT kImportDialog = 138;
 constexpr const wchar_t* kSection = L"IMPORT_LANGDIC";
 
 using Rows = std::vector<std::vector<CString>>;
@@ -152,7 +152,7 @@ TEST_F(ImportLangDicTest, TheRowOrderListHasTwoToTenRows)
     };
     for (const Case& c : cases) {
         CScriptedUser user;
-        user.OnDialog(kDialog, [&](CDialogDriver& d) {
+        user.OnDialog(kImportDialog, [&](CDialogDriver& d) {
             CImportDicList& list = Dlg(d).m_listRowOrder;
             EXPECT_EQ(Column(list, 2), c.contents) << c.name;
             EXPECT_EQ(Column(list, 0)[0], CString(L"1")) << c.name;
@@ -171,7 +171,7 @@ TEST_F(ImportLangDicTest, TypesStayUniqueAndTheSampleShowsTheTypedColumns)
 {
     const CString path = File("three.csv", "skip me\r\nm,s,n\r\nm2,s2,n2\r\n");
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kImportDialog, [&](CDialogDriver& d) {
         CImportLangDicDialog& dlg = Dlg(d);
         CImportDicList& list = dlg.m_listRowOrder;
         EXPECT_EQ(Types(list), (std::vector<int>{1, 2, 0}));
@@ -216,7 +216,7 @@ TEST_F(ImportLangDicTest, DefaultAndImportAskFirstAndOnlyImportRemembers)
     m_profile.WriteProfileInt(kSection, L"COLTYPE2", 2);
     const CString path = File("d.csv", "a,b,c\r\nd,e,f\r\ng,h,i\r\n");
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kImportDialog, [&](CDialogDriver& d) {
         CImportLangDicDialog& dlg = Dlg(d);
         EXPECT_EQ(d.Selection(1025), 2);
         EXPECT_EQ(Types(dlg.m_listRowOrder), (std::vector<int>{0, 1, 2}));

@@ -21,7 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr UINT kDialog = 214;
+constexpr UINT kLayerDialog = 214;
 constexpr UINT kImportDialog = 535;
 
 class LayerDialogTest : public ::testing::Test {
@@ -107,7 +107,7 @@ TEST_F(LayerDialogTest, ColourPresets)
     const COLORREF bright[10] = {0xFFFFFF, 0xFFFF00, 0x00FF00, 0x0000FF, 0xFFFF00,
                                  0x00FFFF, 0xFF00FF, 0xFFFF00, 0x00FF00, 0x0000FF};
     CScriptedUser user;
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [](CDialogDriver& d) {
         d.Click(1557);
         d.Click(IDOK);
     });
@@ -115,7 +115,7 @@ TEST_F(LayerDialogTest, ColourPresets)
     for (int i = 0; i < 256; ++i)
         ASSERT_EQ(Frame(i)->GetColor(), i < 10 ? bright[i] : 0xFFFFFFu) << i;
 
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [](CDialogDriver& d) {
         d.Click(1557);
         d.Click(1556);
         d.Click(IDOK);
@@ -125,7 +125,7 @@ TEST_F(LayerDialogTest, ColourPresets)
         ASSERT_EQ(Frame(i)->GetColor(), i < 10 ? dark[i] : 0u) << i;
 
     // Cancel keeps the frame's colours.
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [](CDialogDriver& d) {
         d.Click(1557);
         d.Click(IDCANCEL);
     });
@@ -141,7 +141,7 @@ TEST_F(LayerDialogTest, ColourPresets)
 TEST_F(LayerDialogTest, SwitchesReachThePageAtOnceAndTheFrameEvenAfterCancel)
 {
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [&](CDialogDriver& d) {
         CLayerListCtrl& list = List(d);
         ASSERT_EQ(list.GetItemCount(), 256);
         const int widths[4] = {150, 65, 150, 76};
@@ -189,7 +189,7 @@ TEST_F(LayerDialogTest, SwitchesReachThePageAtOnceAndTheFrameEvenAfterCancel)
 TEST_F(LayerDialogTest, TheNameEditorTakesTwentyCharactersAndAClickOnlyClosesIt)
 {
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [&](CDialogDriver& d) {
         CLayerListCtrl& list = List(d);
         ClickCell(list, 2, 0);
         CLayerNameEdit* edit = list.GetNameEdit();
@@ -230,7 +230,7 @@ TEST_F(LayerDialogTest, StyleAndWidthAreChosenFromTheirListsInTheCell)
     Frame(3)->SetStyle(2);
     Frame(4)->SetWidth(12);  // outside the list
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [&](CDialogDriver& d) {
         CLayerListCtrl& list = List(d);
         ClickCell(list, 3, 2);
         CStyleComboBox* style = list.GetStyleEditor();
@@ -271,7 +271,7 @@ TEST_F(LayerDialogTest, JapaneseResourcesNarrowTheWidthColumn)
 {
     KvSetResourceLanguage(1041);
     CScriptedUser user;
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [](CDialogDriver& d) {
         EXPECT_EQ(d.Caption(), CString(L"\u30EC\u30A4\u30E4\u7DE8\u96C6"));
         EXPECT_EQ(List(d).GetColumnWidth(3), 50);
         EXPECT_EQ(List(d).GetColumnWidth(2), 150);
@@ -287,7 +287,7 @@ TEST_F(LayerDialogTest, ARowShowsNameSwitchesStyleAndWidthBar)
     Frame(5)->SetName(L"Pump");
     Frame(5)->SetWidth(3);
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [&](CDialogDriver& d) {
         CLayerListCtrl& list = List(d);
         CRecordingDC dc;
         DRAWITEMSTRUCT dis{};
@@ -328,7 +328,7 @@ TEST_F(LayerDialogTest, ImportReadsTheCheckedFieldsOfEitherLayout)
     const CString older = OlderLayout();
     const CString other = WriteFile("other.ini", "[SOMETHING]\r\nA=1\r\n");
     CScriptedUser user;
-    user.OnDialog(kDialog, [&](CDialogDriver& d) {
+    user.OnDialog(kLayerDialog, [&](CDialogDriver& d) {
         // Not a layer file: refused, and the file dialog opens again.
         user.QueueFileDialogAnswer(other);
         user.QueueFileDialogAnswer(current);

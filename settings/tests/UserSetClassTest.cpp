@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr UINT kDialog = 490;
+constexpr UINT kUserDialog = 490;
 
 class UserSetClassTest : public ::testing::Test {
 protected:
@@ -53,7 +53,7 @@ TEST_F(UserSetClassTest, TheGridShowsNumberedRowsAndOkFillsEveryElement)
     m_classes[3] = new CUserSetClass(L"Three", L"T");
     m_classes[255] = new CUserSetClass(L"Last", L"L");
     CScriptedUser user;
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kUserDialog, [](CDialogDriver& d) {
         CGridCtrl& grid = Grid(d);
         EXPECT_EQ(grid.GetRowCount(), 256);
         EXPECT_EQ(grid.GetColumnCount(), 3);
@@ -98,7 +98,7 @@ TEST_F(UserSetClassTest, CancelChangesNothing)
 {
     m_classes[2] = new CUserSetClass(L"Two", L"2");
     CScriptedUser user;
-    user.OnDialog(kDialog, [](CDialogDriver& d) {
+    user.OnDialog(kUserDialog, [](CDialogDriver& d) {
         Grid(d).SetItemText(2, 1, L"Changed");
         Grid(d).SetItemText(7, 1, L"New");
         d.Click(IDCANCEL);

@@ -19,16 +19,16 @@ namespace {
 
 constexpr UINT kId = 77;
 
-struct Fixture {
+struct CheckListFixture {
     CUiHost host;
     CCheckListBoxEx list;
-    Fixture()
+    CheckListFixture()
     {
         EXPECT_TRUE(host.CreateHost());
         EXPECT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
                                 CRect(0, 0, 200, 150), &host, kId));
     }
-    ~Fixture()
+    ~CheckListFixture()
     {
         list.DestroyWindow();
         host.DestroyWindow();
@@ -68,7 +68,7 @@ bool ThrowsInvalidArgument(const std::function<void()>& f)
 
 TEST(CheckListBoxEx, StatesFollowInsertionAndDeletion)
 {
-    Fixture f;
+    CheckListFixture f;
     f.list.AddString(L"a");
     f.list.AddString(L"b");
     f.list.AddString(L"c");
@@ -100,7 +100,7 @@ TEST(CheckListBoxEx, AClickInTheCheckColumnTogglesAndNotifies)
         int toggles;
     };
     for (const Case c : {Case{23, 1, 1}, Case{0, 1, 1}, Case{24, 0, 0}, Case{120, 0, 0}}) {
-        Fixture f;
+        CheckListFixture f;
         f.list.AddString(L"a");
         f.list.AddString(L"b");
         CScriptedMouse mouse(&f.list);
@@ -114,7 +114,7 @@ TEST(CheckListBoxEx, AClickInTheCheckColumnTogglesAndNotifies)
 
 TEST(CheckListBoxEx, TheSpaceBarTogglesTheSelectionOnly)
 {
-    Fixture f;
+    CheckListFixture f;
     f.list.AddString(L"a");
     f.list.AddString(L"b");
     f.list.SetFocus();
@@ -161,7 +161,7 @@ TEST(CheckListBoxEx, ScalesItemsFromTheDialogFont)
 
 TEST(CheckListBoxEx, TheMarkerRowShowsTheLastItemText)
 {
-    Fixture f;
+    CheckListFixture f;
     f.list.AddString(L"first");
     f.list.AddString(L"marker");
     f.list.SetItemData(1, CCheckListBoxEx::kLastItemMarker);

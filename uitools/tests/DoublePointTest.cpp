@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kPointTol = 1e-9;
 
 TEST(DoublePointTest, IsTwoPlainDoubles)
 {
@@ -97,8 +97,8 @@ TEST(DoublePointTest, VectorAndRad)
     const CDoublePoint up = o.Vector(CDoublePoint(2.0, 8.0));
     EXPECT_EQ(up.x, 0.0);
     EXPECT_EQ(up.y, 1.0);
-    EXPECT_NEAR(o.Rad(CDoublePoint(1.0, 3.0)), M_PI, kTol);
-    EXPECT_NEAR(o.Rad(CDoublePoint(3.0, 2.0)), 7 * M_PI / 4, kTol);
+    EXPECT_NEAR(o.Rad(CDoublePoint(1.0, 3.0)), M_PI, kPointTol);
+    EXPECT_NEAR(o.Rad(CDoublePoint(3.0, 2.0)), 7 * M_PI / 4, kPointTol);
     EXPECT_DOUBLE_EQ(o.Dist(CDoublePoint(5.0, 7.0)), 5.0);
     const double a[2] = {5.0, 7.0};
     EXPECT_DOUBLE_EQ(o.Dist(a), 5.0);
@@ -131,11 +131,11 @@ TEST(DoublePointTest, RotateByIntegerDegreesUsesTheStoredFactor)
     const double centre[2] = {1.0, 1.0};
     CDoublePoint s(2.0, 1.0);
     s.Rotate(M_PI, centre);
-    EXPECT_NEAR(s.x, 0.0, kTol);
-    EXPECT_NEAR(s.y, 1.0, kTol);
+    EXPECT_NEAR(s.x, 0.0, kPointTol);
+    EXPECT_NEAR(s.y, 1.0, kPointTol);
     CDoublePoint t(2.0, 1.0);
     t.Rotate(180, centre);
-    EXPECT_NEAR(t.x, 0.0, kTol);
+    EXPECT_NEAR(t.x, 0.0, kPointTol);
 }
 
 TEST(DoublePointTest, ScalingOffsetSwap)
@@ -198,8 +198,8 @@ TEST(DoublePointTest, MirrorAcrossALine)
     for (const Case& c : cases) {
         CDoublePoint p = c.p;
         p.Mirror(CDoubleLine(c.a, c.b));
-        EXPECT_NEAR(p.x, c.want.x, kTol) << c.p.x << "," << c.p.y;
-        EXPECT_NEAR(p.y, c.want.y, kTol) << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(p.x, c.want.x, kPointTol) << c.p.x << "," << c.p.y;
+        EXPECT_NEAR(p.y, c.want.y, kPointTol) << c.p.x << "," << c.p.y;
     }
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kTol = 1e-9;
+constexpr double kRectTol = 1e-9;
 
 TEST(DoubleRectTest, StaysAsGivenUntilNormalised)
 {
@@ -109,10 +109,10 @@ TEST(DoubleRectTest, RotateTurnsTheOrderedCorners)
 {
     CDoubleRect r(0, 0, 10, 4);
     r.Rotate(M_PI / 2, CDoublePoint(0, 0));
-    EXPECT_NEAR(r.x1, 0.0, kTol);
-    EXPECT_NEAR(r.y1, 0.0, kTol);
-    EXPECT_NEAR(r.x2, -4.0, kTol);
-    EXPECT_NEAR(r.y2, 10.0, kTol);
+    EXPECT_NEAR(r.x1, 0.0, kRectTol);
+    EXPECT_NEAR(r.y1, 0.0, kRectTol);
+    EXPECT_NEAR(r.x2, -4.0, kRectTol);
+    EXPECT_NEAR(r.y2, 10.0, kRectTol);
     CDoubleRect d(0, 0, 10, 4);
     const double c[2] = {0, 0};
     d.Rotate(90, c);

@@ -34,24 +34,24 @@ TEST(KvSorting, SortsRecordsByKeyBytes)
     EXPECT_EQ(SortRecordsByKey(table, 4, sizeof(Record), 6, 4), -1);  // key outside the record
 }
 
-struct TextRecord {
+struct NamedRow {
     wchar_t name[8];
     int id;
 };
 
 TEST(KvSorting, SortsRecordsByText)
 {
-    TextRecord table[] = {{L"delta", 1}, {L"alpha", 2}, {L"charlie", 3}, {L"bravo", 4}};
-    ASSERT_EQ(SortRecordsByText(table, 4, sizeof(TextRecord), 0, 8, 0), 0);
+    NamedRow table[] = {{L"delta", 1}, {L"alpha", 2}, {L"charlie", 3}, {L"bravo", 4}};
+    ASSERT_EQ(SortRecordsByText(table, 4, sizeof(NamedRow), 0, 8, 0), 0);
     EXPECT_STREQ(table[0].name, L"alpha");
     EXPECT_STREQ(table[3].name, L"delta");
     EXPECT_EQ(table[3].id, 1);
-    ASSERT_EQ(SortRecordsByText(table, 4, sizeof(TextRecord), 0, 8, 1), 0);
+    ASSERT_EQ(SortRecordsByText(table, 4, sizeof(NamedRow), 0, 8, 1), 0);
     EXPECT_STREQ(table[0].name, L"delta");
     EXPECT_STREQ(table[3].name, L"alpha");
 
-    TextRecord two[] = {{L"b", 1}, {L"a", 2}};
-    ASSERT_EQ(SortRecordsByText(two, 2, sizeof(TextRecord), 0, 8, 0), 0);
+    NamedRow two[] = {{L"b", 1}, {L"a", 2}};
+    ASSERT_EQ(SortRecordsByText(two, 2, sizeof(NamedRow), 0, 8, 0), 0);
     EXPECT_EQ(two[0].id, 2);
 }
 

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<BYTE> ReadAll(const fs::path& path)
+std::vector<BYTE> ReadFileBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
@@ -91,7 +91,7 @@ TEST_F(FileRWLibrary, ANewLibraryHasItsHeaderIndexAndFat)
     ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
     ASSERT_EQ(writer.SymbolDataCreate(file, path.c_str(), &library, 1), 1);
     file.Close();
-    const std::vector<BYTE> b = ReadAll(path);
+    const std::vector<BYTE> b = ReadFileBytes(path);
     ASSERT_EQ(b.size(), 64u + 30000u + 60000u);
     EXPECT_EQ(std::memcmp(b.data(), "#STL", 4), 0);
     EXPECT_EQ(ReadLeU32(b.data() + 6), 64u);
@@ -119,14 +119,14 @@ TEST_F(FileRWLibrary, SymbolsTakeFreshClustersAndTheirIndexEntries)
     list.Add<PointRecord>(kRecPoint);
     ASSERT_EQ(WriteSymbol(path, 5, &list, true), 1) << writer.LastError().GetString();
     ASSERT_EQ(WriteSymbol(path, 6, &list, false), 1);
-    std::vector<BYTE> b = ReadAll(path);
+    std::vector<BYTE> b = ReadFileBytes(path);
     EXPECT_EQ(b[64 + 3 * 4], 0);
     EXPECT_EQ(ReadLeU16(b.data() + 64 + 3 * 4 + 1), 0u);
     EXPECT_EQ(ReadLeU16(b.data() + 64 + 3 * 5 + 1), 1u);
     EXPECT_EQ(b[64 + 3 * 6], 0xFF);
     // Symbol 5 again: a new chain, and its old cluster is free.
     ASSERT_EQ(WriteSymbol(path, 5, &list, false), 1);
-    b = ReadAll(path);
+    b = ReadFileBytes(path);
     EXPECT_EQ(ReadLeU16(b.data() + 64 + 3 * 4 + 1), 2u);
     EXPECT_EQ(ReadLeU16(b.data() + 30064), 0xFFFFu);
     EXPECT_EQ(ReadLeU16(b.data() + 30064 + 4), 0xFFFEu);
@@ -146,18 +146,18 @@ TEST_F(FileRWLibrary, NumbersOutsideTheLibraryAreRefusedAndWriteNothing)
 {
     const std::wstring path = Path("numbers.STL");
     ASSERT_EQ(WriteSymbol(path, 1, nullptr, true), 1);
-    const std::vector<BYTE> before = ReadAll(path);
+    const std::vector<BYTE> before = ReadFileBytes(path);
     for (short number : {short(0), short(-3), short(10000)}) {
         EXPECT_EQ(WriteSymbol(path, number, nullptr, false), 0) << number;
-        EXPECT_EQ(ReadAll(path), before) << number;
+        EXPECT_EQ(ReadFileBytes(path), before) << number;
     }
     // Above the capacity that readers accept.
     library.capacity = 100;
     const std::wstring small = Path("small.STL");
     ASSERT_EQ(WriteSymbol(small, 100, nullptr, true), 1);
-    const std::vector<BYTE> smallBefore = ReadAll(small);
+    const std::vector<BYTE> smallBefore = ReadFileBytes(small);
     EXPECT_EQ(WriteSymbol(small, 101, nullptr, false), 0);
-    EXPECT_EQ(ReadAll(small), smallBefore);
+    EXPECT_EQ(ReadFileBytes(small), smallBefore);
 }
 
 TEST_F(FileRWLibrary, AFullLibraryIsLeftByteIdentical)
@@ -167,15 +167,15 @@ TEST_F(FileRWLibrary, AFullLibraryIsLeftByteIdentical)
     library.dataOffset = 30064 + 6;
     const std::wstring path = Path("full.STL");
     ASSERT_EQ(WriteSymbol(path, 1, nullptr, true), 1);
-    const std::vector<BYTE> before = ReadAll(path);
+    const std::vector<BYTE> before = ReadFileBytes(path);
     ListHolder list;
     auto& block = list.Add<ByteBlockRecord>(kRecByteBlock);
     block.byteCount = 7000;
     block.bytes = new BYTE[7000]();
     EXPECT_EQ(WriteSymbol(path, 2, &list, false), 0);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_EQ(WriteSymbol(path, 1, &list, false), 0);
-    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ReadFileBytes(path), before);
     EXPECT_NE(writer.LastError().Find(L"free cluster"), -1);
 }
 
@@ -188,7 +188,7 @@ TEST_F(FileRWLibrary, TheSymbolBlockHoldsItsValuesAndFixedConstants)
     symbol.tailByte = 7;
     const std::wstring path = Path("block.STL");
     ASSERT_EQ(WriteSymbol(path, 1, nullptr, true), 1);
-    const std::vector<BYTE> b = ReadAll(path);
+    const std::vector<BYTE> b = ReadFileBytes(path);
     const BYTE* s = b.data() + 90064;
     EXPECT_EQ(ReadLeDouble(s + 6), 12.5);
     EXPECT_EQ(ReadLeU16(s + 54), u'記');
@@ -222,7 +222,7 @@ TEST_F(FileRWFormat, AnEmptyFormatIsItsHeaderAndCheckByte)
     symbol.symbolNumber = 3;
     std::wcscpy(symbol.symbolText, L"A3");
     ASSERT_EQ(WriteFormat(path, nullptr), 1);
-    const std::vector<BYTE> b = ReadAll(path);
+    const std::vector<BYTE> b = ReadFileBytes(path);
     ASSERT_EQ(b.size(), 1025u);
     EXPECT_EQ(std::memcmp(b.data(), "#FTL", 4), 0);
     EXPECT_EQ(ReadLeU16(b.data() + 6), 3u);
@@ -252,7 +252,7 @@ TEST_F(FileRWFormat, FormatByteAndReferenceMark)
     for (const auto& c : bytes) {
         symbol.formatByte = c.formatByte;
         ASSERT_EQ(WriteFormat(Path("f.FTL"), nullptr), 1);
-        EXPECT_EQ(ReadAll(m_dir / "f.FTL")[52], c.stored) << c.formatByte;
+        EXPECT_EQ(ReadFileBytes(m_dir / "f.FTL")[52], c.stored) << c.formatByte;
     }
     const struct {
         short m1, m5, m6, m7;
@@ -267,7 +267,7 @@ TEST_F(FileRWFormat, FormatByteAndReferenceMark)
         ref.members[2] = 0x1234;
         ref.members[15] = -1;
         ASSERT_EQ(WriteFormat(Path("r.FTL"), nullptr, &ref), 1);
-        const std::vector<BYTE> b = ReadAll(m_dir / "r.FTL");
+        const std::vector<BYTE> b = ReadFileBytes(m_dir / "r.FTL");
         EXPECT_EQ(b[276], c.mark) << c.m1 << c.m5 << c.m6 << c.m7;
         EXPECT_EQ(ReadLeU16(b.data() + 258), 0x1234u);
         EXPECT_EQ(b[256 + 19], 0xFF);
@@ -284,7 +284,7 @@ TEST_F(FileRWFormat, RecordsFollowTheHeaderAndARefusalKeepsTheOldFile)
     block.byteCount = 3;
     block.bytes = new BYTE[3]{1, 2, 3};
     ASSERT_EQ(WriteFormat(path, &list), 1);
-    const std::vector<BYTE> b = ReadAll(path);
+    const std::vector<BYTE> b = ReadFileBytes(path);
     ASSERT_EQ(b.size(), 1024u + 31u + 22u + 1u);
     EXPECT_EQ(ReadLeU32(b.data() + 8), 2u);
     EXPECT_EQ(symbol.recordCount, 2u);
@@ -299,7 +299,7 @@ TEST_F(FileRWFormat, RecordsFollowTheHeaderAndARefusalKeepsTheOldFile)
     refused.Add<PointRecord>(kRecPoint);
     refused.Add<entity>(kRecGroup);
     EXPECT_EQ(WriteFormat(path, &refused), 0);
-    EXPECT_EQ(ReadAll(path), b);
+    EXPECT_EQ(ReadFileBytes(path), b);
     EXPECT_NE(writer.LastError().Find(L"type 110"), -1);
     // Nothing is left beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);

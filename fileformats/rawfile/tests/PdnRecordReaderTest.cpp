@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-wchar_t* Counted(const wchar_t* text)
+wchar_t* CountedText(const wchar_t* text)
 {
     const std::size_t n = std::wcslen(text);
     auto* out = new wchar_t[n + 1];
@@ -34,12 +34,12 @@ wchar_t* Counted(const wchar_t* text)
 }
 
 // A list of records the test owns.
-class RecordList {
+class PdnRecordList {
 public:
-    RecordList() = default;
-    RecordList(const RecordList&) = delete;
-    RecordList& operator=(const RecordList&) = delete;
-    ~RecordList() { FreeRecordList(head); }
+    PdnRecordList() = default;
+    PdnRecordList(const PdnRecordList&) = delete;
+    PdnRecordList& operator=(const PdnRecordList&) = delete;
+    ~PdnRecordList() { FreeRecordList(head); }
     template <class T>
     T& Add(WORD type, unsigned layer = 7)
     {
@@ -85,7 +85,7 @@ protected:
     void TearDown() override { fs::remove_all(m_dir); }
 
     // The stored bytes of the list as the page writer encodes them.
-    std::vector<BYTE> Encode(const RecordList& list, int* written = nullptr)
+    std::vector<BYTE> Encode(const PdnRecordList& list, int* written = nullptr)
     {
         CFileRW writer;
         int p = 0;
@@ -115,7 +115,7 @@ protected:
         }
     }
 
-    void RoundTrip(const RecordList& list, ReadBack& out)
+    void RoundTrip(const PdnRecordList& list, ReadBack& out)
     {
         int written = 0;
         const std::vector<BYTE> bytes = Encode(list, &written);
@@ -147,7 +147,7 @@ const T& As(const entity& e)
 
 struct TypeCase {
     const char* name;
-    std::function<void(RecordList&)> make;
+    std::function<void(PdnRecordList&)> make;
     WORD typeBack;
     std::function<void(const entity& in, const entity& back)> check;
 };
@@ -155,14 +155,14 @@ struct TypeCase {
 TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
 {
     const std::vector<TypeCase> cases = {
-        {"pen move", [](RecordList& l) { auto& r = l.Add<LineRecord>(0); r.style = 3; r.attr = -2; r.x = 1.5; r.y = -2; r.lineEtc = 7; },
+        {"pen move", [](PdnRecordList& l) { auto& r = l.Add<LineRecord>(0); r.style = 3; r.attr = -2; r.x = 1.5; r.y = -2; r.lineEtc = 7; },
          0, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              EXPECT_EQ(As<LineRecord>(b).x, 1.5);
              EXPECT_EQ(As<LineRecord>(b).y, -2);
              EXPECT_EQ(As<LineRecord>(b).lineEtc, 7);
          }},
-        {"pen move and segment, layer 256", [](RecordList& l) {
+        {"pen move and segment, layer 256", [](PdnRecordList& l) {
              l.Add<LineRecord>(0, 256).x = 5;
              auto& s = l.Add<LineRecord>(1, 256); s.x = 9; s.y = 4; s.extra[0] = -3; s.lineEtc = 2; },
          0, [](const entity& i, const entity& b) {
@@ -177,7 +177,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(seg.lineEtc, 2);
              (void)i;
          }},
-        {"circle", [](RecordList& l) { auto& r = l.Add<CircleRecord>(2); r.x = 1; r.y = 2; r.radius = 5.25; r.extra[2] = 1; r.extra[3] = 4; },
+        {"circle", [](PdnRecordList& l) { auto& r = l.Add<CircleRecord>(2); r.x = 1; r.y = 2; r.radius = 5.25; r.extra[2] = 1; r.extra[3] = 4; },
          2, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& c = As<CircleRecord>(b);
@@ -189,7 +189,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(c.pointCount, 0);
              EXPECT_EQ(c.points, nullptr);
          }},
-        {"arc", [](RecordList& l) { auto& r = l.Add<ArcRecord>(3); r.x = -1; r.radius = 5; r.startAngle = 0.5; r.sweepAngle = 1.5; r.extra[3] = 2; },
+        {"arc", [](PdnRecordList& l) { auto& r = l.Add<ArcRecord>(3); r.x = -1; r.radius = 5; r.startAngle = 0.5; r.sweepAngle = 1.5; r.extra[3] = 2; },
          3, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& a = As<ArcRecord>(b);
@@ -199,7 +199,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(a.sweepAngle, 1.5);
              EXPECT_EQ(a.extra[3], 2);
          }},
-        {"polyline", [](RecordList& l) { auto& r = l.Add<PolylineRecord>(4); r.x = 3; r.pointCount = 2; r.points = new double[4]{1, 2, 3, 4}; },
+        {"polyline", [](PdnRecordList& l) { auto& r = l.Add<PolylineRecord>(4); r.x = 3; r.pointCount = 2; r.points = new double[4]{1, 2, 3, 4}; },
          4, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& p = As<PolylineRecord>(b);
@@ -207,14 +207,14 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              ASSERT_EQ(p.pointCount, 2);
              ExpectPoints(As<PolylineRecord>(i).points, p.points, 2);
          }},
-        {"value pair", [](RecordList& l) { auto& r = l.Add<ValuePairRecord>(6); r.values[0] = 7; r.values[1] = 9999999; r.extra[0] = 5; },
+        {"value pair", [](PdnRecordList& l) { auto& r = l.Add<ValuePairRecord>(6); r.values[0] = 7; r.values[1] = 9999999; r.extra[0] = 5; },
          6, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              EXPECT_EQ(As<ValuePairRecord>(b).values[0], 7);
              EXPECT_EQ(As<ValuePairRecord>(b).values[1], 9999999);
              EXPECT_EQ(b.extra[0], 5);
          }},
-        {"paint, fill 7 comes back as 2", [](RecordList& l) { auto& r = l.Add<PolylineRecord>(8); r.x = 2; r.extra[2] = 7; r.extra[3] = 1; r.pointCount = 1; r.points = new double[2]{5, 6}; },
+        {"paint, fill 7 comes back as 2", [](PdnRecordList& l) { auto& r = l.Add<PolylineRecord>(8); r.x = 2; r.extra[2] = 7; r.extra[3] = 1; r.pointCount = 1; r.points = new double[2]{5, 6}; },
          8, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& p = As<PolylineRecord>(b);
@@ -223,9 +223,9 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              ASSERT_EQ(p.pointCount, 1);
              ExpectPoints(As<PolylineRecord>(i).points, p.points, 1);
          }},
-        {"text", [](RecordList& l) {
+        {"text", [](PdnRecordList& l) {
              auto& r = l.Add<TextRecord>(10); r.style = 25; r.attr = 4; r.x = 10; r.y = 20; r.height = 35; r.angle = 90; r.textMode = 4;
-             r.textSlant = -15; r.textWidthRatio = 0.75; r.textPitchRatio = 0.3; r.extra[3] = 5; r.text = Counted(L"んA𝄞"); r.textLength = 3; },
+             r.textSlant = -15; r.textWidthRatio = 0.75; r.textPitchRatio = 0.3; r.extra[3] = 5; r.text = CountedText(L"んA𝄞"); r.textLength = 3; },
          10, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& t = As<TextRecord>(b);
@@ -242,10 +242,10 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_STREQ(t.text, L"んA𝄞");
              (void)i;
          }},
-        {"framed text moves back, half-width pitch comes back", [](RecordList& l) {
+        {"framed text moves back, half-width pitch comes back", [](PdnRecordList& l) {
              auto& r = l.Add<TextRecord>(10); r.style = 0; r.x = 100; r.y = 200; r.height = 100; r.angle = 30; r.textFrame = 1; r.textMode = 1;
-             r.extra[3] = 0; r.textWidthRatio = 0.8; r.textPitchRatio = 0.2; r.text = Counted(L"ABC"); r.textLength = 3;
-             auto& h = l.Add<TextRecord>(10); h.x = 5; h.height = 10; h.textWidthRatio = 0.8; h.textPitchRatio = 0.2; h.text = Counted(L"ABC"); h.textLength = 3; },
+             r.extra[3] = 0; r.textWidthRatio = 0.8; r.textPitchRatio = 0.2; r.text = CountedText(L"ABC"); r.textLength = 3;
+             auto& h = l.Add<TextRecord>(10); h.x = 5; h.height = 10; h.textWidthRatio = 0.8; h.textPitchRatio = 0.2; h.text = CountedText(L"ABC"); h.textLength = 3; },
          10, [](const entity&, const entity& b) {
              const auto& t = As<TextRecord>(b);
              EXPECT_NEAR(t.x, 100, 1e-9);
@@ -256,10 +256,10 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_NEAR(As<TextRecord>(*b.next).textPitchRatio, 0.2, 1e-15);
              EXPECT_EQ(As<TextRecord>(*b.next).x, 5);
          }},
-        {"circular text", [](RecordList& l) {
+        {"circular text", [](PdnRecordList& l) {
              auto& r = l.Add<CircularTextRecord>(11); r.style = 0; r.x = 1; r.y = 2; r.height = 9; r.angle = -45; r.textFrame = 2; r.textMode = 3;
              r.textSlant = 5; r.textWidthRatio = 1.5; r.textPitchRatio = 0.3; r.values[2] = 7; r.values[3] = 8; r.values[4] = 9;
-             r.text = Counted(L"QR"); r.textLength = 2; r.extra[2] = 200; r.extra[3] = 1; },
+             r.text = CountedText(L"QR"); r.textLength = 2; r.extra[2] = 200; r.extra[3] = 1; },
          11, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& t = As<CircularTextRecord>(b);
@@ -279,7 +279,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(t.extra[3], 1);
              EXPECT_STREQ(t.text, L"QR");
          }},
-        {"dimension without text", [](RecordList& l) {
+        {"dimension without text", [](PdnRecordList& l) {
              auto& d = l.Add<dimension2>(12); d.inchUnits = 1; d.keepZeroFraction = 1; d.extra[2] = -7; d.textPos[0] = 4; d.pickPoint[1] = 5;
              d.placeMode = 3; d.extGap = 1; d.lineOffset = 2; d.extOver = 3; d.minInside = 4; d.textHeight = 25; d.decimals = 2; d.arrowLength = 30;
              d.kind = 8; d.kind2 = 9; std::wcscpy(d.textA, L"R"); d.flagA2 = 1; d.offsetByPick = 2; d.isometric = 3; d.isoFlip = 4;
@@ -316,14 +316,14 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              ASSERT_EQ(d.pointCount, 2);
              ExpectPoints(o.points, d.points, 2);
          }},
-        {"dimension with text, stored as 12", [](RecordList& l) {
+        {"dimension with text, stored as 12", [](PdnRecordList& l) {
              auto& d = l.Add<DimensionRecord>(13); d.textPos[1] = 4; d.pickPoint[0] = 5; d.placeMode = 2; d.extGap = 1; d.minInside = 4;
              d.decimals = 3; d.arrowLength = 30; d.inchUnits = 1; d.keepZeroFraction = 1; d.extra[2] = 9; d.extra[0] = 0x35; d.kind = 9;
              std::wcscpy(d.textA, L"φ"); d.offsetByPick = 1; d.isometric = 2; d.isoFlip = 3; d.kindHigh = 4; d.refPoint[1] = 8; d.arcRadius = 7;
              d.arcStart = 0.1; d.arcSweep = 0.2; d.scale = 2; d.pointCount = 3; d.points = new double[6]{1, 2, 3, 4, 5, 6}; d.textGap = 50;
              d.endFlag1 = -1; d.endFlag2 = 1;
              d.text = static_cast<TextRecord*>(NewRecord(10)); d.text->layer = 9; d.text->x = 11; d.text->y = 12; d.text->height = 25;
-             d.text->textWidthRatio = 1; d.text->text = Counted(L"12.5"); d.text->textLength = 4; },
+             d.text->textWidthRatio = 1; d.text->text = CountedText(L"12.5"); d.text->textLength = 4; },
          13, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& o = As<DimensionRecord>(i);
@@ -362,7 +362,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(d.text->height, 25);
              EXPECT_STREQ(d.text->text, L"12.5");
          }},
-        {"long line comes back as a pen move and a segment on its line", [](RecordList& l) {
+        {"long line comes back as a pen move and a segment on its line", [](PdnRecordList& l) {
              auto& m = l.Add<LineRecord>(0); m.x = 0; m.y = 0;
              auto& s = l.Add<LineRecord>(1, 12); s.style = 2; s.x = 30000; s.y = 40000; s.lineEtc = 1; },
          0, [](const entity&, const entity& b) {
@@ -379,7 +379,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_GT(std::hypot(s.x - m.x, s.y - m.y), 39990);
              EXPECT_EQ(s.lineEtc, 1);
          }},
-        {"symbol", [](RecordList& l) {
+        {"symbol", [](PdnRecordList& l) {
              auto& r = l.Add<SymbolRecord>(20); r.x = 2; r.y = -3; r.symbolValue = -300; r.symbolValue2 = 70000; r.symbolValue3 = 1.25;
              r.extra[0] = 11; r.extra[1] = -12; r.extra[2] = 13; r.extra[3] = -4;
              r.nameLength = 3; r.name = static_cast<char*>(std::malloc(4)); std::memcpy(r.name, "ABC", 4);
@@ -403,13 +403,13 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(s.entries[0], 0xFFFE0005u);
              EXPECT_EQ(s.entries[1], 0x00017FFFu);
          }},
-        {"point item", [](RecordList& l) { auto& r = l.Add<PointRecord>(21); r.x = 8; r.y = 9; },
+        {"point item", [](PdnRecordList& l) { auto& r = l.Add<PointRecord>(21); r.x = 8; r.y = 9; },
          21, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              EXPECT_EQ(As<PointRecord>(b).x, 8);
              EXPECT_EQ(As<PointRecord>(b).y, 9);
          }},
-        {"memo", [](RecordList& l) {
+        {"memo", [](PdnRecordList& l) {
              auto& r = l.Add<MemoRecord>(61); r.values[0] = 1; r.values[3] = 4; std::wcscpy(r.text, L"メモ");
              r.strokeCount = 2; r.strokes = new MemoStroke[2]{};
              r.strokes[0].pointCount = 2; r.strokes[0].value1 = 7; r.strokes[0].value2 = 8; r.strokes[0].values = new std::int32_t[4]{1, 2, 3, -1};
@@ -429,10 +429,10 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(m.strokes[1].values, nullptr);
              EXPECT_EQ(m.strokes[1].value1, 9u);
          }},
-        {"placed item A, stored as 100", [](RecordList& l) {
+        {"placed item A, stored as 100", [](PdnRecordList& l) {
              auto& r = l.Add<PlacedItemARecord>(104); r.values[0] = 1; r.values[3] = 4; r.bytes[0] = 1; r.bytes[1] = 2; r.bytes[2] = 3; r.bytes[3] = 3;
              r.bytes2[1] = 5; r.extra[2] = 6; r.value5 = 7; r.bytes3[5] = 8; r.short1 = -9; r.values2[1] = 10; r.short2 = 11; r.number = 0x80000001u;
-             r.byte1 = 13; r.short3 = 14; r.text = Counted(L"Z1"); r.textLength = 2; },
+             r.byte1 = 13; r.short3 = 14; r.text = CountedText(L"Z1"); r.textLength = 2; },
          104, [](const entity& i, const entity& b) {
              ExpectHead(i, b);
              const auto& o = As<PlacedItemARecord>(i);
@@ -453,7 +453,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              ASSERT_EQ(a.textLength, 2);
              EXPECT_STREQ(a.text, L"Z1");
          }},
-        {"placed item B, stored as 101", [](RecordList& l) {
+        {"placed item B, stored as 101", [](PdnRecordList& l) {
              auto& r = l.Add<PlacedItemBRecord>(105); r.values[7] = 1; r.bytes[4] = 2; r.extra[2] = 3; r.values2[1] = 4; r.bytes3[0] = 5;
              r.short1 = 6; r.values3[0] = 7; r.short2 = 8; r.number = 9; r.byte1 = 10; r.short3 = -11; },
          105, [](const entity& i, const entity& b) {
@@ -473,7 +473,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(p.textLength, 0);
              EXPECT_EQ(p.text, nullptr);
          }},
-        {"object frame", [](RecordList& l) {
+        {"object frame", [](PdnRecordList& l) {
              auto& r = l.Add<ObjectFrameRecord>(200, 40); r.style = 3; r.rect[0] = 10; r.rect[1] = 20; r.rect[2] = 30; r.rect[3] = 40;
              for (int k = 0; k < 127; ++k) r.text[k] = L'o'; },
          200, [](const entity&, const entity& b) {
@@ -484,7 +484,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
              EXPECT_EQ(o.rect[3], 40);
              EXPECT_EQ(std::wcslen(o.text), 127u);
          }},
-        {"byte block, stored as 200", [](RecordList& l) {
+        {"byte block, stored as 200", [](PdnRecordList& l) {
              auto& r = l.Add<ByteBlockRecord>(202); r.style = 1; r.byteCount = 40; r.bytes = new BYTE[40];
              for (int k = 0; k < 40; ++k) r.bytes[k] = static_cast<BYTE>(k * 7); },
          202, [](const entity& i, const entity& b) {
@@ -497,7 +497,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordList list;
+        PdnRecordList list;
         c.make(list);
         ReadBack back;
         RoundTrip(list, back);
@@ -512,7 +512,7 @@ TEST_F(PdnRecordReaderTest, EveryStoredTypeComesBackFieldByField)
 // as a value that the writer stores the same way.
 TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
 {
-    RecordList list;
+    PdnRecordList list;
     auto& paint = list.Add<PolylineRecord>(8);
     paint.extra[2] = 9;  // fill code 6, read back as 1
     paint.pointCount = 1;
@@ -525,13 +525,13 @@ TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
     framed.textMode = 1;
     framed.extra[3] = 3;
     framed.textWidthRatio = 0.5;
-    framed.text = Counted(L"X");
+    framed.text = CountedText(L"X");
     framed.textLength = 1;
     auto& half = list.Add<TextRecord>(10);
     half.style = 0;
     half.textWidthRatio = 0.8;
     half.textPitchRatio = 0.2;
-    half.text = Counted(L"ABC");
+    half.text = CountedText(L"ABC");
     half.textLength = 3;
     list.Add<TextRecord>(10);  // no text: not written
     auto& move = list.Add<LineRecord>(0);
@@ -545,7 +545,7 @@ TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
     dim.placeMode = 7;  // odd: written as 1
     auto& circular = list.Add<CircularTextRecord>(11);
     circular.extra[3] = 0;
-    circular.text = Counted(L"C");
+    circular.text = CountedText(L"C");
     circular.textLength = 1;
 
     int written = 0;
@@ -555,7 +555,7 @@ TEST_F(PdnRecordReaderTest, WritingWhatWasReadGivesTheSameBytes)
     Decode(first, static_cast<unsigned>(written), back);
     ASSERT_EQ(back.result, 1) << back.error.GetString();
     EXPECT_EQ(back.count, 7u);  // the long line gives two records
-    RecordList again;
+    PdnRecordList again;
     again.head = back.head;
     again.tail = back.tail;
     again.count = back.count;
@@ -577,7 +577,7 @@ TEST_F(PdnRecordReaderTest, FramedTurnedTextsReadBackAsTheValueThatWritesTheSame
         {-630.732, -249.1, 5, 135, 1.0, 1, 0},    {641.574, -505.186, 5, 135, 0.8, 1, 3},
         {123.456, 789.012, 3.5, 30, 0.8, 1, 0},   {1000.3, -77.7, 7, 123.4, 0.6, 0, 2},
     };
-    RecordList list;
+    PdnRecordList list;
     for (const Case& c : cases) {
         auto& t = list.Add<TextRecord>(10);
         t.x = c.x;
@@ -588,7 +588,7 @@ TEST_F(PdnRecordReaderTest, FramedTurnedTextsReadBackAsTheValueThatWritesTheSame
         t.textMode = c.mode;
         t.extra[3] = c.align;
         t.textWidthRatio = c.ratio;
-        t.text = Counted(L"T");
+        t.text = CountedText(L"T");
         t.textLength = 1;
     }
     int written = 0;
@@ -597,7 +597,7 @@ TEST_F(PdnRecordReaderTest, FramedTurnedTextsReadBackAsTheValueThatWritesTheSame
     ReadBack back;
     Decode(first, static_cast<unsigned>(written), back);
     ASSERT_EQ(back.result, 1) << back.error.GetString();
-    RecordList again;
+    PdnRecordList again;
     again.head = back.head;
     again.tail = back.tail;
     again.count = back.count;
@@ -618,7 +618,7 @@ TEST_F(PdnRecordReaderTest, SharedCodesAreToldApartByLayout)
     std::uint64_t bits = 0x4059000001000000ull;
     double lookalike = 0;
     std::memcpy(&lookalike, &bits, 8);
-    RecordList list;
+    PdnRecordList list;
     auto& frame = list.Add<ObjectFrameRecord>(200);
     frame.rect[0] = lookalike;
     frame.rect[1] = 0.0;
@@ -674,7 +674,7 @@ TEST_F(PdnRecordReaderTest, PageWrittenToADrawingReadsBack)
     std::wcscpy(apl.pageDate, L"24/03/05");
     std::wcscpy(apl.pageUpdatedDate, L"24/03/06");
     std::wcscpy(info.pageText1, L"Sheet 1");
-    RecordList list;
+    PdnRecordList list;
     list.Add<PointRecord>(21).x = 1;
     auto& block = list.Add<ByteBlockRecord>(202);
     block.byteCount = 5000;
@@ -864,7 +864,7 @@ struct Damage {
 
 TEST_F(PdnRecordReaderTest, DamagedRecordsFailAndReleaseWhatWasRead)
 {
-    RecordList list;
+    PdnRecordList list;
     list.Add<PointRecord>(21).x = 1;  // bytes 0 to 30
     auto& poly = list.Add<PolylineRecord>(4);  // bytes 31 to 95, count at 61
     poly.pointCount = 2;
@@ -875,7 +875,7 @@ TEST_F(PdnRecordReaderTest, DamagedRecordsFailAndReleaseWhatWasRead)
     memo.strokes[0].pointCount = 1;
     memo.strokes[0].values = new std::int32_t[2]{5, 6};
     auto& text = list.Add<TextRecord>(10);
-    text.text = Counted(L"T");
+    text.text = CountedText(L"T");
     text.textLength = 1;
     int written = 0;
     const std::vector<BYTE> good = Encode(list, &written);

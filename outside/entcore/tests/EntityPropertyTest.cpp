@@ -32,7 +32,7 @@
 #include <memory>
 
 namespace {
-constexpr double kPi = 3.141592653589793;
+constexpr double kHalfTurn = 3.141592653589793;
 
 // The dialogs and their lists come from the program's English scripts.
 class EntityProperty : public ::testing::Test {
@@ -204,19 +204,19 @@ TEST_F(EntityProperty, AnglesAreEnteredInDegreesAndStoredInTheKindsUnit)
         d.Click(IDOK);
     });
     ASSERT_EQ(assist.Property(), TRUE);
-    EXPECT_NEAR(assist.m_dAngle, kPi / 6, 1e-12);
+    EXPECT_NEAR(assist.m_dAngle, kHalfTurn / 6, 1e-12);
 
     CArc arc;
     arc.m_dRadius = 1;
-    arc.m_dStartAngle = kPi / 6;
+    arc.m_dStartAngle = kHalfTurn / 6;
     user.OnDialog(IDD_ARC_PROPERTY, [](CDialogDriver& d) {
         EXPECT_EQ(d.Text(IDC_PROP_START_ANGLE), L"30");
         d.SetText(IDC_PROP_SWEEP, L"-45");
         d.Click(IDOK);
     });
     ASSERT_EQ(arc.Property(), TRUE);
-    EXPECT_EQ(arc.m_dStartAngle, kPi / 6);
-    EXPECT_NEAR(arc.m_dSweepAngle, -kPi / 4, 1e-12);
+    EXPECT_EQ(arc.m_dStartAngle, kHalfTurn / 6);
+    EXPECT_NEAR(arc.m_dSweepAngle, -kHalfTurn / 4, 1e-12);
 }
 
 TEST_F(EntityProperty, AMarkingKeepsItsLineBreaksAndRefusesAnOverlongText)

@@ -12,6 +12,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/DataMemConv.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@
 
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "flattenXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-};
+using Scratch = KvScratchFolder;
 
 void DeleteAll(CObList& list)
 {

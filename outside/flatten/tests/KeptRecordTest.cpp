@@ -19,9 +19,9 @@
 namespace {
 
 
-struct EntityList {
+struct OwnedEntities {
     CObList list;
-    ~EntityList()
+    ~OwnedEntities()
     {
         POSITION pos = list.GetHeadPosition();
         while (pos)
@@ -37,7 +37,7 @@ struct EntityList {
     }
 };
 
-std::vector<BYTE> Encode(const entity* head)
+std::vector<BYTE> EncodeEntity(const entity* head)
 {
     std::vector<BYTE> out;
     CRecordWriter writer(out);
@@ -121,10 +121,10 @@ TEST(KeptRecords, APageGivesBackEveryRecordByteForByte)
 {
     RecordChain page;
     FillMixedPage(page);
-    const std::vector<BYTE> before = Encode(page.head);
+    const std::vector<BYTE> before = EncodeEntity(page.head);
 
     CDataMemConv conv;
-    EntityList read;
+    OwnedEntities read;
     ASSERT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
     int kept = 0;
     for (CEntity* e : read.Items())
@@ -143,7 +143,7 @@ TEST(KeptRecords, APageGivesBackEveryRecordByteForByte)
     UINT count = 0;
     entity* again = conv.DataStructConvert(&read.list, nullptr, nullptr, nullptr, count, 1, L"", 0);
     ASSERT_NE(again, nullptr);
-    const std::vector<BYTE> after = Encode(again);
+    const std::vector<BYTE> after = EncodeEntity(again);
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         ASSERT_EQ(after[i], before[i]) << "first difference at byte " << i;
@@ -155,7 +155,7 @@ TEST(KeptRecords, ACopyIsTheSameRecord)
     RecordChain page;
     FillMixedPage(page);
     CDataMemConv conv;
-    EntityList read;
+    OwnedEntities read;
     ASSERT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
     const auto items = read.Items();
     auto* table = dynamic_cast<CKeptRecord*>(items[2]);
@@ -176,7 +176,7 @@ TEST(KeptRecords, DamagedBytesFailTheWriteInsteadOfWritingGarbage)
     labelled->text = Counted(L"value");
     labelled->textLength = 5;
     CDataMemConv conv;
-    EntityList read;
+    OwnedEntities read;
     ASSERT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
     ASSERT_EQ(read.list.GetCount(), 1);
     auto* kept = static_cast<CKeptRecord*>(read.list.GetHead());

@@ -19,6 +19,7 @@
 #include "outside/flatten/DataMemConv.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/File.h"
+#include "outside/streamer/tests/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,26 +34,9 @@
 #include <string>
 #include <vector>
 
+using namespace library_fixture;
+
 namespace {
-
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "streamerXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-};
-
-void DeleteAll(CObList& list)
-{
-    POSITION pos = list.GetHeadPosition();
-    while (pos)
-        delete static_cast<CEntity*>(list.GetNext(pos));
-    list.RemoveAll();
-}
 
 std::vector<CEntity*> Items(const CObList& list)
 {
@@ -63,7 +47,7 @@ std::vector<CEntity*> Items(const CObList& list)
     return out;
 }
 
-std::vector<BYTE> Bytes(const CString& path)
+std::vector<BYTE> FileBytes(const CString& path)
 {
     std::ifstream in(std::string(CStringA(path).GetString()), std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -255,7 +239,7 @@ TEST(Rawfile, ARewriteTakesFreshClustersAndReleasesTheOldChain)
     ASSERT_EQ(WriteCircles(file, 1, 200), 1);  // several clusters
     ASSERT_EQ(WriteCircles(file, 2, 1), 1);
     std::vector<std::vector<int>> chains;
-    ExpectSoundTables(Bytes(path), chains);
+    ExpectSoundTables(FileBytes(path), chains);
     const std::vector<int> big = chains[1];
     ASSERT_GT(big.size(), 2u);
     EXPECT_EQ(big.front(), 0);
@@ -264,12 +248,12 @@ TEST(Rawfile, ARewriteTakesFreshClustersAndReleasesTheOldChain)
     ZbnHeaderED header{};
     ASSERT_EQ(WriteCircles(file, 1, 3, &header), 1);
     EXPECT_EQ(header.pageCount, 2);
-    ExpectSoundTables(Bytes(path), chains);
+    ExpectSoundTables(FileBytes(path), chains);
     // The new chain was taken while the old one still held its clusters.
     EXPECT_EQ(chains[1], std::vector<int>{static_cast<int>(big.size()) + 1});
     // The lowest free cluster is the old chain's first one.
     ASSERT_EQ(WriteCircles(file, 3, 1), 1);
-    ExpectSoundTables(Bytes(path), chains);
+    ExpectSoundTables(FileBytes(path), chains);
     EXPECT_EQ(chains[3], std::vector<int>{0});
 
     CObList back;
@@ -293,7 +277,7 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
         ASSERT_EQ(WriteCircles(file, 1, 200), 1);
         file.Close();
     }
-    const std::vector<BYTE> whole = Bytes(path);
+    const std::vector<BYTE> whole = FileBytes(path);
     struct Case {
         const char* what;
         std::size_t keep;  // bytes left of the file

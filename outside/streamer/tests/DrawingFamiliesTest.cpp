@@ -27,6 +27,7 @@
 #include "outside/streamer/tests/EntityCases.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
+#include "outside/streamer/tests/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -38,39 +39,9 @@
 #include <string>
 #include <vector>
 
+using namespace library_fixture;
+
 namespace {
-
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "familiesXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-    std::string Native(const char* name) const { return path + "/" + name; }
-};
-
-void DeleteAll(CObList& list)
-{
-    POSITION pos = list.GetHeadPosition();
-    while (pos)
-        delete static_cast<CEntity*>(list.GetNext(pos));
-    list.RemoveAll();
-}
-
-std::vector<BYTE> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void PutBytes(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<BYTE> Coded(const CObList& list)
 {

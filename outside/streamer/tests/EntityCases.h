@@ -37,7 +37,7 @@
 
 namespace entity_cases {
 
-using Bytes = std::vector<BYTE>;
+using EncodedBytes = std::vector<BYTE>;
 
 inline void SetCommon(CEntity& e, int seed)
 {
@@ -210,14 +210,14 @@ inline bool SameFigure(const CEntity& a, const CEntity& b)
 #undef KV_SAME
 }
 
-inline Bytes Encode(const CEntity& e)
+inline EncodedBytes Encode(const CEntity& e)
 {
     CByteWriter w;
     EXPECT_TRUE(CEntityCoder::WriteEntity(w, e));
     return w.Data();
 }
 
-inline std::unique_ptr<CEntity> Decode(const Bytes& bytes, CString& error)
+inline std::unique_ptr<CEntity> Decode(const EncodedBytes& bytes, CString& error)
 {
     CByteReader r(bytes.data(), bytes.size());
     std::unique_ptr<CEntity> e(CEntityCoder::ReadEntity(r, error));

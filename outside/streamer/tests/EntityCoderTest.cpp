@@ -20,7 +20,7 @@ TEST(EntityCoder, EveryKindComesBackWhole)
         SCOPED_TRACE(c.name);
         std::unique_ptr<CEntity> e = c.make();
         SetCommon(*e, ++seed);
-        const Bytes first = Encode(*e);
+        const EncodedBytes first = Encode(*e);
         CString error;
         std::unique_ptr<CEntity> back = Decode(first, error);
         ASSERT_TRUE(back) << CStringA(error).GetString();
@@ -157,7 +157,7 @@ TEST(EntityCoder, TruncatedInputAtEveryLengthFailsCleanly)
     page.AddTail(t);
     CByteWriter w;
     CEntityCoder::WriteEntities(w, page);
-    const Bytes& full = w.Data();
+    const EncodedBytes& full = w.Data();
 
     CObList out;
     auto* keep = new CIPoint(CDoublePoint(1, 1));
@@ -185,7 +185,7 @@ TEST(EntityCoder, DamagedFramesAndCountsAreRefused)
 {
     CPlLine pl;
     pl.SetPoints(CDoublePoint(0, 0), kPts, 3);
-    const Bytes good = Encode(pl);
+    const EncodedBytes good = Encode(pl);
     // The point count sits after the frame, the common members (40 bytes)
     // and the start point.
     const size_t countAt = 6 + 40 + 16;
@@ -193,24 +193,24 @@ TEST(EntityCoder, DamagedFramesAndCountsAreRefused)
 
     struct Case {
         const char* name;
-        std::function<void(Bytes&)> damage;
+        std::function<void(EncodedBytes&)> damage;
     };
     const Case cases[] = {
-        {"unknown kind", [](Bytes& b) { b[0] = 0xE7; b[1] = 0x03; }},
-        {"body longer than its members", [](Bytes& b) {
+        {"unknown kind", [](EncodedBytes& b) { b[0] = 0xE7; b[1] = 0x03; }},
+        {"body longer than its members", [](EncodedBytes& b) {
              b.push_back(0);
              b[2] = static_cast<BYTE>(b[2] + 1);
          }},
-        {"body shorter than its members", [](Bytes& b) {
+        {"body shorter than its members", [](EncodedBytes& b) {
              b.pop_back();
              b[2] = static_cast<BYTE>(b[2] - 1);
          }},
-        {"point count beyond the body", [](Bytes& b) { b[countAt] = 0xFF; b[countAt + 1] = 0xFF; }},
-        {"length beyond the input", [](Bytes& b) { b[5] = 0x7F; }},
+        {"point count beyond the body", [](EncodedBytes& b) { b[countAt] = 0xFF; b[countAt + 1] = 0xFF; }},
+        {"length beyond the input", [](EncodedBytes& b) { b[5] = 0x7F; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Bytes bad = good;
+        EncodedBytes bad = good;
         c.damage(bad);
         CString error;
         EXPECT_FALSE(Decode(bad, error));

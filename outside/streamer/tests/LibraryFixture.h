@@ -6,6 +6,7 @@
 #include "outside/entcore/MovePen.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
+#include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,7 @@
 
 namespace library_fixture {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "libraryXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-    std::string Native(const char* name) const { return path + "/" + name; }
-};
+using Scratch = KvScratchFolder;
 
 inline void DeleteAll(CObList& list)
 {

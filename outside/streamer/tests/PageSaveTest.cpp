@@ -11,6 +11,7 @@
 #include "outside/streamer/ByteWriter.h"
 #include "outside/streamer/EntityCoder.h"
 #include "platform/core/files/File.h"
+#include "outside/streamer/tests/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,39 +22,9 @@
 #include <string>
 #include <vector>
 
+using namespace library_fixture;
+
 namespace {
-
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pagesaveXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-    std::string Native(const char* name) const { return path + "/" + name; }
-};
-
-std::vector<BYTE> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void PutBytes(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-void DeleteAll(CObList& list)
-{
-    POSITION pos = list.GetHeadPosition();
-    while (pos)
-        delete static_cast<CEntity*>(list.GetNext(pos));
-    list.RemoveAll();
-}
 
 // A page of n circles and a text that names it.
 std::vector<BYTE> MakePage(CObList& list, int n, double radius, const wchar_t* name)

@@ -14,6 +14,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/File.h"
+#include "outside/streamer/tests/LibraryFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +27,12 @@
 #include <string>
 #include <vector>
 
+using namespace library_fixture;
+
 namespace {
 
-struct Scratch {
-    std::string path;
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zmnbytesXXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~Scratch() { std::filesystem::remove_all(path); }
-    CString File(const char* name) const { return CString((path + "/" + name).c_str()); }
-};
-
 // Little-endian bytes at fixed places, or appended.
-struct Bytes {
+struct ByteImage {
     std::vector<BYTE> b;
 
     void U8(std::size_t at, int v) { b.at(at) = static_cast<BYTE>(v); }
@@ -98,7 +90,7 @@ struct Geometry {
 constexpr int kPolylinePoints = 103;
 
 // Record prefix of most types: layer, attr, style, four extra bytes.
-void Prefix(Bytes& s, std::size_t at, int type, int layer, int attr, int style, const int (&extra)[4])
+void Prefix(ByteImage& s, std::size_t at, int type, int layer, int attr, int style, const int (&extra)[4])
 {
     s.U8(at, type);
     s.U8(at + 1, layer);
@@ -109,7 +101,7 @@ void Prefix(Bytes& s, std::size_t at, int type, int layer, int attr, int style, 
 }
 
 // Pen move (0) or line segment (1): 24 bytes.
-void LineRecord(Bytes& s, int type, int layer, int packedStyle, int divide, double x, double y)
+void LineRecord(ByteImage& s, int type, int layer, int packedStyle, int divide, double x, double y)
 {
     const std::size_t at = s.Grow(24);
     Prefix(s, at, type, layer, 0, packedStyle, {divide, 0, 0, 0});
@@ -119,7 +111,7 @@ void LineRecord(Bytes& s, int type, int layer, int packedStyle, int divide, doub
 
 // The page's byte stream: the 256-byte page block and the records, no
 // check byte yet.
-void PageStream(Bytes& s)
+void PageStream(ByteImage& s)
 {
     s.Grow(256);
     s.Text(0, 40, L"主回路");     // page name
@@ -214,7 +206,7 @@ void PageStream(Bytes& s)
 // The whole file: header block, page table, FAT, data area.
 std::vector<BYTE> Drawing(const Geometry& g)
 {
-    Bytes page;
+    ByteImage page;
     PageStream(page);
     unsigned sum = 0;
     for (BYTE c : page.b)
@@ -226,7 +218,7 @@ std::vector<BYTE> Drawing(const Geometry& g)
     int last = 0;
     for (int c : g.chain)
         last = std::max(last, c);
-    Bytes f;
+    ByteImage f;
     f.Grow(g.data + (last + 1) * length);
 
     f.Ascii(0, "#ZMN");
@@ -291,13 +283,6 @@ std::vector<CEntity*> Items(const CObList& list)
     while (pos)
         out.push_back(static_cast<CEntity*>(list.GetNext(pos)));
     return out;
-}
-
-void DeleteAll(CObList& list)
-{
-    for (CEntity* e : Items(list))
-        delete e;
-    list.RemoveAll();
 }
 
 void ExpectHeader(const ZbnHeaderED& h, const Geometry& g)

@@ -15,7 +15,7 @@ struct Block {
     int locks = 0;
 };
 
-std::mutex g_mutex;
+std::mutex g_globalMemoryMutex;
 std::unordered_set<Block*> g_blocks;
 
 Block* Find(HGLOBAL mem)
@@ -37,14 +37,14 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
         return nullptr;
     }
     b->size = bytes;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     g_blocks.insert(b);
     return b;
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     Block* b = Find(mem);
     if (b == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -66,7 +66,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags)
 
 LPVOID GlobalLock(HGLOBAL mem)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     Block* b = Find(mem);
     if (b == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -78,7 +78,7 @@ LPVOID GlobalLock(HGLOBAL mem)
 
 BOOL GlobalUnlock(HGLOBAL mem)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     Block* b = Find(mem);
     if (b == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -93,7 +93,7 @@ BOOL GlobalUnlock(HGLOBAL mem)
 
 SIZE_T GlobalSize(HGLOBAL mem)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     Block* b = Find(mem);
     return b ? b->size : 0;
 }
@@ -102,7 +102,7 @@ HGLOBAL GlobalFree(HGLOBAL mem)
 {
     if (mem == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
     Block* b = Find(mem);
     if (b == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -6,26 +6,26 @@
 #include <unordered_map>
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_kernelObjectMutex;
 // Handles are small numbers of our own, never pointers, so a stale or
 // foreign handle is refused instead of followed.
-std::unordered_map<std::uintptr_t, CKernelObject*> g_handles;
+std::unordered_map<std::uintptr_t, CKernelObject*> g_kernelHandles;
 std::uintptr_t g_next = 0x1000;
 } // namespace
 
 HANDLE CKernelObject::MakeHandle(CKernelObject* object)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_kernelObjectMutex);
     const std::uintptr_t id = (g_next += 4);
-    g_handles[id] = object;
+    g_kernelHandles[id] = object;
     return reinterpret_cast<HANDLE>(id);
 }
 
 CKernelObject* CKernelObject::FromHandle(HANDLE handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_handles.find(reinterpret_cast<std::uintptr_t>(handle));
-    if (it == g_handles.end())
+    std::lock_guard<std::mutex> lock(g_kernelObjectMutex);
+    auto it = g_kernelHandles.find(reinterpret_cast<std::uintptr_t>(handle));
+    if (it == g_kernelHandles.end())
         return nullptr;
     it->second->AddRef();
     return it->second;
@@ -55,14 +55,14 @@ BOOL CloseHandle(HANDLE handle)
 {
     CKernelObject* object = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        auto it = g_handles.find(reinterpret_cast<std::uintptr_t>(handle));
-        if (it == g_handles.end()) {
+        std::lock_guard<std::mutex> lock(g_kernelObjectMutex);
+        auto it = g_kernelHandles.find(reinterpret_cast<std::uintptr_t>(handle));
+        if (it == g_kernelHandles.end()) {
             SetLastError(ERROR_INVALID_HANDLE);
             return FALSE;
         }
         object = it->second;
-        g_handles.erase(it);
+        g_kernelHandles.erase(it);
     }
     object->Release();
     return TRUE;

@@ -55,7 +55,7 @@ struct Handle {
     std::vector<std::wstring> path;
 };
 
-std::recursive_mutex g_mutex;
+std::recursive_mutex g_registryMutex;
 std::unique_ptr<Key> g_root;
 std::set<Handle*> g_handles;
 struct FileStamp {
@@ -313,7 +313,7 @@ LONG Save()
 
 bool FlushDeferredSave()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     if (!g_savePending)
         return true;
     g_savePending = false;
@@ -452,7 +452,7 @@ CString KvRegistryFile() { return KvProgramPath(RegistryFileNative()); }
 
 void KvRegistryReload()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     g_root.reset();
 }
 
@@ -461,7 +461,7 @@ LONG RegOpenKeyEx(HKEY key, const wchar_t* subKey, DWORD, REGSAM, HKEY* result)
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     std::vector<std::wstring> path;
     LONG error = ERROR_SUCCESS;
     if (!PathOf(key, path, error))
@@ -491,7 +491,7 @@ LONG RegCreateKeyEx(HKEY key, const wchar_t* subKey, DWORD, wchar_t*, DWORD, REG
     if (result == nullptr)
         return ERROR_INVALID_PARAMETER;
     *result = nullptr;
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     std::vector<std::wstring> path;
     LONG error = ERROR_SUCCESS;
     if (!PathOf(key, path, error))
@@ -523,7 +523,7 @@ LONG RegCreateKey(HKEY key, const wchar_t* subKey, HKEY* result)
 
 LONG RegCloseKey(HKEY key)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     if (IsPredefined(key))
         return ERROR_SUCCESS;
     auto* h = reinterpret_cast<Handle*>(key);
@@ -535,14 +535,14 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegFlushKey(HKEY key)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     LONG error = ERROR_SUCCESS;
     return KeyOf(key, error) ? ERROR_SUCCESS : error;
 }
 
 LONG RegDeleteKey(HKEY key, const wchar_t* subKey)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     std::vector<std::wstring> path;
     LONG error = ERROR_SUCCESS;
     if (!PathOf(key, path, error))
@@ -574,7 +574,7 @@ LONG RegDeleteKey(HKEY key, const wchar_t* subKey)
 
 LONG RegDeleteValue(HKEY key, const wchar_t* valueName)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     LONG error = ERROR_SUCCESS;
     Key* k = KeyOf(key, error);
     if (k == nullptr)
@@ -593,7 +593,7 @@ LONG RegDeleteValue(HKEY key, const wchar_t* valueName)
 
 LONG RegQueryValueEx(HKEY key, const wchar_t* valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     std::vector<std::wstring> path;
     LONG error = ERROR_SUCCESS;
     if (!PathOf(key, path, error))
@@ -623,7 +623,7 @@ LONG RegQueryValueEx(HKEY key, const wchar_t* valueName, DWORD*, DWORD* type, BY
 
 LONG RegSetValueEx(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const BYTE* data, DWORD dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     LONG error = ERROR_SUCCESS;
     Key* k = KeyOf(key, error);
     if (k == nullptr)
@@ -652,7 +652,7 @@ LONG RegSetValueEx(HKEY key, const wchar_t* valueName, DWORD, DWORD type, const 
 LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, DWORD* type, BYTE* data,
                   DWORD* dataBytes)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     LONG error = ERROR_SUCCESS;
     Key* k = KeyOf(key, error);
     if (k == nullptr)
@@ -672,7 +672,7 @@ LONG RegEnumValue(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*
 LONG RegEnumKeyEx(HKEY key, DWORD index, wchar_t* name, DWORD* nameChars, DWORD*, wchar_t* className,
                   DWORD* classChars, FILETIME* lastWrite)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
     LONG error = ERROR_SUCCESS;
     Key* k = KeyOf(key, error);
     if (k == nullptr)

@@ -30,7 +30,7 @@ Formatted Append(const wchar_t* start, const wchar_t* pattern, Args... args)
     return {pattern, s.str()};
 }
 
-struct Case {
+struct FormatCase {
     Formatted got;
     std::wstring expected;
 };
@@ -44,7 +44,7 @@ TEST(FormatTest, WindowsWidePrintfRules)
     const LONG minusOne = -1;
     int untouched = 7;
 
-    const Case cases[] = {
+    const FormatCase cases[] = {
         // %s is wide and %S 8-bit CP932, whatever the C library says.
         {F(L"%s|%S|%hs|%ls|%ws|%lS", L"ガ", "\x83\x4B", "abc", L"x", L"y", L"z"), L"ガ|ガ|abc|x|y|z"},
         {F(L"[%c%C%hc%lc]", L'ガ', 'A', '\xB1', L'x'), L"[ガA\uFF71x]"},
@@ -78,7 +78,7 @@ TEST(FormatTest, WindowsWidePrintfRules)
         {Append(L"count=", L"%d, %s", 3, L"ok"), L"count=3, ok"},
         {Append(longText.c_str(), L"%d", 9), longText + L"9"},
     };
-    for (const Case& c : cases) {
+    for (const FormatCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "pattern " << testing::PrintToString(c.got.pattern));
         EXPECT_EQ(c.got.text, c.expected);
     }

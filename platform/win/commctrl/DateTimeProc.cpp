@@ -69,7 +69,7 @@ struct PickerState : ControlState {
     QDateTime value;
 };
 
-PickerState* St(WndData* d) { return static_cast<PickerState*>(d->state.get()); }
+PickerState* PickerSt(WndData* d) { return static_cast<PickerState*>(d->state.get()); }
 
 QString DefaultFormat(DWORD style)
 {
@@ -89,7 +89,7 @@ QWidget* CreateDateTime(WndData* d, QWidget* parent)
     const QDateTime now = QDateTime::currentDateTime();
     state->value = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
     d->state = std::move(state);
-    auto* e = new QDateTimeEdit(St(d)->value, parent);
+    auto* e = new QDateTimeEdit(PickerSt(d)->value, parent);
     e->setDisplayFormat(DefaultFormat(d->style));
     e->setCalendarPopup((d->style & DTS_UPDOWN) == 0 && (d->style & DTS_TIMEFORMAT) != DTS_TIMEFORMAT);
     e->setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
@@ -98,7 +98,7 @@ QWidget* CreateDateTime(WndData* d, QWidget* parent)
         WndData* x = Data(h);
         if (x == nullptr || !x->state)
             return;
-        St(x)->value = t;
+        PickerSt(x)->value = t;
         NMDATETIMECHANGE nm{};
         nm.dwFlags = GDT_VALID;
         ToSystem(t, nm.st);
@@ -120,7 +120,7 @@ LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         auto* st = reinterpret_cast<SYSTEMTIME*>(l);
         if (st == nullptr)
             return GDT_ERROR;
-        ToSystem(St(d)->value, *st);
+        ToSystem(PickerSt(d)->value, *st);
         return GDT_VALID;
     }
     case DTM_SETSYSTEMTIME: {
@@ -133,7 +133,7 @@ LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if (!t.isValid() || t < e->minimumDateTime() || t > e->maximumDateTime())
             return FALSE;
         const QSignalBlocker block(e);
-        St(d)->value = t;
+        PickerSt(d)->value = t;
         e->setDateTime(t);
         return TRUE;
     }
@@ -146,7 +146,7 @@ LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             e->setMinimumDateTime(FromSystem(st[0]));
         if ((w & GDTR_MAX) != 0)
             e->setMaximumDateTime(FromSystem(st[1]));
-        St(d)->value = std::clamp(St(d)->value, e->minimumDateTime(), e->maximumDateTime());
+        PickerSt(d)->value = std::clamp(PickerSt(d)->value, e->minimumDateTime(), e->maximumDateTime());
         return TRUE;
     }
     case DTM_GETRANGE: {

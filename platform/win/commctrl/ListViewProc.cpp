@@ -129,7 +129,7 @@ void SetText(LvItem& it, int sub, const std::wstring& t)
     it.text[static_cast<size_t>(sub)] = t;
 }
 
-void Update(WndData* d)
+void UpdateList(WndData* d)
 {
     if (d->widget != nullptr && d->redraw)
         d->widget->update();
@@ -166,7 +166,7 @@ bool ChangeState(WndData* d, int i, UINT state, UINT mask)
         s->selMark = i;
     SendNotify(d, &nm.hdr, LVN_ITEMCHANGED);
     if ((d = Data(h)) != nullptr)
-        Update(d);
+        UpdateList(d);
     return true;
 }
 
@@ -242,7 +242,7 @@ int InsertItem(WndData* d, const LVITEM* it)
     const HWND h = d->handle;
     SendNotify(d, &nm.hdr, LVN_INSERTITEM);
     if ((d = Data(h)) != nullptr)
-        Update(d);
+        UpdateList(d);
     return at;
 }
 
@@ -264,7 +264,7 @@ BOOL DeleteItem(WndData* d, int i)
     else if (s->selMark > i)
         --s->selMark;
     s->top = std::clamp(s->top, 0, std::max(0, static_cast<int>(s->items.size()) - 1));
-    Update(d);
+    UpdateList(d);
     return TRUE;
 }
 
@@ -306,7 +306,7 @@ BOOL SetItem(WndData* d, const LVITEM* it)
             SetState(d, it->iItem, it->state, it->stateMask);
     }
     if (Data(reinterpret_cast<HWND>(d->handle)) != nullptr)
-        Update(d);
+        UpdateList(d);
     return TRUE;
 }
 
@@ -404,7 +404,7 @@ void EnsureVisible(WndData* d, int i)
         s->top = i;
     else if (i >= s->top + per)
         s->top = i - per + 1;
-    Update(d);
+    UpdateList(d);
 }
 
 void EndEdit(HWND list, bool cancel);
@@ -473,7 +473,7 @@ void EndEdit(HWND list, bool cancel)
     s->editItem = -1;
     s->ending = false;
     CloseLabelEditor(list, e);
-    Update(d);
+    UpdateList(d);
 }
 
 void ItemActivate(WndData* d, UINT code, const QPoint& p, int item, int sub)
@@ -530,7 +530,7 @@ void Sort(WndData* d, PFNLVCOMPARE fn, LPARAM data)
     s = St(d);
     s->items = std::move(items);
     s->selMark = -1;
-    Update(d);
+    UpdateList(d);
 }
 
 int AutoWidth(WndData* d, int col, bool header)
@@ -686,7 +686,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if (it == nullptr || !Valid(s, static_cast<int>(w)))
             return FALSE;
         SetText(s->items[w], it->iSubItem, TextOf(it->pszText));
-        Update(d);
+        UpdateList(d);
         return TRUE;
     }
     case LVM_SETITEMSTATE: {
@@ -726,7 +726,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         }
         St(d)->top = 0;
         St(d)->selMark = -1;
-        Update(d);
+        UpdateList(d);
         return TRUE;
     }
     case LVM_GETNEXTITEM:
@@ -766,7 +766,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if ((c->mask & LVCF_IMAGE) != 0)
             col.image = c->iImage;
         s->cols.insert(s->cols.begin() + at, col);
-        Update(d);
+        UpdateList(d);
         return at;
     }
     case LVM_SETCOLUMN:
@@ -798,14 +798,14 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             col.text = TextOf(c->pszText);
         if ((c->mask & LVCF_SUBITEM) != 0)
             col.sub = c->iSubItem;
-        Update(d);
+        UpdateList(d);
         return TRUE;
     }
     case LVM_DELETECOLUMN:
         if (static_cast<int>(w) < 0 || static_cast<int>(w) >= static_cast<int>(s->cols.size()))
             return FALSE;
         s->cols.erase(s->cols.begin() + static_cast<int>(w));
-        Update(d);
+        UpdateList(d);
         return TRUE;
     case LVM_GETCOLUMNWIDTH:
         return static_cast<int>(w) >= 0 && static_cast<int>(w) < static_cast<int>(s->cols.size()) ? s->cols[w].cx : 0;
@@ -814,7 +814,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return FALSE;
         const int cx = static_cast<short>(LOWORD(l));
         s->cols[w].cx = cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER ? AutoWidth(d, static_cast<int>(w), cx == LVSCW_AUTOSIZE_USEHEADER) : cx;
-        Update(d);
+        UpdateList(d);
         return TRUE;
     }
     case LVM_GETSTRINGWIDTH:
@@ -826,7 +826,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return 0;
         HIMAGELIST old = s->images[w];
         s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        Update(d);
+        UpdateList(d);
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETIMAGELIST:
@@ -839,7 +839,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             for (auto& it : s->items)
                 if ((it.state & LVIS_STATEIMAGEMASK) == 0)
                     it.state |= INDEXTOSTATEIMAGEMASK(1);
-        Update(d);
+        UpdateList(d);
         return old;
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
@@ -882,11 +882,11 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case LVM_SCROLL: {
         const int rows = static_cast<int>(l) / ItemHeight(d);
         s->top = std::clamp(s->top + rows, 0, std::max(0, n - PerPage(d)));
-        Update(d);
+        UpdateList(d);
         return TRUE;
     }
     case LVM_REDRAWITEMS:
-        Update(d);
+        UpdateList(d);
         return TRUE;
     case LVM_SETBKCOLOR:
         return TRUE;
@@ -1014,7 +1014,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case WM_MOUSEWHEEL: {
         const int notches = static_cast<short>(HIWORD(w)) / 120;
         s->top = std::clamp(s->top - notches * 3, 0, std::max(0, n - PerPage(d)));
-        Update(d);
+        UpdateList(d);
         return 0;
     }
     case WM_VSCROLL: {
@@ -1031,7 +1031,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         default: break;
         }
         s->top = std::clamp(top, 0, std::max(0, n - PerPage(d)));
-        Update(d);
+        UpdateList(d);
         return 0;
     }
     case WM_SIZE:
@@ -1044,7 +1044,7 @@ LRESULT ListViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         NMHDR nm{};
         SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         if ((d = Data(h)) != nullptr)
-            Update(d);
+            UpdateList(d);
         g_defaultReached = true;
         return 0;
     }

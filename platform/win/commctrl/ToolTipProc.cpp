@@ -30,7 +30,7 @@ struct TipState : ControlState {
     int current = -1;
 };
 
-TipState* St(WndData* d) { return static_cast<TipState*>(d->state.get()); }
+TipState* TipSt(WndData* d) { return static_cast<TipState*>(d->state.get()); }
 
 int Find(TipState* s, HWND hwnd, UINT_PTR id)
 {
@@ -65,7 +65,7 @@ void TakeInfo(Tool& t, const TOOLINFO* ti)
 }
 
 // The text to show: the tool's own, or what its window answers.
-std::wstring TextOf(WndData* d, const Tool& t)
+std::wstring ToolTextOf(WndData* d, const Tool& t)
 {
     if (!t.callback)
         return t.text;
@@ -85,17 +85,17 @@ std::wstring TextOf(WndData* d, const Tool& t)
 
 void Hide(WndData* d)
 {
-    St(d)->current = -1;
+    TipSt(d)->current = -1;
     ShowWindow(d->handle, SW_HIDE);
 }
 
 void Show(WndData* d, int i, POINT screen)
 {
     const HWND h = d->handle;
-    const std::wstring text = TextOf(d, St(d)->tools[static_cast<size_t>(i)]);
+    const std::wstring text = ToolTextOf(d, TipSt(d)->tools[static_cast<size_t>(i)]);
     if ((d = Data(h)) == nullptr)
         return;
-    St(d)->current = i;
+    TipSt(d)->current = i;
     if (text.empty()) {
         ShowWindow(h, SW_HIDE);
         return;
@@ -111,7 +111,7 @@ void Show(WndData* d, int i, POINT screen)
 
 void Relay(WndData* d, const MSG* m)
 {
-    TipState* s = St(d);
+    TipState* s = TipSt(d);
     if (m == nullptr || !s->active)
         return;
     if (m->message != WM_MOUSEMOVE) {
@@ -155,7 +155,7 @@ QWidget* CreateToolTip(WndData* d, QWidget* parent)
 LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
-    TipState* s = St(d);
+    TipState* s = TipSt(d);
     if (s == nullptr) {
         handled = false;
         return 0;

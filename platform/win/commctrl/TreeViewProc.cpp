@@ -44,7 +44,7 @@ struct TreeState : ControlState {
     bool dragged = false;
 };
 
-TreeState* St(WndData* d) { return static_cast<TreeState*>(d->state.get()); }
+TreeState* TreeSt(WndData* d) { return static_cast<TreeState*>(d->state.get()); }
 bool Live(TreeState* s, HTREEITEM h) { return h != nullptr && s->live.count(h) != 0; }
 KvTreeItem* ParentOf(TreeState* s, HTREEITEM h) { return h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr); }
 
@@ -84,11 +84,11 @@ int Depth(KvTreeItem* it)
     return n;
 }
 
-int ItemHeight(WndData* d) { return St(d)->itemHeight > 0 ? St(d)->itemHeight : RowHeight(d); }
+int ItemHeight(WndData* d) { return TreeSt(d)->itemHeight > 0 ? TreeSt(d)->itemHeight : RowHeight(d); }
 
 int FirstRow(WndData* d, const std::vector<KvTreeItem*>& vis)
 {
-    auto it = std::find(vis.begin(), vis.end(), St(d)->first);
+    auto it = std::find(vis.begin(), vis.end(), TreeSt(d)->first);
     return it == vis.end() ? 0 : static_cast<int>(it - vis.begin());
 }
 
@@ -99,7 +99,7 @@ int PerPage(WndData* d)
     return std::max(1, static_cast<int>(rc.bottom) / ItemHeight(d));
 }
 
-void Update(WndData* d)
+void UpdateTree(WndData* d)
 {
     if (d->widget != nullptr && d->redraw)
         d->widget->update();
@@ -131,7 +131,7 @@ LRESULT Notify(WndData* d, UINT code, UINT action, KvTreeItem* oldItem, KvTreeIt
 BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
 {
     const HWND h = d->handle;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (!Live(s, it))
         return FALSE;
     const UINT op = code & 3;
@@ -143,7 +143,7 @@ BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
     const UINT action = open ? TVE_EXPAND : TVE_COLLAPSE;
     if (Notify(d, TVN_ITEMEXPANDING, action, nullptr, it) != 0)
         return FALSE;
-    if ((d = Data(h)) == nullptr || !Live(s = St(d), it))
+    if ((d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
         return FALSE;
     it->state = open ? (it->state | TVIS_EXPANDED | TVIS_EXPANDEDONCE) : (it->state & ~TVIS_EXPANDED);
     if ((code & TVE_COLLAPSERESET) != 0) {
@@ -163,13 +163,13 @@ BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
             }
     Notify(d, TVN_ITEMEXPANDED, action, nullptr, it);
     if ((d = Data(h)) != nullptr)
-        Update(d);
+        UpdateTree(d);
     return TRUE;
 }
 
 void EnsureVisible(WndData* d, KvTreeItem* it)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (!Live(s, it))
         return;
     for (KvTreeItem* p = it->parent; p != nullptr && p != &s->root; p = p->parent)
@@ -178,7 +178,7 @@ void EnsureVisible(WndData* d, KvTreeItem* it)
             if ((d = Data(d->handle)) == nullptr)
                 return;
         }
-    s = St(d);
+    s = TreeSt(d);
     const std::vector<KvTreeItem*> vis = VisibleItems(s);
     const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin());
     const int first = FirstRow(d, vis);
@@ -187,7 +187,7 @@ void EnsureVisible(WndData* d, KvTreeItem* it)
         s->first = vis[static_cast<size_t>(row)];
     else if (row >= first + per)
         s->first = vis[static_cast<size_t>(std::max(0, row - per + 1))];
-    Update(d);
+    UpdateTree(d);
 }
 
 // Moves the caret (TVN_SELCHANGING may refuse); other items keep their
@@ -195,7 +195,7 @@ void EnsureVisible(WndData* d, KvTreeItem* it)
 BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
 {
     const HWND h = d->handle;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (it != nullptr && !Live(s, it))
         return FALSE;
     KvTreeItem* old = s->caret;
@@ -208,7 +208,7 @@ BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
         return FALSE;
     if ((d = Data(h)) == nullptr)
         return FALSE;
-    s = St(d);
+    s = TreeSt(d);
     if (it != nullptr && !Live(s, it))
         return FALSE;
     if (Live(s, old))
@@ -224,7 +224,7 @@ BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
     }
     Notify(d, TVN_SELCHANGED, action, old, it);
     if ((d = Data(h)) != nullptr)
-        Update(d);
+        UpdateTree(d);
     return TRUE;
 }
 
@@ -253,7 +253,7 @@ void NotifyDeleted(WndData* d, KvTreeItem* it)
 BOOL DeleteItem(WndData* d, HTREEITEM h)
 {
     const HWND hw = d->handle;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     KvTreeItem* it = h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr);
     if (it == nullptr)
         return FALSE;
@@ -261,7 +261,7 @@ BOOL DeleteItem(WndData* d, HTREEITEM h)
     NotifyDeleted(d, it);
     if ((d = Data(hw)) == nullptr)
         return FALSE;
-    s = St(d);
+    s = TreeSt(d);
     if (it != &s->root && !Live(s, it))
         return FALSE;
     if (it == &s->root) {
@@ -276,13 +276,13 @@ BOOL DeleteItem(WndData* d, HTREEITEM h)
     if (hadCaret && s->caret == nullptr)
         Notify(d, TVN_SELCHANGED, TVC_UNKNOWN, nullptr, nullptr);
     if ((d = Data(hw)) != nullptr)
-        Update(d);
+        UpdateTree(d);
     return TRUE;
 }
 
 HTREEITEM Insert(WndData* d, const TVINSERTSTRUCT* ins)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (ins == nullptr)
         return nullptr;
     KvTreeItem* parent = ParentOf(s, ins->hParent);
@@ -319,13 +319,13 @@ HTREEITEM Insert(WndData* d, const TVINSERTSTRUCT* ins)
     s->live.insert(raw);
     if ((raw->state & TVIS_SELECTED) != 0 && s->caret == nullptr)
         s->caret = raw;
-    Update(d);
+    UpdateTree(d);
     return raw;
 }
 
 HTREEITEM Next(WndData* d, KvTreeItem* it, UINT code)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     auto sibling = [&](int delta) -> KvTreeItem* {
         if (!Live(s, it))
             return nullptr;
@@ -374,7 +374,7 @@ struct Hit {
 
 QRect TextRect(WndData* d, KvTreeItem* it, int row)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     const int h = ItemHeight(d);
     const bool rootLines = (d->style & TVS_LINESATROOT) != 0;
     int x = (Depth(it) + (rootLines ? 1 : 0)) * s->indent;
@@ -389,7 +389,7 @@ QRect TextRect(WndData* d, KvTreeItem* it, int row)
 
 Hit HitAt(WndData* d, QPoint p)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     Hit hit;
     RECT rc;
     GetClientRect(d->handle, &rc);
@@ -441,19 +441,19 @@ void EndEdit(HWND tree, bool cancel);
 HWND BeginEdit(WndData* d, KvTreeItem* it)
 {
     const HWND h = d->handle;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (!Live(s, it))
         return nullptr;
     if (s->edit != nullptr)
         EndEdit(h, false);
-    if ((d = Data(h)) == nullptr || !Live(s = St(d), it))
+    if ((d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
         return nullptr;
     NMTVDISPINFO nm{};
     std::wstring text = it->text;
     FillItem(it, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_STATE | TVIF_TEXT);
     nm.item.pszText = text.data();
     nm.item.cchTextMax = static_cast<int>(text.size()) + 1;
-    if (SendNotify(d, &nm.hdr, TVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Live(s = St(d), it))
+    if (SendNotify(d, &nm.hdr, TVN_BEGINLABELEDIT) != 0 || (d = Data(h)) == nullptr || !Live(s = TreeSt(d), it))
         return nullptr;
     EnsureVisible(d, it);
     const auto vis = VisibleItems(s);
@@ -462,7 +462,7 @@ HWND BeginEdit(WndData* d, KvTreeItem* it)
     HWND e = CreateLabelEditor(h, it->text, r.left(), r.top(), std::max(r.width() + 20, 60), r.height());
     if (e == nullptr || (d = Data(h)) == nullptr)
         return nullptr;
-    s = St(d);
+    s = TreeSt(d);
     s->edit = e;
     s->editItem = it;
     StartLabelEditor(e, &EndEdit);
@@ -476,7 +476,7 @@ void EndEdit(HWND tree, bool cancel)
     WndData* d = Data(tree);
     if (d == nullptr || d->cls->kind != Kind::TreeView)
         return;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (s->edit == nullptr || s->ending)
         return;
     s->ending = true;
@@ -490,14 +490,14 @@ void EndEdit(HWND tree, bool cancel)
     const LRESULT keep = SendNotify(d, &nm.hdr, TVN_ENDLABELEDIT);
     if ((d = Data(tree)) == nullptr)
         return;
-    s = St(d);
+    s = TreeSt(d);
     if (!cancel && keep != 0 && Live(s, it))
         it->text = nm.item.pszText != nullptr ? std::wstring(nm.item.pszText) : text;
     s->edit = nullptr;
     s->editItem = nullptr;
     s->ending = false;
     CloseLabelEditor(tree, e);
-    Update(d);
+    UpdateTree(d);
 }
 
 void Click(WndData* d, UINT code, QPoint p)
@@ -517,7 +517,7 @@ QWidget* CreateTreeView(WndData* d, QWidget* parent)
 
 void PaintTreeView(WndData* d, QPainter& p)
 {
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     const auto vis = VisibleItems(s);
     const int first = FirstRow(d, vis);
     const int per = PerPage(d) + 1;
@@ -560,7 +560,7 @@ void PaintTreeView(WndData* d, QPainter& p)
 LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
-    TreeState* s = St(d);
+    TreeState* s = TreeSt(d);
     if (s == nullptr) {
         handled = false;
         return 0;
@@ -587,13 +587,13 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             s->drop = it;
             if (it != nullptr)
                 it->state |= TVIS_DROPHILITED;
-            Update(d);
+            UpdateTree(d);
             return TRUE;
         }
         if (w == TVGN_FIRSTVISIBLE) {
             EnsureVisible(d, it);
             if ((d = Data(h)) != nullptr)
-                St(d)->first = it;
+                TreeSt(d)->first = it;
             return TRUE;
         }
         return FALSE;
@@ -639,7 +639,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             if ((mask & TVIS_SELECTED) != 0 && (t->state & TVIS_SELECTED) == 0 && s->caret == it)
                 s->caret = nullptr;
         }
-        Update(d);
+        UpdateTree(d);
         return TRUE;
     }
     case TVM_GETITEMSTATE: {
@@ -696,7 +696,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if (p == nullptr)
             return FALSE;
         SortChildren(p, w != 0, fn, data);
-        Update(d);
+        UpdateTree(d);
         return TRUE;
     }
     case TVM_SETIMAGELIST: {
@@ -704,7 +704,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return 0;
         HIMAGELIST old = s->images[w];
         s->images[w] = reinterpret_cast<HIMAGELIST>(l);
-        Update(d);
+        UpdateTree(d);
         return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETIMAGELIST:
@@ -715,14 +715,14 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return s->indent;
     case TVM_SETINDENT:
         s->indent = std::max(static_cast<int>(w), 4);
-        Update(d);
+        UpdateTree(d);
         return TRUE;
     case TVM_GETITEMHEIGHT:
         return ItemHeight(d);
     case TVM_SETITEMHEIGHT: {
         const int old = ItemHeight(d);
         s->itemHeight = static_cast<int>(w) == -1 ? 0 : static_cast<int>(w);
-        Update(d);
+        UpdateTree(d);
         return old;
     }
     case TVM_EDITLABEL:
@@ -753,7 +753,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             SelectCaret(d, hit.item, TVC_BYMOUSE);
         if ((d = Data(h)) == nullptr)
             return 0;
-        s = St(d);
+        s = TreeSt(d);
         s->press = p;
         s->pressed = hit.item;
         s->dragged = false;
@@ -775,8 +775,8 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if (!s->dragged)
             Click(d, NM_CLICK, QPoint(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))));
         if ((d = Data(h)) != nullptr) {
-            St(d)->pressed = nullptr;
-            St(d)->dragged = false;
+            TreeSt(d)->pressed = nullptr;
+            TreeSt(d)->dragged = false;
         }
         return 0;
     case WM_LBUTTONDBLCLK: {
@@ -799,7 +799,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         SendNotify(d, &kd.hdr, TVN_KEYDOWN);
         if ((d = Data(h)) == nullptr)
             return 0;
-        s = St(d);
+        s = TreeSt(d);
         KvTreeItem* cur = s->caret;
         KvTreeItem* to = nullptr;
         switch (w) {
@@ -850,7 +850,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         }
         first = std::clamp(first, 0, std::max(0, static_cast<int>(vis.size()) - PerPage(d)));
         s->first = vis.empty() ? nullptr : vis[static_cast<size_t>(first)];
-        Update(d);
+        UpdateTree(d);
         return 0;
     }
     case WM_SETFOCUS:
@@ -858,7 +858,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         NMHDR nm{};
         SendNotify(d, &nm, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         if ((d = Data(h)) != nullptr)
-            Update(d);
+            UpdateTree(d);
         g_defaultReached = true;
         return 0;
     }

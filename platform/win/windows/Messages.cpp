@@ -877,7 +877,7 @@ BOOL ScrollWindow(HWND h, int dx, int dy, const RECT* r, const RECT* clip)
 }
 
 namespace {
-ScrollState* Bar(HWND h, int bar)
+ScrollState* ScrollBarState(HWND h, int bar)
 {
     WndData* d = Data(h);
     if (d == nullptr)
@@ -903,7 +903,7 @@ void ScrollStateChanged(HWND h, int bar);
 
 int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
 {
-    ScrollState* s = Bar(h, bar);
+    ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr || si == nullptr)
         return 0;
     if ((si->fMask & SIF_RANGE) != 0) {
@@ -923,7 +923,7 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
 
 BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO si)
 {
-    ScrollState* s = Bar(h, bar);
+    ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr || si == nullptr)
         return FALSE;
     const UINT mask = si->fMask;
@@ -942,7 +942,7 @@ BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO si)
 
 int SetScrollPos(HWND h, int bar, int pos, BOOL redraw)
 {
-    ScrollState* s = Bar(h, bar);
+    ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr)
         return 0;
     const int old = s->info.nPos;
@@ -953,19 +953,19 @@ int SetScrollPos(HWND h, int bar, int pos, BOOL redraw)
 
 int GetScrollPos(HWND h, int bar)
 {
-    ScrollState* s = Bar(h, bar);
+    ScrollState* s = ScrollBarState(h, bar);
     return s != nullptr ? s->info.nPos : 0;
 }
 
 BOOL SetScrollRange(HWND h, int bar, int minPos, int maxPos, BOOL redraw)
 {
     SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE, minPos, maxPos, 0, 0, 0};
-    return Bar(h, bar) != nullptr && (SetScrollInfo(h, bar, &si, redraw), TRUE);
+    return ScrollBarState(h, bar) != nullptr && (SetScrollInfo(h, bar, &si, redraw), TRUE);
 }
 
 BOOL GetScrollRange(HWND h, int bar, int* minPos, int* maxPos)
 {
-    ScrollState* s = Bar(h, bar);
+    ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr)
         return FALSE;
     if (minPos != nullptr)
