@@ -6,10 +6,12 @@
 #       makes the calling directory's *.cpp the static library kv_<name>,
 #       linking kvplatform and the given libraries (the subsystems below it
 #       and the outside libraries it calls), and adds it to kvmain.
-#   kv_add_directory_tests(<name> LIBS <libs...> [RC_MODULES <module>...])
+#   kv_add_directory_tests(<name> [OWN_PCH] LIBS <libs...> [RC_MODULES <module>...])
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
-#       given modules are embedded into it.
+#       given modules are embedded into it. The test executables share one
+#       precompiled GoogleTest header; OWN_PCH gives the executable its own
+#       (needed when it is compiled with other code-generation flags).
 #   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
 #       embeds resource scripts into <target> under a module namespace; the
 #       generated source defines kv_rc_register_<target>_<name>() (a static
@@ -77,15 +79,18 @@ function(kv_add_directory_tests name)
   if(NOT KV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "LIBS;RC_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "" "LIBS;RC_MODULES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _src)
     return()
   endif()
   add_executable(${name} ${_src})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock kvtestmain)
-  # GoogleTest's headers dominate the compile time of small test files.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  if(ARG_OWN_PCH)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+  else()
+    target_precompile_headers(${name} REUSE_FROM kvtestpch)
+  endif()
   if(KV_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
