@@ -55,6 +55,21 @@ BOOL WriteSide(const CString& drawing, CSgnFile& sgn)
     return FALSE;
 }
 
+// Both files of a command that edits the side file; false (after saying
+// so) when either is damaged.
+bool ReadBoth(const wchar_t* path, CSgnFile& sgn, CSealDatabase& db)
+{
+    return path != nullptr && ReadSide(path, sgn) && ReadDatabase(db, true);
+}
+
+template <typename Dialog>
+BOOL RunAndWrite(const wchar_t* path, Dialog& dialog)
+{
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    return WriteSide(path, dialog.File());
+}
+
 // The value of a "*CB" text read as a decimal integer, as the title block does.
 int DecimalValue(const CString& text)
 {
@@ -150,20 +165,18 @@ BOOL CSealSet::DesignChange(CFile* file, const wchar_t* path, int page)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (path == nullptr || !ReadSide(path, sgn) || !ReadDatabase(db, true))
+    if (!ReadBoth(path, sgn, db))
         return FALSE;
     CSealLibraryResources resources;
     CDesignChangeDialog dialog(sgn, db, PageCountOf(file), page);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    return WriteSide(path, dialog.File());
+    return RunAndWrite(path, dialog);
 }
 
 BOOL CSealSet::DesignChangeSeal(const wchar_t* path)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (path == nullptr || !ReadSide(path, sgn) || !ReadDatabase(db, true))
+    if (!ReadBoth(path, sgn, db))
         return FALSE;
     if (sgn.DesignChanges().empty()) {
         SealWarn(IDS_SEAL_NO_CHANGES);
@@ -171,16 +184,14 @@ BOOL CSealSet::DesignChangeSeal(const wchar_t* path)
     }
     CSealLibraryResources resources;
     CDesignChangeSealDialog dialog(sgn, db);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    return WriteSide(path, dialog.File());
+    return RunAndWrite(path, dialog);
 }
 
 BOOL CSealSet::DesignChangeMark(const wchar_t* path, int& markNumber)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (path == nullptr || !ReadSide(path, sgn) || !ReadDatabase(db, true))
+    if (!ReadBoth(path, sgn, db))
         return FALSE;
     if (sgn.DesignChanges().empty()) {
         SealWarn(IDS_SEAL_NO_CHANGES);
@@ -219,13 +230,11 @@ BOOL CSealSet::Seal(CFile* file, const wchar_t* path, int page)
 {
     CSgnFile sgn;
     CSealDatabase db;
-    if (path == nullptr || !ReadSide(path, sgn) || !ReadDatabase(db, true))
+    if (!ReadBoth(path, sgn, db))
         return FALSE;
     CSealLibraryResources resources;
     CSealSignatureDialog dialog(sgn, db, PageCountOf(file), page);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    return WriteSide(path, dialog.File());
+    return RunAndWrite(path, dialog);
 }
 
 BOOL CSealSet::SealDataControl()
