@@ -122,7 +122,12 @@ BOOL CCapacitySet::AutoCapacitySet(CObList& entities, const CPageInfo& page, int
         return FALSE;
     }
     CCapacityData data;
-    if (data.Load(GetFolder()) == CCapacityData::kDamaged) {
+    int badLine = 0;
+    if (data.Load(GetFolder(), &badLine) == CCapacityData::kDamaged) {
+        // The caller has no message for this code, so the user hears it here.
+        const CString path = CCapacityData::FilePath(GetFolder());
+        AfxMessageBox(KvLibraryFormat(L"Capacity", IDS_CAPACITY_DAMAGED, static_cast<const wchar_t*>(path), badLine),
+                      MB_OK | MB_ICONEXCLAMATION);
         m_nStatus = kDataDamaged;
         return FALSE;
     }

@@ -346,4 +346,5 @@ TEST(CapacityDialog, DamagedDataIsReportedAndKept)
     page.Add(1, 1, {{L"*FD", L"1"}});
     EXPECT_FALSE(set.AutoCapacitySet(page.list, LadderPage(), 0, 3));
     EXPECT_EQ(set.GetStatus(), CCapacitySet::kDataDamaged);
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);  // the caller shows nothing for this code
 }
