@@ -78,8 +78,9 @@ int DecimalValue(const CString& text)
 
 }  // namespace
 
-CSealSet::CSealSet(double scale) : m_dScale(scale)
+CSealSet::CSealSet(double scale)
 {
+    (void)scale;
     kv_rc_register_seal_Seal();
 }
 

@@ -54,6 +54,5 @@ public:
     static int PageCountOf(CFile* file);
 
 private:
-    double m_dScale;
     int m_nMarkSymbol = 0;
 };
