@@ -1,0 +1,37 @@
+#include "outside/seal/DesignChangeMarkDialog.h"
+
+#include "outside/seal/SealDialogSupport.h"
+#include "resources/ids/seal.h"
+
+CDesignChangeMarkDialog::CDesignChangeMarkDialog(const CSgnFile& sgn, const CSealDatabase& db, CWnd* parent)
+    : CDialog(IDD_SEAL_DESIGN_CHANGE_MARK, parent), m_sgn(sgn), m_db(db), m_changes(sgn.DesignChanges())
+{
+}
+
+BOOL CDesignChangeMarkDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    for (size_t i : m_changes) {
+        const CSgnRecord& r = m_sgn.m_records[i];
+        const CString code = r.Code(), date = r.Date(), description = r.Description();
+        const CString row = KvLibraryFormat(L"Seal", IDS_SEAL_CHANGE_ROW, r.Page(), r.ChangeNumber(),
+                                            static_cast<const wchar_t*>(date), static_cast<const wchar_t*>(code),
+                                            static_cast<const wchar_t*>(description));
+        SendDlgItemMessage(IDC_SEAL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.GetString()));
+    }
+    CString symbol;
+    symbol.Format(L"%d", m_db.m_nMarkSymbol);
+    SetDlgItemText(IDC_SEAL_MARK_SYMBOL, symbol);
+    return TRUE;
+}
+
+void CDesignChangeMarkDialog::OnOK()
+{
+    const int item = static_cast<int>(SendDlgItemMessage(IDC_SEAL_LIST, LB_GETCURSEL));
+    if (item < 0 || item >= static_cast<int>(m_changes.size())) {
+        SealWarn(IDS_SEAL_NO_SELECTION);
+        return;
+    }
+    m_nChange = m_sgn.m_records[m_changes[static_cast<size_t>(item)]].ChangeNumber();
+    EndDialog(IDOK);
+}
