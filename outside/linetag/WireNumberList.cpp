@@ -139,12 +139,14 @@ private:
         CloseTable();
         auto list = std::make_unique<CEntityList>();
         m_page = list.get();
-        m_pages->AddTail(list.release());
+        // As an object: the list overload would append its (no) elements.
+        m_pages->AddTail(static_cast<CObject*>(list.release()));
         ++m_count;
         m_row = 0;
-        auto* title = AddText(Text(IDS_LINETAG_LIST_TITLE), m_left, m_height - kMargin - kTitleHeight, 1);
-        title->m_dHeight = kTitleHeight;
-        title->m_nPosiV = 2;
+        if (CText* title = AddText(Text(IDS_LINETAG_LIST_TITLE), m_left, m_height - kMargin - kTitleHeight, 1)) {
+            title->m_dHeight = kTitleHeight;
+            title->m_nPosiV = 2;
+        }
         const double header = m_top - kRowHeight / 2;
         AddText(Text(IDS_LINETAG_COLUMN_NUMBER), (m_columns[0] + m_columns[1]) / 2, header, 0);
         AddText(Text(IDS_LINETAG_COLUMN_WIRE), (m_columns[1] + m_columns[2]) / 2, header, 0);
@@ -167,6 +169,8 @@ private:
 
     CText* AddText(const CString& text, double x, double y, WORD horizontal)
     {
+        if (text.IsEmpty())
+            return nullptr;
         auto* t = new CText;
         t->SetText(text);
         t->SetPoint(CDoublePoint(x, y));
