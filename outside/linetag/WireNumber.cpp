@@ -401,3 +401,18 @@ int CWireNumber::MarkerCount(const CWireRecord& wire, int singleDevice)
         return 0;
     }
 }
+
+std::vector<std::pair<const CWireRecord*, int>> CWireNumber::ListedWires(int singleDevice) const
+{
+    std::vector<std::pair<const CWireRecord*, int>> listed;
+    POSITION pos = GetHeadPosition();
+    while (pos) {
+        const CWireRecord* wire = GetRecord(pos);
+        if (wire->m_strWireNo.IsEmpty())
+            continue;
+        const int markers = MarkerCount(*wire, singleDevice);
+        if (markers >= 0)
+            listed.emplace_back(wire, markers);
+    }
+    return listed;
+}

@@ -14,6 +14,9 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <utility>
+#include <vector>
+
 class CFile;
 class CPageInfo;
 class CWnd;
@@ -72,6 +75,9 @@ public:
     // Wire-number markers of a wire under the handling: 2 per wire piece
     // between its devices; -1 when the handling leaves the wire out.
     static int MarkerCount(const CWireRecord& wire, int singleDevice);
+    // The wires the list and the file show under the handling (numbered,
+    // not left out), in list order, with their marker counts.
+    std::vector<std::pair<const CWireRecord*, int>> ListedWires(int singleDevice) const;
 
     CWireRecord* GetRecord(POSITION& pos) const { return static_cast<CWireRecord*>(GetNext(pos)); }
     // Deletes every record and empties the list.

@@ -43,14 +43,7 @@ int CWireNumber::WireNoWrite(const wchar_t* path, int singleDevice)
     if (!path || !*path || singleDevice < 0 || singleDevice > 2)
         return 0;
     std::wstring text;
-    POSITION pos = GetHeadPosition();
-    while (pos) {
-        const CWireRecord* wire = GetRecord(pos);
-        if (wire->m_strWireNo.IsEmpty())
-            continue;
-        const int markers = MarkerCount(*wire, singleDevice);
-        if (markers < 0)
-            continue;
+    for (const auto& [wire, markers] : ListedWires(singleDevice)) {
         if (wire->m_Connects.IsEmpty()) {
             const CString fields[7] = {wire->m_strWireNo, Number(markers)};
             AddLine(text, fields, 7);

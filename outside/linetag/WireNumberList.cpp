@@ -214,14 +214,7 @@ int CWireNumber::WireNoList(CObList* pages, int& pageCount, int singleDevice, co
     CPageMaker maker(pages, info);
     int number = 0;
     long long total = 0;
-    POSITION pos = GetHeadPosition();
-    while (pos) {
-        const CWireRecord* wire = GetRecord(pos);
-        if (wire->m_strWireNo.IsEmpty())
-            continue;
-        const int markers = MarkerCount(*wire, singleDevice);
-        if (markers < 0)
-            continue;
+    for (const auto& [wire, markers] : ListedWires(singleDevice)) {
         total += markers;
         CString no;
         no.Format(L"%d", ++number);

@@ -43,6 +43,16 @@ bool OnPiece(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& p
            along <= length + CWireTracer::kTolerance;
 }
 
+bool CarriesWireNumber(const CSymbol& symbol)
+{
+    for (const wchar_t* code : {L"*ES", L"*EO", L"*EN", L"*IS", L"*ID"}) {
+        CString value;
+        if (symbol.HaveAttribute(code, value) && !value.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CWireTracer::CWireTracer(const CObList& entities, CSymbolPoints& definitions, const CString& library)
@@ -100,6 +110,10 @@ void CWireTracer::CollectSymbols(const CObList& entities, CSymbolPoints& definit
         s.symbol = static_cast<const CSymbol*>(e);
         s.second = ++second;
         s.points = definitions.Points(*s.symbol, library);
+        // A wire-number mark drawn without a connection point sits on its
+        // wire at its insertion point.
+        if (s.points.empty() && CarriesWireNumber(*s.symbol))
+            s.points.push_back(s.symbol->m_ptOrigin);
         s.nets.assign(s.points.size(), -1);
         if (s.points.size() >= 2) {
             const double dx = std::fabs(s.points[1].x - s.points[0].x);

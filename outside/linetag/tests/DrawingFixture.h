@@ -164,18 +164,25 @@ inline void WritePage(CFile& file, ZbnHeaderED& header, short number, CObList& p
     DeleteAll(page);
 }
 
+// An empty "#PDN" drawing, opened for writing.
+inline void CreateDrawing(const CString& path, ZbnHeaderED& header, CFile& file)
+{
+    header = ZbnHeaderED{};
+    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+    CDLL_Rawfile creator;
+    creator.m_nDrawingType = kDrawingTypePDN;
+    EXPECT_EQ(creator.ZbnDataCreate(path, &header), 1) << creator.GetLastErrorString().GetString();
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+}
+
 // The library LIB.STL and the drawing W.PDN in the scratch folder.
 inline CString WriteDrawing(const Scratch& scratch)
 {
     WriteLibrary(scratch.File("LIB.STL"));
     const CString path = scratch.File("W.PDN");
     ZbnHeaderED header{};
-    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
-    CDLL_Rawfile creator;
-    creator.m_nDrawingType = kDrawingTypePDN;
-    EXPECT_EQ(creator.ZbnDataCreate(path, &header), 1) << creator.GetLastErrorString().GetString();
     CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CreateDrawing(path, header, file);
     CObList page;
     FillPageOne(page);
     WritePage(file, header, 1, page, Record(L""));

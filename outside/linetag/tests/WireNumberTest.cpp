@@ -138,18 +138,13 @@ TEST(WireNumber, TerminalPointsAndPlacesOfTheEnds)
     EXPECT_EQ(coil->GetDeviceKey(), CString(L"K1"));
 }
 
-TEST(WireNumber, AVerticalSymbolTurnedOnItsWireHasAVerticalDirection)
+TEST(WireNumber, TurnedSymbolsAndMarksWithoutConnectionPoints)
 {
     Scratch scratch;
     WriteLibrary(scratch.File("LIB.STL"));
-    const CString path = scratch.File("V.PDN");
     ZbnHeaderED header{};
-    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
-    CDLL_Rawfile creator;
-    creator.m_nDrawingType = kDrawingTypePDN;
-    ASSERT_EQ(creator.ZbnDataCreate(path, &header), 1);
     CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CreateDrawing(scratch.File("V.PDN"), header, file);
     CObList page;
     // A vertical wire from (1000, 2600) down to 2000; a device turned by 90
     // degrees at (1000, 2300) cuts it at 2250 and 2350.
@@ -157,12 +152,18 @@ TEST(WireNumber, AVerticalSymbolTurnedOnItsWireHasAVerticalDirection)
     Symbol(page, 1, 1000, 2300, {{L"*CS", L"Q1"}, {L"*JC", L"1"}, {L"*JC", L"2"}})->m_dAngle = 90.0;
     Symbol(page, 3, 1000, 2500, {{L"*ES", L"W1"}});
     Symbol(page, 3, 1000, 2100, {{L"*ES", L"W2"}});
+    // A mark whose definition is not in the library sits on its wire at its
+    // insertion point.
+    Line(page, 2000, 1500, 2500, 1500);
+    Symbol(page, 9, 2200, 1500, {{L"*ES", L"W9"}});
+    Symbol(page, 1, 2400, 1500, {{L"*CS", L"Q2"}});
     WritePage(file, header, 1, page, Record(L""));
     CWireNumber wires;
     ASSERT_EQ(wires.CreateWireNo(&file, 1, 1, scratch.Folder(), 1, 0), 1);
     wires.DataSort(&wires);
     // The upper terminal is pin 1.
-    EXPECT_EQ(Describe(wires), (std::vector<std::string>{"W1: Q1/*CS/1/p1/r1/d0/s1", "W2: Q1/*CS/2/p1/r1/d0/s1"}));
+    EXPECT_EQ(Describe(wires), (std::vector<std::string>{": Q2/*CS//p1/r5/d1/s5", "W1: Q1/*CS/1/p1/r1/d0/s1",
+                                                         "W2: Q1/*CS/2/p1/r1/d0/s1", "W9: Q2/*CS//p1/r5/d1/s5"}));
 }
 
 TEST(WireNumber, ErrorsAndEmptyRanges)
@@ -179,9 +180,12 @@ TEST(WireNumber, ErrorsAndEmptyRanges)
     EXPECT_TRUE(wires.IsEmpty());
     EXPECT_EQ(wires.CreateWireNo(&file, 2, 1, scratch.Folder(), 1, 1), 1);
     EXPECT_TRUE(wires.IsEmpty());
-    // Without the symbol library no symbol has terminals: nothing is wired.
+    // Without the symbol library no device has terminals, so nothing cuts
+    // the lines: each page's joined lines are one wire with the first mark's
+    // number, reaching no device.
     EXPECT_EQ(wires.CreateWireNo(&file, 1, 2, scratch.File("none"), 1, 1), 1);
-    EXPECT_TRUE(wires.IsEmpty());
+    wires.DataSort(&wires);
+    EXPECT_EQ(Describe(wires), (std::vector<std::string>{"101:", "201:", "P:"}));
     // A file that is no drawing.
     CFile other;
     ASSERT_TRUE(other.Open(scratch.File("LIB.STL"), CFile::modeRead | CFile::shareDenyNone));
