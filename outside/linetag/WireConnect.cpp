@@ -1,0 +1,3 @@
+#include "outside/linetag/WireConnect.h"
+
+IMPLEMENT_DYNCREATE(CWireConnect, CObject)
