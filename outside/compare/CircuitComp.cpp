@@ -17,6 +17,9 @@ CCircuitComp::CCircuitComp(int rows, int columns, ZbnHeaderED& /*header*/, const
     // Never null, so that a copy of no blocks still has a source.
     m_Blocks.assign(2, CBlockDiff());
     m_pBlock = m_Blocks.data();
+    // Read now, so that every caller compares with the same table, also
+    // those that never ask for it (the changes log).
+    SymMatchRead();
 }
 
 CCircuitComp::~CCircuitComp()

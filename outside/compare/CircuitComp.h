@@ -34,8 +34,8 @@ class CCircuitComp {
 public:
     // rows and columns: the page record's circuit rows and columns; folder:
     // the PLC folder with its trailing separator, where the symbol-match
-    // table is looked for. The drawing header is not read: nothing in it
-    // changes how circuits compare.
+    // table is looked for; it is read here (SymMatchRead). The drawing
+    // header is not read: nothing in it changes how circuits compare.
     CCircuitComp(int rows, int columns, ZbnHeaderED& header, const wchar_t* folder);
     ~CCircuitComp();
     CCircuitComp(const CCircuitComp&) = delete;

@@ -86,9 +86,23 @@ MtxPoint MtxPointOf(const MtxGrid& g, const CDoublePoint& p)
     return m;
 }
 
+// Grid units far outside any grid (or not a number, from a damaged page)
+// are held to a range that converts to int.
+double MtxClamp(double v)
+{
+    if (!(v > -1e6))
+        return -1e6;
+    return v < 1e6 ? v : 1e6;
+}
+
 int MtxFloor(double v)
 {
-    return static_cast<int>(std::floor(v + kMtxEps));
+    return static_cast<int>(std::floor(MtxClamp(v) + kMtxEps));
+}
+
+int MtxCeil(double v)
+{
+    return static_cast<int>(std::ceil(MtxClamp(v) - kMtxEps));
 }
 
 // Mixes a value into a 32-bit hash (FNV-1a over its four bytes).
@@ -209,7 +223,7 @@ void CCircuitMtx::MarkSegment(const CPageInfo& page, const CDoublePoint& a, cons
         const int row = MtxFloor(p.u);
         const double v0 = std::min(p.v, q.v), v1 = std::max(p.v, q.v);
         int c0 = MtxFloor(v0);
-        int c1 = v1 - v0 < kMtxEps ? c0 : static_cast<int>(std::ceil(v1 - kMtxEps)) - 1;
+        int c1 = v1 - v0 < kMtxEps ? c0 : MtxCeil(v1) - 1;
         c0 = std::max(c0, 0);
         c1 = std::min(c1, m_nColumn - 1);
         for (int c = c0; c <= c1; ++c) {

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -689,6 +690,55 @@ TEST(CircuitMtx, PowerLinesAndOrderDoNotCount)
     EXPECT_FALSE(ma.IsRowLinked(5));
     EXPECT_FALSE(ma.IsRowUsed(0));
     EXPECT_TRUE(ma.IsRowUsed(5));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CircuitMtx, PointsFarOutsideTakeNoCell)
+{
+    // Coordinates of a damaged page: far away or not a number.
+    CPageInfo page = LadderPage();
+    CSymMatch match;
+    Circuit c;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    c.Wire(-1e300, LineY(3), 1e300, LineY(3));
+    c.Wire(ColumnX(2), nan, ColumnX(2), 1e300);
+    c.Wire(nan, nan, 1e300, -1e300);
+    c.Symbol(0, 0, 101, L"X1")->m_ptOrigin = CDoublePoint(nan, 1e300);
+    c.Symbol(0, 0, 101, L"X2")->m_ptOrigin = CDoublePoint(-1e300, LineY(2));
+    CCircuitMtx m;
+    m.Build(&c.list, page, page.rowCount, page.columnCount, match);
+    // The line through the whole grid marks its row; nothing else is in it.
+    for (int r = 0; r < m.m_nRow; ++r) {
+        for (int col = 0; col < m.m_nColumn; ++col)
+            EXPECT_EQ(m.GetCell(r, col).IsEmpty(), r != 3) << r << "," << col;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SymMatch, ReadWithTheObjectForCallersThatNeverAsk)
+{
+    // The changes log compares without calling SymMatchRead.
+    KvScratchFolder folder;
+    WriteBytes(folder.Native("SymMatch.txt"), "101,201\n");
+    CPageInfo page = LadderPage();
+    Circuit original = LadderCircuit();
+    Circuit current(original);
+    current.Device(L"X2")->m_nSymNo = 201;
+    CCircuitComp comp(page.rowCount, page.columnCount, Header(), CString(folder.path.c_str()) + L"\\");
+    EXPECT_EQ(comp.m_bSymMatch, 1);
+    comp.CircuitCompre(&current.list, &original.list, &page);
+    comp.CircuitBlock(comp.m_pRefMtx, 1);
+    ASSERT_NE(comp.EditComp(&current.list, &page), 0);
+    comp.CircuitBlock(comp.m_pCurMtx, 0);
+    int n = -1;
+    EXPECT_NE(comp.BlockDataCompare(n), 0);
+    EXPECT_EQ(n, 0);
 }
 
 }  // namespace
