@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <map>
 #include <vector>
 
 namespace {
@@ -204,7 +205,13 @@ int CCover::PageDataSave(CTypedPtrList<CObList, CEntity*>* format, CTypedPtrList
     const int firstRows = m_nFirstRows >= 0 ? m_nFirstRows : rows;
     const long long start = pageNumber <= 1 ? 0 : firstRows + static_cast<long long>(pageNumber - 2) * rows;
 
-    int seen[3] = {};
+    // Each field's row, by the row order (whether or not the list was sorted).
+    std::map<const CEntity*, int> rowOf;
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::vector<CoverField> ordered = CoverFieldsInOrder(*format, kind, nullptr);
+        for (size_t i = 0; i < ordered.size(); ++i)
+            rowOf[ordered[i].text] = static_cast<int>(i);
+    }
     int filled = 0;
     for (POSITION pos = format->GetHeadPosition(); pos;) {
         const CEntity* source = format->GetNext(pos);
@@ -214,7 +221,7 @@ int CCover::PageDataSave(CTypedPtrList<CObList, CEntity*>* format, CTypedPtrList
                 page->AddTail(copy);
             continue;
         }
-        const int row = seen[kind]++;
+        const int row = rowOf[source];
         const long long at = start + row;
         if (row >= rows || at < 0 || at >= static_cast<long long>(records.size()))
             continue;

@@ -21,9 +21,9 @@ struct ZbnHeaderED;
 class CCover {
 public:
     // Field codes of the index rows.
-    static constexpr const wchar_t* kFieldPage = L"*IXP";
-    static constexpr const wchar_t* kFieldName = L"*IXN";
-    static constexpr const wchar_t* kFieldDevice = L"*IXD";
+    static constexpr wchar_t kFieldPage[] = L"*IXP";
+    static constexpr wchar_t kFieldName[] = L"*IXN";
+    static constexpr wchar_t kFieldDevice[] = L"*IXD";
 
     // view and header are the caller's (not owned); pageName is the name
     // the caller gives the cover pages; lfCut nonzero removes line feeds

@@ -145,6 +145,16 @@ TEST(Cover, SheetsListThePagesInRowOrderAndCopyTheFormat)
     int area[4] = {};
     ASSERT_EQ(cover.FmtDataCheck(&f.list, first, area), 3);
     EXPECT_EQ(cover.FormatAttSort(&f.list, area), 6);
+    // The page-number fields now stand top to bottom in the list.
+    std::vector<double> ys;
+    for (POSITION pos = f.list.GetHeadPosition(); pos;) {
+        const CEntity* e = f.list.GetNext(pos);
+        if (CCover::FieldOf(e) == CCover::kFieldPage)
+            ys.push_back(static_cast<const CText*>(e)->m_ptOrigin.y);
+    }
+    EXPECT_EQ(ys, (std::vector<double>{2000, 1900, 1800}));
+    int wrong[4] = {2, 3, 0, 1};
+    EXPECT_EQ(cover.FormatAttSort(&f.list, wrong), -1);
 
     struct Case {
         int sheet;
@@ -184,8 +194,8 @@ TEST(Cover, ContinuationFormatTakesTheRecordsAfterTheFirstSheet)
     int a1[4] = {}, a2[4] = {};
     ASSERT_EQ(cover.FmtDataCheck(&firstFormat.list, k, a1), 2);
     ASSERT_EQ(cover.FmtDataCheck(&next.list, k, a2), 3);
+    // The continuation format is not sorted: its rows are found all the same.
     cover.FormatAttSort(&firstFormat.list, a1);
-    cover.FormatAttSort(&next.list, a2);
     CEntityList sheet;
     cover.PageDataSave(&firstFormat.list, &sheet, &index.list, 0, 0, L"F", 1);
     EXPECT_EQ(Rows(sheet), (std::vector<std::pair<std::wstring, std::wstring>>{{L"1", L"Name 1"}, {L"2", L"Name 2"}}));
