@@ -69,7 +69,9 @@ void CSheetTable::Row(const std::vector<CString>& cells)
 std::vector<std::unique_ptr<CEntityList>> CSheetTable::Finish()
 {
     CloseTable();
-    return std::move(m_pages);
+    std::vector<std::unique_ptr<CEntityList>> pages = std::move(m_pages);
+    m_pages.clear();
+    return pages;
 }
 
 void CSheetTable::NewPage()

@@ -51,7 +51,10 @@ bool IsDrawingFile(const CString& path)
     }
 }
 
-void FindDrawings(const CString& folder, bool subfolders, std::vector<CString>& out)
+// Subfolders deeper than this are not walked (a link back up would never end).
+constexpr int kMaxFolderDepth = 32;
+
+void FindDrawings(const CString& folder, bool subfolders, std::vector<CString>& out, int depth = 0)
 {
     CFileFind find;
     BOOL more = find.FindFile(folder + L"\\*");
@@ -61,7 +64,7 @@ void FindDrawings(const CString& folder, bool subfolders, std::vector<CString>& 
         if (find.IsDots())
             continue;
         if (find.IsDirectory()) {
-            if (subfolders)
+            if (subfolders && depth < kMaxFolderDepth)
                 folders.push_back(find.GetFilePath());
         } else if (IsDrawingFile(find.GetFilePath())) {
             out.push_back(find.GetFilePath());
@@ -69,7 +72,7 @@ void FindDrawings(const CString& folder, bool subfolders, std::vector<CString>& 
     }
     find.Close();
     for (const CString& f : folders)
-        FindDrawings(f, true, out);
+        FindDrawings(f, true, out, depth + 1);
 }
 
 }  // namespace
