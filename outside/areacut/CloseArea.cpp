@@ -500,17 +500,32 @@ bool Contains(const std::vector<double>& ring, double x, double y)
     return inside;
 }
 
-// The smallest counter-clockwise cycle of faces around the point.
-bool SmallestRing(const std::vector<Edge>& edges, std::size_t vertexCount, double x, double y,
-                  std::vector<double>& best)
+struct Cycle {
+    std::vector<double> ring;
+    double area;
+    int component;
+};
+
+// Every face boundary: bounded faces run counter-clockwise (positive
+// area), the outer boundary of each connected piece clockwise.
+std::vector<Cycle> TraceCycles(const std::vector<Edge>& edges, std::size_t vertexCount)
 {
     // Half-edge 2i runs along edge i, 2i + 1 against it.
     std::vector<std::vector<std::pair<double, int>>> leaving(vertexCount);
+    std::vector<int> parent(vertexCount);
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        parent[v] = static_cast<int>(v);
+    auto root = [&](int v) {
+        while (parent[v] != v)
+            v = parent[v] = parent[parent[v]];
+        return v;
+    };
     for (std::size_t i = 0; i < edges.size(); ++i) {
         if (!edges[i].alive)
             continue;
         leaving[edges[i].from].push_back({LeavingAngle(edges[i].path, false), static_cast<int>(2 * i)});
         leaving[edges[i].to].push_back({LeavingAngle(edges[i].path, true), static_cast<int>(2 * i + 1)});
+        parent[root(edges[i].from)] = root(edges[i].to);
     }
     std::vector<int> slot(2 * edges.size(), -1);
     for (auto& list : leaving) {
@@ -520,19 +535,18 @@ bool SmallestRing(const std::vector<Edge>& edges, std::size_t vertexCount, doubl
     }
     auto head = [&](int h) { return (h & 1) ? edges[h / 2].from : edges[h / 2].to; };
     // Arriving at a vertex, leave by the next edge clockwise from the way back:
-    // the face stays on the left, so bounded faces run counter-clockwise.
+    // the face stays on the left.
     auto next = [&](int h) {
         const auto& list = leaving[head(h)];
         const int k = slot[h ^ 1];
         return list[(k + list.size() - 1) % list.size()].second;
     };
     std::vector<char> done(2 * edges.size(), 0);
-    double bestArea = 0.0;
-    bool found = false;
+    std::vector<Cycle> cycles;
     for (std::size_t start = 0; start < 2 * edges.size(); ++start) {
         if (done[start] || !edges[start / 2].alive)
             continue;
-        std::vector<double> ring;
+        Cycle cycle{{}, 0.0, root(edges[start / 2].from)};
         int h = static_cast<int>(start);
         std::size_t steps = 0;
         do {
@@ -541,21 +555,101 @@ bool SmallestRing(const std::vector<Edge>& edges, std::size_t vertexCount, doubl
             const std::size_t n = path.size() / 2;
             for (std::size_t k = 0; k + 1 < n; ++k) {
                 const std::size_t idx = (h & 1) ? n - 1 - k : k;
-                ring.push_back(path[2 * idx]);
-                ring.push_back(path[2 * idx + 1]);
+                cycle.ring.push_back(path[2 * idx]);
+                cycle.ring.push_back(path[2 * idx + 1]);
             }
             h = next(h);
         } while (h != static_cast<int>(start) && ++steps <= 2 * edges.size());
-        if (ring.size() < 6)
+        if (cycle.ring.size() < 6)
             continue;
-        const double area = SignedArea(ring);
-        if (area <= 0.0 || (found && area >= bestArea) || !Contains(ring, x, y))
-            continue;
-        best = std::move(ring);
-        bestArea = area;
-        found = true;
+        cycle.area = SignedArea(cycle.ring);
+        cycles.push_back(std::move(cycle));
     }
-    return found;
+    return cycles;
+}
+
+// The smallest bounded face boundary holding the point, or -1.
+int SmallestAround(const std::vector<Cycle>& cycles, double x, double y, int skipComponent)
+{
+    int best = -1;
+    for (std::size_t i = 0; i < cycles.size(); ++i) {
+        const Cycle& c = cycles[i];
+        if (c.area <= 0.0 || c.component == skipComponent || (best >= 0 && c.area >= cycles[best].area))
+            continue;
+        if (Contains(c.ring, x, y))
+            best = static_cast<int>(i);
+    }
+    return best;
+}
+
+// Joins a hole (clockwise) to the outline (counter-clockwise) by a bridge
+// from the hole's rightmost point straight to the right, to the nearest
+// side of the outline: the outline stays one list of points, and a fill by
+// either rule leaves the hole out. Holes are joined rightmost first, so a
+// bridge crosses neither the outline nor a hole.
+void JoinHole(std::vector<double>& outline, const std::vector<double>& hole)
+{
+    const std::size_t holeCount = hole.size() / 2;
+    std::size_t m = 0;
+    for (std::size_t i = 1; i < holeCount; ++i)
+        if (hole[2 * i] > hole[2 * m])
+            m = i;
+    const double mx = hole[2 * m], my = hole[2 * m + 1];
+    const std::size_t n = outline.size() / 2;
+    std::size_t hitEdge = n;
+    double hitX = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = (i + 1) % n;
+        const double ax = outline[2 * i], ay = outline[2 * i + 1], bx = outline[2 * j], by = outline[2 * j + 1];
+        if ((ay > my) == (by > my))
+            continue;
+        const double x = ax + (my - ay) * (bx - ax) / (by - ay);
+        if (x >= mx && (hitEdge == n || x < hitX)) {
+            hitEdge = i;
+            hitX = x;
+        }
+    }
+    if (hitEdge == n)
+        return;
+    std::vector<double> joined(outline.begin(), outline.begin() + 2 * (hitEdge + 1));
+    joined.insert(joined.end(), {hitX, my});
+    for (std::size_t k = 0; k <= holeCount; ++k) {
+        const std::size_t idx = (m + k) % holeCount;
+        joined.insert(joined.end(), {hole[2 * idx], hole[2 * idx + 1]});
+    }
+    joined.insert(joined.end(), {hitX, my});
+    joined.insert(joined.end(), outline.begin() + 2 * (hitEdge + 1), outline.end());
+    outline = std::move(joined);
+}
+
+// The outline of the face around the point, with the islands inside it
+// joined in as holes.
+bool FaceAround(const std::vector<Edge>& edges, std::size_t vertexCount, double x, double y,
+                std::vector<double>& outline)
+{
+    const std::vector<Cycle> cycles = TraceCycles(edges, vertexCount);
+    const int best = SmallestAround(cycles, x, y, -1);
+    if (best < 0)
+        return false;
+    outline = cycles[best].ring;
+    // An island is a piece of its own whose nearest enclosing face is ours.
+    std::vector<const Cycle*> holes;
+    for (const Cycle& c : cycles) {
+        if (c.area >= 0.0 || c.component == cycles[best].component)
+            continue;
+        if (SmallestAround(cycles, c.ring[0], c.ring[1], c.component) == best)
+            holes.push_back(&c);
+    }
+    auto rightmost = [](const Cycle* c) {
+        double r = c->ring[0];
+        for (std::size_t i = 2; i < c->ring.size(); i += 2)
+            r = std::max(r, c->ring[i]);
+        return r;
+    };
+    std::sort(holes.begin(), holes.end(), [&](const Cycle* l, const Cycle* r) { return rightmost(l) > rightmost(r); });
+    for (const Cycle* hole : holes)
+        JoinHole(outline, hole->ring);
+    return true;
 }
 
 }  // namespace kvclosearea
@@ -578,7 +672,7 @@ CPtrList* CCloseArea::GetCloseArea(CDoublePoint point, entity* records, UINT cou
     collector.prims.clear();
     Prune(edges, vertices.points.size());
     std::vector<double> ring;
-    if (!SmallestRing(edges, vertices.points.size(), point.x, point.y, ring) || ring.size() / 2 > kMostVertices)
+    if (!FaceAround(edges, vertices.points.size(), point.x, point.y, ring) || ring.size() / 2 > kMostVertices)
         return nullptr;
     auto list = std::make_unique<CPtrList>();
     for (std::size_t i = 0; i < ring.size(); i += 2)

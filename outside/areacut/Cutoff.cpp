@@ -387,6 +387,12 @@ private:
     {
         const double a[2] = {start.x, start.y};
         const double b[2] = {segment.x, segment.y};
+        // An assist line (a construction pair longer than any page) has no
+        // ends to cut at: it stays whole.
+        if (start.type == kRecPenMove && start.lineEtc != 0 && segment.lineEtc != 0 && GeoDistance(a, b) > 39990.0) {
+            outside.AddPiece(segment, &start, start, a, b);
+            return;
+        }
         for (const Span& s : SegmentSpans(m_shape, a, b)) {
             OutList* list = Target(s.inside, segment);
             if (!list)

@@ -43,6 +43,18 @@ double Area(const std::vector<CDoublePoint>& ring)
     return 0.5 * twice;
 }
 
+bool EvenOddInside(const std::vector<CDoublePoint>& ring, double x, double y)
+{
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const CDoublePoint& a = ring[i];
+        const CDoublePoint& b = ring[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
+    }
+    return inside;
+}
+
 void ExpectWithin(const std::vector<CDoublePoint>& ring, double x1, double y1, double x2, double y2)
 {
     for (const CDoublePoint& p : ring) {
@@ -82,6 +94,18 @@ TEST(CloseArea, CircleAndPolygonWithAnArcSide)
         EXPECT_TRUE(AreaAround(page, 75, 50).empty()) << "outside the circle";
     }
     {
+        // An oval (second radius 10, turned a quarter) inside a box.
+        AreaRecords page;
+        auto* oval = page.Circle(0, 0, 30);
+        oval->pointCount = 1;
+        oval->points = new double[2]{10, GEO_PI / 2};
+        page.Box(-50, -50, 50, 50);
+        const auto ring = AreaAround(page, 0, 20);
+        EXPECT_NEAR(Area(ring), GEO_PI * 300.0, GEO_PI * 300.0 * 0.01);
+        ExpectWithin(ring, -10, -30, 10, 30);
+        EXPECT_NEAR(Area(AreaAround(page, 40, 40)), 10000.0 - GEO_PI * 300.0, GEO_PI * 300.0 * 0.01);
+    }
+    {
         // A D shape: three sides of a square and a half circle, as a polyline
         // and an arc whose ends meet the polyline's ends.
         AreaRecords page;
@@ -101,16 +125,23 @@ TEST(CloseArea, SmallestEnclosingRegionWins)
     page.Run({{50, 0}, {50, 100}});  // splits the box in two
     page.Box(10, 10, 30, 30);  // an island in the left half
     page.Circle(75, 50, 10);  // an island in the right half
+    page.Circle(25, 70, 8);  // and another in the left half
 
     // Inside the small box: the small box.
     auto ring = AreaAround(page, 20, 20);
     EXPECT_NEAR(Area(ring), 400.0, 1e-6);
-    // Left half outside the island: the half, not the whole box.
+    // Left half outside the island: the half, not the whole box, with the
+    // island joined in as a hole.
     ring = AreaAround(page, 40, 80);
-    EXPECT_NEAR(Area(ring), 5000.0, 1e-6);
+    EXPECT_NEAR(Area(ring), 5000.0 - 400.0 - GEO_PI * 64.0, 1.0);
     ExpectWithin(ring, 0, 0, 50, 100);
+    // Filled by the even-odd rule, the islands stay out.
+    EXPECT_TRUE(EvenOddInside(ring, 40, 80));
+    EXPECT_TRUE(EvenOddInside(ring, 5, 5));
+    EXPECT_FALSE(EvenOddInside(ring, 20, 20));
+    EXPECT_FALSE(EvenOddInside(ring, 25, 70));
     // Right half, beside the circle; inside the circle.
-    EXPECT_NEAR(Area(AreaAround(page, 60, 90)), 5000.0, 1e-6);
+    EXPECT_NEAR(Area(AreaAround(page, 60, 90)), 5000.0 - GEO_PI * 100.0, 1.0);
     EXPECT_NEAR(Area(AreaAround(page, 75, 52)), GEO_PI * 100.0, 1.0);
     // Outside everything.
     EXPECT_TRUE(AreaAround(page, 150, 50).empty());

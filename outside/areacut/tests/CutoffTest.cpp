@@ -243,3 +243,29 @@ TEST(Cutoff, RunsStayJoinedAndTheInputIsUntouched)
     EXPECT_EQ(Kinds(page.head), before);
     EXPECT_DOUBLE_EQ(Line(page.head, 5)->x, 60.0);
 }
+
+TEST(Cutoff, AssistLinesAndOvalsStayWhole)
+{
+    AreaRecords page;
+    page.Run({{0, 5}, {20, 5}});
+    // An assist line as Flatten gives it: a construction pair 40000 long.
+    page.Run({{10, -20000}, {10, 20000}});
+    static_cast<LineRecord*>(page.tail->prev)->lineEtc = 1;
+    static_cast<LineRecord*>(page.tail)->lineEtc = 1;
+    auto* oval = page.Circle(10, 5, 8);  // an oval across the box's sides
+    oval->pointCount = 1;
+    oval->points = new double[2]{3, 0.0};
+    auto* inner = page.Circle(10, 5, 2);  // an oval wholly inside
+    inner->pointCount = 1;
+    inner->points = new double[2]{1, 0.3};
+
+    CutResult r;
+    r.kept = r.cut.CutoffRect(CDoubleRect(5, 0, 15, 10), page.head, page.count, 0, 1, 0, 0);
+    ASSERT_NE(r.kept, nullptr);
+    EXPECT_EQ(Kinds(r.kept), "MLMLMLC");
+    EXPECT_DOUBLE_EQ(Line(r.kept, 4)->y, -20000.0);
+    EXPECT_EQ(Line(r.kept, 4)->lineEtc, 1);
+    EXPECT_DOUBLE_EQ(Line(r.kept, 5)->y, 20000.0);
+    EXPECT_EQ(At<CircleRecord>(r.kept, 6)->points[0], 3.0);
+    EXPECT_EQ(Kinds(r.cut.m_pCopy), "MLC");
+}
