@@ -504,6 +504,12 @@ struct Cycle {
     std::vector<double> ring;
     double area;
     int component;
+    double box[4];  // xmin, ymin, xmax, ymax
+
+    bool Holds(double x, double y) const
+    {
+        return x >= box[0] && x <= box[2] && y >= box[1] && y <= box[3] && Contains(ring, x, y);
+    }
 };
 
 // Every face boundary: bounded faces run counter-clockwise (positive
@@ -546,7 +552,7 @@ std::vector<Cycle> TraceCycles(const std::vector<Edge>& edges, std::size_t verte
     for (std::size_t start = 0; start < 2 * edges.size(); ++start) {
         if (done[start] || !edges[start / 2].alive)
             continue;
-        Cycle cycle{{}, 0.0, root(edges[start / 2].from)};
+        Cycle cycle{{}, 0.0, root(edges[start / 2].from), {0, 0, 0, 0}};
         int h = static_cast<int>(start);
         std::size_t steps = 0;
         do {
@@ -563,6 +569,14 @@ std::vector<Cycle> TraceCycles(const std::vector<Edge>& edges, std::size_t verte
         if (cycle.ring.size() < 6)
             continue;
         cycle.area = SignedArea(cycle.ring);
+        cycle.box[0] = cycle.box[2] = cycle.ring[0];
+        cycle.box[1] = cycle.box[3] = cycle.ring[1];
+        for (std::size_t k = 2; k < cycle.ring.size(); k += 2) {
+            cycle.box[0] = std::min(cycle.box[0], cycle.ring[k]);
+            cycle.box[1] = std::min(cycle.box[1], cycle.ring[k + 1]);
+            cycle.box[2] = std::max(cycle.box[2], cycle.ring[k]);
+            cycle.box[3] = std::max(cycle.box[3], cycle.ring[k + 1]);
+        }
         cycles.push_back(std::move(cycle));
     }
     return cycles;
@@ -576,7 +590,7 @@ int SmallestAround(const std::vector<Cycle>& cycles, double x, double y, int ski
         const Cycle& c = cycles[i];
         if (c.area <= 0.0 || c.component == skipComponent || (best >= 0 && c.area >= cycles[best].area))
             continue;
-        if (Contains(c.ring, x, y))
+        if (c.Holds(x, y))
             best = static_cast<int>(i);
     }
     return best;
@@ -635,18 +649,12 @@ bool FaceAround(const std::vector<Edge>& edges, std::size_t vertexCount, double 
     // An island is a piece of its own whose nearest enclosing face is ours.
     std::vector<const Cycle*> holes;
     for (const Cycle& c : cycles) {
-        if (c.area >= 0.0 || c.component == cycles[best].component)
+        if (c.area >= 0.0 || c.component == cycles[best].component || !cycles[best].Holds(c.ring[0], c.ring[1]))
             continue;
         if (SmallestAround(cycles, c.ring[0], c.ring[1], c.component) == best)
             holes.push_back(&c);
     }
-    auto rightmost = [](const Cycle* c) {
-        double r = c->ring[0];
-        for (std::size_t i = 2; i < c->ring.size(); i += 2)
-            r = std::max(r, c->ring[i]);
-        return r;
-    };
-    std::sort(holes.begin(), holes.end(), [&](const Cycle* l, const Cycle* r) { return rightmost(l) > rightmost(r); });
+    std::sort(holes.begin(), holes.end(), [](const Cycle* l, const Cycle* r) { return l->box[2] > r->box[2]; });
     for (const Cycle* hole : holes)
         JoinHole(outline, hole->ring);
     return true;
