@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -54,7 +55,10 @@ struct Prim {
     void AddStop(double param, const double* p) { stops.push_back({param, p[0], p[1]}); }
 };
 
-bool Finite(double v) { return std::isfinite(v); }
+// Values beyond any page (100 km) or not finite come only from damaged
+// records; they are passed over.
+constexpr double kFarthest = 1e9;
+bool Finite(double v) { return std::isfinite(v) && std::fabs(v) < kFarthest; }
 
 class Collector {
 public:
@@ -122,6 +126,8 @@ public:
     void Curve(double cx, double cy, double r, const double* oval, short pairs, double start, double sweep)
     {
         if (oval && pairs > 0) {
+            if (!Finite(oval[0]) || !Finite(oval[1]) || !Finite(start) || !Finite(sweep))
+                return;
             std::vector<double> v;
             AreacutOvalPoints(cx, cy, r, oval, pairs, start, sweep,
                               AreacutChordCount(std::max(r, std::fabs(oval[0])), sweep), v);
@@ -660,6 +666,8 @@ bool FaceAround(const std::vector<Edge>& edges, std::size_t vertexCount, double 
     return true;
 }
 
+CPtrList* Search(const CDoublePoint& point, const entity* records, UINT count);
+
 }  // namespace kvclosearea
 
 CCloseArea::CCloseArea() = default;
@@ -668,8 +676,19 @@ CCloseArea::~CCloseArea() = default;
 CPtrList* CCloseArea::GetCloseArea(CDoublePoint point, entity* records, UINT count)
 {
     using namespace kvclosearea;
-    if (!records || count == 0 || !std::isfinite(point.x) || !std::isfinite(point.y))
+    if (!records || count == 0 || !Finite(point.x) || !Finite(point.y))
         return nullptr;
+    try {
+        return Search(point, records, count);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+namespace kvclosearea {
+
+CPtrList* Search(const CDoublePoint& point, const entity* records, UINT count)
+{
     Collector collector;
     collector.Take(records, count);
     CrossAll(collector.prims);
@@ -683,7 +702,15 @@ CPtrList* CCloseArea::GetCloseArea(CDoublePoint point, entity* records, UINT cou
     if (!FaceAround(edges, vertices.points.size(), point.x, point.y, ring) || ring.size() / 2 > kMostVertices)
         return nullptr;
     auto list = std::make_unique<CPtrList>();
-    for (std::size_t i = 0; i < ring.size(); i += 2)
-        list->AddTail(new CDoublePoint(ring[i], ring[i + 1]));
+    try {
+        for (std::size_t i = 0; i < ring.size(); i += 2)
+            list->AddTail(new CDoublePoint(ring[i], ring[i + 1]));
+    } catch (const std::bad_alloc&) {
+        for (POSITION pos = list->GetHeadPosition(); pos;)
+            delete static_cast<CDoublePoint*>(list->GetNext(pos));
+        throw;
+    }
     return list.release();
 }
+
+}  // namespace kvclosearea

@@ -99,6 +99,8 @@ struct Span {
 template <class InsideAt>
 std::vector<Span> SplitSpans(std::vector<double> cuts, double lo, double hi, double minStep, InsideAt insideAt)
 {
+    // Damaged values give cuts that are not numbers; they cut nothing.
+    cuts.erase(std::remove_if(cuts.begin(), cuts.end(), [](double t) { return !std::isfinite(t); }), cuts.end());
     std::sort(cuts.begin(), cuts.end());
     std::vector<double> stops{lo};
     for (double t : cuts) {

@@ -25,7 +25,9 @@ void AreacutOvalPoints(double cx, double cy, double r, const double* ovalPair, i
 int AreacutChordCount(double radius, double sweep)
 {
     constexpr double kSagitta = 0.05;
-    const double turn = std::min(std::fabs(sweep), GEO_TWO_PI);
+    double turn = std::fabs(sweep);
+    if (!(turn <= GEO_TWO_PI))  // a whole turn at most; also for a sweep that is not a number
+        turn = GEO_TWO_PI;
     double step = GEO_TWO_PI / 72.0;
     if (radius > kSagitta)
         step = std::min(step, 2.0 * std::acos(1.0 - kSagitta / radius));

@@ -206,3 +206,19 @@ TEST(CloseArea, ReadsNoMoreRecordsThanCounted)
     EXPECT_EQ(area.GetCloseArea(CDoublePoint(5, 5), page.head, 3), nullptr);
     EXPECT_EQ(TakeArea(area.GetCloseArea(CDoublePoint(5, 5), page.head, page.count)).size(), 4u);
 }
+
+TEST(CloseArea, DamagedValuesArePassedOver)
+{
+    AreaRecords page;
+    page.Box(0, 0, 10, 10);
+    page.Run({{5, 5}, {std::nan(""), 3}});
+    page.Circle(5, 5, 1e300);
+    page.Arc(1e300, 0, 3, 0, 1);
+    auto* oval = page.Circle(5, 5, 2);
+    oval->pointCount = 1;
+    oval->points = new double[2]{std::nan(""), 0};
+    page.Poly(kRecPolyline, {0, 0, HUGE_VAL, 5, 3, 3});
+    EXPECT_NEAR(Area(AreaAround(page, 8, 8)), 100.0, 1e-6);
+    CCloseArea area;
+    EXPECT_EQ(area.GetCloseArea(CDoublePoint(std::nan(""), 1), page.head, page.count), nullptr);
+}

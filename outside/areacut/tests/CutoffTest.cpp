@@ -269,3 +269,17 @@ TEST(Cutoff, AssistLinesAndOvalsStayWhole)
     EXPECT_EQ(At<CircleRecord>(r.kept, 6)->points[0], 3.0);
     EXPECT_EQ(Kinds(r.cut.m_pCopy), "MLC");
 }
+
+TEST(Cutoff, DamagedValuesDoNotUpsetTheCut)
+{
+    AreaRecords page;
+    page.Run({{0, 5}, {20, 5}});
+    page.Arc(10, 5, 3, 0.0, std::nan(""));
+    page.Circle(std::nan(""), 5, 3);
+    page.Run({{HUGE_VAL, 5}, {10, 5}});
+    CutResult r;
+    r.kept = r.cut.CutoffRect(CDoubleRect(5, 0, 15, 10), page.head, page.count, 0, 1, 0, 0);
+    ASSERT_NE(r.kept, nullptr);
+    EXPECT_EQ(r.cut.m_nCount, Count(r.kept));
+    EXPECT_EQ(r.cut.m_nCopyCount, Count(r.cut.m_pCopy));
+}
