@@ -451,6 +451,9 @@ BOOL CLentraxDoc::SaveClipFilePage(int page, BOOL stamp)
         ShowLastSystemError();
         return discard();
     }
+    // The copy takes the drawing's attributes; a read-only one could be
+    // neither written nor removed again.
+    SetFileAttributes(copy, FILE_ATTRIBUTE_NORMAL);
     CFileException error;
     if (!m_File.Open(copy, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
         ReportFileError(error);

@@ -429,7 +429,7 @@ TEST(Saving, ClipFileTailMovesBehindTheGrownPageArea)
     CDataContainer* edited = open.Edit(1);
     const std::string kept = Bytes(path);
     namespace fs = std::filesystem;
-    const fs::path native(std::string(CStringA(path)));
+    const fs::path native{std::string(CStringA(path))};
     const fs::perms mode = fs::status(native).permissions();
     fs::permissions(native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_FALSE(open.doc.SavePage(1, TRUE));
