@@ -69,19 +69,20 @@ std::string ProgramFolder()
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
 }
 
-// A table near the reader's limits: 2,000 models, 900 symbol tables of
-// 80 roles and 199 further symbols, 99 in/out tables of 100 pairs (about 1 MB).
+// A table near the reader's limits: 2,000 models, 300 symbol tables of
+// 80 roles and 199 further symbols, 99 in/out tables of 100 pairs: 94,600 of
+// the 100,000 numbers a file may hold.
 std::string LargeTable()
 {
     std::string out = "[Models]\n";
     for (int i = 0; i < 2000; ++i)
-        out += std::to_string(i) + ", " + std::to_string(i % 40) + ", S" + std::to_string(i % 900) + "/S" +
-               std::to_string((i + 1) % 900) + ", IO" + std::to_string(i % 99) + ", Model number " +
+        out += std::to_string(i) + ", " + std::to_string(i % 40) + ", S" + std::to_string(i % 300) + "/S" +
+               std::to_string((i + 1) % 300) + ", IO" + std::to_string(i % 99) + ", Model number " +
                std::to_string(i) + " of the large table\n";
     out += "[Create]\nCodes = ";
     for (int i = 0; i < 2000; i += 2)
         out += std::to_string(i) + (i + 2 < 2000 ? ", " : "\n");
-    for (int t = 0; t < 900; ++t) {
+    for (int t = 0; t < 300; ++t) {
         const int base = 1 + (t * 7) % 9800;
         out += "[Symbols S" + std::to_string(t) + "]\nRoles = " + std::to_string(base) + "-" +
                std::to_string(base + 79) + "\nMore = 1-199\n";

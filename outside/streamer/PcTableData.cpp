@@ -164,6 +164,7 @@ void CPcTableData::Clear()
 {
     m_models.clear();
     m_create.clear();
+    m_byCode.clear();
     m_symbols.clear();
     m_inOut.clear();
 }
@@ -289,6 +290,7 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
                 break;
             }
             m.name = CString(std::wstring(name));
+            m_byCode.emplace(m.code, static_cast<int>(m_models.size()));
             m_models.push_back(std::move(m));
             continue;
         }
@@ -353,14 +355,18 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
         error = CString(std::wstring(FileName()) + L" lists no PLC model");
         ok = false;
     }
+    std::vector<bool> offered(m_models.size());
+    m_create.reserve(createCodes.size());
     for (size_t i = 0; ok && i < createCodes.size(); ++i) {
         const int seq = FindSequentialNb(createCodes[i].first);
         if (seq < 0)
             fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" is not a model");
-        else if (std::find(m_create.begin(), m_create.end(), seq) != m_create.end())
+        else if (offered[static_cast<size_t>(seq)])
             fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" appears twice");
-        else
+        else {
+            offered[static_cast<size_t>(seq)] = true;
             m_create.push_back(seq);
+        }
     }
     for (auto it = m_symbols.begin(); ok && it != m_symbols.end(); ++it)
         if (it->second.roles.empty()) {
@@ -431,16 +437,15 @@ const CPcTableData::Model* CPcTableData::FindModel(WORD code) const
 
 int CPcTableData::FindSequentialNb(WORD code) const
 {
-    for (size_t i = 0; i < m_models.size(); ++i)
-        if (m_models[i].code == code)
-            return static_cast<int>(i);
-    return -1;
+    const auto it = m_byCode.find(code);
+    return it == m_byCode.end() ? -1 : it->second;
 }
 
 int CPcTableData::FindCreateSequentialNb(WORD code) const
 {
-    for (size_t i = 0; i < m_create.size(); ++i)
-        if (m_models[static_cast<size_t>(m_create[i])].code == code)
+    const int seq = FindSequentialNb(code);
+    for (size_t i = 0; seq >= 0 && i < m_create.size(); ++i)
+        if (m_create[i] == seq)
             return static_cast<int>(i);
     return -1;
 }
