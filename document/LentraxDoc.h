@@ -257,6 +257,8 @@ private:
     BOOL WriteSymbolEditBack(CDataContainer* c, CPageView* view);
     BOOL WriteFormatEditBack(CDataContainer* c, CPageView* view);
     BOOL SaveClipFilePage(int page, BOOL stamp);
+    // Writes the page without touching its modified flag.
+    BOOL WritePageData(int page, BOOL stamp);
     // The page's live OLE items as one entity at the end of its list, and
     // out again.
     void StoreOleItems(CDataContainer* c);

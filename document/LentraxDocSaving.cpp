@@ -102,6 +102,17 @@ CPageView* FirstPageView(CDocument* doc, int page, bool anyPage)
 
 BOOL CLentraxDoc::WritePage(int page, BOOL stamp)
 {
+    if (!WritePageData(page, stamp)) {
+        return FALSE;
+    }
+    if (!IsPageWriteSuppressed()) {
+        GetPageData(page)->SetModified(FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CLentraxDoc::WritePageData(int page, BOOL stamp)
+{
     if (IsPageWriteSuppressed()) {
         return TRUE;
     }
@@ -134,9 +145,6 @@ BOOL CLentraxDoc::WritePage(int page, BOOL stamp)
         break;
     }
     RemoveOleObjectEntity(c);
-    if (done) {
-        c->SetModified(FALSE);
-    }
     return done;
 }
 
@@ -388,7 +396,13 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     }
     BOOL done = FALSE;
     if (m_bClipFile) {
+        // The page counts as saved only once the working copy has replaced the drawing.
         done = SaveClipFilePage(page, stamp);
+        if (done && !IsPageWriteSuppressed()) {
+            if (CDataContainer* c = GetPageData(page)) {
+                c->SetModified(FALSE);
+            }
+        }
     } else {
         CFileException error;
         if (m_File.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
@@ -437,6 +451,9 @@ BOOL CLentraxDoc::SaveClipFilePage(int page, BOOL stamp)
         ShowLastSystemError();
         return discard();
     }
+    // The copy takes the drawing's attributes; a read-only one could be
+    // neither written nor removed again.
+    SetFileAttributes(copy, FILE_ATTRIBUTE_NORMAL);
     CFileException error;
     if (!m_File.Open(copy, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
         ReportFileError(error);
@@ -453,7 +470,7 @@ BOOL CLentraxDoc::SaveClipFilePage(int page, BOOL stamp)
     if (hasTail) {
         m_File.SetLength(static_cast<ULONGLONG>(tail));
     }
-    if (!WritePage(page, stamp)) {
+    if (!WritePageData(page, stamp)) {
         return discard();
     }
     if (hasTail) {

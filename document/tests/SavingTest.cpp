@@ -422,6 +422,21 @@ TEST(Saving, ClipFileTailMovesBehindTheGrownPageArea)
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"C.CLP"});
     // The document holds its drawing again.
     EXPECT_EQ(open.doc.m_File.GetFilePath(), path);
+
+    // A replace that fails (read-only drawing) keeps the page modified, so
+    // closing still asks instead of dropping the edit.
+    open.doc.m_ZbnHeader.authenticated = 0;
+    CDataContainer* edited = open.Edit(1);
+    const std::string kept = Bytes(path);
+    namespace fs = std::filesystem;
+    const fs::path native{std::string(CStringA(path))};
+    const fs::perms mode = fs::status(native).permissions();
+    fs::permissions(native, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(open.doc.SavePage(1, TRUE));
+    fs::permissions(native, mode);
+    EXPECT_TRUE(edited->IsModified());
+    EXPECT_EQ(Bytes(path), kept);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"C.CLP"});
 }
 
 TEST(Saving, FullDataAreaOffersToOptimise)

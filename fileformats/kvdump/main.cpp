@@ -8,6 +8,7 @@
 
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/File.h"
 
@@ -44,6 +45,11 @@ std::string Num(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.10g", value);
     return text;
+}
+
+std::string Whole(double value)
+{
+    return std::to_string(PlacedItemWholeNumber(value));
 }
 
 std::string Points(const double* points, long count)
@@ -156,8 +162,19 @@ void PrintRecord(const entity* r, int depth, int index)
         line += "text=" + Quoted(m->text) + " strokes=" + std::to_string(m->strokeCount);
         break;
     }
-    case kRecPlacedItemA: line += "text=" + Quoted(static_cast<const PlacedItemARecord*>(r)->text); break;
-    case kRecPlacedItemB: line += "text=" + Quoted(static_cast<const PlacedItemBRecord*>(r)->text); break;
+    // Pattern and cross-state numbers by the same rule the program reads them with.
+    case kRecPlacedItemA: {
+        const auto* a = static_cast<const PlacedItemARecord*>(r);
+        line += "pattern=" + std::to_string(a->number) + "," + Whole(a->value5) + " cross=" + Whole(a->values2[0]) +
+                "," + Whole(a->values2[1]) + " text=" + Quoted(a->text);
+        break;
+    }
+    case kRecPlacedItemB: {
+        const auto* b = static_cast<const PlacedItemBRecord*>(r);
+        line += "pattern=" + Whole(b->values3[0]) + "," + Whole(b->values3[1]) + "," + std::to_string(b->number) +
+                " cross=" + Whole(b->values2[0]) + "," + Whole(b->values2[1]) + " text=" + Quoted(b->text);
+        break;
+    }
     case kRecGroup: {
         const auto* g = static_cast<const GroupRecord*>(r);
         line += "at=(" + Num(g->x) + "," + Num(g->y) + ") members=" + std::to_string(g->memberCount) +

@@ -142,6 +142,8 @@ public:
     // and empty tables.
     int ZbnDataCreate(const wchar_t* path, ZbnHeader* header);
     // Reads and decodes the header block into the caller's header only.
+    // Every header read refuses (0, FileError set) a header whose page table,
+    // FAT and data area do not fit the file or overlap.
     int ZumenHeaderRead(CFile& file, ZbnHeader* header);
     // Reads the header block, takes its container fields and copies it out.
     int OpendZumenHeaderRead(CFile& file, ZbnHeader* header);

@@ -101,6 +101,9 @@ int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
     TakeGeometry();
+    CString why;
+    if (!CDrawingContainer::CheckHeaderGeometry(file, Header, why))
+        return Failed(why);
     return 1;
 }
 
@@ -110,6 +113,9 @@ int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
     if (!header || file.ReadAt(0, block, kZbnHeaderSize) != kZbnHeaderSize)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_HEADER_BLOCK_CANNOT_BE_READ));
     ZbnHeaderRSet(block);
+    CString why;
+    if (!CDrawingContainer::CheckHeaderGeometry(file, Header, why))
+        return Failed(why);
     *header = Header;
     return 1;
 }

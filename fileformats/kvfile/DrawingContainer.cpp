@@ -20,6 +20,17 @@ DrawingGeometry CDrawingContainer::GeometryOf(const ZbnHeader& header)
     return g;
 }
 
+bool CDrawingContainer::CheckHeaderGeometry(CDrawingFile& file, const ZbnHeader& header, CString& why)
+{
+    CDrawingContainer container(file);
+    container.SetGeometry(GeometryOf(header));
+    container.SetHeaderLength(kZbnHeaderSize);
+    if (container.CheckGeometry())
+        return true;
+    why = container.LastError();
+    return false;
+}
+
 bool CDrawingContainer::Fail(const wchar_t* why)
 {
     m_error = why;

@@ -50,6 +50,10 @@ public:
     CDrawingContainer& operator=(const CDrawingContainer&) = delete;
 
     static DrawingGeometry GeometryOf(const ZbnHeader& header);
+    // The one check every reader of a first-family header makes before it
+    // trusts the header's tables (CheckGeometry with the header's length);
+    // false with why set when they do not fit the file.
+    static bool CheckHeaderGeometry(CDrawingFile& file, const ZbnHeader& header, CString& why);
 
     void SetGeometry(const DrawingGeometry& geometry) { m_geometry = geometry; }
     // The largest cluster length CheckGeometry accepts; newer families use

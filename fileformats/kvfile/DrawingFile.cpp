@@ -12,6 +12,7 @@
 #include <ctime>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,8 @@ int FaultAllows(int count)
     g_faultStruck = true;
     return allowed;
 }
+
+bool g_folderSyncFault = false;
 
 bool FaultBlocks()
 {
@@ -116,6 +119,27 @@ void CDrawingFile::SetFaultAfter(long long bytes)
 bool CDrawingFile::FaultStruck()
 {
     return g_faultStruck;
+}
+
+void CDrawingFile::SetFolderSyncFault(bool fails)
+{
+    g_folderSyncFault = fails;
+}
+
+bool CDrawingFile::SyncFolderOf(const wchar_t* path)
+{
+    if (g_folderSyncFault)
+        return false;
+    const std::string native = KvNativePath(path);
+    const std::size_t slash = native.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : native.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A file system that cannot sync a folder (EINVAL) has nothing to report.
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return synced;
 }
 
 CDrawingFile::Visit::Visit(CFile& file)

@@ -60,6 +60,9 @@ public:
     // Renames from over to, in one step.
     static bool ReplaceWith(const wchar_t* from, const wchar_t* to);
     static bool Remove(const wchar_t* path);
+    // Puts the folder entry of path on the disk; false when the folder
+    // cannot be opened or the system reports the sync failed.
+    static bool SyncFolderOf(const wchar_t* path);
 
     // For fault tests: after this many more bytes reach the disk every write,
     // sync, truncation and removal fails, as if the process had been killed
@@ -68,6 +71,8 @@ public:
     static void SetFaultAfter(long long bytes);
     // Whether the limit was reached since it was set.
     static bool FaultStruck();
+    // For fault tests: every folder sync fails while this is set.
+    static void SetFolderSyncFault(bool fails);
 
     // One call of a library on a caller's open file: while it is alive, the
     // interrupted save beside the file is looked for once, not by every

@@ -182,6 +182,11 @@ struct DimensionRecord : dimension2 {
     signed char endFlag1;
     signed char endFlag2;
     BYTE kindHigh;
+    // Memory only: made from a definition (type 12) that gave this one
+    // dimension; a first-family writer stores it as that definition again,
+    // with the definition's own extra[0].
+    BYTE fromDefinition;
+    short definitionExtra0;
 };
 
 // Type 20.

@@ -3,14 +3,11 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "platform/core/CheckedNumber.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951;
-
-bool FitsDword(double value)
-{
-    return KvFitsTruncated<DWORD>(value);
-}
 
 }  // namespace
 
@@ -19,18 +16,16 @@ bool ArcSweepWholeDegrees(double sweepAngle, long long& degrees)
     return KvTruncate(sweepAngle * kDegreesPerRadian, degrees);
 }
 
-bool PlacedItemNumbersFit(const entity& record)
+DWORD PlacedItemWholeNumber(double value)
 {
-    if (record.type == kRecPlacedItemA) {
-        const auto& a = static_cast<const PlacedItemARecord&>(record);
-        return FitsDword(a.value5) && FitsDword(a.values2[0]) && FitsDword(a.values2[1]);
-    }
-    if (record.type == kRecPlacedItemB) {
-        const auto& b = static_cast<const PlacedItemBRecord&>(record);
-        return FitsDword(b.values2[0]) && FitsDword(b.values2[1]) && FitsDword(b.values3[0]) &&
-               FitsDword(b.values3[1]);
-    }
-    return true;
+    if (!std::isfinite(value))
+        return 0;
+    constexpr double kTwo32 = 4294967296.0;
+    // fmod of a whole number is exact, whatever its size.
+    double wrapped = std::fmod(std::trunc(value), kTwo32);
+    if (wrapped < 0)
+        wrapped += kTwo32;
+    return static_cast<DWORD>(wrapped);
 }
 
 bool RecordNumbersReadable(const entity& record, const wchar_t** why)
@@ -42,8 +37,6 @@ bool RecordNumbersReadable(const entity& record, const wchar_t** why)
     else if (record.type == kRecDimension2 &&
              !CDimensionBuilder::IsConvertible(static_cast<const dimension2&>(record)))
         fault = L"dimension whose points give no direction";
-    else if (!PlacedItemNumbersFit(record))
-        fault = L"circuit line whose pattern or cross state is not a whole number in range";
     if (fault && why)
         *why = fault;
     return fault == nullptr;

@@ -398,8 +398,15 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         if (type == kRecDimension2) {
             // Never kept as it is: it becomes one or more complete dimensions.
             CDimensionBuilder builder;
-            if (builder.Convert(*d, head, tail, listCount) < 0)
+            const int made = builder.Convert(*d, head, tail, listCount);
+            if (made < 0)
                 return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WHOSE_POINTS_GIVE_NO_DIRECTION));
+            // One dimension can be saved as the definition it came from; the
+            // links of a chain cannot.
+            if (d->kind != 5 && d->kind != 6 && made == 1 && tail && tail->type == kRecDimension) {
+                static_cast<DimensionRecord*>(tail)->fromDefinition = 1;
+                static_cast<DimensionRecord*>(tail)->definitionExtra0 = d->extra[0];
+            }
             return Outcome::Drop;
         }
         auto* dim = Body<DimensionRecord>(r);

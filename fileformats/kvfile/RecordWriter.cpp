@@ -1,6 +1,7 @@
 #include "fileformats/kvfile/RecordWriter.h"
 
 #include "fileformats/kvfile/ByteFields.h"
+#include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/RecordLimits.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordNumbers.h"
@@ -131,11 +132,40 @@ bool CRecordWriter::PutTextBody(const TextRecord* t, int minHeight, int maxHeigh
     return PutCounted(t->text, t->textLength, kMaxTextBytes);
 }
 
-bool CRecordWriter::PutDimension(const dimension2* d)
+namespace {
+
+// Whether a dimension read from a definition still is what that definition
+// gives: then storing the definition loses nothing (its text is made again
+// on reading), and the file keeps the type it was read with.
+bool WrittenAsDefinition(const DimensionRecord& dim)
+{
+    if (!dim.fromDefinition || !dim.text || !CDimensionBuilder::IsConvertible(dim))
+        return false;
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    CDimensionBuilder builder;
+    // As the reader makes a dimension of a definition that is no chain.
+    builder.DimensionDataCopy(dim, -1, -1, head, tail, count);
+    bool same = false;
+    if (count == 1 && head->type == kRecDimension) {
+        const TextRecord* made = static_cast<const DimensionRecord*>(head)->text;
+        const TextRecord* kept = dim.text;
+        same = made && made->textLength == kept->textLength && made->x == kept->x && made->y == kept->y &&
+               made->height == kept->height && made->angle == kept->angle &&
+               (made->textLength <= 0 ||
+                std::wmemcmp(made->text, kept->text, static_cast<std::size_t>(made->textLength)) == 0);
+    }
+    FreeRecordList(head);
+    return same;
+}
+
+}  // namespace
+
+bool CRecordWriter::PutDimension(const dimension2* d, bool complete)
 {
     if (d->pointCount < 0 || (d->pointCount > 0 && !d->points))
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WITH_BAD_POINT_COUNT));
-    const bool complete = d->type == kRecDimension;
     const auto* dim = static_cast<const DimensionRecord*>(d);
     Put8(LayerByte(d->layer));
     Put8(complete ? Packed(dim->kindHigh, d->attr) : static_cast<BYTE>(d->attr));
@@ -295,9 +325,18 @@ bool CRecordWriter::WriteRecord(const entity* r)
         return PutCounted(t->text, t->textLength, 32767);
     }
     case kRecDimension2:
-    case kRecDimension:
         Put8(r->type);
-        return PutDimension(static_cast<const dimension2*>(r));
+        return PutDimension(static_cast<const dimension2*>(r), false);
+    case kRecDimension:
+        if (WrittenAsDefinition(*static_cast<const DimensionRecord*>(r))) {
+            dimension2 definition = *static_cast<const dimension2*>(r);  // shares the points
+            definition.type = kRecDimension2;
+            definition.extra[0] = static_cast<const DimensionRecord*>(r)->definitionExtra0;
+            Put8(kRecDimension2);
+            return PutDimension(&definition, false);
+        }
+        Put8(r->type);
+        return PutDimension(static_cast<const dimension2*>(r), true);
     case kRecSymbol: {
         const auto* s = static_cast<const SymbolRecord*>(r);
         if (s->nameLength < 0 || s->nameLength > 32767 || (s->nameLength > 0 && !s->name))

@@ -47,7 +47,7 @@ private:
     bool PutCounted(const wchar_t* text, int length, int maxBytes);
     bool PutPoints(const double* points, std::size_t count);
     bool PutTextBody(const TextRecord* t, int minHeight, int maxHeight);
-    bool PutDimension(const dimension2* d);
+    bool PutDimension(const dimension2* d, bool complete);
 
     std::vector<BYTE>& m_out;
     int m_memoCount = 0;

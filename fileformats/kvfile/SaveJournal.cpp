@@ -102,20 +102,6 @@ bool RollBack(CDrawingFile& drawing, const Parsed& journal)
     return drawing.SetLength(journal.length) && drawing.Flush();
 }
 
-// The journal's own directory entry must be on the disk before the drawing
-// is touched.
-void SyncFolderOf(const CString& path)
-{
-    const std::string utf8 = KvNativePath(path);
-    const std::size_t slash = utf8.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : utf8.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 }  // namespace
 
 CSaveJournal::CSaveJournal(CFile& file) : m_file(&file)
@@ -268,7 +254,13 @@ bool CSaveJournal::Commit()
         CDrawingFile::Remove(journalPath);
         return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SAVE_JOURNAL_CANNOT_BE_WRITTEN));
     }
-    SyncFolderOf(journalPath);
+    // The journal's own directory entry must be on the disk before the
+    // drawing is touched; without it a crash could lose the journal.
+    if (!CDrawingFile::SyncFolderOf(journalPath)) {
+        log.Close();
+        CDrawingFile::Remove(journalPath);
+        return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_SAVE_JOURNAL_CANNOT_BE_WRITTEN));
+    }
 
     if (!ApplyTo(drawing)) {
         // Put the old bytes back now; when even that fails the journal stays

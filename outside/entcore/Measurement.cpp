@@ -80,6 +80,7 @@ void CMeasurement::CopyValues(const CMeasurement& s)
     m_dArrow = s.m_dArrow;
     m_dMimi = s.m_dMimi;
     m_dScale = s.m_dScale;
+    m_bFromDefinition = s.m_bFromDefinition;
 }
 
 void CMeasurement::SetPoints(const CDoublePoint* points, int n)

@@ -61,6 +61,7 @@ public:
     double m_dArrow = 0.0;         // mark size
     double m_dMimi = 0.0;          // overhang outside
     double m_dScale = 1.0;         // page scale at creation
+    int m_bFromDefinition = 0;     // read from a definition record: saved as one again
 
 private:
     void CopyValues(const CMeasurement& src);

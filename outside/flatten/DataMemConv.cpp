@@ -325,6 +325,7 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         r->textGap = m->m_dMimi;
         r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1 ? 1 : 0);
         r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2 ? 1 : 0);
+        r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
         r->text = New<TextRecord>(kRecText);
         if (!r->text)
             return false;

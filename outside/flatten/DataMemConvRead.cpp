@@ -25,7 +25,7 @@
 #include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
-#include "platform/core/CheckedNumber.h"
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -115,24 +115,13 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
         m->m_dMimi = full.textGap;
         m->m_bOuterArrow1 = full.endFlag1 == 1 ? 1 : 0;
         m->m_bOuterArrow2 = full.endFlag2 == 1 ? 1 : 0;
+        m->m_bFromDefinition = full.fromDefinition ? 1 : 0;
     }
     return m.release();
 }
 
 // The entity of one record; null for a record no entity holds.
-// A record number the entity holds as a 32-bit whole number; one that is not
-// marks the record as damaged.
-DWORD WholeNumber(double value, bool& damaged)
-{
-    DWORD out = 0;
-    if (!KvTruncate(value, out))
-        damaged = true;
-    return out;
-}
-
-// Null for a record no entity holds; damaged set for one whose numbers do
-// not fit the entity.
-CEntity* MakeEntity(const entity* rec, bool& damaged)
+CEntity* MakeEntity(const entity* rec)
 {
     switch (rec->type) {
     case kRecPenMove: {
@@ -288,7 +277,7 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
         e->m_nShapeEnd = r.bytes2[0];
         e->m_nLineKind = r.bytes2[1];
         e->m_nMarkSize = static_cast<WORD>(r.extra[2]);
-        e->m_nPatternEnd = WholeNumber(r.value5, damaged);
+        e->m_nPatternEnd = PlacedItemWholeNumber(r.value5);
         e->m_bHorizontal = r.bytes3[0];
         e->m_bReverse = r.bytes3[1];
         e->m_bConnectStart = r.bytes3[2];
@@ -296,8 +285,8 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
         e->m_nStateStart = r.bytes3[4];
         e->m_nStateEnd = r.bytes3[5];
         e->m_nPitchX = static_cast<WORD>(r.short1);
-        e->m_nCrossStateStart = WholeNumber(r.values2[0], damaged);
-        e->m_nCrossStateEnd = WholeNumber(r.values2[1], damaged);
+        e->m_nCrossStateStart = PlacedItemWholeNumber(r.values2[0]);
+        e->m_nCrossStateEnd = PlacedItemWholeNumber(r.values2[1]);
         e->m_nPitchY = static_cast<WORD>(r.short2);
         e->m_nPatternStart = r.number;
         e->m_nPatternGroup = r.byte1;
@@ -316,8 +305,8 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
         e->m_nShapeStart = r.bytes[3];
         e->m_nShapeEnd = r.bytes[4];
         e->m_nMarkSize = static_cast<WORD>(r.extra[2]);
-        e->m_nCrossStateStart = WholeNumber(r.values2[0], damaged);
-        e->m_nCrossStateEnd = WholeNumber(r.values2[1], damaged);
+        e->m_nCrossStateStart = PlacedItemWholeNumber(r.values2[0]);
+        e->m_nCrossStateEnd = PlacedItemWholeNumber(r.values2[1]);
         e->m_bConnectStart = r.bytes3[0];
         e->m_bConnectEnd = r.bytes3[1];
         e->m_nEndCount = r.bytes3[2];
@@ -325,8 +314,8 @@ CEntity* MakeEntity(const entity* rec, bool& damaged)
         e->m_nPickSegment = r.bytes3[4];
         e->m_nPickSide = r.bytes3[5];
         e->m_nPitchX = static_cast<WORD>(r.short1);
-        e->m_nPattern[0] = WholeNumber(r.values3[0], damaged);
-        e->m_nPattern[1] = WholeNumber(r.values3[1], damaged);
+        e->m_nPattern[0] = PlacedItemWholeNumber(r.values3[0]);
+        e->m_nPattern[1] = PlacedItemWholeNumber(r.values3[1]);
         e->m_nPitchY = static_cast<WORD>(r.short2);
         e->m_nPattern[2] = r.number;
         e->m_nPitchT = static_cast<WORD>(r.short3);
@@ -488,8 +477,7 @@ bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers)
 }
 
 // Entities for up to count records from records on, appended to the list.
-// With numbers, groups are split into their members; false when a record is
-// damaged.
+// With numbers, groups are split into their members.
 bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups)
 {
     // The entity the next segment starts from, with its place in the list.
@@ -521,10 +509,7 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
         // A segment needs the pen move or segment before it.
         if (r->type == kRecLine && !runEnd)
             continue;
-        bool damaged = false;
-        std::unique_ptr<CEntity> e(MakeEntity(r, damaged));
-        if (damaged)
-            return false;
+        std::unique_ptr<CEntity> e(MakeEntity(r));
         if (!e) {
             runEnd = nullptr;
             runPos = nullptr;

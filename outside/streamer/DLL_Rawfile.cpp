@@ -197,14 +197,10 @@ int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)
         return Fail(kErrUnsupported, L"the drawing's layout is not one this library reads");
     CDLL_FileRw rw;
     zmn = ZbnHeader{};
+    // The header read checks the tables against the file, as it does for
+    // every reader of the family.
     if (!rw.OpendZumenHeaderRead(file, &zmn))
         return Fail(kErrDamaged, rw.FileError.IsEmpty() ? L"the header block cannot be read" : rw.FileError.GetString());
-    // The container must hold together before anyone trusts its numbers.
-    CDrawingContainer container(access);
-    container.SetGeometry(CDrawingContainer::GeometryOf(zmn));
-    container.SetHeaderLength(kZbnHeaderSize);
-    if (!container.CheckGeometry())
-        return Fail(kErrDamaged, container.LastError());
     return 1;
 }
 

@@ -23,7 +23,9 @@ constexpr size_t kMaxFileEntries = 100000;
 constexpr size_t kMaxModels = 2000;
 constexpr size_t kMaxTables = 1000;
 
-std::wstring Trim(std::wstring_view s)
+// Views into the file's text: a line, a field and an item are looked at
+// where they lie, and only names that are kept become strings.
+std::wstring_view Trim(std::wstring_view s)
 {
     size_t b = 0;
     size_t e = s.size();
@@ -31,30 +33,32 @@ std::wstring Trim(std::wstring_view s)
         ++b;
     while (e > b && (s[e - 1] == L' ' || s[e - 1] == L'\t'))
         --e;
-    return std::wstring(s.substr(b, e - b));
+    return s.substr(b, e - b);
 }
 
-std::wstring Upper(std::wstring s)
+std::wstring Upper(std::wstring_view s)
 {
-    return KvAsciiUpper(std::move(s));
+    return KvAsciiUpper(std::wstring(s));
 }
 
-std::vector<std::wstring> Split(std::wstring_view s, wchar_t sep)
+// Calls item(view) for each trimmed item between separators, in order;
+// false as soon as one answers false.
+template <class Item>
+bool EachItem(std::wstring_view s, wchar_t sep, Item&& item)
 {
-    std::vector<std::wstring> out;
     size_t start = 0;
     for (;;) {
         const size_t p = s.find(sep, start);
-        out.push_back(Trim(s.substr(start, p == std::wstring_view::npos ? std::wstring_view::npos : p - start)));
+        if (!item(Trim(s.substr(start, p == std::wstring_view::npos ? std::wstring_view::npos : p - start))))
+            return false;
         if (p == std::wstring_view::npos)
-            break;
+            return true;
         start = p + 1;
     }
-    return out;
 }
 
 // Plain decimal digits only: no sign, no blanks inside, no trailing text.
-bool ParseNumber(const std::wstring& s, unsigned maxValue, unsigned& value)
+bool ParseNumber(std::wstring_view s, unsigned maxValue, unsigned& value)
 {
     if (s.empty() || s.size() > 6)
         return false;
@@ -70,7 +74,7 @@ bool ParseNumber(const std::wstring& s, unsigned maxValue, unsigned& value)
     return true;
 }
 
-bool IsTableName(const std::wstring& s)
+bool IsTableName(std::wstring_view s)
 {
     if (s.empty() || s.size() > 64)
         return false;
@@ -81,7 +85,7 @@ bool IsTableName(const std::wstring& s)
 
 // A class is a number, or one punctuation character that stands for itself
 // (the function-block classes '#' and '$').
-bool ParseClass(const std::wstring& s, int& type)
+bool ParseClass(std::wstring_view s, int& type)
 {
     unsigned v = 0;
     if (ParseNumber(s, 0xFFFF, v)) {
@@ -96,48 +100,52 @@ bool ParseClass(const std::wstring& s, int& type)
 }
 
 // "a/b/c": one table name per mode; "-" for none.
-bool ParseVariants(const std::wstring& s, std::vector<std::wstring>& out)
+bool ParseVariants(std::wstring_view s, std::vector<std::wstring>& out)
 {
     out.clear();
     if (s == L"-")
         return true;
-    for (const std::wstring& part : Split(s, L'/')) {
+    return EachItem(s, L'/', [&](std::wstring_view part) {
         if (part == L"-")
             out.emplace_back();
         else if (IsTableName(part))
             out.push_back(Upper(part));
         else
             return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 // "1, 5, 10-20": symbol numbers and ranges, in order.
-bool ParseSymbolList(const std::wstring& s, std::vector<WORD>& out, std::wstring& why)
+bool ParseSymbolList(std::wstring_view s, std::vector<WORD>& out, std::wstring& why)
 {
-    for (const std::wstring& item : Split(s, L',')) {
+    return EachItem(s, L',', [&](std::wstring_view item) {
         const size_t dash = item.find(L'-');
         unsigned first = 0;
         unsigned last = 0;
-        if (dash == std::wstring::npos) {
+        if (dash == std::wstring_view::npos) {
             if (!ParseNumber(item, kMaxSymbolNb, first) || first == 0) {
-                why = L"\"" + item + L"\" is not a symbol number 1-9999";
+                why = L"\"" + std::wstring(item) + L"\" is not a symbol number 1-9999";
                 return false;
             }
             last = first;
         } else if (!ParseNumber(Trim(item.substr(0, dash)), kMaxSymbolNb, first) ||
                    !ParseNumber(Trim(item.substr(dash + 1)), kMaxSymbolNb, last) || first == 0 || last < first) {
-            why = L"\"" + item + L"\" is not a range of symbol numbers 1-9999";
+            why = L"\"" + std::wstring(item) + L"\" is not a range of symbol numbers 1-9999";
             return false;
         }
-        if (out.size() + (last - first + 1) > kMaxTableEntries) {
+        const size_t count = last - first + 1;
+        if (out.size() + count > kMaxTableEntries) {
             why = L"too many symbol numbers";
             return false;
         }
-        for (unsigned n = first; n <= last; ++n)
-            out.push_back(static_cast<WORD>(n));
-    }
-    return true;
+        // A range grows the list once, not number by number.
+        const size_t at = out.size();
+        out.resize(at + count);
+        for (size_t i = 0; i < count; ++i)
+            out[at + i] = static_cast<WORD>(first + i);
+        return true;
+    });
 }
 
 CString LineError(int line, const std::wstring& why)
@@ -156,6 +164,7 @@ void CPcTableData::Clear()
 {
     m_models.clear();
     m_create.clear();
+    m_byCode.clear();
     m_symbols.clear();
     m_inOut.clear();
 }
@@ -197,7 +206,7 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
         ++lineNb;
         if (!raw.empty() && raw.back() == L'\r')
             raw.remove_suffix(1);
-        const std::wstring line = Trim(raw);
+        const std::wstring_view line = Trim(raw);
         if (line.empty() || line[0] == L';')
             continue;
 
@@ -206,10 +215,11 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
                 fail(lineNb, L"a section name must end with ']'");
                 break;
             }
-            const std::wstring inner = Trim(std::wstring_view(line).substr(1, line.size() - 2));
+            const std::wstring inner(Trim(line.substr(1, line.size() - 2)));
             const size_t blank = inner.find(L' ');
-            const std::wstring word = Upper(inner.substr(0, blank));
-            const std::wstring name = blank == std::wstring::npos ? std::wstring() : Upper(Trim(inner.substr(blank)));
+            const std::wstring word = Upper(std::wstring_view(inner).substr(0, blank));
+            const std::wstring name =
+                blank == std::wstring::npos ? std::wstring() : Upper(Trim(std::wstring_view(inner).substr(blank)));
             if (!sectionNames.insert(word + L' ' + name).second) {
                 fail(lineNb, L"section [" + inner + L"] appears twice");
                 break;
@@ -237,16 +247,17 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
 
         if (section == Section::Models) {
             // code, class, symbol tables by mode, in/out tables by flag, name
-            std::vector<std::wstring> fields;
+            std::wstring_view fields[4];
+            size_t found = 0;
             size_t start = 0;
-            for (int i = 0; i < 4; ++i) {
+            for (; found < 4; ++found) {
                 const size_t comma = line.find(L',', start);
-                if (comma == std::wstring::npos)
+                if (comma == std::wstring_view::npos)
                     break;
-                fields.push_back(Trim(std::wstring_view(line).substr(start, comma - start)));
+                fields[found] = Trim(line.substr(start, comma - start));
                 start = comma + 1;
             }
-            if (fields.size() != 4) {
+            if (found != 4) {
                 fail(lineNb, L"a model needs code, class, symbol tables, in/out tables and name");
                 break;
             }
@@ -257,28 +268,29 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
             Model m;
             unsigned code = 0;
             if (!ParseNumber(fields[0], 0xFFFF, code)) {
-                fail(lineNb, L"\"" + fields[0] + L"\" is not a PLC code 0-65535");
+                fail(lineNb, L"\"" + std::wstring(fields[0]) + L"\" is not a PLC code 0-65535");
                 break;
             }
             m.code = static_cast<WORD>(code);
             if (FindModel(m.code) != nullptr) {
-                fail(lineNb, L"PLC code " + fields[0] + L" appears twice");
+                fail(lineNb, L"PLC code " + std::wstring(fields[0]) + L" appears twice");
                 break;
             }
             if (!ParseClass(fields[1], m.type)) {
-                fail(lineNb, L"\"" + fields[1] + L"\" is not a PLC class");
+                fail(lineNb, L"\"" + std::wstring(fields[1]) + L"\" is not a PLC class");
                 break;
             }
             if (!ParseVariants(fields[2], m.symbolTables) || !ParseVariants(fields[3], m.inOutTables)) {
                 fail(lineNb, L"table names are letters, digits and '_', one per mode separated by '/', or '-'");
                 break;
             }
-            const std::wstring name = Trim(std::wstring_view(line).substr(start));
+            const std::wstring_view name = Trim(line.substr(start));
             if (name.empty()) {
                 fail(lineNb, L"a model needs a name");
                 break;
             }
-            m.name = CString(name);
+            m.name = CString(std::wstring(name));
+            m_byCode.emplace(m.code, static_cast<int>(m_models.size()));
             m_models.push_back(std::move(m));
             continue;
         }
@@ -288,22 +300,23 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
             fail(lineNb, section == Section::None ? L"text before the first section" : L"expected key = value");
             break;
         }
-        const std::wstring key = Upper(Trim(std::wstring_view(line).substr(0, eq)));
-        const std::wstring value = Trim(std::wstring_view(line).substr(eq + 1));
+        const std::wstring key = Upper(Trim(line.substr(0, eq)));
+        const std::wstring_view value = Trim(line.substr(eq + 1));
         std::wstring why;
         if (section == Section::Create && key == L"CODES") {
-            for (const std::wstring& item : Split(value, L',')) {
+            EachItem(value, L',', [&](std::wstring_view item) {
                 unsigned code = 0;
                 if (!ParseNumber(item, 0xFFFF, code)) {
-                    fail(lineNb, L"\"" + item + L"\" is not a PLC code 0-65535");
-                    break;
+                    fail(lineNb, L"\"" + std::wstring(item) + L"\" is not a PLC code 0-65535");
+                    return false;
                 }
                 if (++entries > kMaxFileEntries || createCodes.size() >= kMaxModels) {
                     fail(lineNb, L"too many numbers in the file");
-                    break;
+                    return false;
                 }
                 createCodes.emplace_back(static_cast<WORD>(code), lineNb);
-            }
+                return true;
+            });
         } else if (section == Section::Symbols && (key == L"ROLES" || key == L"MORE")) {
             std::vector<WORD>& list = key == L"ROLES" ? symbols->roles : symbols->more;
             const size_t before = list.size();
@@ -314,41 +327,46 @@ bool CPcTableData::Parse(std::string_view bytes, CString& error)
             else if ((entries += list.size() - before) > kMaxFileEntries)
                 fail(lineNb, L"too many numbers in the file");
         } else if (section == Section::InOut && key == L"PAIRS") {
-            for (const std::wstring& item : Split(value, L',')) {
+            EachItem(value, L',', [&](std::wstring_view item) {
                 const size_t colon = item.find(L':');
                 unsigned from = 0;
                 unsigned to = 0;
-                if (colon == std::wstring::npos || !ParseNumber(Trim(item.substr(0, colon)), kMaxSymbolNb, from) ||
+                if (colon == std::wstring_view::npos || !ParseNumber(Trim(item.substr(0, colon)), kMaxSymbolNb, from) ||
                     !ParseNumber(Trim(item.substr(colon + 1)), kMaxSymbolNb, to) || from == 0 || to == 0) {
-                    fail(lineNb, L"\"" + item + L"\" is not a pair of symbol numbers from:to");
-                    break;
+                    fail(lineNb, L"\"" + std::wstring(item) + L"\" is not a pair of symbol numbers from:to");
+                    return false;
                 }
                 if (inOut->size() >= kMaxTableEntries) {
                     fail(lineNb, L"too many pairs");
-                    break;
+                    return false;
                 }
                 if (++entries > kMaxFileEntries) {
                     fail(lineNb, L"too many numbers in the file");
-                    break;
+                    return false;
                 }
                 inOut->emplace_back(static_cast<WORD>(from), static_cast<WORD>(to));
-            }
+                return true;
+            });
         } else
-            fail(lineNb, L"unknown key \"" + Trim(std::wstring_view(line).substr(0, eq)) + L"\"");
+            fail(lineNb, L"unknown key \"" + std::wstring(Trim(line.substr(0, eq))) + L"\"");
     }
 
     if (ok && m_models.empty()) {
         error = CString(std::wstring(FileName()) + L" lists no PLC model");
         ok = false;
     }
+    std::vector<bool> offered(m_models.size());
+    m_create.reserve(createCodes.size());
     for (size_t i = 0; ok && i < createCodes.size(); ++i) {
         const int seq = FindSequentialNb(createCodes[i].first);
         if (seq < 0)
             fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" is not a model");
-        else if (std::find(m_create.begin(), m_create.end(), seq) != m_create.end())
+        else if (offered[static_cast<size_t>(seq)])
             fail(createCodes[i].second, L"code " + std::to_wstring(createCodes[i].first) + L" appears twice");
-        else
+        else {
+            offered[static_cast<size_t>(seq)] = true;
             m_create.push_back(seq);
+        }
     }
     for (auto it = m_symbols.begin(); ok && it != m_symbols.end(); ++it)
         if (it->second.roles.empty()) {
@@ -419,16 +437,15 @@ const CPcTableData::Model* CPcTableData::FindModel(WORD code) const
 
 int CPcTableData::FindSequentialNb(WORD code) const
 {
-    for (size_t i = 0; i < m_models.size(); ++i)
-        if (m_models[i].code == code)
-            return static_cast<int>(i);
-    return -1;
+    const auto it = m_byCode.find(code);
+    return it == m_byCode.end() ? -1 : it->second;
 }
 
 int CPcTableData::FindCreateSequentialNb(WORD code) const
 {
-    for (size_t i = 0; i < m_create.size(); ++i)
-        if (m_models[static_cast<size_t>(m_create[i])].code == code)
+    const int seq = FindSequentialNb(code);
+    for (size_t i = 0; seq >= 0 && i < m_create.size(); ++i)
+        if (m_create[i] == seq)
             return static_cast<int>(i);
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,7 @@ private:
 
     std::vector<Model> m_models;
     std::vector<int> m_create; // indices into m_models
+    std::unordered_map<WORD, int> m_byCode; // code -> index into m_models
     std::map<std::wstring, SymbolTable> m_symbols;
     std::map<std::wstring, InOutTable> m_inOut;
 };

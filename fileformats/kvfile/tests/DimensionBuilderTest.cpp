@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -223,7 +224,31 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     EXPECT_EQ(CString(dim->text->text), CString(L"100"));
     EXPECT_EQ(CString(dim->textA), CString(L"TA"));
 
+    // Written back unchanged, it is a definition again (with the text
+    // position the reader placed), which reads as the same dimension.
+    std::vector<BYTE> back;
+    CRecordWriter definitionWriter(back);
+    ASSERT_TRUE(definitionWriter.WriteList(first.head, written));
+    ASSERT_EQ(back.size(), bytes.size());
+    EXPECT_EQ(back[0], kRecDimension2);
+    EXPECT_TRUE(std::equal(back.begin() + 24, back.end(), bytes.begin() + 24));  // all but textPos
+    TestList reread;
+    ASSERT_EQ(read(back, reread), 1);
+    auto* again13 = static_cast<DimensionRecord*>(reread.head);
+    EXPECT_EQ(CString(again13->text->text), CString(L"100"));
+    EXPECT_EQ(again13->text->x, dim->text->x);
+    EXPECT_EQ(again13->text->y, dim->text->y);
+    EXPECT_EQ(again13->textPos[0], dim->textPos[0]);
+    // A text that the definition no longer gives keeps the complete form.
+    dim->text->text[0] = L'7';
+    std::vector<BYTE> edited;
+    CRecordWriter editedWriter(edited);
+    ASSERT_TRUE(editedWriter.WriteList(first.head, written));
+    EXPECT_EQ(edited[0], kRecDimension);
+    dim->text->text[0] = L'1';
+
     // Type 13: the same fields, the end of the record and its text.
+    dim->fromDefinition = 0;
     std::vector<BYTE> complete;
     CRecordWriter again(complete);
     ASSERT_TRUE(again.WriteList(first.head, written));

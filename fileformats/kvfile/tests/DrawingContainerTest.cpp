@@ -242,6 +242,38 @@ TEST_F(DrawingContainerTest, DamagedFilesFailCleanly)
     FreeRecordList(rw.RecordHead);
 }
 
+// Every reader of the family takes the header through one check of its
+// tables: a page capacity damaged to the largest i16 would list thousands of
+// phantom pages from the FAT's bytes.
+TEST_F(DrawingContainerTest, AHeaderWhoseTablesDoNotFitIsRefusedByTheHeaderRead)
+{
+    ASSERT_EQ(WritePageOfStream(rw, path, header, 1, 3 * 2048), 1);
+    const std::vector<BYTE> good = FileBytes(folder.Native("A.ZMN"));
+    const struct {
+        const char* name;
+        int capacity;
+        bool readable;
+    } cases[] = {
+        {"as written", header.pageCapacity, true},
+        {"damaged to 32767", 32767, false},
+        {"one entry into the FAT", header.pageCapacity + 1, false},
+        {"none", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bytes = good;
+        WriteLe16(bytes.data() + 1614, static_cast<WORD>(c.capacity));
+        PutFileBytes(folder.Native("A.ZMN"), bytes);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CDLL_FileRw reader;
+        ZbnHeader read{};
+        EXPECT_EQ(reader.OpendZumenHeaderRead(file, &read), c.readable ? 1 : 0);
+        EXPECT_EQ(reader.FileError.IsEmpty(), c.readable);
+        EXPECT_EQ(reader.ZumenHeaderRead(file, &read), c.readable ? 1 : 0);
+    }
+}
+
 TEST_F(DrawingContainerTest, ACheckByteMismatchIsReportedAndThePageStillRead)
 {
     ASSERT_EQ(WritePageOfStream(rw, path, header, 1, 1000), 1);

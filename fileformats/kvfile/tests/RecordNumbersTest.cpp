@@ -1,5 +1,6 @@
-// Numbers a reader turns into whole numbers: a file that holds one that is no
-// number, or too large, is damaged, and no writer stores such a record.
+// Numbers a reader turns into whole numbers: an arc or dimension that holds one
+// that is no number, or too large, is damaged, and no writer stores such a
+// record; the circuit records' numbers are read by one stated rule instead.
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingFile.h"
@@ -126,17 +127,14 @@ TEST(RecordNumbersTest, WritersRefuseWhatTheReadersRefuse)
         {"definition", [](TestList& l) { AddDefinition(l, 100); }, true},
         {"definition NaN", [](TestList& l) { AddDefinition(l, kNaN); }, false},
         {"definition NaN pick", [](TestList& l) { AddDefinition(l, 100, kNaN); }, true},
+        // Circuit numbers are read by a rule, never refused.
         {"circuit line", [](TestList& l) { l.Add<PlacedItemARecord>(kRecPlacedItemA)->value5 = 4294967295.0; }, true},
         {"circuit line pattern NaN", [](TestList& l) { l.Add<PlacedItemARecord>(kRecPlacedItemA)->value5 = kNaN; },
-         false},
-        {"circuit line cross state huge",
-         [](TestList& l) { l.Add<PlacedItemARecord>(kRecPlacedItemA)->values2[1] = 1e300; }, false},
+         true},
         {"circuit line cross state negative",
-         [](TestList& l) { l.Add<PlacedItemARecord>(kRecPlacedItemA)->values2[0] = -1; }, false},
+         [](TestList& l) { l.Add<PlacedItemARecord>(kRecPlacedItemA)->values2[0] = -2.5; }, true},
         {"OR pattern beyond 32 bits",
-         [](TestList& l) { l.Add<PlacedItemBRecord>(kRecPlacedItemB)->values3[0] = 4294967296.0; }, false},
-        {"OR cross state NaN", [](TestList& l) { l.Add<PlacedItemBRecord>(kRecPlacedItemB)->values2[1] = kNaN; },
-         false},
+         [](TestList& l) { l.Add<PlacedItemBRecord>(kRecPlacedItemB)->values3[0] = 4294967296.0; }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,6 +148,32 @@ TEST(RecordNumbersTest, WritersRefuseWhatTheReadersRefuse)
         if (!c.readable) {
             EXPECT_FALSE(writer.LastError().IsEmpty());
         }
+    }
+}
+
+TEST(RecordNumbersTest, CircuitNumbersAreTheWholePartModulo32Bits)
+{
+    const struct {
+        double value;
+        DWORD read;
+    } cases[] = {
+        {0.0, 0u},
+        {12.9, 12u},
+        {4294967295.0, 4294967295u},
+        {-2.5, 4294967294u},
+        {-1.0, 4294967295u},
+        {-0.5, 0u},
+        {4294967296.0, 0u},
+        {4294967301.7, 5u},
+        {-4294967297.0, 4294967295u},
+        {1e300, 0u},  // a multiple of 2^32
+        {kNaN, 0u},
+        {kInf, 0u},
+        {-kInf, 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(PlacedItemWholeNumber(c.value), c.read);
     }
 }
 

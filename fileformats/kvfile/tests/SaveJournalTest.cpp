@@ -95,7 +95,11 @@ protected:
         ASSERT_EQ(WritePage(rw, path, header, 3, 2048, 0x30), 1);
         old = FileBytes(native);
     }
-    void TearDown() override { CDrawingFile::SetFaultAfter(-1); }
+    void TearDown() override
+    {
+        CDrawingFile::SetFaultAfter(-1);
+        CDrawingFile::SetFolderSyncFault(false);
+    }
 
     // The rewrite of page 1 from the old file, killed after n bytes (n < 0:
     // not killed); whether it completed.
@@ -169,6 +173,22 @@ TEST_F(SaveJournalTest, ASaveKilledAtAnyByteLeavesTheOldPageOrTheNew)
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+// The journal's folder entry must be on the disk before the drawing is
+// touched: a save whose folder sync fails stops there and says so.
+TEST_F(SaveJournalTest, AFailedFolderSyncFailsTheSaveBeforeTheDrawingIsTouched)
+{
+    CDrawingFile::SetFolderSyncFault(true);
+    EXPECT_NE(WritePage(rw, path, header, 1, 3 * 2048, 0x70), 1);
+    EXPECT_FALSE(rw.FileError.IsEmpty());
+    CDrawingFile::SetFolderSyncFault(false);
+    EXPECT_EQ(FileBytes(native), old);
+    EXPECT_FALSE(CDrawingFile::Exists(journal));
+    EXPECT_EQ(FillOf(path, 1), 0x10);
+    // The same save goes through once the folder syncs again.
+    EXPECT_EQ(WritePage(rw, path, header, 1, 3 * 2048, 0x70), 1);
+    EXPECT_EQ(FillOf(path, 1), 0x70);
 }
 
 TEST_F(SaveJournalTest, AJournalInUseIsLeftAloneAndACutShortOneIsDropped)

@@ -1,5 +1,4 @@
-// Circuit records whose whole numbers are kept as doubles in files: one that
-// is no 32-bit whole number makes the conversion fail instead of guessing.
+// Circuit records whose whole numbers are kept as doubles in files.
 #include "fileformats/kvfile/RecordList.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/OR.h"
@@ -7,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 namespace {
@@ -33,52 +31,37 @@ void Convert(entity* record, Converted& out)
     FreeRecordList(record);
 }
 
-TEST(RecordNumbersFlattenTest, CircuitNumbersOutsideThirtyTwoBitsFailTheConversion)
+// Every circuit record converts: a number outside 32 bits is read by the
+// file library's rule rather than costing the page.
+TEST(RecordNumbersFlattenTest, CircuitNumbersOutsideThirtyTwoBitsAreReadByTheRule)
 {
-    const struct {
-        const char* what;
-        WORD type;
-        std::function<void(entity*)> set;
-        bool converts;
-    } cases[] = {
-        {"line, largest pattern", kRecPlacedItemA,
-         [](entity* r) { static_cast<PlacedItemARecord*>(r)->value5 = 4294967295.0; }, true},
-        {"line, pattern NaN", kRecPlacedItemA, [](entity* r) { static_cast<PlacedItemARecord*>(r)->value5 = kNaN; },
-         false},
-        {"line, pattern 1e300", kRecPlacedItemA,
-         [](entity* r) { static_cast<PlacedItemARecord*>(r)->value5 = 1e300; }, false},
-        {"line, cross state -1", kRecPlacedItemA,
-         [](entity* r) { static_cast<PlacedItemARecord*>(r)->values2[0] = -1; }, false},
-        {"line, cross state NaN", kRecPlacedItemA,
-         [](entity* r) { static_cast<PlacedItemARecord*>(r)->values2[1] = kNaN; }, false},
-        {"OR, pattern 2^32", kRecPlacedItemB,
-         [](entity* r) { static_cast<PlacedItemBRecord*>(r)->values3[1] = 4294967296.0; }, false},
-        {"OR, cross state 1e300", kRecPlacedItemB,
-         [](entity* r) { static_cast<PlacedItemBRecord*>(r)->values2[0] = 1e300; }, false},
-        {"OR, fractions cut", kRecPlacedItemB,
-         [](entity* r) { static_cast<PlacedItemBRecord*>(r)->values3[0] = 12.9; }, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        entity* record = NewRecord(c.type);
-        c.set(record);
-        Converted out;
-        Convert(record, out);
-        EXPECT_EQ(out.result != 0, c.converts);
-        if (c.converts) {
-            ASSERT_EQ(out.list.GetCount(), 1);
-        }
-    }
-
     entity* record = NewRecord(kRecPlacedItemA);
-    static_cast<PlacedItemARecord*>(record)->value5 = 4294967295.0;
-    static_cast<PlacedItemARecord*>(record)->values2[1] = 3.7;
-    Converted out;
-    Convert(record, out);
-    ASSERT_EQ(out.list.GetCount(), 1);
-    const auto* line = static_cast<const CElecLine*>(out.list.GetHead());
-    EXPECT_EQ(line->m_nPatternEnd, 4294967295u);
-    EXPECT_EQ(line->m_nCrossStateEnd, 3u);
+    auto* a = static_cast<PlacedItemARecord*>(record);
+    a->value5 = kNaN;
+    a->values2[0] = -2.5;
+    a->values2[1] = 3.7;
+    Converted line;
+    Convert(record, line);
+    EXPECT_NE(line.result, 0);
+    ASSERT_EQ(line.list.GetCount(), 1);
+    const auto* l = static_cast<const CElecLine*>(line.list.GetHead());
+    EXPECT_EQ(l->m_nPatternEnd, 0u);
+    EXPECT_EQ(l->m_nCrossStateStart, 4294967294u);
+    EXPECT_EQ(l->m_nCrossStateEnd, 3u);
+
+    record = NewRecord(kRecPlacedItemB);
+    auto* b = static_cast<PlacedItemBRecord*>(record);
+    b->values2[0] = 1e300;
+    b->values3[0] = 12.9;
+    b->values3[1] = 4294967296.0 + 7;
+    Converted orBranch;
+    Convert(record, orBranch);
+    EXPECT_NE(orBranch.result, 0);
+    ASSERT_EQ(orBranch.list.GetCount(), 1);
+    const auto* o = static_cast<const COR*>(orBranch.list.GetHead());
+    EXPECT_EQ(o->m_nCrossStateStart, 0u);
+    EXPECT_EQ(o->m_nPattern[0], 12u);
+    EXPECT_EQ(o->m_nPattern[1], 7u);
 }
 
 }  // namespace

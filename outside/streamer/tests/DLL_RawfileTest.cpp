@@ -4,14 +4,19 @@
 #include "outside/streamer/DLL_Rawfile.h"
 
 #include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/DrawingContainer.h"
+#include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/Entity.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordNumbers.h"
 #include "fileformats/kvfile/RecordWriter.h"
 
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/Measurement.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/OR.h"
 #include "outside/entcore/Symbol.h"
@@ -573,6 +578,143 @@ TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsEveryRecord)
     }
     DeleteAll(page);
     EXPECT_EQ(StoredRecords(path, 1), before);
+}
+
+// A circuit line whose cross state lies outside 32 bits (-2.5) costs neither
+// the page nor itself: every reader takes the value by the file library's
+// rule, and the page's other entities come back.
+TEST(Rawfile, ACircuitNumberOutsideThirtyTwoBitsDoesNotCostThePage)
+{
+    Scratch folder;
+    const CString path = folder.File("N.ZMN");
+    Create(path);
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    auto add = [&](WORD type) {
+        entity* r = NewRecord(type);
+        r->layer = 2;
+        AppendToList(head, tail, count, r);
+        return r;
+    };
+    static_cast<CircleRecord*>(add(kRecCircle))->radius = 5;
+    auto* line = static_cast<PlacedItemARecord*>(add(kRecPlacedItemA));
+    line->values[2] = 100;
+    line->values2[0] = -2.5;
+    line->values2[1] = 6;
+    line->value5 = 4294967296.0 + 3;
+    static_cast<PointRecord*>(add(kRecPoint))->x = 40;
+    ASSERT_TRUE(WriteOldPage(path, head, tail, count));
+
+    CObList page;
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CDLL_Rawfile raw(&page);
+        UINT n = 0;
+        ASSERT_EQ(raw.OpenedZbnDataRead(file, nullptr, 1, n, nullptr), 1) << raw.GetLastErrorString().GetString();
+        EXPECT_EQ(n, 3u);
+    }
+    const std::vector<CEntity*> items = Items(page);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NE(dynamic_cast<CCircle*>(items[0]), nullptr);
+    EXPECT_NE(dynamic_cast<CContPoint*>(items[2]), nullptr);
+    const auto* elec = dynamic_cast<CElecLine*>(items[1]);
+    ASSERT_NE(elec, nullptr);
+    EXPECT_EQ(elec->m_nCrossStateStart, 4294967294u);
+    EXPECT_EQ(elec->m_nCrossStateEnd, 6u);
+    EXPECT_EQ(elec->m_nPatternEnd, 3u);
+    DeleteAll(page);
+
+    // The record level (what kvdump lists) holds the value as stored, and the
+    // same rule gives the same number.
+    CDLL_FileRw rw;
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    DataInfo info{};
+    DataApl apl{};
+    ASSERT_EQ(rw.OpendZbnDataRead(file, 1, &info, &apl), 1) << rw.FileError.GetString();
+    const entity* stored = rw.RecordHead ? rw.RecordHead->next : nullptr;
+    ASSERT_NE(stored, nullptr);
+    ASSERT_EQ(stored->type, kRecPlacedItemA);
+    EXPECT_EQ(static_cast<const PlacedItemARecord*>(stored)->values2[0], -2.5);
+    EXPECT_EQ(PlacedItemWholeNumber(static_cast<const PlacedItemARecord*>(stored)->values2[0]), 4294967294u);
+    FreeRecordList(rw.RecordHead);
+}
+
+// The type code of the page's first record as the file holds it.
+int FirstRecordType(const CString& path, int page)
+{
+    CDLL_FileRw rw;
+    ZbnHeader header{};
+    CDrawingFile file;
+    if (!file.OpenRead(path) || rw.ZumenHeaderRead(*file.File(), &header) != 1)
+        return -1;
+    CDrawingContainer container(file);
+    container.SetGeometry(CDrawingContainer::GeometryOf(header));
+    const long first = container.StartCluster(page);
+    BYTE type = 0;
+    if (first < 0 ||
+        file.ReadAt(header.dataOffset + static_cast<long long>(first) * header.clusterLength + kPageBlockSize, &type,
+                    1) != 1)
+        return -1;
+    return type;
+}
+
+// A dimension stored as its definition (type 12) is read as a complete
+// dimension; opening and saving the page stores the definition again.
+TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsADefinitionADefinition)
+{
+    Scratch folder;
+    const CString path = folder.File("D.ZMN");
+    Create(path);
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    auto* d = static_cast<dimension2*>(NewRecord(kRecDimension2));
+    d->layer = 4;
+    d->kind = 1;
+    d->scale = 1;
+    d->textHeight = 30;
+    d->textWidthRatio = 1;
+    d->lineOffset = 10;
+    d->extGap = 2;
+    d->extOver = 3;
+    d->decimals = 1;
+    d->pointCount = 2;
+    d->points = new double[4]{0, 0, 250, 0};
+    AppendToList(head, tail, count, d);
+    auto* circle = static_cast<CircleRecord*>(NewRecord(kRecCircle));
+    circle->layer = 4;
+    circle->radius = 5;
+    AppendToList(head, tail, count, circle);
+    ASSERT_TRUE(WriteOldPage(path, head, tail, count));
+    ASSERT_EQ(FirstRecordType(path, 1), kRecDimension2);
+    const std::vector<BYTE> before = StoredRecords(path, 1);
+
+    auto openAndSave = [&](bool editText) {
+        CObList page;
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CDLL_Rawfile raw(&page);
+        UINT n = 0;
+        CPageInfo record;
+        ASSERT_EQ(raw.OpenedZbnDataRead(file, nullptr, 1, n, &record), 1) << raw.GetLastErrorString().GetString();
+        ASSERT_EQ(n, 2u);
+        auto* m = dynamic_cast<CMeasurement*>(Items(page)[0]);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(CString(m->m_Text.m_Text), CString(L"25"));
+        if (editText)
+            m->m_Text.m_Text = L"about 25";
+        ASSERT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &record, 0), 1) << raw.GetLastErrorString().GetString();
+        DeleteAll(page);
+    };
+    openAndSave(false);
+    EXPECT_EQ(FirstRecordType(path, 1), kRecDimension2);
+    EXPECT_EQ(StoredRecords(path, 1), before);
+    // A value text the definition would not give again keeps the complete form.
+    openAndSave(true);
+    EXPECT_EQ(FirstRecordType(path, 1), kRecDimension);
 }
 
 // A group of an old page is its members in the program; taken into a
