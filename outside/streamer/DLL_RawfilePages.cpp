@@ -106,9 +106,12 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     count = 0;
     ClearError();
     m_bCycle40 = 0;
-    OpenedDrawing drawing;
-    if (!OpenDrawing(file, drawing))
+    // Pages are read one after another: the header and tables of an
+    // unchanged file are decoded and read once.
+    const std::shared_ptr<const OpenedDrawing> opened = KeptDrawing(file);
+    if (!opened)
         return 0;
+    const OpenedDrawing& drawing = *opened;
     m_ZbnHeader = drawing.header;
     m_bHeaderSet = true;
     if (header)
@@ -122,10 +125,13 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
         return Fail(kErrArgument, L"page number outside the page table");
     // The drawing is open already: its page table answers directly.
     long first = -1;
+    std::shared_ptr<const KeptDrawingTables> tables;
     {
         CDrawingFile access(file);
         CDrawingContainer container(access);
         container.SetGeometry(drawing.geometry);
+        tables = CDrawingContainer::KeptTables(access, drawing.geometry);
+        container.UseKeptTables(tables.get());
         first = container.StartCluster(page);
     }
     if (first >= drawing.geometry.fatCount)
@@ -137,7 +143,7 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     return ReadStreamPage(file, drawing, first, m_pList, info, true, &count);
 }
 
-int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list,
+int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long firstCluster, CObList* list,
                                  CPageInfo* info, bool withFormat, UINT* count)
 {
     CDrawingFile access(file);
@@ -145,6 +151,8 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
     // A read walks its own chain only, never the whole FAT.
     container.SetClusterLimit(kLongestCluster);
     container.SetGeometry(drawing.geometry);
+    const auto tables = CDrawingContainer::KeptTables(access, drawing.geometry);
+    container.UseKeptTables(tables.get());
     if (!container.UseFatOnDisk())
         return Fail(kErrDamaged, container.LastError());
     std::vector<int> clusters;
