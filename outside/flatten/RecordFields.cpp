@@ -24,7 +24,9 @@ CString CountedText(const wchar_t* text, int length)
 {
     if (!text || length <= 0)
         return CString();
-    return CString(std::wstring(text, static_cast<std::size_t>(length)).c_str());
+    // The text ends at its first null, as a C string would.
+    const wchar_t* end = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
+    return CString(text, end ? static_cast<int>(end - text) : length);
 }
 
 void PutFixedText(wchar_t* dst, int capacity, const CString& text)

@@ -165,7 +165,9 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
     if (loaded.kind == CDrawingPageStream::kHeader)
         return Fail(kErrDamaged, L"the chain holds the drawing header, not a page");
 
-    CObList read;
+    // An empty list of the caller's takes the entities as they are made.
+    CObList own;
+    CObList& read = list && list->IsEmpty() ? *list : own;
     CPageInfo record;
     if (loaded.kind == CDrawingPageStream::kPage) {
         CByteReader in(loaded.body.data(), loaded.body.size());
@@ -231,10 +233,12 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
     }
     if (count)
         *count = static_cast<UINT>(read.GetCount());
-    if (list)
-        list->AddTail(&read);
-    else
-        DeleteEntities(read);
+    if (&read == &own) {
+        if (list)
+            list->AddTail(&own);
+        else
+            DeleteEntities(own);
+    }
     if (info)
         *info = record;
     return 1;
@@ -262,7 +266,10 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     for (const entity* r = records; r; r = r->next)
         if (r->type >= 30 && r->type <= 32)
             m_bCycle40 = 1;
-    CObList read;
+    // An empty list of the caller's takes the entities as they are made:
+    // no second list node per entity, and their list positions stay true.
+    CObList own;
+    CObList& read = m_pList && m_pList->IsEmpty() ? *m_pList : own;
     const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
     conv.FreeStructMemory(records, recordCount);
     if (!ok) {
@@ -270,10 +277,12 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
         return Fail(kErrConvert, L"the page's records cannot be made into entities");
     }
     count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    if (&read == &own) {
+        if (m_pList)
+            m_pList->AddTail(&own);
+        else
+            DeleteEntities(own);
+    }
     if (info)
         CPageBlockMap::FromBlocks(block, apl, *info);
     return 1;
