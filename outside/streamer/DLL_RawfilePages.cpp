@@ -15,6 +15,7 @@
 #include "fileformats/rawfile/PdnRecordReader.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
+#include "outside/entcore/Line.h"
 #include "outside/flatten/DataMemConv.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/streamer/ByteReader.h"
@@ -85,6 +86,29 @@ bool HasKind(const CObList& list, int kind)
         if (static_cast<const CEntity*>(list.GetNext(pos))->m_nType == kind)
             return true;
     return false;
+}
+
+// Moves the entities read into a list of our own behind the caller's, with
+// the list positions they hold (their own, a segment's start at the entity
+// before it) pointed at the caller's nodes instead of ours, which go.
+void MoveReadEntities(CObList& from, CObList& to)
+{
+    CEntity* before = nullptr;
+    POSITION beforeAt = nullptr;
+    for (POSITION pos = from.GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(from.GetNext(pos));
+        const POSITION at = to.AddTail(e);
+        if (e->m_Pos)
+            e->m_Pos = at;
+        if (e->m_nType == ENTITY_LINE) {
+            auto* line = static_cast<CLine*>(e);
+            if (line->m_posStart)
+                line->m_posStart = line->m_pStart == before ? beforeAt : nullptr;
+        }
+        before = e;
+        beforeAt = at;
+    }
+    from.RemoveAll();
 }
 
 }  // namespace
@@ -235,7 +259,7 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
         *count = static_cast<UINT>(read.GetCount());
     if (&read == &own) {
         if (list)
-            list->AddTail(&own);
+            MoveReadEntities(own, *list);
         else
             DeleteEntities(own);
     }
@@ -279,7 +303,7 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     count = static_cast<UINT>(read.GetCount());
     if (&read == &own) {
         if (m_pList)
-            m_pList->AddTail(&own);
+            MoveReadEntities(own, *m_pList);
         else
             DeleteEntities(own);
     }
