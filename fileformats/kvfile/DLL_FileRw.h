@@ -279,6 +279,9 @@ private:
     int DataBufSet(const entity* record, std::vector<BYTE>& out);
     int ReadPageOf(CDrawingFile& file, int kind, int number, int option, bool upgradeHeader);
     int OpenPageStream(CDrawingFile& file, int page, CPageStream& stream);
+    // ZumenHeaderRead, or the header kept from an earlier read of the file
+    // while it stays unchanged.
+    int KeptHeaderRead(CDrawingFile& file);
     int WritePageWork(CDrawingFile& file, ZbnHeader* header, short page, unsigned count, const entity* head,
                       const DataInfo* info, const DataApl* apl, bool takeWholeHeader);
     int Failed(const wchar_t* why);

@@ -6,6 +6,7 @@
 #include "fileformats/kvfile/DimensionBuilder.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/KeptPerFile.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -16,6 +17,7 @@
 #include "resources/ids/kvfile.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -120,6 +122,22 @@ int CDLL_FileRw::ZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
     return 1;
 }
 
+int CDLL_FileRw::KeptHeaderRead(CDrawingFile& file)
+{
+    CDrawingFile::Stamp stamp;
+    bool keepable = false;
+    if (const auto kept = CKeptPerFile<ZbnHeader>::Find(file, stamp, keepable)) {
+        Header = *kept;
+        TakeGeometry();
+        return 1;
+    }
+    if (!ZumenHeaderRead(file))
+        return 0;
+    if (keepable)
+        CKeptPerFile<ZbnHeader>::Keep(stamp, std::make_shared<const ZbnHeader>(Header));
+    return 1;
+}
+
 int CDLL_FileRw::OpendZumenHeaderRead(CDrawingFile& file, ZbnHeader* header)
 {
     if (!header || !ZumenHeaderRead(file))
@@ -200,6 +218,9 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_NUMBER_OUTSIDE_CAPACITY));
     if (!container.CheckGeometry())
         return Failed(container.LastError());
+    // A drawing read page by page reads its tables once while it stays unchanged.
+    const auto kept = CDrawingContainer::KeptTables(file, container.Geometry());
+    container.UseKeptTables(kept.get());
     const long first = container.StartCluster(page);
     if (first < 0)
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_DOES_NOT_EXIST));
@@ -302,7 +323,7 @@ int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
     CheckSumMismatch = 0;
     IncompleteRead = 0;
     StartRecordList();
-    if (!ZumenHeaderRead(file))
+    if (!KeptHeaderRead(file))
         return 0;
     SequentialRead = 0;
     CPageStream stream;
@@ -583,6 +604,7 @@ int CDLL_FileRw::ReadWork(CFile& file, int page)
 
 int CDLL_FileRw::OpendZbnDataRead(CFile& file, int page, DataInfo* info, DataApl* apl)
 {
+    CDrawingFile::Visit visit(file);
     CDrawingFile f(file);
     return OpendZbnDataRead(f, page, info, apl);
 }

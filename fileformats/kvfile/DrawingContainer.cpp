@@ -2,6 +2,7 @@
 
 #include "fileformats/kvfile/ByteFields.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/KeptPerFile.h"
 #include "platform/core/LibraryText.h"
 #include "resources/ids/kvfile.h"
 
@@ -67,10 +68,49 @@ bool CDrawingContainer::CheckAreasInOrder(const DrawingGeometry& g, int headerLe
            g.fatPos + 2LL * g.fatCount <= g.dataPos;
 }
 
+std::shared_ptr<const KeptDrawingTables> CDrawingContainer::KeptTables(CDrawingFile& file,
+                                                                       const DrawingGeometry& g)
+{
+    CDrawingFile::Stamp stamp;
+    bool keepable = false;
+    auto kept = CKeptPerFile<KeptDrawingTables>::Find(file, stamp, keepable);
+    if (!keepable)
+        return nullptr;
+    if (kept && kept->geometry == g)
+        return kept;
+    if (g.pageCapacity < 0 || g.fatCount < 1 || g.fatCount > kFatEnd || g.pageTablePos < 0 || g.fatPos < 0)
+        return nullptr;
+    auto tables = std::make_shared<KeptDrawingTables>();
+    tables->geometry = g;
+    tables->pageTable.resize(3 * (static_cast<std::size_t>(g.pageCapacity) + 1));
+    tables->fat.resize(static_cast<std::size_t>(g.fatCount));
+    const int tableBytes = static_cast<int>(tables->pageTable.size());
+    const int fatBytes = static_cast<int>(tables->fat.size() * 2);
+    if (file.ReadAt(g.pageTablePos, tables->pageTable.data(), tableBytes) != tableBytes ||
+        file.ReadAt(g.fatPos, tables->fat.data(), fatBytes) != fatBytes)
+        return nullptr;
+    if constexpr (std::endian::native == std::endian::big)
+        for (WORD& entry : tables->fat)
+            entry = ReadLeU16(reinterpret_cast<const BYTE*>(&entry));
+    CKeptPerFile<KeptDrawingTables>::Keep(stamp, tables);
+    return tables;
+}
+
+void CDrawingContainer::UseKeptTables(const KeptDrawingTables* tables)
+{
+    m_kept = tables;
+    if (tables)
+        m_geometry = tables->geometry;
+}
+
 long CDrawingContainer::StartCluster(int page)
 {
     if (page < 0 || page > m_geometry.pageCapacity)
         return -1;
+    if (m_kept) {
+        const BYTE* entry = m_kept->pageTable.data() + 3 * static_cast<std::size_t>(page);
+        return entry[0] != 0 ? -1 : ReadLeU16(entry + 1);
+    }
     BYTE entry[3];
     if (m_file.ReadAt(m_geometry.pageTablePos + 3LL * page, entry, 3) != 3 || entry[0] != 0)
         return -1;
@@ -143,6 +183,10 @@ bool CDrawingContainer::UseFatOnDisk()
 
 bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
 {
+    if (m_kept && m_fat.empty()) {
+        entry = m_kept->fat[cluster];
+        return true;
+    }
     if (!m_fatOnDiskOnly || !m_fat.empty()) {
         entry = m_fat[cluster];
         return true;
@@ -171,7 +215,8 @@ bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
 bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
 {
     clusters.clear();
-    const long long count = m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
+    const long long count = m_kept && m_fat.empty()                     ? static_cast<long long>(m_kept->fat.size())
+                            : m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
                                                                : static_cast<long long>(m_fat.size());
     const long long length = m_file.Length();
     long cluster = first;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,15 @@ struct DrawingGeometry {
     int pageCapacity = 3000;
     int fatCount = 10000;
     int clusterLength = 2048;
+    bool operator==(const DrawingGeometry&) const = default;
+};
+
+// The page table and the FAT of a file read whole, for the reads of a file
+// that stays unchanged (KeptPerFile.h).
+struct KeptDrawingTables {
+    DrawingGeometry geometry;
+    std::vector<BYTE> pageTable;  // 3 bytes per entry, entries 0 to the capacity
+    std::vector<WORD> fat;        // in host order
 };
 
 // FAT entries with a meaning of their own.
@@ -88,6 +98,15 @@ public:
     // entries it walks, a block at a time, so a page read costs its chain,
     // not the whole table. False when the FAT does not lie within the file.
     bool UseFatOnDisk();
+    // The tables of the file as the geometry places them, read whole the
+    // first time and kept while the file stays unchanged; null when the file
+    // may not be kept or the tables cannot be read (the caller reads from
+    // the disk then). The geometry must have been checked against the file.
+    static std::shared_ptr<const KeptDrawingTables> KeptTables(CDrawingFile& file, const DrawingGeometry& geometry);
+    // For reading only: page-table entries and chains come from those tables
+    // (which the caller keeps alive) instead of the disk. Their geometry
+    // replaces this container's.
+    void UseKeptTables(const KeptDrawingTables* tables);
     // Who changes the FAT through this may free clusters anywhere.
     std::vector<WORD>& Fat()
     {
@@ -137,6 +156,7 @@ private:
     DrawingGeometry m_geometry;
     int m_maxClusterLength = kMaxClusterLength;
     std::vector<WORD> m_fat;
+    const KeptDrawingTables* m_kept = nullptr;
     // The FAT blocks read by Chain when the FAT is not loaded.
     bool m_fatOnDiskOnly = false;
     bool m_dataAreaFull = false;

@@ -54,6 +54,10 @@ struct Visited {
     // The file's length on disk as last asked or written in this call; -1
     // when unknown. Every write of the call goes through a CDrawingFile.
     long long length = -1;
+    // The file's stamp as looked at in this call, forgotten with the length.
+    bool stamped = false;
+    bool keepable = false;
+    CDrawingFile::Stamp stamp;
 };
 thread_local Visited t_visited;
 
@@ -277,8 +281,41 @@ long long CDrawingFile::DiskLength()
 
 void CDrawingFile::ForgetLength() const
 {
-    if (t_visited.file == m_file)
+    if (t_visited.file == m_file) {
         t_visited.length = -1;
+        t_visited.stamped = false;
+    }
+}
+
+bool CDrawingFile::KeepableStamp(Stamp& stamp)
+{
+    if (!IsOpen() || m_blocked || Held())
+        return false;
+    const bool visiting = t_visited.file == m_file;
+    if (visiting && t_visited.stamped) {
+        stamp = t_visited.stamp;
+        return t_visited.keepable;
+    }
+    struct stat st {};
+    if (::fstat(m_file->KvDescriptor(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    stamp.device = static_cast<unsigned long long>(st.st_dev);
+    stamp.inode = static_cast<unsigned long long>(st.st_ino);
+    stamp.length = static_cast<long long>(st.st_size);
+    stamp.modifiedNs = Nanoseconds(st.st_mtim);
+    stamp.changedNs = Nanoseconds(st.st_ctim);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const long long latest = std::max(stamp.modifiedNs, stamp.changedNs);
+    const bool keepable = Nanoseconds(now) - latest > kSettledNs;
+    if (visiting) {
+        t_visited.stamped = true;
+        t_visited.keepable = keepable;
+        t_visited.stamp = stamp;
+        // The same look gives the length the call goes on with.
+        t_visited.length = stamp.length;
+    }
+    return keepable;
 }
 
 int CDrawingFile::ReadAt(long long position, void* buffer, int count)

@@ -64,6 +64,24 @@ public:
     // cannot be opened or the system reports the sync failed.
     static bool SyncFolderOf(const wchar_t* path);
 
+    // What tells one state of a file from another: the file itself, its
+    // length and its change times.
+    struct Stamp {
+        unsigned long long device = 0;
+        unsigned long long inode = 0;
+        long long length = -1;
+        long long modifiedNs = 0;
+        long long changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    // The file's stamp, looked at once per call of a library (Visit). False
+    // when what is read now may not be kept for later reads: no open file,
+    // a save under way on it, or a file changed within the last second (a
+    // change in the same tick of the file system's clock would not move its
+    // times, so only a file whose times lie well behind the clock is known
+    // to show every later change).
+    bool KeepableStamp(Stamp& stamp);
+
     // For fault tests: after this many more bytes reach the disk every write,
     // sync, truncation and removal fails, as if the process had been killed
     // in the middle of that write (the bytes before the limit are written).

@@ -57,7 +57,8 @@ bool ReadCountedText(CPageStream& s, int n, int& length, wchar_t*& text)
         return false;
     if (n == 0)
         return true;
-    std::vector<BYTE> bytes;
+    // One buffer per thread for the text bytes of every record read.
+    thread_local std::vector<BYTE> bytes;
     if (!ReadBytes(s, bytes, static_cast<unsigned long long>(n)))
         return false;
     const std::wstring wide =
@@ -76,12 +77,16 @@ bool ReadPoints(CPageStream& s, unsigned long long n, double*& points)
     points = nullptr;
     if (n == 0)
         return true;
-    std::vector<BYTE> bytes;
-    if (!ReadBytes(s, bytes, n * 16))
+    if (n * 16 > s.Remaining())
         return false;
-    points = new double[static_cast<std::size_t>(n) * 2];
+    // The bytes go straight into the array and are put in host order there.
+    std::unique_ptr<double[]> values(new double[static_cast<std::size_t>(n) * 2]);
+    BYTE* bytes = reinterpret_cast<BYTE*>(values.get());
+    if (!s.Read(bytes, static_cast<std::size_t>(n) * 16))
+        return false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n) * 2; ++i)
-        points[i] = ReadLeDouble(bytes.data() + 8 * i);
+        values[i] = ReadLeDouble(bytes + 8 * i);
+    points = values.release();
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     static COLORREF GetLayerColor(WORD layer);
     static WORD GetLayerStyle(WORD layer);
     static WORD GetLayerWidth(WORD layer);
+    // The three at one look at the table (one per entity read).
+    static void GetLayerDefaults(WORD layer, COLORREF& color, WORD& style, WORD& width);
 
     // Entity layer 0..255 to record layer 1..256; anything else goes to
     // layer 0 (record 1), as the file library repairs it.

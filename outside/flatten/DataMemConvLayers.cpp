@@ -82,3 +82,11 @@ WORD CDataMemConv::GetLayerWidth(WORD layer)
 {
     return Entry(layer).width;
 }
+
+void CDataMemConv::GetLayerDefaults(WORD layer, COLORREF& color, WORD& style, WORD& width)
+{
+    const LayerEntry e = Entry(layer);
+    color = e.color;
+    style = e.style;
+    width = e.width;
+}

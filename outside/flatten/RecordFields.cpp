@@ -24,7 +24,9 @@ CString CountedText(const wchar_t* text, int length)
 {
     if (!text || length <= 0)
         return CString();
-    return CString(std::wstring(text, static_cast<std::size_t>(length)).c_str());
+    // The text ends at its first null, as a C string would.
+    const wchar_t* end = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
+    return CString(text, end ? static_cast<int>(end - text) : length);
 }
 
 void PutFixedText(wchar_t* dst, int capacity, const CString& text)
@@ -75,15 +77,19 @@ void GetHead(const entity& record, CEntity& target, bool lineStyle)
 {
     target.m_nLayer = CDataMemConv::RecordToLayer(record.layer);
     target.m_nGroup = static_cast<WORD>(record.attr >= 0 ? record.attr : 0);
-    target.m_Color = CDataMemConv::GetLayerColor(target.m_nLayer);
+    COLORREF color = 0;
+    WORD style = 0;
+    WORD width = 0;
+    CDataMemConv::GetLayerDefaults(target.m_nLayer, color, style, width);
+    target.m_Color = color;
     target.m_bColorByLayer = TRUE;
-    target.m_nPen = CDataMemConv::GetLayerWidth(target.m_nLayer);
+    target.m_nPen = width;
     target.m_bPenByLayer = TRUE;
     if (lineStyle) {
         target.m_nLst = static_cast<WORD>(record.style & 15);
         target.m_bLstByLayer = FALSE;
     } else {
-        target.m_nLst = CDataMemConv::GetLayerStyle(target.m_nLayer);
+        target.m_nLst = style;
         target.m_bLstByLayer = TRUE;
     }
 }

@@ -5,6 +5,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/KeptPerFile.h"
 #include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "outside/entcore/Entity.h"
@@ -243,6 +244,23 @@ int CDLL_Rawfile::OpenDrawing(CFile& file, OpenedDrawing& drawing)
         return Fail(kErrDamaged, L"the header's page count lies outside the page table");
     m_nDrawingType = drawing.drawingType;
     return 1;
+}
+
+std::shared_ptr<const OpenedDrawing> CDLL_Rawfile::KeptDrawing(CFile& file)
+{
+    CDrawingFile access(file);
+    CDrawingFile::Stamp stamp;
+    bool keepable = false;
+    if (auto kept = CKeptPerFile<OpenedDrawing>::Find(access, stamp, keepable)) {
+        m_nDrawingType = kept->drawingType;
+        return kept;
+    }
+    auto drawing = std::make_shared<OpenedDrawing>();
+    if (!OpenDrawing(file, *drawing))
+        return nullptr;
+    if (keepable)
+        CKeptPerFile<OpenedDrawing>::Keep(stamp, drawing);
+    return drawing;
 }
 
 int CDLL_Rawfile::OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wchar_t* stampedTag)

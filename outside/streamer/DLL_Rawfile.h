@@ -28,6 +28,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <memory>
 #include <vector>
 
 struct ZbnHeader;
@@ -287,6 +288,9 @@ private:
     // Finds the file's layout, reads its header and checks its tables
     // against the file. Sets the drawing type.
     int OpenDrawing(CFile& file, OpenedDrawing& drawing);
+    // OpenDrawing, or what it found at an earlier read of the file while the
+    // file stays unchanged; null on failure.
+    std::shared_ptr<const OpenedDrawing> KeptDrawing(CFile& file);
     int OpenNewFamily(CFile& file, OpenedDrawing& drawing);
     // stampedTag: the four-byte tag written over the record's own.
     int OpenHeaderImage(CFile& file, OpenedDrawing& drawing, const wchar_t* stampedTag);
@@ -306,7 +310,7 @@ private:
     // A container over the drawing's tables with its FAT loaded.
     int LoadContainer(OpenedDrawing& drawing, CDrawingContainer& container);
     // The page of a newer family: read and write of its stream.
-    int ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list, CPageInfo* info,
+    int ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long firstCluster, CObList* list, CPageInfo* info,
                        bool withFormat, UINT* count = nullptr);
     int WriteStreamPage(CFile& file, OpenedDrawing& drawing, short page, const CObList& list, CPageInfo& info);
     int ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info);

@@ -15,6 +15,7 @@
 #include "fileformats/rawfile/PdnRecordReader.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
+#include "outside/entcore/Line.h"
 #include "outside/flatten/DataMemConv.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/streamer/ByteReader.h"
@@ -87,6 +88,29 @@ bool HasKind(const CObList& list, int kind)
     return false;
 }
 
+// Moves the entities read into a list of our own behind the caller's, with
+// the list positions they hold (their own, a segment's start at the entity
+// before it) pointed at the caller's nodes instead of ours, which go.
+void MoveReadEntities(CObList& from, CObList& to)
+{
+    CEntity* before = nullptr;
+    POSITION beforeAt = nullptr;
+    for (POSITION pos = from.GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(from.GetNext(pos));
+        const POSITION at = to.AddTail(e);
+        if (e->m_Pos)
+            e->m_Pos = at;
+        if (e->m_nType == ENTITY_LINE) {
+            auto* line = static_cast<CLine*>(e);
+            if (line->m_posStart)
+                line->m_posStart = line->m_pStart == before ? beforeAt : nullptr;
+        }
+        before = e;
+        beforeAt = at;
+    }
+    from.RemoveAll();
+}
+
 }  // namespace
 
 void DeleteEntities(CObList& list)
@@ -106,9 +130,12 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     count = 0;
     ClearError();
     m_bCycle40 = 0;
-    OpenedDrawing drawing;
-    if (!OpenDrawing(file, drawing))
+    // Pages are read one after another: the header and tables of an
+    // unchanged file are decoded and read once.
+    const std::shared_ptr<const OpenedDrawing> opened = KeptDrawing(file);
+    if (!opened)
         return 0;
+    const OpenedDrawing& drawing = *opened;
     m_ZbnHeader = drawing.header;
     m_bHeaderSet = true;
     if (header)
@@ -122,10 +149,13 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
         return Fail(kErrArgument, L"page number outside the page table");
     // The drawing is open already: its page table answers directly.
     long first = -1;
+    std::shared_ptr<const KeptDrawingTables> tables;
     {
         CDrawingFile access(file);
         CDrawingContainer container(access);
         container.SetGeometry(drawing.geometry);
+        tables = CDrawingContainer::KeptTables(access, drawing.geometry);
+        container.UseKeptTables(tables.get());
         first = container.StartCluster(page);
     }
     if (first >= drawing.geometry.fatCount)
@@ -137,7 +167,7 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
     return ReadStreamPage(file, drawing, first, m_pList, info, true, &count);
 }
 
-int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long firstCluster, CObList* list,
+int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long firstCluster, CObList* list,
                                  CPageInfo* info, bool withFormat, UINT* count)
 {
     CDrawingFile access(file);
@@ -145,6 +175,8 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
     // A read walks its own chain only, never the whole FAT.
     container.SetClusterLimit(kLongestCluster);
     container.SetGeometry(drawing.geometry);
+    const auto tables = CDrawingContainer::KeptTables(access, drawing.geometry);
+    container.UseKeptTables(tables.get());
     if (!container.UseFatOnDisk())
         return Fail(kErrDamaged, container.LastError());
     std::vector<int> clusters;
@@ -157,7 +189,9 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
     if (loaded.kind == CDrawingPageStream::kHeader)
         return Fail(kErrDamaged, L"the chain holds the drawing header, not a page");
 
-    CObList read;
+    // An empty list of the caller's takes the entities as they are made.
+    CObList own;
+    CObList& read = list && list->IsEmpty() ? *list : own;
     CPageInfo record;
     if (loaded.kind == CDrawingPageStream::kPage) {
         CByteReader in(loaded.body.data(), loaded.body.size());
@@ -223,10 +257,12 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, OpenedDrawing& drawing, long first
     }
     if (count)
         *count = static_cast<UINT>(read.GetCount());
-    if (list)
-        list->AddTail(&read);
-    else
-        DeleteEntities(read);
+    if (&read == &own) {
+        if (list)
+            MoveReadEntities(own, *list);
+        else
+            DeleteEntities(own);
+    }
     if (info)
         *info = record;
     return 1;
@@ -254,7 +290,10 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     for (const entity* r = records; r; r = r->next)
         if (r->type >= 30 && r->type <= 32)
             m_bCycle40 = 1;
-    CObList read;
+    // An empty list of the caller's takes the entities as they are made:
+    // no second list node per entity, and their list positions stay true.
+    CObList own;
+    CObList& read = m_pList && m_pList->IsEmpty() ? *m_pList : own;
     const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
     conv.FreeStructMemory(records, recordCount);
     if (!ok) {
@@ -262,10 +301,12 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
         return Fail(kErrConvert, L"the page's records cannot be made into entities");
     }
     count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    if (&read == &own) {
+        if (m_pList)
+            MoveReadEntities(own, *m_pList);
+        else
+            DeleteEntities(own);
+    }
     if (info)
         CPageBlockMap::FromBlocks(block, apl, *info);
     return 1;

@@ -50,7 +50,7 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
                               int recordSize, Loaded& out, CString& error)
 {
     out.kind = kUnmarked;
-    out.record.clear();
+    out.record = Body{};
     out.body = Body{};
     const std::size_t clusterLength = static_cast<std::size_t>(geometry.clusterLength);
     const std::size_t available = clusters.size() * clusterLength;
@@ -58,9 +58,9 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         error = L"the page's chain is too short for its page record";
         return false;
     }
-    // Clusters are read as far as the stream needs them, each run of
-    // clusters that follow one another on the disk in one read, into one
-    // buffer of at least the chain's length that is never filled twice.
+    // The chain is read whole, each run of clusters that follow one another
+    // on the disk in one read, into one buffer of at least its length: our
+    // trailer lies at its end, so a page of ours needs nearly all of it.
     GrowFromSpare(out.chain, available);
     BYTE* const bytes = out.chain.data();
     std::size_t filled = 0;
@@ -81,11 +81,14 @@ bool CDrawingPageStream::Load(CDrawingFile& file, const DrawingGeometry& geometr
         }
         return true;
     };
-    if (!readUpTo(static_cast<std::size_t>(recordSize))) {
-        error = L"the page record cannot be read";
-        return false;
+    if (!readUpTo(available)) {
+        // Only what a reader of the page record needs must be there.
+        if (filled < static_cast<std::size_t>(recordSize)) {
+            error = L"the page record cannot be read";
+            return false;
+        }
     }
-    out.record.assign(bytes, bytes + recordSize);
+    out.record = Body{bytes, static_cast<std::size_t>(recordSize)};
     out.kind = MarkerKind(out.record.data(), recordSize);
     if (out.kind == kUnmarked)
         return true;

@@ -48,7 +48,7 @@ public:
     };
     struct Loaded {
         Kind kind = kUnmarked;
-        std::vector<BYTE> record;  // the page record (record size bytes)
+        Body record;               // the page record (record size bytes), in chain
         Body body;                 // the trailer's body (marked streams), in chain
         std::vector<BYTE> chain;   // the chain's bytes as far as they were read
 

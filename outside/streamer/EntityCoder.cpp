@@ -782,54 +782,47 @@ bool CEntityCoder::ReadEntitiesAt(CByteReader& r, CObList& out, CString& error, 
         error = L"The entity data is cut short.";
         return false;
     }
-    std::vector<std::unique_ptr<CEntity>> made;
+    // Entities are appended as they are read; a failure takes back what was
+    // appended, so the list gets all of them or none.
+    const INT_PTR before = out.GetCount();
+    auto takeBack = [&out, before] {
+        while (out.GetCount() > before)
+            delete static_cast<CEntity*>(out.RemoveTail());
+    };
     try {
-        made.reserve(count);
+        CEntity* runEnd = nullptr;
+        POSITION runPos = nullptr;
         for (std::uint32_t i = 0; i < count; ++i) {
-            CEntity* e = ReadEntityAt(r, error, depth);
-            if (!e) {
+            std::unique_ptr<CEntity> owned(ReadEntityAt(r, error, depth));
+            if (!owned) {
                 r.Fail();
+                takeBack();
                 return false;
             }
-            made.emplace_back(e);
-        }
-        // Appending only allocates list nodes; should that fail, what was
-        // appended is taken back out.
-        INT_PTR appended = 0;
-        try {
-            CEntity* runEnd = nullptr;
-            POSITION runPos = nullptr;
-            for (auto& owned : made) {
-                CEntity* e = owned.get();
-                POSITION pos = out.AddTail(e);
-                ++appended;
-                e->m_Pos = pos;
-                // A segment starts at the pen move or segment before it. The
-                // kind was just decoded; only the classes of those two kinds
-                // set these codes.
-                const int kind = e->m_nType;
-                if (kind == ENTITY_LINE) {
-                    auto* line = static_cast<CLine*>(e);
-                    line->m_pStart = runEnd;
-                    line->m_posStart = runPos;
-                }
-                if (kind == ENTITY_MOVEPEN || kind == ENTITY_LINE) {
-                    runEnd = e;
-                    runPos = pos;
-                } else {
-                    runEnd = nullptr;
-                    runPos = nullptr;
-                }
-            }
-        } catch (const std::bad_alloc&) {
-            for (; appended > 0; --appended)
-                out.RemoveTail();
-            throw;
-        }
-        for (auto& owned : made)
+            CEntity* e = owned.get();
+            const POSITION pos = out.AddTail(e);
             owned.release();
+            e->m_Pos = pos;
+            // A segment starts at the pen move or segment before it. The
+            // kind was just decoded; only the classes of those two kinds
+            // set these codes.
+            const int kind = e->m_nType;
+            if (kind == ENTITY_LINE) {
+                auto* line = static_cast<CLine*>(e);
+                line->m_pStart = runEnd;
+                line->m_posStart = runPos;
+            }
+            if (kind == ENTITY_MOVEPEN || kind == ENTITY_LINE) {
+                runEnd = e;
+                runPos = pos;
+            } else {
+                runEnd = nullptr;
+                runPos = nullptr;
+            }
+        }
         return true;
     } catch (const std::bad_alloc&) {
+        takeBack();
         error = L"Not enough memory to read the entities.";
         return false;
     }
