@@ -913,7 +913,7 @@ void ScrollStateChanged(HWND h, int bar);
 namespace {
 // A standard bar came or went: the client area changed size, so the window
 // hears WM_SIZE and is painted again.
-void ScrollBarToggled(HWND h, const RECT& before)
+void ScrollBarToggled(HWND h, const RECT& before, bool notify = true)
 {
     WndData* d = Data(h);
     if (d == nullptr)
@@ -923,17 +923,21 @@ void ScrollBarToggled(HWND h, const RECT& before)
     SyncWindowScrollBars(d);
     if (d->widget != nullptr && d->redraw)
         d->widget->update();
-    if (now.right != before.right || now.bottom != before.bottom)
+    if (notify && (now.right != before.right || now.bottom != before.bottom))
         SendMessage(h, WM_SIZE, d->showState == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
                     MAKELPARAM(now.right, now.bottom));
 }
 
 // Windows shows a window's own bar when its range needs one and hides it
 // when everything fits, unless told to keep it (disabled).
-void ShowBarAsNeeded(HWND h, int bar, UINT mask)
+void ShowBarAsNeeded(HWND h, int bar, UINT mask, bool changed)
 {
+    // Only a new range or page shows or hides the bar: a program that shows
+    // or hides it itself on WM_SIZE and sets the same range again must not
+    // see it toggle back and forth.
     WndData* d = Data(h);
-    if (d == nullptr || bar == SB_CTL || d->cls->kind != Kind::Custom || (mask & (SIF_RANGE | SIF_PAGE)) == 0)
+    if (d == nullptr || bar == SB_CTL || d->cls->kind != Kind::Custom || (mask & (SIF_RANGE | SIF_PAGE)) == 0 ||
+        !changed)
         return;
     ScrollState& s = bar == SB_HORZ ? d->hscroll : d->vscroll;
     const SCROLLINFO& i = s.info;
@@ -956,12 +960,16 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
     ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr || si == nullptr)
         return 0;
+    bool changed = false;
     if ((si->fMask & SIF_RANGE) != 0) {
+        changed = s->info.nMin != si->nMin || s->info.nMax != si->nMax;
         s->info.nMin = si->nMin;
         s->info.nMax = si->nMax;
     }
-    if ((si->fMask & SIF_PAGE) != 0)
+    if ((si->fMask & SIF_PAGE) != 0) {
+        changed = changed || s->info.nPage != si->nPage;
         s->info.nPage = si->nPage;
+    }
     if ((si->fMask & SIF_POS) != 0)
         s->info.nPos = si->nPos;
     if ((si->fMask & SIF_TRACKPOS) != 0)
@@ -969,7 +977,7 @@ int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
     Clamp(s->info);
     const int pos = s->info.nPos;
     ScrollStateChanged(h, bar);
-    ShowBarAsNeeded(h, bar, si->fMask);
+    ShowBarAsNeeded(h, bar, si->fMask, changed || (si->fMask & SIF_DISABLENOSCROLL) != 0);
     return pos;
 }
 
@@ -1045,7 +1053,9 @@ BOOL ShowScrollBar(HWND h, int bar, BOOL show)
     if (bar == SB_CTL)
         ShowWindow(h, show ? SW_SHOW : SW_HIDE);
     else
-        ScrollBarToggled(h, before);
+        // The program that shows or hides a bar itself lays itself out (it
+        // does so from its own WM_SIZE): no WM_SIZE comes of it here.
+        ScrollBarToggled(h, before, false);
     return TRUE;
 }
 
