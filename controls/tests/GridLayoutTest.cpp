@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/GridCtrl.h"
+#include "platform/win/WinApi.h"
 #include "controls/GridCtrl2.h"
 #include "controls/tests/GridHost.h"
 #include "platform/gdi/Gdi.h"
@@ -54,11 +55,19 @@ TEST_F(GridLayoutTest, VisibleRangesAndScrollRanges)
     CGridCtrl grid;
     ASSERT_TRUE(m_host.Place(grid, 200, 150));
     ShapeGrid(grid, 20, 12);
-    // 200 wide: 40 fixed + 30 * 5 = 190, the sixth column is cut at 200.
+    // More than fits: both scroll bars show and take their room from the
+    // window, which leaves 183 x 133 at 17-pixel bars.
+    CRect client;
+    grid.GetClientRect(&client);
+    ASSERT_EQ(client, CRect(0, 0, 200 - GetSystemMetrics(SM_CXVSCROLL), 150 - GetSystemMetrics(SM_CYHSCROLL)));
+    ASSERT_EQ(client.Width(), 183);
+    ASSERT_EQ(client.Height(), 133);
+    // 40 fixed + 30 * 4 = 160, the fifth column is cut at 183; 20 fixed +
+    // 20 * 5 = 120, the sixth row is cut at 133.
     CRect vis;
-    EXPECT_EQ(grid.GetVisibleCellRange(&vis), CCellRange(1, 1, 7, 6));
-    EXPECT_EQ(vis, CRect(0, 0, 200, 150));
-    EXPECT_EQ(grid.GetFullyVisibleCellRange(), CCellRange(1, 1, 6, 5));
+    EXPECT_EQ(grid.GetVisibleCellRange(&vis), CCellRange(1, 1, 6, 5));
+    EXPECT_EQ(vis, client);
+    EXPECT_EQ(grid.GetFullyVisibleCellRange(), CCellRange(1, 1, 5, 4));
     // Content below and right of the fixed parts, less one.
     EXPECT_EQ(grid.m_nHScrollMax, 11 * 30 - 1);
     EXPECT_EQ(grid.m_nVScrollMax, 19 * 20 - 1);

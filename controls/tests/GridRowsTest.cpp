@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/GridCtrl.h"
+#include "platform/win/WinApi.h"
 #include "controls/GridCtrl2.h"
 #include "controls/GridUndo.h"
 #include "controls/tests/GridHost.h"
@@ -247,23 +248,28 @@ TEST_F(GridRowsTest, EnsureVisibleStepsLineByLine)
         grid.SetColumnWidth(c, 30);
     grid.UpdateScrollBars();
 
+    // The scroll bars take their room: 183 x 133 are left at 17-pixel bars.
+    CRect client;
+    grid.GetClientRect(&client);
+    ASSERT_EQ(client, CRect(0, 0, 200 - GetSystemMetrics(SM_CXVSCROLL), 150 - GetSystemMetrics(SM_CYHSCROLL)));
+    ASSERT_EQ(client.right, 183);
     // Shown whole: nothing.
     grid.EnsureVisible(2, 2);
     EXPECT_TRUE(grid.steps.empty());
-    // Cut at the right edge (column 6 ends at 219): one correction step.
-    grid.EnsureVisible(2, 6);
+    // Cut at the right edge (column 5 ends at 190): one correction step.
+    grid.EnsureVisible(2, 5);
     ASSERT_EQ(grid.steps.size(), 1u);
     EXPECT_EQ(grid.steps[0], std::make_pair(static_cast<UINT>(WM_HSCROLL), static_cast<UINT>(SB_LINERIGHT)));
-    EXPECT_TRUE(grid.IsCellVisible(2, 6));
+    EXPECT_TRUE(grid.IsCellVisible(2, 5));
     CRect r;
-    grid.GetCellRect(2, 6, &r);
-    EXPECT_LE(r.right, 200);
+    grid.GetCellRect(2, 5, &r);
+    EXPECT_LE(r.right, client.right);
 
     grid.steps.clear();
     grid.EnsureVisible(12, 1);
     EXPECT_TRUE(grid.IsCellVisible(12, 1));
     grid.GetCellRect(12, 1, &r);
-    EXPECT_LE(r.bottom, 150);
+    EXPECT_LE(r.bottom, client.bottom);
     EXPECT_GE(grid.steps.size(), 6u);
     // Back up to the top.
     grid.EnsureVisible(1, 1);

@@ -192,7 +192,7 @@ void CFrameWnd::LayoutControlBars(CRect& rc)
         auto* bar = dynamic_cast<CControlBar*>(w);
         if (bar == nullptr) {
             // A plain status window (no control bar) keeps its height at the bottom.
-            if (w != nullptr && ::GetDlgCtrlID(c) == AFX_IDW_STATUS_BAR && w->IsWindowVisible()) {
+            if (w != nullptr && ::GetDlgCtrlID(c) == AFX_IDW_STATUS_BAR && (w->GetStyle() & WS_VISIBLE) != 0) {
                 CRect br;
                 w->GetWindowRect(&br);
                 const int h = br.Height();
@@ -201,7 +201,9 @@ void CFrameWnd::LayoutControlBars(CRect& rc)
             }
             continue;
         }
-        if (bar->IsDockBar() || !bar->IsWindowVisible())
+        // The bar's own style: while the frame is still hidden (bars made in
+        // OnCreate before ShowWindow) its bars count as shown all the same.
+        if (bar->IsDockBar() || (bar->GetStyle() & WS_VISIBLE) == 0)
             continue;
         const DWORD align = bar->GetBarStyle() & CBRS_ALIGN_ANY;
         if ((align & CBRS_ALIGN_BOTTOM) != 0) {

@@ -94,8 +94,12 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     const bool wasVisible = IsWindowVisible() != FALSE;
     if (nCmdShow == -1)
         nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
-    ShowWindow(nCmdShow);
+    // Maximising goes through the MDI client, which hands the state on.
+    const bool maximize = nCmdShow == SW_SHOWMAXIMIZED;
+    ShowWindow(maximize ? SW_SHOW : nCmdShow);
     MDIActivate();
+    if (maximize)
+        MDIMaximize();
     if (!wasVisible)
         if (CMDIFrameWnd* main = GetMDIFrame())
             main->OnUpdateFrameTitle(TRUE);
@@ -103,8 +107,17 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
-    if (CMDIFrameWnd* main = GetMDIFrame())
-        main->OnUpdateFrameTitle(bAddToTitle);
+    // The main title shows this caption while the frame is maximised: it
+    // follows once the caption is set.
+    struct MainAfter {
+        CMDIChildWnd* self;
+        BOOL add;
+        ~MainAfter()
+        {
+            if (CMDIFrameWnd* main = self->GetMDIFrame())
+                main->OnUpdateFrameTitle(add);
+        }
+    } mainAfter{this, bAddToTitle};
     if ((GetStyle() & FWS_ADDTOTITLE) == 0)
         return;
     CDocument* doc = GetActiveDocument();

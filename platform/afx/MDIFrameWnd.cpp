@@ -70,6 +70,85 @@ CRect ClientArea(HWND client)
     return rc;
 }
 
+// The client's bars reach over all its children: a child lying outside the
+// client can be scrolled into sight. Positions count from the client's
+// origin, so 0 is where the user is now.
+void UpdateClientScroll(HWND client)
+{
+    static bool busy = false;  // a bar coming or going sizes the client again
+    if (busy || !::IsWindow(client))
+        return;
+    busy = true;
+    const HWND a = Active(client);
+    const bool maximized = a != nullptr && ::IsZoomed(a);
+    for (int pass = 0; pass < 2; ++pass) {
+        CRect rc;
+        ::GetClientRect(client, &rc);
+        CRect all = rc;
+        if (!maximized)
+            for (HWND c : Children(client, false)) {
+                if (::IsIconic(c))
+                    continue;
+                CRect r;
+                ::GetWindowRect(c, &r);
+                ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.left));
+                ::ScreenToClient(client, reinterpret_cast<POINT*>(&r.right));
+                all.UnionRect(&all, &r);
+            }
+        const int lo[2] = {all.left, all.top}, hi[2] = {all.right, all.bottom}, page[2] = {rc.Width(), rc.Height()};
+        for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+            SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+            if (lo[bar] < 0 || hi[bar] > page[bar]) {
+                si.nMin = lo[bar];
+                si.nMax = hi[bar] - 1;
+                si.nPage = static_cast<UINT>(std::max(page[bar], 0));
+            }
+            ::SetScrollInfo(client, bar, &si, TRUE);
+        }
+    }
+    busy = false;
+}
+
+void ScrollClient(HWND client, int bar, UINT code)
+{
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    ::GetScrollInfo(client, bar, &si);
+    const int last = std::max(si.nMin, si.nMax - std::max<int>(static_cast<int>(si.nPage), 1) + 1);
+    const int line = ::GetSystemMetrics(SM_CYCAPTION);
+    int next = si.nPos;
+    switch (code) {
+    case SB_LINEUP: next -= line; break;
+    case SB_LINEDOWN: next += line; break;
+    case SB_PAGEUP: next -= static_cast<int>(si.nPage); break;
+    case SB_PAGEDOWN: next += static_cast<int>(si.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: next = si.nTrackPos; break;
+    case SB_TOP: next = si.nMin; break;
+    case SB_BOTTOM: next = last; break;
+    case SB_ENDSCROLL: UpdateClientScroll(client); return;
+    default: return;
+    }
+    next = std::clamp(next, si.nMin, last);
+    const int by = next - si.nPos;
+    if (by == 0)
+        return;
+    ::SetScrollPos(client, bar, next, TRUE);
+    ::ScrollWindowEx(client, bar == SB_HORZ ? -by : 0, bar == SB_VERT ? -by : 0, nullptr, nullptr, nullptr, nullptr,
+                     SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+}
+
+// A maximised active child shows its buttons on the main frame's menu bar
+// and its caption in the main title.
+void SyncMaximizedChild(HWND client)
+{
+    const HWND frame = ::GetParent(client);
+    const HWND a = Active(client);
+    kvwin::SetMenuBarChildButtons(frame, a != nullptr && ::IsZoomed(a) ? a : nullptr);
+    UpdateClientScroll(client);
+    if (auto* main = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(frame)))
+        main->OnUpdateFrameTitle(TRUE);
+}
+
 void Maximize(HWND client, HWND child)
 {
     if (child == nullptr)
@@ -81,6 +160,7 @@ void Maximize(HWND client, HWND child)
         ::ShowWindow(child, SW_SHOWMAXIMIZED);
     const CRect rc = ClientArea(client);
     ::SetWindowPos(child, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    SyncMaximizedChild(client);
 }
 
 void Activate(HWND client, HWND child)
@@ -100,8 +180,10 @@ void Activate(HWND client, HWND child)
         ::SendMessage(old, WM_NCACTIVATE, FALSE, 0);
         ::SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
     }
-    if (child == nullptr)
+    if (child == nullptr) {
+        SyncMaximizedChild(client);
         return;
+    }
     ::SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     // A maximised child hands its state on, as the window system does.
     if (wasMaximized && ::IsWindow(old)) {
@@ -112,6 +194,8 @@ void Activate(HWND client, HWND child)
     ::SendMessage(child, WM_NCACTIVATE, TRUE, 0);
     ::SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
     ::SendMessage(child, WM_CHILDACTIVATE, 0, 0);
+    if (::IsWindow(client))
+        SyncMaximizedChild(client);
 }
 
 int CaptionStep() { return ::GetSystemMetrics(SM_CYCAPTION) + ::GetSystemMetrics(SM_CYFRAME); }
@@ -177,6 +261,7 @@ LRESULT MdiClientProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_MDIRESTORE:
         if (::IsWindow(reinterpret_cast<HWND>(w)))
             ::ShowWindow(reinterpret_cast<HWND>(w), SW_RESTORE);
+        SyncMaximizedChild(h);
         return 0;
     case WM_MDINEXT: {
         std::vector<HWND> kids = Children(h, true);
@@ -195,10 +280,19 @@ LRESULT MdiClientProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     }
     case WM_MDICASCADE:
         Cascade(h);
+        UpdateClientScroll(h);
         return TRUE;
     case WM_MDITILE:
         Tile(h, static_cast<UINT>(w));
+        UpdateClientScroll(h);
         return TRUE;
+    case WM_MDICALCCHILDSCROLL:
+        UpdateClientScroll(h);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        ScrollClient(h, msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(w));
+        return 0;
     case WM_MDIICONARRANGE:
         return 0;
     case WM_MDISETMENU: {
@@ -215,6 +309,8 @@ LRESULT MdiClientProc(HWND h, UINT msg, WPARAM w, LPARAM l)
     case WM_SIZE:
         if (const HWND a = Active(h); a != nullptr && ::IsZoomed(a))
             Maximize(h, a);
+        else
+            UpdateClientScroll(h);
         return 0;
     case WM_NCDESTROY:
         ActiveChildren().erase(h);
@@ -314,8 +410,38 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         return;
     BOOL maximized = FALSE;
     CMDIChildWnd* child = MDIGetActive(&maximized);
+    if (bAddToTitle && child != nullptr && maximized) {
+        // The window system puts a maximised child's caption in brackets
+        // after the frame's own title.
+        CString caption;
+        child->GetWindowText(caption);
+        const CString text = m_strTitle.IsEmpty() ? L"[" + caption + L"]" : m_strTitle + L" - [" + caption + L"]";
+        CString current;
+        GetWindowText(current);
+        if (current != text)
+            SetWindowText(text);
+        return;
+    }
     CDocument* doc = child != nullptr ? child->GetActiveDocument() : nullptr;
-    UpdateFrameTitleForDocument(bAddToTitle && doc != nullptr ? static_cast<LPCTSTR>(doc->GetTitle()) : nullptr);
+    CString name;
+    if (doc != nullptr) {
+        // The active frame's number when its document has several ("Drawing1:2").
+        name = doc->GetTitle();
+        if (child->m_nWindow > 0) {
+            CString n;
+            n.Format(L":%d", child->m_nWindow);
+            name += n;
+        }
+    }
+    UpdateFrameTitleForDocument(bAddToTitle && doc != nullptr ? static_cast<LPCTSTR>(name) : nullptr);
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    // Ctrl+F4, Ctrl+F6 and Ctrl+Tab belong to the child frames.
+    if (m_hWndMDIClient != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+        return TRUE;
+    return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

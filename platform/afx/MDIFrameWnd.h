@@ -47,6 +47,7 @@ public:
     CFrameWnd* GetActiveFrame() override;
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The window list: AFX_IDM_FIRST_MDICHILD + n activates the n-th entry.

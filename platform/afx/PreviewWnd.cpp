@@ -84,10 +84,37 @@ CPreviewWnd* CPreviewWnd::Open(CView* view)
     wnd->m_page = from;
     CString title;
     view->GetParentFrame() != nullptr ? view->GetParentFrame()->GetWindowText(title) : view->GetWindowText(title);
-    CWnd* owner = AfxGetMainWnd();
-    if (!wnd->CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), title,
-                       WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 40, 40, 900, 700,
-                       owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr)) {
+    // The preview takes the place of the main frame's pane (the view, or the
+    // MDI client with every child frame) until it closes; a view without a
+    // frame gets a window of its own.
+    auto* host = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (host == nullptr || !::IsWindow(host->GetSafeHwnd()))
+        host = view->GetTopLevelFrame();
+    BOOL made = FALSE;
+    if (host != nullptr) {
+        CRect rc;
+        host->GetClientRect(&rc);
+        const HWND pane = ::GetDlgItem(host->GetSafeHwnd(), AFX_IDW_PANE_FIRST);
+        if (pane != nullptr) {
+            ::GetWindowRect(pane, &rc);
+            host->ScreenToClient(&rc);
+            ::SetWindowLongPtr(pane, GWL_ID, AFX_IDW_PANE_SAVE);
+            ::ShowWindow(pane, SW_HIDE);
+        }
+        wnd->m_hostFrame = host->GetSafeHwnd();
+        wnd->m_hiddenPane = pane;
+        made = wnd->CreateEx(WS_EX_CLIENTEDGE, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), title,
+                             WS_CHILD | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, rc, host, AFX_IDW_PANE_FIRST);
+        if (!made && pane != nullptr) {
+            ::SetWindowLongPtr(pane, GWL_ID, AFX_IDW_PANE_FIRST);
+            ::ShowWindow(pane, SW_SHOW);
+        }
+    } else {
+        made = wnd->CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW), title,
+                             WS_OVERLAPPEDWINDOW | WS_HSCROLL | WS_VSCROLL | WS_CLIPCHILDREN, 40, 40, 900, 700, nullptr,
+                             nullptr);
+    }
+    if (!made) {
         delete wnd;
         return nullptr;
     }
@@ -101,6 +128,9 @@ CPreviewWnd* CPreviewWnd::Open(CView* view)
     wnd->RenderPage();
     wnd->UpdateControls();
     wnd->ShowWindow(SW_SHOW);
+    if (host != nullptr)
+        host->RecalcLayout();
+    wnd->SetFocus();
     return wnd;
 }
 
@@ -163,10 +193,18 @@ void CPreviewWnd::UpdateControls()
     const int overY = std::max(0, static_cast<int>(page.cy) - area.Height());
     m_scroll.x = std::clamp(static_cast<int>(m_scroll.x), 0, overX);
     m_scroll.y = std::clamp(static_cast<int>(m_scroll.y), 0, overY);
-    SetScrollRange(SB_HORZ, 0, overX, FALSE);
-    SetScrollPos(SB_HORZ, m_scroll.x);
-    SetScrollRange(SB_VERT, 0, overY, FALSE);
-    SetScrollPos(SB_VERT, m_scroll.y);
+    // The bars stay (disabled while the page fits): a bar that came and went
+    // would change the room the page is fitted to.
+    const int extent[2] = {static_cast<int>(page.cx), static_cast<int>(page.cy)};
+    const int room[2] = {area.Width(), area.Height()};
+    const int pos[2] = {static_cast<int>(m_scroll.x), static_cast<int>(m_scroll.y)};
+    for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, 0, 0, 0, 0};
+        si.nMax = std::max(extent[bar], 1) - 1;
+        si.nPage = static_cast<UINT>(std::max(room[bar], 1));
+        si.nPos = pos[bar];
+        SetScrollInfo(bar, &si, TRUE);
+    }
     const UINT last = m_firstPage + m_pageCount - 1;
     m_buttons[1].EnableWindow(m_page < last);
     m_buttons[2].EnableWindow(m_page > m_firstPage);
@@ -274,8 +312,10 @@ void CPreviewWnd::Scroll(int bar, UINT code, UINT pos)
 {
     const CRect area = PageArea();
     const int pageStep = bar == SB_HORZ ? area.Width() : area.Height();
-    int min = 0, max = 0;
-    GetScrollRange(bar, &min, &max);
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(bar, &si);
+    const int min = si.nMin;
+    const int max = std::max(si.nMin, si.nMax - std::max(static_cast<int>(si.nPage), 1) + 1);
     LONG& at = bar == SB_HORZ ? m_scroll.x : m_scroll.y;
     int next = at;
     switch (code) {
@@ -284,7 +324,7 @@ void CPreviewWnd::Scroll(int bar, UINT code, UINT pos)
     case SB_PAGEUP: next -= pageStep; break;
     case SB_PAGEDOWN: next += pageStep; break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: next = static_cast<int>(pos); break;
+    case SB_THUMBPOSITION: next = si.nTrackPos; break;
     case SB_TOP: next = min; break;
     case SB_BOTTOM: next = max; break;
     default: return;
@@ -315,6 +355,16 @@ void CPreviewWnd::OnDestroy()
     }
     if (m_previewDC.GetSafeHdc() != nullptr)
         m_previewDC.DeleteDC();
+    // The pane the preview stood in for comes back.
+    SetDlgCtrlID(0);
+    if (m_hiddenPane != nullptr && ::IsWindow(m_hiddenPane)) {
+        ::SetWindowLongPtr(m_hiddenPane, GWL_ID, AFX_IDW_PANE_FIRST);
+        ::ShowWindow(m_hiddenPane, SW_SHOW);
+    }
+    if (auto* host = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(m_hostFrame)))
+        host->RecalcLayout();
+    if (CView* view = View())
+        view->SetFocus();
     CWnd::OnDestroy();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CPreviewWnd: print preview of a view. Each page is drawn by the view's own
 // OnPrepareDC and OnPrint on a device that answers as the job's printer, so
-// the preview shows what printing gives, page for page. A row of buttons
+// the preview shows what printing gives, page for page. It stands in the
+// main frame in place of its pane while open. A row of buttons
 // steps the pages, zooms, prints and closes; the window deletes itself when
 // it closes.
 
@@ -54,6 +55,8 @@ private:
     void Scroll(int bar, UINT code, UINT pos);
 
     HWND m_viewWnd = nullptr;
+    HWND m_hostFrame = nullptr;   // the frame whose pane the preview took
+    HWND m_hiddenPane = nullptr;  // that pane, hidden meanwhile
     CView* m_view = nullptr;
     std::unique_ptr<CPrintInfo> m_info;
     CDC m_previewDC;

@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
     ON_WM_SIZE()
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 const SIZE CScrollView::sizeDefault = {0, 0};
@@ -59,26 +60,73 @@ CSize CScrollView::ScrollLimit() const
 
 void CScrollView::UpdateBars()
 {
-    if (m_hWnd == nullptr)
+    // Showing a bar changes the client size and so sends WM_SIZE back here.
+    if (m_hWnd == nullptr || m_bInsideUpdate)
         return;
+    m_bInsideUpdate = TRUE;
+    // The client as large as it would be without bars, then smaller by each
+    // bar that the other one makes necessary.
     CRect rc;
     GetClientRect(&rc);
-    const CSize limit = ScrollLimit();
-    m_ptScroll.x = std::clamp(m_ptScroll.x, 0, limit.cx);
-    m_ptScroll.y = std::clamp(m_ptScroll.y, 0, limit.cy);
+    const DWORD style = GetStyle();
+    CSize room(rc.Width() + ((style & WS_VSCROLL) != 0 ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+               rc.Height() + ((style & WS_HSCROLL) != 0 ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+    bool needH = m_totalDev.cx > room.cx;
+    bool needV = m_totalDev.cy > room.cy;
+    if (needH && !needV)
+        needV = m_totalDev.cy > room.cy - GetSystemMetrics(SM_CYHSCROLL);
+    if (needV && !needH)
+        needH = m_totalDev.cx > room.cx - GetSystemMetrics(SM_CXVSCROLL);
+    const CSize client(room.cx - (needV ? GetSystemMetrics(SM_CXVSCROLL) : 0),
+                       room.cy - (needH ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+    const CPoint limit(std::max(0, m_totalDev.cx - client.cx), std::max(0, m_totalDev.cy - client.cy));
+    const CPoint old = m_ptScroll;
+    m_ptScroll.x = std::clamp(m_ptScroll.x, 0, limit.x);
+    m_ptScroll.y = std::clamp(m_ptScroll.y, 0, limit.y);
     const int extent[2] = {m_totalDev.cx, m_totalDev.cy};
-    const int client[2] = {rc.Width(), rc.Height()};
+    const int page[2] = {client.cx, client.cy};
+    const bool need[2] = {needH, needV};
     const int pos[2] = {m_ptScroll.x, m_ptScroll.y};
     for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
         SCROLLINFO si{};
         si.cbSize = sizeof(si);
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
         si.nMin = 0;
-        si.nMax = extent[bar] > client[bar] ? extent[bar] - 1 : 0;
-        si.nPage = extent[bar] > client[bar] ? static_cast<UINT>(client[bar]) : 0;
+        si.nMax = need[bar] ? extent[bar] - 1 : 0;
+        si.nPage = need[bar] ? static_cast<UINT>(std::max(page[bar], 0)) : 0;
         si.nPos = pos[bar];
         CWnd::SetScrollInfo(bar, &si, TRUE);
     }
+    m_bInsideUpdate = FALSE;
+    // A larger window leaves less to scroll: the picture moves with the position.
+    if (m_ptScroll != old)
+        Invalidate(TRUE);
+}
+
+BOOL CScrollView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // Ctrl and Shift with the wheel are the program's (zooming and the like).
+    if ((nFlags & (MK_SHIFT | MK_CONTROL)) != 0)
+        return CView::OnMouseWheel(nFlags, zDelta, pt);
+    const DWORD style = GetStyle();
+    const bool vert = (style & WS_VSCROLL) != 0;
+    if (!vert && (style & WS_HSCROLL) == 0)
+        return FALSE;
+    UINT lines = 3;
+    ::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    const int page = vert ? m_pageDev.cy : m_pageDev.cx;
+    const int line = vert ? m_lineDev.cy : m_lineDev.cx;
+    int by;
+    if (lines == 0xFFFFFFFFu) {  // WHEEL_PAGESCROLL: a page per notch
+        by = zDelta > 0 ? -page : page;
+    } else {
+        // Notches of WHEEL_DELTA, each the system's number of lines, at most a page.
+        const long long steps = -static_cast<long long>(zDelta) * static_cast<long long>(lines) / WHEEL_DELTA;
+        by = static_cast<int>(std::clamp<long long>(steps * line, -page, page));
+    }
+    if (by == 0)
+        return FALSE;
+    return OnScrollBy(vert ? CSize(0, by) : CSize(by, 0), TRUE);
 }
 
 void CScrollView::ScrollToPosition(POINT pt)

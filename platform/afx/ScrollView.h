@@ -42,6 +42,7 @@ protected:
     CSize m_pageDev{0, 0};
     CSize m_lineDev{0, 0};
     CPoint m_ptScroll{0, 0};
+    BOOL m_bInsideUpdate = FALSE;
 
     void UpdateBars();
     CSize ScrollLimit() const;
@@ -49,6 +50,8 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // The wheel scrolls by the system's wheel lines (a page when so set).
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
 
     DECLARE_MESSAGE_MAP()
 };

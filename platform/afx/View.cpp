@@ -30,7 +30,7 @@ CView::~CView()
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (cs.lpszClass == nullptr)
-        cs.lpszClass = L"AfxWnd";
+        cs.lpszClass = L"AfxFrameOrView";
     cs.style |= WS_CLIPSIBLINGS;
     return CWnd::PreCreateWindow(cs);
 }

@@ -9,6 +9,10 @@ class QMargins;
 class QMouseEvent;
 class QPainter;
 class QPoint;
+class QRect;
+
+// Asks an MDI client to fit its scroll bars to its children again.
+#define WM_MDICALCCHILDSCROLL 0x003F
 
 namespace kvwin {
 
@@ -28,5 +32,17 @@ int MdiChildFrameHitTest(const WndData* d, const QPoint& at);
 // moves it (caption) or sizes it (border), a double click on the caption
 // maximises or restores it. True when the event was the frame's own.
 bool MdiChildFrameMouse(WndData* d, QMouseEvent* e);
+// The frame's system menu as a popup at a screen point; the choice comes
+// back to the frame as WM_SYSCOMMAND.
+void ShowSystemMenu(HWND frame, int x, int y);
+// A caption button's glyph (HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTCLOSE),
+// on a frame's caption or on the main frame's menu bar.
+void DrawCaptionGlyph(QPainter& p, const QRect& r, int hit, bool zoomed);
+// The default WM_SYSCOMMAND of an MDI child frame: maximising, restoring
+// and the next window go through its MDI client. True when it was one.
+bool MdiChildSysCommand(WndData* d, UINT cmd);
+// Puts the buttons of a maximised child frame on the menu bar of the main
+// frame (null: none), as the window system does (Menu.cpp).
+void SetMenuBarChildButtons(HWND frame, HWND child);
 
 }  // namespace kvwin

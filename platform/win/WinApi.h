@@ -60,6 +60,8 @@ BOOL GetMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax);
 BOOL TranslateMessage(const MSG* lpMsg);
 LRESULT DispatchMessage(const MSG* lpMsg);
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg);
+// Ctrl+F4, Ctrl+F6 and Ctrl+Tab (Shift: backwards) for the active child of an MDI client.
+BOOL TranslateMDISysAccel(HWND hWndClient, LPMSG lpMsg);
 DWORD GetQueueStatus(UINT flags);
 // The class library's pump step: PreTranslateMessage of the window and its
 // parents, then translate and dispatch. FALSE when WM_QUIT was taken.

@@ -658,6 +658,8 @@
 #define SC_MOVE 0xF010
 #define SC_MINIMIZE 0xF020
 #define SC_MAXIMIZE 0xF030
+#define SC_NEXTWINDOW 0xF040
+#define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
 #define SC_RESTORE 0xF120
 #define WA_INACTIVE 0
@@ -714,6 +716,9 @@
 #define HTCLIENT 1
 #define HTCAPTION 2
 #define HTSYSMENU 3
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTCLOSE 20
 #define HTVSCROLL 7
 #define HTHSCROLL 6
 #define HTLEFT 10

@@ -47,6 +47,8 @@
 #define IDS_KV_SC_MINIMIZE 61747
 #define IDS_KV_SC_MAXIMIZE 61748
 #define IDS_KV_SC_CLOSE 61749
+#define IDS_KV_SC_CLOSE_CHILD 61750
+#define IDS_KV_SC_NEXTWINDOW 61751
 
 // The application framework (platform_afx.rc); %1 is a document's title or path.
 #define IDS_KV_UNTITLED 61780

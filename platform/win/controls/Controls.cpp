@@ -1,6 +1,7 @@
 // The built-in control classes on the toolkit's widgets: the messages each
 // class answers, and the notifications it sends to its parent.
 #include "platform/win/controls/ControlsImpl.h"
+#include "platform/win/NonClient.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -286,28 +287,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
     }
     case Kind::ScrollBar: {
         auto* s = new QScrollBar((d->style & SBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
-        QObject::connect(s, &QAbstractSlider::actionTriggered, [h, s](int action) {
-            WndData* x = Data(h);
-            if (x == nullptr || x->parent == nullptr)
-                return;
-            UINT code = SB_ENDSCROLL;
-            switch (action) {
-            case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-            case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-            case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-            case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-            case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-            case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-            case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-            default: return;
-            }
-            x->vscroll.info.nTrackPos = s->sliderPosition();
-            // The program moves the thumb itself, as on Windows.
-            const int keep = x->vscroll.info.nPos;
-            s->setSliderPosition(code == SB_THUMBTRACK ? s->sliderPosition() : keep);
-            SendMessage(x->parent, (x->style & SBS_VERT) != 0 ? WM_VSCROLL : WM_HSCROLL,
-                        MAKEWPARAM(code, static_cast<WORD>(x->vscroll.info.nTrackPos)), reinterpret_cast<LPARAM>(h));
-        });
+        ConnectScrollBar(s, h, SB_CTL);
         return s;
     }
     case Kind::UpDown: {
@@ -370,8 +350,12 @@ void ControlCreated(WndData* d)
 void ScrollStateChanged(HWND h, int bar)
 {
     WndData* d = Data(h);
-    if (d == nullptr || bar != SB_CTL)
+    if (d == nullptr)
         return;
+    if (bar != SB_CTL) {
+        SyncWindowScrollBars(d);
+        return;
+    }
     if (auto* s = qobject_cast<QScrollBar*>(d->widget.data())) {
         const QSignalBlocker block(s);
         const SCROLLINFO& i = d->vscroll.info;

@@ -21,6 +21,7 @@
 #include "platform/gdi/GdiImpl.h"
 #include "platform/gdi/ResourceImage.h"
 #include "platform/win/MdiChildFrame.h"
+#include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
@@ -73,8 +74,12 @@ protected:
         const QRect shown = e->rect() & QRect(o, d->backing->size());
         if (!shown.isEmpty())
             p.drawImage(shown, *d->backing, shown.translated(-o));
-        if (IsMdiChildFrame(d))
+        if (IsMdiChildFrame(d)) {
             PaintMdiChildFrame(d, p);
+        } else {
+            PaintNonClient(d, p);
+            PaintSizeBox(d, p);
+        }
     }
 };
 
@@ -228,6 +233,8 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
                     d->normalRect = *d->rect;
                 SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
             }
+            if ((d = Data(h)) != nullptr)
+                SyncWindowScrollBars(d);
         }
         return false;
     case QEvent::Close:
@@ -287,6 +294,8 @@ void StyleChanged(WndData* d, DWORD)
     if (d->widget != nullptr) {
         d->widget->setEnabled((d->style & WS_DISABLED) == 0);
         SyncWidgetGeometry(d);
+        SyncWindowScrollBars(d);
+        d->widget->update();
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include "platform/win/WinImpl.h"
 
+#include "platform/win/Menu.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -32,16 +34,97 @@ bool IsMdiChildFrame(const WndData* d)
 
 QMargins MdiChildFrameInsets(const WndData* d)
 {
+    // Maximised, the caption and border lie outside the MDI client: the
+    // frame's buttons go to the main frame's menu bar.
+    if (d != nullptr && d->showState == SW_SHOWMAXIMIZED)
+        return QMargins();
     const int frame = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
     const int caption = GetSystemMetrics(SM_CYCAPTION);
-    (void)d;
     return QMargins(frame, frame + caption, frame, frame);
+}
+
+namespace {
+
+// The caption band of a restored frame, in widget pixels.
+QRect CaptionRect(const WndData* d)
+{
+    const QMargins m = MdiChildFrameInsets(d);
+    return QRect(m.left(), m.left(), d->widget->width() - m.left() - m.right(), m.top() - m.left());
+}
+
+// The system-menu box at the left of the caption and the buttons at its
+// right: minimise, maximise (restore), close.
+QRect CaptionButton(const WndData* d, int hit)
+{
+    const QRect c = CaptionRect(d);
+    const int size = std::max(c.height() - 4, 8);
+    const int top = c.top() + (c.height() - size) / 2;
+    switch (hit) {
+    case HTSYSMENU: return QRect(c.left() + 2, top, size, size);
+    case HTCLOSE: return QRect(c.right() - 1 - size, top, size, size);
+    case HTMAXBUTTON: return QRect(c.right() - 3 - 2 * size, top, size, size);
+    case HTMINBUTTON: return QRect(c.right() - 3 - 3 * size, top, size, size);
+    default: return QRect();
+    }
+}
+
+constexpr int kCaptionButtons[] = {HTSYSMENU, HTMINBUTTON, HTMAXBUTTON, HTCLOSE};
+
+}  // namespace
+
+void DrawCaptionGlyph(QPainter& p, const QRect& r, int hit, bool zoomed)
+{
+    const QPalette pal = QApplication::palette();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (hit != HTSYSMENU) {
+        p.fillRect(r, pal.color(QPalette::Button));
+        p.setPen(pal.color(QPalette::Light));
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(pal.color(QPalette::Dark));
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    QPen pen(pal.color(QPalette::ButtonText));
+    pen.setWidth(2);
+    p.setPen(pen);
+    const QRect g = r.adjusted(r.width() / 4 + 1, r.height() / 4 + 1, -r.width() / 4 - 1, -r.height() / 4 - 1);
+    switch (hit) {
+    case HTSYSMENU:
+        // A small document page stands for the child's icon.
+        p.setPen(QPen(pal.color(QPalette::Dark), 1));
+        p.fillRect(r.adjusted(2, 1, -3, -1), Qt::white);
+        p.drawRect(r.adjusted(2, 1, -3, -1));
+        p.drawLine(r.left() + 4, r.top() + 4, r.right() - 5, r.top() + 4);
+        p.drawLine(r.left() + 4, r.top() + 7, r.right() - 5, r.top() + 7);
+        break;
+    case HTMINBUTTON: p.drawLine(g.left(), g.bottom(), g.right(), g.bottom()); break;
+    case HTMAXBUTTON:
+        if (zoomed) {
+            p.setPen(QPen(pal.color(QPalette::ButtonText), 1));
+            p.drawRect(g.adjusted(2, 0, 0, -2));
+            p.fillRect(g.adjusted(0, 2, -2, 0), pal.color(QPalette::Button));
+            p.drawRect(g.adjusted(0, 2, -2, 0));
+        } else {
+            p.setPen(QPen(pal.color(QPalette::ButtonText), 1));
+            p.drawRect(g);
+            p.drawLine(g.left(), g.top() + 1, g.right(), g.top() + 1);
+        }
+        break;
+    case HTCLOSE:
+        p.drawLine(g.topLeft(), g.bottomRight());
+        p.drawLine(g.bottomLeft(), g.topRight());
+        break;
+    default: break;
+    }
+    p.restore();
 }
 
 void PaintMdiChildFrame(WndData* d, QPainter& p)
 {
     QWidget* w = d->widget;
-    if (w == nullptr)
+    if (w == nullptr || d->showState == SW_SHOWMAXIMIZED)
         return;
     const QMargins m = MdiChildFrameInsets(d);
     const QRect outer(0, 0, w->width(), w->height());
@@ -63,7 +146,11 @@ void PaintMdiChildFrame(WndData* d, QPainter& p)
     QFont f = p.font();
     f.setBold(true);
     p.setFont(f);
-    p.drawText(caption.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, ToQ(d->text));
+    const QRect sys = CaptionButton(d, HTSYSMENU), min = CaptionButton(d, HTMINBUTTON);
+    p.drawText(QRect(sys.right() + 4, caption.top(), min.left() - sys.right() - 8, caption.height()),
+               Qt::AlignVCenter | Qt::AlignLeft, ToQ(d->text));
+    for (int hit : kCaptionButtons)
+        DrawCaptionGlyph(p, CaptionButton(d, hit), hit, false);
     p.restore();
 }
 
@@ -83,6 +170,9 @@ int MdiChildFrameHitTest(const WndData* d, const QPoint& at)
         return HTNOWHERE;
     if (outer.marginsRemoved(m).contains(at))
         return HTCLIENT;
+    for (int hit : kCaptionButtons)
+        if (CaptionButton(d, hit).contains(at))
+            return hit;
     const int edge = m.left();
     const bool left = at.x() < edge, right = at.x() >= outer.width() - edge;
     const bool top = at.y() < edge, bottom = at.y() >= outer.height() - edge;
@@ -144,9 +234,11 @@ bool MdiChildFrameMouse(WndData* d, QMouseEvent* e)
             r.top += delta.y();
             r.bottom += delta.y();
         } else {
-            // The frame keeps room for its caption and a little client.
+            // The frame keeps room for its caption, its buttons and a little client.
             const QMargins m = MdiChildFrameInsets(d);
-            const int minW = m.left() + m.right() + 100, minH = m.top() + m.bottom() + 20;
+            const int buttons = CaptionButton(d, HTCLOSE).right() - CaptionButton(d, HTMINBUTTON).left() +
+                                CaptionButton(d, HTSYSMENU).width() + 8;
+            const int minW = m.left() + m.right() + 100 + buttons, minH = m.top() + m.bottom() + 20;
             if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT)
                 r.left = std::min(r.left + delta.x(), r.right - minW);
             if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT)
@@ -165,6 +257,29 @@ bool MdiChildFrameMouse(WndData* d, QMouseEvent* e)
     if (hit == HTCLIENT || hit == HTNOWHERE)
         return false;
     const HWND client = GetParent(h);
+    if (hit == HTSYSMENU || hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE) {
+        // The buttons act on the press (the frame may be gone after it); a
+        // double click on the system-menu box closes, as on Windows.
+        if (e->type() == QEvent::MouseButtonDblClick && hit == HTSYSMENU) {
+            PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        }
+        if (e->type() != QEvent::MouseButtonPress)
+            return true;
+        SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(h), 0);
+        if (!IsWindow(h))
+            return true;
+        if (hit == HTSYSMENU) {
+            const QRect box = CaptionButton(d, HTSYSMENU);
+            const QPoint below = d->widget->mapToGlobal(box.bottomLeft() + QPoint(0, 1));
+            ShowSystemMenu(h, below.x(), below.y());
+            return true;
+        }
+        const UINT cmd = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE : SC_MAXIMIZE;
+        // Posted: the frame may close, and the press must end first.
+        PostMessage(h, WM_SYSCOMMAND, cmd, 0);
+        return true;
+    }
     if (e->type() == QEvent::MouseButtonDblClick) {
         if (hit == HTCAPTION)
             SendMessage(client, IsZoomed(h) ? WM_MDIRESTORE : WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(h), 0);
@@ -183,4 +298,48 @@ bool MdiChildFrameMouse(WndData* d, QMouseEvent* e)
     return true;
 }
 
+void ShowSystemMenu(HWND frame, int x, int y)
+{
+    const HMENU menu = GetSystemMenu(frame, FALSE);
+    if (menu == nullptr)
+        return;
+    const UINT cmd = static_cast<UINT>(
+        TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0, frame, nullptr));
+    if (cmd != 0 && IsWindow(frame))
+        PostMessage(frame, WM_SYSCOMMAND, cmd, 0);
+}
+
+bool MdiChildSysCommand(WndData* d, UINT cmd)
+{
+    if (!IsMdiChildFrame(d))
+        return false;
+    const HWND h = d->handle, client = d->parent;
+    switch (cmd & 0xFFF0) {
+    case SC_MAXIMIZE: SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(h), 0); return true;
+    case SC_RESTORE: SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(h), 0); return true;
+    case SC_CLOSE: SendMessage(h, WM_CLOSE, 0, 0); return true;
+    case SC_NEXTWINDOW: SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(h), 0); return true;
+    case SC_PREVWINDOW: SendMessage(client, WM_MDINEXT, reinterpret_cast<WPARAM>(h), 1); return true;
+    default: return false;
+    }
+}
+
 }  // namespace kvwin
+
+BOOL TranslateMDISysAccel(HWND client, LPMSG msg)
+{
+    if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) || !IsWindow(client))
+        return FALSE;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return FALSE;
+    UINT cmd = 0;
+    if (msg->wParam == VK_F4)
+        cmd = SC_CLOSE;
+    else if (msg->wParam == VK_F6 || msg->wParam == VK_TAB)
+        cmd = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+    const HWND active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0));
+    if (cmd == 0 || active == nullptr)
+        return FALSE;
+    SendMessage(active, WM_SYSCOMMAND, cmd, 0);
+    return TRUE;
+}

@@ -6,6 +6,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/core/CodePage.h"
@@ -13,6 +16,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/rc/RcScript.h"
 #include "platform/gdi/ResourceImage.h"
+#include "platform/win/MdiChildFrame.h"
 #include "platform/win/Menu.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
@@ -46,6 +50,7 @@ struct MenuTable {
     std::uintptr_t next = 0x10000;
     std::map<HWND, HMENU> systemMenus;
     std::map<HWND, QPointer<QMenuBar>> bars;
+    std::map<HWND, HWND> zoomedChild;  // frame: its maximised MDI child
     std::map<UINT, QImage> images;
 };
 
@@ -242,6 +247,75 @@ void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen)
     }
 }
 
+// A button of a maximised child on the menu bar.
+QToolButton* ChildButton(QWidget* parent, int hit, HWND child)
+{
+    auto* b = new QToolButton(parent);
+    const int size = std::max(GetSystemMetrics(SM_CYMENU) - 4, 10);
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        kvwin::DrawCaptionGlyph(p, QRect(0, 0, size, size), hit, true);
+    }
+    b->setIcon(QIcon(pm));
+    b->setIconSize(QSize(size, size));
+    b->setAutoRaise(hit == HTSYSMENU);
+    b->setFixedSize(size + 2, size + 2);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setProperty("kvHit", hit);
+    QObject::connect(b, &QToolButton::clicked, b, [b, hit, child] {
+        if (!IsWindow(child))
+            return;
+        if (hit == HTSYSMENU) {
+            const QPoint below = b->mapToGlobal(QPoint(0, b->height()));
+            kvwin::ShowSystemMenu(child, below.x(), below.y());
+            return;
+        }
+        const UINT cmd = hit == HTCLOSE ? SC_CLOSE : hit == HTMINBUTTON ? SC_MINIMIZE : SC_RESTORE;
+        PostMessage(child, WM_SYSCOMMAND, cmd, 0);
+    });
+    return b;
+}
+
+// The system-menu box at the left of the bar and the minimise, restore and
+// close buttons at its right, while a child frame is maximised.
+void ApplyChildButtons(HWND window, QMenuBar* bar)
+{
+    MenuTable& t = Table();
+    HWND child = nullptr;
+    if (auto it = t.zoomedChild.find(window); it != t.zoomedChild.end())
+        child = IsWindow(it->second) ? it->second : nullptr;
+    QWidget* left = bar->cornerWidget(Qt::TopLeftCorner);
+    QWidget* right = bar->cornerWidget(Qt::TopRightCorner);
+    const QVariant key = QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(child)));
+    if (left != nullptr && child != nullptr && left->property("kvChild") == key)
+        return;
+    for (QWidget* old : {left, right})
+        if (old != nullptr) {
+            old->hide();
+            old->deleteLater();
+        }
+    bar->setCornerWidget(nullptr, Qt::TopLeftCorner);
+    bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+    if (child == nullptr)
+        return;
+    QToolButton* sys = ChildButton(bar, HTSYSMENU, child);
+    sys->setProperty("kvChild", key);
+    auto* box = new QWidget(bar);
+    auto* lay = new QHBoxLayout(box);
+    lay->setContentsMargins(0, 0, 2, 0);
+    lay->setSpacing(0);
+    lay->addWidget(ChildButton(box, HTMINBUTTON, child));
+    lay->addWidget(ChildButton(box, HTMAXBUTTON, child));
+    lay->addSpacing(2);
+    lay->addWidget(ChildButton(box, HTCLOSE, child));
+    bar->setCornerWidget(sys, Qt::TopLeftCorner);
+    bar->setCornerWidget(box, Qt::TopRightCorner);
+    sys->show();
+    box->show();
+}
+
 void BuildBar(HWND window)
 {
     kvwin::WndData* d = kvwin::Data(window);
@@ -295,6 +369,7 @@ void BuildBar(HWND window)
             });
         }
     }
+    ApplyChildButtons(window, bar);
     bar->setGeometry(0, 0, d->widget->width(), kvwin::MenuBarHeight(d));
     bar->raise();
     bar->show();
@@ -315,6 +390,18 @@ int MenuBarHeight(const WndData* d)
     if (d == nullptr || (d->style & WS_CHILD) != 0 || d->menu == nullptr || ::Data(d->menu) == nullptr)
         return 0;
     return GetSystemMetrics(SM_CYMENU);
+}
+
+void SetMenuBarChildButtons(HWND frame, HWND child)
+{
+    MenuTable& t = Table();
+    if (child != nullptr)
+        t.zoomedChild[frame] = child;
+    else
+        t.zoomedChild.erase(frame);
+    const auto it = t.bars.find(frame);
+    if (it != t.bars.end() && it->second != nullptr)
+        ApplyChildButtons(frame, it->second);
 }
 
 void MenuBarResized(WndData* d)
@@ -579,7 +666,14 @@ HMENU GetSystemMenu(HWND window, BOOL revert)
     AppendMenu(menu, MF_STRING, SC_MINIMIZE, PlatformText(IDS_KV_SC_MINIMIZE, L"Mi&nimize").c_str());
     AppendMenu(menu, MF_STRING, SC_MAXIMIZE, PlatformText(IDS_KV_SC_MAXIMIZE, L"Ma&ximize").c_str());
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenu(menu, MF_STRING, SC_CLOSE, PlatformText(IDS_KV_SC_CLOSE, L"&Close\tAlt+F4").c_str());
+    if (kvwin::IsMdiChildFrame(kvwin::Data(window))) {
+        // A child frame closes with Ctrl+F4 and hands over to the next one.
+        AppendMenu(menu, MF_STRING, SC_CLOSE, PlatformText(IDS_KV_SC_CLOSE_CHILD, L"&Close\tCtrl+F4").c_str());
+        AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenu(menu, MF_STRING, SC_NEXTWINDOW, PlatformText(IDS_KV_SC_NEXTWINDOW, L"Nex&t\tCtrl+F6").c_str());
+    } else {
+        AppendMenu(menu, MF_STRING, SC_CLOSE, PlatformText(IDS_KV_SC_CLOSE, L"&Close\tAlt+F4").c_str());
+    }
     t.systemMenus[window] = menu;
     return menu;
 }

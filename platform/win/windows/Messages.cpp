@@ -18,6 +18,8 @@
 
 #include "platform/core/AsciiCase.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/win/MdiChildFrame.h"
+#include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
 
@@ -430,7 +432,14 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         return 0;
     case WM_GETMINMAXINFO:
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        // An MDI client sizes its scroll bars to where its children lie.
+        if (IsMdiChildFrame(d))
+            PostMessage(d->parent, WM_MDICALCCHILDSCROLL, 0, 0);
+        return 0;
     case WM_SYSCOMMAND:
+        if (MdiChildSysCommand(d, static_cast<UINT>(w)))
+            return 0;
         switch (w & 0xFFF0) {
         case SC_CLOSE:
             SendMessage(h, WM_CLOSE, 0, 0);
@@ -901,24 +910,75 @@ namespace kvwin {
 void ScrollStateChanged(HWND h, int bar);
 }
 
+namespace {
+// A standard bar came or went: the client area changed size, so the window
+// hears WM_SIZE and is painted again.
+void ScrollBarToggled(HWND h, const RECT& before, bool notify = true)
+{
+    WndData* d = Data(h);
+    if (d == nullptr)
+        return;
+    RECT now;
+    GetClientRect(h, &now);
+    SyncWindowScrollBars(d);
+    if (d->widget != nullptr && d->redraw)
+        d->widget->update();
+    if (notify && (now.right != before.right || now.bottom != before.bottom))
+        SendMessage(h, WM_SIZE, d->showState == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                    MAKELPARAM(now.right, now.bottom));
+}
+
+// Windows shows a window's own bar when its range needs one and hides it
+// when everything fits, unless told to keep it (disabled).
+void ShowBarAsNeeded(HWND h, int bar, UINT mask, bool changed)
+{
+    // Only a new range or page shows or hides the bar: a program that shows
+    // or hides it itself on WM_SIZE and sets the same range again must not
+    // see it toggle back and forth.
+    WndData* d = Data(h);
+    if (d == nullptr || bar == SB_CTL || d->cls->kind != Kind::Custom || (mask & (SIF_RANGE | SIF_PAGE)) == 0 ||
+        !changed)
+        return;
+    ScrollState& s = bar == SB_HORZ ? d->hscroll : d->vscroll;
+    const SCROLLINFO& i = s.info;
+    const bool needed = i.nMax > i.nMin && (i.nPage == 0 || static_cast<int>(i.nPage) <= i.nMax - i.nMin);
+    const bool show = needed || (mask & SIF_DISABLENOSCROLL) != 0;
+    const DWORD flag = bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL;
+    const bool was = (d->style & flag) != 0 && s.shown;
+    if (show == was)
+        return;
+    RECT before;
+    GetClientRect(h, &before);
+    s.shown = show;
+    d->style = show ? (d->style | flag) : (d->style & ~flag);
+    ScrollBarToggled(h, before);
+}
+}  // namespace
+
 int SetScrollInfo(HWND h, int bar, LPCSCROLLINFO si, BOOL)
 {
     ScrollState* s = ScrollBarState(h, bar);
     if (s == nullptr || si == nullptr)
         return 0;
+    bool changed = false;
     if ((si->fMask & SIF_RANGE) != 0) {
+        changed = s->info.nMin != si->nMin || s->info.nMax != si->nMax;
         s->info.nMin = si->nMin;
         s->info.nMax = si->nMax;
     }
-    if ((si->fMask & SIF_PAGE) != 0)
+    if ((si->fMask & SIF_PAGE) != 0) {
+        changed = changed || s->info.nPage != si->nPage;
         s->info.nPage = si->nPage;
+    }
     if ((si->fMask & SIF_POS) != 0)
         s->info.nPos = si->nPos;
     if ((si->fMask & SIF_TRACKPOS) != 0)
         s->info.nTrackPos = si->nTrackPos;
     Clamp(s->info);
+    const int pos = s->info.nPos;
     ScrollStateChanged(h, bar);
-    return s->info.nPos;
+    ShowBarAsNeeded(h, bar, si->fMask, changed || (si->fMask & SIF_DISABLENOSCROLL) != 0);
+    return pos;
 }
 
 BOOL GetScrollInfo(HWND h, int bar, LPSCROLLINFO si)
@@ -980,6 +1040,8 @@ BOOL ShowScrollBar(HWND h, int bar, BOOL show)
     WndData* d = Data(h);
     if (d == nullptr)
         return FALSE;
+    RECT before;
+    GetClientRect(h, &before);
     if (bar == SB_HORZ || bar == SB_BOTH) {
         d->hscroll.shown = show != FALSE;
         d->style = show ? (d->style | WS_HSCROLL) : (d->style & ~WS_HSCROLL);
@@ -990,6 +1052,10 @@ BOOL ShowScrollBar(HWND h, int bar, BOOL show)
     }
     if (bar == SB_CTL)
         ShowWindow(h, show ? SW_SHOW : SW_HIDE);
+    else
+        // The program that shows or hides a bar itself lays itself out (it
+        // does so from its own WM_SIZE): no WM_SIZE comes of it here.
+        ScrollBarToggled(h, before, false);
     return TRUE;
 }
 

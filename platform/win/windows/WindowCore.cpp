@@ -11,6 +11,7 @@
 #include "platform/core/AsciiCase.h"
 #include "platform/win/Menu.h"
 #include "platform/win/MdiChildFrame.h"
+#include "platform/win/NonClient.h"
 #include "platform/gdi/GdiImpl.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
@@ -87,6 +88,9 @@ void RegisterBuiltins()
     Classes()[Upper(L"ComboBoxEx32")].proc = ComboBoxExProc;
     // The class library's own window class names.
     add(L"AfxWnd", Kind::Custom, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    // Frames and views erase with the window colour.
+    add(L"AfxFrameOrView", Kind::Custom, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
+    Classes()[Upper(L"AfxFrameOrView")].brush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(COLOR_WINDOW + 1));
 }
 
 }  // namespace
@@ -194,6 +198,7 @@ void SyncWidgetGeometry(WndData* d)
         w->setGeometry(g);
     w->setProperty("kvSyncing", false);
     MenuBarResized(d);
+    SyncWindowScrollBars(d);
 }
 
 void ApplyVisibility(WndData* d)
@@ -377,6 +382,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
         parentWidget = ownerData->widget;
     d->widget = CreateWidget(d, parentWidget);
     BridgeWidget(d, d->widget);
+    if ((style & WS_CHILD) != 0)
+        RaiseScrollBars(parentData);
     SyncWidgetGeometry(d);
     if (d->menu != nullptr)
         DrawMenuBar(h);
@@ -1082,8 +1089,10 @@ BOOL SetWindowPos(HWND h, HWND after, int x, int y, int cx, int cy, UINT flags)
                 auto it = std::find(list->begin(), list->end(), after);
                 list->insert(it == list->end() ? list->end() : it + 1, h);
             }
-            if (d->widget != nullptr && children && after == HWND_TOP)
+            if (d->widget != nullptr && children && after == HWND_TOP) {
                 d->widget->raise();
+                RaiseScrollBars(Data(d->parent));
+            }
         }
         if (d->widget != nullptr && (d->style & WS_CHILD) == 0)
             d->widget->setWindowFlag(Qt::WindowStaysOnTopHint, (d->exStyle & WS_EX_TOPMOST) != 0);
