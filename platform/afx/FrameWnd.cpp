@@ -52,6 +52,25 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     return top;
 }
 
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(c) == nID) {
+            CWnd* w = bOnlyPerm ? CWnd::FromHandlePermanent(c) : CWnd::FromHandle(c);
+            if (w != nullptr)
+                return w;
+        }
+    }
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const CWnd* child = CWnd::FromHandle(c);
+        if (CWnd* found = child != nullptr ? child->GetDescendantWindow(nID, bOnlyPerm) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd()
 {

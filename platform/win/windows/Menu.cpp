@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -201,9 +202,43 @@ void SendMenuSelect(HWND owner, UINT item, UINT flags, HMENU menu)
         SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
 }
 
+// The toolkit announces no hover over a disabled item; the pointer's moves
+// over the menu tell of those, whose prompts the status bar shows as well.
+class GreyItemWatch : public QObject {
+public:
+    GreyItemWatch(QMenu* menu, HWND owner) : QObject(menu), m_menu(menu), m_owner(owner) { menu->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseMove)
+            return false;
+        QAction* a = m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (a != m_last && a != nullptr && !a->isEnabled() && a->property("kvSelectItem").isValid())
+            SendMenuSelect(m_owner, a->property("kvSelectItem").toUInt(), a->property("kvSelectFlags").toUInt(),
+                           reinterpret_cast<HMENU>(a->property("kvSelectMenu").value<qulonglong>()));
+        m_last = a;
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    HWND m_owner;
+    QAction* m_last = nullptr;
+};
+
 void SelectOnHover(QAction* a, HWND owner, UINT item, UINT flags, HMENU menu)
 {
     QObject::connect(a, &QAction::hovered, a, [owner, item, flags, menu] { SendMenuSelect(owner, item, flags, menu); });
+    a->setProperty("kvSelectItem", item);
+    a->setProperty("kvSelectFlags", flags);
+    a->setProperty("kvSelectMenu", QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(menu))));
+}
+
+void WatchGreyItems(QMenu* qmenu, HWND owner)
+{
+    if (!qmenu->property("kvGreyWatch").isValid()) {
+        qmenu->setProperty("kvGreyWatch", true);
+        new GreyItemWatch(qmenu, owner);
+    }
 }
 
 // A menu that closes says so with 0xFFFF flags and no menu.
@@ -233,6 +268,7 @@ void AddPopup(QMenu* parent, const MenuItemData& item, UINT pos, HWND owner, UIN
 void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen)
 {
     qmenu->clear();
+    WatchGreyItems(qmenu, owner);
     // The submenus of the last opening go with their actions.
     for (QMenu* old : qmenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
