@@ -179,6 +179,8 @@ TEST(ToolBarLook, IdleUpdateReachesEveryButtonEachTime)
     t.s.app.CloseAllDocuments(FALSE);
     t.Idle();
     EXPECT_TRUE(disabled(1));
+    // Grey from an earlier state: the next update must bring it back.
+    t.bar.SetButtonStyle(0, t.bar.GetButtonStyle(0) | TBBS_DISABLED);
     ASSERT_NE(t.s.app.OpenDocumentFile(t.s.WriteSketch(L"b.skt", L"two")), nullptr);
     t.Idle();
     EXPECT_FALSE(disabled(0));
