@@ -65,6 +65,8 @@
 #define AFX_IDS_PREVIEW_ZOOMOUT 61804
 #define AFX_IDS_PREVIEW_CLOSE 61805
 #define AFX_IDS_PREVIEW_PAGE 61806
+// The status bar's text when nothing is highlighted ("Ready").
+#define AFX_IDS_IDLEMESSAGE 0xE001
 #define ID_VIEW_TOOLBAR 0xE800
 #define ID_VIEW_STATUS_BAR 0xE801
 

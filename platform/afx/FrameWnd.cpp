@@ -1,9 +1,11 @@
 #include "platform/afx/FrameWnd.h"
 
+#include "platform/afx/ControlBar.h"
 #include "platform/afx/CreateContext.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Accel.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -20,6 +22,12 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
+    ON_WM_SHOWWINDOW()
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
 END_MESSAGE_MAP()
 
 // CW_USEDEFAULT in the corner: the window system picks the place and size.
@@ -45,12 +53,33 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
     return top;
 }
 
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
+{
+    if (m_hWnd == nullptr)
+        return nullptr;
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(c) == nID) {
+            CWnd* w = bOnlyPerm ? CWnd::FromHandlePermanent(c) : CWnd::FromHandle(c);
+            if (w != nullptr)
+                return w;
+        }
+    }
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        const CWnd* child = CWnd::FromHandle(c);
+        if (CWnd* found = child != nullptr ? child->GetDescendantWindow(nID, bOnlyPerm) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd()
 {
     // The window system does not take a menu down with its window here.
     if (m_hMenuDefault != nullptr)
         ::DestroyMenu(m_hMenuDefault);
+    if (m_hAccelTable != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelTable);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -91,6 +120,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreateCo
     full.LoadString(nIDResource);
     const int nl = full.Find(L'\n');
     m_strTitle = nl >= 0 ? full.Left(nl) : full;
+    if (m_hAccelTable == nullptr)
+        LoadAccelTable(MAKEINTRESOURCE(nIDResource));
     return Create(nullptr, m_strTitle, style, rectDefault, parent, MAKEINTRESOURCE(nIDResource), 0, context);
 }
 
@@ -322,6 +353,8 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM w, LPARAM l)
 {
     const UINT last = m_nIDLastMessage;
     m_nIDLastMessage = static_cast<UINT>(w);
+    // A text set by the program stays until the next prompt.
+    m_nIDTracking = static_cast<UINT>(w);
     CString text;
     if (l != 0)
         text = reinterpret_cast<LPCTSTR>(l);
@@ -339,6 +372,9 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM w, LPARAM)
     // frame that owns them.
     if ((GetStyle() & FWS_ADDTOTITLE) != 0)
         OnUpdateFrameTitle(TRUE);
+    // The status bar comes back to the prompt it should show ("Ready").
+    if (m_nIDTracking != m_nIDLastMessage && GetMessageBar() != nullptr)
+        SetMessageText(m_nIDTracking);
     struct Walk {
         static void Down(HWND parent, WPARAM disable)
         {
@@ -384,4 +420,89 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
     if (bSysMenu || pPopupMenu == nullptr)
         return;
     KvUpdateMenuItems(this, pPopupMenu->GetSafeHmenu(), m_bAutoMenuEnable);
+}
+
+// ---- fly-by prompts, shortcut keys, bars from the View menu ----
+
+LRESULT CFrameWnd::OnMenuSelect(WPARAM w, LPARAM l)
+{
+    const UINT item = LOWORD(w);
+    const UINT flags = HIWORD(w);
+    UINT prompt = 0;
+    if (flags == 0xFFFF && l == 0)
+        prompt = AFX_IDS_IDLEMESSAGE;  // the menu closed
+    else if ((flags & (MF_SEPARATOR | MF_POPUP)) != 0)
+        prompt = 0;
+    else if (item < 0xF000 || item >= AFX_IDM_FIRST_MDICHILD)
+        prompt = item;
+    if (prompt != m_nIDLastMessage || prompt == 0)
+        SetMessageText(prompt);
+    m_nIDTracking = prompt;
+    return 0;
+}
+
+void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CWnd::OnShowWindow(bShow, nStatus);
+    // A top-level frame that appears takes the keyboard, so its menu
+    // mnemonics and shortcuts work before any click (no window manager
+    // hands the focus over otherwise).
+    if (!bShow || nStatus != 0 || (GetStyle() & WS_CHILD) != 0 || (GetExStyle() & WS_EX_TOOLWINDOW) != 0 || IsIconic())
+        return;
+    ::SetForegroundWindow(m_hWnd);
+    const HWND focus = ::GetFocus();
+    if (focus == nullptr || (focus != m_hWnd && !::IsChild(m_hWnd, focus)))
+        SetFocus();
+}
+
+BOOL CFrameWnd::LoadAccelTable(LPCTSTR name)
+{
+    if (m_hAccelTable != nullptr)
+        return FALSE;  // one table per frame
+    m_hAccelTable = ::LoadAccelerators(nullptr, name);
+    return m_hAccelTable != nullptr;
+}
+
+BOOL CFrameWnd::TranslateShortcut(HACCEL accel, const MSG* msg)
+{
+    const UINT cmd = ::KvAcceleratorCommand(accel, msg);
+    if (cmd == 0)
+        return FALSE;
+    CFrameWnd* top = GetTopLevelFrame();
+    if (top == nullptr)
+        top = this;
+    // A disabled command's key does nothing, as its grey menu item would.
+    CCmdUI state;
+    state.m_nID = cmd;
+    state.DoUpdate(top, TRUE);
+    if (state.m_nEnabled != 0)
+        top->SendMessage(WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+    return TRUE;
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg == nullptr || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+        return CWnd::PreTranslateMessage(msg);
+    if (HACCEL accel = GetDefaultAccelerator(); accel != nullptr && TranslateShortcut(accel, msg))
+        return TRUE;
+    return CWnd::PreTranslateMessage(msg);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* bar = GetControlBar(nID);
+    if (bar == nullptr)
+        return FALSE;
+    ShowControlBar(bar, (bar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    return TRUE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* ui)
+{
+    if (CControlBar* bar = GetControlBar(ui->m_nID)) {
+        ui->SetCheck((bar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+        return;
+    }
+    ui->ContinueRouting();
 }

@@ -13,6 +13,7 @@ class CControlBar;
 class CDockBar;
 class CDocument;
 class CMenu;
+class CCmdUI;
 class CView;
 
 class CFrameWnd : public CWnd {
@@ -86,6 +87,17 @@ public:
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Shortcut keys of the frame's table become commands of the top-level frame.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // ---- shortcut keys ----
+    // The ACCELERATORS table of the resource (LoadFrame loads the frame's own).
+    BOOL LoadAccelTable(LPCTSTR lpszResourceName);
+    virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
+    // Runs the command a key message stands for in the table, unless the
+    // command's update handler disables it; TRUE when the key was a shortcut.
+    BOOL TranslateShortcut(HACCEL hAccel, const MSG* pMsg);
+    HACCEL m_hAccelTable = nullptr;
     void PostNcDestroy() override;
 
     CString m_strTitle;
@@ -98,6 +110,8 @@ public:
 protected:
     CView* m_pViewActive = nullptr;
     UINT m_nIDLastMessage = 0;
+    // The prompt the status bar should show; idle brings it back (the idle text at first).
+    UINT m_nIDTracking = AFX_IDS_IDLEMESSAGE;
     CString m_strLastMessage;
     // Application-wide routing stops at MDI children (their main frame asks it).
     virtual BOOL RoutesToApplication() const { return TRUE; }
@@ -116,6 +130,12 @@ protected:
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // WM_MENUSELECT: the prompt of the highlighted item, the idle text when the menu closes.
+    afx_msg LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    // ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR: show or hide the bar of that number.
+    afx_msg BOOL OnBarCheck(UINT nID);
+    afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

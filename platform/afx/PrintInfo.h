@@ -9,6 +9,8 @@
 
 #define AFX_IDP_NO_PRINTER 61785
 #define AFX_IDP_FAILED_TO_START_PRINT 61786
+// A print job that started and could not be finished (its file not written).
+#define AFX_IDP_FAILED_TO_PRINT 61810
 
 struct CPrintInfo {
     CPrintInfo();

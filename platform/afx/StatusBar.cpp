@@ -24,6 +24,8 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kPaneGap = 2;
+// Between a pane's edge and its text: the sunken border and the text inset.
+constexpr int kPaneTextInset = 4;
 }
 
 CStatusBar::CStatusBar()
@@ -53,7 +55,11 @@ BOOL CStatusBar::CreateEx(CWnd* parent, DWORD, DWORD style, UINT id)
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
 {
     m_panes.clear();
+    // Measured in the font the panes are drawn with.
     CDC* dc = GetDC();
+    CFont* oldFont = nullptr;
+    if (CFont* font = GetFont(); font != nullptr && dc != nullptr)
+        oldFont = dc->SelectObject(font);
     for (int i = 0; i < count; ++i) {
         Pane p;
         p.id = ids != nullptr ? ids[i] : 0;
@@ -66,8 +72,11 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
         }
         m_panes.push_back(p);
     }
-    if (dc != nullptr)
+    if (dc != nullptr) {
+        if (oldFont != nullptr)
+            dc->SelectObject(oldFont);
         ReleaseDC(dc);
+    }
     // The first pane takes what the others leave.
     if (!m_panes.empty())
         m_panes[0].style |= SBPS_STRETCH;
@@ -87,11 +96,12 @@ std::vector<CRect> CStatusBar::PaneRects() const
         if ((m_panes[i].style & SBPS_STRETCH) != 0 && stretch < 0)
             stretch = static_cast<int>(i);
         else
-            fixed += m_panes[i].cx + kPaneGap;
+            fixed += m_panes[i].cx + 2 * kPaneTextInset + kPaneGap;
     }
     int x = client.left;
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
-        int w = m_panes[i].cx;
+        // A pane's width is its text's; the border and inset come on top.
+        int w = m_panes[i].cx + 2 * kPaneTextInset;
         if (static_cast<int>(i) == stretch)
             w = std::max<int>(w, client.Width() - fixed - kPaneGap);
         out[i] = CRect(x, client.top, x + w, client.bottom);
@@ -201,7 +211,9 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable)
         CCmdUI ui;
         ui.m_nID = p.id;
         ui.m_nIndex = static_cast<UINT>(i);
-        ui.DoUpdate(target, disable);
+        // Panes are no commands: one without a handler keeps its state.
+        (void)disable;
+        ui.DoUpdate(target, FALSE);
         if (ui.m_bTextSet)
             SetPaneText(static_cast<int>(i), ui.m_strText);
         if (ui.m_nEnabled >= 0) {
@@ -236,7 +248,7 @@ void CStatusBar::OnPaint()
         }
         if ((p.style & SBPS_DISABLED) != 0)
             continue;
-        r.DeflateRect(3, 1);
+        r.DeflateRect(kPaneTextInset, 1);
         dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
         dc.DrawText(p.text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }

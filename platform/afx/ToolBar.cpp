@@ -12,6 +12,7 @@
 #include "platform/win/ImageList.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/ToolBarCore.h"
+#include "platform/win/ToolTipCtrl.h"
 #include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -26,6 +27,8 @@ CToolBar::CToolBar() : m_core(std::make_unique<KvToolBarCore>()) {}
 CToolBar::~CToolBar()
 {
     m_ctrlView.m_hWnd = nullptr;
+    if (m_pToolTip != nullptr && ::IsWindow(m_pToolTip->GetSafeHwnd()))
+        m_pToolTip->DestroyWindow();
     if (m_hbmImageWell != nullptr)
         ::DeleteObject(m_hbmImageWell);
 }
@@ -298,8 +301,72 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable)
     }
 }
 
+void CToolBar::TrackFlyBy(UINT msg, LPARAM l)
+{
+    int hit = -1;
+    if (msg == WM_MOUSEMOVE) {
+        const POINT pt{static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l))};
+        hit = m_core->HitTest(pt);
+        if (hit >= 0) {
+            const TBBUTTON& b = m_core->m_buttons[static_cast<std::size_t>(hit)].data;
+            if ((b.fsStyle & TBSTYLE_SEP) != 0 || b.idCommand == 0)
+                hit = -1;
+        }
+    }
+    if (hit == m_nFlyBy)
+        return;
+    m_nFlyBy = hit;
+    const UINT id = hit >= 0 ? static_cast<UINT>(m_core->m_buttons[static_cast<std::size_t>(hit)].data.idCommand) : 0;
+    if (hit >= 0) {
+        // The leave message brings the idle text back.
+        TRACKMOUSEEVENT t{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&t);
+    }
+    if ((m_dwStyle & CBRS_FLYBY) != 0) {
+        CWnd* owner = m_pDockSite != nullptr ? static_cast<CWnd*>(m_pDockSite) : GetOwner();
+        if (owner != nullptr)
+            owner->SendMessage(WM_SETMESSAGESTRING, hit >= 0 ? id : AFX_IDS_IDLEMESSAGE);
+    }
+    if ((m_dwStyle & CBRS_TOOLTIPS) == 0)
+        return;
+    if (m_pToolTip != nullptr && ::IsWindow(m_pToolTip->GetSafeHwnd())) {
+        m_pToolTip->Pop();
+        m_pToolTip->DelTool(this, 1);
+    }
+    if (hit < 0)
+        return;
+    CString full, tip;
+    if (full.LoadString(id)) {
+        const int nl = full.Find(L'\n');
+        if (nl >= 0) {
+            tip = full.Mid(nl + 1);
+            const int end = tip.Find(L'\n');
+            if (end >= 0)
+                tip = tip.Left(end);
+        }
+    }
+    if (tip.IsEmpty())
+        return;
+    if (m_pToolTip == nullptr || !::IsWindow(m_pToolTip->GetSafeHwnd())) {
+        m_pToolTip = std::make_unique<CToolTipCtrl>();
+        if (!m_pToolTip->Create(this))
+            return;
+    }
+    const CRect rect = m_core->m_buttons[static_cast<std::size_t>(hit)].rect;
+    m_pToolTip->AddTool(this, tip, &rect, 1);
+    MSG relay{};
+    relay.hwnd = m_hWnd;
+    relay.message = WM_MOUSEMOVE;
+    relay.lParam = l;
+    m_pToolTip->RelayEvent(&relay);
+}
+
 LRESULT CToolBar::DefWindowProc(UINT msg, WPARAM w, LPARAM l)
 {
+    if (msg == WM_MOUSEMOVE || msg == WM_MOUSELEAVE)
+        TrackFlyBy(msg, l);
+    else if ((msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN) && m_pToolTip != nullptr)
+        m_pToolTip->Pop();
     if (msg == WM_PAINT) {
         CPaintDC dc(this);
         CRect update(dc.m_ps.rcPaint);

@@ -2,7 +2,9 @@
 // CToolBar: a control bar holding a tool-bar control. Buttons come from a
 // TOOLBAR resource and the bitmap of the same number; separator slots can
 // hold controls (SetButtonInfo with a width); update handlers enable and
-// check the buttons on idle.
+// check the buttons on idle. With CBRS_FLYBY the frame's status bar shows
+// the prompt of the button under the pointer; with CBRS_TOOLTIPS a tip shows
+// the tip part of the button's string ("prompt\ntip").
 
 #include <memory>
 
@@ -10,6 +12,7 @@
 #include "platform/win/ToolBarCtrl.h"
 
 class KvToolBarCore;
+class CToolTipCtrl;
 
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
@@ -47,6 +50,8 @@ public:
 
     // A view of this window as the control.
     CToolBarCtrl& GetToolBarCtrl() const;
+    // The tip window of CBRS_TOOLTIPS (null until the pointer first rests on a button).
+    CToolTipCtrl* GetToolTips() const { return m_pToolTip.get(); }
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -62,6 +67,10 @@ protected:
     mutable CToolBarCtrl m_ctrlView;
     // Margins and wrap width of the control for the bar's place and style.
     void UpdateCoreGeometry(int nWrapWidth);
+    // Prompt and tip of the button under the pointer (-1: none).
+    std::unique_ptr<CToolTipCtrl> m_pToolTip;
+    int m_nFlyBy = -1;
+    void TrackFlyBy(UINT message, LPARAM lParam);
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);

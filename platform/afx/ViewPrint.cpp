@@ -37,8 +37,13 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
         }
     }
     pd.Flags |= PD_RETURNDC;
-    if (info->m_pPD->DoModal() != IDOK || pd.hDC == nullptr)
+    if (info->m_pPD->DoModal() != IDOK)
         return FALSE;
+    if (pd.hDC == nullptr) {
+        // The choice was made but its printer or file cannot be opened.
+        AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
+        return FALSE;
+    }
     if (app != nullptr && (pd.hDevNames != app->m_hDevNames || pd.hDevMode != app->m_hDevMode))
         app->SelectPrinter(pd.hDevNames, pd.hDevMode);
     return TRUE;
@@ -107,6 +112,8 @@ BOOL CView::DoPrint(CPrintInfo* info)
             ok = dc.EndDoc() > 0;
         else
             dc.AbortDoc();
+        if (!ok)
+            AfxMessageBox(AFX_IDP_FAILED_TO_PRINT);
     }
     OnEndPrinting(&dc, info);
     if (disable)

@@ -46,6 +46,7 @@ struct LangData {
     // Menus, tool bars and dialogs of all the scripts, by number.
     std::map<UINT, kvrc::Menu> menus;
     std::map<UINT, kvrc::ToolBar> toolbars;
+    std::map<UINT, kvrc::AcceleratorTable> accelerators;
     std::map<UINT, kvrc::Dialog> dialogs;
 };
 
@@ -170,6 +171,9 @@ void ParseLocked(const Module& m, const std::string& lang, LangData& d)
         for (auto& bar : script.toolbars)
             if (bar.name.empty())
                 d.toolbars[bar.id] = std::move(bar);
+        for (auto& table : script.accelerators)
+            if (table.name.empty())
+                d.accelerators[table.id] = std::move(table);
         for (auto& dialog : script.dialogs)
             if (dialog.name.empty())
                 d.dialogs[dialog.id] = std::move(dialog);
@@ -287,6 +291,11 @@ bool KvFindToolBarResource(HINSTANCE module, UINT id, kvrc::ToolBar& out, LANGID
     return FindResource(module, id, language, &LangData::toolbars, out);
 }
 
+bool KvFindAcceleratorResource(HINSTANCE module, UINT id, kvrc::AcceleratorTable& out, LANGID language)
+{
+    return FindResource(module, id, language, &LangData::accelerators, out);
+}
+
 bool KvFindDialogResource(HINSTANCE module, UINT id, kvrc::Dialog& out, LANGID language)
 {
     return FindResource(module, id, language, &LangData::dialogs, out);
@@ -314,6 +323,7 @@ void KvRegisterResourceScript(const wchar_t* module, const char* lang, const uns
     d.strings.clear();
     d.menus.clear();
     d.toolbars.clear();
+    d.accelerators.clear();
     d.dialogs.clear();
 }
 

@@ -19,6 +19,7 @@ namespace kvrc {
 struct Dialog;
 struct Menu;
 struct ToolBar;
+struct AcceleratorTable;
 }  // namespace kvrc
 
 // Called by the generated registration code of each module; lang is the
@@ -76,6 +77,7 @@ bool KvPlatformString(UINT id, std::wstring& text, LANGID language = 0);
 bool KvFindMenuResource(HINSTANCE module, UINT id, kvrc::Menu& out, LANGID language = 0);
 bool KvFindToolBarResource(HINSTANCE module, UINT id, kvrc::ToolBar& out, LANGID language = 0);
 bool KvFindDialogResource(HINSTANCE module, UINT id, kvrc::Dialog& out, LANGID language = 0);
+bool KvFindAcceleratorResource(HINSTANCE module, UINT id, kvrc::AcceleratorTable& out, LANGID language = 0);
 
 // The raw script text of a module in a language ("ja", "en"), all of its
 // scripts one after another, with #include files already in place; empty

@@ -8,12 +8,14 @@
 
 namespace {
 
-// Radical signs and the ideographs that look the same: a font draws both
-// with one glyph, and the reader must get the ideograph back.
+// Characters a font draws with the glyph of a lower one: radical signs and
+// the ideographs that look the same, the hyphenation point and the katakana
+// middle dot. The reader must get the character of Japanese text back.
 struct Pair {
     std::uint16_t radical, ideograph;
 };
 constexpr Pair kRadicals[] = {
+    {0x2027, 0x30FB},
     {0x2E9F, 0x6BCD}, {0x2EF3, 0x9F9F}, {0x2F00, 0x4E00}, {0x2F01, 0x4E28}, {0x2F02, 0x4E36}, {0x2F03, 0x4E3F},
     {0x2F04, 0x4E59}, {0x2F05, 0x4E85}, {0x2F06, 0x4E8C}, {0x2F07, 0x4EA0}, {0x2F08, 0x4EBA}, {0x2F09, 0x513F},
     {0x2F0A, 0x5165}, {0x2F0B, 0x516B}, {0x2F0C, 0x5182}, {0x2F0D, 0x5196}, {0x2F0E, 0x51AB}, {0x2F0F, 0x51E0},

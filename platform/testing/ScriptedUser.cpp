@@ -41,8 +41,19 @@ void CScriptedUser::QueuePopupMenuPosition(std::vector<int> path)
 }
 void CScriptedUser::QueueColorDialogAnswer(COLORREF color) { m_colors.emplace_back(false, color); }
 void CScriptedUser::QueueColorDialogCancel() { m_colors.emplace_back(true, 0); }
-void CScriptedUser::QueuePrintDialogAnswer(const CString& printer) { m_printers.emplace_back(false, printer); }
-void CScriptedUser::QueuePrintDialogCancel() { m_printers.emplace_back(true, CString()); }
+void CScriptedUser::QueuePrintDialogAnswer(const CString& printer)
+{
+    KvPrintDialogAnswer a;
+    a.printer = printer;
+    m_printers.push_back(a);
+}
+void CScriptedUser::QueuePrintDialogCancel()
+{
+    KvPrintDialogAnswer a;
+    a.cancel = true;
+    m_printers.push_back(a);
+}
+void CScriptedUser::QueuePrintDialogChoice(const KvPrintDialogAnswer& answer) { m_printers.push_back(answer); }
 void CScriptedUser::QueueDragDrop(HWND target, POINT client, DWORD keyState)
 {
     m_drags.push_back(KvDragDropAnswer{target, client, keyState});
@@ -140,10 +151,19 @@ bool CScriptedUser::NextDragDropAnswer(KvDragDropAnswer& answer)
 
 bool CScriptedUser::NextPrintDialogAnswer(bool& cancel, CString& printer)
 {
+    KvPrintDialogAnswer a;
+    if (!NextPrintDialogChoice(a))
+        return false;
+    cancel = a.cancel;
+    printer = a.printer;
+    return true;
+}
+
+bool CScriptedUser::NextPrintDialogChoice(KvPrintDialogAnswer& answer)
+{
     if (m_printers.empty())
         return false;
-    cancel = m_printers.front().first;
-    printer = m_printers.front().second;
+    answer = m_printers.front();
     m_printers.pop_front();
     return true;
 }

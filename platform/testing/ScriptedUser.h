@@ -73,6 +73,8 @@ public:
     // Print and print set-up dialogs: OK with this printer (empty: the default).
     void QueuePrintDialogAnswer(const CString& printer = CString());
     void QueuePrintDialogCancel();
+    // A choice with a file, a range or copies.
+    void QueuePrintDialogChoice(const KvPrintDialogAnswer& answer);
     // The next drag the program starts is carried to this window and let
     // go at the client point with these keys held; the drop goes through
     // the window's drop target as a real one would.
@@ -93,6 +95,7 @@ public:
     bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
     bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
     bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
+    bool NextPrintDialogChoice(KvPrintDialogAnswer& answer) override;
     bool NextDragDropAnswer(KvDragDropAnswer& answer) override;
 
 private:
@@ -108,6 +111,6 @@ private:
     std::deque<FileAnswer> m_files;
     std::deque<KvPopupMenuAnswer> m_menus;
     std::deque<std::pair<bool, COLORREF>> m_colors;
-    std::deque<std::pair<bool, CString>> m_printers;
+    std::deque<KvPrintDialogAnswer> m_printers;
     std::deque<KvDragDropAnswer> m_drags;
 };

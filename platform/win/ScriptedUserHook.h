@@ -27,6 +27,18 @@ struct KvDragDropAnswer {
     DWORD keyState = MK_LBUTTON;
 };
 
+// What the user chooses in a print dialog: a printer (empty: the default),
+// or a PDF file typed in ("Print to File"); a page range (0: all pages);
+// the number of copies (0: as the printer has it).
+struct KvPrintDialogAnswer {
+    bool cancel = false;
+    CString printer;
+    CString file;
+    int fromPage = 0;
+    int toPage = 0;
+    int copies = 0;
+};
+
 class CScriptedUserHook {
 public:
     virtual ~CScriptedUserHook() = default;
@@ -59,6 +71,12 @@ public:
     // The next answer for a print dialog: the printer chosen (empty: the
     // default one); FALSE when none is queued.
     virtual bool NextPrintDialogAnswer(bool& cancel, CString& printer) { return false; }
+    // The same with all the dialog offers: file, range, copies.
+    virtual bool NextPrintDialogChoice(KvPrintDialogAnswer& answer)
+    {
+        answer = KvPrintDialogAnswer();
+        return NextPrintDialogAnswer(answer.cancel, answer.printer);
+    }
     // Where the next drag from this program ends; FALSE when none is queued.
     virtual bool NextDragDropAnswer(KvDragDropAnswer& answer) { return false; }
 

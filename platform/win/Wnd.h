@@ -82,6 +82,9 @@ public:
     // The nearest frame among the parents (defined with the frames).
     CFrameWnd* GetParentFrame() const;
     CFrameWnd* GetTopLevelFrame() const;
+    // The window numbered nID among all descendants, the direct children
+    // first; with bOnlyPerm only windows that have their own object.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
     CWnd* GetParentOwner() const;
     static CWnd* GetSafeOwner(CWnd* pParent = nullptr, HWND* pWndTop = nullptr);
     CWnd* GetDlgItem(int nID) const;

@@ -47,7 +47,8 @@ public:
 
     BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
     {
-        if ((id == ID_BAR_ONE || id == ID_BAR_TWO) && code == CN_COMMAND && extra == nullptr) {
+        // A command runs (no extra) or is asked for (handler info), as a message map answers.
+        if ((id == ID_BAR_ONE || id == ID_BAR_TWO) && code == CN_COMMAND && (extra == nullptr || info != nullptr)) {
             if (info == nullptr)
                 m_commands.push_back(id);
             return TRUE;

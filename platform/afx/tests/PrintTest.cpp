@@ -6,6 +6,8 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,44 @@ TEST(ViewPrinting, DirectJobPrintsTheSelectedPages)
             EXPECT_NE(text.find("Sheet " + std::to_string(page)), std::string::npos) << text;
     }
 
+    fs::remove_all(dir);
+}
+
+// What the user picks in the print dialog is what the job does: the typed
+// PDF file, the page range, the copies; a file that cannot be written is
+// said, never passed over.
+TEST(ViewPrinting, TheDialogsChoiceReachesTheJob)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kvdlgprint-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path file = dir / "typed.pdf";
+    CWinApp app(L"PrintTest");
+    CScriptedUser user;
+    KvPrintDialogAnswer choice;
+    choice.file = CString(file.wstring().c_str());
+    choice.fromPage = 2;
+    choice.toPage = 3;
+    choice.copies = 2;
+    user.QueuePrintDialogChoice(choice);
+    PagesView view;
+    CPrintInfo info;
+    ASSERT_TRUE(view.DoPrint(&info));
+    EXPECT_EQ(view.m_printed, (std::vector<UINT>{2, 3}));
+    EXPECT_EQ(info.m_pPD->GetCopies(), 2);
+    EXPECT_NE(info.m_pPD->m_pd.Flags & PD_PRINTTOFILE, 0u);
+    const std::string pdf = Shell("pdfinfo '" + file.string() + "' 2>/dev/null");
+    EXPECT_TRUE(std::regex_search(pdf, std::regex("Pages:\\s+2\n"))) << pdf;
+    EXPECT_NE(Shell("pdftotext '" + file.string() + "' - 2>/dev/null").find("Sheet 3"), std::string::npos);
+
+    // A folder that is not there: the user hears of it and nothing is written.
+    choice.file = CString((dir / "missing" / "x.pdf").wstring().c_str());
+    choice.fromPage = choice.toPage = 0;
+    user.QueuePrintDialogChoice(choice);
+    PagesView failing;
+    CPrintInfo again;
+    EXPECT_FALSE(failing.DoPrint(&again));
+    EXPECT_FALSE(user.LastMessageBoxText().IsEmpty());
+    EXPECT_FALSE(fs::exists(dir / "missing"));
     fs::remove_all(dir);
 }
 

@@ -65,8 +65,8 @@ TEST(UpdateCommandUI, HandlerOfTheFirstMapperSetsEnableCheckAndText)
         const wchar_t* text;  // null: not set
     } cases[] = {
         {ID_ALL, TRUE, 0, 1, L"from view"},          // the view's handler
-        {ID_NOT_VIEW, TRUE, -1, -1, L"from doc"},    // the document's
-        {ID_MAIN_AND_APP, TRUE, -1, 1, nullptr},     // the main frame's
+        {ID_NOT_VIEW, TRUE, 1, -1, L"from doc"},     // the document's; left alone, enabled by its command
+        {ID_MAIN_AND_APP, TRUE, 1, 1, nullptr},      // the main frame's
         {ID_ONLY_CHILD, FALSE, 1, -1, nullptr},      // a command handler alone: enabled
         {ID_NOBODY, FALSE, 0, -1, nullptr},          // nobody maps it: disabled
     };

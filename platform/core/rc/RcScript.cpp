@@ -46,6 +46,10 @@ const std::map<std::string, std::uint32_t>& Builtins()
         S(LBS_EXTENDEDSEL), S(LBS_DISABLENOSCROLL), S(LBS_NODATA), S(LBS_STANDARD),
         S(SBS_HORZ), S(SBS_VERT), S(UDS_WRAP), S(UDS_SETBUDDYINT), S(UDS_ALIGNRIGHT), S(UDS_ALIGNLEFT), S(UDS_AUTOBUDDY),
         S(UDS_ARROWKEYS), S(UDS_HORZ), S(UDS_NOTHOUSANDS), S(PBS_SMOOTH), S(PBS_VERTICAL),
+        S(VK_BACK), S(VK_TAB), S(VK_RETURN), S(VK_ESCAPE), S(VK_SPACE), S(VK_PRIOR), S(VK_NEXT), S(VK_END),
+        S(VK_HOME), S(VK_LEFT), S(VK_UP), S(VK_RIGHT), S(VK_DOWN), S(VK_INSERT), S(VK_DELETE), S(VK_HELP),
+        S(VK_MULTIPLY), S(VK_ADD), S(VK_SUBTRACT), S(VK_DECIMAL), S(VK_DIVIDE), S(VK_F1), S(VK_F2), S(VK_F3), S(VK_F4),
+        S(VK_F5), S(VK_F6), S(VK_F7), S(VK_F8), S(VK_F9), S(VK_F10), S(VK_F11), S(VK_F12), S(VK_PAUSE), S(VK_CANCEL),
         S(IDOK), S(IDCANCEL), S(IDABORT), S(IDRETRY), S(IDIGNORE), S(IDYES), S(IDNO), S(IDCLOSE), S(IDHELP),
 #undef S
         {"IDC_STATIC", 0xFFFFFFFFu},
@@ -818,6 +822,10 @@ private:
             const std::uint32_t id = ResourceId(name, &named);
             MenuResource(id, k == "MENUEX", name.line);
             m_out.menus.back().name = named;
+        } else if (k == "ACCELERATORS") {
+            const std::uint32_t id = ResourceId(name, &named);
+            AcceleratorResource(id, name.line);
+            m_out.accelerators.back().name = named;
         } else if (k == "TOOLBAR") {
             const std::uint32_t id = ResourceId(name, &named);
             ToolBarResource(id, name.line);
@@ -849,6 +857,14 @@ private:
             const Token t = Look();
             if (t.kind == Kind::End)
                 Lexer::FailAt(kind, kind.text + " without BEGIN");
+            // Never read past another resource: what follows would be lost.
+            static const char* const kStarts[] = {"STRINGTABLE", "MENU", "MENUEX", "DIALOG", "DIALOGEX", "TOOLBAR",
+                                                  "ACCELERATORS", "BITMAP", "ICON", "CURSOR", "LANGUAGE"};
+            for (const char* start : kStarts)
+                if (IsWord(t, start))
+                    Lexer::FailAt(kind, "'" + kind.text + "' is no resource kind this reader knows (a C declaration?)");
+            if (IsPunct(t, ';'))
+                Lexer::FailAt(t, "C declarations are not read in a resource script; include headers of #define lines");
             if (t.kind == Kind::String && t.line == kind.line) {
                 Take();
                 return;
@@ -1031,6 +1047,77 @@ private:
         m_out.toolbars.push_back(std::move(bar));
     }
 
+    // Each line: event, command [, VIRTKEY | ASCII] [, NOINVERT] [, ALT] [, SHIFT] [, CONTROL].
+    // The event is a quoted character ("^C" for Ctrl+C) or a key number.
+    void AcceleratorResource(std::uint32_t id, int line)
+    {
+        AcceleratorTable table;
+        table.id = id;
+        table.line = line;
+        for (;;) {
+            const Token t = Take();
+            if (t.kind == Kind::End)
+                Lexer::FailAt(t, "ACCELERATORS without BEGIN");
+            if (IsBegin(t))
+                break;
+        }
+        for (;;) {
+            const Token event = Look();
+            if (event.kind == Kind::End)
+                Lexer::FailAt(event, "ACCELERATORS without END");
+            if (IsEnd(event)) {
+                Take();
+                break;
+            }
+            Accelerator a;
+            bool character = false;
+            if (event.kind == Kind::String) {
+                Take();
+                const std::string& text = event.text;
+                if (text.size() == 2 && text[0] == '^' && std::isalpha(static_cast<unsigned char>(text[1]))) {
+                    a.key = static_cast<std::uint32_t>(std::toupper(static_cast<unsigned char>(text[1])) - '@');
+                } else if (text.size() == 1) {
+                    a.key = static_cast<unsigned char>(text[0]);
+                    character = true;
+                } else {
+                    Lexer::FailAt(event, "one character expected as a key, not \"" + text + "\"");
+                }
+            } else {
+                a.key = Expr();
+            }
+            ExpectComma("after the key");
+            a.cmd = Expr();
+            bool virtkey = false;
+            while (TakeComma()) {
+                const Token o = Take();
+                if (IsWord(o, "VIRTKEY"))
+                    virtkey = true;
+                else if (IsWord(o, "ASCII"))
+                    virtkey = false;
+                else if (IsWord(o, "NOINVERT"))
+                    a.flags |= 0x02;
+                else if (IsWord(o, "SHIFT"))
+                    a.flags |= 0x04;
+                else if (IsWord(o, "CONTROL"))
+                    a.flags |= 0x08;
+                else if (IsWord(o, "ALT"))
+                    a.flags |= 0x10;
+                else
+                    Lexer::FailAt(o, "VIRTKEY, ASCII, NOINVERT, ALT, SHIFT or CONTROL expected, not '" + o.text + "'");
+            }
+            if (virtkey) {
+                a.flags |= 0x01;
+                // A quoted letter names its key, which is the capital's code.
+                if (character)
+                    a.key = static_cast<std::uint32_t>(std::toupper(static_cast<int>(a.key)));
+            } else if ((a.flags & (0x04 | 0x08)) != 0) {
+                Lexer::FailAt(event, "SHIFT and CONTROL need VIRTKEY");
+            }
+            table.keys.push_back(a);
+        }
+        m_out.accelerators.push_back(std::move(table));
+    }
+
     void DialogResource(std::uint32_t id, bool extended, int line)
     {
         Dialog d;
@@ -1196,12 +1283,28 @@ bool ExpandInto(const std::filesystem::path& path, const std::string& name,
         return false;
     }
     out += "#line 1 \"" + name + "\"\n";
+    // A C header is read as the resource compiler reads it: its #define
+    // and conditional lines only, never its declarations.
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const bool cHeader = ext == ".h" || ext == ".hpp" || ext == ".hh" || ext == ".hxx" || ext == ".c" || ext == ".cpp" ||
+                         ext == ".cxx";
+    bool continued = false;
     std::istringstream lines(ToUtf8(raw));
     std::string line;
     int lineNo = 0;
     while (std::getline(lines, line)) {
         ++lineNo;
         const size_t p = line.find_first_not_of(" \t");
+        if (cHeader) {
+            const bool directive = continued || (p != std::string::npos && line[p] == '#');
+            const size_t last = line.find_last_not_of(" \t\r");
+            continued = directive && last != std::string::npos && line[last] == '\\';
+            if (!directive) {
+                out += '\n';  // keeps the line numbers of messages right
+                continue;
+            }
+        }
         if (p != std::string::npos && line[p] == '#') {
             const size_t q = line.find_first_not_of(" \t", p + 1);
             if (q != std::string::npos && line.compare(q, 7, "include") == 0) {

@@ -61,6 +61,21 @@ struct ToolBar {
     int line = 0;
 };
 
+// One shortcut of an ACCELERATORS table: flags FVIRTKEY 0x01, FNOINVERT
+// 0x02, FSHIFT 0x04, FCONTROL 0x08, FALT 0x10 (the table's own values).
+struct Accelerator {
+    std::uint8_t flags = 0;
+    std::uint32_t key = 0;         // a virtual key (FVIRTKEY) or a character
+    std::uint32_t cmd = 0;
+};
+
+struct AcceleratorTable {
+    std::uint32_t id = 0;
+    std::string name;              // a resource named by a word that is no number (id 0)
+    std::vector<Accelerator> keys;
+    int line = 0;
+};
+
 struct DialogControl {
     std::string keyword;           // "LTEXT", "CONTROL" ...
     std::string className;         // "Static", "Button", or the named class
@@ -105,8 +120,9 @@ struct Script {
     std::vector<Dialog> dialogs;
     std::vector<Menu> menus;
     std::vector<ToolBar> toolbars;
+    std::vector<AcceleratorTable> accelerators;
     std::vector<Picture> pictures;
-    // Kinds read past without being kept (ACCELERATORS, VERSIONINFO ...).
+    // Kinds read past without being kept (VERSIONINFO ...).
     std::map<std::string, int> skipped;
 };
 
@@ -120,8 +136,10 @@ std::string ToUtf8(const std::string& bytes);
 
 // Reads a script and puts each #include in place (looked up beside the
 // including file, then in includeDirs; a header not found, such as the
-// SDK's own, is left out), with #line markers around each header. name is
-// what messages call the script.
+// SDK's own, is left out), with #line markers around each header. Of a C
+// or C++ header (.h, .hpp, .hh, .c, .cpp) only the preprocessor lines are
+// kept, as the resource compiler reads them; its declarations become empty
+// lines. name is what messages call the script.
 bool Expand(const std::filesystem::path& script, const std::string& name,
             const std::vector<std::filesystem::path>& includeDirs, std::string& out, std::string& error);
 

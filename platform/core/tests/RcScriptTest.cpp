@@ -170,7 +170,8 @@ IDR_MAIN ACCELERATORS BEGIN "N", ID_OPEN, VIRTKEY, CONTROL END
     EXPECT_EQ(s.toolbars[0].buttonWidth, 16);
     EXPECT_EQ(s.toolbars[0].buttonHeight, 15);
     EXPECT_EQ(s.toolbars[0].buttons, (std::vector<std::uint32_t>{57601, 0, 33001}));
-    EXPECT_EQ(s.skipped["ACCELERATORS"], 1);
+    ASSERT_EQ(s.accelerators.size(), 1u);
+    EXPECT_EQ(s.accelerators[0].keys.size(), 1u);
     EXPECT_EQ(s.skipped.count("TEXTINCLUDE"), 0u);  // its #ifdef was off
 }
 
@@ -229,3 +230,58 @@ TEST(RcScriptTest, ExpandPutsHeadersInPlaceWithTheirNames)
 }
 
 }  // namespace
+
+// A script may include the framework's header of standard numbers: its
+// declarations are not resources, and nothing of the script after it may
+// be lost to them.
+TEST(RcScriptTest, HeadersWithDeclarationsGiveTheirNumbersOnly)
+{
+    const fs::path dir = fs::temp_directory_path() / ("kvrc-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "sub" / "ids.h") << "#pragma once\n#include \"sub/more.h\"\n"
+                                          << "typedef unsigned int UINT;\nstruct POINT { long x; long y; };\n"
+                                          << "inline int Twice(int v) { return v * 2; }\n"
+                                          << "#define ID_FIRST 0xE100\n#define ID_LONG \\\n    0xE101\n";
+    std::ofstream(dir / "sub" / "more.h") << "class CWnd;\n#define ID_MORE 0xE102\n";
+    std::ofstream(dir / "app.rc") << "#include \"sub/ids.h\"\nSTRINGTABLE\nBEGIN\n    ID_FIRST \"New\\nNew\"\n"
+                                  << "    ID_LONG \"Open\"\n    ID_MORE \"More\"\nEND\n"
+                                  << "1 ACCELERATORS\nBEGIN\n    \"N\", ID_FIRST, VIRTKEY, CONTROL\n"
+                                  << "    VK_F2, ID_LONG, VIRTKEY, SHIFT, ALT\n    \"^O\", ID_MORE\n    \"a\", ID_MORE, ASCII\nEND\n";
+    std::string text, error;
+    ASSERT_TRUE(kvrc::Expand(dir / "app.rc", "en/app.rc", {dir}, text, error)) << error;
+    kvrc::Script script;
+    kvrc::Error fault;
+    ASSERT_TRUE(kvrc::Parse(text, "en/app.rc", script, &fault)) << fault.Text();
+    EXPECT_EQ(script.strings, (std::map<std::uint32_t, std::string>{{0xE100, "New\nNew"}, {0xE101, "Open"}, {0xE102, "More"}}));
+    ASSERT_EQ(script.accelerators.size(), 1u);
+    const auto& keys = script.accelerators[0].keys;
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_EQ(keys[0].key, static_cast<std::uint32_t>('N'));
+    EXPECT_EQ(keys[0].flags, 0x01 | 0x08);
+    EXPECT_EQ(keys[1].key, 0x71u);  // F2
+    EXPECT_EQ(keys[1].flags, 0x01 | 0x04 | 0x10);
+    EXPECT_EQ(keys[2].key, 15u);  // Ctrl+O as a character
+    EXPECT_EQ(keys[2].flags, 0);
+    EXPECT_EQ(keys[3].key, static_cast<std::uint32_t>('a'));
+    fs::remove_all(dir);
+}
+
+// Declarations written into a script itself stop the reader with a clear
+// message instead of swallowing the string table that follows.
+TEST(RcScriptTest, DeclarationsInAScriptAreRefusedNotSkipped)
+{
+    const struct {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"typedef unsigned int UINT;\nSTRINGTABLE\nBEGIN\n 1 \"one\"\nEND\n", "C declarations"},
+        {"class CWnd\nSTRINGTABLE\nBEGIN\n 1 \"one\"\nEND\n", "no resource kind"},
+        {"1 FONTDIR\n2 MENU\nBEGIN\nEND\n", "no resource kind"},
+    };
+    for (const auto& c : cases) {
+        kvrc::Script script;
+        kvrc::Error fault;
+        EXPECT_FALSE(kvrc::Parse(c.script, "en/bad.rc", script, &fault)) << c.script;
+        EXPECT_NE(fault.message.find(c.says), std::string::npos) << fault.Text();
+    }
+}

@@ -171,7 +171,7 @@ TEST(PrintJob, TextOfThePdfIsTheTextDrawn)
     DEVMODEW dm = Mode(DMPAPER_A4, DMORIENT_PORTRAIT);
     CDC dc;
     ASSERT_TRUE(dc.CreateDC(nullptr, L"PDF", file.wstring().c_str(), &dm));
-    const std::vector<std::wstring> lines = {L"AC100V", L"Latin 0123 line 4567", L"回路図 端子台 X1-24",
+    const std::vector<std::wstring> lines = {L"AC100V", L"Latin 0123 line 4567", L"回路図 端子台 X1-24", L"端子・番号",
                                              L"Plain text, with spaces."};
     ASSERT_GT(dc.StartDoc(L"Text"), 0);
     ASSERT_GT(dc.StartPage(), 0);

@@ -51,6 +51,9 @@ QWidget* CreateDateTime(WndData* d, QWidget* parent);
 QWidget* CreateToolTip(WndData* d, QWidget* parent);
 // Picture i of an image list as drawn with ILD_NORMAL; null when none.
 QImage ImageListPicture(HIMAGELIST list, int i);
+// Picture i drawn as the system draws a disabled one: its dark parts
+// embossed in the button shadow over a highlight one pixel down and right.
+BOOL ImageListDrawDisabled(HIMAGELIST list, int i, HDC dc, int x, int y);
 LRESULT ToolTipProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled);
 

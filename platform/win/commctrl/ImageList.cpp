@@ -285,6 +285,38 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE module, LPCWSTR id, int cx, int grow, 
     return l;
 }
 
+BOOL kvwin::ImageListDrawDisabled(HIMAGELIST list, int i, HDC dc, int x, int y)
+{
+    if (!Live(list) || i < 0 || i >= static_cast<int>(list->images.size()))
+        return FALSE;
+    kvgdi::DCImpl* d = kvgdi::Dc(dc);
+    if (d == nullptr)
+        return FALSE;
+    const QImage& img = list->images[static_cast<size_t>(i)];
+    const bool masked = (list->flags & ILC_MASK) != 0;
+    // Light pixels drop out, as in the monochrome copy the system makes.
+    QImage shape(img.size(), QImage::Format_ARGB32);
+    shape.fill(Qt::transparent);
+    QImage light = shape;
+    const QRgb shadow = kvgdi::ToRgb(GetSysColor(COLOR_BTNSHADOW)) | 0xFF000000u;
+    const QRgb highlight = kvgdi::ToRgb(GetSysColor(COLOR_BTNHIGHLIGHT)) | 0xFF000000u;
+    for (int py = 0; py < img.height(); ++py)
+        for (int px = 0; px < img.width(); ++px) {
+            const QRgb c = img.pixel(px, py);
+            if ((masked && qAlpha(c) == 0) || qGray(c) >= 192)
+                continue;
+            shape.setPixel(px, py, shadow);
+            if (px + 1 < img.width() && py + 1 < img.height())
+                light.setPixel(px + 1, py + 1, highlight);
+        }
+    const QPoint dev = QPoint(x, y) + kvgdi::Offset(d);
+    kvgdi::PaintOn(d, QRect(dev, img.size()), R2_COPYPEN, [&](QPainter& p) {
+        p.drawImage(QPoint(x, y), light);
+        p.drawImage(QPoint(x, y), shape);
+    });
+    return TRUE;
+}
+
 QImage kvwin::ImageListPicture(HIMAGELIST list, int i)
 {
     if (!Live(list) || i < 0 || i >= static_cast<int>(list->images.size()))

@@ -8,6 +8,7 @@
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
+#include "platform/win/commctrl/CommonImpl.h"
 
 namespace {
 // A separator slot with no width of its own.
@@ -224,9 +225,12 @@ void KvToolBarCore::Paint(CWnd* self, CDC* dc, const CRect& update)
             const int p = pressed ? 1 : 0;
             const int x = b.rect.left + (b.rect.Width() - m_sizeImage.cx) / 2 + p;
             const int y = b.rect.top + (b.rect.Height() - m_sizeImage.cy) / 2 + p;
-            if (m_hImages != nullptr && b.data.iBitmap >= 0)
-                ImageList_Draw(m_hImages, b.data.iBitmap, dc->GetSafeHdc(), x, y,
-                               enabled ? ILD_TRANSPARENT : (ILD_TRANSPARENT | ILD_BLEND50));
+            if (m_hImages != nullptr && b.data.iBitmap >= 0) {
+                if (enabled)
+                    ImageList_Draw(m_hImages, b.data.iBitmap, dc->GetSafeHdc(), x, y, ILD_TRANSPARENT);
+                else
+                    kvwin::ImageListDrawDisabled(m_hImages, b.data.iBitmap, dc->GetSafeHdc(), x, y);
+            }
             if (b.data.iString >= 0 && b.data.iString < static_cast<INT_PTR>(m_strings.size())) {
                 CRect tr = b.rect;
                 tr.top = y + m_sizeImage.cy;

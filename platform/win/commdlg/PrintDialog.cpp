@@ -99,7 +99,7 @@ short PaperOf(const QPageSize& size)
 
 // Sets the blocks for the chosen printer; keeps the caller's settings when
 // the printer stays the same.
-void Answer(PRINTDLGW* pd, const CString& printer)
+void Answer(PRINTDLGW* pd, const CString& printer, const CString& port)
 {
     const CString def = KvDefaultPrinterName();
     const CString device = printer.IsEmpty() ? def : printer;
@@ -118,7 +118,7 @@ void Answer(PRINTDLGW* pd, const CString& printer)
     if (pd->hDevNames != nullptr)
         GlobalFree(pd->hDevNames);
     pd->hDevMode = MakeDevMode(device, haveKeep ? &keep : nullptr);
-    pd->hDevNames = MakeDevNames(L"winspool", device, CString(), device == def);
+    pd->hDevNames = MakeDevNames(L"winspool", device, port, device == def && port.IsEmpty());
 }
 
 }  // namespace
@@ -140,29 +140,63 @@ BOOL KvIsPrinterAvailable(LPCTSTR name)
     return QPrinterInfo::printerInfo(kvwin::ToQ(name)).isNull() ? FALSE : TRUE;
 }
 
+namespace {
+
+// The user's choice goes into the blocks: the printer, or the PDF
+// pseudo-printer writing the typed file (its port), copies and range.
+void ApplyChoice(PRINTDLGW* pd, const KvPrintDialogAnswer& a, bool keepPrinter = false)
+{
+    const bool toFile = !a.file.IsEmpty();
+    if (!keepPrinter)
+        Answer(pd, toFile ? CString(L"PDF") : a.printer, toFile ? a.file : CString());
+    if (toFile)
+        pd->Flags |= PD_PRINTTOFILE;
+    else
+        pd->Flags &= ~static_cast<DWORD>(PD_PRINTTOFILE);
+    if (a.copies > 0) {
+        pd->nCopies = static_cast<WORD>(a.copies);
+        if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(pd->hDevMode))) {
+            dm->dmFields |= DM_COPIES;
+            dm->dmCopies = static_cast<short>(a.copies);
+            GlobalUnlock(pd->hDevMode);
+        }
+    }
+    // Without a range the dialog's range stays as the program set it.
+    if (a.fromPage > 0 && a.toPage >= a.fromPage) {
+        pd->Flags = (pd->Flags & ~static_cast<DWORD>(PD_SELECTION)) | PD_PAGENUMS;
+        pd->nFromPage = static_cast<WORD>(a.fromPage);
+        pd->nToPage = static_cast<WORD>(a.toPage);
+    }
+}
+
+}  // namespace
+
 BOOL PrintDlg(LPPRINTDLG pd)
 {
     if (pd == nullptr)
         return FALSE;
     AfxWinInit();
-    CString printer;
+    KvPrintDialogAnswer choice;
     if (pd->Flags & PD_RETURNDEFAULT) {
         // Only the default printer's blocks, and only into empty handles.
         if (pd->hDevMode != nullptr || pd->hDevNames != nullptr)
             return FALSE;
+        Answer(pd, CString(), CString());
     } else if (CScriptedUserHook* hook = CScriptedUserHook::Current()) {
-        bool cancel = false;
-        if (!hook->NextPrintDialogAnswer(cancel, printer)) {
+        if (!hook->NextPrintDialogChoice(choice)) {
             std::fputs("print dialog: no scripted answer; cancelled\n", stderr);
             return FALSE;
         }
-        if (cancel)
+        if (choice.cancel)
             return FALSE;
-        if (!printer.IsEmpty() && printer.CompareNoCase(L"PDF") != 0 &&
+        const CString& printer = choice.printer;
+        if (choice.file.IsEmpty() && !printer.IsEmpty() && printer.CompareNoCase(L"PDF") != 0 &&
             QPrinterInfo::printerInfo(kvwin::ToQ(printer.GetString())).isNull()) {
             std::fprintf(stderr, "print dialog: no printer \"%s\"; cancelled\n", WideToUtf8(printer.GetString()).c_str());
             return FALSE;
         }
+        // The printer the caller holds stays when the user keeps it.
+        ApplyChoice(pd, choice, pd->hDevNames != nullptr && printer.IsEmpty() && choice.file.IsEmpty());
     } else if (KvIsUnattended()) {
         std::fputs("dialog \"Print\" needs a user and nobody is there to answer; cancelled\n", stderr);
         return FALSE;
@@ -173,26 +207,27 @@ BOOL PrintDlg(LPPRINTDLG pd)
             dlg.setMinMax(pd->nMinPage, pd->nMaxPage);
         if (dlg.exec() != QDialog::Accepted)
             return FALSE;
-        printer = CString(kvwin::FromQ(qp.printerName()));
-        Answer(pd, printer);
+        // "Print to File (PDF)" names no printer: the typed path is the choice.
+        if (qp.outputFormat() == QPrinter::PdfFormat || !qp.outputFileName().isEmpty())
+            choice.file = CString(kvwin::FromQ(qp.outputFileName()));
+        else
+            choice.printer = CString(kvwin::FromQ(qp.printerName()));
+        choice.copies = qp.copyCount();
+        if (qp.printRange() == QPrinter::PageRange) {
+            choice.fromPage = qp.fromPage();
+            choice.toPage = qp.toPage();
+        } else {
+            pd->Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION);
+        }
+        ApplyChoice(pd, choice);
         if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(pd->hDevMode))) {
-            dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+            dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
             dm->dmOrientation = qp.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE
                                                                                       : DMORIENT_PORTRAIT;
             dm->dmPaperSize = PaperOf(qp.pageLayout().pageSize());
-            dm->dmCopies = static_cast<short>(qp.copyCount());
             GlobalUnlock(pd->hDevMode);
         }
-        if (qp.printRange() == QPrinter::PageRange) {
-            pd->Flags |= PD_PAGENUMS;
-            pd->nFromPage = static_cast<WORD>(qp.fromPage());
-            pd->nToPage = static_cast<WORD>(qp.toPage());
-        }
-        pd->nCopies = static_cast<WORD>(qp.copyCount());
-        printer = CString();
     }
-    if (pd->hDevNames == nullptr || !printer.IsEmpty() || (pd->Flags & PD_RETURNDEFAULT))
-        Answer(pd, printer);
     if (pd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
         const auto* dm = static_cast<const DEVMODEW*>(GlobalLock(pd->hDevMode));
         const CString driver = DevNamesString(pd->hDevNames, 0);

@@ -58,7 +58,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         return TRUE;
     m_bEnableChanged = FALSE;
     const BOOL handled = pTarget->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && bDisableIfNoHndler && !m_bEnableChanged) {
+    // A handler that leaves the enabled state alone gets the state of the
+    // command itself: enabled when someone on the route takes it.
+    if (bDisableIfNoHndler && !m_bEnableChanged) {
         AFX_CMDHANDLERINFO info{};
         const BOOL hasCommand = pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
         Enable(hasCommand);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LastError.h"
+#include "platform/win/Accel.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/rc/RcScript.h"
 #include "platform/gdi/ResourceImage.h"
@@ -27,6 +29,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -196,12 +199,71 @@ QString MenuText(const std::wstring& text)
 
 void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen);
 
+// The owner hears which item is highlighted (WM_MENUSELECT: command or
+// position, flags, the menu), so its status bar can show the item's prompt.
+void SendMenuSelect(HWND owner, UINT item, UINT flags, HMENU menu)
+{
+    if (owner != nullptr && IsWindow(owner))
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
+}
+
+// The toolkit announces no hover over a disabled item; the pointer's moves
+// over the menu tell of those, whose prompts the status bar shows as well.
+class GreyItemWatch : public QObject {
+public:
+    GreyItemWatch(QMenu* menu, HWND owner) : QObject(menu), m_menu(menu), m_owner(owner) { menu->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseMove)
+            return false;
+        QAction* a = m_menu->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        if (a != m_last && a != nullptr && !a->isEnabled() && a->property("kvSelectItem").isValid())
+            SendMenuSelect(m_owner, a->property("kvSelectItem").toUInt(), a->property("kvSelectFlags").toUInt(),
+                           reinterpret_cast<HMENU>(a->property("kvSelectMenu").value<qulonglong>()));
+        m_last = a;
+        return false;
+    }
+
+private:
+    QMenu* m_menu;
+    HWND m_owner;
+    QAction* m_last = nullptr;
+};
+
+void SelectOnHover(QAction* a, HWND owner, UINT item, UINT flags, HMENU menu)
+{
+    QObject::connect(a, &QAction::hovered, a, [owner, item, flags, menu] { SendMenuSelect(owner, item, flags, menu); });
+    a->setProperty("kvSelectItem", item);
+    a->setProperty("kvSelectFlags", flags);
+    a->setProperty("kvSelectMenu", QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(menu))));
+}
+
+void WatchGreyItems(QMenu* qmenu, HWND owner)
+{
+    if (!qmenu->property("kvGreyWatch").isValid()) {
+        qmenu->setProperty("kvGreyWatch", true);
+        new GreyItemWatch(qmenu, owner);
+    }
+}
+
+// A menu that closes says so with 0xFFFF flags and no menu.
+void SelectNoneOnHide(QMenu* qmenu, HWND owner)
+{
+    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [owner] { SendMenuSelect(owner, 0, 0xFFFF, nullptr); });
+}
+
+UINT HighlightFlags(const MenuItemData& item)
+{
+    return MF_HILITE | (item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) | (item.popup != nullptr ? MF_POPUP : 0);
+}
+
 // A popup's items are read when it opens, after its owner updated them.
 void AddPopup(QMenu* parent, const MenuItemData& item, UINT pos, HWND owner, UINT* chosen, bool system)
 {
     QMenu* sub = parent->addMenu(MenuText(item.text));
     sub->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
     const HMENU popup = item.popup;
+    SelectOnHover(sub->menuAction(), owner, pos, HighlightFlags(item), item.popup);
     QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, pos, owner, chosen, system] {
         SendInitPopup(owner, popup, pos, system, 0);
         Populate(sub, popup, owner, chosen);
@@ -211,6 +273,7 @@ void AddPopup(QMenu* parent, const MenuItemData& item, UINT pos, HWND owner, UIN
 void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen)
 {
     qmenu->clear();
+    WatchGreyItems(qmenu, owner);
     // The submenus of the last opening go with their actions.
     for (QMenu* old : qmenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
@@ -238,6 +301,7 @@ void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen)
         if (image != Table().images.end())
             a->setIcon(QIcon(QPixmap::fromImage(image->second)));
         const UINT id = item.id;
+        SelectOnHover(a, owner, id, HighlightFlags(item), h);
         QObject::connect(a, &QAction::triggered, a, [id, owner, chosen] {
             if (chosen != nullptr)
                 *chosen = id;
@@ -355,6 +419,8 @@ void BuildBar(HWND window)
             sub->setEnabled((item.flags & (MF_GRAYED | MF_DISABLED)) == 0);
             const HMENU popup = item.popup;
             const UINT pos = static_cast<UINT>(i);
+            SelectOnHover(sub->menuAction(), window, pos, HighlightFlags(item), menu);
+            SelectNoneOnHide(sub, window);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, popup, pos, window] {
                 SendInitPopup(window, popup, pos, false, 0);
                 Populate(sub, popup, window, nullptr);
@@ -760,6 +826,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
         kvwin::EnsureApp();
         QMenu qmenu;
         Populate(&qmenu, menu, owner, &chosen);
+        SelectNoneOnHide(&qmenu, owner);
         qmenu.exec(QPoint(x, y));
     } else {
         std::cerr << "popup menu needs a user and nobody is there to answer: dismissed\n";
@@ -937,3 +1004,130 @@ BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu != nullptr ? p
 void CWnd::DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
 CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, bRevert)); }
+
+// ---- accelerator tables
+
+namespace {
+
+struct AccelTableData {
+    std::vector<ACCEL> keys;
+};
+
+// Tables live until destroyed; a handle is the table's address, checked
+// against the set before use.
+struct AccelRegistry {
+    std::mutex mutex;
+    std::map<HACCEL, std::unique_ptr<AccelTableData>> tables;
+};
+
+AccelRegistry& Accels()
+{
+    static AccelRegistry r;
+    return r;
+}
+
+HACCEL RegisterAccelTable(std::vector<ACCEL> keys)
+{
+    auto table = std::make_unique<AccelTableData>();
+    table->keys = std::move(keys);
+    const auto h = reinterpret_cast<HACCEL>(table.get());
+    AccelRegistry& r = Accels();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.tables[h] = std::move(table);
+    return h;
+}
+
+std::vector<ACCEL> AccelKeysOf(HACCEL h)
+{
+    AccelRegistry& r = Accels();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    const auto it = r.tables.find(h);
+    return it != r.tables.end() ? it->second->keys : std::vector<ACCEL>();
+}
+
+bool AccelKeyHeld(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+}  // namespace
+
+HACCEL LoadAccelerators(HINSTANCE module, LPCWSTR name)
+{
+    if (!IS_INTRESOURCE(name))
+        return nullptr;  // tables are found by number only
+    kvrc::AcceleratorTable table;
+    if (!KvFindAcceleratorResource(module, static_cast<UINT>(reinterpret_cast<std::uintptr_t>(name)), table))
+        return nullptr;
+    std::vector<ACCEL> keys;
+    for (const auto& k : table.keys)
+        keys.push_back(ACCEL{static_cast<BYTE>(k.flags), static_cast<WORD>(k.key), static_cast<WORD>(k.cmd)});
+    return RegisterAccelTable(std::move(keys));
+}
+
+HACCEL CreateAcceleratorTable(const ACCEL* keys, int count)
+{
+    if (keys == nullptr || count <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return RegisterAccelTable(std::vector<ACCEL>(keys, keys + count));
+}
+
+int CopyAcceleratorTable(HACCEL h, ACCEL* out, int capacity)
+{
+    const std::vector<ACCEL> keys = AccelKeysOf(h);
+    if (out == nullptr)
+        return static_cast<int>(keys.size());
+    const int n = std::min(capacity, static_cast<int>(keys.size()));
+    for (int i = 0; i < n; ++i)
+        out[i] = keys[static_cast<std::size_t>(i)];
+    return std::max(n, 0);
+}
+
+BOOL DestroyAcceleratorTable(HACCEL h)
+{
+    AccelRegistry& r = Accels();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.tables.erase(h) != 0 ? TRUE : FALSE;
+}
+
+UINT KvAcceleratorCommand(HACCEL h, const MSG* msg)
+{
+    if (msg == nullptr)
+        return 0;
+    const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    const bool character = msg->message == WM_CHAR || msg->message == WM_SYSCHAR;
+    if (!keyDown && !character)
+        return 0;
+    const std::vector<ACCEL> keys = AccelKeysOf(h);
+    if (keys.empty())
+        return 0;
+    // Alt shows in the message itself (context bit) as well as in the key state.
+    const bool alt = AccelKeyHeld(VK_MENU) || ((msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSCHAR) &&
+                                      (msg->lParam & (1L << 29)) != 0);
+    const bool shift = AccelKeyHeld(VK_SHIFT);
+    const bool control = AccelKeyHeld(VK_CONTROL);
+    for (const ACCEL& a : keys) {
+        if ((a.fVirt & FVIRTKEY) != 0) {
+            if (!keyDown || a.key != static_cast<WORD>(msg->wParam))
+                continue;
+            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != control ||
+                ((a.fVirt & FALT) != 0) != alt)
+                continue;
+            return a.cmd;
+        }
+        if (!character || a.key != static_cast<WORD>(msg->wParam) || ((a.fVirt & FALT) != 0) != alt)
+            continue;
+        return a.cmd;
+    }
+    return 0;
+}
+
+int TranslateAccelerator(HWND hWnd, HACCEL h, const MSG* msg)
+{
+    if (!IsWindow(hWnd))
+        return 0;
+    const UINT cmd = KvAcceleratorCommand(h, msg);
+    if (cmd == 0)
+        return 0;
+    SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(cmd, 1), 0);
+    return 1;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The scripted user's hand on a window's menu bar: opens a popup of the bar
+// and rests the pointer on one of its items, as the user would (the owner
+// hears WM_INITMENUPOPUP, then WM_MENUSELECT), and closes it again.
+
+#include "platform/win/WinStructs.h"
+
+// Opens popup `popup` (position on the bar) and highlights its item at
+// position `item`; FALSE when the window has no such bar, popup or item.
+BOOL KvScriptedMenuHighlight(HWND window, int popup, int item);
+// Closes the popups of the window's menu bar that are open.
+void KvScriptedMenuClose(HWND window);
