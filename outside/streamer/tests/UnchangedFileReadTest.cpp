@@ -140,8 +140,9 @@ TEST(UnchangedFileReadTest, SegmentsStartAtPositionsOfTheCallersList)
             for (POSITION pos = list.GetHeadPosition(); pos;) {
                 const POSITION at = pos;
                 const auto* e = static_cast<CEntity*>(list.GetNext(pos));
-                if (e->m_Pos)
+                if (e->m_Pos) {
                     EXPECT_EQ(e->m_Pos, at);
+                }
                 const auto* line = dynamic_cast<const CLine*>(e);
                 if (!line || !line->m_posStart)
                     continue;
