@@ -23,7 +23,6 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_MENUSELECT, OnMenuSelect)
-    ON_WM_SHOWWINDOW()
     ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
     ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
@@ -282,13 +281,6 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy)
         RecalcLayout();
 }
 
-void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
-{
-    CWnd::OnShowWindow(bShow, nStatus);
-    // Bars made or shown while the frame was hidden take their places now.
-    if (bShow && nStatus == 0)
-        RecalcLayout();
-}
 
 void CFrameWnd::OnSetFocus(CWnd* old)
 {
@@ -444,6 +436,9 @@ LRESULT CFrameWnd::OnMenuSelect(WPARAM w, LPARAM l)
 void CFrameWnd::OnShowWindow(BOOL bShow, UINT nStatus)
 {
     CWnd::OnShowWindow(bShow, nStatus);
+    // Bars made or shown while the frame was hidden take their places now.
+    if (bShow && nStatus == 0)
+        RecalcLayout();
     // A top-level frame that appears takes the keyboard, so its menu
     // mnemonics and shortcuts work before any click (no window manager
     // hands the focus over otherwise).

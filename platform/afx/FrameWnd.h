@@ -132,7 +132,6 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     // WM_MENUSELECT: the prompt of the highlighted item, the idle text when the menu closes.
     afx_msg LRESULT OnMenuSelect(WPARAM wParam, LPARAM lParam);
-    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     // ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR: show or hide the bar of that number.
     afx_msg BOOL OnBarCheck(UINT nID);
     afx_msg void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
