@@ -26,7 +26,10 @@ BOOL CAppFrameLink::OpenDrawingAtPage(const CString& path, int page, int showCom
 
 BOOL CAppFrameLink::OpenDrawingOrProject(const CString& path, int page)
 {
-    return OpenDrawingAtPage(path, page, SW_SHOWNORMAL);
+    // The application's open only brings a document that is open already
+    // forward.
+    CLentraxApp* app = CLentraxApp::Get();
+    return app != nullptr && app->OpenDocumentAtPage(path, page) != nullptr;
 }
 
 int CAppFrameLink::RestoreOpenWindows() { return 0; }

@@ -21,6 +21,7 @@
 struct KvRecordingFrameLink : CAppFrameLink {
     std::vector<std::wstring> calls;
     BOOL openResult = TRUE;
+    bool reallyOpen = false;  // opens through the defaults after noting the call
     BOOL projectHas = FALSE;
     BOOL backupDue = FALSE;
     int backupResult = 0;
@@ -41,12 +42,12 @@ struct KvRecordingFrameLink : CAppFrameLink {
     BOOL OpenDrawingAtPage(const CString& path, int page, int) override
     {
         Log(L"atPage", path, page);
-        return openResult;
+        return reallyOpen ? CAppFrameLink::OpenDrawingAtPage(path, page, SW_SHOWNORMAL) : openResult;
     }
     BOOL OpenDrawingOrProject(const CString& path, int page) override
     {
         Log(L"frameOpen", path, page);
-        return openResult;
+        return reallyOpen ? CAppFrameLink::OpenDrawingOrProject(path, page) : openResult;
     }
     int RestoreOpenWindows() override
     {

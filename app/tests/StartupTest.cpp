@@ -140,14 +140,31 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(profile.GetProfileInt(L"AUTO_SAVE", L"SPAN", 0), 7u);
 }
 
-TEST_F(AppStartup, ADrawingOnTheCommandLineOpensInAWindowOfItsOwn)
+TEST_F(AppStartup, DrawingsOnTheCommandLineOpenInWindowsOfTheirOwn)
 {
     KvScratchFolder dir;
-    const CString path = KvMakeTestDrawing(dir, "plan one.pdn");
+    const CString first = KvMakeTestDrawing(dir, "plan one.pdn");
+    const CString second = KvMakeTestDrawing(dir, "plan two.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
     CLentraxApp app;
-    app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + first + L"\" \"" + second + L"\"");
     ASSERT_TRUE(app.InitInstance());
-    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    // The second is opened again through the frame, which only brings it forward.
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+    EXPECT_EQ(link.calls.size(), 3u);
+
+    // A backup that asks to stop ends the round and automatic backup.
+    CProgramSettings::Backup saved = TheProgramSettings().backup;
+    TheProgramSettings().backup.judge = 1;
+    TheProgramSettings().backup.indFolder = 0;
+    link.backupDue = TRUE;
+    link.backupResult = -1;
+    link.calls.clear();
+    app.RunDueBackups();
+    EXPECT_EQ(link.calls, std::vector<std::wstring>{L"backup"});
+    EXPECT_EQ(TheProgramSettings().backup.judge, 0);
+    TheProgramSettings().backup = saved;
     Shutdown(app);
 }
 
