@@ -62,9 +62,11 @@ void CFormatFolderWatch::RestartFolderWatch(HWND frame)
     if (m_watcher.joinable())
         m_watcher.join();
     g_bWatcherStop = 0;
-    const CString folder = m_folder();
+    // Armed here rather than in the thread, so that a change made right
+    // after the restart is not missed.
+    HANDLE change = FindFirstChangeNotification(m_folder(), TRUE, kWatchFilter);
     g_bWatcherRunning = 1;
-    m_watcher = std::thread([frame, folder] { WatchFormatFolderThread(frame, folder); });
+    m_watcher = std::thread([frame, change] { WatchFormatFolderThread(frame, change); });
 }
 
 void CFormatFolderWatch::Shutdown()
@@ -92,10 +94,9 @@ void CFormatFolderWatch::JoinFinishedWorkers()
     m_workers.clear();
 }
 
-UINT CFormatFolderWatch::WatchFormatFolderThread(HWND frame, CString folder)
+UINT CFormatFolderWatch::WatchFormatFolderThread(HWND frame, HANDLE change)
 {
     g_bWatcherRunning = 1;
-    HANDLE change = FindFirstChangeNotification(folder, TRUE, kWatchFilter);
     for (;;) {
         if (change != INVALID_HANDLE_VALUE && change != nullptr) {
             if (WaitForSingleObject(change, kWatchWaitMs) != WAIT_TIMEOUT) {

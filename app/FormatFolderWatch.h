@@ -48,7 +48,9 @@ public:
     bool IsWatching() const { return g_bWatcherRunning.load() != 0; }
 
 private:
-    static UINT WatchFormatFolderThread(HWND frame, CString folder);
+    // Waits on the folder's change notification (INVALID_HANDLE_VALUE for a
+    // folder that does not exist: then it only waits for its stop flag).
+    static UINT WatchFormatFolderThread(HWND frame, HANDLE change);
     void JoinFinishedWorkers();
 
     std::function<CString()> m_folder;
