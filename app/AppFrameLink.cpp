@@ -1,0 +1,51 @@
+#include "app/AppFrameLink.h"
+
+#include "app/LentraxApp.h"
+#include "platform/win/WinApi.h"
+
+namespace {
+
+CAppFrameLink*& InstalledFrameLink()
+{
+    static CAppFrameLink* link = nullptr;
+    return link;
+}
+
+}  // namespace
+
+CAppFrameLink::CAppFrameLink() = default;
+CAppFrameLink::~CAppFrameLink() = default;
+
+BOOL CAppFrameLink::OpenDrawingAtPage(const CString& path, int page, int showCommand)
+{
+    CLentraxApp* app = CLentraxApp::Get();
+    if (app == nullptr)
+        return FALSE;
+    return app->OpenDocumentAtPage(path, page) != nullptr;
+}
+
+BOOL CAppFrameLink::OpenDrawingOrProject(const CString& path, int page)
+{
+    // The application's open only brings a document that is open already
+    // forward.
+    CLentraxApp* app = CLentraxApp::Get();
+    return app != nullptr && app->OpenDocumentAtPage(path, page) != nullptr;
+}
+
+int CAppFrameLink::RestoreOpenWindows() { return 0; }
+BOOL CAppFrameLink::IsBackupDue() { return FALSE; }
+int CAppFrameLink::BackupDocument(CDocument* document, const CString& folder, int generations) { return 0; }
+BOOL CAppFrameLink::RefreshProjectEntry(const CString& path, BOOL rereadPages) { return FALSE; }
+void CAppFrameLink::LoadCommentDictionary() {}
+void CAppFrameLink::SaveCommentDictionary() {}
+INT_PTR CAppFrameLink::EditCommentDictionary(CWnd* parent) { return IDCANCEL; }
+void CAppFrameLink::TimerHousekeeping(CWnd* frame) {}
+
+CAppFrameLink& KvAppFrameLink()
+{
+    static CAppFrameLink defaults;
+    CAppFrameLink* link = InstalledFrameLink();
+    return link != nullptr ? *link : defaults;
+}
+
+void KvSetAppFrameLink(CAppFrameLink* link) { InstalledFrameLink() = link; }

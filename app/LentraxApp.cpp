@@ -1,0 +1,389 @@
+#include "app/LentraxApp.h"
+
+#include "app/AboutDlg.h"
+#include "app/AppFrameLink.h"
+#include "app/FrameFileKind.h"
+#include "app/LentraxAppShell.h"
+#include "app/MultipleActivation.h"
+#include "app/PlainPageView.h"
+#include "app/RelayChannel.h"
+#include "app/ShellFrame.h"
+#include "document/DocumentAppState.h"
+#include "document/LentraxDoc.h"
+#include "document/MainWindowLink.h"
+#include "outside/entcore/Entity.h"
+#include "outside/flatten/DataMemConv.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "settings/LoadSaveSettings.h"
+#include "settings/SettingsHost.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT IDS_OLE_INIT_FAILED = 100;
+constexpr UINT IDS_TEXT_FONT_FACE = 24220;
+constexpr UINT IDS_NO_TEMP_FOLDER = 24386;
+constexpr UINT IDS_BACKUP_FOLDER_MISSING = 25390;
+constexpr UINT IDS_BACKUP_FOLDER_READONLY = 25391;
+
+BOOL AddMonitor(HMONITOR, HDC, LPRECT rect, LPARAM data)
+{
+    auto* app = reinterpret_cast<CLentraxApp*>(data);
+    app->m_nMonitorWidthSum += rect->right - rect->left;
+    app->m_nMonitorHeightSum += rect->bottom - rect->top;
+    ++app->m_nMonitorCount;
+    return TRUE;
+}
+
+bool IsFolderReadOnly(const CString& folder)
+{
+    const DWORD attributes = GetFileAttributes(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return true;
+    return ::access(KvNativePath(folder).c_str(), W_OK) != 0;
+}
+
+CString FormatStringResource(UINT id, const CString& argument)
+{
+    CString format, text;
+    format.LoadString(id);
+    text.Format(format, argument.GetString());
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CLentraxApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_HELP_INDEX, OnHelpIndexFile)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_EDIT_COMMENT_DICTIONARY, OnEditCommentDictionary)
+    ON_COMMAND(ID_HELP_PROHIBIT_MULTIPLE, OnHelpProhibitMultiple)
+    ON_UPDATE_COMMAND_UI(ID_HELP_PROHIBIT_MULTIPLE, OnUpdateHelpProhibitMultiple)
+END_MESSAGE_MAP()
+
+CLentraxApp::CLentraxApp() : CWinApp(L"KorvaneG") {}
+
+CLentraxApp::~CLentraxApp() { RemoveHooks(); }
+
+CAppProfile& CLentraxApp::AppProfile()
+{
+    if (m_profile == nullptr)
+        m_profile = std::make_unique<CAppProfile>(L"KorvaneG");
+    return *m_profile;
+}
+
+CLentraxApp* CLentraxApp::Get() { return dynamic_cast<CLentraxApp*>(AfxGetApp()); }
+
+// ---- command line ----
+
+int CLentraxApp::NextCommandLineToken(const CString& line, int start, CString& token)
+{
+    const int length = line.GetLength();
+    int pos = start;
+    while (pos < length && line[pos] == L' ')
+        ++pos;
+    const int blank = line.Find(L' ', pos);
+    const int quote = line.Find(L'"', pos);
+    if (quote >= 0 && (blank < 0 || quote < blank)) {
+        const int closing = line.Find(L'"', quote + 1);
+        if (closing >= 0) {
+            const int end = line.Find(L' ', closing + 1);
+            token = line.Mid(pos, (end < 0 ? length : end) - pos);
+            token.Remove(L'"');
+            return end < 0 ? -1 : end + 1;
+        }
+    }
+    token = line.Mid(pos, (blank < 0 ? length : blank) - pos);
+    return blank < 0 ? -1 : blank + 1;
+}
+
+std::vector<CString> CLentraxApp::SplitCommandLine(const CString& line)
+{
+    std::vector<CString> tokens;
+    int pos = 0;
+    do {
+        CString token;
+        pos = NextCommandLineToken(line, pos, token);
+        tokens.push_back(token);
+    } while (pos >= 0);
+    return tokens;
+}
+
+KvCommandLinePlan CLentraxApp::PlanCommandLine(const CString& line)
+{
+    KvCommandLinePlan plan;
+    const std::vector<CString> tokens = SplitCommandLine(line);
+    for (const CString& token : tokens)
+        if (GetFileKind(token) == 1)
+            plan.drawingsAtPageOne.push_back(token);
+    plan.lastToken = tokens.back();
+    return plan;
+}
+
+int CLentraxApp::OpenCommandLineDocuments(const CString& line)
+{
+    const KvCommandLinePlan plan = PlanCommandLine(line);
+    int opened = 0;
+    for (const CString& path : plan.drawingsAtPageOne)
+        if (KvAppFrameLink().OpenDrawingAtPage(path, 1, SW_SHOWNORMAL))
+            ++opened;
+    if (opened == 0 && GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) != 0)
+        KvAppFrameLink().RestoreOpenWindows();
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->PostMessage(WM_COMMAND, MAKEWPARAM(ID_COMMANDS_DATA_SELECTION, 0), 0);
+    CEntity::SetCurrentColorByLayer(m_bColorByLayer);
+    CEntity::SetCurrentPenByLayer(m_bPenByLayer);
+    CEntity::SetCurrentLstByLayer(m_bLineStyleByLayer);
+    if (!plan.lastToken.IsEmpty() && PathFileExists(plan.lastToken))
+        KvAppFrameLink().OpenDrawingOrProject(plan.lastToken, 1);
+    return opened;
+}
+
+// ---- start-up ----
+
+BOOL CLentraxApp::InitInstance()
+{
+    m_nMonitorWidthSum = m_nMonitorHeightSum = m_nMonitorCount = 0;
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(this));
+    KvSetApplicationModule(L"KorvaneG");
+
+    m_strProgramFolder = KvProgramFolder();
+    m_strProgramTemp.Format(L"%s\\Temp", m_strProgramFolder.GetString());
+    if (!PathIsDirectory(m_strProgramTemp))
+        CreateDirectory(m_strProgramTemp, nullptr);
+
+    CString languageIni;
+    languageIni.Format(L"%s\\Language.ini", m_strProgramFolder.GetString());
+    m_nUiLanguage = static_cast<int>(GetPrivateProfileInt(L"KORVANE", L"LANGUAGE", 0, languageIni));
+
+    const CString commandLine = m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString();
+    m_strLastCommandToken = SplitCommandLine(commandLine).back();
+
+    m_bMultipleActivationDisabled = IsMultipleActivationDisabled() != 0;
+
+    if (!AfxOleInit()) {
+        AfxMessageBox(IDS_OLE_INIT_FAILED);
+        return FALSE;
+    }
+    CDataMemConv::LayerNoSet();
+
+    m_nScreenWidth = GetSystemMetrics(SM_CXSCREEN);
+    m_nScreenHeight = GetSystemMetrics(SM_CYFULLSCREEN) + GetSystemMetrics(SM_CYCAPTION);
+
+    CString face;
+    face.LoadString(IDS_TEXT_FONT_FACE);
+    CEntity::SetCurrentTextFont(face, face == L"ＭＳ 明朝" ? 128 : 0);
+
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempPath(MAX_PATH, temp) == 0) {
+        AfxMessageBox(IDS_NO_TEMP_FOLDER);
+        return FALSE;
+    }
+    m_strWindowsTemp = temp;
+    m_strWindowsTemp.TrimRight(L'\\');
+    m_strWindowsTemp.TrimRight(L'/');
+    m_strOpenedDrawingTemp.Format(L"%s\\KorvaneOpenedDrawing", m_strWindowsTemp.GetString());
+
+    m_printerTable.Load(m_strProgramFolder);
+
+    std::free(const_cast<wchar_t*>(m_pszAppName));
+    m_pszAppName = wcsdup(L"KVDudeviZ");
+    CString helpFile;
+    helpFile.Format(L"%s\\Help\\KVDudeviZ.chm", m_strProgramFolder.GetString());
+    std::free(const_cast<wchar_t*>(m_pszHelpFilePath));
+    m_pszHelpFilePath = wcsdup(helpFile);
+    SetSettingsHelpFile(helpFile);
+
+    CEntity::SetCurrentLayer(0);
+    SetRegistryKey(L"Pavix");
+    LoadStdProfileSettings(4);
+
+    InstallHooks();
+    LoadSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
+    CompleteSettingFolders(TheProgramSettings(), TheAppSettingValues());
+
+    m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
+                                           RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
+    AddDocTemplate(m_pDocTemplate);
+
+    auto* frame = new CShellFrame;
+    if (!frame->LoadFrame(IDR_KORVANE_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete frame;
+        return FALSE;
+    }
+    m_pMainWnd = frame;
+    HICON icon = LoadIcon(IDR_KORVANE_MAINFRAME);
+    frame->SetIcon(icon, TRUE);
+    frame->SetIcon(icon, FALSE);
+    SetSettingsMainWindow(frame->GetSafeHwnd());
+    SetDocumentMainWindow(frame->GetSafeHwnd());
+    m_relay.SetWindow(frame->GetSafeHwnd());
+    frame->SetRelay(&m_relay);
+
+    KvAppFrameLink().LoadCommentDictionary();
+    m_strDacInfoPath.Format(L"%s\\DacInfo.dat", m_strProgramFolder.GetString());
+
+    CCommandLineInfo info;
+    ParseCommandLine(info);
+    if (info.m_bRunEmbedded || info.m_bRunAutomated)
+        return TRUE;
+
+    frame->ShowWindow(m_nCmdShow);
+    frame->UpdateWindow();
+
+    OpenCommandLineDocuments(commandLine);
+    return TRUE;
+}
+
+void CLentraxApp::InstallHooks()
+{
+    if (m_hooksInstalled)
+        return;
+    m_shell = std::make_unique<CLentraxAppShell>(*this);
+    KvSetAppShell(m_shell.get());
+    // The per-user channel to the family's other programs; without a
+    // private folder the program runs on with no relay.
+    m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
+    if (m_channel->Start([this](UINT message, const BYTE* block) { return m_relay.Receive(message, block); }))
+        m_relay.SetPeers(m_channel.get());
+    else
+        m_channel.reset();
+    m_hooksInstalled = true;
+}
+
+void CLentraxApp::RemoveHooks()
+{
+    if (!m_hooksInstalled)
+        return;
+    m_relay.SetPeers(nullptr);
+    m_relay.SetWindow(nullptr);
+    m_channel.reset();
+    KvSetAppShell(nullptr);
+    m_shell.reset();
+    SetSettingsMainWindow(nullptr);
+    SetDocumentMainWindow(nullptr);
+    m_hooksInstalled = false;
+}
+
+// ---- shut-down ----
+
+int CLentraxApp::ExitInstance()
+{
+    KvAppFrameLink().SaveCommentDictionary();
+    if (m_printerTable.HasSettings())
+        m_printerTable.Save();
+    if (m_profile != nullptr)
+        SaveSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
+    RemoveHooks();
+    return CWinApp::ExitInstance();
+}
+
+// ---- idle backups and opening ----
+
+void CLentraxApp::RunDueBackups()
+{
+    CProgramSettings& settings = TheProgramSettings();
+    if (settings.backup.judge == 0 || !KvAppFrameLink().IsBackupDue())
+        return;
+    CString folder;
+    if (settings.backup.indFolder != 0) {
+        folder = settings.backup.foldername;
+        UINT problem = 0;
+        if (!PathIsDirectory(folder))
+            problem = IDS_BACKUP_FOLDER_MISSING;
+        else if (IsFolderReadOnly(folder))
+            problem = IDS_BACKUP_FOLDER_READONLY;
+        if (problem != 0) {
+            // Off for the rest of the run, so the message comes once.
+            settings.backup.judge = 0;
+            AfxMessageBox(FormatStringResource(problem, folder), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+    }
+    if (m_pDocTemplate == nullptr)
+        return;
+    for (POSITION pos = m_pDocTemplate->GetFirstDocPosition(); pos != nullptr;) {
+        CDocument* document = m_pDocTemplate->GetNextDoc(pos);
+        if (KvAppFrameLink().BackupDocument(document, folder, settings.backup.limit) == -1) {
+            settings.backup.judge = 0;
+            break;
+        }
+    }
+}
+
+BOOL CLentraxApp::OnIdle(LONG lCount)
+{
+    RunDueBackups();
+    return CWinApp::OnIdle(lCount);
+}
+
+CDocument* CLentraxApp::OpenDocumentFile(LPCTSTR lpszFileName, BOOL bAddToMRU)
+{
+    KvDocumentAppState& state = TheDocumentAppState();
+    const int kind = GetFileKind(lpszFileName);
+    if (kind != 4 && kind != 7 && state.firstPage == 0 && !m_bNewSymbol)
+        state.firstPage = 1;
+    return CWinApp::OpenDocumentFile(lpszFileName, bAddToMRU);
+}
+
+CDocument* CLentraxApp::OpenDocumentAtPage(const CString& path, int page)
+{
+    TheDocumentAppState().firstPage = page;
+    CDocument* document = OpenDocumentFile(path);
+    TheDocumentAppState().firstPage = 0;
+    return document;
+}
+
+// ---- the application's commands ----
+
+void CLentraxApp::OnAppAbout()
+{
+    CAboutDlg about;
+    about.DoModal();
+}
+
+void CLentraxApp::OnHelpIndexFile() { HtmlHelp(0, HH_DISPLAY_TOPIC); }
+
+void CLentraxApp::OnFilePrintSetup()
+{
+    m_printerTable.Setup(m_pMainWnd);
+    // Written whether or not anything changed, as the user expects the
+    // choice on disk after this command.
+    m_printerTable.Save();
+}
+
+void CLentraxApp::OnEditCommentDictionary()
+{
+    CWaitCursor wait;
+    if (KvAppFrameLink().EditCommentDictionary(m_pMainWnd) != IDOK)
+        return;
+    KvAppFrameLink().SaveCommentDictionary();
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(ID_REFRESH_DICTIONARY_LISTS, 0), 0);
+}
+
+void CLentraxApp::OnHelpProhibitMultiple()
+{
+    m_bMultipleActivationDisabled = !m_bMultipleActivationDisabled;
+    SetMultipleActivationDisabled(m_bMultipleActivationDisabled ? 1 : 0);
+}
+
+void CLentraxApp::OnUpdateHelpProhibitMultiple(CCmdUI* pCmdUI)
+{
+    m_bMultipleActivationDisabled = IsMultipleActivationDisabled() != 0;
+    pCmdUI->SetCheck(m_bMultipleActivationDisabled ? 1 : 0);
+}

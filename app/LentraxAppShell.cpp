@@ -1,0 +1,31 @@
+#include "app/LentraxAppShell.h"
+
+#include "app/LentraxApp.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/win/Wnd.h"
+#include "settings/AppSettingValues.h"
+
+CLentraxAppShell::CLentraxAppShell(CLentraxApp& app) : m_app(app) {}
+
+CString CLentraxAppShell::GetProgramFolder() const
+{
+    return m_app.m_strProgramFolder.IsEmpty() ? CAppShell::GetProgramFolder() : m_app.m_strProgramFolder;
+}
+
+CString CLentraxAppShell::GetTemporaryFolder() const
+{
+    return m_app.m_strWindowsTemp.IsEmpty() ? CAppShell::GetTemporaryFolder() : m_app.m_strWindowsTemp;
+}
+
+HWND CLentraxAppShell::GetMainFrameWindow() const
+{
+    return m_app.m_pMainWnd != nullptr ? m_app.m_pMainWnd->GetSafeHwnd() : nullptr;
+}
+
+CAppProfile& CLentraxAppShell::GetProfile() { return m_app.AppProfile(); }
+
+CString CLentraxAppShell::GetPartsClassFolder() const
+{
+    const CString& folder = TheAppSettingValues().pathPartsClass;
+    return folder.IsEmpty() ? CAppShell::GetPartsClassFolder() : folder;
+}

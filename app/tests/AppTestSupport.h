@@ -1,0 +1,104 @@
+#pragma once
+// Shared by the application's tests: a frame link that records what the
+// application asks of it, and small drawing and format files.
+
+#include "app/AppFrameLink.h"
+#include "app/LentraxApp.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "outside/streamer/SymHeaderImage.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct KvRecordingFrameLink : CAppFrameLink {
+    std::vector<std::wstring> calls;
+    BOOL openResult = TRUE;
+    bool reallyOpen = false;  // opens through the defaults after noting the call
+    BOOL projectHas = FALSE;
+    BOOL backupDue = FALSE;
+    int backupResult = 0;
+    INT_PTR dictionaryAnswer = IDCANCEL;
+
+    KvRecordingFrameLink() { KvSetAppFrameLink(this); }
+    ~KvRecordingFrameLink() override { KvSetAppFrameLink(nullptr); }
+
+    void Log(const wchar_t* what, const CString& path = CString(), int page = 0)
+    {
+        std::wstring line = what;
+        if (!path.IsEmpty())
+            line += std::wstring(L" ") + path.GetString();
+        if (page != 0)
+            line += L" @" + std::to_wstring(page);
+        calls.push_back(line);
+    }
+    BOOL OpenDrawingAtPage(const CString& path, int page, int) override
+    {
+        Log(L"atPage", path, page);
+        return reallyOpen ? CAppFrameLink::OpenDrawingAtPage(path, page, SW_SHOWNORMAL) : openResult;
+    }
+    BOOL OpenDrawingOrProject(const CString& path, int page) override
+    {
+        Log(L"frameOpen", path, page);
+        return reallyOpen ? CAppFrameLink::OpenDrawingOrProject(path, page) : openResult;
+    }
+    int RestoreOpenWindows() override
+    {
+        Log(L"restore");
+        return 0;
+    }
+    BOOL IsBackupDue() override { return backupDue; }
+    int BackupDocument(CDocument*, const CString& folder, int) override
+    {
+        Log(L"backup", folder);
+        return backupResult;
+    }
+    BOOL RefreshProjectEntry(const CString& path, BOOL reread) override
+    {
+        Log(reread ? L"reread" : L"refresh", path);
+        return projectHas;
+    }
+    void SaveCommentDictionary() override { Log(L"saveDictionary"); }
+    INT_PTR EditCommentDictionary(CWnd*) override
+    {
+        Log(L"editDictionary");
+        return dictionaryAnswer;
+    }
+};
+
+// An empty drawing of the header-image family.
+inline CString KvMakeTestDrawing(const KvScratchFolder& folder, const char* name)
+{
+    const CString path = folder.File(name);
+    CDLL_Rawfile raw;
+    raw.m_nDrawingType = kDrawingTypeV70;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.tag, L"#V70");
+    EXPECT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+    return path;
+}
+
+// A format file of the given library type (5 "#FMT", 7 "#F70", else "#FTL").
+inline void KvMakeTestFormat(const CString& path, const wchar_t* title, short formatType, int type)
+{
+    CObList none;
+    CDLL_Rawfile writer(&none);
+    SymHeader info{};
+    CSymHeaderImage::Defaults(info);
+    std::wcsncpy(info.symbolText, title, 40);
+    info.formatByte = formatType;
+    EXPECT_EQ(writer.FmtDataWrite(path, &info, nullptr, nullptr, type), 1) << writer.GetLastErrorString().GetString();
+}
+
+inline void KvWriteTestBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}

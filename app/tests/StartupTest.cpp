@@ -1,0 +1,241 @@
+// Start-up and shut-down of the application object: what the command line
+// opens, the hooks it installs, the first-page rule and the idle backups.
+#include "app/RelayChannel.h"
+#include "app/tests/AppTestSupport.h"
+#include "common/AppShell.h"
+#include "document/DocumentAppState.h"
+#include "document/MainWindowLink.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/Path.h"
+#include "platform/core/system/Registry.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+#include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingsHost.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+// Each test gets its own runtime folder, so the program's relay socket
+// lands beside nothing else.
+class AppStartup : public ::testing::Test {
+protected:
+    KvScratchFolder runtime;
+    std::string savedRuntime;
+    bool hadRuntime = false;
+
+    void SetUp() override
+    {
+        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+            hadRuntime = true;
+            savedRuntime = r;
+        }
+        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+        KvSetApplicationModule(L"KorvaneG");
+    }
+    void TearDown() override
+    {
+        if (hadRuntime)
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        KvSetApplicationModule(nullptr);
+    }
+
+    static void Shutdown(CLentraxApp& app)
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.ExitInstance();
+    }
+};
+
+std::wstring W(const CString& s) { return s.GetString(); }
+
+TEST_F(AppStartup, CommandLineOpensPdnDrawingsThenTheLastTokenThroughTheFrame)
+{
+    KvScratchFolder dir;
+    const CString a = dir.File("a.pdn"), b = dir.File("b plan.pdn"), z = dir.File("old.zmw");
+    for (const CString* p : {&a, &b, &z})
+        KvWriteTestBytes(std::string(CStringA(*p).GetString()), "x");
+    CLentraxApp app;
+    {
+        KvRecordingFrameLink link;
+        app.OpenCommandLineDocuments(a + L" \"" + b + L"\"");
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"atPage " + W(b) + L" @1",
+                                                          L"frameOpen " + W(b) + L" @1"}));
+    }
+    {
+        // Nothing opened at page 1: the last run's windows come back first.
+        KvRecordingFrameLink link;
+        app.OpenCommandLineDocuments(z);
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore", L"frameOpen " + W(z) + L" @1"}));
+    }
+    {
+        KvRecordingFrameLink link;
+        link.openResult = FALSE;
+        app.OpenCommandLineDocuments(a);
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"restore",
+                                                          L"frameOpen " + W(a) + L" @1"}));
+    }
+    {
+        // A last token that names no file is not opened.
+        KvRecordingFrameLink link;
+        app.OpenCommandLineDocuments(dir.File("gone.zmw"));
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore"}));
+    }
+    {
+        KvRecordingFrameLink link;
+        app.WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 0);
+        app.OpenCommandLineDocuments(L"");
+        EXPECT_TRUE(link.calls.empty());
+        app.WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1);
+    }
+}
+
+TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
+{
+    KvRecordingFrameLink link;
+    TheAppSettingValues().pathSymbol.Empty();
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    const HWND frame = app.m_pMainWnd->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(frame));
+    EXPECT_STREQ(app.m_pszAppName, L"KVDudeviZ");
+    EXPECT_EQ(KvAppShell().GetMainFrameWindow(), frame);
+    EXPECT_EQ(GetSettingsMainWindow(), frame);
+    EXPECT_EQ(GetDocumentMainWindow(), frame);
+    EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
+    EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
+    EXPECT_TRUE(PathIsDirectory(TheAppSettingValues().pathSymbol));
+    EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore"}));
+
+    // The program answers on its channel in the user's runtime folder.
+    CRelayChannel other(L"KorvaneTest");
+    const std::vector<CString> programs = other.ListPrograms();
+    ASSERT_EQ(programs.size(), 1u);
+    BYTE block[kRelayBlockBytes] = {};
+    LRESULT answer = 0;
+    ASSERT_TRUE(other.Send(programs[0], KV_RELAY_QUERY, block, answer));
+    EXPECT_EQ(answer, kRelayOwnId);
+
+    TheProgramSettings().autoSave.span = 7;
+    Shutdown(app);
+    EXPECT_EQ(KvAppShell().GetMainFrameWindow(), nullptr);
+    EXPECT_TRUE(other.ListPrograms().empty());
+    // The settings went to the profile under the program's name.
+    TheProgramSettings().autoSave.span = 30;
+    CAppProfile profile(L"KorvaneG");
+    profile.SetRegistryKey(L"Pavix");
+    profile.SetProfileName(L"KVDudeviZ");
+    EXPECT_EQ(profile.GetProfileInt(L"AUTO_SAVE", L"SPAN", 0), 7u);
+}
+
+TEST_F(AppStartup, DrawingsOnTheCommandLineOpenInWindowsOfTheirOwn)
+{
+    KvScratchFolder dir;
+    const CString first = KvMakeTestDrawing(dir, "plan one.pdn");
+    const CString second = KvMakeTestDrawing(dir, "plan two.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + first + L"\" \"" + second + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    // The second is opened again through the frame, which only brings it forward.
+    EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+    EXPECT_EQ(link.calls.size(), 3u);
+
+    // A backup that asks to stop ends the round and automatic backup.
+    CProgramSettings::Backup saved = TheProgramSettings().backup;
+    TheProgramSettings().backup.judge = 1;
+    TheProgramSettings().backup.indFolder = 0;
+    link.backupDue = TRUE;
+    link.backupResult = -1;
+    link.calls.clear();
+    app.RunDueBackups();
+    EXPECT_EQ(link.calls, std::vector<std::wstring>{L"backup"});
+    EXPECT_EQ(TheProgramSettings().backup.judge, 0);
+    TheProgramSettings().backup = saved;
+    Shutdown(app);
+}
+
+TEST_F(AppStartup, EmbeddedStartEndsWithoutAWindowOrDocument)
+{
+    KvRecordingFrameLink link;
+    char program[] = "KorvaneG", embedding[] = "/Embedding";
+    char* argv[] = {program, embedding};
+    KvSetCommandLine(2, argv);
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"/Embedding");
+    const BOOL started = app.InitInstance();
+    KvSetCommandLine(0, nullptr);
+    ASSERT_TRUE(started);
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(app.m_pMainWnd->GetSafeHwnd()));
+    EXPECT_EQ(app.GetOpenDocumentCount(), 0);
+    EXPECT_TRUE(link.calls.empty());
+    Shutdown(app);
+}
+
+TEST_F(AppStartup, FirstPageHintIsSetExceptForFormatsAndNewSymbols)
+{
+    CLentraxApp app;
+    const struct {
+        const wchar_t* path;
+        int before;
+        BOOL newSymbol;
+        int after;
+    } cases[] = {{L"a.pdn", 0, FALSE, 1}, {L"a.zmw", 0, FALSE, 1}, {L"a.FTL", 0, FALSE, 0},
+                 {L"a.fmt", 0, FALSE, 0}, {L"a.pdn", 5, FALSE, 5}, {L"a.smw", 0, TRUE, 0}};
+    for (const auto& c : cases) {
+        TheDocumentAppState().firstPage = c.before;
+        app.m_bNewSymbol = c.newSymbol;
+        app.OpenDocumentFile(c.path);  // no template: nothing opens
+        EXPECT_EQ(TheDocumentAppState().firstPage, c.after) << CStringA(c.path).GetString();
+    }
+    TheDocumentAppState().firstPage = 1;
+}
+
+TEST_F(AppStartup, ABackupFolderThatIsMissingOrReadOnlyStopsBackupsWithOneMessage)
+{
+    KvScratchFolder dir;
+    const std::string readOnly = dir.Native("locked");
+    std::filesystem::create_directory(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    const struct {
+        CString folder;
+        UINT message;
+    } cases[] = {{dir.File("missing"), 25390}, {CString(readOnly.c_str()), 25391}};
+    CProgramSettings::Backup saved = TheProgramSettings().backup;
+    for (const auto& c : cases) {
+        KvRecordingFrameLink link;
+        link.backupDue = TRUE;
+        CLentraxApp app;
+        TheProgramSettings().backup.judge = 1;
+        TheProgramSettings().backup.indFolder = 1;
+        TheProgramSettings().backup.foldername = c.folder;
+        CScriptedUser user;
+        app.RunDueBackups();
+        app.RunDueBackups();
+        CString format, expected;
+        format.LoadString(c.message);
+        expected.Format(format, c.folder.GetString());
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(user.LastMessageBoxText(), expected);
+        EXPECT_EQ(TheProgramSettings().backup.judge, 0);
+        EXPECT_TRUE(link.calls.empty());
+    }
+    ::chmod(readOnly.c_str(), 0755);
+    TheProgramSettings().backup = saved;
+}
+
+}  // namespace
