@@ -1,20 +1,10 @@
 #include "app/AppPrinterTable.h"
 
-#include "platform/core/CodePage.h"
 #include "platform/core/LastError.h"
-#include "platform/core/files/Path.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/PrinterBlocksFile.h"
 #include "platform/win/Wnd.h"
-
-namespace {
-
-// The printer-block file functions take the path as the file system
-// spells it.
-CString PrinterFileOnDisk(const CString& path) { return CString(Utf8ToWide(KvNativePath(path)).c_str()); }
-
-}  // namespace
 
 CAppPrinterTable::~CAppPrinterTable() { FreeBlocks(); }
 
@@ -32,7 +22,7 @@ void CAppPrinterTable::Load(const CString& programFolder)
     FreeBlocks();
     m_path.Format(L"%s\\PRINTER.DAT", programFolder.GetString());
     HGLOBAL devMode = nullptr, devNames = nullptr;
-    if (KvLoadPrinterBlocksOrDefault(PrinterFileOnDisk(m_path), &devMode, &devNames)) {
+    if (KvLoadPrinterBlocksOrDefault(m_path, &devMode, &devNames)) {
         m_devMode = devMode;
         m_devNames = devNames;
     }
@@ -54,5 +44,5 @@ BOOL CAppPrinterTable::Save()
 {
     if (m_path.IsEmpty())
         return FALSE;
-    return KvSavePrinterBlocks(PrinterFileOnDisk(m_path), m_devMode, m_devNames) == ERROR_SUCCESS;
+    return KvSavePrinterBlocks(m_path, m_devMode, m_devNames) == ERROR_SUCCESS;
 }

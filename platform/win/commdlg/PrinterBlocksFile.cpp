@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "platform/core/LastError.h"
+#include "platform/core/files/Path.h"
 #include "platform/win/WinImpl.h"
 
 #include <cstddef>
@@ -95,6 +96,10 @@ HGLOBAL DevNamesBlock(const char* p, size_t size)
     return NewBlock(p, size, size);
 }
 
+// Program paths come in Windows form ("C:\\...\\PRINTER.DAT"); the file
+// system sees them only through the layer's path rules.
+QString PrinterBlocksPath(LPCWSTR path) { return QString::fromStdString(KvNativePath(path)); }
+
 }  // namespace
 
 DWORD KvSavePrinterBlocks(LPCWSTR path, HGLOBAL devMode, HGLOBAL devNames)
@@ -104,7 +109,7 @@ DWORD KvSavePrinterBlocks(LPCWSTR path, HGLOBAL devMode, HGLOBAL devNames)
     QByteArray bytes;
     PutBlock(bytes, devMode);
     PutBlock(bytes, devNames);
-    QSaveFile file(kvwin::ToQ(path));
+    QSaveFile file(PrinterBlocksPath(path));
     if (!file.open(QIODevice::WriteOnly))
         return file.error() == QFileDevice::PermissionsError ? ERROR_ACCESS_DENIED : ERROR_PATH_NOT_FOUND;
     if (file.write(bytes) != bytes.size() || !file.commit())
@@ -117,7 +122,7 @@ DWORD KvLoadPrinterBlocks(LPCWSTR path, HGLOBAL* devMode, HGLOBAL* devNames)
     if (devMode == nullptr || devNames == nullptr || path == nullptr)
         return ERROR_INVALID_PARAMETER;
     *devMode = *devNames = nullptr;
-    QFile file(kvwin::ToQ(path));
+    QFile file(PrinterBlocksPath(path));
     if (!file.exists())
         return ERROR_FILE_NOT_FOUND;
     if (!file.open(QIODevice::ReadOnly))

@@ -2,6 +2,8 @@
 #include "platform/core/LastError.h"
 #include "platform/win/PrinterBlocksFile.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -108,6 +110,25 @@ TEST(PrinterBlocksFile, SavedChoiceReadsBackTheSame)
     EXPECT_EQ(KvLoadPrinterBlocks(file.wstring().c_str(), &m2, &n2), ERROR_SUCCESS);
     EXPECT_EQ(m2, nullptr);
     EXPECT_EQ(n2, nullptr);
+}
+
+TEST(PrinterBlocksFile, WindowsFormPathsReachTheSameFile)
+{
+    // The program names the file "<folder>\\PRINTER.DAT", in any letter case.
+    TempDir dir;
+    fs::create_directory(dir.path / "Prog");
+    std::wstring folder = dir.path.wstring() + L"\\PROG";
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    const std::wstring windowsPath = folder + L"\\PRINTER.DAT";
+    HGLOBAL names = MakeDevNames(u"winspool", u"Office Laser", u"IP_10.0.0.5");
+    ASSERT_EQ(KvSavePrinterBlocks(windowsPath.c_str(), nullptr, names), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(dir.path / "Prog" / "PRINTER.DAT"));
+    HGLOBAL m2 = nullptr, n2 = nullptr;
+    ASSERT_EQ(KvLoadPrinterBlocks(windowsPath.c_str(), &m2, &n2), ERROR_SUCCESS);
+    ASSERT_NE(n2, nullptr);
+    EXPECT_EQ(DeviceOfNames(n2), u"Office Laser");
+    GlobalFree(names);
+    GlobalFree(n2);
 }
 
 TEST(PrinterBlocksFile, DamagedFilesAreRefusedAndTheDefaultPrinterTakesOver)
