@@ -40,6 +40,7 @@ void CAppFrameLink::LoadCommentDictionary() {}
 void CAppFrameLink::SaveCommentDictionary() {}
 INT_PTR CAppFrameLink::EditCommentDictionary(CWnd* parent) { return IDCANCEL; }
 void CAppFrameLink::TimerHousekeeping(CWnd* frame) {}
+void CAppFrameLink::SaveFrameLayout(CWnd*) {}
 
 CAppFrameLink& KvAppFrameLink()
 {

@@ -48,6 +48,11 @@ public:
     // no view is open, location marks go when no reference window shows);
     // by default nothing, as none of those windows exist.
     virtual void TimerHousekeeping(CWnd* frame);
+
+    // Saves the frame's window and bar layout into the profile now in
+    // force (used when settings are copied to another user's profile); by
+    // default nothing, as the stand-in frame keeps no layout.
+    virtual void SaveFrameLayout(CWnd* frame);
 };
 
 // The link in force; KvSetAppFrameLink(nullptr) puts the defaults back. The

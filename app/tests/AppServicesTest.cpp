@@ -1,0 +1,195 @@
+// The application's services: line styles, pen and font caches, system
+// version classes, the interface language, opening at a page and the
+// start-up steps of these services.
+#include "app/AppDrawingCache.h"
+#include "app/StrokeFonts.h"
+#include "app/tests/AppTestSupport.h"
+#include "common/AppShell.h"
+#include "document/DocumentAppState.h"
+#include "platform/core/Locale.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/core/system/Registry.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
+#include "settings/SettingsHost.h"
+
+#include <cstdlib>
+
+namespace {
+
+HGDIOBJ KvPenSelectedIn(HDC dc)
+{
+    HGDIOBJ current = SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, current);
+    return current;
+}
+
+}  // namespace
+
+TEST(LineStyles, PenStylesAndThinAndThickDashes)
+{
+    const struct {
+        int style;
+        int pen;
+        std::vector<DWORD> thin, thick;
+    } rows[] = {
+        {0, PS_SOLID, {1}, {1}},
+        {1, PS_DOT, {1, 1}, {3, 3}},
+        {2, PS_DASH, {2, 2}, {6, 6}},
+        {3, PS_DASH, {4, 4}, {12, 12}},
+        {4, PS_DASHDOT, {5, 1, 1, 1}, {15, 3, 3, 3}},
+        {5, PS_DASHDOT, {10, 2, 3, 2}, {30, 6, 9, 6}},
+        {6, PS_DASHDOTDOT, {5, 1, 1, 1, 1, 1}, {15, 3, 3, 3, 3, 3}},
+        {7, PS_DASHDOTDOT, {10, 2, 3, 2, 3, 2}, {30, 6, 9, 6, 9, 6}},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(CLentraxApp::GetPenStyle(r.style), r.pen) << r.style;
+        int count = 0;
+        const DWORD* thin = CLentraxApp::GetLineStyleDashes(r.style, count, 1);
+        EXPECT_EQ(std::vector<DWORD>(thin, thin + count), r.thin) << r.style;
+        const DWORD* thick = CLentraxApp::GetLineStyleDashes(r.style, count, 2);
+        EXPECT_EQ(std::vector<DWORD>(thick, thick + count), r.thick) << r.style;
+    }
+    int count = 5;
+    EXPECT_EQ(CLentraxApp::GetLineStyleDashes(8, count, 1), nullptr);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(WindowsClass, ByPlatformVersionAndBuild)
+{
+    const struct {
+        DWORD platform, major, minor, build;
+        int platformClass, windowsClass;
+    } rows[] = {
+        {VER_PLATFORM_WIN32_NT, 5, 1, 2600, 0, 1},    {VER_PLATFORM_WIN32_NT, 6, 0, 6000, 0, 2},
+        {VER_PLATFORM_WIN32_NT, 6, 1, 7601, 0, 3},    {VER_PLATFORM_WIN32_NT, 6, 2, 9200, 0, 5},
+        {VER_PLATFORM_WIN32_NT, 10, 0, 19045, 0, 5},  {VER_PLATFORM_WIN32_NT, 10, 0, 22000, 0, 6},
+        {VER_PLATFORM_WIN32_NT, 5, 0, 2195, 0, 0},    {VER_PLATFORM_WIN32_WINDOWS, 4, 10, 0, 1, 0},
+        {VER_PLATFORM_WIN32s, 3, 1, 0, -1, 0},
+    };
+    for (const auto& r : rows) {
+        int p = 9, w = 9;
+        KvClassifyWindows(r.platform, r.major, r.minor, r.build, p, w);
+        EXPECT_EQ(p, r.platformClass) << r.major << "." << r.minor << " " << r.build;
+        EXPECT_EQ(w, r.windowsClass) << r.major << "." << r.minor << " " << r.build;
+    }
+    CLentraxApp app;
+    app.DetectWindowsVersion();
+    EXPECT_TRUE(app.IsWindows11());
+    EXPECT_FALSE(app.IsWindows8To10());
+    EXPECT_FALSE(app.IsWindowsVistaOr7());
+}
+
+TEST(DrawingCache, PensKeepTwoFontsTwentyInCreationOrder)
+{
+    CAppDrawingCache cache;
+    HPEN red = cache.GetSimplePen(0, 1, RGB(255, 0, 0));
+    HPEN green = cache.GetSimplePen(0, 1, RGB(0, 255, 0));
+    EXPECT_EQ(cache.GetSimplePen(0, 1, RGB(255, 0, 0)), red);  // a hit, order kept
+    EXPECT_EQ(cache.SimplePenCount(), 2u);
+    // The third distinct pen pushes out the oldest (red), in spite of the hit.
+    HPEN blue = cache.GetSimplePen(0, 1, RGB(0, 0, 255));
+    EXPECT_EQ(cache.SimplePenCount(), 2u);
+    EXPECT_EQ(GetObjectType(red), 0u);
+    EXPECT_NE(GetObjectType(green), 0u);
+    EXPECT_NE(GetObjectType(blue), 0u);
+    // Styles 2 and 3 share the pen style, so they share the simple pen.
+    EXPECT_EQ(cache.GetSimplePen(2, 1, RGB(0, 255, 0)), cache.GetSimplePen(3, 1, RGB(0, 255, 0)));
+
+    // An evicted pen still selected into a device stays usable until it is
+    // deselected.
+    HDC dc = CreateCompatibleDC(nullptr);
+    const DWORD dashes[] = {4, 4};
+    HPEN dashed = cache.GetExtPen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, RGB(1, 2, 3), 2, dashes);
+    EXPECT_EQ(cache.GetExtPen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 3, RGB(1, 2, 3), 2, dashes), dashed);
+    HGDIOBJ before = SelectObject(dc, dashed);
+    cache.GetExtPen(PS_SOLID, 1, RGB(0, 0, 0), 0, nullptr);
+    cache.GetExtPen(PS_SOLID, 1, RGB(9, 9, 9), 0, nullptr);
+    EXPECT_EQ(cache.ExtPenCount(), 2u);
+    EXPECT_EQ(GetObjectType(dashed), static_cast<DWORD>(OBJ_EXTPEN));
+    SelectObject(dc, before);
+    EXPECT_EQ(GetObjectType(dashed), 0u);
+    DeleteDC(dc);
+
+    std::vector<HFONT> fonts;
+    for (int h = 1; h <= 20; ++h)
+        fonts.push_back(cache.GetFont(h, 0, 0, 0, FALSE, 0, L"Arial", FALSE));
+    EXPECT_EQ(cache.GetFont(1, 0, 0, 0, FALSE, 0, L"Arial", FALSE), fonts[0]);
+    cache.GetFont(21, 0, 0, 0, FALSE, 0, L"Arial", FALSE);
+    EXPECT_EQ(cache.FontCount(), 20u);
+    EXPECT_EQ(GetObjectType(fonts[0]), 0u);
+    EXPECT_NE(GetObjectType(fonts[1]), 0u);
+}
+
+TEST(DrawingCache, ItalicFollowsOrientationOutsideMetafiles)
+{
+    CAppDrawingCache cache;
+    const struct {
+        BOOL metafile;
+        int orientation;
+        BOOL italic;
+        BYTE expected;
+    } rows[] = {{FALSE, 900, FALSE, 1}, {FALSE, 0, TRUE, 0}, {TRUE, 900, FALSE, 0}, {TRUE, 0, TRUE, 1}};
+    for (const auto& r : rows) {
+        cache.m_bMetafileOutput = r.metafile;
+        HFONT font = cache.GetFont(12, 0, r.orientation, r.orientation, TRUE, 128, L"MS Gothic", r.italic);
+        LOGFONTW lf{};
+        ASSERT_NE(GetObject(font, sizeof lf, &lf), 0);
+        EXPECT_EQ(lf.lfItalic, r.expected) << r.metafile << " " << r.orientation;
+        EXPECT_EQ(lf.lfWeight, 700);
+    }
+}
+
+TEST(DrawingCache, SelectDrawPenPicksThePenKind)
+{
+    CAppDrawingCache cache;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ original = KvPenSelectedIn(dc);
+    int count = 0;
+    const DWORD* dashes = KvLineStyleDashes(4, count, 3);
+    EXPECT_EQ(cache.SelectDrawPen(dc, 4, 3, count, dashes, RGB(0, 0, 0)), original);
+    EXTLOGPEN pen{};
+    ASSERT_NE(GetObject(KvPenSelectedIn(dc), sizeof pen, &pen), 0);
+    EXPECT_EQ(pen.elpPenStyle & PS_STYLE_MASK, static_cast<DWORD>(PS_USERSTYLE));
+    EXPECT_EQ(pen.elpPenStyle & PS_TYPE_MASK, static_cast<DWORD>(PS_GEOMETRIC));
+    EXPECT_EQ(pen.elpPenStyle & PS_ENDCAP_MASK, static_cast<DWORD>(PS_ENDCAP_FLAT));
+    cache.SelectDrawPen(dc, 0, 1, 0, nullptr, RGB(0, 0, 0));
+    ASSERT_NE(GetObject(KvPenSelectedIn(dc), sizeof pen, &pen), 0);
+    EXPECT_EQ(pen.elpPenStyle & PS_STYLE_MASK, static_cast<DWORD>(PS_SOLID));
+    EXPECT_EQ(pen.elpPenStyle & PS_TYPE_MASK, static_cast<DWORD>(PS_COSMETIC));
+    cache.m_bMetafileOutput = TRUE;
+    cache.SelectDrawPen(dc, 2, 1, 0, nullptr, RGB(0, 0, 0));
+    EXPECT_EQ(GetObjectType(KvPenSelectedIn(dc)), static_cast<DWORD>(OBJ_PEN));
+    SelectObject(dc, original);
+    DeleteDC(dc);
+}
+
+TEST(InterfaceLanguage, TheRuleAgainstTheSystemLocale)
+{
+    KvSetApplicationModule(L"KorvaneG");
+    const LCID saved = GetThreadLocale();
+    const struct {
+        LCID system;
+        int requested;
+        int stored;
+        LCID locale;
+        int resources;
+    } rows[] = {
+        {1041, 0, 0, 1041, 1}, {1033, 0, 2, 1033, 2}, {1033, 1, 1, 1041, 1},
+        {1041, 2, 2, 1033, 2}, {1041, 7, 7, 1041, 1}, {1033, 7, 7, 1033, 2},
+    };
+    for (const auto& r : rows) {
+        SetThreadLocale(r.system);
+        CLentraxApp app;
+        const BOOL result = app.SetUiLanguage(r.requested);
+        EXPECT_EQ(app.m_nUiLanguage, r.stored) << r.system << "/" << r.requested;
+        EXPECT_EQ(GetThreadLocale(), r.locale) << r.system << "/" << r.requested;
+        EXPECT_EQ(CLentraxApp::GetResourceLanguage(), r.resources) << r.system << "/" << r.requested;
+        EXPECT_EQ(result != FALSE, r.requested != 7) << r.system << "/" << r.requested;
+    }
+    SetThreadLocale(saved);
+    KvSetApplicationModule(nullptr);
+}
