@@ -13,6 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
 #include "settings/SettingsHost.h"
 
@@ -192,4 +193,152 @@ TEST(InterfaceLanguage, TheRuleAgainstTheSystemLocale)
     }
     SetThreadLocale(saved);
     KvSetApplicationModule(nullptr);
+}
+
+namespace {
+
+// A started application in a program folder of its own, with a private
+// runtime folder for its relay channel.
+class AppServicesRun : public ::testing::Test {
+protected:
+    KvScratchFolder home;
+    KvScratchFolder runtime;
+    std::string savedHome, savedRuntime;
+    bool hadHome = false, hadRuntime = false;
+
+    void SetUp() override
+    {
+        if (const char* h = std::getenv("KORVANE_HOME")) {
+            hadHome = true;
+            savedHome = h;
+        }
+        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+            hadRuntime = true;
+            savedRuntime = r;
+        }
+        setenv("KORVANE_HOME", home.path.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+        KvSetApplicationModule(L"KorvaneG");
+    }
+    void TearDown() override
+    {
+        if (hadHome)
+            setenv("KORVANE_HOME", savedHome.c_str(), 1);
+        else
+            unsetenv("KORVANE_HOME");
+        if (hadRuntime)
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        KvSetApplicationModule(nullptr);
+    }
+    static void Stop(CLentraxApp& app)
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.ExitInstance();
+    }
+};
+
+}  // namespace
+
+TEST_F(AppServicesRun, OpenDrawingAtPageOutcomes)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTestDrawing(dir, "plan.pdn");
+    KvWriteTestBytes(dir.Native("broken.pdn"), "not a drawing at all");
+    KvWriteTestBytes(dir.Native("notes.xyz"), "text");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CScriptedUser user;
+
+    const RECT placement{10, 20, 300, 400};
+    ASSERT_TRUE(app.OpenDrawingAtPage(drawing, 1, &placement, SW_SHOWNORMAL));
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    ASSERT_NE(app.FindDocumentByPath(drawing), nullptr);
+    CString upper = drawing;
+    upper.MakeUpper();
+    EXPECT_EQ(app.FindDocumentByPath(upper), app.FindDocumentByPath(drawing));
+    EXPECT_EQ(app.GetActiveDocumentPath(), drawing);
+    // The placement belongs to the one call.
+    EXPECT_EQ(app.m_rcNextWindow.right, 0);
+
+    // A page the open drawing does not have: FALSE, nothing new.
+    EXPECT_FALSE(app.OpenDrawingAtPage(upper, 3));
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+
+    // An unknown kind of file: one message, FALSE.
+    EXPECT_FALSE(app.OpenDrawingAtPage(dir.File("notes.xyz"), 1));
+    CString unsupported;
+    unsupported.LoadString(IDS_FILE_TYPE_NOT_SUPPORTED);
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    EXPECT_EQ(user.LastMessageBoxText(), unsupported);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+
+    // A document that fails to open is a failure, not a success.
+    const size_t messages = user.MessageBoxes().size();
+    EXPECT_FALSE(app.OpenDrawingAtPage(dir.File("broken.pdn"), 1));
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+    EXPECT_GE(user.MessageBoxes().size(), messages);
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, StartUpLoadsTheServicesAndExitSavesTheKeys)
+{
+    // A user's binding saved by an earlier run comes back.
+    CShortcutTable saved;
+    saved.AddDefaults();
+    saved.Assign(33384, 'E', 2);
+    ASSERT_TRUE(saved.Save(home.File("shortcut.set")));
+    KvWriteTestBytes(home.Native("pgclass.set"), "4\tPanel\tPN\r\n");
+    KvWriteTestBytes(home.Native("ank.vfn"), std::string(kHalfWidthGlyphs * kHalfWidthRecord, '\0'));
+    KvWriteTestBytes(home.Native("knj.vfn"), std::string(kFullWidthGlyphs * kFullWidthRecord, '\0'));
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, L"Software\\Pavix\\AUTHORITY\\Administrator", &key), 0);
+        KvRegSetDword(key, L"Permit", 0);
+        RegCloseKey(key);
+    }
+
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(app.FindShortcutCommand('E', 2), 33384);
+    EXPECT_EQ(app.FindShortcutCommand('F', 2), 0);
+    KvShortcutKey key;
+    ASSERT_TRUE(KvAppShell().FindShortcut(33384, key));
+    EXPECT_EQ(key.virtualKey, 'E');
+    ASSERT_NE(app.GetPageClass(4), nullptr);
+    EXPECT_EQ(std::wstring(app.GetPageClass(4)->m_strName.GetString()), L"Panel");
+    ASSERT_TRUE(GetSettingsAppServices().pageClasses);
+    EXPECT_EQ(GetSettingsAppServices().pageClasses()[4], app.GetPageClass(4));
+    EXPECT_EQ(g_nVectorFontLoaded, 1);
+    EXPECT_EQ(TheDocumentAppState().libraryEditPermission, 0);
+    EXPECT_EQ(std::wstring(app.m_strCurrentUser.GetString()), L"Default User");
+    HKEY version = nullptr;
+    ASSERT_EQ(RegOpenKey(HKEY_CURRENT_USER, L"Software\\Pavix\\KVV7", &version), 0);
+    CString location;
+    KvRegGetString(version, L"Location", location);
+    RegCloseKey(version);
+    EXPECT_EQ(location, app.m_strProgramFolder);
+
+    // The English menu needs its library: without it the menu stays.
+    CMenu* before = app.m_pMainWnd->GetMenu();
+    ASSERT_NE(before, nullptr);
+    const HMENU menu = before->GetSafeHmenu();
+    app.m_pMainWnd->SendMessage(WM_COMMAND, ID_LOAD_ENGLISH_MENU, 0);
+    ASSERT_NE(app.m_pMainWnd->GetMenu(), nullptr);
+    EXPECT_EQ(app.m_pMainWnd->GetMenu()->GetSafeHmenu(), menu);
+
+    app.m_shortcuts.Assign(33003, 'W', 0);
+    Stop(app);
+    CShortcutTable again;
+    ASSERT_TRUE(again.Load(home.File("shortcut.set")));
+    EXPECT_EQ(again.FindCommand('W', 0), 33003);
+    g_nVectorFontLoaded = 0;
+    TheDocumentAppState().libraryEditPermission = 1;
+    RegDeleteKey(HKEY_CURRENT_USER, L"Software\\Pavix\\AUTHORITY\\Administrator");
 }
