@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/FrameFileKind.h"
+#include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
 #include "app/MultipleActivation.h"
 #include "app/PlainPageView.h"
@@ -74,6 +75,7 @@ BEGIN_MESSAGE_MAP(CLentraxApp, CWinApp)
     ON_COMMAND(ID_HELP_PROHIBIT_MULTIPLE, OnHelpProhibitMultiple)
     ON_UPDATE_COMMAND_UI(ID_HELP_PROHIBIT_MULTIPLE, OnUpdateHelpProhibitMultiple)
     ON_COMMAND(ID_LOAD_ENGLISH_MENU, OnLoadEnglishMenu)
+    ON_COMMAND(ID_SHORTCUT_SETTING, OnShortcutSetting)
 END_MESSAGE_MAP()
 
 CLentraxApp::CLentraxApp() : CWinApp(L"KorvaneG") {}

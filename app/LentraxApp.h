@@ -189,6 +189,7 @@ protected:
     afx_msg void OnHelpProhibitMultiple();
     afx_msg void OnUpdateHelpProhibitMultiple(CCmdUI* pCmdUI);
     afx_msg void OnLoadEnglishMenu();
+    afx_msg void OnShortcutSetting();
 
 private:
     void InstallHooks();

@@ -6,6 +6,7 @@
 #include "app/FrameFileKind.h"
 #include "app/LentraxApp.h"
 #include "app/RegistryState.h"
+#include "app/ShortcutDialog.h"
 #include "app/StrokeFonts.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
@@ -100,6 +101,12 @@ void CLentraxApp::LoadShortcuts()
 int CLentraxApp::FindShortcutCommand(WORD key, BYTE modifiers) const { return m_shortcuts.FindCommand(key, modifiers); }
 
 CShortcut* CLentraxApp::FindShortcut(int command) const { return m_shortcuts.Find(command); }
+
+void CLentraxApp::OnShortcutSetting()
+{
+    CShortcutDialog dialog(m_shortcuts, ShortcutFilePath(), m_pMainWnd);
+    dialog.DoModal();
+}
 
 BOOL CLentraxApp::SaveShortcuts()
 {
