@@ -23,6 +23,8 @@ class CMultiDocTemplate;
 class CRelayChannel;
 class CView;
 class CLentraxDoc;
+class CEntity;
+class CDataContainer;
 
 enum : UINT {
     ID_EDIT_COMMENT_DICTIONARY = 33422,
@@ -109,6 +111,13 @@ public:
                            const RECT* worldRect = nullptr, BOOL newWindow = FALSE, const CDoubleRect* jumpRect = nullptr);
     CDocument* FindDocumentByPath(const CString& path) const;
     BOOL AddMissingPage(const CString& path, int page, void* pageRecord);
+    // A symbol library at a symbol number in a new window (0: a new symbol).
+    BOOL OpenSymbolFileAt(const CString& libraryName, int number);
+    // The edit-back views: a symbol of a drawing page, or a page's format,
+    // in a document named "<source>-<page>-<object in hex>". An open one
+    // comes forward; null when none opens.
+    CDocument* OpenNamedView(const CString& sourcePath, int page, CEntity* symbol);
+    CDocument* OpenNamedView(const CString& sourcePath, int page, CDataContainer* format);
     CDocument* GetActiveDrawingDoc() const;
     CView* GetActiveView() const;
     CString GetActiveDocumentPath() const;

@@ -8,6 +8,7 @@
 #include "app/RegistryState.h"
 #include "app/ShortcutDialog.h"
 #include "app/StrokeFonts.h"
+#include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -22,6 +23,8 @@
 #include "platform/win/WinApi.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/UserSet.h"
+
+#include <cstdint>
 
 // ---- interface language ----
 
@@ -129,6 +132,61 @@ CDocument* CLentraxApp::FindDocumentByPath(const CString& path) const
 }
 
 BOOL CLentraxApp::AddMissingPage(const CString&, int, void*) { return FALSE; }
+
+BOOL CLentraxApp::OpenSymbolFileAt(const CString& libraryName, int number)
+{
+    const CString path = KvAppShell().GetSymbolFilePath(libraryName);
+    const BOOL wasNew = m_bNewSymbol;
+    if (number == 0)
+        m_bNewSymbol = TRUE;
+    const BOOL opened = OpenDrawingAtPage(path, number, nullptr, SW_SHOWNORMAL, nullptr, TRUE, nullptr);
+    m_bNewSymbol = wasNew;
+    return opened;
+}
+
+namespace {
+
+CDocument* KvOpenEditBack(CLentraxApp& app, const CString& source, int page, void* object, bool format)
+{
+    CString name;
+    name.Format(L"%s-%d-%x", source.GetString(), page,
+                static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(object)));
+    if (CDocument* open = app.FindDocumentByPath(name)) {
+        POSITION pos = open->GetFirstViewPosition();
+        if (pos != nullptr) {
+            CView* view = open->GetNextView(pos);
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame())) {
+                if (child->IsIconic())
+                    child->MDIRestore();
+                child->MDIActivate();
+            }
+            return open;
+        }
+    }
+    KvDocumentAppState& state = TheDocumentAppState();
+    (format ? state.request.formatEdit : state.request.symbolEdit) = TRUE;
+    state.request.sourcePath = source;
+    state.request.object = object;
+    state.request.page = page;
+    const int firstPage = state.firstPage;
+    state.firstPage = page;
+    CDocument* doc = app.CWinApp::OpenDocumentFile(name, FALSE);
+    state.request.symbolEdit = state.request.formatEdit = FALSE;
+    state.firstPage = firstPage;
+    return doc;
+}
+
+}  // namespace
+
+CDocument* CLentraxApp::OpenNamedView(const CString& sourcePath, int page, CEntity* symbol)
+{
+    return KvOpenEditBack(*this, sourcePath, page, symbol, false);
+}
+
+CDocument* CLentraxApp::OpenNamedView(const CString& sourcePath, int page, CDataContainer* format)
+{
+    return KvOpenEditBack(*this, sourcePath, page, format, true);
+}
 
 CDocument* CLentraxApp::GetActiveDrawingDoc() const
 {

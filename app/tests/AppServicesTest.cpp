@@ -6,18 +6,22 @@
 #include "app/tests/AppTestSupport.h"
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
+#include "document/LentraxDoc.h"
 #include "platform/core/Locale.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "platform/core/system/AppProfile.h"
 #include "platform/core/system/Registry.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -341,4 +345,73 @@ TEST_F(AppServicesRun, StartUpLoadsTheServicesAndExitSavesTheKeys)
     g_nVectorFontLoaded = 0;
     TheDocumentAppState().libraryEditPermission = 1;
     RegDeleteKey(HKEY_CURRENT_USER, L"Software\\Pavix\\AUTHORITY\\Administrator");
+}
+
+TEST_F(AppServicesRun, CopySettingsToUserWritesTheirProfileAndSwitchesBack)
+{
+    KvRecordingFrameLink link;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    const CString own = app.AppProfile().GetProfileName();
+    EXPECT_EQ(std::wstring(own.GetString()), L"KVDudeviZ");
+    app.AppProfile().WriteProfileInt(L"Symbol Table", L"WindowSize", 85);
+    TheProgramSettings().autoSave.span = 13;
+    link.calls.clear();
+
+    app.CopySettingsToUser(L"tanaka");
+    EXPECT_EQ(app.AppProfile().GetProfileName(), own);
+    EXPECT_EQ(link.calls, std::vector<std::wstring>{L"saveLayout"});
+    CAppProfile theirs(L"KorvaneG");
+    theirs.SetRegistryKey(L"Pavix");
+    theirs.SetProfileName(L"KVDudeviZ - tanaka");
+    EXPECT_EQ(theirs.GetProfileInt(L"Symbol Table", L"WindowSize", 0), 85u);
+    EXPECT_EQ(theirs.GetProfileInt(L"AUTO_SAVE", L"SPAN", 0), 13u);
+    // The default user's profile is the program's own.
+    EXPECT_EQ(std::wstring(app.UserProfileName(L"default user").GetString()), L"KVDudeviZ");
+    TheProgramSettings().autoSave.span = 30;
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, EnglishMenuKeepsThePresentMenuWhenTheLibraryHasNone)
+{
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    std::filesystem::create_directories(home.Native("LangageDlls"));
+    KvWriteTestBytes(home.Native("LangageDlls/Korvane_english.dll"), "library");
+    const HMENU menu = app.m_pMainWnd->GetMenu()->GetSafeHmenu();
+    EXPECT_TRUE(app.LoadEnglishMenu());
+    ASSERT_NE(app.m_pMainWnd->GetMenu(), nullptr);
+    EXPECT_EQ(app.m_pMainWnd->GetMenu()->GetSafeHmenu(), menu);
+    EXPECT_TRUE(::IsMenu(menu));
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, EditBackViewsOpenOnceByTheirName)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTestDrawing(dir, "source.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    int object = 0;
+    auto* symbol = reinterpret_cast<CEntity*>(&object);
+    auto* first = dynamic_cast<CLentraxDoc*>(app.OpenNamedView(drawing, 2, symbol));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_nDocKind, 6);
+    EXPECT_EQ(first->m_pEditSymbol, symbol);
+    EXPECT_EQ(first->m_nEditSourcePage, 2);
+    EXPECT_FALSE(TheDocumentAppState().request.symbolEdit);
+    EXPECT_EQ(app.OpenNamedView(drawing, 2, symbol), first);
+    EXPECT_EQ(app.GetOpenDocumentCount(), 1);
+
+    int other = 0;
+    auto* format = dynamic_cast<CLentraxDoc*>(
+        app.OpenNamedView(drawing, 2, reinterpret_cast<CDataContainer*>(&other)));
+    ASSERT_NE(format, nullptr);
+    EXPECT_NE(format, first);
+    EXPECT_EQ(format->m_nDocKind, 7);
+    EXPECT_FALSE(TheDocumentAppState().request.formatEdit);
+    Stop(app);
 }
