@@ -41,6 +41,7 @@ void CAppFrameLink::SaveCommentDictionary() {}
 INT_PTR CAppFrameLink::EditCommentDictionary(CWnd* parent) { return IDCANCEL; }
 void CAppFrameLink::TimerHousekeeping(CWnd* frame) {}
 void CAppFrameLink::SaveFrameLayout(CWnd*) {}
+bool CAppFrameLink::GetLayerEntry(int, KvLayerAttributes&) { return false; }
 
 CAppFrameLink& KvAppFrameLink()
 {

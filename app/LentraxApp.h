@@ -18,6 +18,7 @@
 #include <vector>
 
 class CAppProfile;
+struct DssAttribute;
 class CAppShell;
 class CMultiDocTemplate;
 class CRelayChannel;
@@ -38,6 +39,17 @@ enum : UINT {
     IDS_KEY_ALREADY_USED = 24467,
     IDS_RESOURCE_LANGUAGE = 25532,
     IDR_ENGLISH_MENU = 539,
+};
+
+// The attributes a drawing tool gives new entities.
+struct KvToolAttributes {
+    int layer = 0;
+    BOOL colorByLayer = TRUE;
+    int color = 0;
+    BOOL penByLayer = TRUE;
+    int pen = 0;
+    BOOL styleByLayer = TRUE;
+    int style = 0;
 };
 
 // The documents the command line asks for: every PDN token at page 1, then
@@ -125,6 +137,9 @@ public:
     void SetJumpTarget(const CDoublePoint& position, int number);
     BOOL IsBackupDue() const;
     static BOOL IsTableGridEnabled() { return TRUE; }
+    // Preset 0..4 (when enabled) into a tool's attributes; values taken by
+    // layer come from the layer's entry when the frame has one.
+    void ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const;
 
     // ---- system version ----
     void DetectWindowsVersion();

@@ -17,6 +17,7 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/Menu.h"
 #include "platform/win/Wnd.h"
+#include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 
@@ -414,4 +415,69 @@ TEST_F(AppServicesRun, EditBackViewsOpenOnceByTheirName)
     EXPECT_EQ(format->m_nDocKind, 7);
     EXPECT_FALSE(TheDocumentAppState().request.formatEdit);
     Stop(app);
+}
+
+namespace {
+
+struct KvLayerTableLink : CAppFrameLink {
+    bool has = true;
+    int asked = -1;
+    KvLayerTableLink() { KvSetAppFrameLink(this); }
+    ~KvLayerTableLink() override { KvSetAppFrameLink(nullptr); }
+    bool GetLayerEntry(int layer, KvLayerAttributes& entry) override
+    {
+        asked = layer;
+        entry.color = 100 + layer;
+        entry.pen = 200 + layer;
+        entry.style = 300 + layer;
+        return has;
+    }
+};
+
+}  // namespace
+
+TEST(FixedAttributes, PresetsAndByLayerValues)
+{
+    KvLayerTableLink link;
+    AppSettingValues& values = TheAppSettingValues();
+    const AppSettingValues saved = values;
+    CLentraxApp app;
+    values.dssAtt[1] = DssAttribute{1, 7, 0, 5, 3, 1, 2};  // colour fixed, pen 2, style by layer
+    values.dssAtt[2] = DssAttribute{1, 9, 1, 5, 0, 0, 4};  // colour and pen by layer, style fixed
+    values.dssAtt[3] = DssAttribute{0, 9, 0, 5, 3, 0, 4};  // not enabled
+
+    KvToolAttributes a;
+    app.ApplyFixedAttributes(a, 1);
+    EXPECT_EQ(link.asked, 7);
+    EXPECT_EQ(a.layer, 7);
+    EXPECT_FALSE(a.colorByLayer);
+    EXPECT_EQ(a.color, 5);
+    EXPECT_FALSE(a.penByLayer);
+    EXPECT_EQ(a.pen, 2);
+    EXPECT_TRUE(a.styleByLayer);
+    EXPECT_EQ(a.style, 307);
+
+    KvToolAttributes b;
+    app.ApplyFixedAttributes(b, 2);
+    EXPECT_EQ(b.color, 109);
+    EXPECT_TRUE(b.penByLayer);
+    EXPECT_EQ(b.pen, 209);
+    EXPECT_EQ(b.style, 4);
+
+    // Without a layer entry the preset's own values stay.
+    link.has = false;
+    KvToolAttributes c;
+    app.ApplyFixedAttributes(c, 2);
+    EXPECT_EQ(c.color, 5);
+    EXPECT_EQ(c.pen, 0);
+
+    for (int preset : {3, -1, 5}) {
+        KvToolAttributes d;
+        d.layer = 42;
+        link.asked = -1;
+        app.ApplyFixedAttributes(d, preset);
+        EXPECT_EQ(d.layer, 42) << preset;
+        EXPECT_EQ(link.asked, -1) << preset;
+    }
+    values = saved;
 }
