@@ -40,6 +40,8 @@ void CAppFrameLink::LoadCommentDictionary() {}
 void CAppFrameLink::SaveCommentDictionary() {}
 INT_PTR CAppFrameLink::EditCommentDictionary(CWnd* parent) { return IDCANCEL; }
 void CAppFrameLink::TimerHousekeeping(CWnd* frame) {}
+void CAppFrameLink::SaveFrameLayout(CWnd*) {}
+bool CAppFrameLink::GetLayerEntry(int, KvLayerAttributes&) { return false; }
 
 CAppFrameLink& KvAppFrameLink()
 {

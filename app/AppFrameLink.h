@@ -10,6 +10,13 @@
 class CDocument;
 class CWnd;
 
+// What a layer entry gives the drawing tools: its colour, pen and line style.
+struct KvLayerAttributes {
+    int color = 0;
+    int pen = 0;
+    int style = 0;
+};
+
 class CAppFrameLink {
 public:
     CAppFrameLink();
@@ -48,6 +55,16 @@ public:
     // no view is open, location marks go when no reference window shows);
     // by default nothing, as none of those windows exist.
     virtual void TimerHousekeeping(CWnd* frame);
+
+    // Saves the frame's window and bar layout into the profile now in
+    // force (used when settings are copied to another user's profile); by
+    // default nothing, as the stand-in frame keeps no layout.
+    virtual void SaveFrameLayout(CWnd* frame);
+
+    // The entry of a layer in the frame's layer table (its message 0x80AF);
+    // false when there is none. By default none: the stand-in frame keeps no
+    // layer table.
+    virtual bool GetLayerEntry(int layer, KvLayerAttributes& entry);
 };
 
 // The link in force; KvSetAppFrameLink(nullptr) puts the defaults back. The

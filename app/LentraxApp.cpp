@@ -3,6 +3,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/FrameFileKind.h"
+#include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
 #include "app/MultipleActivation.h"
 #include "app/PlainPageView.h"
@@ -73,6 +74,8 @@ BEGIN_MESSAGE_MAP(CLentraxApp, CWinApp)
     ON_COMMAND(ID_EDIT_COMMENT_DICTIONARY, OnEditCommentDictionary)
     ON_COMMAND(ID_HELP_PROHIBIT_MULTIPLE, OnHelpProhibitMultiple)
     ON_UPDATE_COMMAND_UI(ID_HELP_PROHIBIT_MULTIPLE, OnUpdateHelpProhibitMultiple)
+    ON_COMMAND(ID_LOAD_ENGLISH_MENU, OnLoadEnglishMenu)
+    ON_COMMAND(ID_SHORTCUT_SETTING, OnShortcutSetting)
 END_MESSAGE_MAP()
 
 CLentraxApp::CLentraxApp() : CWinApp(L"KorvaneG") {}
@@ -168,7 +171,7 @@ BOOL CLentraxApp::InitInstance()
 
     CString languageIni;
     languageIni.Format(L"%s\\Language.ini", m_strProgramFolder.GetString());
-    m_nUiLanguage = static_cast<int>(GetPrivateProfileInt(L"KORVANE", L"LANGUAGE", 0, languageIni));
+    SetUiLanguage(static_cast<int>(GetPrivateProfileInt(L"KORVANE", L"LANGUAGE", 0, languageIni)));
 
     const CString commandLine = m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString();
     m_strLastCommandToken = SplitCommandLine(commandLine).back();
@@ -215,6 +218,7 @@ BOOL CLentraxApp::InitInstance()
     InstallHooks();
     LoadSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
     CompleteSettingFolders(TheProgramSettings(), TheAppSettingValues());
+    RunServiceStartup();
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
@@ -255,6 +259,12 @@ void CLentraxApp::InstallHooks()
         return;
     m_shell = std::make_unique<CLentraxAppShell>(*this);
     KvSetAppShell(m_shell.get());
+    SettingsAppServices services;
+    services.copySettingsToUser = [this](const CString& user) { CopySettingsToUser(user); };
+    services.pageClasses = [this] { return m_pageClasses.Slots(); };
+    services.pageClassCount = [] { return CPageClassTable::kCount; };
+    services.savePageClasses = [this] { return SavePageClasses(); };
+    SetSettingsAppServices(services);
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -276,6 +286,7 @@ void CLentraxApp::RemoveHooks()
     m_shell.reset();
     SetSettingsMainWindow(nullptr);
     SetDocumentMainWindow(nullptr);
+    SetSettingsAppServices(SettingsAppServices());
     m_hooksInstalled = false;
 }
 
@@ -283,6 +294,10 @@ void CLentraxApp::RemoveHooks()
 
 int CLentraxApp::ExitInstance()
 {
+    FreePageClasses();
+    if (m_shortcuts.Count() != 0)
+        SaveShortcuts();
+    m_drawingCache.Clear();
     KvAppFrameLink().SaveCommentDictionary();
     if (m_printerTable.HasSettings())
         m_printerTable.Save();

@@ -4,18 +4,28 @@
 // of the command line), writes due backups when idle, handles its own five
 // menu commands and saves its state when the program ends.
 
+#include "app/AppDrawingCache.h"
 #include "app/AppPrinterTable.h"
+#include "app/PageClasses.h"
 #include "app/ProgramRelay.h"
+#include "app/ShortcutTable.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/String.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
 
 #include <memory>
 #include <vector>
 
 class CAppProfile;
+struct DssAttribute;
 class CAppShell;
 class CMultiDocTemplate;
 class CRelayChannel;
+class CView;
+class CLentraxDoc;
+class CEntity;
+class CDataContainer;
 
 enum : UINT {
     ID_EDIT_COMMENT_DICTIONARY = 33422,
@@ -24,6 +34,22 @@ enum : UINT {
     ID_COMMANDS_DATA_SELECTION = 32812,
     IDR_KORVANE_MAINFRAME = 751,
     IDR_KORVANE_DOCTYPE = 752,
+    ID_LOAD_ENGLISH_MENU = 33790,
+    IDS_FILE_TYPE_NOT_SUPPORTED = 24014,
+    IDS_KEY_ALREADY_USED = 24467,
+    IDS_RESOURCE_LANGUAGE = 25532,
+    IDR_ENGLISH_MENU = 539,
+};
+
+// The attributes a drawing tool gives new entities.
+struct KvToolAttributes {
+    int layer = 0;
+    BOOL colorByLayer = TRUE;
+    int color = 0;
+    BOOL penByLayer = TRUE;
+    int pen = 0;
+    BOOL styleByLayer = TRUE;
+    int style = 0;
 };
 
 // The documents the command line asks for: every PDN token at page 1, then
@@ -69,6 +95,86 @@ public:
     // The profile under the program's registry key (made on first use).
     CAppProfile& AppProfile();
 
+    // ---- interface language ----
+    // 0 with a thread locale other than Japanese becomes 2; 1 and 2 set the
+    // thread locale. The thread-locale result (nonzero on success); other
+    // values are kept and change nothing.
+    BOOL SetUiLanguage(int language);
+    // 2 when the loaded string set is the English one, else 1.
+    static int GetResourceLanguage();
+    // Replaces the main window's menu by the English menu of the language
+    // library; the present menu stays when the library or menu is missing.
+    BOOL LoadEnglishMenu(BOOL unused = FALSE);
+    CString LanguageLibraryPath() const;
+
+    // ---- shortcut keys ----
+    BOOL BuildDefaultShortcuts();
+    // The saved bindings when shortcut.set holds valid ones, else the
+    // defaults.
+    void LoadShortcuts();
+    int FindShortcutCommand(WORD key, BYTE modifiers) const;
+    CShortcut* FindShortcut(int command) const;
+    BOOL SaveShortcuts();
+    CString ShortcutFilePath() const;
+    CShortcutTable m_shortcuts;
+
+    // ---- opening documents ----
+    BOOL OpenDrawingAtPage(const CString& path, int page, const RECT* placement = nullptr, int showCommand = SW_SHOWNORMAL,
+                           const RECT* worldRect = nullptr, BOOL newWindow = FALSE, const CDoubleRect* jumpRect = nullptr);
+    CDocument* FindDocumentByPath(const CString& path) const;
+    BOOL AddMissingPage(const CString& path, int page, void* pageRecord);
+    // A symbol library at a symbol number in a new window (0: a new symbol).
+    BOOL OpenSymbolFileAt(const CString& libraryName, int number);
+    // The edit-back views: a symbol of a drawing page, or a page's format,
+    // in a document named "<source>-<page>-<object in hex>". An open one
+    // comes forward; null when none opens.
+    CDocument* OpenNamedView(const CString& sourcePath, int page, CEntity* symbol);
+    CDocument* OpenNamedView(const CString& sourcePath, int page, CDataContainer* format);
+    CDocument* GetActiveDrawingDoc() const;
+    CView* GetActiveView() const;
+    CString GetActiveDocumentPath() const;
+    static int GetDocTemplateId() { return IDR_KORVANE_DOCTYPE; }
+    void SetJumpTarget(const CDoublePoint& position, int number);
+    BOOL IsBackupDue() const;
+    static BOOL IsTableGridEnabled() { return TRUE; }
+    // Preset 0..4 (when enabled) into a tool's attributes; values taken by
+    // layer come from the layer's entry when the frame has one.
+    void ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const;
+
+    // ---- system version ----
+    void DetectWindowsVersion();
+    BOOL IsWindowsVistaOr7() const { return m_nWindowsClass == 2 || m_nWindowsClass == 3; }
+    BOOL IsWindows8To10() const { return m_nWindowsClass == 5; }
+    BOOL IsWindows11() const { return m_nWindowsClass == 6; }
+
+    // ---- pens and fonts ----
+    HGDIOBJ SelectDrawPen(HDC dc, int lineStyle, int width, int dashCount, const DWORD* dashes, COLORREF color,
+                          int unused = 0);
+    static int GetPenStyle(int lineStyle) { return KvLineStylePenStyle(lineStyle); }
+    static const DWORD* GetLineStyleDashes(int lineStyle, int& count, int width)
+    {
+        return KvLineStyleDashes(lineStyle, count, width);
+    }
+    CAppDrawingCache m_drawingCache;
+
+    // ---- page classifications and users ----
+    void LoadPageClasses();
+    BOOL SavePageClasses();
+    void FreePageClasses();
+    CUserSetClass* GetPageClass(int number) const;
+    // Reads the current user from UserSet.ini and asks for one when the
+    // file says so.
+    void LoadCurrentUser();
+    void CopySettingsToUser(const CString& userName);
+    CString UserProfileName(const CString& user) const;
+    CPageClassTable m_pageClasses;
+    CString m_strCurrentUser = L"Default User";
+
+    // ---- registry state ----
+    BOOL WriteVersionToRegistry(const CString& tag, const CString& version, const CString& revision);
+    BOOL DeleteProfileKey(const CString& subKey);
+    BOOL DeleteProfileValue(const CString& section, const CString& valueName);
+
     // The program-wide values start-up sets.
     int m_nUiLanguage = 0;
     int m_nMonitorWidthSum = 0;
@@ -87,6 +193,15 @@ public:
     BOOL m_bPenByLayer = TRUE;
     BOOL m_bLineStyleByLayer = TRUE;
     BOOL m_bNewSymbol = FALSE;
+    // Placement and jump of the next view that opens.
+    RECT m_rcNextWindow = {0, 0, 0, 0};
+    int m_nNextShowCommand = SW_SHOWNORMAL;
+    CDoubleRect m_jumpRect;
+    CDoublePoint m_jumpPosition;
+    int m_nJumpNumber = 0;
+    int m_nPlatformClass = 0;
+    int m_nWindowsClass = 0;
+    BOOL m_bActivating = FALSE;
     CAppPrinterTable m_printerTable;
     CProgramRelay m_relay;
 
@@ -97,10 +212,13 @@ protected:
     afx_msg void OnEditCommentDictionary();
     afx_msg void OnHelpProhibitMultiple();
     afx_msg void OnUpdateHelpProhibitMultiple(CCmdUI* pCmdUI);
+    afx_msg void OnLoadEnglishMenu();
+    afx_msg void OnShortcutSetting();
 
 private:
     void InstallHooks();
     void RemoveHooks();
+    void RunServiceStartup();
 
     std::unique_ptr<CAppShell> m_shell;
     std::unique_ptr<CRelayChannel> m_channel;

@@ -29,3 +29,13 @@ CString CLentraxAppShell::GetPartsClassFolder() const
     const CString& folder = TheAppSettingValues().pathPartsClass;
     return folder.IsEmpty() ? CAppShell::GetPartsClassFolder() : folder;
 }
+
+bool CLentraxAppShell::FindShortcut(UINT commandId, KvShortcutKey& key) const
+{
+    const CShortcut* shortcut = m_app.FindShortcut(static_cast<int>(commandId));
+    if (shortcut == nullptr)
+        return false;
+    key.virtualKey = shortcut->m_wKey;
+    key.modifiers = shortcut->m_bModifiers;
+    return true;
+}

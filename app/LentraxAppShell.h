@@ -1,6 +1,7 @@
 #pragma once
 // What the program-wide helpers ask of the application (common/AppShell.h),
-// answered by the running CLentraxApp: its folders, main window and profile.
+// answered by the running CLentraxApp: its folders, main window, profile
+// and shortcut keys.
 // The rest keeps the defaults until the subsystems behind it exist.
 
 #include "common/AppShell.h"
@@ -16,6 +17,7 @@ public:
     HWND GetMainFrameWindow() const override;
     CAppProfile& GetProfile() override;
     CString GetPartsClassFolder() const override;
+    bool FindShortcut(UINT commandId, KvShortcutKey& key) const override;
 
 private:
     CLentraxApp& m_app;

@@ -1,5 +1,6 @@
 #include "settings/UserSetClassDialog.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Help.h"
 #include "platform/win/WinApi.h"
@@ -13,6 +14,7 @@ constexpr int IDC_CLASS_HELP = 1388;
 constexpr UINT IDS_NAME = 24214;
 constexpr UINT IDS_SIGN = 24375;
 constexpr UINT IDS_NUMBER = 25337;
+constexpr UINT IDS_CLASS_TEXT_UNSTORABLE = 25560;
 constexpr DWORD kHelpContext = 0x10000 + 33488;
 constexpr int kRows = 256;
 constexpr COLORREF kCellBackground = RGB(255, 251, 240);
@@ -78,8 +80,24 @@ BOOL CUserSetClassDialog::OnInitDialog()
     return TRUE;
 }
 
+// The classification file is CP932 text with TAB-separated fields, one
+// line each: a text that would break a line or be lost is refused.
+static bool IsStorableClassText(const CString& text)
+{
+    const std::wstring_view view(text.GetString(), static_cast<size_t>(text.GetLength()));
+    return view.find_first_of(L"\t\r\n") == std::wstring_view::npos && Cp932CanEncode(view);
+}
+
 void CUserSetClassDialog::OnOK()
 {
+    for (int row = 1; row < m_grid.GetRowCount(); ++row)
+        for (int col = 1; col <= 2; ++col)
+            if (!IsStorableClassText(m_grid.GetItemText(row, col))) {
+                m_grid.EnsureVisible(row, col);
+                m_grid.SetFocusCell(row, col);
+                AfxMessageBox(IDS_CLASS_TEXT_UNSTORABLE);
+                return;
+            }
     const SettingsAppServices& app = GetSettingsAppServices();
     CUserSetClass** classes = app.pageClasses ? app.pageClasses() : nullptr;
     const int count = app.pageClassCount ? app.pageClassCount() : 0;

@@ -66,6 +66,7 @@ struct KvRecordingFrameLink : CAppFrameLink {
         return projectHas;
     }
     void SaveCommentDictionary() override { Log(L"saveDictionary"); }
+    void SaveFrameLayout(CWnd*) override { Log(L"saveLayout"); }
     INT_PTR EditCommentDictionary(CWnd*) override
     {
         Log(L"editDictionary");

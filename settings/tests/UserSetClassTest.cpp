@@ -94,6 +94,30 @@ TEST_F(UserSetClassTest, TheGridShowsNumberedRowsAndOkFillsEveryElement)
     EXPECT_EQ(m_classes[0]->m_strSign, CString(L"Z"));
 }
 
+TEST_F(UserSetClassTest, TextsTheFileCannotHoldAreRefusedAndTheDialogStays)
+{
+    m_classes[2] = new CUserSetClass(L"Two", L"2");
+    CScriptedUser user;
+    for (const wchar_t* bad : {L"Pump\tMotor", L"Line\nBreak", L"Caf\u00e9"}) {
+        user.OnDialog(kUserDialog, [bad](CDialogDriver& d) {
+            Grid(d).SetItemText(2, 1, L"Changed");
+            Grid(d).SetItemText(5, 2, bad);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            Grid(d).SetItemText(5, 2, L"ok");
+            d.Click(IDOK);
+        });
+        CUserSetClassDialog dialog;
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        ASSERT_FALSE(user.MessageBoxes().empty());
+        CString refused;
+        refused.LoadString(25560);
+        EXPECT_EQ(user.LastMessageBoxText(), refused);
+        EXPECT_EQ(m_classes[5]->m_strSign, CString(L"ok"));
+    }
+    EXPECT_EQ(m_saves, 3);
+}
+
 TEST_F(UserSetClassTest, CancelChangesNothing)
 {
     m_classes[2] = new CUserSetClass(L"Two", L"2");
