@@ -4,6 +4,7 @@
 #include "app/AppFrameLink.h"
 #include "app/FrameFileKind.h"
 #include "app/LentraxAppShell.h"
+#include "app/LentraxSymbolCacheHost.h"
 #include "app/MultipleActivation.h"
 #include "app/PlainPageView.h"
 #include "app/RelayChannel.h"
@@ -26,6 +27,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
+#include "symbols/SymbolCacheHooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -215,6 +217,7 @@ BOOL CLentraxApp::InitInstance()
     InstallHooks();
     LoadSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
     CompleteSettingFolders(TheProgramSettings(), TheAppSettingValues());
+    UpdateSymbolCacheFolders();
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
@@ -255,6 +258,10 @@ void CLentraxApp::InstallHooks()
         return;
     m_shell = std::make_unique<CLentraxAppShell>(*this);
     KvSetAppShell(m_shell.get());
+    m_symbolCacheHost = std::make_unique<CLentraxSymbolCacheHost>(*this);
+    m_symbolCache = std::make_unique<CSymbolCache>(m_symbolCacheHost.get());
+    m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
+    m_symbolHooks->Install();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -263,6 +270,16 @@ void CLentraxApp::InstallHooks()
     else
         m_channel.reset();
     m_hooksInstalled = true;
+}
+
+void CLentraxApp::UpdateSymbolCacheFolders()
+{
+    if (!m_symbolCache)
+        return;
+    const AppSettingValues& paths = TheAppSettingValues();
+    m_symbolCache->m_strSymbolFolder = paths.pathSymbol;
+    m_symbolCache->m_strFormatFolder = paths.pathFormat;
+    m_symbolCache->m_strSignSymbolFolder = paths.pathSignsymbol;
 }
 
 void CLentraxApp::RemoveHooks()
@@ -274,6 +291,10 @@ void CLentraxApp::RemoveHooks()
     m_channel.reset();
     KvSetAppShell(nullptr);
     m_shell.reset();
+    m_symbolHooks->Remove();
+    m_symbolHooks.reset();
+    m_symbolCache.reset();
+    m_symbolCacheHost.reset();
     SetSettingsMainWindow(nullptr);
     SetDocumentMainWindow(nullptr);
     m_hooksInstalled = false;

@@ -16,6 +16,9 @@ public:
     HWND GetMainFrameWindow() const override;
     CAppProfile& GetProfile() override;
     CString GetPartsClassFolder() const override;
+    CString GetSymbolFilePath(const CString& libraryName) const override;
+    bool FindCachedFormat(const CString& format, KvCachedFormat& entry) override;
+    bool LoadFormat(const CString& path) override;
 
 private:
     CLentraxApp& m_app;
