@@ -7,6 +7,7 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/ObList.h"
 
@@ -85,6 +86,26 @@ inline int WriteSymbol(LibraryTag tag, const CString& path, short number, const 
         std::wcsncpy(info.symbolText, name, 40);
         ok = rw.SymDataWrite(path, &header, number, 0, nullptr, nullptr, &info, 0);
     }
+    FreeEntities(list);
+    return ok;
+}
+
+// A sign symbol with its code (the name keywords find it by), kind and a
+// "*SD" date text.
+inline int WriteSignSymbol(const CString& path, short number, const wchar_t* code, BYTE kind)
+{
+    CObList list;
+    auto* date = new CText;
+    date->m_Text = CStringEx(L"*SD");
+    list.AddTail(date);
+    CDLL_Rawfile rw(&list);
+    SymbolHeader header{};
+    SignSymHeader info{};
+    info.symbolNumber = number;
+    std::wcsncpy(info.signCode, code, 10);
+    std::wcsncpy(info.signText, L"text", 30);
+    info.tailByte = kind;
+    const int ok = rw.SignSymDataWrite(path, &header, number, 0, nullptr, nullptr, &info, 0);
     FreeEntities(list);
     return ok;
 }
