@@ -492,3 +492,20 @@ void CSymbolCache::Clear()
     m_Symbols.clear();
     m_Formats.clear();
 }
+
+// ---- Library reads for the symbol bar -----------------------------------------------
+
+bool CSymbolCache::ReadLibrarySymbolNames(const CString& name, bool signDocument, KvSymbolNameMap& names,
+                                          const std::vector<KvSymbolRange>* ranges) const
+{
+    names.clear();
+    if (name.IsEmpty())
+        return false;
+    const CString path = signDocument ? GetSignSymbolFilePath(name) : GetSymbolFilePath(name);
+    return ::ReadLibrarySymbolNames(path, signDocument, names, ranges);
+}
+
+bool CSymbolCache::DeleteLibrarySymbol(const CString& path, int number, BOOL ask)
+{
+    return ::DeleteLibrarySymbol(path, number, ask, [this, &path, number] { RemoveCachedSymbol(path, number); });
+}

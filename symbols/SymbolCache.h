@@ -10,6 +10,7 @@
 #include "document/DataContainer.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "symbols/SymbolLibraryIndex.h"
 
 #include <list>
 #include <memory>
@@ -85,6 +86,15 @@ public:
     // Every symbol of the library; how many went.
     int RemoveCachedLibrary(const CString& name);
     void Clear();
+
+    // ---- The symbol bar's direct library reads ----
+    // Names of the library's symbols (sign library: a sign-symbol
+    // document's name), keyed by number - 1; false when it cannot be read.
+    bool ReadLibrarySymbolNames(const CString& name, bool signDocument, KvSymbolNameMap& names,
+                                const std::vector<KvSymbolRange>* ranges) const;
+    // Frees the symbol's index entry in its library and drops its cached
+    // copy once the index was written.
+    bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask);
 
     int GetSymbolCount() const { return static_cast<int>(m_Symbols.size()); }
     int GetFormatCount() const { return static_cast<int>(m_Formats.size()); }

@@ -282,3 +282,29 @@ TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
     EXPECT_EQ(f.cache.GetFormatCount(), 0);
     EXPECT_FALSE(f.cache.ReadFormat(path));
 }
+
+TEST(SymbolCache, DeletingFromTheLibraryDropsTheCachedCopy)
+{
+    CacheFixture f;
+    const CString lib = f.Folder() + L"\\Relay.STW";
+    ASSERT_TRUE(MakeLibrary(LibraryTag::S70, lib));
+    ASSERT_EQ(WriteSymbol(LibraryTag::S70, lib, 3, L"R3"), 1);
+    ASSERT_EQ(WriteSymbol(LibraryTag::S70, lib, 4, L"R4"), 1);
+    KvCacheEntry held = f.cache.LoadSymbol(lib, 3);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(f.cache.LoadSymbol(lib, 4));
+
+    f.cache.m_strDefaultSymbolExt = L"STW";
+    KvSymbolNameMap names;
+    ASSERT_TRUE(f.cache.ReadLibrarySymbolNames(L"Relay", false, names, nullptr));
+    EXPECT_EQ(names.size(), 2u);
+
+    EXPECT_TRUE(f.cache.DeleteLibrarySymbol(lib, 3, FALSE));
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 3));
+    EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 4));
+    EXPECT_EQ(held->m_pList->GetCount(), 3);  // the holder keeps its copy
+    ASSERT_TRUE(f.cache.ReadLibrarySymbolNames(L"Relay", false, names, nullptr));
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_TRUE(names.count(3));
+    EXPECT_FALSE(f.cache.LoadSymbol(lib, 3));
+}
