@@ -5,6 +5,7 @@
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
+#include "app/LentraxSymbolCacheHost.h"
 #include "app/MultipleActivation.h"
 #include "app/PlainPageView.h"
 #include "app/RelayChannel.h"
@@ -27,6 +28,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
+#include "symbols/SymbolCacheHooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -219,6 +221,7 @@ BOOL CLentraxApp::InitInstance()
     LoadSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
     CompleteSettingFolders(TheProgramSettings(), TheAppSettingValues());
     RunServiceStartup();
+    UpdateSymbolCacheFolders();
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
@@ -265,6 +268,10 @@ void CLentraxApp::InstallHooks()
     services.pageClassCount = [] { return CPageClassTable::kCount; };
     services.savePageClasses = [this] { return SavePageClasses(); };
     SetSettingsAppServices(services);
+    m_symbolCacheHost = std::make_unique<CLentraxSymbolCacheHost>(*this);
+    m_symbolCache = std::make_unique<CSymbolCache>(m_symbolCacheHost.get());
+    m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
+    m_symbolHooks->Install();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -273,6 +280,16 @@ void CLentraxApp::InstallHooks()
     else
         m_channel.reset();
     m_hooksInstalled = true;
+}
+
+void CLentraxApp::UpdateSymbolCacheFolders()
+{
+    if (!m_symbolCache)
+        return;
+    const AppSettingValues& paths = TheAppSettingValues();
+    m_symbolCache->m_strSymbolFolder = paths.pathSymbol;
+    m_symbolCache->m_strFormatFolder = paths.pathFormat;
+    m_symbolCache->m_strSignSymbolFolder = paths.pathSignsymbol;
 }
 
 void CLentraxApp::RemoveHooks()
@@ -284,6 +301,10 @@ void CLentraxApp::RemoveHooks()
     m_channel.reset();
     KvSetAppShell(nullptr);
     m_shell.reset();
+    m_symbolHooks->Remove();
+    m_symbolHooks.reset();
+    m_symbolCache.reset();
+    m_symbolCacheHost.reset();
     SetSettingsMainWindow(nullptr);
     SetDocumentMainWindow(nullptr);
     SetSettingsAppServices(SettingsAppServices());

@@ -13,6 +13,7 @@
 #include "platform/core/String.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
+#include "symbols/SymbolCache.h"
 
 #include <memory>
 #include <vector>
@@ -58,6 +59,8 @@ struct KvCommandLinePlan {
     std::vector<CString> drawingsAtPageOne;
     CString lastToken;
 };
+
+class CSymbolCacheHooks;
 
 class CLentraxApp : public CWinApp {
 public:
@@ -205,6 +208,13 @@ public:
     CAppPrinterTable m_printerTable;
     CProgramRelay m_relay;
 
+    // The symbol, sign-symbol and format caches every document, view and
+    // helper reads library symbols and formats through.
+    CSymbolCache& SymbolCache() { return *m_symbolCache; }
+    CSymbolCacheHooks& SymbolHooks() { return *m_symbolHooks; }
+    // The cache's folders from the path settings.
+    void UpdateSymbolCacheFolders();
+
 protected:
     afx_msg void OnAppAbout();
     afx_msg void OnHelpIndexFile();
@@ -221,6 +231,9 @@ private:
     void RunServiceStartup();
 
     std::unique_ptr<CAppShell> m_shell;
+    std::unique_ptr<CSymbolCacheHost> m_symbolCacheHost;
+    std::unique_ptr<CSymbolCache> m_symbolCache;
+    std::unique_ptr<CSymbolCacheHooks> m_symbolHooks;
     std::unique_ptr<CRelayChannel> m_channel;
     CMultiDocTemplate* m_pDocTemplate = nullptr;
     bool m_hooksInstalled = false;

@@ -4,6 +4,7 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
+#include "symbols/SymbolCacheHooks.h"
 
 CLentraxAppShell::CLentraxAppShell(CLentraxApp& app) : m_app(app) {}
 
@@ -39,3 +40,15 @@ bool CLentraxAppShell::FindShortcut(UINT commandId, KvShortcutKey& key) const
     key.modifiers = shortcut->m_bModifiers;
     return true;
 }
+
+CString CLentraxAppShell::GetSymbolFilePath(const CString& libraryName) const
+{
+    return m_app.SymbolCache().GetSymbolFilePath(libraryName);
+}
+
+bool CLentraxAppShell::FindCachedFormat(const CString& format, KvCachedFormat& entry)
+{
+    return m_app.SymbolHooks().FindCachedFormatBlocks(format, entry);
+}
+
+bool CLentraxAppShell::LoadFormat(const CString& path) { return m_app.SymbolCache().LoadFormat(path) != 0; }

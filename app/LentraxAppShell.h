@@ -18,6 +18,9 @@ public:
     CAppProfile& GetProfile() override;
     CString GetPartsClassFolder() const override;
     bool FindShortcut(UINT commandId, KvShortcutKey& key) const override;
+    CString GetSymbolFilePath(const CString& libraryName) const override;
+    bool FindCachedFormat(const CString& format, KvCachedFormat& entry) override;
+    bool LoadFormat(const CString& path) override;
 
 private:
     CLentraxApp& m_app;

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the application object: what the command line
 // opens, the hooks it installs, the first-page rule and the idle backups.
+#include "symbols/SymbolCacheHooks.h"
 #include "app/RelayChannel.h"
 #include "app/tests/AppTestSupport.h"
 #include "common/AppShell.h"
@@ -114,6 +115,11 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(KvAppShell().GetMainFrameWindow(), frame);
     EXPECT_EQ(GetSettingsMainWindow(), frame);
     EXPECT_EQ(GetDocumentMainWindow(), frame);
+    // The symbol and format caches answer the lower layers' hooks.
+    EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks()));
+    EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks()));
+    EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
+    EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
     EXPECT_TRUE(PathIsDirectory(TheAppSettingValues().pathSymbol));
@@ -131,6 +137,7 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     TheProgramSettings().autoSave.span = 7;
     Shutdown(app);
     EXPECT_EQ(KvAppShell().GetMainFrameWindow(), nullptr);
+    EXPECT_EQ(GetSymbolDefinitionSource(), nullptr);
     EXPECT_TRUE(other.ListPrograms().empty());
     // The settings went to the profile under the program's name.
     TheProgramSettings().autoSave.span = 30;

@@ -1,0 +1,14 @@
+#include "app/LentraxSymbolCacheHost.h"
+
+#include "app/LentraxApp.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/FrameWnd.h"
+
+CLentraxSymbolCacheHost::CLentraxSymbolCacheHost(CLentraxApp& app) : m_app(app) {}
+
+CString CLentraxSymbolCacheHost::ActiveDocumentPath()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(m_app.m_pMainWnd);
+    CDocument* doc = frame ? frame->GetActiveDocument() : nullptr;
+    return doc ? doc->GetPathName() : CString();
+}

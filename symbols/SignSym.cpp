@@ -1,0 +1,3 @@
+#include "symbols/SignSym.h"
+
+CSignSym::~CSignSym() = default;

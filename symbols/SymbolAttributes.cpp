@@ -1,0 +1,468 @@
+#include "symbols/SymbolAttributes.h"
+
+#include "common/AttText.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/SymAttTable.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "uitools/StringEx.h"
+#include "platform/core/ObList.h"
+#include "platform/core/StringList.h"
+#include "settings/ProgramSettings.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+int CodeInSet(const wchar_t* code, std::initializer_list<const wchar_t*> set)
+{
+    if (!code)
+        return 0;
+    for (const wchar_t* c : set)
+        if (std::wcscmp(code, c) == 0)
+            return 1;
+    return 0;
+}
+
+CSymbol* AsSymbolWithTexts(CEntity* entity)
+{
+    if (!entity || entity->m_nType != ENTITY_SYMBOL)
+        return nullptr;
+    auto* symbol = static_cast<CSymbol*>(entity);
+    return symbol->m_AttList.IsEmpty() ? nullptr : symbol;
+}
+
+template <typename F>
+void ForEachAttText(CSymbol* symbol, F f)
+{
+    POSITION pos = symbol->m_AttList.GetHeadPosition();
+    while (pos) {
+        auto* text = static_cast<CSymAttText*>(symbol->m_AttList.GetNext(pos));
+        if (text)
+            f(*text);
+    }
+}
+
+bool SameCode(const CSymAttText& text, const wchar_t* code)
+{
+    return std::wcscmp(static_cast<const wchar_t*>(text.m_Code), code) == 0;
+}
+
+} // namespace
+
+int IsDsOrDtAttribute(const wchar_t* code) { return CodeInSet(code, {L"*DS", L"*DT"}); }
+
+int IsFunctionAttributeCode(const wchar_t* code)
+{
+    return code && TheSymAttTable().IsFunctionAttribute(code) ? 1 : 0;
+}
+
+int IsHardDeviceNameAttribute(const wchar_t* code)
+{
+    return CodeInSet(code, {L"*AP", L"*AS", L"*BP", L"*BS", L"*CN", L"*CS", L"*DN", L"*DS", L"*DT", L"*LS"});
+}
+
+int IsDsOrEsAttribute(const wchar_t* code) { return CodeInSet(code, {L"*ds", L"*es"}); }
+
+int IsAddressAttribute(const wchar_t* code)
+{
+    return CodeInSet(code,
+                     {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ", L"*DY"});
+}
+
+int IsContactAttribute(const wchar_t* code, int withOutput)
+{
+    if (withOutput && CodeInSet(code, {L"*es"}))
+        return 1;
+    return CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*BD", L"*BP", L"*BS", L"*BZ", L"*pa", L"*pb",
+                            L"*pe", L"*pf", L"*pi", L"*pj", L"*pm", L"*pn", L"*at", L"*ay", L"*ac", L"*ae",
+                            L"*bt", L"*by", L"*bc", L"*be", L"*ad", L"*as", L"*bd", L"*bs"});
+}
+
+int IsContactAAttribute(const wchar_t* code)
+{
+    return CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*es", L"*pa", L"*pb", L"*pe", L"*pf", L"*at",
+                            L"*ay", L"*ac", L"*ae", L"*ad", L"*as"});
+}
+
+int IsContactBAttribute(const wchar_t* code)
+{
+    return CodeInSet(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*pi", L"*pj", L"*pm", L"*pn", L"*bt", L"*by",
+                            L"*bc", L"*be", L"*bd", L"*bs"});
+}
+
+int IsContactCommentAttribute(const wchar_t* code) { return CodeInSet(code, {L"*IC"}); }
+int IsMainSubCommentAttribute(const wchar_t* code) { return CodeInSet(code, {L"*GC", L"*GS"}); }
+
+int IsCoilAttribute(const wchar_t* code, int withOutput)
+{
+    if (withOutput && CodeInSet(code, {L"*es"}))
+        return 1;
+    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*cs", L"*cn", L"*ds"});
+}
+
+int IsSoftCoilNameAttribute(const wchar_t* code) { return CodeInSet(code, {L"*cn"}); }
+
+int IsHardNameAttribute(const wchar_t* code)
+{
+    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*AS", L"*BS", L"*DS", L"*DN", L"*DT", L"*DZ", L"*LS"});
+}
+
+int IsCoilOrDeviceNameAttribute(const wchar_t* code)
+{
+    return CodeInSet(code, {L"*CS", L"*CN", L"*CZ", L"*ds", L"*es", L"*MS", L"*MN", L"*DS", L"*DN", L"*DT", L"*DZ"});
+}
+
+int IsIoReferenceAttribute(const wchar_t* code) { return CodeInSet(code, {L"*IS", L"*ID"}); }
+
+int IsHardCoilOrContactAttribute(const wchar_t* code)
+{
+    return CodeInSet(code,
+                     {L"*CS", L"*CN", L"*CR", L"*CZ", L"*AD", L"*AP", L"*AS", L"*AZ", L"*BD", L"*BP", L"*BS", L"*BZ"});
+}
+
+int IsLsAttribute(const wchar_t* code) { return CodeInSet(code, {L"*LS"}); }
+
+int GetCommentLineIndex(const wchar_t* code)
+{
+    if (!code || code[0] != L'*' || code[1] != L'I' || code[2] < L'1' || code[2] > L'8' || code[3] != 0)
+        return -1;
+    return code[2] - L'1';
+}
+
+UINT GetAttributeKindLabelId(const wchar_t* code)
+{
+    if (CodeInSet(code, {L"*AD", L"*AP", L"*AS", L"*AZ", L"*at", L"*ay", L"*ac", L"*ae", L"*ad", L"*as"}))
+        return 24230;
+    if (CodeInSet(code, {L"*BD", L"*BP", L"*BS", L"*BZ", L"*bt", L"*by", L"*bc", L"*be", L"*bd", L"*bs"}))
+        return 24231;
+    if (CodeInSet(code, {L"*CN", L"*CS", L"*cs"}))
+        return 24232;
+    if (CodeInSet(code, {L"*cn"}))
+        return 25536;
+    if (CodeInSet(code, {L"*ds"}))
+        return 24234;
+    if (CodeInSet(code, {L"*es"}))
+        return 24235;
+    if (CodeInSet(code, {L"*pa", L"*pe", L"*pi", L"*pm"}))
+        return 24910;
+    if (CodeInSet(code, {L"*pb", L"*pf", L"*pj", L"*pn"}))
+        return 24911;
+    if (CodeInSet(code, {L"*IS", L"*ID"}))
+        return 25396;
+    return 24233;
+}
+
+CString GetAttributeKindLabel(const wchar_t* code)
+{
+    CString label;
+    label.LoadString(GetAttributeKindLabelId(code));
+    return label;
+}
+
+bool GetSymbolDeviceTexts(CEntity* entity, CString& deviceName, CString& deviceCode, CString& fwValue,
+                          CString& mainComment, CString& subComment, CObList* otherDevices)
+{
+    CSymbol* symbol = AsSymbolWithTexts(entity);
+    if (!symbol)
+        return false;
+    deviceName.Empty();
+    deviceCode.Empty();
+    fwValue.Empty();
+    mainComment.Empty();
+    subComment.Empty();
+    bool found = false;
+    ForEachAttText(symbol, [&](CSymAttText& text) {
+        if (IsDeviceAttributeCode(text.m_Code)) {
+            if (deviceName.IsEmpty()) {
+                deviceName = text.m_Value;
+                deviceCode = text.m_Code;
+                found = true;
+            } else if (otherDevices) {
+                auto* other = new CAttText;
+                other->m_Value = text.m_Value;
+                other->m_Code = text.m_Code;
+                otherDevices->AddTail(other);
+            }
+        } else if (SameCode(text, L"*fw")) {
+            fwValue = text.m_Value;
+            found = true;
+        } else if (SameCode(text, L"*GC")) {
+            mainComment = text.m_Value;
+        } else if (SameCode(text, L"*GS")) {
+            subComment = text.m_Value;
+        }
+    });
+    return found;
+}
+
+bool GetSymbolDeviceName(CEntity* entity, CString& deviceName, CString& deviceCode)
+{
+    CString fw, main, sub;
+    return GetSymbolDeviceTexts(entity, deviceName, deviceCode, fw, main, sub, nullptr);
+}
+
+bool GetSymbolComments(CEntity* entity, CString& mainComment, CString* subComment)
+{
+    if (!entity)
+        return false;
+    auto* symbol = static_cast<CSymbol*>(entity);
+    if (entity->m_nType != ENTITY_SYMBOL || symbol->m_AttList.IsEmpty())
+        return false;
+    mainComment.Empty();
+    if (subComment)
+        subComment->Empty();
+    bool copied = false;
+    ForEachAttText(symbol, [&](CSymAttText& text) {
+        if (text.m_Value.IsEmpty())
+            return;
+        if (SameCode(text, L"*GC")) {
+            mainComment = text.m_Value;
+            copied = true;
+        } else if (SameCode(text, L"*GS") && subComment) {
+            *subComment = text.m_Value;
+            copied = true;
+        }
+    });
+    return copied;
+}
+
+bool GetSymbolFunctionTexts(CEntity* entity, CString& functionName, CString& functionCode, CString& mainComment,
+                            CString& subComment)
+{
+    CSymbol* symbol = AsSymbolWithTexts(entity);
+    if (!symbol)
+        return false;
+    mainComment.Empty();
+    subComment.Empty();
+    bool found = false;
+    CString parameters;
+    bool anyParameter = false;
+    ForEachAttText(symbol, [&](CSymAttText& text) {
+        if (IsFunctionAttributeCode(text.m_Code)) {
+            functionName = text.m_Value;
+            functionCode = text.m_Code;
+            found = true;
+        } else if (SameCode(text, L"*fs")) {
+            if (anyParameter)
+                parameters += L",";
+            parameters += text.m_Value;
+            anyParameter = true;
+        } else if (SameCode(text, L"*GC") || SameCode(text, L"*GE")) {
+            mainComment = text.m_Value;
+        } else if (SameCode(text, L"*GS")) {
+            subComment = text.m_Value;
+        }
+    });
+    if (found) {
+        CString joined;
+        joined.Format(L"%s(%s)", static_cast<const wchar_t*>(functionName), static_cast<const wchar_t*>(parameters));
+        functionName = joined;
+    }
+    return found;
+}
+
+bool GetSymbolIoReference(CEntity* entity, CString& reference, CString& referenceCode, CString& group,
+                          CStringList* moreReferences)
+{
+    group.Empty();
+    CSymbol* symbol = AsSymbolWithTexts(entity);
+    if (!symbol)
+        return false;
+    reference.Empty();
+    referenceCode.Empty();
+    bool found = false;
+    ForEachAttText(symbol, [&](CSymAttText& text) {
+        if (IsIoReferenceAttribute(text.m_Code)) {
+            CStringEx value(text.m_Value);
+            value.RemoveLfCode();
+            if (!found) {
+                reference = value;
+                referenceCode = text.m_Code;
+                found = true;
+            } else if (moreReferences) {
+                moreReferences->AddTail(value);
+            }
+        } else if (SameCode(text, L"*IG")) {
+            group = text.m_Value;
+        }
+    });
+    return found;
+}
+
+bool HasIoStartAttribute(CEntity* entity)
+{
+    CSymbol* symbol = AsSymbolWithTexts(entity);
+    if (!symbol)
+        return false;
+    bool has = false;
+    ForEachAttText(symbol, [&](CSymAttText& text) { has = has || SameCode(text, L"*IS"); });
+    return has;
+}
+
+CString MakeIoReferenceKey(const CString& name, const CString& group)
+{
+    if (group.IsEmpty())
+        return name;
+    return name + L"xxxxx" + group;
+}
+
+CString MakeDottedName(const CString& first, const CString& second)
+{
+    if (second.IsEmpty())
+        return first;
+    return first + L"." + second;
+}
+
+// ---- Contact comment rows -------------------------------------------------
+
+namespace {
+
+// The text as characters with their Shift-JIS byte widths; positions are
+// byte counts from the start.
+class ByteText {
+public:
+    explicit ByteText(const CString& text) : m_Text(static_cast<const wchar_t*>(text)) {}
+
+    int Length() const
+    {
+        int n = 0;
+        for (wchar_t c : m_Text)
+            n += KvByteWidth(c);
+        return n;
+    }
+    // The character index that starts at byte p (p on a boundary), or the
+    // index of the character p falls inside.
+    size_t IndexAt(int p, bool* inside = nullptr) const
+    {
+        int width = 0;
+        for (size_t i = 0; i < m_Text.size(); ++i) {
+            if (width == p) {
+                if (inside)
+                    *inside = false;
+                return i;
+            }
+            int next = width + KvByteWidth(m_Text[i]);
+            if (next > p) {
+                if (inside)
+                    *inside = true;
+                return i;
+            }
+            width = next;
+        }
+        if (inside)
+            *inside = false;
+        return m_Text.size();
+    }
+    bool InsideCharacter(int p) const
+    {
+        bool inside = false;
+        IndexAt(p, &inside);
+        return inside;
+    }
+    std::wstring Bytes(int from, int to) const { return m_Text.substr(IndexAt(from), IndexAt(to) - IndexAt(from)); }
+    void InsertBreak(int p) { m_Text.insert(IndexAt(p), L"\r\n"); }
+    const std::wstring& Text() const { return m_Text; }
+
+private:
+    static int KvByteWidth(wchar_t c) { return CStringEx(CString(c)).MBGetLength(); }
+    std::wstring m_Text;
+};
+
+// A cut that would split a double-byte character moves one byte later or
+// earlier, but always past start so that every row takes something.
+int AdjustCut(const ByteText& text, int start, int p, int turn2bAfter)
+{
+    if (text.InsideCharacter(p)) {
+        p = turn2bAfter ? p + 1 : p - 1;
+        if (p <= start)
+            p += 2;
+    }
+    return p;
+}
+
+} // namespace
+
+ContactCommentLayout CurrentContactCommentLayout()
+{
+    const auto& concom = TheProgramSettings().concom;
+    ContactCommentLayout layout;
+    layout.rows = concom.rows;
+    layout.turnBytes = concom.turnBytes;
+    layout.turn2bAfter = concom.turn2bafter;
+    layout.stepLowered = concom.stepLowered;
+    return layout;
+}
+
+CString WrapContactComment(const CString& text, BOOL keepUnbroken)
+{
+    return WrapContactComment(text, keepUnbroken, CurrentContactCommentLayout());
+}
+
+CString WrapContactComment(const CString& input, BOOL keepUnbroken, const ContactCommentLayout& layout)
+{
+    const int rows = layout.rows;
+    const int turn = layout.turnBytes;
+    if (rows <= 0 || turn <= 0)
+        return input;
+
+    // 1. Keep at most rows x turn bytes, cut at whole characters.
+    ByteText text(input);
+    if (text.Length() > rows * turn) {
+        std::wstring kept;
+        int start = 0;
+        const int length = text.Length();
+        for (int taken = 0; taken < rows && start < length; ++taken) {
+            if (length - start <= turn) {
+                kept += text.Bytes(start, length);
+                break;
+            }
+            int cut = AdjustCut(text, start, start + turn, layout.turn2bAfter);
+            kept += text.Bytes(start, cut);
+            start = cut;
+        }
+        text = ByteText(CString(kept.c_str()));
+    }
+
+    // 2. Break into rows.
+    int counted = 0;
+    int start = 0;
+    for (int pass = 0; pass < rows; ++pass) {
+        ++counted;
+        const int length = text.Length();
+        if (length - start <= turn)
+            break;
+        int cut = AdjustCut(text, start, start + turn, layout.turn2bAfter);
+        if (!keepUnbroken)
+            text.InsertBreak(cut);
+        start = cut + 2;
+        if (start >= text.Length())
+            break;
+    }
+
+    // 3. No more rows than allowed.
+    std::wstring result = text.Text();
+    auto rowCount = [&result] { return 1 + static_cast<int>(std::count(result.begin(), result.end(), L'\n')); };
+    while (rowCount() > rows) {
+        size_t lf = result.rfind(L'\n');
+        if (lf == std::wstring::npos || lf == 0)
+            break;
+        size_t cutAt = (lf > 0 && result[lf - 1] == L'\r') ? lf - 1 : lf;
+        result.erase(cutAt);
+    }
+
+    // 4. Sit in the lowest rows.
+    if (layout.stepLowered) {
+        if (rows == 1) {
+            result.insert(0, L"\r\n");
+        } else {
+            for (int r = counted; r < rows; ++r)
+                result.insert(0, L"\r\n");
+        }
+    }
+    return CString(result.c_str());
+}

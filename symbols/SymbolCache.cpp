@@ -1,0 +1,511 @@
+#include "symbols/SymbolCache.h"
+
+#include "common/DrawingConvert.h"
+#include "common/PathNames.h"
+#include "fileformats/kvfile/SymbolHeader.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/ObList.h"
+#include "platform/core/files/File.h"
+
+#include <cstring>
+
+namespace {
+
+CSymbolCacheHost g_noHost;
+
+bool SamePath(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+
+void DeleteEntityList(CEntityList* list)
+{
+    if (!list)
+        return;
+    POSITION pos = list->GetHeadPosition();
+    while (pos)
+        delete list->GetNext(pos);
+    delete list;
+}
+
+// Containers of the cache own their list through m_pList; a failed read
+// frees what it made.
+struct PendingList {
+    CEntityList* list = new CEntityList;
+    ~PendingList() { DeleteEntityList(list); }
+    CEntityList* Release()
+    {
+        CEntityList* l = list;
+        list = nullptr;
+        return l;
+    }
+};
+
+} // namespace
+
+CSymbolCacheHost::~CSymbolCacheHost() = default;
+CString CSymbolCacheHost::ActiveDocumentPath() { return CString(); }
+CFile* CSymbolCacheHost::ActiveClipFile() { return nullptr; }
+bool CSymbolCacheHost::PreviewDrawingPath(CString&) { return false; }
+
+CSymbolCache::CSymbolCache(CSymbolCacheHost* host) : m_pHost(host ? host : &g_noHost) {}
+CSymbolCache::~CSymbolCache() { Clear(); }
+
+void CSymbolCache::SetHost(CSymbolCacheHost* host) { m_pHost = host ? host : &g_noHost; }
+
+void CSymbolCache::SetDefaultSymbolExtFromDrawing(const CString& drawingPath)
+{
+    m_strDefaultSymbolExt = SymbolExtForDrawingExt(drawingPath);
+}
+
+bool CSymbolCache::IsSignSymbolName(const CString& name)
+{
+    const CString ext = GetFileExtOfPath(name);
+    return ext.CompareNoCase(L"SSG") == 0 || ext.CompareNoCase(L"SSW") == 0;
+}
+
+// The library extension that goes with the drawing of that path.
+static CString KvFormatExtForDrawing(const CString& drawingPath)
+{
+    const CString ext = GetFileExtOfPath(drawingPath);
+    if (ext.CompareNoCase(L"PDN") == 0)
+        return L"FTL";
+    if (ext.CompareNoCase(L"ZMW") == 0)
+        return L"FMW";
+    if (ext.CompareNoCase(L"PDW") == 0)
+        return L"FTW";
+    return L"FMT";
+}
+
+CString CSymbolCache::LibraryExtFor(const CString& name, bool format) const
+{
+    // Expanded drawings (ZMX, PDG) use the libraries of their family too.
+    auto extOf = [format](const CString& drawing) {
+        return format ? KvFormatExtForDrawing(drawing) : SymbolExtForDrawingExt(drawing);
+    };
+    const CString active = m_pHost->ActiveDocumentPath();
+    if (!active.IsEmpty())
+        return extOf(active);
+    CString preview;
+    if (m_pHost->PreviewDrawingPath(preview))
+        return preview.IsEmpty() ? CString() : extOf(preview);
+    return format ? CString() : m_strDefaultSymbolExt;
+}
+
+CString CSymbolCache::GetSymbolFilePath(const CString& name, const CString& extension) const
+{
+    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
+        return name;
+    const CString ext = extension.IsEmpty() ? LibraryExtFor(name, false) : extension;
+    if (ext.IsEmpty())
+        return CString();
+    CString path;
+    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strSymbolFolder), static_cast<const wchar_t*>(name),
+                static_cast<const wchar_t*>(ext));
+    return path;
+}
+
+CString CSymbolCache::GetFormatFilePath(const CString& name, const CString& extension) const
+{
+    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
+        return name;
+    const CString ext = extension.IsEmpty() ? LibraryExtFor(name, true) : extension;
+    if (ext.IsEmpty())
+        return CString();
+    CString path;
+    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strFormatFolder), static_cast<const wchar_t*>(name),
+                static_cast<const wchar_t*>(ext));
+    return path;
+}
+
+CString CSymbolCache::GetSignSymbolFilePath(const CString& name) const
+{
+    if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
+        return name;
+    CString path;
+    path.Format(L"%s\\%s.SSW", static_cast<const wchar_t*>(m_strSignSymbolFolder), static_cast<const wchar_t*>(name));
+    return path;
+}
+
+// ---- Lookups ----------------------------------------------------------------
+
+KvCacheEntry CSymbolCache::FindByPath(const CString& path, int number) const
+{
+    if (path.IsEmpty())
+        return nullptr;
+    for (const KvCacheEntry& e : m_Symbols)
+        if (e->m_nPageNo == number && SamePath(e->m_strPath, path))
+            return e;
+    return nullptr;
+}
+
+KvCacheEntry CSymbolCache::FindCachedSymbol(const CString& name, int number) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    if (IsSignSymbolName(name))
+        return FindCachedSignSymbol(name, number);
+    return FindByPath(GetSymbolFilePath(name), number);
+}
+
+KvCacheEntry CSymbolCache::FindCachedSignSymbol(const CString& name, int number) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    return FindByPath(GetSignSymbolFilePath(name), number);
+}
+
+KvCacheEntry CSymbolCache::FindCachedFormat(const CString& name) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    const CString path = GetFormatFilePath(name);
+    if (path.IsEmpty())
+        return nullptr;
+    for (const KvCacheEntry& e : m_Formats)
+        if (SamePath(e->m_strPath, path))
+            return e;
+    return nullptr;
+}
+
+// ---- Loads --------------------------------------------------------------------
+
+void CSymbolCache::PrepareSymHeader(SymHeader& h)
+{
+    std::memset(&h, 0, sizeof h);
+    for (int& v : h.extraValues)
+        v = -1;  // bytes 140 to 171 all 0xFF
+    h.symbolValues[2] = -1.0;  // no display range
+    h.gridDisplay = 1;
+    h.pitchX = 50.0;
+    h.pitchY = 50.0;
+    h.binding = 100.0;
+    h.originMode = 0;
+}
+
+void CSymbolCache::MapSignHeader(const SignSymHeader& sign, SymHeader& h)
+{
+    h.symbolNumber = sign.symbolNumber;
+    h.recordCount = sign.recordCount;
+    for (int i = 0; i < 6; ++i)
+        h.symbolValues[i] = sign.symbolValues[i];
+}
+
+void CSymbolCache::MarkSymbolPage(CDataContainer& c, const CString& name)
+{
+    // A0 landscape, so that no symbol is clipped by its page.
+    c.m_PageInfo.paperKind = 6;
+    std::memset(c.m_PageInfo.m_LayerFlags, 0xFF, sizeof c.m_PageInfo.m_LayerFlags);
+    c.m_PageInfo.m_strPageName = name;
+}
+
+void CSymbolCache::Append(const KvCacheEntry& entry)
+{
+    m_Symbols.push_back(entry);
+    // Order of loading, not of use: the oldest load goes first.
+    while (static_cast<int>(m_Symbols.size()) > kMaxSymbols)
+        m_Symbols.pop_front();
+}
+
+void CSymbolCache::RemoveByPath(const CString& path, int number)
+{
+    for (auto it = m_Symbols.begin(); it != m_Symbols.end(); ++it)
+        if ((*it)->m_nPageNo == number && SamePath((*it)->m_strPath, path)) {
+            m_Symbols.erase(it);
+            return;
+        }
+}
+
+KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int createIfMissing, int readOption,
+                                      int noCache)
+{
+    if (name.IsEmpty())
+        return nullptr;
+    if (IsSignSymbolName(name))
+        return LoadSignSymbol(name, number, createIfMissing, readOption);
+    const CString path = GetSymbolFilePath(name);
+    if (path.IsEmpty())
+        return nullptr;
+    if (!noCache)
+        RemoveByPath(path, number);
+
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SymHeader header;
+    PrepareSymHeader(header);
+    UINT count = 0;
+    int ok = 0;
+    bool fromClip = false;
+    if (CFile* clip = m_pHost->ActiveClipFile()) {
+        // A clip document is the only source while it is active.
+        ok = rw.ClipSymbolSearch(*clip, name, static_cast<short>(number), &header);
+        count = static_cast<UINT>(pending.list->GetCount());
+        fromClip = true;
+        if (!ok)
+            return nullptr;
+    } else {
+        ok = rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, readOption);
+        if (!ok && !createIfMissing)
+            return nullptr;
+        if (!ok) {
+            DeleteEntityList(pending.Release());
+            pending.list = new CEntityList;
+            count = 0;
+        }
+    }
+    auto entry = std::make_shared<CDataContainer>();
+    entry->m_nPageNo = number;
+    entry->m_nRecordCount = static_cast<int>(count);
+    entry->m_strPath = path;
+    entry->m_SymHeader = header;
+    if (!fromClip)
+        entry->m_nDrawingType = rw.m_nDrawingType;
+    DeleteEntityList(entry->m_pList);
+    entry->m_pList = pending.Release();
+    if (!noCache)
+        Append(entry);
+    MarkSymbolPage(*entry, name);
+    return entry;
+}
+
+KvCacheEntry CSymbolCache::LoadSignSymbol(const CString& name, int number, int createIfMissing, int readOption)
+{
+    if (name.IsEmpty())
+        return nullptr;
+    const CString path = GetSignSymbolFilePath(name);
+    RemoveByPath(path, number);
+
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SignSymHeader sign{};
+    UINT count = 0;
+    const int ok = rw.SignSymDataRead(path, &library, static_cast<short>(number), count, &sign, readOption);
+    if (!ok && !createIfMissing)
+        return nullptr;
+    if (!ok) {
+        DeleteEntityList(pending.Release());
+        pending.list = new CEntityList;
+        count = 0;
+    }
+    auto entry = std::make_shared<CDataContainer>();
+    entry->m_nPageNo = number;
+    entry->m_nRecordCount = static_cast<int>(count);
+    entry->m_strPath = path;
+    entry->m_SignSymHeader = sign;
+    PrepareSymHeader(entry->m_SymHeader);
+    MapSignHeader(sign, entry->m_SymHeader);
+    entry->m_nDrawingType = rw.m_nDrawingType;
+    DeleteEntityList(entry->m_pList);
+    entry->m_pList = pending.Release();
+    MarkSymbolPage(*entry, name);
+    Append(entry);
+    return entry;
+}
+
+KvCacheEntry CSymbolCache::LoadSymbolFromFile(CFile& file, const CString& name, int number, int createIfMissing)
+{
+    if (name.IsEmpty())
+        return nullptr;
+    const CString path = GetSymbolFilePath(name);
+    if (path.IsEmpty())
+        return nullptr;
+    RemoveByPath(path, number);
+
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SymHeader header;
+    PrepareSymHeader(header);
+    UINT count = 0;
+    const int ok = rw.OpenedSymDataRead(file, &library, static_cast<short>(number), count, &header, 1);
+    if (!ok && !createIfMissing)
+        return nullptr;
+    if (!ok) {
+        DeleteEntityList(pending.Release());
+        pending.list = new CEntityList;
+        count = 0;
+    }
+    auto entry = std::make_shared<CDataContainer>();
+    entry->m_nPageNo = number;
+    entry->m_nRecordCount = static_cast<int>(count);
+    entry->m_strPath = path;
+    entry->m_SymHeader = header;
+    entry->m_nDrawingType = rw.m_nDrawingType;
+    DeleteEntityList(entry->m_pList);
+    entry->m_pList = pending.Release();
+    Append(entry);
+    MarkSymbolPage(*entry, name);
+    return entry;
+}
+
+int CSymbolCache::LoadFormat(const CString& name)
+{
+    if (name.IsEmpty())
+        return 1;
+    const CString path = GetFormatFilePath(name);
+    KvCacheEntry existing = FindCachedFormat(name);
+
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SymHeader header{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    int ok = 0;
+    bool fromClip = false;
+    if (CFile* clip = m_pHost->ActiveClipFile()) {
+        ok = rw.ClipFormatSearch(*clip, name, &header, &ref, &area);
+        count = static_cast<UINT>(pending.list->GetCount());
+        fromClip = true;
+    } else if (!path.IsEmpty()) {
+        ok = rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0);
+    }
+    if (!ok)
+        return 0;
+    KvCacheEntry entry = existing;
+    if (!entry) {
+        entry = std::make_shared<CDataContainer>();
+        m_Formats.push_back(entry);
+    }
+    entry->DeleteEntities();
+    DeleteEntityList(entry->m_pList);
+    entry->m_pList = pending.Release();
+    entry->m_strPath = path;
+    entry->m_nRecordCount = static_cast<int>(count);
+    entry->m_SymHeader = header;
+    entry->m_Reference = ref;
+    entry->m_RefArea = area;
+    entry->m_PageInfo.paperKind = static_cast<WORD>(header.formatByte);
+    if (!fromClip)
+        entry->m_nDrawingType = rw.m_nDrawingType;
+    return 1;
+}
+
+// ---- Uncached reads ------------------------------------------------------------
+
+std::unique_ptr<CDataContainer> CSymbolCache::ReadSymbol(const CString& name, int number) const
+{
+    const CString path = GetSymbolFilePath(name);
+    if (path.IsEmpty())
+        return nullptr;
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SymHeader header{};
+    UINT count = 0;
+    if (!rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, 1))
+        return nullptr;
+    auto c = std::make_unique<CDataContainer>();
+    c->m_nPageNo = number;
+    c->m_nRecordCount = static_cast<int>(count);
+    DeleteEntityList(c->m_pList);
+    c->m_pList = pending.Release();
+    c->m_strPath = path;
+    c->m_SymHeader = header;
+    c->m_nDrawingType = rw.m_nDrawingType;
+    return c;
+}
+
+std::unique_ptr<CDataContainer> CSymbolCache::ReadFormat(const CString& name) const
+{
+    const CString path = GetFormatFilePath(name);
+    if (path.IsEmpty())
+        return nullptr;
+    PendingList pending;
+    CDLL_Rawfile rw(pending.list);
+    SymbolHeader library{};
+    SymHeader header{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    if (!rw.FmtDataRead(path, &library, count, &header, &ref, &area, 0, 0))
+        return nullptr;
+    auto c = std::make_unique<CDataContainer>();
+    c->m_nRecordCount = static_cast<int>(count);
+    DeleteEntityList(c->m_pList);
+    c->m_pList = pending.Release();
+    c->m_strPath = path;
+    c->m_SymHeader = header;
+    c->m_Reference = ref;
+    c->m_RefArea = area;
+    c->m_PageInfo.paperKind = static_cast<WORD>(header.formatByte);
+    c->m_nDrawingType = rw.m_nDrawingType;
+    return c;
+}
+
+int CSymbolCache::ReadFormatEntities(const CString& name, CObList& list) const
+{
+    if (name.IsEmpty())
+        return 1;
+    CDLL_Rawfile rw(&list);
+    SymbolHeader library{};
+    SymHeader header{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    return rw.FmtDataRead(GetFormatFilePath(name), &library, count, &header, &ref, &area, 0, 0);
+}
+
+// ---- Removal ---------------------------------------------------------------------
+
+int CSymbolCache::RemoveCachedSymbol(const CString& name, int number)
+{
+    if (IsSignSymbolName(name))
+        return RemoveCachedSignSymbol(name, number);
+    KvCacheEntry e = FindCachedSymbol(name, number);
+    if (!e)
+        return 0;
+    m_Symbols.remove(e);
+    return 1;
+}
+
+int CSymbolCache::RemoveCachedSignSymbol(const CString& name, int number)
+{
+    KvCacheEntry e = FindCachedSignSymbol(name, number);
+    if (!e)
+        return 0;
+    m_Symbols.remove(e);
+    return 1;
+}
+
+int CSymbolCache::RemoveCachedFormat(const CString& name)
+{
+    KvCacheEntry e = FindCachedFormat(name);
+    if (!e)
+        return 0;
+    m_Formats.remove(e);
+    return 1;
+}
+
+int CSymbolCache::RemoveCachedLibrary(const CString& name)
+{
+    const CString path = GetSymbolFilePath(name);
+    if (path.IsEmpty())
+        return 0;
+    const size_t before = m_Symbols.size();
+    m_Symbols.remove_if([&path](const KvCacheEntry& e) { return SamePath(e->m_strPath, path); });
+    return static_cast<int>(before - m_Symbols.size());
+}
+
+void CSymbolCache::Clear()
+{
+    m_Symbols.clear();
+    m_Formats.clear();
+}
+
+// ---- Library reads for the symbol bar -----------------------------------------------
+
+bool CSymbolCache::ReadLibrarySymbolNames(const CString& name, bool signDocument, KvSymbolNameMap& names,
+                                          const std::vector<KvSymbolRange>* ranges) const
+{
+    names.clear();
+    if (name.IsEmpty())
+        return false;
+    const CString path = signDocument ? GetSignSymbolFilePath(name) : GetSymbolFilePath(name);
+    return ::ReadLibrarySymbolNames(path, signDocument, names, ranges);
+}
+
+bool CSymbolCache::DeleteLibrarySymbol(const CString& path, int number, BOOL ask)
+{
+    return ::DeleteLibrarySymbol(path, number, ask, [this, &path, number] { RemoveCachedSymbol(path, number); });
+}

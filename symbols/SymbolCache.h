@@ -1,0 +1,117 @@
+#pragma once
+// The application's caches of library symbols (sign symbols among them) and
+// of formats, with the rules that turn a bare library name into a path.
+//
+// Entries are shared: whoever holds a KvCacheEntry (the symbol bar, a cell,
+// the rubber band, a paint in progress) keeps the container alive after the
+// cache replaced, evicted or removed it. The cache only drops its own
+// reference.
+
+#include "document/DataContainer.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+#include "symbols/SymbolLibraryIndex.h"
+
+#include <list>
+#include <memory>
+
+class CFile;
+class CObList;
+
+using KvCacheEntry = std::shared_ptr<CDataContainer>;
+
+// What the caches ask of the program around them; the defaults answer "no
+// active document, no preview, no clip".
+class CSymbolCacheHost {
+public:
+    virtual ~CSymbolCacheHost();
+    // The path of the active document's file; empty when there is none.
+    virtual CString ActiveDocumentPath();
+    // The open file of the active document when that document is a clip
+    // file, else null.
+    virtual CFile* ActiveClipFile();
+    // True when the page preview window is open; path is its drawing.
+    virtual bool PreviewDrawingPath(CString& path);
+};
+
+class CSymbolCache {
+public:
+    // The symbol cache never holds more than this after a load.
+    static constexpr int kMaxSymbols = 1023;
+
+    explicit CSymbolCache(CSymbolCacheHost* host = nullptr);
+    ~CSymbolCache();
+    CSymbolCache(const CSymbolCache&) = delete;
+    CSymbolCache& operator=(const CSymbolCache&) = delete;
+
+    void SetHost(CSymbolCacheHost* host);
+
+    // ---- Folders and paths ----
+    CString m_strSymbolFolder;
+    CString m_strFormatFolder;
+    CString m_strSignSymbolFolder;
+    // Set from the extension of the drawing opened last.
+    CString m_strDefaultSymbolExt;
+    void SetDefaultSymbolExtFromDrawing(const CString& drawingPath);
+
+    CString GetSymbolFilePath(const CString& name, const CString& extension = CString()) const;
+    CString GetFormatFilePath(const CString& name, const CString& extension = CString()) const;
+    CString GetSignSymbolFilePath(const CString& name) const;
+    // "SSG" or "SSW", in any case.
+    static bool IsSignSymbolName(const CString& name);
+
+    // ---- Lookups (null: not cached) ----
+    KvCacheEntry FindCachedSymbol(const CString& name, int number) const;
+    KvCacheEntry FindCachedSignSymbol(const CString& name, int number) const;
+    KvCacheEntry FindCachedFormat(const CString& name) const;
+
+    // ---- Loads into the cache (null on failure) ----
+    KvCacheEntry LoadSymbol(const CString& name, int number, int createIfMissing = 0, int readOption = 1,
+                            int noCache = 0);
+    KvCacheEntry LoadSignSymbol(const CString& name, int number, int createIfMissing = 0, int readOption = 1);
+    KvCacheEntry LoadSymbolFromFile(CFile& file, const CString& name, int number, int createIfMissing);
+    // 1 on success or for an empty name.
+    int LoadFormat(const CString& name);
+
+    // ---- Reads for the caller alone ----
+    std::unique_ptr<CDataContainer> ReadSymbol(const CString& name, int number) const;
+    std::unique_ptr<CDataContainer> ReadFormat(const CString& name) const;
+    // The format's entities appended to list; an empty name gives 1.
+    int ReadFormatEntities(const CString& name, CObList& list) const;
+
+    // ---- Removal (1 when an entry went) ----
+    int RemoveCachedSymbol(const CString& name, int number);
+    int RemoveCachedSignSymbol(const CString& name, int number);
+    int RemoveCachedFormat(const CString& name);
+    // Every symbol of the library; how many went.
+    int RemoveCachedLibrary(const CString& name);
+    void Clear();
+
+    // ---- The symbol bar's direct library reads ----
+    // Names of the library's symbols (sign library: a sign-symbol
+    // document's name), keyed by number - 1; false when it cannot be read.
+    bool ReadLibrarySymbolNames(const CString& name, bool signDocument, KvSymbolNameMap& names,
+                                const std::vector<KvSymbolRange>* ranges) const;
+    // Frees the symbol's index entry in its library and drops its cached
+    // copy once the index was written.
+    bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask);
+
+    int GetSymbolCount() const { return static_cast<int>(m_Symbols.size()); }
+    int GetFormatCount() const { return static_cast<int>(m_Formats.size()); }
+
+    // The symbol header's defaults before each symbol read.
+    static void PrepareSymHeader(SymHeader& header);
+    // A sign symbol's header carried onto the symbol header.
+    static void MapSignHeader(const SignSymHeader& sign, SymHeader& header);
+
+private:
+    CString LibraryExtFor(const CString& name, bool format) const;
+    KvCacheEntry FindByPath(const CString& path, int number) const;
+    void RemoveByPath(const CString& path, int number);
+    void Append(const KvCacheEntry& entry);
+    static void MarkSymbolPage(CDataContainer& c, const CString& name);
+
+    CSymbolCacheHost* m_pHost;
+    std::list<KvCacheEntry> m_Symbols;  // head = oldest load
+    std::list<KvCacheEntry> m_Formats;
+};
