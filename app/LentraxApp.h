@@ -128,6 +128,12 @@ public:
     BOOL AddMissingPage(const CString& path, int page, void* pageRecord);
     // A symbol library at a symbol number in a new window (0: a new symbol).
     BOOL OpenSymbolFileAt(const CString& libraryName, int number);
+    BOOL OpenSignSymbolFileAt(const CString& libraryName, int number);
+    // Cached file-format codes (0: not cached); pages of code 5 are redrawn
+    // after table changes.
+    int GetSymbolCacheFormatCode(const CString& libraryName) const;
+    int GetFormatCacheFormatCode(const CString& formatName) const;
+    void ClearSymbolCache();
     // The edit-back views: a symbol of a drawing page, or a page's format,
     // in a document named "<source>-<page>-<object in hex>". An open one
     // comes forward; null when none opens.

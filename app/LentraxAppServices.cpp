@@ -145,6 +145,28 @@ BOOL CLentraxApp::OpenSymbolFileAt(const CString& libraryName, int number)
     return opened;
 }
 
+BOOL CLentraxApp::OpenSignSymbolFileAt(const CString& libraryName, int number)
+{
+    return OpenDrawingAtPage(m_symbolCache->GetSignSymbolFilePath(libraryName), number, nullptr, SW_SHOWNORMAL,
+                             nullptr, TRUE, nullptr);
+}
+
+int CLentraxApp::GetSymbolCacheFormatCode(const CString& libraryName) const
+{
+    return m_symbolCache ? m_symbolCache->GetCachedLibraryFormatCode(libraryName) : 0;
+}
+
+int CLentraxApp::GetFormatCacheFormatCode(const CString& formatName) const
+{
+    return m_symbolCache ? m_symbolCache->GetCachedFormatCode(formatName) : 0;
+}
+
+void CLentraxApp::ClearSymbolCache()
+{
+    if (m_symbolCache)
+        m_symbolCache->ClearSymbols();
+}
+
 namespace {
 
 CDocument* KvOpenEditBack(CLentraxApp& app, const CString& source, int page, void* object, bool format)

@@ -152,6 +152,23 @@ KvCacheEntry CSymbolCache::FindCachedSignSymbol(const CString& name, int number)
     return FindByPath(GetSignSymbolFilePath(name), number);
 }
 
+int CSymbolCache::GetCachedLibraryFormatCode(const CString& libraryName) const
+{
+    if (libraryName.IsEmpty())
+        return 0;
+    const CString path = GetSymbolFilePath(libraryName);
+    for (const KvCacheEntry& e : m_Symbols)
+        if (SamePath(e->m_strPath, path))
+            return e->m_nDrawingType;
+    return 0;
+}
+
+int CSymbolCache::GetCachedFormatCode(const CString& formatName) const
+{
+    const KvCacheEntry e = FindCachedFormat(formatName);
+    return e ? e->m_nDrawingType : 0;
+}
+
 KvCacheEntry CSymbolCache::FindCachedFormat(const CString& name) const
 {
     if (name.IsEmpty())

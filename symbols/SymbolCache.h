@@ -64,6 +64,10 @@ public:
     KvCacheEntry FindCachedSymbol(const CString& name, int number) const;
     KvCacheEntry FindCachedSignSymbol(const CString& name, int number) const;
     KvCacheEntry FindCachedFormat(const CString& name) const;
+    // The file-format code the page-file library reported when the library's
+    // first cached symbol (or the format) was read; 0 when none is cached.
+    int GetCachedLibraryFormatCode(const CString& libraryName) const;
+    int GetCachedFormatCode(const CString& formatName) const;
 
     // ---- Loads into the cache (null on failure) ----
     KvCacheEntry LoadSymbol(const CString& name, int number, int createIfMissing = 0, int readOption = 1,
@@ -86,6 +90,8 @@ public:
     // Every symbol of the library; how many went.
     int RemoveCachedLibrary(const CString& name);
     void Clear();
+    // Symbols only; cached formats stay.
+    void ClearSymbols() { m_Symbols.clear(); }
 
     // ---- The symbol bar's direct library reads ----
     // Names of the library's symbols (sign library: a sign-symbol

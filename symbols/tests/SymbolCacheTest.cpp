@@ -139,6 +139,11 @@ TEST(SymbolCache, KeysIgnoreCaseAndEntriesOutliveReplacement)
     EXPECT_EQ(read->m_pList->GetCount(), 3);
     EXPECT_FALSE(f.cache.ReadSymbol(lib, 9));
 
+    // The library's file-format code comes from its cached symbols, by path in any case.
+    EXPECT_EQ(f.cache.GetCachedLibraryFormatCode(upper), second->m_nDrawingType);
+    EXPECT_NE(f.cache.GetCachedLibraryFormatCode(upper), 0);
+    EXPECT_EQ(f.cache.GetCachedLibraryFormatCode(f.Folder() + L"\\None.STW"), 0);
+
     // Removal by symbol and by library.
     EXPECT_EQ(f.cache.RemoveCachedSymbol(upper, 3), 1);
     EXPECT_EQ(f.cache.RemoveCachedSymbol(lib, 3), 0);
@@ -146,6 +151,8 @@ TEST(SymbolCache, KeysIgnoreCaseAndEntriesOutliveReplacement)
     ASSERT_TRUE(f.cache.LoadSymbol(lib, 3));
     EXPECT_EQ(f.cache.RemoveCachedLibrary(upper), 1);
     EXPECT_EQ(f.cache.GetSymbolCount(), 1);
+    f.cache.ClearSymbols();
+    EXPECT_EQ(f.cache.GetSymbolCount(), 0);
 }
 
 TEST(SymbolCache, MissingSymbolsAndCreateIfMissing)
@@ -268,6 +275,9 @@ TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
     CString upper = path;
     upper.MakeUpper();
     EXPECT_EQ(f.cache.FindCachedFormat(upper), e);
+    EXPECT_EQ(f.cache.GetCachedFormatCode(upper), e->m_nDrawingType);
+    EXPECT_NE(f.cache.GetCachedFormatCode(upper), 0);
+    EXPECT_EQ(f.cache.GetCachedFormatCode(f.Folder() + L"\\B4.FTW"), 0);
 
     // A reload reuses the entry; a failed one leaves it as it was.
     ASSERT_EQ(write(9.0), 1);
