@@ -6,12 +6,13 @@
 #       makes the calling directory's *.cpp the static library kv_<name>,
 #       linking kvplatform and the given libraries (the subsystems below it
 #       and the outside libraries it calls), and adds it to kvmain.
-#   kv_add_directory_tests(<name> [OWN_PCH] LIBS <libs...> [RC_MODULES <module>...])
+#   kv_add_directory_tests(<name> [OWN_PCH] [COST <n>] LIBS <libs...> [RC_MODULES <module>...])
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
 #       given modules are embedded into it. The test executables share one
 #       precompiled GoogleTest header; OWN_PCH gives the executable its own
-#       (needed when it is compiled with other code-generation flags).
+#       (needed when it is compiled with other code-generation flags). COST
+#       (seconds, roughly) makes ctest start a long-running program first.
 #   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
 #       embeds resource scripts into <target> under a module namespace; the
 #       generated source defines kv_rc_register_<target>_<name>() (a static
@@ -79,7 +80,7 @@ function(kv_add_directory_tests name)
   if(NOT KV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OWN_PCH" "" "LIBS;RC_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "COST" "LIBS;RC_MODULES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _src)
     return()
@@ -105,4 +106,9 @@ function(kv_add_directory_tests name)
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # A fresh build has no timings of earlier runs: long programs say so, so
+  # ctest starts them first instead of leaving one running alone at the end.
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()
