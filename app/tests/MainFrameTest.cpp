@@ -1,12 +1,16 @@
 // The main frame: its records, the services that need no window, and the
 // frame itself with its layer table, progress, history file and layout.
 
+#include "app/AppFrameLink.h"
 #include "app/DrawingPageSelection.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "app/PageTextRecord.h"
+#include "app/PlainPageView.h"
 #include "app/Project.h"
 #include "app/ProjectEntry.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -22,6 +26,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+// A document with nothing in it, for the save question at close.
+class KvFrameTestDoc : public CDocument {
+    DECLARE_DYNCREATE(KvFrameTestDoc)
+};
+IMPLEMENT_DYNCREATE(KvFrameTestDoc, CDocument)
 
 namespace {
 
@@ -275,7 +285,7 @@ TEST_F(MainFrameWindow, WithoutALayerFileTheDefaultsAreWrittenAtCreation)
     EXPECT_EQ(CString(name), outline);
     GetPrivateProfileString(L"LAYER_010", L"NAME", L"?", name, 64, ini);
     EXPECT_EQ(CString(name), CString(L""));
-    EXPECT_EQ(GetPrivateProfileInt(L"LAYER_255", L"COLOR", -1, ini), 0);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(L"LAYER_255", L"COLOR", -1, ini)), 0);
 
     // An edit is written back when the frame goes.
     frame->GetLayerTableAt(7)->SetName(L"Wiring");
@@ -283,7 +293,7 @@ TEST_F(MainFrameWindow, WithoutALayerFileTheDefaultsAreWrittenAtCreation)
     frame->DestroyWindow();
     GetPrivateProfileString(L"LAYER_007", L"NAME", L"?", name, 64, ini);
     EXPECT_EQ(CString(name), CString(L"Wiring"));
-    EXPECT_EQ(GetPrivateProfileInt(L"LAYER_007", L"COLOR", -1, ini), static_cast<int>(RGB(1, 2, 3)));
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(L"LAYER_007", L"COLOR", -1, ini)), static_cast<int>(RGB(1, 2, 3)));
 }
 
 TEST_F(MainFrameWindow, AFileWithOneSectionGivesThatLayerAndEmptyOthers)
@@ -361,9 +371,9 @@ TEST_F(MainFrameWindow, TheHistoryIsReadAtCreationAndWrittenAtClose)
     CStringList back;
     ASSERT_TRUE(ReadAttributeHistory(CString(rsat.c_str()), back));
     EXPECT_EQ(back.GetCount(), 3);
-    EXPECT_EQ(app.GetProfileInt(L"FrameLayout", L"Left", -1), 40);
-    EXPECT_EQ(app.GetProfileInt(L"FrameLayout", L"Bottom", -1), 550);
-    EXPECT_EQ(app.GetProfileInt(L"FrameLayout", L"Maximized", -1), 0);
+    EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"FrameLayout", L"Left", -1)), 40);
+    EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"FrameLayout", L"Bottom", -1)), 550);
+    EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"FrameLayout", L"Maximized", -1)), 0);
 
     // The next frame opens where this one was.
     auto* next = new CMainFrame;
@@ -371,6 +381,37 @@ TEST_F(MainFrameWindow, TheHistoryIsReadAtCreationAndWrittenAtClose)
     EXPECT_EQ(next->FrameRect().Width(), 700);
     EXPECT_EQ(next->FrameRect().Height(), 500);
     delete next;
+}
+
+TEST_F(MainFrameWindow, CancellingTheSaveQuestionStopsTheCloseBeforeAnythingIsSaved)
+{
+    CScriptedUser user;
+    CWinApp app(L"KvFrameTest");
+    app.SetRegistryKey(L"KvTest");
+    auto* drawings = new CMultiDocTemplate(751, RUNTIME_CLASS(KvFrameTestDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CPlainPageView));
+    app.AddDocTemplate(drawings);
+    CDocument* doc = drawings->CreateNewDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag(TRUE);
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app.m_pMainWnd = frame;
+    const HWND window = frame->GetSafeHwnd();
+    const std::string rsat = home.Native("rsat.txt");
+
+    user.QueueMessageBoxAnswer(IDCANCEL);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(window));
+    EXPECT_NE(frame->AttributeHistoryCombo().GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(std::ifstream(rsat).good());
+    EXPECT_EQ(static_cast<int>(app.GetProfileInt(L"FrameLayout", L"Left", -1)), -1);
+
+    doc->SetModifiedFlag(FALSE);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_TRUE(std::ifstream(rsat).good());
+    EXPECT_NE(static_cast<int>(app.GetProfileInt(L"FrameLayout", L"Left", -1)), -1);
 }
 
 }  // namespace
