@@ -62,7 +62,7 @@ bool StartsWithUtf16Mark(const std::string& bytes)
 
 void ShowFileError(CFileException& error)
 {
-    error.ReportError(MB_OK);
+    error.ReportError();
 }
 
 }  // namespace

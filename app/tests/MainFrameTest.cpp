@@ -9,6 +9,7 @@
 #include "app/PlainPageView.h"
 #include "app/Project.h"
 #include "app/ProjectEntry.h"
+#include "platform/afx/Document.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
@@ -18,6 +19,7 @@
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ProgressCtrl.h"
+#include "platform/win/WinApi.h"
 #include "settings/LayerIni.h"
 #include "settings/LayerTable.h"
 
