@@ -441,6 +441,25 @@ void CMainFrame::SaveBarLayout()
     SaveSizeBarState(kBarsLayout);
 }
 
+void CMainFrame::DockBarBeside(CControlBar* bar, CControlBar* neighbour)
+{
+    RecalcLayout(TRUE);
+    CRect rect;
+    neighbour->GetWindowRect(&rect);
+    rect.OffsetRect(1, 0);
+    const DWORD style = neighbour->GetBarStyle();
+    UINT side = 0;
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        side = AFX_IDW_DOCKBAR_TOP;
+    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        side = AFX_IDW_DOCKBAR_BOTTOM;
+    else if ((style & CBRS_ALIGN_LEFT) != 0)
+        side = AFX_IDW_DOCKBAR_LEFT;
+    else if ((style & CBRS_ALIGN_RIGHT) != 0)
+        side = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, side, &rect);
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (m_rcFrame.IsRectEmpty()) {

@@ -93,6 +93,8 @@ public:
     void LoadFrameLayout();
     void SaveFrameLayout();
     void SaveBarLayout();
+    // Docks the bar on its neighbour's dock side, right after it on its row.
+    void DockBarBeside(CControlBar* bar, CControlBar* neighbour);
     const CRect& FrameRect() const { return m_rcFrame; }
     BOOL IsMaximizedAtSave() const { return m_bMaximized; }
 

@@ -12,6 +12,7 @@
 #include "platform/afx/Document.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
+#include "platform/afx/ToolBar.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -383,6 +384,37 @@ TEST_F(MainFrameWindow, TheHistoryIsReadAtCreationAndWrittenAtClose)
     EXPECT_EQ(next->FrameRect().Width(), 700);
     EXPECT_EQ(next->FrameRect().Height(), 500);
     delete next;
+}
+
+TEST_F(MainFrameWindow, ABarDockedBesideAnotherSharesItsRow)
+{
+    CWinApp app(L"KvFrameTest");
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 700);
+    static const UINT buttons[] = {33008, 33422, 33832};
+    CToolBar first, second;
+    ASSERT_TRUE(first.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 33069));
+    ASSERT_TRUE(second.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 33071));
+    first.SetButtons(buttons, 3);
+    second.SetButtons(buttons, 3);
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    first.EnableDocking(CBRS_ALIGN_ANY);
+    second.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockControlBar(&first);
+    frame->DockControlBar(&second);
+    CRect a, b;
+    first.GetWindowRect(&a);
+    second.GetWindowRect(&b);
+    ASSERT_NE(a.top, b.top);  // a row each at first
+
+    frame->DockBarBeside(&second, &first);
+    frame->RecalcLayout();
+    first.GetWindowRect(&a);
+    second.GetWindowRect(&b);
+    EXPECT_EQ(b.top, a.top);
+    EXPECT_GE(b.left, a.right);
+    frame->DestroyWindow();
 }
 
 TEST_F(MainFrameWindow, CancellingTheSaveQuestionStopsTheCloseBeforeAnythingIsSaved)
