@@ -161,6 +161,16 @@ CRect FitFrameRect(const CRect& saved, int screenWidth, int screenHeight, int to
     return rect;
 }
 
+CSize ViewScrollDelta(double fromX, double fromY, double toX, double toY, int (*toDevice)(double, void*),
+                      void* context)
+{
+    const double dx = toX - fromX;
+    const double dy = fromY - toY;
+    const int x = toDevice(dx < 0 ? -dx : dx, context);
+    const int y = toDevice(dy < 0 ? -dy : dy, context);
+    return CSize(dx < 0 ? -x : x, dy < 0 ? -y : y);
+}
+
 BOOL ReadAttributeHistory(const CString& path, CStringList& entries)
 {
     std::string bytes;

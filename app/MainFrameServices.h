@@ -37,6 +37,13 @@ CProjectEntry* FindProjectEntry(const CObList& entries, const CString& path);
 // bars at the top and left move it from work-area to screen coordinates.
 CRect FitFrameRect(const CRect& saved, int screenWidth, int screenHeight, int topBars, int leftBars);
 
+// How far a view scrolls, in client pixels, to bring its visible centre
+// onto another view's: world y grows upwards and screen y downwards, so
+// the y difference is taken the other way round. toDevice converts a
+// non-negative world length.
+CSize ViewScrollDelta(double fromX, double fromY, double toX, double toY, int (*toDevice)(double, void*),
+                      void* context);
+
 // rsat.txt: the attribute-text history, one entry a line. Read as CP932
 // text, or as UTF-16LE when it opens with the mark or holds a zero byte in
 // its first 256 bytes; the file is never deleted. FALSE (and no entries)

@@ -167,6 +167,16 @@ TEST(MainFrameServices, SavedRectanglesAreFittedToTheScreen)
         EXPECT_EQ(FitFrameRect(c.saved, 1280, 1024, c.top, c.left), c.expected);
 }
 
+TEST(MainFrameServices, ViewsScrollTowardTheOtherCentreWithYFlipped)
+{
+    // Two device pixels per world unit.
+    auto twice = [](double length, void*) { return static_cast<int>(length * 2); };
+    // The other view's centre (10, 10); this one's (4, 16): right 6, down 6 on screen.
+    EXPECT_EQ(ViewScrollDelta(4, 16, 10, 10, twice, nullptr), CSize(12, 12));
+    EXPECT_EQ(ViewScrollDelta(10, 10, 4, 16, twice, nullptr), CSize(-12, -12));
+    EXPECT_EQ(ViewScrollDelta(3, 3, 3, 3, twice, nullptr), CSize(0, 0));
+}
+
 TEST(MainFrameServices, TheAttributeHistoryKeepsEveryCharacterAndIsNeverDeleted)
 {
     KvScratchFolder dir;
