@@ -8,6 +8,7 @@
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
+#include "platform/win/WinApi.h"
 
 #include <cstring>
 #include <cwchar>
@@ -60,9 +61,12 @@ bool StartsWithUtf16Mark(const std::string& bytes)
            static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
-void ShowFileError(CFileException& error)
+// The system's text of a file error (at most 255 characters) in a box.
+void ShowFileError(const CFileException& error)
 {
-    error.ReportError();
+    wchar_t text[256] = {};
+    error.GetErrorMessage(text, 256);
+    AfxMessageBox(text, MB_OK);
 }
 
 }  // namespace
