@@ -19,6 +19,7 @@
 #include "platform/core/system/Registry.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/Help.h"
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/WinApi.h"
 #include "settings/LayerIni.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <string>
 
@@ -394,6 +396,21 @@ TEST_F(MainFrameWindow, TheHistoryIsReadAtCreationAndWrittenAtClose)
     EXPECT_EQ(next->FrameRect().Width(), 700);
     EXPECT_EQ(next->FrameRect().Height(), 500);
     delete next;
+}
+
+TEST_F(MainFrameWindow, HelpWithoutItsFileSaysWhichFileIsMissing)
+{
+    CScriptedUser user;
+    CWinApp app(L"KvFrameTest");
+    const CString helpFile = home.File("none.chm");
+    std::free(const_cast<wchar_t*>(app.m_pszHelpFilePath));
+    app.m_pszHelpFilePath = wcsdup(helpFile);
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->WinHelp(0, HELP_CONTENTS);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_GE(user.LastMessageBoxText().Find(CString(L"'") + helpFile + L"'"), 0);
+    frame->DestroyWindow();
 }
 
 TEST_F(MainFrameWindow, ABarDockedBesideAnotherSharesItsRow)
