@@ -1,6 +1,8 @@
 #include "app/AppFrameLink.h"
 
 #include "app/LentraxApp.h"
+#include "app/MainFrame.h"
+#include "settings/LayerTable.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -40,8 +42,24 @@ void CAppFrameLink::LoadCommentDictionary() {}
 void CAppFrameLink::SaveCommentDictionary() {}
 INT_PTR CAppFrameLink::EditCommentDictionary(CWnd* parent) { return IDCANCEL; }
 void CAppFrameLink::TimerHousekeeping(CWnd* frame) {}
-void CAppFrameLink::SaveFrameLayout(CWnd*) {}
-bool CAppFrameLink::GetLayerEntry(int, KvLayerAttributes&) { return false; }
+void CAppFrameLink::SaveFrameLayout(CWnd* frame)
+{
+    if (auto* main = dynamic_cast<CMainFrame*>(frame))
+        main->SaveBarLayout();
+}
+
+bool CAppFrameLink::GetLayerEntry(int layer, KvLayerAttributes& entry)
+{
+    CWinApp* app = AfxGetApp();
+    auto* main = app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    const CLayerTable* record = main != nullptr ? main->GetLayerTableAt(layer) : nullptr;
+    if (record == nullptr)
+        return false;
+    entry.color = static_cast<int>(record->GetColor());
+    entry.pen = record->GetWidth();
+    entry.style = record->GetStyle();
+    return true;
+}
 
 CAppFrameLink& KvAppFrameLink()
 {

@@ -58,12 +58,12 @@ public:
 
     // Saves the frame's window and bar layout into the profile now in
     // force (used when settings are copied to another user's profile); by
-    // default nothing, as the stand-in frame keeps no layout.
+    // default the main frame's own (CMainFrame::SaveBarLayout).
     virtual void SaveFrameLayout(CWnd* frame);
 
     // The entry of a layer in the frame's layer table (its message 0x80AF);
-    // false when there is none. By default none: the stand-in frame keeps no
-    // layer table.
+    // false when there is none. By default the main frame's layer table
+    // (colour, width as the pen, line style).
     virtual bool GetLayerEntry(int layer, KvLayerAttributes& entry);
 };
 

@@ -9,7 +9,7 @@
 #include "app/MultipleActivation.h"
 #include "app/PlainPageView.h"
 #include "app/RelayChannel.h"
-#include "app/ShellFrame.h"
+#include "app/MainFrame.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
@@ -227,7 +227,8 @@ BOOL CLentraxApp::InitInstance()
                                            RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
     AddDocTemplate(m_pDocTemplate);
 
-    auto* frame = new CShellFrame;
+    auto* frame = new CMainFrame;
+    frame->LoadFrameLayout();
     if (!frame->LoadFrame(IDR_KORVANE_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete frame;
         return FALSE;

@@ -6,9 +6,9 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 
-IMPLEMENT_DYNCREATE(CShellFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CShellFrame, CMRCMDIFrameWndSizeDock)
 
-BEGIN_MESSAGE_MAP(CShellFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CShellFrame, CMRCMDIFrameWndSizeDock)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_TIMER()
@@ -31,7 +31,7 @@ CShellFrame::~CShellFrame()
 
 int CShellFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+    if (CMRCMDIFrameWndSizeDock::OnCreate(lpCreateStruct) == -1)
         return -1;
     SetTimer(ID_FRAME_TIMER, FRAME_TIMER_PERIOD_MS);
     m_timer.Reset();
@@ -44,7 +44,7 @@ void CShellFrame::OnDestroy()
     KillTimer(ID_FRAME_TIMER);
     // No worker may post to this window or touch the list after it goes.
     m_watch.Shutdown();
-    CMDIFrameWnd::OnDestroy();
+    CMRCMDIFrameWndSizeDock::OnDestroy();
 }
 
 void CShellFrame::OnTimer(UINT_PTR nIDEvent)

@@ -1,5 +1,5 @@
 #pragma once
-// The main frame of the program until the full main frame exists: an MDI
+// The base of the main frame: an MDI
 // frame with the menu of resource 751 that runs the 100 ms timer (auto-save
 // and housekeeping), the format-folder watcher and its collections
 // (commands 33176, 33177) and answers the relay messages 0xB000-0xB003
@@ -7,11 +7,11 @@
 
 #include "app/AutoSaveTimer.h"
 #include "app/FormatFolderWatch.h"
-#include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/MRCMDIFrameWndSizeDock.h"
 
 class CProgramRelay;
 
-class CShellFrame : public CMDIFrameWnd {
+class CShellFrame : public CMRCMDIFrameWndSizeDock {
     DECLARE_DYNCREATE(CShellFrame)
 public:
     CShellFrame();

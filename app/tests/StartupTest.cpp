@@ -1,5 +1,7 @@
 // Start-up and shut-down of the application object: what the command line
 // opens, the hooks it installs, the first-page rule and the idle backups.
+#include "app/MainFrame.h"
+#include "controls/ControlServices.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "app/RelayChannel.h"
 #include "app/tests/AppTestSupport.h"
@@ -115,6 +117,11 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(KvAppShell().GetMainFrameWindow(), frame);
     EXPECT_EQ(GetSettingsMainWindow(), frame);
     EXPECT_EQ(GetDocumentMainWindow(), frame);
+    // The main frame answers the controls' services and keeps the layer table.
+    auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(KvControlServices().GetMainWindow(), frame);
+    EXPECT_EQ(main->Layers().GetCount(), 256);
     // The symbol and format caches answer the lower layers' hooks.
     EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks()));
     EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks()));

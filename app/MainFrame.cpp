@@ -1,0 +1,675 @@
+#include "app/MainFrame.h"
+
+#include "app/LentraxApp.h"
+#include "app/MainFrameServices.h"
+#include "app/ProjectEntry.h"
+#include "app/ShortcutTable.h"
+#include "app/FrameFileKind.h"
+#include "document/LentraxDoc.h"
+#include "platform/afx/DocTemplate.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/PreviewWnd.h"
+#include "platform/afx/View.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/Help.h"
+#include "platform/win/ProgressCtrl.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "settings/LayerIni.h"
+#include "settings/LayerTable.h"
+#include "settings/SettingsHost.h"
+
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+constexpr UINT IDS_PRODUCT_TITLE = 24335;
+constexpr UINT IDS_HELP_FILE_MISSING = 25051;
+constexpr UINT IDS_HELP_TOPIC_MISSING = 25052;
+constexpr UINT IDS_FRAME_TITLE = 25658;
+constexpr UINT IDI_MAINFRAME_ICON = 751;
+constexpr int kToolTipCapacity = 80;
+const wchar_t kFrameSection[] = L"FrameLayout";
+const wchar_t kBarsLayout[] = L"BarsLayout";
+
+// The drawing template: the application's first.
+CDocTemplate* DrawingTemplate()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return nullptr;
+    POSITION pos = app->GetFirstDocTemplatePosition();
+    return pos != nullptr ? app->GetNextDocTemplate(pos) : nullptr;
+}
+
+template <typename Visit>
+void ForEachDrawingView(Visit visit)
+{
+    CDocTemplate* tmpl = DrawingTemplate();
+    if (tmpl == nullptr)
+        return;
+    for (POSITION dp = tmpl->GetFirstDocPosition(); dp != nullptr;) {
+        CDocument* doc = tmpl->GetNextDoc(dp);
+        for (POSITION vp = doc->GetFirstViewPosition(); vp != nullptr;)
+            visit(doc, doc->GetNextView(vp));
+    }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CMainFrame, CShellFrame)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
+    ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_NCLBUTTONDOWN()
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(FM_GETPRODUCTTITLE, OnProductTitle)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : m_lstProjectEntries(10), m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_nClipPages != 0)
+        delete[] m_pClipPages;
+    m_pClipPages = nullptr;
+    DeleteProjectEntries();
+    SaveLayerTable();
+    DeleteLayers();
+    if (&KvControlServices() == &m_controlServices)
+        KvSetControlServices(nullptr);
+    // The format list is emptied by the shell frame's destructor.
+}
+
+void CMainFrame::DeleteProjectEntries()
+{
+    while (!m_lstProjectEntries.IsEmpty())
+        delete m_lstProjectEntries.RemoveHead();
+}
+
+void CMainFrame::DeleteLayers()
+{
+    while (!m_lstLayers.IsEmpty())
+        delete m_lstLayers.RemoveHead();
+}
+
+// ---- documents and views ----
+
+CDocument* CMainFrame::FindOpenDocument(const CString& path) const
+{
+    CDocTemplate* tmpl = DrawingTemplate();
+    if (tmpl == nullptr)
+        return nullptr;
+    for (POSITION pos = tmpl->GetFirstDocPosition(); pos != nullptr;) {
+        CDocument* doc = tmpl->GetNextDoc(pos);
+        if (doc->GetPathName().CompareNoCase(path) == 0)
+            return doc;
+    }
+    return nullptr;
+}
+
+CView* CMainFrame::GetActiveChildView() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child != nullptr ? child->GetActiveView() : nullptr;
+}
+
+CDocument* CMainFrame::GetActiveDrawingDoc() const
+{
+    CView* view = GetActiveChildView();
+    return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+BOOL CMainFrame::IsDrawingViewWindow(HWND window) const
+{
+    BOOL found = FALSE;
+    ForEachDrawingView([&](CDocument*, CView* view) {
+        if (view->GetSafeHwnd() == window && window != nullptr)
+            found = TRUE;
+    });
+    return found;
+}
+
+int CMainFrame::CountViews() const
+{
+    int count = 0;
+    ForEachDrawingView([&](CDocument*, CView*) { ++count; });
+    return count;
+}
+
+void CMainFrame::InvalidateDocViews(const CString& path, WORD page) const
+{
+    CDocument* doc = FindOpenDocument(path);
+    if (doc == nullptr)
+        return;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
+        CView* view = doc->GetNextView(pos);
+        // Which page a view shows is the drawing view's; until it exists
+        // every view of the drawing is refreshed.
+        (void)page;
+        view->Invalidate(TRUE);
+    }
+}
+
+// ---- file identification ----
+
+int CMainFrame::ReadFileVersion(const CString& path, ZbnHeaderED* header) const
+{
+    if (auto* doc = dynamic_cast<CLentraxDoc*>(FindOpenDocument(path))) {
+        wchar_t tag[5] = {};
+        for (int i = 0; i < 4 && doc->m_ZbnHeader.tag[i] != 0; ++i)
+            tag[i] = static_cast<wchar_t>(doc->m_ZbnHeader.tag[i]);
+        if (header != nullptr)
+            std::memcpy(static_cast<void*>(header), &doc->m_ZbnHeader, sizeof(ZbnHeaderED));
+        return FileTagToVersion(tag);
+    }
+    return ReadClosedFileVersion(path, header);
+}
+
+BOOL CMainFrame::IsOldFormatFile(const CString& path) const
+{
+    if (GetFileKind(path) == 5) {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(FindOpenDocument(path)))
+            return doc->m_bOldHeader != 0 ? TRUE : FALSE;
+    }
+    // The oldest family is the one whose head tag is "#ZMN".
+    return ReadFileVersion(path) == 1 ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::IsActiveDocOldFormat() const
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
+    return doc != nullptr && doc->m_bOldHeader != 0 ? TRUE : FALSE;
+}
+
+BOOL CMainFrame::RefreshOldFormatFlag()
+{
+    m_bOldFormat = IsActiveDocOldFormat();
+    return m_bOldFormat;
+}
+
+BOOL CMainFrame::RefreshOldFormatFlagOf(const CString& path)
+{
+    m_bOldFormat = IsOldFormatFile(path);
+    return m_bOldFormat;
+}
+
+// ---- status-bar progress ----
+
+BOOL CMainFrame::BeginProgress(const CString& text, int steps)
+{
+    if (m_wndStatusBar.GetSafeHwnd() == nullptr)
+        return FALSE;
+    m_wndStatusBar.SetPaneText(0, text, TRUE);
+    m_wndStatusBar.UpdateWindow();
+    if (steps > 0) {
+        int width = 0;
+        {
+            CClientDC dc(&m_wndStatusBar);
+            CFont* font = m_wndStatusBar.GetFont();
+            CFont* old = font != nullptr ? dc.SelectObject(font) : nullptr;
+            width = dc.GetTextExtent(text).cx;
+            if (old != nullptr)
+                dc.SelectObject(old);
+        }
+        CRect pane;
+        m_wndStatusBar.GetItemRect(0, &pane);
+        CRect rect(width + 5, pane.top + 1, width + 5 + 200, pane.bottom - 1);
+        if (m_pProgress && m_pProgress->GetSafeHwnd() != nullptr)
+            m_pProgress->DestroyWindow();
+        m_pProgress = std::make_unique<CProgressCtrl>();
+        if (!m_pProgress->Create(WS_CHILD | WS_VISIBLE, rect, &m_wndStatusBar, 0)) {
+            m_pProgress.reset();
+            return FALSE;
+        }
+        m_pProgress->ShowWindow(SW_SHOW);
+        m_pProgress->SetRange(0, static_cast<short>(steps));
+        m_pProgress->SetStep(1);
+    }
+    m_wndStatusBar.Invalidate(TRUE);
+    m_wndStatusBar.UpdateWindow();
+    return TRUE;
+}
+
+BOOL CMainFrame::BeginProgressRes(UINT textId, int steps)
+{
+    CString text;
+    text.LoadString(textId);
+    return BeginProgress(text, steps);
+}
+
+int CMainFrame::StepProgress()
+{
+    return m_pProgress && m_pProgress->GetSafeHwnd() != nullptr ? m_pProgress->StepIt() : 0;
+}
+
+BOOL CMainFrame::EndProgress()
+{
+    if (m_wndStatusBar.GetSafeHwnd() != nullptr) {
+        m_wndStatusBar.SetPaneText(0, L"", TRUE);
+        m_wndStatusBar.UpdateWindow();
+    }
+    if (!m_pProgress)
+        return FALSE;
+    const BOOL destroyed = m_pProgress->GetSafeHwnd() != nullptr ? m_pProgress->DestroyWindow() : FALSE;
+    m_pProgress.reset();
+    return destroyed;
+}
+
+// ---- workspaces and the page clipboard ----
+
+CProjectEntry* CMainFrame::FindProjectEntry(const CString& path) const
+{
+    return ::FindProjectEntry(m_lstProjectEntries, path);
+}
+
+void CMainFrame::ClearPageClipboard()
+{
+    if (m_nClipPages != 0)
+        delete[] m_pClipPages;
+    m_pClipPages = nullptr;
+    m_nClipPages = 0;
+}
+
+void CMainFrame::SetPageClipboard(const CString& source, const WORD* pages, WORD count)
+{
+    ClearPageClipboard();
+    m_strClipSource = source;
+    if (count == 0 || pages == nullptr)
+        return;
+    m_pClipPages = new WORD[count];
+    std::memcpy(m_pClipPages, pages, count * sizeof(WORD));
+    m_nClipPages = count;
+}
+
+// ---- other services ----
+
+void CMainFrame::SetReferencePopups(CWnd* popup, CWnd* searchWindow)
+{
+    m_pRefPopup1 = popup;
+    m_pRefPopup2 = searchWindow;
+}
+
+BOOL CMainFrame::CloseReferencePopups()
+{
+    CWnd** slot = m_pRefPopup1 != nullptr ? &m_pRefPopup1 : (m_pRefPopup2 != nullptr ? &m_pRefPopup2 : nullptr);
+    if (slot == nullptr)
+        return FALSE;
+    CWnd* window = *slot;
+    *slot = nullptr;
+    if (window->GetSafeHwnd() != nullptr)
+        window->DestroyWindow();
+    delete window;
+    PostMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_LOCATION_MARKS, 0), 0);
+    return TRUE;
+}
+
+CString CMainFrame::GetProductTitle()
+{
+    CString title;
+    title.LoadString(IDS_PRODUCT_TITLE);
+    return title;
+}
+
+void CMainFrame::WinHelp(DWORD_PTR data, UINT command)
+{
+    CWaitCursor wait;
+    SendMessageToDescendants(WM_CANCELMODE, 0, 0, TRUE, TRUE);
+    SendMessage(WM_CANCELMODE);
+    if (CWnd* capture = CWnd::GetCapture())
+        capture->SendMessage(WM_CANCELMODE);
+    CWinApp* app = AfxGetApp();
+    const CString helpFile = app != nullptr && app->m_pszHelpFilePath != nullptr ? app->m_pszHelpFilePath : L"";
+    if (!KvHelpFileExists(helpFile)) {
+        CString format;
+        format.LoadString(IDS_HELP_FILE_MISSING);
+        CString text;
+        text.Format(format.GetString(), helpFile.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    switch (command) {
+    case HELP_CONTEXT: {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        CWnd* window = CWnd::WindowFromPoint(cursor);
+        DWORD topic = static_cast<DWORD>(data);
+        bool shown = false;
+        while (topic != 0) {
+            if (::HtmlHelp(GetSafeHwnd(), helpFile, HH_HELP_CONTEXT, topic) != nullptr) {
+                shown = true;
+                break;
+            }
+            CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
+            topic = ParentHelpTopic(parent != nullptr ? parent->GetDlgCtrlID() : 0, parent != nullptr);
+            window = parent;
+        }
+        if (!shown)
+            AfxMessageBox(IDS_HELP_TOPIC_MISSING, MB_OK | MB_ICONEXCLAMATION);
+        break;
+    }
+    case HELP_CONTENTS:
+        ::HtmlHelp(GetSafeHwnd(), helpFile, HH_DISPLAY_TOC, 0);
+        break;
+    case HELP_HELPONHELP:
+        ::HtmlHelp(GetSafeHwnd(), helpFile, HH_DISPLAY_SEARCH, 0);
+        break;
+    case HELP_FINDER:
+        ::HtmlHelp(GetSafeHwnd(), helpFile, HH_DISPLAY_INDEX, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the layer table ----
+
+void CMainFrame::InitDefaultLayerTable() { MakeDefaultLayerTable(m_lstLayers); }
+
+void CMainFrame::LoadLayerTable() { LoadLayerTableFile(GetLayerIniPath(), m_lstLayers); }
+
+void CMainFrame::SaveLayerTable()
+{
+    if (!m_lstLayers.IsEmpty())
+        SaveLayerTableFile(GetLayerIniPath(), m_lstLayers);
+}
+
+CLayerTable* CMainFrame::GetLayerTableAt(int index) const
+{
+    if (index < 0 || index >= m_lstLayers.GetCount())
+        return nullptr;
+    POSITION pos = m_lstLayers.FindIndex(index);
+    return pos != nullptr ? static_cast<CLayerTable*>(m_lstLayers.GetAt(pos)) : nullptr;
+}
+
+void CMainFrame::LoadOrCreateLayerTable()
+{
+    DeleteLayers();
+    if (::GetFileAttributes(GetLayerIniPath()) != INVALID_FILE_ATTRIBUTES) {
+        LoadLayerTable();
+    } else {
+        InitDefaultLayerTable();
+        SaveLayerTable();
+    }
+}
+
+// ---- window and bar layout ----
+
+void CMainFrame::LoadFrameLayout()
+{
+    CWinApp* app = AfxGetApp();
+    CRect saved(app->GetProfileInt(kFrameSection, L"Left", 0), app->GetProfileInt(kFrameSection, L"Top", 0),
+                app->GetProfileInt(kFrameSection, L"Right", 0), app->GetProfileInt(kFrameSection, L"Bottom", 0));
+    m_bMaximized = app->GetProfileInt(kFrameSection, L"Maximized", 0) != 0 ? TRUE : FALSE;
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYFULLSCREEN) + ::GetSystemMetrics(SM_CYCAPTION);
+    // The task bars at the top and left are what the work area leaves out.
+    RECT work = {0, 0, 0, 0};
+    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
+        work = RECT{0, 0, 0, 0};
+    m_rcFrame = FitFrameRect(saved, screenWidth, screenHeight, work.top, work.left);
+}
+
+void CMainFrame::SaveFrameLayout()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(&placement))
+        return;
+    m_rcFrame = placement.rcNormalPosition;
+    m_bMaximized = placement.showCmd == SW_SHOWMAXIMIZED ? TRUE : FALSE;
+    CWinApp* app = AfxGetApp();
+    app->WriteProfileInt(kFrameSection, L"Left", m_rcFrame.left);
+    app->WriteProfileInt(kFrameSection, L"Top", m_rcFrame.top);
+    app->WriteProfileInt(kFrameSection, L"Right", m_rcFrame.right);
+    app->WriteProfileInt(kFrameSection, L"Bottom", m_rcFrame.bottom);
+    app->WriteProfileInt(kFrameSection, L"Maximized", m_bMaximized);
+}
+
+void CMainFrame::SaveBarLayout()
+{
+    SaveFrameLayout();
+    SaveSizeBarState(kBarsLayout);
+}
+
+void CMainFrame::DockBarBeside(CControlBar* bar, CControlBar* neighbour)
+{
+    RecalcLayout(TRUE);
+    CRect rect;
+    neighbour->GetWindowRect(&rect);
+    rect.OffsetRect(1, 0);
+    const DWORD style = neighbour->GetBarStyle();
+    UINT side = 0;
+    if ((style & CBRS_ALIGN_TOP) != 0)
+        side = AFX_IDW_DOCKBAR_TOP;
+    else if ((style & CBRS_ALIGN_BOTTOM) != 0)
+        side = AFX_IDW_DOCKBAR_BOTTOM;
+    else if ((style & CBRS_ALIGN_LEFT) != 0)
+        side = AFX_IDW_DOCKBAR_LEFT;
+    else if ((style & CBRS_ALIGN_RIGHT) != 0)
+        side = AFX_IDW_DOCKBAR_RIGHT;
+    DockControlBar(bar, side, &rect);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (m_rcFrame.IsRectEmpty()) {
+        cs.x = 0;
+        cs.y = 0;
+        cs.cx = ::GetSystemMetrics(SM_CXSCREEN);
+        cs.cy = ::GetSystemMetrics(SM_CYFULLSCREEN) + ::GetSystemMetrics(SM_CYCAPTION);
+    } else {
+        cs.x = m_rcFrame.left;
+        cs.y = m_rcFrame.top;
+        cs.cx = m_rcFrame.Width();
+        cs.cy = m_rcFrame.Height();
+        if (m_bMaximized)
+            cs.style |= WS_MAXIMIZE;
+    }
+    cs.style &= ~static_cast<LONG>(FWS_ADDTOTITLE);
+    return CShellFrame::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_LBUTTONDOWN && m_pRefPopup2 != nullptr && pMsg->hwnd == m_pRefPopup2->GetSafeHwnd() &&
+        !IsDrawingViewWindow(pMsg->hwnd))
+        CloseReferencePopups();
+    return CShellFrame::PreTranslateMessage(pMsg);
+}
+
+BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || (header->code != TTN_GETDISPINFOW && header->code != TTN_GETDISPINFOA))
+        return CShellFrame::OnNotify(wParam, lParam, pResult);
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+    UINT command = static_cast<UINT>(header->idFrom);
+    if ((info->uFlags & TTF_IDISHWND) != 0)
+        command = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom)));
+    CString text;
+    CString tip;
+    auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+    CShortcut* shortcut = app != nullptr ? app->FindShortcut(static_cast<int>(command)) : nullptr;
+    if (shortcut != nullptr) {
+        text.LoadString(command);
+        if (text.Find(L'\n', 1) < 0)
+            return CShellFrame::OnNotify(wParam, lParam, pResult);
+        tip = MakeCommandToolTip(text, TRUE, shortcut->m_wKey, shortcut->m_bModifiers);
+    } else if (!IsToolTipLeftToBar(command) && command != 0) {
+        text.LoadString(command);
+        tip = MakeCommandToolTip(text, FALSE, 0, 0);
+    }
+    if (tip.IsEmpty())
+        return CShellFrame::OnNotify(wParam, lParam, pResult);
+    info->hinst = AfxGetInstanceHandle();
+    if (header->code == TTN_GETDISPINFOA)
+        return CShellFrame::OnNotify(wParam, lParam, pResult);
+    std::wcsncpy(info->szText, tip.GetString(), kToolTipCapacity - 1);
+    info->szText[kToolTipCapacity - 1] = L'\0';
+    info->lpszText = info->szText;
+    if (pResult != nullptr)
+        *pResult = 0;
+    return TRUE;
+}
+
+BOOL CMainFrame::IsPreviewActive() const
+{
+    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (dynamic_cast<CPreviewWnd*>(CWnd::FromHandlePermanent(child)) != nullptr)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    constexpr UINT kIdleMessage = 57345;
+    const UINT id = MapMessageStringId(static_cast<UINT>(wParam), IsPreviewActive());
+    if (lParam != 0) {
+        const LRESULT last = CShellFrame::OnSetMessageString(id, lParam);
+        m_strKeptMessage = reinterpret_cast<LPCTSTR>(lParam);
+        return last;
+    }
+    if (id == kIdleMessage) {
+        // The idle prompt gives way to the last message the program set.
+        const LRESULT last = m_nIDLastMessage;
+        m_nIDLastMessage = id;
+        m_nIDTracking = id;
+        if (CWnd* bar = GetMessageBar())
+            bar->SetWindowText(m_strKeptMessage);
+        return last;
+    }
+    return CShellFrame::OnSetMessageString(id, 0);
+}
+
+LRESULT CMainFrame::OnProductTitle(WPARAM wParam, LPARAM)
+{
+    if (wParam == 0)
+        return 0;
+    const CString title = GetProductTitle();
+    // The caller's buffer holds at least 260 characters.
+    std::wcsncpy(reinterpret_cast<wchar_t*>(wParam), title.GetString(), 259);
+    reinterpret_cast<wchar_t*>(wParam)[259] = L'\0';
+    return 1;
+}
+
+void CMainFrame::OnNcLButtonDown(UINT nHitTest, CPoint point)
+{
+    CloseReferencePopups();
+    (void)nHitTest;
+    (void)point;
+    Default();
+}
+
+// ---- the attribute-text history ----
+
+CString CMainFrame::AttributeHistoryPath()
+{
+    CString path;
+    path.Format(L"%s\\rsat.txt", KvProgramFolder().GetString());
+    return path;
+}
+
+void CMainFrame::SaveAttributeHistory()
+{
+    if (m_wndHistoryCombo.GetSafeHwnd() == nullptr)
+        return;
+    CStringList entries;
+    const int count = m_wndHistoryCombo.GetCount();
+    for (int i = 0; i < count; ++i) {
+        CString entry;
+        m_wndHistoryCombo.GetLBText(i, entry);
+        entries.AddTail(entry);
+    }
+    WriteAttributeHistory(AttributeHistoryPath(), entries);
+    m_wndHistoryCombo.DestroyWindow();
+}
+
+// ---- creation and closing ----
+
+BOOL CMainFrame::CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT;
+    if (!combo.Create(style, CRect(100, 100, right, 300), this, id))
+        return FALSE;
+    combo.ShowWindow(SW_HIDE);
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    // The base starts the timer and the format-folder watcher.
+    if (CShellFrame::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    KvSetControlServices(&m_controlServices);
+
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, 1))
+        return -1;
+
+    if (!CreateHiddenCombo(m_wndPartsCombo, IDC_PARTS_NAME_COMBO, 600))
+        return -1;
+    m_wndPartsCombo.LimitText(255);
+    m_wndPartsCombo.SetMinVisibleItems(15);
+    if (!CreateHiddenCombo(m_wndHistoryCombo, IDC_ATTRIBUTE_HISTORY_COMBO, 600))
+        return -1;
+    m_wndHistoryCombo.LimitText(255);
+    m_wndHistoryCombo.SetMinVisibleItems(15);
+    CStringList history;
+    if (ReadAttributeHistory(AttributeHistoryPath(), history)) {
+        for (POSITION pos = history.GetHeadPosition(); pos != nullptr;)
+            m_wndHistoryCombo.AddString(history.GetNext(pos));
+    }
+
+    // The layer combo's creation brings the layer table with it.
+    LoadOrCreateLayerTable();
+
+    if (!CreateHiddenCombo(m_wndTextEntryCombo, 0, 500))
+        return -1;
+
+    CString title;
+    title.LoadString(IDS_FRAME_TITLE);
+    SetTitle(title);
+    SetWindowText(title);
+
+    m_bCreated = TRUE;
+    if (CWinApp* app = AfxGetApp()) {
+        HICON icon = app->LoadIcon(IDI_MAINFRAME_ICON);
+        SetIcon(icon, TRUE);
+        SetIcon(icon, FALSE);
+    }
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd == this && !app->SaveAllModified())
+        return;
+    SendMessage(FM_CLOSEPAGEPREVIEW);
+    SendMessage(FM_CLOSESYMBOLPREVIEW);
+    SendMessage(WM_COMMAND, MAKEWPARAM(ID_CLOSE_OVERVIEW, 0), 0);
+    SaveAttributeHistory();
+    if (m_wndPartsCombo.GetSafeHwnd() != nullptr)
+        m_wndPartsCombo.DestroyWindow();
+    SaveBarLayout();
+    if (app != nullptr && app->m_pMainWnd == this) {
+        const HWND self = m_hWnd;
+        app->CloseAllDocuments(FALSE);
+        if (::IsWindow(self))
+            ::DestroyWindow(self);
+        return;
+    }
+    DestroyWindow();
+}

@@ -1,0 +1,252 @@
+#include "app/MainFrameServices.h"
+
+#include "app/ProjectEntry.h"
+#include "common/ShortcutText.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/win/WinApi.h"
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+struct TagVersion {
+    const wchar_t* tag;
+    int version;
+};
+
+constexpr TagVersion kTagVersions[] = {
+    {L"#ZMN", 1}, {L"#CLP", 2}, {L"#V50", 3}, {L"#C50", 4}, {L"#CL2", 4}, {L"#V70", 5},
+    {L"#C70", 6}, {L"#V71", 7}, {L"#C71", 8}, {L"#VX0", 9}, {L"#PDX", 10},
+};
+
+// Lines of a text file's contents: UTF-16LE after its mark, else CP932.
+// A trailing carriage return is dropped from each line.
+void SplitTextLines(const std::string& bytes, bool utf16, CStringList& lines)
+{
+    std::wstring text;
+    if (utf16) {
+        std::u16string units;
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        if (!units.empty() && units[0] == 0xFEFF)
+            units.erase(0, 1);
+        text = Utf16ToWide(units);
+    } else {
+        text = Cp932ToWide(bytes);
+    }
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::wstring line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        lines.AddTail(CString(line.c_str()));
+        start = end + 1;
+    }
+}
+
+bool StartsWithUtf16Mark(const std::string& bytes)
+{
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// The system's text of a file error (at most 255 characters) in a box.
+void ShowFileError(const CFileException& error)
+{
+    wchar_t text[256] = {};
+    error.GetErrorMessage(text, 256);
+    AfxMessageBox(text, MB_OK);
+}
+
+}  // namespace
+
+int FileTagToVersion(const wchar_t* tag)
+{
+    if (tag == nullptr)
+        return 0;
+    for (const TagVersion& entry : kTagVersions) {
+        if (std::wcsncmp(tag, entry.tag, 4) == 0 && std::wcslen(tag) >= 4)
+            return entry.version;
+    }
+    return 0;
+}
+
+BOOL IsClipFileVersion(int version)
+{
+    return version == 2 || version == 4 || version == 6 || version == 8 ? TRUE : FALSE;
+}
+
+int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        ShowFileError(error);
+        return 0;
+    }
+    char head[4] = {};
+    const UINT got = file.Read(head, 4);
+    wchar_t tag[5] = {};
+    for (UINT i = 0; i < got && i < 4; ++i)
+        tag[i] = static_cast<wchar_t>(static_cast<unsigned char>(head[i]));
+    if (header != nullptr) {
+        CDLL_Rawfile raw;
+        file.SeekToBegin();
+        if (raw.ZumenHeaderRead(file))
+            std::memcpy(static_cast<void*>(header), &raw.m_ZbnHeader, sizeof(ZbnHeaderED));
+    }
+    file.Close();
+    return FileTagToVersion(tag);
+}
+
+CString ReadKeyedValue(const CString& path, const CString& key)
+{
+    if (key.IsEmpty())
+        return CString();
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+        ShowFileError(error);
+        return CString();
+    }
+    file.Close();
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(path), bytes))
+        return CString();
+    CStringList lines;
+    SplitTextLines(bytes, StartsWithUtf16Mark(bytes), lines);
+    for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
+        const CString& line = lines.GetNext(pos);
+        if (line.Left(key.GetLength()) != key)
+            continue;
+        const int colon = line.Find(L':');
+        if (colon < 0)
+            continue;
+        return line.Mid(colon + 1);
+    }
+    return CString();
+}
+
+CProjectEntry* FindProjectEntry(const CObList& entries, const CString& path)
+{
+    for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) {
+        auto* entry = static_cast<CProjectEntry*>(entries.GetNext(pos));
+        if (entry->m_strPath.CompareNoCase(path) == 0)
+            return entry;
+        for (POSITION child = entry->m_children.GetHeadPosition(); child != nullptr;) {
+            auto* item = static_cast<CProjectEntry*>(entry->m_children.GetNext(child));
+            if (item->m_strPath.CompareNoCase(path) == 0)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+CRect FitFrameRect(const CRect& saved, int screenWidth, int screenHeight, int topBars, int leftBars)
+{
+    CRect rect = saved;
+    if (rect.left >= screenWidth || rect.top >= screenHeight)
+        rect.SetRect(0, 0, screenWidth, screenHeight);
+    rect.top += topBars;
+    rect.bottom += topBars;
+    rect.left += leftBars;
+    rect.right += leftBars;
+    return rect;
+}
+
+CSize ViewScrollDelta(double fromX, double fromY, double toX, double toY, int (*toDevice)(double, void*),
+                      void* context)
+{
+    const double dx = toX - fromX;
+    const double dy = fromY - toY;
+    const int x = toDevice(dx < 0 ? -dx : dx, context);
+    const int y = toDevice(dy < 0 ? -dy : dy, context);
+    return CSize(dx < 0 ? -x : x, dy < 0 ? -y : y);
+}
+
+BOOL ReadAttributeHistory(const CString& path, CStringList& entries)
+{
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(path), bytes))
+        return FALSE;
+    // A history written as UTF-16 shows zero bytes early; it is read as
+    // such rather than thrown away.
+    bool utf16 = StartsWithUtf16Mark(bytes);
+    if (!utf16 && std::memchr(bytes.data(), 0, bytes.size() < 256 ? bytes.size() : 256) != nullptr)
+        utf16 = true;
+    CStringList lines;
+    SplitTextLines(bytes, utf16, lines);
+    for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
+        const CString& line = lines.GetNext(pos);
+        if (!line.IsEmpty())
+            entries.AddTail(line);
+    }
+    return TRUE;
+}
+
+BOOL WriteAttributeHistory(const CString& path, const CStringList& entries)
+{
+    bool cp932 = true;
+    for (POSITION pos = entries.GetHeadPosition(); pos != nullptr && cp932;)
+        cp932 = Cp932CanEncode(entries.GetNext(pos).GetString());
+    std::string bytes;
+    if (cp932) {
+        for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;)
+            bytes += WideToCp932(entries.GetNext(pos).GetString()) + "\r\n";
+    } else {
+        std::u16string units(1, u'\xFEFF');
+        for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;)
+            units += WideToUtf16(entries.GetNext(pos).GetString()) + u"\r\n";
+        for (char16_t unit : units) {
+            bytes.push_back(static_cast<char>(unit & 0xFF));
+            bytes.push_back(static_cast<char>(unit >> 8));
+        }
+    }
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? TRUE : FALSE;
+}
+
+CString MakeCommandToolTip(const CString& commandString, BOOL hasShortcut, UINT key, int modifiers)
+{
+    const int feed = commandString.Find(L'\n');
+    if (feed < 0)
+        return CString();
+    const CString tip = commandString.Mid(feed + 1);
+    if (tip.IsEmpty() || !hasShortcut)
+        return tip;
+    const CString withKey = MakeShortcutMenuText(tip, key, modifiers, L" ", TRUE);
+    return withKey.IsEmpty() ? tip : withKey;
+}
+
+BOOL IsToolTipLeftToBar(UINT command)
+{
+    static constexpr UINT kLeft[] = {32895, 32896, 33288, 32908, 32907, 33708, 32905,
+                                     33728, 33260, 33259, 33258, 33257, 32901};
+    for (UINT id : kLeft) {
+        if (id == command)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+UINT MapMessageStringId(UINT id, BOOL previewActive)
+{
+    constexpr UINT kCloseCommandText = 61190;
+    constexpr UINT kPreviewCloseText = 61445;
+    return id == kCloseCommandText && previewActive ? kPreviewCloseText : id;
+}
+
+DWORD ParentHelpTopic(int parentControlId, BOOL hasParent)
+{
+    return hasParent ? (static_cast<DWORD>(parentControlId) | 0x50000u) : 0;
+}

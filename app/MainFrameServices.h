@@ -1,0 +1,69 @@
+#pragma once
+// The main frame's services that need no window: version codes of drawing
+// files, keyed values of text files, the workspace entry search, the saved
+// window rectangle's correction, the attribute-text history file and the
+// texts of tool tips and the message bar.
+
+#include "platform/core/ObList.h"
+#include "platform/core/Rect.h"
+#include "platform/core/String.h"
+#include "platform/core/StringList.h"
+#include "platform/core/Types.h"
+
+struct ZbnHeaderED;
+class CProjectEntry;
+
+// The version code of a drawing file's 4-character head tag: 1 "#ZMN" ...
+// 10 "#PDX", 0 for anything else (also a tag shorter than 4 characters).
+int FileTagToVersion(const wchar_t* tag);
+// Clip files have the even codes 2, 4, 6 and 8.
+BOOL IsClipFileVersion(int version);
+// The version code of a closed drawing file; with header, its drawing
+// header as well. A file that does not open shows the file error and gives 0.
+int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header);
+
+// The text after the first ':' of the first line that begins with the key
+// (lines without ':' are passed over). A file opening with the UTF-16LE
+// mark is read as UTF-16, any other as CP932. Empty for an empty key, no
+// match, or a file that does not open (its error is shown first).
+CString ReadKeyedValue(const CString& path, const CString& key);
+
+// The first entry of the list, or of an entry's children before the next
+// entry, whose path is the given one (case ignored); NULL when none is.
+CProjectEntry* FindProjectEntry(const CObList& entries, const CString& path);
+
+// The saved frame rectangle made usable on this screen: one whose left or
+// top edge lies beyond the screen becomes the whole screen; then the task
+// bars at the top and left move it from work-area to screen coordinates.
+CRect FitFrameRect(const CRect& saved, int screenWidth, int screenHeight, int topBars, int leftBars);
+
+// How far a view scrolls, in client pixels, to bring its visible centre
+// onto another view's: world y grows upwards and screen y downwards, so
+// the y difference is taken the other way round. toDevice converts a
+// non-negative world length.
+CSize ViewScrollDelta(double fromX, double fromY, double toX, double toY, int (*toDevice)(double, void*),
+                      void* context);
+
+// rsat.txt: the attribute-text history, one entry a line. Read as CP932
+// text, or as UTF-16LE when it opens with the mark or holds a zero byte in
+// its first 256 bytes; the file is never deleted. FALSE (and no entries)
+// when it cannot be read.
+BOOL ReadAttributeHistory(const CString& path, CStringList& entries);
+// Written through a file beside it: CP932 when every entry converts,
+// otherwise UTF-16LE with the mark, so nothing typed is lost.
+BOOL WriteAttributeHistory(const CString& path, const CStringList& entries);
+
+// The tool tip of a command from its string (the text after the first line
+// feed): with a shortcut, the tip, a blank and the key in parentheses.
+// Empty when the string has no tip.
+CString MakeCommandToolTip(const CString& commandString, BOOL hasShortcut, UINT key, int modifiers);
+// Commands whose tips the frame leaves to the bar itself.
+BOOL IsToolTipLeftToBar(UINT command);
+
+// The message-bar id to show for a requested one: the close command's text
+// becomes the preview's close text while print preview runs.
+UINT MapMessageStringId(UINT id, BOOL previewActive);
+
+// The help topic tried next for a window's parent: its control id with
+// 0x50000 set; 0 when there is no parent.
+DWORD ParentHelpTopic(int parentControlId, BOOL hasParent);
