@@ -1,6 +1,7 @@
 #include "app/PageClasses.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 
 #include <cstdio>
@@ -96,24 +97,7 @@ bool CPageClassTable::Save(const CString& path) const
         bytes += std::to_string(i) + '\t' + WideToCp932(name.GetString()) + '\t' + WideToCp932(mark.GetString()) +
                  "\r\n";
     }
-    const std::string target = KvNativePath(path);
-    const std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
 }
 
 CUserSetClass* CPageClassTable::Get(int number) const

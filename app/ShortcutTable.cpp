@@ -1,5 +1,6 @@
 #include "app/ShortcutTable.h"
 
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 
 #include <cstdio>
@@ -86,24 +87,7 @@ bool CShortcutTable::Save(const CString& path) const
     }
     // Through a temporary file beside it, so a failed write leaves the old
     // bindings whole.
-    const std::string target = KvNativePath(path);
-    const std::string temp = target + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), target.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
 }
 
 bool CShortcutTable::Load(const CString& path)
