@@ -1,4 +1,5 @@
 // The wire number list laid out as pages.
+#include "outside/linetag/NameLines.h"
 #include "outside/linetag/WireNumber.h"
 
 #include "outside/entcore/Entity.h"
@@ -47,16 +48,6 @@ CString Text(UINT id)
 
 // Width of a text in half-width cells: other than ASCII and half-width
 // kana a character takes two.
-int Cells(const CString& text)
-{
-    int cells = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        cells += (c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2;
-    }
-    return cells;
-}
-
 // The device names joined by ", ", broken into lines of at most width cells
 // (a name longer than a line stands alone on its line).
 std::vector<CString> DeviceLines(const CWireRecord& wire, int width)
@@ -73,21 +64,7 @@ std::vector<CString> DeviceLines(const CWireRecord& wire, int width)
         if (!seen)
             names.push_back(c->m_strDevice);
     }
-    std::vector<CString> lines;
-    CString line;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const CString piece = names[i] + (i + 1 < names.size() ? L"," : L"");
-        if (!line.IsEmpty() && Cells(line) + 1 + Cells(piece) > width) {
-            lines.push_back(line);
-            line.Empty();
-        }
-        if (!line.IsEmpty())
-            line += L" ";
-        line += piece;
-    }
-    if (!line.IsEmpty() || lines.empty())
-        lines.push_back(line);
-    return lines;
+    return LinetagNameLines(names, width);
 }
 
 class CPageMaker {

@@ -3,6 +3,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/linetag/NameLines.h"
 #include "outside/linetag/WireNumber.h"
 #include "outside/sheetkit/SheetTable.h"
 #include "outside/sheetkit/SheetkitSupport.h"
@@ -23,43 +24,10 @@ void CTerminalPage::FreeEntities() { CSheetTable::FreeEntities(m_List); }
 
 namespace {
 
-// Width of a text in half-width cells: other than ASCII and half-width
-// kana a character takes two.
-int TerminalCells(const CString& text)
-{
-    int cells = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const wchar_t c = text[i];
-        cells += (c < 0x100 || (c >= 0xFF61 && c <= 0xFF9F)) ? 1 : 2;
-    }
-    return cells;
-}
-
 int CellsOfWidth(double width)
 {
     const int cells = static_cast<int>((width - 2 * CSheetTable::kTextInset) / (CSheetTable::kTextHeight * 0.5));
     return cells < 1 ? 1 : cells;
-}
-
-// Names joined by ", ", broken into lines of at most width cells (a name
-// longer than a line stands alone on its line). At least one line.
-std::vector<CString> TerminalLines(const std::vector<CString>& names, int width)
-{
-    std::vector<CString> lines;
-    CString line;
-    for (size_t i = 0; i < names.size(); ++i) {
-        const CString piece = names[i] + (i + 1 < names.size() ? L"," : L"");
-        if (!line.IsEmpty() && TerminalCells(line) + 1 + TerminalCells(piece) > width) {
-            lines.push_back(line);
-            line.Empty();
-        }
-        if (!line.IsEmpty())
-            line += L" ";
-        line += piece;
-    }
-    if (!line.IsEmpty() || lines.empty())
-        lines.push_back(line);
-    return lines;
 }
 
 void AddDistinct(std::vector<CString>& names, const CString& name)
@@ -212,8 +180,8 @@ BOOL CTerminal::MakePages(CFile& file, const wchar_t* symbolFolder, const CPageI
                 }
                 if (outside.empty())
                     continue;
-                const std::vector<CString> a = TerminalLines(panel, panelCells);
-                const std::vector<CString> b = TerminalLines(outside, externalCells);
+                const std::vector<CString> a = LinetagNameLines(panel, panelCells);
+                const std::vector<CString> b = LinetagNameLines(outside, externalCells);
                 CString no;
                 no.Format(L"%d", ++number);
                 for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
