@@ -36,6 +36,22 @@ struct PendingList {
         list = nullptr;
         return l;
     }
+    // A failed read of a symbol that is to be made: it starts empty.
+    void StartEmpty(UINT& count)
+    {
+        DeleteEntityList(list);
+        list = new CEntityList;
+        count = 0;
+    }
+    // The read's entities handed to the container of the symbol or format.
+    void MoveInto(CDataContainer& c, const CString& path, int number, UINT count)
+    {
+        c.m_nPageNo = number;
+        c.m_nRecordCount = static_cast<int>(count);
+        c.m_strPath = path;
+        DeleteEntityList(c.m_pList);
+        c.m_pList = Release();
+    }
 };
 
 } // namespace
@@ -262,21 +278,14 @@ KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int creat
         ok = rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, readOption);
         if (!ok && !createIfMissing)
             return nullptr;
-        if (!ok) {
-            DeleteEntityList(pending.Release());
-            pending.list = new CEntityList;
-            count = 0;
-        }
+        if (!ok)
+            pending.StartEmpty(count);
     }
     auto entry = std::make_shared<CDataContainer>();
-    entry->m_nPageNo = number;
-    entry->m_nRecordCount = static_cast<int>(count);
-    entry->m_strPath = path;
+    pending.MoveInto(*entry, path, number, count);
     entry->m_SymHeader = header;
     if (!fromClip)
         entry->m_nDrawingType = rw.m_nDrawingType;
-    DeleteEntityList(entry->m_pList);
-    entry->m_pList = pending.Release();
     if (!noCache)
         Append(entry);
     MarkSymbolPage(*entry, name);
@@ -298,21 +307,14 @@ KvCacheEntry CSymbolCache::LoadSignSymbol(const CString& name, int number, int c
     const int ok = rw.SignSymDataRead(path, &library, static_cast<short>(number), count, &sign, readOption);
     if (!ok && !createIfMissing)
         return nullptr;
-    if (!ok) {
-        DeleteEntityList(pending.Release());
-        pending.list = new CEntityList;
-        count = 0;
-    }
+    if (!ok)
+        pending.StartEmpty(count);
     auto entry = std::make_shared<CDataContainer>();
-    entry->m_nPageNo = number;
-    entry->m_nRecordCount = static_cast<int>(count);
-    entry->m_strPath = path;
+    pending.MoveInto(*entry, path, number, count);
     entry->m_SignSymHeader = sign;
     PrepareSymHeader(entry->m_SymHeader);
     MapSignHeader(sign, entry->m_SymHeader);
     entry->m_nDrawingType = rw.m_nDrawingType;
-    DeleteEntityList(entry->m_pList);
-    entry->m_pList = pending.Release();
     MarkSymbolPage(*entry, name);
     Append(entry);
     return entry;
@@ -336,19 +338,12 @@ KvCacheEntry CSymbolCache::LoadSymbolFromFile(CFile& file, const CString& name, 
     const int ok = rw.OpenedSymDataRead(file, &library, static_cast<short>(number), count, &header, 1);
     if (!ok && !createIfMissing)
         return nullptr;
-    if (!ok) {
-        DeleteEntityList(pending.Release());
-        pending.list = new CEntityList;
-        count = 0;
-    }
+    if (!ok)
+        pending.StartEmpty(count);
     auto entry = std::make_shared<CDataContainer>();
-    entry->m_nPageNo = number;
-    entry->m_nRecordCount = static_cast<int>(count);
-    entry->m_strPath = path;
+    pending.MoveInto(*entry, path, number, count);
     entry->m_SymHeader = header;
     entry->m_nDrawingType = rw.m_nDrawingType;
-    DeleteEntityList(entry->m_pList);
-    entry->m_pList = pending.Release();
     Append(entry);
     MarkSymbolPage(*entry, name);
     return entry;
@@ -413,11 +408,7 @@ std::unique_ptr<CDataContainer> CSymbolCache::ReadSymbol(const CString& name, in
     if (!rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, 1))
         return nullptr;
     auto c = std::make_unique<CDataContainer>();
-    c->m_nPageNo = number;
-    c->m_nRecordCount = static_cast<int>(count);
-    DeleteEntityList(c->m_pList);
-    c->m_pList = pending.Release();
-    c->m_strPath = path;
+    pending.MoveInto(*c, path, number, count);
     c->m_SymHeader = header;
     c->m_nDrawingType = rw.m_nDrawingType;
     return c;
