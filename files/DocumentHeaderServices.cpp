@@ -118,6 +118,60 @@ void SymbolDeviceTexts(CSymbol* symbol, CString& name, CString& code, CString& a
     }
 }
 
+// Attribute codes whose value is the address of a coil's contact.
+bool IsContactAddressCode(const CString& code)
+{
+    for (const wchar_t* c : {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ",
+                             L"*DY"})
+        if (code == c)
+            return true;
+    return false;
+}
+
+template <typename F>
+void ForEachSymbolText(CDataContainer* c, F f)
+{
+    if (c == nullptr || c->m_pList == nullptr)
+        return;
+    for (POSITION pos = c->m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = c->m_pList->GetNext(pos);
+        if (e == nullptr || e->m_nType != ENTITY_SYMBOL)
+            continue;
+        CObList& texts = static_cast<CSymbol*>(e)->m_AttList;
+        for (POSITION t = texts.GetHeadPosition(); t;)
+            if (auto* text = static_cast<CSymAttText*>(texts.GetNext(t)))
+                f(*text);
+    }
+}
+
+// The page in memory for a visit: the loaded one, else read for it and
+// unloaded when the visit ends.
+class CVisitedPage {
+public:
+    CVisitedPage(CLentraxDoc& doc, int page) : m_doc(doc), m_page(page)
+    {
+        m_container = doc.GetPageData(page);
+        if (m_container == nullptr && doc.ReadPage(page)) {
+            m_container = doc.GetPageData(page);
+            m_loadedHere = m_container != nullptr;
+        }
+    }
+    ~CVisitedPage()
+    {
+        if (m_loadedHere)
+            m_doc.UnloadPage(m_page);
+    }
+    CVisitedPage(const CVisitedPage&) = delete;
+    CVisitedPage& operator=(const CVisitedPage&) = delete;
+    CDataContainer* Get() const { return m_container; }
+
+private:
+    CLentraxDoc& m_doc;
+    int m_page;
+    CDataContainer* m_container = nullptr;
+    bool m_loadedHere = false;
+};
+
 }  // namespace
 
 int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
@@ -426,12 +480,58 @@ BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
     return TRUE;
 }
 
+int RenameDeviceCodeReferences(CLentraxDoc& doc, const CWordArray& pages, const CString& newDeviceCode)
+{
+    CMapStringToString renamed;
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
+        CVisitedPage visit(doc, pages[i]);
+        CDataContainer* c = visit.Get();
+        if (c == nullptr)
+            continue;
+        const CString oldCode = c->m_PageInfo.m_strDeviceCode;
+        ForEachSymbolText(c, [&](CSymAttText& text) {
+            if (IsCommentTableCoilCode(text.m_Code) && IsDeviceNameAttribute(text.m_Code)) {
+                const CString name = WithoutLineFeeds(text.m_Value);
+                renamed.SetAt(oldCode + name, newDeviceCode + name);
+            }
+        });
+    }
+    if (renamed.IsEmpty())
+        return 0;
+    int saved = 0;
+    const int count = doc.m_ZbnHeader.pageCount;
+    for (int page = 1; page <= count; ++page) {
+        CVisitedPage visit(doc, page);
+        bool changed = false;
+        ForEachSymbolText(visit.Get(), [&](CSymAttText& text) {
+            CString target;
+            if (IsContactAddressCode(text.m_Code) && renamed.Lookup(WithoutLineFeeds(text.m_Value), target)) {
+                text.m_Value = target;
+                changed = true;
+            }
+        });
+        if (changed && doc.SavePage(page, 1))
+            ++saved;
+    }
+    return saved;
+}
+
+void ReloadPageFormats(CLentraxDoc& doc, const CWordArray& pages)
+{
+    if (doc.m_nDocKind != 1)
+        return;
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+        if (doc.FindPageView(pages[i]) != nullptr)
+            doc.AttachPageToViews(pages[i]);
+}
+
 BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo& source, DWORD mask, BOOL rename)
 {
     if (doc.m_nDocKind != 1)
         return FALSE;
     mask &= 0xFFFFFFu;
-    (void)rename;
+    if ((mask & kPageInfoDeviceCode) && rename)
+        RenameDeviceCodeReferences(doc, pages, source.m_strDeviceCode);
     BOOL all = TRUE;
     for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
         const int page = pages[i];

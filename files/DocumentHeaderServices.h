@@ -93,6 +93,13 @@ enum : DWORD {
 // Copies the fields of the mask (low 24 bits) from source to target; the
 // format bit also clears the format-hidden flag.
 void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask);
+// Before a batch change of device codes: the coil names of the listed pages
+// (their old device code + name) become new code + name wherever an address
+// attribute of any page names them; changed pages are saved. Pages loaded
+// for it are unloaded again. The number of pages saved.
+int RenameDeviceCodeReferences(CLentraxDoc& doc, const CWordArray& pages, const CString& newDeviceCode);
+// Each listed page that a view shows takes its format again.
+void ReloadPageFormats(CLentraxDoc& doc, const CWordArray& pages);
 // Puts the format file in place of the page's own format in the file and
 // in memory. FALSE when the format or the page cannot be read or the page
 // cannot be written; the drawing then stays as it was.

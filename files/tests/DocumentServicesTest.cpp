@@ -18,6 +18,7 @@
 #include "outside/entcore/Text.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -371,6 +372,90 @@ TEST(PageServices, BatchSetPageInfoCopiesMaskedFieldsAndRebuildsOnce)
     format.m_bAutoDelete = FALSE;
     format.m_nDocKind = 3;
     EXPECT_FALSE(BatchSetPageInfo(format, pages, source, kPageInfoName, FALSE));
+}
+
+// With the rename flag, contact addresses that name a coil of the changed
+// pages by its old device code follow the new one, on every page.
+TEST(PageServices, DeviceCodeRenameFollowsIntoContactAddresses)
+{
+    CountingSideFiles side;
+    auto contact = [](const wchar_t* address) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = 2;
+        s->m_AttList.AddTail(new CSymAttText(L"*AD", address));
+        return s;
+    };
+    KvOpenDrawing d({{KvPageRecord(L"coils", 1, L"A1"), {DeviceSymbol(10, 10, L"*CS", L"MC1", nullptr)}},
+                     {KvPageRecord(L"contacts", 1, L"B1"), {contact(L"A1MC1"), contact(L"B1MC1")}},
+                     {KvPageRecord(L"other", 1, L"C1"), {contact(L"C1MC1")}}});
+    ASSERT_TRUE(d.Open());
+    CWordArray pages;
+    pages.Add(1);
+    CPageInfo source = KvPageRecord(L"", 1, L"Z9");
+    ASSERT_TRUE(BatchSetPageInfo(d.doc, pages, source, kPageInfoDeviceCode, TRUE));
+    auto addresses = [&](int page) {
+        CObList list;
+        CDLL_Rawfile raw(&list);
+        UINT count = 0;
+        CPageInfo info;
+        ZbnHeaderED header = d.doc.m_ZbnHeader;
+        EXPECT_EQ(raw.OpenedZbnDataRead(d.doc.m_File, &header, static_cast<short>(page), count, &info), 1);
+        std::vector<std::wstring> out;
+        while (!list.IsEmpty()) {
+            auto* e = static_cast<CEntity*>(list.RemoveHead());
+            if (e->m_nType == ENTITY_SYMBOL)
+                for (POSITION t = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); t;) {
+                    auto* text = static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(t));
+                    if (CString(text->m_Code) == L"*AD")
+                        out.push_back(std::wstring(text->m_Value));
+                }
+            delete e;
+        }
+        // A saved page may hold its entities in another order.
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(addresses(2), (std::vector<std::wstring>{L"B1MC1", L"Z9MC1"}));
+    EXPECT_EQ(addresses(3), (std::vector<std::wstring>{L"C1MC1"}));
+    // Pages loaded for the rename are gone again.
+    EXPECT_TRUE(d.doc.m_LoadedPages.IsEmpty());
+    d.doc.OnCloseDocument();
+}
+
+TEST(PageServices, ReplacePageFormatPutsTheFormatIntoThePage)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one", 1), {}}, {KvPageRecord(L"two", 1), {}}}, true);
+    // A format of two texts.
+    const CString format = d.folder.File("frame.FTW");
+    {
+        CObList entities;
+        entities.AddTail(new CText);
+        entities.AddTail(new CText);
+        CDLL_Rawfile writer(&entities);
+        SymHeader info{};
+        info.recordCount = 2;
+        reference ref{};
+        CRefArea area;
+        ASSERT_EQ(writer.FmtDataWrite(format, &info, &ref, &area, kDrawingTypeVX0), 1)
+            << writer.GetLastErrorString().GetString();
+        while (!entities.IsEmpty())
+            delete static_cast<CEntity*>(entities.RemoveHead());
+    }
+    ASSERT_TRUE(d.Open());
+    ASSERT_EQ(d.doc.m_nVersion, 9);
+    EXPECT_TRUE(ReplacePageFormat(d.doc, 2, format));
+    CObList list;
+    CDLL_Rawfile raw(&list);
+    UINT count = 0;
+    CPageInfo info;
+    ZbnHeaderED header = d.doc.m_ZbnHeader;
+    ASSERT_EQ(raw.OpenedZbnDataRead(d.doc.m_File, &header, 2, count, &info), 1);
+    EXPECT_EQ(info.m_strFormatName, format);
+    ASSERT_NE(raw.m_pIncludeFormat, nullptr);
+    EXPECT_EQ(raw.m_pIncludeFormat->GetCount(), 2);
+    // No view shows the page: the document keeps no stale copy of its format.
+    EXPECT_EQ(d.doc.FindExtraPageData(2), nullptr);
+    d.doc.OnCloseDocument();
 }
 
 TEST(PageServices, ReplacePageFormatFailsWithoutChangingThePage)

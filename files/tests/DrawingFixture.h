@@ -31,13 +31,16 @@ inline CPageInfo KvPageRecord(const wchar_t* name, WORD kind = 1, const wchar_t*
     return info;
 }
 
-// Writes a new drawing with the pages 1..n.
-inline void KvWriteTestDrawing(const CString& path, std::vector<KvTestPage> pages)
+// Writes a new drawing with the pages 1..n ("#V70", or "#VX0" whose pages
+// carry their own formats).
+inline void KvWriteTestDrawing(const CString& path, std::vector<KvTestPage> pages, bool expanded = false)
 {
     CDLL_Rawfile raw;
-    raw.m_nDrawingType = kDrawingTypeV70;
+    raw.m_nDrawingType = expanded ? kDrawingTypeVX0 : kDrawingTypeV70;
     ZbnHeaderED header;
     CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    if (expanded)
+        ZbnSetText(header.tag, L"#VX0");
     ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
@@ -82,11 +85,11 @@ struct KvOpenDrawing {
     CString path;
     CLentraxDoc doc;
 
-    explicit KvOpenDrawing(std::vector<KvTestPage> pages, const char* name = "drawing.PDW")
+    explicit KvOpenDrawing(std::vector<KvTestPage> pages, bool expanded = false, const char* name = "drawing.PDW")
     {
         doc.m_bAutoDelete = FALSE;
         path = folder.File(name);
-        KvWriteTestDrawing(path, std::move(pages));
+        KvWriteTestDrawing(path, std::move(pages), expanded);
     }
     bool Open()
     {
