@@ -172,6 +172,29 @@ private:
     bool m_loadedHere = false;
 };
 
+// Writes a page's record. A clip file keeps stored symbols and formats
+// behind its pages that a page written in place would run over: its page is
+// saved through the document, which rebuilds the file beside itself.
+BOOL WritePageRecord(CLentraxDoc& doc, int page, const CPageInfo& record)
+{
+    if (doc.m_bClipFile) {
+        CVisitedPage visit(doc, page);
+        CDataContainer* c = visit.Get();
+        if (c == nullptr)
+            return FALSE;
+        const CPageInfo before = c->m_PageInfo;
+        c->m_PageInfo = record;
+        if (doc.SavePage(page, FALSE))
+            return TRUE;
+        c->m_PageInfo = before;
+        return FALSE;
+    }
+    CWritableDrawing writable(doc);
+    CDLL_Rawfile writer;
+    CPageInfo copy = record;
+    return writable.IsOpen() && writer.WritePageInfo(doc.m_File, static_cast<short>(page), copy) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
@@ -435,7 +458,15 @@ BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
         return FALSE;
     }
     BOOL written = FALSE;
-    {
+    if (doc.m_bClipFile) {
+        // Pages of clip files carry no format of their own: the record names it.
+        CPageInfo record;
+        written = ReadRecordOf(doc, page, record);
+        if (written) {
+            record.m_strFormatName = formatPath;
+            written = WritePageRecord(doc, page, record);
+        }
+    } else {
         CWritableDrawing writable(doc);
         CObList entities;
         CDLL_Rawfile pageIo(&entities);
@@ -543,13 +574,7 @@ BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo
         if (!ReadRecordOf(doc, page, record))
             continue;
         CopyMaskedPageInfo(record, source, mask);
-        BOOL written = FALSE;
-        {
-            CWritableDrawing writable(doc);
-            CDLL_Rawfile writer;
-            written = writable.IsOpen() && writer.WritePageInfo(doc.m_File, static_cast<short>(page), record);
-        }
-        if (!written) {
+        if (!WritePageRecord(doc, page, record)) {
             all = FALSE;
             continue;
         }

@@ -422,6 +422,55 @@ TEST(PageServices, DeviceCodeRenameFollowsIntoContactAddresses)
     d.doc.OnCloseDocument();
 }
 
+// A clip file keeps stored symbols behind its pages; rewriting a page record
+// must not write over them.
+TEST(PageServices, BatchSetPageInfoKeepsTheClipAreaOfAClipFile)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one", 1), {new CText}}, {KvPageRecord(L"two", 1), {new CText}}}, false,
+                    "C.CLP");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        long position = static_cast<long>(file.GetLength());
+        CObList symbol;
+        auto* text = new CText;
+        text->m_Text = L"TAIL";
+        symbol.AddTail(text);
+        SymHeader info{};
+        ASSERT_TRUE(raw.ClipSymbolWrite(file, position, L"LIB", &symbol, &info, 3));
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file, 0));
+        delete symbol.RemoveHead();
+        file.Close();
+    }
+    ASSERT_TRUE(d.Open());
+    d.doc.m_bClipFile = 1;
+    CWordArray pages;
+    pages.Add(1);
+    pages.Add(2);
+    ASSERT_TRUE(BatchSetPageInfo(d.doc, pages, KvPageRecord(L"renamed"), kPageInfoName, FALSE));
+
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.ZumenHeaderRead(d.doc.m_File));
+    CPageInfo info;
+    ASSERT_EQ(raw.GetPageInfo(d.doc.m_File, 2, info), 1);
+    EXPECT_EQ(info.m_strPageName, L"renamed");
+    CObList entities;
+    CDLL_Rawfile reader(&entities);
+    CString name;
+    UINT count = 0;
+    SymHeader symbolInfo{};
+    EXPECT_TRUE(reader.ClipSymbolRead(d.doc.m_File, raw.m_ZbnHeader.clipAreaOffset, name, count, &symbolInfo));
+    EXPECT_EQ(name, L"LIB");
+    ASSERT_EQ(entities.GetCount(), 1);
+    EXPECT_EQ(static_cast<CText*>(entities.GetHead())->m_Text, L"TAIL");
+    while (!entities.IsEmpty())
+        delete static_cast<CEntity*>(entities.RemoveHead());
+    EXPECT_TRUE(d.doc.m_LoadedPages.IsEmpty());
+    d.doc.OnCloseDocument();
+}
+
 TEST(PageServices, ReplacePageFormatPutsTheFormatIntoThePage)
 {
     KvOpenDrawing d({{KvPageRecord(L"one", 1), {}}, {KvPageRecord(L"two", 1), {}}}, true);
