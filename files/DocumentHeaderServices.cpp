@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 namespace {
 
@@ -199,18 +200,20 @@ BOOL WritePageRecord(CLentraxDoc& doc, int page, const CPageInfo& record)
 
 int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
 {
-    const int count = static_cast<int>(doc.m_PageTable.GetCount());
-    auto inUse = [&doc](int p) {
-        const auto* slot = static_cast<const CMemPageInfo*>(doc.m_PageTable.GetAt(doc.m_PageTable.FindIndex(p - 1)));
-        return slot != nullptr && slot->m_bValid;
-    };
+    std::vector<bool> inUse;  // slot n - 1 is page n
+    inUse.reserve(static_cast<size_t>(doc.m_PageTable.GetCount()));
+    for (POSITION pos = doc.m_PageTable.GetHeadPosition(); pos;) {
+        const auto* slot = static_cast<const CMemPageInfo*>(doc.m_PageTable.GetNext(pos));
+        inUse.push_back(slot != nullptr && slot->m_bValid);
+    }
+    const int count = static_cast<int>(inUse.size());
     if (!backward) {
         for (int p = std::max(page + 1, 1); p <= count; ++p)
-            if (inUse(p))
+            if (inUse[static_cast<size_t>(p - 1)])
                 return p;
     } else {
         for (int p = std::min(page - 1, count); p >= 1; --p)
-            if (inUse(p))
+            if (inUse[static_cast<size_t>(p - 1)])
                 return p;
     }
     return -1;

@@ -3,6 +3,7 @@
 
 #include "common/SpecialReray.h"
 #include "common/SymConnect.h"
+#include "document/DocumentFrameLink.h"
 #include "document/MemPageInfo.h"
 #include "document/RefManager.h"
 #include "files/DevicePrefixes.h"
@@ -551,6 +552,45 @@ TEST(PageServices, ExtraPageDataOnePerPage)
     EXPECT_TRUE(RemoveExtraPageData(doc, 4));
     EXPECT_FALSE(RemoveExtraPageData(doc, 4));
     EXPECT_EQ(doc.FindExtraPageData(4), nullptr);
+}
+
+struct RecordingPageFrame : CDocumentFrameLink {
+    std::vector<std::pair<int, std::wstring>> pages;
+    RecordingPageFrame() { SetDocumentFrameLink(this); }
+    ~RecordingPageFrame() override { SetDocumentFrameLink(nullptr); }
+    void UpdatePageInfo(const CString&, int page, const CPageInfo& info) override
+    {
+        pages.emplace_back(page, std::wstring(info.m_strPageName));
+    }
+};
+
+TEST(PageServices, RecordsToTheFrameAndLayerColoursToLoadedPages)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one", 1), {}}, {KvPageRecord(L"two", 1), {}}});
+    ASSERT_TRUE(d.Open());
+    EXPECT_EQ(DetectDrawingType(d.doc, d.path), kDrawingTypeV70);
+    ASSERT_TRUE(d.doc.ReadPage(2));
+    CDataContainer* loaded = d.doc.GetPageData(2);
+    ASSERT_NE(loaded, nullptr);
+    loaded->m_PageInfo.m_strPageName = L"two, edited";
+    auto* onLayer3 = new CText;
+    onLayer3->m_nLayer = 3;
+    onLayer3->m_Color = RGB(0, 0, 0);
+    loaded->m_pList->AddTail(onLayer3);
+
+    RecordingPageFrame frame;
+    CWordArray pages;
+    for (WORD p : {1, 9, 2})
+        pages.Add(p);
+    SendPageInfosToFrame(d.doc, pages);
+    EXPECT_EQ(frame.pages, (std::vector<std::pair<int, std::wstring>>{{1, L"one"}, {2, L"two, edited"}}));
+
+    int table[256];
+    std::fill(std::begin(table), std::end(table), -1);
+    table[3] = static_cast<int>(RGB(10, 20, 30));
+    ApplyLayerValuesToLoadedPages(d.doc, table);
+    EXPECT_EQ(onLayer3->m_Color, RGB(10, 20, 30));
+    d.doc.OnCloseDocument();
 }
 
 TEST(PageServices, ModifiedSinceBackupFollowsTheFileTime)
