@@ -199,9 +199,12 @@ TEST_F(PageListTest, RowTextsOfTheModes)
             got.emplace_back(static_cast<const wchar_t*>(list->GetItemText(k.row, static_cast<int>(c))));
         EXPECT_EQ(got, k.texts) << k.mode;
     }
-    // Mode 2 keeps the paper code as item data; the page number stays in column 0.
+    // Mode 2 keeps the paper code as item data; the page number stays in
+    // column 0. The format's title comes from the program's collection.
+    CPagesPreviewLink link;
     Recreate();
     list->Init(&entries.list, 2, FALSE);
+    EXPECT_STREQ(list->GetItemText(0, 3), L"A3 frame");
     EXPECT_EQ(list->GetItemData(0), 3u);
     EXPECT_EQ(list->GetItemData(1), 9u);
     EXPECT_EQ(Column(0), (PageListWords{L"1", L"2"}));

@@ -174,6 +174,7 @@ protected:
     ResourceScope resources;
     KvScratchFolder folder;
     CPagesMainWindow main;
+    CPagesPreviewLink previews;
 
     static std::vector<std::wstring> Column(CPageList& list, int c)
     {
@@ -237,6 +238,11 @@ TEST_F(PageRearrangeDialogTest, DragThenDecideSendsTheOrderAndInitializeUndoes)
         DropInto(d, list, {2, 0, 1});
         EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"1", L"2", L"3"}));
         EXPECT_EQ(Column(list, 1), (std::vector<std::wstring>{L"three", L"one", L"two"}));
+        // The preview shows the row's page of the file, not its new position.
+        list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        PagesClickRow(dialog, list, 0);
+        ASSERT_FALSE(previews.shown.empty());
+        EXPECT_EQ(previews.shown.back(), std::make_pair(path, 3));
         user.QueueMessageBoxAnswer(IDNO);    // asked first: nothing happens
         d.Click(IDOK);
         EXPECT_TRUE(main.orders.empty());

@@ -5,6 +5,7 @@
 // orders it is sent.
 
 #include "document/DocumentMessages.h"
+#include "document/PageDialogLink.h"
 #include "document/MainWindowLink.h"
 #include "document/RefManager.h"
 #include "outside/entcore/Circle.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -133,3 +135,40 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// The preview the dialogs get: it keeps every page it is asked to show.
+class CPagesPreviewLink : public CPageDialogLink {
+public:
+    std::vector<std::pair<CString, int>> shown;
+    int created = 0;
+    CPagesPreviewLink() { SetPageDialogLink(this); }
+    ~CPagesPreviewLink() override { SetPageDialogLink(nullptr); }
+    std::unique_ptr<IPagePreview> CreatePagePreview(CWnd*, UINT frameId) override
+    {
+        EXPECT_EQ(frameId, 1064u);
+        ++created;
+        return std::make_unique<Preview>(*this);
+    }
+    CString GetFormatTitle(const CString& file) override
+    {
+        return file.CompareNoCase(L"a3.fmt") == 0 ? CString(L"A3 frame") : CString();
+    }
+
+private:
+    struct Preview : IPagePreview {
+        CPagesPreviewLink& link;
+        explicit Preview(CPagesPreviewLink& l) : link(l) {}
+        void SetDrawing(const CString& path, int page) override { link.shown.emplace_back(path, page); }
+    };
+};
+
+// The list's click as the dialog hears it.
+inline void PagesClickRow(CWnd* dialog, CWnd& list, int row, UINT code = NM_CLICK)
+{
+    NMITEMACTIVATE nm{};
+    nm.hdr.hwndFrom = list.GetSafeHwnd();
+    nm.hdr.idFrom = static_cast<UINT_PTR>(list.GetDlgCtrlID());
+    nm.hdr.code = code;
+    nm.iItem = row;
+    dialog->SendMessage(WM_NOTIFY, nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
