@@ -4,9 +4,12 @@
 #include "document/MemPageInfo.h"
 #include "document/PageComboBox.h"
 #include "document/PageInput.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 
 #include "document/tests/PagesFixture.h"
 #include "document/tests/ResourceScope.h"
@@ -196,6 +199,29 @@ TEST_F(PageComboTest, DrawsPictureAndTextWhereTheItemIs)
     dis.hDC = none.GetSafeHdc();
     combo.DrawItem(&dis);
     EXPECT_TRUE(none.GetCalls().empty());
+
+    // The picture itself, its green mask left out.
+    CClientDC screen(&host);
+    CDC mem;
+    CBitmap bmp;
+    mem.CreateCompatibleDC(&screen);
+    bmp.CreateCompatibleBitmap(&screen, 180, 16);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 180, 16, RGB(255, 255, 255));
+    mem.SetBkColor(RGB(255, 255, 255));
+    DRAWITEMSTRUCT real{};
+    real.CtlType = ODT_COMBOBOX;
+    real.itemID = 1;
+    real.itemData = 0;   // hard circuit
+    real.hDC = mem.GetSafeHdc();
+    real.rcItem = RECT{0, 0, 180, 16};
+    combo.DrawItem(&real);
+    EXPECT_EQ(mem.GetPixel(8, 4), RGB(200, 40, 40));
+    EXPECT_EQ(mem.GetPixel(1, 0), RGB(255, 255, 255));
+    real.itemData = 1;   // soft circuit: another colour
+    combo.DrawItem(&real);
+    EXPECT_EQ(mem.GetPixel(8, 4), RGB(40, 90, 210));
+    mem.SelectObject(old);
 
     MEASUREITEMSTRUCT mis{};
     combo.MeasureItem(&mis);
