@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr UINT IDS_KIND = 25403;
-constexpr UINT IDS_DEVICE = 24489;
-constexpr UINT IDS_NAME = 24214;
+constexpr UINT IDS_REVIVE_KIND = 25403;
+constexpr UINT IDS_REVIVE_DEVICE = 24489;
+constexpr UINT IDS_REVIVE_NAME = 24214;
 constexpr UINT IDS_REVIVE_ASK = 25404;
 constexpr DWORD kReviveHelpContext = 0x10000 + 33700;
 
@@ -60,9 +60,9 @@ BOOL CRevivePageDialog::OnInitDialog()
     m_List.SetImageList(&m_ImageList, LVSIL_SMALL);
     m_List.SetHighlightType(1);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(ReviveString(IDS_KIND), 0, 0, mask, LVCFMT_LEFT, ReviveScaled(40));
-    m_List.AddColumn(ReviveString(IDS_DEVICE), 1, 1, mask, LVCFMT_LEFT, ReviveScaled(50));
-    m_List.AddColumn(ReviveString(IDS_NAME), 2, 2, mask, LVCFMT_LEFT, ReviveScaled(280));
+    m_List.AddColumn(ReviveString(IDS_REVIVE_KIND), 0, 0, mask, LVCFMT_LEFT, ReviveScaled(40));
+    m_List.AddColumn(ReviveString(IDS_REVIVE_DEVICE), 1, 1, mask, LVCFMT_LEFT, ReviveScaled(50));
+    m_List.AddColumn(ReviveString(IDS_REVIVE_NAME), 2, 2, mask, LVCFMT_LEFT, ReviveScaled(280));
     FillRows();
     return TRUE;
 }

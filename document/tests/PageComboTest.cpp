@@ -23,9 +23,9 @@ namespace {
 constexpr DWORD kPageComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 constexpr UINT kPageComboId = 1791;
 
-struct PageTable {
+struct PageComboTable {
     CObList list;
-    ~PageTable()
+    ~PageComboTable()
     {
         while (!list.IsEmpty())
             delete static_cast<CMemPageInfo*>(list.RemoveHead());
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(PageComboTest, ListsThePagesWithTheirPictures)
 {
-    PageTable table;
+    PageComboTable table;
     table.Add(PagesRecord(L"Power", L"", 0));
     table.Add(PagesRecord(L"Motor", L"=M1", 1));
     table.Add(PagesRecord(L"gone"), false);
@@ -97,7 +97,7 @@ TEST_F(PageComboTest, ListsThePagesWithTheirPictures)
     EXPECT_EQ(Data(), (std::vector<DWORD_PTR>{0, 1, 20, 13, 21}));
 
     // The same document (case ignored) is not listed again unless forced.
-    PageTable other;
+    PageComboTable other;
     other.Add(PagesRecord(L"Only"));
     combo.FillPages(L"c:\\d\\ONE.PDN", &other.list, FALSE);
     EXPECT_EQ(combo.GetCount(), 5);
@@ -105,7 +105,7 @@ TEST_F(PageComboTest, ListsThePagesWithTheirPictures)
     EXPECT_EQ(Texts(), (std::vector<CString>{L"1.Only"}));
 
     // An empty table leaves an empty combo with nothing selected.
-    PageTable none;
+    PageComboTable none;
     combo.FillPages(L"C:\\D\\two.pdn", &none.list, FALSE);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(combo.GetCurSel(), -1);
@@ -113,7 +113,7 @@ TEST_F(PageComboTest, ListsThePagesWithTheirPictures)
 
 TEST_F(PageComboTest, UpdatingOnePageDropsItsDeviceCodeAndKeepsTheSelection)
 {
-    PageTable table;
+    PageComboTable table;
     table.Add(PagesRecord(L"One", L"=A", 0));
     table.Add(PagesRecord(L"Two", L"=B", 0));
     table.Add(PagesRecord(L"Three", L"=C", 0));
@@ -135,7 +135,7 @@ TEST_F(PageComboTest, UpdatingOnePageDropsItsDeviceCodeAndKeepsTheSelection)
 
 TEST_F(PageComboTest, ChoosingAPageAsksTheMainWindowToShowIt)
 {
-    PageTable table;
+    PageComboTable table;
     for (const wchar_t* n : {L"a", L"b", L"c"})
         table.Add(PagesRecord(n));
     combo.FillPages(L"x.pdn", &table.list, FALSE);
