@@ -8,6 +8,7 @@
 #include "document/ReplacementPageDialog.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
 
@@ -386,6 +387,43 @@ TEST_F(PageRearrangeDialogTest, DeviceSortWithoutDeviceCodesSaysSo)
     });
     CDeviceReplacementPageDialog dialog(path);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageRearrangeDialogTest, SortingByAHeaderRenumbersAndEnablesDecide)
+{
+    const CString path = PagesMakeDrawing(folder, "H.PDN", {PagesRecord(L"c"), PagesRecord(L"A"), PagesRecord(L"b")});
+    main.orderSize = 3;
+    CScriptedUser user;
+    user.OnDialog(IDD_REPLACEMENT_PAGE, [&](CDialogDriver& d) {
+        CPageList& list = static_cast<CReplacementPageDialog*>(d.Dialog())->GetPageList();
+        CHeaderCtrl* header = list.GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        // The page column does not sort.
+        CRect r;
+        header->GetItemRect(0, &r);
+        CScriptedMouse(header->GetSafeHwnd()).Click(r.CenterPoint());
+        CScriptedUser::Pump();
+        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{1, 2, 3}));
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        // The name column sorts as text, case ignored.
+        header->GetItemRect(1, &r);
+        CScriptedMouse(header->GetSafeHwnd()).Click(r.CenterPoint());
+        CScriptedUser::Pump();
+        EXPECT_EQ(Column(list, 1), (std::vector<std::wstring>{L"A", L"b", L"c"}));
+        EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"1", L"2", L"3"}));
+        EXPECT_TRUE(d.IsEnabled(IDOK));
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+    });
+    CReplacementPageDialog dialog(path);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(main.orders.size(), 1u);
+    EXPECT_EQ(main.orders[0], (std::vector<WORD>{2, 0, 1}));
 }
 
 }  // namespace
