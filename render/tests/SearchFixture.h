@@ -43,7 +43,7 @@ public:
 };
 
 class SearchPage : public ::testing::Test {
-protected:
+public:
     SearchPage()
     {
         page.m_pList = new CEntityList(10);
