@@ -1,5 +1,5 @@
 // Picking on a large page: CEntitySearch::CollectInRect and SnapPoint over a
-// page of 20,000 wire lines and 2,000 texts, beside a plain loop that asks
+// page of 20,000 wire lines and 1,000 texts, beside a plain loop that asks
 // every entity the same visibility question (BM_PickRaw). The search adds the
 // layer, lock and filter tests, the key polling per entity and the list it
 // hands back; the ratio shows what they cost.

@@ -371,6 +371,25 @@ TEST_F(EntitySearchTest, GetClosedAreaFindsTheOutlineAroundThePoint)
     EXPECT_EQ(search.GetClosedArea(outside), nullptr);
 }
 
+TEST_F(EntitySearchTest, TheOptionHidesConstructionEntitiesUnlessTheyAreShown)
+{
+    CLine* aux = Line(-2, 0, 2, 0);
+    aux->m_nAux = 1;
+    CAssistLine* assist = Assist(0, 1, 0.0);
+    CLine* real = Line(-2, 2, 2, 2);
+    struct Row {
+        int option, showAssist;
+        std::vector<CEntity*> want;
+    } rows[] = {{0, 0, {aux, assist, real}}, {1, 0, {real}}, {1, 1, {aux, assist, real}}};
+    for (const Row& row : rows) {
+        TheProgramSettings().config.dispFormatAssistdata = row.showAssist;
+        CEntitySearch search(&page, nullptr, nullptr, nullptr, row.option);
+        CDoubleRect box = Box(0, 0, 5);
+        EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), row.want)
+            << row.option << row.showAssist;
+    }
+}
+
 TEST_F(EntitySearchTest, EmptyPageGivesNothing)
 {
     CEntitySearch search(&page);
