@@ -188,13 +188,17 @@ void CEntityRenderer::DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, d
     const CDoublePoint from = prev->GetFirstPoint();
     if (from == line->m_Point)
         return;
-    if (std::fabs(WorldLengthToDeviceExact(from.Dist(line->m_Point))) < 0.5)
+    // Under half a pixel a line alone shows nothing; with the merging on it
+    // may still be part of a chain that adds up to a visible piece.
+    const bool xorMode = dc->GetROP2() == R2_XORPEN;
+    const bool underHalf = std::fabs(WorldLengthToDeviceExact(from.Dist(line->m_Point))) < 0.5;
+    if (underHalf && (!s.disp.showMinuscule || xorMode))
         return;
 
     CDoublePoint start, end;
     TransformLineEnds(dc, prev, line, offset, angle, rotationOrigin, scale, scaleOrigin, start, end);
 
-    if (dc->GetROP2() == R2_XORPEN) {
+    if (xorMode) {
         CPoint p, q;
         WorldToDevicePoint(&start, p);
         WorldToDevicePoint(&end, q);
@@ -227,6 +231,11 @@ void CEntityRenderer::DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, d
                     g_minuscule.point = line->m_Point;
                     return;
                 }
+                g_minuscule.pending = false;
+            } else {
+                g_minuscule.pending = false;
+                if (underHalf)
+                    return;
             }
         }
         g_minuscule.pending = false;
