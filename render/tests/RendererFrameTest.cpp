@@ -9,7 +9,9 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/PlLine.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <memory>
@@ -387,6 +389,43 @@ TEST_F(RendererFrame, ColourRuleInItsOrder)
         s.disp.monochrome = 0;
         c.prepare(e, r, s);
         EXPECT_EQ(r.GetEntityColor(&e, c.override), c.expect) << c.name;
+    }
+}
+
+TEST_F(RendererFrame, TextsOfOtherLayersInsideASymbolClaimTheirAttributeTexts)
+{
+    KvRenderTestView view;
+    view.page.m_dwLayerDisp[0] &= ~(1u << 7);  // layer 7 hidden
+    struct Case {
+        const char* name;
+        bool layerFilter;
+        bool inSymbol;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"filter walk inside a symbol", true, true, true},
+        {"filter walk at the top level", true, false, false},
+        {"hidden layer inside a symbol", false, true, true},
+        {"hidden layer at the top level", false, false, false},
+    };
+    for (const auto& c : cases) {
+        CSymbol symbol;
+        auto* att = new CSymAttText(L"*DN", L"X1");
+        symbol.m_AttList.AddTail(att);
+        CText* text = new CText;
+        text->m_Text = L"*DN";
+        text->m_nLayer = 7;
+        FrameList list;
+        list.Add(text);
+        CEntityRenderer r(&view);
+        if (c.inSymbol)
+            r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        if (c.layerFilter)
+            r.DrawLayerEntities(&dc, &list.list, 5, -1);
+        else
+            r.DrawEntityList(&dc, &list.list);
+        EXPECT_EQ(att->m_bUsed != 0, c.claimed) << c.name;
     }
 }
 
