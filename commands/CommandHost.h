@@ -37,9 +37,15 @@ public:
 
     // The main frame sets its connect-line bar back to its saved choices.
     virtual void RestoreBarComboSelections();
-    // Invalidates a world rectangle of the view through its transform.
+    // Invalidates a world rectangle of the view; the default asks the view
+    // as a page view (CPageView::InvalidateViewArea), else invalidates it whole.
     virtual void InvalidateWorldRect(CView* view, const CDoubleRect& rect);
 };
+
+// The main frame the commands send their prompts and bar messages to; the
+// application's main window unless one is set (tests set their own).
+void KvSetCommandMainWindow(CWnd* frame);
+CWnd* KvCommandMainWindow();
 
 // Installs the program's host (null: the default again).
 void KvSetCommandHost(CCommandHost* host);

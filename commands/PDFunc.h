@@ -178,10 +178,22 @@ public:
     CString m_scaleAfter;
 
 protected:
-    // The reference point of relative and polar typed input.
+    // The reference point of relative and polar typed input (the first
+    // input point).
     virtual CDoublePoint GetTypedReference() const;
+    // The point the numeric-input bar's first two values give in the
+    // current input mode; 0 without a bar.
+    int ReadTypedPoint(CDoublePoint* out) const;
+    // Tab in the bar for a command that takes typed points: OnPoint with
+    // the typed point, no device context, decide 0.
+    void ApplyTypedPoint();
+    // Nearest entity of the page inside m_pickRect whose kind passes mask.
+    CEntity* FindNearestInPickRect(unsigned mask) const;
     LRESULT SendToView(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     LRESULT SendToFrame(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+private:
+    void MoveImaginaryToHead(CEntity* entity);
 };
 
 // Status texts of the view's status field; two decimals.

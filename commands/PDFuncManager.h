@@ -138,8 +138,8 @@ public:
     // program leaves it off.
     static void SetCommandSelection(BOOL enabled);
     // The kind a Commands-menu command selects within its type (the
-    // dimension group maps its unknown ids, 33715 and 33716 to kind 0);
-    // -1 for an id that is no command of the type.
+    // dimension group maps its unknown ids, 33715 and 33716 to kind 0, as
+    // every group does); -1 for a type that does not exist.
     static int KindOfCommand(int type, UINT commandId);
 
     static void RegisterDrawTool(int type, DrawToolFactory factory);

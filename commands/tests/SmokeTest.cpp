@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "commands/PDFuncManager.h"
+TEST(CommandsSmoke, SelectIsCurrent) { EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr); }
