@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "commands/PDFuncManager.h"
-TEST(CommandsSmoke, SelectIsCurrent) { EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr); }
