@@ -1,6 +1,8 @@
 #include "commands/PDFunc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
@@ -455,21 +457,7 @@ int CPDFunc::ClearSelection()
             auto* doc = dynamic_cast<CLentraxDoc*>(m_pView->GetDocument());
             if (doc != nullptr && doc->CountPageViews(m_pDataContainer->m_nPageNo) == 1) {
                 bulk = TRUE;
-                BOOL first = TRUE;
-                for (POSITION pos = m_pSelection->GetHeadPosition(); pos;) {
-                    auto* e = static_cast<CEntity*>(m_pSelection->GetNext(pos));
-                    CDoubleRect r = e->GetArea();
-                    r.NormalizeRect();
-                    if (first) {
-                        extent = r;
-                        first = FALSE;
-                    } else {
-                        extent.x1 = std::min(extent.x1, r.x1);
-                        extent.y1 = std::min(extent.y1, r.y1);
-                        extent.x2 = std::max(extent.x2, r.x2);
-                        extent.y2 = std::max(extent.y2, r.y2);
-                    }
-                }
+                extent = SelectionExtent();
             }
         }
         CWaitCursor wait;
@@ -500,6 +488,41 @@ int CPDFunc::ClearSelection()
     delete m_pSelection;
     m_pSelection = nullptr;
     return cleared;
+}
+
+CDoubleRect CPDFunc::SelectionExtent() const
+{
+    // A line's area needs the entity its segment starts from; one walk of
+    // the page finds them all.
+    std::unordered_map<CEntity*, CEntity*> before;
+    if (m_pDataContainer != nullptr && m_pDataContainer->m_pList != nullptr) {
+        CEntity* prev = nullptr;
+        for (POSITION pos = m_pDataContainer->m_pList->GetHeadPosition(); pos;) {
+            CEntity* e = m_pDataContainer->m_pList->GetNext(pos);
+            before[e] = prev;
+            prev = e;
+        }
+    }
+    CDoubleRect extent;
+    BOOL first = TRUE;
+    for (POSITION pos = m_pSelection->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(m_pSelection->GetNext(pos));
+        auto found = before.find(e);
+        CEntity::SetMovePen(found != before.end() ? found->second : nullptr);
+        CDoubleRect r = e->GetArea();
+        r.NormalizeRect();
+        if (first) {
+            extent = r;
+            first = FALSE;
+        } else {
+            extent.x1 = std::min(extent.x1, r.x1);
+            extent.y1 = std::min(extent.y1, r.y1);
+            extent.x2 = std::max(extent.x2, r.x2);
+            extent.y2 = std::max(extent.y2, r.y2);
+        }
+    }
+    CEntity::SetMovePen(nullptr);
+    return extent;
 }
 
 void CPDFunc::MoveImaginaryToHead(CEntity* e)

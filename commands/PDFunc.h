@@ -194,6 +194,8 @@ protected:
 
 private:
     void MoveImaginaryToHead(CEntity* entity);
+    // The world rectangle around the selected entities.
+    CDoubleRect SelectionExtent() const;
 };
 
 // Status texts of the view's status field; two decimals.
