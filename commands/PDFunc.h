@@ -166,8 +166,10 @@ public:
     CObList* m_pSelection;
     CView* m_pSelectionView;
     CView* m_pView;
-    int m_startValue;
-    int m_startValue2;
+    // Symbols, point lists and entities travel here as well as numbers, so
+    // they are wide enough for a pointer.
+    INT_PTR m_startValue;
+    INT_PTR m_startValue2;
     double m_magnification;
     double m_radius;
     double m_radius2;
