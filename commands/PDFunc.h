@@ -189,8 +189,9 @@ protected:
     // Tab in the bar for a command that takes typed points: OnPoint with
     // the typed point, no device context, decide 0.
     void ApplyTypedPoint();
-    // Nearest entity of the page inside m_pickRect whose kind passes mask.
-    CEntity* FindNearestInPickRect(unsigned mask) const;
+    // Nearest entity of the page inside m_pickRect whose kind passes mask,
+    // found by the page's entity search in the view's transform.
+    CEntity* FindNearestInPickRect(unsigned mask, int searchFlag) const;
     LRESULT SendToView(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     LRESULT SendToFrame(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
