@@ -619,9 +619,15 @@ BOOL ToolDraggingAnswer()
 {
     return CPDFuncManager::IsDragging() != 0;
 }
+
+void ToolPageAnswer(CDataContainer* page)
+{
+    CPDFuncManager::SetDataContainer(page);
+}
 } // namespace
 
 void CPDFuncManager::InstallDocumentLinks()
 {
     SetToolDraggingQuery(&ToolDraggingAnswer);
+    SetToolPageHook(&ToolPageAnswer);
 }

@@ -155,6 +155,7 @@ public:
     // Deletes every command and starts afresh with the select command
     // (program exit, tests).
     static void Reset();
-    // Installs the document's tool queries (ToolLink.h) on this manager.
+    // Installs the document's tool links (ToolLink.h) on this manager: the
+    // dragging query and the page hand-over.
     static void InstallDocumentLinks();
 };

@@ -477,7 +477,12 @@ TEST_F(CommandManager, TheDocumentAsksTheManagerWhetherAToolDrags)
     CPDFuncManager::RegisterDrawTool(1, [](int, int) -> CPDFunc* { return new DraggingProbe; });
     CPDFuncManager::CreateDrawTool(1, 0);
     EXPECT_TRUE(IsToolDragging());
+    // A page handed to the active tool reaches the command.
+    auto* page = reinterpret_cast<CDataContainer*>(&view);
+    HandPageToActiveTool(page);
+    EXPECT_EQ(CPDFuncManager::GetActiveTool()->m_pDataContainer, page);
     SetToolDraggingQuery(nullptr);
+    SetToolPageHook(nullptr);
 }
 
 } // namespace
