@@ -24,6 +24,7 @@ class CEntity;
 class CText;
 class CDataContainer;
 class CRubberBand;
+struct WofP;
 
 // Values of CPDFunc::m_inputMode.
 enum CoordinateInputMode { CoordinateAbsolute = 0, CoordinateRelative = 1, CoordinatePolar = 2 };
@@ -126,8 +127,9 @@ public:
     // Unselects and repaints; answers how many were selected.
     int ClearSelection();
 
-    // The view's window-of-page transform (view message 32874), opaque here.
-    void* GetSearchContext() const;
+    // The view's window-of-page transform (view message 32874), the context
+    // of the page's entity search; null without a view.
+    const WofP* GetSearchContext() const;
     int IsLayerLocked(int layer) const;
     static CString FormatPrompt(CString& out, const wchar_t* name, const wchar_t* step);
     // Sends "[ name ] step" to the main frame's status line.

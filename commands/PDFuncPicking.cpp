@@ -33,7 +33,7 @@ CEntity* CPDFunc::FindNearestInPickRect(unsigned mask, int searchFlag) const
     if (m_pDataContainer == nullptr || m_pDataContainer->m_pList == nullptr) {
         return nullptr;
     }
-    CEntitySearch search(m_pDataContainer, static_cast<const WofP*>(GetSearchContext()), nullptr, nullptr,
+    CEntitySearch search(m_pDataContainer, GetSearchContext(), nullptr, nullptr,
                          searchFlag);
     CDoubleRect box = m_pickRect;
     box.NormalizeRect();
@@ -114,7 +114,7 @@ int CPDFunc::SnapToAxisCrossing(CDoublePoint* point, CDoublePoint* farEnd)
     }
     const unsigned mask =
         TheProgramSettings().dimension.cutlineEximg ? kCrossMaskWithDimensions : kCrossMaskWithoutDimensions;
-    CEntitySearch search(m_pDataContainer, static_cast<const WofP*>(GetSearchContext()));
+    CEntitySearch search(m_pDataContainer, GetSearchContext());
     CDoubleLine segment(*point, *farEnd);
     CPtrList* crossings = search.CollectCrossPoints(segment, nullptr, mask, 0);
     if (crossings == nullptr) {
