@@ -11,11 +11,13 @@ KV_ENTITY_COPY_IMPLEMENT(CLine, CEntity)
 CLine::CLine()
 {
     m_nType = ENTITY_LINE;
+    m_bAutoCut = GetAutoLineCut();
 }
 
 CLine::CLine(const CDoublePoint& point) : m_Point(point)
 {
     m_nType = ENTITY_LINE;
+    m_bAutoCut = GetAutoLineCut();
 }
 
 CLine::CLine(const CLine& src) = default;

@@ -35,4 +35,7 @@ public:
     WORD m_nDivide = 0;             // line-number / divide / mark attribute
     CEntity* m_pStart = nullptr;    // the entity the segment starts from; not owned
     POSITION m_posStart = nullptr;  // its place in the page list
+    // Made while the class-wide automatic line cut was on: the renderer
+    // draws it only between the connections it crosses.
+    int m_bAutoCut = 0;
 };

@@ -1,0 +1,514 @@
+// CEntityRenderer: construction, the list walks, the dispatch by kind, pen
+// widths, colours, pens and the visibility and mark helpers the drawers use.
+
+#include "render/EntityRenderer.h"
+
+#include "common/NumberText.h"
+#include "outside/entcore/Entity.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "outside/flatten/PageInfo.h"
+#include "platform/gdi/DC.h"
+#include "render/RenderPens.h"
+#include "render/RenderViewSource.h"
+#include "settings/ProgramSettings.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Byte n / 8, bit n % 8 of a 32-byte mask from the page record's words.
+void MaskFromLayerWords(const DWORD* words, BYTE* mask)
+{
+    for (int i = 0; i < 32; ++i)
+        mask[i] = static_cast<BYTE>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
+}
+
+BOOL LayerBitSet(const DWORD* words, unsigned layer)
+{
+    return layer < 256 && (words[layer / 32] >> (layer % 32)) & 1u;
+}
+
+} // namespace
+
+void CEntityRenderer::Init()
+{
+    // Every flag, pointer and working value starts at zero (members'
+    // initialisers); only the enclosing scale starts at one.
+    std::memset(m_LayerMask, 0, sizeof m_LayerMask);
+    m_dSymScale = 1.0;
+}
+
+void CEntityRenderer::TakeMask(const BYTE* mask)
+{
+    std::memcpy(m_LayerMask, mask, sizeof m_LayerMask);
+}
+
+CEntityRenderer::CEntityRenderer(CRenderViewSource* view)
+    : CEntityRenderer(view, view ? view->GetRenderDocument() : nullptr)
+{
+}
+
+CEntityRenderer::CEntityRenderer(CRenderViewSource* view, CLentraxDoc* document)
+{
+    Init();
+    m_pView = view;
+    m_pDocument = document;
+    if (view) {
+        m_pWofP = view->GetRenderWofP();
+        m_dPaperWidth = view->GetRenderPaperWidth();
+        m_dPaperHeight = view->GetRenderPaperHeight();
+        m_ptUserOrigin = view->GetRenderUserOrigin();
+        m_pPageInfo = view->GetRenderPageRecord();
+        if (view->GetRenderPage() && m_pPageInfo)
+            MaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
+        m_nPageNumber = view->GetRenderPageNumber();
+        m_nDocumentKind = view->GetRenderDocumentKind();
+        m_bSymbolDocument = m_nDocumentKind == 4 || m_nDocumentKind == 6;
+        m_pOptionAreas = view->GetRenderOptionAreas();
+        view->GetRenderClientRect(m_rcClient);
+        m_rcPaint = m_rcClient;
+        m_rcPaint.OffsetRect(view->GetScrollOrigin());
+    }
+    if (m_pWofP)
+        CEntity::SetWofP(*m_pWofP);
+}
+
+CEntityRenderer::CEntityRenderer(CWnd* owner, const CPageInfo* pageData, WofP* wofp, double paperWidth,
+                                 double paperHeight, CLentraxDoc* document, const BYTE* layerMask)
+{
+    Init();
+    m_pOwner = owner;
+    m_pWofP = wofp;
+    m_dPaperWidth = paperWidth;
+    m_dPaperHeight = paperHeight;
+    m_pDocument = document;
+    if (layerMask)
+        TakeMask(layerMask);
+    else if (pageData)
+        MaskFromLayerWords(pageData->m_dwLayerDisp, m_LayerMask);
+    else
+        std::memset(m_LayerMask, 0xFF, sizeof m_LayerMask);
+    if (m_pWofP)
+        CEntity::SetWofP(*m_pWofP);
+}
+
+CEntityRenderer::CEntityRenderer(const RendererParams& params)
+{
+    Init();
+    m_pOwner = params.pOwner;
+    m_pWofP = params.pWofP;
+    m_dPaperWidth = params.dPaperWidth;
+    m_dPaperHeight = params.dPaperHeight;
+    m_pDocument = params.pDocument;
+    m_pPageInfo = params.pPageInfo;
+    if (m_pPageInfo)
+        MaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
+    m_bPattern = 1;
+    m_pPatternList = params.pPatternList;
+    if (m_pWofP)
+        CEntity::SetWofP(*m_pWofP);
+}
+
+CEntityRenderer::~CEntityRenderer() = default;
+
+// ---- Walks ----
+
+void CEntityRenderer::DrawEntityList(CDC* dc, CObList* list, int color)
+{
+    if (!list || list->IsEmpty())
+        return;
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    DrawEntityListTransformed(dc, list, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+}
+
+void CEntityRenderer::DrawEntityListOffset(CDC* dc, CObList* list, double dx, double dy, int color)
+{
+    if (!list || list->IsEmpty())
+        return;
+    CDoublePoint offset(dx, dy), rotationOrigin, scaleOrigin;
+    DrawEntityListTransformed(dc, list, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+}
+
+void CEntityRenderer::DrawListEntry(CDC* dc, CEntity* e, POSITION pos, CDoublePoint* offset, double angle,
+                                    CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    if (m_bLayerFilter) {
+        if (e->m_nLayer == static_cast<unsigned>(m_nFilterLayer)) {
+            if (IsEntityInView(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin))
+                DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        } else if (e->m_nType == ENTITY_TEXT && m_pSymbol) {
+            // Its attribute text counts as used, so it is not drawn again
+            // as a free attribute text of the symbol.
+            CString value;
+            m_pSymbol->GetAttText(static_cast<CText*>(e)->m_Text, value);
+        }
+        return;
+    }
+    if (m_bMetafile) {
+        if (e->m_nType != ENTITY_SYMBOL && !IsLayerVisible(e->m_nLayer))
+            return;
+        if (!m_bSelectedOnly) {
+            DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        } else if (e->m_nSelect) {
+            // Output in its own colours, not the selected one.
+            const int selected = e->m_nSelect;
+            e->m_nSelect = 0;
+            DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+            e->m_nSelect = selected;
+        } else if (m_pSymbol) {
+            DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        }
+        return;
+    }
+    if (color == -1)
+        e->m_Pos = pos;
+    if ((e->m_nType == ENTITY_SYMBOL || IsLayerVisible(e->m_nLayer, e)) &&
+        IsEntityInView(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin))
+        DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+}
+
+void CEntityRenderer::DrawEntityListTransformed(CDC* dc, CObList* list, CDoublePoint* offset, double angle,
+                                                CDoublePoint* rotationOrigin, double scale,
+                                                CDoublePoint* scaleOrigin, int color)
+{
+    if (!list)
+        return;
+    // The previous pen entity is not cleared here: a list that begins with
+    // a line continues the chain that was drawn before it.
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (!e)
+            continue;
+        DrawListEntry(dc, e, at, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        SetPenPosition(e, &at);
+    }
+}
+
+void CEntityRenderer::DrawEntityRange(CDC* dc, CObList* list, POSITION first, POSITION last, int color)
+{
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    DrawEntityRange(dc, list, first, last, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+}
+
+void CEntityRenderer::DrawEntityRange(CDC* dc, CObList* list, POSITION first, POSITION last, CDoublePoint* offset,
+                                      double angle, CDoublePoint* rotationOrigin, double scale,
+                                      CDoublePoint* scaleOrigin, int color)
+{
+    if (!list)
+        return;
+    for (POSITION pos = first; pos;) {
+        POSITION at = pos;
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (e) {
+            if ((e->m_nType == ENTITY_SYMBOL || IsLayerVisible(e->m_nLayer, e)) &&
+                IsEntityInView(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin)) {
+                DrawEntityTransformed(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+            } else if (e->m_nType == ENTITY_LINE) {
+                // Its erase later needs the start it would have been drawn from.
+                auto* line = static_cast<CLine*>(e);
+                line->m_pStart = m_pPrevPen;
+                line->m_posStart = m_posPrevPen;
+            }
+            SetPenPosition(e, &at);
+        }
+        if (at == last)
+            break;
+    }
+}
+
+void CEntityRenderer::DrawLayerEntities(CDC* dc, CObList* list, unsigned layer, int color)
+{
+    if (!list)
+        return;
+    m_bLayerFilter = 1;
+    m_nFilterLayer = static_cast<int>(layer & 0xFFFF);
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        POSITION at = pos;
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (!e)
+            continue;
+        if (e->m_nType == ENTITY_SYMBOL) {
+            // Entered whatever its own layer: its members are filtered.
+            if (IsEntityInView(dc, e, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin))
+                DrawEntityTransformed(dc, e, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+        } else {
+            DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+        }
+        SetPenPosition(e, &at);
+    }
+    m_bLayerFilter = 0;
+}
+
+void CEntityRenderer::DrawEntity(CDC* dc, CEntity* entity, int color)
+{
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    DrawEntityTransformed(dc, entity, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, color);
+}
+
+void CEntityRenderer::DrawEntityTransformed(CDC* dc, CEntity* e, CDoublePoint* offset, double angle,
+                                            CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                                            int color)
+{
+    if (!dc || !e)
+        return;
+    if (m_pSymbol && e->IsImaginary())
+        return;
+    // Whole degrees for every drawer but those of lines, circles and arcs.
+    const int degrees = static_cast<int>(angle);
+    switch (e->m_nType) {
+    case ENTITY_LINE:
+        DrawLine(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_CIRCLE:
+        DrawCircle(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_ARC:
+        DrawArc(dc, e, offset, angle, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_PLLINE:
+    case ENTITY_SPLINE:
+        DrawPolyline(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_PAINT:
+        DrawPaint(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_IPOINT:
+        DrawAssistPoint(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_ASSISTLINE:
+        DrawAssistLine(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    default:
+        // Move pens only start chains; the kinds with drawers of their own
+        // (texts, symbols, dimensions, marks, circuit lines) come with them.
+        break;
+    }
+}
+
+// ---- Placement ----
+
+void CEntityRenderer::PlaceByEnclosing(CDoublePoint& p) const
+{
+    p.Rotate(m_dSymAngle, m_ptSymRotOrigin);
+    p.Scaling(m_ptSymScaleOrigin, m_dSymScale);
+}
+
+void CEntityRenderer::PlacePoint(CDoublePoint& p, const CDoublePoint* offset, double degrees,
+                                 const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                                 BOOL enclosing) const
+{
+    if (offset)
+        p.Offset(*offset);
+    if (enclosing && m_pSymbol)
+        PlaceByEnclosing(p);
+    if (degrees != 0.0 && rotationOrigin)
+        p.Rotate(degrees * 0.017453292, *rotationOrigin);
+    if (scaleOrigin)
+        p.Scaling(*scaleOrigin, scale);
+}
+
+// ---- Pens and colours ----
+
+int CEntityRenderer::ScalePenWidth(CDC* dc, int width)
+{
+    const CProgramSettings& s = TheProgramSettings();
+    if (s.disp.penwidthDisable)
+        return 1;
+    if ((dc && dc->IsPrinting()) || !s.disp.penwidthCompensation)
+        return width;
+    const int pixels = WorldLengthToDevice(100.0);
+    double factor = pixels == 0 ? 0.01 : pixels / 50.0;
+    factor = std::min(factor, 1.9);
+    const double w = std::max(RoundToDecimals(width * factor, 2), 1.0);
+    return static_cast<int>(w);
+}
+
+int CEntityRenderer::GetEraseWidth(const CEntity* entity)
+{
+    return (entity->m_nPen + 1) / 2 + 1;
+}
+
+COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
+{
+    const CProgramSettings& s = TheProgramSettings();
+    if (color == -1 && !e->m_nSelect && e->m_nType != ENTITY_OPTION && !m_bFormat && s.invoption.glayout &&
+        m_pOptionAreas && !m_pOptionAreas->IsEmpty()) {
+        BOOL inArea = FALSE;
+        if (m_pSymbol)
+            inArea = m_bSymbolInOption;
+        else if (m_pView)
+            inArea = m_pView->IsRectInOptionArea(e->GetArea());
+        if (inArea)
+            return static_cast<COLORREF>(s.invoption.glayoutColor);
+    }
+    if (e->m_bGhost2)
+        return 0xC0C0C0;
+    const int stretch = m_pSymbol && m_pSymbol->m_nStretch ? m_pSymbol->m_nStretch : e->m_nStretch;
+    if (stretch == 1)
+        return 0x0000FF;
+    if (stretch == 2)
+        return 0x00C8C8;
+    if (m_bMonochrome)
+        return 0;
+    if (s.color.npelementUse && m_pPageInfo) {
+        const unsigned layer = m_pSymbol ? m_pSymbol->m_nLayer : e->m_nLayer;
+        if (!LayerBitSet(m_pPageInfo->m_dwLayerPrint, layer))
+            return static_cast<COLORREF>(s.color.npelement);
+    }
+    if (color == -1) {
+        if (e->m_bGhost)
+            return 0xC0C0C0;
+        if (e->m_nSelect && s.disp.seldataChangecoloer)
+            return static_cast<COLORREF>(s.objectColors.selected);
+        if (e->m_nPen >= 10) {
+            color = e->m_nPen;
+        } else {
+            if (e->m_nLayer >= 256)
+                return 0x7F7F00;
+            if (s.disp.monochrome)
+                return static_cast<COLORREF>(s.color.background) ^ 0xFFFFFFu;
+            if (e->IsImaginary())
+                return static_cast<COLORREF>(s.color.kasou);
+            return e->m_Color;
+        }
+    }
+    switch (color) {
+    case 10: return static_cast<COLORREF>(s.color.background);
+    case 11: return static_cast<COLORREF>(s.objectColors.selected);
+    case 15: return static_cast<COLORREF>(s.color.kasou);
+    case 18:
+    case 22: return 0xC0C0C0;
+    case 20: return 0xFFFFFF;
+    case 21: return 0;
+    default: return static_cast<COLORREF>(color);
+    }
+}
+
+HGDIOBJ CEntityRenderer::CreateEntityPen(CDC* dc, CEntity* e, int color, int width)
+{
+    if (width == 0)
+        width = e->m_nPen > 9 ? 1 : ScalePenWidth(dc, e->m_nPen + 1);
+    int style = e->m_nLst;
+    if (m_pSymbol && m_pSymbol->m_nLst != 0)
+        style = m_pSymbol->m_nLst;
+    if (e->m_bGhost2) {
+        width = 1;
+        style = 1;
+    } else if (e->IsImaginary()) {
+        width = 1;
+        style = 0;
+    }
+    HPEN pen = KvRenderPenSource().GetRenderPen(style, width, GetEntityColor(e, color));
+    return dc->SelectObject(static_cast<HGDIOBJ>(pen));
+}
+
+void CEntityRenderer::RestorePen(CDC* dc, HGDIOBJ previous)
+{
+    if (previous)
+        dc->SelectObject(previous);
+}
+
+// ---- Visibility ----
+
+BOOL CEntityRenderer::IsLayerVisible(unsigned layer, CEntity* entity)
+{
+    if (layer < 256 && (m_LayerMask[layer / 8] >> (layer % 8)) & 1)
+        return TRUE;
+    if (entity && entity->m_nType == ENTITY_TEXT && m_pSymbol) {
+        CString value;
+        m_pSymbol->GetAttText(static_cast<CText*>(entity)->m_Text, value);
+    }
+    return FALSE;
+}
+
+BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, double angle,
+                                     CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int)
+{
+    if (m_bPrinting || m_bMetafile || m_rcPaint.IsRectEmpty())
+        return TRUE;
+    CDoubleRect area;
+    if (e->m_nType == ENTITY_LINE) {
+        // Its extent runs from the chain's previous point; without one the
+        // drawer decides.
+        if (!m_pPrevPen)
+            return TRUE;
+        area = CDoubleRect(m_pPrevPen->GetFirstPoint(), static_cast<CLine*>(e)->m_Point);
+    } else if (e->m_nType == ENTITY_MOVEPEN) {
+        return TRUE;
+    } else {
+        area = e->GetArea(dc);
+    }
+    CDoublePoint corners[4] = {{area.x1, area.y1}, {area.x2, area.y1}, {area.x2, area.y2}, {area.x1, area.y2}};
+    CRect box;
+    for (int i = 0; i < 4; ++i) {
+        PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
+        CPoint d;
+        WorldToDevicePoint(&corners[i], d);
+        if (i == 0)
+            box.SetRect(d.x, d.y, d.x, d.y);
+        box.left = std::min(box.left, d.x);
+        box.right = std::max(box.right, d.x);
+        box.top = std::min(box.top, d.y);
+        box.bottom = std::max(box.bottom, d.y);
+    }
+    // Room for wide pens and marks around the figure.
+    const int margin = e->m_nPen + 4;
+    box.InflateRect(margin, margin);
+    return box.left < m_rcPaint.right && m_rcPaint.left < box.right && box.top < m_rcPaint.bottom &&
+           m_rcPaint.top < box.bottom;
+}
+
+// ---- Marks ----
+
+void CEntityRenderer::DrawSelectionMarks(CDC* dc, CEntity* e)
+{
+    if (!dc || !e)
+        return;
+    std::vector<CDoublePoint> points(6144);
+    const int n = std::clamp(e->GetMarkPos(points.data(), dc), 0, 6144);
+    const COLORREF markColor = e->m_nGroup ? (e->m_bGhost2 ? 0x00FF00 : 0xFF0000) : 0x0000FF;
+    for (int i = 0; i < n; ++i) {
+        CPoint d;
+        WorldToDevicePoint(&points[i], d);
+        CRect square(d.x - 1, d.y - 1, d.x + 2, d.y + 2);
+        if (e->m_nSelect) {
+            if (!m_rcPaint.IsRectEmpty() && !m_rcPaint.PtInRect(d))
+                continue;
+            dc->FillSolidRect(&square, markColor);
+        } else if (m_pView) {
+            CPoint tl = square.TopLeft();
+            m_pView->ScrolledToClient(tl);
+            square.SetRect(tl.x, tl.y, tl.x + 3, tl.y + 3);
+            m_pView->InvalidateRenderRect(&square, TRUE);
+        }
+    }
+}
+
+void CEntityRenderer::DrawPositionMarks(CDC* dc, CEntity* e, int)
+{
+    if (!dc || !e || m_bMetafile || m_bPattern || dc->GetROP2() == R2_XORPEN)
+        return;
+    if (m_pView && m_pView->IsRenderOutputOnly())
+        return;
+    std::vector<CDoublePoint> points(256);
+    const int n = std::clamp(e->GetPositionMark(points.data()), 0, 256);
+    if (n == 0)
+        return;
+    HPEN pen = KvRenderPenSource().GetRenderPen(0, 1, static_cast<COLORREF>(TheProgramSettings().color.positionMark));
+    HGDIOBJ old = dc->SelectObject(static_cast<HGDIOBJ>(pen));
+    for (int i = 0; i < n; ++i) {
+        CPoint d;
+        WorldToDevicePoint(&points[i], d);
+        dc->MoveTo(d.x - 2, d.y);
+        dc->LineTo(d.x + 3, d.y);
+        dc->MoveTo(d.x, d.y - 2);
+        dc->LineTo(d.x, d.y + 3);
+    }
+    RestorePen(dc, old);
+}

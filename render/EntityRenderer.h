@@ -1,0 +1,224 @@
+#pragma once
+// CEntityRenderer: draws entity lists of a page onto a device context for one
+// pass, and converts and invalidates world geometry for the view. Built on
+// the stack by the view, page previews, the symbol bar, pattern windows and
+// the metafile export; never copied, no virtual members. Every conversion
+// between world and device coordinates goes through the members here.
+
+#include "outside/entcore/WofP.h"
+#include "platform/core/Point.h"
+#include "platform/core/Rect.h"
+#include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
+
+class CArc;
+class CCircle;
+class CDC;
+class CEntity;
+class CLentraxDoc;
+class CLine;
+class CObList;
+class CPageInfo;
+class CPaint;
+class CPlLine;
+class CRenderViewSource;
+class CSymbol;
+class CWnd;
+
+// The record the pattern window builds its renderer from.
+struct RendererParams {
+    CWnd* pOwner = nullptr;            // the pattern window
+    WofP* pWofP = nullptr;
+    CDoublePoint point;
+    double dPaperWidth = 0.0;
+    double dPaperHeight = 0.0;
+    CLentraxDoc* pDocument = nullptr;  // the pattern window's document
+    CPageInfo* pPageInfo = nullptr;
+    CObList* pPatternList = nullptr;   // the pattern's entities
+};
+
+// Circuit-address labels of a page: offsets of the label block and the
+// number of labels (characters) a label holds.
+struct KvAddressLabels {
+    double dOffsetX = 0.0;
+    double dOffsetY = 0.0;
+    int nCount = 0;
+};
+
+class CEntityRenderer {
+public:
+    // From a view: its transform, paper, user origin, page record, layer
+    // mask, option areas, document, client rectangle and scroll position.
+    explicit CEntityRenderer(CRenderViewSource* view);
+    CEntityRenderer(CRenderViewSource* view, CLentraxDoc* document);
+    // From raw page data (page previews, the symbol bar): no view, no page
+    // record, user origin (0, 0); the mask from layerMask (32 bytes), else
+    // from the page data, else every layer.
+    CEntityRenderer(CWnd* owner, const CPageInfo* pageData, WofP* wofp, double paperWidth, double paperHeight,
+                    CLentraxDoc* document = nullptr, const BYTE* layerMask = nullptr);
+    // For a pattern window: pattern mode on.
+    explicit CEntityRenderer(const RendererParams& params);
+    ~CEntityRenderer();
+    CEntityRenderer(const CEntityRenderer&) = delete;
+    CEntityRenderer& operator=(const CEntityRenderer&) = delete;
+
+    // ---- Walks ----
+    void DrawEntityList(CDC* dc, CObList* list, int color = -1);
+    void DrawEntityListOffset(CDC* dc, CObList* list, double dx, double dy, int color);
+    void DrawEntityListTransformed(CDC* dc, CObList* list, CDoublePoint* offset, double angle,
+                                   CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawEntityRange(CDC* dc, CObList* list, POSITION first, POSITION last, int color = -1);
+    void DrawEntityRange(CDC* dc, CObList* list, POSITION first, POSITION last, CDoublePoint* offset, double angle,
+                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawLayerEntities(CDC* dc, CObList* list, unsigned layer, int color);
+    void DrawEntity(CDC* dc, CEntity* entity, int color = -1);
+    // The dispatcher: hands the entity to the drawer of its kind.
+    void DrawEntityTransformed(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle,
+                               CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+
+    // ---- Drawers of the plain figures ----
+    void DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
+                  double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
+                    double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
+                 double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawPolyline(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawPaint(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                   double scale, CDoublePoint* scaleOrigin, int color);
+    // Assist points and assist lines have no drawing.
+    void DrawAssistPoint(CDC*, CEntity*, CDoublePoint*, int, CDoublePoint*, double, CDoublePoint*, int) {}
+    void DrawAssistLine(CDC*, CEntity*, CDoublePoint*, int, CDoublePoint*, double, CDoublePoint*, int) {}
+    // The two placed end points of a line that starts at prevPen.
+    void TransformLineEnds(CDC* dc, CEntity* prevPen, CEntity* line, CDoublePoint* offset, double angle,
+                           CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                           CDoublePoint& start, CDoublePoint& end);
+    // A world point under the placement (enclosing symbol placement first
+    // while a symbol is drawn); degrees as given.
+    void PlacePoint(CDoublePoint& p, const CDoublePoint* offset, double degrees, const CDoublePoint* rotationOrigin,
+                    double scale, const CDoublePoint* scaleOrigin, BOOL enclosing = TRUE) const;
+
+    // ---- Pens, colours, visibility ----
+    int ScalePenWidth(CDC* dc, int width);
+    static int GetEraseWidth(const CEntity* entity);
+    COLORREF GetEntityColor(CEntity* entity, int color);
+    // Selects the entity's pen (width 0: from its pen code) and returns the
+    // previous one.
+    HGDIOBJ CreateEntityPen(CDC* dc, CEntity* entity, int color, int width = 0);
+    void RestorePen(CDC* dc, HGDIOBJ previous);
+    BOOL IsLayerVisible(unsigned layer, CEntity* entity = nullptr);
+    BOOL IsEntityInView(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
+                        double scale, CDoublePoint* scaleOrigin, int mode = 0);
+    void DrawSelectionMarks(CDC* dc, CEntity* entity);
+    void DrawPositionMarks(CDC* dc, CEntity* entity, int color);
+    void DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int width);
+    void DrawStyledArc(CDC* dc, int cx, int cy, int radius, int width, int lineStyle, double start, double sweep);
+
+    // ---- Conversions ----
+    void WorldToDevice(double x, double y, int* out) const;
+    void WorldToDevicePoint(const CDoublePoint* world, CPoint& out) const;
+    void WorldToDeviceExact(const CDoublePoint* world, CDoublePoint& out) const;
+    void DeviceToWorld(int x, int y, double* out) const;
+    void WorldRectToDevice(const CDoubleRect* world, CRect& out) const;
+    void DeviceRectToWorldCorners(const RECT* device, CDoubleRect& out) const;
+    void DeviceRectToWorld(const RECT* device, CDoubleRect& out) const;
+    int WorldLengthToDevice(double length) const;
+    double WorldLengthToDeviceExact(double length) const;
+    double DeviceLengthToWorld(int pixels) const;
+
+    // ---- Clipping and small drawings ----
+    int ClipToPaintRect(CPoint& p, CPoint& q) const;
+    int ClipDeviceSegment(const CPoint& p, const CPoint& q, RECT& out) const;
+    int IsSegmentVisible(const CPoint& p, const CPoint& q) const;
+    CEntity* SetPenPosition(CEntity* entity, POSITION* position = nullptr);
+    void DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDoublePoint& b);
+    void DrawSegment(CDC* dc, const CDoublePoint* a, const CDoublePoint* b) { DrawWorldSegment(dc, *a, *b); }
+    void DrawWorldRectOutline(CDC* dc, const CDoubleRect& rect);
+    void DrawWorldRect(CDC* dc, const CDoubleRect* rect) { DrawWorldRectOutline(dc, *rect); }
+    void DrawTransformedSegment(CDC* dc, CDoublePoint& a, CDoublePoint& b, const CDoublePoint* offset, int degrees,
+                                const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                                int mode, int width);
+    void DrawTransformedArc(CDC* dc, const CDoublePoint& centre, double radius, double start, double sweep,
+                            const CDoublePoint* offset, int degrees, const CDoublePoint* rotationOrigin,
+                            double scale, const CDoublePoint* scaleOrigin, int mode, int width);
+
+    // ---- Invalidation (no-ops without a view) ----
+    void InvalidateWorldLine(const CDoublePoint& a, const CDoublePoint& b, int width);
+    void InvalidateWorldLineBand(const CDoublePoint* a, const CDoublePoint* b, int width)
+    {
+        InvalidateWorldLine(*a, *b, width);
+    }
+    void InvalidateDeviceLine(CPoint a, CPoint b, int width);
+    void InvalidateLineBand(CPoint a, CPoint b, int width) { InvalidateDeviceLine(a, b, width); }
+    void InvalidateDeviceSegment(const RECT& first, CPoint second, int width);
+    void InvalidateWorldRectOutline(const CDoubleRect& rect, int width);
+    void InvalidateWorldRect(const CDoubleRect& rect);
+    void InvalidateWorldCircle(const CDoublePoint& centre, double radius, int width);
+    void InvalidateEntityOutline(CEntity* entity);
+    void InvalidateAssistLine(CEntity* entity);
+    void InvalidateLabelRow(const CDoublePoint& p, const KvAddressLabels& labels, double margin, double halfHeight,
+                            double pitch);
+    void InvalidateLabelColumn(const CDoublePoint& p, const KvAddressLabels& labels, double halfWidth,
+                               double margin, double pitch);
+    void InvalidateCircuitAddressLabels(const KvAddressLabels& labels);
+
+    // ---- State (read and set by callers and drawers) ----
+    int m_bFormat = 0;              // drawing a page's format (title block)
+    int m_bTextPart = 0;            // texts drawn as parts: no position marks
+    int m_bTextPartNoMarks = 0;     // texts drawn as parts: no selection marks
+    int m_bMetafile = 0;            // enhanced-metafile output
+    int m_bMonochrome = 0;          // every colour black
+    int m_bSelectedOnly = 0;        // metafile output of the selection only
+    CEntity* m_pPrevPen = nullptr;  // start entity of the next line (kind 0 or 1)
+    POSITION m_posPrevPen = nullptr;
+    CRenderViewSource* m_pView = nullptr;
+    CWnd* m_pOwner = nullptr;
+    CRect m_rcPaint;                // client rectangle + scroll position; empty: no clipping
+    CRect m_rcClient;               // the view's client rectangle
+    WofP* m_pWofP = nullptr;
+    CDoublePoint m_ptUserOrigin;
+    double m_dPaperWidth = 0.0;
+    double m_dPaperHeight = 0.0;
+    BYTE m_LayerMask[32] = {};
+    CPageInfo* m_pPageInfo = nullptr;
+    CSymbol* m_pSymbol = nullptr;   // the symbol being drawn
+    double m_dSymAngle = 0.0;       // enclosing placement, radians
+    CDoublePoint m_ptSymRotOrigin;
+    double m_dSymScale = 1.0;
+    CDoublePoint m_ptSymScaleOrigin;
+    int m_bSymbolDocument = 0;      // the view shows a symbol document
+    int m_bLayerFilter = 0;
+    int m_nFilterLayer = 0;
+    int m_nTextWork1 = 0;           // per-symbol working values of the text drawer
+    int m_nTextWork2 = 0;
+    int m_bPattern = 0;
+    CObList* m_pPatternList = nullptr;
+    CObList* m_pOptionAreas = nullptr;
+    int m_bSymbolInOption = 0;
+    int m_bMeasureText = 0;         // the dimension drawer hides its value text
+    int m_bGridLabel = 0;
+    int m_bPrinting = 0;            // no clipping
+    int m_bPrint2 = 0;              // second print flag
+    int m_bNoClip = 0;
+    CLentraxDoc* m_pDocument = nullptr;
+    int m_nDocumentKind = 0;        // the view's answer to 32990, 0 without a view
+    int m_nPageNumber = 0;
+
+private:
+    void Init();
+    void TakeMask(const BYTE* mask);
+    void PlaceByEnclosing(CDoublePoint& p) const;
+    BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);
+    void DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points, int count,
+                          const CDoublePoint* offset, double angle, const CDoublePoint* rotationOrigin,
+                          double scale, const CDoublePoint* scaleOrigin, BOOL enclosing, BOOL polylineTo,
+                          int color);
+    void DrawListEntry(CDC* dc, CEntity* entity, POSITION pos, CDoublePoint* offset, double angle,
+                       CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+};
+
+// The tiny-segment merging of the line drawer is shared by every renderer;
+// a page whose entities go away clears it.
+void KvResetMinusculeMerge();

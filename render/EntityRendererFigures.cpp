@@ -1,0 +1,690 @@
+// CEntityRenderer: the drawers of the plain figures: line chains, circles
+// and ellipses, arcs, polylines and splines, and filled areas.
+
+#include "render/EntityRenderer.h"
+
+#include "common/GeometryHelpers.h"
+#include "document/LentraxDoc.h"
+#include "geometry/GeoClip.h"
+#include "geometry/GeoCurve.h"
+#include "outside/entcore/Arc.h"
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/Paint.h"
+#include "outside/entcore/PlLine.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Rgn.h"
+#include "platform/win/Wnd.h"
+#include "render/RenderViewSource.h"
+#include "settings/ProgramSettings.h"
+#include "uitools/DoubleLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr double kFigureDegree = 0.017453292;
+constexpr double kFigureTwoPi = 6.283185307179586;
+
+// The tiny-segment merging of the line drawer, shared by every renderer.
+// The pending start's point is kept by value: the entity may be gone by
+// the time the next line comes.
+struct MinusculeMerge {
+    bool pending = false;
+    CDoublePoint startPoint;
+    CDoublePoint point;
+} g_minuscule;
+
+double ChordStep(double pixelRadius)
+{
+    if (!(pixelRadius > 0.0))
+        return 1.5;
+    return std::clamp(3.0 / pixelRadius, 0.03, 1.5);
+}
+
+double DeviceLength(const CDoublePoint& a, const CDoublePoint& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Chord n of a styled arc is drawn for the line style's pattern.
+bool StyledChordOn(int lineStyle, int n)
+{
+    switch (lineStyle) {
+    case 1: return n % 2 == 0;
+    case 2: return n % 4 < 2;
+    case 3: return n % 6 < 3;
+    case 4: {
+        const int k = n % 8;
+        return k <= 2 || k == 5;
+    }
+    case 5: {
+        const int k = n % 11;
+        return k <= 5 || k == 7 || k == 9;
+    }
+    default: return true;
+    }
+}
+
+int HatchStyleOf(int code)
+{
+    switch (code) {
+    case 1: return HS_BDIAGONAL;
+    case 2: return HS_FDIAGONAL;
+    case 3: return HS_DIAGCROSS;
+    case 4: return HS_HORIZONTAL;
+    case 5: return HS_VERTICAL;
+    case 6: return HS_CROSS;
+    default: return HS_BDIAGONAL;
+    }
+}
+
+} // namespace
+
+void KvResetMinusculeMerge()
+{
+    g_minuscule = MinusculeMerge{};
+}
+
+// ---- Helpers shared by the drawers ----
+
+void CEntityRenderer::TransformLineEnds(CDC*, CEntity* prevPen, CEntity* line, CDoublePoint* offset, double angle,
+                                        CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                                        CDoublePoint& start, CDoublePoint& end)
+{
+    start = prevPen->GetFirstPoint();
+    end = line->GetFirstPoint();
+    const bool vertical = start.x == end.x;
+    const bool horizontal = start.y == end.y;
+    PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin);
+    PlacePoint(end, offset, angle, rotationOrigin, scale, scaleOrigin);
+    if (m_pSymbol)
+        return;
+    // A quarter turn leaves a rounding trace; an upright line stays upright.
+    const bool quarter = angle == 90.0 || angle == 270.0;
+    const bool half = angle == 180.0;
+    if (vertical) {
+        if (quarter)
+            end.y = start.y;
+        else if (half)
+            end.x = start.x;
+    } else if (horizontal) {
+        if (quarter)
+            end.x = start.x;
+        else if (half)
+            end.y = start.y;
+    }
+}
+
+// ---- Lines ----
+
+BOOL CEntityRenderer::DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end,
+                                      int color)
+{
+    const bool horizontal = std::fabs(start.y - end.y) <= 0.01;
+    const bool vertical = std::fabs(start.x - end.x) <= 0.01;
+    if (!line->m_bAutoCut || !(horizontal || vertical))
+        return FALSE;
+    const bool drawingPage = m_pView && !m_pSymbol && m_nDocumentKind == 1;
+    if (!(drawingPage || m_bPattern) || !m_pDocument)
+        return FALSE;
+    CObList* pieces = nullptr;
+    if (m_bPattern) {
+        auto* list = dynamic_cast<CEntityList*>(m_pPatternList);
+        if (list && horizontal)
+            pieces = m_pDocument->CollectHorzConnectionsInList(list, start.y, start.x, 1, end.x, 1, nullptr);
+        else if (list)
+            pieces = m_pDocument->CollectVertConnectionsInList(list, start.x, start.y, 1, end.y, 1, nullptr);
+    } else if (horizontal) {
+        pieces = m_pDocument->CollectHorzConnections(m_nPageNumber, start.y, start.x, 1, end.x, 1, nullptr, 1, 0,
+                                                     nullptr);
+    } else {
+        pieces = m_pDocument->CollectVertConnections(m_nPageNumber, start.x, start.y, 1, end.y, 1, nullptr, 1, 0, 0,
+                                                     0);
+    }
+    if (!pieces)
+        return TRUE;
+    for (POSITION pos = pieces->GetHeadPosition(); pos;) {
+        auto* piece = static_cast<CDoubleLine*>(pieces->GetNext(pos));
+        if (!piece)
+            continue;
+        if (color == 10) {
+            InvalidateWorldLine(piece->m_ptStart, piece->m_ptEnd, GetEraseWidth(line));
+        } else {
+            CPoint p, q;
+            WorldToDevicePoint(&piece->m_ptStart, p);
+            WorldToDevicePoint(&piece->m_ptEnd, q);
+            dc->MoveTo(p.x, p.y);
+            dc->LineTo(q.x, q.y);
+        }
+        delete piece;
+    }
+    delete pieces;
+    return TRUE;
+}
+
+void CEntityRenderer::DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle,
+                               CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    auto* line = static_cast<CLine*>(entity);
+    CEntity* prev = m_pPrevPen;
+    if (!prev || (prev->m_nType != ENTITY_MOVEPEN && prev->m_nType != ENTITY_LINE) || line->m_nAux != 0)
+        return;
+    const CProgramSettings& s = TheProgramSettings();
+    if (entity->m_bSelChange && color == -1) {
+        CEntity::SetMovePen(prev);
+        DrawSelectionMarks(dc, entity);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    line->m_pStart = prev;
+    line->m_posStart = m_posPrevPen;
+
+    const CDoublePoint from = prev->GetFirstPoint();
+    if (from == line->m_Point)
+        return;
+    // Under half a pixel a line alone shows nothing; with the merging on it
+    // may still be part of a chain that adds up to a visible piece.
+    const bool xorMode = dc->GetROP2() == R2_XORPEN;
+    const bool underHalf = std::fabs(WorldLengthToDeviceExact(from.Dist(line->m_Point))) < 0.5;
+    if (underHalf && (!s.disp.showMinuscule || xorMode))
+        return;
+
+    CDoublePoint start, end;
+    TransformLineEnds(dc, prev, line, offset, angle, rotationOrigin, scale, scaleOrigin, start, end);
+
+    if (xorMode) {
+        CPoint p, q;
+        WorldToDevicePoint(&start, p);
+        WorldToDevicePoint(&end, q);
+        if (IsSegmentVisible(p, q)) {
+            dc->MoveTo(p.x, p.y);
+            dc->LineTo(q.x, q.y);
+        }
+        return;
+    }
+
+    if (s.disp.showMinuscule) {
+        CDoublePoint ds, de;
+        WorldToDeviceExact(&start, ds);
+        WorldToDeviceExact(&end, de);
+        if (DeviceLength(ds, de) <= 1.0) {
+            if (!g_minuscule.pending) {
+                g_minuscule.pending = true;
+                g_minuscule.startPoint = from;
+                g_minuscule.point = line->m_Point;
+                return;
+            }
+            if (from.IsSame(g_minuscule.point, 1e-10)) {
+                start = g_minuscule.startPoint;
+                end = line->m_Point;
+                PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin);
+                PlacePoint(end, offset, angle, rotationOrigin, scale, scaleOrigin);
+                WorldToDeviceExact(&start, ds);
+                WorldToDeviceExact(&end, de);
+                if (DeviceLength(ds, de) <= 1.0) {
+                    g_minuscule.point = line->m_Point;
+                    return;
+                }
+                g_minuscule.pending = false;
+            } else {
+                g_minuscule.pending = false;
+                if (underHalf)
+                    return;
+            }
+        }
+        g_minuscule.pending = false;
+    }
+
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    const BOOL oldVersion = m_pView && m_pView->IsOldVersionDocument();
+    HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+    if (oldVersion || !DrawLineAutoCut(dc, line, start, end, color)) {
+        CPoint p, q;
+        WorldToDevicePoint(&start, p);
+        WorldToDevicePoint(&end, q);
+        if (IsSegmentVisible(p, q)) {
+            if (color == 10) {
+                InvalidateDeviceLine(p, q, GetEraseWidth(entity) + 1);
+            } else {
+                dc->MoveTo(p.x, p.y);
+                dc->LineTo(q.x, q.y);
+            }
+        }
+    }
+    RestorePen(dc, oldPen);
+    dc->SetBkMode(oldBk);
+    if (entity->m_nSelect || entity->m_bSelChange) {
+        CEntity::SetMovePen(prev);
+        DrawSelectionMarks(dc, entity);
+    }
+}
+
+void CEntityRenderer::DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int width)
+{
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+    // Further strokes beside it, alternately on both sides: 1, 1, 2, 2 ...
+    const bool acrossY = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    for (int k = 1; k < width; ++k) {
+        const int d = (k + 1) / 2 * (k % 2 ? 1 : -1);
+        const int ox = acrossY ? 0 : d, oy = acrossY ? d : 0;
+        dc->MoveTo(x1 + ox, y1 + oy);
+        dc->LineTo(x2 + ox, y2 + oy);
+    }
+}
+
+void CEntityRenderer::DrawStyledArc(CDC* dc, int cx, int cy, int radius, int, int lineStyle, double start,
+                                    double sweep)
+{
+    if (radius <= 0 || !(sweep > 0.0))
+        return;
+    const double chord = dc->IsPrinting() ? 10.0 : 4.0;
+    const double step = std::min(chord / radius, sweep);
+    const int count = static_cast<int>(std::ceil(sweep / step - 1e-9));
+    double a = start;
+    auto at = [&](double angle) {
+        return CPoint(cx + static_cast<int>(std::lround(radius * std::cos(angle))),
+                      cy + static_cast<int>(std::lround(radius * std::sin(angle))));
+    };
+    CPoint prev = at(a);
+    for (int n = 0; n < count; ++n) {
+        const double b = std::min(a + step, start + sweep);
+        const CPoint cur = at(b);
+        if (StyledChordOn(lineStyle, n)) {
+            dc->MoveTo(prev.x, prev.y);
+            dc->LineTo(cur.x, cur.y);
+        }
+        prev = cur;
+        a = b;
+    }
+}
+
+// ---- Circles ----
+
+void CEntityRenderer::DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points,
+                                       int count, const CDoublePoint* offset, double angle,
+                                       const CDoublePoint* rotationOrigin, double scale,
+                                       const CDoublePoint* scaleOrigin, BOOL enclosing, BOOL polylineTo, int color)
+{
+    std::vector<POINT> device(static_cast<size_t>(count) + 1);
+    for (int i = 0; i <= count; ++i) {
+        CDoublePoint w(i == 0 ? first : &points[2 * (i - 1)]);
+        PlacePoint(w, offset, angle, rotationOrigin, scale, scaleOrigin, enclosing);
+        CPoint d;
+        WorldToDevicePoint(&w, d);
+        device[static_cast<size_t>(i)] = d;
+    }
+    if (color == 10) {
+        for (int i = 0; i < count; ++i)
+            InvalidateDeviceLine(device[static_cast<size_t>(i)], device[static_cast<size_t>(i) + 1],
+                                 GetEraseWidth(entity));
+        return;
+    }
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+    dc->MoveTo(device[0].x, device[0].y);
+    if (polylineTo) {
+        dc->PolylineTo(device.data() + 1, count);
+    } else {
+        for (int i = 1; i <= count; ++i)
+            dc->LineTo(device[static_cast<size_t>(i)].x, device[static_cast<size_t>(i)].y);
+    }
+    RestorePen(dc, oldPen);
+    dc->SetBkMode(oldBk);
+}
+
+void CEntityRenderer::DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle,
+                                 CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    auto* circle = static_cast<CCircle*>(entity);
+    const CProgramSettings& s = TheProgramSettings();
+    if (m_bFormat && circle->m_nAux && !s.config.dispFormatAssistdata)
+        return;
+    if (entity->m_bSelChange && color == -1) {
+        DrawSelectionMarks(dc, entity);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    if (circle->m_dRadius < 0.0)
+        circle->m_dRadius = -circle->m_dRadius;
+    const double r = circle->m_dRadius * scale * (m_pSymbol ? m_dSymScale : 1.0);
+    if (WorldLengthToDeviceExact(r) <= 0.1)
+        return;
+
+    if (circle->IsOval()) {
+        constexpr int kOvalCapacity = 2000;
+        double rotation = circle->m_dAngle;
+        if (circle->m_dRadius > circle->m_dRadius2)
+            rotation -= 1.57079628;
+        const double ellipse[7] = {circle->m_ptCenter.x, circle->m_ptCenter.y, circle->m_dRadius, circle->m_dRadius2,
+                                   rotation, 0.0, kFigureTwoPi};
+        double first[2];
+        std::vector<double> points(2 * kOvalCapacity);
+        const int n = GeoEllipseArcPoints(ellipse, 0.05, first, points.data(), kOvalCapacity);
+        if (n > 0)
+            DrawCirclePoints(dc, entity, first, points.data(), n, offset, angle, rotationOrigin, scale, scaleOrigin,
+                             TRUE, TRUE, color);
+    } else {
+        CDoublePoint centre = circle->m_ptCenter;
+        PlacePoint(centre, offset, angle, rotationOrigin, scale, scaleOrigin);
+        CPoint dc0;
+        WorldToDevicePoint(&centre, dc0);
+        const double pixelRadius = std::fabs(WorldLengthToDeviceExact(r));
+        if (color == 10) {
+            if (m_pView) {
+                CPoint c = dc0;
+                m_pView->ScrolledToClient(c);
+                std::unique_ptr<CRgn> region(CreateCircleRegion(c.x, c.y, std::abs(WorldLengthToDevice(r)),
+                                                                GetEraseWidth(entity) + 2, circle->m_bPaint));
+                if (region)
+                    m_pView->InvalidateRenderRgn(region.get(), TRUE);
+            }
+        } else if (circle->m_bPaint || circle->m_nLst != 0) {
+            const CDoublePoint tl(centre.x - r, centre.y + r), br(centre.x + r, centre.y - r);
+            CPoint a, b;
+            WorldToDevicePoint(&tl, a);
+            WorldToDevicePoint(&br, b);
+            CRect box(a, b);
+            box.NormalizeRect();
+            const int oldBk = dc->SetBkMode(TRANSPARENT);
+            HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+            CBrush fill;
+            CGdiObject* oldBrush;
+            if (circle->m_bPaint) {
+                fill.CreateSolidBrush(GetEntityColor(entity, color));
+                oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&fill));
+            } else {
+                oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+            }
+            dc->Ellipse(box.left, box.top, box.right + 1, box.bottom + 1);
+            if (oldBrush)
+                dc->SelectObject(oldBrush);
+            RestorePen(dc, oldPen);
+            dc->SetBkMode(oldBk);
+        } else {
+            double first[2];
+            int n = 0;
+            std::unique_ptr<double[]> points(
+                MakeArcPointArrayOf(centre, r, 0.0, kFigureTwoPi, first, &n, ChordStep(pixelRadius)));
+            if (points && n > 0) {
+                std::vector<POINT> device(static_cast<size_t>(n) + 1);
+                CPoint d;
+                const CDoublePoint f(first);
+                WorldToDevicePoint(&f, d);
+                device[0] = d;
+                for (int i = 0; i < n; ++i) {
+                    const CDoublePoint w(&points[2 * i]);
+                    WorldToDevicePoint(&w, d);
+                    device[static_cast<size_t>(i) + 1] = d;
+                }
+                const int oldBk = dc->SetBkMode(TRANSPARENT);
+                HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+                dc->Polyline(device.data(), n + 1);
+                RestorePen(dc, oldPen);
+                dc->SetBkMode(oldBk);
+            }
+        }
+    }
+    if (!m_pSymbol && m_pView && s.posmark.circle)
+        DrawPositionMarks(dc, entity, color);
+    if (entity->m_nSelect || entity->m_bSelChange)
+        DrawSelectionMarks(dc, entity);
+}
+
+// ---- Arcs ----
+
+void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle,
+                              CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    auto* arc = static_cast<CArc*>(entity);
+    const CProgramSettings& s = TheProgramSettings();
+    if (m_bFormat && arc->m_nAux && !s.config.dispFormatAssistdata)
+        return;
+    if (entity->m_bSelChange && color == -1) {
+        DrawSelectionMarks(dc, entity);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    if (arc->m_dRadius < 0.0)
+        arc->m_dRadius = -arc->m_dRadius;
+    if (arc->m_dSweepAngle < 0.0) {
+        arc->m_dStartAngle = NormalizeRadians(arc->m_dStartAngle - std::fabs(arc->m_dSweepAngle));
+        arc->m_dSweepAngle = std::fabs(arc->m_dSweepAngle);
+    }
+    const double r = arc->m_dRadius * scale * (m_pSymbol ? m_dSymScale : 1.0);
+    const double pixelRadius = std::fabs(WorldLengthToDeviceExact(r));
+    if (s.disp.showMinuscule && pixelRadius <= 1.0)
+        return;
+
+    if (arc->IsOval()) {
+        constexpr int kOvalCapacity = 2000;
+        double rotation = arc->m_dAngle;
+        if (arc->m_dRadius > arc->m_dRadius2)
+            rotation -= 1.57079628;
+        const double ellipse[7] = {arc->m_ptCenter.x, arc->m_ptCenter.y, arc->m_dRadius, arc->m_dRadius2,
+                                   rotation, arc->m_dStartAngle, arc->m_dSweepAngle};
+        double first[2];
+        std::vector<double> points(2 * kOvalCapacity);
+        const int n = GeoEllipseArcPoints(ellipse, 0.05, first, points.data(), kOvalCapacity);
+        // An elliptic arc takes no enclosing placement of a symbol.
+        if (n > 0)
+            DrawCirclePoints(dc, entity, first, points.data(), n, offset, angle, rotationOrigin, scale, scaleOrigin,
+                             FALSE, FALSE, color);
+    } else if (arc->m_nLst != 0 && color != 10) {
+        CDoublePoint centre = arc->m_ptCenter;
+        PlacePoint(centre, offset, angle, rotationOrigin, scale, scaleOrigin);
+        CPoint c;
+        WorldToDevicePoint(&centre, c);
+        double start = arc->m_dStartAngle + angle * kFigureDegree;
+        if (m_pSymbol)
+            start += m_dSymAngle;
+        const double devStart = NormalizeRadians(kFigureTwoPi - start - arc->m_dSweepAngle);
+        const double devEnd = NormalizeRadians(devStart + arc->m_dSweepAngle);
+        const int radius = static_cast<int>(pixelRadius);
+        const int width = ScalePenWidth(dc, entity->m_nPen + 1);
+        const WORD style = arc->m_nLst;
+        arc->m_nLst = 0;  // the chords make the pattern; the pen is solid
+        const int oldBk = dc->SetBkMode(TRANSPARENT);
+        HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+        CRect clip = m_rcPaint;
+        if (clip.IsRectEmpty() && m_pOwner && m_pOwner->GetSafeHwnd())
+            m_pOwner->GetClientRect(&clip);
+        if (clip.IsRectEmpty() || m_bPrinting || m_bMetafile) {
+            double sweep = devEnd - devStart;
+            if (sweep <= 0.0)
+                sweep += kFigureTwoPi;
+            DrawStyledArc(dc, c.x, c.y, radius, width, style, devStart, sweep);
+        } else {
+            clip.InflateRect(1, 1);
+            const double rect[4] = {static_cast<double>(clip.left), static_cast<double>(clip.top),
+                                    static_cast<double>(clip.right), static_cast<double>(clip.bottom)};
+            double parts[32];
+            const int count = GeoClipArcByRect(rect, c.x, c.y, radius, devStart, devEnd, parts);
+            for (int i = 0; i < count; ++i) {
+                double a = parts[2 * i], b = parts[2 * i + 1];
+                if (b < a)
+                    b += kFigureTwoPi;
+                DrawStyledArc(dc, c.x, c.y, radius, width, style, a, b - a);
+            }
+        }
+        RestorePen(dc, oldPen);
+        dc->SetBkMode(oldBk);
+        arc->m_nLst = style;
+    } else {
+        CDoublePoint centre = arc->m_ptCenter;
+        PlacePoint(centre, offset, angle, rotationOrigin, scale, scaleOrigin);
+        double start = arc->m_dStartAngle + angle * kFigureDegree;
+        if (m_pSymbol)
+            start += m_dSymAngle;
+        double first[2];
+        int n = 0;
+        std::unique_ptr<double[]> points(
+            MakeArcPointArrayOf(centre, r, start, arc->m_dSweepAngle, first, &n, ChordStep(pixelRadius)));
+        if (points && n > 0) {
+            std::vector<POINT> device(static_cast<size_t>(n) + 1);
+            CPoint d;
+            const CDoublePoint f(first);
+            WorldToDevicePoint(&f, d);
+            device[0] = d;
+            for (int i = 0; i < n; ++i) {
+                const CDoublePoint w(&points[2 * i]);
+                WorldToDevicePoint(&w, d);
+                device[static_cast<size_t>(i) + 1] = d;
+            }
+            if (color == 10) {
+                for (int i = 0; i < n; ++i)
+                    InvalidateDeviceLine(device[static_cast<size_t>(i)], device[static_cast<size_t>(i) + 1],
+                                         GetEraseWidth(entity));
+            } else {
+                const int oldBk = dc->SetBkMode(TRANSPARENT);
+                HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+                dc->Polyline(device.data(), n + 1);
+                RestorePen(dc, oldPen);
+                dc->SetBkMode(oldBk);
+            }
+        }
+    }
+    if (!m_pSymbol && m_pView && s.posmark.circle)
+        DrawPositionMarks(dc, entity, color);
+    if (entity->m_nSelect || entity->m_bSelChange)
+        DrawSelectionMarks(dc, entity);
+}
+
+// ---- Polylines and splines ----
+
+void CEntityRenderer::DrawPolyline(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle,
+                                   CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    auto* pl = static_cast<CPlLine*>(entity);
+    const CProgramSettings& s = TheProgramSettings();
+    if (entity->m_bSelChange && color == -1) {
+        DrawSelectionMarks(dc, entity);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    // Offset, whole degrees, scale: no enclosing placement here.
+    auto place = [&](CDoublePoint p) {
+        if (offset)
+            p.Offset(*offset);
+        if (rotationOrigin)
+            p.Rotate(angle, *rotationOrigin);
+        if (scaleOrigin)
+            p.Scaling(*scaleOrigin, scale);
+        CPoint d;
+        WorldToDevicePoint(&p, d);
+        return d;
+    };
+    const bool xorMode = dc->GetROP2() == R2_XORPEN;
+    const int entryStretch = entity->m_nStretch;
+    auto hasVertex = [&](int index) {
+        return std::find(entity->m_StretchVertices.begin(), entity->m_StretchVertices.end(), index) !=
+               entity->m_StretchVertices.end();
+    };
+    CPoint current = place(pl->m_ptStart);
+    dc->MoveTo(current.x, current.y);
+    HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    const int count = pl->m_pPoints ? pl->m_nCount : 0;
+    for (int i = 0; i < count; ++i) {
+        const CPoint end = place(pl->m_pPoints[i]);
+        if (entryStretch == 2) {
+            // Vertex 0 is the start point, vertex i + 1 the i-th further one.
+            const int marked = (hasVertex(i) ? 1 : 0) + (hasVertex(i + 1) ? 1 : 0);
+            entity->m_nStretch = marked == 2 ? 1 : marked == 1 ? 2 : 0;
+            if (!xorMode)
+                CreateEntityPen(dc, entity, color);
+        }
+        if (xorMode && entity->m_nStretch == 1) {
+            dc->MoveTo(end.x, end.y);
+            current = end;
+            continue;
+        }
+        if (end != current) {
+            dc->LineTo(end.x, end.y);
+            if (color == 10)
+                InvalidateDeviceLine(current, end, GetEraseWidth(entity));
+            current = end;
+        }
+    }
+    entity->m_nStretch = entryStretch;
+    dc->SetBkMode(oldBk);
+    RestorePen(dc, oldPen);
+    if (entity->m_nSelect || entity->m_bSelChange)
+        DrawSelectionMarks(dc, entity);
+}
+
+// ---- Filled areas ----
+
+void CEntityRenderer::DrawPaint(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle,
+                                CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color)
+{
+    auto* paint = static_cast<CPaint*>(entity);
+    const CProgramSettings& s = TheProgramSettings();
+    if (entity->m_bSelChange && color == -1) {
+        DrawSelectionMarks(dc, entity);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    const int count = paint->m_pPoints ? paint->m_nCount : 0;
+    if (count == 0)
+        return;
+    std::vector<POINT> device(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        CDoublePoint w = paint->m_pPoints[i];
+        PlacePoint(w, offset, angle, rotationOrigin, scale, scaleOrigin);
+        CPoint d;
+        WorldToDevicePoint(&w, d);
+        device[static_cast<size_t>(i)] = d;
+    }
+    if (color == 10) {
+        if (!m_pView)
+            return;
+        CRect box(device[0].x, device[0].y, device[0].x, device[0].y);
+        for (const POINT& p : device) {
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.top = std::min(box.top, p.y);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+        CPoint tl = box.TopLeft(), br = box.BottomRight();
+        m_pView->ScrolledToClient(tl);
+        m_pView->ScrolledToClient(br);
+        box.SetRect(tl.x, tl.y, br.x, br.y);
+        box.InflateRect(entity->m_nPen + 1, entity->m_nPen + 1);
+        m_pView->InvalidateRenderRect(&box, TRUE);
+        return;
+    }
+    const COLORREF colour = GetEntityColor(entity, color);
+    const COLORREF oldBkColor = dc->SetBkColor(static_cast<COLORREF>(s.color.background));
+    const COLORREF oldText = dc->SetTextColor(colour);
+    CBrush brush;
+    if (paint->m_nHatch == 0)
+        brush.CreateSolidBrush(colour);
+    else
+        brush.CreateHatchBrush(HatchStyleOf(paint->m_nHatch), colour);
+    CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&brush));
+    HGDIOBJ oldPen = nullptr;
+    CGdiObject* oldStockPen = nullptr;
+    if (paint->m_bOutline)
+        oldPen = CreateEntityPen(dc, entity, color);
+    else
+        oldStockPen = dc->SelectStockObject(NULL_PEN);
+    const int oldBk = dc->SetBkMode(paint->m_bOpaque ? OPAQUE : TRANSPARENT);
+    dc->Polygon(device.data(), count);
+    dc->SetBkMode(oldBk);
+    RestorePen(dc, oldPen);
+    if (oldStockPen)
+        dc->SelectObject(oldStockPen);
+    if (oldBrush)
+        dc->SelectObject(oldBrush);
+    dc->SetTextColor(oldText);
+    dc->SetBkColor(oldBkColor);
+    if (entity->m_nSelect || entity->m_bSelChange)
+        DrawSelectionMarks(dc, entity);
+}

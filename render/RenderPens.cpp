@@ -1,0 +1,51 @@
+// The renderer's pen source: the default keeps every pen it made.
+
+#include "render/RenderPens.h"
+
+#include "platform/gdi/Pen.h"
+
+#include <map>
+#include <memory>
+#include <tuple>
+
+namespace {
+
+int PenStyleOfLineStyle(int lineStyle)
+{
+    switch (lineStyle) {
+    case 1: return PS_DASH;
+    case 2: return PS_DOT;
+    case 3: return PS_DASHDOT;
+    case 4: return PS_DASHDOTDOT;
+    default: return PS_SOLID;
+    }
+}
+
+class CKeptRenderPens : public CRenderPenSource {
+public:
+    HPEN GetRenderPen(int lineStyle, int width, COLORREF color) override
+    {
+        auto& pen = m_pens[std::make_tuple(lineStyle, width, color)];
+        if (!pen)
+            pen = std::make_unique<CPen>(PenStyleOfLineStyle(lineStyle), width, color);
+        return static_cast<HPEN>(*pen);
+    }
+
+private:
+    std::map<std::tuple<int, int, COLORREF>, std::unique_ptr<CPen>> m_pens;
+};
+
+CRenderPenSource* g_renderPenSource = nullptr;
+
+} // namespace
+
+void KvSetRenderPenSource(CRenderPenSource* source)
+{
+    g_renderPenSource = source;
+}
+
+CRenderPenSource& KvRenderPenSource()
+{
+    static CKeptRenderPens kept;
+    return g_renderPenSource ? *g_renderPenSource : kept;
+}

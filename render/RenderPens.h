@@ -1,0 +1,18 @@
+#pragma once
+// Where the renderer takes its pens: the application's pen cache, installed
+// by the program at start-up. The default keeps its own pens for the whole
+// process (a few dozen distinct styles, widths and colours at most).
+
+#include "platform/core/Types.h"
+
+class CRenderPenSource {
+public:
+    virtual ~CRenderPenSource() = default;
+    // A pen of the line style (0 solid .. 7), width in pixels and colour;
+    // it stays valid while it is selected into a device.
+    virtual HPEN GetRenderPen(int lineStyle, int width, COLORREF color) = 0;
+};
+
+// Null puts the default back.
+void KvSetRenderPenSource(CRenderPenSource* source);
+CRenderPenSource& KvRenderPenSource();
