@@ -9,6 +9,7 @@
 #include "outside/entcore/Line.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <algorithm>
@@ -272,6 +273,7 @@ TEST_F(CircuitCompareDisplay, NothingIsComparedWithoutTableReferenceOrComparison
 
 TEST_F(CircuitCompareDisplay, ARowsOrLinesChangeIsToldOnceOutsideThePaint)
 {
+    KvSetApplicationModule(L"KorvaneG");
     CompareFixturePage f;
     ScriptedDisplay s;
     CScriptedUser user;
@@ -284,9 +286,7 @@ TEST_F(CircuitCompareDisplay, ARowsOrLinesChangeIsToldOnceOutsideThePaint)
     EXPECT_TRUE(s.display.ShowPendingMessage());
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     const CString text = user.LastMessageBoxText();
-    EXPECT_TRUE(text == L"The number of rows or lines changed compared with the original drawing." ||
-                text == L"元の図面と比べて行数または列数が変わりました。")
-        << CStringA(text).GetString();
+    EXPECT_EQ(text, L"The number of rows or lines changed compared with the original drawing.");
 
     // Further paints of the same change tell nothing more.
     s.display.DrawCircuitCompare(f.Page(), &f.entities);
