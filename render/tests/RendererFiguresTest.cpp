@@ -397,4 +397,96 @@ TEST_F(RendererFigures, RubberBandLinesUseTheCurrentPen)
     }
 }
 
+TEST_F(RendererFigures, PlacementAppliesOffsetThenSymbolThenOwnRotationAndScale)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    const CDoublePoint offset(10, 0), origin(0, 0);
+    CDoublePoint p(100, 0);
+    r.PlacePoint(p, &offset, 90.0, &origin, 0.5, &origin);
+    EXPECT_NEAR(p.x, 0.0, 1e-4);
+    EXPECT_NEAR(p.y, 55.0, 1e-4);
+
+    CSymbol symbol;
+    r.m_pSymbol = &symbol;
+    r.m_dSymAngle = 1.5707963267948966;
+    r.m_dSymScale = 2.0;
+    CDoublePoint q(100, 0);
+    // (110, 0), turned by the symbol to (0, 110), doubled to (0, 220), then
+    // turned by 90 degrees to (-220, 0) and halved.
+    r.PlacePoint(q, &offset, 90.0, &origin, 0.5, &origin);
+    EXPECT_NEAR(q.x, -110.0, 1e-4);
+    EXPECT_NEAR(q.y, 0.0, 1e-4);
+    CDoublePoint own(100, 0);
+    r.PlacePoint(own, &offset, 90.0, &origin, 0.5, &origin, FALSE);
+    EXPECT_NEAR(own.y, 55.0, 1e-4);
+}
+
+TEST_F(RendererFigures, OvalsTurnAQuarterWhenTheFirstRadiusIsLonger)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CCircle oval;
+    oval.m_ptCenter = CDoublePoint(2100, 1500);
+    oval.m_dRadius = 500.0;
+    oval.m_dRadius2 = 250.0;
+    r.DrawEntity(&dc, &oval);
+    const auto polys = dc.GetCalls("PolylineTo");
+    ASSERT_EQ(polys.size(), 1u);
+    CRect box(10000, 10000, -10000, -10000);
+    for (const POINT& p : polys[0].points) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    EXPECT_NEAR(box.Width(), 50, 1);
+    EXPECT_NEAR(box.Height(), 100, 1);
+
+    // Erasing invalidates a band around each of its chords.
+    r.DrawEntity(&dc, &oval, 10);
+    EXPECT_EQ(view.invalidRegionBoxes.size(), polys[0].points.size());
+}
+
+TEST_F(RendererFigures, ChangedSelectionAloneDrawsOnlyTheMarks)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CCircle circle;
+    circle.m_ptCenter = CDoublePoint(2100, 1500);
+    circle.m_dRadius = 500.0;
+    circle.m_bSelChange = 1;
+    circle.m_nSelect = 1;
+    Settings().disp.seldataChangecoloer = 0;
+    r.DrawEntity(&dc, &circle);
+    EXPECT_TRUE(dc.GetCalls("Polyline").empty());
+    const auto marks = dc.GetCalls("FillSolidRect");
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].Arg(4), 0x0000FF);  // red squares at the grips
+
+    Settings().disp.seldataChangecoloer = 1;
+    dc.ClearCalls();
+    r.DrawEntity(&dc, &circle);
+    EXPECT_EQ(dc.GetCalls("Polyline").size(), 1u);
+}
+
+TEST_F(RendererFigures, ThickLinesAddStrokesAlternatelyOnBothSides)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    r.DrawThickLine(&dc, 10, 20, 100, 20, 4);
+    r.DrawThickLine(&dc, 10, 20, 10, 100, 2);
+    const auto segs = SegmentsOf(dc);
+    ASSERT_EQ(segs.size(), 6u);
+    const int ys[4] = {20, 21, 19, 22};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(segs[i].first.y, ys[i]) << i;
+        EXPECT_EQ(segs[i].second.y, ys[i]) << i;
+    }
+    EXPECT_EQ(segs[5].first.x, 11);
+}
+
 } // namespace
