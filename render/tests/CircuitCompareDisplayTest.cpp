@@ -122,7 +122,7 @@ struct ScriptedDisplay {
     }};
 };
 
-std::string Joined(const std::vector<std::string>& calls)
+std::string JoinedCalls(const std::vector<std::string>& calls)
 {
     std::string out;
     for (const auto& c : calls)
@@ -181,7 +181,7 @@ TEST_F(CircuitCompareDisplay, APaintComparesCopiesAllTwiceNBlocksAndFramesThem)
     ASSERT_TRUE(s.display.HasComparison());
     EXPECT_EQ(s.made, (std::vector<std::pair<int, int>>{{20, 10}}));
     EXPECT_EQ(s.folder, CString(L"/plc\\"));
-    EXPECT_EQ(Joined(s.calls), "compre;block ref;");
+    EXPECT_EQ(JoinedCalls(s.calls), "compre;block ref;");
 
     // n = 3: six blocks; the recording changes block 1 and empties block 4.
     s.engine->blocks = {Block(1, 1, 2, 2), Block(3, 1, 4, 2), CBlockDiff(),
@@ -193,7 +193,7 @@ TEST_F(CircuitCompareDisplay, APaintComparesCopiesAllTwiceNBlocksAndFramesThem)
     s.calls.clear();
     f.record.m_nCompare = 7;
     const auto marks = s.display.DrawCircuitCompare(f.Page(), &f.entities);
-    EXPECT_EQ(Joined(s.calls), "symmatch;compre;block ref;edit;block cur;compare 3;diffset 2;delete 0;");
+    EXPECT_EQ(JoinedCalls(s.calls), "symmatch;compre;block ref;edit;block cur;compare 3;diffset 2;delete 0;");
     EXPECT_EQ(s.engine->compareAtEdit, 0) << "cleared before the edit comparison";
     std::vector<int> modes;
     for (const auto& m : marks)
@@ -206,7 +206,7 @@ TEST_F(CircuitCompareDisplay, APaintComparesCopiesAllTwiceNBlocksAndFramesThem)
     s.calls.clear();
     s.engine->differences = 0;
     s.display.DrawCircuitCompare(f.Page(), &f.entities);
-    EXPECT_EQ(Joined(s.calls), "edit;block cur;compare 3;delete 0;");
+    EXPECT_EQ(JoinedCalls(s.calls), "edit;block cur;compare 3;delete 0;");
 }
 
 TEST_F(CircuitCompareDisplay, TheDisplaySwitchHidesFramesButDifferencesAreStillReported)
@@ -221,7 +221,7 @@ TEST_F(CircuitCompareDisplay, TheDisplaySwitchHidesFramesButDifferencesAreStillR
     EXPECT_TRUE(s.display.DrawCircuitCompare(f.Page(), &f.entities).empty());
     EXPECT_TRUE(s.calls.empty());
     EXPECT_EQ(s.display.UpdateCircuitCompare(f.Page()), 1);
-    EXPECT_EQ(Joined(s.calls), "symmatch;compre;block ref;edit;block cur;compare 1;delete 0;");
+    EXPECT_EQ(JoinedCalls(s.calls), "symmatch;compre;block ref;edit;block cur;compare 1;delete 0;");
     s.engine->differences = 0;
     EXPECT_EQ(s.display.UpdateCircuitCompare(f.Page()), 0);
     s.engine->editResult = 0;
@@ -242,7 +242,7 @@ TEST_F(CircuitCompareDisplay, NothingIsComparedWithoutTableReferenceOrComparison
         s.engine->blocks = {Block(1, 1, 2, 2), CBlockDiff()};
         EXPECT_TRUE(s.display.DrawCircuitCompare(f.Page(), &f.entities).empty());
         EXPECT_EQ(s.display.UpdateCircuitCompare(f.Page()), 0);
-        EXPECT_EQ(Joined(s.calls), "compre;block ref;symmatch;symmatch;");
+        EXPECT_EQ(JoinedCalls(s.calls), "compre;block ref;symmatch;symmatch;");
     }
     {
         // A page without comparison list: none made on switching to it, and
