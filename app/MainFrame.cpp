@@ -387,7 +387,8 @@ void CMainFrame::SyncViewScroll(CView* view)
         if (other == view || !KvFrameViewLink().GetVisibleWorldRect(other, to))
             return;
         KvScrollTarget target{other};
-        const CSize delta = ViewScrollDelta(fromX, fromY, (to.x1 + to.x2) / 2.0, (to.y1 + to.y2) / 2.0,
+        // The other view's centre moves onto the given one's.
+        const CSize delta = ViewScrollDelta((to.x1 + to.x2) / 2.0, (to.y1 + to.y2) / 2.0, fromX, fromY,
                                             WorldLengthOfView, &target);
         if (delta.cx != 0 || delta.cy != 0)
             KvFrameViewLink().ScrollByPixels(other, delta);

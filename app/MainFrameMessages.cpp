@@ -325,9 +325,9 @@ LRESULT CMainFrame::OnLayerTableChanged(WPARAM wParam, LPARAM)
     if (colours == nullptr)
         return 0;
     auto* app = CLentraxApp::Get();
-    if (app != nullptr) {
+    if (CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr) {
         BOOL symbolChanged = FALSE;
-        app->SymbolCache().ForEachCached([&](CDataContainer& cached, bool format) {
+        cache->ForEachCached([&](CDataContainer& cached, bool format) {
             if (cached.m_nDrawingType == 5 && ApplyLayerColours(cached.m_pList, colours) && !format)
                 symbolChanged = TRUE;
         });
@@ -829,10 +829,12 @@ LRESULT CMainFrame::OnShowTerminalBoxError(WPARAM wParam, LPARAM)
 LRESULT CMainFrame::OnGetSymbolFilePath(WPARAM wParam, LPARAM lParam)
 {
     auto* app = CLentraxApp::Get();
-    if (wParam == 0 || lParam == 0 || app == nullptr)
+    CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr;
+    if (wParam == 0 || lParam == 0)
         return 0;
     CopyToCallerBuffer(static_cast<WPARAM>(lParam),
-                       app->SymbolCache().GetSymbolFilePath(reinterpret_cast<const wchar_t*>(wParam)));
+                       cache != nullptr ? cache->GetSymbolFilePath(reinterpret_cast<const wchar_t*>(wParam))
+                                        : CString());
     return 1;
 }
 
@@ -895,7 +897,8 @@ LRESULT CMainFrame::OnReadViewScale(WPARAM wParam, LPARAM)
 LRESULT CMainFrame::OnGetFormatFolder(WPARAM, LPARAM)
 {
     auto* app = CLentraxApp::Get();
-    return app != nullptr ? reinterpret_cast<LRESULT>(&app->SymbolCache().m_strFormatFolder) : 0;
+    CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr;
+    return cache != nullptr ? reinterpret_cast<LRESULT>(&cache->m_strFormatFolder) : 0;
 }
 
 LRESULT CMainFrame::OnGetFontCharset(WPARAM wParam, LPARAM)
