@@ -1,5 +1,7 @@
 #include "app/FrameLinks.h"
 
+#include "app/FrameMessages.h"
+
 #include "platform/afx/ScrollView.h"
 
 namespace {
@@ -108,6 +110,9 @@ int CFrameDocumentLink::IsAreaInOptionMap(CDocument*, void*) { return 0; }
 void CFrameDocumentLink::ApplyOldFormatOption(CDocument*, int) {}
 void CFrameDocumentLink::ReloadPageInfo(CDocument*, BOOL) {}
 void* CFrameDocumentLink::GetReferenceList(CDocument*) { return nullptr; }
+void CFrameDocumentLink::SetComparisonItem(CDocument*, const KvComparisonItem&, BOOL) {}
+BOOL CFrameDocumentLink::HasComparisonItem(CDocument*) { return FALSE; }
+void CFrameDocumentLink::ClearComparisonItem(CDocument*) {}
 
 CFrameViewLink& KvFrameViewLink() { return FrameLinkOrDefault<CFrameViewLink>(); }
 CFrameToolLink& KvFrameToolLink() { return FrameLinkOrDefault<CFrameToolLink>(); }

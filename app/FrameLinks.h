@@ -142,6 +142,10 @@ public:
     virtual void ApplyOldFormatOption(CDocument* doc, int option);
     virtual void ReloadPageInfo(CDocument* doc, BOOL refreshTree);
     virtual void* GetReferenceList(CDocument* doc);
+    // The document's current comparison item and its flag.
+    virtual void SetComparisonItem(CDocument* doc, const struct KvComparisonItem& item, BOOL flag);
+    virtual BOOL HasComparisonItem(CDocument* doc);
+    virtual void ClearComparisonItem(CDocument* doc);
 };
 
 CFrameViewLink& KvFrameViewLink();

@@ -115,5 +115,18 @@ struct KvNewestFormatCopy {
     class CObList* list = nullptr;
 };
 
+// One side of a drawing comparison: a page of a drawing and a point on it
+// (an x of 0 or less: no point).
+struct KvComparisonItem {
+    const wchar_t* path = nullptr;
+    int page = 0;
+    double x = 0.0;
+    double y = 0.0;
+};
+// The commands a view of a comparison receives.
+constexpr UINT ID_COMPARISON_FIRST_A = 33379;
+constexpr UINT ID_COMPARISON_FIRST_B = 33380;
+constexpr UINT ID_SHOW_WHOLE_PAGE = 33277;
+
 // What the frame answers to the identification query.
 constexpr LRESULT KV_FRAME_IDENTIFICATION = 0x4B564701;

@@ -170,6 +170,8 @@ public:
     void SetDecideBar(CControlBar* bar) { m_pDecideBar = bar; }
     void SetUserBar(CToolBar* bar) { m_pUserBar = bar; }
     int m_nLastShortcutCommand = 0;
+    // Set by the first comparison of A4 or A3 portrait pages of the run.
+    static BOOL s_bFirstComparisonDone;
     WORD m_wRecordedKey = 0;
     BYTE m_bRecordedModifiers = 0;
 
@@ -243,6 +245,9 @@ protected:
     afx_msg LRESULT OnPrintPages(WPARAM, LPARAM);
     afx_msg LRESULT OnHasPageTypeInRange(WPARAM, LPARAM);
     afx_msg LRESULT OnSetOldFormatOption(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowComparison(WPARAM, LPARAM);
+    afx_msg LRESULT OnClearComparison(WPARAM, LPARAM);
+    afx_msg LRESULT OnCloseComparison(WPARAM, LPARAM);
     afx_msg LRESULT OnGetLayerColor(WPARAM, LPARAM);
     afx_msg LRESULT OnMoveDrawingFile(WPARAM, LPARAM);
     afx_msg LRESULT OnGetIdentification(WPARAM, LPARAM);
@@ -278,6 +283,9 @@ private:
     void CloseViewsOf(CDocument* doc);
     BOOL CloseWindowOf(CWnd* window);
     BOOL CreateScreenScaleAndNoteFont();
+    // The first view of the open document of the path that shows the page.
+    CView* FindPageView(const CString& path, int page) const;
+    void ShowComparisonItem(const KvComparisonItem& item, BOOL zoomMode, BOOL first);
     // Runs the command bound to the key; FALSE when none is bound.
     BOOL RunShortcut(WORD key, BYTE modifiers);
 

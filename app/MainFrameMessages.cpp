@@ -1,6 +1,7 @@
 // The main frame's private messages: what views, tools, bars and dialogs
 // ask of the frame by number, and what they announce to it.
 
+#include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
 #include "app/FrameFileKind.h"
 #include "app/FrameLinks.h"
@@ -11,12 +12,14 @@
 #include "app/ProjectEntry.h"
 #include "common/EntityCopy.h"
 #include "common/NumberText.h"
+#include "common/PageGrid.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/ScrollView.h"
 #include "platform/afx/ToolBar.h"
 #include "platform/afx/View.h"
 #include "platform/core/files/FileSystem.h"
@@ -918,4 +921,132 @@ LRESULT CMainFrame::OnCopyForNewestFormat(WPARAM wParam, LPARAM lParam)
     if (record->list != nullptr && lParam != 0)
         DuplicateEntitiesToList(reinterpret_cast<const CObList*>(lParam), record->list);
     return 1;
+}
+
+// ---- drawing comparisons ----
+
+BOOL CMainFrame::s_bFirstComparisonDone = FALSE;
+
+CView* CMainFrame::FindPageView(const CString& path, int page) const
+{
+    CDocument* doc = FindOpenDocument(path);
+    if (doc == nullptr)
+        return nullptr;
+    for (CView* view : ViewsOf(doc)) {
+        if (ViewPageNo(view) == page)
+            return view;
+    }
+    return nullptr;
+}
+
+void CMainFrame::ShowComparisonItem(const KvComparisonItem& item, BOOL zoomMode, BOOL first)
+{
+    CView* view = FindPageView(item.path, item.page);
+    if (view == nullptr)
+        return;
+    KvFrameDocumentLink().SetComparisonItem(view->GetDocument(), item, TRUE);
+    if (!zoomMode) {
+        if (first) {
+            view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_COMPARISON_FIRST_A, 0), 0);
+            view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_COMPARISON_FIRST_B, 0), 0);
+        }
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_WHOLE_PAGE, 0), 0);
+    } else {
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_SHOW_WHOLE_PAGE, 0), 0);
+        CDoubleRect whole;
+        if (KvFrameViewLink().GetVisibleWorldRect(view, whole)) {
+            const double w = whole.x2 / 6.0;
+            const double h = whole.y1 > whole.y2 ? whole.y1 / 6.0 : whole.y2 / 6.0;
+            KvFrameViewLink().ZoomToWorldRect(view, CDoubleRect(item.x - w, item.y - h, item.x + w, item.y + h));
+        }
+    }
+    view->Invalidate(TRUE);
+    // The point lands at the same fraction of the client width as of the
+    // paper width; vertically it is put in the middle.
+    CDataContainer* page = ViewPageData(view);
+    int paper[2] = {0, 0};
+    GetPaperSize(page != nullptr ? page->m_PageInfo.paperKind : 2, paper);
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint device = KvFrameViewLink().WorldToDevicePoint(view, CDoublePoint(item.x, item.y));
+    if (auto* scrolling = dynamic_cast<CScrollView*>(view)) {
+        CPoint position(ComparisonScrollX(device.x, client.Width(), item.x, paper[0]),
+                        device.y - client.Height() / 2);
+        scrolling->ScrollToPosition(CPoint(position.x < 0 ? 0 : position.x, position.y < 0 ? 0 : position.y));
+    }
+}
+
+LRESULT CMainFrame::OnShowComparison(WPARAM wParam, LPARAM lParam)
+{
+    const auto* standard = reinterpret_cast<const KvComparisonItem*>(wParam);
+    const auto* compared = reinterpret_cast<const KvComparisonItem*>(lParam);
+    CLentraxDoc* active = ActiveDrawing();
+    for (const KvComparisonItem* item : {standard, compared}) {
+        if (item == nullptr || item->path == nullptr)
+            continue;
+        if (active != nullptr)
+            KvFrameDocumentLink().SetComparisonItem(active, *item, FALSE);
+        CView* view = active != nullptr ? FindPageView(item->path, item->page) : nullptr;
+        if (view != nullptr) {
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+                child->MDIActivate();
+        } else {
+            KvAppFrameLink().OpenDrawingAtPage(item->path, item->page, SW_SHOWNORMAL);
+        }
+    }
+    BOOL zoomMode = FALSE;
+    BOOL first = FALSE;
+    if (standard != nullptr && standard->path != nullptr) {
+        CView* view = FindPageView(standard->path, standard->page);
+        CDataContainer* page = ViewPageData(view);
+        const int paper = page != nullptr ? page->m_PageInfo.paperKind : -1;
+        if ((paper == 0 || paper == 2) && !s_bFirstComparisonDone) {
+            s_bFirstComparisonDone = TRUE;
+            first = TRUE;
+        }
+        zoomMode = paper == 3;
+    }
+    if (standard == nullptr && compared == nullptr)
+        return 0;
+    MDITile(MDITILE_HORIZONTAL);
+    BOOL shown = FALSE;
+    for (const KvComparisonItem* item : {standard, compared}) {
+        if (item == nullptr || item->path == nullptr || item->x <= 0.0)
+            continue;
+        ShowComparisonItem(*item, zoomMode, first);
+        shown = TRUE;
+    }
+    if (shown)
+        SyncViewZoom();
+    return 0;
+}
+
+LRESULT CMainFrame::OnClearComparison(WPARAM, LPARAM)
+{
+    for (CLentraxDoc* doc : OpenLentraxDocs()) {
+        if (KvFrameDocumentLink().HasComparisonItem(doc))
+            KvFrameDocumentLink().ClearComparisonItem(doc);
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnCloseComparison(WPARAM wParam, LPARAM lParam)
+{
+    for (auto param : {wParam, static_cast<WPARAM>(lParam)}) {
+        const auto* item = reinterpret_cast<const KvComparisonItem*>(param);
+        if (item == nullptr || item->path == nullptr)
+            continue;
+        for (CLentraxDoc* doc : OpenLentraxDocs()) {
+            if (doc->GetPathName().CompareNoCase(item->path) != 0)
+                continue;
+            CView* view = FindPageView(item->path, item->page);
+            auto* child = view != nullptr ? dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()) : nullptr;
+            if (child != nullptr) {
+                child->MDIActivate();
+                child->SendMessage(WM_CLOSE);
+            }
+            break;
+        }
+    }
+    return 0;
 }

@@ -316,3 +316,10 @@ CString WindowListLabel(const CString& path, int fileKind, int page, BOOL modifi
         label.Format(modified ? L"%s-%d *" : L"%s-%d", path.GetString(), page);
     return label;
 }
+
+int ComparisonScrollX(int deviceX, int clientWidth, double x, int paperWidth)
+{
+    if (paperWidth <= 0)
+        return deviceX;
+    return static_cast<int>(deviceX - clientWidth * x / paperWidth);
+}

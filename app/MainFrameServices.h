@@ -94,3 +94,8 @@ CRect ToastRect(const CRect& monitor);
 // The window list's label of a view: a format document's path alone, any
 // other with its page; " *" when the page is changed.
 CString WindowListLabel(const CString& path, int fileKind, int page, BOOL modified);
+
+// The horizontal scroll position that puts a comparison point at the same
+// fraction of the client width as it has of the paper width: d.x - w * x / P,
+// truncated.
+int ComparisonScrollX(int deviceX, int clientWidth, double x, int paperWidth);

@@ -53,6 +53,7 @@ public:
     CDoubleRect visible{0.0, 0.0, 100.0, 100.0};
     int newest = s_newest;
     CString scaleText = L"1/50";
+    std::vector<UINT> commands;
 
     void OnDraw(CDC*) override {}
     int GetViewPageNo() const override { return page; }
@@ -70,6 +71,12 @@ public:
     {
         if (message == VM_ISNEWESTFORMAT)
             return newest;
+        if (message == WM_COMMAND && lParam == 0) {
+            commands.push_back(LOWORD(wParam));
+            if (LOWORD(wParam) == ID_SHOW_WHOLE_PAGE)
+                visible = CDoubleRect(0.0, 2970.0, 4200.0, 0.0);
+            return 0;
+        }
         if (message == FM_GETACTIVEDOCPATH) {
             *reinterpret_cast<CString*>(wParam) = GetDocument()->GetPathName();
             return 1;
@@ -683,6 +690,67 @@ TEST_F(FrameMessages, LookupsByEditSourceAndPageStamps)
     EXPECT_FALSE(::IsWindow(handle));
     EXPECT_EQ(frame->FindDocumentByKey(&key), nullptr);
     EXPECT_FALSE(KvIsKeepToolFlag());
+}
+
+TEST(MainFrameServices, ComparisonPointsKeepTheirFractionOfThePaperWidth)
+{
+    struct Case {
+        int deviceX, clientWidth;
+        double x;
+        int paper;
+        int expected;
+    };
+    const Case cases[] = {
+        {1000, 800, 2100.0, 4200, 600},  // half-way across: half the client to its left
+        {1000, 800, 0.0, 4200, 1000},
+        {1000, 800, 4200.0, 4200, 200},
+        {500, 799, 1000.0, 2970, 230},   // 500 - 269.02 truncated
+        {500, 800, 100.0, 0, 500},       // no paper width: nothing to divide by
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComparisonScrollX(c.deviceX, c.clientWidth, c.x, c.paper), c.expected) << c.deviceX << " " << c.x;
+}
+
+TEST_F(FrameMessages, AComparisonShowsBothPagesTheFirstTimeWithItsExtraSteps)
+{
+    KvTestViewLink views;
+    CLentraxDoc* left = MakeDoc("left.PDN", 1, 1);
+    CLentraxDoc* right = MakeDoc("right.PDN", 1, 2);
+    left->GetPageData(1)->m_PageInfo.paperKind = 0;
+    KvMessagesTestView* a = ViewOf(OpenWindow(left, 1));
+    KvMessagesTestView* b = ViewOf(OpenWindow(right, 2));
+    const CString leftPath = left->GetPathName();
+    const CString rightPath = right->GetPathName();
+    KvComparisonItem standard{leftPath.GetString(), 1, 100.0, 200.0};
+    KvComparisonItem compared{rightPath.GetString(), 2, 0.0, 0.0};  // no point: not shown
+    CMainFrame::s_bFirstComparisonDone = FALSE;
+
+    Send(FM_SHOWCOMPARISON, reinterpret_cast<WPARAM>(&standard), reinterpret_cast<LPARAM>(&compared));
+    EXPECT_EQ(a->commands, (std::vector<UINT>{ID_COMPARISON_FIRST_A, ID_COMPARISON_FIRST_B, ID_SHOW_WHOLE_PAGE}));
+    EXPECT_TRUE(b->commands.empty());
+    EXPECT_TRUE(CMainFrame::s_bFirstComparisonDone);
+
+    a->commands.clear();
+    compared.x = 50.0;
+    Send(FM_SHOWCOMPARISON, reinterpret_cast<WPARAM>(&standard), reinterpret_cast<LPARAM>(&compared));
+    EXPECT_EQ(a->commands, std::vector<UINT>{ID_SHOW_WHOLE_PAGE});
+    EXPECT_EQ(b->commands, std::vector<UINT>{ID_SHOW_WHOLE_PAGE});
+
+    // A3 landscape: each view zooms to a sixth of the whole page around its point.
+    left->GetPageData(1)->m_PageInfo.paperKind = 3;
+    views.zooms.clear();
+    Send(FM_SHOWCOMPARISON, reinterpret_cast<WPARAM>(&standard), 0);
+    ASSERT_FALSE(views.zooms.empty());
+    EXPECT_EQ(views.zooms[0].first, a);
+    EXPECT_DOUBLE_EQ(views.zooms[0].second.x1, 100.0 - 700.0);
+    EXPECT_DOUBLE_EQ(views.zooms[0].second.y1, 200.0 - 495.0);
+    EXPECT_DOUBLE_EQ(views.zooms[0].second.x2, 100.0 + 700.0);
+    EXPECT_DOUBLE_EQ(views.zooms[0].second.y2, 200.0 + 495.0);
+
+    // Nothing to compare: nothing happens.
+    a->commands.clear();
+    Send(FM_SHOWCOMPARISON, 0, 0);
+    EXPECT_TRUE(a->commands.empty());
 }
 
 // ---- the child frame ----
