@@ -62,7 +62,8 @@ public:
     void DrawViewEntity(CEntity*, int) override {}
     void RedrawViewArea(const CDoubleRect&) override {}
     void InvalidateViewArea(const CDoubleRect&) override {}
-    void RefreshViewCaption() override {}
+    void RefreshViewCaption() override { ++captions; }
+    int captions = 0;
     LRESULT SendViewMessage(UINT m, WPARAM w, LPARAM l) override { return SendMessage(m, w, l); }
     BOOL PostViewMessage(UINT m, WPARAM w, LPARAM l) override { return PostMessage(m, w, l); }
     void PaintViewNow() override {}
@@ -751,6 +752,62 @@ TEST_F(FrameMessages, AComparisonShowsBothPagesTheFirstTimeWithItsExtraSteps)
     a->commands.clear();
     Send(FM_SHOWCOMPARISON, 0, 0);
     EXPECT_TRUE(a->commands.empty());
+}
+
+TEST_F(FrameMessages, PageNoticesReachOnlyTheViewsOfThatPage)
+{
+    CLentraxDoc* doc = MakeDoc("a.PDN", 1, 1);
+    auto* second = new CDataContainer;
+    second->m_nPageNo = 2;
+    doc->AddLoadedPage(second);
+    frame->ShowWindow(SW_SHOW);
+    CChildFrame* one = OpenWindow(doc, 1);
+    CChildFrame* two = OpenWindow(doc, 2);
+    KvMessagesTestView* first = ViewOf(one);
+    KvMessagesTestView* other = ViewOf(two);
+    first->captions = other->captions = 0;
+
+    CString path = doc->GetPathName();
+    path.MakeLower();
+    EXPECT_EQ(Send(FM_PAGEMODIFIED, reinterpret_cast<WPARAM>(&path), 2), 1);
+    EXPECT_EQ(first->captions, 0);
+    EXPECT_EQ(other->captions, 1);
+    EXPECT_EQ(Send(FM_PAGEMODIFIED, 0, 2), 1);  // no path: ignored
+    EXPECT_EQ(other->captions, 1);
+
+    auto invalid = [](CWnd* w) {
+        CRect r;
+        return w->GetUpdateRect(&r) != FALSE;
+    };
+    for (CWnd* w : {static_cast<CWnd*>(first), static_cast<CWnd*>(other)})
+        w->ValidateRect(nullptr);
+    frame->InvalidateDocViews(doc->GetPathName(), 2);
+    EXPECT_FALSE(invalid(first));
+    EXPECT_TRUE(invalid(other));
+    other->ValidateRect(nullptr);
+    frame->InvalidateDocViews(doc->GetPathName(), 0);
+    EXPECT_TRUE(invalid(first));
+    EXPECT_TRUE(invalid(other));
+}
+
+TEST_F(FrameMessages, UserBarButtonsShowTheirShortNamesOnRequest)
+{
+    static const UINT buttons[] = {33008, ID_SEPARATOR, 33422, 57601};
+    CToolBar userBar;
+    ASSERT_TRUE(userBar.Create(frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 33354));
+    userBar.SetButtons(buttons, 4);
+    frame->SetUserBar(&userBar);
+    Send(FM_SETUSERBARTEXT, 1);
+    EXPECT_NE(userBar.GetToolBarCtrl().GetStyle() & TBSTYLE_LIST, 0u);
+    EXPECT_EQ(userBar.GetButtonText(0), CommandShortName(33008));
+    EXPECT_FALSE(userBar.GetButtonText(0).IsEmpty());
+    EXPECT_EQ(userBar.GetButtonText(2), CommandShortName(33422));
+
+    Send(FM_SETUSERBARTEXT, 0);
+    EXPECT_EQ(userBar.GetToolBarCtrl().GetStyle() & TBSTYLE_LIST, 0u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(userBar.GetButtonText(i).IsEmpty()) << i;
+    frame->SetUserBar(nullptr);
 }
 
 // ---- the child frame ----
