@@ -192,9 +192,13 @@ CMainFrame::~CMainFrame()
     DeleteProjectEntries();
     SaveLayerTable();
     DeleteLayers();
-    if (m_pToolWindow != nullptr) {
-        CWnd* window = m_pToolWindow;
-        m_pToolWindow = nullptr;
+    // The tool window and the comparison by device code go with the frame;
+    // the other tool windows delete themselves when they close.
+    for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare]}) {
+        CWnd* window = *slot;
+        *slot = nullptr;
+        if (window == nullptr)
+            continue;
         if (window->GetSafeHwnd() != nullptr)
             window->DestroyWindow();
         delete window;

@@ -200,6 +200,13 @@ struct KvDropRecorder : CAppFrameLink {
     }
 };
 
+// A window that says when it is deleted.
+struct KvWatchedWindow : CWnd {
+    bool* gone;
+    explicit KvWatchedWindow(bool* flag) : gone(flag) {}
+    ~KvWatchedWindow() override { *gone = true; }
+};
+
 bool LayerBit(const DWORD* set, int n) { return ((set[n / 32] >> (n % 32)) & 1u) != 0; }
 
 // A main frame with the drawing template of the program (the drawing
@@ -554,6 +561,22 @@ TEST_F(FrameMessages, TheToolWindowAndItsFocusFlag)
     EXPECT_EQ(Send(FM_ISFOCUSINTOOLWINDOW), 0);
     Send(FM_RELEASETOOLWINDOW);
     EXPECT_EQ(frame->GetToolWindow(), nullptr);
+
+    // The frame takes the tool window and the comparison by device code
+    // with it; other tool windows are left to their own closing.
+    bool toolGone = false, compareGone = false, searchGone = false;
+    auto* next = new KvWatchedWindow(&toolGone);
+    auto* compare = new KvWatchedWindow(&compareGone);
+    KvWatchedWindow search(&searchGone);
+    Send(FM_SETTOOLWINDOW, reinterpret_cast<WPARAM>(next));
+    frame->SetToolDialog(CMainFrame::kDeviceCompare, compare);
+    frame->SetToolDialog(CMainFrame::kSearch, &search);
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+    frame = nullptr;
+    EXPECT_TRUE(toolGone);
+    EXPECT_TRUE(compareGone);
+    EXPECT_FALSE(searchGone);
 }
 
 TEST_F(FrameMessages, TheDecideBarFloatsWhereItWasLeft)
