@@ -203,6 +203,8 @@ CMainFrame::~CMainFrame()
             window->DestroyWindow();
         delete window;
     }
+    if (&DocumentFrameLink() == &m_documentLink)
+        SetDocumentFrameLink(nullptr);
     if (&KvControlServices() == &m_controlServices)
         KvSetControlServices(nullptr);
     // The format list is emptied by the shell frame's destructor.
@@ -219,6 +221,12 @@ void CMainFrame::DeleteLayers()
     while (!m_lstLayers.IsEmpty())
         delete m_lstLayers.RemoveHead();
 }
+
+COleKvDropTarget& CMainFrame::DropTarget() { return FrameDropTarget(); }
+
+int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
+void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
+void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
 
 // ---- documents and views ----
 
@@ -952,6 +960,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CShellFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     KvSetControlServices(&m_controlServices);
+    SetDocumentFrameLink(&m_documentLink);
     CreateScreenScaleAndNoteFont();
 
     static const UINT indicators[] = {ID_SEPARATOR};

@@ -9,6 +9,7 @@
 #include "app/FrameMessages.h"
 #include "app/ShellFrame.h"
 #include "controls/ComboBoxAc.h"
+#include "document/DocumentFrameLink.h"
 #include "platform/afx/StatusBar.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Rect.h"
@@ -40,6 +41,22 @@ constexpr UINT FM_GETPRODUCTTITLE = 0x7FFF;
 // The control numbers of the hidden text-input combos.
 constexpr UINT IDC_ATTRIBUTE_HISTORY_COMBO = 33121;
 constexpr UINT IDC_PARTS_NAME_COMBO = 33578;
+
+class CMainFrame;
+
+// What the documents ask of the frame: the number of views, the command
+// manager's owner view and the reference popups. The project-tree and
+// write-back questions keep their defaults until the project bar exists.
+class CMainFrameDocumentLink : public CDocumentFrameLink {
+public:
+    explicit CMainFrameDocumentLink(CMainFrame& frame) : m_frame(frame) {}
+    int CountViews() override;
+    void ClearCommandOwnerView() override;
+    void CloseReferencePopups() override;
+
+private:
+    CMainFrame& m_frame;
+};
 
 class CMainFrame : public CShellFrame {
     DECLARE_DYNAMIC(CMainFrame)
@@ -150,6 +167,9 @@ public:
     CComboBoxAc& AttributeHistoryCombo() { return m_wndHistoryCombo; }
     CComboBoxAc& PartsNameCombo() { return m_wndPartsCombo; }
     CComboBoxAc& TextEntryCombo() { return m_wndTextEntryCombo; }
+    // The drop target on the frame (the settings sheet takes it off and
+    // puts it back around its run).
+    static class COleKvDropTarget& DropTarget();
 
     BOOL m_bOldFormat = FALSE;
     BOOL m_bSuspendTreeSelect = FALSE;
@@ -304,6 +324,7 @@ private:
     CComboBoxAc m_wndPartsCombo;
     CComboBoxAc m_wndTextEntryCombo;
     CSettingsControlServices m_controlServices;
+    CMainFrameDocumentLink m_documentLink{*this};
     CWnd* m_pToolDialogs[kToolDialogCount] = {};
     CWnd* m_pMapWindow = nullptr;
     CWnd* m_pPagePreview = nullptr;

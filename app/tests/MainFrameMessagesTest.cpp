@@ -13,6 +13,7 @@
 #include "app/ProjectEntry.h"
 #include "app/ToastWindow.h"
 #include "app/WindowManagerDialog.h"
+#include "document/DocumentFrameLink.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -359,6 +360,14 @@ TEST_F(FrameMessages, QueriesAnswerFromTheActiveDrawingAndItsPage)
     EXPECT_EQ(path, doc->GetPathName());
     EXPECT_EQ(Send(FM_GETREFERENCELIST, reinterpret_cast<WPARAM>(doc->GetPathName().GetString())),
               reinterpret_cast<LRESULT>(&doc->m_RefManagers));
+
+    // The documents reach the frame through their link.
+    EXPECT_EQ(DocumentFrameLink().CountViews(), 1);
+    auto* popup = new CWnd;
+    ASSERT_TRUE(popup->CreateEx(0, L"STATIC", L"", WS_CHILD, CRect(0, 0, 10, 10), frame, 5));
+    frame->SetReferencePopups(popup, nullptr);
+    DocumentFrameLink().CloseReferencePopups();
+    EXPECT_FALSE(frame->CloseReferencePopups());  // the link closed it already
 
     // The view's scale text, parsed: the entity library and the program
     // take it, the program and the view ten times over.
