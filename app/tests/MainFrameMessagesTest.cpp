@@ -995,6 +995,44 @@ TEST_F(FrameMessages, TheWindowListNamesEveryViewAndSelectsTheActiveOne)
     dialog.DestroyWindow();
 }
 
+TEST_F(FrameMessages, TheWindowListTilesTheChosenWindowsAndClosesThem)
+{
+    frame->ShowWindow(SW_SHOW);
+    CLentraxDoc* drawing = MakeDoc("a.PDN", 1, 1);
+    for (int page : {2, 3}) {
+        auto* c = new CDataContainer;
+        c->m_nPageNo = page;
+        drawing->AddLoadedPage(c);
+    }
+    CChildFrame* one = OpenWindow(drawing, 1);
+    CChildFrame* two = OpenWindow(drawing, 2);
+    CChildFrame* three = OpenWindow(drawing, 3);
+
+    CWindowManagerDialog dialog(frame);
+    ASSERT_TRUE(dialog.Create(CWindowManagerDialog::IDD, frame));
+    CDialogDriver d(&dialog);
+    CListBox& list = dialog.WindowList();
+    ASSERT_EQ(list.GetCount(), 3);
+    list.SetSel(-1, FALSE);
+    list.SetSel(0, TRUE);
+    list.SetSel(2, TRUE);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(2220, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list.GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindowEnabled(d.Control(2223)));  // open takes exactly one
+    EXPECT_TRUE(::IsWindowEnabled(d.Control(2224)));
+    ASSERT_TRUE(d.Click(2224));
+    EXPECT_FALSE(one->IsIconic());
+    EXPECT_TRUE(two->IsIconic());
+    EXPECT_FALSE(three->IsIconic());
+
+    list.SetSel(-1, FALSE);
+    list.SetSel(1, TRUE);
+    const HWND second = two->GetSafeHwnd();
+    ASSERT_TRUE(d.Click(2221));
+    EXPECT_FALSE(::IsWindow(second));
+    EXPECT_EQ(list.GetCount(), 2);
+    dialog.DestroyWindow();
+}
+
 // ---- creation and closing ----
 
 TEST_F(FrameMessages, CreationMeasuresTheScreenAndMakesTheNoteFont)
