@@ -2,6 +2,7 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
+#include "app/ChildFrame.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
@@ -10,6 +11,7 @@
 #include "app/PlainPageView.h"
 #include "app/RelayChannel.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameServices.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
@@ -225,7 +227,7 @@ BOOL CLentraxApp::InitInstance()
     UpdateSymbolCacheFolders();
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
-                                           RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CPlainPageView));
+                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CPlainPageView));
     AddDocTemplate(m_pDocTemplate);
 
     auto* frame = new CMainFrame;
@@ -323,6 +325,7 @@ int CLentraxApp::ExitInstance()
     if (m_shortcuts.Count() != 0)
         SaveShortcuts();
     m_drawingCache.Clear();
+    KvDeleteNoteFont();
     KvAppFrameLink().SaveCommentDictionary();
     if (m_printerTable.HasSettings())
         m_printerTable.Save();

@@ -217,6 +217,8 @@ public:
     // The symbol, sign-symbol and format caches every document, view and
     // helper reads library symbols and formats through.
     CSymbolCache& SymbolCache() { return *m_symbolCache; }
+    // NULL until the caches are made at start-up.
+    CSymbolCache* FindSymbolCache() const { return m_symbolCache.get(); }
     CSymbolCacheHooks& SymbolHooks() { return *m_symbolHooks; }
     // The cache's folders from the path settings.
     void UpdateSymbolCacheFolders();

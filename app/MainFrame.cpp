@@ -1,11 +1,17 @@
 #include "app/MainFrame.h"
 
+#include "app/ChildFrame.h"
+#include "app/FrameLinks.h"
+#include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
+#include "app/ToastWindow.h"
 #include "app/MainFrameServices.h"
 #include "app/ProjectEntry.h"
 #include "app/ShortcutTable.h"
 #include "app/FrameFileKind.h"
+#include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/PreviewWnd.h"
@@ -14,6 +20,8 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/win/Dialog.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/Help.h"
@@ -24,7 +32,11 @@
 #include "settings/LayerTable.h"
 #include "settings/SettingsHost.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <cwchar>
 
 namespace {
@@ -37,6 +49,16 @@ constexpr UINT IDI_MAINFRAME_ICON = 751;
 constexpr int kToolTipCapacity = 80;
 const wchar_t kFrameSection[] = L"FrameLayout";
 const wchar_t kBarsLayout[] = L"BarsLayout";
+constexpr UINT IDD_SCREEN_MEASURE = 683;
+constexpr int kMissingWorkspaceImage = 53;
+BOOL g_syncScroll = FALSE;
+
+// The frame's drop target: one for the program's one main window.
+COleKvDropTarget& FrameDropTarget()
+{
+    static COleKvDropTarget target;
+    return target;
+}
 
 // The drawing template: the application's first.
 CDocTemplate* DrawingTemplate()
@@ -71,6 +93,93 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_WM_NCLBUTTONDOWN()
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(FM_GETPRODUCTTITLE, OnProductTitle)
+    ON_MESSAGE(FM_GETACTIVEVIEW, OnGetActiveView)
+    ON_MESSAGE(FM_GETINPUTSTRIP, OnGetInputStrip)
+    ON_MESSAGE(FM_GETLAYERENTRY, OnGetLayerEntry)
+    ON_MESSAGE(FM_ISAPPFOREGROUND, OnIsAppForeground)
+    ON_MESSAGE(FM_GETPLCTYPE, OnGetPlcType)
+    ON_MESSAGE(FM_GETPAGEKIND, OnGetPageKind)
+    ON_MESSAGE(FM_GETDISPLAYLAYERS, OnGetDisplayLayers)
+    ON_MESSAGE(FM_GETACTIVEDOCPATH, OnGetActiveDocPath)
+    ON_MESSAGE(FM_GETDRAWINGHEADER, OnGetDrawingHeader)
+    ON_MESSAGE(FM_ISVIEWCAPTURINGKEYS, OnIsViewCapturingKeys)
+    ON_MESSAGE(FM_ISNEWESTFORMAT, OnIsNewestFormat)
+    ON_MESSAGE(FM_ISFOCUSINTOOLWINDOW, OnIsFocusInToolWindow)
+    ON_MESSAGE(FM_ISPAGEPREVIEWOPEN, OnIsPagePreviewOpen)
+    ON_MESSAGE(FM_GETOLDFORMATMODE, OnGetOldFormatMode)
+    ON_MESSAGE(FM_USEDIALOGFONT, OnUseDialogFont)
+    ON_MESSAGE(FM_GETSYMBOLLIBNAME, OnGetSymbolLibName)
+    ON_MESSAGE(FM_GETSYMBOLFILTERTEXT, OnGetSymbolFilterText)
+    ON_MESSAGE(FM_PAGEMODIFIED, OnPageModified)
+    ON_MESSAGE(FM_PAGEACTIVATED, OnPageActivated)
+    ON_MESSAGE(FM_LAYERDISPLAYCHANGED, OnLayerDisplayChanged)
+    ON_MESSAGE(FM_LAYERLOCKCHANGED, OnLayerLockChanged)
+    ON_MESSAGE(FM_LAYERPRINTCHANGED, OnLayerPrintChanged)
+    ON_MESSAGE(FM_LAYERTABLECHANGED, OnLayerTableChanged)
+    ON_MESSAGE(FM_CHILDACTIVATED, OnChildActivated)
+    ON_MESSAGE(FM_VISIBLERECT, OnVisibleRect)
+    ON_MESSAGE(FM_MAPWINDOWTITLE, OnMapWindowTitle)
+    ON_MESSAGE(FM_COMMANDCHANGED, OnCommandChanged)
+    ON_MESSAGE(FM_COMMANDGROUPSTARTED, OnCommandGroupStarted)
+    ON_MESSAGE(FM_SETTOOLWINDOWFOCUS, OnSetToolWindowFocus)
+    ON_MESSAGE(FM_SETOLDFORMATMODE, OnSetOldFormatMode)
+    ON_MESSAGE(FM_REDRAWSYMBOLCELL, OnRedrawSymbolCell)
+    ON_MESSAGE(FM_RUNSHORTCUT, OnRunShortcut)
+    ON_MESSAGE(FM_RECORDKEY, OnRecordKey)
+    ON_COMMAND(ID_RUN_RECORDED_SHORTCUT, OnRunRecordedShortcut)
+    ON_MESSAGE(FM_CLOSEPAGEPREVIEW, OnClosePagePreview)
+    ON_MESSAGE(FM_CLOSESYMBOLPREVIEW, OnCloseSymbolPreview)
+    ON_MESSAGE(FM_SHOWDECIDEBAR, OnShowDecideBar)
+    ON_MESSAGE(FM_SETUSERBARTEXT, OnSetUserBarText)
+    ON_MESSAGE(FM_CLEARTEXTHISTORY, OnClearTextHistory)
+    ON_MESSAGE(FM_CLOSELINKEDDOCS, OnCloseLinkedDocs)
+    ON_MESSAGE(FM_CHECKWORKSPACEFILE, OnCheckWorkspaceFile)
+    ON_MESSAGE(FM_FORMATCHANGED, OnFormatChanged)
+    ON_MESSAGE(FM_SYMBOLLIBCHANGED, OnSymbolLibChanged)
+    ON_MESSAGE(FM_RELOADDOCUMENT, OnReloadDocument)
+    ON_MESSAGE(FM_REFRESHPROJECTDRAWING, OnRefreshProjectDrawing)
+    ON_MESSAGE(FM_ISDRAWINGINPROJECT, OnIsDrawingInProject)
+    ON_MESSAGE(FM_SETSEARCHHIT, OnSetSearchHit)
+    ON_MESSAGE(FM_SHOWSEARCHHIT, OnShowSearchHit)
+    ON_MESSAGE(FM_SHOWPAGEAREA, OnShowPageArea)
+    ON_MESSAGE(FM_CENTERVIEWON, OnCenterViewOn)
+    ON_MESSAGE(FM_EXPANDCOMMENTS, OnExpandComments)
+    ON_MESSAGE(FM_REPLACETEXT, OnReplaceText)
+    ON_MESSAGE(FM_CLEANSYMBOLATTRIBUTES, OnCleanSymbolAttributes)
+    ON_MESSAGE(FM_WRITEWIRELIST, OnWriteWireList)
+    ON_MESSAGE(FM_COMPLEXSEARCH, OnComplexSearch)
+    ON_MESSAGE(FM_PRINTPAGES, OnPrintPages)
+    ON_MESSAGE(FM_HASPAGETYPEINRANGE, OnHasPageTypeInRange)
+    ON_MESSAGE(FM_SETOLDFORMATOPTION, OnSetOldFormatOption)
+    ON_MESSAGE(FM_SHOWCOMPARISON, OnShowComparison)
+    ON_MESSAGE(FM_CLEARCOMPARISON, OnClearComparison)
+    ON_MESSAGE(FM_CLOSECOMPARISON, OnCloseComparison)
+    ON_MESSAGE(FM_GETLAYERCOLOR, OnGetLayerColor)
+    ON_MESSAGE(FM_MOVEDRAWINGFILE, OnMoveDrawingFile)
+    ON_MESSAGE(FM_GETIDENTIFICATION, OnGetIdentification)
+    ON_MESSAGE(0x8265, OnAnswerZero)
+    ON_MESSAGE(0x8266, OnAnswerZero)
+    ON_MESSAGE(0x8269, OnAnswerZero)
+    ON_MESSAGE(0x8301, OnAnswerZero)
+    ON_MESSAGE(0x8419, OnAnswerZero)
+    ON_MESSAGE(FM_NOP, OnAnswerZero)
+    ON_MESSAGE(FM_GETACTIVEDRAWINGFILE, OnGetActiveDrawingFile)
+    ON_MESSAGE(FM_GETREFERENCELIST, OnGetReferenceList)
+    ON_MESSAGE(FM_SETSYMBOLNUMBER, OnSetSymbolNumber)
+    ON_MESSAGE(FM_PASTEENTITIES, OnPasteEntities)
+    ON_MESSAGE(FM_RELEASETOOLWINDOW, OnReleaseToolWindow)
+    ON_MESSAGE(FM_DELETETOOLWINDOW, OnDeleteToolWindow)
+    ON_MESSAGE(FM_SETTOOLWINDOW, OnSetToolWindow)
+    ON_MESSAGE(FM_SHOWTERMINALBOXERROR, OnShowTerminalBoxError)
+    ON_MESSAGE(FM_GETSYMBOLFILEPATH, OnGetSymbolFilePath)
+    ON_MESSAGE(FM_SHOWHELPTOPIC, OnShowHelpTopic)
+    ON_MESSAGE(FM_ISAREAINOPTIONMAP, OnIsAreaInOptionMap)
+    ON_MESSAGE(FM_RELOADPAGEINFO, OnReloadPageInfo)
+    ON_MESSAGE(FM_INVALIDATEACTIVEDOC, OnInvalidateActiveDoc)
+    ON_MESSAGE(FM_READVIEWSCALE, OnReadViewScale)
+    ON_MESSAGE(FM_GETFORMATFOLDER, OnGetFormatFolder)
+    ON_MESSAGE(FM_GETFONTCHARSET, OnGetFontCharset)
+    ON_MESSAGE(FM_COPYFORNEWESTFORMAT, OnCopyForNewestFormat)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_lstProjectEntries(10), m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
@@ -83,6 +192,19 @@ CMainFrame::~CMainFrame()
     DeleteProjectEntries();
     SaveLayerTable();
     DeleteLayers();
+    // The tool window and the comparison by device code go with the frame;
+    // the other tool windows delete themselves when they close.
+    for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare]}) {
+        CWnd* window = *slot;
+        *slot = nullptr;
+        if (window == nullptr)
+            continue;
+        if (window->GetSafeHwnd() != nullptr)
+            window->DestroyWindow();
+        delete window;
+    }
+    if (&DocumentFrameLink() == &m_documentLink)
+        SetDocumentFrameLink(nullptr);
     if (&KvControlServices() == &m_controlServices)
         KvSetControlServices(nullptr);
     // The format list is emptied by the shell frame's destructor.
@@ -99,6 +221,12 @@ void CMainFrame::DeleteLayers()
     while (!m_lstLayers.IsEmpty())
         delete m_lstLayers.RemoveHead();
 }
+
+COleKvDropTarget& CMainFrame::DropTarget() { return FrameDropTarget(); }
+
+int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
+void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
+void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
 
 // ---- documents and views ----
 
@@ -151,11 +279,135 @@ void CMainFrame::InvalidateDocViews(const CString& path, WORD page) const
         return;
     for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
         CView* view = doc->GetNextView(pos);
-        // Which page a view shows is the drawing view's; until it exists
-        // every view of the drawing is refreshed.
-        (void)page;
-        view->Invalidate(TRUE);
+        if (page == 0 || ViewPageNo(view) == page)
+            view->Invalidate(TRUE);
     }
+}
+
+int CMainFrame::ViewPageNo(CView* view)
+{
+    const auto* pageView = dynamic_cast<const CPageView*>(view);
+    return pageView != nullptr ? pageView->GetViewPageNo() : 0;
+}
+
+CDataContainer* CMainFrame::ViewPageData(CView* view)
+{
+    auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+    const int page = ViewPageNo(view);
+    return doc != nullptr && page != 0 ? doc->GetPageData(page) : nullptr;
+}
+
+CDocument* CMainFrame::FindDocumentByKey(const void* key) const
+{
+    CDocument* found = nullptr;
+    CDocTemplate* tmpl = DrawingTemplate();
+    if (tmpl == nullptr || key == nullptr)
+        return nullptr;
+    for (POSITION pos = tmpl->GetFirstDocPosition(); pos != nullptr && found == nullptr;) {
+        auto* doc = dynamic_cast<CLentraxDoc*>(tmpl->GetNextDoc(pos));
+        if (doc != nullptr && doc->m_pEditSymbol == key)
+            found = doc;
+    }
+    return found;
+}
+
+void CMainFrame::CloseDocumentViewsByKey(const void* key)
+{
+    while (CDocument* doc = FindDocumentByKey(key)) {
+        const int before = CountViews();
+        CloseViewsOf(doc);
+        // A window that stayed open leaves the document: stop there.
+        if (CountViews() == before)
+            break;
+    }
+}
+
+void CMainFrame::SetLoadedPageStamp(const CString& path, WORD page, DWORD low, DWORD high)
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(FindOpenDocument(path));
+    CDataContainer* loaded = doc != nullptr ? doc->GetPageData(page) : nullptr;
+    if (loaded == nullptr)
+        return;
+    loaded->m_PageInfo.m_nMarkedObjects =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | static_cast<std::uint64_t>(low));
+}
+
+int CMainFrame::ActiveDocApplyTexts(CObList* list, int a, const CString& text, int b)
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    return doc != nullptr ? KvFrameDocumentLink().ApplyTexts(doc, list, a, text, b) : 0;
+}
+
+int CMainFrame::ActiveDocScanPages(int a, int b)
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    return doc != nullptr ? KvFrameDocumentLink().ScanPages(doc, a, b) : 0;
+}
+
+void* CMainFrame::DocReplaceSymbol(const CString& path, int page, void* symbol, int sourcePage, int flag)
+{
+    CDocument* doc = FindOpenDocument(path);
+    return doc != nullptr ? KvFrameDocumentLink().ReplaceSymbol(doc, page, symbol, sourcePage, flag) : nullptr;
+}
+
+int CMainFrame::DocReplacePage(const CString& path, int page, int sourcePage)
+{
+    CDocument* doc = FindOpenDocument(path);
+    return doc != nullptr ? KvFrameDocumentLink().ReplacePage(doc, page, sourcePage) : 0;
+}
+
+// ---- views kept in step ----
+
+BOOL CMainFrame::IsSyncScroll() { return g_syncScroll; }
+void CMainFrame::SetSyncScroll(BOOL on) { g_syncScroll = on ? TRUE : FALSE; }
+
+void CMainFrame::SyncViewZoom()
+{
+    CView* active = GetActiveChildView();
+    if (!g_syncScroll || active == nullptr)
+        return;
+    CDoubleRect rect;
+    if (!KvFrameViewLink().GetVisibleWorldRect(active, rect))
+        return;
+    ForEachDrawingView([&](CDocument*, CView* view) {
+        if (view != active)
+            KvFrameViewLink().ZoomToWorldRect(view, rect);
+    });
+}
+
+namespace {
+
+struct KvScrollTarget {
+    CView* view;
+};
+
+int WorldLengthOfView(double length, void* context)
+{
+    return KvFrameViewLink().WorldLengthToDevice(static_cast<KvScrollTarget*>(context)->view, length);
+}
+
+}  // namespace
+
+void CMainFrame::SyncViewScroll(CView* view)
+{
+    if (!g_syncScroll || view == nullptr)
+        return;
+    CDoubleRect from;
+    if (!KvFrameViewLink().GetVisibleWorldRect(view, from))
+        return;
+    const double fromX = (from.x1 + from.x2) / 2.0;
+    const double fromY = (from.y1 + from.y2) / 2.0;
+    ForEachDrawingView([&](CDocument*, CView* other) {
+        CDoubleRect to;
+        if (other == view || !KvFrameViewLink().GetVisibleWorldRect(other, to))
+            return;
+        KvScrollTarget target{other};
+        // The other view's centre moves onto the given one's.
+        const CSize delta = ViewScrollDelta((to.x1 + to.x2) / 2.0, (to.y1 + to.y2) / 2.0, fromX, fromY,
+                                            WorldLengthOfView, &target);
+        if (delta.cx != 0 || delta.cy != 0)
+            KvFrameViewLink().ScrollByPixels(other, delta);
+    });
 }
 
 // ---- file identification ----
@@ -289,7 +541,73 @@ void CMainFrame::SetPageClipboard(const CString& source, const WORD* pages, WORD
     m_nClipPages = count;
 }
 
+DWORD_PTR CMainFrame::GetSelectedProjectItem() const { return KvFrameProjectLink().GetSelectedItemData(); }
+
+int CMainFrame::SelectProjectTreeItem(const CString& path, int page)
+{
+    if (!m_bSuspendTreeSelect)
+        KvFrameProjectLink().SelectTreeItem(path, page);
+    return 0;
+}
+
+int CMainFrame::UpdateProjectItemCaption(const CString& path, int first, int second)
+{
+    return KvFrameProjectLink().UpdateItemCaption(path, first, second);
+}
+
+void CMainFrame::AddMissingWorkspaceEntry(const CString& path)
+{
+    CProjectEntry* entry = KvFrameProjectLink().MakeWorkspaceEntry(path);
+    if (entry == nullptr)
+        return;
+    entry->m_bMissing = 1;
+    KvFrameProjectLink().InsertTreeEntry(entry, kMissingWorkspaceImage);
+}
+
+void CMainFrame::CloseUnselectedTreeItems()
+{
+    std::vector<KvTreeItem> items;
+    KvFrameProjectLink().GetTopLevelItems(items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].selected)
+            continue;
+        if (!KvFrameProjectLink().CloseTreeItemWindows(static_cast<int>(i)))
+            break;
+    }
+}
+
+int CMainFrame::ReopenWorkspaces()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || app->GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) == 0)
+        return 0;
+    int listed = 0;
+    for (int i = 1;; ++i) {
+        CString key;
+        key.Format(L"FILE_%d", i);
+        const CString path = app->GetProfileString(L"Project", key, L"");
+        if (path.IsEmpty())
+            break;
+        ++listed;
+        if (::GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+            AddMissingWorkspaceEntry(path);
+        else
+            KvFrameProjectLink().OpenWorkspace(path);
+    }
+    return listed;
+}
+
 // ---- other services ----
+
+BOOL CMainFrame::ShowToast(CWnd* parent, const CString& text, int milliseconds)
+{
+    auto* toast = new CToastWindow;
+    if (!toast->Show(parent, text, milliseconds)) {
+        delete toast;
+        return FALSE;
+    }
+    return TRUE;
+}
 
 void CMainFrame::SetReferencePopups(CWnd* popup, CWnd* searchWindow)
 {
@@ -438,6 +756,7 @@ void CMainFrame::SaveFrameLayout()
 void CMainFrame::SaveBarLayout()
 {
     SaveFrameLayout();
+    KvFrameBarLink().SaveStyleValues();
     SaveSizeBarState(kBarsLayout);
 }
 
@@ -597,6 +916,35 @@ void CMainFrame::SaveAttributeHistory()
 
 // ---- creation and closing ----
 
+BOOL CMainFrame::CreateScreenScaleAndNoteFont()
+{
+    // The measuring dialog is made only to read its font's height.
+    double scale = 1.0;
+    {
+        CDialog measure;
+        if (measure.Create(IDD_SCREEN_MEASURE, this)) {
+            LOGFONTW font{};
+            if (CFont* used = measure.GetFont(); used != nullptr && used->GetLogFont(&font) != 0 &&
+                                                 font.lfHeight != 0)
+                scale = std::abs(font.lfHeight) / 12.0;
+            measure.DestroyWindow();
+        }
+    }
+    KvSetScreenScale(scale);
+    SetSettingsUiScale(scale);
+    if (scale > 1.0)
+        CLayerTable::s_nIconOffset = static_cast<int>(3.0 * scale);
+    auto* font = new CFont;
+    if (!font->CreateFont(static_cast<int>(-14.0 * scale), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                          L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF")) {
+        delete font;
+        font = nullptr;
+    }
+    KvSetNoteFont(font);
+    return TRUE;
+}
+
 BOOL CMainFrame::CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right)
 {
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL | CBS_SORT;
@@ -612,6 +960,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (CShellFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
     KvSetControlServices(&m_controlServices);
+    SetDocumentFrameLink(&m_documentLink);
+    CreateScreenScaleAndNoteFont();
 
     static const UINT indicators[] = {ID_SEPARATOR};
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
@@ -635,6 +985,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The layer combo's creation brings the layer table with it.
     LoadOrCreateLayerTable();
 
+    ReopenWorkspaces();
+
     if (!CreateHiddenCombo(m_wndTextEntryCombo, 0, 500))
         return -1;
 
@@ -644,6 +996,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetWindowText(title);
 
     m_bCreated = TRUE;
+    KvFrameBarLink().StartInputTimers();
+    FrameDropTarget().Register(this);
     if (CWinApp* app = AfxGetApp()) {
         HICON icon = app->LoadIcon(IDI_MAINFRAME_ICON);
         SetIcon(icon, TRUE);
@@ -654,6 +1008,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrame::OnClose()
 {
+    KvFrameToolLink().CancelTool();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this && !app->SaveAllModified())
         return;
@@ -663,7 +1018,11 @@ void CMainFrame::OnClose()
     SaveAttributeHistory();
     if (m_wndPartsCombo.GetSafeHwnd() != nullptr)
         m_wndPartsCombo.DestroyWindow();
+    KvFrameToolLink().ClearSelection();
     SaveBarLayout();
+    KvFrameProjectLink().SaveForNextStart();
+    if (FrameDropTarget().GetWindow() == this)
+        FrameDropTarget().Revoke();
     if (app != nullptr && app->m_pMainWnd == this) {
         const HWND self = m_hWnd;
         app->CloseAllDocuments(FALSE);

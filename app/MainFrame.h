@@ -6,8 +6,10 @@
 // that views, documents and dialogs make through it. The timer, the
 // format-folder watcher and the relay messages come from CShellFrame.
 
+#include "app/FrameMessages.h"
 #include "app/ShellFrame.h"
 #include "controls/ComboBoxAc.h"
+#include "document/DocumentFrameLink.h"
 #include "platform/afx/StatusBar.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Rect.h"
@@ -16,9 +18,15 @@
 
 #include <memory>
 
+class CChildFrame;
 class CDocument;
+class CFont;
 class CLayerTable;
+class CObList;
+class CDataContainer;
+class CLentraxDoc;
 class CProgressCtrl;
+class CToolBar;
 class CProjectEntry;
 class CView;
 struct ZbnHeaderED;
@@ -34,6 +42,22 @@ constexpr UINT FM_GETPRODUCTTITLE = 0x7FFF;
 constexpr UINT IDC_ATTRIBUTE_HISTORY_COMBO = 33121;
 constexpr UINT IDC_PARTS_NAME_COMBO = 33578;
 
+class CMainFrame;
+
+// What the documents ask of the frame: the number of views, the command
+// manager's owner view and the reference popups. The project-tree and
+// write-back questions keep their defaults until the project bar exists.
+class CMainFrameDocumentLink : public CDocumentFrameLink {
+public:
+    explicit CMainFrameDocumentLink(CMainFrame& frame) : m_frame(frame) {}
+    int CountViews() override;
+    void ClearCommandOwnerView() override;
+    void CloseReferencePopups() override;
+
+private:
+    CMainFrame& m_frame;
+};
+
 class CMainFrame : public CShellFrame {
     DECLARE_DYNAMIC(CMainFrame)
 public:
@@ -46,7 +70,35 @@ public:
     CDocument* GetActiveDrawingDoc() const;
     BOOL IsDrawingViewWindow(HWND window) const;
     int CountViews() const;
+    // Views of the open document of the path that show the page (0: every
+    // view of it) are invalidated with erasing.
     void InvalidateDocViews(const CString& path, WORD page) const;
+    // The first open document whose edit source (the symbol an edit-back
+    // document edits) is the object.
+    CDocument* FindDocumentByKey(const void* key) const;
+    // Closes every window of the documents that edit the object.
+    void CloseDocumentViewsByKey(const void* key);
+    // The two values, low half first, into the stamp after the edit date
+    // of the loaded page of the open document of the path.
+    void SetLoadedPageStamp(const CString& path, WORD page, DWORD low, DWORD high);
+    // Page operations passed on to the active drawing or to the open
+    // document of a path; 0 / NULL when there is none.
+    int ActiveDocApplyTexts(CObList* list, int a, const CString& text, int b);
+    int ActiveDocScanPages(int a, int b);
+    void* DocReplaceSymbol(const CString& path, int page, void* symbol, int sourcePage, int flag);
+    int DocReplacePage(const CString& path, int page, int sourcePage);
+    // The page a view shows; 0 for a view that shows no page.
+    static int ViewPageNo(CView* view);
+    // The loaded page a view shows; NULL when there is none.
+    static CDataContainer* ViewPageData(CView* view);
+
+    // ---- views kept in step (the synchronised-scroll flag) ----
+    static BOOL IsSyncScroll();
+    static void SetSyncScroll(BOOL on);
+    // Every other view shows what the active one shows.
+    void SyncViewZoom();
+    // Every other view scrolls its centre onto the given view's.
+    void SyncViewScroll(CView* view);
 
     // ---- file identification ----
     // Version code of a drawing file; an open document answers from its
@@ -70,11 +122,22 @@ public:
     CObList& ProjectEntries() { return m_lstProjectEntries; }
     void ClearPageClipboard();
     void SetPageClipboard(const CString& source, const WORD* pages, WORD count);
+    DWORD_PTR GetSelectedProjectItem() const;
+    int SelectProjectTreeItem(const CString& path, int page);
+    int UpdateProjectItemCaption(const CString& path, int first, int second);
+    // A workspace listed for reopening whose file is gone shows as missing.
+    void AddMissingWorkspaceEntry(const CString& path);
+    void CloseUnselectedTreeItems();
+    // Reopens the workspaces open at the last close (section Project,
+    // FILE_1, FILE_2 ... up to the first empty one); how many were listed.
+    int ReopenWorkspaces();
 
     // ---- other services ----
     BOOL CloseReferencePopups();
     void SetReferencePopups(CWnd* popup, CWnd* searchWindow);
     static CString GetProductTitle();
+    // A notice over the parent for a time; FALSE when it could not show.
+    static BOOL ShowToast(CWnd* parent, const CString& text, int milliseconds);
     // Help for the frame: context help climbs the parents of the window
     // under the cursor until a topic exists.
     void WinHelp(DWORD_PTR data, UINT command);
@@ -104,11 +167,33 @@ public:
     CComboBoxAc& AttributeHistoryCombo() { return m_wndHistoryCombo; }
     CComboBoxAc& PartsNameCombo() { return m_wndPartsCombo; }
     CComboBoxAc& TextEntryCombo() { return m_wndTextEntryCombo; }
+    // The drop target on the frame (the settings sheet takes it off and
+    // puts it back around its run).
+    static class COleKvDropTarget& DropTarget();
 
     BOOL m_bOldFormat = FALSE;
     BOOL m_bSuspendTreeSelect = FALSE;
     BOOL m_bCreated = FALSE;
     int m_nCurrentLayerIndex = 0;
+
+    // ---- windows the messages look after ----
+    enum ToolDialog {
+        kCircuitCheck, kCircuitCheck2, kCoilRefSheet, kConnectorList, kSearch, kSearchReplace, kSearchReplaceX,
+        kSearchDeviceWireNb, kReflistSearch, kDeviceCompare, kFreeDrawCompare, kToolDialogCount
+    };
+    void SetToolDialog(ToolDialog which, CWnd* window) { m_pToolDialogs[which] = window; }
+    void SetMapWindow(CWnd* window) { m_pMapWindow = window; }
+    void SetPagePreview(CWnd* window) { m_pPagePreview = window; }
+    void SetSymbolPreview(CWnd* window) { m_pSymbolPreview = window; }
+    CWnd* GetToolWindow() const { return m_pToolWindow; }
+    // The bars the bar code makes: the "Decide" bar and the user bar.
+    void SetDecideBar(CControlBar* bar) { m_pDecideBar = bar; }
+    void SetUserBar(CToolBar* bar) { m_pUserBar = bar; }
+    int m_nLastShortcutCommand = 0;
+    // Set by the first comparison of A4 or A3 portrait pages of the run.
+    static BOOL s_bFirstComparisonDone;
+    WORD m_wRecordedKey = 0;
+    BYTE m_bRecordedModifiers = 0;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -121,11 +206,108 @@ protected:
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnProductTitle(WPARAM wParam, LPARAM lParam);
 
+    // The private messages (MainFrameMessages.cpp).
+    afx_msg LRESULT OnGetActiveView(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetInputStrip(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetLayerEntry(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsAppForeground(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetPlcType(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetPageKind(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetDisplayLayers(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetActiveDocPath(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetDrawingHeader(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsViewCapturingKeys(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsNewestFormat(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsFocusInToolWindow(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsPagePreviewOpen(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetOldFormatMode(WPARAM, LPARAM);
+    afx_msg LRESULT OnUseDialogFont(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetSymbolLibName(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetSymbolFilterText(WPARAM, LPARAM);
+    afx_msg LRESULT OnPageModified(WPARAM, LPARAM);
+    afx_msg LRESULT OnPageActivated(WPARAM, LPARAM);
+    afx_msg LRESULT OnLayerDisplayChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnLayerLockChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnLayerPrintChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnLayerTableChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnChildActivated(WPARAM, LPARAM);
+    afx_msg LRESULT OnVisibleRect(WPARAM, LPARAM);
+    afx_msg LRESULT OnMapWindowTitle(WPARAM, LPARAM);
+    afx_msg LRESULT OnCommandChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnCommandGroupStarted(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetToolWindowFocus(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetOldFormatMode(WPARAM, LPARAM);
+    afx_msg LRESULT OnRedrawSymbolCell(WPARAM, LPARAM);
+    afx_msg LRESULT OnRunShortcut(WPARAM, LPARAM);
+    afx_msg LRESULT OnRecordKey(WPARAM, LPARAM);
+    afx_msg void OnRunRecordedShortcut();
+    afx_msg LRESULT OnClosePagePreview(WPARAM, LPARAM);
+    afx_msg LRESULT OnCloseSymbolPreview(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowDecideBar(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetUserBarText(WPARAM, LPARAM);
+    afx_msg LRESULT OnClearTextHistory(WPARAM, LPARAM);
+    afx_msg LRESULT OnCloseLinkedDocs(WPARAM, LPARAM);
+    afx_msg LRESULT OnCheckWorkspaceFile(WPARAM, LPARAM);
+    afx_msg LRESULT OnFormatChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnSymbolLibChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnReloadDocument(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefreshProjectDrawing(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsDrawingInProject(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetSearchHit(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowSearchHit(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowPageArea(WPARAM, LPARAM);
+    afx_msg LRESULT OnCenterViewOn(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandComments(WPARAM, LPARAM);
+    afx_msg LRESULT OnReplaceText(WPARAM, LPARAM);
+    afx_msg LRESULT OnCleanSymbolAttributes(WPARAM, LPARAM);
+    afx_msg LRESULT OnWriteWireList(WPARAM, LPARAM);
+    afx_msg LRESULT OnComplexSearch(WPARAM, LPARAM);
+    afx_msg LRESULT OnPrintPages(WPARAM, LPARAM);
+    afx_msg LRESULT OnHasPageTypeInRange(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetOldFormatOption(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowComparison(WPARAM, LPARAM);
+    afx_msg LRESULT OnClearComparison(WPARAM, LPARAM);
+    afx_msg LRESULT OnCloseComparison(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetLayerColor(WPARAM, LPARAM);
+    afx_msg LRESULT OnMoveDrawingFile(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetIdentification(WPARAM, LPARAM);
+    afx_msg LRESULT OnAnswerZero(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetActiveDrawingFile(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetReferenceList(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetSymbolNumber(WPARAM, LPARAM);
+    afx_msg LRESULT OnPasteEntities(WPARAM, LPARAM);
+    afx_msg LRESULT OnReleaseToolWindow(WPARAM, LPARAM);
+    afx_msg LRESULT OnDeleteToolWindow(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetToolWindow(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowTerminalBoxError(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetSymbolFilePath(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowHelpTopic(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsAreaInOptionMap(WPARAM, LPARAM);
+    afx_msg LRESULT OnReloadPageInfo(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateActiveDoc(WPARAM, LPARAM);
+    afx_msg LRESULT OnReadViewScale(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetFormatFolder(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetFontCharset(WPARAM, LPARAM);
+    afx_msg LRESULT OnCopyForNewestFormat(WPARAM, LPARAM);
+
 private:
     BOOL CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right);
     void DeleteProjectEntries();
     void DeleteLayers();
     BOOL IsPreviewActive() const;
+    // The active view's document when it is a drawing (kind 1).
+    CLentraxDoc* ActiveDrawing() const;
+    // The layer sets of the active view's page go to one layer's bit.
+    void SetActivePageLayer(CLayerTable* layer, int which);
+    // Closes the windows of the views of a document, keep-tool flag set.
+    void CloseViewsOf(CDocument* doc);
+    BOOL CloseWindowOf(CWnd* window);
+    BOOL CreateScreenScaleAndNoteFont();
+    // The first view of the open document of the path that shows the page.
+    CView* FindPageView(const CString& path, int page) const;
+    void ShowComparisonItem(const KvComparisonItem& item, BOOL zoomMode, BOOL first);
+    // Runs the command bound to the key; FALSE when none is bound.
+    BOOL RunShortcut(WORD key, BYTE modifiers);
 
     CObList m_lstProjectEntries;  // CProjectEntry, owned
     CRect m_rcFrame;
@@ -142,6 +324,15 @@ private:
     CComboBoxAc m_wndPartsCombo;
     CComboBoxAc m_wndTextEntryCombo;
     CSettingsControlServices m_controlServices;
+    CMainFrameDocumentLink m_documentLink{*this};
+    CWnd* m_pToolDialogs[kToolDialogCount] = {};
+    CWnd* m_pMapWindow = nullptr;
+    CWnd* m_pPagePreview = nullptr;
+    CWnd* m_pSymbolPreview = nullptr;
+    CWnd* m_pToolWindow = nullptr;
+    BOOL m_bToolWindowFocus = FALSE;
+    CControlBar* m_pDecideBar = nullptr;
+    CToolBar* m_pUserBar = nullptr;
     // The last text the program put on the message bar; the idle prompt
     // shows it instead of the idle text.
     CString m_strKeptMessage;

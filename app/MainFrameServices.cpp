@@ -8,6 +8,7 @@
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/Font.h"
 #include "platform/win/WinApi.h"
 
 #include <cstring>
@@ -249,4 +250,76 @@ UINT MapMessageStringId(UINT id, BOOL previewActive)
 DWORD ParentHelpTopic(int parentControlId, BOOL hasParent)
 {
     return hasParent ? (static_cast<DWORD>(parentControlId) | 0x50000u) : 0;
+}
+
+// ---- program-wide values the frame sets ----
+
+namespace {
+
+double g_screenScale = 1.0;
+CFont* g_noteFont = nullptr;
+double g_appScale = 10.0;
+CString& AppScaleText()
+{
+    static CString text;
+    return text;
+}
+
+}  // namespace
+
+double KvScreenScale() { return g_screenScale; }
+void KvSetScreenScale(double scale) { g_screenScale = scale > 0.0 ? scale : 1.0; }
+CFont* KvNoteFont() { return g_noteFont; }
+void KvSetNoteFont(CFont* font)
+{
+    if (g_noteFont != font)
+        delete g_noteFont;
+    g_noteFont = font;
+}
+void KvDeleteNoteFont() { KvSetNoteFont(nullptr); }
+
+void KvSetAppScale(double scale, const CString& text)
+{
+    g_appScale = scale;
+    AppScaleText() = text;
+}
+double KvAppScale() { return g_appScale; }
+CString KvAppScaleText() { return AppScaleText(); }
+
+CString CommandShortName(UINT command)
+{
+    CString text;
+    if (!text.LoadString(command))
+        return CString();
+    const int feed = text.Find(L'\n');
+    if (feed <= 0)
+        return CString();
+    return text.Mid(feed + 1);
+}
+
+CRect ToastRect(const CRect& monitor)
+{
+    constexpr int kWidth = 370;
+    constexpr int kHeight = 60;
+    const int x = (monitor.Width() - kWidth) / 2 + monitor.left;
+    const int y = monitor.Height() / 8 + monitor.top;
+    return CRect(x, y, x + kWidth, y + kHeight);
+}
+
+CString WindowListLabel(const CString& path, int fileKind, int page, BOOL modified)
+{
+    const bool format = fileKind == 4 || fileKind == 7 || fileKind == 14 || fileKind == 19;
+    CString label;
+    if (format)
+        label.Format(modified ? L"%s *" : L"%s", path.GetString());
+    else
+        label.Format(modified ? L"%s-%d *" : L"%s-%d", path.GetString(), page);
+    return label;
+}
+
+int ComparisonScrollX(int deviceX, int clientWidth, double x, int paperWidth)
+{
+    if (paperWidth <= 0)
+        return deviceX;
+    return static_cast<int>(deviceX - clientWidth * x / paperWidth);
 }

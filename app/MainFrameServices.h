@@ -10,6 +10,7 @@
 #include "platform/core/StringList.h"
 #include "platform/core/Types.h"
 
+class CFont;
 struct ZbnHeaderED;
 class CProjectEntry;
 
@@ -67,3 +68,34 @@ UINT MapMessageStringId(UINT id, BOOL previewActive);
 // The help topic tried next for a window's parent: its control id with
 // 0x50000 set; 0 when there is no parent.
 DWORD ParentHelpTopic(int parentControlId, BOOL hasParent);
+
+// The screen scale: the measuring dialog's font height over 12 (1.0 on a
+// standard screen); control sizes and bitmap sets follow it.
+double KvScreenScale();
+void KvSetScreenScale(double scale);
+// The bold font of the view's on-screen notes, made with the frame; NULL
+// before that and after KvDeleteNoteFont.
+CFont* KvNoteFont();
+void KvSetNoteFont(CFont* font);
+void KvDeleteNoteFont();
+// The program's scale of the active page (ten times the page's) and its text.
+void KvSetAppScale(double scale, const CString& text);
+double KvAppScale();
+CString KvAppScaleText();
+
+// A command's short name: the text after the first line feed of its
+// string, when the line feed is not the first character; else empty.
+CString CommandShortName(UINT command);
+
+// Where a notice window stands on a monitor: 370 x 60, centred across, its
+// top an eighth of the monitor's height down.
+CRect ToastRect(const CRect& monitor);
+
+// The window list's label of a view: a format document's path alone, any
+// other with its page; " *" when the page is changed.
+CString WindowListLabel(const CString& path, int fileKind, int page, BOOL modified);
+
+// The horizontal scroll position that puts a comparison point at the same
+// fraction of the client width as it has of the paper width: d.x - w * x / P,
+// truncated.
+int ComparisonScrollX(int deviceX, int clientWidth, double x, int paperWidth);

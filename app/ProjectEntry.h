@@ -18,4 +18,6 @@ public:
 
     CString m_strPath;
     CObList m_children;  // CProjectEntry
+    // A workspace listed for reopening whose file was not there.
+    int m_bMissing = 0;
 };

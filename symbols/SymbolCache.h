@@ -103,6 +103,15 @@ public:
     bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask);
 
     int GetSymbolCount() const { return static_cast<int>(m_Symbols.size()); }
+    // Every cached symbol, then every cached format (format true).
+    template <typename Visit>
+    void ForEachCached(Visit visit) const
+    {
+        for (const KvCacheEntry& e : m_Symbols)
+            visit(*e, false);
+        for (const KvCacheEntry& e : m_Formats)
+            visit(*e, true);
+    }
     int GetFormatCount() const { return static_cast<int>(m_Formats.size()); }
 
     // The symbol header's defaults before each symbol read.
