@@ -1,0 +1,131 @@
+#pragma once
+// CRubberBand: the exclusive-or preview of a command in progress, owned by
+// the command that holds it (CPDFunc::m_pRubberBand). The view creates,
+// tracks, erases and deletes it; a shape mode (0..72) chooses the figure.
+//
+// The members are all here so that the view and the commands can fill them;
+// the drawers of the shape modes come with a later step, and until then
+// Draw, Track and Erase keep the points and the visible flag but draw
+// nothing.
+
+#include "platform/core/ObList.h"
+#include "platform/core/Point.h"
+#include "platform/core/Rect.h"
+#include "uitools/DoubleLine.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
+
+class CDC;
+class CView;
+class CEntity;
+class CText;
+class CElecLine;
+class COR;
+class CPageInfo;
+
+constexpr int kRubberBandPointCapacity = 256;
+
+class CRubberBand {
+public:
+    // General: shape mode, first point in client pixels, first world point
+    // (may be null), view (may be null).
+    CRubberBand(int mode, CPoint client, const CDoublePoint* world, CView* view);
+    // Moved entities (mode 46): view, entity list, base point (may be null).
+    CRubberBand(int mode, CView* view, CObList* entities, const CDoublePoint* base);
+    // Connect line (mode 47); the working copy passes to the band.
+    CRubberBand(CElecLine* line, CView* view);
+    // OR branch (mode 48); the working copy passes to the band.
+    CRubberBand(COR* branch, CView* view, int stage);
+    // Cell range (mode 64) over a page record's circuit grid.
+    CRubberBand(CPageInfo* page, CPoint client, const CDoublePoint* world, CView* view);
+    ~CRubberBand();
+    CRubberBand(const CRubberBand&) = delete;
+    CRubberBand& operator=(const CRubberBand&) = delete;
+
+    void Draw(CDC* dc, CPoint client);
+    void Track(CDC* dc, CPoint client, const CDoublePoint& world);
+    void Erase(CDC* dc);
+    void SetMode(int mode);
+    BOOL IsAtLastPoint(CPoint client) const;
+    // Clips a client segment to m_rcClip in place; TRUE when some is left.
+    BOOL IsSegmentVisible(CPoint& p1, CPoint& p2) const;
+    void PrepareDimensionEdit();
+
+    int m_nArrowEdit = 0;
+    int m_nArrowVertex = 0;
+    int m_nArrowStyle = 0;
+    CEntity* m_pWorkEntity = nullptr;
+    CDoublePoint m_ptDimRef;
+    int m_nDimSide = 1;
+    int m_bDimInvalid = 0;
+    double m_dDimAngle = 0.0;
+    int m_bVisible = 0;
+    CPoint m_ptClient[kRubberBandPointCapacity];
+    int m_bSuspended = 0;
+    CDoublePoint m_ptWorld[kRubberBandPointCapacity];
+    int m_nCount = 1;
+    double m_dLineAngle = 0.0;
+    double m_dRefRadius[3] = {0.0, 0.0, 0.0};
+    CDoublePoint m_ptRefCenter[3];
+    CDoubleLine m_refLine[3];
+    double m_dCircleRadius = 0.0;
+    double m_dCircleRadius2 = 0.0;
+    double m_dArcStart = 0.0;
+    double m_dArcSweep = 0.0;
+    int m_bPieLines = 0;
+    CDoubleRect m_rcExtent;
+    double m_dScale = 1.0;
+    double m_dRotation = 0.0;
+    int m_bBaseLine = 0;
+    int m_bRotate = 0;
+    int m_bMirror = 0;
+    int m_bSlide = 0;
+    int m_bHidden = 0;
+    CObList* m_pSlidePoints = nullptr;
+    double m_dSlideAngle = 0.0;
+    double m_dSlideDirection = 0.0;
+    int m_bFromReference = 0;
+    int m_bFromPastePoint = 0;
+    int m_bRadiusLine = 0;
+    int m_bSwapArcPoints = 0;
+    int m_bArcReverse = 0;
+    CText* m_pText = nullptr;
+    int m_bClose = 0;
+    CElecLine* m_pElecLine = nullptr;
+    COR* m_pOR = nullptr;
+    int m_nORStage = 0;
+    int m_nOROrientation = -1;
+    int m_nORSavedPitch = 0;
+    int m_bORReversed = 0;
+    CObList* m_pEntities = nullptr;
+    int m_nLineEnd = 0;
+    CDoublePoint* m_pMarkPoints = nullptr;
+    int m_nMarkCount = 0;
+    int m_bFlat = 0;
+    CDoublePoint m_ptLevel;
+    int m_nLayout = 0;
+    CRect m_rcFixed;
+    CDoublePoint m_ptFoot;
+    CRect m_rcClip;
+    int m_bAlong = 0;
+    int m_bAcross = 0;
+    int m_bNoPitch = 0;
+    double m_dOffset = 0.0;
+    int m_bShift = 0;
+    int m_nGrip = 0;
+    CPageInfo* m_pPageInfo = nullptr;
+    int m_bAutoAxis = 0;
+    int m_bAxisFixed = 0;
+    int m_bAxisHeld = 0;
+    int m_bOrtho = 0;
+    int m_bSquare = 0;
+    CDoubleRect m_rcResize;
+    int m_nCorner = 0;
+    double m_dStartRotation = 0.0;
+    CDoublePoint m_ptMirrorCorner[4];
+    int m_nMode = 0;
+    CView* m_pView = nullptr;
+
+private:
+    void ClipFromView();
+};

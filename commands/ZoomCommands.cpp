@@ -1,0 +1,108 @@
+// The zoom and origin interrupt commands.
+
+#include "commands/AreaZoom.h"
+#include "commands/ChangeOrigin.h"
+#include "commands/CommandMessages.h"
+#include "commands/PointZoom.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/win/WinApi.h"
+
+namespace {
+
+void ShowCommandCursor(UINT id)
+{
+    ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)));
+}
+
+BOOL IsShiftHeld()
+{
+    return (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
+} // namespace
+
+// ---- area zoom ----
+
+void CAreaZoom::Start()
+{
+    ShowPrompt(24068, m_nPoints2 == 0 ? 24034 : 24035);
+}
+
+void CAreaZoom::OnPoint(CDoublePoint* point, CDC*, int)
+{
+    if (point == nullptr) {
+        return;
+    }
+    if (m_nPoints2 == 0) {
+        m_points2[0] = *point;
+        m_nPoints2 = 1;
+        SendToView(VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(&m_points2[0]));
+    } else {
+        m_points2[1] = *point;
+        m_nPoints2 = 0;
+        SendToView(VM_BAND_DROP, 1, 0);
+        SendToView(VM_ZOOM_RECT, reinterpret_cast<WPARAM>(&m_points2[0]), reinterpret_cast<LPARAM>(&m_points2[1]));
+    }
+    Start();
+}
+
+int CAreaZoom::Back()
+{
+    if (m_nPoints2 == 0) {
+        return 1;
+    }
+    m_nPoints2 = 0;
+    SendToView(VM_BAND_DROP, 1, 0);
+    Start();
+    return 0;
+}
+
+int CAreaZoom::Cancel()
+{
+    return Back();
+}
+
+void CAreaZoom::SetCursor(CPoint*)
+{
+    ShowCommandCursor(161);
+}
+
+// ---- point zoom ----
+
+void CPointZoom::Start()
+{
+    ShowPrompt(24069, 24430);
+}
+
+void CPointZoom::OnPoint(CDoublePoint* point, CDC*, int)
+{
+    if (point == nullptr) {
+        return;
+    }
+    SendToView(VM_ZOOM_POINT, reinterpret_cast<WPARAM>(point), IsShiftHeld() ? 1 : 0);
+}
+
+void CPointZoom::SetCursor(CPoint*)
+{
+    ShowCommandCursor(IsShiftHeld() ? 368 : 160);
+}
+
+// ---- origin change ----
+
+void CChangeOrigin::Start()
+{
+    ShowPrompt(24262, 24027);
+}
+
+void CChangeOrigin::OnPoint(CDoublePoint* point, CDC*, int)
+{
+    if (point == nullptr) {
+        return;
+    }
+    SendToView(VM_SET_ORIGIN, reinterpret_cast<WPARAM>(point), 0);
+}
+
+void CChangeOrigin::SetCursor(CPoint*)
+{
+    ShowCommandCursor(245);
+}
