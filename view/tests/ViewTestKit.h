@@ -153,6 +153,13 @@ public:
         doc->m_nFirstPage = shown;
         return doc;
     }
+    // The document template opens a file, as File Open does.
+    CLentraxDoc* OpenFile(const CString& path)
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(m_template->OpenDocumentFile(path));
+        KvPumpPendingMessages();
+        return doc;
+    }
     // A new child frame with its view on the document, initial update done.
     CNotingView* OpenView(CLentraxDoc* doc)
     {
