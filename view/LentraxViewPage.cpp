@@ -110,6 +110,8 @@ int CLentraxView::SwitchToCurrentPage()
     default:
         break;
     }
+    // Once more with the new page's own modified state.
+    UpdateCaption();
     return 1;
 }
 

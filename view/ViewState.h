@@ -30,8 +30,6 @@ struct KvViewState {
     // Connection crossings: both follow whether the active page is a
     // circuit page of kind 1.
     BOOL crossPointSwitch[2] = {FALSE, FALSE};
-    // The drawing option the text placement reads (drawings only).
-    int textPlacementOption = 0;
     // The window of the page shown before a page change, for KEEP_ZOOM_AREA.
     CDoubleRect keptZoomArea;
 };
