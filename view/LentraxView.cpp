@@ -267,9 +267,10 @@ void CLentraxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
         CEntity::m_Height = m_paperHeight;
         CEntity::m_offset = m_userOrigin;
 
-        if (host.SetSymbolBarFile(m_pPage->m_PageInfo.m_strSymbolLibrary))
-            KvSendToViewFrame(WM_COMMAND, ID_FRAME_REFRESH_PROJECT);
         const BOOL kind1 = KvSendToViewFrame(FM_ACTIVE_PAGE_KIND) == 1 ? TRUE : FALSE;
+        if (host.SetSymbolBarFile(m_pPage->m_PageInfo.m_strSymbolLibrary) ||
+            host.IsPlcBarStateChanged(KvSendToViewFrame(FM_ACTIVE_PLC_TYPE) != 0 ? TRUE : FALSE, kind1))
+            KvSendToViewFrame(WM_COMMAND, ID_FRAME_REFRESH_PROJECT);
         state.crossPointSwitch[0] = state.crossPointSwitch[1] = kind1;
 
         ActivateCommandState();

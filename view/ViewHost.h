@@ -47,6 +47,9 @@ public:
     // ---- the main frame ----
     // The symbol bar shows that library; TRUE when it was a change.
     virtual BOOL SetSymbolBarFile(const CString&) { return FALSE; }
+    // Whether the pair (active drawing has a PLC type, active page of kind 1)
+    // differs from the one the frame's bars were last made for.
+    virtual BOOL IsPlcBarStateChanged(BOOL, BOOL) { return FALSE; }
     // The symbol and format command bars for a document kind.
     virtual void ShowCommandBars(int) {}
     // The project tree: adds a drawing missing from it; selects a page.

@@ -8,6 +8,7 @@
 #include "document/RefManager.h"
 #include "outside/entcore/Entity.h"
 #include "view/FollowMouseWnd.h"
+#include "view/ViewHost.h"
 
 #include <gtest/gtest.h>
 
@@ -221,4 +222,91 @@ TEST(ViewFractions, PositionAndCountAmongPagesOfTheSameTypeAndDeviceCode)
     view->FormatPageTypeFraction(out);
     EXPECT_TRUE(out.IsEmpty());
     view->m_nPage = 4;
+}
+
+namespace {
+
+// The application's side as a test sets it: a placement, a world window
+// and a jump target for the next view.
+struct KeptForNextView : CViewHost {
+    RECT placement{0, 0, 0, 0};
+    CDoubleRect window;
+    int jumpKind = 0;
+    CDoublePoint jump;
+    KeptForNextView() { SetViewHost(this); }
+    ~KeptForNextView() override { SetViewHost(nullptr); }
+    BOOL GetNextViewPlacement(RECT& rect, int& show) override
+    {
+        rect = placement;
+        show = SW_SHOWNORMAL;
+        return !IsRectEmpty(&placement);
+    }
+    CDoubleRect GetPendingWindowRect() override { return window; }
+    void ClearPendingWindowRect() override { window.SetRectEmpty(); }
+    int GetJumpTarget(CDoublePoint& point) override
+    {
+        point = jump;
+        return jumpKind;
+    }
+    void ClearJumpTarget() override { jumpKind = 0; }
+};
+
+} // namespace
+
+TEST(ViewLife, InitialUpdatePlacesTheWindowAndOpensOnThePendingWorldWindow)
+{
+    struct Case {
+        RECT placement;
+        int maxsize;
+        int kind;
+        bool wholeClient;
+    };
+    const Case cases[] = {
+        {{20, 30, 420, 330}, 1, 1, false},  // a kept placement comes first
+        {{0, 0, 0, 0}, 1, 1, true},
+        {{0, 0, 0, 0}, 1, 6, false},        // an embedded symbol keeps its size
+        {{0, 0, 0, 0}, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.maxsize);
+        ViewHarness h;
+        KeptForNextView kept;
+        kept.placement = c.placement;
+        TheProgramSettings().window.maxsize = c.maxsize;
+        CNotingView* view = h.OpenView(h.NewDocument(c.kind, L"W", {MakeTestPage(1)}));
+        ASSERT_NE(view, nullptr);
+        CWnd* child = view->GetParentFrame();
+        CRect frameRect, client;
+        child->GetWindowRect(&frameRect);
+        child->GetParent()->ScreenToClient(&frameRect);
+        child->GetParent()->GetClientRect(&client);
+        if (c.placement.right != 0) {
+            EXPECT_EQ(frameRect.left, 20);
+            EXPECT_EQ(frameRect.Width(), 400);
+        } else if (c.wholeClient) {
+            EXPECT_EQ(frameRect.left, 0);
+            EXPECT_EQ(frameRect.top, 0);
+            EXPECT_EQ(frameRect.Width(), client.Width());
+            EXPECT_EQ(frameRect.Height(), client.Height());
+        } else {
+            EXPECT_LT(frameRect.Width() * frameRect.Height(), client.Width() * client.Height());
+        }
+    }
+
+    // A window on a world rectangle (New Window) and a jump target.
+    ViewHarness h;
+    KeptForNextView kept;
+    kept.window = CDoubleRect(500, 500, 700, 650);
+    kept.jumpKind = 3;
+    kept.jump = CDoublePoint(600, 575);
+    CNotingView* view = h.OpenView(h.NewDocument(1, L"N", {MakeTestPage(1)}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(kept.window.IsRectEmpty());
+    EXPECT_EQ(kept.jumpKind, 0);
+    EXPECT_EQ(view->m_bLocationMark, 1);
+    EXPECT_EQ(view->m_nLocationMarkKind, 3);
+    CDoubleRect visible;
+    view->GetVisibleWorldRect(visible);
+    EXPECT_NEAR((visible.x1 + visible.x2) / 2, 600.0, 2 * view->DeviceLengthToWorld(1));
+    EXPECT_LT(visible.x2 - visible.x1, 400.0);
 }
