@@ -21,13 +21,13 @@
 namespace {
 
 // Byte n / 8, bit n % 8 of a 32-byte mask from the page record's words.
-void MaskFromLayerWords(const DWORD* words, BYTE* mask)
+void RenderMaskFromLayerWords(const DWORD* words, BYTE* mask)
 {
     for (int i = 0; i < 32; ++i)
         mask[i] = static_cast<BYTE>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
 }
 
-BOOL LayerBitSet(const DWORD* words, unsigned layer)
+BOOL RenderLayerBitSet(const DWORD* words, unsigned layer)
 {
     return layer < 256 && (words[layer / 32] >> (layer % 32)) & 1u;
 }
@@ -64,7 +64,7 @@ CEntityRenderer::CEntityRenderer(CRenderViewSource* view, CLentraxDoc* document)
         m_ptUserOrigin = view->GetRenderUserOrigin();
         m_pPageInfo = view->GetRenderPageRecord();
         if (view->GetRenderPage() && m_pPageInfo)
-            MaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
+            RenderMaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
         m_nPageNumber = view->GetRenderPageNumber();
         m_nDocumentKind = view->GetRenderDocumentKind();
         m_bSymbolDocument = m_nDocumentKind == 4 || m_nDocumentKind == 6;
@@ -89,7 +89,7 @@ CEntityRenderer::CEntityRenderer(CWnd* owner, const CPageInfo* pageData, WofP* w
     if (layerMask)
         TakeMask(layerMask);
     else if (pageData)
-        MaskFromLayerWords(pageData->m_dwLayerDisp, m_LayerMask);
+        RenderMaskFromLayerWords(pageData->m_dwLayerDisp, m_LayerMask);
     else
         std::memset(m_LayerMask, 0xFF, sizeof m_LayerMask);
     if (m_pWofP)
@@ -106,7 +106,7 @@ CEntityRenderer::CEntityRenderer(const RendererParams& params)
     m_pDocument = params.pDocument;
     m_pPageInfo = params.pPageInfo;
     if (m_pPageInfo)
-        MaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
+        RenderMaskFromLayerWords(m_pPageInfo->m_dwLayerDisp, m_LayerMask);
     m_bPattern = 1;
     m_pPatternList = params.pPatternList;
     if (m_pWofP)
@@ -358,7 +358,7 @@ COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
         return 0;
     if (s.color.npelementUse && m_pPageInfo) {
         const unsigned layer = m_pSymbol ? m_pSymbol->m_nLayer : e->m_nLayer;
-        if (!LayerBitSet(m_pPageInfo->m_dwLayerPrint, layer))
+        if (!RenderLayerBitSet(m_pPageInfo->m_dwLayerPrint, layer))
             return static_cast<COLORREF>(s.color.npelement);
     }
     if (color == -1) {

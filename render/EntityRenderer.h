@@ -102,6 +102,7 @@ public:
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
+    int ScaledPenWidth(CDC* dc, int width) { return ScalePenWidth(dc, width); }
     static int GetEraseWidth(const CEntity* entity);
     COLORREF GetEntityColor(CEntity* entity, int color);
     // Selects the entity's pen (width 0: from its pen code) and returns the
@@ -143,6 +144,23 @@ public:
     void DrawTransformedArc(CDC* dc, const CDoublePoint& centre, double radius, double start, double sweep,
                             const CDoublePoint* offset, int degrees, const CDoublePoint* rotationOrigin,
                             double scale, const CDoublePoint* scaleOrigin, int mode, int width);
+
+    // The same two under the names the symbol and mark drawers use: points
+    // placed on copies, angle in whole degrees, colour 10 erases.
+    void DrawPlacedSegment(CDC* dc, const CDoublePoint* a, const CDoublePoint* b, const CDoublePoint* offset,
+                           int degrees, const CDoublePoint* rotationOrigin, double scale,
+                           const CDoublePoint* scaleOrigin, int color, int width)
+    {
+        CDoublePoint p = *a, q = *b;
+        DrawTransformedSegment(dc, p, q, offset, degrees, rotationOrigin, scale, scaleOrigin, color, width);
+    }
+    void DrawWorldArc(CDC* dc, const CDoublePoint* centre, double radius, double start, double sweep,
+                      const CDoublePoint* offset, int degrees, const CDoublePoint* rotationOrigin, double scale,
+                      const CDoublePoint* scaleOrigin, int color, int eraseWidth)
+    {
+        DrawTransformedArc(dc, *centre, radius, start, sweep, offset, degrees, rotationOrigin, scale, scaleOrigin,
+                           color, eraseWidth);
+    }
 
     // ---- Invalidation (no-ops without a view) ----
     void InvalidateWorldLine(const CDoublePoint& a, const CDoublePoint& b, int width);

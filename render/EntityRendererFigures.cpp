@@ -34,26 +34,26 @@ constexpr double kFigureTwoPi = 6.283185307179586;
 // The tiny-segment merging of the line drawer, shared by every renderer.
 // The pending start's point is kept by value: the entity may be gone by
 // the time the next line comes.
-struct MinusculeMerge {
+struct RenderMinusculeMerge {
     bool pending = false;
     CDoublePoint startPoint;
     CDoublePoint point;
 } g_minuscule;
 
-double ChordStep(double pixelRadius)
+double RenderChordStep(double pixelRadius)
 {
     if (!(pixelRadius > 0.0))
         return 1.5;
     return std::clamp(3.0 / pixelRadius, 0.03, 1.5);
 }
 
-double DeviceLength(const CDoublePoint& a, const CDoublePoint& b)
+double RenderDeviceLength(const CDoublePoint& a, const CDoublePoint& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // Chord n of a styled arc is drawn for the line style's pattern.
-bool StyledChordOn(int lineStyle, int n)
+bool RenderStyledChordOn(int lineStyle, int n)
 {
     switch (lineStyle) {
     case 1: return n % 2 == 0;
@@ -71,7 +71,7 @@ bool StyledChordOn(int lineStyle, int n)
     }
 }
 
-int HatchStyleOf(int code)
+int RenderHatchStyleOf(int code)
 {
     switch (code) {
     case 1: return HS_BDIAGONAL;
@@ -88,7 +88,7 @@ int HatchStyleOf(int code)
 
 void KvResetMinusculeMerge()
 {
-    g_minuscule = MinusculeMerge{};
+    g_minuscule = RenderMinusculeMerge{};
 }
 
 // ---- Helpers shared by the drawers ----
@@ -213,7 +213,7 @@ void CEntityRenderer::DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, d
         CDoublePoint ds, de;
         WorldToDeviceExact(&start, ds);
         WorldToDeviceExact(&end, de);
-        if (DeviceLength(ds, de) <= 1.0) {
+        if (RenderDeviceLength(ds, de) <= 1.0) {
             if (!g_minuscule.pending) {
                 g_minuscule.pending = true;
                 g_minuscule.startPoint = from;
@@ -227,7 +227,7 @@ void CEntityRenderer::DrawLine(CDC* dc, CEntity* entity, CDoublePoint* offset, d
                 PlacePoint(end, offset, angle, rotationOrigin, scale, scaleOrigin);
                 WorldToDeviceExact(&start, ds);
                 WorldToDeviceExact(&end, de);
-                if (DeviceLength(ds, de) <= 1.0) {
+                if (RenderDeviceLength(ds, de) <= 1.0) {
                     g_minuscule.point = line->m_Point;
                     return;
                 }
@@ -296,7 +296,7 @@ void CEntityRenderer::DrawStyledArc(CDC* dc, int cx, int cy, int radius, int, in
     for (int n = 0; n < count; ++n) {
         const double b = std::min(a + step, start + sweep);
         const CPoint cur = at(b);
-        if (StyledChordOn(lineStyle, n)) {
+        if (RenderStyledChordOn(lineStyle, n)) {
             dc->MoveTo(prev.x, prev.y);
             dc->LineTo(cur.x, cur.y);
         }
@@ -411,7 +411,7 @@ void CEntityRenderer::DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset,
             double first[2];
             int n = 0;
             std::unique_ptr<double[]> points(
-                MakeArcPointArrayOf(centre, r, 0.0, kFigureTwoPi, first, &n, ChordStep(pixelRadius)));
+                MakeArcPointArrayOf(centre, r, 0.0, kFigureTwoPi, first, &n, RenderChordStep(pixelRadius)));
             if (points && n > 0) {
                 std::vector<POINT> device(static_cast<size_t>(n) + 1);
                 CPoint d;
@@ -525,7 +525,7 @@ void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, do
         double first[2];
         int n = 0;
         std::unique_ptr<double[]> points(
-            MakeArcPointArrayOf(centre, r, start, arc->m_dSweepAngle, first, &n, ChordStep(pixelRadius)));
+            MakeArcPointArrayOf(centre, r, start, arc->m_dSweepAngle, first, &n, RenderChordStep(pixelRadius)));
         if (points && n > 0) {
             std::vector<POINT> device(static_cast<size_t>(n) + 1);
             CPoint d;
@@ -667,7 +667,7 @@ void CEntityRenderer::DrawPaint(CDC* dc, CEntity* entity, CDoublePoint* offset, 
     if (paint->m_nHatch == 0)
         brush.CreateSolidBrush(colour);
     else
-        brush.CreateHatchBrush(HatchStyleOf(paint->m_nHatch), colour);
+        brush.CreateHatchBrush(RenderHatchStyleOf(paint->m_nHatch), colour);
     CGdiObject* oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&brush));
     HGDIOBJ oldPen = nullptr;
     CGdiObject* oldStockPen = nullptr;

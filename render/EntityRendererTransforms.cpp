@@ -23,7 +23,7 @@ constexpr double kRenderDegree = 0.017453292;
 // Far outside any device, still safe to offset by a scroll position.
 constexpr double kDeviceLimit = 1.0e9;
 
-int TruncateToDevice(double v)
+int RenderTruncateToDevice(double v)
 {
     if (!(v > -kDeviceLimit))  // also a NaN
         return v != v ? 0 : -static_cast<int>(kDeviceLimit);
@@ -32,7 +32,7 @@ int TruncateToDevice(double v)
     return static_cast<int>(v);  // toward zero
 }
 
-const WofP& TransformOf(const WofP* t)
+const WofP& RenderTransformOf(const WofP* t)
 {
     static const WofP none{};
     return t ? *t : none;
@@ -42,15 +42,15 @@ const WofP& TransformOf(const WofP* t)
 
 void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
 {
-    const WofP& t = TransformOf(m_pWofP);
+    const WofP& t = RenderTransformOf(m_pWofP);
     const double u = x + m_ptUserOrigin.x;
     const double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
     const double fx = static_cast<double>(t.cx) / (t.right - t.left);
     const double fy = static_cast<double>(t.cy) / (t.top - t.bottom);
     const double dx = (u - t.left) * fx - t.dx;
     const double dy = (v - t.bottom) * fy - t.dy;
-    int X = TruncateToDevice(dx);
-    int Y = TruncateToDevice(dy);
+    int X = RenderTruncateToDevice(dx);
+    int Y = RenderTruncateToDevice(dy);
     X -= t.sx;
     Y -= t.sy;
     if (m_pView && m_pView->IsRenderPreview() && !m_pView->IsRenderCentringOff()) {
@@ -72,7 +72,7 @@ void CEntityRenderer::WorldToDevicePoint(const CDoublePoint* world, CPoint& out)
 
 void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint& out) const
 {
-    const WofP& t = TransformOf(m_pWofP);
+    const WofP& t = RenderTransformOf(m_pWofP);
     const double u = world->x + m_ptUserOrigin.x;
     const double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
     const double fx = static_cast<double>(t.cx) / (t.right - t.left);
@@ -90,7 +90,7 @@ void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint
 
 void CEntityRenderer::DeviceToWorld(int x, int y, double* out) const
 {
-    const WofP& t = TransformOf(m_pWofP);
+    const WofP& t = RenderTransformOf(m_pWofP);
     const long long px = static_cast<long long>(x) + t.sx;
     const long long py = static_cast<long long>(y) + t.sy;
     double wx = static_cast<double>(t.dx + px) * ((t.right - t.left) / static_cast<double>(t.cx)) + t.left;

@@ -10,7 +10,7 @@
 
 namespace {
 
-int PenStyleOfLineStyle(int lineStyle)
+int RenderPenStyleOfLineStyle(int lineStyle)
 {
     switch (lineStyle) {
     case 1: return PS_DASH;
@@ -27,7 +27,7 @@ public:
     {
         auto& pen = m_pens[std::make_tuple(lineStyle, width, color)];
         if (!pen)
-            pen = std::make_unique<CPen>(PenStyleOfLineStyle(lineStyle), width, color);
+            pen = std::make_unique<CPen>(RenderPenStyleOfLineStyle(lineStyle), width, color);
         return static_cast<HPEN>(*pen);
     }
 

@@ -22,9 +22,9 @@
 
 namespace {
 
-struct Chain {
+struct FigureChain {
     CObList list;
-    ~Chain()
+    ~FigureChain()
     {
         while (!list.IsEmpty())
             delete static_cast<CEntity*>(list.RemoveHead());
@@ -37,7 +37,7 @@ struct Chain {
     }
 };
 
-std::vector<std::pair<POINT, POINT>> SegmentsOf(const CRecordingDC& dc)
+std::vector<std::pair<POINT, POINT>> FigureSegments(const CRecordingDC& dc)
 {
     std::vector<std::pair<POINT, POINT>> out;
     POINT at{};
@@ -59,27 +59,27 @@ TEST_F(RendererFigures, LinesUnderHalfAPixelAreDropped)
     Settings().disp.showMinuscule = 0;
     KvRenderTestView view;
     for (const auto& [length, drawn] : {std::pair{4.0, false}, std::pair{6.0, true}, std::pair{0.0, false}}) {
-        Chain c;
+        FigureChain c;
         c.Add(new CMovePen(CDoublePoint(1000, 1000)));
         c.Add(new CLine(CDoublePoint(1000 + length, 1000)));
         CEntityRenderer r(&view);
         CRecordingDC dc;
         r.DrawEntityList(&dc, &c.list);
-        EXPECT_EQ(SegmentsOf(dc).size(), drawn ? 1u : 0u) << length;
+        EXPECT_EQ(FigureSegments(dc).size(), drawn ? 1u : 0u) << length;
     }
 }
 
 TEST_F(RendererFigures, MinusculeSegmentsMergeIntoPiecesJustOverAPixel)
 {
     KvRenderTestView view;
-    Chain c;
+    FigureChain c;
     c.Add(new CMovePen(CDoublePoint(1000, 1000)));
     for (int i = 1; i <= 100; ++i)
         c.Add(new CLine(CDoublePoint(1000 + 2.0 * i, 1000)));  // 0.2 pixel each
     CEntityRenderer r(&view);
     CRecordingDC dc;
     r.DrawEntityList(&dc, &c.list);
-    const auto segs = SegmentsOf(dc);
+    const auto segs = FigureSegments(dc);
     // Six of 0.2 pixel make the first piece over one pixel; 100 give 16.
     ASSERT_EQ(segs.size(), 16u);
     for (size_t i = 0; i < segs.size(); ++i) {
@@ -98,7 +98,7 @@ TEST_F(RendererFigures, MinusculeSegmentsMergeIntoPiecesJustOverAPixel)
     CEntityRenderer off(&view);
     dc.ClearCalls();
     off.DrawEntityList(&dc, &c.list);
-    EXPECT_TRUE(SegmentsOf(dc).empty());
+    EXPECT_TRUE(FigureSegments(dc).empty());
 }
 
 TEST_F(RendererFigures, QuarterTurnsKeepUprightLinesExact)
@@ -161,7 +161,7 @@ TEST_F(RendererFigures, AutoCutLinesDrawOnlyThePiecesOnDrawingPages)
     auto* line = new CLine(CDoublePoint(3000, 1000));
     CEntity::SetAutoLineCut(FALSE);
     ASSERT_TRUE(line->m_bAutoCut);
-    Chain c;
+    FigureChain c;
     c.Add(new CMovePen(CDoublePoint(1000, 1000)));
     c.Add(line);
 
@@ -184,7 +184,7 @@ TEST_F(RendererFigures, AutoCutLinesDrawOnlyThePiecesOnDrawingPages)
         CEntityRenderer r(&view);
         CRecordingDC dc;
         r.DrawEntityList(&dc, &c.list);
-        const auto segs = SegmentsOf(dc);
+        const auto segs = FigureSegments(dc);
         ASSERT_EQ(segs.size(), k.pieces) << k.name;
         if (k.pieces == 2) {
             EXPECT_EQ(segs[0].first.x, 100);
@@ -272,7 +272,7 @@ TEST_F(RendererFigures, StyledArcsDrawEveryOtherChord)
     arc.m_dSweepAngle = 3.14159;
     arc.m_nLst = 1;
     r.DrawEntity(&dc, &arc);
-    const auto segs = SegmentsOf(dc);
+    const auto segs = FigureSegments(dc);
     // 314 pixels in chords of 4: about 79 chords, every second one drawn.
     EXPECT_GE(segs.size(), 38u);
     EXPECT_LE(segs.size(), 41u);
@@ -327,7 +327,7 @@ TEST_F(RendererFigures, EraseInvalidatesInsteadOfDrawing)
     KvRenderTestView view;
     CEntityRenderer r(&view);
     CRecordingDC dc;
-    Chain c;
+    FigureChain c;
     c.Add(new CMovePen(CDoublePoint(1000, 1000)));
     c.Add(new CLine(CDoublePoint(2000, 1000)))->m_nPen = 4;
     auto* circle = c.Add(new CCircle);
@@ -383,7 +383,7 @@ TEST_F(RendererFigures, RubberBandLinesUseTheCurrentPen)
     CPen band(PS_DOT, 1, 0x00FF00);
     dc.SelectObject(&band);
     dc.SetROP2(R2_XORPEN);
-    Chain c;
+    FigureChain c;
     c.Add(new CMovePen(CDoublePoint(1000, 1000)));
     c.Add(new CLine(CDoublePoint(1001, 1000)));  // a tenth of a pixel: no merging under XOR
     c.Add(new CLine(CDoublePoint(2000, 1000)))->m_Color = 0xFF;
@@ -395,6 +395,98 @@ TEST_F(RendererFigures, RubberBandLinesUseTheCurrentPen)
         EXPECT_EQ(l.pen.lopnColor, 0x00FF00u);
         EXPECT_EQ(l.pen.lopnStyle, static_cast<UINT>(PS_DOT));
     }
+}
+
+TEST_F(RendererFigures, PlacementAppliesOffsetThenSymbolThenOwnRotationAndScale)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    const CDoublePoint offset(10, 0), origin(0, 0);
+    CDoublePoint p(100, 0);
+    r.PlacePoint(p, &offset, 90.0, &origin, 0.5, &origin);
+    EXPECT_NEAR(p.x, 0.0, 1e-4);
+    EXPECT_NEAR(p.y, 55.0, 1e-4);
+
+    CSymbol symbol;
+    r.m_pSymbol = &symbol;
+    r.m_dSymAngle = 1.5707963267948966;
+    r.m_dSymScale = 2.0;
+    CDoublePoint q(100, 0);
+    // (110, 0), turned by the symbol to (0, 110), doubled to (0, 220), then
+    // turned by 90 degrees to (-220, 0) and halved.
+    r.PlacePoint(q, &offset, 90.0, &origin, 0.5, &origin);
+    EXPECT_NEAR(q.x, -110.0, 1e-4);
+    EXPECT_NEAR(q.y, 0.0, 1e-4);
+    CDoublePoint own(100, 0);
+    r.PlacePoint(own, &offset, 90.0, &origin, 0.5, &origin, FALSE);
+    EXPECT_NEAR(own.y, 55.0, 1e-4);
+}
+
+TEST_F(RendererFigures, OvalsTurnAQuarterWhenTheFirstRadiusIsLonger)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CCircle oval;
+    oval.m_ptCenter = CDoublePoint(2100, 1500);
+    oval.m_dRadius = 500.0;
+    oval.m_dRadius2 = 250.0;
+    r.DrawEntity(&dc, &oval);
+    const auto polys = dc.GetCalls("PolylineTo");
+    ASSERT_EQ(polys.size(), 1u);
+    CRect box(10000, 10000, -10000, -10000);
+    for (const POINT& p : polys[0].points) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    EXPECT_NEAR(box.Width(), 50, 1);
+    EXPECT_NEAR(box.Height(), 100, 1);
+
+    // Erasing invalidates a band around each of its chords.
+    r.DrawEntity(&dc, &oval, 10);
+    EXPECT_EQ(view.invalidRegionBoxes.size(), polys[0].points.size());
+}
+
+TEST_F(RendererFigures, ChangedSelectionAloneDrawsOnlyTheMarks)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CCircle circle;
+    circle.m_ptCenter = CDoublePoint(2100, 1500);
+    circle.m_dRadius = 500.0;
+    circle.m_bSelChange = 1;
+    circle.m_nSelect = 1;
+    Settings().disp.seldataChangecoloer = 0;
+    r.DrawEntity(&dc, &circle);
+    EXPECT_TRUE(dc.GetCalls("Polyline").empty());
+    const auto marks = dc.GetCalls("FillSolidRect");
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks[0].Arg(4), 0x0000FF);  // red squares at the grips
+
+    Settings().disp.seldataChangecoloer = 1;
+    dc.ClearCalls();
+    r.DrawEntity(&dc, &circle);
+    EXPECT_EQ(dc.GetCalls("Polyline").size(), 1u);
+}
+
+TEST_F(RendererFigures, ThickLinesAddStrokesAlternatelyOnBothSides)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    r.DrawThickLine(&dc, 10, 20, 100, 20, 4);
+    r.DrawThickLine(&dc, 10, 20, 10, 100, 2);
+    const auto segs = FigureSegments(dc);
+    ASSERT_EQ(segs.size(), 6u);
+    const int ys[4] = {20, 21, 19, 22};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(segs[i].first.y, ys[i]) << i;
+        EXPECT_EQ(segs[i].second.y, ys[i]) << i;
+    }
+    EXPECT_EQ(segs[5].first.x, 11);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/PlLine.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <memory>
@@ -17,9 +19,9 @@
 namespace {
 
 // A page list that owns its entities.
-struct OwnedList {
+struct FrameList {
     CObList list;
-    ~OwnedList()
+    ~FrameList()
     {
         while (!list.IsEmpty())
             delete static_cast<CEntity*>(list.RemoveHead());
@@ -32,18 +34,18 @@ struct OwnedList {
     }
 };
 
-CMovePen* MakePen(double x, double y)
+CMovePen* FramePen(double x, double y)
 {
     return new CMovePen(CDoublePoint(x, y));
 }
-CLine* MakeLine(double x, double y)
+CLine* FrameLine(double x, double y)
 {
     auto* l = new CLine(CDoublePoint(x, y));
     l->m_Color = 0x123456;
     return l;
 }
 
-std::vector<std::pair<POINT, POINT>> Segments(const CRecordingDC& dc)
+std::vector<std::pair<POINT, POINT>> FrameSegments(const CRecordingDC& dc)
 {
     std::vector<std::pair<POINT, POINT>> out;
     POINT at{};
@@ -65,14 +67,14 @@ TEST_F(RendererFrame, LineChainsCarryOverBetweenListsButNotPastOtherKinds)
     KvRenderTestView view;
     CEntityRenderer r(&view);
     CRecordingDC dc;
-    OwnedList first, second, third;
-    first.Add(MakePen(1000, 1000));
-    first.Add(MakeLine(2000, 1000));
+    FrameList first, second, third;
+    first.Add(FramePen(1000, 1000));
+    first.Add(FrameLine(2000, 1000));
     // Begins with a line: drawn from the end of the first list's chain.
-    CLine* carried = second.Add(MakeLine(2000, 2000));
+    CLine* carried = second.Add(FrameLine(2000, 2000));
     r.DrawEntityList(&dc, &first.list);
     r.DrawEntityList(&dc, &second.list);
-    auto segs = Segments(dc);
+    auto segs = FrameSegments(dc);
     ASSERT_EQ(segs.size(), 2u);
     EXPECT_EQ(segs[1].first.x, 200);
     EXPECT_EQ(segs[1].first.y, 197);
@@ -83,10 +85,10 @@ TEST_F(RendererFrame, LineChainsCarryOverBetweenListsButNotPastOtherKinds)
     auto* circle = third.Add(new CCircle);
     circle->m_ptCenter = CDoublePoint(3000, 1500);
     circle->m_dRadius = 100;
-    third.Add(MakeLine(3500, 1500));
+    third.Add(FrameLine(3500, 1500));
     dc.ClearCalls();
     r.DrawEntityList(&dc, &third.list);
-    EXPECT_TRUE(Segments(dc).empty());
+    EXPECT_TRUE(FrameSegments(dc).empty());
     EXPECT_EQ(r.m_pPrevPen, third.list.GetTail());
 }
 
@@ -94,19 +96,19 @@ TEST_F(RendererFrame, ASingleLineNeedsItsStartSetFirst)
 {
     KvRenderTestView view;
     CRecordingDC dc;
-    OwnedList page;
-    CMovePen* pen = page.Add(MakePen(1000, 1000));
-    CLine* line = page.Add(MakeLine(2000, 1000));
+    FrameList page;
+    CMovePen* pen = page.Add(FramePen(1000, 1000));
+    CLine* line = page.Add(FrameLine(2000, 1000));
     {
         CEntityRenderer r(&view);
         r.DrawEntity(&dc, line);
-        EXPECT_TRUE(Segments(dc).empty());
+        EXPECT_TRUE(FrameSegments(dc).empty());
     }
     CEntityRenderer r(&view);
     POSITION pos = page.list.GetHeadPosition();
     EXPECT_EQ(r.SetPenPosition(pen, &pos), pen);
     r.DrawEntity(&dc, line);
-    ASSERT_EQ(Segments(dc).size(), 1u);
+    ASSERT_EQ(FrameSegments(dc).size(), 1u);
     EXPECT_EQ(line->m_posStart, page.list.GetHeadPosition());
     // Any other kind, or none, clears the start.
     CCircle circle;
@@ -128,11 +130,11 @@ TEST_F(RendererFrame, AngleReachesLinesAsDoubleAndOtherKindsAsWholeDegrees)
         dc.ClearCalls();
         CDoublePoint zero;
         r.DrawEntityTransformed(&dc, e, &zero, angle, const_cast<CDoublePoint*>(&origin), 1.0, &zero, -1);
-        auto segs = Segments(dc);
+        auto segs = FrameSegments(dc);
         return segs.empty() ? POINT{-1, -1} : segs.back().second;
     };
-    std::unique_ptr<CMovePen> pen(MakePen(2100, 1500));
-    std::unique_ptr<CLine> line(MakeLine(3100, 1500));
+    std::unique_ptr<CMovePen> pen(FramePen(2100, 1500));
+    std::unique_ptr<CLine> line(FrameLine(3100, 1500));
     CPlLine poly;
     const CDoublePoint further(3100, 1500);
     poly.SetPoints(CDoublePoint(2100, 1500), &further, 1);
@@ -155,13 +157,13 @@ TEST_F(RendererFrame, NormalWalkSkipsHiddenLayersAndRecordsPositions)
     view.page.m_dwLayerDisp[0] &= ~(1u << 3);  // layer 3 hidden
     CEntityRenderer r(&view);
     CRecordingDC dc;
-    OwnedList page;
-    page.Add(MakePen(1000, 1000));
-    CLine* shown = page.Add(MakeLine(2000, 1000));
-    CLine* hidden = page.Add(MakeLine(2000, 2000));
+    FrameList page;
+    page.Add(FramePen(1000, 1000));
+    CLine* shown = page.Add(FrameLine(2000, 1000));
+    CLine* hidden = page.Add(FrameLine(2000, 2000));
     hidden->m_nLayer = 3;
     r.DrawEntityList(&dc, &page.list);
-    EXPECT_EQ(Segments(dc).size(), 1u);
+    EXPECT_EQ(FrameSegments(dc).size(), 1u);
     POSITION second = page.list.GetHeadPosition();
     page.list.GetNext(second);
     EXPECT_EQ(shown->m_Pos, second);
@@ -172,7 +174,7 @@ TEST_F(RendererFrame, NormalWalkSkipsHiddenLayersAndRecordsPositions)
     CEntityRenderer bare(&view);
     dc.ClearCalls();
     bare.DrawEntityList(&dc, &page.list);
-    EXPECT_TRUE(Segments(dc).empty());
+    EXPECT_TRUE(FrameSegments(dc).empty());
 }
 
 TEST_F(RendererFrame, LayerFilterDrawsOnlyItsLayer)
@@ -180,13 +182,13 @@ TEST_F(RendererFrame, LayerFilterDrawsOnlyItsLayer)
     KvRenderTestView view;
     CEntityRenderer r(&view);
     CRecordingDC dc;
-    OwnedList page;
-    page.Add(MakePen(1000, 1000));
-    page.Add(MakeLine(2000, 1000))->m_nLayer = 5;
-    page.Add(MakeLine(2000, 2000))->m_nLayer = 6;
-    page.Add(MakeLine(1000, 2000))->m_nLayer = 5;
+    FrameList page;
+    page.Add(FramePen(1000, 1000));
+    page.Add(FrameLine(2000, 1000))->m_nLayer = 5;
+    page.Add(FrameLine(2000, 2000))->m_nLayer = 6;
+    page.Add(FrameLine(1000, 2000))->m_nLayer = 5;
     r.DrawLayerEntities(&dc, &page.list, 5, -1);
-    auto segs = Segments(dc);
+    auto segs = FrameSegments(dc);
     ASSERT_EQ(segs.size(), 2u);
     EXPECT_EQ(segs[1].first.x, 200);  // its start is the layer-6 line's end
     EXPECT_EQ(segs[1].first.y, 97);
@@ -200,7 +202,7 @@ TEST_F(RendererFrame, MetafileSelectedOnlyOutputsSelectionInOwnColours)
     r.m_bMetafile = 1;
     r.m_bSelectedOnly = 1;
     CRecordingDC dc;
-    OwnedList page;
+    FrameList page;
     auto* a = page.Add(new CCircle);
     a->m_ptCenter = CDoublePoint(1000, 1000);
     a->m_dRadius = 200;
@@ -250,22 +252,22 @@ TEST_F(RendererFrame, RangeDrawsToTheListEndWhenTheLastIsNotInIt)
     KvRenderTestView view;
     CEntityRenderer r(&view);
     CRecordingDC dc;
-    OwnedList page, other;
-    page.Add(MakePen(1000, 1000));
-    page.Add(MakeLine(2000, 1000));
-    page.Add(MakeLine(2000, 2000));
-    page.Add(MakeLine(1000, 2000));
-    other.Add(MakePen(0, 0));
+    FrameList page, other;
+    page.Add(FramePen(1000, 1000));
+    page.Add(FrameLine(2000, 1000));
+    page.Add(FrameLine(2000, 2000));
+    page.Add(FrameLine(1000, 2000));
+    other.Add(FramePen(0, 0));
     POSITION second = page.list.GetHeadPosition();
     page.list.GetNext(second);
     POSITION third = second;
     page.list.GetNext(third);
 
     r.DrawEntityRange(&dc, &page.list, page.list.GetHeadPosition(), third);
-    EXPECT_EQ(Segments(dc).size(), 2u);
+    EXPECT_EQ(FrameSegments(dc).size(), 2u);
     dc.ClearCalls();
     r.DrawEntityRange(&dc, &page.list, page.list.GetHeadPosition(), other.list.GetHeadPosition());
-    EXPECT_EQ(Segments(dc).size(), 3u);
+    EXPECT_EQ(FrameSegments(dc).size(), 3u);
 
     // A hidden line still records its start for a later erase.
     view.page.m_dwLayerDisp[0] = 0;
@@ -387,6 +389,43 @@ TEST_F(RendererFrame, ColourRuleInItsOrder)
         s.disp.monochrome = 0;
         c.prepare(e, r, s);
         EXPECT_EQ(r.GetEntityColor(&e, c.override), c.expect) << c.name;
+    }
+}
+
+TEST_F(RendererFrame, TextsOfOtherLayersInsideASymbolClaimTheirAttributeTexts)
+{
+    KvRenderTestView view;
+    view.page.m_dwLayerDisp[0] &= ~(1u << 7);  // layer 7 hidden
+    struct Case {
+        const char* name;
+        bool layerFilter;
+        bool inSymbol;
+        bool claimed;
+    };
+    const Case cases[] = {
+        {"filter walk inside a symbol", true, true, true},
+        {"filter walk at the top level", true, false, false},
+        {"hidden layer inside a symbol", false, true, true},
+        {"hidden layer at the top level", false, false, false},
+    };
+    for (const auto& c : cases) {
+        CSymbol symbol;
+        auto* att = new CSymAttText(L"*DN", L"X1");
+        symbol.m_AttList.AddTail(att);
+        CText* text = new CText;
+        text->m_Text = L"*DN";
+        text->m_nLayer = 7;
+        FrameList list;
+        list.Add(text);
+        CEntityRenderer r(&view);
+        if (c.inSymbol)
+            r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        if (c.layerFilter)
+            r.DrawLayerEntities(&dc, &list.list, 5, -1);
+        else
+            r.DrawEntityList(&dc, &list.list);
+        EXPECT_EQ(att->m_bUsed != 0, c.claimed) << c.name;
     }
 }
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-struct WorldToDeviceCase {
+struct RenderWorldToDeviceCase {
     const char* name;
     double originX, originY;
     LONG scrollX, scrollY, offsetX, offsetY;
@@ -27,7 +27,7 @@ struct WorldToDeviceCase {
 
 TEST(RendererTransform, WorldToDeviceFollowsOriginFlipScrollAndTruncation)
 {
-    const WorldToDeviceCase cases[] = {
+    const RenderWorldToDeviceCase cases[] = {
         {"paper bottom-left", 0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 297},
         {"inner point", 0, 0, 0, 0, 0, 0, 1000.0, 1000.0, 100, 197},
         {"user origin added", 100, 200, 0, 0, 0, 0, 0.0, 0.0, 10, 277},
