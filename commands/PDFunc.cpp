@@ -544,9 +544,9 @@ void CPDFunc::MoveImaginaryToHead(CEntity* e)
 
 // ---- page and view queries ----
 
-void* CPDFunc::GetSearchContext() const
+const WofP* CPDFunc::GetSearchContext() const
 {
-    return reinterpret_cast<void*>(SendToView(VM_SEARCH_CONTEXT));
+    return reinterpret_cast<const WofP*>(SendToView(VM_SEARCH_CONTEXT));
 }
 
 int CPDFunc::IsLayerLocked(int layer) const

@@ -24,6 +24,7 @@ class CEntity;
 class CText;
 class CDataContainer;
 class CRubberBand;
+struct WofP;
 
 // Values of CPDFunc::m_inputMode.
 enum CoordinateInputMode { CoordinateAbsolute = 0, CoordinateRelative = 1, CoordinatePolar = 2 };
@@ -126,8 +127,9 @@ public:
     // Unselects and repaints; answers how many were selected.
     int ClearSelection();
 
-    // The view's window-of-page transform (view message 32874), opaque here.
-    void* GetSearchContext() const;
+    // The view's window-of-page transform (view message 32874), the context
+    // of the page's entity search; null without a view.
+    const WofP* GetSearchContext() const;
     int IsLayerLocked(int layer) const;
     static CString FormatPrompt(CString& out, const wchar_t* name, const wchar_t* step);
     // Sends "[ name ] step" to the main frame's status line.
@@ -166,8 +168,10 @@ public:
     CObList* m_pSelection;
     CView* m_pSelectionView;
     CView* m_pView;
-    int m_startValue;
-    int m_startValue2;
+    // Symbols, point lists and entities travel here as well as numbers, so
+    // they are wide enough for a pointer.
+    INT_PTR m_startValue;
+    INT_PTR m_startValue2;
     double m_magnification;
     double m_radius;
     double m_radius2;
@@ -187,8 +191,9 @@ protected:
     // Tab in the bar for a command that takes typed points: OnPoint with
     // the typed point, no device context, decide 0.
     void ApplyTypedPoint();
-    // Nearest entity of the page inside m_pickRect whose kind passes mask.
-    CEntity* FindNearestInPickRect(unsigned mask) const;
+    // Nearest entity of the page inside m_pickRect whose kind passes mask,
+    // found by the page's entity search in the view's transform.
+    CEntity* FindNearestInPickRect(unsigned mask, int searchFlag) const;
     LRESULT SendToView(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
     LRESULT SendToFrame(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const;
 

@@ -188,7 +188,7 @@ int CPDFuncManager::CancelOnUndo() { KV_FORWARD(CancelOnUndo(), 1) }
 int CPDFuncManager::GetEditMode() { KV_FORWARD(GetEditMode(), -1) }
 int CPDFuncManager::ClearSelection() { KV_FORWARD(ClearSelection(), 0) }
 CObList* CPDFuncManager::GetSelectionList() { KV_FORWARD(GetSelectionList(), nullptr) }
-int CPDFuncManager::GetToolSymbol() { KV_FORWARD(m_startValue, 0) }
+INT_PTR CPDFuncManager::GetToolSymbol() { KV_FORWARD(m_startValue, 0) }
 CRubberBand* CPDFuncManager::GetRubberBand() { KV_FORWARD(m_pRubberBand, nullptr) }
 
 #undef KV_FORWARD
@@ -395,8 +395,8 @@ void CPDFuncManager::ResumeSuspendedInterrupt()
     s.interrupt->ShowInputBar();
 }
 
-void CPDFuncManager::StartInterruptTool(CView* view, CDataContainer* page, int type, int value1, int value2, int value3,
-                                        double magnification)
+void CPDFuncManager::StartInterruptTool(CView* view, CDataContainer* page, int type, INT_PTR value1, INT_PTR value2,
+                                        INT_PTR value3, double magnification)
 {
     ManagerState& s = State();
     if (type < 0 || type >= kInterruptTypeCount) {
@@ -619,9 +619,15 @@ BOOL ToolDraggingAnswer()
 {
     return CPDFuncManager::IsDragging() != 0;
 }
+
+void ToolPageAnswer(CDataContainer* page)
+{
+    CPDFuncManager::SetDataContainer(page);
+}
 } // namespace
 
 void CPDFuncManager::InstallDocumentLinks()
 {
     SetToolDraggingQuery(&ToolDraggingAnswer);
+    SetToolPageHook(&ToolPageAnswer);
 }

@@ -25,7 +25,7 @@ class CRubberBand;
 using DrawToolFactory = CPDFunc* (*)(int type, int kind);
 // Creates an interrupt command of a type and sets what only its own class
 // holds (mark kind, text mode, start values); the manager does the rest.
-using InterruptToolFactory = CPDFunc* (*)(int type, int value1, int value2, int value3);
+using InterruptToolFactory = CPDFunc* (*)(int type, INT_PTR value1, INT_PTR value2, INT_PTR value3);
 
 constexpr int kCommandTypeCount = 13;
 constexpr int kInterruptTypeCount = 26;
@@ -103,7 +103,7 @@ public:
     static void SetView(CView* view);
     static void SetDataContainer(CDataContainer* page);
     static void SetPickRect(const CDoubleRect& rect);
-    static int GetToolSymbol();
+    static INT_PTR GetToolSymbol();
     static CRubberBand* GetRubberBand();
 
     // --- exceptions to the rule ---
@@ -123,8 +123,10 @@ public:
     // Cancel that leaves the view's marked elements alone.
     static int CancelQuiet();
     static int IsQuietCancel();
-    static void StartInterruptTool(CView* view, CDataContainer* page, int type, int value1 = 0, int value2 = 0,
-                                   int value3 = 0, double magnification = 1.0);
+    // The values are a symbol or symbol number, a point list or model
+    // entity, a count (pointers fit).
+    static void StartInterruptTool(CView* view, CDataContainer* page, int type, INT_PTR value1 = 0,
+                                   INT_PTR value2 = 0, INT_PTR value3 = 0, double magnification = 1.0);
     static void EndInterruptTool();
     static void ResumeSuspendedInterrupt();
     static void RefreshView();
@@ -153,6 +155,7 @@ public:
     // Deletes every command and starts afresh with the select command
     // (program exit, tests).
     static void Reset();
-    // Installs the document's tool queries (ToolLink.h) on this manager.
+    // Installs the document's tool links (ToolLink.h) on this manager: the
+    // dragging query and the page hand-over.
     static void InstallDocumentLinks();
 };

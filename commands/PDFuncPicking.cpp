@@ -12,11 +12,11 @@
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
-#include "outside/entcore/Line.h"
-#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Paint.h"
 #include "outside/entcore/PlLine.h"
+#include "outside/entcore/WofP.h"
 #include "platform/afx/View.h"
+#include "render/EntitySearch.h"
 #include "settings/ProgramSettings.h"
 
 namespace {
@@ -25,46 +25,24 @@ constexpr unsigned kLinePickMask = 0x1051;
 constexpr unsigned kVirtualCrossMask = 0x10001017;
 constexpr unsigned kCrossMaskWithDimensions = 0x60000017;
 constexpr unsigned kCrossMaskWithoutDimensions = 0x60001017;
-// What GetCrossPoint may write.
-constexpr int kCrossCapacity = 1024;
 
 } // namespace
 
-CEntity* CPDFunc::FindNearestInPickRect(unsigned mask) const
+CEntity* CPDFunc::FindNearestInPickRect(unsigned mask, int searchFlag) const
 {
     if (m_pDataContainer == nullptr || m_pDataContainer->m_pList == nullptr) {
         return nullptr;
     }
-    CDoubleRect rect = m_pickRect;
-    rect.NormalizeRect();
-    CEntity::ResetNR(rect);
-    CEntity* best = nullptr;
-    double bestDist = 0.0;
-    CEntity* before = nullptr;
-    for (POSITION pos = m_pDataContainer->m_pList->GetHeadPosition(); pos;) {
-        CEntity* e = m_pDataContainer->m_pList->GetNext(pos);
-        CEntity* prev = before;
-        before = e;
-        if (!e->IsFilterSafe(mask)) {
-            continue;
-        }
-        CEntity::SetMovePen(prev);
-        if (e->CanSee(rect) == 0) {
-            continue;
-        }
-        if (best == nullptr || e->m_dHitDist < bestDist) {
-            best = e;
-            bestDist = e->m_dHitDist;
-        }
-    }
-    CEntity::SetMovePen(nullptr);
-    return best;
+    CEntitySearch search(m_pDataContainer, GetSearchContext(), nullptr, nullptr,
+                         searchFlag);
+    CDoubleRect box = m_pickRect;
+    box.NormalizeRect();
+    return search.FindNearest(box, mask, 0, 0, 0, 0);
 }
 
 int CPDFunc::PickNearestLine(int searchFlag, CDoubleLine& line)
 {
-    (void)searchFlag;
-    CEntity* e = FindNearestInPickRect(kLinePickMask);
+    CEntity* e = FindNearestInPickRect(kLinePickMask, searchFlag);
     if (e == nullptr) {
         return 0;
     }
@@ -111,7 +89,7 @@ int CPDFunc::PickNearestLine(int searchFlag, CDoubleLine& line)
 int CPDFunc::PickLineAngle(int searchFlag, double& angle)
 {
     CDoubleLine line;
-    CEntity* e = FindNearestInPickRect(kLinePickMask);
+    CEntity* e = FindNearestInPickRect(kLinePickMask, searchFlag);
     if (e == nullptr) {
         return 0;
     }
@@ -136,33 +114,26 @@ int CPDFunc::SnapToAxisCrossing(CDoublePoint* point, CDoublePoint* farEnd)
     }
     const unsigned mask =
         TheProgramSettings().dimension.cutlineEximg ? kCrossMaskWithDimensions : kCrossMaskWithoutDimensions;
-    CMovePen probeStart(*point);
-    CLine probe(*farEnd);
-    std::vector<CDoublePoint> crossings(kCrossCapacity);
+    CEntitySearch search(m_pDataContainer, GetSearchContext());
+    CDoubleLine segment(*point, *farEnd);
+    CPtrList* crossings = search.CollectCrossPoints(segment, nullptr, mask, 0);
+    if (crossings == nullptr) {
+        return 0;
+    }
     BOOL found = FALSE;
     CDoublePoint best;
     double bestDist = 0.0;
-    CEntity* before = nullptr;
-    for (POSITION pos = m_pDataContainer->m_pList->GetHeadPosition(); pos;) {
-        CEntity* e = m_pDataContainer->m_pList->GetNext(pos);
-        CEntity* prev = before;
-        before = e;
-        if (!e->IsFilterSafe(mask)) {
-            continue;
-        }
-        CEntity::SetMovePen(prev);
-        const int n = e->GetCrossPoint(&probe, &probeStart, crossings.data());
-        for (int i = 0; i < n; ++i) {
-            const double d = crossings[i].Dist(*farEnd);
-            // Strictly nearer replaces; the first of equals stays.
-            if (!found || d < bestDist) {
-                found = TRUE;
-                best = crossings[i];
-                bestDist = d;
-            }
+    for (POSITION pos = crossings->GetHeadPosition(); pos;) {
+        const auto* c = static_cast<const CDoublePoint*>(crossings->GetNext(pos));
+        const double d = c->Dist(*farEnd);
+        // Strictly nearer replaces; the first of equals stays.
+        if (!found || d < bestDist) {
+            found = TRUE;
+            best = *c;
+            bestDist = d;
         }
     }
-    CEntity::SetMovePen(nullptr);
+    CEntitySearch::DeletePointList(crossings);
     if (!found) {
         return 0;
     }
@@ -217,7 +188,7 @@ int CPDFunc::SnapToVirtualIntersection(CDoublePoint* reference, double angle, CD
     if (TheProgramSettings().detect.fit == 0 || reference == nullptr || point == nullptr) {
         return 0;
     }
-    CEntity* e = FindNearestInPickRect(kVirtualCrossMask);
+    CEntity* e = FindNearestInPickRect(kVirtualCrossMask, 0);
     if (e == nullptr) {
         return 0;
     }

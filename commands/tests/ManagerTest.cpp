@@ -29,7 +29,7 @@ CPDFunc* MakeDrawProbe(int, int kind)
     return p;
 }
 
-CPDFunc* MakeInterruptProbe(int type, int, int, int)
+CPDFunc* MakeInterruptProbe(int type, INT_PTR, INT_PTR, INT_PTR)
 {
     auto* p = new CProbeCommand(type);
     Made().push_back(p);
@@ -268,7 +268,7 @@ TEST_F(CommandManager, CancelCancelsTheInterruptTwiceAndReactivatesTheCurrentCom
         explicit KeepingProbe(int t) : CProbeCommand(t) {}
         ~KeepingProbe() override { kept = m_log; }
     };
-    CPDFuncManager::RegisterInterruptTool(5, [](int t, int, int, int) -> CPDFunc* { return new KeepingProbe(t); });
+    CPDFuncManager::RegisterInterruptTool(5, [](int t, INT_PTR, INT_PTR, INT_PTR) -> CPDFunc* { return new KeepingProbe(t); });
     CPDFuncManager::StartInterruptTool(&view, nullptr, 5);
     static_cast<CProbeCommand*>(CPDFuncManager::GetActiveTool())->m_log.clear();
     current->m_log.clear();
@@ -325,6 +325,11 @@ TEST_F(CommandManager, InterruptsAreSetUpByType)
     EXPECT_EQ(placement->m_pView, &view);
     EXPECT_EQ(placement->m_log, (std::vector<std::wstring>{L"Activate", L"Start", L"ShowInputBar"}));
     EXPECT_DOUBLE_EQ(placement->m_magnification, 1.0);
+    // A symbol travels as a pointer, whole.
+    int symbol = 0;
+    CPDFuncManager::StartInterruptTool(&view, nullptr, 0, reinterpret_cast<INT_PTR>(&symbol));
+    EXPECT_EQ(reinterpret_cast<int*>(CPDFuncManager::GetToolSymbol()), &symbol);
+    placement = dynamic_cast<CProbeCommand*>(CPDFuncManager::GetActiveTool());
 
     frame.m_sent.clear();
     CPDFuncManager::StartInterruptTool(&view, nullptr, 5, 0, 0, 0, 2.5);
@@ -472,7 +477,12 @@ TEST_F(CommandManager, TheDocumentAsksTheManagerWhetherAToolDrags)
     CPDFuncManager::RegisterDrawTool(1, [](int, int) -> CPDFunc* { return new DraggingProbe; });
     CPDFuncManager::CreateDrawTool(1, 0);
     EXPECT_TRUE(IsToolDragging());
+    // A page handed to the active tool reaches the command.
+    auto* page = reinterpret_cast<CDataContainer*>(&view);
+    HandPageToActiveTool(page);
+    EXPECT_EQ(CPDFuncManager::GetActiveTool()->m_pDataContainer, page);
     SetToolDraggingQuery(nullptr);
+    SetToolPageHook(nullptr);
 }
 
 } // namespace

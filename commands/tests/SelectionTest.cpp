@@ -35,6 +35,9 @@ struct SelectionPage {
         auto* c = new CDataContainer;
         c->m_nPageNo = 1;
         c->m_pList = new CEntityList(10);
+        for (DWORD& shown : c->m_PageInfo.m_dwLayerDisp) {
+            shown = 0xFFFFFFFFu;
+        }
         c->SaveLayerSets();
         page = doc.AddLoadedPage(c);
         for (int i = 0; i < viewCount; ++i) {

@@ -186,6 +186,16 @@ TEST_F(ZoomAndOrigin, TheirCursorsAreOwnPictures)
     Start(2);
     CPDFuncManager::SetCursor(nullptr);
     EXPECT_EQ(::GetCursor(), Cursor(161));
+
+    // The protocol's own cursor, or none while the view draws its cross-hair.
+    CPDFuncManager::Reset();
+    TheCommandViewState().crossHairShape = 0;
+    CPDFuncManager::SetCursor(nullptr);
+    EXPECT_EQ(::GetCursor(), Cursor(159));
+    TheCommandViewState().crossHairShape = 1;
+    CPDFuncManager::SetCursor(nullptr);
+    EXPECT_EQ(::GetCursor(), nullptr);
+    TheCommandViewState().crossHairShape = 0;
 }
 
 } // namespace

@@ -1,0 +1,573 @@
+#include "render/EntitySearch.h"
+
+#include "common/EntityCopy.h"
+#include "common/EntityListHelper.h"
+#include "common/FrameTextLayout.h"
+#include "common/MarkText.h"
+#include "common/PageAccess.h"
+#include "document/DataContainer.h"
+#include "outside/areacut/CloseArea.h"
+#include "outside/entcore/Arc.h"
+#include "outside/entcore/ElecLine.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/OR.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
+#include "outside/flatten/DataMemConv.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinDefs.h"
+#include "render/EntitySearchKeys.h"
+#include "render/EntitySearchSymbols.h"
+#include "settings/ProgramSettings.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+namespace {
+// The common helpers ask a page through CPageAccess; the search's page is a
+// document container.
+class CSearchPage : public CPageAccess {
+public:
+    explicit CSearchPage(CDataContainer* page) : m_pPage(page) {}
+    CObList* GetEntityList() const override { return m_pPage ? m_pPage->m_pList : nullptr; }
+    CPageInfo* GetPageInfo() const override { return m_pPage ? &m_pPage->m_PageInfo : nullptr; }
+    CEntity* GetPrevEntity(CEntity* entity, POSITION* out) const override
+    {
+        return m_pPage ? m_pPage->GetPrevEntity(entity, out) : nullptr;
+    }
+
+private:
+    CDataContainer* m_pPage;
+};
+
+CEntityList* AppendToNewList(CEntityList*& list, CEntity* e)
+{
+    if (!list)
+        list = new CEntityList(10);
+    list->AddTail(e);
+    return list;
+}
+
+void DeleteSearchList(CEntityList*& list)
+{
+    if (list) {
+        list->RemoveAll();
+        delete list;
+        list = nullptr;
+    }
+}
+
+bool AnySearchKeyDown()
+{
+    CSearchKeyState& keys = KvSearchKeyState();
+    return keys.IsKeyDown(VK_LBUTTON) || keys.IsKeyDown(VK_RBUTTON) || keys.IsKeyDown(VK_ESCAPE);
+}
+
+// "!SC" texts with something after the code's blank.
+bool IsScText(CEntity* e)
+{
+    if (e->m_nType != ENTITY_TEXT)
+        return false;
+    auto* text = dynamic_cast<CText*>(e);
+    if (!text)
+        return false;
+    const CString& s = text->m_Text;
+    return s.GetLength() >= 5 && s.Left(3) == L"!SC" && !s.Mid(4).IsEmpty();
+}
+
+bool HasMsMnAttribute(CSymbol& symbol)
+{
+    for (POSITION pos = symbol.m_AttList.GetHeadPosition(); pos;) {
+        auto* att = dynamic_cast<CSymAttText*>(symbol.m_AttList.GetNext(pos));
+        if (att && (att->m_Code == L"*MS" || att->m_Code == L"*MN") && !att->m_Value.IsEmpty())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+CEntitySearch::CEntitySearch(CDataContainer* page, const WofP* wofp, CDC* dc, CDataContainer* second, int option)
+    : m_pPage(page), m_pDC(dc), m_pSecondPage(second), m_nOption(option), m_ResultEntities(10)
+{
+    if (page) {
+        m_pList = page->m_pList;
+        for (int i = 0; i < 8; ++i)
+            m_dwShownLayers[i] = page->m_PageInfo.m_dwLayerDisp[i];
+    }
+    if (second)
+        m_pSecondList = second->m_pList;
+    if (wofp)
+        CEntity::SetWofP(*wofp);
+}
+
+CEntitySearch::~CEntitySearch()
+{
+    m_ResultEntities.RemoveAll();
+}
+
+// ---- Layers and groups ----
+
+int CEntitySearch::IsLayerShown(int layer) const
+{
+    return IsBitSet256(m_dwShownLayers, layer);
+}
+
+int CEntitySearch::IsLayerLocked(int layer) const
+{
+    const CSearchPage page(m_pPage);
+    return IsLayerBitSet(&page, layer);
+}
+
+int CEntitySearch::GroupHasLockedMember(POSITION start, POSITION& end, int stopAtFirst) const
+{
+    const CSearchPage page(m_pPage);
+    return WalkGroupToEnd(&page, start, end, stopAtFirst ? TRUE : FALSE);
+}
+
+int CEntitySearch::IsGroupLocked(CEntity* entity) const
+{
+    const CSearchPage page(m_pPage);
+    return IsGroupOnLayerSet(&page, entity);
+}
+
+POSITION CEntitySearch::FindGroupStart(CEntity* entity) const
+{
+    return FindGroupHead(m_pList, entity);
+}
+
+CEntity* CEntitySearch::PrevEntity(CEntity* e) const
+{
+    return m_pPage ? m_pPage->GetPrevEntity(e) : nullptr;
+}
+
+void CEntitySearch::AddResultEntity(CEntity* e)
+{
+    if (!e)
+        return;
+    if (e->m_nType == ENTITY_LINE)
+        if (CEntity* before = PrevEntity(e))
+            m_ResultEntities.AddTail(before);
+    m_ResultEntities.AddTail(e);
+}
+
+// ---- CollectInRect ----
+
+int CEntitySearch::SymbolInRect(CSymbol* symbol, const CDoubleRect& box, const CDoublePoint& centre,
+                                int enclosedOnly, int intoSymbols, int msMnSymbolsOnly)
+{
+    KvSearchSymbolDef def;
+    const bool haveDef = intoSymbols && m_pPage &&
+                         KvFindSearchSymbolDef(*symbol, m_pPage->m_PageInfo.m_strSymbolLibrary, false, def) &&
+                         !def.elements->IsEmpty();
+    if (!haveDef) {
+        // Seen as its origin alone.
+        if (!box.PtInRect(symbol->m_ptOrigin))
+            return 0;
+        symbol->m_dHitDist = centre.Dist(symbol->m_ptOrigin);
+        symbol->m_ptNear = symbol->m_ptOrigin;
+        return 1;
+    }
+
+    int hits = 0;
+    int outside = 0;
+    double bestDist = 0.0;
+    CDoublePoint bestNear;
+    CEntity* pen = nullptr;
+    CEntity* savedPen = CEntity::GetMovePen();
+    for (POSITION pos = def.elements->GetHeadPosition(); pos;) {
+        auto* e = dynamic_cast<CEntity*>(def.elements->GetNext(pos));
+        if (!e)
+            continue;
+        const bool penLike = e->m_nType == ENTITY_MOVEPEN || e->m_nType == ENTITY_LINE;
+        if (e->m_nType == ENTITY_IPOINT || e->IsImaginary() || !IsLayerShown(e->m_nLayer)) {
+            if (penLike)
+                pen = e;
+            continue;
+        }
+        // Texts are seen as the symbol shows them: an attribute code by its
+        // value, a special mark not at all.
+        CText* text = e->m_nType == ENTITY_TEXT ? dynamic_cast<CText*>(e) : nullptr;
+        std::unique_ptr<CText> saved;
+        if (text) {
+            saved = std::make_unique<CText>(*text);
+            CString value;
+            if (symbol->GetAttText(text->m_Text, value)) {
+                text->m_Text = value;
+                if (text->m_nAreaKind == 1) {
+                    LayoutAreaText(*text);
+                    if (text->m_dAngle != 0.0)
+                        PlaceFrameTextAnchor(*text, text->m_rcArea.TopLeft(), text->m_dAngle);
+                }
+            } else if (IsSpecialMarkText(text->m_Text)) {
+                text->m_Text = CStringEx();
+            }
+        }
+        KvSetSymbolPlacement(*symbol, def.base);
+        if (e->m_nType == ENTITY_LINE)
+            CEntity::SetMovePen(pen);
+        int r = e->CanSee(box, m_pDC, 0);
+        if (enclosedOnly && r != 3)
+            r = 0;
+        if (r) {
+            if (hits == 0 || e->m_dHitDist < bestDist) {
+                bestDist = e->m_dHitDist;
+                bestNear = e->m_ptNear;
+            }
+            ++hits;
+        } else if (e->m_nType != ENTITY_MOVEPEN && !(text && text->m_Text.IsEmpty())) {
+            ++outside;
+        }
+        CEntity::CanSeeParamInitialize();
+        if (text)
+            *text = *saved;
+        if (penLike)
+            pen = e;
+    }
+    CEntity::SetMovePen(savedPen);
+    symbol->ClearAttTextUsedFlag();
+
+    const bool wholly = !enclosedOnly || outside == 0;
+    int take = 0;
+    if (hits > 0 && wholly) {
+        take = 1;
+        symbol->m_dHitDist = bestDist;
+        symbol->m_ptNear = bestNear;
+    }
+    if (box.PtInRect(symbol->m_ptOrigin) && wholly) {
+        take = 1;
+        symbol->m_dHitDist = centre.Dist(symbol->m_ptOrigin);
+        symbol->m_ptNear = symbol->m_ptOrigin;
+    }
+    if (!take)
+        return 0;
+    if (!m_bIgnoreLocks && IsLayerLocked(symbol->m_nLayer)) {
+        m_bLockedHit = 1;
+        return 0;
+    }
+    if (msMnSymbolsOnly && !HasMsMnAttribute(*symbol))
+        return 0;
+    return 1;
+}
+
+CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int enclosedOnly, int, int seeMode,
+                                          int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
+                                          int groupLock)
+{
+    m_bLockedHit = 0;
+    if (!m_pList || m_pList->IsEmpty())
+        return nullptr;
+    CEntity::ResetNR(box);
+    CDoubleRect normal = box;
+    normal.NormalizeRect();
+    const CDoublePoint centre = normal.CenterPoint();
+    const bool hideAssist = m_nOption != 0 && !TheProgramSettings().config.dispFormatAssistdata;
+
+    CEntityList* found = nullptr;
+    bool groupLocked = false;
+    POSITION afterGroup = nullptr;
+    // The entity before the current one: a line's start. Kept as the walk
+    // goes, looked up only after a jump.
+    CEntity* previous = nullptr;
+    bool previousKnown = true;
+    for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
+        if (found && AnySearchKeyDown()) {
+            DeleteSearchList(found);
+            return nullptr;
+        }
+        const POSITION here = pos;
+        CEntity* e = m_pList->GetNext(pos);
+        CEntity* before = previousKnown ? previous : PrevEntity(e);
+        previous = e;
+        previousKnown = true;
+        if (!e)
+            continue;
+        if (groupLock) {
+            if (e->m_nGroup == 0) {
+                groupLocked = false;
+            } else if (e->m_nGroup == 1) {
+                POSITION end = nullptr;
+                groupLocked = GroupHasLockedMember(here, end, 0) != 0;
+                afterGroup = end;
+            }
+        }
+        if (e->m_nGroup != 0 && skipGrouped)
+            continue;
+        if (!e->IsFilterSafe(filter))
+            continue;
+        if (e->m_nType == ENTITY_SYMBOL) {
+            auto* symbol = dynamic_cast<CSymbol*>(e);
+            if (symbol && SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
+                AppendToNewList(found, e);
+            continue;
+        }
+        if (hideAssist && (e->IsImaginary() || e->m_nType == ENTITY_IPOINT))
+            continue;
+        if (!IsLayerShown(e->m_nLayer))
+            continue;
+        if (e->m_nType == ENTITY_LINE)
+            CEntity::SetMovePen(before);
+        int r = e->CanSee(box, m_pDC, seeMode);
+        if (enclosedOnly && r != 3)
+            r = 0;
+        if (r && groupLocked && e->m_nGroup != 0) {
+            // A locked group is refused whole: go on after its last member.
+            m_bLockedHit = 1;
+            pos = afterGroup;
+            groupLocked = false;
+            previousKnown = false;
+            continue;
+        }
+        if (!r)
+            continue;
+        if (!m_bIgnoreLocks && IsLayerLocked(e->m_nLayer)) {
+            m_bLockedHit = 1;
+            continue;
+        }
+        if (scTextsOnly && !IsScText(e))
+            continue;
+        AppendToNewList(found, e);
+    }
+    return found;
+}
+
+// ---- Nearest, groups ----
+
+CEntity* CEntitySearch::FindNearest(CDoubleRect& box, unsigned filter, int seeMode, int skipGrouped, int scTextsOnly,
+                                    int msMnSymbolsOnly)
+{
+    CEntityList* candidates =
+        CollectInRect(box, filter, 0, 0, seeMode, skipGrouped, scTextsOnly, msMnSymbolsOnly, 1, 0);
+    if (!candidates)
+        return nullptr;
+    CEntity* best = nullptr;
+    double bestDist = 0.0;
+    bool tie = false;
+    for (POSITION pos = candidates->GetHeadPosition(); pos;) {
+        CEntity* e = candidates->GetNext(pos);
+        const double d = e->m_dHitDist;
+        if (!best || d < bestDist || (tie && std::fabs(d - bestDist) <= 1e-5)) {
+            best = e;
+            bestDist = d;
+            // On a tie a construction entity gives way to a later one.
+            tie = e->m_nType == ENTITY_ASSISTLINE || (e->m_nType == ENTITY_LINE && e->IsImaginary());
+        }
+    }
+    DeleteSearchList(candidates);
+    return best;
+}
+
+CEntityList* CEntitySearch::FindGroupAt(CDoubleRect& box, unsigned filter)
+{
+    CEntity* e = FindNearest(box, filter, 0, 0, 0, 0);
+    if (!e)
+        return nullptr;
+    if (e->m_nGroup == 0)
+        return ChaseConnected(e);
+    if (IsGroupLocked(e)) {
+        m_bLockedHit = 1;
+        return nullptr;
+    }
+    POSITION pos = FindGroupStart(e);
+    if (!pos)
+        return nullptr;
+    CEntityList* list = nullptr;
+    while (pos) {
+        CEntity* member = m_pList->GetNext(pos);
+        if (!member)
+            continue;
+        if (member->m_nType != ENTITY_MOVEPEN)
+            AppendToNewList(list, member);
+        if (member->m_nGroup == 3)
+            break;
+    }
+    return list;
+}
+
+CEntityList* CEntitySearch::ExpandGroups(CEntityList* list)
+{
+    if (!list || list->IsEmpty())
+        return nullptr;
+    CEntityList single(10);
+    CEntityList grouped(10);
+    std::unordered_set<CEntity*> met;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        CEntity* e = list->GetNext(pos);
+        if (!e)
+            continue;
+        if (e->m_nGroup == 0) {
+            single.AddTail(e);
+            continue;
+        }
+        if (met.count(e))
+            continue;
+        POSITION g = FindGroupStart(e);
+        if (!g) {
+            // A member whose group has no head still stays selected.
+            met.insert(e);
+            grouped.AddTail(e);
+            continue;
+        }
+        while (g) {
+            CEntity* member = m_pList->GetNext(g);
+            if (!member)
+                continue;
+            if (member->m_nType != ENTITY_MOVEPEN && met.insert(member).second)
+                grouped.AddTail(member);
+            if (member->m_nGroup == 3)
+                break;
+        }
+    }
+    list->RemoveAll();
+    list->AddTail(&single);
+    list->AddTail(&grouped);
+    single.RemoveAll();
+    grouped.RemoveAll();
+    return list;
+}
+
+CEntityList* CEntitySearch::CollectAll()
+{
+    if (!m_pList || m_pList->IsEmpty())
+        return nullptr;
+    CEntityList* all = nullptr;
+    for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
+        const POSITION here = pos;
+        CEntity* e = m_pList->GetNext(pos);
+        if (!e)
+            continue;
+        if (e->m_nGroup == 1) {
+            POSITION end = nullptr;
+            if (GroupHasLockedMember(here, end, 0)) {
+                m_bLockedHit = 1;
+                pos = end;
+                continue;
+            }
+        }
+        if (e->m_nType != ENTITY_MOVEPEN && IsLayerShown(e->m_nLayer) && !IsLayerLocked(e->m_nLayer))
+            AppendToNewList(all, e);
+    }
+    return all;
+}
+
+CEntityList* CEntitySearch::FindSymbolsAt(CDoublePoint& point)
+{
+    if (!m_pList)
+        return nullptr;
+    CEntityList* found = nullptr;
+    for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = m_pList->GetNext(pos);
+        if (e && e->m_nType == ENTITY_SYMBOL && e->m_nGroup == 0) {
+            auto* symbol = dynamic_cast<CSymbol*>(e);
+            if (symbol && symbol->m_ptOrigin.IsSame(point, 1e-10))
+                AppendToNewList(found, e);
+        }
+    }
+    return found;
+}
+
+CEntity* CEntitySearch::FindCircuitEnd(CDoubleRect& box, int* endIndex)
+{
+    CEntityList* candidates = CollectInRect(box, 0x30000, 0, 0, 0, 0, 0, 0, 1, 0);
+    if (!candidates)
+        return nullptr;
+    CDoubleRect normal = box;
+    normal.NormalizeRect();
+    const CDoublePoint c = normal.CenterPoint();
+    double best = 999999999.0;
+    CEntity* result = nullptr;
+    auto consider = [&](CEntity* e, const CDoublePoint& p, int column) {
+        if (!box.PtInRect(p))
+            return;
+        const double d = c.Dist(p);
+        if (d < best) {
+            best = d;
+            result = e;
+            if (endIndex)
+                *endIndex = column;
+        }
+    };
+    for (POSITION pos = candidates->GetHeadPosition(); pos;) {
+        CEntity* e = candidates->GetNext(pos);
+        if (e->m_nType == ENTITY_ELECLINE) {
+            auto* line = dynamic_cast<CElecLine*>(e);
+            if (!line)
+                continue;
+            CDoublePoint rows[10][2];
+            const int n = line->GetRealEdgePos(rows, 10);
+            for (int i = 0; i < n && i < 10; ++i)
+                for (int col = 0; col < 2; ++col)
+                    consider(e, rows[i][col], col);
+        } else if (e->m_nType == ENTITY_OR) {
+            auto* branch = dynamic_cast<COR*>(e);
+            if (!branch)
+                continue;
+            CDoublePoint rows[10][4];
+            const int n = branch->GetRealEdgePos(rows, 10);
+            const int columns = branch->m_nCount < 4 ? branch->m_nCount : 4;
+            for (int i = 0; i < n && i < 10; ++i)
+                for (int col = 0; col < columns; ++col)
+                    consider(e, rows[i][col], col);
+        }
+    }
+    DeleteSearchList(candidates);
+    return result;
+}
+
+CPtrList* CEntitySearch::GetClosedArea(CDoublePoint& point)
+{
+    if (!m_pPage || !m_pList)
+        return nullptr;
+    CWaitCursor wait;
+    CDataMemConv conv;
+    DataInfo info{};
+    DataApl apl{};
+    UINT count = 0;
+    entity* records = conv.DataStructConvert(m_pList, &m_pPage->m_PageInfo, &info, &apl, count, m_pPage->m_nPageNo,
+                                             L"", 1);
+    if (!records)
+        return nullptr;
+    CCloseArea area;
+    CPtrList* outline = area.GetCloseArea(point, records, count);
+    conv.FreeStructMemory(records, count);
+    return outline;
+}
+
+// ---- Point helpers ----
+
+void CEntitySearch::GetNearestCirclePoint(const CDoublePoint& ref, const CDoublePoint& centre, double radius, int step,
+                                          CDoublePoint& out)
+{
+    if (step <= 0)
+        step = 45;
+    bool found = false;
+    double best = 0.0;
+    for (int angle = 0; angle < 360; angle += step) {
+        CDoublePoint p(centre.x + radius, centre.y);
+        p.Rotate(angle, centre);
+        const double d = ref.Dist(p);
+        if (!found || d < best) {
+            found = true;
+            best = d;
+            out = p;
+        }
+    }
+}
+
+void CEntitySearch::GetArcMidPoint(const CArc& arc, CDoublePoint& out)
+{
+    CDoublePoint p(arc.m_ptCenter.x + arc.m_dRadius, arc.m_ptCenter.y);
+    p.Rotate(arc.m_dStartAngle + arc.m_dSweepAngle / 2.0, arc.m_ptCenter);
+    out = p;
+}
+
+void CEntitySearch::DeletePointList(CPtrList* list)
+{
+    if (!list)
+        return;
+    for (POSITION pos = list->GetHeadPosition(); pos;)
+        delete static_cast<CDoublePoint*>(list->GetNext(pos));
+    list->RemoveAll();
+    delete list;
+}

@@ -1,0 +1,388 @@
+#include "render/tests/SearchFixture.h"
+
+#include "outside/entcore/OR.h"
+
+namespace {
+constexpr unsigned kAllKinds = 0x700f7fffu;
+
+class EntitySearchTest : public SearchPage {};
+
+TEST_F(EntitySearchTest, CollectInRectFlagsChooseTheCandidates)
+{
+    // A line wholly inside the box, one crossing its border, a grouped line
+    // inside, and texts with and without the "!SC" form.
+    CLine* inside = Line(-2, 0, 2, 0);
+    CLine* crossing = Line(-20, 1, 20, 1);
+    CLine* grouped = Line(-1, -1, 1, -1);  // grouped only where a row says so
+    CText* sc = Text(-3, -3, L"!SC ABC", 2);
+    CText* scEmpty = Text(-3, -4, L"!SC ", 2);
+    CText* plain = Text(-3, 3, L"PLAIN", 2);
+
+    struct Row {
+        const char* what;
+        int enclosed, skipGrouped, scOnly;
+        bool groupIt;
+        std::vector<CEntity*> want;
+    };
+    const Row rows[] = {
+        {"all", 0, 0, 0, false, {inside, crossing, grouped, sc, scEmpty, plain}},
+        {"enclosed only", 1, 0, 0, false, {inside, grouped, sc, scEmpty, plain}},
+        {"skip grouped", 0, 1, 0, true, {inside, crossing, sc, scEmpty, plain}},
+        {"SC texts only", 0, 0, 1, false, {sc}},
+    };
+    for (const Row& row : rows) {
+        grouped->m_nGroup = row.groupIt ? 1 : 0;
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 0, 10);
+        EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, row.enclosed, 0, 0, row.skipGrouped, row.scOnly, 0, 1, 0)),
+                  row.want)
+            << row.what;
+    }
+    // The kind filter: circles only finds nothing here.
+    CEntitySearch search(&page);
+    CDoubleRect box = Box(0, 0, 10);
+    EXPECT_EQ(search.CollectInRect(box, 0x2, 0, 0, 0, 0, 0, 0, 1, 0), nullptr);
+}
+
+TEST_F(EntitySearchTest, LayersHiddenAndLockedAndTheLockedHitFlag)
+{
+    CLine* hidden = Line(-2, 0, 2, 0, 3);
+    CLine* locked = Line(-2, 1, 2, 1, 4);
+    CLine* free = Line(-2, 2, 2, 2, 5);
+    Hide(3);
+    Lock(4);
+    {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 0, 10);
+        EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), std::vector<CEntity*>{free});
+        EXPECT_EQ(search.m_bLockedHit, 1);
+        // A later search clears the flag first.
+        CDoubleRect far = Box(500, 500, 1);
+        EXPECT_EQ(search.CollectInRect(far, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0), nullptr);
+        EXPECT_EQ(search.m_bLockedHit, 0);
+    }
+    {
+        CEntitySearch search(&page);
+        search.m_bIgnoreLocks = 1;
+        CDoubleRect box = Box(0, 1, 0.5);
+        EXPECT_EQ(search.FindNearest(box, kAllKinds, 0, 0, 0, 0), locked);
+        EXPECT_EQ(search.m_bLockedHit, 0);
+    }
+    {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 1, 0.5);
+        EXPECT_EQ(search.FindNearest(box, kAllKinds, 0, 0, 0, 0), nullptr);
+        EXPECT_EQ(search.m_bLockedHit, 1);
+    }
+    (void)hidden;
+    // Layer numbers from 256 up are never shown, whatever the page says.
+    CEntitySearch search(&page);
+    struct LayerRow {
+        int layer;
+        int shown;
+    } layerRows[] = {{0, 1}, {3, 0}, {255, 1}, {256, 0}, {1000, 0}, {-1, 0}};
+    for (const LayerRow& r : layerRows)
+        EXPECT_EQ(search.IsLayerShown(r.layer), r.shown) << r.layer;
+}
+
+TEST_F(EntitySearchTest, FindNearestTieLetsARealEntityWinOverAConstructionEntity)
+{
+    // Every candidate passes through the box centre: all at distance 0. Each
+    // row builds the page and answers the expected winner.
+    auto assistThenLine = [this]() {
+        Assist(0, 0, 0.0);
+        return static_cast<CEntity*>(Line(0, -5, 0, 5));
+    };
+    auto lineThenAssist = [this]() {
+        CEntity* line = Line(0, -5, 0, 5);
+        Assist(0, 0, 0.0);
+        return line;
+    };
+    auto imaginaryThenReal = [this]() {
+        CLine* aux = Line(-5, 0, 5, 0);
+        aux->m_nAux = 1;
+        return static_cast<CEntity*>(Line(0, -5, 0, 5));
+    };
+    auto realThenReal = [this]() {
+        CEntity* first = Line(-5, 0, 5, 0);
+        Line(0, -5, 0, 5);
+        return first;
+    };
+    const std::pair<const char*, std::function<CEntity*()>> rows[] = {
+        {"assist line first, line later", assistThenLine},
+        {"line first, assist line later", lineThenAssist},
+        {"imaginary line first, real line later", imaginaryThenReal},
+        {"two real lines: the first stays", realThenReal},
+    };
+    for (const auto& [what, build] : rows) {
+        page.DeleteEntities();
+        CEntity* want = build();
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 0, 2);
+        EXPECT_EQ(search.FindNearest(box, kAllKinds, 0, 0, 0, 0), want) << what;
+    }
+}
+
+TEST_F(EntitySearchTest, SymbolsArePointsOrElementSets)
+{
+    SquareSymbol(1, 10);
+    // Placed at (100, 0) with scale 1: the square's edge x = 110.
+    CSymbol* placed = Symbol(100, 0, 1);
+    CSymbol* missing = Symbol(300, 0, 2);  // not in the cache
+    const unsigned symbolsOnly = 0x40000000u;
+
+    struct Row {
+        const char* what;
+        CDoubleRect box;
+        int into, enclosed;
+        std::vector<CEntity*> want;
+        double dist;  // of the found symbol
+    };
+    const Row rows[] = {
+        {"edge hit, looked into", Box(111, 3, 1.5), 1, 0, {placed}, 1.0},
+        {"edge hit, seen as a point", Box(111, 3, 1.5), 0, 0, {}, 0},
+        {"origin in the box wins the distance", CDoubleRect(95, -1, 112, 1), 1, 0, {placed}, 3.5},
+        {"enclosed, an element crosses the border", CDoubleRect(95, -1, 112, 1), 1, 1, {}, 0},
+        {"enclosed, whole square inside", Box(100, 0, 20), 1, 1, {placed}, 0},
+        {"not cached: only the origin", Box(310, 0, 1), 1, 0, {}, 0},
+        {"not cached, origin in the box", Box(301, 0, 2), 1, 0, {missing}, 1.0},
+    };
+    for (const Row& row : rows) {
+        CEntitySearch search(&page);
+        CDoubleRect box = row.box;
+        const std::vector<CEntity*> got =
+            Take(search.CollectInRect(box, symbolsOnly, row.enclosed, 0, 0, 0, 0, 0, row.into, 0));
+        EXPECT_EQ(got, row.want) << row.what;
+        if (got.size() == 1 && row.dist != 0) {
+            EXPECT_NEAR(got[0]->m_dHitDist, row.dist, 1e-9) << row.what;
+        }
+    }
+    // The origin case also gives the origin as near point.
+    CEntitySearch search(&page);
+    CDoubleRect box(95, -1, 112, 1);
+    Take(search.CollectInRect(box, symbolsOnly, 0, 0, 0, 0, 0, 0, 1, 0));
+    EXPECT_EQ(placed->m_ptNear, CDoublePoint(100, 0));
+    EXPECT_EQ(CEntity::IsCanSeeParamSet(), FALSE);
+}
+
+TEST_F(EntitySearchTest, SymbolTextIsSeenWithItsAttributeValueAndRestored)
+{
+    FakeSymbolServices::Entry& def = symbols.Add(L"LIB", 5);
+    auto* code = new CText;
+    code->m_Text = L"*DN";
+    code->m_dHeight = 10;
+    code->m_nPosiH = 1;
+    code->m_nPosiV = 2;
+    def.list->AddTail(code);
+    CSymbol* s = Symbol(0, 0, 5);
+    s->m_AttList.AddTail(new CSymAttText(L"*DN", L"LONG-DEVICE-NAME-0123456789"));
+
+    // Where the value reaches but the code does not.
+    CText probe(*code);
+    CDoubleRect codeArea = probe.GetArea();
+    codeArea.NormalizeRect();
+    const double codeRight = codeArea.x2;
+    probe.m_Text = L"LONG-DEVICE-NAME-0123456789";
+    CDoubleRect valueArea = probe.GetArea();
+    valueArea.NormalizeRect();
+    ASSERT_GT(valueArea.x2, codeRight + 10);
+    const double x = (codeRight + valueArea.x2) / 2;
+
+    CEntitySearch search(&page);
+    CDoubleRect box(x - 1, valueArea.y1 + 1, x + 1, valueArea.y2 - 1);
+    EXPECT_EQ(Take(search.CollectInRect(box, 0x40000000u, 0, 0, 0, 0, 0, 0, 1, 0)), std::vector<CEntity*>{s});
+    EXPECT_EQ(CString(code->m_Text), CString(L"*DN"));
+
+    // A special mark text without an attribute is blanked, so not seen.
+    code->m_Text = L"%%MARK-MARK-MARK-MARK-MARK";
+    CDoubleRect box2 = box;
+    EXPECT_EQ(search.CollectInRect(box2, 0x40000000u, 0, 0, 0, 0, 0, 0, 1, 0), nullptr);
+    EXPECT_EQ(CString(code->m_Text), CString(L"%%MARK-MARK-MARK-MARK-MARK"));
+}
+
+TEST_F(EntitySearchTest, MsMnFilterAndLockedSymbols)
+{
+    SquareSymbol(1, 10);
+    CSymbol* with = Symbol(0, 0, 1);
+    with->m_AttList.AddTail(new CSymAttText(L"*MN", L"M1"));
+    CSymbol* empty = Symbol(5, 0, 1);
+    empty->m_AttList.AddTail(new CSymAttText(L"*MS", L""));
+    CSymbol* locked = Symbol(3, 0, 1);
+    locked->m_nLayer = 9;
+    locked->m_AttList.AddTail(new CSymAttText(L"*MS", L"X"));
+    Lock(9);
+    CEntitySearch search(&page);
+    CDoubleRect box = Box(2, 0, 5);
+    EXPECT_EQ(Take(search.CollectInRect(box, 0x40000000u, 0, 0, 0, 0, 0, 1, 1, 0)), std::vector<CEntity*>{with});
+    EXPECT_EQ(search.m_bLockedHit, 1);
+    CDoubleRect box2 = box;
+    EXPECT_EQ(Take(search.CollectInRect(box2, 0x40000000u, 0, 0, 0, 0, 0, 0, 1, 0)),
+              (std::vector<CEntity*>{with, empty}));
+}
+
+TEST_F(EntitySearchTest, GroupsWithALockedMember)
+{
+    CLine* a = Line(-2, 0, 2, 0);
+    CLine* b = Line(-2, 1, 2, 1, 6);
+    CEntity* penA = page.m_pList->GetHead();
+    Group({penA, a, page.GetPrevEntity(b), b});
+    CLine* single = Line(-2, 3, 2, 3);
+    CLine* lockedSingle = Line(-2, 4, 2, 4, 6);
+    Lock(6);
+
+    {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 0, 0.5);
+        EXPECT_EQ(search.FindGroupAt(box, kAllKinds), nullptr);
+        EXPECT_EQ(search.m_bLockedHit, 1);
+    }
+    {
+        // The group-lock flag refuses the whole group.
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 2, 5);
+        EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 1)), std::vector<CEntity*>{single});
+        EXPECT_EQ(search.m_bLockedHit, 1);
+    }
+    {
+        CEntitySearch search(&page);
+        EXPECT_EQ(Take(search.CollectAll()), (std::vector<CEntity*>{single}));
+        EXPECT_EQ(search.m_bLockedHit, 1);
+    }
+    (void)lockedSingle;
+    // Unlocked, the group comes whole without its move pens.
+    page.m_PageInfo.m_dwLayerLock[0] = 0;
+    CEntitySearch search(&page);
+    CDoubleRect box = Box(0, 1, 0.2);
+    EXPECT_EQ(Take(search.FindGroupAt(box, kAllKinds)), (std::vector<CEntity*>{a, b}));
+    EXPECT_EQ(Take(search.CollectAll()), (std::vector<CEntity*>{a, b, single, lockedSingle}));
+}
+
+TEST_F(EntitySearchTest, ExpandGroupsPutsSinglesFirstAndEachGroupOnce)
+{
+    CLine* a = Line(0, 0, 1, 0);
+    CLine* b = LineTo(2, 0);
+    CLine* c = LineTo(3, 0);
+    Group({page.m_pList->GetHead(), a, b, c});
+    CCircle* single = Circle(10, 10, 1);
+    // A member whose group has no head before it.
+    auto* orphan = new CCircle;
+    orphan->m_nGroup = 2;
+    orphan->m_Pos = page.m_pList->AddHead(orphan);
+
+    CEntitySearch search(&page);
+    EXPECT_EQ(search.ExpandGroups(nullptr), nullptr);
+    CEntityList empty;
+    EXPECT_EQ(search.ExpandGroups(&empty), nullptr);
+
+    CEntityList list;
+    list.AddTail(c);
+    list.AddTail(single);
+    list.AddTail(a);
+    list.AddTail(orphan);
+    EXPECT_EQ(search.ExpandGroups(&list), &list);
+    EXPECT_EQ(Items(&list), (std::vector<CEntity*>{single, a, b, c, orphan}));
+    list.RemoveAll();
+}
+
+TEST_F(EntitySearchTest, FindSymbolsAtAndFindCircuitEnd)
+{
+    CSymbol* s1 = Symbol(10, 10);
+    CSymbol* grouped = Symbol(10, 10);
+    grouped->m_nGroup = 1;
+    Symbol(10.001, 10);
+    CSymbol* s2 = Symbol(10, 10 + 1e-11);
+    CEntitySearch search(&page);
+    CDoublePoint at(10, 10);
+    EXPECT_EQ(Take(search.FindSymbolsAt(at)), (std::vector<CEntity*>{s1, s2}));
+    CDoublePoint none(0, 0);
+    EXPECT_EQ(search.FindSymbolsAt(none), nullptr);
+
+    page.DeleteEntities();
+    auto* wire = Add(new CElecLine);
+    wire->m_ptStart = CDoublePoint(0, 100);
+    wire->m_ptEnd = CDoublePoint(50, 100);
+    auto* branch = Add(new COR);
+    branch->m_nCount = 3;
+    branch->m_Points[0] = CDoublePoint(200, 100);
+    branch->m_Points[1] = CDoublePoint(200, 50);
+    branch->m_Points[2] = CDoublePoint(250, 50);
+
+    struct Row {
+        CDoubleRect box;
+        CEntity* want;
+        int index;
+    };
+    const Row rows[] = {
+        {Box(1, 100, 3), wire, 0},
+        {Box(49, 101, 3), wire, 1},
+        {Box(249, 50, 3), branch, 2},
+        {Box(200, 51, 3), branch, 1},
+    };
+    for (const Row& row : rows) {
+        CEntitySearch s(&page);
+        CDoubleRect box = row.box;
+        int index = -1;
+        EXPECT_EQ(s.FindCircuitEnd(box, &index), row.want);
+        EXPECT_EQ(index, row.index);
+    }
+    CEntitySearch s(&page);
+    CDoubleRect middle = Box(25, 100, 2);  // on the wire, far from its ends
+    int index = 42;
+    EXPECT_EQ(s.FindCircuitEnd(middle, &index), nullptr);
+    EXPECT_EQ(index, 42);
+}
+
+TEST_F(EntitySearchTest, AButtonOrEscapeEndsTheWalkOnceSomethingWasFound)
+{
+    for (int i = 0; i < 6; ++i)
+        Line(-2, i * 0.1, 2, i * 0.1);
+    for (int vk : {VK_LBUTTON, VK_RBUTTON, VK_ESCAPE}) {
+        TestSearchKeys keys;
+        keys.held.insert(vk);
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(0, 0, 5);
+        EXPECT_EQ(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0), nullptr) << vk;
+        EXPECT_GT(keys.polls, 0);
+    }
+    // Held from the start, a box with one hit at the end still finds it.
+    page.DeleteEntities();
+    Circle(500, 500, 50);
+    CLine* last = Line(-2, 0, 2, 0);
+    TestSearchKeys keys;
+    keys.held.insert(VK_ESCAPE);
+    CEntitySearch search(&page);
+    CDoubleRect box = Box(0, 0, 5);
+    EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), std::vector<CEntity*>{last});
+}
+
+TEST_F(EntitySearchTest, GetClosedAreaFindsTheOutlineAroundThePoint)
+{
+    Line(0, 0, 100, 0);
+    LineTo(100, 100);
+    LineTo(0, 100);
+    LineTo(0, 0);
+    CEntitySearch search(&page);
+    CDoublePoint inside(50, 50);
+    const std::vector<CDoublePoint> outline = TakePoints(search.GetClosedArea(inside));
+    ASSERT_GE(outline.size(), 4u);
+    for (const CDoublePoint& p : outline)
+        EXPECT_TRUE((p.x == 0 || p.x == 100) && (p.y == 0 || p.y == 100));
+    CDoublePoint outside(150, 50);
+    EXPECT_EQ(search.GetClosedArea(outside), nullptr);
+}
+
+TEST_F(EntitySearchTest, EmptyPageGivesNothing)
+{
+    CEntitySearch search(&page);
+    CDoubleRect box = Box(0, 0, 5);
+    EXPECT_EQ(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0), nullptr);
+    EXPECT_EQ(search.FindNearest(box, kAllKinds, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(search.FindGroupAt(box, kAllKinds), nullptr);
+    EXPECT_EQ(search.CollectAll(), nullptr);
+    CDoublePoint p;
+    EXPECT_EQ(search.SnapPoint(box, p, SNAP_EDGE | SNAP_CROSS, kAllKinds), 0);
+    CDataContainer noList;
+    CEntitySearch none(&noList);
+    EXPECT_EQ(none.CollectAll(), nullptr);
+}
+} // namespace
