@@ -7,8 +7,8 @@
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
 #include "app/LentraxSymbolCacheHost.h"
+#include "app/LentraxViewHost.h"
 #include "app/MultipleActivation.h"
-#include "app/PlainPageView.h"
 #include "app/RelayChannel.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
@@ -32,6 +32,7 @@
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "view/LentraxView.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -227,7 +228,7 @@ BOOL CLentraxApp::InitInstance()
     UpdateSymbolCacheFolders();
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
-                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CPlainPageView));
+                                           RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLentraxView));
     AddDocTemplate(m_pDocTemplate);
 
     auto* frame = new CMainFrame;
@@ -277,6 +278,7 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
     m_symbolHooks->Install();
     InstallDrawingSideFiles();
+    KvInstallLentraxViewHost(*this);
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -304,6 +306,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetPeers(nullptr);
     m_relay.SetWindow(nullptr);
     m_channel.reset();
+    KvRemoveLentraxViewHost();
     KvSetAppShell(nullptr);
     m_shell.reset();
     m_symbolHooks->Remove();

@@ -7,6 +7,7 @@
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Symbol.h"
 #include "platform/core/Locale.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -396,8 +397,9 @@ TEST_F(AppServicesRun, EditBackViewsOpenOnceByTheirName)
     CLentraxApp app;
     app.m_lpCmdLine = wcsdup(L"");
     ASSERT_TRUE(app.InitInstance());
-    int object = 0;
-    auto* symbol = reinterpret_cast<CEntity*>(&object);
+    // Real objects: the edit-back view reads its page from them.
+    CSymbol edited;
+    CEntity* symbol = &edited;
     auto* first = dynamic_cast<CLentraxDoc*>(app.OpenNamedView(drawing, 2, symbol));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->m_nDocKind, 6);
@@ -407,9 +409,8 @@ TEST_F(AppServicesRun, EditBackViewsOpenOnceByTheirName)
     EXPECT_EQ(app.OpenNamedView(drawing, 2, symbol), first);
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
 
-    int other = 0;
-    auto* format = dynamic_cast<CLentraxDoc*>(
-        app.OpenNamedView(drawing, 2, reinterpret_cast<CDataContainer*>(&other)));
+    CDataContainer edit;
+    auto* format = dynamic_cast<CLentraxDoc*>(app.OpenNamedView(drawing, 2, &edit));
     ASSERT_NE(format, nullptr);
     EXPECT_NE(format, first);
     EXPECT_EQ(format->m_nDocKind, 7);

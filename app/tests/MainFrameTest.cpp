@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "app/PageTextRecord.h"
-#include "app/PlainPageView.h"
+#include "view/LentraxView.h"
 #include "app/Project.h"
 #include "app/ProjectEntry.h"
 #include "platform/afx/Document.h"
@@ -450,7 +450,7 @@ TEST_F(MainFrameWindow, CancellingTheSaveQuestionStopsTheCloseBeforeAnythingIsSa
     CWinApp app(L"KvFrameTest");
     app.SetRegistryKey(L"KvTest");
     auto* drawings = new CMultiDocTemplate(751, RUNTIME_CLASS(KvFrameTestDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                           RUNTIME_CLASS(CPlainPageView));
+                                           RUNTIME_CLASS(CLentraxView));
     app.AddDocTemplate(drawings);
     CDocument* doc = drawings->CreateNewDocument();
     ASSERT_NE(doc, nullptr);

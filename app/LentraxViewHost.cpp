@@ -1,0 +1,65 @@
+#include "app/LentraxViewHost.h"
+
+#include "app/LentraxApp.h"
+#include "view/ViewHost.h"
+
+#include <memory>
+
+namespace {
+
+class CLentraxViewHost : public CViewHost {
+public:
+    explicit CLentraxViewHost(CLentraxApp& app) : m_app(app) {}
+
+    BOOL GetNextViewPlacement(RECT& rect, int& showCommand) override
+    {
+        const RECT& r = m_app.m_rcNextWindow;
+        if (r.right <= r.left || r.bottom <= r.top)
+            return FALSE;
+        rect = r;
+        showCommand = m_app.m_nNextShowCommand;
+        return TRUE;
+    }
+    CDoubleRect GetPendingWindowRect() override { return m_app.m_jumpRect; }
+    void ClearPendingWindowRect() override { m_app.m_jumpRect = CDoubleRect(); }
+    int GetJumpTarget(CDoublePoint& point) override
+    {
+        point = m_app.m_jumpPosition;
+        return m_app.m_nJumpNumber;
+    }
+    void ClearJumpTarget() override { m_app.m_nJumpNumber = 0; }
+    int GetWindowsVersionClass() override { return m_app.m_nWindowsClass; }
+    void GetScreenSize(int& cx, int& cy) override
+    {
+        if (m_app.m_nScreenWidth > 0 && m_app.m_nScreenHeight > 0) {
+            cx = m_app.m_nScreenWidth;
+            cy = m_app.m_nScreenHeight;
+        } else {
+            CViewHost::GetScreenSize(cx, cy);
+        }
+    }
+    BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+
+private:
+    CLentraxApp& m_app;
+};
+
+std::unique_ptr<CLentraxViewHost>& Installed()
+{
+    static std::unique_ptr<CLentraxViewHost> host;
+    return host;
+}
+
+} // namespace
+
+void KvInstallLentraxViewHost(CLentraxApp& app)
+{
+    Installed() = std::make_unique<CLentraxViewHost>(app);
+    SetViewHost(Installed().get());
+}
+
+void KvRemoveLentraxViewHost()
+{
+    SetViewHost(nullptr);
+    Installed().reset();
+}

@@ -1,0 +1,488 @@
+// The view's object and life: construction, initial update, activation,
+// update hints, key pre-translation, destruction, and what the document
+// and the renderer ask of it.
+
+#include "view/LentraxView.h"
+
+#include "commands/CommandHost.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
+#include "common/AppShell.h"
+#include "common/NumberText.h"
+#include "document/LentraxDoc.h"
+#include "document/RefManager.h"
+#include "outside/entcore/Entity.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/files/GlobalMemory.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/WinApi.h"
+#include "render/EntityRenderer.h"
+#include "settings/ProgramSettings.h"
+#include "view/FollowMouseWnd.h"
+#include "view/ViewHost.h"
+#include "view/ViewMessages.h"
+#include "view/ViewState.h"
+
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CLentraxView, CScrollView)
+
+BEGIN_MESSAGE_MAP(CLentraxView, CScrollView)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+ON_MESSAGE(VM_DOCUMENT_KIND, OnDocumentKind)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT_PTR kViewTimerId = 12;
+constexpr UINT kViewTimerPeriod = 100;
+
+} // namespace
+
+CLentraxView::CLentraxView() : m_snapPreviewEntities(10)
+{
+    m_pFollowWnd = new CFollowMouseWnd;
+}
+
+CLentraxView::~CLentraxView()
+{
+    SendMessage(WM_COMMAND, ID_VIEW_HIDE_TEXT_INPUT, 0);
+    delete m_pFollowWnd;
+    m_pFollowWnd = nullptr;
+    DeleteBackBitmap();
+    delete m_pEmptyPage;
+    KvViewState& state = TheViewState();
+    if (state.activeView == this)
+        state.activeView = nullptr;
+    if (state.recordedActiveView == this)
+        state.recordedActiveView = nullptr;
+}
+
+CLentraxDoc* CLentraxView::GetDocument() const
+{
+    return dynamic_cast<CLentraxDoc*>(m_pDocument);
+}
+
+int CLentraxView::GetDocKind() const
+{
+    const CLentraxDoc* doc = GetDocument();
+    return doc != nullptr ? doc->m_nDocKind : 0;
+}
+
+LRESULT CLentraxView::OnDocumentKind(WPARAM, LPARAM)
+{
+    return GetDocKind();
+}
+
+// ---- initial update ----
+
+void CLentraxView::CreateBackBitmap()
+{
+    int cx = 0;
+    int cy = 0;
+    ViewHost().GetScreenSize(cx, cy);
+    CClientDC dc(this);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 2 * cx;
+    header.biHeight = cy;
+    header.biPlanes = 1;
+    header.biBitCount = 4;
+    header.biCompression = BI_RGB;
+    m_hBackBitmap = CreateDIBitmap(dc.GetSafeHdc(), &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    // Header and 16 colour entries.
+    constexpr SIZE_T kInfoBytes = sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD);
+    m_hBackBitmapInfo = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kInfoBytes);
+    if (m_hBackBitmapInfo == nullptr)
+        return;
+    auto* info = static_cast<BITMAPINFO*>(GlobalLock(m_hBackBitmapInfo));
+    if (info != nullptr) {
+        std::memcpy(&info->bmiHeader, &header, sizeof header);
+        if (m_hBackBitmap != nullptr)
+            GetDIBits(dc.GetSafeHdc(), m_hBackBitmap, 0, static_cast<UINT>(cy), nullptr, info, DIB_RGB_COLORS);
+        GlobalUnlock(m_hBackBitmapInfo);
+    }
+}
+
+void CLentraxView::DeleteBackBitmap()
+{
+    if (m_hBackBitmap != nullptr) {
+        DeleteObject(m_hBackBitmap);
+        m_hBackBitmap = nullptr;
+    }
+    if (m_hBackBitmapInfo != nullptr) {
+        GlobalFree(m_hBackBitmapInfo);
+        m_hBackBitmapInfo = nullptr;
+    }
+}
+
+void CLentraxView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    if (m_hBackBitmap == nullptr)
+        CreateBackBitmap();
+    // Typing in the view never opens the input method.
+    ImmAssociateContext(GetSafeHwnd(), nullptr);
+    m_pSelection = nullptr;
+
+    CLentraxDoc* doc = GetDocument();
+    const int kind = GetDocKind();
+    CViewHost& host = ViewHost();
+    if (CFrameWnd* frame = GetParentFrame()) {
+        RECT placement{};
+        int show = SW_SHOWNORMAL;
+        CWnd* mdiClient = frame->GetParent();
+        if (host.GetNextViewPlacement(placement, show) && !IsRectEmpty(&placement)) {
+            frame->SetWindowPos(nullptr, placement.left, placement.top, placement.right - placement.left,
+                                placement.bottom - placement.top, SWP_NOZORDER);
+            frame->ShowWindow(show);
+        } else if (TheProgramSettings().window.maxsize != 0 && kind != 6 && mdiClient != nullptr) {
+            CRect client;
+            mdiClient->GetClientRect(&client);
+            frame->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
+        }
+    }
+
+    m_nPage = doc != nullptr ? doc->m_nFirstPage : 0;
+    if (doc != nullptr && SwitchToCurrentPage() && m_pPage != nullptr) {
+        if (kind == 1) {
+            const CPageInfo& info = m_pPage->m_PageInfo;
+            m_bGrid = info.m_bGridShow;
+            m_dGridPitchX = info.m_dGridPitchX;
+            m_dGridPitchY = info.m_dGridPitchY;
+            m_dGridOriginOffset = info.m_dGridBind;
+            m_nGridOriginMode = info.m_nOriginMode;
+            m_gridOrigin = CDoublePoint(info.m_dOriginX, info.m_dOriginY);
+            if (info.pageKind <= 6 && info.m_nDirection == 1)
+                m_bVerticalPage = 1;
+            KvPostViewFrameCommand(ID_FRAME_REFRESH_PAGE_BAR);
+        } else {
+            const SymHeader& grid = m_pPage->m_SymHeader;
+            m_bGrid = grid.gridDisplay;
+            m_dGridPitchX = grid.pitchX;
+            m_dGridPitchY = grid.pitchY;
+            m_dGridOriginOffset = grid.binding;
+            m_nGridOriginMode = grid.originMode;
+            m_gridOrigin = CDoublePoint(grid.originPoint[0], grid.originPoint[1]);
+        }
+        const CDoubleRect pending = host.GetPendingWindowRect();
+        if (!pending.IsRectEmpty()) {
+            ZoomToWorldRect(&pending, FALSE, FALSE);
+            host.ClearPendingWindowRect();
+        }
+        if (m_pFollowWnd != nullptr && m_pFollowWnd->GetSafeHwnd() == nullptr) {
+            m_pFollowWnd->Create(L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 0xFFFF);
+            m_pFollowWnd->ShowWindow(SW_HIDE);
+        }
+        CDoublePoint jump;
+        if (int jumpKind = host.GetJumpTarget(jump)) {
+            m_bLocationMark = 1;
+            m_nLocationMarkKind = jumpKind;
+            m_locationMarkPoint = jump;
+            host.ClearJumpTarget();
+        }
+        m_nTipCountdown = 1;
+        SetTimer(kViewTimerId, kViewTimerPeriod);
+    } else {
+        // No page to show: an empty one stands in and the first paint closes
+        // the window.
+        if (m_pEmptyPage == nullptr)
+            m_pEmptyPage = new CDataContainer;
+        m_pPage = m_pEmptyPage;
+        m_bCloseRequest = 1;
+    }
+    if (kind == 1 && doc != nullptr)
+        host.AddDrawingToProjectTree(doc->GetPathName());
+    PostMessage(WM_COMMAND, ID_VIEW_V40_CYCLE_WARNING, 0);
+}
+
+// ---- activation ----
+
+void CLentraxView::ApplyPageScale()
+{
+    if (m_pPage == nullptr)
+        return;
+    const CString& text = m_pPage->m_PageInfo.m_strScale;
+    const double scale = ParseScaleValue(text);
+    CEntity::SetCurrentScale(scale);
+    m_dScale10 = scale * 10.0;
+    KvViewState& state = TheViewState();
+    state.currentScale10 = m_dScale10;
+    state.currentScaleText = text;
+    TheCommandViewState().unitFactor = m_dScale10;
+}
+
+void CLentraxView::ActivateCommandState()
+{
+    KvViewState& state = TheViewState();
+    const int kind = GetDocKind();
+    const bool samePage = m_pPage != nullptr && m_nPage == state.lastActivatedPage &&
+                          m_pPage->m_strPath.CompareNoCase(state.lastActivatedPath) == 0;
+    if (samePage) {
+        SendMessage(WM_COMMAND, ID_VIEW_REACTIVATE_SAME, 0);
+    } else if ((CPDFuncManager::GetFuncType() == 0 || CPDFuncManager::GetInterruptType() == 1) &&
+               CPDFuncManager::IsDragging() && CPDFuncManager::GetEditMode() == 1) {
+        // A paste or copy in progress carries over at this page's size,
+        // unless a library page refuses cross copies.
+        if (kind != 1 && CPDFuncManager::SelectionBlocksCrossCopy()) {
+            CPDFuncManager::Cancel();
+        } else if (CRubberBand* band = CPDFuncManager::GetRubberBand()) {
+            band->m_pView = this;
+            const double pageScale = ParseScaleValue(m_pPage->m_PageInfo.m_strScale);
+            band->m_dScale = state.sourceScale != 0.0 ? pageScale / state.sourceScale : 1.0;
+        }
+    } else {
+        CPDFuncManager::CancelQuiet();
+        if (m_pEditedSymbol != nullptr) {
+            SendMessage(WM_COMMAND, ID_VIEW_DATA_SELECTION, 0);
+            CPDFuncManager::SelectEntity(m_pEditedSymbol);
+        } else if (HWND frame = KvViewFrameWindow()) {
+            ::SendMessage(frame, WM_COMMAND, ID_FRAME_CHECK_DOCUMENTS, 0);
+        }
+    }
+    CPDFuncManager::SetView(this);
+    CPDFuncManager::SetDataContainer(m_pPage);
+    CPDFuncManager::ShowInputBar();
+    const int funcKind = CPDFuncManager::GetFuncKind();
+    if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
+        KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+        if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
+            tool->Activate();
+    }
+}
+
+void CLentraxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    m_nTipCountdown = 1;
+    KvViewState& state = TheViewState();
+    CViewHost& host = ViewHost();
+    CLentraxDoc* doc = GetDocument();
+    if (bActivate && pActivateView == this && m_pPage != nullptr && !m_bCloseRequest) {
+        const int kind = GetDocKind();
+        CEntity::m_Height = m_paperHeight;
+        CEntity::m_offset = m_userOrigin;
+
+        const BOOL kind1 = KvSendToViewFrame(FM_ACTIVE_PAGE_KIND) == 1 ? TRUE : FALSE;
+        if (host.SetSymbolBarFile(m_pPage->m_PageInfo.m_strSymbolLibrary) ||
+            host.IsPlcBarStateChanged(KvSendToViewFrame(FM_ACTIVE_PLC_TYPE) != 0 ? TRUE : FALSE, kind1))
+            KvSendToViewFrame(WM_COMMAND, ID_FRAME_REFRESH_PROJECT);
+        state.crossPointSwitch[0] = state.crossPointSwitch[1] = kind1;
+
+        ActivateCommandState();
+
+        state.lastActivatedPath = m_pPage->m_strPath;
+        state.lastActivatedPage = m_nPage;
+        if (doc != nullptr)
+            doc->m_nFirstPage = m_nPage;
+        state.activeView = this;
+
+        ApplyPageScale();
+        CEntity::SetWofP(m_wofp);
+        KvSendToViewFrame(FM_ACTIVE_PAGE, reinterpret_cast<WPARAM>(m_pPage), static_cast<LPARAM>(m_nPage));
+
+        if (m_pPage->m_strPath != m_strActivePath || m_nPage != m_nActivePage) {
+            m_strActivePath = m_pPage->m_strPath;
+            m_nActivePage = m_nPage;
+            state.recordedActiveView = reinterpret_cast<CWnd*>(KvSendToViewFrame(FM_GET_ACTIVE_VIEW));
+            state.clickGuardArmed = TRUE;
+            state.clickGuardTick = GetTickCount();
+            if (!host.IsOpeningAtPage() && KvSendToViewFrame(FM_PROJECT_TREE_SUSPENDED) == 0)
+                host.SelectProjectTreePage(m_pPage->m_strPath, m_nPage);
+            host.ShowCommandBars(kind);
+            KvPostViewFrameCommand(ID_FRAME_REFRESH_PAGE_BAR);
+            ReportVisibleArea();
+        }
+        if (doc != nullptr)
+            host.CloseForeignReferenceWindows(doc->GetPathName());
+        m_bMoveSeen = 1;
+    } else if (!bActivate) {
+        m_strActivePath.Empty();
+        m_nActivePage = 0;
+        state.recordedActiveView = nullptr;
+        if (auto* bar = reinterpret_cast<CWnd*>(KvSendToViewFrame(FM_NUMERIC_INPUT_BAR))) {
+            if (bar->GetSafeHwnd() != nullptr && bar->IsWindowVisible()) {
+                KvCommandHost().ShowInput(bar, 0);
+                KvCommandHost().ResetFields(bar, 0);
+            }
+        }
+    }
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CLentraxView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    SetScrollSizes(MM_TEXT, CSize(1000, 1000));
+    ResizeParentToFit(TRUE);
+}
+
+void CLentraxView::OnDraw(CDC* pDC)
+{
+    if (m_pPage == nullptr)
+        return;
+    if (m_bCloseRequest) {
+        KvPostViewFrameCommand(ID_FRAME_CLOSE_ACTIVE_VIEW);
+        return;
+    }
+    CRect client;
+    GetClientRect(&client);
+    client.OffsetRect(GetScrollOrigin());
+    pDC->FillSolidRect(&client, KvAppShell().GetBackgroundColor());
+    if (m_pPage->m_pList != nullptr) {
+        CEntityRenderer renderer(this);
+        renderer.DrawEntityList(pDC, m_pPage->m_pList, -1);
+    }
+}
+
+BOOL CLentraxView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)
+        SendMessage(WM_COMMAND, ID_VIEW_ESCAPE, 0);
+    else if (pMsg->message == WM_SYSKEYDOWN && pMsg->wParam == VK_MENU)
+        SendMessage(WM_COMMAND, ID_VIEW_ALT_DOWN, 0);
+    else if (pMsg->message == WM_SYSKEYUP && pMsg->wParam == VK_MENU)
+        SendMessage(WM_COMMAND, ID_VIEW_ALT_UP, 0);
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CLentraxView::IsSelected(const CObject* pObject) const
+{
+    return pObject != nullptr && pObject == m_pSelection ? TRUE : FALSE;
+}
+
+BOOL CLentraxView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return DoPreparePrinting(pInfo);
+}
+
+// ---- page fractions ----
+
+namespace {
+
+// Position of the view's page among the records that match, and their count.
+template <class Match>
+void FormatFraction(CLentraxDoc* doc, int page, CString& out, Match match)
+{
+    int position = 0;
+    int total = 0;
+    for (POSITION pos = doc->m_RefManagers.GetHeadPosition(); pos;) {
+        auto* m = static_cast<CRefManager*>(doc->m_RefManagers.GetNext(pos));
+        if (!match(*m))
+            continue;
+        ++total;
+        if (m->m_nPage == page)
+            position = total;
+    }
+    out.Format(L"%d/%d", position, total);
+}
+
+CRefManager* FindPageRecord(CLentraxDoc* doc, int page)
+{
+    POSITION pos = doc != nullptr ? doc->FindRefManagerPos(page) : nullptr;
+    return pos != nullptr ? static_cast<CRefManager*>(doc->m_RefManagers.GetAt(pos)) : nullptr;
+}
+
+} // namespace
+
+void CLentraxView::FormatPageTypeFraction(CString& out)
+{
+    out.Empty();
+    CLentraxDoc* doc = GetDocument();
+    const CRefManager* own = FindPageRecord(doc, m_nPage);
+    if (own == nullptr)
+        return;
+    const WORD type = own->m_PageInfo.pageKind;
+    FormatFraction(doc, m_nPage, out, [type](const CRefManager& m) { return m.m_PageInfo.pageKind == type; });
+}
+
+void CLentraxView::FormatDeviceFraction(CString& out)
+{
+    out.Empty();
+    CLentraxDoc* doc = GetDocument();
+    const CRefManager* own = FindPageRecord(doc, m_nPage);
+    if (own == nullptr || own->m_PageInfo.m_strDeviceCode.IsEmpty())
+        return;
+    const CString code = own->m_PageInfo.m_strDeviceCode;
+    FormatFraction(doc, m_nPage, out, [&code](const CRefManager& m) { return m.m_PageInfo.m_strDeviceCode == code; });
+}
+
+// ---- what the document asks ----
+
+void CLentraxView::SetViewPageNo(int newNumber)
+{
+    m_nPage = newNumber;
+}
+
+void CLentraxView::DrawViewEntity(CEntity* entity, int)
+{
+    // The page's paint draws it; until entities are drawn on their own the
+    // area is repainted.
+    if (entity != nullptr && GetSafeHwnd() != nullptr)
+        InvalidateViewArea(entity->GetArea());
+}
+
+void CLentraxView::RedrawViewArea(const CDoubleRect& area)
+{
+    InvalidateViewArea(area);
+    if (GetSafeHwnd() != nullptr)
+        UpdateWindow();
+}
+
+void CLentraxView::InvalidateViewArea(const CDoubleRect& area)
+{
+    if (GetSafeHwnd() == nullptr || m_wofp.cx == 0 || m_wofp.cy == 0)
+        return;
+    CRect r = ScrolledRectToClient(WorldRectToDevice(area));
+    r.NormalizeRect();
+    r.InflateRect(2, 2);
+    InvalidateRect(&r, TRUE);
+}
+
+LRESULT CLentraxView::SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessage(message, wParam, lParam);
+}
+
+BOOL CLentraxView::PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostMessage(message, wParam, lParam);
+}
+
+void CLentraxView::PaintViewNow()
+{
+    if (GetSafeHwnd() != nullptr)
+        UpdateWindow();
+}
+
+BOOL CLentraxView::GetViewGridState(KvViewGridState& state) const
+{
+    state.gridShow = m_bGrid;
+    state.pitchX = m_dGridPitchX;
+    state.pitchY = m_dGridPitchY;
+    state.binding = m_dGridOriginOffset;
+    state.originMode = m_nGridOriginMode;
+    state.originX = m_gridOrigin.x;
+    state.originY = m_gridOrigin.y;
+    return TRUE;
+}
+
+CPageInfo* CLentraxView::GetRenderPageRecord() const
+{
+    return m_pPage != nullptr ? &m_pPage->m_PageInfo : nullptr;
+}
+
+void CLentraxView::InvalidateRenderRgn(CRgn* region, BOOL erase)
+{
+    if (GetSafeHwnd() != nullptr)
+        InvalidateRgn(region, erase);
+}
+
+void CLentraxView::InvalidateRenderRect(const RECT* rect, BOOL erase)
+{
+    if (GetSafeHwnd() != nullptr)
+        InvalidateRect(rect, erase);
+}

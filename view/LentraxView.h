@@ -1,0 +1,203 @@
+#pragma once
+// CLentraxView: the scrolling view of one page of an open document (a
+// drawing page, a format page, or the page of a symbol or sign-symbol
+// document), one per child frame. It owns the window-of-page transform
+// through which world coordinates reach the client area, the binding to
+// its page and that page's format, the grid of the page and the small
+// child window that follows the pointer. The page and the format belong to
+// the document and the format cache; the view never frees them.
+
+#include "document/PageView.h"
+#include "outside/entcore/WofP.h"
+#include "platform/afx/ScrollView.h"
+#include "render/RenderViewSource.h"
+#include "platform/core/String.h"
+#include "platform/core/TypedPtrList.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
+#include "view/PageWindow.h"
+
+class CDataContainer;
+class CEntity;
+class CFollowMouseWnd;
+class CLentraxDoc;
+class CObject;
+
+class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
+    DECLARE_DYNCREATE(CLentraxView)
+public:
+    CLentraxView();
+    ~CLentraxView() override;
+    CLentraxView(const CLentraxView&) = delete;
+    CLentraxView& operator=(const CLentraxView&) = delete;
+
+    CLentraxDoc* GetDocument() const;
+    // The document's kind (1 drawing; 3, 7 format; 4, 5, 6 symbol), 0 without one.
+    int GetDocKind() const;
+
+    // ---- the view's life ----
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // Whatever the hint: the scroll sizes only; the transform governs the
+    // view's real extent.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    // Escape and Alt reach the view as commands before the key is dispatched.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL IsSelected(const CObject* pObject) const override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+
+    // The scroll position; the renderer and the conversions subtract it.
+    CPoint GetScrollOrigin() const override { return GetScrollPosition(); }
+    // "position/total" of the view's page among the document's reference
+    // records of the same page type (of the same device code); empty when
+    // the page has no record.
+    void FormatPageTypeFraction(CString& out);
+    void FormatDeviceFraction(CString& out);
+
+    // ---- page binding and caption ----
+    // 1 when the page of m_nPage is bound, 0 when the document neither
+    // holds nor can read it.
+    int SwitchToCurrentPage();
+    void UpdateCaption();
+    // m_pFormat from the format cache by the page's format name.
+    void LoadPageFormat();
+
+    // ---- window, fit and zoom ----
+    void InitPageWindow(CDataContainer* page, BOOL repaintNow);
+    void SetPageWindow(CDataContainer* page);
+    void SetFigureWindow(CDataContainer* page);
+    // 1 when the rectangle is (with testOnly: would be) shown, 0 refused.
+    int ZoomToWorldRect(const CDoubleRect* rect, BOOL testOnly, BOOL repaintNow, BOOL anchorWanted = FALSE,
+                        const CDoublePoint* anchor = nullptr);
+    int ZoomToWorldRect(CDoubleRect rect, BOOL testOnly, BOOL repaintNow, BOOL anchorWanted,
+                        const CDoublePoint* anchor);
+    int ZoomToDeviceRect(CPoint first, CPoint second, BOOL testOnly, BOOL repaintNow);
+    int ZoomPrevious();
+    int PushWindow();
+    int PopWindow();
+    // Sends the frame the world rectangle of the client area (33518).
+    void ReportVisibleArea();
+
+    // ---- conversions (scrolled pixels: client pixels plus the scroll position) ----
+    void DeviceToWorld(int x, int y, double& wx, double& wy) const;
+    CDoublePoint DeviceToWorld(CPoint p) const;
+    double DeviceLengthToWorld(int n, BOOL vertical = FALSE) const;
+    int WorldLengthToDevice(double w) const;
+    CPoint WorldToDevice(const CDoublePoint& p) const;
+    CPoint WorldToDevicePoint(CDoublePoint p) const;
+    CRect WorldRectToDevice(const CDoubleRect& r) const;
+    CPoint ClientToScrolled(CPoint p) const;
+    CRect ClientRectToScrolled(const CRect& r) const;
+    CPoint ScrolledToClient(CPoint p) const;
+    CRect ScrolledRectToClient(const CRect& r) const;
+    CRect GetVisibleWorldRect() const;
+    void GetVisibleWorldRect(CDoubleRect& out) const;
+    CDoubleRect MakePickRect(const CDoublePoint& p, int n) const;
+
+    // ---- what the document asks of its views ----
+    int GetViewPageNo() const override { return m_nPage; }
+    void SetViewPageNo(int newNumber) override;
+    void SetViewPageData(CDataContainer* page) override { m_pPage = page; }
+    void SetViewFormatData(CDataContainer* format) override { m_pFormat = format; }
+    void DrawViewEntity(CEntity* entity, int mode) override;
+    void RedrawViewArea(const CDoubleRect& area) override;
+    void InvalidateViewArea(const CDoubleRect& area) override;
+    void RefreshViewCaption() override { UpdateCaption(); }
+    LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PaintViewNow() override;
+    BOOL GetViewGridState(KvViewGridState& state) const override;
+
+    // ---- what a renderer built from the view reads ----
+    WofP* GetRenderWofP() override { return &m_wofp; }
+    double GetRenderPaperWidth() const override { return m_paperWidth; }
+    double GetRenderPaperHeight() const override { return m_paperHeight; }
+    CDoublePoint GetRenderUserOrigin() const override { return m_userOrigin; }
+    CDataContainer* GetRenderPage() const override { return m_pPage; }
+    CPageInfo* GetRenderPageRecord() const override;
+    int GetRenderPageNumber() const override { return m_nPage; }
+    CLentraxDoc* GetRenderDocument() const override { return GetDocument(); }
+    void GetRenderClientRect(CRect& rect) const override { GetClientRect(&rect); }
+    CWnd* GetRenderWnd() override { return this; }
+    int GetRenderDocumentKind() override { return GetDocKind(); }
+    BOOL IsRenderPreview() const override { return m_bPreview; }
+    BOOL IsRenderCentringOff() const override { return m_bNoPreviewCentring; }
+    CPoint GetRenderCentringOffset() const override { return m_ptPreviewOffset; }
+    void InvalidateRenderRgn(CRgn* region, BOOL erase) override;
+    void InvalidateRenderRect(const RECT* rect, BOOL erase) override;
+
+    // ---- members (in the order the view has always had them) ----
+    CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
+    HBITMAP m_hBackBitmap = nullptr;
+    HGLOBAL m_hBackBitmapInfo = nullptr;
+    int m_areaFrameShown = 0;
+    CDoubleRect m_areaFrame;
+    CObject* m_pSelection = nullptr;  // the selected OLE item
+    int m_bCursorMarkShown = 0;
+    CPoint m_ptCursorMark;
+    int m_bRedrawCursorMark = 0;
+    int m_bLButtonArmed = 0;
+    int m_bRButtonArmed = 0;
+    int m_bMoveSeen = 0;
+    CString m_strActivePath;
+    int m_nActivePage = 0;
+    double m_dScale10 = 1.0;
+    int m_bCloseRequest = 0;
+    int m_nPage = 0;
+    CDoublePoint m_userOrigin;
+    WofP m_wofp;
+    int m_nPrevWindowCount = 0;
+    double m_paperWidth = 0.0;
+    double m_paperHeight = 0.0;
+    CDataContainer* m_pPage = nullptr;
+    CDataContainer* m_pFormat = nullptr;
+    CFollowMouseWnd* m_pFollowWnd = nullptr;  // owned
+    int m_bPainting = 0;
+    int m_bSkipNextMove = 0;
+    int m_nTipCountdown = 1;
+    int m_bLocationMark = 0;
+    int m_nLocationMarkKind = 0;
+    CDoublePoint m_locationMarkPoint;
+    int m_bPreview = 0;
+    int m_bPreviewContent = 0;
+    CPoint m_ptPreviewOffset;
+    int m_bNoPreviewCentring = 0;
+    int m_bVerticalPage = 0;
+    CDoublePoint m_markers[256];
+    int m_nMarkers = 0;
+    CEntity* m_pEditedSymbol = nullptr;  // not owned
+    CPoint m_ptLast{-1, -1};
+    int m_nGridOriginMode = 0;
+    CDoublePoint m_gridOrigin;
+    double m_dGridOriginOffset = 100.0;
+    int m_bGrid = 1;
+    double m_dGridPitchX = 50.0;
+    double m_dGridPitchY = 50.0;
+    int m_bOnLineNumber = 0;
+    CDoublePoint m_lineNumberPoint;
+    int m_nGridColumn = 0;
+    int m_nGridRow = 0;
+    CDoublePoint m_snapPreviewPoint;
+    int m_bSnapPreviewShown = 0;
+    int m_nSnapPreviewHalfSize = 4;
+    CSize m_sizeScroll;
+    WofP m_prevWindows[32];
+    // The page whose empty container stands in when none could be had (owned).
+    CDataContainer* m_pEmptyPage = nullptr;
+
+protected:
+    // The conversions' view of this view's transform.
+    KvPageTransform Transform() const;
+    // Sets scroll sizes (0.8 and 0.2 of the view as page and line) and both
+    // positions for the window now in m_wofp at page position (x, y).
+    void ApplyScrollLayout(double x, double y);
+    void CreateBackBitmap();
+    void DeleteBackBitmap();
+    // Steps 4 of the activation: the command manager's state for this view.
+    void ActivateCommandState();
+    void ApplyPageScale();
+
+    afx_msg LRESULT OnDocumentKind(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the drawing view asks of the application and its main frame that
+// no message carries: where the next view's frame goes, the world window
+// and jump target a new view opens on, the system's version class, and the
+// frame's symbol bar, project tree, command bars and reference windows.
+// The program installs its answers at start-up; the defaults answer as a
+// program without those parts would (nothing pending, nothing to show).
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
+
+class CDataContainer;
+
+class CViewHost {
+public:
+    CViewHost() = default;
+    virtual ~CViewHost() = default;
+    CViewHost(const CViewHost&) = delete;
+    CViewHost& operator=(const CViewHost&) = delete;
+
+    // ---- the application ----
+    // The frame rectangle and show command kept for the next view; FALSE
+    // when none is kept.
+    virtual BOOL GetNextViewPlacement(RECT&, int&) { return FALSE; }
+    // The world rectangle the next view opens on (empty: none), and the
+    // call that empties it once a view has used it.
+    virtual CDoubleRect GetPendingWindowRect() { return CDoubleRect(); }
+    virtual void ClearPendingWindowRect() {}
+    // The jump target's kind (0: none) and world point; the view clears the
+    // kind once it has shown it.
+    virtual int GetJumpTarget(CDoublePoint&) { return 0; }
+    virtual void ClearJumpTarget() {}
+    // 0 for systems before the newer scroll arithmetic, else their class.
+    virtual int GetWindowsVersionClass() { return 0; }
+    // Screen size in pixels (the background bitmap is twice as wide).
+    virtual void GetScreenSize(int& cx, int& cy);
+    // TRUE while the application itself activates the view it opened at a
+    // page (the project tree then keeps its selection).
+    virtual BOOL IsOpeningAtPage() { return FALSE; }
+    // A symbol being made from a selection: the prepared entity list (taken
+    // over by the page), base point and figure go to a new symbol page.
+    // FALSE when no symbol is being made that way.
+    virtual BOOL TakePreparedSymbol(CDataContainer&) { return FALSE; }
+
+    // ---- the main frame ----
+    // The symbol bar shows that library; TRUE when it was a change.
+    virtual BOOL SetSymbolBarFile(const CString&) { return FALSE; }
+    // Whether the pair (active drawing has a PLC type, active page of kind 1)
+    // differs from the one the frame's bars were last made for.
+    virtual BOOL IsPlcBarStateChanged(BOOL, BOOL) { return FALSE; }
+    // The symbol and format command bars for a document kind.
+    virtual void ShowCommandBars(int) {}
+    // The project tree: adds a drawing missing from it; selects a page.
+    virtual void AddDrawingToProjectTree(const CString&) {}
+    virtual void SelectProjectTreePage(const CString&, int) {}
+    // Closes the reference windows bound to a drawing other than this one.
+    virtual void CloseForeignReferenceWindows(const CString&) {}
+    // Hides the numeric-input bar and clears its fields.
+    virtual void HideNumericInput() {}
+};
+
+// The host in force (never null). The caller keeps ownership; nullptr
+// restores the default.
+CViewHost& ViewHost();
+void SetViewHost(CViewHost* host);
+
+// The main frame the views report to: the application's main window as the
+// program registered it, else the class library's main window; null in a
+// program without one.
+HWND KvViewFrameWindow();
+// SendMessage to that frame; 0 without one.
+LRESULT KvSendToViewFrame(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// A command posted to it.
+void KvPostViewFrameCommand(UINT commandId);

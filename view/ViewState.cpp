@@ -1,0 +1,7 @@
+#include "view/ViewState.h"
+
+KvViewState& TheViewState()
+{
+    static KvViewState state;
+    return state;
+}

@@ -1,0 +1,312 @@
+// The view as the document template makes it: its page, caption, grid and
+// scale, the axis window, the close of a window without a page, keys,
+// activation with the command manager, and the page fractions.
+
+#include "view/tests/ViewTestKit.h"
+
+#include "commands/PDFunc.h"
+#include "document/RefManager.h"
+#include "outside/entcore/Entity.h"
+#include "view/FollowMouseWnd.h"
+#include "view/ViewHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+TEST(ViewLife, OpensOnItsPageWithCaptionGridScaleAndAHiddenAxisWindow)
+{
+    ViewHarness h;
+    CDataContainer* page = MakeTestPage(3, L"1/10");
+    page->m_PageInfo.m_bGridShow = 0;
+    page->m_PageInfo.m_dGridPitchX = 25.0;
+    page->m_PageInfo.m_dGridPitchY = 12.5;
+    page->m_PageInfo.m_dGridBind = 150.0;
+    page->m_PageInfo.m_nOriginMode = 2;
+    page->m_PageInfo.m_dOriginX = 30.0;
+    page->m_PageInfo.m_dOriginY = 40.0;
+    page->m_PageInfo.pageKind = 1;
+    page->m_PageInfo.m_nDirection = 1;
+    CLentraxDoc* doc = h.NewDocument(1, L"D", {MakeTestPage(1), page}, 3);
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_EQ(view->m_nPage, 3);
+    EXPECT_EQ(view->m_pPage, page);
+    EXPECT_FALSE(view->m_bCloseRequest);
+    EXPECT_EQ(h.Caption(view), L"D-3");
+    EXPECT_EQ(view->m_bGrid, 0);
+    EXPECT_EQ(view->m_dGridPitchX, 25.0);
+    EXPECT_EQ(view->m_dGridPitchY, 12.5);
+    EXPECT_EQ(view->m_dGridOriginOffset, 150.0);
+    EXPECT_EQ(view->m_nGridOriginMode, 2);
+    EXPECT_EQ(view->m_gridOrigin.x, 30.0);
+    EXPECT_EQ(view->m_gridOrigin.y, 40.0);
+    EXPECT_EQ(view->m_bVerticalPage, 1);
+    EXPECT_DOUBLE_EQ(view->m_dScale10, 1.0);
+    EXPECT_DOUBLE_EQ(TheViewState().currentScale10, 1.0);
+    EXPECT_EQ(TheViewState().currentScaleText, CString(L"1/10"));
+    EXPECT_DOUBLE_EQ(CEntity::GetCurrentScale(), 0.1);
+    EXPECT_NE(view->m_hBackBitmap, nullptr);
+    EXPECT_EQ(view->m_nTipCountdown, 1);
+    // The version-4.0 warning command came back to the view; the page bar
+    // was refreshed.
+    EXPECT_TRUE(view->Got(ID_VIEW_V40_CYCLE_WARNING));
+    EXPECT_TRUE(h.frame->GotCommand(ID_FRAME_REFRESH_PAGE_BAR));
+
+    // One child window: the axis window, hidden, id 0xFFFF, without text.
+    CWnd* axis = view->GetDlgItem(0xFFFF);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis, view->m_pFollowWnd);
+    wchar_t cls[64] = {};
+    ::GetClassName(axis->GetSafeHwnd(), cls, 64);
+    EXPECT_EQ(CString(cls), CString(L"AxisWindow"));
+    EXPECT_FALSE(axis->IsWindowVisible());
+    CString text;
+    axis->GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(::GetWindow(view->GetSafeHwnd(), GW_CHILD), axis->GetSafeHwnd());
+
+    // An update hint only resets the scroll sizes.
+    view->OnUpdate(nullptr, 7, nullptr);
+    int mode = 0;
+    SIZE total{}, pageSize{}, line{};
+    view->GetDeviceScrollSizes(mode, total, pageSize, line);
+    EXPECT_EQ(total.cx, 1000);
+    EXPECT_EQ(total.cy, 1000);
+    EXPECT_EQ(view->m_pPage, page);
+}
+
+TEST(ViewLife, AViewWithoutAPageClosesItsWindowAtTheFirstPaint)
+{
+    ViewHarness h;
+    // A drawing document without a file: page 5 can be neither found nor read.
+    CLentraxDoc* doc = h.NewDocument(1, L"Lost", {MakeTestPage(1)}, 5);
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->m_bCloseRequest);
+    ASSERT_NE(view->m_pPage, nullptr);
+    EXPECT_EQ(view->m_pPage->m_pList, nullptr);  // the empty stand-in
+    EXPECT_EQ(view->GetDlgItem(0xFFFF), nullptr);
+    h.frame->commands.clear();
+    view->Invalidate();
+    view->UpdateWindow();
+    KvPumpPendingMessages();
+    EXPECT_TRUE(h.frame->GotCommand(ID_FRAME_CLOSE_ACTIVE_VIEW));
+}
+
+TEST(ViewLife, EscapeAndAltReachTheViewBeforeTheKeyIsDispatched)
+{
+    ViewHarness h;
+    CNotingView* view = h.OpenView(h.NewDocument(1, L"K", {MakeTestPage(1)}));
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        UINT message;
+        WPARAM key;
+        UINT command;  // 0: none
+    };
+    const Case cases[] = {
+        {WM_KEYDOWN, VK_ESCAPE, ID_VIEW_ESCAPE},  {WM_SYSKEYDOWN, VK_MENU, ID_VIEW_ALT_DOWN},
+        {WM_SYSKEYUP, VK_MENU, ID_VIEW_ALT_UP},   {WM_KEYUP, VK_ESCAPE, 0},
+        {WM_KEYDOWN, VK_MENU, 0},                 {WM_SYSKEYDOWN, 'A', 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        view->commands.clear();
+        MSG msg{view->GetSafeHwnd(), c.message, c.key, 0, 0, {0, 0}};
+        // The key itself is still dispatched: the base's answer stands.
+        EXPECT_FALSE(view->PreTranslateMessage(&msg));
+        if (c.command != 0) {
+            ASSERT_EQ(view->commands.size(), 1u);
+            EXPECT_EQ(view->commands[0], c.command);
+        } else {
+            EXPECT_TRUE(view->commands.empty());
+        }
+    }
+}
+
+TEST(ViewActivation, BindsTheCommandManagerAndMakesItsPageCurrent)
+{
+    ViewHarness h;
+    CDataContainer* one = MakeTestPage(1, L"1/5");
+    CDataContainer* two = MakeTestPage(2, L"2");
+    one->m_strPath = two->m_strPath = L"/drawings/A.PDN";
+    CLentraxDoc* doc = h.NewDocument(1, L"A", {one, two}, 1);
+    CNotingView* first = h.OpenView(doc);
+    doc->m_nFirstPage = 2;
+    CNotingView* second = h.OpenView(doc);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->m_pPage, two);
+
+    h.frame->messages.clear();
+    h.frame->pageKindAnswer = 1;
+    first->commands.clear();
+    first->OnActivateView(TRUE, first, second);
+    KvViewState& state = TheViewState();
+    EXPECT_EQ(state.activeView, first);
+    EXPECT_EQ(state.lastActivatedPage, 1);
+    EXPECT_EQ(doc->m_nFirstPage, 1);
+    EXPECT_TRUE(state.crossPointSwitch[0] && state.crossPointSwitch[1]);
+    EXPECT_DOUBLE_EQ(state.currentScale10, 2.0);
+    EXPECT_DOUBLE_EQ(CEntity::GetCurrentScale(), 0.2);
+    EXPECT_DOUBLE_EQ(CEntity::GetWofP().right, first->m_wofp.right);
+    EXPECT_DOUBLE_EQ(CEntity::m_Height, first->m_paperHeight);
+    EXPECT_EQ(h.frame->activePageNumber, 1);
+    CPDFunc* tool = CPDFuncManager::GetCurrentTool();
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->GetView(), first);
+    EXPECT_EQ(tool->GetDataContainer(), one);
+    EXPECT_FALSE(first->Got(ID_VIEW_REACTIVATE_SAME));
+    EXPECT_EQ(first->m_strActivePath, CString(L"/drawings/A.PDN"));
+    EXPECT_EQ(first->m_nActivePage, 1);
+    EXPECT_GT(h.frame->visibleReports, 0);
+
+    // The same page again: the re-activation command instead of the cancel,
+    // and the manager is still bound.
+    first->OnActivateView(TRUE, first, nullptr);
+    EXPECT_TRUE(first->Got(ID_VIEW_REACTIVATE_SAME));
+    EXPECT_EQ(tool->GetView(), first);
+
+    // Another page of the same file is another page.
+    h.frame->pageKindAnswer = 0;
+    second->commands.clear();
+    second->OnActivateView(TRUE, second, first);
+    EXPECT_FALSE(second->Got(ID_VIEW_REACTIVATE_SAME));
+    EXPECT_EQ(tool->GetView(), second);
+    EXPECT_EQ(tool->GetDataContainer(), two);
+    EXPECT_DOUBLE_EQ(TheViewState().currentScale10, 20.0);
+    EXPECT_FALSE(TheViewState().crossPointSwitch[0]);
+    EXPECT_EQ(doc->m_nFirstPage, 2);
+
+    // Deactivation forgets the announced page.
+    first->OnActivateView(FALSE, second, first);
+    EXPECT_TRUE(first->m_strActivePath.IsEmpty());
+    EXPECT_EQ(first->m_nActivePage, 0);
+    EXPECT_EQ(TheViewState().recordedActiveView, nullptr);
+}
+
+TEST(ViewFractions, PositionAndCountAmongPagesOfTheSameTypeAndDeviceCode)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"F", {MakeTestPage(4)}, 4);
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    struct Record {
+        WORD page, kind;
+        const wchar_t* device;
+    };
+    const Record records[] = {{1, 1, L"M1"}, {2, 2, L"M1"}, {3, 1, L"M2"}, {4, 1, L"M1"}, {5, 1, L"m1"}, {6, 1, L""}};
+    for (const Record& r : records) {
+        auto* m = new CRefManager;
+        m->m_nPage = r.page;
+        m->m_PageInfo.pageKind = r.kind;
+        m->m_PageInfo.m_strDeviceCode = r.device;
+        doc->m_RefManagers.AddTail(m);
+    }
+    CString out = L"stale";
+    view->FormatPageTypeFraction(out);
+    EXPECT_EQ(std::wstring(out.GetString()), L"3/5");
+    // Every kind counts for the device code; "m1" is another code.
+    view->FormatDeviceFraction(out);
+    EXPECT_EQ(std::wstring(out.GetString()), L"3/3");
+
+    // A page without a device code, and a page without a record: nothing.
+    view->m_nPage = 6;
+    view->FormatDeviceFraction(out);
+    EXPECT_TRUE(out.IsEmpty());
+    view->FormatPageTypeFraction(out);
+    EXPECT_EQ(std::wstring(out.GetString()), L"5/5");
+    view->m_nPage = 9;
+    view->FormatPageTypeFraction(out);
+    EXPECT_TRUE(out.IsEmpty());
+    view->m_nPage = 4;
+}
+
+namespace {
+
+// The application's side as a test sets it: a placement, a world window
+// and a jump target for the next view.
+struct KeptForNextView : CViewHost {
+    RECT placement{0, 0, 0, 0};
+    CDoubleRect window;
+    int jumpKind = 0;
+    CDoublePoint jump;
+    KeptForNextView() { SetViewHost(this); }
+    ~KeptForNextView() override { SetViewHost(nullptr); }
+    BOOL GetNextViewPlacement(RECT& rect, int& show) override
+    {
+        rect = placement;
+        show = SW_SHOWNORMAL;
+        return !IsRectEmpty(&placement);
+    }
+    CDoubleRect GetPendingWindowRect() override { return window; }
+    void ClearPendingWindowRect() override { window.SetRectEmpty(); }
+    int GetJumpTarget(CDoublePoint& point) override
+    {
+        point = jump;
+        return jumpKind;
+    }
+    void ClearJumpTarget() override { jumpKind = 0; }
+};
+
+} // namespace
+
+TEST(ViewLife, InitialUpdatePlacesTheWindowAndOpensOnThePendingWorldWindow)
+{
+    struct Case {
+        RECT placement;
+        int maxsize;
+        int kind;
+        bool wholeClient;
+    };
+    const Case cases[] = {
+        {{20, 30, 420, 330}, 1, 1, false},  // a kept placement comes first
+        {{0, 0, 0, 0}, 1, 1, true},
+        {{0, 0, 0, 0}, 1, 6, false},        // an embedded symbol keeps its size
+        {{0, 0, 0, 0}, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.maxsize);
+        ViewHarness h;
+        KeptForNextView kept;
+        kept.placement = c.placement;
+        TheProgramSettings().window.maxsize = c.maxsize;
+        CNotingView* view = h.OpenView(h.NewDocument(c.kind, L"W", {MakeTestPage(1)}));
+        ASSERT_NE(view, nullptr);
+        CWnd* child = view->GetParentFrame();
+        CRect frameRect, client;
+        child->GetWindowRect(&frameRect);
+        child->GetParent()->ScreenToClient(&frameRect);
+        child->GetParent()->GetClientRect(&client);
+        if (c.placement.right != 0) {
+            EXPECT_EQ(frameRect.left, 20);
+            EXPECT_EQ(frameRect.Width(), 400);
+        } else if (c.wholeClient) {
+            EXPECT_EQ(frameRect.left, 0);
+            EXPECT_EQ(frameRect.top, 0);
+            EXPECT_EQ(frameRect.Width(), client.Width());
+            EXPECT_EQ(frameRect.Height(), client.Height());
+        } else {
+            EXPECT_LT(frameRect.Width() * frameRect.Height(), client.Width() * client.Height());
+        }
+    }
+
+    // A window on a world rectangle (New Window) and a jump target.
+    ViewHarness h;
+    KeptForNextView kept;
+    kept.window = CDoubleRect(500, 500, 700, 650);
+    kept.jumpKind = 3;
+    kept.jump = CDoublePoint(600, 575);
+    CNotingView* view = h.OpenView(h.NewDocument(1, L"N", {MakeTestPage(1)}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(kept.window.IsRectEmpty());
+    EXPECT_EQ(kept.jumpKind, 0);
+    EXPECT_EQ(view->m_bLocationMark, 1);
+    EXPECT_EQ(view->m_nLocationMarkKind, 3);
+    CDoubleRect visible;
+    view->GetVisibleWorldRect(visible);
+    EXPECT_NEAR((visible.x1 + visible.x2) / 2, 600.0, 2 * view->DeviceLengthToWorld(1));
+    EXPECT_LT(visible.x2 - visible.x1, 400.0);
+}
