@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "app/LentraxApp.h"
+#include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
 #include "app/ProjectEntry.h"
 #include "app/ShortcutTable.h"
@@ -634,6 +635,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     // The layer combo's creation brings the layer table with it.
     LoadOrCreateLayerTable();
+    if (CreateBars() == -1)
+        return -1;
 
     if (!CreateHiddenCombo(m_wndTextEntryCombo, 0, 500))
         return -1;

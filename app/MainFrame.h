@@ -17,6 +17,7 @@
 #include <memory>
 
 class CDocument;
+class CMainFrameBars;
 class CLayerTable;
 class CProgressCtrl;
 class CProjectEntry;
@@ -105,6 +106,11 @@ public:
     CComboBoxAc& PartsNameCombo() { return m_wndPartsCombo; }
     CComboBoxAc& TextEntryCombo() { return m_wndTextEntryCombo; }
 
+    // ---- the bars (MainFrameBars.cpp) ----
+    int CreateBars();
+    CMainFrameBars* Bars() const { return m_pBars.get(); }
+    void LockDockedBars(BOOL lock);
+
     BOOL m_bOldFormat = FALSE;
     BOOL m_bSuspendTreeSelect = FALSE;
     BOOL m_bCreated = FALSE;
@@ -142,6 +148,7 @@ private:
     CComboBoxAc m_wndPartsCombo;
     CComboBoxAc m_wndTextEntryCombo;
     CSettingsControlServices m_controlServices;
+    std::unique_ptr<CMainFrameBars> m_pBars;
     // The last text the program put on the message bar; the idle prompt
     // shows it instead of the idle text.
     CString m_strKeptMessage;
