@@ -1,5 +1,6 @@
 #include "app/SnapBar.h"
 
+#include "platform/afx/FrameWnd.h"
 #include "platform/core/String.h"
 #include "platform/win/WinApi.h"
 
@@ -38,8 +39,11 @@ int CButtonsBar::OnCreate(LPCREATESTRUCT)
 void CButtonsBar::OnShowWindow(BOOL show, UINT)
 {
     Default();
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(FM_SNAPBARSHOWN, show ? 1 : 0, 0);
+    // Floating, the parent is the small frame's dock bar: the frame that
+    // owns the bar is told.
+    CWnd* target = m_pDockSite != nullptr ? static_cast<CWnd*>(m_pDockSite) : GetParent();
+    if (target != nullptr)
+        target->SendMessage(FM_SNAPBARSHOWN, show ? 1 : 0, 0);
 }
 
 void CButtonsBar::LayoutButtons()

@@ -292,6 +292,31 @@ TEST(ToolBar, ControlsInSeparatorSlotsFollowTheWrap)
     }
 }
 
+TEST(ToolBar, AControlKeepsItsPlaceInsideItsSlotWhenTheSlotMoves)
+{
+    BarSession t;
+    auto bar = MakeBar(t.frame, kBarA, IDR_TESTBAR_WIDE);
+    constexpr UINT kSlot = 1301;
+    bar->SetButtonInfo(1, kSlot, TBBS_SEPARATOR, 80);
+    CRect slot;
+    bar->GetItemRect(1, &slot);
+    CEdit edit;
+    // One pixel below the slot's top, as combos sit in the program's bars.
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(slot.left, slot.top + 1, slot.left + 80, slot.top + 19), bar.get(),
+                            kSlot));
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) | TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), CPoint(slot.left, slot.top + 1));
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) & ~TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), CPoint(slot.left, slot.top + 1));
+    // A control put somewhere outside its slot is brought to the slot's corner.
+    edit.MoveWindow(500, 40, 80, 18);
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) | TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), slot.TopLeft());
+}
+
 TEST(ToolBar, CustomDrawStagesArriveInOrderWithItemStates)
 {
     BarSession t;
