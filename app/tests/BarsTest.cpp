@@ -789,6 +789,10 @@ TEST_F(BarsFrame, ShowsTheFrameWithItsBars)
     frame->UpdateWindow();
     CScriptedUser::Pump();
     EXPECT_TRUE(bars->m_wndStyleBar.IsVisible());
+    // The frame's lent combos stay out of sight.
+    EXPECT_FALSE(frame->TextEntryCombo().IsWindowVisible());
+    EXPECT_FALSE(frame->AttributeHistoryCombo().IsWindowVisible());
+    EXPECT_FALSE(frame->PartsNameCombo().IsWindowVisible());
     if (const char* hold = std::getenv("KV_BARS_HOLD_MS")) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::atoi(hold));
         while (std::chrono::steady_clock::now() < until) {
