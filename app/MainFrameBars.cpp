@@ -245,12 +245,25 @@ int CMainFrameBars::Create()
         m_lockBars[i].Attach(LockedBar(i));
     LockDockedBars(TheProgramSettings().toolbar.fixed != 0);
 
+    // Rows are found by the bars' places, which hidden bars do not have:
+    // the bars to arrange are laid out shown and hidden again afterwards.
+    CToolBarEx* arranged[] = {&m_wndMainBar,     &m_wndLayerBar,   &m_wndStyleBar,   &m_wndFontBar,
+                              &m_wndPriorityBar, &m_wndCommandBar, &m_wndCircuitBar, &m_wndPageBar};
+    std::vector<CToolBarEx*> wereHidden;
+    for (CToolBarEx* bar : arranged)
+        if ((bar->GetStyle() & WS_VISIBLE) == 0) {
+            wereHidden.push_back(bar);
+            bar->ShowWindow(SW_SHOWNOACTIVATE);
+        }
     f.DockBarBeside(&m_wndLayerBar, &m_wndMainBar);
     f.DockBarBeside(&m_wndStyleBar, &m_wndLayerBar);
     f.DockBarBeside(&m_wndPriorityBar, &m_wndFontBar);
     f.DockBarBeside(&m_wndCommandBar, &m_wndPriorityBar);
     f.DockBarBeside(&m_wndCircuitBar, &m_wndCommandBar);
     f.DockBarBeside(&m_wndPageBar, &m_wndCircuitBar);
+    for (CToolBarEx* bar : wereHidden)
+        bar->ShowWindow(SW_HIDE);
+    f.RecalcLayout();
     return 0;
 }
 

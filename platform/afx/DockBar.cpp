@@ -132,6 +132,14 @@ CSize CDockBar::Layout(int length)
                 continue;
             CSize s = m_bFloating ? bar->CalcDynamicLayout(bar->m_nMRUWidth, LM_HORZ | LM_MRUWIDTH | LM_COMMIT)
                                   : bar->CalcFixedLayout(FALSE, horz);
+            // A docked bar that does not fit the rest of the side goes on
+            // under the row, as far as the eye is concerned; the row stays one.
+            if (!m_bFloating && length > 0 && along > 0 && along + (horz ? s.cx : s.cy) > length &&
+                !bar->StretchesAlongDock()) {
+                across += thick;
+                along = 0;
+                thick = 0;
+            }
             if (!m_bFloating && bar->StretchesAlongDock() && length > along) {
                 const bool lastOnRow = i + 1 >= m_arrBars.size() || m_arrBars[i + 1] == nullptr;
                 if (lastOnRow)

@@ -317,6 +317,33 @@ TEST(ToolBar, AControlKeepsItsPlaceInsideItsSlotWhenTheSlotMoves)
     EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), slot.TopLeft());
 }
 
+TEST(ToolBar, ARowTooLongForTheSideGoesOnUnderItself)
+{
+    BarSession t;
+    t.frame->MoveWindow(0, 0, 300, 300);
+    auto a = MakeBar(t.frame, kBarA, IDR_TESTBAR_WIDE);
+    auto b = MakeBar(t.frame, kBarB, IDR_TESTBAR_WIDE);
+    // Slots as wide as the side: the two bars cannot share a line.
+    a->SetButtonInfo(1, 0, TBBS_SEPARATOR, 150);
+    b->SetButtonInfo(1, 0, TBBS_SEPARATOR, 150);
+    CRect ra;
+    a->GetWindowRect(&ra);
+    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, CRect(ra.right - 2, ra.top, ra.right + 10, ra.bottom));
+    t.frame->RecalcLayout();
+    CRect rb;
+    a->GetWindowRect(&ra);
+    b->GetWindowRect(&rb);
+    EXPECT_EQ(rb.left, ra.left) << "the second bar starts the next line";
+    EXPECT_EQ(rb.top, ra.bottom);
+    // Wide enough again, they share one line.
+    t.frame->MoveWindow(0, 0, 900, 300);
+    t.frame->RecalcLayout();
+    a->GetWindowRect(&ra);
+    b->GetWindowRect(&rb);
+    EXPECT_EQ(rb.top, ra.top);
+    EXPECT_EQ(rb.left, ra.right);
+}
+
 TEST(ToolBar, CustomDrawStagesArriveInOrderWithItemStates)
 {
     BarSession t;
