@@ -4,6 +4,8 @@
 #include "app/UserBarEditor.h"
 #include "common/AppShell.h"
 #include "platform/afx/WinApp.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Menu.h"
@@ -132,6 +134,8 @@ BOOL CMainFrameBars::CreateToolBar(int index, double scale)
         return FALSE;
     if (!bar.LoadToolBar(scale == 1.0 ? spec.resource : spec.resourceLarge))
         return FALSE;
+    // The controls in the slots draw with their bar's font.
+    bar.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))), FALSE);
     CString caption;
     caption.LoadString(spec.caption);
     bar.SetWindowText(caption);
