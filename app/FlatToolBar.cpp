@@ -298,7 +298,7 @@ void CToolBarEx::PaintFlat()
             const BOOL wrapped = (b.data.fsState & TBSTATE_WRAP) != 0;
             CRect line;
             if (!wrapped || !IsFloating())
-                line = EtchedSeparatorRect(b.rect, horizontal && !wrapped, m_sizeButton.cx);
+                line = EtchedSeparatorRect(b.rect, horizontal, m_sizeButton.cx);
             else if (b.rect.Width() >= client.Width())
                 line = EtchedSeparatorRect(b.rect, FALSE, m_sizeButton.cx);
             if (!line.IsRectEmpty())

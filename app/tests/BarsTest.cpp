@@ -11,6 +11,8 @@
 #include "app/StyleBar.h"
 #include "app/UserBarEditor.h"
 #include "app/UserToolBar.h"
+#include "common/AppShell.h"
+#include "outside/entcore/Entity.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
@@ -619,6 +621,8 @@ TEST_F(BarsFrame, KeptStyleIsRestoredUnlessItIsByLayer)
     app.WriteProfileInt(L"STYLE", L"COLOR", 0);
     app.WriteProfileInt(L"STYLE", L"STYLE", 2);
     app.WriteProfileInt(L"STYLE", L"WIDTH", 3);
+    CEntity::SetCurrentColorByLayer(TRUE);
+    CEntity::SetCurrentLstByLayer(TRUE);
     CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     CToolBarControls& c = frame->Bars()->m_controls;
@@ -627,7 +631,10 @@ TEST_F(BarsFrame, KeptStyleIsRestoredUnlessItIsByLayer)
     EXPECT_EQ(c.m_nStyleIndex, 2);
     EXPECT_EQ(c.m_wndStyleCombo.GetCurSel(), 2);
     EXPECT_EQ(c.m_wndWidthCombo.GetCurSel(), 3);
+    EXPECT_TRUE(CEntity::GetCurrentColorByLayer()) << "colour 0 stays by layer";
+    EXPECT_FALSE(CEntity::GetCurrentLstByLayer());
     frame->DestroyWindow();
+    CEntity::SetCurrentLstByLayer(TRUE);
     settings.style.keep = keep;
 }
 
@@ -801,4 +808,80 @@ TEST_F(BarsFrame, ShowsTheFrameWithItsBars)
         }
     }
     frame->DestroyWindow();
+}
+
+TEST_F(BarsFrame, KeptLayerIsRestoredOnlyWhenItIsNotTheFirst)
+{
+    CProgramSettings& settings = TheProgramSettings();
+    const int keep = settings.layer.keep;
+    settings.layer.keep = 1;
+    CWinApp app(L"KvBarsTest");
+    struct Case {
+        int saved;
+        int combo;
+    } cases[] = {{0, 0}, {7, 7}};
+    for (const Case& c : cases) {
+        app.WriteProfileInt(L"LAYER", L"INDEX", c.saved);
+        CEntity::SetCurrentLayer(3);
+        CMainFrame* frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Bars()->m_controls.m_wndLayerCombo.GetCurSel(), c.combo);
+        EXPECT_EQ(frame->SendMessage(FM_GETLAYERINDEX), c.combo);
+        EXPECT_EQ(frame->m_nCurrentLayerIndex, c.saved);
+        // Index 0 leaves the entity library's current layer alone.
+        EXPECT_EQ(CEntity::GetCurrentLayer(), c.saved == 0 ? 3 : c.saved);
+        frame->DestroyWindow();
+    }
+    settings.layer.keep = keep;
+}
+
+TEST_F(BarsFrame, LargeScreensTakeTheSecondPictureSet)
+{
+    struct LargeShell : CAppShell {
+        double GetScreenScale() const override { return 1.5; }
+    } shell;
+    KvSetAppShell(&shell);
+    CWinApp app(L"KvBarsTest");
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CMainFrameBars* bars = frame->Bars();
+    EXPECT_EQ(bars->m_wndMainBar.m_sizeImage, CSize(24, 23));
+    EXPECT_EQ(bars->m_wndUserBar.m_sizeImage, CSize(24, 23));
+    EXPECT_EQ(bars->m_wndUserBar.GetButtonIds(), DefaultUserBarIds());
+    // Scaled combos: 140 x 1.5 wide, and its slot 3 more.
+    CRect slot;
+    bars->m_wndStyleBar.GetItemRect(2, &slot);
+    EXPECT_EQ(slot.Width(), 213);
+    frame->DestroyWindow();
+    KvSetAppShell(nullptr);
+}
+
+TEST(FlatToolBar, LeavingTheBarClearsTheHotButtonAtTheNextTick)
+{
+    CWinApp app(L"KvFlatTest");
+    KvSetApplicationModule(L"KorvaneG");
+    BarsHostFrame host;
+    CToolBarEx bar;
+    ASSERT_TRUE(bar.Create(host.frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 33069));
+    ASSERT_TRUE(bar.LoadToolBar(777));
+    host.frame->RecalcLayout();
+    CRect first;
+    bar.GetItemRect(0, &first);
+    CPoint inside = first.CenterPoint();
+    bar.ClientToScreen(&inside);
+    if (!::SetCursorPos(inside.x, inside.y)) {
+        KvSetApplicationModule(nullptr);
+        GTEST_SKIP() << "the pointer moves only on a display";
+    }
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.left + 3, first.top + 3));
+    ASSERT_EQ(bar.GetHotItem(), 0);
+    // Still over the bar: the tick keeps it.
+    bar.SendMessage(WM_TIMER, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotItem(), 0);
+    CRect window;
+    bar.GetWindowRect(&window);
+    ::SetCursorPos(window.right + 50, window.bottom + 50);
+    bar.SendMessage(WM_TIMER, CToolBarEx::kHotTimer);
+    EXPECT_EQ(bar.GetHotItem(), -1);
+    KvSetApplicationModule(nullptr);
 }
