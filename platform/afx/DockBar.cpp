@@ -98,12 +98,18 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
             ++rowEnd;
         }
         if (rowEnd > rowStart && across >= lo && across < hi) {
+            // A long row goes on under itself: the bar goes before the first
+            // one on a later line, or after those left of it on its own line.
             std::size_t at = rowStart;
             while (at < rowEnd) {
                 CRect r;
                 m_arrBars[at]->GetWindowRect(&r);
                 ScreenToClient(&r);
-                if ((horz ? r.left : r.top) >= along)
+                const int lineStart = horz ? r.top : r.left;
+                const int lineEnd = horz ? r.bottom : r.right;
+                const bool laterLine = lineStart > across;
+                const bool sameLine = lineStart <= across && across < lineEnd;
+                if (laterLine || (sameLine && (horz ? r.left : r.top) >= along))
                     break;
                 ++at;
             }

@@ -321,27 +321,56 @@ TEST(ToolBar, ARowTooLongForTheSideGoesOnUnderItself)
 {
     BarSession t;
     t.frame->MoveWindow(0, 0, 300, 300);
-    auto a = MakeBar(t.frame, kBarA, IDR_TESTBAR_WIDE);
-    auto b = MakeBar(t.frame, kBarB, IDR_TESTBAR_WIDE);
-    // Slots as wide as the side: the two bars cannot share a line.
-    a->SetButtonInfo(1, 0, TBBS_SEPARATOR, 150);
-    b->SetButtonInfo(1, 0, TBBS_SEPARATOR, 150);
-    CRect ra;
-    a->GetWindowRect(&ra);
-    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, CRect(ra.right - 2, ra.top, ra.right + 10, ra.bottom));
+    // A small bar and a wide one fill the first line; a second wide one
+    // does not fit beside them.
+    auto a = MakeBar(t.frame, kBarA, IDR_TESTBAR);
+    auto p = MakeBar(t.frame, kBarB, IDR_TESTBAR_WIDE);
+    auto b = MakeBar(t.frame, kBarA + 7, IDR_TESTBAR_WIDE);
+    p->SetButtonInfo(1, 0, TBBS_SEPARATOR, 100);
+    b->SetButtonInfo(1, 0, TBBS_SEPARATOR, 100);
+    const auto besideOf = [](CControlBar* bar) {
+        CRect r;
+        bar->GetWindowRect(&r);
+        r.OffsetRect(1, 0);
+        return r;
+    };
     t.frame->RecalcLayout();
-    CRect rb;
+    t.frame->DockControlBar(p.get(), AFX_IDW_DOCKBAR_TOP, besideOf(a.get()));
+    t.frame->RecalcLayout();
+    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, besideOf(p.get()));
+    t.frame->RecalcLayout();
+    CRect ra, rp, rb;
     a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
     b->GetWindowRect(&rb);
-    EXPECT_EQ(rb.left, ra.left) << "the second bar starts the next line";
+    EXPECT_EQ(rp.top, ra.top);
+    EXPECT_EQ(rp.left, ra.right);
+    EXPECT_EQ(rb.left, ra.left) << "the third bar starts the next line";
     EXPECT_EQ(rb.top, ra.bottom);
-    // Wide enough again, they share one line.
+    // A bar docked beside the wrapped one goes after it on its line, not
+    // before the wide bar of the first line, whose left edge lies further right.
+    auto c = MakeBar(t.frame, kBarA + 8, IDR_TESTBAR);
+    t.frame->DockControlBar(c.get(), AFX_IDW_DOCKBAR_TOP, besideOf(b.get()));
+    t.frame->RecalcLayout();
+    CRect rc;
+    a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
+    b->GetWindowRect(&rb);
+    c->GetWindowRect(&rc);
+    EXPECT_EQ(rp.top, ra.top) << "the first line keeps its bars";
+    EXPECT_EQ(rc.top, rb.top);
+    EXPECT_EQ(rc.left, rb.right);
+    // Wide enough again, all share one line, in their order.
     t.frame->MoveWindow(0, 0, 900, 300);
     t.frame->RecalcLayout();
     a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
     b->GetWindowRect(&rb);
+    c->GetWindowRect(&rc);
     EXPECT_EQ(rb.top, ra.top);
-    EXPECT_EQ(rb.left, ra.right);
+    EXPECT_EQ(rp.left, ra.right);
+    EXPECT_EQ(rb.left, rp.right);
+    EXPECT_EQ(rc.left, rb.right);
 }
 
 TEST(ToolBar, CustomDrawStagesArriveInOrderWithItemStates)
