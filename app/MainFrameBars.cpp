@@ -333,7 +333,7 @@ void CMainFrameBars::SetupUserBar()
     }
     CWinApp* app = AfxGetApp();
     if (g_nUserBarText != 0 && app != nullptr && app->m_pMainWnd == &m_frame)
-        m_frame.SendMessage(FM_SETUSERBARTEXT, 1, 0);
+        m_frame.SendMessage(kUserBarTextMessage, 1, 0);
 }
 
 BOOL CMainFrameBars::LoadUserBarFile()

@@ -180,7 +180,7 @@ BOOL CEditUserbarDialog::OnCommand(WPARAM wParam, LPARAM lParam)
         case IDC_USERBAR_SHOW_TEXT: {
             g_nUserBarText = IsDlgButtonChecked(IDC_USERBAR_SHOW_TEXT) == BST_CHECKED ? 1 : 0;
             if (CFrameWnd* frame = m_bar.GetDockingFrame())
-                frame->SendMessage(FM_SETUSERBARTEXT, static_cast<WPARAM>(g_nUserBarText), 0);
+                frame->SendMessage(kUserBarTextMessage, static_cast<WPARAM>(g_nUserBarText), 0);
             // A separator in and out makes the bar measure itself again.
             m_bar.AppendSeparator();
             m_bar.DeleteButtonAt(m_bar.GetCount() - 1);
@@ -228,7 +228,7 @@ void CEditUserbarDialog::AfterBarChange()
     CFrameWnd* frame = m_bar.GetDockingFrame();
     if (g_nUserBarText != 0) {
         if (frame != nullptr)
-            frame->SendMessage(FM_SETUSERBARTEXT, static_cast<WPARAM>(g_nUserBarText), 0);
+            frame->SendMessage(kUserBarTextMessage, static_cast<WPARAM>(g_nUserBarText), 0);
         return;
     }
     m_bar.ReWrap();

@@ -23,8 +23,11 @@ enum : UINT {
     IDS_USERBAR_SEPARATOR = 24573,
     ID_EDIT_USER_BAR = 33357,
     ID_CHANGE_USER_BAR = 33358,
-    FM_SETUSERBARTEXT = 0x83C2,
 };
+
+// The frame's message that shows or hides the user bar's button texts
+// (its FM_SETUSERBARTEXT).
+constexpr UINT kUserBarTextMessage = 0x83C2;
 
 // The user-bar text flag: buttons show their command names (not stored).
 extern int g_nUserBarText;
