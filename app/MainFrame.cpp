@@ -5,6 +5,7 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/ToastWindow.h"
+#include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
 #include "app/ProjectEntry.h"
 #include "app/ShortcutTable.h"
@@ -984,6 +985,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     // The layer combo's creation brings the layer table with it.
     LoadOrCreateLayerTable();
+    if (CreateBars() == -1)
+        return -1;
 
     ReopenWorkspaces();
 

@@ -21,6 +21,7 @@
 class CChildFrame;
 class CDocument;
 class CFont;
+class CMainFrameBars;
 class CLayerTable;
 class CObList;
 class CDataContainer;
@@ -170,6 +171,11 @@ public:
     // The drop target on the frame (the settings sheet takes it off and
     // puts it back around its run).
     static class COleKvDropTarget& DropTarget();
+
+    // ---- the bars (MainFrameBars.cpp) ----
+    int CreateBars();
+    CMainFrameBars* Bars() const { return m_pBars.get(); }
+    void LockDockedBars(BOOL lock);
 
     BOOL m_bOldFormat = FALSE;
     BOOL m_bSuspendTreeSelect = FALSE;
@@ -333,6 +339,7 @@ private:
     BOOL m_bToolWindowFocus = FALSE;
     CControlBar* m_pDecideBar = nullptr;
     CToolBar* m_pUserBar = nullptr;
+    std::unique_ptr<CMainFrameBars> m_pBars;
     // The last text the program put on the message bar; the idle prompt
     // shows it instead of the idle text.
     CString m_strKeptMessage;

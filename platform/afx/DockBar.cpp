@@ -98,12 +98,18 @@ void CDockBar::DockControlBar(CControlBar* bar, LPCRECT rect)
             ++rowEnd;
         }
         if (rowEnd > rowStart && across >= lo && across < hi) {
+            // A long row goes on under itself: the bar goes before the first
+            // one on a later line, or after those left of it on its own line.
             std::size_t at = rowStart;
             while (at < rowEnd) {
                 CRect r;
                 m_arrBars[at]->GetWindowRect(&r);
                 ScreenToClient(&r);
-                if ((horz ? r.left : r.top) >= along)
+                const int lineStart = horz ? r.top : r.left;
+                const int lineEnd = horz ? r.bottom : r.right;
+                const bool laterLine = lineStart > across;
+                const bool sameLine = lineStart <= across && across < lineEnd;
+                if (laterLine || (sameLine && (horz ? r.left : r.top) >= along))
                     break;
                 ++at;
             }
@@ -132,6 +138,14 @@ CSize CDockBar::Layout(int length)
                 continue;
             CSize s = m_bFloating ? bar->CalcDynamicLayout(bar->m_nMRUWidth, LM_HORZ | LM_MRUWIDTH | LM_COMMIT)
                                   : bar->CalcFixedLayout(FALSE, horz);
+            // A docked bar that does not fit the rest of the side goes on
+            // under the row, as far as the eye is concerned; the row stays one.
+            if (!m_bFloating && length > 0 && along > 0 && along + (horz ? s.cx : s.cy) > length &&
+                !bar->StretchesAlongDock()) {
+                across += thick;
+                along = 0;
+                thick = 0;
+            }
             if (!m_bFloating && bar->StretchesAlongDock() && length > along) {
                 const bool lastOnRow = i + 1 >= m_arrBars.size() || m_arrBars[i + 1] == nullptr;
                 if (lastOnRow)

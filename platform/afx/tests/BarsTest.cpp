@@ -292,6 +292,87 @@ TEST(ToolBar, ControlsInSeparatorSlotsFollowTheWrap)
     }
 }
 
+TEST(ToolBar, AControlKeepsItsPlaceInsideItsSlotWhenTheSlotMoves)
+{
+    BarSession t;
+    auto bar = MakeBar(t.frame, kBarA, IDR_TESTBAR_WIDE);
+    constexpr UINT kSlot = 1301;
+    bar->SetButtonInfo(1, kSlot, TBBS_SEPARATOR, 80);
+    CRect slot;
+    bar->GetItemRect(1, &slot);
+    CEdit edit;
+    // One pixel below the slot's top, as combos sit in the program's bars.
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(slot.left, slot.top + 1, slot.left + 80, slot.top + 19), bar.get(),
+                            kSlot));
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) | TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), CPoint(slot.left, slot.top + 1));
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) & ~TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), CPoint(slot.left, slot.top + 1));
+    // A control put somewhere outside its slot is brought to the slot's corner.
+    edit.MoveWindow(500, 40, 80, 18);
+    bar->SetButtonStyle(0, bar->GetButtonStyle(0) | TBBS_WRAPPED);
+    bar->GetItemRect(1, &slot);
+    EXPECT_EQ(RectIn(&edit, bar.get()).TopLeft(), slot.TopLeft());
+}
+
+TEST(ToolBar, ARowTooLongForTheSideGoesOnUnderItself)
+{
+    BarSession t;
+    t.frame->MoveWindow(0, 0, 300, 300);
+    // A small bar and a wide one fill the first line; a second wide one
+    // does not fit beside them.
+    auto a = MakeBar(t.frame, kBarA, IDR_TESTBAR);
+    auto p = MakeBar(t.frame, kBarB, IDR_TESTBAR_WIDE);
+    auto b = MakeBar(t.frame, kBarA + 7, IDR_TESTBAR_WIDE);
+    p->SetButtonInfo(1, 0, TBBS_SEPARATOR, 100);
+    b->SetButtonInfo(1, 0, TBBS_SEPARATOR, 100);
+    const auto besideOf = [](CControlBar* bar) {
+        CRect r;
+        bar->GetWindowRect(&r);
+        r.OffsetRect(1, 0);
+        return r;
+    };
+    t.frame->RecalcLayout();
+    t.frame->DockControlBar(p.get(), AFX_IDW_DOCKBAR_TOP, besideOf(a.get()));
+    t.frame->RecalcLayout();
+    t.frame->DockControlBar(b.get(), AFX_IDW_DOCKBAR_TOP, besideOf(p.get()));
+    t.frame->RecalcLayout();
+    CRect ra, rp, rb;
+    a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
+    b->GetWindowRect(&rb);
+    EXPECT_EQ(rp.top, ra.top);
+    EXPECT_EQ(rp.left, ra.right);
+    EXPECT_EQ(rb.left, ra.left) << "the third bar starts the next line";
+    EXPECT_EQ(rb.top, ra.bottom);
+    // A bar docked beside the wrapped one goes after it on its line, not
+    // before the wide bar of the first line, whose left edge lies further right.
+    auto c = MakeBar(t.frame, kBarA + 8, IDR_TESTBAR);
+    t.frame->DockControlBar(c.get(), AFX_IDW_DOCKBAR_TOP, besideOf(b.get()));
+    t.frame->RecalcLayout();
+    CRect rc;
+    a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
+    b->GetWindowRect(&rb);
+    c->GetWindowRect(&rc);
+    EXPECT_EQ(rp.top, ra.top) << "the first line keeps its bars";
+    EXPECT_EQ(rc.top, rb.top);
+    EXPECT_EQ(rc.left, rb.right);
+    // Wide enough again, all share one line, in their order.
+    t.frame->MoveWindow(0, 0, 900, 300);
+    t.frame->RecalcLayout();
+    a->GetWindowRect(&ra);
+    p->GetWindowRect(&rp);
+    b->GetWindowRect(&rb);
+    c->GetWindowRect(&rc);
+    EXPECT_EQ(rb.top, ra.top);
+    EXPECT_EQ(rp.left, ra.right);
+    EXPECT_EQ(rb.left, rp.right);
+    EXPECT_EQ(rc.left, rb.right);
+}
+
 TEST(ToolBar, CustomDrawStagesArriveInOrderWithItemStates)
 {
     BarSession t;

@@ -45,6 +45,25 @@ void KvToolBarCore::SetImageList(HIMAGELIST list, bool owns)
 
 void KvToolBarCore::Layout(HWND hWnd)
 {
+    // A control keeps its place inside its slot (a combo sits one pixel
+    // down, say) when the slot moves.
+    std::vector<CPoint> inset(m_buttons.size(), CPoint(0, 0));
+    if (hWnd != nullptr) {
+        for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+            const Button& b = m_buttons[i];
+            if (!IsSeparator(b.data) || b.data.idCommand == 0 || b.rect.IsRectEmpty())
+                continue;
+            const HWND child = ::GetDlgItem(hWnd, b.data.idCommand);
+            if (child == nullptr)
+                continue;
+            CRect at;
+            ::GetWindowRect(child, &at);
+            ::ScreenToClient(hWnd, reinterpret_cast<POINT*>(&at.left));
+            const CPoint offset(at.left - b.rect.left, at.top - b.rect.top);
+            if (offset.x >= 0 && offset.y >= 0 && offset.x < b.rect.Width() && offset.y < b.rect.Height())
+                inset[i] = offset;
+        }
+    }
     int x = m_margins.left;
     int y = m_margins.top;
     int rows = 1;
@@ -85,11 +104,13 @@ void KvToolBarCore::Layout(HWND hWnd)
     m_nRows = rows;
     if (hWnd == nullptr)
         return;
-    for (const Button& b : m_buttons) {
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const Button& b = m_buttons[i];
         if (!IsSeparator(b.data) || b.data.idCommand == 0 || b.rect.IsRectEmpty())
             continue;
         if (HWND child = ::GetDlgItem(hWnd, b.data.idCommand))
-            ::SetWindowPos(child, nullptr, b.rect.left, b.rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowPos(child, nullptr, b.rect.left + inset[i].x, b.rect.top + inset[i].y, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

@@ -210,7 +210,9 @@ void ApplyVisibility(WndData* d)
     if (show && (d->style & WS_CHILD) == 0 && !KvHasDisplay()) {
         // Offscreen: top-level windows exist and paint, nothing is shown to anyone.
     }
-    if (show != w->isVisible() || (show && w->isHidden()))
+    // A child hidden while its parent is still hidden is hidden for good:
+    // the toolkit would otherwise show it with the parent.
+    if (show != w->isVisible() || (show && w->isHidden()) || (!show && !w->isHidden()))
         w->setVisible(show);
     if (show && d->showState == SW_SHOWMINIMIZED)
         w->showMinimized();
