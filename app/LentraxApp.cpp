@@ -13,6 +13,7 @@
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
+#include "files/DrawingSideFiles.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -273,6 +274,7 @@ void CLentraxApp::InstallHooks()
     m_symbolCache = std::make_unique<CSymbolCache>(m_symbolCacheHost.get());
     m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
     m_symbolHooks->Install();
+    InstallDrawingSideFiles();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -303,6 +305,7 @@ void CLentraxApp::RemoveHooks()
     KvSetAppShell(nullptr);
     m_shell.reset();
     m_symbolHooks->Remove();
+    RemoveDrawingSideFiles();
     m_symbolHooks.reset();
     m_symbolCache.reset();
     m_symbolCacheHost.reset();

@@ -7,10 +7,6 @@
 #include <iterator>
 #include <string>
 
-BYTE g_halfWidthStrokes[kHalfWidthGlyphs][kHalfWidthEntry];
-BYTE g_fullWidthStrokes[kFullWidthGlyphs][kFullWidthEntry];
-int g_nVectorFontLoaded = 0;
-
 namespace {
 
 bool ReadWholeGlyphFile(const CString& path, size_t expected, std::string& bytes)

@@ -1,23 +1,10 @@
 #pragma once
-// The stroke glyphs of the renderer: ank.vfn (160 half-width glyphs of up
-// to 15 segments) and knj.vfn (7291 full-width glyphs of up to 31), each
-// read into a program-wide table whose entry is the segment count followed
-// by the segments as x1, y1, x2, y2 bytes.
+// The loader of the renderer's stroke glyphs: ank.vfn and knj.vfn read into
+// the program-wide tables of common/StrokeFontTables.h.
 
+#include "common/StrokeFontTables.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
-
-constexpr int kHalfWidthGlyphs = 160;
-constexpr int kHalfWidthRecord = 32;
-constexpr int kHalfWidthEntry = 63;
-constexpr int kFullWidthGlyphs = 7291;
-constexpr int kFullWidthRecord = 64;
-constexpr int kFullWidthEntry = 125;
-
-extern BYTE g_halfWidthStrokes[kHalfWidthGlyphs][kHalfWidthEntry];
-extern BYTE g_fullWidthStrokes[kFullWidthGlyphs][kFullWidthEntry];
-// 1 when both glyph files were loaded at start-up.
-extern int g_nVectorFontLoaded;
 
 // "<folder>\ank.vfn" / "<folder>\knj.vfn". FALSE when the file cannot be
 // opened or is shorter than its records (the table is then left empty).

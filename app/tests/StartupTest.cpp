@@ -8,6 +8,7 @@
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/MainWindowLink.h"
+#include "files/DrawingSideFiles.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/system/Registry.h"
@@ -126,6 +127,8 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks()));
     EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks()));
     EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
+    // The drawing-file services keep the side files of drawings.
+    EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles());
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
