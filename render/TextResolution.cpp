@@ -4,6 +4,7 @@
 #include "render/TextResolution.h"
 
 #include "common/MarkText.h"
+#include "common/MeasureEditing.h"
 #include "common/NumberText.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -63,6 +64,30 @@ std::vector<int> KvSplitTextColumns(int lines, int maxLines, int perColumn)
         out.push_back(left < perColumn ? left : perColumn);
     if (out.empty())
         out.push_back(0);
+    return out;
+}
+
+CString KvWrapContactComment(const CString& comment, int rows, int bytes)
+{
+    if (rows <= 0 || bytes <= 0 || comment.IsEmpty())
+        return comment;
+    CStringEx rest(comment);
+    CString out;
+    for (int row = 0; row < rows && !rest.IsEmpty(); ++row) {
+        if (row)
+            out += L"\r\n";
+        if (rest.MBGetLength() <= bytes) {
+            out += rest;
+            rest.Empty();
+            break;
+        }
+        // MBLeft keeps a full-width character that straddles the limit; cut before it.
+        CStringEx line = rest.MBLeft(bytes);
+        while (line.GetLength() > 1 && line.MBGetLength() > bytes)
+            line = CStringEx(line.Left(line.GetLength() - 1));
+        out += line;
+        rest = CStringEx(rest.Mid(line.GetLength()));
+    }
     return out;
 }
 
@@ -180,9 +205,18 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
         return 1;
     }
     if (own == L"*IE") {
-        int isReference = 0;
-        out.text = src.GetIoReference(*m_pSymbol, m_bPattern ? 1 : m_nPageNumber, isReference);
-        out.bReference = isReference ? 1 : 0;
+        CString code, key, value;
+        out.text = CString();
+        if (src.GetIoReferenceKey(*m_pSymbol, code, key, value) && !key.IsEmpty()) {
+            out.bReference = 1;
+            const int half = GetPageHalfOfPoint(m_pPageInfo, m_pSymbol->GetFirstPoint().x);
+            const int page = m_bPattern ? 1 : m_nPageNumber;
+            int method = src.GetReferenceMethod();
+            if (method < 0 || method > 3)
+                method = 0;
+            if (code == L"*ID" || code == L"*IS")
+                out.text = src.GetReferenceText(method, code == L"*ID", key, value, half, page);
+        }
         return 1;
     }
     const bool contact = own == L"*IC" && s.concom.disp;
@@ -200,6 +234,8 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
                 out.bContactComment = 1;
                 out.emptyLineFactor = CStringEx(comment).ExistZenkaku() ? 1.0 : 0.6;
                 out.lineFactor = 1;
+                if (text->m_nAreaKind != 1)
+                    comment = KvWrapContactComment(comment, s.concom.rows, s.concom.turnBytes);
             }
             out.text = comment;
             return 1;
@@ -221,7 +257,8 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
             out.text = CString();
             return 1;
         }
-        out.text = src.GetFieldComment(*m_pSymbol, own[2] - L'1');
+        out.text = KvWrapContactComment(src.GetFieldComment(*m_pSymbol, own[2] - L'1'), s.concom.rows,
+                                        s.concom.turnBytes);
         if (src.IsCommentFontOn())
             out.secondFontSlot = s.concom.subcomment ? 3 : 2;
         out.lineFactor = 1;

@@ -64,10 +64,24 @@ public:
     {
         return CString();
     }
-    // Device reference ("*DE") and I/O reference ("*IE") of the symbol;
-    // isReference set when the symbol has an I/O key.
+    // Device reference ("*DE") of the symbol.
     virtual CString GetDeviceReference(CSymbol& /*symbol*/, int /*page*/) { return CString(); }
-    virtual CString GetIoReference(CSymbol& /*symbol*/, int /*page*/, int& /*isReference*/) { return CString(); }
+    // The symbol's I/O reference: its code ("*IS" or "*ID"), key and text;
+    // FALSE when it has no key.
+    virtual BOOL GetIoReferenceKey(CSymbol& /*symbol*/, CString& /*code*/, CString& /*key*/, CString& /*text*/)
+    {
+        return FALSE;
+    }
+    // The document's reference method (0 plain, 1 ordered, 2 paired, 3 sequential).
+    virtual int GetReferenceMethod() { return 0; }
+    // The From (from TRUE) or To text of a reference by method, for the page
+    // half (1 left, 2 right, 0 a page of one
+    // column) and page number of the symbol.
+    virtual CString GetReferenceText(int /*method*/, BOOL /*from*/, const CString& /*key*/, const CString& /*text*/,
+                                     int /*half*/, int /*page*/)
+    {
+        return CString();
+    }
     // Comment, coil number and PLC address of the contact's device.
     virtual BOOL GetContactComment(CSymbol& /*symbol*/, CString& /*comment*/, CString& /*coil*/, CString& /*plc*/)
     {
@@ -93,6 +107,9 @@ void KvSetTextResolveSource(CTextResolveSource* source);
 // The first character's angle of a full-circle circum string of n
 // characters at step 2 pi / n, before the start angle is added.
 double KvCircumFirstAngle(int n, double step);
+// A contact comment broken into at most rows lines of bytes Shift-JIS bytes
+// (full-width characters stay whole); rows or bytes 0: unchanged.
+CString KvWrapContactComment(const CString& comment, int rows, int bytes);
 // The lines of a reference text kept and cut into columns: at most maxLines
 // lines (0: all), perColumn lines a column (0: one column). Each entry is the
 // line count of one column.

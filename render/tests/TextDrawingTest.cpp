@@ -45,10 +45,31 @@ struct TextTestSource : CTextResolveSource {
         s.Format(L"%s=%d", code + 1, counter);
         return s;
     }
-    CString GetIoReference(CSymbol&, int, int& isReference) override
+    CString ioCode = L"*ID";
+    int method = 0;
+    std::vector<std::pair<int, BOOL>> asked;  // method and From of each reference asked
+    CString comment;
+    BOOL GetIoReferenceKey(CSymbol&, CString& code, CString& key, CString& text) override
     {
-        isReference = ioReference.IsEmpty() ? 0 : 1;
+        if (ioReference.IsEmpty())
+            return FALSE;
+        code = ioCode;
+        key = L"K1";
+        text = L"X0";
+        return TRUE;
+    }
+    int GetReferenceMethod() override { return method; }
+    CString GetReferenceText(int m, BOOL from, const CString&, const CString&, int, int) override
+    {
+        asked.emplace_back(m, from);
         return ioReference;
+    }
+    BOOL GetContactComment(CSymbol&, CString& text, CString& coil, CString& plc) override
+    {
+        text = comment;
+        coil = L"C12";
+        plc = L"X10";
+        return TRUE;
     }
     void GetReferenceLayout(CSymbol&, int& maxLines, int& columns) override
     {
@@ -346,6 +367,86 @@ TEST_F(TextDrawing, TerminalCountersAdvancePerCodeAndContactCommentsFollowTheSwi
     CText ic = MakeText(L"*IC");
     r.DrawTextEntity(&off, &ic, nullptr, 0, nullptr, 1.0, nullptr, -1);
     EXPECT_TRUE(Texts(off).empty());
+}
+
+TEST_F(TextDrawing, IoReferencesAskTheMethodAndDirectionOfTheirCode)
+{
+    CSymbol symbol;
+    source.ioReference = L"REF";
+    struct Case {
+        int method;
+        const wchar_t* code;
+        int askedMethod;
+        BOOL from;
+    } cases[] = {{0, L"*ID", 0, TRUE}, {0, L"*IS", 0, FALSE}, {1, L"*ID", 1, TRUE}, {2, L"*IS", 2, FALSE},
+                 {3, L"*ID", 3, TRUE}, {3, L"*IS", 3, FALSE}, {9, L"*ID", 0, TRUE}};
+    for (const Case& c : cases) {
+        source.method = c.method;
+        source.ioCode = c.code;
+        source.asked.clear();
+        CEntityRenderer r(&view);
+        r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        CText t = MakeText(L"*IE");
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        ASSERT_EQ(source.asked.size(), 1u);
+        EXPECT_EQ(source.asked[0].first, c.askedMethod);
+        EXPECT_EQ(source.asked[0].second, c.from) << std::wstring(c.code);
+        EXPECT_EQ(Shown(dc), L"REF");
+    }
+    // Without a key nothing is asked and nothing drawn.
+    source.ioReference = L"";
+    source.asked.clear();
+    CEntityRenderer r(&view);
+    r.m_pSymbol = &symbol;
+    CRecordingDC dc;
+    CText t = MakeText(L"*IE");
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_TRUE(source.asked.empty());
+    EXPECT_TRUE(Texts(dc).empty());
+}
+
+TEST_F(TextDrawing, ContactCommentsWrapAndCoilCodesTakeTheirParts)
+{
+    struct Wrap {
+        const wchar_t* in;
+        int rows, bytes;
+        const wchar_t* out;
+    } wraps[] = {
+        {L"ABCDEFGHIJ", 2, 4, L"ABCD\r\nEFGH"},
+        {L"漢字漢字", 2, 3, L"漢\r\n字"},   // a full-width character is never split
+        {L"AB", 2, 4, L"AB"},
+        {L"ABCDEF", 0, 4, L"ABCDEF"},
+    };
+    for (const Wrap& w : wraps)
+        EXPECT_EQ(std::wstring(KvWrapContactComment(w.in, w.rows, w.bytes).GetString()), std::wstring(w.out))
+            << std::wstring(w.in);
+
+    CSymbol symbol;
+    source.comment = L"MOTOR START RELAY";
+    Settings().concom.rows = 2;
+    Settings().concom.turnBytes = 6;
+    CEntityRenderer r(&view);
+    r.m_pSymbol = &symbol;
+    CRecordingDC dc;
+    CText t = MakeText(L"*IC");
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    auto texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, L"MOTOR ");
+    EXPECT_EQ(texts[1].text, L"START ");
+    // Contact comments are spaced a whole height, whatever the lines hold.
+    EXPECT_NEAR(texts[1].Arg(1) - texts[0].Arg(1), 22, 1);
+    EXPECT_EQ(t.m_nLineFactor, 0);
+
+    CRecordingDC coil;
+    CText c = MakeText(L"[*HC]");
+    r.DrawTextEntity(&coil, &c, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_EQ(Shown(coil), L"[C12]");
+    CRecordingDC plc;
+    CText p = MakeText(L"*gw:");
+    r.DrawTextEntity(&plc, &p, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_EQ(Shown(plc), L"X10:");
 }
 
 TEST_F(TextDrawing, FormatKeywordsExpandOrHide)
