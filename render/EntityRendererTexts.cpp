@@ -412,12 +412,13 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
         CStringEx line = KvTextLine(shown, i);
         line.TrimHead(nullptr);
         if (!line.IsEmpty()) {
-            CDoublePoint start = origin;
+            // Lines are laid out in the text's own frame from the placed
+            // origin; the alignment turns them by the total angle.
+            CDoublePoint start = placedOrigin;
             if (text->m_bVertical)
                 start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
             else
                 start.y -= pitch;
-            PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
             AlignTextLine(dc, text, line, &start, scale);
             CPoint p;
             WorldToDevicePoint(&start, p);
@@ -493,14 +494,13 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
         CStringEx line = KvTextLine(shown, i);
         line.TrimHead(nullptr);
         if (!line.IsEmpty()) {
-            CDoublePoint start = origin;
+            CDoublePoint start = placedOrigin;
             if (verticalFace)
                 start.x += verticalShift;
             if (text->m_bVertical)
                 start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
             else
                 start.y -= pitch;
-            PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
             AlignTextLine(dc, text, line, &start, scale);
             if (contactComment && s.concom.surgesLeft) {
                 // Surge-killer comments keep every line flush with the first.

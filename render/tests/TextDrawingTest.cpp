@@ -286,6 +286,30 @@ TEST_F(TextDrawing, LinePitchByWidthOfTheNextLine)
     }
 }
 
+TEST_F(TextDrawing, TurnedTextsStackTheirLinesAlongTheTurn)
+{
+    // A quarter turn, from the placement, the text or both: the second line
+    // lies 0.6 x 22 pixels to the right of the first.
+    struct Case {
+        double placement, own;
+    } cases[] = {{90.0, 0.0}, {0.0, 90.0}, {45.0, 45.0}};
+    for (const Case& c : cases) {
+        for (int layout : {0, 1}) {
+            CEntityRenderer r(&view);
+            CRecordingDC dc;
+            CText t = MakeText(L"A\r\nB", 220.0, layout);
+            t.m_dAngle = c.own;
+            CDoublePoint rot(1000, 1000), sc(0, 0);
+            r.DrawEntityTransformed(&dc, &t, nullptr, c.placement, &rot, 1.0, &sc, -1);
+            auto texts = Texts(dc);
+            ASSERT_EQ(texts.size(), 2u);
+            EXPECT_NEAR(texts[1].Arg(0) - texts[0].Arg(0), 13, 1) << c.placement << "+" << c.own << " " << layout;
+            EXPECT_NEAR(texts[1].Arg(1) - texts[0].Arg(1), 0, 1) << c.placement << "+" << c.own << " " << layout;
+            EXPECT_EQ(t.m_ptOrigin, CDoublePoint(1000, 1000));
+        }
+    }
+}
+
 TEST_F(TextDrawing, ReferenceTextsBreakIntoColumns)
 {
     EXPECT_EQ(KvSplitTextColumns(7, 0, 3), (std::vector<int>{3, 3, 1}));
