@@ -7,7 +7,13 @@
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
 #include "app/LentraxSymbolCacheHost.h"
+#include "app/LentraxFrameLinks.h"
 #include "app/LentraxViewHost.h"
+#include "commands/CommandHost.h"
+#include "commands/PDFuncManager.h"
+#include "document/ToolLink.h"
+#include "settings/DssPageServices.h"
+#include "view/ViewState.h"
 #include "app/MultipleActivation.h"
 #include "app/RelayChannel.h"
 #include "app/MainFrame.h"
@@ -243,6 +249,19 @@ BOOL CLentraxApp::InitInstance()
     frame->SetIcon(icon, FALSE);
     SetSettingsMainWindow(frame->GetSafeHwnd());
     SetDocumentMainWindow(frame->GetSafeHwnd());
+    KvSetCommandMainWindow(frame);
+    // The drawing-settings pages ask for the active page's scale and the
+    // frame's layers; both are looked up at the time of asking.
+    DssPageServices pageServices;
+    pageServices.scaleText = [] {
+        const KvViewState& state = TheViewState();
+        return state.activeView != nullptr ? state.currentScaleText : CString();
+    };
+    pageServices.layerList = [this]() -> CObList* {
+        auto* main = dynamic_cast<CMainFrame*>(m_pMainWnd);
+        return main != nullptr ? &main->Layers() : nullptr;
+    };
+    SetDssPageServices(pageServices);
     m_relay.SetWindow(frame->GetSafeHwnd());
     frame->SetRelay(&m_relay);
 
@@ -279,6 +298,8 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks->Install();
     InstallDrawingSideFiles();
     KvInstallLentraxViewHost(*this);
+    KvInstallLentraxFrameLinks();
+    CPDFuncManager::InstallDocumentLinks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -307,6 +328,11 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetWindow(nullptr);
     m_channel.reset();
     KvRemoveLentraxViewHost();
+    KvRemoveLentraxFrameLinks();
+    KvSetCommandMainWindow(nullptr);
+    SetDssPageServices(DssPageServices());
+    SetToolDraggingQuery(nullptr);
+    SetToolPageHook(nullptr);
     KvSetAppShell(nullptr);
     m_shell.reset();
     m_symbolHooks->Remove();

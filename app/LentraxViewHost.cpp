@@ -1,6 +1,8 @@
 #include "app/LentraxViewHost.h"
 
+#include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
+#include "app/MainFrame.h"
 #include "view/ViewHost.h"
 
 #include <memory>
@@ -39,6 +41,14 @@ public:
         }
     }
     BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+
+    // The frame's tree selection, which it holds back while it suspends it.
+    void SelectProjectTreePage(const CString& path, int page) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+            frame->SelectProjectTreeItem(path, page);
+    }
+    void AddDrawingToProjectTree(const CString& path) override { KvFrameProjectLink().AddToProjectBar(path); }
 
 private:
     CLentraxApp& m_app;

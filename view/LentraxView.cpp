@@ -25,6 +25,7 @@
 #include "settings/ProgramSettings.h"
 #include "view/FollowMouseWnd.h"
 #include "view/ViewHost.h"
+#include "commands/CommandMessages.h"
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
 
@@ -35,6 +36,9 @@ IMPLEMENT_DYNCREATE(CLentraxView, CScrollView)
 BEGIN_MESSAGE_MAP(CLentraxView, CScrollView)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 ON_MESSAGE(VM_DOCUMENT_KIND, OnDocumentKind)
+ON_MESSAGE(VM_SCALE_TEXT, OnPageScaleText)
+ON_MESSAGE(VM_ZOOM_RECT, OnZoomToCorners)
+ON_COMMAND(ID_VIEW_FIT_WHOLE_PAGE, OnFitWholePage)
 END_MESSAGE_MAP()
 
 namespace {

@@ -199,5 +199,8 @@ protected:
     void ApplyPageScale();
 
     afx_msg LRESULT OnDocumentKind(WPARAM, LPARAM);
+    afx_msg LRESULT OnPageScaleText(WPARAM, LPARAM);
+    afx_msg LRESULT OnZoomToCorners(WPARAM, LPARAM);
+    afx_msg void OnFitWholePage();
     DECLARE_MESSAGE_MAP()
 };

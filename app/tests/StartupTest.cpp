@@ -1,6 +1,10 @@
 // Start-up and shut-down of the application object: what the command line
 // opens, the hooks it installs, the first-page rule and the idle backups.
+#include "app/FrameLinks.h"
+#include "app/LentraxFrameLinks.h"
 #include "app/MainFrame.h"
+#include "commands/CommandHost.h"
+#include "settings/DssPageServices.h"
 #include "controls/ControlServices.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "app/RelayChannel.h"
@@ -134,6 +138,17 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
     EXPECT_TRUE(PathIsDirectory(TheAppSettingValues().pathSymbol));
     EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore"}));
+    // The frame reaches the drawing view and the command manager through
+    // the program's links, and the commands prompt the main frame.
+    ASSERT_NE(KvLentraxFrameViewLink(), nullptr);
+    EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
+    ASSERT_NE(KvLentraxFrameToolLink(), nullptr);
+    EXPECT_EQ(&KvFrameToolLink(), KvLentraxFrameToolLink());
+    EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd);
+    // The drawing-settings pages get the frame's layers; no page is active.
+    ASSERT_TRUE(GetDssPageServices().layerList);
+    EXPECT_EQ(GetDssPageServices().layerList(), &main->Layers());
+    EXPECT_TRUE(GetDssPageServices().scaleText().IsEmpty());
 
     // The program answers on its channel in the user's runtime folder.
     CRelayChannel other(L"KorvaneTest");
@@ -148,6 +163,9 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     Shutdown(app);
     EXPECT_EQ(KvAppShell().GetMainFrameWindow(), nullptr);
     EXPECT_EQ(GetSymbolDefinitionSource(), nullptr);
+    EXPECT_EQ(KvLentraxFrameViewLink(), nullptr);
+    EXPECT_EQ(KvLentraxFrameToolLink(), nullptr);
+    EXPECT_FALSE(GetDssPageServices().layerList);
     EXPECT_TRUE(other.ListPrograms().empty());
     // The settings went to the profile under the program's name.
     TheProgramSettings().autoSave.span = 30;

@@ -1,0 +1,188 @@
+#include "app/LentraxFrameLinks.h"
+
+#include "app/FrameLinks.h"
+#include "commands/CommandHost.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+#include "view/ViewState.h"
+
+#include <memory>
+
+namespace {
+
+// The page save questions: %1 the drawing, %2 the page.
+constexpr UINT IDS_SAVE_DRAWING_PAGE = 24016;
+constexpr UINT IDS_SAVE_OTHER_PAGE = 24225;
+
+// Every question is about a view the frame holds; anything that is not a
+// drawing view gets the frame's own defaults.
+class CLentraxFrameViewLink : public CFrameViewLink {
+public:
+    BOOL GetVisibleWorldRect(CView* view, CDoubleRect& rect) override
+    {
+        CLentraxView* v = Drawing(view);
+        // A view standing in for a missing page shows nothing.
+        if (v == nullptr || v->GetRenderPage() == nullptr || v->m_bCloseRequest)
+            return FALSE;
+        v->GetVisibleWorldRect(rect);
+        return TRUE;
+    }
+    void ZoomToWorldRect(CView* view, const CDoubleRect& rect) override
+    {
+        if (CLentraxView* v = Drawing(view))
+            v->ZoomToWorldRect(&rect, FALSE, TRUE);
+    }
+    int WorldLengthToDevice(CView* view, double length) override
+    {
+        CLentraxView* v = Drawing(view);
+        if (v == nullptr)
+            return 0;
+        const int n = v->WorldLengthToDevice(length < 0.0 ? -length : length);
+        return n < 0 ? -n : n;
+    }
+    CPoint WorldToDevicePoint(CView* view, const CDoublePoint& point) override
+    {
+        CLentraxView* v = Drawing(view);
+        return v != nullptr ? v->WorldToDevicePoint(point) : CPoint(0, 0);
+    }
+    BOOL IsSkipSave(CView* view) override
+    {
+        CLentraxView* v = Drawing(view);
+        return v != nullptr && v->m_bCloseRequest ? TRUE : FALSE;
+    }
+    CString GetPageFormatPath(CView* view) override
+    {
+        CLentraxView* v = Drawing(view);
+        if (v == nullptr || v->m_pFormat == nullptr)
+            return CString();
+        return v->m_pFormat->m_strPath;
+    }
+    void SetViewScale(CView* view, double scale) override
+    {
+        CLentraxView* v = Drawing(view);
+        if (v == nullptr || scale <= 0.0)
+            return;
+        v->m_dScale10 = scale;
+        // The active view's scale is the one the commands measure with.
+        if (TheViewState().activeView == v) {
+            TheViewState().currentScale10 = scale;
+            TheCommandViewState().unitFactor = scale;
+        }
+    }
+
+private:
+    static CLentraxView* Drawing(CView* view) { return dynamic_cast<CLentraxView*>(view); }
+};
+
+class CLentraxFrameToolLink : public CFrameToolLink {
+public:
+    void CancelTool() override { CPDFuncManager::Cancel(); }
+    void ClearSelection() override { CPDFuncManager::ClearSelection(); }
+    // A closing view must not stay behind in any command.
+    void ClearCommandOwnerView() override
+    {
+        for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                           CPDFuncManager::GetSuspendedTool()}) {
+            if (f != nullptr)
+                f->SetView(nullptr);
+        }
+    }
+};
+
+// The save question of a page whose last view closes.
+class CLentraxFrameDocumentLink : public CFrameDocumentLink {
+public:
+    BOOL QuerySavePage(CDocument* document, int page) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr)
+            return CFrameDocumentLink::QuerySavePage(document, page);
+        CDataContainer* container = doc->GetPageData(page);
+        if (container == nullptr)
+            return FALSE;
+        if (!KvIsKeepToolFlag())
+            CPDFuncManager::Cancel();
+        const int views = doc->CountPageViews(page);
+        if (views != 1)
+            return views >= 2 ? TRUE : FALSE;
+        if (!container->IsModified())
+            return TRUE;
+        CString number;
+        number.Format(L"%d", page);
+        CString text;
+        AfxFormatString2(text, doc->m_nDocKind == 1 ? IDS_SAVE_DRAWING_PAGE : IDS_SAVE_OTHER_PAGE,
+                         doc->GetPathName(), number);
+        switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDCANCEL:
+            return FALSE;
+        case IDYES:
+            // A page that could not be written keeps its window, so its
+            // changes are not lost with it.
+            return doc->SavePage(page, TRUE) ? TRUE : FALSE;
+        default:
+            DropPage(*doc, page, container);
+            return TRUE;
+        }
+    }
+
+private:
+    // The answer No: the page's changes go, so a later view reads it
+    // again from the file. Nothing may keep pointing at the container.
+    static void DropPage(CLentraxDoc& doc, int page, CDataContainer* container)
+    {
+        for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
+            auto* view = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+            if (view != nullptr && view->GetViewPageNo() == page)
+                view->SetViewPageData(nullptr);
+        }
+        for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                           CPDFuncManager::GetSuspendedTool()}) {
+            if (f != nullptr && f->GetDataContainer() == container)
+                f->SetDataContainer(nullptr);
+        }
+        doc.UnloadPage(page);
+    }
+};
+
+struct InstalledFrameLinks {
+    std::unique_ptr<CLentraxFrameViewLink> view;
+    std::unique_ptr<CLentraxFrameToolLink> tool;
+    std::unique_ptr<CLentraxFrameDocumentLink> document;
+};
+
+InstalledFrameLinks& TheInstalledFrameLinks()
+{
+    static InstalledFrameLinks links;
+    return links;
+}
+
+} // namespace
+
+void KvInstallLentraxFrameLinks()
+{
+    InstalledFrameLinks& links = TheInstalledFrameLinks();
+    links.view = std::make_unique<CLentraxFrameViewLink>();
+    links.tool = std::make_unique<CLentraxFrameToolLink>();
+    KvSetFrameViewLink(links.view.get());
+    KvSetFrameToolLink(links.tool.get());
+    links.document = std::make_unique<CLentraxFrameDocumentLink>();
+    KvSetFrameDocumentLink(links.document.get());
+}
+
+void KvRemoveLentraxFrameLinks()
+{
+    KvSetFrameViewLink(nullptr);
+    KvSetFrameToolLink(nullptr);
+    KvSetFrameDocumentLink(nullptr);
+    InstalledFrameLinks& links = TheInstalledFrameLinks();
+    links.document.reset();
+    links.view.reset();
+    links.tool.reset();
+}
+
+CFrameViewLink* KvLentraxFrameViewLink() { return TheInstalledFrameLinks().view.get(); }
+CFrameToolLink* KvLentraxFrameToolLink() { return TheInstalledFrameLinks().tool.get(); }
