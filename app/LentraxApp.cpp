@@ -14,6 +14,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
 #include "files/DrawingSideFiles.h"
+#include "files/ProjectTreeLink.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -275,6 +276,7 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
     m_symbolHooks->Install();
     InstallDrawingSideFiles();
+    InstallProjectTreeLink();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -306,6 +308,7 @@ void CLentraxApp::RemoveHooks()
     m_shell.reset();
     m_symbolHooks->Remove();
     RemoveDrawingSideFiles();
+    RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();
     m_symbolCacheHost.reset();

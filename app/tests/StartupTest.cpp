@@ -9,6 +9,7 @@
 #include "document/DocumentAppState.h"
 #include "document/MainWindowLink.h"
 #include "files/DrawingSideFiles.h"
+#include "files/ProjectTreeLink.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/system/Registry.h"
@@ -129,6 +130,7 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
     // The drawing-file services keep the side files of drawings.
     EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles());
+    EXPECT_EQ(&DocumentFrameLink(), static_cast<CDocumentFrameLink*>(&ProjectTreeFrameLink()));
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");

@@ -3,6 +3,7 @@
 // in step with inserts and removals, and what mouse, keys and menus send.
 
 #include "document/FileInfomation.h"
+#include "files/ProjectTreeLink.h"
 #include "files/WorkspaceFile.h"
 #include "files/tests/DrawingFixture.h"
 #include "files/tests/ProjectBarFixture.h"
@@ -368,6 +369,36 @@ TEST(ProjectBar, MissingWorkspaceShowsItsPathAndTellsTheFrameOnClick)
     w.Tree().SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y));
     ASSERT_FALSE(w.frame->messages.empty());
     EXPECT_EQ(w.frame->messages.back(), std::make_pair(0x844Cu, reinterpret_cast<WPARAM>(entry)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProjectTreeLink, DocumentCallsReachTheBar)
+{
+    WorkspaceOnDisk disk;
+    ProjectBarWindow w;
+    const CString path = disk.folder.File("A.PDW");
+    ASSERT_TRUE(w.bar.AddToProjectBar(path, FALSE));
+    InstallProjectTreeLink();
+    // Without a bar the calls find nothing.
+    EXPECT_FALSE(DocumentFrameLink().HasProjectEntry(path));
+    SetProjectTreeLinkBar(&w.bar);
+    EXPECT_TRUE(DocumentFrameLink().HasProjectEntry(path));
+    EXPECT_FALSE(DocumentFrameLink().HasProjectEntry(disk.folder.File("other.PDW")));
+
+    DocumentFrameLink().SetProjectTreeImage(path, 21);
+    EXPECT_EQ(w.Image(w.bar.FindDrawingItem(w.bar.GetRootTreeItem(), path)), 21);
+    CPageInfo marked = KvPageRecord(L"Main");
+    marked.m_bMarking = 1;
+    DocumentFrameLink().UpdateProjectPageItem(path, 1, marked);
+    EXPECT_EQ(w.Image(w.bar.FindPageItem(w.bar.GetRootTreeItem(), path, 1)), 20);
+    DocumentFrameLink().SetProjectEntryTime(path, CTime(1700000000));
+    EXPECT_EQ(w.bar.FindProjectEntry(path)->m_tmLastWrite, 1700000000);
+
+    RemoveProjectTreeLink();
+    EXPECT_NE(&DocumentFrameLink(), static_cast<CDocumentFrameLink*>(&ProjectTreeFrameLink()));
 }
 
 }  // namespace
