@@ -88,9 +88,9 @@ int GetProjectFileKind(const CString& path)
     return 25;
 }
 
-BOOL IsWorkspaceFileKind(int kind) { return kind == 0 || kind == 16 || kind == 21; }
+BOOL IsProjectWorkspaceKind(int kind) { return kind == 0 || kind == 16 || kind == 21; }
 
-BOOL IsDrawingFileKind(int kind)
+BOOL IsProjectDrawingKind(int kind)
 {
     return kind == 1 || kind == 2 || kind == 5 || kind == 12 || kind == 17 || kind == 23 || kind == 24;
 }
@@ -218,11 +218,11 @@ int CProjectBar::GetItemKind(HTREEITEM item) const
     if (entry != nullptr) {
         const int kind = GetProjectFileKind(entry->m_strPath);
         const BOOL top = m_wndTree.GetParentItem(item) == m_hRoot;
-        if (IsWorkspaceFileKind(kind))
+        if (IsProjectWorkspaceKind(kind))
             return kItemWorkspace;
         if (kind == 5)
             return top ? kItemTopOldDrawing : kItemOldDrawing;
-        if (IsDrawingFileKind(kind))
+        if (IsProjectDrawingKind(kind))
             return top ? kItemTopDrawing : kItemDrawing;
         if (PathIsDirectory(entry->m_strPath))
             return kItemFolder;
@@ -407,7 +407,7 @@ bool ReadDrawingPages(const CString& path, DrawingPages& out)
 void CProjectBar::ListDrawingPages(HTREEITEM drawingItem)
 {
     const CFileInfomation* entry = GetItemEntry(drawingItem);
-    if (entry == nullptr || !IsDrawingFileKind(GetProjectFileKind(entry->m_strPath)))
+    if (entry == nullptr || !IsProjectDrawingKind(GetProjectFileKind(entry->m_strPath)))
         return;
     DrawingPages pages;
     if (!ReadDrawingPages(entry->m_strPath, pages))
@@ -618,7 +618,7 @@ BOOL CProjectBar::AddToProjectBar(const CString& path, BOOL select)
     const int kind = GetProjectFileKind(path);
     if (kind == 25)
         return FALSE;
-    if (IsWorkspaceFileKind(kind)) {
+    if (IsProjectWorkspaceKind(kind)) {
         CFileInfomation* entry = AddTopLevelEntry(path, nullptr, nullptr);
         CProject fields;
         ReadWorkspaceHeaderFields(path, fields);
@@ -633,7 +633,7 @@ BOOL CProjectBar::AddToProjectBar(const CString& path, BOOL select)
         }
         return TRUE;
     }
-    if (!IsDrawingFileKind(kind))
+    if (!IsProjectDrawingKind(kind))
         return TRUE;
     CString name;
     ZbnHeaderED header{};
@@ -727,7 +727,7 @@ int CProjectBar::AddWorkspaceFolder(const CString& path, CFileInfomation* worksp
         const CString full = folder + L"\\" + name;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
             AddWorkspaceFolder(full, workspace, select, item, depth + 1, FALSE);
-        else if (!IsDrawingFileKind(GetProjectFileKind(full)))
+        else if (!IsProjectDrawingKind(GetProjectFileKind(full)))
             AddWorkspaceFile(full, workspace, select, item);
     } while (FindNextFile(find, &data));
     FindClose(find);

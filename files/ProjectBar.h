@@ -21,8 +21,8 @@ struct ZbnHeaderED;
 // SMB 6, FMT 7, SSG 8, TXT 9, DOC 10, XLS 11, ZMW 12, SMW 13, FMW 14, PRW 16,
 // PDW 17, STW 18, FTW 19, PTW 21, SSW 22, ZMX 23, PDG 24, else 25.
 int GetProjectFileKind(const CString& path);
-BOOL IsWorkspaceFileKind(int kind);
-BOOL IsDrawingFileKind(int kind);
+BOOL IsProjectWorkspaceKind(int kind);
+BOOL IsProjectDrawingKind(int kind);
 
 // Item kinds of the tree.
 enum {

@@ -23,10 +23,10 @@ TEST(ProjectItems, FileKindsByExtension)
     for (const auto& c : cases)
         EXPECT_EQ(GetProjectFileKind(c.path), c.kind) << c.path;
     for (int kind : {0, 16, 21})
-        EXPECT_TRUE(IsWorkspaceFileKind(kind));
+        EXPECT_TRUE(IsProjectWorkspaceKind(kind));
     for (int kind : {1, 2, 5, 12, 17, 23, 24})
-        EXPECT_TRUE(IsDrawingFileKind(kind));
-    EXPECT_FALSE(IsDrawingFileKind(3));
+        EXPECT_TRUE(IsProjectDrawingKind(kind));
+    EXPECT_FALSE(IsProjectDrawingKind(3));
 }
 
 TEST(ProjectItems, PageImagesByKindOriginalAndDifferences)
