@@ -22,6 +22,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
 #include "files/DrawingSideFiles.h"
+#include "files/ProjectTreeLink.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -300,6 +301,7 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxFrameLinks();
     CPDFuncManager::InstallDocumentLinks();
+    InstallProjectTreeLink();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -337,6 +339,7 @@ void CLentraxApp::RemoveHooks()
     m_shell.reset();
     m_symbolHooks->Remove();
     RemoveDrawingSideFiles();
+    RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();
     m_symbolCacheHost.reset();

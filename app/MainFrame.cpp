@@ -7,6 +7,7 @@
 #include "app/ToastWindow.h"
 #include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
+#include "files/ProjectTreeLink.h"
 #include "app/ProjectEntry.h"
 #include "app/ShortcutTable.h"
 #include "app/FrameFileKind.h"
@@ -228,6 +229,23 @@ COleKvDropTarget& CMainFrame::DropTarget() { return FrameDropTarget(); }
 int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
 void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
+
+void CMainFrameDocumentLink::SetProjectTreeImage(const CString& path, int image)
+{
+    ProjectTreeFrameLink().SetProjectTreeImage(path, image);
+}
+
+void CMainFrameDocumentLink::UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info)
+{
+    ProjectTreeFrameLink().UpdateProjectPageItem(path, page, info);
+}
+
+BOOL CMainFrameDocumentLink::HasProjectEntry(const CString& path) { return ProjectTreeFrameLink().HasProjectEntry(path); }
+
+void CMainFrameDocumentLink::SetProjectEntryTime(const CString& path, const CTime& modified)
+{
+    ProjectTreeFrameLink().SetProjectEntryTime(path, modified);
+}
 
 // ---- documents and views ----
 

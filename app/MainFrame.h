@@ -54,6 +54,11 @@ public:
     int CountViews() override;
     void ClearCommandOwnerView() override;
     void CloseReferencePopups() override;
+    // The project tree's calls go on to the project bar's link.
+    void SetProjectTreeImage(const CString& path, int image) override;
+    void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info) override;
+    BOOL HasProjectEntry(const CString& path) override;
+    void SetProjectEntryTime(const CString& path, const CTime& modified) override;
 
 private:
     CMainFrame& m_frame;

@@ -13,6 +13,7 @@
 #include "app/SnapBar.h"
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
+#include "files/ProjectBar.h"
 #include "platform/afx/MRCSizeControlBar.h"
 #include "platform/core/String.h"
 
@@ -84,7 +85,7 @@ public:
     CUserToolBar m_wndUserBar;
     CToolBarEx m_wndReleaseBar;
     CToolBarEx m_wndDecideBar;
-    CMRCSizeControlBar m_wndProjectBar;
+    CProjectBar m_wndProjectBar;
     CMRCSizeControlBar m_wndSymbolBar;
     CButtonsBar m_wndSnapBar;
     CLockBar m_lockBars[14];

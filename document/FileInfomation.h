@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+struct KvTreeItem;
+
 class CFileInfomation : public CObject {
 public:
     CFileInfomation() = default;
@@ -28,4 +30,10 @@ public:
     std::int64_t m_tmLastWrite = 0;
     int m_nTreeValue = 0;
     int m_nValue4 = 0;
+    // The project tree's items of the entry (branches for a workspace only).
+    KvTreeItem* m_hItem = nullptr;
+    KvTreeItem* m_hDrawingBranch = nullptr;
+    KvTreeItem* m_hOtherBranch = nullptr;
+    int m_bNotListed = 0;  // found inside a listed folder: never written to the workspace
+    int m_bMissing = 0;    // a workspace whose file was gone at start-up
 };

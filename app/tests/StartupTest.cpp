@@ -13,6 +13,7 @@
 #include "document/DocumentAppState.h"
 #include "document/MainWindowLink.h"
 #include "files/DrawingSideFiles.h"
+#include "files/ProjectTreeLink.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/system/Registry.h"
@@ -133,6 +134,12 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
     // The drawing-file services keep the side files of drawings.
     EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles());
+    // The frame's document link answers the core, and its project-tree calls
+    // reach the frame's project bar.
+    EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr);
+    ASSERT_NE(main->Bars(), nullptr);
+    EXPECT_NE(ProjectTreeFrameLink().GetBar(), nullptr);
+    EXPECT_FALSE(DocumentFrameLink().HasProjectEntry(L"C:\\nowhere\\none.pdn"));
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
