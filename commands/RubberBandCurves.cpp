@@ -106,8 +106,8 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         GeoPointAlong(p, GeoUnitVector(kBandTwoPi - m_dArcStart - m_dArcSweep, d), r, q2);
         const CPoint a(BandRound(q1[0]), BandRound(q1[1]));
         const CPoint b(BandRound(q2[0]), BandRound(q2[1]));
-        // Counter-clockwise on the screen from the swept end to the start.
-        dc->Arc(s.x - r, s.y - r, s.x + r, s.y + r, b.x, b.y, a.x, a.y);
+        // From the start angle over the sweep, counter-clockwise on the screen.
+        dc->Arc(s.x - r, s.y - r, s.x + r, s.y + r, a.x, a.y, b.x, b.y);
         if (m_bPieLines) {
             const CPoint path[3] = {a, s, b};
             dc->Polyline(path, 3);

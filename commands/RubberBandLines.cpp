@@ -231,11 +231,11 @@ void CRubberBand::DrawFilletPolyline(CDC* dc, CPoint client)
             const CPoint ca = ToClient(a);
             const CPoint cb = ToClient(b);
             if (ca != cb) {
-                // The device's arc runs counter-clockwise on the screen: a
-                // positive world sweep runs clockwise there.
+                // World y runs up on the screen, so a world sweep that turns
+                // counter-clockwise does so on the screen too, as the device's arc.
                 const CPoint from = sweep >= 0.0 ? ca : cb;
                 const CPoint to = sweep >= 0.0 ? cb : ca;
-                dc->Arc(cc.x - rc, cc.y - rc, cc.x + rc, cc.y + rc, to.x, to.y, from.x, from.y);
+                dc->Arc(cc.x - rc, cc.y - rc, cc.x + rc, cc.y + rc, from.x, from.y, to.x, to.y);
             }
             g = seg2.m_ptStart;
         } else {

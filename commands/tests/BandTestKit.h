@@ -59,14 +59,15 @@ struct KvBandRaster {
     CDC dc;
     CBitmap bitmap;
     CBitmap* old = nullptr;
-    KvBandRaster()
+    explicit KvBandRaster(bool plain = false)
     {
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateBitmap(400, 300, 1, 32, nullptr);
         old = dc.SelectObject(&bitmap);
         for (int y = 0; y < 300; y += 10) {
             for (int x = 0; x < 400; x += 10) {
-                dc.FillSolidRect(x, y, 10, 10, RGB((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+                dc.FillSolidRect(x, y, 10, 10,
+                                 plain ? RGB(0, 0, 0) : RGB((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
             }
         }
     }

@@ -315,3 +315,32 @@ TEST(RubberBandCircles, SplinePassesThroughItsPointsAndTheClosedOneEndsAtTheStar
         EXPECT_TRUE(throughMiddle);
     }
 }
+
+TEST(RubberBandCircles, AngleArcRunsFromTheStartOverTheSweepWithItsRadii)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    for (int pie : {0, 1}) {
+        CRecordingDC dc;
+        CRubberBand band(41, CPoint(200, 150), nullptr, &view);
+        band.m_dArcStart = 0.0;
+        band.m_dArcSweep = 3.14159265358979 / 2;
+        band.m_bPieLines = pie;
+        band.Draw(&dc, CPoint(200, 100));
+        const std::vector<GdiCall> arcs = dc.GetCalls("Arc");
+        ASSERT_EQ(arcs.size(), 1u);
+        EXPECT_EQ(CRect(arcs[0].Arg(0), arcs[0].Arg(1), arcs[0].Arg(2), arcs[0].Arg(3)), CRect(150, 100, 250, 200));
+        // World angle 0 is to the right, a quarter turn is up on the screen.
+        EXPECT_EQ(CPoint(arcs[0].Arg(4), arcs[0].Arg(5)), CPoint(250, 150));
+        EXPECT_EQ(CPoint(arcs[0].Arg(6), arcs[0].Arg(7)), CPoint(200, 100));
+        const std::vector<GdiCall> radii = dc.GetCalls("Polyline");
+        ASSERT_EQ(radii.size(), pie ? 1u : 0u);
+        if (pie) {
+            EXPECT_EQ(CPoint(radii[0].points[1]), CPoint(200, 150));
+        }
+    }
+    CRecordingDC dc;
+    CRubberBand band(41, CPoint(200, 150), nullptr, &view);
+    band.Draw(&dc, CPoint(200, 150));
+    EXPECT_TRUE(dc.GetCalls("Arc").empty()) << "no radius, no arc";
+}

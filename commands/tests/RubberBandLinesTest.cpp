@@ -141,6 +141,9 @@ TEST(RubberBandLines, RoundedPolylineFilletsCornersAndKeepsSharpOnesPlain)
         EXPECT_EQ(arcs[0].Arg(1), 100);
         EXPECT_EQ(arcs[0].Arg(2), 200);
         EXPECT_EQ(arcs[0].Arg(3), 150);
+        // The quarter between the trimmed ends, counter-clockwise on the screen.
+        EXPECT_EQ(CPoint(arcs[0].Arg(4), arcs[0].Arg(5)), CPoint(200, 125));
+        EXPECT_EQ(CPoint(arcs[0].Arg(6), arcs[0].Arg(7)), CPoint(175, 100));
         const std::vector<KvBandSegment> segments = BandSegments(dc);
         ASSERT_EQ(segments.size(), 2u);
         EXPECT_EQ(segments[0].a, CPoint(100, 100));

@@ -86,12 +86,12 @@ TEST(RubberBandXor, DrawingTwiceRestoresEveryPixel)
 }
 
 // One picture kept for looking at: a circle reaching out of the view, a
-// rounded polyline and an arrow mark, drawn over the pattern.
+// rounded polyline and an arrow mark, drawn on black.
 TEST(RubberBandXor, KeepsAPictureOfAPreview)
 {
     CommandResourceScope resources;
     CBandTestView view;
-    KvBandRaster raster;
+    KvBandRaster raster(true);
     const CPoint first(300, 200);
     const CDoublePoint world = BandWorldOf(first);
     CRubberBand circle(18, first, &world, &view);
@@ -104,8 +104,13 @@ TEST(RubberBandXor, KeepsAPictureOfAPreview)
     CRubberBand arrow(56, CPoint(0, 0), nullptr, &view);
     arrow.Draw(&raster.dc, CPoint(120, 200));
     raster.Keep("band-preview");
-    // The circle's visible part has its pixels on the pen's exclusive-or colour.
-    EXPECT_NE(raster.Pixels(), KvBandRaster().Pixels());
+    // On black the exclusive-or pen shows in its own colour.
+    EXPECT_EQ(raster.dc.GetPixel(40, 150), RGB(255, 127, 255));
+    EXPECT_EQ(raster.dc.GetPixel(120, 200), RGB(255, 127, 255));
+    EXPECT_EQ(raster.dc.GetPixel(200, 150), RGB(0, 0, 0));
+    // The fillet about (65, 85) is the quarter towards the corner, not the rest.
+    EXPECT_EQ(raster.dc.GetPixel(90, 85), RGB(0, 0, 0));
+    EXPECT_EQ(raster.dc.GetPixel(65, 110), RGB(0, 0, 0));
 }
 
 TEST(RubberBandDraw, PenBrushAndRasterOperationAndTheirRestore)
