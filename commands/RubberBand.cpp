@@ -13,6 +13,7 @@
 #include "render/EntityRenderer.h"
 #include "render/RenderViewSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -185,6 +186,31 @@ BOOL CRubberBand::IsSegmentVisible(CPoint& p1, CPoint& p2) const
 }
 
 void CRubberBand::PrepareDimensionEdit() {}
+
+void CRubberBand::RecomputeClientPoints()
+{
+    std::unique_ptr<CEntityRenderer> renderer;
+    if (auto* source = dynamic_cast<CRenderViewSource*>(m_pView)) {
+        renderer = std::make_unique<CEntityRenderer>(source);
+        m_pRenderer = renderer.get();
+    }
+    const int fixed = std::min(m_nCount, kRubberBandPointCapacity);
+    for (int i = 0; i < fixed; ++i) {
+        m_ptClient[i] = ToClient(m_ptWorld[i]);
+    }
+    m_pRenderer = nullptr;
+}
+
+BOOL CRubberBand::IsModeCreatableByView(int mode)
+{
+    switch (mode) {
+    case 5: case 12: case 20: case 24: case 33: case 35: case 36: case 38: case 39:
+    case 46: case 47: case 48: case 50: case 51: case 52: case 53: case 64: case 68:
+        return FALSE;
+    default:
+        return mode >= 0 && mode <= 69;
+    }
+}
 
 void CRubberBand::Segment(CDC* dc, CPoint a, CPoint b)
 {

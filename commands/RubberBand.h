@@ -52,6 +52,12 @@ public:
     // Clips a client segment to m_rcClip in place; TRUE when some is left.
     BOOL IsSegmentVisible(CPoint& p1, CPoint& p2) const;
     void PrepareDimensionEdit();
+    // After a zoom, scroll or view change: the fixed points' client
+    // positions from their world points (the moving point follows the pointer).
+    void RecomputeClientPoints();
+    // The shapes a command may ask the view for by number; the others come
+    // only through SetMode or their own constructors.
+    static BOOL IsModeCreatableByView(int mode);
 
     int m_nArrowEdit = 0;
     int m_nArrowVertex = 0;

@@ -317,3 +317,34 @@ TEST(RubberBandClip, LongLinesReachTheDeviceOnlyWithinTheView)
     EXPECT_EQ(segments[0].a, CPoint(200, 150));
     EXPECT_EQ(segments[0].b, CPoint(400, 150));
 }
+
+TEST(RubberBandView, FixedPointsFollowTheirWorldPointsAfterAZoom)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    CRubberBand band(11, CPoint(100, 100), nullptr, &view);
+    band.m_ptWorld[0] = BandWorldOf(CPoint(100, 100));
+    band.m_ptWorld[1] = BandWorldOf(CPoint(200, 120));
+    band.m_ptClient[1] = CPoint(200, 120);
+    band.m_nCount = 2;
+    band.m_ptClient[2] = CPoint(7, 7);
+    // Zoom in by two about the page's top left corner.
+    view.m_wofp.right = 200.0;
+    view.m_wofp.top = 150.0;
+    band.RecomputeClientPoints();
+    EXPECT_EQ(band.m_ptClient[0], CPoint(200, 200));
+    EXPECT_EQ(band.m_ptClient[1], CPoint(400, 240));
+    EXPECT_EQ(band.m_ptClient[2], CPoint(7, 7)) << "the moving point waits for the pointer";
+}
+
+TEST(RubberBandView, ShapesTheViewCreatesByNumber)
+{
+    const std::vector<int> refused = {5, 12, 20, 24, 33, 35, 36, 38, 39, 46, 47, 48, 50, 51, 52, 53, 64, 68, 70, 71,
+                                      72, 73, 100, -1};
+    for (int mode : refused) {
+        EXPECT_FALSE(CRubberBand::IsModeCreatableByView(mode)) << mode;
+    }
+    for (int mode : {0, 1, 3, 4, 10, 11, 13, 15, 18, 21, 22, 26, 28, 34, 37, 40, 41, 45, 49, 54, 61, 63, 65, 67, 69}) {
+        EXPECT_TRUE(CRubberBand::IsModeCreatableByView(mode)) << mode;
+    }
+}
