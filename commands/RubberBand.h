@@ -3,10 +3,11 @@
 // the command that holds it (CPDFunc::m_pRubberBand). The view creates,
 // tracks, erases and deletes it; a shape mode (0..72) chooses the figure.
 //
-// The members are all here so that the view and the commands can fill them;
-// the drawers of the shape modes come with a later step, and until then
-// Draw, Track and Erase keep the points and the visible flag but draw
-// nothing.
+// Every drawing is made with an exclusive-or pen, so drawing the same
+// picture a second time removes it without a repaint. The drawers of the
+// straight shapes are in RubberBandLines.cpp, the curved ones in
+// RubberBandCurves.cpp; shapes built from entities come with their own step
+// and draw nothing yet.
 
 #include "platform/core/ObList.h"
 #include "platform/core/Point.h"
@@ -16,6 +17,7 @@
 #include "uitools/DoubleRect.h"
 
 class CDC;
+class CEntityRenderer;
 class CView;
 class CEntity;
 class CText;
@@ -50,6 +52,12 @@ public:
     // Clips a client segment to m_rcClip in place; TRUE when some is left.
     BOOL IsSegmentVisible(CPoint& p1, CPoint& p2) const;
     void PrepareDimensionEdit();
+    // After a zoom, scroll or view change: the fixed points' client
+    // positions from their world points (the moving point follows the pointer).
+    void RecomputeClientPoints();
+    // The shapes a command may ask the view for by number; the others come
+    // only through SetMode or their own constructors.
+    static BOOL IsModeCreatableByView(int mode);
 
     int m_nArrowEdit = 0;
     int m_nArrowVertex = 0;
@@ -126,6 +134,42 @@ public:
     int m_nMode = 0;
     CView* m_pView = nullptr;
 
+    // The corner radius of the rounded polyline (mode 10) in world units:
+    // the command's radius times the page scale factor; 25 until set.
+    static void SetFilletRadius(double radius);
+    static double GetFilletRadius();
+
+    // Named drawers the commands' previews share.
+    void DrawInfiniteLine(CDC* dc, CPoint client);
+    void DrawProjectedSegment(CDC* dc, CPoint client);
+    void DrawEllipse(CDC* dc, const CDoublePoint& centre, const CDoublePoint& p1, const CDoublePoint& p2,
+                     double rotation);
+    static double AngleOfPointer(const CDoublePoint& p, const CDoublePoint& q);
+    void DrawSpline(CDC* dc, CPoint client);
+
 private:
     void ClipFromView();
+    void DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    BOOL DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    BOOL DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    void DrawPolyline(CDC* dc, CPoint client);
+    void DrawFilletPolyline(CDC* dc, CPoint client);
+    void DrawRectangles(CDC* dc, CPoint s, CPoint c);
+    void DrawMark(CDC* dc, CPoint c);
+    void DrawFullCircle(CDC* dc, CPoint centre, int radius, int clipRadius);
+    void DrawArcPolyline(CDC* dc, double cx, double cy, double r, double start, double sweep);
+    void DrawThreePointArc(CDC* dc, CPoint s, CPoint c);
+    void DrawCentreArc(CDC* dc, CPoint s, CPoint c);
+    void DrawPolygon(CDC* dc, CPoint s, CPoint c);
+    void DrawTouchingCircle(CDC* dc, CPoint client);
+    void DrawCircleOutline(CDC* dc, const CDoublePoint& centre, double radius);
+    // Straight client segments, clipped to m_rcClip or not.
+    void Segment(CDC* dc, CPoint a, CPoint b);
+    static void SegmentUnclipped(CDC* dc, CPoint a, CPoint b);
+    // World and client points through the view's transform.
+    CPoint ToClient(const CDoublePoint& world) const;
+    CDoublePoint ToWorld(CPoint client) const;
+    int LengthToClient(double world) const;
+
+    CEntityRenderer* m_pRenderer = nullptr;  // only while Draw runs
 };
