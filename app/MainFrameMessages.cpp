@@ -8,7 +8,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
-#include "app/MissingWorkspaceDialog.h"
+#include "files/CreateProjectDialog.h"
 #include "app/ProjectEntry.h"
 #include "common/EntityCopy.h"
 #include "common/NumberText.h"
@@ -35,6 +35,7 @@
 #include <vector>
 
 namespace {
+constexpr UINT kFileDoesNotExistText = 25581;  // the missing-workspace notice
 
 constexpr int kCallerBufferChars = 260;
 constexpr UINT IDS_TERMINALBOX_READ_FAILED = 24957;
@@ -571,8 +572,11 @@ LRESULT CMainFrame::OnCheckWorkspaceFile(WPARAM wParam, LPARAM)
         entry->m_bMissing = 0;
         return 1;
     }
-    CMissingWorkspaceDialog dialog(entry->m_strPath, this);
-    if (dialog.DoModal() == CMissingWorkspaceDialog::kExclude)
+    CNotFoundFileWorkSpaceDialog dialog(this);
+    CString format;
+    format.LoadString(kFileDoesNotExistText);
+    dialog.m_strMessage.Format(format.GetString(), entry->m_strPath.GetString());
+    if (dialog.DoModal() == CNotFoundFileWorkSpaceDialog::kExclude)
         SendMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_MISSING_WORKSPACE_FILES, 0), 0);
     return 0;
 }

@@ -177,7 +177,7 @@ BOOL CNotFoundFileWorkSpaceDialog::OnInitDialog()
     return TRUE;
 }
 
-void CNotFoundFileWorkSpaceDialog::OnExclude() { EndDialog(3); }
+void CNotFoundFileWorkSpaceDialog::OnExclude() { EndDialog(kExclude); }
 
 BOOL RunNewProject(CProjectBar& bar, CWnd* parent)
 {

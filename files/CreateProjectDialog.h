@@ -47,6 +47,8 @@ private:
 class CNotFoundFileWorkSpaceDialog : public CDialog {
 public:
     enum { IDD = 723, IDC_MESSAGE = 1445, IDC_EXCLUDE = 2389 };
+    // The answer of the exclude button.
+    static constexpr int kExclude = 3;
     explicit CNotFoundFileWorkSpaceDialog(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
     CString m_strMessage;
     BOOL OnInitDialog() override;

@@ -9,6 +9,7 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "files/CreateProjectDialog.h"
 #include "app/MainFrameServices.h"
 #include "app/ProjectEntry.h"
 #include "app/ToastWindow.h"
@@ -641,7 +642,7 @@ TEST_F(FrameMessages, WorkspacesReopenAndMissingOnesAreMarked)
     EXPECT_EQ(Send(FM_CHECKWORKSPACEFILE, 0), 0);
     CString shown;
     user.OnDialog(723, [&](CDialogDriver& d) {
-        shown = d.Text(1001);
+        shown = d.Text(CNotFoundFileWorkSpaceDialog::IDC_MESSAGE);
         d.Click(IDOK);
     });
     EXPECT_EQ(Send(FM_CHECKWORKSPACEFILE, reinterpret_cast<WPARAM>(missing)), 0);
