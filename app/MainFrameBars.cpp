@@ -3,7 +3,6 @@
 #include "app/MainFrame.h"
 #include "app/UserBarEditor.h"
 #include "common/AppShell.h"
-#include "files/ProjectTreeLink.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
@@ -99,8 +98,6 @@ CMainFrameBars::CMainFrameBars(CMainFrame& frame) : m_controls(frame), m_frame(f
 
 CMainFrameBars::~CMainFrameBars()
 {
-    if (ProjectTreeFrameLink().GetBar() == &m_wndProjectBar)
-        SetProjectTreeLinkBar(nullptr);
     if (m_pHook != nullptr) {
         m_pHook->Release();
         RetiredHooks().push_back(std::move(m_pHook));
@@ -160,8 +157,6 @@ int CMainFrameBars::Create()
     caption.LoadString(kProjectBarCaption);
     if (!m_wndProjectBar.Create(&f, caption, kProjectBarId, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 250, 400)))
         return -1;
-    // The document core's project-tree calls reach this bar from now on.
-    SetProjectTreeLinkBar(&m_wndProjectBar);
     caption.LoadString(kSymbolBarCaption);
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
         return -1;

@@ -13,7 +13,6 @@
 #include "app/SnapBar.h"
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
-#include "files/ProjectBar.h"
 #include "platform/afx/MRCSizeControlBar.h"
 #include "platform/core/String.h"
 
@@ -85,7 +84,7 @@ public:
     CUserToolBar m_wndUserBar;
     CToolBarEx m_wndReleaseBar;
     CToolBarEx m_wndDecideBar;
-    CProjectBar m_wndProjectBar;
+    CMRCSizeControlBar m_wndProjectBar;
     CMRCSizeControlBar m_wndSymbolBar;
     CButtonsBar m_wndSnapBar;
     CLockBar m_lockBars[14];

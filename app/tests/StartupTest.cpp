@@ -134,11 +134,9 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
     // The drawing-file services keep the side files of drawings.
     EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles());
-    // The frame's document link answers the core, and its project-tree calls
-    // reach the frame's project bar.
+    // The frame's document link answers the core and passes the project-tree
+    // calls on to the project bar's link.
     EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr);
-    ASSERT_NE(main->Bars(), nullptr);
-    EXPECT_NE(ProjectTreeFrameLink().GetBar(), nullptr);
     EXPECT_FALSE(DocumentFrameLink().HasProjectEntry(L"C:\\nowhere\\none.pdn"));
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
