@@ -13,6 +13,7 @@
 #include "uitools/DoubleRect.h"
 
 class CArc;
+class CArrow;
 class CCircle;
 class CDC;
 class CEntity;
@@ -22,6 +23,8 @@ class CObList;
 class CPageInfo;
 class CPaint;
 class CPlLine;
+class CRefArea;
+class CText;
 class CRenderViewSource;
 class CSymbol;
 class CWnd;
@@ -99,6 +102,29 @@ public:
     // while a symbol is drawn); degrees as given.
     void PlacePoint(CDoublePoint& p, const CDoublePoint* offset, double degrees, const CDoublePoint* rotationOrigin,
                     double scale, const CDoublePoint* scaleOrigin, BOOL enclosing = TRUE) const;
+
+    // ---- Arrows, flows, connection points, markings, dimensions ----
+    void DrawArrow(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                   double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawArrowHead(CDC* dc, const CDoublePoint& point, double direction, double size, int kind,
+                       const CDoublePoint* offset, int angle, const CDoublePoint* rotationOrigin, double scale,
+                       const CDoublePoint* scaleOrigin, int color);
+    void DrawArrowUnderline(CDC* dc, CArrow* arrow, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                            double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawFlow(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                  double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawConnectionPoint(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle,
+                             CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawMarking(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                     double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawMeasurement(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                         double scale, CDoublePoint* scaleOrigin, int color);
+    // A text that is part of another entity (values, comments, labels).
+    void DrawPartText(CDC* dc, CText* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, int color);
+    // ---- Reference areas ----
+    void DrawReferenceArea(CDC* dc, CRefArea* area, int erase);
+    void InitLabelText(CText& text, int color, const wchar_t* face, BYTE charSet);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
@@ -223,11 +249,14 @@ public:
     CLentraxDoc* m_pDocument = nullptr;
     int m_nDocumentKind = 0;        // the view's answer to 32990, 0 without a view
     int m_nPageNumber = 0;
+    int m_nPartTexts = 0;           // texts handed over as parts in this pass
 
 private:
     void Init();
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
+    BOOL BeginFigure(CDC* dc, CEntity* entity, int color);
+    void EndFigure(CDC* dc, CEntity* entity);
     BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);
     void DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points, int count,
                           const CDoublePoint* offset, double angle, const CDoublePoint* rotationOrigin,
