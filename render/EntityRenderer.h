@@ -24,6 +24,8 @@ class CPageInfo;
 class CPaint;
 class CPlLine;
 class CRefArea;
+struct KvCoilReference;
+struct KvReferenceTableDefinition;
 class CText;
 class CRenderViewSource;
 class CSymbol;
@@ -125,6 +127,10 @@ public:
     // ---- Reference areas ----
     void DrawReferenceArea(CDC* dc, CRefArea* area, int erase);
     void InitLabelText(CText& text, int color, const wchar_t* face, BYTE charSet);
+    void DrawReferenceTableFrame(CDC* dc, const KvReferenceTableDefinition* def);
+    // The coil table's texts; hideDsWithoutContacts is the document's option.
+    void DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
+                                 int count, BOOL hideDsWithoutContacts);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
