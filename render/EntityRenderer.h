@@ -17,6 +17,7 @@ class CArrow;
 class CCircle;
 class CDC;
 class CEntity;
+class CFlow;
 class CLentraxDoc;
 class CLine;
 class CObList;
@@ -263,6 +264,8 @@ private:
     void PlaceByEnclosing(CDoublePoint& p) const;
     BOOL BeginFigure(CDC* dc, CEntity* entity, int color);
     void EndFigure(CDC* dc, CEntity* entity);
+    void DrawFlowOutline(CDC* dc, CFlow* flow, const CDoublePoint* outline, int count, int degrees,
+                         const CDoublePoint* rotationOrigin, int color);
     BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);
     void DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points, int count,
                           const CDoublePoint* offset, double angle, const CDoublePoint* rotationOrigin,

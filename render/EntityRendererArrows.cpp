@@ -319,37 +319,9 @@ void CEntityRenderer::DrawFlow(CDC* dc, CEntity* entity, CDoublePoint* offset, i
     int count = 0;
     std::unique_ptr<CDoublePoint[]> outline(
         MakeFlowShapePoints(c1, c2, flow->m_dTailRatio, flow->m_dCornerRatio, flow->m_nShape, &count));
-    if (!outline || count <= 0) {
-        EndFigure(dc, entity);
-        return;
-    }
-    std::vector<POINT> device(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        CDoublePoint p = outline[i];
-        if (degrees != 0 && rotationOrigin)
-            p.Rotate(degrees * 0.017453292, *rotationOrigin);
-        if (flow->m_dAngle != 0.0)
-            p.Rotate(flow->m_dAngle, flow->m_ptCenter);
-        CPoint d;
-        WorldToDevicePoint(&p, d);
-        device[static_cast<size_t>(i)] = d;
-    }
-    const int oldBk = dc->SetBkMode(TRANSPARENT);
-    HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
-    CBrush fill;
-    CGdiObject* oldBrush;
-    if (flow->m_bFill) {
-        fill.CreateSolidBrush(static_cast<COLORREF>(s.color.background));
-        oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&fill));
-    } else {
-        oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
-    }
-    dc->Polygon(device.data(), count);
-    if (oldBrush)
-        dc->SelectObject(oldBrush);
-    RestorePen(dc, oldPen);
-    dc->SetBkMode(oldBk);
-
+    if (outline && count > 0)
+        DrawFlowOutline(dc, flow, outline.get(), count, degrees, rotationOrigin, color);
+    // A flat body has no outline, but its text still shows.
     flow->m_Text.m_bGhost = flow->m_bGhost;
     int textColor = color;
     if (flow->m_nSelect && s.disp.seldataChangecoloer)
@@ -363,6 +335,37 @@ void CEntityRenderer::DrawFlow(CDC* dc, CEntity* entity, CDoublePoint* offset, i
         InvalidateWorldRect(r);
     }
     EndFigure(dc, entity);
+}
+
+void CEntityRenderer::DrawFlowOutline(CDC* dc, CFlow* flow, const CDoublePoint* outline, int count, int degrees,
+                                      const CDoublePoint* rotationOrigin, int color)
+{
+    std::vector<POINT> device(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        CDoublePoint p = outline[i];
+        if (degrees != 0 && rotationOrigin)
+            p.Rotate(degrees * 0.017453292, *rotationOrigin);
+        if (flow->m_dAngle != 0.0)
+            p.Rotate(flow->m_dAngle, flow->m_ptCenter);
+        CPoint d;
+        WorldToDevicePoint(&p, d);
+        device[static_cast<size_t>(i)] = d;
+    }
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    HGDIOBJ oldPen = CreateEntityPen(dc, flow, color);
+    CBrush fill;
+    CGdiObject* oldBrush;
+    if (flow->m_bFill) {
+        fill.CreateSolidBrush(static_cast<COLORREF>(TheProgramSettings().color.background));
+        oldBrush = dc->SelectObject(static_cast<CGdiObject*>(&fill));
+    } else {
+        oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    }
+    dc->Polygon(device.data(), count);
+    if (oldBrush)
+        dc->SelectObject(oldBrush);
+    RestorePen(dc, oldPen);
+    dc->SetBkMode(oldBk);
 }
 
 void CEntityRenderer::DrawConnectionPoint(CDC* dc, CEntity* entity, CDoublePoint* offset, int degrees,
