@@ -55,26 +55,27 @@ double KvDimensionToleranceText(const CString& upperIn, const CString& lowerIn, 
     CStringEx upper(upperIn), lower(lowerIn);
     if (upper == lower) {
         CString dev = upper;
-        if (upper.IsOnlyNumber() && MsrValue(upper) == 0.0)
+        if (!upper.IsEmpty() && upper.IsOnlyNumber() && MsrValue(upper) == 0.0)
             dev = upper.Left(1);
         out = CString(L"\x00B1") + dev + degree;
         return 0.6;
     }
-    if (upper.IsOnlyNumber()) {
+    const bool upperNumber = !upper.IsEmpty() && upper.IsOnlyNumber();
+    if (upperNumber) {
         const int iu = upper.CalcIntegral(), il = lower.CalcIntegral();
         if (iu < il)
             upper = CStringEx(CString(L' ', il - iu) + upper);
         else if (il < iu)
             lower = CStringEx(CString(L' ', iu - il) + lower);
     }
-    CString first = upper.IsEmpty() ? L" " : L"+";
-    if (upper.IsOnlyNumber() && !MsrBeginsWithSpace(upper) && MsrValue(upper) == 0.0)
+    CString first = upperIn.IsEmpty() ? L" " : L"+";
+    if (upperNumber && !MsrBeginsWithSpace(upper) && MsrValue(upper) == 0.0)
         upper = CStringEx(L"0");
     first += upper;
     first += degree;
     const bool minus = MsrValue(lower) != 0.0 || (!lower.IsEmpty() && !MsrBeginsWithSpace(lower));
     CString second = minus ? L"-" : L" ";
-    if (lower.IsOnlyNumber() && !MsrBeginsWithSpace(lower) && MsrValue(lower) == 0.0)
+    if (!lower.IsEmpty() && lower.IsOnlyNumber() && !MsrBeginsWithSpace(lower) && MsrValue(lower) == 0.0)
         lower = CStringEx(L"0");
     second += lower;
     second += degree;
