@@ -129,6 +129,8 @@ public:
     void DrawReferenceArea(CDC* dc, CRefArea* area, int erase);
     void InitLabelText(CText& text, int color, const wchar_t* face, BYTE charSet);
     void DrawReferenceTableFrame(CDC* dc, const KvReferenceTableDefinition* def);
+    // Every block of both tables, for a repaint.
+    void InvalidateReferenceTable(const KvReferenceTableDefinition* def);
     // The coil table's texts; hideDsWithoutContacts is the document's option.
     void DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
                                  int count, BOOL hideDsWithoutContacts);

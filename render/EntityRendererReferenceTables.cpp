@@ -339,3 +339,29 @@ void CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
     settings.color.npelementUse = oldNp;
     m_bTextPart = oldPart;
 }
+
+void CEntityRenderer::InvalidateReferenceTable(const KvReferenceTableDefinition* def)
+{
+    if (!def)
+        return;
+    const double x = def->originX, y = def->originY;
+    if (def->coilTable && def->blockCount > 0 && def->rowsPerBlock > 0) {
+        for (int k = 0; k < def->blockCount; ++k) {
+            if (def->orientation && def->tableType == 0) {
+                const double bx = x + k * def->blockWidth;
+                InvalidateWorldRect(CDoubleRect(bx, y, bx + def->blockWidth, y + def->rowsPerBlock * def->rowHeight));
+            } else {
+                const double width = def->rowsPerBlock * def->cellWidth * (def->tableType == 2 ? 2 : 1);
+                const double by = y + def->blockHeight * k;
+                InvalidateWorldRect(CDoubleRect(x, by, x + width, by + def->blockHeight));
+            }
+        }
+    }
+    if (def->addressTable && def->addressBlockCount > 0 && def->addressRows > 0) {
+        for (int k = 0; k < def->addressBlockCount; ++k) {
+            const double bx = def->addressOriginX + k * def->addressBlockWidth;
+            InvalidateWorldRect(CDoubleRect(bx, def->addressOriginY, bx + def->addressBlockWidth,
+                                            def->addressOriginY + def->addressRows * def->addressRowHeight));
+        }
+    }
+}

@@ -178,6 +178,26 @@ TEST_F(ReferenceTables, FramesDrawEveryBlockWithItsColumnsAndRows)
     }
 }
 
+TEST_F(ReferenceTables, InvalidatingATableCoversEachBlock)
+{
+    KvRenderTestView view;
+    KvReferenceTableDefinition def = RefCoilTable();
+    def.addressTable = 1;
+    def.addressBlockCount = 1;
+    def.addressRows = 2;
+    def.addressOriginX = 2000;
+    def.addressBlockWidth = 500;
+    def.addressRowHeight = 100;
+    CEntityRenderer r(&view);
+    r.InvalidateReferenceTable(&def);
+    ASSERT_EQ(view.invalidRects.size(), 3u);
+    // The second coil block spans 1100..1700 x 500..800 (grown by a pixel).
+    EXPECT_NEAR(view.invalidRects[1].left, 110, 1);
+    EXPECT_NEAR(view.invalidRects[1].right, 170, 1);
+    EXPECT_NEAR(view.invalidRects[1].top, 217, 1);
+    EXPECT_NEAR(view.invalidRects[1].bottom, 247, 1);
+}
+
 TEST_F(ReferenceTables, CoilsFillRowsAndContinueWhereTheyRunOver)
 {
     KvRenderTestView view;
