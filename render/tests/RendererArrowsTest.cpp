@@ -9,6 +9,8 @@
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/Marking.h"
+#include "outside/entcore/Measurement.h"
+#include "outside/streamer/RefArea.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/RecordingDC.h"
 
@@ -255,6 +257,39 @@ TEST_F(RendererArrows, APictureOfLeadersFlowsAndMarkings)
     b->m_dArrowSize = 150.0;
     b->m_nCommentKind = 2;
     b->m_dBaloonR = 150.0;
+    b->m_Text.SetText(L"12");
+    b->m_Text.m_ptOrigin = CDoublePoint(1500, 1200);
+    b->m_Text.m_dHeight = 120.0;
+    b->m_Text.m_nPosiH = 0;
+    b->m_Text.m_nPosiV = 1;
+    CMeasurement d;
+    d.m_nKind = 1;
+    const CDoublePoint measured[2] = {CDoublePoint(500, 400), CDoublePoint(1500, 400)};
+    d.SetPoints(measured, 2);
+    d.m_ptPos = CDoublePoint(1000, 700);
+    d.m_Text.SetText(L"100");
+    d.m_Text.m_ptOrigin = CDoublePoint(1000, 720);
+    d.m_Text.m_dHeight = 100.0;
+    d.m_Text.m_nPosiH = 0;
+    d.m_Text.m_nPosiV = 2;
+    d.m_strUpper = L"0.1";
+    d.m_strLower = L"0.2";
+    d.m_dDist = 20.0;
+    d.m_dHeight = 250.0;
+    d.m_dAmount = 40.0;
+    d.m_dArrow = 80.0;
+    d.m_nMark = 3;
+    d.m_bOuterArrow1 = d.m_bOuterArrow2 = -1;
+    CRefArea area;
+    area.rect = CDoubleRect(100, 100, 4100, 2870);
+    area.frameShown = 1;
+    area.columnsOn = 1;
+    area.columnCount = 6;
+    area.columnLabelKind = 1;
+    area.columnLabelPlace = 0;
+    area.rowsOn = 1;
+    area.rowCount = 4;
+    area.rowLabelPlace = 3;
     CFlow f;
     f.m_rcFrame = CDoubleRect(2200, 2600, 3200, 2000);
     f.m_dTailRatio = 0.2;
@@ -264,8 +299,9 @@ TEST_F(RendererArrows, APictureOfLeadersFlowsAndMarkings)
     m.m_ptBottomRight = CDoublePoint(3500, 500);
     CEntityRenderer r(&view);
     for (CEntity* e : {static_cast<CEntity*>(a.get()), static_cast<CEntity*>(b.get()), static_cast<CEntity*>(&f),
-                       static_cast<CEntity*>(&m)})
+                       static_cast<CEntity*>(&m), static_cast<CEntity*>(&d)})
         r.DrawEntity(&dc, e);
+    r.DrawReferenceArea(&dc, &area, 0);
     if (const char* out = std::getenv("KV_FIGURES_PICTURE")) {
         if (FILE* file = std::fopen(out, "wb")) {
             std::fprintf(file, "P6\n420 297\n255\n");
@@ -287,6 +323,12 @@ TEST_F(RendererArrows, APictureOfLeadersFlowsAndMarkings)
     for (int dx = -2; dx <= 2; ++dx)
         yellow = yellow || dc.GetPixel(left.x + dx, left.y) == 0x00FFFFu;
     EXPECT_TRUE(yellow);
+    // The dimension's value text shows above its line.
+    int ink = 0;
+    for (int y = 221; y <= 226; ++y)
+        for (int x = 90; x <= 110; ++x)
+            ink += dc.GetPixel(x, y) != 0xFFFFFFu;
+    EXPECT_GT(ink, 5);
     dc.SelectObject(old);
 }
 
