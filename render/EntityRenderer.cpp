@@ -296,6 +296,21 @@ void CEntityRenderer::DrawEntityTransformed(CDC* dc, CEntity* e, CDoublePoint* o
     case ENTITY_OPTION:
         DrawOption(dc, static_cast<COption*>(e), offset, degrees, rotationOrigin, scale, scaleOrigin, color);
         break;
+    case ENTITY_MEASUREMENT:
+        DrawMeasurement(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_CONTPOINT:
+        DrawConnectionPoint(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_ARROW:
+        DrawArrow(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_FLOW:
+        DrawFlow(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_MARKING:
+        DrawMarking(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
     default:
         // Move pens only start chains; the kinds with drawers of their own
         // (texts, symbols, dimensions, marks, circuit lines) come with them.

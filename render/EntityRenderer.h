@@ -13,6 +13,7 @@
 #include "uitools/DoubleRect.h"
 
 class CArc;
+class CArrow;
 class CCircle;
 class CCircumStr;
 class COption;
@@ -22,12 +23,17 @@ class CString;
 class CStringEx;
 class CDC;
 class CEntity;
+class CFlow;
 class CLentraxDoc;
 class CLine;
 class CObList;
 class CPageInfo;
 class CPaint;
 class CPlLine;
+class CRefArea;
+struct KvCoilReference;
+struct KvReferenceTableDefinition;
+class CText;
 class CRenderViewSource;
 class CSymbol;
 class CWnd;
@@ -134,6 +140,35 @@ public:
     // while a symbol is drawn); degrees as given.
     void PlacePoint(CDoublePoint& p, const CDoublePoint* offset, double degrees, const CDoublePoint* rotationOrigin,
                     double scale, const CDoublePoint* scaleOrigin, BOOL enclosing = TRUE) const;
+
+    // ---- Arrows, flows, connection points, markings, dimensions ----
+    void DrawArrow(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                   double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawArrowHead(CDC* dc, const CDoublePoint& point, double direction, double size, int kind,
+                       const CDoublePoint* offset, int angle, const CDoublePoint* rotationOrigin, double scale,
+                       const CDoublePoint* scaleOrigin, int color);
+    void DrawArrowUnderline(CDC* dc, CArrow* arrow, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                            double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawFlow(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                  double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawConnectionPoint(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle,
+                             CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawMarking(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                     double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawMeasurement(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                         double scale, CDoublePoint* scaleOrigin, int color);
+    // A text that is part of another entity (values, comments, labels).
+    void DrawPartText(CDC* dc, CText* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, int color);
+    // ---- Reference areas ----
+    void DrawReferenceArea(CDC* dc, CRefArea* area, int erase);
+    void InitLabelText(CText& text, int color, const wchar_t* face, BYTE charSet);
+    void DrawReferenceTableFrame(CDC* dc, const KvReferenceTableDefinition* def);
+    // Every block of both tables, for a repaint.
+    void InvalidateReferenceTable(const KvReferenceTableDefinition* def);
+    // The coil table's texts; hideDsWithoutContacts is the document's option.
+    void DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
+                                 int count, BOOL hideDsWithoutContacts);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
@@ -258,6 +293,7 @@ public:
     CLentraxDoc* m_pDocument = nullptr;
     int m_nDocumentKind = 0;        // the view's answer to 32990, 0 without a view
     int m_nPageNumber = 0;
+    int m_nPartTexts = 0;           // texts handed over as parts in this pass
 
 private:
     void Init();
@@ -265,6 +301,10 @@ private:
     double PixelsPerWorldUnit() const;
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
+    BOOL BeginFigure(CDC* dc, CEntity* entity, int color);
+    void EndFigure(CDC* dc, CEntity* entity);
+    void DrawFlowOutline(CDC* dc, CFlow* flow, const CDoublePoint* outline, int count, int degrees,
+                         const CDoublePoint* rotationOrigin, int color);
     BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);
     void DrawCirclePoints(CDC* dc, CEntity* entity, const double* first, const double* points, int count,
                           const CDoublePoint* offset, double angle, const CDoublePoint* rotationOrigin,

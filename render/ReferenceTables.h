@@ -1,0 +1,79 @@
+#pragma once
+// The reference-table definition a format carries, and the small rules its
+// tables and the reference-area labels follow (name wrapping, cells of a
+// doubled table, label texts).
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+class CRefArea;
+
+// The fields of a format's reference-table definition that the tables use.
+struct KvReferenceTableDefinition {
+    int coilTable = 0;              // 0: no coil table
+    int addressTable = 0;           // 0: no address table
+    COLORREF lineColor = 0;
+    COLORREF textColor = 0;
+    CString face;
+    BYTE charSet = 0;
+    BYTE listTextHeight = 0;
+    BYTE listColumnWidth = 0;
+    short tableType = 0;            // 0 normal, 2 doubled (a and b halves)
+    short orientation = 0;          // non-zero: blocks side by side, a coil per row
+    short originX = 0;
+    short originY = 0;
+    short blockCount = 0;
+    short rowsPerBlock = 0;
+    short listEntriesPerRow = 0;
+    short innerLineWidth = 1;
+    short frameLineWidth = 1;
+    short addressOriginX = 0;
+    short addressOriginY = 0;
+    short addressBlockCount = 0;
+    short addressRows = 0;
+    short addressInnerLineWidth = 1;
+    short addressFrameLineWidth = 1;
+    short cellWidth = 0;            // orientation 0
+    short blockHeight = 0;
+    short headerHeight = 0;
+    short blockWidth = 0;           // orientation non-zero
+    short rowHeight = 0;
+    short nameColumnWidth = 0;
+    short addressBlockWidth = 0;
+    short addressRowHeight = 0;
+    short addressColumn1Width = 0;
+    short addressColumn2Width = 0;
+    short addressColumn3Width = 0;
+};
+
+// A device name of wrapAt or more characters gets a line feed before its
+// wrapAt-th character.
+CString KvWrapDeviceName(const CString& name, int wrapAt);
+// Where the coil table wraps device names.
+int KvDeviceNameWrap(const KvReferenceTableDefinition& def);
+// Cells a coil takes in a doubled table for its longer contact list.
+int KvDoubledTableCells(int contacts);
+// The label of column (or row) i of a reference area; excluded letters are
+// passed over.
+CString KvReferenceAreaLabel(const CRefArea& area, bool column, int i);
+
+// One contact of a coil: its page-line position and kind (0 a, 1 b).
+struct KvCoilContact {
+    CString position;
+    int kind = 0;
+};
+
+// A coil of the page as the reference table lists it.
+struct KvCoilReference {
+    CString deviceName;
+    CString comment;
+    CString code;                   // attribute code ("*ds" ...)
+    int noList = 0;                 // kept out of the lists
+    int softCoil = 0;               // a soft-coil name: never listed
+    KvCoilContact* contacts = nullptr;
+    int contactCount = 0;
+};
+
+// The text colour of the tables: black in monochrome output, white for a
+// black text on a black background.
+COLORREF KvReferenceTableTextColor(const KvReferenceTableDefinition& def, int monochrome);
