@@ -7,6 +7,8 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/entcore/CircumStr.h"
+#include "outside/entcore/Option.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/gdi/DC.h"
@@ -283,6 +285,16 @@ void CEntityRenderer::DrawEntityTransformed(CDC* dc, CEntity* e, CDoublePoint* o
         break;
     case ENTITY_ASSISTLINE:
         DrawAssistLine(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_TEXT:
+        DrawTextEntity(dc, static_cast<CText*>(e), offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_CIRCUMSTR:
+        DrawCircumText(dc, static_cast<CCircumStr*>(e), offset, degrees, rotationOrigin, scale, scaleOrigin,
+                       color);
+        break;
+    case ENTITY_OPTION:
+        DrawOption(dc, static_cast<COption*>(e), offset, degrees, rotationOrigin, scale, scaleOrigin, color);
         break;
     default:
         // Move pens only start chains; the kinds with drawers of their own

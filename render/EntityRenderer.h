@@ -14,6 +14,12 @@
 
 class CArc;
 class CCircle;
+class CCircumStr;
+class COption;
+class CText;
+struct KvTextResolution;
+class CString;
+class CStringEx;
 class CDC;
 class CEntity;
 class CLentraxDoc;
@@ -88,6 +94,35 @@ public:
                       double scale, CDoublePoint* scaleOrigin, int color);
     void DrawPaint(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                    double scale, CDoublePoint* scaleOrigin, int color);
+    // ---- Texts, circum strings, option areas ----
+    void DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                        double scale, CDoublePoint* scaleOrigin, int color);
+    // Device-font output, one call a line; pitch accumulates the line advance.
+    void DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                       double scale, CDoublePoint* scaleOrigin, int color, const CStringEx& shown, double ownAngle,
+                       double& pitch, double placeScale, int escapement);
+    // Output character by character: vector glyphs, device font, or single
+    // pixels for tiny texts.
+    void DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                            double scale, CDoublePoint* scaleOrigin, int color, const CStringEx& shown,
+                            double ownAngle, double& pitch, double placeScale, int escapement, int verticalFace,
+                            double verticalShift, int contactComment, int smallText, COLORREF entityColor,
+                            double totalAngle, double charSize, double emptyLineFactor);
+    // Moves a line's start by the alignment and turns it about the text origin.
+    void AlignTextLine(CDC* dc, CText* text, const wchar_t* line, CDoublePoint* start, double scale);
+    // The string a text shows; 0 when it is not drawn.
+    int ResolveText(CText* text, KvTextResolution& out);
+    void DrawCircumText(CDC* dc, CCircumStr* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                        double scale, CDoublePoint* scaleOrigin, int color);
+    // Places and draws each character from startAngle (radians) on by step;
+    // halfWidthAngle and fullWidthAngle are the half angles of a character.
+    void DrawCircumCharacters(CDC* dc, CCircumStr* text, const CDoublePoint& centre, double scale, double startAngle,
+                              double step, double halfWidthAngle, double fullWidthAngle, int color);
+    void DrawOption(CDC* dc, COption* option, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                    double scale, CDoublePoint* scaleOrigin, int color);
+    // Drops a leading character of code 1.
+    static void StripLeadingMarker(CString& text);
+
     // Assist points and assist lines have no drawing.
     void DrawAssistPoint(CDC*, CEntity*, CDoublePoint*, int, CDoublePoint*, double, CDoublePoint*, int) {}
     void DrawAssistLine(CDC*, CEntity*, CDoublePoint*, int, CDoublePoint*, double, CDoublePoint*, int) {}
@@ -226,6 +261,8 @@ public:
 
 private:
     void Init();
+    int ResolveCodeText(CText* text, KvTextResolution& out);
+    double PixelsPerWorldUnit() const;
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
     BOOL DrawLineAutoCut(CDC* dc, CLine* line, const CDoublePoint& start, const CDoublePoint& end, int color);

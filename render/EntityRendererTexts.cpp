@@ -1,0 +1,629 @@
+// The text engine of the renderer: texts of kind 10 and every text the other
+// drawers build on the stack (dimension values, option labels, circum
+// characters in vector mode ...).
+
+#include "render/EntityRenderer.h"
+
+#include "common/FrameTextLayout.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Pen.h"
+#include "render/TextResolution.h"
+#include "render/VectorGlyphs.h"
+#include "settings/ProgramSettings.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr double kTextDegToRad = 0.017453292;
+
+// Pitch factor of the line that follows: full-width lines take a whole
+// height, half-width ones 0.6; the text's override wins.
+double KvTextLineFactor(const CStringEx& nextLine, int override)
+{
+    if (override == 1)
+        return 1.0;
+    if (override == 2)
+        return 0.6;
+    return nextLine.ExistZenkaku() ? 1.0 : 0.6;
+}
+
+int KvTextLineCount(const CStringEx& text)
+{
+    return text.GetRowCount();
+}
+
+CStringEx KvTextLine(const CStringEx& text, int index)
+{
+    CStringEx line;
+    text.GetParagraphText(index, line);
+    return line;
+}
+
+// The entity's fields a drawing pass may replace, put back on every return.
+struct KvTextFieldsGuard {
+    CText* t;
+    CStringEx text;
+    CDoublePoint origin;
+    CDoubleRect area;
+    double angle, height, ratio;
+    int lineFactor;
+    explicit KvTextFieldsGuard(CText* e)
+        : t(e), text(e->m_Text), origin(e->m_ptOrigin), area(e->m_rcArea), angle(e->m_dAngle),
+          height(e->m_dHeight), ratio(e->m_dWratio), lineFactor(e->m_nLineFactor)
+    {
+    }
+    ~KvTextFieldsGuard()
+    {
+        t->m_Text = text;
+        t->m_ptOrigin = origin;
+        t->m_rcArea = area;
+        t->m_dAngle = angle;
+        t->m_dHeight = height;
+        t->m_dWratio = ratio;
+        t->m_nLineFactor = lineFactor;
+    }
+};
+
+} // namespace
+
+double CEntityRenderer::PixelsPerWorldUnit() const
+{
+    if (!m_pWofP)
+        return 1.0;
+    const double shown = std::fabs(m_pWofP->top - m_pWofP->bottom);
+    return shown > 0.0 ? static_cast<double>(m_pWofP->cy) / shown : 1.0;
+}
+
+void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset, int angle,
+                                     CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                                     int color)
+{
+    if (!dc || !text)
+        return;
+    const CProgramSettings& s = TheProgramSettings();
+    if (text->m_bSelChange && color == -1 && !m_bTextPartNoMarks) {
+        DrawSelectionMarks(dc, text);
+        if (!s.disp.seldataChangecoloer)
+            return;
+    }
+    if (text->m_Text.IsEmpty())
+        return;
+
+    KvTextFieldsGuard guard(text);
+    const CDoublePoint callerOffset = offset ? *offset : CDoublePoint();
+    struct OffsetBack {
+        CDoublePoint* p;
+        CDoublePoint v;
+        ~OffsetBack()
+        {
+            if (p)
+                *p = v;
+        }
+    } offsetBack{offset, callerOffset};
+
+    KvTextResolution res;
+    if (!ResolveText(text, res))
+        return;
+    CTextResolveSource& src = KvTextResolveSource();
+    CStringEx shown = res.text;
+    if (res.lineFactor)
+        text->m_nLineFactor = res.lineFactor;
+    if (text->m_nAreaKind == 1 && res.bExpanded) {
+        shown.RemoveLfCode();
+        const CDoublePoint before = text->m_ptOrigin;
+        text->m_Text = shown;
+        LayoutAreaText(*text);
+        shown = text->m_Text;
+        text->m_Text = guard.text;
+        if (text->m_dAngle != 0.0)
+            text->m_ptOrigin = before;
+    }
+    if (shown.IsEmpty())
+        return;
+
+    // Rubber band: the outline only.
+    if (dc->GetROP2() == R2_XORPEN) {
+        if (m_bMeasureText || res.bReference)
+            return;
+        text->m_Text = shown;
+        CDoublePoint corners[4];
+        text->GetBoxCorners(corners, dc);
+        text->m_Text = guard.text;
+        POINT pts[5];
+        for (int i = 0; i < 4; ++i) {
+            PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
+            CPoint p;
+            WorldToDevicePoint(&corners[i], p);
+            pts[i] = p;
+        }
+        pts[4] = pts[0];
+        CPen pen(PS_SOLID, 1, 0xFFFFFF);
+        CPen* old = dc->SelectObject(&pen);
+        dc->Polyline(pts, 5);
+        dc->SelectObject(old);
+        return;
+    }
+
+    // Device size.
+    const double perUnit = PixelsPerWorldUnit();
+    double P = text->m_dHeight / 1.1 * perUnit * scale;
+    if (P < 1.2)
+        return;
+    const int smallText = P < 3.5 ? 1 : 0;
+
+    // Font.
+    int E = static_cast<int>((angle + text->m_dAngle) * 10);
+    int W = text->m_dWratio != 1.0 ? static_cast<int>(P / 2 * text->m_dWratio) : 0;
+    CString face = text->m_FontName;
+    BYTE charSet = text->m_nCharSet;
+    {
+        CString f;
+        BYTE c = 0;
+        if (src.IsOldVersion()) {
+            const int slot = text->m_nOldFontKind == 1 ? 2 : text->m_nOldFontKind == 2 ? 3 : res.fontSlot;
+            if (src.GetHeaderFont(slot, f, c)) {
+                face = f;
+                charSet = c;
+            }
+        } else if (m_pView && res.secondFontSlot >= 0 && src.IsCommentFontOn() &&
+                   src.GetHeaderFont(res.secondFontSlot, f, c)) {
+            face = f;
+            charSet = c;
+        }
+    }
+    int verticalFace = 0;
+    double verticalShift = 0.0;
+    if (!src.IsOldVersion() && text->m_bVertical == 1 && s.font.usevertfont && !s.font.useVect && !m_bMetafile &&
+        !shown.ExistAscii()) {
+        // Vertical faces turn every glyph; texts with ASCII keep the plain face.
+        const CString atFace = L"@" + face;
+        if (src.IsFaceInstalled(atFace)) {
+            face = atFace;
+            verticalFace = 1;
+            E -= 900;
+            P *= text->m_dWratio;
+            if (text->m_dWratio != 0.0)
+                W = static_cast<int>(W / text->m_dWratio);
+            verticalShift = text->m_dHeight * scale * text->m_dWratio;
+        }
+    }
+
+    CFont font;
+    CFont* oldFont = nullptr;
+    COLORREF oldColor = 0;
+    int oldBk = 0;
+    const COLORREF entityColor = GetEntityColor(text, color);
+    if (!s.font.useVect) {
+        const int orientation = m_bMetafile ? E : static_cast<int>(text->m_dSlant * 10);
+        const BYTE italic = m_bMetafile && text->m_dSlant != 0.0 ? 1 : 0;
+        font.CreateFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold ? FW_BOLD : FW_NORMAL, italic, 0, 0,
+                        charSet, 0, 0, 0, 0, face);
+        oldFont = dc->SelectObject(&font);
+        oldColor = dc->SetTextColor(entityColor);
+        oldBk = dc->SetBkMode(TRANSPARENT);
+    }
+
+    // Attribute texts take the symbol placement into their own fields.
+    const double ownAngle = text->m_dAngle;
+    int drawAngle = angle;
+    double drawScale = scale;
+    if (m_pSymbol) {
+        CDoublePoint o = text->m_ptOrigin;
+        PlacePoint(o, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+        text->m_ptOrigin = o;
+        CDoublePoint tl(text->m_rcArea.x1, text->m_rcArea.y1);
+        const double w = text->m_rcArea.x2 - text->m_rcArea.x1, h = text->m_rcArea.y2 - text->m_rcArea.y1;
+        PlacePoint(tl, offset, angle, rotationOrigin, 1.0, nullptr, FALSE);
+        CDoublePoint br(tl.x + w, tl.y + h);
+        if (scaleOrigin) {
+            tl.Scaling(*scaleOrigin, scale);
+            br.Scaling(*scaleOrigin, scale);
+        }
+        text->m_rcArea = CDoubleRect(tl.x, tl.y, br.x, br.y);
+        if (offset)
+            *offset = CDoublePoint();
+        if (color == 10)
+            text->m_dHeight *= scale;
+        text->m_dAngle = angle;
+        drawAngle = 0;
+        drawScale = 1.0;
+    }
+
+    // The frame of a frame text.
+    if (s.disp.areatextframe && text->m_nAreaKind == 1) {
+        CDoublePoint tl(text->m_rcArea.x1, text->m_rcArea.y1), br(text->m_rcArea.x2, text->m_rcArea.y2);
+        if (offset) {
+            tl.Offset(*offset);
+            br.Offset(*offset);
+        }
+        if (scaleOrigin) {
+            tl.Scaling(*scaleOrigin, drawScale);
+            br.Scaling(*scaleOrigin, drawScale);
+        }
+        const double total = drawAngle + text->m_dAngle;
+        CDoublePoint c[5] = {tl, CDoublePoint(br.x, tl.y), br, CDoublePoint(tl.x, br.y), tl};
+        if (total != 0.0)
+            for (CDoublePoint& p : c)
+                p.Rotate(total * kTextDegToRad, tl);
+        if (color == 10) {
+            for (int i = 0; i < 4; ++i)
+                InvalidateWorldLineBand(&c[i], &c[i + 1], 1);
+        } else if (!m_bMetafile) {
+            POINT pts[5];
+            for (int i = 0; i < 5; ++i) {
+                CPoint p;
+                WorldToDevicePoint(&c[i], p);
+                pts[i] = p;
+            }
+            CPen pen(PS_SOLID, 1, 0x808080);
+            CPen* old = dc->SelectObject(&pen);
+            dc->Polyline(pts, 5);
+            dc->SelectObject(old);
+        }
+    }
+
+    // Lines, and the columns of a reference text.
+    const UINT oldAlign = dc->GetTextAlign();
+    double pitch = 0.0;
+    const bool byCharacter = s.font.useVect || text->m_nLayoutMode != 1;
+    const double totalAngle = drawAngle + text->m_dAngle;
+    const double symScale = m_pSymbol ? m_dSymScale : 1.0;
+    std::vector<int> columns{KvTextLineCount(shown)};
+    if (res.bReference && m_pSymbol) {
+        int maxLines = 0, perColumn = 0;
+        src.GetReferenceLayout(*m_pSymbol, maxLines, perColumn);
+        columns = KvSplitTextColumns(KvTextLineCount(shown), maxLines, perColumn);
+    }
+    auto drawBlock = [&](const CStringEx& block) {
+        pitch = 0.0;
+        if (byCharacter)
+            DrawTextCharacters(dc, text, offset, drawAngle, rotationOrigin, drawScale, scaleOrigin, color, block,
+                               ownAngle, pitch, drawScale * symScale, E, verticalFace, verticalShift,
+                               res.bContactComment, smallText, entityColor, totalAngle, text->m_dHeight,
+                               res.emptyLineFactor);
+        else
+            DrawTextLines(dc, text, offset, drawAngle, rotationOrigin, drawScale, scaleOrigin, color, block,
+                          ownAngle, pitch, drawScale * symScale, E);
+    };
+    if (columns.size() == 1 && columns[0] == KvTextLineCount(shown)) {
+        drawBlock(shown);
+    } else {
+        const CDoublePoint start = text->m_ptOrigin;
+        const double angleBefore = text->m_dAngle;
+        int first = 0;
+        for (int count : columns) {
+            CStringEx block;
+            double width = 0.0;
+            for (int i = 0; i < count; ++i) {
+                const CStringEx line = KvTextLine(shown, first + i);
+                if (i)
+                    block += L"\r\n";
+                block += line;
+                const double lw = line.GetTextWidth(text->m_dHeight * drawScale, text->m_dWratio, text->m_dPitch);
+                width = std::max(width, static_cast<double>(static_cast<int>(lw)));
+            }
+            first += count;
+            text->m_dAngle = angleBefore;
+            drawBlock(block);
+            // The next column starts a column width plus 30 further along the text.
+            const CDoublePoint previous = text->m_ptOrigin;
+            CDoublePoint next(previous.x + width + 30.0, previous.y);
+            next.Rotate(ownAngle * kTextDegToRad, previous);
+            text->m_ptOrigin = next;
+        }
+        text->m_ptOrigin = start;
+    }
+
+    dc->SetTextAlign(oldAlign);
+    if (!s.font.useVect) {
+        dc->SetBkMode(oldBk);
+        dc->SetTextColor(oldColor);
+        dc->SelectObject(oldFont);
+    }
+
+    // Marks.
+    if (!m_pSymbol && m_pView && s.posmark.text && !m_bTextPart)
+        DrawPositionMarks(dc, text, color);
+    if ((text->m_nSelect || text->m_bSelChange) && !m_bTextPartNoMarks)
+        DrawSelectionMarks(dc, text);
+
+    // The edit mark of an attribute being edited.
+    if (res.editMark == 1 || res.editMark == 2) {
+        const double minM = DeviceLengthToWorld(8), maxN = DeviceLengthToWorld(5);
+        double M = std::max(guard.height * scale, minM);
+        double N = std::min(M / 4, maxN);
+        CDoublePoint corner = guard.origin;
+        PlacePoint(corner, &callerOffset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+        const CDoublePoint placed = corner;
+        if (text->m_nPosiH == 0)
+            corner.x -= M / 2;
+        else if (text->m_nPosiH == 2)
+            corner.x -= M;
+        if (text->m_nPosiV == 1)
+            corner.y -= N / 2;
+        else if (text->m_nPosiV != 2)
+            corner.y -= N;
+        CDoublePoint r[4] = {corner, CDoublePoint(corner.x + M, corner.y), CDoublePoint(corner.x + M, corner.y + N),
+                             CDoublePoint(corner.x, corner.y + N)};
+        POINT pts[4];
+        for (int i = 0; i < 4; ++i) {
+            if (angle != 0)
+                r[i].Rotate(angle * kTextDegToRad, placed);
+            CPoint p;
+            WorldToDevicePoint(&r[i], p);
+            pts[i] = p;
+        }
+        if (res.editMark == 1) {
+            CBrush brush(static_cast<COLORREF>(s.color.symattchg));
+            CBrush* oldBrush = dc->SelectObject(&brush);
+            CPen pen(PS_SOLID, 1, static_cast<COLORREF>(s.color.symattchg));
+            CPen* oldPen = dc->SelectObject(&pen);
+            dc->Polygon(pts, 4);
+            dc->SelectObject(oldPen);
+            dc->SelectObject(oldBrush);
+        } else {
+            CDoubleRect box(r[0].x, r[0].y, r[2].x, r[2].y);
+            InvalidateWorldRect(box);
+        }
+    }
+}
+
+namespace {
+
+// Underline of one line: total angle 0 runs along x one height h below the
+// start; other angles start h from it at angle - 90 and run w along angle.
+void KvUnderlineEnds(const CDoublePoint& start, double w, double h, double degrees, CDoublePoint& a, CDoublePoint& b)
+{
+    if (degrees == 0.0) {
+        a = CDoublePoint(start.x, start.y - h);
+        b = CDoublePoint(start.x + w, start.y - h);
+        return;
+    }
+    double down = degrees - 90.0;
+    while (down < 0.0)
+        down += 360.0;
+    const double r = down * kTextDegToRad, along = degrees * kTextDegToRad;
+    a = CDoublePoint(start.x + h * std::cos(r), start.y + h * std::sin(r));
+    b = CDoublePoint(a.x + w * std::cos(along), a.y + w * std::sin(along));
+}
+
+} // namespace
+
+void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, int angle,
+                                    CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color,
+                                    const CStringEx& shown, double ownAngle, double& pitch, double placeScale,
+                                    int escapement)
+{
+    const CDoublePoint origin = text->m_ptOrigin;
+    const double angleBefore = text->m_dAngle;
+    CDoublePoint placedOrigin = origin;
+    PlacePoint(placedOrigin, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+    text->m_ptOrigin = placedOrigin;
+    text->m_dAngle = m_pSymbol ? angleBefore + ownAngle : angle + ownAngle;
+    const double lineHeight = text->m_dHeight * placeScale * (text->m_bVertical ? text->m_dWratio : 1.0);
+    const int lines = KvTextLineCount(shown);
+    for (int i = 0; i < lines; ++i) {
+        CStringEx line = KvTextLine(shown, i);
+        line.TrimHead(nullptr);
+        if (!line.IsEmpty()) {
+            CDoublePoint start = origin;
+            if (text->m_bVertical)
+                start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
+            else
+                start.y -= pitch;
+            PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+            AlignTextLine(dc, text, line, &start, scale);
+            CPoint p;
+            WorldToDevicePoint(&start, p);
+            dc->TextOut(p.x, p.y, line);
+            if (text->m_bUnderLine) {
+                const CSize ext = dc->GetTextExtent(line);
+                const double w = DeviceLengthToWorld(ext.cx), h = DeviceLengthToWorld(ext.cy);
+                // The escapement is in tenths of a degree.
+                const double degrees = escapement / 10.0;
+                CDoublePoint a, b;
+                KvUnderlineEnds(start, w, h, degrees, a, b);
+                if (degrees == 0.0 && text->m_nPosiV == 2) {
+                    const double y = origin.y + (offset ? offset->y : 0.0);
+                    a.y = b.y = y;
+                }
+                HGDIOBJ old = CreateEntityPen(dc, text, color);
+                DrawWorldSegment(dc, a, b);
+                RestorePen(dc, old);
+                if (color == 10)
+                    InvalidateWorldLineBand(&a, &b, 1);
+            }
+            if (color == 10 && m_pView) {
+                CDoubleRect box(start.x, start.y, start.x + DeviceLengthToWorld(dc->GetTextExtent(line).cx),
+                                start.y - lineHeight);
+                InvalidateWorldRect(box);
+            }
+        }
+        if (i + 1 < lines) {
+            const double f = KvTextLineFactor(KvTextLine(shown, i + 1), text->m_nLineFactor);
+            pitch += lineHeight * f + text->m_dLineSpace;
+        }
+    }
+    text->m_ptOrigin = origin;
+    text->m_dAngle = angleBefore;
+}
+
+void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* offset, int angle,
+                                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                                         int color, const CStringEx& shown, double ownAngle, double& pitch,
+                                         double placeScale, int /*escapement*/, int verticalFace,
+                                         double verticalShift, int contactComment, int smallText,
+                                         COLORREF entityColor, double totalAngle, double charSize,
+                                         double emptyLineFactor)
+{
+    const CProgramSettings& s = TheProgramSettings();
+    const CDoublePoint origin = text->m_ptOrigin;
+    const double angleBefore = text->m_dAngle;
+    CDoublePoint placedOrigin = origin;
+    PlacePoint(placedOrigin, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+    text->m_ptOrigin = placedOrigin;
+    text->m_dAngle = m_pSymbol ? angleBefore + ownAngle : angle + ownAngle;
+
+    const double c = m_pSymbol ? charSize * scale * 10 * m_pSymbol->m_dScale / 16 : charSize * scale / 16;
+    const double sz = charSize * placeScale;
+    const double wr = text->m_dWratio;
+    const double lineHeight = sz * (text->m_bVertical ? wr : 1.0);
+    const double turn = totalAngle * kTextDegToRad;
+    const double cosT = std::cos(turn), sinT = std::sin(turn);
+    if (!s.font.useVect)
+        dc->SetTextAlign(TA_TOP);
+    HGDIOBJ oldPen = nullptr;
+    CPen strokePen;
+    CPen* previousPen = nullptr;
+    if (s.font.useVect && !smallText) {
+        strokePen.CreatePen(PS_SOLID, 0, entityColor);
+        previousPen = dc->SelectObject(&strokePen);
+    }
+    (void)oldPen;
+
+    const int lines = KvTextLineCount(shown);
+    double firstX = 0.0, firstY = 0.0;
+    for (int i = 0; i < lines; ++i) {
+        CStringEx line = KvTextLine(shown, i);
+        line.TrimHead(nullptr);
+        if (!line.IsEmpty()) {
+            CDoublePoint start = origin;
+            if (verticalFace)
+                start.x += verticalShift;
+            if (text->m_bVertical)
+                start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
+            else
+                start.y -= pitch;
+            PlacePoint(start, offset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+            AlignTextLine(dc, text, line, &start, scale);
+            if (contactComment && s.concom.surgesLeft) {
+                // Surge-killer comments keep every line flush with the first.
+                const int a = static_cast<int>(text->m_dAngle) % 360;
+                if (i == 0) {
+                    firstX = start.x;
+                    firstY = start.y;
+                } else if (a == 90 || a == 270 || a == -90 || a == -270) {
+                    start.y = firstY;
+                } else {
+                    start.x = firstX;
+                }
+            }
+            double advance = 0.0;
+            int pos = 0;
+            CString ch;
+            int kind;
+            while ((kind = line.GetPosString(ch, pos)) != 0) {
+                const bool half = kind == 1;
+                const double ax = text->m_bVertical ? 0.0 : advance, ay = text->m_bVertical ? advance : 0.0;
+                CDoublePoint at(start.x + ax * cosT - ay * sinT, start.y + ax * sinT + ay * cosT);
+                CPoint p;
+                WorldToDevicePoint(&at, p);
+                if (smallText)
+                    dc->SetPixel(p.x, p.y, entityColor);
+                else if (s.font.useVect)
+                    CVectorGlyphs::DrawVectorChar(*this, dc, at, ch[0], half ? 1.2 * c : 0.8 * c, c * wr, at, turn,
+                                                  text->m_dSlant, text->m_bVertical ? TRUE : FALSE);
+                else
+                    dc->TextOut(p.x, p.y, ch);
+                if (text->m_bVertical)
+                    advance -= sz * text->m_dPitch + sz;
+                else
+                    advance += (half ? 0.5 : 1.0) * sz * wr + sz * wr * text->m_dPitch;
+            }
+            if (text->m_bUnderLine && !text->m_bVertical) {
+                const double below = s.font.useVect ? sz / 10 : sz;
+                CDoublePoint a, b;
+                KvUnderlineEnds(start, std::fabs(advance), below, totalAngle, a, b);
+                if (color == 10) {
+                    InvalidateWorldLineBand(&a, &b, 1);
+                } else {
+                    HGDIOBJ old = CreateEntityPen(dc, text, color);
+                    DrawWorldSegment(dc, a, b);
+                    RestorePen(dc, old);
+                }
+            }
+        }
+        if (i + 1 < lines) {
+            const CStringEx next = KvTextLine(shown, i + 1);
+            double f = KvTextLineFactor(next, 0);
+            if (contactComment && next.IsEmpty())
+                f = emptyLineFactor;
+            if (text->m_nLineFactor == 1)
+                f = 1.0;
+            else if (text->m_nLineFactor == 2)
+                f = 0.6;
+            double step = lineHeight * f + text->m_dLineSpace;
+            pitch += step;
+        }
+    }
+    if (previousPen)
+        dc->SelectObject(previousPen);
+    text->m_ptOrigin = origin;
+    text->m_dAngle = angleBefore;
+}
+
+void CEntityRenderer::AlignTextLine(CDC* dc, CText* text, const wchar_t* line, CDoublePoint* start, double scale)
+{
+    const CProgramSettings& s = TheProgramSettings();
+    const bool vect = s.font.useVect != 0;
+    const CStringEx str(line);
+    double h = text->m_dHeight * scale;
+    if (!text->m_bVertical) {
+        double w;
+        if (vect || text->m_nLayoutMode != 1)
+            w = str.GetTextWidth(h, text->m_dWratio, text->m_dPitch);
+        else
+            w = DeviceLengthToWorld(dc->GetTextExtent(CString(line)).cx);
+        if (text->m_nPosiH == 0)
+            start->x -= w / 2;
+        else if (text->m_nPosiH == 2)
+            start->x -= w;
+        const int v = text->m_nPosiV;
+        if (vect) {
+            if (v == 1)
+                start->y -= h / 1.25 / 2;
+            else if (v == 0)
+                start->y -= h / 1.25;
+        } else if (text->m_nLayoutMode != 0) {
+            const bool bottomUp = v == 2 && KvTextResolveSource().IsBottomAligned();
+            if (v == 1 || bottomUp) {
+                start->y += v == 1 ? h / 1.25 / 2 : h / 1.25;
+                dc->SetTextAlign(TA_TOP | TA_LEFT);
+            } else if (v == 2) {
+                dc->SetTextAlign(TA_BOTTOM);
+            } else {
+                dc->SetTextAlign(TA_TOP | TA_LEFT);
+            }
+        } else {
+            if (v == 1)
+                start->y += h / 1.25 / 2;
+            else if (v == 2)
+                start->y += h / 1.25;
+        }
+    } else {
+        const double column = str.GetTextHeight(h, text->m_dPitch);
+        if (text->m_nPosiH == 0)
+            start->y += column / 2;
+        else if (text->m_nPosiH == 2)
+            start->y += column;
+        if (vect)
+            start->y -= h;
+        if (!vect)
+            h *= text->m_dWratio;
+        const double e = h / 1.05;
+        if (text->m_nPosiV == 0)
+            start->x += (h - e) / 2;
+        else if (text->m_nPosiV == 1)
+            start->x -= str.ExistZenkaku() ? e / 2 : e / 4;
+        else if (text->m_nPosiV == 2)
+            start->x -= vect ? h * text->m_dWratio / 1.05 : e;
+    }
+    if (text->m_dAngle != 0.0)
+        start->Rotate(text->m_dAngle * kTextDegToRad, text->m_ptOrigin);
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Which string a text shows: a symbol attribute text its attribute's value
+// (terminal numbers, page number, references, contact comments ...), a
+// format text its expanded title-block keyword, any other text its own
+// string. What only the document or the view knows comes through
+// CTextResolveSource, installed by the program; the default knows nothing,
+// so attribute texts fall back to their code rules and keywords stay as
+// they are.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+#include "uitools/StringEx.h"
+
+#include <vector>
+
+class CEntityRenderer;
+class CSymbol;
+class CText;
+class CMapStringToOb;
+
+// What one resolution found; local to one text drawing.
+struct KvTextResolution {
+    CStringEx text;                 // the string to show
+    int fontSlot = 0;               // older files: 1 default font, 2..5 header fonts
+    int secondFontSlot = -1;        // current files: header font slot, -1 none
+    int bReference = 0;             // the text shows cross-reference positions
+    int bContactComment = 0;
+    double emptyLineFactor = 1.0;   // pitch factor of a contact comment's empty lines
+    int bDeviceNamePrefix = 0;
+    CString beforePrefix;           // the value before the page's device-name prefix
+    int attributeNumber = -1;
+    int editMark = 0;               // 0 none, 1 shown, 2 erased
+    int bExpanded = 0;              // a resolved attribute value or an expanded keyword
+    int lineFactor = 0;             // line factor override for this pass (0: the text's own)
+};
+
+// What resolution and the text drawers ask of the document and the view.
+class CTextResolveSource {
+public:
+    virtual ~CTextResolveSource() = default;
+    // The drawing was read from an older file version.
+    virtual BOOL IsOldVersion() { return FALSE; }
+    // The document's comment-font option: comments take header fonts.
+    virtual BOOL IsCommentFontOn() { return FALSE; }
+    // Face and character set of header font slot (1..5); FALSE when unknown.
+    virtual BOOL GetHeaderFont(int /*slot*/, CString& /*face*/, BYTE& /*charSet*/) { return FALSE; }
+    // Whether the main frame knows a vertical ("@") face.
+    virtual BOOL IsFaceInstalled(const CString& /*face*/) { return FALSE; }
+    // The active drawing aligns bottom-aligned texts by their top.
+    virtual BOOL IsBottomAligned() { return FALSE; }
+    // Zero-padding width of page numbers.
+    virtual int GetPageNumberWidth() { return 0; }
+    // A design-change code of the drawing's sign file, then the view's
+    // title-block keyword; TRUE with the value when the text was one.
+    virtual BOOL ExpandSignCode(const CString& /*text*/, CString& /*value*/) { return FALSE; }
+    virtual BOOL ExpandKeyword(const CString& /*text*/, CString& /*value*/) { return FALSE; }
+    // The document's prefix rules applied to an attribute value of code
+    // (device prefix character, I/O prefix, PLC line breaks).
+    virtual void AdjustAttributeValue(CSymbol& /*symbol*/, const CString& /*code*/, CString& /*value*/) {}
+    // The page's device-name prefix; empty when it has none.
+    virtual CString GetDeviceNamePrefix() { return CString(); }
+    // Terminal text of the symbol for "*TA" / "*TB" and the counter value.
+    virtual CString GetTerminalText(CSymbol& /*symbol*/, const wchar_t* /*code*/, int /*counter*/)
+    {
+        return CString();
+    }
+    // Device reference ("*DE") and I/O reference ("*IE") of the symbol;
+    // isReference set when the symbol has an I/O key.
+    virtual CString GetDeviceReference(CSymbol& /*symbol*/, int /*page*/) { return CString(); }
+    virtual CString GetIoReference(CSymbol& /*symbol*/, int /*page*/, int& /*isReference*/) { return CString(); }
+    // Comment, coil number and PLC address of the contact's device.
+    virtual BOOL GetContactComment(CSymbol& /*symbol*/, CString& /*comment*/, CString& /*coil*/, CString& /*plc*/)
+    {
+        return FALSE;
+    }
+    // Comment of the symbol's n-th "*fs" field (from 0).
+    virtual CString GetFieldComment(CSymbol& /*symbol*/, int /*index*/) { return CString(); }
+    // A reference text's layout of the symbol: at most maxLines lines, and
+    // perColumn lines a column (0: no limit).
+    virtual void GetReferenceLayout(CSymbol& /*symbol*/, int& maxLines, int& perColumn)
+    {
+        maxLines = perColumn = 0;
+    }
+    // The document's option map; null when it has none.
+    virtual const CMapStringToOb* GetOptionMap() { return nullptr; }
+};
+
+// The source of the running program; the default answers nothing.
+CTextResolveSource& KvTextResolveSource();
+// Installs the program's source (null puts the default back).
+void KvSetTextResolveSource(CTextResolveSource* source);
+
+// The first character's angle of a full-circle circum string of n
+// characters at step 2 pi / n, before the start angle is added.
+double KvCircumFirstAngle(int n, double step);
+// The lines of a reference text kept and cut into columns: at most maxLines
+// lines (0: all), perColumn lines a column (0: one column). Each entry is the
+// line count of one column.
+std::vector<int> KvSplitTextColumns(int lines, int maxLines, int perColumn);

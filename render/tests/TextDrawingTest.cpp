@@ -1,0 +1,460 @@
+// The text engine: device size cut-offs, fonts, vertical faces, rubber-band
+// outlines, line pitch, reference columns, underlines and the strings that
+// attribute and format texts resolve to; circum strings and option areas.
+
+#include "render/EntityRenderer.h"
+#include "render/TextResolution.h"
+#include "render/tests/RenderTestFixture.h"
+#include "render/tests/RenderTestView.h"
+
+#include "common/OptionMap.h"
+#include "outside/entcore/CircumStr.h"
+#include "outside/entcore/Option.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/gdi/RecordingDC.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace {
+
+// A document and view that answer what the tests set.
+struct TextTestSource : CTextResolveSource {
+    BOOL faceInstalled = FALSE;
+    int pageWidth = 0;
+    std::map<std::wstring, std::wstring> keywords;
+    CString ioReference;
+    int perColumn = 0;
+    CMapStringToOb* optionMap = nullptr;
+    BOOL IsFaceInstalled(const CString&) override { return faceInstalled; }
+    int GetPageNumberWidth() override { return pageWidth; }
+    BOOL ExpandKeyword(const CString& text, CString& value) override
+    {
+        auto it = keywords.find(std::wstring(text.GetString()));
+        if (it == keywords.end())
+            return FALSE;
+        value = it->second.c_str();
+        return TRUE;
+    }
+    CString GetTerminalText(CSymbol&, const wchar_t* code, int counter) override
+    {
+        CString s;
+        s.Format(L"%s=%d", code + 1, counter);
+        return s;
+    }
+    CString GetIoReference(CSymbol&, int, int& isReference) override
+    {
+        isReference = ioReference.IsEmpty() ? 0 : 1;
+        return ioReference;
+    }
+    void GetReferenceLayout(CSymbol&, int& maxLines, int& columns) override
+    {
+        maxLines = 0;
+        columns = perColumn;
+    }
+    const CMapStringToOb* GetOptionMap() override { return optionMap; }
+};
+
+class TextDrawing : public KvRenderTest {
+protected:
+    void SetUp() override
+    {
+        KvRenderTest::SetUp();
+        KvSetTextResolveSource(&source);
+    }
+    void TearDown() override
+    {
+        KvSetTextResolveSource(nullptr);
+        KvRenderTest::TearDown();
+    }
+    // A plain text at (1000, 1000); 0.1 pixel a unit, so height 220 is 20 pixels.
+    static CText MakeText(const wchar_t* str, double height = 220.0, int layout = 1)
+    {
+        CText t;
+        t.SetText(str);
+        t.m_ptOrigin = CDoublePoint(1000, 1000);
+        t.m_dHeight = height;
+        t.m_nLayoutMode = layout;
+        t.m_nPosiH = 1;
+        t.m_nPosiV = 0;
+        t.m_FontName = L"MS Gothic";
+        t.m_nCharSet = 128;
+        return t;
+    }
+    static std::vector<GdiCall> Texts(const CRecordingDC& dc) { return dc.GetCalls("ExtTextOut"); }
+    static std::wstring Shown(const CRecordingDC& dc)
+    {
+        std::wstring out;
+        for (const GdiCall& c : dc.GetCalls("ExtTextOut"))
+            out += c.text;
+        return out;
+    }
+
+    TextTestSource source;
+    KvRenderTestView view;
+};
+
+TEST_F(TextDrawing, DeviceHeightDecidesBetweenNothingPixelsAndText)
+{
+    struct Case {
+        double height;
+        int layout;
+        size_t texts, pixels;
+    } cases[] = {
+        {11.0, 1, 0, 0},   // 1 pixel: below 1.2
+        {11.0, 0, 0, 0},
+        {22.0, 0, 0, 2},   // 2 pixels in character mode: a pixel a character
+        {220.0, 0, 2, 0},  // character by character
+        {220.0, 1, 1, 0},  // one call for the line
+    };
+    for (const Case& c : cases) {
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(L"AB", c.height, c.layout);
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(Texts(dc).size(), c.texts) << c.height << " mode " << c.layout;
+        EXPECT_EQ(dc.GetCalls("SetPixel").size(), c.pixels) << c.height << " mode " << c.layout;
+    }
+}
+
+TEST_F(TextDrawing, FontWidthFollowsWidthRatioAndEscapementWholeDegrees)
+{
+    struct Case {
+        double ratio;
+        double placement;
+        double own;
+        int width, escapement;
+    } cases[] = {
+        {1.0, 0.0, 0.0, 0, 0},
+        {0.5, 0.0, 0.0, -5, 0},       // (int)(20 / 2 * 0.5) = 5
+        {1.0, 30.7, 10.0, 0, 400},    // the placement angle is whole degrees
+        {1.0, 0.0, 12.55, 0, 125},
+    };
+    for (const Case& c : cases) {
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(L"AB");
+        t.m_dWratio = c.ratio;
+        t.m_dAngle = c.own;
+        CDoublePoint rot(1000, 1000), sc(0, 0);
+        r.DrawEntityTransformed(&dc, &t, nullptr, c.placement, &rot, 1.0, &sc, -1);
+        auto texts = Texts(dc);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].font.lfWidth, c.width) << c.ratio;
+        EXPECT_EQ(texts[0].font.lfHeight, -20);
+        EXPECT_EQ(texts[0].font.lfEscapement, c.escapement) << c.placement;
+        // The entity is as it was.
+        EXPECT_EQ(t.m_dAngle, c.own);
+        EXPECT_EQ(t.m_dWratio, c.ratio);
+    }
+}
+
+TEST_F(TextDrawing, VerticalFaceOnlyForTextsWithoutAscii)
+{
+    source.faceInstalled = TRUE;
+    struct Case {
+        const wchar_t* text;
+        bool at;
+    } cases[] = {{L"漢字", true}, {L"漢A", false}, {L"AB", false}};
+    for (const Case& c : cases) {
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(c.text);
+        t.m_bVertical = 1;
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        auto texts = Texts(dc);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts[0].font.lfFaceName[0] == u'@', c.at) << std::wstring(c.text);
+        EXPECT_EQ(texts[0].font.lfEscapement, c.at ? -900 : 0);
+    }
+    // A face the main frame does not know is not used.
+    source.faceInstalled = FALSE;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"漢字");
+    t.m_bVertical = 1;
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    ASSERT_FALSE(Texts(dc).empty());
+    EXPECT_NE(Texts(dc)[0].font.lfFaceName[0], u'@');
+}
+
+TEST_F(TextDrawing, UnderlineOfVerticalFaceRunsDownTheColumn)
+{
+    // The escapement of the vertical face is -900 tenths: -90 degrees.
+    source.faceInstalled = TRUE;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"漢字");
+    t.m_bVertical = 1;
+    t.m_bUnderLine = 1;
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    auto moves = dc.GetCalls("MoveTo");
+    auto lines = dc.GetCalls("LineTo");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0].Arg(0), lines[0].Arg(0), 1);
+    EXPECT_GT(std::abs(lines[0].Arg(1) - moves[0].Arg(1)), 5);
+
+    // A horizontal text's underline stays horizontal.
+    CRecordingDC flat;
+    CText h = MakeText(L"AB");
+    h.m_bUnderLine = 1;
+    r.DrawTextEntity(&flat, &h, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    ASSERT_EQ(flat.GetCalls("LineTo").size(), 1u);
+    EXPECT_EQ(flat.GetCalls("MoveTo")[0].Arg(1), flat.GetCalls("LineTo")[0].Arg(1));
+}
+
+TEST_F(TextDrawing, RubberBandShowsTheOutlineOnly)
+{
+    CEntityRenderer r(&view);
+    {
+        CRecordingDC dc;
+        dc.SetROP2(R2_XORPEN);
+        CText t = MakeText(L"ABC");
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_TRUE(Texts(dc).empty());
+        auto outline = dc.GetCalls("Polyline");
+        ASSERT_EQ(outline.size(), 1u);
+        ASSERT_EQ(outline[0].points.size(), 5u);
+        EXPECT_EQ(outline[0].points[0].x, outline[0].points[4].x);
+        EXPECT_EQ(outline[0].pen.lopnColor, 0xFFFFFFu);
+    }
+    {
+        // A dimension's value text shows nothing.
+        CRecordingDC dc;
+        dc.SetROP2(R2_XORPEN);
+        r.m_bMeasureText = 1;
+        CText t = MakeText(L"ABC");
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_TRUE(dc.GetCalls().size() <= 1u);  // only the raster operation set by the test
+        EXPECT_TRUE(dc.GetCalls("Polyline").empty());
+        r.m_bMeasureText = 0;
+    }
+}
+
+TEST_F(TextDrawing, LinePitchByWidthOfTheNextLine)
+{
+    struct Case {
+        const wchar_t* text;
+        double space;
+        int override;
+        int pitchPixels;
+    } cases[] = {
+        {L"AB\r\nCD", 0.0, 0, 13},      // 0.6 x 220 = 132
+        {L"AB\r\n漢字", 0.0, 0, 22},    // a full-width line: a whole height
+        {L"AB\r\nCD", 30.0, 0, 16},     // plus the line spacing
+        {L"AB\r\nCD", 0.0, 1, 22},      // forced 1.0
+        {L"AB\r\n漢字", 0.0, 2, 13},    // forced 0.6
+    };
+    for (const Case& c : cases) {
+        for (int layout : {0, 1}) {
+            CEntityRenderer r(&view);
+            CRecordingDC dc;
+            CText t = MakeText(c.text, 220.0, layout);
+            t.m_dLineSpace = c.space;
+            t.m_nLineFactor = c.override;
+            r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+            auto texts = Texts(dc);
+            ASSERT_GE(texts.size(), 2u);
+            EXPECT_NEAR(texts.back().Arg(1) - texts.front().Arg(1), c.pitchPixels, 1)
+                << std::wstring(c.text) << " mode " << layout;
+        }
+    }
+}
+
+TEST_F(TextDrawing, ReferenceTextsBreakIntoColumns)
+{
+    EXPECT_EQ(KvSplitTextColumns(7, 0, 3), (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(KvSplitTextColumns(7, 5, 3), (std::vector<int>{3, 2}));
+    EXPECT_EQ(KvSplitTextColumns(7, 0, 0), (std::vector<int>{7}));
+
+    source.ioReference = L"L1\r\nL2\r\nL3\r\nL4\r\nL5\r\nL6\r\nL7";
+    source.perColumn = 3;
+    CSymbol symbol;
+    CEntityRenderer r(&view);
+    r.m_pSymbol = &symbol;
+    CRecordingDC dc;
+    CText t = MakeText(L"*IE");
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    auto texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 7u);
+    // Each column starts its width (two half-width characters: 220) + 30 further.
+    EXPECT_EQ(texts[3].text, L"L4");
+    EXPECT_EQ(texts[3].Arg(0) - texts[0].Arg(0), 25);
+    EXPECT_EQ(texts[6].Arg(0) - texts[3].Arg(0), 25);
+    EXPECT_EQ(texts[3].Arg(1), texts[0].Arg(1));
+    EXPECT_EQ(t.m_ptOrigin.x, 1000.0);
+    // In a rubber band a reference text shows nothing.
+    CRecordingDC band;
+    band.SetROP2(R2_XORPEN);
+    r.DrawTextEntity(&band, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_TRUE(band.GetCalls("Polyline").empty());
+}
+
+TEST_F(TextDrawing, AttributeCodesResolveToTheirValues)
+{
+    view.pageNumber = 7;
+    source.pageWidth = 3;
+    CSymbol symbol;
+    symbol.m_AttList.AddTail(new CSymAttText(L"*ds", L"A,B,C"));
+    symbol.m_AttList.AddTail(new CSymAttText(L"*DN", L"CR1"));
+    struct Case {
+        const wchar_t* code;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"*ds", L"AB,C"},          // the first comma goes
+        {L"*DN", L"CR1"},
+        {L"*PG", L"007"},
+        {L"X*NTY*NT", L"XY"},
+        {L"*ZZ", L""},              // special marks show nothing
+        {L"%%1", L""},
+        {L"AB", L"AB"},
+    };
+    for (const Case& c : cases) {
+        CEntityRenderer r(&view);
+        r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        CText t = MakeText(c.code);
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(Shown(dc), std::wstring(c.shown)) << std::wstring(c.code);
+        EXPECT_EQ(std::wstring(t.m_Text.GetString()), std::wstring(c.code));
+    }
+}
+
+TEST_F(TextDrawing, TerminalCountersAdvancePerCodeAndContactCommentsFollowTheSwitch)
+{
+    CSymbol symbol;
+    CEntityRenderer r(&view);
+    r.m_pSymbol = &symbol;
+    CRecordingDC dc;
+    for (const wchar_t* code : {L"*TA", L"<*TA>", L"*TB"}) {
+        CText t = MakeText(code);
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    }
+    auto texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, L"TA=0");
+    EXPECT_EQ(texts[1].text, L"<TA=1>");
+    EXPECT_EQ(texts[2].text, L"TB=0");
+
+    // With contact comments off "*IC" shows nothing.
+    Settings().concom.disp = 0;
+    CRecordingDC off;
+    CText ic = MakeText(L"*IC");
+    r.DrawTextEntity(&off, &ic, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_TRUE(Texts(off).empty());
+}
+
+TEST_F(TextDrawing, FormatKeywordsExpandOrHide)
+{
+    source.keywords[L"$DWG"] = L"E-100";
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"$DWG", L"E-100"},
+        {L"!HIDDEN", L""},
+        {L"*=X", L""},
+        {L"PLAIN", L"PLAIN"},
+        {L"*X", L"*X"},
+    };
+    for (const Case& c : cases) {
+        CEntityRenderer r(&view);
+        r.m_bFormat = 1;
+        CRecordingDC dc;
+        CText t = MakeText(c.text);
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(Shown(dc), std::wstring(c.shown)) << std::wstring(c.text);
+    }
+    // Outside the format a "!" text is an ordinary text.
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"!HIDDEN");
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    EXPECT_EQ(Shown(dc), L"!HIDDEN");
+}
+
+TEST_F(TextDrawing, StripLeadingMarkerDropsCodeOneOnly)
+{
+    struct Case {
+        std::wstring in, out;
+    } cases[] = {{std::wstring(1, wchar_t(1)) + L"AB", L"AB"}, {L"AB", L"AB"}, {L"", L""},
+                 {std::wstring(1, wchar_t(2)) + L"A", std::wstring(1, wchar_t(2)) + L"A"}};
+    for (const Case& c : cases) {
+        CString s(c.in.c_str());
+        CEntityRenderer::StripLeadingMarker(s);
+        EXPECT_EQ(std::wstring(s.GetString()), c.out);
+    }
+}
+
+TEST_F(TextDrawing, CircumFirstCharacterAngles)
+{
+    const double pi = 3.14159265358979;
+    struct Case {
+        int n;
+        double angle;
+    } cases[] = {
+        {1, pi / 2},
+        {2, pi},
+        {3, 2 * pi / 3 + pi / 2},
+        {4, 5 * pi / 4},   // the truncated 4.71238898 falls just short of 6 quarter steps
+        {6, 4 * pi / 3},
+        {8, 11 * pi / 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(KvCircumFirstAngle(c.n, 2 * pi / c.n), c.angle, 1e-9) << c.n;
+}
+
+TEST_F(TextDrawing, CircumStringPlacesEveryCharacterOnTheCircle)
+{
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CCircumStr c;
+    c.SetText(L"ABCD");
+    c.m_ptCenter = CDoublePoint(2000, 1500);
+    c.m_dRadius = 500;
+    c.m_dHeight = 100;
+    c.m_dSweepAngle = 2 * 3.14159265358979;
+    r.DrawCircumText(&dc, &c, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    auto texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 4u);
+    for (const GdiCall& t : texts) {
+        const double dx = t.Arg(0) - 200.0, dy = t.Arg(1) - 147.0;
+        EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), 59.0, 2.0) << std::wstring(t.text);  // 500 + 0.9 x 100
+    }
+    // The first character stands near 5 pi / 4: lower left of the centre.
+    EXPECT_LT(texts[0].Arg(0), 200);
+    EXPECT_GT(texts[0].Arg(1), 147);
+    EXPECT_EQ(c.m_dWratio, 1.0);
+}
+
+TEST_F(TextDrawing, OptionAreaCrossedOutWhileItsConditionIsFalse)
+{
+    CMapStringToOb map;
+    source.optionMap = &map;
+    struct Case {
+        int value;
+        size_t segments;
+    } cases[] = {{0, 6}, {1, 4}};
+    for (const Case& c : cases) {
+        SetOptionMapEntry(&map, L"OPT", L"", L"", c.value);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        COption o;
+        o.m_rcArea = CDoubleRect(1000, 2000, 2000, 1000);
+        o.m_strName = L"OPT";
+        r.DrawOption(&dc, &o, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(dc.GetCalls("LineTo").size(), c.segments) << c.value;
+        // The name label at the leftmost upper corner.
+        auto texts = Texts(dc);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, L"OPT");
+        EXPECT_EQ(texts[0].Arg(0), 100);
+    }
+    FreeOptionMap(&map);
+}
+
+} // namespace
