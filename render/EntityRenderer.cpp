@@ -296,6 +296,9 @@ void CEntityRenderer::DrawEntityTransformed(CDC* dc, CEntity* e, CDoublePoint* o
     case ENTITY_OPTION:
         DrawOption(dc, static_cast<COption*>(e), offset, degrees, rotationOrigin, scale, scaleOrigin, color);
         break;
+    case ENTITY_SYMBOL:
+        DrawSymbol(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
     default:
         // Move pens only start chains; the kinds with drawers of their own
         // (texts, symbols, dimensions, marks, circuit lines) come with them.

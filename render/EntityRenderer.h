@@ -13,6 +13,7 @@
 #include "uitools/DoubleRect.h"
 
 class CArc;
+struct CamSwitchMark;
 class CCircle;
 class CCircumStr;
 class COption;
@@ -134,6 +135,22 @@ public:
     // while a symbol is drawn); degrees as given.
     void PlacePoint(CDoublePoint& p, const CDoublePoint* offset, double degrees, const CDoublePoint* rotationOrigin,
                     double scale, const CDoublePoint* scaleOrigin, BOOL enclosing = TRUE) const;
+
+    // ---- Symbols ----
+    void DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                    double scale, CDoublePoint* scaleOrigin, int color);
+    // Line-connection ticks and marks of a multi-line symbol (the terminal strips).
+    void DrawLineConnectionTicks(CDC* dc, const CDoublePoint& placed, double degrees, double scale,
+                                 const CamSwitchMark& mark, COLORREF markColor, int lineCount, WORD mask,
+                                 const CDoublePoint& scaleOrigin, int color);
+    // One "*LC" label per line of a multi-line symbol, appended to its
+    // definition for one pass; the first one's place (null when none).
+    static POSITION AddLineConnectionLabels(CObList* list, CText* markText, const CamSwitchMark& mark,
+                                            const CDoublePoint& base, int count);
+    // A symbol's stored angle brought into 0..360, near quarter turns snapped.
+    static double NormalizeSymbolAngle(double degrees);
+    // The whole degrees a symbol's members are drawn at.
+    static int SymbolDrawAngle(double degrees);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
