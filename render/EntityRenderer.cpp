@@ -311,6 +311,18 @@ void CEntityRenderer::DrawEntityTransformed(CDC* dc, CEntity* e, CDoublePoint* o
     case ENTITY_MARKING:
         DrawMarking(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
         break;
+    case ENTITY_SYMBOL:
+        DrawSymbol(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_ELECLINE:
+        DrawElecLine(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_OR:
+        DrawOrBranch(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
+    case ENTITY_TACHIAGE:
+        DrawRiser(dc, e, offset, degrees, rotationOrigin, scale, scaleOrigin, color);
+        break;
     default:
         // Move pens only start chains; the kinds with drawers of their own
         // (texts, symbols, dimensions, marks, circuit lines) come with them.

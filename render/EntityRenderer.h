@@ -14,6 +14,7 @@
 
 class CArc;
 class CArrow;
+struct CamSwitchMark;
 class CCircle;
 class CCircumStr;
 class COption;
@@ -169,6 +170,37 @@ public:
     // The coil table's texts; hideDsWithoutContacts is the document's option.
     void DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
                                  int count, BOOL hideDsWithoutContacts);
+    // ---- Symbols ----
+    void DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                    double scale, CDoublePoint* scaleOrigin, int color);
+    // Line-connection ticks and marks of a multi-line symbol (the terminal strips).
+    void DrawLineConnectionTicks(CDC* dc, const CDoublePoint& placed, double degrees, double scale,
+                                 const CamSwitchMark& mark, COLORREF markColor, int lineCount, WORD mask,
+                                 const CDoublePoint& scaleOrigin, int color);
+    // One "*LC" label per line of a multi-line symbol, appended to its
+    // definition for one pass; the first one's place (null when none).
+    static POSITION AddLineConnectionLabels(CObList* list, CText* markText, const CamSwitchMark& mark,
+                                            const CDoublePoint& base, int count);
+    // A symbol's stored angle brought into 0..360, near quarter turns snapped.
+    static double NormalizeSymbolAngle(double degrees);
+    // The whole degrees a symbol's members are drawn at.
+    static int SymbolDrawAngle(double degrees);
+
+    // ---- Circuit lines, OR branches, risers ----
+    void DrawElecLine(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawOrBranch(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, int color);
+    void DrawRiser(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
+                   double scale, CDoublePoint* scaleOrigin, int color);
+    // Mark kinds 1 dot, 2 arrow, 3 bar, 4 slash; orientation 0 vertical, 1 horizontal.
+    void DrawWireEndMark(CDC* dc, const CDoublePoint& point, int kind, int size, int orientation, BOOL direction,
+                         CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
+                         CDoublePoint* scaleOrigin, COLORREF brushColor, int color);
+    // The stretch state an OR branch segment (1-based) is drawn in.
+    static int OrStretchState(int points, int selector, int segment);
+    // Wire i's offset index from a number of offset digits.
+    static int WireOffsetIndex(DWORD digits, int wire);
 
     // ---- Pens, colours, visibility ----
     int ScalePenWidth(CDC* dc, int width);
@@ -297,6 +329,13 @@ public:
 
 private:
     void Init();
+    // The entities whose symbols' connection points cut and stop wires.
+    CObList* CircuitEntities() const;
+    BOOL FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
+                            CDoublePoint* found) const;
+    CObList* CollectWirePieces(BOOL vertical, double at, double from, BOOL fromFlag, double to, BOOL toFlag);
+    void DrawWirePieces(CDC* dc, CEntity* e, CObList* pieces, CDoublePoint* offset, int angle,
+                        CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
     int ResolveCodeText(CText* text, KvTextResolution& out);
     double PixelsPerWorldUnit() const;
     void TakeMask(const BYTE* mask);

@@ -63,6 +63,12 @@ public:
     virtual BOOL IsRenderOutputOnly() const { return FALSE; }
     // Whether a world rectangle of the page lies in one of its option areas.
     virtual BOOL IsRectInOptionArea(const CDoubleRect&) const { return FALSE; }
+    // A drawing of the expanded versions (9 and 10): its symbols carry their
+    // own definitions (the view message 33805).
+    virtual BOOL IsRenderExpandedDrawing() { return FALSE; }
+    // Invalidates the connection crosses of a symbol's connection points
+    // (the view message 33000); nothing while a symbol-attribute dialog is open.
+    virtual void InvalidateRenderConnectCrosses(CObList*) {}
     // Invalidations in client coordinates; the region stays the caller's.
     virtual void InvalidateRenderRgn(CRgn* region, BOOL erase) = 0;
     virtual void InvalidateRenderRect(const RECT* rect, BOOL erase) = 0;
