@@ -27,11 +27,6 @@ void RenderMaskFromLayerWords(const DWORD* words, BYTE* mask)
         mask[i] = static_cast<BYTE>((words[i / 4] >> (8 * (i % 4))) & 0xFF);
 }
 
-BOOL RenderLayerBitSet(const DWORD* words, unsigned layer)
-{
-    return layer < 256 && (words[layer / 32] >> (layer % 32)) & 1u;
-}
-
 } // namespace
 
 void CEntityRenderer::Init()
@@ -334,80 +329,6 @@ int CEntityRenderer::GetEraseWidth(const CEntity* entity)
     return (entity->m_nPen + 1) / 2 + 1;
 }
 
-COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
-{
-    const CProgramSettings& s = TheProgramSettings();
-    if (color == -1 && !e->m_nSelect && e->m_nType != ENTITY_OPTION && !m_bFormat && s.invoption.glayout &&
-        m_pOptionAreas && !m_pOptionAreas->IsEmpty()) {
-        BOOL inArea = FALSE;
-        if (m_pSymbol)
-            inArea = m_bSymbolInOption;
-        else if (m_pView)
-            inArea = m_pView->IsRectInOptionArea(e->GetArea());
-        if (inArea)
-            return static_cast<COLORREF>(s.invoption.glayoutColor);
-    }
-    if (e->m_bGhost2)
-        return 0xC0C0C0;
-    const int stretch = m_pSymbol && m_pSymbol->m_nStretch ? m_pSymbol->m_nStretch : e->m_nStretch;
-    if (stretch == 1)
-        return 0x0000FF;
-    if (stretch == 2)
-        return 0x00C8C8;
-    if (m_bMonochrome)
-        return 0;
-    if (s.color.npelementUse && m_pPageInfo) {
-        const unsigned layer = m_pSymbol ? m_pSymbol->m_nLayer : e->m_nLayer;
-        if (!RenderLayerBitSet(m_pPageInfo->m_dwLayerPrint, layer))
-            return static_cast<COLORREF>(s.color.npelement);
-    }
-    if (color == -1) {
-        if (e->m_bGhost)
-            return 0xC0C0C0;
-        if (e->m_nSelect && s.disp.seldataChangecoloer)
-            return static_cast<COLORREF>(s.objectColors.selected);
-        if (e->m_nPen >= 10) {
-            color = e->m_nPen;
-        } else {
-            if (e->m_nLayer >= 256)
-                return 0x7F7F00;
-            if (s.disp.monochrome)
-                return static_cast<COLORREF>(s.color.background) ^ 0xFFFFFFu;
-            if (e->IsImaginary())
-                return static_cast<COLORREF>(s.color.kasou);
-            return e->m_Color;
-        }
-    }
-    switch (color) {
-    case 10: return static_cast<COLORREF>(s.color.background);
-    case 11: return static_cast<COLORREF>(s.objectColors.selected);
-    case 15: return static_cast<COLORREF>(s.color.kasou);
-    case 18:
-    case 22: return 0xC0C0C0;
-    case 20: return 0xFFFFFF;
-    case 21: return 0;
-    default: return static_cast<COLORREF>(color);
-    }
-}
-
-HGDIOBJ CEntityRenderer::CreateEntityPen(CDC* dc, CEntity* e, int color, int width)
-{
-    if (width == 0)
-        width = e->m_nPen > 9 ? 1 : ScalePenWidth(dc, e->m_nPen + 1);
-    int style = e->m_nLst;
-    if (m_pSymbol && m_pSymbol->m_nLst != 0)
-        style = m_pSymbol->m_nLst;
-    if (e->m_bGhost2) {
-        width = 1;
-        style = 1;
-    } else if (e->IsImaginary()) {
-        width = 1;
-        style = 0;
-    }
-    HPEN pen = KvRenderPenSource().GetRenderPen(style, width, GetEntityColor(e, color));
-    return dc->SelectObject(static_cast<HGDIOBJ>(pen));
-}
-
 void CEntityRenderer::RestorePen(CDC* dc, HGDIOBJ previous)
 {
     if (previous)
@@ -415,17 +336,6 @@ void CEntityRenderer::RestorePen(CDC* dc, HGDIOBJ previous)
 }
 
 // ---- Visibility ----
-
-BOOL CEntityRenderer::IsLayerVisible(unsigned layer, CEntity* entity)
-{
-    if (layer < 256 && (m_LayerMask[layer / 8] >> (layer % 8)) & 1)
-        return TRUE;
-    if (entity && entity->m_nType == ENTITY_TEXT && m_pSymbol) {
-        CString value;
-        m_pSymbol->GetAttText(static_cast<CText*>(entity)->m_Text, value);
-    }
-    return FALSE;
-}
 
 BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, double angle,
                                      CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int)
@@ -462,53 +372,4 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
     box.InflateRect(margin, margin);
     return box.left < m_rcPaint.right && m_rcPaint.left < box.right && box.top < m_rcPaint.bottom &&
            m_rcPaint.top < box.bottom;
-}
-
-// ---- Marks ----
-
-void CEntityRenderer::DrawSelectionMarks(CDC* dc, CEntity* e)
-{
-    if (!dc || !e)
-        return;
-    std::vector<CDoublePoint> points(6144);
-    const int n = std::clamp(e->GetMarkPos(points.data(), dc), 0, 6144);
-    const COLORREF markColor = e->m_nGroup ? (e->m_bGhost2 ? 0x00FF00 : 0xFF0000) : 0x0000FF;
-    for (int i = 0; i < n; ++i) {
-        CPoint d;
-        WorldToDevicePoint(&points[i], d);
-        CRect square(d.x - 1, d.y - 1, d.x + 2, d.y + 2);
-        if (e->m_nSelect) {
-            if (!m_rcPaint.IsRectEmpty() && !m_rcPaint.PtInRect(d))
-                continue;
-            dc->FillSolidRect(&square, markColor);
-        } else if (m_pView) {
-            CPoint tl = square.TopLeft();
-            m_pView->ScrolledToClient(tl);
-            square.SetRect(tl.x, tl.y, tl.x + 3, tl.y + 3);
-            m_pView->InvalidateRenderRect(&square, TRUE);
-        }
-    }
-}
-
-void CEntityRenderer::DrawPositionMarks(CDC* dc, CEntity* e, int)
-{
-    if (!dc || !e || m_bMetafile || m_bPattern || dc->GetROP2() == R2_XORPEN)
-        return;
-    if (m_pView && m_pView->IsRenderOutputOnly())
-        return;
-    std::vector<CDoublePoint> points(256);
-    const int n = std::clamp(e->GetPositionMark(points.data()), 0, 256);
-    if (n == 0)
-        return;
-    HPEN pen = KvRenderPenSource().GetRenderPen(0, 1, static_cast<COLORREF>(TheProgramSettings().color.positionMark));
-    HGDIOBJ old = dc->SelectObject(static_cast<HGDIOBJ>(pen));
-    for (int i = 0; i < n; ++i) {
-        CPoint d;
-        WorldToDevicePoint(&points[i], d);
-        dc->MoveTo(d.x - 2, d.y);
-        dc->LineTo(d.x + 3, d.y);
-        dc->MoveTo(d.x, d.y - 2);
-        dc->LineTo(d.x, d.y + 3);
-    }
-    RestorePen(dc, old);
 }

@@ -8,6 +8,7 @@
 #include "outside/entcore/WofP.h"
 #include "platform/core/Point.h"
 #include "platform/core/Rect.h"
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
@@ -25,6 +26,7 @@ class CPlLine;
 class CRenderViewSource;
 class CSymbol;
 class CWnd;
+struct SymHeader;
 
 // The record the pattern window builds its renderer from.
 struct RendererParams {
@@ -110,10 +112,31 @@ public:
     HGDIOBJ CreateEntityPen(CDC* dc, CEntity* entity, int color, int width = 0);
     void RestorePen(CDC* dc, HGDIOBJ previous);
     BOOL IsLayerVisible(unsigned layer, CEntity* entity = nullptr);
+    // 1 without a page record; else the layer's bit of the print mask.
+    BOOL IsLayerPrintable(unsigned layer) const;
+    // A colour code of the override table (10 background, 11 selected ...).
+    static COLORREF ResolveColorCode(int code);
     BOOL IsEntityInView(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
                         double scale, CDoublePoint* scaleOrigin, int mode = 0);
     void DrawSelectionMarks(CDC* dc, CEntity* entity);
-    void DrawPositionMarks(CDC* dc, CEntity* entity, int color);
+    // Triangles at the entity's position marks; mode 10 erases them.
+    void DrawPositionMarks(CDC* dc, CEntity* entity, int mode);
+    // Grip colour: red ungrouped, blue grouped, green with the second flag.
+    static COLORREF GetGripColor(const CEntity* entity);
+
+    // ---- Symbol documents, paper and circuit addresses ----
+    // Origin cross (none at x 0.0) and area frame (none at a first x of
+    // -1.0); erase invalidates instead of drawing.
+    void DrawSymbolOrigin(CDC* dc, const CDoublePoint& origin, int erase);
+    void DrawSymbolArea(CDC* dc, const CDoublePoint& a, const CDoublePoint& b, int erase);
+    // Origin from the record's first two values, area from the next four.
+    void DrawSymbolOriginAndArea(CDC* dc, const SymHeader& record);
+    // The grey window, the paper with its frame and shadow, the labels.
+    void DrawPageBackground(CDC* dc);
+    void DrawPaperRect(CDC* dc, const CDoublePoint& a, const CDoublePoint& b, COLORREF penColor,
+                       COLORREF brushColor, const RECT* clip, RECT* out);
+    void DrawCircuitAddresses(CDC* dc);
+    int IsTextBoxInPaintRect(CDC* dc, const CString& text, const CPoint& point);
     void DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int width);
     void DrawStyledArc(CDC* dc, int cx, int cy, int radius, int width, int lineStyle, double start, double sweep);
 
