@@ -335,41 +335,5 @@ void CEntityRenderer::RestorePen(CDC* dc, HGDIOBJ previous)
         dc->SelectObject(previous);
 }
 
-// ---- Visibility ----
 
-BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, double angle,
-                                     CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int)
-{
-    if (m_bPrinting || m_bMetafile || m_rcPaint.IsRectEmpty())
-        return TRUE;
-    CDoubleRect area;
-    if (e->m_nType == ENTITY_LINE) {
-        // Its extent runs from the chain's previous point; without one the
-        // drawer decides.
-        if (!m_pPrevPen)
-            return TRUE;
-        area = CDoubleRect(m_pPrevPen->GetFirstPoint(), static_cast<CLine*>(e)->m_Point);
-    } else if (e->m_nType == ENTITY_MOVEPEN) {
-        return TRUE;
-    } else {
-        area = e->GetArea(dc);
-    }
-    CDoublePoint corners[4] = {{area.x1, area.y1}, {area.x2, area.y1}, {area.x2, area.y2}, {area.x1, area.y2}};
-    CRect box;
-    for (int i = 0; i < 4; ++i) {
-        PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
-        CPoint d;
-        WorldToDevicePoint(&corners[i], d);
-        if (i == 0)
-            box.SetRect(d.x, d.y, d.x, d.y);
-        box.left = std::min(box.left, d.x);
-        box.right = std::max(box.right, d.x);
-        box.top = std::min(box.top, d.y);
-        box.bottom = std::max(box.bottom, d.y);
-    }
-    // Room for wide pens and marks around the figure.
-    const int margin = e->m_nPen + 4;
-    box.InflateRect(margin, margin);
-    return box.left < m_rcPaint.right && m_rcPaint.left < box.right && box.top < m_rcPaint.bottom &&
-           m_rcPaint.top < box.bottom;
-}
+

@@ -118,6 +118,9 @@ public:
     static COLORREF ResolveColorCode(int code);
     BOOL IsEntityInView(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
                         double scale, CDoublePoint* scaleOrigin, int mode = 0);
+    // The paint box in world units (min x, min y, max x, max y) and in
+    // device pixels; FALSE when the device has no clip box to test against.
+    BOOL GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) const;
     void DrawSelectionMarks(CDC* dc, CEntity* entity);
     // Triangles at the entity's position marks; mode 10 erases them.
     void DrawPositionMarks(CDC* dc, CEntity* entity, int mode);
@@ -259,6 +262,14 @@ private:
     void DrawListEntry(CDC* dc, CEntity* entity, POSITION pos, CDoublePoint* offset, double angle,
                        CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
 };
+
+// The clip box of the paint in progress, stored by the view once a paint
+// while its region is simple or complex; the visibility test uses it then.
+struct KvPaintClip {
+    RECT rect{};
+    BOOL valid = FALSE;
+};
+KvPaintClip& KvPaintClipBox();
 
 // The tiny-segment merging of the line drawer is shared by every renderer;
 // a page whose entities go away clears it.
