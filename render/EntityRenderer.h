@@ -26,6 +26,8 @@ class CPlLine;
 class CRenderViewSource;
 class CSymbol;
 class CWnd;
+class CText;
+class CStringEx;
 struct SymHeader;
 
 // The record the pattern window builds its renderer from.
@@ -121,6 +123,12 @@ public:
     // The paint box in world units (min x, min y, max x, max y) and in
     // device pixels; FALSE when the device has no clip box to test against.
     BOOL GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) const;
+    // The world box of one line of a text: 1 and four corners (top-left,
+    // bottom-left, bottom-right, top-right) when turned, 0 and the top-left
+    // and bottom-right corners in 0 and 1 when within a degree of upright.
+    int GetTextLineCorners(CDC* dc, CText* text, const CStringEx& line, const CDoublePoint* offset, int degrees,
+                           const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                           double lineOffset, CDoublePoint corners[4], int applyPlacement);
     void DrawSelectionMarks(CDC* dc, CEntity* entity);
     // Triangles at the entity's position marks; mode 10 erases them.
     void DrawPositionMarks(CDC* dc, CEntity* entity, int mode);

@@ -9,7 +9,9 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Text.h"
+#include "common/GeometryHelpers.h"
 #include "platform/gdi/DC.h"
+#include "uitools/StringEx.h"
 
 #include <algorithm>
 
@@ -110,4 +112,89 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
     box.InflateRect(margin, margin);
     return box.left < device.right && device.left < box.right && box.top < device.bottom &&
            device.top < box.bottom;
+}
+
+int CEntityRenderer::GetTextLineCorners(CDC*, CText* text, const CStringEx& line, const CDoublePoint* offset,
+                                        int degrees, const CDoublePoint* rotationOrigin, double scale,
+                                        const CDoublePoint* scaleOrigin, double lineOffset, CDoublePoint corners[4],
+                                        int applyPlacement)
+{
+    CDoublePoint anchor = text->m_ptOrigin;
+    if (offset)
+        anchor.Offset(*offset);
+    if (applyPlacement) {
+        if (degrees != 0 && rotationOrigin)
+            anchor.Rotate(degrees * 0.017453292, *rotationOrigin);
+        if (scaleOrigin)
+            anchor.Scaling(*scaleOrigin, scale);
+    }
+    if (m_pSymbol)
+        PlaceByEnclosing(anchor);
+    const double size = text->m_dHeight * scale;
+    // Corners: top-left, bottom-left, bottom-right, top-right.
+    double left = anchor.x, right = anchor.x, top = anchor.y, bottom = anchor.y;
+    if (!text->m_bVertical) {
+        top -= lineOffset;
+        bottom -= lineOffset;
+        const double w = line.GetTextWidth(size, text->m_dWratio, text->m_dPitch);
+        const double h = size;
+        switch (text->m_nPosiH) {
+        case 0: left -= w / 2; right += w / 2; break;
+        case 1: right += w; break;
+        case 2: left -= w; break;
+        default: break;
+        }
+        switch (text->m_nPosiV) {
+        case 0: bottom -= h; break;
+        case 1: top += h / 2; bottom -= h / 2; break;
+        case 2: top += h; break;
+        default: break;
+        }
+        bottom -= 0.2 * h;
+    } else {
+        const double column = text->m_nVertLineDir == 1 ? -lineOffset : lineOffset;
+        left += column;
+        right += column;
+        const double l = line.GetTextHeight(size, text->m_dPitch);
+        const double e = size;
+        switch (text->m_nPosiH) {
+        case 0: top += l / 2; bottom -= l / 2; break;
+        case 1: bottom -= l; break;
+        case 2: top += l; break;
+        default: break;
+        }
+        switch (text->m_nPosiV) {
+        case 0: right += e; break;
+        case 1: left -= e / 2; right += e / 2; break;
+        case 2: left -= e; break;
+        default: break;
+        }
+    }
+    CDoublePoint box[4] = {{left, top}, {left, bottom}, {right, bottom}, {right, top}};
+    for (CDoublePoint& p : box) {
+        if (text->m_dAngle != 0.0)
+            p.Rotate(text->m_dAngle * 0.017453292, anchor);
+        if (degrees != 0 && rotationOrigin)
+            p.Rotate(degrees * 0.017453292, *rotationOrigin);
+    }
+    double total = degrees + text->m_dAngle;
+    if (total >= 360.0)
+        total -= 360.0;
+    const BOOL square = IsNearWithin1(total, 0.0) || IsNearWithin1(total, 90.0) || IsNearWithin1(total, 180.0) ||
+                        IsNearWithin1(total, 270.0) || IsNearWithin1(total, 360.0);
+    if (square) {
+        double minX = box[0].x, maxX = box[0].x, minY = box[0].y, maxY = box[0].y;
+        for (const CDoublePoint& p : box) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        corners[0] = CDoublePoint(minX, maxY);
+        corners[1] = CDoublePoint(maxX, minY);
+        return 0;
+    }
+    for (int i = 0; i < 4; ++i)
+        corners[i] = box[i];
+    return 1;
 }

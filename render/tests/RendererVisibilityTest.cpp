@@ -10,6 +10,7 @@
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "uitools/StringEx.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/win/Wnd.h"
 
@@ -142,6 +143,61 @@ TEST_F(RendererVisibility, EarlyAnswersComeFirst)
         CDC none;
         EXPECT_TRUE(r.IsEntityInView(&none, &far, nullptr, 0.0, nullptr, 1.0, nullptr));
     }
+}
+
+TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
+{
+    KvRenderTestView v;
+    CEntityRenderer r(&v);
+    CText t;
+    t.m_ptOrigin = CDoublePoint(1000, 1000);
+    t.m_dHeight = 10.0;
+    const CStringEx line(L"ABWW");
+    const double w = line.GetTextWidth(10.0, t.m_dWratio, t.m_dPitch);
+    ASSERT_GT(w, 0.0);
+    struct Case {
+        const char* name;
+        WORD h, v;
+        double lineOffset;
+        CDoublePoint topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"left, middle", 1, 1, 0.0, {1000, 1005}, {1000 + w, 993}},
+        {"centre, top, second line", 0, 0, 20.0, {1000 - w / 2, 980}, {1000 + w / 2, 968}},
+        {"right, bottom", 2, 2, 0.0, {1000 - w, 1010}, {1000, 998}},
+    };
+    for (const auto& c : cases) {
+        t.m_nPosiH = c.h;
+        t.m_nPosiV = c.v;
+        CDoublePoint corners[4];
+        EXPECT_EQ(r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, c.lineOffset, corners, 1),
+                  0)
+            << c.name;
+        EXPECT_NEAR(corners[0].x, c.topLeft.x, 1e-9) << c.name;
+        EXPECT_NEAR(corners[0].y, c.topLeft.y, 1e-9) << c.name;
+        EXPECT_NEAR(corners[1].x, c.bottomRight.x, 1e-9) << c.name;
+        EXPECT_NEAR(corners[1].y, c.bottomRight.y, 1e-9) << c.name;
+    }
+    // Within a degree of a right angle the box stays axis-parallel.
+    struct Turn {
+        double angle;
+        int turned;
+    };
+    for (const Turn& turn : {Turn{89.5, 0}, Turn{88.5, 1}, Turn{45.0, 1}, Turn{359.5, 0}, Turn{180.0, 0}}) {
+        t.m_dAngle = turn.angle;
+        CDoublePoint corners[4];
+        EXPECT_EQ(r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, 0.0, corners, 1),
+                  turn.turned)
+            << turn.angle;
+    }
+    // A quarter turn: the box stands upright, as wide as the text is high.
+    t.m_dAngle = 90.0;
+    t.m_nPosiH = 1;
+    t.m_nPosiV = 1;
+    CDoublePoint corners[4];
+    r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, 0.0, corners, 1);
+    EXPECT_NEAR(corners[1].x - corners[0].x, 12.0, 1e-5);  // the degree constant is rounded
+    EXPECT_NEAR(corners[0].y - corners[1].y, w, 1e-5);
 }
 
 } // namespace
