@@ -1,4 +1,5 @@
 #include "app/LentraxApp.h"
+#include "render/RenderPens.h"
 
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
@@ -302,6 +303,8 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxFrameLinks();
     CPDFuncManager::InstallDocumentLinks();
     InstallProjectTreeLink();
+    KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
+        return m_drawingCache.GetSimplePen(style, width, color); });
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");

@@ -8,6 +8,7 @@
 #include "outside/entcore/WofP.h"
 #include "platform/core/Point.h"
 #include "platform/core/Rect.h"
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
@@ -38,6 +39,9 @@ class CText;
 class CRenderViewSource;
 class CSymbol;
 class CWnd;
+class CText;
+class CStringEx;
+struct SymHeader;
 
 // The record the pattern window builds its renderer from.
 struct RendererParams {
@@ -212,10 +216,40 @@ public:
     HGDIOBJ CreateEntityPen(CDC* dc, CEntity* entity, int color, int width = 0);
     void RestorePen(CDC* dc, HGDIOBJ previous);
     BOOL IsLayerVisible(unsigned layer, CEntity* entity = nullptr);
+    // 1 without a page record; else the layer's bit of the print mask.
+    BOOL IsLayerPrintable(unsigned layer) const;
+    // A colour code of the override table (10 background, 11 selected ...).
+    static COLORREF ResolveColorCode(int code);
     BOOL IsEntityInView(CDC* dc, CEntity* entity, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
                         double scale, CDoublePoint* scaleOrigin, int mode = 0);
+    // The paint box in world units (min x, min y, max x, max y) and in
+    // device pixels; FALSE when the device has no clip box to test against.
+    BOOL GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) const;
+    // The world box of one line of a text: 1 and four corners (top-left,
+    // bottom-left, bottom-right, top-right) when turned, 0 and the top-left
+    // and bottom-right corners in 0 and 1 when within a degree of upright.
+    int GetTextLineCorners(CDC* dc, CText* text, const CStringEx& line, const CDoublePoint* offset, int degrees,
+                           const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                           double lineOffset, CDoublePoint corners[4], int applyPlacement);
     void DrawSelectionMarks(CDC* dc, CEntity* entity);
-    void DrawPositionMarks(CDC* dc, CEntity* entity, int color);
+    // Triangles at the entity's position marks; mode 10 erases them.
+    void DrawPositionMarks(CDC* dc, CEntity* entity, int mode);
+    // Grip colour: red ungrouped, blue grouped, green with the second flag.
+    static COLORREF GetGripColor(const CEntity* entity);
+
+    // ---- Symbol documents, paper and circuit addresses ----
+    // Origin cross (none at x 0.0) and area frame (none at a first x of
+    // -1.0); erase invalidates instead of drawing.
+    void DrawSymbolOrigin(CDC* dc, const CDoublePoint& origin, int erase);
+    void DrawSymbolArea(CDC* dc, const CDoublePoint& a, const CDoublePoint& b, int erase);
+    // Origin from the record's first two values, area from the next four.
+    void DrawSymbolOriginAndArea(CDC* dc, const SymHeader& record);
+    // The grey window, the paper with its frame and shadow, the labels.
+    void DrawPageBackground(CDC* dc);
+    void DrawPaperRect(CDC* dc, const CDoublePoint& a, const CDoublePoint& b, COLORREF penColor,
+                       COLORREF brushColor, const RECT* clip, RECT* out);
+    void DrawCircuitAddresses(CDC* dc);
+    int IsTextBoxInPaintRect(CDC* dc, const CString& text, const CPoint& point);
     void DrawThickLine(CDC* dc, int x1, int y1, int x2, int y2, int width);
     void DrawStyledArc(CDC* dc, int cx, int cy, int radius, int width, int lineStyle, double start, double sweep);
 
@@ -352,6 +386,14 @@ private:
     void DrawListEntry(CDC* dc, CEntity* entity, POSITION pos, CDoublePoint* offset, double angle,
                        CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
 };
+
+// The clip box of the paint in progress, stored by the view once a paint
+// while its region is simple or complex; the visibility test uses it then.
+struct KvPaintClip {
+    RECT rect{};
+    BOOL valid = FALSE;
+};
+KvPaintClip& KvPaintClipBox();
 
 // The tiny-segment merging of the line drawer is shared by every renderer;
 // a page whose entities go away clears it.

@@ -37,6 +37,15 @@ private:
 
 CRenderPenSource* g_renderPenSource = nullptr;
 
+class CForwardedRenderPens : public CRenderPenSource {
+public:
+    HPEN GetRenderPen(int lineStyle, int width, COLORREF color) override
+    {
+        return m_function(lineStyle, width, color);
+    }
+    std::function<HPEN(int, int, COLORREF)> m_function;
+};
+
 } // namespace
 
 void KvSetRenderPenSource(CRenderPenSource* source)
@@ -48,4 +57,11 @@ CRenderPenSource& KvRenderPenSource()
 {
     static CKeptRenderPens kept;
     return g_renderPenSource ? *g_renderPenSource : kept;
+}
+
+void KvSetRenderPenFunction(std::function<HPEN(int, int, COLORREF)> function)
+{
+    static CForwardedRenderPens forwarded;
+    forwarded.m_function = std::move(function);
+    KvSetRenderPenSource(forwarded.m_function ? &forwarded : nullptr);
 }

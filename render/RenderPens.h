@@ -5,6 +5,8 @@
 
 #include "platform/core/Types.h"
 
+#include <functional>
+
 class CRenderPenSource {
 public:
     virtual ~CRenderPenSource() = default;
@@ -16,3 +18,6 @@ public:
 // Null puts the default back.
 void KvSetRenderPenSource(CRenderPenSource* source);
 CRenderPenSource& KvRenderPenSource();
+// Installs a source that forwards to a function (the application's pen
+// cache); an empty function puts the default back.
+void KvSetRenderPenFunction(std::function<HPEN(int lineStyle, int width, COLORREF color)> function);

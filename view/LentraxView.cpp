@@ -324,24 +324,6 @@ void CLentraxView::OnUpdate(CView*, LPARAM, CObject*)
     ResizeParentToFit(TRUE);
 }
 
-void CLentraxView::OnDraw(CDC* pDC)
-{
-    if (m_pPage == nullptr)
-        return;
-    if (m_bCloseRequest) {
-        KvPostViewFrameCommand(ID_FRAME_CLOSE_ACTIVE_VIEW);
-        return;
-    }
-    CRect client;
-    GetClientRect(&client);
-    client.OffsetRect(GetScrollOrigin());
-    pDC->FillSolidRect(&client, KvAppShell().GetBackgroundColor());
-    if (m_pPage->m_pList != nullptr) {
-        CEntityRenderer renderer(this);
-        renderer.DrawEntityList(pDC, m_pPage->m_pList, -1);
-    }
-}
-
 BOOL CLentraxView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE)

@@ -42,6 +42,11 @@ public:
     // view's real extent.
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // The grey window, the paper and the circuit addresses.
+    void PaintBackground(CDC* pDC);
+    // Drops mouse messages queued during a paint; a button release among
+    // them disarms the buttons and releases the capture.
+    void DrainQueuedMouseInput();
     // Escape and Alt reach the view as commands before the key is dispatched.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL IsSelected(const CObject* pObject) const override;

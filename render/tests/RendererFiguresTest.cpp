@@ -462,9 +462,9 @@ TEST_F(RendererFigures, ChangedSelectionAloneDrawsOnlyTheMarks)
     Settings().disp.seldataChangecoloer = 0;
     r.DrawEntity(&dc, &circle);
     EXPECT_TRUE(dc.GetCalls("Polyline").empty());
-    const auto marks = dc.GetCalls("FillSolidRect");
+    const auto marks = dc.GetCalls("Rectangle");
     ASSERT_FALSE(marks.empty());
-    EXPECT_EQ(marks[0].Arg(4), 0x0000FF);  // red squares at the grips
+    EXPECT_EQ(marks[0].pen.lopnColor, 0x0000FFu);  // red squares at the grips
 
     Settings().disp.seldataChangecoloer = 1;
     dc.ClearCalls();
