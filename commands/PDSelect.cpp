@@ -616,7 +616,15 @@ int CPDSelect::SelectAll()
     CEntitySearch search(m_pDataContainer, GetSearchContext());
     CEntityList* found = search.CollectAll();
     const bool any = found != nullptr && !found->IsEmpty();
-    if (search.m_bLockedHit) {
+    // The search reports locked groups only; a single element on a locked
+    // layer is passed over as well.
+    bool passedLocked = search.m_bLockedHit != 0;
+    for (POSITION pos = m_pDataContainer->m_pList->GetHeadPosition(); pos && !passedLocked;) {
+        auto* e = static_cast<CEntity*>(m_pDataContainer->m_pList->GetNext(pos));
+        passedLocked = e->m_nType != ENTITY_MOVEPEN && search.IsLayerShown(e->m_nLayer) &&
+                       search.IsLayerLocked(e->m_nLayer);
+    }
+    if (passedLocked) {
         if (any) {
             SendToView(VM_INFO_TEXT, IDS_SEL_SOME_LOCKED, 0);
         } else {
