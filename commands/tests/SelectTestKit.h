@@ -41,6 +41,13 @@ public:
             return 1;
         case VM_PAGE:
             return reinterpret_cast<LRESULT>(m_page);
+        case VM_INFO_TEXT:
+        case VM_WARNING_TEXT:
+            // A text (lParam nonzero) lives only for the call.
+            if (l != 0 && w != 0) {
+                m_texts.emplace_back(reinterpret_cast<const wchar_t*>(w));
+            }
+            return CCommandTestView::WindowProc(message, w, l);
         default:
             return CCommandTestView::WindowProc(message, w, l);
         }
@@ -64,6 +71,7 @@ public:
     }
     CDataContainer* m_page = nullptr;
     std::vector<std::unique_ptr<CEntity>> m_removed;
+    std::vector<std::wstring> m_texts;
 };
 
 class CSelectTestFrame : public CCommandTestFrame {
@@ -78,6 +86,10 @@ public:
         if (message == FM_SET_SIZE || message == FM_SET_ANGLE) {
             m_sent.push_back({message, w, l});
             return m_insertedAt;
+        }
+        if (message == WM_COMMAND) {
+            m_sent.push_back({message, w, l});
+            return 0;
         }
         if (message == 33303) {
             m_sent.push_back({message, w, l});
