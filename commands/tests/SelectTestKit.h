@@ -14,6 +14,7 @@
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -83,6 +84,9 @@ public:
             auto it = m_layers.find(static_cast<int>(w));
             return it != m_layers.end() ? reinterpret_cast<LRESULT>(it->second.get()) : 0;
         }
+        if (m_onMessage && message >= 0x8000) {
+            m_onMessage(message);
+        }
         if (message == FM_SET_SIZE || message == FM_SET_ANGLE) {
             m_sent.push_back({message, w, l});
             return m_insertedAt;
@@ -125,6 +129,7 @@ public:
     }
     std::map<int, std::unique_ptr<CLayerTable>> m_layers;
     LRESULT m_insertedAt = -1;
+    std::function<void(UINT)> m_onMessage;
     LRESULT m_connectBarShown = 0;
 };
 
