@@ -445,3 +445,28 @@ TEST_F(SelectEditing, BackAtAnOpenAreaKeepsTheSelection)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelectEditing, SelectCursorsByState)
+{
+    auto cursor = [](UINT id) { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id)); };
+    TheCommandViewState().crossHairShape = 0;
+    CPDFuncManager::SetCursor(nullptr);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));   // nothing selected
+    KvUserSetKeyDown(VK_MENU, TRUE);
+    CPDFuncManager::SetCursor(nullptr);
+    KvUserSetKeyDown(VK_MENU, FALSE);
+    ASSERT_NE(cursor(374), nullptr);
+    EXPECT_EQ(::GetCursor(), cursor(374));   // ALT: the symbol pick
+    Click(10, -10);
+    ASSERT_EQ(Selected(), 1);
+    // A selection shows the pick box, which the view draws itself.
+    CPDFuncManager::SetCursor(nullptr);
+    EXPECT_EQ(::GetCursor(), nullptr);
+    TheProgramSettings().dataSelect.useArrow = 1;
+    CPDFuncManager::SetCursor(nullptr);
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+} // namespace
