@@ -1,6 +1,9 @@
 #include "commands/CommandHost.h"
 
+#include "commands/CommandMessages.h"
+#include "document/DataContainer.h"
 #include "document/PageView.h"
+#include "outside/entcore/Entity.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WinApi.h"
@@ -27,6 +30,28 @@ void CCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
         return;
     }
     view->InvalidateRect(nullptr, TRUE);
+}
+
+POSITION CCommandHost::AddCopiesUnchanged(CView* view, CDataContainer* page, CObList* list)
+{
+    if (view == nullptr || page == nullptr || page->m_pList == nullptr || list == nullptr ||
+        !::IsWindow(view->GetSafeHwnd())) {
+        return nullptr;
+    }
+    POSITION tail = page->m_pList->GetTailPosition();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        CEntity* copy = e->Duplicate();
+        if (copy == nullptr) {
+            break;
+        }
+        view->SendMessage(VM_ADD_ENTITY, reinterpret_cast<WPARAM>(copy), pos == nullptr ? 1 : 0);
+    }
+    if (tail == nullptr) {
+        return page->m_pList->GetHeadPosition();
+    }
+    page->m_pList->GetNext(tail);
+    return tail;
 }
 
 namespace {

@@ -16,6 +16,8 @@
 
 class CWnd;
 class CView;
+class CObList;
+class CDataContainer;
 
 class CCommandHost {
 public:
@@ -40,6 +42,12 @@ public:
     // Invalidates a world rectangle of the view; the default asks the view
     // as a page view (CPageView::InvalidateViewArea), else invalidates it whole.
     virtual void InvalidateWorldRect(CView* view, const CDoubleRect& rect);
+    // Adds copies of the listed entities to the page unchanged (the view's
+    // AddTransformedCopies with no offset, scale 1, no turn or mirror), the
+    // last with the undo commit; answers the page-list position of the first
+    // copy, null when none was added. The default hands each duplicate to
+    // the view as one entity (message 32840).
+    virtual POSITION AddCopiesUnchanged(CView* view, CDataContainer* page, CObList* list);
 };
 
 // The main frame the commands send their prompts and bar messages to; the
@@ -63,6 +71,9 @@ struct CommandViewState {
     // End-point states of new connect lines (start, end).
     int lineStartState = 0;
     int lineEndState = 0;
+    // End-point shapes of new connect lines (start, end).
+    int lineStartShape = 0;
+    int lineEndShape = 0;
     // The end-point shape boxes act on the selection.
     int endShapeActsOnSelection = 0;
 };

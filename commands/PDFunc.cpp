@@ -678,6 +678,21 @@ void CPDFunc::SaveCurrentAttributes()
     s.lineEndState = TheCommandViewState().lineEndState;
 }
 
+void CPDFunc::ShiftSavedComboIndex(int which, int index)
+{
+    SavedAttributes& s = TheSavedAttributes();
+    int& saved = which == 0 ? s.size : s.angle;
+    if (index >= 0 && saved >= index) {
+        ++saved;
+    }
+}
+
+int CPDFunc::GetSavedComboIndex(int which)
+{
+    const SavedAttributes& s = TheSavedAttributes();
+    return which == 0 ? s.size : s.angle;
+}
+
 void CPDFunc::RestoreCurrentAttributes()
 {
     const SavedAttributes& s = TheSavedAttributes();

@@ -138,6 +138,11 @@ public:
     void LoadScaleText();
     void SaveCurrentAttributes();
     void RestoreCurrentAttributes();
+    // The frame inserted a value into its size (which 0) or angle (1) list
+    // at index: a saved position at or after it moves up by one.
+    static void ShiftSavedComboIndex(int which, int index);
+    // The saved size (0) or angle (1) list position.
+    static int GetSavedComboIndex(int which);
     int PickLineAngle(int searchFlag, double& angle);
     int PickNearestLine(int searchFlag, CDoubleLine& line);
     int SnapToAxisCrossing(CDoublePoint* point, CDoublePoint* farEnd);

@@ -187,13 +187,15 @@ TEST_F(ZoomAndOrigin, TheirCursorsAreOwnPictures)
     CPDFuncManager::SetCursor(nullptr);
     EXPECT_EQ(::GetCursor(), Cursor(161));
 
-    // The protocol's own cursor, or none while the view draws its cross-hair.
-    CPDFuncManager::Reset();
+    // The protocol's own cursor, or none while the view draws its cross-hair
+    // (the select command has cursors of its own, so a plain command shows it).
+    struct CPlainCommand : CPDFunc {
+    } plain;
     TheCommandViewState().crossHairShape = 0;
-    CPDFuncManager::SetCursor(nullptr);
+    plain.SetCursor(nullptr);
     EXPECT_EQ(::GetCursor(), Cursor(159));
     TheCommandViewState().crossHairShape = 1;
-    CPDFuncManager::SetCursor(nullptr);
+    plain.SetCursor(nullptr);
     EXPECT_EQ(::GetCursor(), nullptr);
     TheCommandViewState().crossHairShape = 0;
 }
