@@ -103,3 +103,40 @@ inline void KvWriteTestBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// What every test that runs the real application needs: its own runtime
+// folder (so the relay socket lands beside nothing else), the program's
+// resources, and a shutdown in the order the program itself closes.
+class KvAppRunTest : public ::testing::Test {
+protected:
+    KvScratchFolder runtime;
+    std::string savedRuntime;
+    bool hadRuntime = false;
+
+    void SetUp() override
+    {
+        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
+            hadRuntime = true;
+            savedRuntime = r;
+        }
+        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
+        KvSetApplicationModule(L"KorvaneG");
+    }
+    void TearDown() override
+    {
+        if (hadRuntime)
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        KvSetApplicationModule(nullptr);
+    }
+
+    static void Shutdown(CLentraxApp& app)
+    {
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.ExitInstance();
+    }
+};

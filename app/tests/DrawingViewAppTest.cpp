@@ -10,30 +10,7 @@
 
 namespace {
 
-class AppDrawingView : public ::testing::Test {
-protected:
-    KvScratchFolder runtime;
-    std::string savedRuntime;
-    bool hadRuntime = false;
-
-    void SetUp() override
-    {
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
-            hadRuntime = true;
-            savedRuntime = r;
-        }
-        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-        KvSetApplicationModule(L"KorvaneG");
-    }
-    void TearDown() override
-    {
-        if (hadRuntime)
-            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        KvSetApplicationModule(nullptr);
-    }
-};
+class AppDrawingView : public KvAppRunTest {};
 
 }  // namespace
 

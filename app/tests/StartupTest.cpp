@@ -30,41 +30,7 @@
 
 namespace {
 
-// Each test gets its own runtime folder, so the program's relay socket
-// lands beside nothing else.
-class AppStartup : public ::testing::Test {
-protected:
-    KvScratchFolder runtime;
-    std::string savedRuntime;
-    bool hadRuntime = false;
-
-    void SetUp() override
-    {
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
-            hadRuntime = true;
-            savedRuntime = r;
-        }
-        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-        KvSetApplicationModule(L"KorvaneG");
-    }
-    void TearDown() override
-    {
-        if (hadRuntime)
-            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        KvSetApplicationModule(nullptr);
-    }
-
-    static void Shutdown(CLentraxApp& app)
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd != nullptr)
-            app.m_pMainWnd->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        app.ExitInstance();
-    }
-};
+class AppStartup : public KvAppRunTest {};
 
 std::wstring W(const CString& s) { return s.GetString(); }
 

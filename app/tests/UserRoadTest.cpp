@@ -28,38 +28,7 @@
 
 namespace {
 
-class AppUserRoad : public ::testing::Test {
-protected:
-    KvScratchFolder runtime;
-    std::string savedRuntime;
-    bool hadRuntime = false;
-
-    void SetUp() override
-    {
-        if (const char* r = std::getenv("XDG_RUNTIME_DIR")) {
-            hadRuntime = true;
-            savedRuntime = r;
-        }
-        setenv("XDG_RUNTIME_DIR", runtime.path.c_str(), 1);
-        KvSetApplicationModule(L"KorvaneG");
-    }
-    void TearDown() override
-    {
-        if (hadRuntime)
-            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
-        KvSetApplicationModule(nullptr);
-    }
-    static void Shutdown(CLentraxApp& app)
-    {
-        app.CloseAllDocuments(TRUE);
-        if (app.m_pMainWnd != nullptr)
-            app.m_pMainWnd->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        app.ExitInstance();
-    }
-};
+class AppUserRoad : public KvAppRunTest {};
 
 // A drawing whose page 1 holds a frame of lines around A4 and a diagonal.
 CString KvMakeRoadDrawing(const KvScratchFolder& folder, const char* name, const wchar_t* scale)
