@@ -17,16 +17,6 @@
 
 namespace {
 
-struct TagVersion {
-    const wchar_t* tag;
-    int version;
-};
-
-constexpr TagVersion kTagVersions[] = {
-    {L"#ZMN", 1}, {L"#CLP", 2}, {L"#V50", 3}, {L"#C50", 4}, {L"#CL2", 4}, {L"#V70", 5},
-    {L"#C70", 6}, {L"#V71", 7}, {L"#C71", 8}, {L"#VX0", 9}, {L"#PDX", 10},
-};
-
 // Lines of a text file's contents: UTF-16LE after its mark, else CP932.
 // A trailing carriage return is dropped from each line.
 void SplitTextLines(const std::string& bytes, bool utf16, CStringList& lines)
@@ -74,19 +64,14 @@ void ShowFileError(const CFileException& error)
 
 int FileTagToVersion(const wchar_t* tag)
 {
-    if (tag == nullptr)
+    if (tag == nullptr || std::wcslen(tag) < 4)
         return 0;
-    for (const TagVersion& entry : kTagVersions) {
-        if (std::wcsncmp(tag, entry.tag, 4) == 0 && std::wcslen(tag) >= 4)
-            return entry.version;
-    }
-    return 0;
+    const char16_t units[4] = {static_cast<char16_t>(tag[0]), static_cast<char16_t>(tag[1]),
+                               static_cast<char16_t>(tag[2]), static_cast<char16_t>(tag[3])};
+    return ZbnTagVersion(units);
 }
 
-BOOL IsClipFileVersion(int version)
-{
-    return version == 2 || version == 4 || version == 6 || version == 8 ? TRUE : FALSE;
-}
+BOOL IsClipFileVersion(int version) { return IsClipTagVersion(version) ? TRUE : FALSE; }
 
 int ReadClosedFileVersion(const CString& path, ZbnHeaderED* header)
 {

@@ -25,24 +25,6 @@ namespace {
 constexpr long kFewFreeClusters = 500;
 constexpr UINT ID_DROP_PENDING_REFERENCE = 33810;
 
-int FileTagToVersion(const ZbnHeaderED& header)
-{
-    static const struct {
-        const wchar_t* tag;
-        int version;
-    } kTags[] = {{L"#ZMN", 1}, {L"#CLP", 2}, {L"#V50", 3}, {L"#C50", 4}, {L"#CL2", 4}, {L"#V70", 5},
-                 {L"#C70", 6}, {L"#V71", 7}, {L"#C71", 8}, {L"#VX0", 9}, {L"#PDX", 10}};
-    const CString tag = ZbnText(header.tag);
-    for (const auto& t : kTags) {
-        if (tag == t.tag) {
-            return t.version;
-        }
-    }
-    return 0;
-}
-
-bool IsClipFileVersion(int version) { return version == 2 || version == 4 || version == 6 || version == 8; }
-
 // An old-header drawing keeps these fields in the program's settings.
 void ApplyV40Settings(ZbnHeaderED& header)
 {
@@ -139,8 +121,8 @@ BOOL CLentraxDoc::OpenDrawingFile(const CString& path)
         m_File.Close();
         return FALSE;
     }
-    m_nVersion = FileTagToVersion(m_ZbnHeader);
-    m_bClipFile = IsClipFileVersion(m_nVersion) ? 1 : 0;
+    m_nVersion = ZbnTagVersion(m_ZbnHeader);
+    m_bClipFile = IsClipTagVersion(m_nVersion) ? 1 : 0;
     if (m_bOldHeader) {
         ApplyV40Settings(m_ZbnHeader);
     } else if (!IsFileVersionSupported(m_ZbnHeader, TRUE)) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -126,4 +127,23 @@ void ZbnSetFieldText(char16_t* field, int units, const wchar_t* text)
     if (keep > 0 && keep < coded.size() && coded[keep - 1] >= 0xD800 && coded[keep - 1] <= 0xDBFF)
         --keep;
     std::memcpy(field, coded.data(), keep * sizeof(char16_t));
+}
+
+int ZbnTagVersion(const char16_t* tag)
+{
+    static const struct {
+        char16_t tag[4];
+        int version;
+    } kTags[] = {
+        {{u'#', u'Z', u'M', u'N'}, 1}, {{u'#', u'C', u'L', u'P'}, 2}, {{u'#', u'V', u'5', u'0'}, 3},
+        {{u'#', u'C', u'5', u'0'}, 4}, {{u'#', u'C', u'L', u'2'}, 4}, {{u'#', u'V', u'7', u'0'}, 5},
+        {{u'#', u'C', u'7', u'0'}, 6}, {{u'#', u'V', u'7', u'1'}, 7}, {{u'#', u'C', u'7', u'1'}, 8},
+        {{u'#', u'V', u'X', u'0'}, 9}, {{u'#', u'P', u'D', u'X'}, 10},
+    };
+    if (tag == nullptr)
+        return 0;
+    for (const auto& entry : kTags)
+        if (std::equal(entry.tag, entry.tag + 4, tag))
+            return entry.version;
+    return 0;
 }

@@ -155,3 +155,11 @@ void ZbnSetText(char16_t (&field)[N], const wchar_t* text)
 {
     ZbnSetFieldText(field, N, text);
 }
+
+// The version code of a drawing file's four-character head tag: 1 "#ZMN",
+// 2 "#CLP", 3 "#V50", 4 "#C50" and "#CL2", 5 "#V70", 6 "#C70", 7 "#V71",
+// 8 "#C71", 9 "#VX0", 10 "#PDX"; 0 for any other tag. Even codes up to 8 are
+// clip files.
+int ZbnTagVersion(const char16_t* tag);
+inline int ZbnTagVersion(const ZbnHeaderED& header) { return ZbnTagVersion(header.tag); }
+inline bool IsClipTagVersion(int version) { return version == 2 || version == 4 || version == 6 || version == 8; }
