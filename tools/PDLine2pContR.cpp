@@ -15,34 +15,6 @@ using namespace kvtools;
 
 double g_cornerRadius = 25.0;
 
-namespace {
-
-// Whether p lies on the segment a -> b (it is known to be on its line).
-bool LiesWithinSegment(const CDoublePoint& p, const CDoublePoint& a, const CDoublePoint& b)
-{
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    if (length2 == 0.0) {
-        return false;
-    }
-    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
-    return t >= -1e-9 && t <= 1.0 + 1e-9;
-}
-
-// The fillet of the corner, refused when a tangent point would fall outside
-// its leg: the radius does not fit there.
-bool FitCornerFillet(const CDoublePoint& a, const CDoublePoint& k, const CDoublePoint& n, double r, CDoubleLine& seg1,
-                     CDoubleLine& seg2, CDoublePoint& centre, double& start, double& sweep)
-{
-    if (!CalcCornerFillet(a, k, n, r, seg1, seg2, centre, start, sweep)) {
-        return false;
-    }
-    return LiesWithinSegment(seg1.m_ptEnd, a, k) && LiesWithinSegment(seg2.m_ptStart, k, n);
-}
-
-} // namespace
-
 void CPDLine2pContR::Start()
 {
     ShowChainPrompt(*this, 25285, 25286, 25287);
@@ -119,7 +91,7 @@ void CPDLine2pContR::DecideChain()
             CDoublePoint centre;
             double start = 0.0;
             double sweep = 0.0;
-            if (FitCornerFillet(current, k, next, r, seg1, seg2, centre, start, sweep)) {
+            if (CalcCornerFillet(current, k, next, r, seg1, seg2, centre, start, sweep)) {
                 if (close && c == 0) {
                     // The figure closes on this corner's first tangent point.
                     firstRounded = true;

@@ -4,6 +4,8 @@
 
 #include "tools/tests/ToolTestKit.h"
 
+#include "common/AppShell.h"
+#include "platform/gdi/RecordingDC.h"
 #include "tools/PDLine2p.h"
 
 #include <algorithm>
@@ -274,6 +276,20 @@ TEST_F(LineCommands, RoundedLineCornersThatDoNotFitStaySharp)
     EXPECT_EQ(Commits().back(), 1);
 }
 
+TEST_F(LineCommands, RoundedPreviewRoundsTheSameCornersAsTheLine)
+{
+    TheCommandViewState().unitFactor = 1.0;
+    Begin(1, 2);
+    Click(20, 20);
+    Click(30, 20);
+    Click(30, 120);
+    CRecordingDC dc;
+    // The pointer makes a third corner that fits; the first does not.
+    const CPoint pointer = BandClientOf(CDoublePoint(130, 120));
+    Band()->Track(&dc, pointer, BandWorldOf(pointer));
+    EXPECT_EQ(BandCalls(dc, "Arc").size(), 1u);
+}
+
 TEST_F(LineCommands, RoundedLineClosedAndWithTwoPoints)
 {
     TheCommandViewState().unitFactor = 1.0;
@@ -429,4 +445,70 @@ TEST_F(LineCommands, PreviewOfAContinuousChainLeavesNoTraceWhenErased)
     raster.Keep("continuous-line");
     band->Erase(&raster.dc);
     EXPECT_EQ(raster.Pixels(), before);
+}
+
+namespace {
+
+// A symbol's connection point on every page.
+class CConnectionPointShell : public CAppShell {
+public:
+    void GetPageConnectionPoints(const void*, std::vector<CDoublePoint>& points) const override
+    {
+        points.push_back(CDoublePoint(50, 0));
+    }
+};
+
+// Installed for one test, whatever way it ends.
+struct ConnectionShellScope {
+    CConnectionPointShell shell;
+    ConnectionShellScope() { KvSetAppShell(&shell); }
+    ~ConnectionShellScope() { KvSetAppShell(nullptr); }
+    ConnectionShellScope(const ConnectionShellScope&) = delete;
+    ConnectionShellScope& operator=(const ConnectionShellScope&) = delete;
+};
+
+} // namespace
+
+TEST_F(LineCommands, LineNumbersOnlyOnTheLinesThatTakeThem)
+{
+    ConnectionShellScope shell;
+    view.m_documentType = 1;
+    struct Case {
+        int type, kind;
+        std::vector<CDoublePoint> clicks;
+        bool decide;
+        bool numbered;
+    };
+    // Each figure has a horizontal segment from (0, 0) to (100, 0) through
+    // the connection point.
+    const Case cases[] = {
+        {1, 0, {{0, 0}, {100, 0}}, false, true},             // straight
+        {1, 1, {{0, 0}, {100, 0}}, true, true},              // continuous
+        {1, 3, {{0, 0}, {100, 7}}, false, true},             // horizontal
+        {2, 0, {{0, 10}, {100, 0}}, false, true},            // box sides
+        {1, 2, {{0, 0}, {100, 0}}, true, false},             // rounded
+        {1, 8, {{50, 0}, {100, 10}}, false, false},          // cross
+        {1, 7, {{0, 0}, {100, 0}}, false, false},            // tangent
+        {2, 2, {{0, 0}, {100, 10}, {100, 0}}, false, false}, // parallelogram
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << "/" << c.kind);
+        Begin(c.type, c.kind);
+        for (size_t i = 0; i < c.clicks.size(); ++i) {
+            if (c.decide && i + 1 == c.clicks.size()) {
+                DoubleClick(c.clicks[i].x, c.clicks[i].y);
+            } else {
+                Click(c.clicks[i].x, c.clicks[i].y);
+            }
+        }
+        int divided = 0;
+        const std::vector<CEntity*> added = Added();
+        ASSERT_FALSE(added.empty());
+        for (CEntity* e : added) {
+            if (auto* line = dynamic_cast<CLine*>(e)) {
+                divided += line->m_nDivide != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(divided, c.numbered ? 1 : 0);
+    }
 }

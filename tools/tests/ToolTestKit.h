@@ -61,10 +61,15 @@ public:
             tool->m_pRubberBand = new CRubberBand(static_cast<int>(w), BandClientOf(*world), world, this);
             return 1;
         }
+        if (message == VM_DOCUMENT_TYPE) {
+            return m_documentType;
+        }
         return CSelectTestView::WindowProc(message, w, l);
     }
 
     WofP m_wofp;
+    // 1: the view shows a drawing (line numbers are looked for).
+    int m_documentType = 0;
 };
 
 class ToolFixture : public testing::Test {
@@ -75,8 +80,6 @@ protected:
         savedValues = TheAppSettingValues();
         TheProgramSettings().search.filter = 0x600F7FFF;
         TheProgramSettings().search.onlyallsee = 0;
-        // Line numbers need a drawing's circuit; these pages have none.
-        TheProgramSettings().circuit.divedeLine = 0;
         TheCommandViewState() = CommandViewState();
         doc.m_bAutoDelete = FALSE;
         doc.m_nDocKind = 1;
