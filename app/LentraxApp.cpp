@@ -40,6 +40,7 @@
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "tools/LineTools.h"
 #include "view/LentraxView.h"
 
 #include <cstdlib>
@@ -302,6 +303,7 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxFrameLinks();
     CPDFuncManager::InstallDocumentLinks();
+    RegisterLineTools();
     InstallProjectTreeLink();
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });

@@ -260,6 +260,20 @@ double CalcCircleTouchingLineAtPoint(const CDoubleLine& line, const CDoublePoint
     return half;
 }
 
+namespace {
+// Whether p, a point of the line through a and b, lies between them.
+bool LiesOnLeg(const CDoublePoint& p, const CDoublePoint& a, const CDoublePoint& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0)
+        return false;
+    const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
+    return t >= -1e-9 && t <= 1.0 + 1e-9;
+}
+}  // namespace
+
 int CalcCornerFillet(const CDoublePoint& p1, const CDoublePoint& p2, const CDoublePoint& p3, double r,
                      CDoubleLine& seg1, CDoubleLine& seg2, CDoublePoint& centre, double& start, double& sweep)
 {
@@ -284,6 +298,9 @@ int CalcCornerFillet(const CDoublePoint& p1, const CDoublePoint& p2, const CDoub
     const CDoublePoint n2(c[0] + 2.0 * r * u2[0], c[1] + 2.0 * r * u2[1]);
     CDoublePoint t1, t2;
     if (CEntity::In2l(p1, p2, centre, n1, t1) == 0 || CEntity::In2l(p2, p3, centre, n2, t2) == 0)
+        return 0;
+    // A radius too large for a leg puts its tangent point beyond that leg.
+    if (!LiesOnLeg(t1, p1, p2) || !LiesOnLeg(t2, p2, p3))
         return 0;
     seg1 = CDoubleLine(p1, t1);
     seg2 = CDoubleLine(t2, p3);

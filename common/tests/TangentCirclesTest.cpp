@@ -64,6 +64,12 @@ TEST(TangentCircles, CornerFillet)
     // Straight on, and turning straight back.
     EXPECT_EQ(CalcCornerFillet({0, 0}, {10, 0}, {20, 0}, 2, s1, s2, c, start, sweep), 0);
     EXPECT_EQ(CalcCornerFillet({0, 0}, {10, 0}, {0, 0}, 2, s1, s2, c, start, sweep), 0);
+
+    // A radius longer than a leg does not fit: its tangent point would lie
+    // beyond the leg.
+    EXPECT_EQ(CalcCornerFillet({0, 0}, {10, 0}, {10, 100}, 25, s1, s2, c, start, sweep), 0);
+    EXPECT_EQ(CalcCornerFillet({0, 0}, {100, 0}, {100, 10}, 25, s1, s2, c, start, sweep), 0);
+    EXPECT_EQ(CalcCornerFillet({0, 0}, {100, 0}, {100, 25}, 25, s1, s2, c, start, sweep), 1) << "just fits";
 }
 
 TEST(TangentCircles, CircleOfRadiusTouchingTwoLines)

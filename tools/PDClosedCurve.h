@@ -1,0 +1,15 @@
+#pragma once
+// CPDClosedCurve: the curve through the points, always closed (line group,
+// kind 10).
+
+#include "tools/PDOpenedCurve.h"
+
+class CPDClosedCurve : public CPDOpenedCurve {
+public:
+    CPDClosedCurve() = default;
+
+    CString GetName(CString& name) override;
+
+protected:
+    bool IsClosing() const override;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// CPDLine2p: the straight line, one segment between two points (line group,
+// kind 0). SHIFT held while the start is fixed makes the segment horizontal
+// or vertical. The base of the other line commands and of the boxes.
+
+#include "commands/PDFunc.h"
+
+class CPDLine2p : public CPDFunc {
+public:
+    CPDLine2p() = default;
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+    void OnShiftDown() override;
+    void OnShiftUp() override;
+
+    // Orthogonal mode: set by SHIFT while points are held.
+    int m_bOrthoMode = 0;
+};

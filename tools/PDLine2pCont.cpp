@@ -1,0 +1,136 @@
+#include "tools/PDLine2pCont.h"
+
+#include "commands/CommandMessages.h"
+#include "settings/ProgramSettings.h"
+#include "tools/ToolSupport.h"
+
+#include <vector>
+
+using namespace kvtools;
+
+void CPDLine2pCont::Start()
+{
+    ShowChainPrompt(*this, 25285, 25286, 25287);
+}
+
+CString CPDLine2pCont::GetName(CString& name)
+{
+    name.LoadString(24029);
+    return name;
+}
+
+void CPDLine2pCont::OnPoint(CDoublePoint* point, CDC*, int decide)
+{
+    if (decide) {
+        DecideChain();
+    } else if (point != nullptr) {
+        if (m_nPoints == 0) {
+            StartChain(*this, *point, 0);
+        } else {
+            CDoublePoint p = *point;
+            if (m_bOrthoMode) {
+                OrthoCorrect(p, m_points[m_nPoints - 1]);
+            }
+            if (p.IsSame(m_points[m_nPoints - 1], kToolSamePoint)) {
+                Warn(*this, IDS_TOOL_SAME_POINT);
+                return;
+            }
+            if (!AppendChainPoint(*this, p, 11)) {
+                return;
+            }
+        }
+    }
+    Start();
+    ShowInputBar();
+}
+
+void CPDLine2pCont::DecideChain()
+{
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    std::vector<CDoublePoint> chain(m_points, m_points + m_nPoints);
+    // A decide with a single point has no segment to make, closed or not.
+    if (chain.size() >= 2 && TheProgramSettings().params.contlClose != 0) {
+        chain.push_back(m_points[0]);
+    }
+    for (size_t i = 1; i < chain.size(); ++i) {
+        AddSegment(*this, chain[i - 1], chain[i], i + 1 == chain.size(), true);
+    }
+    m_nPoints = 0;
+    ElementDone(*this);
+}
+
+int CPDLine2pCont::Back()
+{
+    if (!DropChainPoint(*this, 0, true)) {
+        return 0;
+    }
+    Start();
+    ShowInputBar();
+    return 1;
+}
+
+int CPDLine2pCont::Cancel()
+{
+    if (m_nPoints == 0) {
+        return 0;
+    }
+    m_nPoints = 0;
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    Start();
+    ShowInputBar();
+    return 1;
+}
+
+void CPDLine2pCont::ShowInputBar()
+{
+    if (m_bOrthoMode) {
+        HideBar(*this);
+    } else if (m_nPoints == 0) {
+        ShowBarLayout(*this, 1);
+    } else {
+        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? 4 : 6);
+    }
+}
+
+void CPDLine2pCont::ToggleInputMode()
+{
+    if (m_nPoints == 0 || m_bOrthoMode) {
+        return;
+    }
+    m_inputMode = m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
+    ShowInputBar();
+}
+
+void CPDLine2pCont::ApplyTypedInput()
+{
+    double v[2];
+    if (!ReadBarValues(*this, v, 2)) {
+        return;
+    }
+    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
+                         ? TypedAbsolute(*this, v[0], v[1])
+                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
+    OnPoint(&p, nullptr, 0);
+}
+
+int CPDLine2pCont::CanDecide()
+{
+    return m_nPoints >= 3 ? 1 : 0;
+}
+
+int CPDLine2pCont::OnDoubleClick()
+{
+    return m_nPoints > 0 ? 1 : 0;
+}
+
+void CPDLine2pCont::OnCtrlDown() {}
+
+void CPDLine2pCont::OnCtrlUp()
+{
+    if (!m_bOrthoMode || m_pRubberBand == nullptr) {
+        return;
+    }
+    CPDLine2p::OnShiftUp();
+    Start();
+    ShowInputBar();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// CPDLine2pCont: the continuous line, a chain of segments through any
+// number of points, added to the page as one step when the chain is decided
+// (double click, the Decide command). Closed back to its first point when
+// the close-continuous-lines setting is on.
+
+#include "tools/PDLine2p.h"
+
+class CPDLine2pCont : public CPDLine2p {
+public:
+    CPDLine2pCont() = default;
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    int CanDecide() override;
+    int OnDoubleClick() override;
+    void OnCtrlDown() override;
+    void OnCtrlUp() override;
+
+private:
+    void DecideChain();
+};

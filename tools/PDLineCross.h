@@ -1,0 +1,18 @@
+#pragma once
+// CPDLineCross: a horizontal and a vertical segment crossing at a centre,
+// as wide and high as the vertex makes them, with the cross lines' fixed
+// attributes (line group, kind 8).
+
+#include "tools/PDLine2p.h"
+
+class CPDLineCross : public CPDLine2p {
+public:
+    CPDLineCross() = default;
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+};

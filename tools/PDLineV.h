@@ -1,0 +1,18 @@
+#pragma once
+// CPDLineV: the vertical line from a start point; the second point gives only
+// its length (line group, kind 4).
+
+#include "tools/PDLine2p.h"
+
+class CPDLineV : public CPDLine2p {
+public:
+    CPDLineV() = default;
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+};

@@ -1,0 +1,148 @@
+#include "tools/PDOpenedCurve.h"
+
+#include "commands/CommandMessages.h"
+#include "commands/RubberBand.h"
+#include "outside/entcore/SpLine.h"
+#include "settings/ProgramSettings.h"
+#include "tools/ToolSupport.h"
+
+using namespace kvtools;
+
+void CPDOpenedCurve::Start()
+{
+    ShowChainPrompt(*this, 24047, 24408, 24129);
+}
+
+CString CPDOpenedCurve::GetName(CString& name)
+{
+    name.LoadString(24224);
+    return name;
+}
+
+bool CPDOpenedCurve::IsClosing() const
+{
+    return TheProgramSettings().params.contlClose != 0;
+}
+
+void CPDOpenedCurve::OnPoint(CDoublePoint* point, CDC*, int decide)
+{
+    if (decide) {
+        // The decide request's own point is not a control point.
+        if (m_nPoints < 3) {
+            return;
+        }
+        DecideCurve();
+    } else if (point != nullptr) {
+        if (m_nPoints == 0) {
+            StartChain(*this, *point, 0);
+        } else if (!AppendChainPoint(*this, *point, IsClosing() ? 14 : 13)) {
+            return;
+        }
+    }
+    Start();
+    ShowInputBar();
+}
+
+void CPDOpenedCurve::DecideCurve()
+{
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    auto* curve = new CSpLine;
+    curve->m_ptStart = m_points[0];
+    curve->m_nCount = static_cast<WORD>(m_nPoints - 1);
+    curve->m_pPoints = new CDoublePoint[m_nPoints - 1];
+    for (int i = 1; i < m_nPoints; ++i) {
+        curve->m_pPoints[i - 1] = m_points[i];
+    }
+    curve->m_bOpen = IsClosing() ? 0 : 1;
+    if (HasLiveView(*this)) {
+        SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(curve), 0);
+    } else {
+        delete curve;
+    }
+    m_nPoints = 0;
+    ElementDone(*this);
+}
+
+int CPDOpenedCurve::Back()
+{
+    if (!DropChainPoint(*this, 0, false)) {
+        return 0;
+    }
+    Start();
+    ShowInputBar();
+    return 1;
+}
+
+int CPDOpenedCurve::Cancel()
+{
+    if (m_nPoints == 0) {
+        return 0;
+    }
+    m_nPoints = 0;
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    Start();
+    ShowInputBar();
+    return 1;
+}
+
+void CPDOpenedCurve::ShowInputBar()
+{
+    if (m_nPoints == 0) {
+        ShowBarLayout(*this, 1);
+    } else {
+        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? 4 : 6);
+    }
+}
+
+void CPDOpenedCurve::ToggleInputMode()
+{
+    if (m_nPoints == 0) {
+        return;
+    }
+    m_inputMode = m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
+    ShowInputBar();
+}
+
+void CPDOpenedCurve::ApplyTypedInput()
+{
+    double v[2];
+    if (!ReadBarValues(*this, v, 2)) {
+        return;
+    }
+    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
+                         ? TypedAbsolute(*this, v[0], v[1])
+                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
+    OnPoint(&p, nullptr, 0);
+}
+
+CString CPDOpenedCurve::GetStatusText(CString& text, CDoublePoint* point)
+{
+    if (point == nullptr) {
+        text.Empty();
+    } else {
+        text = FormatPointStatus(*point);
+    }
+    return text;
+}
+
+int CPDOpenedCurve::CanDecide()
+{
+    return m_nPoints >= 3 ? 1 : 0;
+}
+
+int CPDOpenedCurve::OnDoubleClick()
+{
+    return m_nPoints >= 3 ? 1 : 0;
+}
+
+void CPDOpenedCurve::OnCloseLine()
+{
+    if (m_nPoints < 2 || m_pRubberBand == nullptr) {
+        return;
+    }
+    // Erased in the old shape and drawn again in the new one, so no trace of
+    // the old one stays on the screen.
+    SendToToolView(*this, VM_BAND_ERASE, 1, 0);
+    m_pRubberBand->SetMode(IsClosing() ? 14 : 13);
+    PointerMoved(*this);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// CPDRectSlant: the parallelogram from a diagonal and a third vertex (box
+// group, kind 2); it takes no typed input.
+
+#include "tools/PDRectStd.h"
+
+class CPDRectSlant : public CPDRectStd {
+public:
+    CPDRectSlant() = default;
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override;
+    void SetCursor(CPoint* pos) override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    int WantsSnap() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+    int GetCursorShape() override;
+};

@@ -1,0 +1,285 @@
+#include "tools/ToolSupport.h"
+
+#include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
+#include "commands/PDFunc.h"
+#include "commands/RubberBand.h"
+#include "commands/SelectMessages.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "platform/afx/View.h"
+#include "platform/core/String.h"
+#include "platform/win/WinApi.h"
+#include "settings/AppSettingValues.h"
+#include "settings/LayerTable.h"
+
+#include <cmath>
+
+namespace kvtools {
+
+namespace {
+
+bool IsLiveToolWindow(const CWnd* w)
+{
+    return w != nullptr && ::IsWindow(w->GetSafeHwnd());
+}
+
+} // namespace
+
+LRESULT SendToToolView(const CPDFunc& f, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CView* view = f.GetView();
+    if (!IsLiveToolWindow(view)) {
+        return 0;
+    }
+    return view->SendMessage(message, wParam, lParam);
+}
+
+LRESULT SendToToolFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* frame = KvCommandMainWindow();
+    if (!IsLiveToolWindow(frame)) {
+        return 0;
+    }
+    return frame->SendMessage(message, wParam, lParam);
+}
+
+bool HasLiveView(const CPDFunc& f)
+{
+    return IsLiveToolWindow(f.GetView());
+}
+
+void Warn(const CPDFunc& f, UINT stringId)
+{
+    SendToToolView(f, VM_WARNING_TEXT, stringId, 0);
+}
+
+void ElementDone(const CPDFunc& f)
+{
+    SendToToolView(f, WM_COMMAND, VC_ELEMENT_DONE, 0);
+}
+
+void PointerMoved(const CPDFunc& f)
+{
+    SendToToolView(f, WM_COMMAND, VC_POINTER_MOVE, 0);
+}
+
+void ShowToolPrompt(CPDFunc& f, UINT stepId, int number)
+{
+    CString name;
+    f.GetName(name);
+    CString step;
+    if (number >= 0) {
+        CString n;
+        n.Format(L" %d", number);
+        AfxFormatString1(step, stepId, n);
+    } else {
+        step.LoadString(stepId);
+    }
+    CString prompt;
+    CPDFunc::FormatPrompt(prompt, name, step);
+    SendToToolFrame(FM_STATUS_TEXT, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(prompt)));
+}
+
+void SendSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, bool lineNumber)
+{
+    auto* pen = new CMovePen;
+    pen->SetPoint(from);
+    auto* line = new CLine;
+    line->SetPoint(to);
+    if (lineNumber) {
+        f.AssignLineNumber(pen, line);
+    }
+    if (!IsLiveToolWindow(f.GetView())) {
+        delete pen;
+        delete line;
+        return;
+    }
+    SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(pen), reinterpret_cast<LPARAM>(line));
+}
+
+void AddEntity(const CPDFunc& f, CEntity* e, bool commit)
+{
+    if (!IsLiveToolWindow(f.GetView())) {
+        delete e;
+        return;
+    }
+    SendToToolView(f, VM_ADD_ENTITY, reinterpret_cast<WPARAM>(e), commit ? 1 : 0);
+}
+
+void AddSegment(CPDFunc& f, const CDoublePoint& from, const CDoublePoint& to, bool commit, bool lineNumber)
+{
+    auto* pen = new CMovePen;
+    pen->SetPoint(from);
+    auto* line = new CLine;
+    line->SetPoint(to);
+    if (lineNumber) {
+        f.AssignLineNumber(pen, line);
+    }
+    AddEntity(f, pen, false);
+    AddEntity(f, line, commit);
+}
+
+bool ReadBarValues(const CPDFunc& f, double* values, int count)
+{
+    CWnd* bar = f.GetInputBar();
+    if (bar == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        values[i] = KvCommandHost().GetFieldValue(bar, i);
+    }
+    return true;
+}
+
+void ShowBarLayout(const CPDFunc& f, int layout)
+{
+    CWnd* bar = f.GetInputBar();
+    if (bar == nullptr) {
+        return;
+    }
+    KvCommandHost().ShowInput(bar, 0);
+    LayoutInputBar(bar, layout);
+    KvCommandHost().ShowInput(bar, 1);
+}
+
+void HideBar(const CPDFunc& f)
+{
+    CWnd* bar = f.GetInputBar();
+    if (bar == nullptr) {
+        return;
+    }
+    KvCommandHost().ShowInput(bar, 0);
+}
+
+CDoublePoint TypedAbsolute(const CPDFunc& f, double a, double b)
+{
+    const double unit = f.GetUnitFactor();
+    CDoublePoint p(a * unit, -b * unit);
+    f.AddUserOrigin(&p);
+    return p;
+}
+
+CDoublePoint TypedRelative(const CPDFunc& f, double a, double b, const CDoublePoint& reference)
+{
+    const double unit = f.GetUnitFactor();
+    return CDoublePoint(reference.x + a * unit, reference.y - b * unit);
+}
+
+CDoublePoint TypedPolar(const CPDFunc& f, double a, double b, const CDoublePoint& reference)
+{
+    const double unit = f.GetUnitFactor();
+    const double angle = a * kDegToRad;
+    return CDoublePoint(reference.x + std::cos(angle) * b * unit, reference.y + std::sin(angle) * b * unit);
+}
+
+void OrthoCorrect(CDoublePoint& p, const CDoublePoint& reference)
+{
+    if (std::fabs(p.y - reference.y) >= std::fabs(p.x - reference.x)) {
+        p.x = reference.x;
+    } else {
+        p.y = reference.y;
+    }
+}
+
+void ApplyCrossLineAttributes(CEntity* e)
+{
+    const DssAttribute& preset = TheAppSettingValues().dssAtt[0];
+    if (e == nullptr || preset.enable == 0) {
+        return;
+    }
+    e->m_nLayer = static_cast<WORD>(preset.layer);
+    e->m_bColorByLayer = preset.colorByLayer != 0 ? TRUE : FALSE;
+    e->m_Color = static_cast<COLORREF>(preset.color);
+    e->m_bLstByLayer = preset.styleByLayer != 0 ? TRUE : FALSE;
+    e->m_nLst = static_cast<WORD>(preset.style);
+    if (preset.width == 0) {
+        e->m_bPenByLayer = TRUE;
+    } else {
+        e->m_bPenByLayer = FALSE;
+        e->m_nPen = static_cast<WORD>(preset.width - 1);
+    }
+    auto* layer = reinterpret_cast<CLayerTable*>(SendToToolFrame(FM_LAYER_RECORD, static_cast<WPARAM>(preset.layer)));
+    if (layer == nullptr) {
+        return;
+    }
+    if (e->m_bColorByLayer) {
+        e->m_Color = layer->GetColor();
+    }
+    if (e->m_bLstByLayer) {
+        e->m_nLst = layer->GetStyle();
+    }
+    if (e->m_bPenByLayer) {
+        e->m_nPen = layer->GetWidth();
+    }
+}
+
+} // namespace kvtools
+
+namespace kvtools {
+
+void StartChain(CPDFunc& f, const CDoublePoint& p, int firstMode)
+{
+    f.m_points[0] = p;
+    f.m_nPoints = 1;
+    SendToToolView(f, VM_BAND_CREATE, static_cast<WPARAM>(firstMode), reinterpret_cast<LPARAM>(f.m_points));
+}
+
+bool AppendChainPoint(CPDFunc& f, const CDoublePoint& p, int mode)
+{
+    if (f.m_nPoints >= kToolPointLimit) {
+        Warn(f, IDS_TOOL_POINT_LIMIT);
+        return false;
+    }
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->m_ptWorld[f.m_nPoints] = p;
+        band->m_nCount = f.m_nPoints + 1;
+        band->SetMode(mode);
+    }
+    f.m_points[f.m_nPoints++] = p;
+    return true;
+}
+
+bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw)
+{
+    if (f.m_nPoints == 0) {
+        return false;
+    }
+    --f.m_nPoints;
+    if (f.m_nPoints == 0) {
+        SendToToolView(f, VM_BAND_DROP, 1, 0);
+        return true;
+    }
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        if (f.m_nPoints == 1) {
+            band->SetMode(firstMode);
+        }
+        band->m_nCount = f.m_nPoints;
+    }
+    if (redraw) {
+        PointerMoved(f);
+    }
+    return true;
+}
+
+void ShowChainPrompt(CPDFunc& f, UINT one, UINT two, UINT more)
+{
+    switch (f.m_nPoints) {
+    case 0:
+        ShowToolPrompt(f, 24017);
+        break;
+    case 1:
+        ShowToolPrompt(f, one, 2);
+        break;
+    case 2:
+        ShowToolPrompt(f, two, 3);
+        break;
+    default:
+        ShowToolPrompt(f, more, f.m_nPoints + 1);
+        break;
+    }
+}
+
+} // namespace kvtools
