@@ -38,6 +38,12 @@ struct KvReferenceTableDefinition;
 class CText;
 class CRenderViewSource;
 class CSymbol;
+
+// Where a design-change sign stands: its position and its angle in degrees.
+struct KvSignPlacement {
+    CDoublePoint position;
+    double angle = 0.0;
+};
 class CWnd;
 class CText;
 class CStringEx;
@@ -189,6 +195,14 @@ public:
     static double NormalizeSymbolAngle(double degrees);
     // The whole degrees a symbol's members are drawn at.
     static int SymbolDrawAngle(double degrees);
+    // A sign symbol (design-change mark) of a sign-symbol library at the
+    // sign's place, its "*SD" text showing valueText; the sign's angle is
+    // normalised and written back. The cached sign symbol is dropped after
+    // the pass, so the text set here does not stay in it. Nothing is drawn
+    // when the library has no such symbol.
+    void DrawSignSymbol(CDC* dc, const CString& libraryPath, const CString& valueText, KvSignPlacement& sign,
+                        WORD number, const CDoublePoint& offset, int angle, const CDoublePoint& rotationOrigin,
+                        double scale, const CDoublePoint& scaleOrigin, int color);
 
     // ---- Circuit lines, OR branches, risers ----
     void DrawElecLine(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,

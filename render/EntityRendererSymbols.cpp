@@ -1,10 +1,11 @@
-// CEntityRenderer: the drawer of placed symbols and the line-connection ticks
-// of multi-line symbols.
+// CEntityRenderer: the drawers of placed symbols and of sign symbols, and the
+// line-connection ticks of multi-line symbols.
 
 #include "render/EntityRenderer.h"
 
 #include "common/MarkText.h"
 #include "common/SymbolServices.h"
+#include "files/OptionAreas.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
@@ -207,7 +208,9 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
         insertion.Rotate(m_dSymAngle, m_ptSymRotOrigin);
     insertion.Scaling(m_ptSymScaleOrigin, m_dSymScale);
 
-    if (!m_bPattern && m_pView) {
+    if (!m_bPattern && m_pView && m_pDocument && m_pPageInfo) {
+        m_bSymbolInOption = IsRectInOptionArea(*m_pDocument, m_pOptionAreas, *m_pPageInfo, sym) ? 1 : 0;
+    } else if (!m_bPattern && m_pView) {
         // Tested on the symbol's own placement, before any enclosing one.
         const CDoublePoint own(sym->m_ptOrigin.x + off.x, sym->m_ptOrigin.y + off.y);
         CDoubleRect extent;
@@ -251,4 +254,57 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
         DrawSelectionMarks(dc, sym);
     if (color == 10 && m_pView && !sym->m_ConnectList.IsEmpty())
         m_pView->InvalidateRenderConnectCrosses(&sym->m_ConnectList);
+}
+
+void CEntityRenderer::DrawSignSymbol(CDC* dc, const CString& libraryPath, const CString& valueText,
+                                     KvSignPlacement& sign, WORD number, const CDoublePoint& offset, int angle,
+                                     const CDoublePoint& rotationOrigin, double scale,
+                                     const CDoublePoint& scaleOrigin, int color)
+{
+    sign.angle = NormalizeSymbolAngle(sign.angle);
+
+    CSymbolServices& services = KvSymbolServices();
+    KvCachedSymbol entry;
+    bool hit = services.FindCachedSignSymbol(libraryPath, number, entry);
+    if (!hit) {
+        KvCachedSymbol loaded;
+        if (services.LoadSignSymbol(libraryPath, number, loaded))
+            hit = services.FindCachedSignSymbol(libraryPath, number, entry);
+    }
+    if (!hit || !entry.entities)
+        return;
+    CDoublePoint base;
+    if (entry.header232) {
+        SymHeader header{};
+        CSymHeaderImage::Read(entry.header232, header);
+        base = CDoublePoint(header.symbolValues[0], header.symbolValues[1]);
+    }
+
+    CSymbol carrier;
+    carrier.m_nLst = 0;
+    m_pSymbol = &carrier;
+    m_dSymAngle = angle * kSymbolDegree;
+    m_ptSymRotOrigin = rotationOrigin;
+    m_dSymScale = scale;
+    m_ptSymScaleOrigin = scaleOrigin;
+    CDoublePoint memberOffset(sign.position.x - base.x + offset.x, sign.position.y - base.y + offset.y);
+    CDoublePoint insertion(sign.position.x + offset.x, sign.position.y + offset.y);
+    if (m_dSymAngle != 0.0)
+        insertion.Rotate(m_dSymAngle, m_ptSymRotOrigin);
+    insertion.Scaling(m_ptSymScaleOrigin, m_dSymScale);
+
+    for (POSITION pos = entry.entities->GetHeadPosition(); pos;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CObject*>(entry.entities->GetNext(pos)));
+        if (text && text->m_nType == ENTITY_TEXT && text->m_Text == L"*SD") {
+            text->SetText(valueText);
+            break;
+        }
+    }
+
+    CDoublePoint walkOrigin = insertion, walkScaleOrigin = insertion;
+    DrawEntityListTransformed(dc, entry.entities, &memberOffset, SymbolDrawAngle(sign.angle), &walkOrigin, 1.0,
+                              &walkScaleOrigin, color);
+
+    m_pSymbol = nullptr;
+    services.RemoveCachedSignSymbol(libraryPath, number);
 }
