@@ -34,6 +34,7 @@ class CPaint;
 class CPlLine;
 class CRefArea;
 struct KvCoilReference;
+struct KvFunctionBlock;
 struct KvReferenceTableDefinition;
 class CText;
 class CRenderViewSource;
@@ -195,6 +196,13 @@ public:
     static double NormalizeSymbolAngle(double degrees);
     // The whole degrees a symbol's members are drawn at.
     static int SymbolDrawAngle(double degrees);
+    // The operand list of a function-block symbol on a drawing for a PLC of
+    // class '#' or '$', placed with the symbol; nothing elsewhere.
+    void DrawFunctionOperandLabels(CDC* dc, CSymbol* symbol, const CDoublePoint& offset, int angle,
+                                   const CDoublePoint& origin, double scale, int color);
+    // The block of the nearest symbol above at (within 2 units of its x)
+    // that carries "*cf"; FALSE when there is none.
+    static BOOL FindFunctionBlockHead(const CObList* list, const CDoublePoint& at, KvFunctionBlock& block);
     // A sign symbol (design-change mark) of a sign-symbol library at the
     // sign's place, its "*SD" text showing valueText; the sign's angle is
     // normalised and written back. The cached sign symbol is dropped after

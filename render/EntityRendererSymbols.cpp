@@ -6,13 +6,17 @@
 #include "common/MarkText.h"
 #include "common/SymbolServices.h"
 #include "files/OptionAreas.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/streamer/PcTable.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
 #include "render/RenderViewSource.h"
+#include "render/OperandList.h"
 #include "render/TerminalStrips.h"
 #include "settings/ProgramSettings.h"
 
@@ -235,6 +239,8 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
     DrawEntityListTransformed(dc, body.list, &walkOffset, memberAngle, &walkOrigin, memberScale, &walkScaleOrigin,
                               color);
 
+    DrawFunctionOperandLabels(dc, sym, off, memberAngle, insertion, memberScale, color);
+
     if (s.posmark.symbol)
         DrawPositionMarks(dc, sym, color);
 
@@ -307,4 +313,46 @@ void CEntityRenderer::DrawSignSymbol(CDC* dc, const CString& libraryPath, const 
 
     m_pSymbol = nullptr;
     services.RemoveCachedSignSymbol(libraryPath, number);
+}
+
+BOOL CEntityRenderer::FindFunctionBlockHead(const CObList* list, const CDoublePoint& at, KvFunctionBlock& block)
+{
+    if (!list)
+        return FALSE;
+    const CSymbol* head = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (!e || e->m_nType != ENTITY_SYMBOL)
+            continue;
+        const auto* candidate = static_cast<const CSymbol*>(e);
+        if (std::fabs(candidate->m_ptOrigin.x - at.x) > 2.0 || candidate->m_ptOrigin.y <= at.y ||
+            !candidate->HaveAttribute(L"*cf"))
+            continue;
+        if (!head || candidate->m_ptOrigin.y < head->m_ptOrigin.y)
+            head = candidate;
+    }
+    if (!head)
+        return FALSE;
+    CString operands;
+    COperandList::ScanAttributes(*head, operands, block);
+    return TRUE;
+}
+
+void CEntityRenderer::DrawFunctionOperandLabels(CDC* dc, CSymbol* symbol, const CDoublePoint& offset, int angle,
+                                                const CDoublePoint& origin, double scale, int color)
+{
+    if (!m_pDocument || !m_pView)
+        return;
+    const int plcClass = CPcTable::GetType(m_pDocument->m_ZbnHeader.plcType);
+    CDataContainer* page = m_pView->GetRenderPage();
+    const CObList* list = page ? page->m_pList : nullptr;
+    COperandList::DrawOperandList(
+        *this, dc, symbol, plcClass,
+        [list](CSymbol& s, KvFunctionBlock& block) { return FindFunctionBlockHead(list, s.m_ptOrigin, block); },
+        [&](CDC* d, CText& text) {
+            // The list stands at the symbol's own position: the symbol's
+            // turn and scale about its insertion point, the page's offset.
+            CDoublePoint o = offset, r = origin, so = origin;
+            DrawTextEntity(d, &text, &o, angle, &r, scale, &so, color);
+        });
 }

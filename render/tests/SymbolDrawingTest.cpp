@@ -11,6 +11,10 @@
 #include "common/tests/FakeSymbolServices.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Option.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/streamer/PcTable.h"
+#include "platform/testing/ScratchFolder.h"
+#include "render/OperandList.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
@@ -19,6 +23,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -417,6 +424,76 @@ TEST_F(SymbolDrawing, ASymbolWhollyInsideAnOffAreaTakesTheOptionColour)
     FreeOptionMap(doc.m_pOptionMap);
     delete doc.m_pOptionMap;
     doc.m_pOptionMap = nullptr;
+}
+
+CSymbol* BlockSymbol(double x, double y, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> atts)
+{
+    auto* sym = new CSymbol;
+    sym->m_ptOrigin = CDoublePoint(x, y);
+    sym->m_nSymNo = 7;
+    sym->m_dScale = 0.1;
+    for (const auto& [code, value] : atts)
+        sym->m_AttList.AddTail(new CSymAttText(code, value));
+    return sym;
+}
+
+TEST_F(SymbolDrawing, TheFunctionBlockHeadIsTheNearestCfSymbolAbove)
+{
+    CObList list;
+    list.AddTail(BlockSymbol(200, 1300, {{L"*cf", L"SUB7"}, {L"*fs", L"3"}}));
+    list.AddTail(BlockSymbol(201.5, 1100, {{L"*cf", L"SUB27"}, {L"*fs", L"4"}, {L"*fs", L"5"}}));
+    list.AddTail(BlockSymbol(200, 1050, {{L"*fo", L"1"}}));                     // no *cf
+    list.AddTail(BlockSymbol(205, 1080, {{L"*cf", L"SUB7"}, {L"*fs", L"9"}}));  // off the column
+    list.AddTail(BlockSymbol(200, 900, {{L"*cf", L"SUB7"}, {L"*fs", L"8"}}));   // below
+    const struct {
+        double y;
+        BOOL found;
+        int kind, count, sizeCode;
+    } cases[] = {
+        {1000, TRUE, 27, 5, 4},
+        {1200, TRUE, 7, 3, 0},
+        {1400, FALSE, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        KvFunctionBlock block;
+        EXPECT_EQ(CEntityRenderer::FindFunctionBlockHead(&list, CDoublePoint(200, c.y), block), c.found) << c.y;
+        EXPECT_EQ(block.kind, c.kind) << c.y;
+        EXPECT_EQ(block.count, c.count) << c.y;
+        EXPECT_EQ(block.sizeCode, c.sizeCode) << c.y;
+    }
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+TEST_F(SymbolDrawing, FunctionBlockSymbolsOfFunctionBlockPlcDrawingsShowTheirOperands)
+{
+    KvScratchFolder plc;
+    std::ofstream(plc.Native("PcTable.txt")) << "[Models]\n0, 0, -, -, None\n24, #, -, -, Blocks\n";
+    ASSERT_TRUE(CPcTable::Load(CString(plc.path.c_str())));
+    FakeSymbolServices cache;
+    AddStroke(*cache.Add(L"lib", 7).list, 100, 0, RGB(0, 0, 0));
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    SymbolTestView view;
+    view.document = &doc;
+    view.page.m_strSymbolLibrary = L"lib";
+    view.page.columnPitch = 500;
+    view.page.columnCount = 8;
+    std::unique_ptr<CSymbol> head(BlockSymbol(1000, 1500, {{L"*cf", L"SUB7"}, {L"*fs", L"2"}}));
+    view.container.m_pList = new CEntityList;
+    view.container.m_pList->AddTail(head.release());
+    std::unique_ptr<CSymbol> block(BlockSymbol(1000, 1000, {{L"*fo", L"1&-2"}}));
+    for (WORD plcType : {24, 0}) {
+        doc.m_ZbnHeader.plcType = plcType;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, block.get());
+        std::wstring shown;
+        for (const GdiCall& c : dc.GetCalls("ExtTextOut"))
+            shown += c.text;
+        EXPECT_EQ(shown, plcType == 24 ? L"000: 0001-0002" : L"") << plcType;
+    }
+    CPcTable::Load(CString((plc.path + "/none").c_str()));
 }
 
 } // namespace
