@@ -72,6 +72,12 @@ public:
     // cannot be made or the data cannot be read (the entity then stays, so
     // its bytes are written back unchanged).
     BOOL LoadOleItems(CDataContainer* c);
+    // The page's format-item list afresh from the OLE object entity of its
+    // format's list (its last entity). TRUE also when there is nothing to
+    // copy; FALSE when the items cannot be had.
+    BOOL CopyOleItems(CDataContainer* page, CDataContainer* format);
+    // A new item belonging to this document.
+    CRectItem* CreateRectItem();
     // A new empty file "OBJECT.TMP" in the temporary folder, else
     // "OBJECT1.TMP", "OBJECT2.TMP" ... (a name in use is left alone); its
     // path, empty when none could be made.

@@ -41,7 +41,7 @@ void CLentraxDoc::Serialize(CArchive& ar)
     ar >> count;
     const bool pictures = TheProgramSettings().disp.pictureObject2 != 0;
     for (DWORD i = 0; i < count; ++i) {
-        auto* item = new CRectItem(this);
+        CRectItem* item = CreateRectItem();
         item->Serialize(ar);
         item->AttachOleObject();
         // The picture comes from the item's own data; nothing else on the
@@ -88,7 +88,7 @@ BOOL CLentraxDoc::LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList
         ar >> count;
         const bool pictures = TheProgramSettings().disp.pictureObject2 != 0;
         for (DWORD i = 0; i < count; ++i) {
-            auto* item = new CRectItem(this);
+            CRectItem* item = CreateRectItem();
             loaded.AddTail(item);
             item->Serialize(ar);
             item->AttachOleObject();
@@ -178,6 +178,66 @@ UINT CLentraxDoc::ReadOleTempFile(CFile& file, BYTE* buffer, UINT size)
     return total;
 }
 
+CRectItem* CLentraxDoc::CreateRectItem()
+{
+    return new CRectItem(this);
+}
+
+namespace {
+
+// The payload through a temporary file into items of the document: -1 when
+// no temporary file could be made, 0 when the data cannot be read, 1 done.
+int LoadOlePayload(CLentraxDoc& doc, const BYTE* data, DWORD size, CRectItemList& items)
+{
+    const CString path = CLentraxDoc::CreateOleTempFile();
+    if (path.IsEmpty()) {
+        return -1;
+    }
+    int result = 0;
+    if (WriteOleTempBytes(path, data, size)) {
+        if (TheProgramSettings().disp.pictureObject2 != 0) {
+            FILETIME written{};
+            if (KvGetFileTimes(path, nullptr, nullptr, &written)) {
+                long long seconds = 0;
+                long nanoseconds = 0;
+                KvUnixFromFileTime(written, seconds, nanoseconds);
+                KvSetFileWriteTime(path, KvFileTimeFromUnix(seconds - 10000, nanoseconds));
+            }
+        }
+        std::string bytes;
+        if (KvReadWholeFile(KvNativePath(path), bytes) && !bytes.empty() &&
+            doc.LoadItemsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                                   items)) {
+            result = 1;
+        }
+    }
+    DeleteFile(path);
+    return result;
+}
+
+} // namespace
+
+BOOL CLentraxDoc::CopyOleItems(CDataContainer* page, CDataContainer* format)
+{
+    if (page == nullptr) {
+        return TRUE;
+    }
+    page->ReleaseFormatOleItems();
+    if (format == nullptr || format->m_pList == nullptr || format->m_pList->IsEmpty()) {
+        return TRUE;
+    }
+    auto* entity = dynamic_cast<COleObject*>(format->m_pList->GetTail());
+    if (entity == nullptr || entity->m_nType != ENTITY_OLEOBJECT || entity->m_nSize == 0) {
+        return TRUE;
+    }
+    CRectItemList items;
+    if (LoadOlePayload(*this, entity->m_pData, entity->m_nSize, items) != 1 || items.IsEmpty()) {
+        return FALSE;
+    }
+    page->m_FormatOleItems.AddTail(&items);
+    return TRUE;
+}
+
 BOOL CLentraxDoc::LoadOleItems(CDataContainer* c)
 {
     if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty()) {
@@ -188,33 +248,9 @@ BOOL CLentraxDoc::LoadOleItems(CDataContainer* c)
         return TRUE;
     }
     CRectItemList loaded;
-    if (entity->m_nSize != 0) {
-        const CString path = CreateOleTempFile();
-        if (path.IsEmpty()) {
-            // The entity stays where it is, so the next save keeps the bytes.
-            return FALSE;
-        }
-        BOOL read = FALSE;
-        if (WriteOleTempBytes(path, entity->m_pData, entity->m_nSize)) {
-            if (TheProgramSettings().disp.pictureObject2 != 0) {
-                FILETIME written{};
-                if (KvGetFileTimes(path, nullptr, nullptr, &written)) {
-                    long long seconds = 0;
-                    long nanoseconds = 0;
-                    KvUnixFromFileTime(written, seconds, nanoseconds);
-                    KvSetFileWriteTime(path, KvFileTimeFromUnix(seconds - 10000, nanoseconds));
-                }
-            }
-            std::string bytes;
-            if (KvReadWholeFile(KvNativePath(path), bytes) && !bytes.empty()) {
-                read = LoadItemsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()),
-                                          static_cast<DWORD>(bytes.size()), loaded);
-            }
-        }
-        DeleteFile(path);
-        if (!read) {
-            return FALSE;
-        }
+    // On failure the entity stays where it is, so the next save keeps the bytes.
+    if (entity->m_nSize != 0 && LoadOlePayload(*this, entity->m_pData, entity->m_nSize, loaded) != 1) {
+        return FALSE;
     }
     c->m_LoadedOleItems.AddTail(&loaded);
     c->m_pList->RemoveTail();

@@ -262,4 +262,54 @@ TEST(OleItems, AShortReadStopsThePageWriteAndSaysSo)
     EXPECT_EQ(OleFilePageKinds(path, 1).back(), ENTITY_OLEOBJECT);
 }
 
+TEST(OleItems, APagesFormatItemsComeFromTheFormatsLastEntity)
+{
+    KvScratchFolder tempFolder;
+    OleTempFolderScope temp(tempFolder.path);
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    std::vector<BYTE> payload;
+    {
+        CRectItemList items;
+        for (BYTE b : {BYTE(1), BYTE(2)}) {
+            auto* item = doc.CreateRectItem();
+            item->SetItemData(&b, 1);
+            items.AddTail(item);
+        }
+        ASSERT_TRUE(CLentraxDoc::StoreItemsToBytes(items, payload));
+    }
+    auto stored = [&](const std::vector<BYTE>& bytes) {
+        auto* e = new COleObject;
+        e->SetData(bytes.data(), static_cast<DWORD>(bytes.size()));
+        return e;
+    };
+    const struct {
+        const char* name;
+        std::vector<int> layout;  // 0 a text, 1 the items' entity, 2 a damaged entity
+        BOOL result;
+        int items;
+    } cases[] = {
+        {"items last", {0, 1}, TRUE, 2},
+        {"no entity", {0}, TRUE, 0},
+        {"entity not last", {1, 0}, TRUE, 0},
+        {"damaged", {0, 2}, FALSE, 0},
+    };
+    for (const auto& c : cases) {
+        CDataContainer page;
+        CDataContainer format;
+        format.m_pList = new CEntityList;
+        for (int k : c.layout)
+            format.m_pList->AddTail(k == 0 ? static_cast<CEntity*>(new CText)
+                                           : stored(k == 1 ? payload : std::vector<BYTE>{9, 9}));
+        // Twice: the second copy replaces the first.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(doc.CopyOleItems(&page, &format), c.result) << c.name;
+            EXPECT_EQ(page.m_FormatOleItems.GetCount(), c.items) << c.name;
+        }
+        EXPECT_EQ(format.m_pList->GetCount(), static_cast<INT_PTR>(c.layout.size())) << c.name;
+    }
+    EXPECT_TRUE(doc.CopyOleItems(nullptr, nullptr));
+    EXPECT_TRUE(tempFolder.Names().empty());
+}
+
 } // namespace
