@@ -124,7 +124,7 @@ CString OleTempFolder()
     return folder;
 }
 
-// Writes the bytes to a file that exists already; FALSE when any is missing.
+// Writes the bytes over the temporary file; FALSE when they are not all written.
 BOOL WriteOleTempBytes(const CString& path, const BYTE* data, DWORD size)
 {
     CFile out;

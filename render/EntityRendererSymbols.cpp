@@ -5,9 +5,9 @@
 
 #include "common/MarkText.h"
 #include "common/SymbolServices.h"
-#include "files/OptionAreas.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "files/OptionAreas.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
@@ -15,8 +15,8 @@
 #include "outside/streamer/SymHeaderImage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
-#include "render/RenderViewSource.h"
 #include "render/OperandList.h"
+#include "render/RenderViewSource.h"
 #include "render/TerminalStrips.h"
 #include "settings/ProgramSettings.h"
 
