@@ -32,6 +32,18 @@ bool CSymbolServices::LoadSymbolByName(const CString&, int, KvCachedSymbol&)
     return false;
 }
 
+bool CSymbolServices::FindCachedSignSymbol(const CString&, WORD, KvCachedSymbol&)
+{
+    return false;
+}
+
+bool CSymbolServices::LoadSignSymbol(const CString&, WORD, KvCachedSymbol&)
+{
+    return false;
+}
+
+void CSymbolServices::RemoveCachedSignSymbol(const CString&, WORD) {}
+
 bool CSymbolServices::GetSymbolPaletteText(CString& text)
 {
     HWND frame = KvAppShell().GetMainFrameWindow();

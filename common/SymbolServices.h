@@ -34,6 +34,13 @@ public:
     // main frame's message 33579); false leaves text unchanged.
     virtual bool GetSymbolPaletteText(CString& text);
 
+    // Sign symbols of a sign-symbol library: the cached one (false when not
+    // cached), its load into the cache, and its removal (a drawer that
+    // changed a text of the cached copy drops it). The defaults have none.
+    virtual bool FindCachedSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry);
+    virtual bool LoadSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry);
+    virtual void RemoveCachedSignSymbol(const CString& libraryPath, WORD number);
+
     // Found in the cache, else loaded.
     bool FindOrLoadSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry);
 };

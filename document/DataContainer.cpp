@@ -16,7 +16,7 @@ void CDataContainer::SetLayerSetsInModifiedRule(BOOL on) { g_bLayerSetsInModifie
 BOOL CDataContainer::GetLayerSetsInModifiedRule() { return g_bLayerSetsInModifiedRule; }
 
 CDataContainer::CDataContainer()
-    : m_UndoList(10), m_RefTables(10), m_OleItems(10), m_LoadedOleItems(10)
+    : m_UndoList(10), m_RefTables(10), m_OleItems(10), m_LoadedOleItems(10), m_FormatOleItems(10)
 {
     ClearBlocks();
 }
@@ -45,6 +45,7 @@ CDataContainer::~CDataContainer()
     DeleteUndoRecords();
     ReleaseOleItems();
     ReleaseLoadedOleItems();
+    ReleaseFormatOleItems();
     DeleteRefTables();
 }
 
@@ -333,3 +334,5 @@ void CDataContainer::ReleaseItemList(CRectItemList& list)
 void CDataContainer::ReleaseOleItems() { ReleaseItemList(m_OleItems); }
 
 void CDataContainer::ReleaseLoadedOleItems() { ReleaseItemList(m_LoadedOleItems); }
+
+void CDataContainer::ReleaseFormatOleItems() { ReleaseItemList(m_FormatOleItems); }

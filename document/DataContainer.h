@@ -87,6 +87,8 @@ public:
     BOOL SendOleItemToBack(CRectItem* item);
     void ReleaseOleItems();
     void ReleaseLoadedOleItems();
+    // Releases and drops the items of the page's format.
+    void ReleaseFormatOleItems();
 
     // The batch print program keeps the older rule: only the undo position
     // counts, layer sets are not compared.
@@ -110,6 +112,7 @@ public:
     CObList m_RefTables;              // CRefTable
     CRectItemList m_OleItems;
     CRectItemList m_LoadedOleItems;
+    CRectItemList m_FormatOleItems;   // the items of the page's format, shown with it
     int m_nDrawingType = 0;
     DWORD m_SavedLayerDisp[8];
     DWORD m_SavedLayerLock[8];

@@ -67,9 +67,21 @@ public:
     // (and none) when the bytes are damaged.
     BOOL LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList& items);
     // The page's stored OLE object entity (its last) turned into its loaded
-    // items; FALSE when there is none or its data cannot be read (the
-    // entity then stays).
+    // items, through a temporary file; the record count drops by one. TRUE
+    // also when there is nothing to load; FALSE when the temporary file
+    // cannot be made or the data cannot be read (the entity then stays, so
+    // its bytes are written back unchanged).
     BOOL LoadOleItems(CDataContainer* c);
+    // The page's format-item list afresh from the OLE object entity of its
+    // format's list (its last entity). TRUE also when there is nothing to
+    // copy; FALSE when the items cannot be had.
+    BOOL CopyOleItems(CDataContainer* page, CDataContainer* format);
+    // A new item belonging to this document.
+    CRectItem* CreateRectItem();
+    // A new empty file "OBJECT.TMP" in the temporary folder, else
+    // "OBJECT1.TMP", "OBJECT2.TMP" ... (a name in use is left alone); its
+    // path, empty when none could be made.
+    static CString CreateOleTempFile();
 
     // ---- saving (the drawing file must be open for writing for WritePage) ----
     // Writes the loaded page by document kind; the page stays modified when
@@ -260,9 +272,18 @@ private:
     // Writes the page without touching its modified flag.
     BOOL WritePageData(int page, BOOL stamp);
     // The page's live OLE items as one entity at the end of its list, and
-    // out again.
-    void StoreOleItems(CDataContainer* c);
+    // out again. 1 when the entity was appended, 0 when the page has no
+    // items, -1 when it has items whose bytes could not be made: the page
+    // must not be written then, or its items would be lost.
+    int StoreOleItems(CDataContainer* c);
     void RemoveOleObjectEntity(CDataContainer* c);
+
+protected:
+    // Reads the stored items back from their temporary file; the number of
+    // bytes read.
+    virtual UINT ReadOleTempFile(CFile& file, BYTE* buffer, UINT size);
+
+private:
 
     // The records the comment table's keys lead to, each once (owned).
     CObList m_CommentRecords;

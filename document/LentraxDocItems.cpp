@@ -1,14 +1,21 @@
 // CLentraxDoc: the OLE items of the document in an archive, and a page's
-// live items stored as the page's OLE object entity while it is written.
+// live items stored as the page's OLE object entity while it is written,
+// passing through a temporary file both ways.
 
 #include "document/LentraxDoc.h"
 #include "document/RectItem.h"
+#include "outside/entcore/EntityKind.h"
 #include "outside/entcore/OleObject.h"
+#include "platform/core/LastError.h"
 #include "platform/core/files/Archive.h"
+#include "platform/core/files/FileStatus.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/MemFile.h"
+#include "platform/core/files/Path.h"
 #include "settings/ProgramSettings.h"
 
 #include <cstdlib>
+#include <string>
 
 void CLentraxDoc::Serialize(CArchive& ar)
 {
@@ -34,7 +41,7 @@ void CLentraxDoc::Serialize(CArchive& ar)
     ar >> count;
     const bool pictures = TheProgramSettings().disp.pictureObject2 != 0;
     for (DWORD i = 0; i < count; ++i) {
-        auto* item = new CRectItem(this);
+        CRectItem* item = CreateRectItem();
         item->Serialize(ar);
         item->AttachOleObject();
         // The picture comes from the item's own data; nothing else on the
@@ -81,7 +88,7 @@ BOOL CLentraxDoc::LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList
         ar >> count;
         const bool pictures = TheProgramSettings().disp.pictureObject2 != 0;
         for (DWORD i = 0; i < count; ++i) {
-            auto* item = new CRectItem(this);
+            CRectItem* item = CreateRectItem();
             loaded.AddTail(item);
             item->Serialize(ar);
             item->AttachOleObject();
@@ -105,26 +112,156 @@ BOOL CLentraxDoc::LoadItemsFromBytes(const BYTE* data, DWORD size, CRectItemList
     return TRUE;
 }
 
-BOOL CLentraxDoc::LoadOleItems(CDataContainer* c)
+namespace {
+
+// The temporary folder without its trailing separator.
+CString OleTempFolder()
 {
-    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty()) {
+    CString folder = KvTempPath();
+    while (!folder.IsEmpty() && (folder[folder.GetLength() - 1] == L'\\' || folder[folder.GetLength() - 1] == L'/')) {
+        folder.Delete(folder.GetLength() - 1);
+    }
+    return folder;
+}
+
+// Writes the bytes over the temporary file; FALSE when they are not all written.
+BOOL WriteOleTempBytes(const CString& path, const BYTE* data, DWORD size)
+{
+    CFile out;
+    if (!out.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary)) {
         return FALSE;
     }
-    auto* entity = dynamic_cast<COleObject*>(c->m_pList->GetTail());
-    if (entity == nullptr) {
+    try {
+        out.Write(data, size);
+        out.Close();
+    } catch (CException* e) {
+        e->Delete();
+        out.Abort();
         return FALSE;
     }
-    if (entity->m_nSize != 0 && !LoadItemsFromBytes(entity->m_pData, entity->m_nSize, c->m_LoadedOleItems)) {
-        // The entity stays where it is, so the next save keeps the bytes.
-        return FALSE;
-    }
-    c->m_pList->RemoveTail();
-    delete entity;
-    c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());
     return TRUE;
 }
 
-void CLentraxDoc::StoreOleItems(CDataContainer* c)
+} // namespace
+
+CString CLentraxDoc::CreateOleTempFile()
+{
+    const CString folder = OleTempFolder();
+    for (int n = 0; n < 100000; ++n) {
+        CString base = L"OBJECT";
+        if (n > 0) {
+            base.Format(L"%s%d", L"OBJECT", n);
+        }
+        CString path;
+        path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(folder), static_cast<const wchar_t*>(base), L"TMP");
+        // Made exclusively: a file of that name, ours or another's, is left alone.
+        if (KvCreateNewFile(path)) {
+            return path;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    return CString();
+}
+
+UINT CLentraxDoc::ReadOleTempFile(CFile& file, BYTE* buffer, UINT size)
+{
+    UINT total = 0;
+    while (total < size) {
+        const UINT got = file.Read(buffer + total, size - total);
+        if (got == 0) {
+            break;
+        }
+        total += got;
+    }
+    return total;
+}
+
+CRectItem* CLentraxDoc::CreateRectItem()
+{
+    return new CRectItem(this);
+}
+
+namespace {
+
+// The payload through a temporary file into items of the document: -1 when
+// no temporary file could be made, 0 when the data cannot be read, 1 done.
+int LoadOlePayload(CLentraxDoc& doc, const BYTE* data, DWORD size, CRectItemList& items)
+{
+    const CString path = CLentraxDoc::CreateOleTempFile();
+    if (path.IsEmpty()) {
+        return -1;
+    }
+    int result = 0;
+    if (WriteOleTempBytes(path, data, size)) {
+        if (TheProgramSettings().disp.pictureObject2 != 0) {
+            FILETIME written{};
+            if (KvGetFileTimes(path, nullptr, nullptr, &written)) {
+                long long seconds = 0;
+                long nanoseconds = 0;
+                KvUnixFromFileTime(written, seconds, nanoseconds);
+                KvSetFileWriteTime(path, KvFileTimeFromUnix(seconds - 10000, nanoseconds));
+            }
+        }
+        std::string bytes;
+        if (KvReadWholeFile(KvNativePath(path), bytes) && !bytes.empty() &&
+            doc.LoadItemsFromBytes(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size()),
+                                   items)) {
+            result = 1;
+        }
+    }
+    DeleteFile(path);
+    return result;
+}
+
+} // namespace
+
+BOOL CLentraxDoc::CopyOleItems(CDataContainer* page, CDataContainer* format)
+{
+    if (page == nullptr) {
+        return TRUE;
+    }
+    page->ReleaseFormatOleItems();
+    if (format == nullptr || format->m_pList == nullptr || format->m_pList->IsEmpty()) {
+        return TRUE;
+    }
+    auto* entity = dynamic_cast<COleObject*>(format->m_pList->GetTail());
+    if (entity == nullptr || entity->m_nType != ENTITY_OLEOBJECT || entity->m_nSize == 0) {
+        return TRUE;
+    }
+    CRectItemList items;
+    if (LoadOlePayload(*this, entity->m_pData, entity->m_nSize, items) != 1 || items.IsEmpty()) {
+        return FALSE;
+    }
+    page->m_FormatOleItems.AddTail(&items);
+    return TRUE;
+}
+
+BOOL CLentraxDoc::LoadOleItems(CDataContainer* c)
+{
+    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty()) {
+        return TRUE;
+    }
+    auto* entity = dynamic_cast<COleObject*>(c->m_pList->GetTail());
+    if (entity == nullptr || entity->m_nType != ENTITY_OLEOBJECT) {
+        return TRUE;
+    }
+    CRectItemList loaded;
+    // On failure the entity stays where it is, so the next save keeps the bytes.
+    if (entity->m_nSize != 0 && LoadOlePayload(*this, entity->m_pData, entity->m_nSize, loaded) != 1) {
+        return FALSE;
+    }
+    c->m_LoadedOleItems.AddTail(&loaded);
+    c->m_pList->RemoveTail();
+    delete entity;
+    if (c->m_nRecordCount > 0) {
+        --c->m_nRecordCount;
+    }
+    return TRUE;
+}
+
+int CLentraxDoc::StoreOleItems(CDataContainer* c)
 {
     // The page's own items, then those restored from its file that no view
     // has taken over: both belong to the page.
@@ -133,11 +270,41 @@ void CLentraxDoc::StoreOleItems(CDataContainer* c)
     items.AddTail(&c->m_LoadedOleItems);
     std::vector<BYTE> bytes;
     if (!StoreItemsToBytes(items, bytes)) {
-        return;
+        return 0;
     }
-    auto* entity = new COleObject;
-    entity->SetData(bytes.data(), static_cast<DWORD>(bytes.size()));
-    entity->m_Pos = c->m_pList->AddTail(entity);
-    c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());
-    m_pStoredOleObject = entity;
+    const CString path = CreateOleTempFile();
+    if (path.IsEmpty()) {
+        return -1;
+    }
+    int result = -1;
+    CFileStatus status;
+    if (WriteOleTempBytes(path, bytes.data(), static_cast<DWORD>(bytes.size())) && CFile::GetStatus(path, status) &&
+        status.m_size > 0 && status.m_size < 0x7FFFFFFF) {
+        const auto size = static_cast<DWORD>(status.m_size);
+        auto* entity = new COleObject;
+        entity->m_nSize = size;
+        entity->m_pData = new BYTE[size];
+        CFile in;
+        UINT got = 0;
+        if (in.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+            try {
+                got = ReadOleTempFile(in, entity->m_pData, size);
+                in.Close();
+            } catch (CException* e) {
+                e->Delete();
+                in.Abort();
+                got = 0;
+            }
+        }
+        if (got == size) {
+            entity->m_Pos = c->m_pList->AddTail(entity);
+            c->m_nRecordCount = static_cast<int>(c->m_pList->GetCount());
+            m_pStoredOleObject = entity;
+            result = 1;
+        } else {
+            delete entity;
+        }
+    }
+    DeleteFile(path);
+    return result;
 }

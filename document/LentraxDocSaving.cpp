@@ -122,7 +122,15 @@ BOOL CLentraxDoc::WritePageData(int page, BOOL stamp)
     if (c == nullptr || c->m_pList == nullptr) {
         return FALSE;
     }
-    StoreOleItems(c);
+    if (StoreOleItems(c) < 0) {
+        // Written without them, the page would lose its embedded objects.
+        CString pattern;
+        pattern.LoadString(IDS_DOC_OLE_ITEMS_NOT_STORED);
+        CString text;
+        text.Format(pattern, page);
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
     BOOL done = FALSE;
     switch (m_nDocKind) {
     case 1:

@@ -34,10 +34,17 @@ class CPaint;
 class CPlLine;
 class CRefArea;
 struct KvCoilReference;
+struct KvFunctionBlock;
 struct KvReferenceTableDefinition;
 class CText;
 class CRenderViewSource;
 class CSymbol;
+
+// Where a design-change sign stands: its position and its angle in degrees.
+struct KvSignPlacement {
+    CDoublePoint position;
+    double angle = 0.0;
+};
 class CWnd;
 class CText;
 class CStringEx;
@@ -189,6 +196,21 @@ public:
     static double NormalizeSymbolAngle(double degrees);
     // The whole degrees a symbol's members are drawn at.
     static int SymbolDrawAngle(double degrees);
+    // The operand list of a function-block symbol on a drawing for a PLC of
+    // class '#' or '$', placed with the symbol; nothing elsewhere.
+    void DrawFunctionOperandLabels(CDC* dc, CSymbol* symbol, const CDoublePoint& offset, int angle,
+                                   const CDoublePoint& origin, double scale, int color);
+    // The block of the nearest symbol above at (within 2 units of its x)
+    // that carries "*cf"; FALSE when there is none.
+    static BOOL FindFunctionBlockHead(const CObList* list, const CDoublePoint& at, KvFunctionBlock& block);
+    // A sign symbol (design-change mark) of a sign-symbol library at the
+    // sign's place, its "*SD" text showing valueText; the sign's angle is
+    // normalised and written back. The cached sign symbol is dropped after
+    // the pass, so the text set here does not stay in it. Nothing is drawn
+    // when the library has no such symbol.
+    void DrawSignSymbol(CDC* dc, const CString& libraryPath, const CString& valueText, KvSignPlacement& sign,
+                        WORD number, const CDoublePoint& offset, int angle, const CDoublePoint& rotationOrigin,
+                        double scale, const CDoublePoint& scaleOrigin, int color);
 
     // ---- Circuit lines, OR branches, risers ----
     void DrawElecLine(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,

@@ -1,16 +1,21 @@
-// CEntityRenderer: the drawer of placed symbols and the line-connection ticks
-// of multi-line symbols.
+// CEntityRenderer: the drawers of placed symbols and of sign symbols, and the
+// line-connection ticks of multi-line symbols.
 
 #include "render/EntityRenderer.h"
 
 #include "common/MarkText.h"
 #include "common/SymbolServices.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/OptionAreas.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
+#include "outside/streamer/PcTable.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
+#include "render/OperandList.h"
 #include "render/RenderViewSource.h"
 #include "render/TerminalStrips.h"
 #include "settings/ProgramSettings.h"
@@ -207,7 +212,9 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
         insertion.Rotate(m_dSymAngle, m_ptSymRotOrigin);
     insertion.Scaling(m_ptSymScaleOrigin, m_dSymScale);
 
-    if (!m_bPattern && m_pView) {
+    if (!m_bPattern && m_pView && m_pDocument && m_pPageInfo) {
+        m_bSymbolInOption = IsRectInOptionArea(*m_pDocument, m_pOptionAreas, *m_pPageInfo, sym) ? 1 : 0;
+    } else if (!m_bPattern && m_pView) {
         // Tested on the symbol's own placement, before any enclosing one.
         const CDoublePoint own(sym->m_ptOrigin.x + off.x, sym->m_ptOrigin.y + off.y);
         CDoubleRect extent;
@@ -232,6 +239,8 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
     DrawEntityListTransformed(dc, body.list, &walkOffset, memberAngle, &walkOrigin, memberScale, &walkScaleOrigin,
                               color);
 
+    DrawFunctionOperandLabels(dc, sym, off, memberAngle, insertion, memberScale, color);
+
     if (s.posmark.symbol)
         DrawPositionMarks(dc, sym, color);
 
@@ -251,4 +260,99 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
         DrawSelectionMarks(dc, sym);
     if (color == 10 && m_pView && !sym->m_ConnectList.IsEmpty())
         m_pView->InvalidateRenderConnectCrosses(&sym->m_ConnectList);
+}
+
+void CEntityRenderer::DrawSignSymbol(CDC* dc, const CString& libraryPath, const CString& valueText,
+                                     KvSignPlacement& sign, WORD number, const CDoublePoint& offset, int angle,
+                                     const CDoublePoint& rotationOrigin, double scale,
+                                     const CDoublePoint& scaleOrigin, int color)
+{
+    sign.angle = NormalizeSymbolAngle(sign.angle);
+
+    CSymbolServices& services = KvSymbolServices();
+    KvCachedSymbol entry;
+    bool hit = services.FindCachedSignSymbol(libraryPath, number, entry);
+    if (!hit) {
+        KvCachedSymbol loaded;
+        if (services.LoadSignSymbol(libraryPath, number, loaded))
+            hit = services.FindCachedSignSymbol(libraryPath, number, entry);
+    }
+    if (!hit || !entry.entities)
+        return;
+    CDoublePoint base;
+    if (entry.header232) {
+        SymHeader header{};
+        CSymHeaderImage::Read(entry.header232, header);
+        base = CDoublePoint(header.symbolValues[0], header.symbolValues[1]);
+    }
+
+    CSymbol carrier;
+    carrier.m_nLst = 0;
+    m_pSymbol = &carrier;
+    m_dSymAngle = angle * kSymbolDegree;
+    m_ptSymRotOrigin = rotationOrigin;
+    m_dSymScale = scale;
+    m_ptSymScaleOrigin = scaleOrigin;
+    CDoublePoint memberOffset(sign.position.x - base.x + offset.x, sign.position.y - base.y + offset.y);
+    CDoublePoint insertion(sign.position.x + offset.x, sign.position.y + offset.y);
+    if (m_dSymAngle != 0.0)
+        insertion.Rotate(m_dSymAngle, m_ptSymRotOrigin);
+    insertion.Scaling(m_ptSymScaleOrigin, m_dSymScale);
+
+    for (POSITION pos = entry.entities->GetHeadPosition(); pos;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CObject*>(entry.entities->GetNext(pos)));
+        if (text && text->m_nType == ENTITY_TEXT && text->m_Text == L"*SD") {
+            text->SetText(valueText);
+            break;
+        }
+    }
+
+    CDoublePoint walkOrigin = insertion, walkScaleOrigin = insertion;
+    DrawEntityListTransformed(dc, entry.entities, &memberOffset, SymbolDrawAngle(sign.angle), &walkOrigin, 1.0,
+                              &walkScaleOrigin, color);
+
+    m_pSymbol = nullptr;
+    services.RemoveCachedSignSymbol(libraryPath, number);
+}
+
+BOOL CEntityRenderer::FindFunctionBlockHead(const CObList* list, const CDoublePoint& at, KvFunctionBlock& block)
+{
+    if (!list)
+        return FALSE;
+    const CSymbol* head = nullptr;
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (!e || e->m_nType != ENTITY_SYMBOL)
+            continue;
+        const auto* candidate = static_cast<const CSymbol*>(e);
+        if (std::fabs(candidate->m_ptOrigin.x - at.x) > 2.0 || candidate->m_ptOrigin.y <= at.y ||
+            !candidate->HaveAttribute(L"*cf"))
+            continue;
+        if (!head || candidate->m_ptOrigin.y < head->m_ptOrigin.y)
+            head = candidate;
+    }
+    if (!head)
+        return FALSE;
+    CString operands;
+    COperandList::ScanAttributes(*head, operands, block);
+    return TRUE;
+}
+
+void CEntityRenderer::DrawFunctionOperandLabels(CDC* dc, CSymbol* symbol, const CDoublePoint& offset, int angle,
+                                                const CDoublePoint& origin, double scale, int color)
+{
+    if (!m_pDocument || !m_pView)
+        return;
+    const int plcClass = CPcTable::GetType(m_pDocument->m_ZbnHeader.plcType);
+    CDataContainer* page = m_pView->GetRenderPage();
+    const CObList* list = page ? page->m_pList : nullptr;
+    COperandList::DrawOperandList(
+        *this, dc, symbol, plcClass,
+        [list](CSymbol& s, KvFunctionBlock& block) { return FindFunctionBlockHead(list, s.m_ptOrigin, block); },
+        [&](CDC* d, CText& text) {
+            // The list stands at the symbol's own position: the symbol's
+            // turn and scale about its insertion point, the page's offset.
+            CDoublePoint o = offset, r = origin, so = origin;
+            DrawTextEntity(d, &text, &o, angle, &r, scale, &so, color);
+        });
 }

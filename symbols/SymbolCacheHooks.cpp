@@ -84,6 +84,21 @@ bool CSymbolCacheHooks::LoadSymbol(const CString& libraryPath, WORD number, KvCa
     return Fill(m_Cache.LoadSymbol(libraryPath, number), entry);
 }
 
+bool CSymbolCacheHooks::FindCachedSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry)
+{
+    return Fill(m_Cache.FindCachedSignSymbol(libraryPath, number), entry);
+}
+
+bool CSymbolCacheHooks::LoadSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry)
+{
+    return Fill(m_Cache.LoadSignSymbol(libraryPath, number), entry);
+}
+
+void CSymbolCacheHooks::RemoveCachedSignSymbol(const CString& libraryPath, WORD number)
+{
+    m_Cache.RemoveCachedSignSymbol(libraryPath, number);
+}
+
 CEntityList* CSymbolCacheHooks::FindSymbolDefinition(const CString& symbolFile, WORD number, CDoublePoint& origin)
 {
     KvCacheEntry e = m_Cache.FindCachedSymbol(symbolFile, number);

@@ -35,6 +35,9 @@ public:
     // CSymbolServices
     bool FindCachedSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
     bool LoadSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
+    bool FindCachedSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
+    bool LoadSignSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
+    void RemoveCachedSignSymbol(const CString& libraryPath, WORD number) override;
 
     // CSymbolDefinitionSource
     CEntityList* FindSymbolDefinition(const CString& symbolFile, WORD number, CDoublePoint& origin) override;

@@ -7,7 +7,14 @@
 #include "render/tests/RenderTestView.h"
 
 #include "common/MarkText.h"
+#include "common/OptionMap.h"
 #include "common/tests/FakeSymbolServices.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Option.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/streamer/PcTable.h"
+#include "platform/testing/ScratchFolder.h"
+#include "render/OperandList.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
@@ -16,7 +23,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -300,6 +311,189 @@ TEST_F(SymbolDrawing, ErasingASymbolAsksForItsConnectionCrosses)
         r.DrawEntity(&dc, &without.symbol, color);
         EXPECT_EQ(view.crossLists.size(), color == 10 ? 1u : 0u);
     }
+}
+
+// Sign symbols on top of the fake cache: cached only after a load, dropped
+// again when the drawer removes them.
+struct FakeSignServices : FakeSymbolServices {
+    bool signCached = false;
+    int signLoads = 0;
+    std::vector<WORD> removed;
+    bool FindCachedSignSymbol(const CString& library, WORD number, KvCachedSymbol& out) override
+    {
+        return signCached && FindCachedSymbol(library, number, out);
+    }
+    bool LoadSignSymbol(const CString& library, WORD number, KvCachedSymbol& out) override
+    {
+        ++signLoads;
+        KvCachedSymbol probe;
+        signCached = FindCachedSymbol(library, number, probe);
+        return signCached && FindCachedSymbol(library, number, out);
+    }
+    void RemoveCachedSignSymbol(const CString&, WORD number) override
+    {
+        removed.push_back(number);
+        signCached = false;
+    }
+};
+
+TEST_F(SymbolDrawing, SignSymbolsShowTheirValueAtTheSignAndLeaveTheCache)
+{
+    FakeSignServices cache;
+    auto& entry = cache.Add(L"sign.SSW", 3, true, 50, 0);
+    AddStroke(*entry.list, 100, 0, RGB(0, 0, 0));
+    auto* label = new CText;
+    label->SetText(L"*SD");
+    label->m_dHeight = 220.0;
+    label->m_nLayoutMode = 1;
+    label->m_FontName = L"MS Gothic";
+    label->m_nCharSet = 128;
+    label->m_ptOrigin = CDoublePoint(0, 0);
+    entry.list->AddTail(label);
+    SymbolTestView view;
+
+    KvSignPlacement sign{CDoublePoint(1000, 1000), 359.9995};
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    r.DrawSignSymbol(&dc, L"sign.SSW", L"A3", sign, 3, CDoublePoint(), 0, CDoublePoint(), 1.0, CDoublePoint(), -1);
+    EXPECT_EQ(sign.angle, 0.0);  // normalised and written back
+    EXPECT_EQ(cache.signLoads, 1);
+    EXPECT_EQ(cache.removed, std::vector<WORD>{3});
+    const auto segs = SymbolSegments(dc);
+    ASSERT_EQ(segs.size(), 1u);
+    EXPECT_EQ(segs[0].a.x, 95);  // the base point (50, 0) goes to the sign's position
+    EXPECT_EQ(segs[0].a.y, 197);
+    EXPECT_EQ(segs[0].b.x, 105);
+    std::wstring shown;
+    for (const GdiCall& c : dc.GetCalls("ExtTextOut"))
+        shown += c.text;
+    EXPECT_EQ(shown, L"A3");
+
+    // A number the library does not have draws nothing.
+    CRecordingDC none;
+    KvSignPlacement missing{CDoublePoint(1000, 1000), -90.0};
+    r.DrawSignSymbol(&none, L"sign.SSW", L"A3", missing, 9, CDoublePoint(), 0, CDoublePoint(), 1.0, CDoublePoint(),
+                     -1);
+    EXPECT_EQ(missing.angle, 270.0);
+    EXPECT_TRUE(SymbolSegments(none).empty());
+    EXPECT_TRUE(none.GetCalls("ExtTextOut").empty());
+}
+
+struct OptionAreaTestView : SymbolTestView {
+    CObList areas;
+    CObList* GetRenderOptionAreas() const override { return const_cast<CObList*>(&areas); }
+};
+
+TEST_F(SymbolDrawing, ASymbolWhollyInsideAnOffAreaTakesTheOptionColour)
+{
+    Settings().invoption.glayout = 1;
+    Settings().invoption.glayoutColor = RGB(1, 2, 3);
+    FakeSymbolServices cache;
+    AddStroke(*cache.Add(L"lib", 7).list, 100, 0, RGB(0, 0, 0));
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_pOptionMap = new CMapStringToOb;
+    SetOptionMapEntry(doc.m_pOptionMap, L"OP1", L"", L"", 0);
+    OptionAreaTestView view;
+    view.document = &doc;
+    view.page.m_strSymbolLibrary = L"lib";
+    auto* area = new COption;
+    area->m_strName = L"OP1";
+    area->m_rcArea = CDoubleRect(900, 1100, 1150, 900);
+    view.areas.AddTail(area);
+    const struct {
+        double x;
+        int state;
+        COLORREF colour;
+    } cases[] = {
+        {1000, 0, RGB(1, 2, 3)},  // wholly inside, OFF
+        {1100, 0, RGB(0, 0, 0)},  // across the border
+        {1000, 1, RGB(0, 0, 0)},  // inside, but ON
+    };
+    for (const auto& c : cases) {
+        SetOptionMapEntry(doc.m_pOptionMap, L"OP1", L"", L"", c.state);
+        PlacedSymbol p(c.x, 1000);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, &p.symbol);
+        const auto segs = SymbolSegments(dc);
+        ASSERT_EQ(segs.size(), 1u) << c.x;
+        EXPECT_EQ(segs[0].color, c.colour) << c.x << " state " << c.state;
+    }
+    delete view.areas.RemoveHead();
+    FreeOptionMap(doc.m_pOptionMap);
+    delete doc.m_pOptionMap;
+    doc.m_pOptionMap = nullptr;
+}
+
+CSymbol* BlockSymbol(double x, double y, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> atts)
+{
+    auto* sym = new CSymbol;
+    sym->m_ptOrigin = CDoublePoint(x, y);
+    sym->m_nSymNo = 7;
+    sym->m_dScale = 0.1;
+    for (const auto& [code, value] : atts)
+        sym->m_AttList.AddTail(new CSymAttText(code, value));
+    return sym;
+}
+
+TEST_F(SymbolDrawing, TheFunctionBlockHeadIsTheNearestCfSymbolAbove)
+{
+    CObList list;
+    list.AddTail(BlockSymbol(200, 1300, {{L"*cf", L"SUB7"}, {L"*fs", L"3"}}));
+    list.AddTail(BlockSymbol(201.5, 1100, {{L"*cf", L"SUB27"}, {L"*fs", L"4"}, {L"*fs", L"5"}}));
+    list.AddTail(BlockSymbol(200, 1050, {{L"*fo", L"1"}}));                     // no *cf
+    list.AddTail(BlockSymbol(205, 1080, {{L"*cf", L"SUB7"}, {L"*fs", L"9"}}));  // off the column
+    list.AddTail(BlockSymbol(200, 900, {{L"*cf", L"SUB7"}, {L"*fs", L"8"}}));   // below
+    const struct {
+        double y;
+        BOOL found;
+        int kind, count, sizeCode;
+    } cases[] = {
+        {1000, TRUE, 27, 5, 4},
+        {1200, TRUE, 7, 3, 0},
+        {1400, FALSE, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        KvFunctionBlock block;
+        EXPECT_EQ(CEntityRenderer::FindFunctionBlockHead(&list, CDoublePoint(200, c.y), block), c.found) << c.y;
+        EXPECT_EQ(block.kind, c.kind) << c.y;
+        EXPECT_EQ(block.count, c.count) << c.y;
+        EXPECT_EQ(block.sizeCode, c.sizeCode) << c.y;
+    }
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+TEST_F(SymbolDrawing, FunctionBlockSymbolsOfFunctionBlockPlcDrawingsShowTheirOperands)
+{
+    KvScratchFolder plc;
+    std::ofstream(plc.Native("PcTable.txt")) << "[Models]\n0, 0, -, -, None\n24, #, -, -, Blocks\n";
+    ASSERT_TRUE(CPcTable::Load(CString(plc.path.c_str())));
+    FakeSymbolServices cache;
+    AddStroke(*cache.Add(L"lib", 7).list, 100, 0, RGB(0, 0, 0));
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    SymbolTestView view;
+    view.document = &doc;
+    view.page.m_strSymbolLibrary = L"lib";
+    view.page.columnPitch = 500;
+    view.page.columnCount = 8;
+    std::unique_ptr<CSymbol> head(BlockSymbol(1000, 1500, {{L"*cf", L"SUB7"}, {L"*fs", L"2"}}));
+    view.container.m_pList = new CEntityList;
+    view.container.m_pList->AddTail(head.release());
+    std::unique_ptr<CSymbol> block(BlockSymbol(1000, 1000, {{L"*fo", L"1&-2"}}));
+    for (WORD plcType : {24, 0}) {
+        doc.m_ZbnHeader.plcType = plcType;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, block.get());
+        std::wstring shown;
+        for (const GdiCall& c : dc.GetCalls("ExtTextOut"))
+            shown += c.text;
+        EXPECT_EQ(shown, plcType == 24 ? L"000: 0001-0002" : L"") << plcType;
+    }
+    CPcTable::Load(CString((plc.path + "/none").c_str()));
 }
 
 } // namespace

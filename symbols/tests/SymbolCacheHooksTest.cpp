@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/SymbolAttTexts.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/streamer/SymHeaderImage.h"
 #include "platform/testing/ScratchFolder.h"
 #include "symbols/tests/LibraryMaker.h"
 
@@ -50,4 +51,29 @@ TEST(SymbolCacheHooks, TheLowerLayersReachTheCache)
     EXPECT_EQ(GetSymbolDefinitionSource(), nullptr);
     KvCachedSymbol entry;
     EXPECT_FALSE(KvSymbolServices().FindCachedSymbol(lib, 4, entry));
+}
+
+TEST(SymbolCacheHooks, SignSymbolsAreFoundLoadedAndDropped)
+{
+    KvScratchFolder dir;
+    const CString lib = dir.File("Seal.SSW");
+    ASSERT_TRUE(MakeLibrary(LibraryTag::Ssw, lib));
+    ASSERT_EQ(WriteSymbol(LibraryTag::Ssw, lib, 2, L"Mark", 10.0, 4.0), 1);
+    CSymbolCache cache;
+    CSymbolCacheHooks hooks(cache);
+    hooks.Install();
+
+    KvCachedSymbol entry;
+    EXPECT_FALSE(KvSymbolServices().FindCachedSignSymbol(lib, 2, entry));
+    ASSERT_TRUE(KvSymbolServices().LoadSignSymbol(lib, 2, entry));
+    ASSERT_TRUE(KvSymbolServices().FindCachedSignSymbol(lib, 2, entry));
+    ASSERT_NE(entry.header232, nullptr);
+    SymHeader header{};
+    CSymHeaderImage::Read(entry.header232, header);
+    EXPECT_EQ(header.symbolValues[0], 4.0);  // the base point the drawer places
+    EXPECT_FALSE(KvSymbolServices().LoadSignSymbol(lib, 9, entry));
+
+    KvSymbolServices().RemoveCachedSignSymbol(lib, 2);
+    EXPECT_FALSE(KvSymbolServices().FindCachedSignSymbol(lib, 2, entry));
+    hooks.Remove();
 }
