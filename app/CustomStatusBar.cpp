@@ -236,3 +236,14 @@ void CCustomStatusBar::OnSize(UINT type, int cx, int cy)
 void CCustomStatusBar::OnPlaceChildren() { PlaceChildren(); }
 
 void CCustomStatusBar::OnNothing() {}
+
+BOOL CCustomStatusBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CStatusBar::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* owner = GetOwner() != nullptr ? GetOwner() : GetParent();
+    if (owner == nullptr)
+        return FALSE;
+    owner->SendMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+}

@@ -43,6 +43,9 @@ public:
     CComboBoxAc m_wndSubText;
 
 protected:
+    // What the bar does not handle itself goes on to its frame, as the
+    // text combos' commands must.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
     afx_msg void OnMove(int x, int y);

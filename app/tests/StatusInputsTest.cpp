@@ -357,3 +357,28 @@ TEST(StyleEntryRules, APastedTextsFrameTurnsAboutItsBasePoint)
     EXPECT_DOUBLE_EQ(same.x1, 10.0);
     EXPECT_DOUBLE_EQ(same.y1, 20.0);
 }
+
+TEST(StatusBarCommands, WhatTheBarDoesNotHandleGoesToItsFrame)
+{
+    struct RecordingFrame : CFrameWnd {
+        std::vector<UINT> commands;
+        BOOL OnCommand(WPARAM wParam, LPARAM) override
+        {
+            commands.push_back(LOWORD(wParam));
+            return TRUE;
+        }
+    };
+    auto* frame = new RecordingFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"Status", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400)));
+    auto* bar = new CCustomStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    // The text combo's "text changed" and Enter reach the frame.
+    bar->m_wndMainText.GetParent()->SendMessage(WM_COMMAND, CComboBoxAc::kCmdInputChanged, 0);
+    bar->SendMessage(WM_COMMAND, CComboBoxAc::kCmdEnter, 0);
+    // Its own: the strip's layout notice.
+    bar->SendMessage(WM_COMMAND, CCustomStatusBar::kCmdPlaceChildren, 0);
+    EXPECT_EQ(frame->commands, (std::vector<UINT>{CComboBoxAc::kCmdInputChanged, CComboBoxAc::kCmdEnter}));
+    bar->DestroyWindow();
+    delete bar;
+    frame->DestroyWindow();
+}
