@@ -1,6 +1,8 @@
 #include "app/CustomStatusBar.h"
 
 #include "app/MainFrame.h"
+#include "commands/PDFuncManager.h"
+#include "platform/afx/View.h"
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
@@ -125,6 +127,17 @@ void CCustomStatusBar::InstallFocusHooks()
         return f != nullptr && f->IsFocusInProjectTree();
     };
     CComboBoxAc::SetHooks(comboHooks);
+    CNumEdit::Hooks fieldHooks;
+    fieldHooks.activeView = []() -> CWnd* {
+        auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        return main != nullptr ? main->GetActiveChildView() : nullptr;
+    };
+    // Arrow keys step the selection while the select command has the keys.
+    fieldHooks.arrowsToView = []() {
+        const int running = CPDFuncManager::GetInterruptType();
+        return running == 1 || (running == -1 && CPDFuncManager::GetFuncType() == 0);
+    };
+    CNumEdit::SetHooks(fieldHooks);
     CInputBase::SetFocusElsewhereTest([liveFrame]() {
         CMainFrame* f = liveFrame();
         return f != nullptr && (f->IsFocusInFrameControl() || f->IsFocusInProjectTree());
@@ -140,6 +153,7 @@ void CCustomStatusBar::OnDestroy()
         CComboBoxAc::PublishStatusCombos(nullptr, nullptr);
     if (m_bHooksInstalled) {
         CComboBoxAc::SetHooks(CComboBoxAc::Hooks());
+        CNumEdit::SetHooks(CNumEdit::Hooks());
         CInputBase::SetFocusElsewhereTest(nullptr);
         m_bHooksInstalled = FALSE;
     }
