@@ -10,6 +10,7 @@
 #include "files/ProjectTreeLink.h"
 #include "app/ProjectEntry.h"
 #include "app/ShortcutTable.h"
+#include "app/SnapModes.h"
 #include "app/FrameFileKind.h"
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
@@ -182,6 +183,40 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_MESSAGE(FM_GETFORMATFOLDER, OnGetFormatFolder)
     ON_MESSAGE(FM_GETFONTCHARSET, OnGetFontCharset)
     ON_MESSAGE(FM_COPYFORNEWESTFORMAT, OnCopyForNewestFormat)
+    // ---- snap toggles, style-bar entries and the text lists ----
+    ON_COMMAND_RANGE(32889, 32892, OnToggleDetect)
+    ON_COMMAND_RANGE(33257, 33261, OnToggleDetect)
+    ON_COMMAND_RANGE(32905, 32905, OnToggleDetect)
+    ON_COMMAND_RANGE(32907, 32908, OnToggleDetect)
+    ON_COMMAND_RANGE(33708, 33708, OnToggleDetect)
+    ON_COMMAND_RANGE(33728, 33728, OnToggleDetect)
+    ON_COMMAND_RANGE(32901, 32901, OnToggleDetect)
+    ON_COMMAND_RANGE(33288, 33288, OnToggleDetect)
+    ON_COMMAND(32895, OnCenterPoint)
+    ON_COMMAND(33262, OnCenterPoint)
+    ON_COMMAND(32896, OnDivisionPoint)
+    ON_COMMAND(33263, OnDivisionPoint)
+    ON_UPDATE_COMMAND_UI_RANGE(32889, 32892, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(32895, 32896, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33257, 33263, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(32905, 32905, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(32907, 32908, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33708, 33708, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33728, 33728, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(32901, 32901, OnUpdateSnapCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(33288, 33288, OnUpdateSnapCommand)
+    ON_COMMAND(32930, OnLayerSelected)
+    ON_COMMAND_RANGE(32940, 32942, OnLineAttributeSelected)
+    ON_COMMAND(32958, OnTextFontSelected)
+    ON_COMMAND_RANGE(32969, 32970, OnTextAttributeSelected)
+    ON_COMMAND_RANGE(32972, 32972, OnTextAttributeSelected)
+    ON_COMMAND(33146, OnTextFontChanged)
+    ON_COMMAND(33147, OnTextSizeChanged)
+    ON_COMMAND(33148, OnTextAngleChanged)
+    ON_COMMAND(33149, OnTextOriginChanged)
+    ON_COMMAND(32966, OnTextInputChanged)
+    ON_COMMAND(33374, OnLayerColorChanged)
+    ON_COMMAND(33120, OnRefreshDictionaryLists)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_lstProjectEntries(10), m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
@@ -1018,6 +1053,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     m_bCreated = TRUE;
     KvFrameBarLink().StartInputTimers();
+    m_wndStatusBar.StartInputTimers();
+    CSnapModes::Get().InitButtons();
     FrameDropTarget().Register(this);
     if (CWinApp* app = AfxGetApp()) {
         HICON icon = app->LoadIcon(IDI_MAINFRAME_ICON);

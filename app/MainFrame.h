@@ -6,6 +6,7 @@
 // that views, documents and dialogs make through it. The timer, the
 // format-folder watcher and the relay messages come from CShellFrame.
 
+#include "app/CustomStatusBar.h"
 #include "app/FrameMessages.h"
 #include "app/ShellFrame.h"
 #include "controls/ComboBoxAc.h"
@@ -44,6 +45,8 @@ constexpr UINT IDC_ATTRIBUTE_HISTORY_COMBO = 33121;
 constexpr UINT IDC_PARTS_NAME_COMBO = 33578;
 
 class CMainFrame;
+class CComboBox;
+class CFontComboBox;
 
 // What the documents ask of the frame: the number of views, the command
 // manager's owner view and the reference popups. The project-tree and
@@ -206,6 +209,31 @@ public:
     WORD m_wRecordedKey = 0;
     BYTE m_bRecordedModifiers = 0;
 
+    // ---- focus tests and bar services (FrameFocus.cpp), snap toggles
+    // (MainFrameSnapCommands.cpp), style-bar entries
+    // (MainFrameStyleCommands.cpp) ----
+    BOOL IsStyleBarControl(CWnd* window) const;
+    CFontComboBox* GetFontCombo() const;
+    void SetMainTextComboFont(const CString& face, int charSet);
+    BOOL IsFocusInProjectTree() const;
+    BOOL IsFocusInStatusInputs() const;
+    BOOL IsFocusInFrameControl() const;
+    BOOL IsFocusHeld() const { return FALSE; }
+    BOOL CanSnapToCircuitGrid() const;
+    // The active view's circuit-grid answer; -1 without a view.
+    int ActiveViewCircuitGridAnswer() const;
+    void GetBarButtonPopupPoint(int index, CRect& rect) const;
+    void GetCircuitBarButtonPopupPoint(int index, CRect& rect) const;
+    void UpdateSnapButtonImages(int all, int suppress);
+    void RestoreBarComboSelections();
+    int FillPartsCombo(CWnd* owner);
+    // The parts of every classification into the combo, each text once;
+    // nothing while the setting CONFIG SPECCOMBO is off.
+    static int FillPartsComboFrom(CComboBox& combo, const CObList& classes, long partCount, CWnd* owner);
+    CCustomStatusBar& TextStatusBar() { return m_wndStatusBar; }
+    // The selection is what a style-bar pick changes.
+    BOOL IsStyleApplyMode() const;
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -301,6 +329,23 @@ protected:
     afx_msg LRESULT OnGetFontCharset(WPARAM, LPARAM);
     afx_msg LRESULT OnCopyForNewestFormat(WPARAM, LPARAM);
 
+    // Snap toggles, style-bar entries and the text lists.
+    afx_msg void OnToggleDetect(UINT id);
+    afx_msg void OnCenterPoint();
+    afx_msg void OnDivisionPoint();
+    afx_msg void OnUpdateSnapCommand(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnLayerSelected();
+    afx_msg void OnLineAttributeSelected(UINT id);
+    afx_msg void OnTextFontSelected();
+    afx_msg void OnTextAttributeSelected(UINT id);
+    afx_msg void OnTextFontChanged();
+    afx_msg void OnTextSizeChanged();
+    afx_msg void OnTextAngleChanged();
+    afx_msg void OnTextOriginChanged();
+    afx_msg void OnTextInputChanged();
+    afx_msg void OnLayerColorChanged();
+    afx_msg void OnRefreshDictionaryLists();
+
 private:
     BOOL CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right);
     void DeleteProjectEntries();
@@ -329,7 +374,7 @@ private:
     CString m_strClipSource;
     WORD m_nClipPages = 0;
     WORD* m_pClipPages = nullptr;
-    CStatusBar m_wndStatusBar;
+    CCustomStatusBar m_wndStatusBar;
     std::unique_ptr<CProgressCtrl> m_pProgress;
     CComboBoxAc m_wndHistoryCombo;
     CComboBoxAc m_wndPartsCombo;

@@ -165,7 +165,8 @@ LRESULT CMainFrame::OnGetActiveView(WPARAM, LPARAM) { return reinterpret_cast<LR
 
 LRESULT CMainFrame::OnGetInputStrip(WPARAM, LPARAM)
 {
-    return reinterpret_cast<LRESULT>(KvFrameBarLink().GetInputStrip());
+    // The strip is the status bar's own.
+    return reinterpret_cast<LRESULT>(&m_wndStatusBar.m_wndInput);
 }
 
 LRESULT CMainFrame::OnGetLayerEntry(WPARAM wParam, LPARAM)
@@ -538,7 +539,7 @@ LRESULT CMainFrame::OnSetUserBarText(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnClearTextHistory(WPARAM, LPARAM)
 {
-    KvFrameBarLink().ClearTextHistory();
+    m_wndStatusBar.ClearTextHistory();
     return 0;
 }
 

@@ -828,8 +828,9 @@ TEST_F(BarsFrame, KeptLayerIsRestoredOnlyWhenItIsNotTheFirst)
         EXPECT_EQ(frame->Bars()->m_controls.m_wndLayerCombo.GetCurSel(), c.combo);
         EXPECT_EQ(frame->SendMessage(FM_GETLAYERINDEX), c.combo);
         EXPECT_EQ(frame->m_nCurrentLayerIndex, c.saved);
-        // Index 0 leaves the entity library's current layer alone.
-        EXPECT_EQ(CEntity::GetCurrentLayer(), c.saved == 0 ? 3 : c.saved);
+        // The restore leaves index 0 alone, but the layer command the frame
+        // sends after the style bar makes the combo's layer current.
+        EXPECT_EQ(CEntity::GetCurrentLayer(), c.saved);
         frame->DestroyWindow();
     }
     settings.layer.keep = keep;
