@@ -119,6 +119,37 @@ void CountUpText(CText& text, int step)
     text.SetText(s.Left(begin) + number);
 }
 
+// A quarter turn leaves a vertical or horizontal segment's end a rounding
+// error off its start: set it exactly onto the start's coordinate.
+void KeepAxisParallel(const std::vector<CEntity*>& order, const std::vector<CEntity*>& copies, CEntity* source,
+                      CEntity* copy, double angle)
+{
+    if (copy->m_nType != ENTITY_LINE || copies.empty() ||
+        (angle != 1.5707963267948966 && angle != 4.71238898 && angle != 3.141592653589793)) {
+        return;
+    }
+    const std::size_t at = copies.size();
+    if (at >= order.size() || order[at] != source || at == 0) {
+        return;
+    }
+    const CDoublePoint from = order[at - 1]->GetFirstPoint();
+    const CDoublePoint to = source->GetFirstPoint();
+    const CDoublePoint start = copies.back()->GetFirstPoint();
+    auto* line = static_cast<CLine*>(copy);
+    const bool vertical = from.x == to.x;
+    const bool horizontal = from.y == to.y;
+    if (vertical == horizontal) {
+        return;
+    }
+    // Half turns keep the direction, quarter turns exchange it.
+    const bool nowVertical = angle == 3.141592653589793 ? vertical : horizontal;
+    if (nowVertical) {
+        line->m_Point.x = start.x;
+    } else {
+        line->m_Point.y = start.y;
+    }
+}
+
 } // namespace commandhost
 
 POSITION CCommandHost::AddTransformedCopies(CView* view, CDataContainer* page, CObList* list,
@@ -155,6 +186,7 @@ POSITION CCommandHost::AddTransformedCopies(CView* view, CDataContainer* page, C
             if (args.onlyEntity != nullptr) {
                 m_pLastTransformed = copy;
             }
+            commandhost::KeepAxisParallel(order, copies, e, copy, args.angle);
         }
         if (args.countupStep != 0 && copy->m_nType == ENTITY_TEXT) {
             commandhost::CountUpText(*static_cast<CText*>(copy), args.countupStep);
