@@ -10,6 +10,7 @@
 
 #include "common/MeasureGripEdit.h"
 #include "common/Slide.h"
+#include "controls/ProgressDialog.h"
 #include "outside/entcore/Text.h"
 
 #include <string>
@@ -28,18 +29,36 @@ public:
     }
     void Beep(UINT type) override { m_beeps.push_back(type); }
     CString GetFieldText(CWnd*, int n) override { return CString(m_texts[n].c_str()); }
-    void BeginProgress(CView*, const wchar_t* text, int count) override
+    void BeginProgress(CView* view, const wchar_t* text, int count) override
     {
         m_progressText = text != nullptr ? text : L"";
         m_progressCount = count;
         m_progressSteps = 0;
+        if (m_realProgress) {
+            CCommandHost::BeginProgress(view, text, count);
+        }
     }
     int StepProgress() override
     {
         ++m_progressSteps;
-        return m_cancelAtStep > 0 && m_progressSteps >= m_cancelAtStep ? 1 : 0;
+        const bool cancel = m_cancelAtStep > 0 && m_progressSteps >= m_cancelAtStep;
+        if (m_realProgress) {
+            // The user presses Cancel: the dialog hears it while it pumps.
+            if (cancel && m_pProgress != nullptr) {
+                m_progressShown = m_pProgress->IsWindowVisible() != FALSE;
+                m_pProgress->PostMessage(WM_COMMAND, IDCANCEL, 0);
+            }
+            return CCommandHost::StepProgress();
+        }
+        return cancel ? 1 : 0;
     }
-    void EndProgress() override { ++m_progressEnded; }
+    void EndProgress() override
+    {
+        ++m_progressEnded;
+        if (m_realProgress) {
+            CCommandHost::EndProgress();
+        }
+    }
     int RunAutoCountupDialog(CView*) override { return m_dialogAnswer; }
 
     std::vector<TransformedCopyArgs> m_args;
@@ -52,6 +71,8 @@ public:
     int m_progressEnded = 0;
     int m_cancelAtStep = 0;
     int m_dialogAnswer = IDCANCEL;
+    bool m_realProgress = false;
+    bool m_progressShown = false;
 };
 
 // The select command entered at a grip the test names.

@@ -241,6 +241,26 @@ TEST_F(SelectSlide, CancelDuringTheCollectionLeavesNoModeAndNoRecords)
     EXPECT_EQ(view.CountMessage(VM_DELETE_SELECTION), 0);
 }
 
+TEST_F(SelectSlide, TheProgressWindowCancelsTheEntryOrLetsItGoOn)
+{
+    host.m_realProgress = true;
+    CLine* right = Rectangle();
+    probe.Select({right});
+    EnterSlide(right, {100, 25});
+    EXPECT_EQ(probe.IsDragging(), 1);
+    ASSERT_NE(probe.GetSlideList(), nullptr);
+    EXPECT_EQ(probe.GetSlideList()->GetCount(), 2);
+    probe.Cancel();
+
+    host.m_cancelAtStep = 1;
+    probe.Select({right});
+    EnterSlide(right, {100, 25});
+    EXPECT_TRUE(host.m_progressShown);
+    EXPECT_EQ(probe.IsDragging(), 0);
+    EXPECT_EQ(probe.GetSlideList(), nullptr);
+    EXPECT_EQ(probe.m_pRubberBand, nullptr);
+}
+
 // A segment of a chain starts from the line before it, and its record
 // names that line as the start: the slide adds a copy of that line too,
 // which starts from whatever the page holds before it. Here that draws the
