@@ -140,6 +140,7 @@ int CPDSelect::TakeReferencePoints(CEntity* grip)
         }
         if (m_nGripCode == 1) {
             m_dSegmentAngle = m_ptReference[0].Rad(m_ptReference[1]);
+            m_dEditAngle = m_dSegmentAngle;   // the cross-hair turns along it
             if (m_pRubberBand != nullptr) {
                 m_pRubberBand->m_dLineAngle = m_dSegmentAngle;
             }

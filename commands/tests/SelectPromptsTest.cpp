@@ -241,6 +241,35 @@ TEST_F(SelectModes, TabRefusesValuesOutOfRangeWithABeep)
     EXPECT_EQ(band->m_dScale, 2.0);
 }
 
+// The arrow keys show the new magnification in the bar only while the bar
+// edits it; in Count-up copy that is the third parameter, the second being
+// the count-up step, which keeps its field.
+TEST_F(SelectModes, ArrowKeysRefreshTheMagnificationFieldOnly)
+{
+    auto* text = Add(new CText);
+    text->SetText(L"R1");
+    struct Case {
+        int column;
+        int parameter;
+        bool refreshed;
+    };
+    const Case cases[] = {{0, 1, true}, {0, 0, false}, {2, 2, true}, {2, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.column << " " << c.parameter);
+        probe.Select({text});
+        probe.Grip(text, 1, {0, 0}, c.column);
+        probe.SetInputParameter(c.parameter);
+        host.m_calls.clear();
+        probe.OnArrowUp();
+        EXPECT_EQ(!host.m_calls.empty(), c.refreshed);
+        if (c.refreshed) {
+            EXPECT_EQ(host.m_fields[0].label, Res(24158));
+            EXPECT_EQ(host.m_fields[0].text, L"1.1");
+        }
+        probe.Cancel();
+    }
+}
+
 TEST_F(SelectModes, TypedPointsOfTheShapeModes)
 {
     TheCommandViewState().unitFactor = 10.0;
