@@ -11,13 +11,34 @@
 // the cursor rotation of the rotated cross, the end-point states of new
 // connect lines.
 
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoubleRect.h"
+
+#include "uitools/DoubleLine.h"
+#include "uitools/DoublePoint.h"
 
 class CWnd;
 class CView;
 class CObList;
 class CDataContainer;
+class CEntity;
+class CProgressDialog;
+
+// What the view's AddTransformedCopies takes besides the list.
+struct TransformedCopyArgs {
+    CDoublePoint offset;
+    CDoublePoint origin;
+    double scale = 1.0;
+    double angle = 0.0;          // radians
+    CDoubleLine axis;
+    int mirror = 0;
+    int duplicate = 1;
+    int commit = 1;
+    int noDraw = 0;
+    CEntity* onlyEntity = nullptr;   // only this one is transformed
+    int countupStep = 0;             // texts count up by it when nonzero
+};
 
 class CCommandHost {
 public:
@@ -48,6 +69,38 @@ public:
     // copy, null when none was added. The default hands each duplicate to
     // the view as one entity (message 32840).
     virtual POSITION AddCopiesUnchanged(CView* view, CDataContainer* page, CObList* list);
+
+    // ---- the select command's edit modes ----
+    // The view's AddTransformedCopies: each listed entity (symbols first)
+    // duplicated when asked, transformed (offset, then turned and scaled
+    // about the origin, mirrored in the axis) and added to the page, the
+    // commit on the last one; answers the page-list position of the first
+    // added entity, null when nothing was added. The default does the same
+    // through the entity library and view message 32840.
+    virtual POSITION AddTransformedCopies(CView* view, CDataContainer* page, CObList* list,
+                                          const TransformedCopyArgs& args);
+    // The page entity the last call transformed as its only entity.
+    virtual CEntity* LastTransformedEntity(CView* view);
+    // Entities that draw behind others move to the head of the page's list
+    // from pos on (the document's work). The default leaves the order.
+    virtual void MoveBackEntitiesToHead(CView* view, CDataContainer* page, POSITION pos);
+    // The Auto Count-up dialog, modal; IDOK to go on. The default has no
+    // dialog and answers IDCANCEL, so nothing changes.
+    virtual int RunAutoCountupDialog(CView* view);
+    // The progress window of a long collection owned by the view: begun
+    // with its text and range, stepped (nonzero when the user cancelled),
+    // ended. The default uses the program's progress dialog.
+    virtual void BeginProgress(CView* view, const wchar_t* text, int count);
+    // The text of field n of the numeric-input bar (empty when none).
+    virtual CString GetFieldText(CWnd* bar, int n);
+    // A refused typed value; the default is the system's beep.
+    virtual void Beep(UINT type);
+    virtual int StepProgress();
+    virtual void EndProgress();
+
+protected:
+    CEntity* m_pLastTransformed = nullptr;
+    CProgressDialog* m_pProgress = nullptr;
 };
 
 // The main frame the commands send their prompts and bar messages to; the

@@ -104,6 +104,7 @@ CPDSelect::CPDSelect(int interruptType) : m_interruptType(interruptType), m_work
 
 CPDSelect::~CPDSelect()
 {
+    CPDSelect::ReleaseSlideData();
     EmptyWorkingList();
 }
 

@@ -16,6 +16,7 @@
 #include "outside/entcore/OR.h"
 
 class CObList;
+class CSlide;
 
 // What a pick of the selection tells about its kinds.
 struct SelectionSummary {
@@ -124,23 +125,81 @@ public:
     // base point when the preview asks for orthogonal drags.
     CDoublePoint ConstrainOrtho(const CDoublePoint& point) const;
 
+public:
+    // --- edit modes: entry, preview, transforms, slide, prompts and typed input ---
+    void Start() override;
+    CString GetName(CString& name) override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+    // The mode's prompt text; empty outside an edit mode.
+    CString GetEditModePrompt() const;
+    // Auto Count-up of the selected symbols (view command 33198).
+    void AutoCountup();
+    // The slide record of an entity, null when none.
+    CSlide* FindSlide(const CEntity* entity) const;
+    CObList* GetSlideList() const { return m_pSlideList; }
+    double GetSegmentAngle() const { return m_dSegmentAngle; }
+    const CDoublePoint& GetReferencePoint(int n) const { return m_ptReference[n == 0 ? 0 : 1]; }
+    const CDoublePoint& GetBoundingCorner(int n) const { return m_ptBounding[n & 3]; }
+    int GetCountupValue() const { return m_nCountupValue; }
+    int GetCountupStep() const { return m_nCountupStep; }
+    int IsSingleText() const { return m_bSingleText; }
+
 protected:
-    // --- entry and the works of the edit modes (filled in by the modes) ---
     // Enters the mode at column of the current row for the grip entity.
     virtual void EnterEditMode(int column);
-    virtual void SetupEditPreview() {}
+    virtual void SetupEditPreview();
     virtual void CycleEditMode(int backwards);
-    virtual void CopySelection(const CDoublePoint& /*offset*/, int /*copies*/, int /*mirror*/,
-                               const CDoubleLine* /*axis*/) {}
-    virtual void TransformSelection(const CDoublePoint& /*point*/, int /*mirror*/, const CDoubleLine* /*axis*/) {}
-    virtual void ReleaseSlideData() {}
-    virtual void RefreshMagnificationBar() {}
+    // angleStep in degrees, added once per copy.
+    virtual void CopySelection(const CDoublePoint& offset, int copies, double angleStep, int mirror,
+                               const CDoubleLine* axis);
+    virtual void TransformSelection(const CDoublePoint& point, int mirror, const CDoubleLine* axis);
+    virtual void ReleaseSlideData();
+    virtual void RefreshMagnificationBar();
     // The work of a shape or dimension mode for a point; value carries the
     // mode's extra argument (CTRL, a distance). Nonzero when it succeeded.
-    virtual int RunEditWork(int /*mode*/, const CDoublePoint& /*point*/, double /*value*/, int /*ctrl*/)
-    {
-        return 0;
-    }
+    virtual int RunEditWork(int mode, const CDoublePoint& point, double value, int ctrl);
+
+    // Slide: the neighbours of one selected line or dimension, the lines
+    // at the ends of the recorded arcs; the whole list with its progress
+    // window (0 when the user cancelled); the applied slide.
+    void CollectLineSlides(CEntity* line);
+    void CollectDimensionSlides(CEntity* dimension);
+    void CollectArcLineSlides();
+    int BuildSlideList();
+    void SlideSelection(const CDoublePoint& point);
+
+    // Reference points of the grip entity at entry; 0 when an option area
+    // was gripped elsewhere than at a corner.
+    int TakeReferencePoints(CEntity* grip);
+    // The selection's bounding rectangle, in world units.
+    CDoubleRect SelectionBounds() const;
+    // The band's rotation (less its start) in radians, snapped to the axes.
+    double BandAngle() const;
+    // Selects what was added from first on and returns the first entity
+    // that is not a move pen; drawEach draws each one.
+    CEntity* SelectAddedEntities(POSITION first, int drawEach);
+    void RebuildWorkingList();
+
+    CEntity* m_pSingleText = nullptr;
+    CDoublePoint m_ptReference[2];
+    double m_dSegmentAngle = 0.0;
+    CDoublePoint m_ptCentre;
+    double m_dRadius = 0.0;
+    CDoublePoint m_ptFixedEnd;
+    CDoublePoint m_ptMiddle;
+    CDoublePoint m_ptMovingEnd;
+    int m_bEndsSwapped = 0;
+    CDoublePoint m_ptMovingCorner;
+    CDoubleRect m_rcEdit;
+    int m_nHandle = 0;
+    int m_nConnectLineEnd = 0;
+    int m_nOrVertex = 0;
+    CDoublePoint m_ptBounding[4];
+    int m_nCountupValue = 0;
+    CObList* m_pSlideList = nullptr;
 
     // Leaves the running edit mode: drops the preview, empties the working
     // list, clears the dragging flag.

@@ -10,6 +10,7 @@
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/SelectMessages.h"
+#include "commands/SelectPageAccess.h"
 #include "common/EntityCopy.h"
 #include "common/FrameTextLayout.h"
 #include "common/PageAccess.h"
@@ -62,20 +63,6 @@ struct CommonValue {
             mixed = true;
         }
     }
-};
-
-class CSelectPageAccess : public CPageAccess {
-public:
-    explicit CSelectPageAccess(CDataContainer* page) : m_pPage(page) {}
-    CObList* GetEntityList() const override { return m_pPage ? m_pPage->m_pList : nullptr; }
-    CPageInfo* GetPageInfo() const override { return m_pPage ? &m_pPage->m_PageInfo : nullptr; }
-    CEntity* GetPrevEntity(CEntity* entity, POSITION* out) const override
-    {
-        return m_pPage ? m_pPage->GetPrevEntity(entity, out) : nullptr;
-    }
-
-private:
-    CDataContainer* m_pPage;
 };
 
 } // namespace selectattr

@@ -58,43 +58,6 @@ void CPDSelect::EndEditMode()
     m_bEditDragging = 0;
 }
 
-void CPDSelect::EnterEditMode(int column)
-{
-    const int mode = OfferModeAt(m_nRow, column);
-    if (mode < 0) {
-        return;
-    }
-    m_nColumn = column;
-    m_nMode = mode;
-    m_nStep = 0;
-    m_bEditDragging = 1;
-    SetupEditPreview();
-    Start();
-    ShowInputBar();
-}
-
-void CPDSelect::CycleEditMode(int backwards)
-{
-    const int n = OfferRowLength(m_nRow);
-    if (n == 0) {
-        return;
-    }
-    int column = m_nColumn;
-    for (int tries = 0; tries < n; ++tries) {
-        column = backwards ? (column + n - 1) % n : (column + 1) % n;
-        const int mode = OfferModeAt(m_nRow, column);
-        const bool rotating = mode == M(SelectEditMode::Rotate) || mode == M(SelectEditMode::RotateCopy);
-        const bool mirroring = mode == M(SelectEditMode::Mirror) || mode == M(SelectEditMode::MirrorCopy);
-        if ((rotating && m_summary.noRotate) || (mirroring && m_summary.noMirror)) {
-            continue;
-        }
-        SendToView(VM_BAND_DROP, 1, 0);
-        EmptyWorkingList();
-        EnterEditMode(column);
-        return;
-    }
-}
-
 void CPDSelect::EditModePoint(const CDoublePoint& point)
 {
     const int mode = m_nMode;
@@ -158,7 +121,7 @@ void CPDSelect::EditModePoint(const CDoublePoint& point)
     switch (static_cast<SelectEditMode>(mode)) {
     case SelectEditMode::Move:
         if (ctrl) {
-            CopySelection(offset, 1, 0, nullptr);
+            CopySelection(offset, 1, 0.0, 0, nullptr);
         } else {
             TransformSelection(snapped, 0, nullptr);
             if (band != nullptr) {
@@ -169,7 +132,7 @@ void CPDSelect::EditModePoint(const CDoublePoint& point)
         break;
     case SelectEditMode::Copy:
     case SelectEditMode::CountupCopy:
-        CopySelection(offset, 1, 0, nullptr);
+        CopySelection(offset, 1, 0.0, 0, nullptr);
         break;
     case SelectEditMode::Rotate:
         if (band != nullptr) {
@@ -186,7 +149,7 @@ void CPDSelect::EditModePoint(const CDoublePoint& point)
         if (band != nullptr) {
             band->m_dRotation = DegreesFromTo(m_ptBase, snapped);
         }
-        CopySelection(CDoublePoint(0.0, 0.0), 1, 0, nullptr);
+        CopySelection(CDoublePoint(0.0, 0.0), 1, 0.0, 0, nullptr);
         break;
     case SelectEditMode::Mirror:
     case SelectEditMode::MirrorCopy: {
@@ -206,7 +169,7 @@ void CPDSelect::EditModePoint(const CDoublePoint& point)
                 band->m_dRotation = 0.0;
             }
         } else {
-            CopySelection(CDoublePoint(0.0, 0.0), 1, 1, &axis);
+            CopySelection(CDoublePoint(0.0, 0.0), 1, 0.0, 1, &axis);
         }
         break;
     }

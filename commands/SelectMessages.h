@@ -34,3 +34,20 @@ constexpr UINT IDS_SEL_SCALE_FORMAT = 25345;
 constexpr unsigned kSelectSymbolFilter = 0x40000000u;
 constexpr unsigned kSelectTextsOnlyFilter = 8u;
 constexpr unsigned kSelectMirrorAxisFilter = 4097u;
+
+// The edit modes: view messages and commands, texts.
+constexpr UINT VC_CLEAR_SNAP_MARKER = 33727;
+constexpr UINT VC_COMMIT = 32887;
+constexpr UINT VC_REPAINT_ALL = 32780;
+constexpr UINT VM_DRAW_PAGE_ALL_VIEWS = 33376;
+constexpr UINT VM_REMOVE_SYMBOLS = 33199;
+constexpr UINT VM_RECONNECT_SYMBOL = 32999;
+constexpr UINT VM_SYMBOL_CONNECT_POINTS = 33000;
+constexpr UINT VC_AUTO_COUNTUP = 33198;
+constexpr UINT IDS_EDIT_SOME_LOCKED = 24223;
+constexpr UINT IDS_EDIT_ALL_LOCKED = 24222;
+constexpr UINT IDS_SELECT_NAME = 25343;
+// Making the slide records; the copy quantity out of its range.
+constexpr UINT IDS_SLIDE_PROGRESS = 26980;
+constexpr UINT IDS_COPY_QUANTITY_RANGE = 26981;
+constexpr int kCopyQuantityMax = 100;

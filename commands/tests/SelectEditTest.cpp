@@ -27,7 +27,8 @@ public:
         m_works.push_back({mode, point, value, ctrl});
         return m_workAnswer;
     }
-    void CopySelection(const CDoublePoint& offset, int copies, int mirror, const CDoubleLine* axis) override
+    void CopySelection(const CDoublePoint& offset, int copies, double /*angleStep*/, int mirror,
+                       const CDoubleLine* axis) override
     {
         m_log.push_back(L"copy");
         m_offset = offset;
@@ -47,6 +48,16 @@ public:
         }
     }
     void ReleaseSlideData() override { m_log.push_back(L"release slide"); }
+    // The dispatch is tested without a page: the mode starts at once.
+    void EnterEditMode(int column) override
+    {
+        m_nColumn = column;
+        m_nMode = OfferModeAt(m_nRow, column);
+        m_nStep = 0;
+        m_bEditDragging = 1;
+        Start();
+        ShowInputBar();
+    }
 
     // Enters mode for grip entity e at base as a click on its grip would.
     void Enter(CEntity* e, int mode, CDoublePoint base = CDoublePoint(0, 0))

@@ -42,6 +42,26 @@ public:
             return 1;
         case VM_PAGE:
             return reinterpret_cast<LRESULT>(m_page);
+        case VM_BAND_MOVED: {
+            // The drag preview of an edit mode, for the command that asked.
+            m_sent.push_back({message, w, l});
+            CPDFunc* tool = m_bandTool != nullptr ? m_bandTool : CPDFuncManager::GetActiveTool();
+            if (tool == nullptr) {
+                return 0;
+            }
+            delete tool->m_pRubberBand;
+            tool->m_pRubberBand = new CRubberBand(46, this, reinterpret_cast<CObList*>(w),
+                                                  reinterpret_cast<const CDoublePoint*>(l));
+            return 1;
+        }
+        case VM_BAND_DROP:
+            if (m_bandTool == nullptr) {
+                return CCommandTestView::WindowProc(message, w, l);
+            }
+            m_sent.push_back({message, w, l});
+            delete m_bandTool->m_pRubberBand;
+            m_bandTool->m_pRubberBand = nullptr;
+            return 1;
         case VM_INFO_TEXT:
         case VM_WARNING_TEXT:
             // A text (lParam nonzero) lives only for the call.
@@ -71,6 +91,8 @@ public:
         return removed;
     }
     CDataContainer* m_page = nullptr;
+    // The command whose preview the view keeps (else the manager's).
+    CPDFunc* m_bandTool = nullptr;
     std::vector<std::unique_ptr<CEntity>> m_removed;
     std::vector<std::wstring> m_texts;
 };
