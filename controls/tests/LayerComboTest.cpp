@@ -263,6 +263,7 @@ TEST_F(LayerComboTest, StyleBarChoiceMakesTheLayerCurrentAndWarnsOfAHiddenLayer)
     Create(combo);
     m_layers[5]->display = FALSE;
     combo.ShowDropList();
+    const DWORD beforeClick = GetTickCount();
     ClickRow(combo, 5, 120);
 
     EXPECT_EQ(combo.GetCurSel(), 5);
@@ -276,8 +277,10 @@ TEST_F(LayerComboTest, StyleBarChoiceMakesTheLayerCurrentAndWarnsOfAHiddenLayer)
         if (m.message == WM_COMMAND && (m.wParam == ID_LAYER_COMBO_CHANGED || m.wParam == ID_POPUP_LIST_CLOSED))
             commands.push_back(m.wParam);
     EXPECT_EQ(commands, (std::vector<WPARAM>{ID_LAYER_COMBO_CHANGED, ID_POPUP_LIST_CLOSED}));
+    // The stamp is this close's; its 200 ms window has a test of its own (a loaded machine may pass it here).
     EXPECT_TRUE(IsPopupClosedFlagSet());
-    EXPECT_TRUE(IsClickAfterPopupClose());
+    EXPECT_LE(static_cast<DWORD>(GetPopupClosedTick() - beforeClick), static_cast<DWORD>(GetTickCount() - beforeClick));
+    IsClickAfterPopupClose();
 
     // A displayed layer is chosen without a word; Enter chooses the highlighted row.
     combo.ShowDropList();
