@@ -11,7 +11,7 @@
 #include "app/MainFrame.h"
 #include "files/CreateProjectDialog.h"
 #include "app/MainFrameServices.h"
-#include "app/ProjectEntry.h"
+#include "document/FileInfomation.h"
 #include "app/ToastWindow.h"
 #include "app/WindowManagerDialog.h"
 #include "document/DocumentFrameLink.h"
@@ -156,14 +156,14 @@ struct KvTestToolLink : CFrameToolLink {
 
 struct KvTestProjectLink : CFrameProjectLink {
     std::vector<std::wstring> calls;
-    std::vector<KvTreeItem> items;
-    std::vector<CProjectEntry*> inserted;
+    std::vector<KvProjectTopItem> items;
+    std::vector<CFileInfomation*> inserted;
     int refuseAt = -1;
     KvTestProjectLink() { KvSetFrameProjectLink(this); }
     ~KvTestProjectLink() override
     {
         KvSetFrameProjectLink(nullptr);
-        for (CProjectEntry* e : inserted)
+        for (CFileInfomation* e : inserted)
             delete e;
     }
     BOOL OpenWorkspace(const CString& path) override
@@ -171,8 +171,13 @@ struct KvTestProjectLink : CFrameProjectLink {
         calls.push_back(std::wstring(L"open ") + path.GetString());
         return TRUE;
     }
-    CProjectEntry* MakeWorkspaceEntry(const CString& path) override { return new CProjectEntry(path); }
-    void InsertTreeEntry(CProjectEntry* entry, int image) override
+    CFileInfomation* MakeWorkspaceEntry(const CString& path) override
+    {
+        auto* entry = new CFileInfomation;
+        entry->m_strPath = path;
+        return entry;
+    }
+    void InsertTreeEntry(CFileInfomation* entry, int image) override
     {
         calls.push_back(std::wstring(L"missing ") + entry->m_strPath.GetString() + L" " + std::to_wstring(image));
         inserted.push_back(entry);
@@ -183,7 +188,7 @@ struct KvTestProjectLink : CFrameProjectLink {
         return TRUE;
     }
     void SaveForNextStart() override { calls.push_back(L"save"); }
-    void GetTopLevelItems(std::vector<KvTreeItem>& out) override { out = items; }
+    void GetTopLevelItems(std::vector<KvProjectTopItem>& out) override { out = items; }
     BOOL CloseTreeItemWindows(int index) override
     {
         calls.push_back(L"close " + std::to_wstring(index));
@@ -629,7 +634,7 @@ TEST_F(FrameMessages, WorkspacesReopenAndMissingOnesAreMarked)
     EXPECT_EQ(project.calls[0], std::wstring(L"open ") + home.File("one.MPW").GetString());
     EXPECT_EQ(project.calls[1], std::wstring(L"missing ") + home.File("gone.MPW").GetString() + L" 53");
     ASSERT_EQ(project.inserted.size(), 1u);
-    CProjectEntry* missing = project.inserted[0];
+    CFileInfomation* missing = project.inserted[0];
     EXPECT_EQ(missing->m_bMissing, 1);
 
     app.WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 0);
