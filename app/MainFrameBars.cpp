@@ -1,6 +1,7 @@
 #include "app/MainFrameBars.h"
 
 #include "app/AppFrameLink.h"
+#include "app/ChildFrame.h"
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/UserBarEditor.h"
@@ -11,6 +12,8 @@
 #include "files/ProjectTreeLink.h"
 #include "files/StartupRestore.h"
 #include "platform/core/system/AppProfile.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
@@ -112,7 +115,7 @@ private:
 // top-level entries: the frame's project list is the bar's.
 class CMainFrameBars::ProjectLink : public CFrameProjectLink {
 public:
-    explicit ProjectLink(CProjectBar& bar) : m_bar(bar) {}
+    ProjectLink(CMainFrame& frame, CProjectBar& bar) : m_frame(frame), m_bar(bar) {}
 
     BOOL OpenWorkspace(const CString& path) override
     {
@@ -153,6 +156,7 @@ public:
         if (app->m_pszProfileName != nullptr)
             profile.SetProfileName(app->m_pszProfileName);
         SaveProjectList(profile, m_bar);
+        SaveOpenWindows(profile, OpenWindowsTopFirst());
         static int s_layoutCounter = 0;  // numbers the layout's items across the run
         SaveProjectLayout(profile, m_bar, s_layoutCounter);
     }
@@ -181,10 +185,89 @@ public:
         }
     }
 
+    BOOL CloseTreeItemWindows(int index) override
+    {
+        HTREEITEM item = HasTree() ? m_bar.m_wndTree.GetChildItem(m_bar.GetRootTreeItem()) : nullptr;
+        for (int i = 0; item != nullptr && i < index; ++i)
+            item = m_bar.m_wndTree.GetNextSiblingItem(item);
+        const CFileInfomation* entry = index >= 0 ? m_bar.GetItemEntry(item) : nullptr;
+        if (entry == nullptr)
+            return TRUE;
+        // A workspace's drawings, or the drawing itself.
+        std::vector<CString> paths;
+        if (IsProjectWorkspaceKind(GetProjectFileKind(entry->m_strPath))) {
+            for (POSITION pos = entry->m_Children.GetHeadPosition(); pos != nullptr;)
+                paths.push_back(static_cast<const CFileInfomation*>(entry->m_Children.GetNext(pos))->m_strPath);
+        } else {
+            paths.push_back(entry->m_strPath);
+        }
+        for (const CString& path : paths)
+            if (!CloseWindowsOf(path))
+                return FALSE;
+        return TRUE;
+    }
+
 private:
     bool HasTree() const { return m_bar.m_wndTree.GetSafeHwnd() != nullptr && m_bar.GetRootTreeItem() != nullptr; }
     void ExpandRoot() { m_bar.ExpandItem(m_bar.GetRootTreeItem(), TVE_EXPAND); }
+    // The drawing windows in the order of the MDI client, topmost first.
+    std::vector<CRestoreWindow> OpenWindowsTopFirst() const
+    {
+        std::vector<CRestoreWindow> windows;
+        const HWND client = m_frame.m_hWndMDIClient;
+        for (HWND child = client != nullptr ? ::GetWindow(client, GW_CHILD) : nullptr; child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* frame = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(child));
+            CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+            if (view == nullptr || view->GetDocument() == nullptr)
+                continue;
+            CRestoreWindow window;
+            window.path = view->GetDocument()->GetPathName();
+            window.page = CMainFrame::ViewPageNo(view);
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            if (frame->GetWindowPlacement(&placement)) {
+                window.normal = placement.rcNormalPosition;
+                window.showCmd = static_cast<int>(placement.showCmd);
+            }
+            CDoubleRect area;
+            if (KvFrameViewLink().GetVisibleWorldRect(view, area)) {
+                window.logic = CRect(static_cast<int>(area.x1), static_cast<int>(area.y1), static_cast<int>(area.x2),
+                                     static_cast<int>(area.y2));
+                window.logicDouble[0] = area.x1;
+                window.logicDouble[1] = area.y1;
+                window.logicDouble[2] = area.x2;
+                window.logicDouble[3] = area.y2;
+                window.hasDouble = TRUE;
+            }
+            windows.push_back(window);
+        }
+        return windows;
+    }
+    // Each window of the drawing closes with its own questions; FALSE when one stays.
+    BOOL CloseWindowsOf(const CString& path)
+    {
+        CDocument* doc = m_frame.FindOpenDocument(path);
+        if (doc == nullptr)
+            return TRUE;
+        // The last window takes the document with it, so the frames are taken first.
+        std::vector<HWND> frames;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
+            if (CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame())
+                frames.push_back(frame->GetSafeHwnd());
+        for (HWND frame : frames) {
+            if (!::IsWindow(frame))
+                continue;
+            KvSetKeepToolFlag(TRUE);
+            ::SendMessage(frame, WM_CLOSE, 0, 0);
+            KvSetKeepToolFlag(FALSE);
+            if (::IsWindow(frame))
+                return FALSE;
+        }
+        return TRUE;
+    }
 
+    CMainFrame& m_frame;
     CProjectBar& m_bar;
 };
 
@@ -266,7 +349,7 @@ int CMainFrameBars::Create()
         return -1;
     // The frame's document link passes the project-tree calls on to this bar.
     SetProjectTreeLinkBar(&m_wndProjectBar);
-    m_pProjectLink = std::make_unique<ProjectLink>(m_wndProjectBar);
+    m_pProjectLink = std::make_unique<ProjectLink>(f, m_wndProjectBar);
     KvSetFrameProjectLink(m_pProjectLink.get());
     caption.LoadString(kSymbolBarCaption);
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))

@@ -9,6 +9,7 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
 #include "files/CreateProjectDialog.h"
 #include "app/MainFrameServices.h"
 #include "document/FileInfomation.h"
@@ -1073,6 +1074,41 @@ TEST_F(FrameMessages, ClosingCancelsTheToolFirstAndSavesTheRestOnlyWhenNotCancel
     EXPECT_EQ(bars.calls, std::vector<std::wstring>{L"styles"});
     EXPECT_EQ(project.calls, std::vector<std::wstring>{L"save"});
     frame = nullptr;
+}
+
+// The frame's project bar closes the windows of a top-level item's drawing
+// with their questions, and stops at a refused one.
+TEST_F(FrameMessages, ProjectBarClosesTheWindowsOfATopLevelItem)
+{
+    KvTestDocumentLink docs;
+    const CString a = KvMakeTestDrawing(home, "a.PDN");
+    const CString b = KvMakeTestDrawing(home, "b.PDN");
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(a));
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(b));
+    CLentraxDoc* docA = MakeDoc("a.PDN");
+    OpenWindow(docA, 1);
+    OpenWindow(docA, 1);
+    CLentraxDoc* docB = MakeDoc("b.PDN");
+    OpenWindow(docB, 1);
+
+    // The list and the windows are kept for the next start, the topmost window first.
+    KvFrameProjectLink().SaveForNextStart();
+    EXPECT_EQ(app.GetProfileString(L"Project", L"FILE_1", L""), a);
+    EXPECT_EQ(app.GetProfileString(L"Project", L"FILE_2", L""), b);
+    EXPECT_EQ(app.GetProfileInt(L"View", L"Num", 0), 3u);
+    EXPECT_EQ(app.GetProfileString(L"View", L"FILE_1", L""), b);
+    EXPECT_EQ(app.GetProfileString(L"View", L"FILE_3", L""), a);
+    EXPECT_EQ(app.GetProfileInt(L"View", L"PAGE_1", 0), 1u);
+
+    docs.saveAnswer = FALSE;
+    EXPECT_FALSE(KvFrameProjectLink().CloseTreeItemWindows(0));
+    EXPECT_EQ(frame->FindOpenDocument(a), docA);
+    docs.saveAnswer = TRUE;
+    EXPECT_TRUE(KvFrameProjectLink().CloseTreeItemWindows(0));
+    EXPECT_EQ(frame->FindOpenDocument(a), nullptr);
+    EXPECT_EQ(frame->FindOpenDocument(b), docB);
+    EXPECT_TRUE(KvFrameProjectLink().CloseTreeItemWindows(5));  // no such item
+    EXPECT_EQ(frame->FindOpenDocument(b), docB);
 }
 
 }  // namespace
