@@ -58,15 +58,15 @@ void CFrameToolLink::ClearCommandOwnerView() {}
 // ---- the project tree ----
 
 BOOL CFrameProjectLink::OpenWorkspace(const CString&) { return FALSE; }
-CProjectEntry* CFrameProjectLink::MakeWorkspaceEntry(const CString&) { return nullptr; }
-void CFrameProjectLink::InsertTreeEntry(CProjectEntry*, int) {}
+CFileInfomation* CFrameProjectLink::MakeWorkspaceEntry(const CString&) { return nullptr; }
+void CFrameProjectLink::InsertTreeEntry(CFileInfomation*, int) {}
 BOOL CFrameProjectLink::AddToProjectBar(const CString&) { return FALSE; }
 void CFrameProjectLink::RefreshProjectDrawing(const CString&) {}
 void CFrameProjectLink::SaveForNextStart() {}
 DWORD_PTR CFrameProjectLink::GetSelectedItemData() { return 0; }
 BOOL CFrameProjectLink::SelectTreeItem(const CString&, int) { return FALSE; }
 int CFrameProjectLink::UpdateItemCaption(const CString&, int, int) { return 1; }
-void CFrameProjectLink::GetTopLevelItems(std::vector<KvTreeItem>& items) { items.clear(); }
+void CFrameProjectLink::GetTopLevelItems(std::vector<KvProjectTopItem>& items) { items.clear(); }
 BOOL CFrameProjectLink::CloseTreeItemWindows(int) { return TRUE; }
 
 // ---- bars ----

@@ -16,7 +16,7 @@
 
 class CDocument;
 class CObList;
-class CProjectEntry;
+class CFileInfomation;
 class CStringList;
 class CView;
 class CWnd;
@@ -59,7 +59,9 @@ public:
 };
 
 // The project tree and the workspace files (files/ and the project bar).
-struct KvTreeItem {
+// One item below the tree's root as the frame sees it (not the tree
+// control's own item, which the platform keeps behind HTREEITEM).
+struct KvProjectTopItem {
     CString path;
     BOOL selected = FALSE;
 };
@@ -68,11 +70,11 @@ public:
     virtual ~CFrameProjectLink() = default;
     // Opens a workspace file into the tree; FALSE when it did not open.
     virtual BOOL OpenWorkspace(const CString& path);
-    // A new entry for a workspace file (owned by the caller), NULL when the
-    // workspace code makes none.
-    virtual CProjectEntry* MakeWorkspaceEntry(const CString& path);
+    // A new top-level entry for a workspace file, kept in the project list
+    // by whoever answers the link (the project bar); NULL when none is kept.
+    virtual CFileInfomation* MakeWorkspaceEntry(const CString& path);
     // Puts an entry into the tree with one image for both states.
-    virtual void InsertTreeEntry(CProjectEntry* entry, int image);
+    virtual void InsertTreeEntry(CFileInfomation* entry, int image);
     virtual BOOL AddToProjectBar(const CString& path);
     virtual void RefreshProjectDrawing(const CString& path);
     // Saves the open workspaces, the open windows and the bar's layout.
@@ -82,7 +84,7 @@ public:
     // The caption update of a drawing's item; 1 when there is no item.
     virtual int UpdateItemCaption(const CString& path, int first, int second);
     // The items below the root, in tree order.
-    virtual void GetTopLevelItems(std::vector<KvTreeItem>& items);
+    virtual void GetTopLevelItems(std::vector<KvProjectTopItem>& items);
     // Closes the windows of the drawings below a top-level item with their
     // questions; FALSE when a close was refused.
     virtual BOOL CloseTreeItemWindows(int index);

@@ -8,7 +8,7 @@
 #include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
 #include "files/ProjectTreeLink.h"
-#include "app/ProjectEntry.h"
+#include "document/FileInfomation.h"
 #include "app/ShortcutTable.h"
 #include "app/SnapModes.h"
 #include "app/FrameFileKind.h"
@@ -219,14 +219,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_COMMAND(33120, OnRefreshDictionaryLists)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() : m_lstProjectEntries(10), m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
+CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
 
 CMainFrame::~CMainFrame()
 {
     if (m_nClipPages != 0)
         delete[] m_pClipPages;
     m_pClipPages = nullptr;
-    DeleteProjectEntries();
     SaveLayerTable();
     DeleteLayers();
     // The tool window and the comparison by device code go with the frame;
@@ -245,12 +244,6 @@ CMainFrame::~CMainFrame()
     if (&KvControlServices() == &m_controlServices)
         KvSetControlServices(nullptr);
     // The format list is emptied by the shell frame's destructor.
-}
-
-void CMainFrame::DeleteProjectEntries()
-{
-    while (!m_lstProjectEntries.IsEmpty())
-        delete m_lstProjectEntries.RemoveHead();
 }
 
 void CMainFrame::DeleteLayers()
@@ -571,9 +564,9 @@ BOOL CMainFrame::EndProgress()
 
 // ---- workspaces and the page clipboard ----
 
-CProjectEntry* CMainFrame::FindProjectEntry(const CString& path) const
+CFileInfomation* CMainFrame::FindProjectEntry(const CString& path) const
 {
-    return ::FindProjectEntry(m_lstProjectEntries, path);
+    return m_pBars != nullptr ? m_pBars->m_wndProjectBar.FindProjectEntry(path) : nullptr;
 }
 
 void CMainFrame::ClearPageClipboard()
@@ -611,7 +604,7 @@ int CMainFrame::UpdateProjectItemCaption(const CString& path, int first, int sec
 
 void CMainFrame::AddMissingWorkspaceEntry(const CString& path)
 {
-    CProjectEntry* entry = KvFrameProjectLink().MakeWorkspaceEntry(path);
+    CFileInfomation* entry = KvFrameProjectLink().MakeWorkspaceEntry(path);
     if (entry == nullptr)
         return;
     entry->m_bMissing = 1;
@@ -620,7 +613,7 @@ void CMainFrame::AddMissingWorkspaceEntry(const CString& path)
 
 void CMainFrame::CloseUnselectedTreeItems()
 {
-    std::vector<KvTreeItem> items;
+    std::vector<KvProjectTopItem> items;
     KvFrameProjectLink().GetTopLevelItems(items);
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].selected)

@@ -29,7 +29,7 @@ class CDataContainer;
 class CLentraxDoc;
 class CProgressCtrl;
 class CToolBar;
-class CProjectEntry;
+class CFileInfomation;
 class CView;
 struct ZbnHeaderED;
 
@@ -127,8 +127,8 @@ public:
     CStatusBar& StatusBar() { return m_wndStatusBar; }
 
     // ---- workspaces and the page clipboard ----
-    CProjectEntry* FindProjectEntry(const CString& path) const;
-    CObList& ProjectEntries() { return m_lstProjectEntries; }
+    // The entry of a path in the project list, which the project bar keeps.
+    CFileInfomation* FindProjectEntry(const CString& path) const;
     void ClearPageClipboard();
     void SetPageClipboard(const CString& source, const WORD* pages, WORD count);
     DWORD_PTR GetSelectedProjectItem() const;
@@ -348,7 +348,6 @@ protected:
 
 private:
     BOOL CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right);
-    void DeleteProjectEntries();
     void DeleteLayers();
     BOOL IsPreviewActive() const;
     // The active view's document when it is a drawing (kind 1).
@@ -365,7 +364,6 @@ private:
     // Runs the command bound to the key; FALSE when none is bound.
     BOOL RunShortcut(WORD key, BYTE modifiers);
 
-    CObList m_lstProjectEntries;  // CProjectEntry, owned
     CRect m_rcFrame;
     BOOL m_bMaximized = FALSE;
     CObList m_lstLayers;  // CLayerTable, owned

@@ -1,8 +1,19 @@
 #include "app/MainFrameBars.h"
 
+#include "app/AppFrameLink.h"
+#include "app/ChildFrame.h"
+#include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/UserBarEditor.h"
 #include "common/AppShell.h"
+#include "common/PathNames.h"
+#include "document/FileInfomation.h"
+#include "files/ProjectBarHost.h"
+#include "files/ProjectTreeLink.h"
+#include "files/StartupRestore.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/afx/Document.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
@@ -84,6 +95,182 @@ private:
     CMainFrameBars* m_pBars;
 };
 
+// What the project bar asks of the frame: this frame takes its commands
+// and messages, and pages open through the application.
+class CMainFrameBars::ProjectHost : public CProjectBarHost {
+public:
+    explicit ProjectHost(CMainFrame& frame) : m_frame(frame) {}
+    CWnd* GetFrameWindow() override { return m_frame.GetSafeHwnd() != nullptr ? &m_frame : nullptr; }
+    BOOL OpenDrawingAtPage(const CString& path, int page, BOOL newWindow) override
+    {
+        return newWindow ? KvAppFrameLink().OpenDrawingAtPage(path, page, SW_SHOWNORMAL)
+                         : KvAppFrameLink().OpenDrawingOrProject(path, page);
+    }
+
+private:
+    CMainFrame& m_frame;
+};
+
+// The frame's project link answered by its project bar, which keeps the
+// top-level entries: the frame's project list is the bar's.
+class CMainFrameBars::ProjectLink : public CFrameProjectLink {
+public:
+    ProjectLink(CMainFrame& frame, CProjectBar& bar) : m_frame(frame), m_bar(bar) {}
+
+    BOOL OpenWorkspace(const CString& path) override
+    {
+        if (!HasTree())
+            return FALSE;
+        const BOOL added = m_bar.AddToProjectBar(path, FALSE) && m_bar.FindProjectEntry(path) != nullptr;
+        ExpandRoot();
+        return added;
+    }
+    CFileInfomation* MakeWorkspaceEntry(const CString& path) override
+    {
+        return HasTree() ? m_bar.AddTopLevelEntry(path, nullptr, nullptr) : nullptr;
+    }
+    void InsertTreeEntry(CFileInfomation* entry, int image) override
+    {
+        // Only an entry of the bar's own list may stand behind an item.
+        if (entry == nullptr || !HasTree() || m_bar.FindProjectEntry(entry->m_strPath) != entry)
+            return;
+        const CString caption = entry->m_bMissing ? entry->m_strPath : GetFileNameOfPath(entry->m_strPath);
+        entry->m_hItem = m_bar.InsertOrUpdateItem(m_bar.GetRootTreeItem(), caption, image, entry);
+        ExpandRoot();
+    }
+    BOOL AddToProjectBar(const CString& path) override { return HasTree() && m_bar.AddToProjectBar(path, FALSE); }
+    void RefreshProjectDrawing(const CString& path) override
+    {
+        if (HasTree())
+            m_bar.RefreshDrawingPages(path);
+    }
+    void SaveForNextStart() override
+    {
+        CWinApp* app = AfxGetApp();
+        if (app == nullptr || !HasTree())
+            return;
+        // The profile the application reads at the next start.
+        CAppProfile profile(app->m_pszExeName != nullptr ? app->m_pszExeName : L"KorvaneG");
+        if (app->m_pszRegistryKey != nullptr)
+            profile.SetRegistryKey(app->m_pszRegistryKey);
+        if (app->m_pszProfileName != nullptr)
+            profile.SetProfileName(app->m_pszProfileName);
+        SaveProjectList(profile, m_bar);
+        SaveOpenWindows(profile, OpenWindowsTopFirst());
+        static int s_layoutCounter = 0;  // numbers the layout's items across the run
+        SaveProjectLayout(profile, m_bar, s_layoutCounter);
+    }
+    DWORD_PTR GetSelectedItemData() override
+    {
+        HTREEITEM item = HasTree() ? m_bar.m_wndTree.GetSelectedItem() : nullptr;
+        return item != nullptr ? m_bar.m_wndTree.GetItemData(item) : 0;
+    }
+    BOOL SelectTreeItem(const CString& path, int page) override
+    {
+        HTREEITEM item = HasTree() ? m_bar.FindPageItem(m_bar.GetRootTreeItem(), path, page) : nullptr;
+        return item != nullptr && m_bar.m_wndTree.SelectItem(item);
+    }
+    void GetTopLevelItems(std::vector<KvProjectTopItem>& items) override
+    {
+        items.clear();
+        if (!HasTree())
+            return;
+        CTreeCtrl& tree = m_bar.m_wndTree;
+        for (HTREEITEM child = tree.GetChildItem(m_bar.GetRootTreeItem()); child; child = tree.GetNextSiblingItem(child)) {
+            KvProjectTopItem item;
+            if (const CFileInfomation* entry = m_bar.GetItemEntry(child))
+                item.path = entry->m_strPath;
+            item.selected = (tree.GetItemState(child, TVIS_SELECTED) & TVIS_SELECTED) != 0;
+            items.push_back(item);
+        }
+    }
+
+    BOOL CloseTreeItemWindows(int index) override
+    {
+        HTREEITEM item = HasTree() ? m_bar.m_wndTree.GetChildItem(m_bar.GetRootTreeItem()) : nullptr;
+        for (int i = 0; item != nullptr && i < index; ++i)
+            item = m_bar.m_wndTree.GetNextSiblingItem(item);
+        const CFileInfomation* entry = index >= 0 ? m_bar.GetItemEntry(item) : nullptr;
+        if (entry == nullptr)
+            return TRUE;
+        // A workspace's drawings, or the drawing itself.
+        std::vector<CString> paths;
+        if (IsProjectWorkspaceKind(GetProjectFileKind(entry->m_strPath))) {
+            for (POSITION pos = entry->m_Children.GetHeadPosition(); pos != nullptr;)
+                paths.push_back(static_cast<const CFileInfomation*>(entry->m_Children.GetNext(pos))->m_strPath);
+        } else {
+            paths.push_back(entry->m_strPath);
+        }
+        for (const CString& path : paths)
+            if (!CloseWindowsOf(path))
+                return FALSE;
+        return TRUE;
+    }
+
+private:
+    bool HasTree() const { return m_bar.m_wndTree.GetSafeHwnd() != nullptr && m_bar.GetRootTreeItem() != nullptr; }
+    void ExpandRoot() { m_bar.ExpandItem(m_bar.GetRootTreeItem(), TVE_EXPAND); }
+    // The drawing windows in the order of the MDI client, topmost first.
+    std::vector<CRestoreWindow> OpenWindowsTopFirst() const
+    {
+        std::vector<CRestoreWindow> windows;
+        const HWND client = m_frame.m_hWndMDIClient;
+        for (HWND child = client != nullptr ? ::GetWindow(client, GW_CHILD) : nullptr; child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* frame = dynamic_cast<CChildFrame*>(CWnd::FromHandlePermanent(child));
+            CView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+            if (view == nullptr || view->GetDocument() == nullptr)
+                continue;
+            CRestoreWindow window;
+            window.path = view->GetDocument()->GetPathName();
+            window.page = CMainFrame::ViewPageNo(view);
+            WINDOWPLACEMENT placement{};
+            placement.length = sizeof placement;
+            if (frame->GetWindowPlacement(&placement)) {
+                window.normal = placement.rcNormalPosition;
+                window.showCmd = static_cast<int>(placement.showCmd);
+            }
+            CDoubleRect area;
+            if (KvFrameViewLink().GetVisibleWorldRect(view, area)) {
+                window.logic = CRect(static_cast<int>(area.x1), static_cast<int>(area.y1), static_cast<int>(area.x2),
+                                     static_cast<int>(area.y2));
+                window.logicDouble[0] = area.x1;
+                window.logicDouble[1] = area.y1;
+                window.logicDouble[2] = area.x2;
+                window.logicDouble[3] = area.y2;
+                window.hasDouble = TRUE;
+            }
+            windows.push_back(window);
+        }
+        return windows;
+    }
+    // Each window of the drawing closes with its own questions; FALSE when one stays.
+    BOOL CloseWindowsOf(const CString& path)
+    {
+        CDocument* doc = m_frame.FindOpenDocument(path);
+        if (doc == nullptr)
+            return TRUE;
+        // The last window takes the document with it, so the frames are taken first.
+        std::vector<HWND> frames;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
+            if (CFrameWnd* frame = doc->GetNextView(pos)->GetParentFrame())
+                frames.push_back(frame->GetSafeHwnd());
+        for (HWND frame : frames) {
+            if (!::IsWindow(frame))
+                continue;
+            KvSetKeepToolFlag(TRUE);
+            ::SendMessage(frame, WM_CLOSE, 0, 0);
+            KvSetKeepToolFlag(FALSE);
+            if (::IsWindow(frame))
+                return FALSE;
+        }
+        return TRUE;
+    }
+
+    CMainFrame& m_frame;
+    CProjectBar& m_bar;
+};
+
 namespace {
 // Hooks of frames that are gone; freed when the next frame makes its bars,
 // by which time no message of the old frame is still running.
@@ -98,6 +285,7 @@ CMainFrameBars::CMainFrameBars(CMainFrame& frame) : m_controls(frame), m_frame(f
 
 CMainFrameBars::~CMainFrameBars()
 {
+    ReleaseProjectBar();
     if (m_pHook != nullptr) {
         m_pHook->Release();
         RetiredHooks().push_back(std::move(m_pHook));
@@ -155,8 +343,14 @@ int CMainFrameBars::Create()
 
     CString caption;
     caption.LoadString(kProjectBarCaption);
+    m_pProjectHost = std::make_unique<ProjectHost>(f);
+    m_wndProjectBar.SetHost(m_pProjectHost.get());
     if (!m_wndProjectBar.Create(&f, caption, kProjectBarId, WS_CHILD | WS_VISIBLE | CBRS_LEFT, CRect(0, 0, 250, 400)))
         return -1;
+    // The frame's document link passes the project-tree calls on to this bar.
+    SetProjectTreeLinkBar(&m_wndProjectBar);
+    m_pProjectLink = std::make_unique<ProjectLink>(f, m_wndProjectBar);
+    KvSetFrameProjectLink(m_pProjectLink.get());
     caption.LoadString(kSymbolBarCaption);
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
         return -1;
@@ -450,6 +644,7 @@ BOOL CMainFrameBars::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& resul
         return FALSE;  // the frame's own timer work follows
     case WM_DESTROY:
         m_controls.SaveRemembered();
+        ReleaseProjectBar();
         return FALSE;
     case WM_COMMAND: {
         const UINT id = LOWORD(w);
@@ -467,6 +662,14 @@ BOOL CMainFrameBars::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& resul
     default:
         return m_controls.OnFrameMessage(msg, w, l, result);
     }
+}
+
+void CMainFrameBars::ReleaseProjectBar()
+{
+    if (ProjectTreeFrameLink().GetBar() == &m_wndProjectBar)
+        SetProjectTreeLinkBar(nullptr);
+    if (m_pProjectLink != nullptr && &KvFrameProjectLink() == m_pProjectLink.get())
+        KvSetFrameProjectLink(nullptr);
 }
 
 // ---- the frame's side ----

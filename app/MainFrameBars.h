@@ -1,9 +1,11 @@
 #pragma once
 // CMainFrameBars: the main frame's bars. It makes the fifteen tool bars,
-// the project bar and the symbol list (docking shells until their contents
-// come), the snap bar and the user bar with its palette and file; docks
-// them, puts the controls into the bars' slots, locks docked tool bars, and
-// answers the frame's messages about them through a hook on the frame.
+// the project bar (files/'s CProjectBar, which answers the frame's project
+// link and the document core's project-tree calls while the frame lives),
+// the symbol list (a docking shell until its contents come), the snap bar
+// and the user bar with its palette and file; docks them, puts the controls
+// into the bars' slots, locks docked tool bars, and answers the frame's
+// messages about them through a hook on the frame.
 
 #include <memory>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "app/SnapBar.h"
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
+#include "files/ProjectBar.h"
 #include "platform/afx/MRCSizeControlBar.h"
 #include "platform/core/String.h"
 
@@ -84,7 +87,7 @@ public:
     CUserToolBar m_wndUserBar;
     CToolBarEx m_wndReleaseBar;
     CToolBarEx m_wndDecideBar;
-    CMRCSizeControlBar m_wndProjectBar;
+    CProjectBar m_wndProjectBar;
     CMRCSizeControlBar m_wndSymbolBar;
     CButtonsBar m_wndSnapBar;
     CLockBar m_lockBars[14];
@@ -98,8 +101,15 @@ private:
     BOOL OnFrameMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
     CToolBarEx* LockedBar(int index);
 
+    // The project bar's links are let go when the frame's window goes.
+    void ReleaseProjectBar();
+
     class Hook;
     friend class Hook;
+    class ProjectLink;
+    class ProjectHost;
     CMainFrame& m_frame;
     std::unique_ptr<Hook> m_pHook;
+    std::unique_ptr<ProjectLink> m_pProjectLink;
+    std::unique_ptr<ProjectHost> m_pProjectHost;
 };

@@ -9,7 +9,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameServices.h"
 #include "files/CreateProjectDialog.h"
-#include "app/ProjectEntry.h"
+#include "document/FileInfomation.h"
 #include "common/EntityCopy.h"
 #include "common/NumberText.h"
 #include "common/PageGrid.h"
@@ -565,7 +565,7 @@ LRESULT CMainFrame::OnCloseLinkedDocs(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnCheckWorkspaceFile(WPARAM wParam, LPARAM)
 {
-    auto* entry = reinterpret_cast<CProjectEntry*>(wParam);
+    auto* entry = reinterpret_cast<CFileInfomation*>(wParam);
     if (entry == nullptr || !entry->m_bMissing)
         return 0;
     if (::GetFileAttributes(entry->m_strPath) != INVALID_FILE_ATTRIBUTES) {
@@ -640,9 +640,9 @@ LRESULT CMainFrame::OnIsDrawingInProject(WPARAM wParam, LPARAM)
     if (wParam == 0)
         return 0;
     const CString path = reinterpret_cast<const wchar_t*>(wParam);
-    std::vector<KvTreeItem> items;
+    std::vector<KvProjectTopItem> items;
     KvFrameProjectLink().GetTopLevelItems(items);
-    for (const KvTreeItem& item : items) {
+    for (const KvProjectTopItem& item : items) {
         // Drawings and clip files count.
         const int kind = GetFileKind(item.path);
         if ((IsDrawingFileKind(kind) || kind == 2) && item.path.CompareNoCase(path) == 0)

@@ -1,6 +1,6 @@
 #include "app/MainFrameServices.h"
 
-#include "app/ProjectEntry.h"
+#include "document/FileInfomation.h"
 #include "common/ShortcutText.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/CodePage.h"
@@ -124,14 +124,14 @@ CString ReadKeyedValue(const CString& path, const CString& key)
     return CString();
 }
 
-CProjectEntry* FindProjectEntry(const CObList& entries, const CString& path)
+CFileInfomation* FindProjectEntry(const CObList& entries, const CString& path)
 {
     for (POSITION pos = entries.GetHeadPosition(); pos != nullptr;) {
-        auto* entry = static_cast<CProjectEntry*>(entries.GetNext(pos));
+        auto* entry = static_cast<CFileInfomation*>(entries.GetNext(pos));
         if (entry->m_strPath.CompareNoCase(path) == 0)
             return entry;
-        for (POSITION child = entry->m_children.GetHeadPosition(); child != nullptr;) {
-            auto* item = static_cast<CProjectEntry*>(entry->m_children.GetNext(child));
+        for (POSITION child = entry->m_Children.GetHeadPosition(); child != nullptr;) {
+            auto* item = static_cast<CFileInfomation*>(entry->m_Children.GetNext(child));
             if (item->m_strPath.CompareNoCase(path) == 0)
                 return item;
         }

@@ -171,6 +171,6 @@ private:
     CProjectBarHost* m_pHost = nullptr;
 };
 
-// Builds the bar and docks it on the frame's left: the one call the main
-// frame makes when it creates its bars.
+// Builds the bar with its host and docks it on a frame's left. The main
+// frame makes its own among its other bars (app/MainFrameBars.cpp).
 BOOL CreateProjectBar(CFrameWnd* frame, CProjectBar& bar, CProjectBarHost* host);

@@ -9,9 +9,10 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
 #include "files/CreateProjectDialog.h"
 #include "app/MainFrameServices.h"
-#include "app/ProjectEntry.h"
+#include "document/FileInfomation.h"
 #include "app/ToastWindow.h"
 #include "app/WindowManagerDialog.h"
 #include "document/DocumentFrameLink.h"
@@ -156,14 +157,14 @@ struct KvTestToolLink : CFrameToolLink {
 
 struct KvTestProjectLink : CFrameProjectLink {
     std::vector<std::wstring> calls;
-    std::vector<KvTreeItem> items;
-    std::vector<CProjectEntry*> inserted;
+    std::vector<KvProjectTopItem> items;
+    std::vector<CFileInfomation*> inserted;
     int refuseAt = -1;
     KvTestProjectLink() { KvSetFrameProjectLink(this); }
     ~KvTestProjectLink() override
     {
         KvSetFrameProjectLink(nullptr);
-        for (CProjectEntry* e : inserted)
+        for (CFileInfomation* e : inserted)
             delete e;
     }
     BOOL OpenWorkspace(const CString& path) override
@@ -171,8 +172,13 @@ struct KvTestProjectLink : CFrameProjectLink {
         calls.push_back(std::wstring(L"open ") + path.GetString());
         return TRUE;
     }
-    CProjectEntry* MakeWorkspaceEntry(const CString& path) override { return new CProjectEntry(path); }
-    void InsertTreeEntry(CProjectEntry* entry, int image) override
+    CFileInfomation* MakeWorkspaceEntry(const CString& path) override
+    {
+        auto* entry = new CFileInfomation;
+        entry->m_strPath = path;
+        return entry;
+    }
+    void InsertTreeEntry(CFileInfomation* entry, int image) override
     {
         calls.push_back(std::wstring(L"missing ") + entry->m_strPath.GetString() + L" " + std::to_wstring(image));
         inserted.push_back(entry);
@@ -183,7 +189,7 @@ struct KvTestProjectLink : CFrameProjectLink {
         return TRUE;
     }
     void SaveForNextStart() override { calls.push_back(L"save"); }
-    void GetTopLevelItems(std::vector<KvTreeItem>& out) override { out = items; }
+    void GetTopLevelItems(std::vector<KvProjectTopItem>& out) override { out = items; }
     BOOL CloseTreeItemWindows(int index) override
     {
         calls.push_back(L"close " + std::to_wstring(index));
@@ -629,7 +635,7 @@ TEST_F(FrameMessages, WorkspacesReopenAndMissingOnesAreMarked)
     EXPECT_EQ(project.calls[0], std::wstring(L"open ") + home.File("one.MPW").GetString());
     EXPECT_EQ(project.calls[1], std::wstring(L"missing ") + home.File("gone.MPW").GetString() + L" 53");
     ASSERT_EQ(project.inserted.size(), 1u);
-    CProjectEntry* missing = project.inserted[0];
+    CFileInfomation* missing = project.inserted[0];
     EXPECT_EQ(missing->m_bMissing, 1);
 
     app.WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 0);
@@ -1068,6 +1074,41 @@ TEST_F(FrameMessages, ClosingCancelsTheToolFirstAndSavesTheRestOnlyWhenNotCancel
     EXPECT_EQ(bars.calls, std::vector<std::wstring>{L"styles"});
     EXPECT_EQ(project.calls, std::vector<std::wstring>{L"save"});
     frame = nullptr;
+}
+
+// The frame's project bar closes the windows of a top-level item's drawing
+// with their questions, and stops at a refused one.
+TEST_F(FrameMessages, ProjectBarClosesTheWindowsOfATopLevelItem)
+{
+    KvTestDocumentLink docs;
+    const CString a = KvMakeTestDrawing(home, "a.PDN");
+    const CString b = KvMakeTestDrawing(home, "b.PDN");
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(a));
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(b));
+    CLentraxDoc* docA = MakeDoc("a.PDN");
+    OpenWindow(docA, 1);
+    OpenWindow(docA, 1);
+    CLentraxDoc* docB = MakeDoc("b.PDN");
+    OpenWindow(docB, 1);
+
+    // The list and the windows are kept for the next start, the topmost window first.
+    KvFrameProjectLink().SaveForNextStart();
+    EXPECT_EQ(app.GetProfileString(L"Project", L"FILE_1", L""), a);
+    EXPECT_EQ(app.GetProfileString(L"Project", L"FILE_2", L""), b);
+    EXPECT_EQ(app.GetProfileInt(L"View", L"Num", 0), 3u);
+    EXPECT_EQ(app.GetProfileString(L"View", L"FILE_1", L""), b);
+    EXPECT_EQ(app.GetProfileString(L"View", L"FILE_3", L""), a);
+    EXPECT_EQ(app.GetProfileInt(L"View", L"PAGE_1", 0), 1u);
+
+    docs.saveAnswer = FALSE;
+    EXPECT_FALSE(KvFrameProjectLink().CloseTreeItemWindows(0));
+    EXPECT_EQ(frame->FindOpenDocument(a), docA);
+    docs.saveAnswer = TRUE;
+    EXPECT_TRUE(KvFrameProjectLink().CloseTreeItemWindows(0));
+    EXPECT_EQ(frame->FindOpenDocument(a), nullptr);
+    EXPECT_EQ(frame->FindOpenDocument(b), docB);
+    EXPECT_TRUE(KvFrameProjectLink().CloseTreeItemWindows(5));  // no such item
+    EXPECT_EQ(frame->FindOpenDocument(b), docB);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "app/MainFrameServices.h"
 #include "app/PageTextRecord.h"
 #include "view/LentraxView.h"
-#include "app/Project.h"
-#include "app/ProjectEntry.h"
+#include "common/Project.h"
+#include "document/FileInfomation.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
@@ -88,7 +88,7 @@ TEST(MainFrameRecords, ACopiedPageTextRecordOwnsItsTexts)
     delete[] records;
 
     CObject* project = new CProject;
-    static_cast<CProject*>(project)->m_drawings.AddTail(L"a.pdn");
+    static_cast<CProject*>(project)->m_Drawings.AddTail(L"a.pdn");
     delete project;
     CObject* selection = new DrawingPageSelection;
     delete selection;
@@ -140,15 +140,21 @@ TEST(MainFrameServices, KeyedValuesComeFromTheFirstMatchingLineWithAColon)
 TEST(MainFrameServices, ProjectEntriesAreSearchedEntryThenItsChildren)
 {
     CObList entries;
-    auto* first = new CProjectEntry(L"/w/one.mpw");
-    auto* child = new CProjectEntry(L"/w/shared.pdn");
-    first->m_children.AddTail(child);
-    auto* second = new CProjectEntry(L"/w/shared.pdn");
+    auto entry = [](const wchar_t* path) {
+        auto* e = new CFileInfomation;
+        e->m_strPath = path;
+        return e;
+    };
+    auto* first = entry(L"/w/one.mpw");
+    auto* child = entry(L"/w/shared.pdn");
+    first->m_Children.AddTail(child);
+    auto* second = entry(L"/w/shared.pdn");
     entries.AddTail(first);
     entries.AddTail(second);
     EXPECT_EQ(FindProjectEntry(entries, L"/W/ONE.MPW"), first);
     EXPECT_EQ(FindProjectEntry(entries, L"/w/Shared.pdn"), child);
     EXPECT_EQ(FindProjectEntry(entries, L"/w/other.pdn"), nullptr);
+    delete child;  // an entry does not own its members
     while (!entries.IsEmpty())
         delete entries.RemoveHead();
 }

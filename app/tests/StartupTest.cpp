@@ -3,6 +3,7 @@
 #include "app/FrameLinks.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "commands/CommandHost.h"
 #include "settings/DssPageServices.h"
 #include "controls/ControlServices.h"
@@ -26,6 +27,7 @@
 #include "settings/SettingsHost.h"
 
 #include <filesystem>
+#include <typeinfo>
 #include <sys/stat.h>
 
 namespace {
@@ -104,6 +106,10 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     // calls on to the project bar's link.
     EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr);
     EXPECT_FALSE(DocumentFrameLink().HasProjectEntry(L"C:\\nowhere\\none.pdn"));
+    // The frame's project bar takes those calls and answers the frame's project link.
+    EXPECT_EQ(ProjectTreeFrameLink().GetBar(), &main->Bars()->m_wndProjectBar);
+    const CFrameProjectLink& projectLink = KvFrameProjectLink();
+    EXPECT_NE(typeid(projectLink), typeid(CFrameProjectLink));
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
     EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
@@ -136,6 +142,9 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(GetSymbolDefinitionSource(), nullptr);
     EXPECT_EQ(KvLentraxFrameViewLink(), nullptr);
     EXPECT_EQ(KvLentraxFrameToolLink(), nullptr);
+    EXPECT_EQ(ProjectTreeFrameLink().GetBar(), nullptr);
+    const CFrameProjectLink& defaultLink = KvFrameProjectLink();
+    EXPECT_EQ(typeid(defaultLink), typeid(CFrameProjectLink));
     EXPECT_FALSE(GetDssPageServices().layerList);
     EXPECT_TRUE(other.ListPrograms().empty());
     // The settings went to the profile under the program's name.

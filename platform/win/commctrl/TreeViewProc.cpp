@@ -12,9 +12,17 @@
 #include <algorithm>
 #include <set>
 
-struct KvTreeItem {
-    KvTreeItem* parent = nullptr;
-    std::vector<std::unique_ptr<KvTreeItem>> children;
+namespace kvwin {
+
+namespace {
+
+// The program holds an item as an opaque HTREEITEM; the node behind it is
+// this file's own type. A type of internal linkage cannot be replaced by a
+// program's type of the same name (its destructor included), so the tree
+// always frees its nodes with its own code.
+struct TreeNode {
+    TreeNode* parent = nullptr;
+    std::vector<std::unique_ptr<TreeNode>> children;
     std::wstring text;
     int image = 0;
     int selImage = 0;
@@ -23,32 +31,31 @@ struct KvTreeItem {
     int cChildren = 0;  // 1: shows a button before its children exist
 };
 
-namespace kvwin {
-
-namespace {
+TreeNode* TreeNodeOf(HTREEITEM h) { return reinterpret_cast<TreeNode*>(h); }
+HTREEITEM TreeHandleOf(TreeNode* n) { return reinterpret_cast<HTREEITEM>(n); }
 
 struct TreeState : ControlState {
-    KvTreeItem root;
-    std::set<KvTreeItem*> live;
-    KvTreeItem* caret = nullptr;
-    KvTreeItem* drop = nullptr;
-    KvTreeItem* first = nullptr;  // first visible item
+    TreeNode root;
+    std::set<TreeNode*> live;
+    TreeNode* caret = nullptr;
+    TreeNode* drop = nullptr;
+    TreeNode* first = nullptr;  // first visible item
     HIMAGELIST images[3]{};
     int indent = 19;
     int itemHeight = 0;
     HWND edit = nullptr;
-    KvTreeItem* editItem = nullptr;
+    TreeNode* editItem = nullptr;
     bool ending = false;
     QPoint press;
-    KvTreeItem* pressed = nullptr;
+    TreeNode* pressed = nullptr;
     bool dragged = false;
 };
 
 TreeState* TreeSt(WndData* d) { return static_cast<TreeState*>(d->state.get()); }
-bool Live(TreeState* s, HTREEITEM h) { return h != nullptr && s->live.count(h) != 0; }
-KvTreeItem* ParentOf(TreeState* s, HTREEITEM h) { return h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr); }
+bool Live(TreeState* s, TreeNode* n) { return n != nullptr && s->live.count(n) != 0; }
+TreeNode* ParentOf(TreeState* s, HTREEITEM h) { return h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, TreeNodeOf(h)) ? TreeNodeOf(h) : nullptr); }
 
-int IndexIn(KvTreeItem* it)
+int IndexIn(TreeNode* it)
 {
     auto& sib = it->parent->children;
     for (size_t i = 0; i < sib.size(); ++i)
@@ -57,10 +64,10 @@ int IndexIn(KvTreeItem* it)
     return -1;
 }
 
-bool Expanded(KvTreeItem* it) { return (it->state & TVIS_EXPANDED) != 0; }
+bool Expanded(TreeNode* it) { return (it->state & TVIS_EXPANDED) != 0; }
 
 // Items shown in order: each item, then its children when it is expanded.
-void Visible(KvTreeItem* from, std::vector<KvTreeItem*>& out)
+void Visible(TreeNode* from, std::vector<TreeNode*>& out)
 {
     for (auto& c : from->children) {
         out.push_back(c.get());
@@ -69,24 +76,24 @@ void Visible(KvTreeItem* from, std::vector<KvTreeItem*>& out)
     }
 }
 
-std::vector<KvTreeItem*> VisibleItems(TreeState* s)
+std::vector<TreeNode*> VisibleItems(TreeState* s)
 {
-    std::vector<KvTreeItem*> v;
+    std::vector<TreeNode*> v;
     Visible(&s->root, v);
     return v;
 }
 
-int Depth(KvTreeItem* it)
+int Depth(TreeNode* it)
 {
     int n = 0;
-    for (KvTreeItem* p = it->parent; p != nullptr && p->parent != nullptr; p = p->parent)
+    for (TreeNode* p = it->parent; p != nullptr && p->parent != nullptr; p = p->parent)
         ++n;
     return n;
 }
 
 int ItemHeight(WndData* d) { return TreeSt(d)->itemHeight > 0 ? TreeSt(d)->itemHeight : RowHeight(d); }
 
-int FirstRow(WndData* d, const std::vector<KvTreeItem*>& vis)
+int FirstRow(WndData* d, const std::vector<TreeNode*>& vis)
 {
     auto it = std::find(vis.begin(), vis.end(), TreeSt(d)->first);
     return it == vis.end() ? 0 : static_cast<int>(it - vis.begin());
@@ -105,10 +112,10 @@ void UpdateTree(WndData* d)
         d->widget->update();
 }
 
-void FillItem(KvTreeItem* it, TVITEM& t, UINT mask)
+void FillItem(TreeNode* it, TVITEM& t, UINT mask)
 {
     t.mask = mask;
-    t.hItem = it;
+    t.hItem = TreeHandleOf(it);
     if (it == nullptr)
         return;
     t.state = it->state;
@@ -119,7 +126,7 @@ void FillItem(KvTreeItem* it, TVITEM& t, UINT mask)
     t.cChildren = it->children.empty() ? it->cChildren : 1;
 }
 
-LRESULT Notify(WndData* d, UINT code, UINT action, KvTreeItem* oldItem, KvTreeItem* newItem)
+LRESULT Notify(WndData* d, UINT code, UINT action, TreeNode* oldItem, TreeNode* newItem)
 {
     NMTREEVIEW nm{};
     nm.action = action;
@@ -128,7 +135,7 @@ LRESULT Notify(WndData* d, UINT code, UINT action, KvTreeItem* oldItem, KvTreeIt
     return SendNotify(d, &nm.hdr, code);
 }
 
-BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
+BOOL Expand(WndData* d, TreeNode* it, UINT code)
 {
     const HWND h = d->handle;
     TreeState* s = TreeSt(d);
@@ -154,7 +161,7 @@ BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
     }
     // The caret does not stay hidden inside a collapsed branch.
     if (!open)
-        for (KvTreeItem* p = s->caret != nullptr ? s->caret->parent : nullptr; p != nullptr; p = p->parent)
+        for (TreeNode* p = s->caret != nullptr ? s->caret->parent : nullptr; p != nullptr; p = p->parent)
             if (p == it) {
                 s->caret->state &= ~TVIS_SELECTED;
                 s->caret = it;
@@ -167,19 +174,19 @@ BOOL Expand(WndData* d, KvTreeItem* it, UINT code)
     return TRUE;
 }
 
-void EnsureVisible(WndData* d, KvTreeItem* it)
+void EnsureVisible(WndData* d, TreeNode* it)
 {
     TreeState* s = TreeSt(d);
     if (!Live(s, it))
         return;
-    for (KvTreeItem* p = it->parent; p != nullptr && p != &s->root; p = p->parent)
+    for (TreeNode* p = it->parent; p != nullptr && p != &s->root; p = p->parent)
         if (!Expanded(p)) {
             Expand(d, p, TVE_EXPAND);
             if ((d = Data(d->handle)) == nullptr)
                 return;
         }
     s = TreeSt(d);
-    const std::vector<KvTreeItem*> vis = VisibleItems(s);
+    const std::vector<TreeNode*> vis = VisibleItems(s);
     const int row = static_cast<int>(std::find(vis.begin(), vis.end(), it) - vis.begin());
     const int first = FirstRow(d, vis);
     const int per = PerPage(d);
@@ -192,13 +199,13 @@ void EnsureVisible(WndData* d, KvTreeItem* it)
 
 // Moves the caret (TVN_SELCHANGING may refuse); other items keep their
 // TVIS_SELECTED, so a program can select several through the states.
-BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
+BOOL SelectCaret(WndData* d, TreeNode* it, UINT action)
 {
     const HWND h = d->handle;
     TreeState* s = TreeSt(d);
     if (it != nullptr && !Live(s, it))
         return FALSE;
-    KvTreeItem* old = s->caret;
+    TreeNode* old = s->caret;
     if (old == it) {
         if (it != nullptr)
             EnsureVisible(d, it);
@@ -228,7 +235,7 @@ BOOL SelectCaret(WndData* d, KvTreeItem* it, UINT action)
     return TRUE;
 }
 
-void Forget(TreeState* s, KvTreeItem* it)
+void Forget(TreeState* s, TreeNode* it)
 {
     for (auto& c : it->children)
         Forget(s, c.get());
@@ -243,7 +250,7 @@ void Forget(TreeState* s, KvTreeItem* it)
         s->editItem = nullptr;
 }
 
-void NotifyDeleted(WndData* d, KvTreeItem* it)
+void NotifyDeleted(WndData* d, TreeNode* it)
 {
     for (auto& c : it->children)
         NotifyDeleted(d, c.get());
@@ -254,7 +261,7 @@ BOOL DeleteItem(WndData* d, HTREEITEM h)
 {
     const HWND hw = d->handle;
     TreeState* s = TreeSt(d);
-    KvTreeItem* it = h == nullptr || h == TVI_ROOT ? &s->root : (Live(s, h) ? h : nullptr);
+    TreeNode* it = ParentOf(s, h);
     if (it == nullptr)
         return FALSE;
     const bool hadCaret = s->caret != nullptr;
@@ -285,10 +292,10 @@ HTREEITEM Insert(WndData* d, const TVINSERTSTRUCT* ins)
     TreeState* s = TreeSt(d);
     if (ins == nullptr)
         return nullptr;
-    KvTreeItem* parent = ParentOf(s, ins->hParent);
+    TreeNode* parent = ParentOf(s, ins->hParent);
     if (parent == nullptr)
         return nullptr;
-    auto item = std::make_unique<KvTreeItem>();
+    auto item = std::make_unique<TreeNode>();
     const TVITEM& t = ins->item;
     if ((t.mask & TVIF_TEXT) != 0)
         item->text = TextOf(t.pszText);
@@ -311,22 +318,22 @@ HTREEITEM Insert(WndData* d, const TVINSERTSTRUCT* ins)
         at = 0;
         while (at < sib.size() && QString::compare(ToQ(sib[at]->text), ToQ(item->text), Qt::CaseInsensitive) <= 0)
             ++at;
-    } else if (ins->hInsertAfter != TVI_LAST && Live(s, ins->hInsertAfter) && ins->hInsertAfter->parent == parent) {
-        at = static_cast<size_t>(IndexIn(ins->hInsertAfter)) + 1;
+    } else if (TreeNode* after = TreeNodeOf(ins->hInsertAfter); ins->hInsertAfter != TVI_LAST && Live(s, after) && after->parent == parent) {
+        at = static_cast<size_t>(IndexIn(after)) + 1;
     }
-    KvTreeItem* raw = item.get();
+    TreeNode* raw = item.get();
     sib.insert(sib.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
     s->live.insert(raw);
     if ((raw->state & TVIS_SELECTED) != 0 && s->caret == nullptr)
         s->caret = raw;
     UpdateTree(d);
-    return raw;
+    return TreeHandleOf(raw);
 }
 
-HTREEITEM Next(WndData* d, KvTreeItem* it, UINT code)
+TreeNode* Next(WndData* d, TreeNode* it, UINT code)
 {
     TreeState* s = TreeSt(d);
-    auto sibling = [&](int delta) -> KvTreeItem* {
+    auto sibling = [&](int delta) -> TreeNode* {
         if (!Live(s, it))
             return nullptr;
         const int i = IndexIn(it) + delta;
@@ -339,7 +346,7 @@ HTREEITEM Next(WndData* d, KvTreeItem* it, UINT code)
     case TVGN_PREVIOUS: return sibling(-1);
     case TVGN_PARENT: return Live(s, it) && it->parent != &s->root ? it->parent : nullptr;
     case TVGN_CHILD: {
-        KvTreeItem* p = it == nullptr || it == TVI_ROOT ? &s->root : (Live(s, it) ? it : nullptr);
+        TreeNode* p = ParentOf(s, TreeHandleOf(it));
         return p != nullptr && !p->children.empty() ? p->children.front().get() : nullptr;
     }
     case TVGN_CARET: return s->caret;
@@ -367,12 +374,12 @@ HTREEITEM Next(WndData* d, KvTreeItem* it, UINT code)
 }
 
 struct Hit {
-    KvTreeItem* item = nullptr;
+    TreeNode* item = nullptr;
     UINT flags = TVHT_NOWHERE;
     QRect text;
 };
 
-QRect TextRect(WndData* d, KvTreeItem* it, int row)
+QRect TextRect(WndData* d, TreeNode* it, int row)
 {
     TreeState* s = TreeSt(d);
     const int h = ItemHeight(d);
@@ -405,7 +412,7 @@ Hit HitAt(WndData* d, QPoint p)
     const int row = FirstRow(d, vis) + p.y() / ItemHeight(d);
     if (row >= static_cast<int>(vis.size()))
         return hit;
-    KvTreeItem* it = vis[static_cast<size_t>(row)];
+    TreeNode* it = vis[static_cast<size_t>(row)];
     const QRect text = TextRect(d, it, p.y() / ItemHeight(d));
     hit.item = it;
     hit.text = text;
@@ -426,7 +433,7 @@ Hit HitAt(WndData* d, QPoint p)
     return hit;
 }
 
-void SortChildren(KvTreeItem* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
+void SortChildren(TreeNode* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
 {
     std::stable_sort(p->children.begin(), p->children.end(), [&](const auto& a, const auto& b) {
         return fn != nullptr ? fn(a->param, b->param, data) < 0 : QString::compare(ToQ(a->text), ToQ(b->text), Qt::CaseInsensitive) < 0;
@@ -438,7 +445,7 @@ void SortChildren(KvTreeItem* p, bool recurse, PFNTVCOMPARE fn, LPARAM data)
 
 void EndEdit(HWND tree, bool cancel);
 
-HWND BeginEdit(WndData* d, KvTreeItem* it)
+HWND BeginEdit(WndData* d, TreeNode* it)
 {
     const HWND h = d->handle;
     TreeState* s = TreeSt(d);
@@ -481,7 +488,7 @@ void EndEdit(HWND tree, bool cancel)
         return;
     s->ending = true;
     const HWND e = s->edit;
-    KvTreeItem* it = s->editItem;
+    TreeNode* it = s->editItem;
     std::wstring text = KvGetWindowText(e).GetString();
     NMTVDISPINFO nm{};
     FillItem(Live(s, it) ? it : nullptr, nm.item, TVIF_HANDLE | TVIF_PARAM | TVIF_TEXT);
@@ -525,7 +532,7 @@ void PaintTreeView(WndData* d, QPainter& p)
     p.setFont(d->widget->font());
     const bool focused = GetFocus() == d->handle || (d->style & TVS_SHOWSELALWAYS) != 0;
     for (int r = 0; r < per && first + r < static_cast<int>(vis.size()); ++r) {
-        KvTreeItem* it = vis[static_cast<size_t>(first + r)];
+        TreeNode* it = vis[static_cast<size_t>(first + r)];
         const QRect text = TextRect(d, it, r);
         const int indentEnd = (Depth(it) + ((d->style & TVS_LINESATROOT) != 0 ? 1 : 0)) * s->indent;
         if ((d->style & TVS_HASBUTTONS) != 0 && (!it->children.empty() || it->cChildren != 0) && indentEnd > 0) {
@@ -574,9 +581,9 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case TVM_GETCOUNT:
         return static_cast<LRESULT>(s->live.size());
     case TVM_GETNEXTITEM:
-        return reinterpret_cast<LRESULT>(Next(d, reinterpret_cast<HTREEITEM>(l), static_cast<UINT>(w)));
+        return reinterpret_cast<LRESULT>(Next(d, reinterpret_cast<TreeNode*>(l), static_cast<UINT>(w)));
     case TVM_SELECTITEM: {
-        auto* it = reinterpret_cast<HTREEITEM>(l);
+        auto* it = reinterpret_cast<TreeNode*>(l);
         if (it != nullptr && !Live(s, it))
             return FALSE;
         if (w == TVGN_CARET)
@@ -601,9 +608,9 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     case TVM_GETITEM:
     case TVM_SETITEM: {
         auto* t = reinterpret_cast<TVITEM*>(l);
-        if (t == nullptr || !Live(s, t->hItem))
+        if (t == nullptr || !Live(s, TreeNodeOf(t->hItem)))
             return FALSE;
-        KvTreeItem* it = t->hItem;
+        TreeNode* it = TreeNodeOf(t->hItem);
         if (msg == TVM_GETITEM) {
             if ((t->mask & TVIF_TEXT) != 0)
                 CopyText(it->text, t->pszText, t->cchTextMax);
@@ -643,19 +650,19 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return TRUE;
     }
     case TVM_GETITEMSTATE: {
-        auto* it = reinterpret_cast<HTREEITEM>(w);
+        auto* it = reinterpret_cast<TreeNode*>(w);
         return Live(s, it) ? static_cast<LRESULT>(it->state & static_cast<UINT>(l)) : 0;
     }
     case TVM_EXPAND:
-        return Expand(d, reinterpret_cast<HTREEITEM>(l), static_cast<UINT>(w));
+        return Expand(d, reinterpret_cast<TreeNode*>(l), static_cast<UINT>(w));
     case TVM_ENSUREVISIBLE:
-        EnsureVisible(d, reinterpret_cast<HTREEITEM>(l));
+        EnsureVisible(d, reinterpret_cast<TreeNode*>(l));
         return TRUE;
     case TVM_GETITEMRECT: {
         auto* r = reinterpret_cast<RECT*>(l);
         if (r == nullptr)
             return FALSE;
-        KvTreeItem* it = *reinterpret_cast<HTREEITEM*>(r);
+        TreeNode* it = TreeNodeOf(*reinterpret_cast<HTREEITEM*>(r));
         if (!Live(s, it))
             return FALSE;
         const auto vis = VisibleItems(s);
@@ -675,12 +682,12 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             return 0;
         const Hit hit = HitAt(d, QPoint(ht->pt.x, ht->pt.y));
         ht->flags = hit.flags;
-        ht->hItem = hit.item;
+        ht->hItem = TreeHandleOf(hit.item);
         return reinterpret_cast<LRESULT>(hit.item);
     }
     case TVM_SORTCHILDREN:
     case TVM_SORTCHILDRENCB: {
-        KvTreeItem* p;
+        TreeNode* p;
         PFNTVCOMPARE fn = nullptr;
         LPARAM data = 0;
         if (msg == TVM_SORTCHILDREN) {
@@ -726,7 +733,7 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         return old;
     }
     case TVM_EDITLABEL:
-        return reinterpret_cast<LRESULT>(BeginEdit(d, reinterpret_cast<HTREEITEM>(l)));
+        return reinterpret_cast<LRESULT>(BeginEdit(d, reinterpret_cast<TreeNode*>(l)));
     case TVM_ENDEDITLABELNOW:
         EndEdit(h, w != 0);
         return TRUE;
@@ -800,8 +807,8 @@ LRESULT TreeViewProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if ((d = Data(h)) == nullptr)
             return 0;
         s = TreeSt(d);
-        KvTreeItem* cur = s->caret;
-        KvTreeItem* to = nullptr;
+        TreeNode* cur = s->caret;
+        TreeNode* to = nullptr;
         switch (w) {
         case VK_UP: to = Next(d, cur, TVGN_PREVIOUSVISIBLE); break;
         case VK_DOWN: to = cur == nullptr ? Next(d, nullptr, TVGN_ROOT) : Next(d, cur, TVGN_NEXTVISIBLE); break;
