@@ -13,6 +13,8 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "render/CircuitAddresses.h"
+#include "outside/entcore/Text.h"
+#include "render/PaintState.h"
 #include "render/RenderPens.h"
 #include "render/RenderViewSource.h"
 #include "settings/ProgramSettings.h"
@@ -36,6 +38,9 @@ COLORREF CEntityRenderer::GetGripColor(const CEntity* e)
 void CEntityRenderer::DrawSelectionMarks(CDC* dc, CEntity* e)
 {
     if (!dc || !e)
+        return;
+    // Some commands keep their own marks on the selection.
+    if (KvRenderCommandSource().HidesSelectionMarks())
         return;
     std::vector<CDoublePoint> points(6144);
     const int n = std::clamp(e->GetMarkPos(points.data(), dc), 0, 6144);
@@ -240,6 +245,13 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(m_bMonochrome ? 0x000000 : static_cast<COLORREF>(s.color.linenb));
     const CPoint scroll = m_pView && !m_bPrinting ? m_pView->GetScrollOrigin() : CPoint(0, 0);
+    if (s.font.useVect) {
+        DrawCircuitAddressesVector(dc, labels, layout.labelSize);
+        dc->SetTextColor(oldColor);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldFont);
+        return;
+    }
     for (const KvCircuitAddressLabel& label : labels) {
         CPoint d;
         WorldToDevicePoint(&label.point, d);
@@ -252,4 +264,26 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
+}
+
+void CEntityRenderer::DrawCircuitAddressesVector(CDC* dc, const std::vector<KvCircuitAddressLabel>& labels,
+                                                 double size)
+{
+    // The labels are laid out in client pixels: the scroll is taken back.
+    const CPoint scroll = m_pView && !m_bPrinting ? m_pView->GetScrollOrigin() : CPoint(0, 0);
+    CDoublePoint offset(-DeviceLengthToWorld(scroll.x), DeviceLengthToWorld(scroll.y));
+    const int color = m_bMonochrome ? 21 : TheProgramSettings().color.linenb;
+    const int savedNoClip = m_bNoClip;
+    m_bNoClip = 1;
+    for (const KvCircuitAddressLabel& label : labels) {
+        CText text;
+        text.m_dHeight = size;
+        text.m_Text = label.text;
+        text.m_ptOrigin = label.point;
+        text.m_Color = static_cast<COLORREF>(color);
+        text.m_nPosiH = label.row ? 2 : 0;
+        text.m_nPosiV = 1;
+        DrawTextEntity(dc, &text, &offset, 0, nullptr, 1.0, nullptr, color);
+    }
+    m_bNoClip = savedNoClip;
 }
