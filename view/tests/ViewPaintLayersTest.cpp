@@ -1,0 +1,296 @@
+// The layers of a page's paint read back from a recording device: the
+// comparison source, the format and its OLE items, the page's own items,
+// the highlight rectangle, the rubber band of the active view only, the
+// markers, the snap preview and cursor marks, the text follow-up, the old
+// header copy; and what the view keeps for its page (comparison, contacts).
+
+#include "view/tests/ViewTestKit.h"
+
+#include "commands/PDFunc.h"
+#include "commands/RubberBand.h"
+#include "document/RectItem.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/gdi/RecordingDC.h"
+#include "render/ContactComments.h"
+#include "render/PaintState.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool AnyPenColour(const std::vector<GdiCall>& calls, COLORREF color)
+{
+    return std::any_of(calls.begin(), calls.end(), [&](const GdiCall& c) {
+        return (c.name == "LineTo" || c.name == "Polyline" || c.name == "PolylineTo") && c.pen.lopnColor == color;
+    });
+}
+
+int CountPenColour(const std::vector<GdiCall>& calls, const char* name, COLORREF color)
+{
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const GdiCall& c) {
+        return c.name == name && c.pen.lopnColor == color;
+    }));
+}
+
+class PaintLayers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_saved = TheProgramSettings();
+        TheProgramSettings().disp.monochrome = 0;
+    }
+    void TearDown() override
+    {
+        TheProgramSettings() = m_saved;
+        TheDrawingToolState() = KvDrawingToolState();
+    }
+    CProgramSettings m_saved;
+};
+
+// A page whose comparison list holds one line beside the page's own.
+CDataContainer* MakeComparedPage()
+{
+    CDataContainer* page = MakeTestPage(1);
+    page->m_pOriginalList = new CEntityList(10);
+    page->m_pOriginalList->AddTail(new CMovePen(CDoublePoint(500, 500)));
+    page->m_pOriginalList->AddTail(new CLine(CDoublePoint(900, 500)));
+    return page;
+}
+
+TEST_F(PaintLayers, ComparisonSourceIsShiftedInItsColourWhenShown)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Source", {MakeComparedPage()});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    // The view keeps a comparison for a page that carries its old circuit.
+    EXPECT_NE(view->m_pCircuitComp, nullptr);
+    const COLORREF source = 0x00DCDC;
+    TheProgramSettings().circuitcomp.sourcecolor = static_cast<int>(source);
+    for (int shown : {1, 0}) {
+        TheProgramSettings().circuitcomp.sourcedisp = shown;
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        EXPECT_EQ(AnyPenColour(dc.GetCalls(), source), shown == 1) << shown;
+        EXPECT_FALSE(KvComparisonSourceFlag());
+    }
+}
+
+TEST_F(PaintLayers, APageWithoutComparisonListGetsNoComparison)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Plain", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_pCircuitComp, nullptr);
+    EXPECT_EQ(view->UpdateCircuitCompare(), 0);
+}
+
+TEST_F(PaintLayers, FormatAndOleItemsFollowTheFormatOffFlag)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Items", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CDataContainer format;
+    format.m_pList = new CEntityList(10);
+    format.m_pList->AddTail(new CMovePen(CDoublePoint(300, 2500)));
+    auto* formatLine = new CLine(CDoublePoint(1500, 2500));
+    formatLine->m_Color = 0x00A0A0;
+    format.m_pList->AddTail(formatLine);
+    auto formatItem = std::make_unique<CRectItem>();
+    formatItem->m_ptFirst = CDoublePoint(200, 1200);
+    formatItem->m_ptSecond = CDoublePoint(600, 800);
+    format.m_OleItems.AddTail(formatItem.get());
+    auto pageItem = std::make_unique<CRectItem>();
+    pageItem->m_ptFirst = CDoublePoint(1200, 1200);
+    pageItem->m_ptSecond = CDoublePoint(1600, 800);
+    view->m_pPage->m_OleItems.AddTail(pageItem.get());
+    view->m_pFormat = &format;
+    TheProgramSettings().disp.objectFrame = 0;
+    view->m_pSelection = pageItem.get();
+
+    for (int hidden : {0, 1}) {
+        view->m_pPage->m_PageInfo.m_bFormatHidden = hidden;
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        const auto calls = dc.GetCalls();
+        EXPECT_EQ(AnyPenColour(calls, 0x00A0A0), hidden == 0) << hidden;
+        // Items are placed from their world corners each time they draw.
+        const CRect pageRect(view->WorldToDevice(pageItem->m_ptFirst), view->WorldToDevice(pageItem->m_ptSecond));
+        EXPECT_EQ(pageItem->m_rect, pageRect);
+        const CRect formatRect(view->WorldToDevice(formatItem->m_ptFirst),
+                               view->WorldToDevice(formatItem->m_ptSecond));
+        if (hidden == 0) {
+            EXPECT_EQ(formatItem->m_rect, formatRect);
+        }
+        // Only the selected item is framed while the frame setting is off.
+        int frames = 0, formatFrames = 0;
+        for (const GdiCall& c : dc.GetCalls("Rectangle")) {
+            if (c.Arg(0) == pageRect.left && c.Arg(1) == pageRect.top)
+                ++frames;
+            if (c.Arg(0) == formatRect.left && c.Arg(1) == formatRect.top && c.pen.lopnColor == 0)
+                ++formatFrames;
+        }
+        EXPECT_GE(frames, 1) << hidden;
+        EXPECT_EQ(formatFrames, 0) << hidden;
+        formatItem->m_rect = CRect(10, -10, 10, -10);
+    }
+    view->m_pSelection = nullptr;
+    view->m_pFormat = nullptr;
+    format.m_OleItems.RemoveAll();
+    view->m_pPage->m_OleItems.RemoveAll();
+}
+
+TEST_F(PaintLayers, HighlightMarkersSnapPreviewCursorAndFollowUp)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Marks", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    TheDrawingToolState().highlight = TRUE;
+    TheDrawingToolState().highlightRect = CDoubleRect(400, 400, 800, 800);
+    TheDrawingToolState().textFollowUp = TRUE;
+    view->m_nMarkers = 2;
+    view->m_markers[0] = CDoublePoint(1000, 1000);
+    view->m_markers[1] = CDoublePoint(1200, 1000);
+    view->m_bSnapPreviewShown = 1;
+    view->m_snapPreviewPoint = CDoublePoint(1500, 1500);
+    view->m_bRedrawCursorMark = 1;
+    view->m_ptCursorMark = view->WorldToDevice(CDoublePoint(700, 700));
+
+    CRecordingDC dc;
+    view->OnDraw(&dc);
+    const auto calls = dc.GetCalls();
+    // The highlight: a red rectangle over the world rectangle.
+    const CRect highlight(view->WorldToDevice(CDoublePoint(400, 800)), view->WorldToDevice(CDoublePoint(800, 400)));
+    bool found = false;
+    for (const GdiCall& c : dc.GetCalls("Rectangle"))
+        found = found || (c.pen.lopnColor == RGB(255, 0, 0) && c.Arg(0) == highlight.left &&
+                          c.Arg(1) == highlight.top && c.Arg(2) == highlight.right);
+    EXPECT_TRUE(found);
+    // Two diagonals per marker.
+    EXPECT_EQ(CountPenColour(calls, "LineTo", RGB(255, 0, 0)), 4);
+    // The snap preview: a 9 x 9 square drawn by XOR with a 2-pixel pen.
+    const CPoint snap = view->WorldToDevice(CDoublePoint(1500, 1500));
+    found = false;
+    for (const GdiCall& c : dc.GetCalls("Rectangle"))
+        found = found || (c.Arg(0) == snap.x - 4 && c.Arg(1) == snap.y - 4 && c.Arg(2) == snap.x + 5 &&
+                          c.rop2 == R2_XORPEN && c.pen.lopnWidth.x == 2);
+    EXPECT_TRUE(found);
+    // The cursor mark is drawn once and noted as shown.
+    EXPECT_EQ(view->m_bCursorMarkShown, 1);
+    EXPECT_EQ(view->m_bRedrawCursorMark, 0);
+    EXPECT_TRUE(view->Got(33671));
+    view->m_bSnapPreviewShown = 0;
+    view->m_nMarkers = 0;
+}
+
+// Answers the frame's active-view question with the view given.
+class CActiveViewAnswer : public CWnd {
+public:
+    CWnd* answer = nullptr;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == FM_GET_ACTIVE_VIEW)
+            return reinterpret_cast<LRESULT>(answer);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(PaintLayers, RubberBandOnlyInTheActiveView)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Band", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFunc* tool = CPDFuncManager::GetCurrentTool();
+    ASSERT_NE(tool, nullptr);
+    // The band's points are scrolled pixels, as the paint's device has them.
+    auto* band = new CRubberBand(1, view->ClientToScrolled(CPoint(100, 100)), nullptr, view);
+    band->m_nCount = 1;
+    band->m_ptClient[1] = view->ClientToScrolled(CPoint(300, 200));
+    band->m_bVisible = 1;
+    CRubberBand* saved = tool->m_pRubberBand;
+    tool->m_pRubberBand = band;
+    CActiveViewAnswer frame;
+    ASSERT_TRUE(frame.CreateEx(0, L"STATIC", L"", WS_CHILD, CRect(0, 0, 5, 5), h.frame, 91));
+    CWnd* main = h.app.m_pMainWnd;
+    h.app.m_pMainWnd = &frame;
+    const COLORREF bandColour = RGB(255, 127, 255);
+    for (CWnd* active : {static_cast<CWnd*>(view), static_cast<CWnd*>(nullptr)}) {
+        frame.answer = active;
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        const auto calls = dc.GetCalls();
+        const bool drawn = std::any_of(calls.begin(), calls.end(),
+                                       [&](const GdiCall& c) { return c.pen.lopnColor == bandColour; });
+        EXPECT_EQ(drawn, active == view);
+    }
+    h.app.m_pMainWnd = main;
+    frame.DestroyWindow();
+    tool->m_pRubberBand = saved;
+    delete band;
+}
+
+TEST_F(PaintLayers, OldFamilyHeaderTakesTheV40Settings)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Old", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    TheProgramSettings().v40.dateForm = 3;
+    TheProgramSettings().v40.zerosupresTp = 1;
+    TheProgramSettings().v40.zerosupresZp = 2;
+    TheProgramSettings().v40.zerosupresEtc = 0;
+    TheProgramSettings().v40.fromtoEnglish = 1;
+    doc->m_ZbnHeader.dateForm = 9;
+    doc->m_bOldHeader = 0;
+    CRecordingDC dc;
+    view->OnDraw(&dc);
+    EXPECT_EQ(doc->m_ZbnHeader.dateForm, 9);
+    doc->m_bOldHeader = 1;
+    view->OnDraw(&dc);
+    EXPECT_EQ(doc->m_ZbnHeader.dateForm, 3);
+    EXPECT_EQ(doc->m_ZbnHeader.zeroSuppressTP, 1);
+    EXPECT_EQ(doc->m_ZbnHeader.zeroSuppressZP, 2);
+    EXPECT_EQ(doc->m_ZbnHeader.zeroSuppressOther, 0);
+    EXPECT_EQ(doc->m_ZbnHeader.englishFromTo, 1);
+    doc->m_bOldHeader = 0;
+}
+
+TEST_F(PaintLayers, TheDocumentAnswersContactTexts)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Contacts", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CContactTextSource* source = KvContactSourceFor(doc);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(KvContactSourceFor(nullptr), nullptr);
+    CSymbol symbol;
+    auto* att = new CSymAttText;
+    att->m_Code = L"*DS";
+    att->m_Value = L"CR1";
+    symbol.m_AttList.AddTail(att);
+    CString name, code;
+    ASSERT_TRUE(source->GetSymbolDeviceName(symbol, name, code));
+    EXPECT_EQ(name, L"CR1");
+    EXPECT_EQ(code, L"*DS");
+    doc->m_ZbnHeader.deviceSeparator = u'-';
+    EXPECT_TRUE(source->UsesPlcSeparator());
+    EXPECT_EQ(source->PlcSeparator(), L'-');
+    doc->m_ZbnHeader.deviceSeparator = 0;
+    EXPECT_FALSE(source->UsesPlcSeparator());
+    // Nothing in the cross references: no coil, no comment.
+    CString comment, address, location;
+    EXPECT_FALSE(source->FindCoilForContact(L"CR1", L"CR1", comment, address, location));
+    EXPECT_TRUE(source->LookupComment(L"CR1").IsEmpty());
+    EXPECT_EQ(source->GetCurrentPageInfo(), view == TheViewState().activeView ? &view->m_pPage->m_PageInfo : nullptr);
+}
+
+}  // namespace
