@@ -12,12 +12,15 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/win/ClientDC.h"
 #include "render/ContactComments.h"
 #include "render/PaintState.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -294,3 +297,66 @@ TEST_F(PaintLayers, TheDocumentAnswersContactTexts)
 }
 
 }  // namespace
+
+namespace {
+
+void WriteLayersPicture(CWnd* view, const char* path)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    CClientDC dc(view);
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << client.Width() << " " << client.Height() << "\n255\n";
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            out.put(static_cast<char>(GetRValue(c))).put(static_cast<char>(GetGValue(c))).put(static_cast<char>(GetBValue(c)));
+        }
+}
+
+bool LayersInkNear(CDC& dc, CPoint p, COLORREF color)
+{
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx)
+            if (dc.GetPixel(p.x + dx, p.y + dy) == color)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PaintLayers, PixelsOfSourceHighlightItemAndMarkers)
+{
+    ViewHarness h;
+    CDataContainer* page = MakeComparedPage();
+    CLentraxDoc* doc = h.NewDocument(1, L"Pixels", {page});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    TheProgramSettings().circuitcomp.sourcedisp = 1;
+    TheProgramSettings().circuitcomp.sourcecolor = 0x00C0C0;
+    TheDrawingToolState().highlight = TRUE;
+    TheDrawingToolState().highlightRect = CDoubleRect(1200, 2200, 1800, 2600);
+    auto item = std::make_unique<CRectItem>();
+    item->m_ptFirst = CDoublePoint(300, 1800);
+    item->m_ptSecond = CDoublePoint(900, 1300);
+    view->m_pPage->m_OleItems.AddTail(item.get());
+    view->m_nMarkers = 1;
+    view->m_markers[0] = CDoublePoint(1500, 1500);
+    view->Invalidate();
+    view->UpdateWindow();
+
+    CClientDC dc(view);
+    auto at = [&](double x, double y) { return view->ScrolledToClient(view->WorldToDevice(CDoublePoint(x, y))); };
+    // The old circuit: its line from (500, 500) to (900, 500) moved by (20, -20).
+    EXPECT_TRUE(LayersInkNear(dc, at(720, 480), 0x00C0C0));
+    // The highlight's red edge, and the marker's red centre.
+    EXPECT_TRUE(LayersInkNear(dc, at(1500, 2200), RGB(255, 0, 0)));
+    EXPECT_TRUE(LayersInkNear(dc, at(1500, 1500), RGB(255, 0, 0)));
+    // The item without a picture is framed where its world corners put it.
+    EXPECT_TRUE(LayersInkNear(dc, at(300, 1550), 0x000000));
+    EXPECT_TRUE(LayersInkNear(dc, at(600, 1300), 0x000000));
+    if (const char* picture = std::getenv("KV_LAYERS_PICTURE"))
+        WriteLayersPicture(view, picture);
+    view->m_nMarkers = 0;
+    view->m_pPage->m_OleItems.RemoveAll();
+}
