@@ -19,6 +19,7 @@
 #include "settings/ProgramSettings.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
+#include "view/ViewState.h"
 
 namespace {
 
@@ -58,8 +59,12 @@ void CLentraxView::OnDraw(CDC* pDC)
     const KvDrawingToolState& tools = TheDrawingToolState();
     if (tools.highlight)
         DrawWorldRect(pDC, tools.highlightRect, FALSE);
-    // Only the view the pointer works in shows the command's rubber band.
-    if (KvSendToViewFrame(FM_GET_ACTIVE_VIEW) == reinterpret_cast<LRESULT>(this)) {
+    // Only the view the pointer works in shows the command's rubber band; a
+    // frame that does not answer leaves it to the view made active last.
+    LRESULT active = KvSendToViewFrame(FM_GET_ACTIVE_VIEW);
+    if (active == 0)
+        active = reinterpret_cast<LRESULT>(TheViewState().activeView);
+    if (active == reinterpret_cast<LRESULT>(this)) {
         CRubberBand* band = CPDFuncManager::GetRubberBand();
         if (band != nullptr && band->m_bVisible && band->m_nCount >= 0 && band->m_nCount < kRubberBandPointCapacity)
             band->Draw(pDC, band->m_ptClient[band->m_nCount]);

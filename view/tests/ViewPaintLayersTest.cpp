@@ -12,6 +12,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
+#include "platform/testing/ScratchFolder.h"
 #include "platform/win/ClientDC.h"
 #include "render/ContactComments.h"
 #include "render/PaintState.h"
@@ -225,7 +226,8 @@ TEST_F(PaintLayers, RubberBandOnlyInTheActiveView)
     CWnd* main = h.app.m_pMainWnd;
     h.app.m_pMainWnd = &frame;
     const COLORREF bandColour = RGB(255, 127, 255);
-    for (CWnd* active : {static_cast<CWnd*>(view), static_cast<CWnd*>(nullptr)}) {
+    // Another window answered as the active one: no band here.
+    for (CWnd* active : {static_cast<CWnd*>(view), static_cast<CWnd*>(&frame)}) {
         frame.answer = active;
         CRecordingDC dc;
         view->OnDraw(&dc);
@@ -358,5 +360,36 @@ TEST_F(PaintLayers, PixelsOfSourceHighlightItemAndMarkers)
     if (const char* picture = std::getenv("KV_LAYERS_PICTURE"))
         WriteLayersPicture(view, picture);
     view->m_nMarkers = 0;
+    view->m_pPage->m_OleItems.RemoveAll();
+}
+
+TEST_F(PaintLayers, APictureItemIsStretchedIntoItsRectangle)
+{
+    // A red picture of 2 x 2 pixels.
+    static const unsigned char kRedPicture[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00,
+        0x00, 0x00, 0x02, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02, 0x00, 0x00, 0x00, 0xFD, 0xD4, 0x9A, 0x73, 0x00,
+        0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x44, 0x0C, 0x10,
+        0x0A, 0x00, 0x1F, 0xEE, 0x03, 0xFD, 0x8B, 0x5F, 0x14, 0xD4, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E,
+        0x44, 0xAE, 0x42, 0x60, 0x82};
+    KvScratchFolder folder;
+    {
+        std::ofstream out(folder.Native("red.png"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(kRedPicture), sizeof kRedPicture);
+    }
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Picture", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    auto item = std::make_unique<CRectItem>();
+    ASSERT_TRUE(item->LoadPicture(folder.File("red.png")));
+    item->m_ptFirst = CDoublePoint(1200, 1800);
+    item->m_ptSecond = CDoublePoint(1800, 1300);
+    view->m_pPage->m_OleItems.AddTail(item.get());
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const CPoint middle = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1550)));
+    EXPECT_EQ(dc.GetPixel(middle), RGB(255, 0, 0));
     view->m_pPage->m_OleItems.RemoveAll();
 }
