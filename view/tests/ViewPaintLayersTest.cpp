@@ -13,7 +13,10 @@
 #include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
+#include "outside/compare/BlockDiff.h"
+#include "render/CircuitCompareDisplay.h"
 #include "render/ContactComments.h"
 #include "render/PaintState.h"
 
@@ -392,4 +395,72 @@ TEST_F(PaintLayers, APictureItemIsStretchedIntoItsRectangle)
     const CPoint middle = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1550)));
     EXPECT_EQ(dc.GetPixel(middle), RGB(255, 0, 0));
     view->m_pPage->m_OleItems.RemoveAll();
+}
+
+namespace {
+
+// A comparison whose answers the test sets.
+struct ViewScriptedEngine : CCircuitCompareEngine {
+    int editResult = 1;
+    std::vector<CBlockDiff> blocks;
+    int CircuitCompre(CEntityList*, CEntityList*, CPageInfo*) override { return 1; }
+    int CircuitBlock(int) override { return 1; }
+    BOOL SymMatchRead() override { return TRUE; }
+    BOOL IsSymMatchLoaded() const override { return TRUE; }
+    int EditComp(CEntityList*, CPageInfo*) override { return editResult; }
+    int BlockDataCompare(int&) override { return 1; }
+    int BlockDataDiffSet(int count) override { return count; }
+    void DeleteList(int) override {}
+    const CBlockDiff* Blocks() const override { return blocks.data(); }
+    int BlockCount() const override { return static_cast<int>(blocks.size() / 2); }
+};
+
+}  // namespace
+
+TEST_F(PaintLayers, ComparisonFramesDrawAndTheRowsMessageComesOnceAfterThePaint)
+{
+    CScriptedUser user;
+    ViewHarness h;
+    CDataContainer* page = MakeComparedPage();
+    page->m_PageInfo.rowCount = 20;
+    page->m_PageInfo.columnCount = 10;
+    page->m_PageInfo.rowPitch = 100;
+    page->m_PageInfo.columnPitch = 200;
+    page->m_PageInfo.gridOriginX = 100;
+    page->m_PageInfo.gridOriginY = 300;
+    CLentraxDoc* doc = h.NewDocument(1, L"Compare", {page});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    ViewScriptedEngine* engine = nullptr;
+    view->m_pCircuitComp = std::make_unique<CCircuitCompareDisplay>(
+        [&](int, int, ZbnHeaderED&, const CString&) -> std::unique_ptr<CCircuitCompareEngine> {
+            auto made = std::make_unique<ViewScriptedEngine>();
+            engine = made.get();
+            return made;
+        });
+    view->m_pCircuitComp->Create(view->ComparePage(), doc->m_ZbnHeader, L"");
+    ASSERT_NE(engine, nullptr);
+    engine->blocks = {CBlockDiff::FromCells(2, 1, 5, 3), CBlockDiff()};
+    TheProgramSettings().circuitcomp.framecolor = 0x00FF00;
+    {
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        EXPECT_EQ(CountPenColour(dc.GetCalls(), "Polyline", 0x00FF00), 1);
+    }
+    // The circuit lost a row: no frames, and one message for the change,
+    // however often the page paints.
+    engine->editResult = 0;
+    for (int i = 0; i < 3; ++i) {
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        EXPECT_EQ(CountPenColour(dc.GetCalls(), "Polyline", 0x00FF00), 0);
+    }
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_FALSE(view->m_pCircuitComp->IsMessagePending());
+    // Switched off on the screen: nothing drawn, yet differences are still told.
+    engine->editResult = 1;
+    TheProgramSettings().circuitcomp.disp = 0;
+    CRecordingDC dc;
+    view->OnDraw(&dc);
+    EXPECT_EQ(CountPenColour(dc.GetCalls(), "Polyline", 0x00FF00), 0);
 }
