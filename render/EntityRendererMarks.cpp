@@ -5,6 +5,7 @@
 #include "render/EntityRenderer.h"
 
 #include "common/PageGrid.h"
+#include "document/LentraxDoc.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/PageInfo.h"
@@ -234,9 +235,17 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     const CProgramSettings& s = TheProgramSettings();
     CString face = L"Times new roman";
     BYTE charSet = 0;
-    if (m_pView && m_nDocumentKind == 1 && m_pView->IsOldVersionDocument() && !s.v40.standardFont.IsEmpty()) {
-        face = s.v40.standardFont;
-        charSet = static_cast<BYTE>(s.v40.standardFontCharset);
+    if (m_pView && m_nDocumentKind == 1) {
+        if (m_pView->IsOldVersionDocument()) {
+            if (!s.v40.standardFont.IsEmpty()) {
+                face = s.v40.standardFont;
+                charSet = static_cast<BYTE>(s.v40.standardFontCharset);
+            }
+        } else if (m_pDocument && m_pDocument->m_ZbnHeader.addressFontFace[0] != 0) {
+            // The drawing's own face for its circuit addresses.
+            face = ZbnText(m_pDocument->m_ZbnHeader.addressFontFace);
+            charSet = m_pDocument->m_ZbnHeader.addressFontCharSet;
+        }
     }
     CFont font;
     font.CreateFont(WorldLengthToDevice(layout.labelSize), 0, 0, 0, 0, static_cast<BYTE>(layout.italic), 0, 0,

@@ -10,6 +10,7 @@
 #include "render/tests/RenderTestView.h"
 
 #include "common/StrokeFontTables.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -432,6 +433,53 @@ TEST_F(PaintPieces, VectorFontAddressLabelsAreStrokes)
     // No device-font label; the label's stroke instead.
     EXPECT_TRUE(dc.GetCalls("ExtTextOut").empty());
     EXPECT_FALSE(dc.GetCalls().empty());
+}
+
+
+TEST_F(PaintPieces, AddressLabelsTakeTheDrawingsFaceOrTheOldStandardFace)
+{
+    CLentraxDoc doc;
+    ZbnSetText(doc.m_ZbnHeader.addressFontFace, L"MS Gothic");
+    doc.m_ZbnHeader.addressFontCharSet = 128;
+    struct OldView : KvRenderTestView {
+        BOOL IsOldVersionDocument() const override { return old; }
+        BOOL old = FALSE;
+    };
+    struct Case {
+        const char* name;
+        int kind;
+        BOOL old;
+        bool withDocument;
+        const char16_t* face;
+    };
+    Settings().v40.standardFont = L"Old Face";
+    const Case cases[] = {
+        {"drawing", 1, FALSE, true, u"MS Gothic"},
+        {"old drawing", 1, TRUE, true, u"Old Face"},
+        {"format", 3, FALSE, true, u"Times new roman"},
+        {"no document", 1, FALSE, false, u"Times new roman"},
+    };
+    for (const Case& c : cases) {
+        OldView v;
+        v.page.pageKind = 1;
+        v.page.rowCount = 1;
+        v.page.rowPitch = 400;
+        v.page.gridOriginX = 300;
+        v.page.gridOriginY = 300;
+        v.page.labelShown[0] = 1;
+        v.page.labelStart[0] = 1;
+        v.page.labelNumeric[0] = 1;
+        v.page.m_dAddrSize = 40;
+        v.documentKind = c.kind;
+        v.old = c.old;
+        v.document = c.withDocument ? &doc : nullptr;
+        CEntityRenderer r(&v);
+        CRecordingDC dc;
+        r.DrawCircuitAddresses(&dc);
+        const auto texts = dc.GetCalls("ExtTextOut");
+        ASSERT_EQ(texts.size(), 1u) << c.name;
+        EXPECT_EQ(std::u16string(texts[0].font.lfFaceName), std::u16string(c.face)) << c.name;
+    }
 }
 
 }  // namespace
