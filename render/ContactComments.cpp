@@ -172,3 +172,17 @@ CString CContactComments::LookupFsAttributeComment(CContactTextSource& source, c
     }
     return CString();
 }
+
+namespace {
+KvContactSourceProvider g_contactSourceProvider = nullptr;
+}  // namespace
+
+void KvSetContactSourceProvider(KvContactSourceProvider provider)
+{
+    g_contactSourceProvider = provider;
+}
+
+CContactTextSource* KvContactSourceFor(CLentraxDoc* document)
+{
+    return g_contactSourceProvider && document ? g_contactSourceProvider(document) : nullptr;
+}

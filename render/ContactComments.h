@@ -11,6 +11,7 @@
 #include "platform/core/Types.h"
 
 class CEntityRenderer;
+class CLentraxDoc;
 class CPageInfo;
 class CSymbol;
 
@@ -66,3 +67,10 @@ public:
     static CString ContactAddress(CContactTextSource& source, const CString& code, const CString& address,
                                   const CString& location);
 };
+
+// Where the renderer finds the contact texts of a document: the program
+// installs a provider; without one (or when it answers null) the text
+// resolution source answers (TextResolution.h).
+using KvContactSourceProvider = CContactTextSource* (*)(CLentraxDoc* document);
+void KvSetContactSourceProvider(KvContactSourceProvider provider);
+CContactTextSource* KvContactSourceFor(CLentraxDoc* document);

@@ -13,6 +13,8 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+#include <vector>
+
 class CArc;
 class CArrow;
 struct CamSwitchMark;
@@ -21,6 +23,7 @@ class CCircumStr;
 class COption;
 class CText;
 struct KvTextResolution;
+struct KvCircuitAddressLabel;
 class CString;
 class CStringEx;
 class CDC;
@@ -253,6 +256,28 @@ public:
     int GetTextLineCorners(CDC* dc, CText* text, const CStringEx& line, const CDoublePoint* offset, int degrees,
                            const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
                            double lineOffset, CDoublePoint corners[4], int applyPlacement);
+    // ---- Paint pieces: option areas, visibility of texts and paints,
+    // buffered background, comparison frames, attribute input order ----
+    // 3 inside, 2 partly inside, 0 outside the area (normalised, world).
+    int ClassifyInOptionArea(CEntity* entity, const CDoubleRect& area);
+    // In an option area the document's option map has not chosen.
+    BOOL IsInUnchosenOptionArea(CEntity* entity);
+    BOOL IsPaintInView(CPaint* paint, const CDoubleRect& world);
+    BOOL IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, double angle, CDoublePoint* rotationOrigin,
+                      double scale, CDoublePoint* scaleOrigin, const CDoubleRect& world, const RECT& device);
+    // Offset, the enclosing symbol's placement, then the walk's placement.
+    void PlaceBySymbol(CDoublePoint& p, const CDoublePoint* offset, int degrees, const CDoublePoint* rotationOrigin,
+                       double scale, const CDoublePoint* scaleOrigin) const;
+    // Through the view's page bitmap when it keeps one.
+    void DrawPageBackgroundBuffered(CDC* dc);
+    // One changed circuit block: mode 10 invalidates the frame instead.
+    void DrawCompareFrame(CDC* dc, const CDoublePoint& first, const CDoublePoint& second, int mode,
+                          double widthExtension, double height);
+    // The input-order numbers of a symbol's inputtable attribute texts.
+    void DrawAttributeInputOrder(CDC* dc, CObList* list);
+    // Circuit-address labels as vector-font texts.
+    void DrawCircuitAddressesVector(CDC* dc, const std::vector<KvCircuitAddressLabel>& labels, double size);
+    // ---- end of the paint pieces ----
     void DrawSelectionMarks(CDC* dc, CEntity* entity);
     // Triangles at the entity's position marks; mode 10 erases them.
     void DrawPositionMarks(CDC* dc, CEntity* entity, int mode);

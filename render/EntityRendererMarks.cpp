@@ -5,6 +5,7 @@
 #include "render/EntityRenderer.h"
 
 #include "common/PageGrid.h"
+#include "document/LentraxDoc.h"
 #include "fileformats/kvfile/SymHeader.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/PageInfo.h"
@@ -13,6 +14,8 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "render/CircuitAddresses.h"
+#include "outside/entcore/Text.h"
+#include "render/PaintState.h"
 #include "render/RenderPens.h"
 #include "render/RenderViewSource.h"
 #include "settings/ProgramSettings.h"
@@ -36,6 +39,9 @@ COLORREF CEntityRenderer::GetGripColor(const CEntity* e)
 void CEntityRenderer::DrawSelectionMarks(CDC* dc, CEntity* e)
 {
     if (!dc || !e)
+        return;
+    // Some commands keep their own marks on the selection.
+    if (KvRenderCommandSource().HidesSelectionMarks())
         return;
     std::vector<CDoublePoint> points(6144);
     const int n = std::clamp(e->GetMarkPos(points.data(), dc), 0, 6144);
@@ -229,9 +235,17 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     const CProgramSettings& s = TheProgramSettings();
     CString face = L"Times new roman";
     BYTE charSet = 0;
-    if (m_pView && m_nDocumentKind == 1 && m_pView->IsOldVersionDocument() && !s.v40.standardFont.IsEmpty()) {
-        face = s.v40.standardFont;
-        charSet = static_cast<BYTE>(s.v40.standardFontCharset);
+    if (m_pView && m_nDocumentKind == 1) {
+        if (m_pView->IsOldVersionDocument()) {
+            if (!s.v40.standardFont.IsEmpty()) {
+                face = s.v40.standardFont;
+                charSet = static_cast<BYTE>(s.v40.standardFontCharset);
+            }
+        } else if (m_pDocument && m_pDocument->m_ZbnHeader.addressFontFace[0] != 0) {
+            // The drawing's own face for its circuit addresses.
+            face = ZbnText(m_pDocument->m_ZbnHeader.addressFontFace);
+            charSet = m_pDocument->m_ZbnHeader.addressFontCharSet;
+        }
     }
     CFont font;
     font.CreateFont(WorldLengthToDevice(layout.labelSize), 0, 0, 0, 0, static_cast<BYTE>(layout.italic), 0, 0,
@@ -240,6 +254,13 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(m_bMonochrome ? 0x000000 : static_cast<COLORREF>(s.color.linenb));
     const CPoint scroll = m_pView && !m_bPrinting ? m_pView->GetScrollOrigin() : CPoint(0, 0);
+    if (s.font.useVect) {
+        DrawCircuitAddressesVector(dc, labels, layout.labelSize);
+        dc->SetTextColor(oldColor);
+        dc->SetBkMode(oldMode);
+        dc->SelectObject(oldFont);
+        return;
+    }
     for (const KvCircuitAddressLabel& label : labels) {
         CPoint d;
         WorldToDevicePoint(&label.point, d);
@@ -252,4 +273,26 @@ void CEntityRenderer::DrawCircuitAddresses(CDC* dc)
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
+}
+
+void CEntityRenderer::DrawCircuitAddressesVector(CDC* dc, const std::vector<KvCircuitAddressLabel>& labels,
+                                                 double size)
+{
+    // The labels are laid out in client pixels: the scroll is taken back.
+    const CPoint scroll = m_pView && !m_bPrinting ? m_pView->GetScrollOrigin() : CPoint(0, 0);
+    CDoublePoint offset(-DeviceLengthToWorld(scroll.x), DeviceLengthToWorld(scroll.y));
+    const int color = m_bMonochrome ? 21 : TheProgramSettings().color.linenb;
+    const int savedNoClip = m_bNoClip;
+    m_bNoClip = 1;
+    for (const KvCircuitAddressLabel& label : labels) {
+        CText text;
+        text.m_dHeight = size;
+        text.m_Text = label.text;
+        text.m_ptOrigin = label.point;
+        text.m_Color = static_cast<COLORREF>(color);
+        text.m_nPosiH = label.row ? 2 : 0;
+        text.m_nPosiV = 1;
+        DrawTextEntity(dc, &text, &offset, 0, nullptr, 1.0, nullptr, color);
+    }
+    m_bNoClip = savedNoClip;
 }

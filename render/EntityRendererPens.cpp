@@ -3,7 +3,9 @@
 
 #include "render/EntityRenderer.h"
 
+#include "files/OptionAreas.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/Option.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
@@ -47,19 +49,40 @@ COLORREF CEntityRenderer::ResolveColorCode(int code)
     }
 }
 
+BOOL CEntityRenderer::IsInUnchosenOptionArea(CEntity* e)
+{
+    for (POSITION pos = m_pOptionAreas->GetHeadPosition(); pos;) {
+        auto* area = static_cast<CEntity*>(m_pOptionAreas->GetNext(pos));
+        if (!area || area->m_nType != ENTITY_OPTION)
+            continue;
+        auto* option = static_cast<COption*>(area);
+        // Areas the document's option map has chosen keep their colours.
+        if (m_pDocument && IsAreaInOptionMap(*m_pDocument, option))
+            continue;
+        CDoubleRect rect = option->m_rcArea;
+        rect.NormalizeRect();
+        const int r = ClassifyInOptionArea(e, rect);
+        if (r == 3)
+            return TRUE;
+        // Wiring partly inside follows the area's choice for it.
+        if (r == 2 && (e->m_nType == ENTITY_ELECLINE || e->m_nType == ENTITY_OR) && option->m_nPrintMode == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
 {
     const CProgramSettings& s = TheProgramSettings();
     // Entities of option areas not chosen are greyed out.
     if (e && color == -1 && !e->m_nSelect && e->m_nType != ENTITY_OPTION && !m_bFormat && s.invoption.glayout &&
         m_pOptionAreas && !m_pOptionAreas->IsEmpty()) {
-        BOOL inArea = FALSE;
-        if (m_pSymbol)
-            inArea = m_bSymbolInOption;
-        else if (m_pView)
-            inArea = m_pView->IsRectInOptionArea(e->GetArea());
-        if (inArea)
+        if (m_pSymbol) {
+            if (m_bSymbolInOption)
+                return static_cast<COLORREF>(s.invoption.glayoutColor);
+        } else if (IsInUnchosenOptionArea(e)) {
             return static_cast<COLORREF>(s.invoption.glayoutColor);
+        }
     }
     if (e && (e->m_bGhost || e->m_bGhost2))
         return 0xC0C0C0;

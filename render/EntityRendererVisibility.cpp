@@ -1,6 +1,6 @@
 // CEntityRenderer: whether an entity can show in the area being painted.
-// Lines, circles and arcs are rejected by bounds in world units; the rest
-// by their placed extent against the paint box.
+// Lines, circles and arcs are rejected by bounds in world units, paints by
+// their polygon and texts line by line; other kinds always draw.
 
 #include "render/EntityRenderer.h"
 
@@ -8,12 +8,17 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/Paint.h"
+#include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "common/GeometryHelpers.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Rgn.h"
+#include "render/PaintState.h"
 #include "uitools/StringEx.h"
 
 #include <algorithm>
+#include <vector>
 
 KvPaintClip& KvPaintClipBox()
 {
@@ -53,6 +58,10 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
         if (!t.IsEmpty() && t[0] == L'*')
             return TRUE;
     }
+    // A symbol whose attributes are edited in place shows its texts only.
+    const KvAttributeEditState& edit = KvAttributeEdit();
+    if (m_pSymbol && edit.on && edit.second && edit.symbol == m_pSymbol)
+        return text;
     CDoubleRect world;
     RECT device{};
     if (!GetPaintWorldBox(dc, world, device))
@@ -86,32 +95,132 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
             return FALSE;
         return TRUE;
     }
-    case ENTITY_MOVEPEN:
-        return TRUE;
+    case ENTITY_PAINT:
+        return IsPaintInView(static_cast<CPaint*>(e), world);
+    case ENTITY_TEXT:
+        return IsTextInView(dc, static_cast<CText*>(e), offset, angle, rotationOrigin, scale, scaleOrigin, world,
+                            device);
     default:
-        break;
-    }
-    if (text && dc && dc->GetROP2() == R2_NOT)
         return TRUE;
-    // Other kinds: their placed extent, widened for pens and marks.
-    const CDoubleRect area = e->GetArea(dc);
-    CDoublePoint corners[4] = {{area.x1, area.y1}, {area.x2, area.y1}, {area.x2, area.y2}, {area.x1, area.y2}};
-    CRect box;
-    for (int i = 0; i < 4; ++i) {
-        PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
-        CPoint d;
-        WorldToDevicePoint(&corners[i], d);
-        if (i == 0)
-            box.SetRect(d.x, d.y, d.x, d.y);
-        box.left = std::min(box.left, d.x);
-        box.right = std::max(box.right, d.x);
-        box.top = std::min(box.top, d.y);
-        box.bottom = std::max(box.bottom, d.y);
     }
-    const int margin = e->m_nPen + 4;
-    box.InflateRect(margin, margin);
-    return box.left < device.right && device.left < box.right && box.top < device.bottom &&
-           device.top < box.bottom;
+}
+
+BOOL CEntityRenderer::IsPaintInView(CPaint* paint, const CDoubleRect& world)
+{
+    if (m_pSymbol || !paint->m_pPoints || paint->m_nCount == 0)
+        return TRUE;
+    // The page's own points: a paint is never placed by a walk.
+    if (world.PilesUpPoly(paint->m_nCount, paint->m_pPoints))
+        return TRUE;
+    // The box may lie wholly inside the polygon.
+    std::vector<POINT> points(paint->m_nCount);
+    for (int i = 0; i < paint->m_nCount; ++i)
+        points[i] = POINT{static_cast<LONG>(paint->m_pPoints[i].x), static_cast<LONG>(paint->m_pPoints[i].y)};
+    CRgn region;
+    if (!region.CreatePolygonRgn(points.data(), paint->m_nCount, WINDING))
+        return TRUE;
+    const int cx = static_cast<int>((world.x1 + world.x2) / 2);
+    const int cy = static_cast<int>((world.y1 + world.y2) / 2);
+    return region.PtInRegion(cx, cy) ? TRUE : FALSE;
+}
+
+void CEntityRenderer::PlaceBySymbol(CDoublePoint& p, const CDoublePoint* offset, int degrees,
+                                    const CDoublePoint* rotationOrigin, double scale,
+                                    const CDoublePoint* scaleOrigin) const
+{
+    if (offset)
+        p.Offset(*offset);
+    PlaceByEnclosing(p);
+    if (degrees != 0 && rotationOrigin)
+        p.Rotate(degrees * 0.017453292, *rotationOrigin);
+    if (scaleOrigin)
+        p.Scaling(*scaleOrigin, scale);
+}
+
+BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, double angle,
+                                   CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
+                                   const CDoubleRect& world, const RECT& device)
+{
+    if (dc && dc->GetROP2() == R2_NOT)
+        return TRUE;
+    const CString code = text->m_Text;
+    const BOOL attributeCode = m_pSymbol && code.GetLength() > 2 && code[0] == L'*';
+    if (text->m_bVertical && (text->m_dAngle != 0.0 || m_pSymbol)) {
+        if (attributeCode)
+            m_pSymbol->GetAttTextSeeCheck(code);
+        return TRUE;
+    }
+    const int degrees = static_cast<int>(angle);
+    BOOL result = FALSE;
+    if (text->m_nAreaKind == 1) {
+        if (!m_pSymbol && degrees == 0 && text->m_dAngle == 0.0) {
+            CDoubleRect area = text->m_rcArea;
+            area.NormalizeRect();
+            result = world.PilesUpRect(area) || world.InclusionRect(area);
+        } else if (m_pSymbol) {
+            const CDoubleRect& a = text->m_rcArea;
+            CDoublePoint c[4] = {{a.x1, a.y1}, {a.x2, a.y1}, {a.x2, a.y2}, {a.x1, a.y2}};
+            CDoubleRect placed;
+            for (int i = 0; i < 4; ++i) {
+                PlaceBySymbol(c[i], offset, degrees, rotationOrigin, scale, scaleOrigin);
+                if (i == 0)
+                    placed = CDoubleRect(c[0].x, c[0].y, c[0].x, c[0].y);
+                placed.x1 = std::min(placed.x1, c[i].x);
+                placed.y1 = std::min(placed.y1, c[i].y);
+                placed.x2 = std::max(placed.x2, c[i].x);
+                placed.y2 = std::max(placed.y2, c[i].y);
+            }
+            result = world.PilesUpRect(placed) || world.InclusionRect(placed);
+            if (attributeCode)
+                m_pSymbol->GetAttTextSeeCheck(code);
+        } else {
+            result = TRUE;
+        }
+    } else {
+        const double pitch = text->m_dHeight * scale + text->m_dLineSpace;
+        CStringEx measured(text->m_Text);
+        if (attributeCode) {
+            // An attribute without a value still takes two lines, so the
+            // comment above a contact is not cut off.
+            const CSymAttText* att = m_pSymbol->GetAttTextSeeCheck(code);
+            measured = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
+        }
+        CStringEx line;
+        for (int n = 0; !result && measured.GetParagraphText(n, line); ++n) {
+            CString shown = line;
+            StripLeadingMarker(shown);
+            shown += L"WW";
+            CDoublePoint corners[4];
+            const int turned = GetTextLineCorners(dc, text, CStringEx(shown), offset, degrees, rotationOrigin, scale,
+                                                  scaleOrigin, n * pitch, corners, 1);
+            if (turned) {
+                POINT poly[4];
+                for (int i = 0; i < 4; ++i) {
+                    CPoint d;
+                    WorldToDevicePoint(&corners[i], d);
+                    poly[i] = d;
+                }
+                CRgn region;
+                result = region.CreatePolygonRgn(poly, 4, WINDING) && region.RectInRegion(&device);
+            } else {
+                CPoint a, b;
+                WorldToDevicePoint(&corners[0], a);
+                WorldToDevicePoint(&corners[1], b);
+                CRect box(a, b);
+                box.NormalizeRect();
+                if (dc && !KvPaintClipBox().valid)
+                    result = dc->RectVisible(&box);
+                else
+                    result = CRect().IntersectRect(&box, &device);
+            }
+        }
+    }
+    if (!result && m_pSymbol) {
+        // Counted as used, so it is not drawn later among the missing ones.
+        CString value;
+        m_pSymbol->GetAttText(code, value);
+    }
+    return result;
 }
 
 int CEntityRenderer::GetTextLineCorners(CDC*, CText* text, const CStringEx& line, const CDoublePoint* offset,

@@ -11,6 +11,7 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+class CBitmap;
 class CDataContainer;
 class CLentraxDoc;
 class CObList;
@@ -69,6 +70,10 @@ public:
     // Invalidates the connection crosses of a symbol's connection points
     // (the view message 33000); nothing while a symbol-attribute dialog is open.
     virtual void InvalidateRenderConnectCrosses(CObList*) {}
+    // The view's page bitmap (null when it keeps none) and where the
+    // background drawn into it was scrolled to.
+    virtual CBitmap* GetRenderPageBitmap() { return nullptr; }
+    virtual void SetRenderBitmapScroll(CPoint) {}
     // Invalidations in client coordinates; the region stays the caller's.
     virtual void InvalidateRenderRgn(CRgn* region, BOOL erase) = 0;
     virtual void InvalidateRenderRect(const RECT* rect, BOOL erase) = 0;

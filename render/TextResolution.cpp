@@ -2,6 +2,7 @@
 // symbol being drawn, format texts (title-block keywords), plain texts.
 
 #include "render/TextResolution.h"
+#include "render/ContactComments.h"
 
 #include "common/MarkText.h"
 #include "common/MeasureEditing.h"
@@ -226,7 +227,10 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
     const bool plc = s.concom.plcaddress && TextHasCode(own, L"*gw");
     if (contact || coil || plc) {
         CString comment, coilNumber, address;
-        src.GetContactComment(*m_pSymbol, comment, coilNumber, address);
+        if (CContactTextSource* contacts = KvContactSourceFor(m_pDocument))
+            comment = CContactComments::ExpandAddressText(*this, *contacts, *m_pSymbol, &coilNumber, &address);
+        else
+            src.GetContactComment(*m_pSymbol, comment, coilNumber, address);
         if (contact) {
             if (!comment.IsEmpty()) {
                 if (src.IsCommentFontOn())
@@ -257,8 +261,10 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
             out.text = CString();
             return 1;
         }
-        out.text = KvWrapContactComment(src.GetFieldComment(*m_pSymbol, own[2] - L'1'), s.concom.rows,
-                                        s.concom.turnBytes);
+        CContactTextSource* contacts = KvContactSourceFor(m_pDocument);
+        const CString field = contacts ? CContactComments::LookupFsAttributeComment(*contacts, *m_pSymbol, own[2] - L'1')
+                                       : src.GetFieldComment(*m_pSymbol, own[2] - L'1');
+        out.text = KvWrapContactComment(field, s.concom.rows, s.concom.turnBytes);
         if (src.IsCommentFontOn())
             out.secondFontSlot = s.concom.subcomment ? 3 : 2;
         out.lineFactor = 1;

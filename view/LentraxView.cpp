@@ -51,6 +51,7 @@ constexpr UINT kViewTimerPeriod = 100;
 CLentraxView::CLentraxView() : m_snapPreviewEntities(10)
 {
     m_pFollowWnd = new CFollowMouseWnd;
+    InstallPaintHooks();
 }
 
 CLentraxView::~CLentraxView()

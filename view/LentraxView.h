@@ -16,6 +16,10 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 #include "view/PageWindow.h"
+#include "document/DataContainer.h"
+#include "render/CircuitCompareDisplay.h"
+
+#include <memory>
 
 class CDataContainer;
 class CEntity;
@@ -131,6 +135,33 @@ public:
     CPoint GetRenderCentringOffset() const override { return m_ptPreviewOffset; }
     void InvalidateRenderRgn(CRgn* region, BOOL erase) override;
     void InvalidateRenderRect(const RECT* rect, BOOL erase) override;
+
+    // ---- paint layers, feedback marks, OLE items, circuit comparison ----
+    CObList* GetRenderOptionAreas() const override;
+    void PaintFormatLayer(CDC* pDC);
+    void PaintPageLayer(CDC* pDC, int kind);
+    void PaintFeedback(CDC* pDC);
+    // An old-family drawing's header takes the V40 settings its keywords use.
+    void CopyOldFamilyHeaderSettings();
+    void DrawOleItems(CDC* pDC, CRectItemList& list);
+    void DrawWorldRect(CDC* pDC, const CDoubleRect& r, BOOL invalidate);
+    void DrawXMark(CDC* pDC, const CDoublePoint& p, BOOL invalidate);
+    // The device rectangle of the location mark; 0 when it cannot be had.
+    int GetLocationMarkRect(const CDoublePoint& point, int symbolNo, CRect& out) const;
+    void DrawLocationMark(CDC* pDC, int erase);
+    void DrawCrosshair(CDC* pDC, const CPoint& p);
+    void DrawSnapPreviewMark(CDC* pDC);
+    void DrawAreaFrame();
+    void CreateCircuitComparison();
+    void DrawCircuitCompare(CDC* pDC, CEntityList* list);
+    void DrawCircuitComparePage();
+    int UpdateCircuitCompare();
+    KvComparePage ComparePage() const;
+    // The renderer's questions to the command manager and the document.
+    static void InstallPaintHooks();
+    static void InstallContactSource();  // ViewContactTextSource.cpp
+    std::unique_ptr<CCircuitCompareDisplay> m_pCircuitComp;  // owned
+    // ---- end of the paint block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

@@ -110,6 +110,11 @@ int CLentraxView::SwitchToCurrentPage()
     default:
         break;
     }
+    // A page carrying its circuit before editing is compared with it.
+    const KvComparePage compared = ComparePage();
+    if (compared.compareList != nullptr && !compared.compareList->IsEmpty() && compared.entities != nullptr &&
+        !compared.entities->IsEmpty())
+        CreateCircuitComparison();
     // Once more with the new page's own modified state.
     UpdateCaption();
     return 1;

@@ -1,18 +1,32 @@
 // The view's paint: background and paper, the format layer, the page layer,
-// the symbol document's origin and area, then the marks that must survive a
-// repaint; afterwards mouse input queued during the paint is dropped.
+// the symbol document's origin and area, the OLE items, then the marks that
+// must survive a repaint; afterwards mouse input queued during the paint is
+// dropped.
 
 #include "view/LentraxView.h"
 
 #include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
+#include "common/TextSearch.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Pen.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
+#include "render/PaintState.h"
+#include "settings/ProgramSettings.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
+#include "view/ViewState.h"
+
+namespace {
+
+constexpr UINT kPaintTextFollowUp = 33671;  // 0x8387: the text command places its text
+constexpr int kAttributeOrderCommand = 10;  // interrupt type of the attribute input order
+
+}  // namespace
 
 void CLentraxView::OnDraw(CDC* pDC)
 {
@@ -24,6 +38,7 @@ void CLentraxView::OnDraw(CDC* pDC)
         return;
     }
     m_bPainting = 1;
+    CopyOldFamilyHeaderSettings();
     if (m_pPage == nullptr) {
         m_bPainting = 0;
         return;
@@ -35,27 +50,123 @@ void CLentraxView::OnDraw(CDC* pDC)
 
     PaintBackground(pDC);
     const int kind = GetDocKind();
-    if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr && m_pFormat->m_pList != nullptr &&
-        !m_pFormat->m_pList->IsEmpty()) {
-        CEntityRenderer format(this);
-        format.m_bFormat = 1;
-        format.DrawEntityList(pDC, m_pFormat->m_pList, -1);
-        format.m_bFormat = 0;
-    }
-    {
-        CEntityRenderer page(this);
-        if (m_pPage->m_pList != nullptr && !m_pPage->m_pList->IsEmpty())
-            page.DrawEntityList(pDC, m_pPage->m_pList, -1);
-    }
-    if (kind == 4 || kind == 5 || kind == 6) {
-        CEntityRenderer marks(this);
-        marks.DrawSymbolOriginAndArea(pDC, m_pPage->m_SymHeader);
+    if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
+        PaintFormatLayer(pDC);
+    PaintPageLayer(pDC, kind);
+    if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
+        DrawOleItems(pDC, m_pFormat->m_OleItems);
+    DrawOleItems(pDC, m_pPage->m_OleItems);
+    const KvDrawingToolState& tools = TheDrawingToolState();
+    if (tools.highlight)
+        DrawWorldRect(pDC, tools.highlightRect, FALSE);
+    // Only the view the pointer works in shows the command's rubber band; a
+    // frame that does not answer leaves it to the view made active last.
+    LRESULT active = KvSendToViewFrame(FM_GET_ACTIVE_VIEW);
+    if (active == 0)
+        active = reinterpret_cast<LRESULT>(TheViewState().activeView);
+    if (active == reinterpret_cast<LRESULT>(this)) {
+        CRubberBand* band = CPDFuncManager::GetRubberBand();
+        if (band != nullptr && band->m_bVisible && band->m_nCount >= 0 && band->m_nCount < kRubberBandPointCapacity)
+            band->Draw(pDC, band->m_ptClient[band->m_nCount]);
     }
     m_bPainting = 0;
+    PaintFeedback(pDC);
 
     m_bSkipNextMove = 0;
     clip.valid = FALSE;
     DrainQueuedMouseInput();
+    // Told after the paint: a message box inside it would paint again under itself.
+    if (m_pCircuitComp && m_pCircuitComp->IsMessagePending())
+        m_pCircuitComp->ShowPendingMessage();
+}
+
+void CLentraxView::CopyOldFamilyHeaderSettings()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || doc->m_nDocKind != 1 || !doc->m_bOldHeader)
+        return;
+    // The title-block keywords of old drawings follow the settings of the day.
+    const CProgramSettings& s = TheProgramSettings();
+    doc->m_ZbnHeader.dateForm = s.v40.dateForm;
+    doc->m_ZbnHeader.zeroSuppressTP = s.v40.zerosupresTp;
+    doc->m_ZbnHeader.zeroSuppressZP = s.v40.zerosupresZp;
+    doc->m_ZbnHeader.zeroSuppressOther = s.v40.zerosupresEtc;
+    doc->m_ZbnHeader.englishFromTo = static_cast<BYTE>(s.v40.fromtoEnglish);
+}
+
+void CLentraxView::PaintFormatLayer(CDC* pDC)
+{
+    CEntityRenderer format(this);
+    format.DrawReferenceArea(pDC, &m_pFormat->m_RefArea, 0);
+    if (m_pFormat->m_pList != nullptr && !m_pFormat->m_pList->IsEmpty()) {
+        format.m_bFormat = 1;
+        format.DrawEntityList(pDC, m_pFormat->m_pList, -1);
+        format.m_bFormat = 0;
+    }
+}
+
+void CLentraxView::PaintPageLayer(CDC* pDC, int kind)
+{
+    CEntityList* entities = m_pPage->m_pList;
+    CEntityList* source = m_pPage->m_pOriginalList;
+    const BOOL hasEntities = entities != nullptr && !entities->IsEmpty();
+    const BOOL hasSource = source != nullptr && !source->IsEmpty();
+    {
+        CEntityRenderer page(this);
+        if (kind == 3 || kind == 7)
+            page.DrawReferenceArea(pDC, &m_pPage->m_RefArea, 0);
+        const CProgramSettings& s = TheProgramSettings();
+        if (s.circuitcomp.sourcedisp && hasSource) {
+            // The circuit before editing, shifted and pale behind the page.
+            KvComparisonSourceFlag() = TRUE;
+            page.DrawEntityListOffset(pDC, source, s.circuitcomp.sourceofsx, s.circuitcomp.sourceofsy,
+                                      s.circuitcomp.sourcecolor);
+            KvComparisonSourceFlag() = FALSE;
+        }
+        if (hasEntities)
+            page.DrawEntityList(pDC, entities, -1);
+    }
+    if (hasSource && hasEntities)
+        DrawCircuitCompare(pDC, entities);
+    if (kind == 4 || kind == 5 || kind == 6) {
+        CEntityRenderer marks(this);
+        marks.DrawSymbolOriginAndArea(pDC, m_pPage->m_SymHeader);
+        if (CPDFuncManager::GetInterruptType() == kAttributeOrderCommand)
+            marks.DrawAttributeInputOrder(pDC, entities);
+    }
+}
+
+void CLentraxView::PaintFeedback(CDC* pDC)
+{
+    if (m_bLocationMark)
+        DrawLocationMark(pDC, 0);
+    if (m_bRedrawCursorMark) {
+        DrawCrosshair(pDC, m_ptCursorMark);
+        m_bCursorMarkShown = 1;
+        m_bRedrawCursorMark = 0;
+    }
+    if (m_bSnapPreviewShown) {
+        CPen pen(PS_SOLID, 2, GetInvertedBackColor());
+        CPen* oldPen = pDC->SelectObject(&pen);
+        CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+        const int oldRop = pDC->SetROP2(R2_XORPEN);
+        DrawSnapPreviewMark(pDC);
+        pDC->SetROP2(oldRop);
+        if (oldBrush)
+            pDC->SelectObject(oldBrush);
+        pDC->SelectObject(oldPen);
+    }
+    if (TheDrawingToolState().textFollowUp)
+        SendMessage(WM_COMMAND, kPaintTextFollowUp, 0);
+    for (int i = 0; i < m_nMarkers && i < 256; ++i)
+        DrawXMark(pDC, m_markers[i], FALSE);
+    if (m_areaFrameShown)
+        DrawAreaFrame();
+}
+
+CObList* CLentraxView::GetRenderOptionAreas() const
+{
+    return m_pPage != nullptr ? m_pPage->m_pOptionList : nullptr;
 }
 
 void CLentraxView::PaintBackground(CDC* pDC)

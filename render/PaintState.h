@@ -1,0 +1,50 @@
+#pragma once
+// Program-wide values the paint and the renderer read and the commands,
+// dialogs and the view set: the attribute-edit state of a symbol, what the
+// drawing tools show while they run, the comparison-source flag of a paint,
+// the attribute texts the input-order command has taken, and the questions
+// the renderer asks of the running command (the command manager lies above
+// the renderer, so it answers through a hook). User-interface thread only.
+
+#include "platform/core/Types.h"
+#include "uitools/DoubleRect.h"
+
+#include <vector>
+
+class CEntity;
+
+// Set while a symbol's attribute texts are edited in place: the symbol's
+// texts always draw and the rest of it is left alone.
+struct KvAttributeEditState {
+    BOOL on = FALSE;
+    CEntity* symbol = nullptr;  // the symbol under edit, not owned
+    BOOL second = FALSE;
+};
+KvAttributeEditState& KvAttributeEdit();
+
+// Shown by the drawing tools while they run.
+struct KvDrawingToolState {
+    BOOL highlight = FALSE;       // draw highlightRect (world) at each paint
+    CDoubleRect highlightRect;
+    BOOL textFollowUp = FALSE;    // the text command places a text: the paint calls it back
+};
+KvDrawingToolState& TheDrawingToolState();
+
+// Set only while a page's comparison list is painted, so that the
+// document's connection lookups work on that list.
+BOOL& KvComparisonSourceFlag();
+
+// The attribute texts the input-order command has taken, in its order; the
+// command empties it when it starts. Entities are not owned.
+std::vector<const CEntity*>& KvAttributeOrderTaken();
+
+// What the renderer asks of the command manager.
+class CRenderCommandSource {
+public:
+    virtual ~CRenderCommandSource() = default;
+    // The running command hides the grips of selected entities.
+    virtual BOOL HidesSelectionMarks() { return FALSE; }
+};
+CRenderCommandSource& KvRenderCommandSource();
+// Installs the program's answers (null puts the default back).
+void KvSetRenderCommandSource(CRenderCommandSource* source);

@@ -1,0 +1,381 @@
+// What the view draws over its page: OLE items, the highlight rectangle,
+// point markers, the location mark, the cursor mark, the snap preview mark
+// and the map's area frame; and the circuit comparison it keeps for its
+// page. Marks drawn with XOR vanish when drawn a second time.
+
+#include "view/LentraxView.h"
+
+#include "commands/PDFuncManager.h"
+#include "common/SymbolServices.h"
+#include "common/TextSearch.h"
+#include "document/LentraxDoc.h"
+#include "document/RectItem.h"
+#include "fileformats/kvfile/SymHeader.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/flatten/PageInfo.h"
+#include "outside/streamer/SymHeaderImage.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/Rgn.h"
+#include "platform/win/ClientDC.h"
+#include "render/CircuitCompEngine.h"
+#include "render/EntityRenderer.h"
+#include "render/EntitySearchSymbols.h"
+#include "render/PaintState.h"
+#include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Grips stay hidden while the select command moves, copies or slides its
+// selection (type 11, kinds 4 and 6) and while type 5 kind 8 runs.
+class CViewRenderCommands final : public CRenderCommandSource {
+public:
+    BOOL HidesSelectionMarks() override
+    {
+        if (CPDFuncManager::IsInterruptActive())
+            return FALSE;
+        const int type = CPDFuncManager::GetFuncType();
+        const int kind = CPDFuncManager::GetFuncKind();
+        return (type == 11 && (kind == 4 || kind == 6)) || (type == 5 && kind == 8);
+    }
+};
+
+}  // namespace
+
+void CLentraxView::InstallPaintHooks()
+{
+    static CViewRenderCommands commands;
+    KvSetRenderCommandSource(&commands);
+    InstallContactSource();
+}
+
+// ---- OLE items ----
+
+void CLentraxView::DrawOleItems(CDC* pDC, CRectItemList& list)
+{
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        CObject* object = list.GetNext(pos);
+        auto* item = dynamic_cast<CRectItem*>(object);
+        if (item == nullptr)
+            continue;
+        CRect r(WorldToDevice(item->m_ptFirst), WorldToDevice(item->m_ptSecond));
+        r.NormalizeRect();
+        item->m_rect = r;
+        if (item->HasPicture()) {
+            // A picture file's bytes draw through an item of their own.
+            COleClientItem picture;
+            picture.SetItemData(item->GetPicture().data(), item->GetPicture().size());
+            picture.Draw(pDC, &r);
+        } else {
+            item->Draw(pDC, &r);
+        }
+        const BOOL selected = item == m_pSelection;
+        CRect frame = r;
+        if (frame.Width() < 8)
+            frame.right = frame.left + 8;
+        if (frame.Height() < 8)
+            frame.bottom = frame.top + 8;
+        if (!selected && !(TheProgramSettings().disp.objectFrame && pDC->RectVisible(&frame)))
+            continue;
+        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+        CPen* oldPen = pDC->SelectObject(&pen);
+        CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+        pDC->Rectangle(&frame);
+        if (selected) {
+            // Resize handles inside the corners and the middles of the sides.
+            const int xs[3] = {frame.left, (frame.left + frame.right) / 2 - 3, frame.right - 7};
+            const int ys[3] = {frame.top, (frame.top + frame.bottom) / 2 - 3, frame.bottom - 7};
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    if (i != 1 || j != 1)
+                        pDC->FillSolidRect(xs[i], ys[j], 7, 7, RGB(0, 0, 0));
+        }
+        if (oldBrush)
+            pDC->SelectObject(oldBrush);
+        pDC->SelectObject(oldPen);
+    }
+}
+
+// ---- Rectangles and markers ----
+
+void CLentraxView::DrawWorldRect(CDC* pDC, const CDoubleRect& r, BOOL invalidate)
+{
+    if (invalidate) {
+        CEntityRenderer renderer(this);
+        renderer.InvalidateWorldRectOutline(r, 1);
+        return;
+    }
+    CRect d(WorldToDevice(CDoublePoint(r.x1, r.y1)), WorldToDevice(CDoublePoint(r.x2, r.y2)));
+    d.NormalizeRect();
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(&d);
+    if (oldBrush)
+        pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+void CLentraxView::DrawXMark(CDC* pDC, const CDoublePoint& p, BOOL invalidate)
+{
+    const CPoint q = WorldToDevice(p);
+    if (invalidate) {
+        CEntityRenderer renderer(this);
+        renderer.InvalidateDeviceLine(CPoint(q.x - 4, q.y - 4), CPoint(q.x + 4, q.y + 4), 2);
+        renderer.InvalidateDeviceLine(CPoint(q.x - 4, q.y + 4), CPoint(q.x + 4, q.y - 4), 2);
+        return;
+    }
+    CClientDC client(this);
+    CDC* dc = pDC;
+    if (dc == nullptr) {
+        OnPrepareDC(&client);
+        dc = &client;
+    }
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(q.x - 4, q.y - 4);
+    dc->LineTo(q.x + 4, q.y + 4);
+    dc->MoveTo(q.x - 4, q.y + 4);
+    dc->LineTo(q.x + 4, q.y - 4);
+    dc->SelectObject(old);
+}
+
+// ---- Location mark ----
+
+int CLentraxView::GetLocationMarkRect(const CDoublePoint& point, int symbolNo, CRect& out) const
+{
+    if (m_pPage == nullptr)
+        return 0;
+    CSymbol* placed = nullptr;
+    if (m_pPage->m_pList != nullptr) {
+        for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;) {
+            CEntity* e = m_pPage->m_pList->GetNext(pos);
+            if (e->m_nType == ENTITY_SYMBOL && std::fabs(e->GetFirstPoint().x - point.x) < 1e-10 &&
+                std::fabs(e->GetFirstPoint().y - point.y) < 1e-10) {
+                placed = static_cast<CSymbol*>(e);
+                break;
+            }
+        }
+    }
+    const double scale = placed != nullptr ? placed->m_dScale * 10.0 : 1.0;
+    CDoubleRect extent;
+    CDoublePoint origin;
+    if (placed != nullptr && placed->m_bOwn && placed->m_pOwnList != nullptr && !placed->m_pOwnList->IsEmpty()) {
+        // An expanded drawing's symbol: the extent of its own elements.
+        BOOL first = TRUE;
+        for (POSITION pos = placed->m_pOwnList->GetHeadPosition(); pos;) {
+            CDoubleRect a = static_cast<CEntity*>(placed->m_pOwnList->GetNext(pos))->GetArea();
+            a.NormalizeRect();
+            extent = first ? a : CDoubleRect(std::min(extent.x1, a.x1), std::min(extent.y1, a.y1),
+                                             std::max(extent.x2, a.x2), std::max(extent.y2, a.y2));
+            first = FALSE;
+        }
+        origin = placed->m_ptOwnBase;
+    } else {
+        KvCachedSymbol entry;
+        if (!KvSymbolServices().FindOrLoadSymbol(m_pPage->m_PageInfo.m_strSymbolLibrary,
+                                                 static_cast<WORD>(symbolNo), entry) ||
+            entry.header232 == nullptr)
+            return 0;
+        SymHeader header{};
+        CSymHeaderImage::Read(entry.header232, header);
+        const double* v = header.symbolValues;
+        if (v[2] == -1.0)
+            return 0;
+        origin = CDoublePoint(v[0], v[1]);
+        extent = CDoubleRect(v[2], v[3], v[4], v[5]);
+    }
+    CDoublePoint a(extent.x1 + point.x - origin.x, extent.y1 + point.y - origin.y);
+    CDoublePoint b(extent.x2 + point.x - origin.x, extent.y2 + point.y - origin.y);
+    a.Scaling(point, scale);
+    b.Scaling(point, scale);
+    out = CRect(WorldToDevice(a), WorldToDevice(b));
+    out.NormalizeRect();
+    return 1;
+}
+
+void CLentraxView::DrawLocationMark(CDC* pDC, int erase)
+{
+    CRect r;
+    if (!GetLocationMarkRect(m_locationMarkPoint, m_nLocationMarkKind, r))
+        return;
+    if (erase) {
+        m_bLocationMark = 0;
+        r = ScrolledRectToClient(r);
+        CRect outer = r, inner = r;
+        outer.InflateRect(3, 3);
+        inner.InflateRect(-3, -3);
+        CRgn a, b, ring;
+        a.CreateRoundRectRgn(outer.left, outer.top, outer.right, outer.bottom, 8, 8);
+        b.CreateRoundRectRgn(inner.left, inner.top, inner.right, inner.bottom, 8, 8);
+        ring.CreateRectRgn(0, 0, 0, 0);
+        ring.CombineRgn(&a, &b, RGN_XOR);
+        InvalidateRgn(&ring, TRUE);
+        return;
+    }
+    CRgn round;
+    round.CreateRoundRectRgn(r.left, r.top, r.right, r.bottom, 8, 8);
+    CBrush red(RGB(255, 0, 0));
+    CPen pen(PS_SOLID, 3, RGB(255, 0, 0));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
+    pDC->FrameRgn(&round, &red, 3, 3);
+    if (oldBrush)
+        pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+// ---- Cursor mark, snap preview, area frame ----
+
+void CLentraxView::DrawCrosshair(CDC* pDC, const CPoint& point)
+{
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    const int oldRop = pDC->SetROP2(R2_XORPEN);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint scroll = GetScrollOrigin();
+    CPoint p = point;
+    switch (CPDFuncManager::GetCursorShape()) {
+    case 2:
+    case 1:
+        p.Offset(1, 1);
+        if (CPDFuncManager::GetCursorShape() == 2)
+            pDC->Rectangle(p.x - 15, p.y - 15, p.x + 15, p.y + 15);
+        pDC->MoveTo(scroll.x, p.y);
+        pDC->LineTo(scroll.x + client.Width(), p.y);
+        pDC->MoveTo(p.x, scroll.y);
+        pDC->LineTo(p.x, scroll.y + client.Height());
+        break;
+    case 3: {
+        // A filled plus: arms 12 pixels long, 2 pixels thick.
+        const POINT plus[12] = {{p.x - 1, p.y - 12}, {p.x + 1, p.y - 12}, {p.x + 1, p.y - 1}, {p.x + 12, p.y - 1},
+                                {p.x + 12, p.y + 1}, {p.x + 1, p.y + 1},  {p.x + 1, p.y + 12}, {p.x - 1, p.y + 12},
+                                {p.x - 1, p.y + 1},  {p.x - 12, p.y + 1}, {p.x - 12, p.y - 1}, {p.x - 1, p.y - 1}};
+        CGdiObject* white = pDC->SelectStockObject(WHITE_BRUSH);
+        const int oldFill = pDC->SetPolyFillMode(WINDING);
+        pDC->Polygon(plus, 12);
+        pDC->SetPolyFillMode(oldFill);
+        if (white)
+            pDC->SelectObject(white);
+        break;
+    }
+    case 4:
+        pDC->Rectangle(p.x - 5, p.y - 5, p.x + 6, p.y + 6);
+        pDC->MoveTo(p.x, p.y - 5);
+        pDC->LineTo(p.x, p.y - 25);
+        pDC->MoveTo(p.x, p.y + 5);
+        pDC->LineTo(p.x, p.y + 25);
+        pDC->MoveTo(p.x - 5, p.y);
+        pDC->LineTo(p.x - 25, p.y);
+        pDC->MoveTo(p.x + 5, p.y);
+        pDC->LineTo(p.x + 25, p.y);
+        break;
+    case 5: {
+        // The select command does not tell its edit angle yet: upright.
+        const double angle = 0.0;
+        const double arm = 2.0 * std::max(client.Width(), client.Height());
+        for (int k = 0; k < 2; ++k) {
+            const double a = angle + k * 1.5707963267948966;
+            const int dx = static_cast<int>(std::cos(a) * arm);
+            const int dy = static_cast<int>(-std::sin(a) * arm);
+            pDC->MoveTo(p.x - dx, p.y - dy);
+            pDC->LineTo(p.x + dx, p.y + dy);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    pDC->SetROP2(oldRop);
+    if (oldBrush)
+        pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+void CLentraxView::DrawSnapPreviewMark(CDC* pDC)
+{
+    if (m_bOnLineNumber || !TheProgramSettings().config.adjustPreview)
+        return;
+    const CPoint q = WorldToDevice(m_snapPreviewPoint);
+    const int h = m_nSnapPreviewHalfSize;
+    pDC->Rectangle(q.x - h, q.y - h, q.x + h + 1, q.y + h + 1);
+    m_bSnapPreviewShown = 1;
+}
+
+void CLentraxView::DrawAreaFrame()
+{
+    if (!m_areaFrameShown || GetSafeHwnd() == nullptr)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CEntityRenderer renderer(this);
+    const COLORREF background = static_cast<COLORREF>(TheProgramSettings().color.background);
+    CPen pen(PS_SOLID, 2, background & 0xFFFF00u);
+    CPen* oldPen = dc.SelectObject(&pen);
+    const int oldRop = dc.SetROP2(R2_XORPEN);
+    renderer.DrawWorldRectOutline(&dc, m_areaFrame);
+    dc.SetROP2(oldRop);
+    dc.SelectObject(oldPen);
+}
+
+// ---- Circuit comparison ----
+
+KvComparePage CLentraxView::ComparePage() const
+{
+    KvComparePage page;
+    if (m_pPage != nullptr) {
+        page.entities = m_pPage->m_pList;
+        page.compareList = m_pPage->m_pOriginalList;
+        page.record = &m_pPage->m_PageInfo;
+    }
+    return page;
+}
+
+void CLentraxView::CreateCircuitComparison()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return;
+    if (!m_pCircuitComp)
+        m_pCircuitComp = std::make_unique<CCircuitCompareDisplay>(&CCircuitCompEngine::Make);
+    m_pCircuitComp->Create(ComparePage(), doc->m_ZbnHeader, TheAppSettingValues().pathPlc);
+}
+
+void CLentraxView::DrawCircuitCompare(CDC* pDC, CEntityList* list)
+{
+    if (!m_pCircuitComp)
+        return;
+    const std::vector<KvCompareMark> marks = m_pCircuitComp->DrawCircuitCompare(ComparePage(), list);
+    if (marks.empty())
+        return;
+    CClientDC client(this);
+    CDC* dc = pDC;
+    if (dc == nullptr) {
+        OnPrepareDC(&client);
+        dc = &client;
+    }
+    CEntityRenderer renderer(this);
+    for (const KvCompareMark& m : marks)
+        renderer.DrawCompareFrame(dc, m.from, m.to, m.mode, m.widthExtension, m.height);
+}
+
+void CLentraxView::DrawCircuitComparePage()
+{
+    if (m_pPage == nullptr)
+        return;
+    DrawCircuitCompare(nullptr, m_pPage->m_pList);
+    if (m_pCircuitComp && m_pCircuitComp->IsMessagePending())
+        m_pCircuitComp->ShowPendingMessage();
+}
+
+int CLentraxView::UpdateCircuitCompare()
+{
+    return m_pCircuitComp ? m_pCircuitComp->UpdateCircuitCompare(ComparePage()) : 0;
+}

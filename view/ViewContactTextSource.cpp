@@ -1,0 +1,106 @@
+// The contact texts a drawing answers for its renderers: device names of
+// symbols, the PLC rules of its header, the coils of its cross references
+// and the comments of its comment table.
+
+#include "view/LentraxView.h"
+
+#include "document/LentraxDoc.h"
+#include "document/Reference.h"
+#include "files/DevicePrefixes.h"
+#include "files/DocumentHeaderServices.h"
+#include "common/PageGrid.h"
+#include "common/PlcAddressText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/streamer/PcTable.h"
+#include "render/ContactComments.h"
+#include "symbols/SymbolAttributes.h"
+#include "view/ViewState.h"
+
+namespace {
+
+class CDocContactTextSource final : public CContactTextSource {
+public:
+    void Bind(CLentraxDoc* doc) { m_pDoc = doc; }
+
+    BOOL GetSymbolDeviceName(CSymbol& symbol, CString& name, CString& code) override
+    {
+        return ::GetSymbolDeviceName(&symbol, name, code) ? TRUE : FALSE;
+    }
+    BOOL IsContactCode(const CString& code) override { return IsContactAttribute(code, 1); }
+    BOOL IsAddressCode(const CString& code) override { return IsAddressAttribute(code); }
+    BOOL IsDsOrEsCode(const CString& code) override { return IsDsOrEsAttribute(code); }
+    BOOL UsesPlcSeparator() override { return m_pDoc->m_ZbnHeader.deviceSeparator != 0; }
+    wchar_t PlcSeparator() override { return static_cast<wchar_t>(m_pDoc->m_ZbnHeader.deviceSeparator); }
+    BOOL IsValidPlcAddressForDocument(const CString& name) override
+    {
+        PlcDrawingType type;
+        type.plcType = m_pDoc->m_ZbnHeader.plcType;
+        return IsValidPlcAddressForType(&type, name);
+    }
+    BOOL IsPlcDeviceAddressText(int pageKind, const CString& text, const CString& code) override
+    {
+        return ::IsPlcDeviceAddressText(*m_pDoc, pageKind, text, code);
+    }
+    BOOL MatchPrefixList(const CString& text, CString& prefix, CString& rest) override
+    {
+        return ::MatchPrefixList(*m_pDoc, text, prefix, rest) ? TRUE : FALSE;
+    }
+    BOOL IsPlcClassAddressing() override { return ::IsPlcClassAddressing(*m_pDoc); }
+    // The drawing header keeps no switch for the unit prefix.
+    BOOL IsUnitPrefixOff() override { return FALSE; }
+    int PlcClass() override { return CPcTable::GetType(m_pDoc->m_ZbnHeader.plcType); }
+    BOOL FindCoilForContact(const CString& name, const CString&, CString& comment, CString& address,
+                            CString& location) override
+    {
+        const CReference* coil = m_pDoc->FindCoilReference(name);
+        if (coil == nullptr)
+            return FALSE;
+        comment = CString(coil->MainComment);
+        address = CString(coil->Address);
+        // Page number, then the cell's reference text on that page.
+        location.Format(L"%d", static_cast<int>(coil->Page));
+        if (const CPageInfo* page = m_pDoc->GetRefPageInfo(coil->Page)) {
+            double x = coil->Position.x, y = coil->Position.y;
+            WORD row = 0, column = 0;
+            CString cell;
+            if (MakePointReferenceText(*page, x, y, row, column, cell, FALSE, FALSE) > 0)
+                location += cell;
+        }
+        return TRUE;
+    }
+    // The contact lists under the coils are not held by the document yet.
+    BOOL FindContactReference(const CString&, int, CString&, int) override { return FALSE; }
+    CPageInfo* GetRefPageInfo(int page) override { return m_pDoc->GetRefPageInfo(page); }
+    CPageInfo* GetCurrentPageInfo() override
+    {
+        CLentraxView* view = TheViewState().activeView;
+        if (view == nullptr || view->GetDocument() != m_pDoc || view->m_pPage == nullptr)
+            return nullptr;
+        return &view->m_pPage->m_PageInfo;
+    }
+    CString LookupComment(const CString& device) override
+    {
+        CString text;
+        if (!m_pDoc->LookupCommentTable(device, &text, nullptr))
+            return CString();
+        return text;
+    }
+
+private:
+    CLentraxDoc* m_pDoc = nullptr;
+};
+
+// Renderers ask one at a time on the interface thread, so one object serves.
+CContactTextSource* DocContactSource(CLentraxDoc* doc)
+{
+    static CDocContactTextSource source;
+    source.Bind(doc);
+    return &source;
+}
+
+}  // namespace
+
+void CLentraxView::InstallContactSource()
+{
+    KvSetContactSourceProvider(&DocContactSource);
+}
