@@ -118,7 +118,7 @@ BOOL CFramePageServices::OpenDrawingAtPage(const CString& pathIn, int page)
             return FALSE;
         if (bar->FindProjectEntry(path) == nullptr)
             return bar->AddToProjectBar(path, TRUE);
-        if (bar->IsWindowVisible()) {
+        if (bar->IsVisible()) {
             AfxMessageBox(IDS_FRAME_PROJECT_OPEN, MB_OK | MB_ICONINFORMATION);
         } else if (CFrameWnd* frame = bar->GetParentFrame()) {
             frame->ShowControlBar(bar, TRUE, FALSE);
