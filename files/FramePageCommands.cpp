@@ -62,6 +62,7 @@ InsertOutcome InsertPageAt(const CString& path, int page)
         doc->m_ZbnHeader.pageCount = static_cast<std::int16_t>(doc->m_ZbnHeader.pageCount + 1);
         CFramePageCommands::AddProjectPageItem(path, page);
         CFramePageCommands::ShiftPageNumbers(*doc, page, +1);
+        CFrameViewServices::RefreshPageCombo(doc);
         return InsertOutcome::Inserted;
     }
 
@@ -128,22 +129,30 @@ int CFramePageCommands::DeletePage(const CString& path, int page)
     CLentraxDoc* doc = FindOpenDrawingDoc(path);
     if (doc == nullptr || page < 1)
         return 0;
-    // A window on the page would keep the container that leaves memory.
-    CFrameViewServices::ClosePageViews(path, page);
-    CDrawingWriteScope scope(*doc);
-    if (!scope.IsOpen())
-        return 0;
-    CDLL_Rawfile raw;
-    if (!raw.DeletePage(doc->m_File, static_cast<short>(page)))
-        return 0;
+    {
+        CDrawingWriteScope scope(*doc);
+        if (!scope.IsOpen())
+            return 0;
+        CDLL_Rawfile raw;
+        if (!raw.DeletePage(doc->m_File, static_cast<short>(page)))
+            return 0;
+    }
     // The loaded copy goes too: left behind it would later be written over
-    // the page that moved into its place.
+    // the page that moved into its place. Its views let go of it first.
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;) {
+        auto* view = dynamic_cast<CPageView*>(doc->GetNextView(pos));
+        if (view != nullptr && view->GetViewPageNo() == page)
+            view->SetViewPageData(nullptr);
+    }
     doc->UnloadPage(page);
     doc->RemovePageReferences(page);
     if (CProjectBar* bar = FrameProjectBar())
         bar->RemovePageItem(path, page);
-    ShiftPageNumbers(*doc, page, -1);
     doc->m_ZbnHeader.pageCount = static_cast<std::int16_t>(std::max(0, doc->m_ZbnHeader.pageCount - 1));
+    ShiftPageNumbers(*doc, page, -1);
+    // A window on the deleted page shows the page that took its number.
+    doc->AttachPageToViews(page);
+    CFrameViewServices::RefreshPageCombo(doc);
     return 1;
 }
 
@@ -204,6 +213,8 @@ int CFramePageCommands::DeleteSelectedPages()
 
     for (int page : pages)
         CFrameViewServices::ClosePageViews(path, page);
+    // Closing the last window of a drawing closes the drawing too.
+    doc = FindOpenDrawingDoc(path);
 
     bool allDeleted = true;
     if (doc != nullptr) {
@@ -226,6 +237,7 @@ int CFramePageCommands::DeleteSelectedPages()
             }
         }
         ReloadPageInfoCache(*doc);
+        CFrameViewServices::RefreshPageCombo(doc);
     } else {
         CFile file;
         if (!OpenDrawingForChange(file, path))
@@ -297,6 +309,7 @@ void CFramePageCommands::OnAppendPage()
         doc->m_ZbnHeader.pageCount = static_cast<std::int16_t>(count + 1);
         if (!doc->m_PageTable.IsEmpty())
             ReloadPageInfoCache(*doc);
+        CFrameViewServices::RefreshPageCombo(doc);
         return;
     }
     CFile file;

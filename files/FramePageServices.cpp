@@ -16,6 +16,8 @@
 #include "files/FrameFileHost.h"
 #include "files/FrameViewServices.h"
 #include "files/ProjectBar.h"
+#include "files/WorkspaceFile.h"
+#include "document/FileInfomation.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -149,6 +151,22 @@ void CFramePageServices::UpdateProjectPageItem(const CString& path, int page, co
 {
     if (CProjectBar* bar = FrameProjectBar())
         bar->SetPageItemImage(path, page, info, TRUE);
+}
+
+int CFramePageServices::RenameProjectDrawing(const CString& oldPath, const CString& newPath)
+{
+    CProjectBar* bar = FrameProjectBar();
+    CFileInfomation* entry = bar ? bar->FindProjectEntry(oldPath) : nullptr;
+    if (entry == nullptr)
+        return 1;
+    HTREEITEM item = bar->FindDrawingItem(bar->GetRootTreeItem(), oldPath);
+    entry->m_strPath = newPath;
+    entry->m_strFolder = GetFolderOfPath(newPath);
+    if (item != nullptr)
+        bar->m_wndTree.SetItemText(item, MakeDrawingCaption(GetFileNameOfPath(newPath), entry->m_strText));
+    if (auto* workspace = reinterpret_cast<CFileInfomation*>(entry->m_dwParent))
+        RewriteWorkspaceFile(*workspace);
+    return 1;
 }
 
 void CFramePageServices::RefreshDrawingTreeImage(const CString& path)

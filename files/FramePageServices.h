@@ -43,6 +43,10 @@ public:
     static HTREEITEM FindProjectTreeItem(const CString& path);
     static void UpdateDrawingTreeImage(const CString& path, const ZbnHeaderED& header);
     static void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info);
+    // After Save As: the entry takes the new path, its item the new file
+    // name (with the entry's remark), and the workspace that lists it is
+    // written again. 1.
+    static int RenameProjectDrawing(const CString& oldPath, const CString& newPath);
     // After Save As: image 22 for a "#ZMN" file, else 2.
     static void RefreshDrawingTreeImage(const CString& path);
     // The drawing's page items built again from the file, page n selected;

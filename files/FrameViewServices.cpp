@@ -155,12 +155,10 @@ void ReadPartsPage(CObList& entities, const CPageInfo& info, const CString& path
     const CDoublePoint at = reference->m_ptOrigin;
     std::vector<CDoublePoint> crossings;
     FrameFileHost().CollectVerticalCrossPoints(page, at.x, at.y - 999999.0, at.y + 999999.0, crossings);
-    // The page's own entities go back to the caller; the format's go with the container.
-    for (POSITION pos = entities.GetHeadPosition(); pos;) {
-        CEntity* own = static_cast<CEntity*>(entities.GetNext(pos));
-        if (POSITION p = page.m_pList->Find(own))
-            page.m_pList->RemoveAt(p);
-    }
+    // The page's own entities (first in the list) go back to the caller;
+    // the format's go with the container.
+    for (INT_PTR i = entities.GetCount(); i > 0 && !page.m_pList->IsEmpty(); --i)
+        page.m_pList->RemoveHead();
 
     double above = 999999.0;
     double below = -999999.0;

@@ -274,7 +274,15 @@ TEST(FramePageCommands, DeletingOnePageOfAnOpenDrawingUnloadsItsCopy)
     ASSERT_TRUE(d.doc.ReadPage(2));
     ASSERT_TRUE(d.doc.ReadPage(3));
     CDataContainer* third = d.doc.GetPageData(3);
+    CRecordingView onTwo(2), onThree(3);
+    d.doc.AddView(&onTwo);
+    d.doc.AddView(&onThree);
     EXPECT_EQ(CFramePageCommands::DeletePage(d.path, 2), 1);
+    // The window on the deleted page shows the page that took its number.
+    EXPECT_EQ(onTwo.m_pPage, third);
+    EXPECT_EQ(onThree.GetViewPageNo(), 2);
+    d.doc.RemoveView(&onTwo);
+    d.doc.RemoveView(&onThree);
     EXPECT_EQ(KvPageNames(d.path), Names({L"P1", L"P3"}));
     // The loaded page 2 was the deleted one: no stale copy stays to be
     // written over the page that took its number.

@@ -281,3 +281,37 @@ TEST(FramePageMessages, ADrawingsPageItemsAreBuiltAgainWithOneSelected)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FramePageServices, ADrawingSavedUnderAnotherNameKeepsItsWorkspaceEntry)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    KvWriteTestDrawing(folder.File("A.PDW"), KvNamedPages(1));
+    CWorkspaceFields fields;
+    fields.m_strName = L"W";
+    const CString workspace = folder.File("W.MPW");
+    ASSERT_TRUE(WriteNewWorkspaceFile(workspace, fields));
+    std::string text = KvReadBytes(workspace);
+    const std::string begin = "BEGIN_CONTROL_DRAWINGS\r\n\r\n";
+    text.insert(text.find(begin) + begin.size(), "\tFILE:.\\A.PDW\r\n");
+    KvWriteBytes(workspace, text);
+    ProjectBarWindow w;
+    CTestFrameHost host;
+    host.bar = &w.bar;
+    ASSERT_TRUE(w.bar.AddToProjectBar(workspace, FALSE));
+    const CString renamed = folder.File("B.PDW");
+    KvWriteTestDrawing(renamed, KvNamedPages(1));
+    EXPECT_EQ(CFramePageServices::RenameProjectDrawing(folder.File("A.PDW"), renamed), 1);
+    EXPECT_EQ(w.bar.FindProjectEntry(folder.File("A.PDW")), nullptr);
+    EXPECT_NE(w.bar.FindProjectEntry(renamed), nullptr);
+    HTREEITEM item = CFramePageServices::FindProjectTreeItem(renamed);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(w.Tree().GetItemText(item).Find(L"B.PDW"), 0);
+    const std::string rewritten = KvReadBytes(workspace);
+    EXPECT_NE(rewritten.find("B.PDW"), std::string::npos);
+    EXPECT_EQ(rewritten.find("A.PDW"), std::string::npos);
+}
+
+} // namespace
