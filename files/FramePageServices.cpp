@@ -230,7 +230,9 @@ CDataContainer* CFramePageServices::OnCopyPageData(const CString& path, int page
             c = doc->GetPageData(page);
         return c ? new CDataContainer(*c) : nullptr;
     }
-    std::unique_ptr<CDataContainer> c = ReadClosedPage(path, page, false);
+    // A file newer than this program reads is refused here too, as the
+    // preview's own copy does.
+    std::unique_ptr<CDataContainer> c = ReadClosedPage(path, page, true);
     if (c == nullptr)
         return nullptr;
     FrameFileHost().ReconnectPreviewSymbols(*c);

@@ -60,10 +60,10 @@ public:
 
     // ---- messages ----
     // A copy of page n (a new container the caller deletes), NULL when
-    // there is none; a page of an open drawing is loaded and stays.
+    // there is none or the file is newer than this program reads; a page of
+    // an open drawing is loaded and stays.
     static CDataContainer* OnCopyPageData(const CString& path, int page);
-    // The same for the page preview: a file of a version this program
-    // does not read gives NULL; symbols are not reconnected.
+    // The same for the page preview, without reconnecting the symbols.
     static CDataContainer* OnCopyPreviewPageData(const CString& path, int page);
     // Every view of a drawing whose page uses the library redraws the
     // symbols of that number: erased before the change (phase 0), drawn

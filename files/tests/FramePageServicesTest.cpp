@@ -152,7 +152,7 @@ TEST(FramePageMessages, PageCopiesForThePreview)
     EXPECT_FALSE(CFramePageServices::OnIsPageLoaded(L"other.PDW", 0));
 }
 
-TEST(FramePageMessages, ThePreviewDoesNotReadAFileTooNewForThisProgram)
+TEST(FramePageMessages, PageCopiesAreNotReadFromAFileTooNewForThisProgram)
 {
     ResourceScope resources;
     KvScratchFolder folder;
@@ -164,7 +164,8 @@ TEST(FramePageMessages, ThePreviewDoesNotReadAFileTooNewForThisProgram)
     RewriteHeader(path, [](ZbnHeaderED& h) { h.majorVersion = 9; });
     CScriptedUser user;
     EXPECT_EQ(CFramePageServices::OnCopyPreviewPageData(path, 1), nullptr);
-    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(CFramePageServices::OnCopyPageData(path, 1), nullptr);
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);
 }
 
 TEST(FramePageMessages, TheAuthenticationFlagIsReadWhileOthersHoldTheFile)
