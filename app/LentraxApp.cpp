@@ -9,6 +9,7 @@
 #include "app/LentraxAppShell.h"
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
+#include "app/LentraxFrameFileHost.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -305,6 +306,8 @@ void CLentraxApp::InstallHooks()
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     InstallProjectTreeLink();
+    // The frame's page, project and drawing-file services (files/).
+    KvInstallLentraxFrameFileHost(*this);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
     // The per-user channel to the family's other programs; without a
@@ -335,6 +338,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetWindow(nullptr);
     m_channel.reset();
     KvRemoveLentraxViewHost();
+    KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvSetCommandMainWindow(nullptr);
     SetDssPageServices(DssPageServices());

@@ -1,0 +1,120 @@
+#include "app/LentraxFrameFileHost.h"
+
+#include "app/FormatList.h"
+#include "app/LentraxApp.h"
+#include "app/MainFrame.h"
+#include "document/DataContainer.h"
+#include "files/FrameFileHost.h"
+#include "platform/core/PtrList.h"
+#include "render/EntitySearch.h"
+#include "settings/AppSettingValues.h"
+#include "symbols/SignKeyword.h"
+#include "symbols/SymbolCache.h"
+#include "uitools/DoubleLine.h"
+#include "view/LentraxView.h"
+
+#include <memory>
+
+namespace {
+
+class CLentraxFrameFileHost : public CFrameFileHost {
+public:
+    explicit CLentraxFrameFileHost(CLentraxApp& app) : m_app(app) {}
+
+    CView* GetActiveView() override
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr ? frame->GetActiveChildView() : nullptr;
+    }
+    void ReloadViewPageFormat(CView* view) override
+    {
+        if (auto* drawingView = dynamic_cast<CLentraxView*>(view))
+            drawingView->LoadPageFormat();
+        else
+            CFrameFileHost::ReloadViewPageFormat(view);
+    }
+    void BeginProgress(const CString& text, int steps) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->BeginProgress(text, steps);
+    }
+    void StepProgress() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->StepProgress();
+    }
+    void EndProgress() override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->EndProgress();
+    }
+    BOOL OpenDocumentAtPage(const CString& path, int page) override { return m_app.OpenDrawingAtPage(path, page); }
+    BOOL FindFormatTitle(const CString& name, CString& title) override
+    {
+        // A list the collector is filling is not waited for.
+        if (!KvTakeFormatList())
+            return FALSE;
+        BOOL found = FALSE;
+        for (POSITION pos = g_formatList.GetHeadPosition(); pos && !found;) {
+            const auto* entry = static_cast<const CFormatTable*>(g_formatList.GetNext(pos));
+            if (entry->file.CompareNoCase(name) == 0) {
+                title = entry->title;
+                found = TRUE;
+            }
+        }
+        KvReleaseFormatList();
+        return found;
+    }
+    int ShiftSignPageNumbers(const CString& path, int fromPage, int delta) override
+    {
+        return ::ShiftSignPageNumbers(path, fromPage, delta);
+    }
+    void CollectVerticalCrossPoints(CDataContainer& page, double x, double y1, double y2,
+                                    std::vector<CDoublePoint>& points) override
+    {
+        CEntitySearch search(&page);
+        CDoubleLine segment(CDoublePoint(x, y1), CDoublePoint(x, y2));
+        std::unique_ptr<CPtrList> found(search.CollectCrossPoints(segment, nullptr, 0xFFFFFFFFu, 0));
+        if (!found)
+            return;
+        while (!found->IsEmpty()) {
+            std::unique_ptr<CDoublePoint> point(static_cast<CDoublePoint*>(found->RemoveHead()));
+            points.push_back(*point);
+        }
+    }
+    BOOL ReadFormatEntities(const CString& formatName, CObList& list) override
+    {
+        CSymbolCache* cache = m_app.FindSymbolCache();
+        return cache != nullptr && cache->ReadFormatEntities(formatName, list) ? TRUE : FALSE;
+    }
+    CString GetSymbolFolder() override
+    {
+        const CString& folder = TheAppSettingValues().pathSymbol;
+        return folder.IsEmpty() ? CFrameFileHost::GetSymbolFolder() : folder;
+    }
+
+private:
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
+
+    CLentraxApp& m_app;
+};
+
+std::unique_ptr<CLentraxFrameFileHost>& Installed()
+{
+    static std::unique_ptr<CLentraxFrameFileHost> host;
+    return host;
+}
+
+} // namespace
+
+void KvInstallLentraxFrameFileHost(CLentraxApp& app)
+{
+    Installed() = std::make_unique<CLentraxFrameFileHost>(app);
+    SetFrameFileHost(Installed().get());
+}
+
+void KvRemoveLentraxFrameFileHost()
+{
+    SetFrameFileHost(nullptr);
+    Installed().reset();
+}

@@ -1,0 +1,64 @@
+// The frame's page and project services of files/ in the running program:
+// they find its documents and the active view, open a drawing at a page,
+// and an inserted page moves the open view with its page.
+
+#include "app/tests/AppTestSupport.h"
+#include "files/FramePageCommands.h"
+#include "files/FramePageServices.h"
+#include "view/LentraxView.h"
+
+namespace {
+
+class AppFrameFileHost : public KvAppRunTest {};
+
+// A drawing of two named pages.
+CString MakeTwoPageDrawing(const KvScratchFolder& folder)
+{
+    const CString path = KvMakeTestDrawing(folder, "plan.PDN");
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite));
+    CDLL_Rawfile raw;
+    EXPECT_TRUE(raw.ZumenHeaderRead(file));
+    ZbnHeaderED header = raw.m_ZbnHeader;
+    for (short page = 1; page <= 2; ++page) {
+        CObList none;
+        CPageInfo info;
+        info.m_strPageName = page == 1 ? L"one" : L"two";
+        info.pageKind = 1;
+        CDLL_Rawfile writer(&none);
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
+    }
+    return path;
+}
+
+}  // namespace
+
+TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
+{
+    KvScratchFolder dir;
+    const CString drawing = MakeTwoPageDrawing(dir);
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(CFramePageServices::OnGetActiveDocKind(), -1);
+
+    ASSERT_TRUE(CFramePageServices::OpenDrawingAtPage(drawing, 0));
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(CFramePageServices::OnGetActiveDocKind(), 1);
+    EXPECT_TRUE(CFramePageServices::OnIsActiveDocDrawing());
+    EXPECT_EQ(view->GetViewPageNo(), 1);
+    EXPECT_TRUE(CFramePageServices::OnIsPageLoaded(drawing, 1));
+
+    // A page in front of the shown one: the view keeps its page, now number 2.
+    EXPECT_EQ(CFramePageCommands::InsertPage(drawing, 1), 1);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_TRUE(CFramePageServices::OnIsPageLoaded(drawing, 2));
+    EXPECT_FALSE(CFramePageServices::OnIsPageLoaded(drawing, 1));
+
+    Shutdown(app);
+    EXPECT_EQ(CFramePageServices::OnGetActiveDocKind(), -1);
+    EXPECT_FALSE(CFramePageServices::OnIsPageLoaded(drawing, 0));
+}
