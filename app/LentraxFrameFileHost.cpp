@@ -99,7 +99,7 @@ private:
     CLentraxApp& m_app;
 };
 
-std::unique_ptr<CLentraxFrameFileHost>& Installed()
+std::unique_ptr<CLentraxFrameFileHost>& InstalledFrameFileHost()
 {
     static std::unique_ptr<CLentraxFrameFileHost> host;
     return host;
@@ -109,12 +109,12 @@ std::unique_ptr<CLentraxFrameFileHost>& Installed()
 
 void KvInstallLentraxFrameFileHost(CLentraxApp& app)
 {
-    Installed() = std::make_unique<CLentraxFrameFileHost>(app);
-    SetFrameFileHost(Installed().get());
+    InstalledFrameFileHost() = std::make_unique<CLentraxFrameFileHost>(app);
+    SetFrameFileHost(InstalledFrameFileHost().get());
 }
 
 void KvRemoveLentraxFrameFileHost()
 {
     SetFrameFileHost(nullptr);
-    Installed().reset();
+    InstalledFrameFileHost().reset();
 }

@@ -1,5 +1,9 @@
 #include "app/MainFrame.h"
 
+#include "files/FramePageCommands.h"
+#include "files/FramePageServices.h"
+#include "files/FrameViewServices.h"
+
 #include "app/ChildFrame.h"
 #include "app/FrameLinks.h"
 #include "app/KvDropTarget.h"
@@ -217,6 +221,28 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_COMMAND(32966, OnTextInputChanged)
     ON_COMMAND(33374, OnLayerColorChanged)
     ON_COMMAND(33120, OnRefreshDictionaryLists)
+    ON_MESSAGE(FM_COPYPAGEDATA, OnCopyPageData)
+    ON_MESSAGE(FM_COPYPREVIEWPAGEDATA, OnCopyPreviewPageData)
+    ON_MESSAGE(FM_SYMBOLCHANGED, OnSymbolChanged)
+    ON_MESSAGE(FM_INVALIDATEFILEVIEWS, OnInvalidateFileViews)
+    ON_MESSAGE(FM_SHOWPAGENUMBER, OnShowPageNumber)
+    ON_MESSAGE(FM_ENABLEPAGEINPUT, OnEnablePageInput)
+    ON_MESSAGE(FM_GOTOPAGE, OnGoToPage)
+    ON_MESSAGE(FM_GETPAGETITLES, OnGetPageTitles)
+    ON_MESSAGE(FM_GETACTIVEDOCKIND, OnGetActiveDocKind)
+    ON_MESSAGE(FM_ISACTIVEDOCDRAWING, OnIsActiveDocDrawing)
+    ON_MESSAGE(FM_ISPAGELOADED, OnIsPageLoaded)
+    ON_MESSAGE(FM_ISDRAWINGAUTHENTICATED, OnIsDrawingAuthenticated)
+    ON_MESSAGE(FM_SAVEPAGEOFALLDOCUMENTS, OnSavePageOfAllDocuments)
+    ON_MESSAGE(FM_PARTSLIST_FROM_PAGES, OnPartsListFromPages)
+    ON_COMMAND(ID_FRAME_INSERT_PAGE, OnInsertTreePage)
+    ON_COMMAND(ID_FRAME_APPEND_PAGE, OnAppendTreePage)
+    ON_COMMAND(ID_FRAME_DELETE_PAGE, OnDeleteTreePages)
+    ON_COMMAND(ID_FRAME_PAGE_PROPERTIES, OnTreePageProperties)
+    ON_COMMAND(ID_FRAME_CLEAR_VIEW_MARKS, OnClearViewMarks)
+    ON_COMMAND(ID_FRAME_CLOSE_ACTIVE_WINDOW, OnCloseActiveWindow)
+    ON_UPDATE_COMMAND_UI(ID_FRAME_INSERT_PAGE, OnUpdateTreePageInsert)
+    ON_UPDATE_COMMAND_UI(ID_FRAME_APPEND_PAGE, OnUpdateTreePageInsert)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}

@@ -346,6 +346,29 @@ protected:
     afx_msg void OnLayerColorChanged();
     afx_msg void OnRefreshDictionaryLists();
 
+    // Files and pages (MainFrameFileServices.cpp; the work is files/'s).
+    afx_msg LRESULT OnCopyPageData(WPARAM, LPARAM);
+    afx_msg LRESULT OnCopyPreviewPageData(WPARAM, LPARAM);
+    afx_msg LRESULT OnSymbolChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateFileViews(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowPageNumber(WPARAM, LPARAM);
+    afx_msg LRESULT OnEnablePageInput(WPARAM, LPARAM);
+    afx_msg LRESULT OnGoToPage(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetPageTitles(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetActiveDocKind(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsActiveDocDrawing(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsPageLoaded(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsDrawingAuthenticated(WPARAM, LPARAM);
+    afx_msg LRESULT OnSavePageOfAllDocuments(WPARAM, LPARAM);
+    afx_msg LRESULT OnPartsListFromPages(WPARAM, LPARAM);
+    afx_msg void OnInsertTreePage();
+    afx_msg void OnAppendTreePage();
+    afx_msg void OnDeleteTreePages();
+    afx_msg void OnTreePageProperties();
+    afx_msg void OnClearViewMarks();
+    afx_msg void OnCloseActiveWindow();
+    afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
+
 private:
     BOOL CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right);
     void DeleteLayers();

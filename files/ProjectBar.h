@@ -8,6 +8,7 @@
 
 #include "controls/TreeCtrlEx.h"
 #include "platform/afx/MRCSizeControlBar.h"
+#include "platform/core/ObList.h"
 #include "platform/win/ImageList.h"
 
 class CFileInfomation;

@@ -5,6 +5,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
+#include "platform/core/files/File.h"
 #include "view/LentraxView.h"
 
 namespace {
@@ -51,6 +52,13 @@ TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
     EXPECT_TRUE(CFramePageServices::OnIsActiveDocDrawing());
     EXPECT_EQ(view->GetViewPageNo(), 1);
     EXPECT_TRUE(CFramePageServices::OnIsPageLoaded(drawing, 1));
+    // The same answers come through the frame's messages.
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->SendMessage(FM_GETACTIVEDOCKIND, 0, 0), 1);
+    EXPECT_EQ(frame->SendMessage(FM_ISACTIVEDOCDRAWING, 0, 0), TRUE);
+    EXPECT_EQ(frame->SendMessage(FM_ISPAGELOADED, reinterpret_cast<WPARAM>(drawing.GetString()), 1), TRUE);
+    EXPECT_EQ(frame->SendMessage(FM_ISPAGELOADED, reinterpret_cast<WPARAM>(drawing.GetString()), 2), FALSE);
 
     // A page in front of the shown one: the view keeps its page, now number 2.
     EXPECT_EQ(CFramePageCommands::InsertPage(drawing, 1), 1);
