@@ -8,6 +8,7 @@
 
 #include "view/ViewChangeMessages.h"
 
+#include <string>
 #include <vector>
 
 class CRecordingView : public CLentraxView {
@@ -20,6 +21,8 @@ public:
     };
     std::vector<Seen> seen;
     std::vector<UINT> commands;
+    // The texts of prompts given as text (32903 with lParam nonzero).
+    std::vector<std::wstring> promptTexts;
     // Answers of the symbol attribute dialog (32997), one per call; 1 when
     // they run out.
     std::vector<LRESULT> attributeAnswers;
@@ -32,6 +35,8 @@ public:
             seen.push_back({message, wParam, lParam});
         if (message == WM_COMMAND)
             commands.push_back(LOWORD(wParam));
+        if (message == 32903 && lParam != 0 && wParam != 0)
+            promptTexts.emplace_back(reinterpret_cast<const wchar_t*>(wParam));
         if (message == VM_EDIT_SYMBOL_ATTRIBUTES) {
             attributeFlags.push_back(lParam);
             if (attributeAnswers.empty())
@@ -78,6 +83,7 @@ public:
     {
         seen.clear();
         commands.clear();
+        promptTexts.clear();
     }
 };
 
