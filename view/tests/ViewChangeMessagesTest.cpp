@@ -10,7 +10,13 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Symbol.h"
 
+#include "platform/gdi/DC.h"
+#include "platform/win/ClientDC.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -353,4 +359,42 @@ TEST(ViewChangeMessages, QueriesPendingAdditionsAndSymbolExplosion)
     CSymbol* bare = MakeSymbol(0, 0);
     EXPECT_EQ(view->SendMessage(VM_EXPLODE_SYMBOL, reinterpret_cast<WPARAM>(bare), 1), 0);
     delete bare;
+}
+
+TEST(ViewChangeMessages, AnAddedLineIsDrawnAtOnceWhereTheTransformPutsIt)
+{
+    ViewChangeHarness k;
+    const CProgramSettings saved = TheProgramSettings();
+    TheProgramSettings().disp.monochrome = 0;
+    CDataContainer* page = MakeEmptyPage(1);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    view->UpdateWindow();  // nothing left to paint: what shows now is drawn by the message
+    auto* pen = new CMovePen(CDoublePoint(300, 1500));
+    auto* line = new CLine(CDoublePoint(1800, 1500));
+    line->m_Color = RGB(255, 0, 0);
+    line->m_nPen = 2;
+    view->SendMessage(VM_ADD_ENTITY, reinterpret_cast<WPARAM>(pen), 0);
+    view->SendMessage(VM_ADD_ENTITY, reinterpret_cast<WPARAM>(line), 1);
+
+    CClientDC dc(view);
+    const CPoint middle = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1000, 1500)));
+    bool red = false;
+    for (int dy = -2; dy <= 2 && !red; ++dy)
+        red = dc.GetPixel(middle.x, middle.y + dy) == RGB(255, 0, 0);
+    EXPECT_TRUE(red);
+    if (const char* folder = std::getenv("KV_VIEW_PICTURES")) {
+        // For a look at it: the client area as a PPM picture.
+        CRect client;
+        view->GetClientRect(&client);
+        std::ofstream out(std::string(folder) + "/added-line.ppm", std::ios::binary);
+        out << "P6\n" << client.Width() << " " << client.Height() << "\n255\n";
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                out.put(static_cast<char>(GetRValue(c))).put(static_cast<char>(GetGValue(c))).put(static_cast<char>(GetBValue(c)));
+            }
+    }
+    TheProgramSettings() = saved;
 }

@@ -544,3 +544,98 @@ TEST(ViewServices, PartsListCodesAtTheHeadOfTexts)
         EXPECT_EQ(std::wstring(CString(text->m_Text).GetString()), c.text);
     }
 }
+
+TEST(ViewServices, DecomposedSymbolComesBackWithOneUndo)
+{
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    CSymbol* symbol = PlaceSymbol(page, 1000, 1000);
+    symbol->m_dScale = 0.2;     // drawn twice as large
+    symbol->m_dAngle = 90.0;
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_EQ(view->DecomposeSymbol(symbol), 1);
+    view->SendMessage(WM_COMMAND, ID_VIEW_COMMIT_UNDO, 0);
+    EXPECT_EQ(page->m_pList->Find(symbol), nullptr);
+    ASSERT_EQ(page->m_pList->GetCount(), 2);
+    auto* line = dynamic_cast<CLine*>(page->m_pList->GetTail());
+    ASSERT_NE(line, nullptr);
+    // Turned a quarter about the symbol's place and scaled by 2.
+    EXPECT_NEAR(line->m_Point.x, 1000.0, 1e-3);
+    EXPECT_NEAR(line->m_Point.y, 1200.0, 1e-3);
+    EXPECT_EQ(UndoCount(page), 1);
+
+    EXPECT_EQ(view->EditUndo(), 1);
+    EXPECT_EQ(page->m_pList->GetCount(), 1);
+    EXPECT_EQ(page->m_pList->GetHead(), symbol);
+
+    // A symbol without figures stays where it is.
+    CSymbol* bare = PlaceSymbol(page, 200, 200);
+    EXPECT_EQ(view->DecomposeSymbol(bare), 1);
+    EXPECT_NE(page->m_pList->Find(bare), nullptr);
+}
+
+TEST(ViewServices, CircuitGridNodesOfATwoColumnPage)
+{
+    SettingsScope keep;
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);  // A4 portrait: 2970 high
+    CPageInfo& info = page->m_PageInfo;
+    info.pageKind = 1;
+    info.gridLayout = 2;
+    info.gridOriginX = 200;
+    info.gridOriginY = 300;  // from the top: the first row lies at y 2670
+    info.columnCount = 3;
+    info.rowCount = 10;
+    info.columnPitch = 100;
+    info.rowPitch = 200;
+    info.leftRows = 5;
+    info.rightOffset = 1000;
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {page}));
+    ASSERT_NE(view, nullptr);
+
+    struct Case {
+        const char* name;
+        int division;
+        CDoublePoint at;
+        CDoublePoint node;
+        int column;
+        int row;
+    };
+    const Case cases[] = {
+        {"first row, first column", 1, {205, 2660}, {200, 2670}, 0, 0},
+        {"the row after the first column's last is the second column's first", 1, {1305, 2660}, {1300, 2670}, 1, 5},
+        {"last row of the first column", 1, {395, 1880}, {400, 1870}, 2, 4},
+        {"division 2 adds the nodes between", 2, {252, 2560}, {250, 2570}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheViewState().circuitGridDivision = c.division;
+        CDoublePoint node;
+        int indices[2] = {-1, -1};
+        ASSERT_EQ(view->FindCircuitGridPoint(ClientOf(view, c.at), node, indices), 1);
+        EXPECT_NEAR(node.x, c.node.x, 1e-9);
+        EXPECT_NEAR(node.y, c.node.y, 1e-9);
+        EXPECT_EQ(indices[0], c.column);
+        EXPECT_EQ(indices[1], c.row);
+    }
+    // With CGRID_ONLY the snap takes the node and answers 9.
+    TheViewState().circuitGridDivision = 1;
+    TheProgramSettings().detect.cgridOnly = 1;
+    SnappingCommand command(view, page);
+    CDoublePoint snapped;
+    const CDoublePoint at(205, 2660);
+    EXPECT_EQ(view->SnapAtPoint(nullptr, ClientOf(view, at), at, snapped, nullptr), 9);
+    EXPECT_NEAR(snapped.x, 200, 1e-9);
+    EXPECT_NEAR(snapped.y, 2670, 1e-9);
+    // Not a circuit page: no node.
+    info.pageKind = 7;
+    CDoublePoint none;
+    EXPECT_EQ(view->FindCircuitGridPoint(ClientOf(view, at), none, nullptr), 0);
+}
