@@ -237,10 +237,16 @@ LRESULT CLentraxView::OnDrawEntityRange(WPARAM wParam, LPARAM lParam)
         return 1;
     CClientDC dc(this);
     OnPrepareDC(&dc);
+    // The entities draw through this view's transform; the active view's
+    // stays in force for everything else.
+    const WofP active = CEntity::GetWofP();
     CEntity::SetWofP(m_wofp);
-    CEntityRenderer renderer(this);
-    renderer.DrawEntityRange(&dc, m_pPage->m_pList, reinterpret_cast<POSITION>(wParam),
-                             reinterpret_cast<POSITION>(lParam));
+    {
+        CEntityRenderer renderer(this);
+        renderer.DrawEntityRange(&dc, m_pPage->m_pList, reinterpret_cast<POSITION>(wParam),
+                                 reinterpret_cast<POSITION>(lParam));
+    }
+    CEntity::SetWofP(active);
     return 1;
 }
 
