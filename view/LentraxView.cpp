@@ -24,6 +24,7 @@
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
 #include "view/FollowMouseWnd.h"
+#include "view/ViewChangeMessages.h"
 #include "view/ViewHost.h"
 #include "commands/CommandMessages.h"
 #include "view/ViewMessages.h"
@@ -39,6 +40,28 @@ ON_MESSAGE(VM_DOCUMENT_KIND, OnDocumentKind)
 ON_MESSAGE(VM_SCALE_TEXT, OnPageScaleText)
 ON_MESSAGE(VM_ZOOM_RECT, OnZoomToCorners)
 ON_COMMAND(ID_VIEW_FIT_WHOLE_PAGE, OnFitWholePage)
+// entity changes, undo, redo and save, parts-list codes
+ON_MESSAGE(VM_ADD_ENTITIES, OnAddEntities)
+ON_MESSAGE(VM_DRAW_FROM, OnDrawEntityRange)
+ON_MESSAGE(VM_REPAINT_ENTITY, OnPaintEntityInViews)
+ON_MESSAGE(VM_ADD_ENTITY, OnAddEntity)
+ON_MESSAGE(VM_REMOVE_ENTITY, OnRemoveEntity)
+ON_MESSAGE(VM_DELETE_SELECTION, OnDeleteSelection)
+ON_MESSAGE(VM_PREV_ENTITY, OnPrevEntity)
+ON_MESSAGE(VM_EXPLODE_SYMBOL, OnExplodeSymbol)
+ON_MESSAGE(VM_FORGET_PENDING_ADDITION, OnForgetPendingAddition)
+ON_MESSAGE(VM_RECONNECT_SYMBOLS, OnReconnectSymbols)
+ON_MESSAGE(VM_INVALIDATE_ASSIST_LINE, OnInvalidateAssistLine)
+ON_MESSAGE(VM_DELETE_SELECTED_SYMBOLS, OnDeleteSelectedSymbols)
+ON_MESSAGE(VM_DRAW_RANGE_IN_VIEWS, OnDrawRangeInViews)
+ON_MESSAGE(VM_PAINT_LIST_IN_VIEWS, OnPaintListInViews)
+ON_COMMAND(ID_VIEW_COMMIT_UNDO, OnCommitUndo)
+ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+ON_COMMAND_RANGE(33838, 33862, OnAppendPartsAttribute)
 END_MESSAGE_MAP()
 
 namespace {

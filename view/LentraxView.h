@@ -14,6 +14,7 @@
 #include "platform/core/String.h"
 #include "platform/core/TypedPtrList.h"
 #include "uitools/DoublePoint.h"
+#include "uitools/DoubleLine.h"
 #include "uitools/DoubleRect.h"
 #include "view/PageWindow.h"
 #include "document/DataContainer.h"
@@ -26,6 +27,8 @@ class CEntity;
 class CFollowMouseWnd;
 class CLentraxDoc;
 class CObject;
+class CCmdUI;
+class CDC;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -103,6 +106,64 @@ public:
     CRect GetVisibleWorldRect() const;
     void GetVisibleWorldRect(CDoubleRect& out) const;
     CDoubleRect MakePickRect(const CDoublePoint& p, int n) const;
+
+    // ---- entity changes, view services and undo (LentraxViewMessages.cpp,
+    //      LentraxViewServices.cpp, LentraxViewUndo.cpp) ----
+    // The snap of a pointer position: 0 none, 9 a circuit-grid point, else
+    // the entity search's snap kind; the snapped point is written only on
+    // success. owners (may be null) receives the entities owning the point.
+    int SnapAtPoint(CDC* dc, CPoint client, const CDoublePoint& world, CDoublePoint& snapped, CObList* owners);
+    void ComputeScrollLayout(CSize& total, double W, double H, double x, double y, double w, double h,
+                             CPoint& position, CPoint& offset) const;
+    void OnAltKey(UINT key);
+    // The page-grid lines around a client point for the snap (0, or 2 to 4
+    // written), and the circuit-grid node nearest to it (0: no circuit
+    // page); indices (column, row) may be null.
+    int GetGridSnapLines(CPoint client, CDoubleLine lines[4]);
+    int FindCircuitGridPoint(CPoint client, CDoublePoint& node, int* indices);
+    // A drawing page of kind below 7 with rows and columns.
+    BOOL HasCircuitGrid() const;
+    int DecomposeSymbol(CEntity* symbol);
+    int RemoveSymbolsAt(double x, double y);
+    // answered (may be null) is FALSE for "none": nothing selected, or the
+    // circuit query refused the cursor refresh.
+    LRESULT RenewSelectedSymbols(BOOL kpKnOnly, BOOL continued, int row, BOOL* answered = nullptr);
+    int AppendPartsAttributeToTexts(const wchar_t* code);
+    int EditSymbolPageProperties();
+    int EditSignSymbolPageProperties();
+    int IsPageModified() const;
+    int IsOldVersionDocument() const;
+    int GetMaxPageCount() const;
+    // Duplicates of the listed entities added to the page with the undo
+    // step left open (the last closes it when closeStep); the copies in
+    // order, move pens included.
+    void AddPlainCopies(CObList& source, BOOL closeStep, CObList* added);
+    afx_msg LRESULT OnAddEntities(WPARAM, LPARAM);
+    afx_msg LRESULT OnDrawEntityRange(WPARAM, LPARAM);
+    afx_msg LRESULT OnPaintEntityInViews(WPARAM, LPARAM);
+    afx_msg LRESULT OnAddEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnRemoveEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnDeleteSelection(WPARAM, LPARAM);
+    afx_msg LRESULT OnPrevEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnExplodeSymbol(WPARAM, LPARAM);
+    afx_msg LRESULT OnForgetPendingAddition(WPARAM, LPARAM);
+    afx_msg LRESULT OnReconnectSymbols(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateAssistLine(WPARAM, LPARAM);
+    afx_msg LRESULT OnDeleteSelectedSymbols(WPARAM, LPARAM);
+    afx_msg LRESULT OnDrawRangeInViews(WPARAM, LPARAM);
+    afx_msg LRESULT OnPaintListInViews(WPARAM, LPARAM);
+    afx_msg void OnCommitUndo();
+    afx_msg void OnEditUndo();
+    afx_msg void OnEditRedo();
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    afx_msg void OnFileSave();
+    afx_msg void OnAppendPartsAttribute(UINT id);
+    // Undo, Redo and Save of the view's page with their results (0: nothing
+    // undone, redone or saved); the menu handlers call them.
+    int EditUndo();
+    int EditRedo();
+    int SaveViewPage();
 
     // ---- what the document asks of its views ----
     int GetViewPageNo() const override { return m_nPage; }

@@ -12,6 +12,19 @@
 #include "uitools/DoubleRect.h"
 
 class CDataContainer;
+class CLentraxDoc;
+
+// The header fields of a symbol or sign-symbol page as its property dialog
+// edits them: number, kind byte, name (a sign symbol's code) and, for a
+// sign symbol, its registration text.
+struct KvSymbolPageFields {
+    BOOL newPage = FALSE;
+    int number = 0;
+    BYTE kind = 0;
+    CString name;
+    CString text;
+    CString documentPath;
+};
 
 class CViewHost {
 public:
@@ -59,6 +72,21 @@ public:
     virtual void CloseForeignReferenceWindows(const CString&) {}
     // Hides the numeric-input bar and clears its fields.
     virtual void HideNumericInput() {}
+
+    // ---- the symbols' dialogs ----
+    // The symbol property dialog (sign: the sign-symbol registration
+    // dialog) on the fields; TRUE after OK. Without the dialogs nothing can
+    // be confirmed: FALSE, as a Cancel.
+    virtual BOOL EditSymbolPageFields(KvSymbolPageFields&, BOOL /*sign*/) { return FALSE; }
+
+    // ---- circuits ----
+    // The caution before the circuit below a line moves to a new page;
+    // TRUE for OK, with dontShowAgain as the user left it. Without the
+    // dialog: FALSE, nothing moves.
+    virtual BOOL ConfirmLineMoveToNewPage(BOOL& /*dontShowAgain*/) { return FALSE; }
+    // Moves the circuit below line n of a drawing's page to a new next
+    // page; FALSE when nothing was moved.
+    virtual BOOL MoveLinesToNewPage(CLentraxDoc&, int /*page*/, int /*line*/) { return FALSE; }
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

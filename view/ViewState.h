@@ -32,6 +32,12 @@ struct KvViewState {
     BOOL crossPointSwitch[2] = {FALSE, FALSE};
     // The window of the page shown before a page change, for KEEP_ZOOM_AREA.
     CDoubleRect keptZoomArea;
+    // Snap switches of the frame's detection buttons (centre points,
+    // division points) and the circuit-grid division (1 to 4), all read by
+    // the view's snap and circuit keys; not saved.
+    BOOL snapCentre = FALSE;
+    BOOL snapDivision = FALSE;
+    int circuitGridDivision = 1;
 };
 
 KvViewState& TheViewState();

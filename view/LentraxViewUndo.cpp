@@ -1,0 +1,170 @@
+// Undo, redo and save act on the page the view shows. The running command
+// is settled first: it either drops its pending input (cancel) or takes
+// the undo as its own; then the document steps the page.
+
+#include "view/LentraxView.h"
+
+#include "commands/CommandMessages.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/WinApi.h"
+#include "view/ViewHost.h"
+#include "view/ViewMessages.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+// Cut to a fixed wide field of the page header, terminator included.
+template <size_t N>
+void StoreHeaderText(wchar_t (&field)[N], const CString& text)
+{
+    const size_t n = std::min(static_cast<size_t>(text.GetLength()), N - 1);
+    std::wmemcpy(field, text.GetString(), n);
+    field[n] = L'\0';
+}
+
+} // namespace
+
+int CLentraxView::EditUndo()
+{
+    if (CPDFuncManager::CancelOnUndo()) {
+        CPDFuncManager::Cancel();
+        // A text command keeps its input ready for the next text.
+        const int kind = CPDFuncManager::GetFuncKind();
+        CPDFunc* tool = CPDFuncManager::GetActiveTool();
+        if (CPDFuncManager::GetFuncType() == 4 && (kind == 0 || kind == 2) && tool != nullptr &&
+            KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0)
+            tool->Activate();
+    } else if (CPDFuncManager::Undo() != 0) {
+        // The command took the undo for its own last step; the page's
+        // history is not touched on the same key press.
+        SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
+        return 1;
+    }
+    SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
+    CLentraxDoc* doc = GetDocument();
+    return doc != nullptr && doc->UndoPage(m_nPage) ? 1 : 0;
+}
+
+int CLentraxView::EditRedo()
+{
+    if (CPDFuncManager::CancelOnUndo()) {
+        CPDFuncManager::Cancel();
+    } else if (CPDFuncManager::Redo() != 0) {
+        SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
+        return 1;
+    }
+    SendMessage(WM_COMMAND, VC_CLEAR_MARKINGS, 0);
+    CLentraxDoc* doc = GetDocument();
+    return doc != nullptr && doc->RedoPage(m_nPage) ? 1 : 0;
+}
+
+int CLentraxView::SaveViewPage()
+{
+    CLentraxDoc* doc = GetDocument();
+    return doc != nullptr && doc->SavePage(m_nPage, TRUE) ? 1 : 0;
+}
+
+void CLentraxView::OnEditUndo()
+{
+    EditUndo();
+}
+
+void CLentraxView::OnEditRedo()
+{
+    EditRedo();
+}
+
+void CLentraxView::OnFileSave()
+{
+    SaveViewPage();
+}
+
+void CLentraxView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CPDFuncManager::HasSelection() == 0 && m_pPage != nullptr && m_pPage->m_nUndoPos > 0);
+}
+
+void CLentraxView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CPDFuncManager::HasSelection() == 0 && m_pPage != nullptr &&
+                   m_pPage->m_nUndoPos < static_cast<int>(m_pPage->m_UndoList.GetCount()));
+}
+
+// ---- property dialogs asked before a library page is written ----
+
+int CLentraxView::EditSymbolPageProperties()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return 0;
+    SymHeader& header = m_pPage->m_SymHeader;
+    KvSymbolPageFields fields;
+    fields.newPage = TRUE;
+    fields.number = m_nPage;
+    fields.kind = header.tailByte;
+    fields.name = CString(header.symbolText);
+    fields.documentPath = doc->GetPathName();
+    if (!ViewHost().EditSymbolPageFields(fields, FALSE))
+        return 0;
+    if (fields.number != m_nPage) {
+        // The document renumbers the page (and tells its views) first.
+        doc->SetPageNumber(m_nPage, fields.number);
+        m_nPage = fields.number;
+    }
+    header.symbolNumber = static_cast<short>(fields.number);
+    header.tailByte = fields.kind;
+    StoreHeaderText(header.symbolText, fields.name);
+    return 1;
+}
+
+int CLentraxView::EditSignSymbolPageProperties()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return 0;
+    SignSymHeader& header = m_pPage->m_SignSymHeader;
+    KvSymbolPageFields fields;
+    fields.newPage = TRUE;
+    fields.number = m_nPage;
+    fields.kind = header.tailByte;
+    fields.name = CString(header.signCode);
+    fields.text = CString(header.signText);
+    fields.documentPath = doc->GetPathName();
+    if (!ViewHost().EditSymbolPageFields(fields, TRUE))
+        return 0;
+    if (fields.number != m_nPage) {
+        doc->SetPageNumber(m_nPage, fields.number);
+        m_nPage = fields.number;
+    }
+    header.symbolNumber = static_cast<short>(fields.number);
+    header.tailByte = fields.kind;
+    StoreHeaderText(header.signCode, fields.name);
+    StoreHeaderText(header.signText, fields.text);
+    return 1;
+}
+
+// ---- page-state queries ----
+
+int CLentraxView::IsPageModified() const
+{
+    return m_pPage != nullptr && m_pPage->IsModified() ? 1 : 0;
+}
+
+int CLentraxView::IsOldVersionDocument() const
+{
+    const CLentraxDoc* doc = GetDocument();
+    return doc != nullptr && doc->m_bOldHeader != 0 ? 1 : 0;
+}
+
+int CLentraxView::GetMaxPageCount() const
+{
+    const CLentraxDoc* doc = GetDocument();
+    return doc != nullptr ? ::GetMaxPageCount(*doc) : 0;
+}

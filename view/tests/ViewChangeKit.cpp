@@ -1,0 +1,3 @@
+#include "view/tests/ViewChangeKit.h"
+
+IMPLEMENT_DYNCREATE(CRecordingView, CLentraxView)
