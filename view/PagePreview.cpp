@@ -321,3 +321,9 @@ std::unique_ptr<IPagePreview> CViewPageDialogLink::CreatePagePreview(CWnd* dialo
     }
     return std::make_unique<CViewPagePreviewAdapter>(preview);
 }
+
+void KvInstallViewPageDialogLink()
+{
+    static CViewPageDialogLink link;
+    SetPageDialogLink(&link);
+}

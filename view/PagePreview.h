@@ -122,3 +122,6 @@ class CViewPageDialogLink : public CPageDialogLink {
 public:
     std::unique_ptr<IPagePreview> CreatePagePreview(CWnd* dialog, UINT frameId) override;
 };
+
+// Puts the view's page-dialog link in force (a program-wide object).
+void KvInstallViewPageDialogLink();

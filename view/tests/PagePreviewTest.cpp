@@ -425,3 +425,22 @@ TEST(MapWindow, TrackingLimitsAreaFrameAndDragCentring)
     p.GetWindowRect(&pictureRect);
     EXPECT_EQ(pictureRect.Width(), client.Width());
 }
+
+TEST(PagePreview, PageDialogLinkPutsAPreviewOverTheDialogsFrameControl)
+{
+    PreviewHarness h;
+    CDialog owner;
+    ASSERT_TRUE(owner.Create(IDD_PAGE_PREVIEW, h.frame));
+    CViewPageDialogLink link;
+    EXPECT_EQ(link.CreatePagePreview(&owner, 4242), nullptr);  // no such control
+    std::unique_ptr<IPagePreview> preview = link.CreatePagePreview(&owner, IDC_PREVIEW_FRAME);
+    ASSERT_NE(preview, nullptr);
+    preview->SetDrawing(L"C:\\Work\\Plan.zmw", 1);
+    EXPECT_EQ(h.previewFrame->reads, 1);
+    auto* adapter = dynamic_cast<CViewPagePreviewAdapter*>(preview.get());
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->Preview()->m_bPreviewContent, 1);
+    // The dialog may go first; the preview object goes afterwards.
+    owner.DestroyWindow();
+    preview.reset();
+}
