@@ -391,10 +391,15 @@ void CPreviewFileDialog::FillSymbols(const CString& path, bool sign)
     bool opened = false;
     KvListLibrarySymbols(path, sign, rows, opened);
     if (!opened) {
+        // The file's own error, in the class library's words.
+        CFile file;
         CFileException error;
-        error.m_cause = CFileException::fileNotFound;
-        error.m_strFileName = path;
-        error.ReportError();
+        if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
+            wchar_t text[512] = {};
+            if (!error.GetErrorMessage(text, 512) || text[0] == L'\0')
+                error.m_strFileName = path;
+            AfxMessageBox(text[0] != L'\0' ? text : path.GetString(), MB_ICONEXCLAMATION);
+        }
         return;
     }
     if (m_pList != nullptr) {

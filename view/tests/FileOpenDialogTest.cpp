@@ -8,6 +8,7 @@
 #include "outside/streamer/DrawingType.h"
 #include "document/PageList.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/testing/ScriptedUser.h"
 #include "view/FileOpenDialog.h"
 #include "view/PagePreview.h"
 
@@ -272,4 +273,23 @@ TEST(FileOpenDialog, PanelListsPagesOpensAtTheChosenPageAndSwitchesToSymbols)
     EXPECT_TRUE(dlg.m_strListedPath.IsEmpty());
     EXPECT_EQ(dlg.m_pList->GetItemCount(), 0);
     EXPECT_EQ(dlg.GetSelectedPath(), folder.File("notes.txt"));
+}
+
+TEST(FileOpenDialog, ALibraryThatCannotBeOpenedIsReportedAndListsNothing)
+{
+    ViewHarness h;
+    CScriptedUser user;
+    KvScratchFolder folder;
+    CPreviewFileDialog dlg(TRUE);
+    ASSERT_TRUE(dlg.OnInitDone(h.frame, 1.0));
+    EXPECT_EQ(dlg.m_nListWidth, 328);
+    dlg.OnFileNameChange(folder.File("gone.SSW"));
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dlg.m_pList->GetItemCount(), 0);
+    EXPECT_TRUE(MarkShown(dlg, IDC_MARK_OTHER));
+    // A damaged header lists nothing and says nothing.
+    std::ofstream(folder.Native("bad.SMW"), std::ios::binary) << "#S70";
+    dlg.OnFileNameChange(folder.File("bad.SMW"));
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dlg.m_pList->GetItemCount(), 0);
 }

@@ -8,6 +8,7 @@
 #include "platform/win/ClientDC.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
+#include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
@@ -443,4 +444,17 @@ TEST(PagePreview, PageDialogLinkPutsAPreviewOverTheDialogsFrameControl)
     // The dialog may go first; the preview object goes afterwards.
     owner.DestroyWindow();
     preview.reset();
+}
+
+TEST(MapWindow, ContextMenuCloseReachesTheFrame)
+{
+    PreviewHarness h;
+    CScriptedUser user;
+    MapUnderTest m(h.frame);
+    // The program's frame handles 33519; this one must not grey it out.
+    h.frame->m_bAutoMenuEnable = FALSE;
+    user.QueuePopupMenuChoice(ID_MAP_WINDOW_CLOSE);
+    m.map.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
+    KvPumpPendingMessages();
+    EXPECT_TRUE(h.frame->GotCommand(ID_MAP_WINDOW_CLOSE));
 }
