@@ -16,6 +16,7 @@
 #include "document/ToolLink.h"
 #include "settings/DssPageServices.h"
 #include "view/ViewState.h"
+#include "view/PagePreview.h"
 #include "app/MultipleActivation.h"
 #include "app/RelayChannel.h"
 #include "app/MainFrame.h"
@@ -303,6 +304,8 @@ void CLentraxApp::InstallHooks()
     InstallDrawingSideFiles();
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxFrameLinks();
+    // The page dialogs show their previews in drawing views.
+    KvInstallViewPageDialogLink();
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     InstallProjectTreeLink();
