@@ -40,6 +40,7 @@
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "tools/CircleTools.h"
 #include "tools/LineTools.h"
 #include "view/LentraxView.h"
 
@@ -304,6 +305,7 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxFrameLinks();
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
+    RegisterCircleTools();
     InstallProjectTreeLink();
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
