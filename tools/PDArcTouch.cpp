@@ -118,7 +118,12 @@ int CPDArcTouchBase::WantsSnap()
 
 CString CPDArcTouchBase::GetStatusText(CString& text, CDoublePoint*)
 {
-    text.Empty();
+    // The radius of the circle the preview shows through the pointer.
+    if (m_nPoints == 1 && m_pRubberBand != nullptr) {
+        text = FormatRadiusStatus(m_pRubberBand->m_dCircleRadius2);
+    } else {
+        text.Empty();
+    }
     return text;
 }
 
@@ -327,16 +332,6 @@ void CPDArcTouch2E::ApplyTypedInput()
         Start();
         ShowInputBar();
     }
-}
-
-CString CPDArcTouch2E::GetStatusText(CString& text, CDoublePoint*)
-{
-    if (m_nPoints == 1 && m_pRubberBand != nullptr) {
-        text = FormatRadiusStatus(m_pRubberBand->m_dCircleRadius2);
-    } else {
-        text.Empty();
-    }
-    return text;
 }
 
 // ---------------------------------------------------------------- three lines

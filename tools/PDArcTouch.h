@@ -52,7 +52,6 @@ public:
     int Back() override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;
-    CString GetStatusText(CString& text, CDoublePoint* point) override;
     int GetSnapFilter() override;
 
 private:
