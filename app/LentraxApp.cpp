@@ -42,6 +42,7 @@
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "tools/CircleTools.h"
 #include "tools/LineTools.h"
 #include "view/LentraxView.h"
 
@@ -308,6 +309,7 @@ void CLentraxApp::InstallHooks()
     KvInstallViewPageDialogLink();
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
+    RegisterCircleTools();
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);

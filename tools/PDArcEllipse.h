@@ -1,0 +1,44 @@
+#pragma once
+// The ellipse and the regular polygon of the arc group (command type 3,
+// kinds 5 and 6), both about a centre. The ellipse has the offset step of
+// the circles; the polygon keeps its vertex count and its inscribed or
+// circumscribed form in PARAMS/POLYGON_EDGE and POLYGON_OUTER.
+
+#include "commands/PDFunc.h"
+
+class CPDArcEllipse : public CPDFunc {
+public:
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override;
+    void SetCursor(CPoint* pos) override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    int WantsSnap() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+    int GetCursorShape() override;
+
+    // The inclination stored for an ellipse about centre whose longer axis
+    // runs through p: the direction from the point with the smaller x.
+    static double Inclination(const CDoublePoint& centre, const CDoublePoint& p);
+};
+
+class CPDArcPolygon : public CPDFunc {
+public:
+    CPDArcPolygon();
+
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override;
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    void OnKeyDown(UINT key, UINT flags) override;
+    int WantsSnap() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// The tangent circles of the arc group (command type 3, kinds 7 to 9): a
+// circle of a given radius touching two elements (lines, polyline
+// segments, circles, arcs), and circles touching three lines or three
+// circles. The elements are picked one by one, then a position click
+// chooses among the circles that fit; the preview keeps the elements.
+
+#include "commands/PDFunc.h"
+
+class CEntity;
+
+// What the three share: picking an element near the click.
+class CPDArcTouchBase : public CPDFunc {
+public:
+    void ShowInputBar() override;
+    void ToggleInputMode() override;
+    void ApplyTypedInput() override;
+    // Space changes nothing in these commands.
+    void OnKeyDown(UINT key, UINT flags) override;
+    int WantsSnap() override;
+    CString GetStatusText(CString& text, CDoublePoint* point) override;
+    int Cancel() override;
+
+    double m_dTangentRadius = 0.0;
+    int m_bFirstCircular = 0;
+    int m_bSecondCircular = 0;
+
+protected:
+    struct Element {
+        CEntity* entity = nullptr;
+        int circular = 0;
+        int arc = 0;
+        CDoublePoint centre;
+        double radius = 0.0;
+        CDoubleLine line;
+    };
+    // The nearest entity of the mask in the pick rectangle and its
+    // geometry; false when there is none or it yields none.
+    bool FindElement(unsigned mask, const CDoublePoint& click, Element& out) const;
+    // Flashes the element and names what was picked.
+    void ConfirmElement(const Element& el);
+    void SendTouchCircle(const CDoublePoint& centre, double radius);
+    void StartTouchBand(int mode);
+    void SetTouchBandMode(int mode, bool redraw);
+};
+
+class CPDArcTouch2E : public CPDArcTouchBase {
+public:
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    void ShowInputBar() override;
+    void ApplyTypedInput() override;
+    int GetSnapFilter() override;
+
+private:
+    void FixRadius(double r);
+};
+
+class CPDArcTouch3L : public CPDArcTouchBase {
+public:
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int GetSnapFilter() override;
+};
+
+class CPDArcTouch3C : public CPDArcTouchBase {
+public:
+    void Start() override;
+    CString GetName(CString& name) override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int GetSnapFilter() override;
+};
