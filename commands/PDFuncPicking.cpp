@@ -61,7 +61,7 @@ int CPDFunc::PickNearestLine(int searchFlag, CDoubleLine& line)
     }
     case ENTITY_PLLINE: {
         CDoubleLine found;
-        if (!static_cast<CPlLine*>(e)->GetNearestLine(ref, found)) {
+        if (static_cast<CPlLine*>(e)->GetNearestLine(ref, found) < 0) {
             return 0;
         }
         line = found;
@@ -69,7 +69,7 @@ int CPDFunc::PickNearestLine(int searchFlag, CDoubleLine& line)
     }
     case ENTITY_PAINT: {
         CDoubleLine found;
-        if (!static_cast<CPaint*>(e)->GetNearestLine(ref, found)) {
+        if (static_cast<CPaint*>(e)->GetNearestLine(ref, found) < 0) {
             return 0;
         }
         line = found;

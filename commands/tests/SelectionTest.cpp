@@ -5,6 +5,7 @@
 
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/PlLine.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -328,6 +329,20 @@ TEST_F(CommandSelection, PickedLinesGiveTheirSegmentAndAngle)
     EXPECT_NEAR(angle, M_PI / 2.0, 1e-12);
     ASSERT_EQ(f.PickNearestLine(0, line), 1);
     EXPECT_NEAR(line.m_ptEnd.y, 600.0, 1e-9);
+
+    // A polyline: the segment under the pick, the first one included (its index is 0).
+    auto* pl = new CPlLine;
+    const CDoublePoint corners[] = {CDoublePoint(900, 0), CDoublePoint(900, 100)};
+    pl->SetPoints(CDoublePoint(800, 0), corners, 2);
+    p.page->m_pList->AddTail(pl);
+    f.m_pickRect = CDoubleRect(845, -5, 855, 5);
+    ASSERT_EQ(f.PickNearestLine(0, line), 1);
+    EXPECT_EQ(line.m_ptStart, CDoublePoint(800, 0));
+    EXPECT_EQ(line.m_ptEnd, CDoublePoint(900, 0));
+    f.m_pickRect = CDoubleRect(895, 45, 905, 55);
+    ASSERT_EQ(f.PickNearestLine(0, line), 1);
+    EXPECT_EQ(line.m_ptStart, CDoublePoint(900, 0));
+    EXPECT_EQ(line.m_ptEnd, CDoublePoint(900, 100));
 
     // Nothing there: 0 and the outputs stay.
     f.m_pickRect = CDoubleRect(-500, -500, -490, -490);
