@@ -158,6 +158,10 @@ private:
     void DrawSeriesDimension(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimension(CDC* dc, CMeasurement* m);
     void DrawBandDimensions(CDC* dc, CObList* list);
+    // The moved selection (RubberBandMoved.cpp, mode 46).
+    void DrawMovedEntities(CDC* dc, CPoint client);
+    void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre);
+    void DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDoublePoint& b);
     void DrawPolyline(CDC* dc, CPoint client);
     void DrawFilletPolyline(CDC* dc, CPoint client);
     void DrawRectangles(CDC* dc, CPoint s, CPoint c);

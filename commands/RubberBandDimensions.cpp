@@ -72,6 +72,9 @@ void CRubberBand::DrawBandDimensions(CDC* dc, CObList* list)
 BOOL CRubberBand::DrawDimensionShape(CDC* dc, CPoint client)
 {
     switch (m_nMode) {
+    case 46:
+        DrawMovedEntities(dc, client);
+        return TRUE;
     case 37: {
         const CDoublePoint pointer = ToWorld(client);
         LinearDimensionState& s = TheLinearDimensionState();
