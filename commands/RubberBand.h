@@ -162,6 +162,8 @@ private:
     void DrawMovedEntities(CDC* dc, CPoint client);
     void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre);
     void DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDoublePoint& b);
+    // Dimensions over the marked points (RubberBandMarked.cpp, modes 42, 43).
+    void DrawMarkedDimensions(CDC* dc, CPoint client);
     void DrawPolyline(CDC* dc, CPoint client);
     void DrawFilletPolyline(CDC* dc, CPoint client);
     void DrawRectangles(CDC* dc, CPoint s, CPoint c);

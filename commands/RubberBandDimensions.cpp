@@ -75,6 +75,10 @@ BOOL CRubberBand::DrawDimensionShape(CDC* dc, CPoint client)
     case 46:
         DrawMovedEntities(dc, client);
         return TRUE;
+    case 42:
+    case 43:
+        DrawMarkedDimensions(dc, client);
+        return TRUE;
     case 37: {
         const CDoublePoint pointer = ToWorld(client);
         LinearDimensionState& s = TheLinearDimensionState();
