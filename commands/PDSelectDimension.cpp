@@ -28,7 +28,7 @@ bool DimEditKeyHeld(int vk) { return (::GetKeyState(vk) & 0x8000) != 0; }
 
 // The crossing of the line through from at angle with the perpendicular
 // through p; from itself when there is none.
-CDoublePoint SlideAlong(const CDoublePoint& from, double angle, const CDoublePoint& p)
+CDoublePoint DimEditSlideAlong(const CDoublePoint& from, double angle, const CDoublePoint& p)
 {
     const CDoubleLine along(from, angle, 10.0);
     const CDoubleLine across(p, angle + kDimEditPi / 2.0, 10.0);
@@ -37,13 +37,13 @@ CDoublePoint SlideAlong(const CDoublePoint& from, double angle, const CDoublePoi
     return out;
 }
 
-bool HasMeasuredPair(const CMeasurement& m) { return m.m_pPoints != nullptr && m.m_nPointCount >= 2; }
+bool DimEditHasPair(const CMeasurement& m) { return m.m_pPoints != nullptr && m.m_nPointCount >= 2; }
 
 // The axis of a dimension whose measured points share a coordinate: 1 same
 // y, 2 same x, 0 neither.
-int SharedAxis(const CMeasurement& m)
+int DimEditSharedAxis(const CMeasurement& m)
 {
-    if (!HasMeasuredPair(m)) {
+    if (!DimEditHasPair(m)) {
         return 0;
     }
     if (m.m_pPoints[0].y == m.m_pPoints[1].y) {
@@ -62,7 +62,7 @@ double DimensionMeasuringAngle(const CMeasurement& m)
     if (m.m_nKind == 2) {
         return m.m_dAngle * kDimEditRadPerDeg + kDimEditPi / 2.0;
     }
-    return HasMeasuredPair(m) ? m.m_pPoints[0].Rad(m.m_pPoints[1]) : 0.0;
+    return DimEditHasPair(m) ? m.m_pPoints[0].Rad(m.m_pPoints[1]) : 0.0;
 }
 
 CDoublePoint DimensionValueMovePoint(const CMeasurement& m, const CDoublePoint& p, int shift, int ctrl,
@@ -73,7 +73,7 @@ CDoublePoint DimensionValueMovePoint(const CMeasurement& m, const CDoublePoint& 
         return p;
     }
     if (m.m_nKind <= 2) {
-        const int axis = SharedAxis(m);
+        const int axis = DimEditSharedAxis(m);
         if (axis == 1) {
             return shift ? CDoublePoint(p.x, old.y) : CDoublePoint(old.x, p.y);
         }
@@ -84,7 +84,7 @@ CDoublePoint DimensionValueMovePoint(const CMeasurement& m, const CDoublePoint& 
         double across;
         const double frame = m.m_dAngle * kDimEditRadPerDeg;
         if (m.m_nKind == 0) {
-            along = HasMeasuredPair(m) ? m.m_pPoints[0].Rad(m.m_pPoints[1]) : 0.0;
+            along = DimEditHasPair(m) ? m.m_pPoints[0].Rad(m.m_pPoints[1]) : 0.0;
             across = NormalizeRadiansPi(along + kDimEditPi / 2.0);
         } else if (m.m_nKind == 1) {
             along = frame;
@@ -93,11 +93,11 @@ CDoublePoint DimensionValueMovePoint(const CMeasurement& m, const CDoublePoint& 
             along = NormalizeRadiansPi(frame + kDimEditPi / 2.0);
             across = frame;
         }
-        return SlideAlong(old, shift ? along : across, p);
+        return DimEditSlideAlong(old, shift ? along : across, p);
     }
     if (m.m_nKind == 3 || m.m_nKind == 4) {
         const double along = m.m_ptMid.Rad(m.m_ptCenter);
-        return SlideAlong(old, shift ? along : NormalizeRadiansPi(along + kDimEditPi / 2.0), p);
+        return DimEditSlideAlong(old, shift ? along : NormalizeRadiansPi(along + kDimEditPi / 2.0), p);
     }
     if ((m.m_nKind == 5 || m.m_nKind == 6) && shift) {
         // On the arc's circle just outside or inside it, read along it.
@@ -119,7 +119,7 @@ CDoublePoint DimensionEndPointLeader(const CMeasurement& m, const CDoublePoint& 
         return p;
     }
     const CDoublePoint old = m.m_Text.m_ptOrigin;
-    const int axis = SharedAxis(m);
+    const int axis = DimEditSharedAxis(m);
     if (m.m_nKind == 1 || (m.m_nKind == 0 && axis == 1)) {
         return shift ? CDoublePoint(p.x, old.y) : CDoublePoint(old.x, p.y);
     }
@@ -152,7 +152,7 @@ int FitOrChangeDimensionHeight(CMeasurement& m, const CDoublePoint& point)
 
 int CorrectSplitExtensions(CMeasurement& m, double limit, CPDFunc& command)
 {
-    if (m.m_dAngle != 0.0 || (m.m_nKind != 1 && m.m_nKind != 2) || !HasMeasuredPair(m)) {
+    if (m.m_dAngle != 0.0 || (m.m_nKind != 1 && m.m_nKind != 2) || !DimEditHasPair(m)) {
         return 0;
     }
     const int vertical = m.m_nKind == 2 ? 1 : 0;

@@ -27,12 +27,12 @@ constexpr int kMovedColour = 20;
 constexpr double kMovedDegPerRad = 57.29577951;
 constexpr double kMovedPi = 3.14159265358979323846;
 
-CDoublePoint ScaledAbout(const CDoublePoint& p, const CDoublePoint& centre, double scale)
+CDoublePoint MovedScaledAbout(const CDoublePoint& p, const CDoublePoint& centre, double scale)
 {
     return CDoublePoint(centre.x + (p.x - centre.x) * scale, centre.y + (p.y - centre.y) * scale);
 }
 
-CDoublePoint MirroredOn(const CDoublePoint& p, const CDoubleLine& axis)
+CDoublePoint MovedMirroredOn(const CDoublePoint& p, const CDoubleLine& axis)
 {
     const CDoublePoint foot = axis.Lvfcrsp(p);
     return CDoublePoint(2.0 * foot.x - p.x, 2.0 * foot.y - p.y);
@@ -58,7 +58,7 @@ void CRubberBand::DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const
     // The outline turns in whole degrees only.
     const int degrees = static_cast<int>(m_dRotation);
     for (CDoublePoint& p : corners) {
-        p = ScaledAbout(p + offset, centre, m_dScale);
+        p = MovedScaledAbout(p + offset, centre, m_dScale);
         if (degrees != 0) {
             p.Rotate(degrees, centre);
         }
@@ -128,7 +128,7 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
         if (outline) {
             CDoublePoint corners[4];
             for (int i = 0; i < 4; ++i) {
-                corners[i] = ScaledAbout(MirroredOn(m_ptMirrorCorner[i], axis), b0, m_dScale);
+                corners[i] = MovedScaledAbout(MovedMirroredOn(m_ptMirrorCorner[i], axis), b0, m_dScale);
             }
             for (int i = 0; i < 4; ++i) {
                 DrawWorldSegment(dc, corners[(i + 3) % 4], corners[i]);
