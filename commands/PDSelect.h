@@ -17,6 +17,7 @@
 
 class CObList;
 class CSlide;
+class CMeasurement;
 
 // What a pick of the selection tells about its kinds.
 struct SelectionSummary {
@@ -161,6 +162,12 @@ protected:
     // The work of a shape or dimension mode for a point; value carries the
     // mode's extra argument (CTRL, a distance). Nonzero when it succeeded.
     virtual int RunEditWork(int mode, const CDoublePoint& point, double value, int ctrl);
+    // Dimension edits (PDSelectDimension.cpp): the work of the dimension
+    // modes, -1 for any other mode; the one dimension of the working list;
+    // the edited list written as one undo step and selected.
+    int RunDimensionEdit(int mode, const CDoublePoint& point);
+    CMeasurement* SingleWorkingDimension();
+    void WriteDimensionEdit(CObList* list, const CDoublePoint& point, int noDraw);
 
     // Slide: the neighbours of one selected line or dimension, the lines
     // at the ends of the recorded arcs; the whole list with its progress

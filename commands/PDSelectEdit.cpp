@@ -16,6 +16,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
 #include "platform/afx/View.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 

@@ -339,5 +339,8 @@ int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/
         SlideSelection(point);
         return 1;
     }
+    if (const int dimension = RunDimensionEdit(mode, point); dimension >= 0) {
+        return dimension;
+    }
     return 0;
 }

@@ -122,6 +122,9 @@ void CRubberBand::DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client)
     if (DrawLineShape(dc, s, c, client)) {
         return;
     }
+    if (DrawDimensionShape(dc, client)) {
+        return;
+    }
     DrawCurveShape(dc, s, c, client);
     // Shapes built from entities (37, 40, 42 to 48, 50 to 53, 64, 66, 67,
     // 69 to 72) come with their own step; any other mode draws nothing.
@@ -184,8 +187,6 @@ BOOL CRubberBand::IsSegmentVisible(CPoint& p1, CPoint& p2) const
     }
     return ClipSegmentToRect(m_rcClip, p1, p2) != 0;
 }
-
-void CRubberBand::PrepareDimensionEdit() {}
 
 void CRubberBand::RecomputeClientPoints()
 {

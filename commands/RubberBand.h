@@ -17,6 +17,7 @@
 #include "uitools/DoubleRect.h"
 
 class CDC;
+class CMeasurement;
 class CEntityRenderer;
 class CView;
 class CEntity;
@@ -152,6 +153,17 @@ private:
     void DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client);
     BOOL DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client);
     BOOL DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    // Dimension previews (RubberBandDimensions.cpp): 37, 50 to 53, 69, 71, 72.
+    BOOL DrawDimensionShape(CDC* dc, CPoint client);
+    void DrawSeriesDimension(CDC* dc, const CDoublePoint& pointer);
+    void DrawBandDimension(CDC* dc, CMeasurement* m);
+    void DrawBandDimensions(CDC* dc, CObList* list);
+    // The moved selection (RubberBandMoved.cpp, mode 46).
+    void DrawMovedEntities(CDC* dc, CPoint client);
+    void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre);
+    void DrawWorldSegment(CDC* dc, const CDoublePoint& a, const CDoublePoint& b);
+    // Dimensions over the marked points (RubberBandMarked.cpp, modes 42, 43).
+    void DrawMarkedDimensions(CDC* dc, CPoint client);
     void DrawPolyline(CDC* dc, CPoint client);
     void DrawFilletPolyline(CDC* dc, CPoint client);
     void DrawRectangles(CDC* dc, CPoint s, CPoint c);
