@@ -2,9 +2,9 @@
 // commands (DisplayCommands.h).
 
 #include "app/DisplayCommands.h"
-#include "app/LentraxApp.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "platform/core/system/Registry.h"
 #include "settings/AppSettingValues.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
@@ -61,13 +61,19 @@ const KvProfileValue kDialogPlaceValues[20] = {
 
 void KvForgetDialogPlaces(CWinApp& app, const CString& partsIni)
 {
-    // Missing sections and values are passed over: the deletions answer
-    // FALSE and nothing else depends on them.
-    if (auto* lentrax = dynamic_cast<CLentraxApp*>(&app)) {
+    // Missing sections and values are passed over: nothing is created to
+    // delete it again.
+    if (HKEY appKey = app.GetAppRegistryKey()) {
         for (const wchar_t* section : kDialogPlaceSections)
-            lentrax->DeleteProfileKey(section);
-        for (const KvProfileValue& v : kDialogPlaceValues)
-            lentrax->DeleteProfileValue(v.section, v.key);
+            RegDeleteKey(appKey, section);
+        for (const KvProfileValue& v : kDialogPlaceValues) {
+            HKEY key = nullptr;
+            if (RegOpenKeyEx(appKey, v.section, 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+                RegDeleteValue(key, v.key);
+                RegCloseKey(key);
+            }
+        }
+        RegCloseKey(appKey);
     }
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"LEFT", L"", partsIni);
     WritePrivateProfileString(L"DATA_BASE_ITEM", L"TOP", L"", partsIni);
