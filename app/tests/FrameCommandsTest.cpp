@@ -2,7 +2,13 @@
 // full-screen mode: the rules on their own, then the commands on a real
 // frame.
 
+#include "app/ChildFrame.h"
 #include "app/DisplayCommands.h"
+#include "app/LentraxApp.h"
+#include "app/ToastWindow.h"
+#include "document/LentraxDoc.h"
+#include "platform/afx/MultiDocTemplate.h"
+#include "platform/afx/View.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "common/CountUpSettings.h"
@@ -20,8 +26,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+// A view that notes the commands it is sent.
+class KvCommandsTestView : public CView {
+    DECLARE_DYNCREATE(KvCommandsTestView)
+public:
+    std::vector<UINT> commands;
+    void OnDraw(CDC*) override {}
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (code == CN_COMMAND && extra == nullptr && info == nullptr)
+            commands.push_back(id);
+        return CView::OnCmdMsg(id, code, extra, info);
+    }
+};
+IMPLEMENT_DYNCREATE(KvCommandsTestView, CView)
 
 namespace {
 
@@ -365,6 +389,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     // Commands that would do nothing show disabled.
     EXPECT_EQ(Update(frame, 33675).m_nEnabled, 0);
     EXPECT_EQ(Update(frame, 33674).m_nEnabled, 0);
+    EXPECT_EQ(Update(frame, 33602).m_nEnabled, 0);
     frame->DestroyWindow();
 }
 
@@ -469,6 +494,118 @@ TEST_F(FrameCommands, FullScreenHidesDockedBarsAndTheMenuAndLeavingRestoresThem)
     EXPECT_FALSE(bars->m_wndCommandBar.IsWindowVisible());
     EXPECT_FALSE(bars->m_wndReleaseBar.IsWindowVisible());
     frame->DestroyWindow();
+}
+
+
+// The program's application object with a drawing template of drawing
+// windows over the noting view.
+class FrameWindowCommands : public FrameCommands {
+protected:
+    CLentraxApp app;
+    CMultiDocTemplate* drawings = nullptr;
+    CMainFrame* frame = nullptr;
+
+    void SetUp() override
+    {
+        FrameCommands::SetUp();
+        app.SetRegistryKey(L"KvTest");
+        drawings = new CMultiDocTemplate(752, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CChildFrame),
+                                         RUNTIME_CLASS(KvCommandsTestView));
+        app.AddDocTemplate(drawings);
+        frame = MakeCommandFrame();
+        ASSERT_NE(frame, nullptr);
+        app.m_pMainWnd = frame;
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) {
+            app.CloseAllDocuments(FALSE);
+            frame->DestroyWindow();
+        }
+        app.m_pMainWnd = nullptr;
+        FrameCommands::TearDown();
+    }
+    CLentraxDoc* MakeDrawing(const char* name)
+    {
+        auto* doc = static_cast<CLentraxDoc*>(drawings->CreateNewDocument());
+        doc->SetPathName(home.File(name), FALSE);
+        doc->m_nDocKind = 1;
+        return doc;
+    }
+    CChildFrame* OpenWindow(CLentraxDoc* doc)
+    {
+        auto* child = static_cast<CChildFrame*>(drawings->CreateNewFrame(doc, nullptr));
+        drawings->InitialUpdateFrame(child, doc, TRUE);
+        child->MDIActivate();
+        return child;
+    }
+    static KvCommandsTestView* ViewOf(CChildFrame* child)
+    {
+        return static_cast<KvCommandsTestView*>(child->GetActiveView());
+    }
+};
+
+TEST_F(FrameWindowCommands, ClosingOthersKeepsTheActiveWindowAndSyncNeedsTwoViews)
+{
+    CLentraxDoc* doc = MakeDrawing("a.PDN");
+    CChildFrame* first = OpenWindow(doc);
+    EXPECT_EQ(Update(frame, 33005).m_nEnabled, 0);
+    CChildFrame* second = OpenWindow(doc);
+    ASSERT_EQ(frame->MDIGetActive(), second);
+    EXPECT_EQ(Update(frame, 33005).m_nEnabled, 1);
+
+    // Always in front belongs to the active window.
+    Run(frame, 33276);
+    EXPECT_EQ(second->m_bAlwaysFront, 1);
+    EXPECT_EQ(first->m_bAlwaysFront, 0);
+    EXPECT_EQ(Update(frame, 33276).m_nChecked, 1);
+
+    const HWND firstWindow = first->GetSafeHwnd();
+    Run(frame, 33007);
+    EXPECT_FALSE(::IsWindow(firstWindow));
+    EXPECT_EQ(frame->CountViews(), 1);
+    EXPECT_EQ(frame->MDIGetActive(), second);
+    Run(frame, 33006);
+    EXPECT_EQ(frame->CountViews(), 0);
+}
+
+TEST_F(FrameWindowCommands, FullScreenMaximisesTheDrawingAndGivesItsPlacementBack)
+{
+    CChildFrame* child = OpenWindow(MakeDrawing("b.PDN"));
+    child->MoveWindow(10, 10, 300, 200);
+    WINDOWPLACEMENT before{};
+    before.length = sizeof(before);
+    child->GetWindowPlacement(&before);
+    KvCommandsTestView* view = ViewOf(child);
+    ASSERT_NE(view, nullptr);
+
+    // Without a shortcut for the command no notice shows.
+    app.m_shortcuts.Remove(33478);
+    Run(frame, 33478);
+    EXPECT_EQ(::FindWindow(nullptr, L"Toast"), nullptr);
+    BOOL maximized = FALSE;
+    EXPECT_EQ(frame->MDIGetActive(&maximized), child);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), 33277u), 1);
+    Run(frame, 33478);
+    WINDOWPLACEMENT after{};
+    after.length = sizeof(after);
+    child->GetWindowPlacement(&after);
+    EXPECT_EQ(CRect(after.rcNormalPosition), CRect(before.rcNormalPosition));
+    EXPECT_EQ(after.showCmd, before.showCmd);
+
+    // With one, the notice names it.
+    app.m_shortcuts.Assign(33478, VK_F11, 2);
+    Run(frame, 33478);
+    const HWND toast = ::FindWindow(nullptr, L"Toast");
+    ASSERT_NE(toast, nullptr);
+    auto* notice = dynamic_cast<CToastWindow*>(CWnd::FromHandlePermanent(toast));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_NE(notice->GetText().Find(L"Ctrl+F11"), -1) << notice->GetText().GetString();
+    EXPECT_EQ(notice->GetDuration(), 3000);
+    ::SendMessage(toast, WM_TIMER, 1, 0);
+    Run(frame, 33478);
+    EXPECT_FALSE(frame->IsFullScreen());
 }
 
 }  // namespace
