@@ -11,7 +11,10 @@
 #include "platform/afx/View.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
 #include "common/CountUpSettings.h"
+#include "outside/entcore/Text.h"
 #include "outside/entcore/Entity.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
@@ -497,6 +500,37 @@ TEST_F(FrameCommands, FullScreenHidesDockedBarsAndTheMenuAndLeavingRestoresThem)
 }
 
 
+// An interrupt command over the drawing: a selection (type 1) that takes or
+// refuses a text style, the text paste (type 6) with its text, and a drag.
+struct TextStyleProbe : CPDFunc {
+    explicit TextStyleProbe(int type) : m_type(type) {}
+    int GetInterruptType() override { return m_type; }
+    int HasSelection() override { return m_type == 1 ? 1 : 0; }
+    int IsDragging() override { return s_dragging; }
+    int ApplyTextAttributes(WORD flags, double, double, short, short, int slant, int bold, int underline) override
+    {
+        calls.push_back({flags, slant, bold, underline});
+        return s_answer;
+    }
+    CText* GetPastedText() override { return m_type == 6 ? &pasted : nullptr; }
+
+    int m_type;
+    std::vector<std::array<int, 4>> calls;
+    CText pasted;
+    static int s_answer;
+    static int s_dragging;
+    static TextStyleProbe* s_made;
+};
+int TextStyleProbe::s_answer = 1;
+int TextStyleProbe::s_dragging = 0;
+TextStyleProbe* TextStyleProbe::s_made = nullptr;
+
+CPDFunc* MakeTextStyleProbe(int type, INT_PTR, INT_PTR, INT_PTR)
+{
+    TextStyleProbe::s_made = new TextStyleProbe(type);
+    return TextStyleProbe::s_made;
+}
+
 // The program's application object with a drawing template of drawing
 // windows over the noting view.
 class FrameWindowCommands : public FrameCommands {
@@ -518,6 +552,10 @@ protected:
     }
     void TearDown() override
     {
+        CPDFuncManager::EndInterruptTool();
+        CPDFuncManager::RegisterInterruptTool(1, nullptr);
+        CPDFuncManager::RegisterInterruptTool(6, nullptr);
+        TextStyleProbe::s_dragging = 0;
         if (frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) {
             app.CloseAllDocuments(FALSE);
             frame->DestroyWindow();
@@ -538,6 +576,13 @@ protected:
         drawings->InitialUpdateFrame(child, doc, TRUE);
         child->MDIActivate();
         return child;
+    }
+    TextStyleProbe* StartProbe(int type, int answer)
+    {
+        TextStyleProbe::s_answer = answer;
+        CPDFuncManager::RegisterInterruptTool(type, &MakeTextStyleProbe);
+        CPDFuncManager::StartInterruptTool(frame->GetActiveChildView(), nullptr, type);
+        return TextStyleProbe::s_made;
     }
     static KvCommandsTestView* ViewOf(CChildFrame* child)
     {
@@ -606,6 +651,54 @@ TEST_F(FrameWindowCommands, FullScreenMaximisesTheDrawingAndGivesItsPlacementBac
     ::SendMessage(toast, WM_TIMER, 1, 0);
     Run(frame, 33478);
     EXPECT_FALSE(frame->IsFullScreen());
+}
+
+TEST_F(FrameWindowCommands, TextStyleGoesToTheSelectionAndARefusalKeepsTheOldStyle)
+{
+    OpenWindow(MakeDrawing("c.PDN"));
+    CEntity::SetCurrentTextSlant(0.0);
+    CEntity::SetCurrentTextBold(FALSE);
+    CEntity::SetCurrentTextUnderLine(FALSE);
+    TextStyleProbe* probe = StartProbe(1, 0);
+    ASSERT_NE(probe, nullptr);
+
+    Run(frame, 32957);
+    ASSERT_EQ(probe->calls.size(), 1u);
+    EXPECT_EQ(probe->calls[0], (std::array<int, 4>{0x10, 1, 0, 0}));
+    EXPECT_EQ(CEntity::GetCurrentTextSlant(), 0.0) << "refused";
+    EXPECT_EQ(Update(frame, 32957).m_nChecked, 0);
+    Run(frame, 32979);
+    EXPECT_EQ(probe->calls.back(), (std::array<int, 4>{0x20, 0, 1, 0}));
+    EXPECT_FALSE(CEntity::GetCurrentTextBold());
+
+    TextStyleProbe::s_answer = 1;
+    Run(frame, 32981);
+    EXPECT_EQ(probe->calls.back(), (std::array<int, 4>{0x40, 0, 0, 1}));
+    EXPECT_TRUE(CEntity::GetCurrentTextUnderLine());
+    // The colour and layer editors wait while a selection is held.
+    EXPECT_EQ(Update(frame, 32921).m_nEnabled, 0);
+    EXPECT_EQ(Update(frame, 32926).m_nEnabled, 0);
+
+    // A drag in progress greys the style controls and the toggles.
+    TextStyleProbe::s_dragging = 1;
+    for (UINT id : {32932u, 32931u, 32927u, 32923u, 32968u, 32952u, 32967u, 32971u})
+        EXPECT_EQ(Update(frame, id).m_nEnabled, 0) << id;
+    CCmdUI underline = Update(frame, 32981);
+    EXPECT_EQ(underline.m_nEnabled, 0);
+    EXPECT_EQ(underline.m_nChecked, 0);
+    TextStyleProbe::s_dragging = 0;
+    EXPECT_EQ(Update(frame, 32932).m_nEnabled, 1);
+    CPDFuncManager::EndInterruptTool();
+
+    // The text being pasted takes the new style too.
+    TextStyleProbe* paste = StartProbe(6, 1);
+    ASSERT_NE(paste, nullptr);
+    Run(frame, 32979);
+    EXPECT_TRUE(paste->calls.empty());
+    EXPECT_EQ(paste->pasted.m_bBold, 1);
+    EXPECT_TRUE(CEntity::GetCurrentTextBold());
+    Run(frame, 32957);
+    EXPECT_EQ(paste->pasted.m_dSlant, 30.0);
 }
 
 }  // namespace
