@@ -18,11 +18,13 @@
 #include "settings/SettingsControlServices.h"
 
 #include <memory>
+#include <vector>
 
 class CChildFrame;
 class CDocument;
 class CFont;
 class CMainFrameBars;
+class CMapWindowLink;
 class CLayerTable;
 class CObList;
 class CDataContainer;
@@ -369,6 +371,83 @@ protected:
     afx_msg void OnCloseActiveWindow();
     afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
 
+    // The map window (MainFrameMapWindow.cpp).
+    afx_msg void OnToolMapWindow();
+    afx_msg void OnMapWindowClose();
+    afx_msg void OnMapWindowClosed();
+    afx_msg LRESULT OnCentreActiveView(WPARAM, LPARAM);
+    // Display, window and bar commands (MainFrameDisplayCommands.cpp), text
+    // style and settings (MainFrameTextStyleCommands.cpp), automatic
+    // numbering and the bar switches (MainFrameNumberingCommands.cpp),
+    // full-screen mode (FullScreen.cpp).
+public:
+    int ToggleFullScreen();
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    // The two sizable docking bars: hidden when shown, shown when hidden.
+    void ToggleSizingBar(CControlBar* bar);
+    BOOL m_bParamSheetOpen = FALSE;
+    BOOL m_bCircuitSheetOpen = FALSE;
+
+protected:
+    afx_msg void OnToggleProjectBar();
+    afx_msg void OnUpdateProjectBar(CCmdUI* cmdUI);
+    afx_msg void OnToggleSymbolBar();
+    afx_msg void OnUpdateSymbolBar(CCmdUI* cmdUI);
+    afx_msg void OnFixToolBars();
+    afx_msg void OnUpdateFixToolBars(CCmdUI* cmdUI);
+    afx_msg void OnSwitchPageControl();
+    afx_msg void OnUpdateSwitchPageControl(CCmdUI* cmdUI);
+    afx_msg void OnFullScreen();
+    afx_msg void OnUpdateWithShortcut(CCmdUI* cmdUI);
+    afx_msg void OnSyncScroll();
+    afx_msg void OnUpdateSyncScroll(CCmdUI* cmdUI);
+    afx_msg void OnCloseAllWindows();
+    afx_msg void OnCloseOtherWindows();
+    afx_msg void OnAlwaysFront();
+    afx_msg void OnUpdateAlwaysFront(CCmdUI* cmdUI);
+    afx_msg void OnWindowManagement();
+    afx_msg void OnNoAction();
+    afx_msg void OnDisplaySwitch(UINT id);
+    afx_msg void OnUpdateDisplaySwitch(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnRedrawAll();
+    afx_msg void OnOriginMark();
+    afx_msg void OnWarningsOn();
+    afx_msg void OnForgetDialogPlaces();
+    afx_msg void OnSymbolBarCommand(UINT id);
+    afx_msg void OnUpdateWindowArrange(CCmdUI* cmdUI);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* mmi);
+    afx_msg void OnUpdateStyleControl(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnTextStyle(UINT id);
+    afx_msg void OnUpdateTextStyle(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnColorSetting();
+    afx_msg void OnLayerSetting();
+    afx_msg void OnUpdateNeedsNoSelection(CCmdUI* cmdUI);
+    afx_msg void OnAutoLineCut();
+    afx_msg void OnUpdateAutoLineCut(CCmdUI* cmdUI);
+    afx_msg void OnMarkSize();
+    afx_msg void OnEnvironment();
+    afx_msg void OnPointMarkSetting();
+    afx_msg void OnTextNumbering();
+    afx_msg void OnUpdateTextNumbering(CCmdUI* cmdUI);
+    afx_msg void OnUpdateDisabled(CCmdUI* cmdUI);
+    afx_msg void OnNumberingSwitch(UINT id);
+    afx_msg void OnUpdateNumberingSwitch(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnKeepZoomRatio();
+    afx_msg void OnUpdateKeepZoomRatio(CCmdUI* cmdUI);
+    afx_msg void OnUpdateContactComments(CCmdUI* cmdUI);
+    afx_msg BOOL OnBarToggle(UINT id);
+    afx_msg void OnUpdateBarToggle(CCmdUI* cmdUI);
+    afx_msg void OnProjectBarDocking();
+    afx_msg void OnProjectBarHide();
+    afx_msg void OnSymbolBarDocking();
+    afx_msg void OnSymbolBarHide();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+
+private:
+    BOOL m_bFullScreen = FALSE;
+    // Every view of every open document, in template order.
+    std::vector<CView*> AllViews() const;
+
 private:
     BOOL CreateHiddenCombo(CComboBoxAc& combo, UINT id, int right);
     void DeleteLayers();
@@ -411,6 +490,8 @@ private:
     CControlBar* m_pDecideBar = nullptr;
     CToolBar* m_pUserBar = nullptr;
     std::unique_ptr<CMainFrameBars> m_pBars;
+    std::unique_ptr<CMapWindowLink> m_pMapLink;  // the map window's owner, made on first use
+    CMapWindowLink& MapLink();
     // The last text the program put on the message bar; the idle prompt
     // shows it instead of the idle text.
     CString m_strKeptMessage;

@@ -7,6 +7,7 @@
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "view/MapWindow.h"
 #include "app/MainFrameServices.h"
 #include "files/CreateProjectDialog.h"
 #include "document/FileInfomation.h"
@@ -388,6 +389,11 @@ LRESULT CMainFrame::OnVisibleRect(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnMapWindowTitle(WPARAM wParam, LPARAM lParam)
 {
+    if (m_pMapLink && m_pMapLink->Window() != nullptr) {
+        const auto* path = reinterpret_cast<const wchar_t*>(wParam);
+        m_pMapLink->OnActivePage(path != nullptr ? CString(path) : CString(), static_cast<int>(lParam));
+        return 0;
+    }
     if (m_pMapWindow != nullptr && m_pMapWindow->GetSafeHwnd() != nullptr)
         m_pMapWindow->SendMessage(FM_MAPWINDOWTITLE, wParam, lParam);
     return 0;

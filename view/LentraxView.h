@@ -298,6 +298,7 @@ protected:
     afx_msg LRESULT OnDocumentKind(WPARAM, LPARAM);
     afx_msg LRESULT OnPageScaleText(WPARAM, LPARAM);
     afx_msg LRESULT OnZoomToCorners(WPARAM, LPARAM);
+    afx_msg LRESULT OnCentreOnPoint(WPARAM, LPARAM);
     afx_msg void OnFitWholePage();
     DECLARE_MESSAGE_MAP()
 };

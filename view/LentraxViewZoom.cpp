@@ -243,6 +243,20 @@ void CLentraxView::ReportVisibleArea()
     KvSendToViewFrame(FM_VISIBLE_AREA, reinterpret_cast<WPARAM>(&visible), 0);
 }
 
+// The map window's click: the world point goes to the middle of the client.
+LRESULT CLentraxView::OnCentreOnPoint(WPARAM wParam, LPARAM)
+{
+    const auto* world = reinterpret_cast<const CDoublePoint*>(wParam);
+    if (world == nullptr)
+        return 0;
+    const CPoint device = WorldToDevicePoint(*world);
+    CRect client;
+    GetClientRect(&client);
+    ScrollToPosition(CPoint(device.x - client.Width() / 2, device.y - client.Height() / 2));
+    ReportVisibleArea();
+    return 0;
+}
+
 // ---- conversions ----
 
 void CLentraxView::DeviceToWorld(int x, int y, double& wx, double& wy) const

@@ -35,4 +35,5 @@ constexpr UINT FM_VISIBLE_AREA = 33518;            // 0x82EE: (CDoubleRect*)
 constexpr UINT FM_PROJECT_TREE_SUSPENDED = 33563;  // 0x831B
 
 // ---- private messages to the view ----
+constexpr UINT VM_CENTRE_ON_POINT = 33521;        // 0x82F1: (CDoublePoint* world)
 constexpr UINT VM_DOCUMENT_KIND = 32990;           // 0x80DE

@@ -14,6 +14,7 @@
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/WinApi.h"
 #include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 

@@ -7,6 +7,12 @@
 #include "files/FramePageServices.h"
 #include "platform/core/files/File.h"
 #include "view/LentraxView.h"
+#include "view/MapWindow.h"
+#include "view/PagePreview.h"
+
+#include "platform/win/WinApi.h"
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +36,15 @@ CString MakeTwoPageDrawing(const KvScratchFolder& folder)
         EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
     }
     return path;
+}
+
+// The frame's child window captioned "Map Window", or null.
+HWND MapWindowOf(CWnd* frame)
+{
+    for (HWND h = ::GetWindow(frame->GetSafeHwnd(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (KvGetWindowText(h) == L"Map Window")
+            return h;
+    return nullptr;
 }
 
 }  // namespace
@@ -69,4 +84,47 @@ TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
     Shutdown(app);
     EXPECT_EQ(CFramePageServices::OnGetActiveDocKind(), -1);
     EXPECT_FALSE(CFramePageServices::OnIsPageLoaded(drawing, 0));
+}
+
+TEST_F(AppFrameFileHost, TheMapWindowOpensForADrawingAndItsClickCentresTheActiveView)
+{
+    KvScratchFolder dir;
+    const CString drawing = MakeTwoPageDrawing(dir);
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    // No view: the command opens nothing.
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MAP_WINDOW, 0);
+    EXPECT_EQ(MapWindowOf(frame), nullptr);
+
+    ASSERT_TRUE(CFramePageServices::OpenDrawingAtPage(drawing, 1));
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MAP_WINDOW, 0);
+    EXPECT_NE(MapWindowOf(frame), nullptr);
+
+    // Zoomed in on the lower left, a click on the upper right of the map moves the view there.
+    CDoubleRect corner(0, 0, 20, 20);
+    ASSERT_EQ(view->ZoomToWorldRect(&corner, FALSE, TRUE), 1);
+    const CPoint before = view->GetScrollOrigin();
+    CDoubleRect visible;
+    view->GetVisibleWorldRect(visible);
+    CDoublePoint far(300, 200);
+    frame->SendMessage(FM_CENTRE_ACTIVE_VIEW, reinterpret_cast<WPARAM>(&far), 0);
+    EXPECT_NE(view->GetScrollOrigin(), before);
+    view->GetVisibleWorldRect(visible);
+    EXPECT_NEAR((visible.x1 + visible.x2) / 2, far.x, std::fabs(visible.x2 - visible.x1) / 2);
+
+    // The context menu's Close, and the command again toggles it.
+    frame->SendMessage(WM_COMMAND, ID_MAP_WINDOW_CLOSE, 0);
+    EXPECT_EQ(MapWindowOf(frame), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MAP_WINDOW, 0);
+    EXPECT_NE(MapWindowOf(frame), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_TOOL_MAP_WINDOW, 0);
+    EXPECT_EQ(MapWindowOf(frame), nullptr);
+    Shutdown(app);
 }

@@ -1,0 +1,145 @@
+// The main frame's switches of automatic numbering (the count-up bar), the
+// keep-zoom display option, the bar toggles of the Toolbar menu and the
+// docking commands of the project and symbol bars.
+
+#include "app/DisplayCommands.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
+#include "common/CountUpSettings.h"
+#include "common/ShortcutText.h"
+#include "platform/win/CmdUI.h"
+#include "settings/ProgramSettings.h"
+
+namespace {
+
+constexpr UINT ID_AUTO_PC_ADDRESS = 33747;
+constexpr UINT ID_AUTO_WIRE_NUMBER = 33748;
+constexpr UINT ID_AUTO_DEVICE_NAME = 33749;
+constexpr UINT ID_AUTO_TEXT_NUMBERING = 33751;
+constexpr UINT ID_MATCH_IO_CARD = 33756;
+constexpr UINT ID_REMOVE_DEVICE_LETTERS = 33757;
+constexpr UINT ID_COUNT_DOWN = 33759;
+constexpr UINT ID_FILTER_STRING_LIMIT = 33899;
+
+// The flag a numbering switch flips; the count-down flag is a BOOL of its
+// own record and answered apart.
+int* NumberingFlagOf(UINT id)
+{
+    CProgramSettings& s = TheProgramSettings();
+    KvNumberingSwitches& sw = TheNumberingSwitches();
+    switch (id) {
+    case ID_AUTO_PC_ADDRESS: return &s.autoAddress.countup;
+    case ID_AUTO_WIRE_NUMBER: return &s.autoWirenb.countup;
+    case ID_AUTO_DEVICE_NAME: return &s.autoDevice.countup;
+    case ID_AUTO_TEXT_NUMBERING: return &s.numbering.countup;
+    case ID_MATCH_IO_CARD: return &sw.matchIoCard;
+    case ID_REMOVE_DEVICE_LETTERS: return &s.togetherIo.deviceCut;
+    case ID_COUNT_DOWN: return &TheCountUpSettings().countDown;
+    case ID_FILTER_STRING_LIMIT: return &sw.filterStringLimit;
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+void CMainFrame::OnNumberingSwitch(UINT id)
+{
+    int* flag = NumberingFlagOf(id);
+    if (flag == nullptr)
+        return;
+    *flag = *flag != 0 ? 0 : 1;
+    if (id != ID_AUTO_TEXT_NUMBERING)
+        return;
+    // A running text command of kind 0 or 1 starts over with numbering, or
+    // drops what it was given without.
+    if (CPDFuncManager::GetFuncType() != 4)
+        return;
+    const int kind = CPDFuncManager::GetFuncKind();
+    if (kind != 0 && kind != 1)
+        return;
+    if (CPDFunc* tool = CPDFuncManager::GetCurrentTool()) {
+        if (*flag != 0)
+            tool->Activate();
+        else
+            tool->Cancel();
+    }
+}
+
+void CMainFrame::OnUpdateNumberingSwitch(CCmdUI* cmdUI, UINT id)
+{
+    const int* flag = NumberingFlagOf(id);
+    if (flag == nullptr)
+        return;
+    if (id == ID_REMOVE_DEVICE_LETTERS)
+        cmdUI->Enable(KvCanRemoveDeviceLetters());
+    else if (id == ID_COUNT_DOWN)
+        cmdUI->Enable(KvCanCountDown(TheProgramSettings()));
+    cmdUI->SetCheck(*flag != 0 ? 1 : 0);
+}
+
+void CMainFrame::OnKeepZoomRatio()
+{
+    int& keep = TheProgramSettings().disp.keepZoomArea;
+    keep = keep != 0 ? 0 : 1;
+}
+
+void CMainFrame::OnUpdateKeepZoomRatio(CCmdUI* cmdUI)
+{
+    UpdateMenuShortcutText(cmdUI);
+    cmdUI->SetCheck(TheProgramSettings().disp.keepZoomArea != 0 ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateContactComments(CCmdUI* cmdUI)
+{
+    UpdateMenuShortcutText(cmdUI);
+    cmdUI->SetCheck(TheProgramSettings().concom.disp != 0 ? 1 : 0);
+}
+
+// ---- the bars of the Toolbar menu ----
+
+BOOL CMainFrame::OnBarToggle(UINT id)
+{
+    CControlBar* bar = GetControlBar(id);
+    if (bar == nullptr)
+        return FALSE;  // another handler on the route may know the id
+    ShowControlBar(bar, bar->IsWindowVisible() ? FALSE : TRUE, FALSE);
+    return TRUE;
+}
+
+void CMainFrame::OnUpdateBarToggle(CCmdUI* cmdUI)
+{
+    UpdateMenuShortcutText(cmdUI);
+    CControlBar* bar = GetControlBar(cmdUI->m_nID);
+    cmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnProjectBarDocking()
+{
+    if (m_pBars != nullptr)
+        m_pBars->m_wndProjectBar.OnToggleAllowDocking();
+}
+
+void CMainFrame::OnProjectBarHide()
+{
+    if (m_pBars != nullptr)
+        m_pBars->m_wndProjectBar.OnHide();
+}
+
+void CMainFrame::OnSymbolBarDocking()
+{
+    if (m_pBars != nullptr)
+        m_pBars->m_wndSymbolBar.OnToggleAllowDocking();
+}
+
+void CMainFrame::OnSymbolBarHide()
+{
+    if (m_pBars != nullptr)
+        m_pBars->m_wndSymbolBar.OnHide();
+}
+
+void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(TRUE);
+}
