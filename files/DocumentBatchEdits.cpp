@@ -1,6 +1,8 @@
 #include "files/DocumentBatchEdits.h"
 
 #include "common/AttributeCodes.h"
+#include "common/CountDownText.h"
+#include "common/CountUpSettings.h"
 #include "common/NumberingText.h"
 #include "common/PlcAddressText.h"
 #include "document/DataContainer.h"
@@ -16,7 +18,6 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
-#include "platform/afx/WinApp.h"
 #include "uitools/StringEx.h"
 
 #include <algorithm>
@@ -87,15 +88,19 @@ void WalkCircuitPages(CLentraxDoc& doc, F&& change)
 
 CString CDocumentBatchEdits::NextNumberText(const CString& counter, int kind, BOOL down)
 {
+    // Zero-padded to the former width; an up step grows the part when it
+    // runs over.
     CString part = counter;
-    const int carry = CountUpTextPart(part, kind, TRUE);
-    if (!down && carry && !part.IsEmpty()) {
-        // Ran over its width: one more place, as a written number would.
-        if (kind == 5)
-            part = CString(part[0]) + part;
-        else
-            part = L"1" + part;
+    if (down) {
+        CountDownTextPart(part, kind, TRUE);
+        return part;
     }
+    // The step follows the argument, not the numbering's own direction.
+    BOOL& direction = TheCountUpSettings().countDown;
+    const BOOL saved = direction;
+    direction = FALSE;
+    CountUpTextPart(part, kind, FALSE);
+    direction = saved;
     return part;
 }
 
@@ -360,9 +365,7 @@ int CDocumentBatchEdits::AssignFunctionOperands(CLentraxDoc& doc, const std::vec
                                                 const CString& start, int kindIndex)
 {
     std::vector<CString> counters(names.size(), start);
-    BOOL down = FALSE;
-    if (CWinApp* app = AfxGetApp())
-        down = app->GetProfileInt(L"AUTO_COUNTUP", L"COUNTDOWN", 0) != 0;
+    const BOOL down = TheCountUpSettings().countDown;
     int total = 0;
     WalkCircuitPages(doc, [&](CDataContainer& c, bool dryRun) {
         int changed = 0;

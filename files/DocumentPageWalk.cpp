@@ -3,6 +3,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileCommon.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "uitools/StringEx.h"
 
 CWalkedPage::CWalkedPage(CLentraxDoc& doc, int page) : m_doc(doc), m_number(page)
@@ -37,8 +38,13 @@ BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
     asked = true;
     allowed = true;
     if (doc.m_ZbnHeader.authenticated) {
+        // The stamp is cleared on the header as the file holds it.
         CDrawingWriteScope scope(doc);
-        allowed = scope.IsOpen() && ClearDocumentAuthentication(doc);
+        CDLL_Rawfile reader;
+        allowed = scope.IsOpen() && reader.ZumenHeaderRead(doc.m_File)
+                  && ClearFileAuthentication(doc.m_File, reader, doc.GetPathName());
+        if (allowed)
+            doc.m_ZbnHeader.authenticated = 0;
     }
     return allowed ? TRUE : FALSE;
 }
