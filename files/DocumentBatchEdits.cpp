@@ -9,6 +9,14 @@
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
 #include "files/DrawingScans.h"
+#include "files/FrameFileCommon.h"
+#include "files/FramePageCommands.h"
+#include "files/FrameViewServices.h"
+#include "document/DocumentFrameLink.h"
+#include "outside/linetag/WireNumber.h"
+#include "outside/sheetkit/TerminalPage.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/win/WinApi.h"
 #include "files/FrameFileHost.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/CircumStr.h"
@@ -23,6 +31,9 @@
 #include <algorithm>
 
 namespace {
+
+constexpr UINT IDS_PROCESSING = 24629;
+constexpr UINT IDS_CHANGING_EXTERNAL_NAMES = 24966;
 
 // The text part of a text-bearing entity; null for other kinds and for an
 // arrow without a comment text.
@@ -63,7 +74,7 @@ void WalkCircuitPages(CLentraxDoc& doc, F&& change)
 {
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(L"It is processing now!", pages);
+    host.BeginProgress(FrameText(IDS_PROCESSING), pages);
     bool asked = false, allowed = true;
     for (int n = 1; n <= pages; ++n) {
         host.StepProgress();
@@ -443,7 +454,7 @@ int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
 {
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(L"It is changing the external device names now.", pages);
+    host.BeginProgress(FrameText(IDS_CHANGING_EXTERNAL_NAMES), pages);
     int total = 0;
     bool asked = false, allowed = true;
     for (int n = 1; n <= pages; ++n) {
@@ -483,4 +494,96 @@ int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
     }
     host.EndProgress();
     return total;
+}
+
+namespace {
+
+constexpr UINT IDS_NO_WIRE_NUMBER = 24616;
+constexpr UINT IDS_FILE_CREATED = 24399;
+
+// Writes the entities as the page with the record; the entities stay.
+BOOL WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPageInfo& info)
+{
+    CDrawingWriteScope scope(doc);
+    if (!scope.IsOpen())
+        return FALSE;
+    CObList list;
+    for (POSITION p = entities.GetHeadPosition(); p;)
+        list.AddTail(entities.GetNext(p));
+    CDLL_Rawfile writer(&list);
+    return writer.OpenedZbnDataWrite(doc.m_File, &doc.m_ZbnHeader, static_cast<short>(page), &info) ? TRUE : FALSE;
+}
+
+} // namespace
+
+int CDocumentBatchEdits::WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode)
+{
+    CDataContainer* current = doc.GetPageData(n);
+    CPageInfo record = current != nullptr ? current->m_PageInfo : CPageInfo();
+    record.m_bMarking = 0;
+    int number = n;
+    if (mode != 0) {
+        record.pageKind = 7;
+        number = mode == 1 ? n + 1 : doc.m_ZbnHeader.pageCount + 1;
+    }
+    const CString path = doc.GetPathName();
+    int written = 0;
+    bool first = true;
+    for (POSITION p = pages.GetHeadPosition(); p;) {
+        auto* page = static_cast<CTerminalPage*>(pages.GetNext(p));
+        CPageInfo info = record;
+        if (mode != 0)
+            info.m_strPageName = page->m_strPageName;
+        if (mode == 0 && first) {
+            // Over the present page: the view shows the new one.
+            if (WriteGeneratedPage(doc, page->m_List, number, info)) {
+                doc.UnloadPage(number);
+                doc.ReadPage(number);
+                doc.AttachPageToViews(number);
+                DocumentFrameLink().UpdatePageInfo(path, number, info);
+                ++written;
+            } else {
+                ReportPageNotWritten(number);
+            }
+        } else if (!CFramePageCommands::InsertPage(path, number)) {
+            break;
+        } else if (WriteGeneratedPage(doc, page->m_List, number, info)) {
+            DocumentFrameLink().UpdatePageInfo(path, number, info);
+            ++written;
+        } else {
+            ReportPageNotWritten(number);
+        }
+        first = false;
+        ++number;
+    }
+    CFramePageCommands::ReloadPageInfoCache(doc);
+    CFrameViewServices::RefreshPageCombo(&doc);
+    while (!pages.IsEmpty())
+        delete static_cast<CTerminalPage*>(pages.RemoveHead());
+    return written;
+}
+
+BOOL CDocumentBatchEdits::WriteWireNumberList(CLentraxDoc& doc, const CString& path, int option)
+{
+    // The wires are traced from the file: what is only in memory goes first.
+    doc.SaveModifiedPages();
+    CWireNumber wires;
+    if (!wires.CreateWireNo(&doc.m_File, 1, doc.m_ZbnHeader.pageCount, FrameFileHost().GetSymbolFolder(), 1, 1))
+        return FALSE;
+    if (wires.IsEmpty()) {
+        AfxMessageBox(IDS_NO_WIRE_NUMBER, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    if (!wires.WireNoWrite(path, option))
+        return FALSE;
+    AfxMessageBox(IDS_FILE_CREATED, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+void CDocumentBatchEdits::ReloadPageViews(CLentraxDoc& doc, int page)
+{
+    doc.UnloadPage(page);
+    doc.ReadPage(page);
+    doc.AttachPageToViews(page);
+    doc.UpdateAllViews(nullptr);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDataContainer;
+class CObList;
 class CEntity;
 class CLentraxDoc;
 struct CTextSearch;
@@ -69,6 +70,18 @@ public:
     // on circuit pages, the original-drawing copies too with alsoMarked;
     // the count cleared.
     static int ClearSoftAddresses(CLentraxDoc& doc, const std::vector<CString>& prefixes, BOOL alsoMarked);
+    // Writes the generated pages (CTerminalPage*, their entities freed):
+    // mode 0 over page n and then after it, 1 after page n, 2 at the end,
+    // each with page n's record (a drafting page named as generated in
+    // modes 1 and 2). The number of pages written.
+    static int WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode);
+    // The wire list of the drawing as a file (option as the list dialog
+    // gives it). FALSE when the wires cannot be traced, none is numbered
+    // (24616) or the file cannot be written.
+    static BOOL WriteWireNumberList(CLentraxDoc& doc, const CString& path, int option);
+    // Page n's view shows the page anew: read again, its views attached.
+    static void ReloadPageViews(CLentraxDoc& doc, int page);
+
     // "*KP" / "*KN" values equal to an old name (case kept) take the new
     // one; the count changed.
     static int ChangeExternalDeviceNames(CLentraxDoc& doc, const std::vector<std::pair<CString, CString>>& names);

@@ -7,6 +7,7 @@
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DocumentPageWalk.h"
+#include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Flow.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const wchar_t* const kSearchingText = L"It is searching the character string now!";
+constexpr UINT IDS_SEARCHING_TEXT = 24613;
 
 // An attribute value as searched: stored line breaks ("^" or CR LF) gone.
 CString ScanValue(const CSymAttText* att)
@@ -137,7 +138,7 @@ BOOL CDrawingScans::SearchTextInPages(CLentraxDoc& doc, const CString& pattern, 
 
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(kSearchingText, pages);
+    host.BeginProgress(FrameText(IDS_SEARCHING_TEXT), pages);
     for (int n = 1; n <= pages; ++n) {
         host.StepProgress();
         CWalkedPage page(doc, n);
@@ -211,7 +212,7 @@ int CDrawingScans::SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& 
     const int pages = doc.m_ZbnHeader.pageCount;
     const BOOL cpuDrawing = IsPlcClassAddressing(doc);
     int total = 0;
-    host.BeginProgress(kSearchingText, pages);
+    host.BeginProgress(FrameText(IDS_SEARCHING_TEXT), pages);
     for (int n = 1; n <= pages; ++n) {
         host.StepProgress();
         CWalkedPage page(doc, n);

@@ -8,6 +8,7 @@
 #include "files/tests/FrameFixture.h"
 
 #include "outside/entcore/Arrow.h"
+#include "outside/sheetkit/TerminalPage.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -254,6 +255,7 @@ TEST(DocumentBatchEdits, SoftAddressesOfAPrefixGoOnCircuitPagesLoadedOrNot)
     ASSERT_TRUE(d.doc.ReadPage(1));
     EXPECT_EQ(CDocumentBatchEdits::ClearSoftAddresses(d.doc, {L"X"}, FALSE), 4);
     EXPECT_EQ(host.progressBegun, 1);
+    EXPECT_EQ(host.progressText, L"It is processing now!");
     const std::vector<CString> cleared{L"", L"", L"AX1", L"Y1"};
     EXPECT_EQ(FileAttributes(d.path, 1, L"*fw"), cleared);
     EXPECT_EQ(FileAttributes(d.path, 2, L"*fw"), cleared);
@@ -291,4 +293,91 @@ TEST(DocumentBatchEdits, ExternalDeviceNamesMatchWithCaseAndAskForAnAuthenticate
         EXPECT_EQ(FileAttributes(d.path, 1, L"*KN"), std::vector<CString>{L"tb1"});
         EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, answer == IDYES ? 0 : 1);
     }
+}
+
+namespace {
+
+void GeneratedPages(CObList& pages, std::vector<const wchar_t*> names)
+{
+    for (const wchar_t* name : names) {
+        auto* page = new CTerminalPage;
+        page->m_strPageName = name;
+        page->m_List.AddTail(BatchText(name));
+        pages.AddTail(page);
+    }
+}
+
+// Page name and first text of every page of the file.
+std::vector<std::pair<CString, CString>> GeneratedFilePages(const CString& path)
+{
+    std::vector<std::pair<CString, CString>> out;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CDLL_Rawfile head;
+    EXPECT_TRUE(head.ZumenHeaderRead(file));
+    for (int page = 1; page <= head.m_ZbnHeader.pageCount; ++page) {
+        CObList list;
+        CDLL_Rawfile raw(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        CPageInfo info;
+        EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
+        CString text;
+        while (!list.IsEmpty()) {
+            auto* e = static_cast<CEntity*>(list.RemoveHead());
+            if (text.IsEmpty() && e->m_nType == ENTITY_TEXT)
+                text = static_cast<CText*>(e)->m_Text;
+            delete e;
+        }
+        out.emplace_back(info.m_strPageName + (info.pageKind == 7 ? L"/7" : L""), text);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DocumentBatchEdits, GeneratedPagesReplaceThePresentPageOrFollowIt)
+{
+    using Pages = std::vector<std::pair<CString, CString>>;
+    {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}, {KvPageRecord(L"two"), {BatchText(L"b")}}});
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        host.docs = {&d.doc};
+        ASSERT_TRUE(d.doc.ReadPage(1));
+        CObList pages;
+        GeneratedPages(pages, {L"T1", L"T2", L"T3"});
+        EXPECT_EQ(CDocumentBatchEdits::WriteGeneratedPages(d.doc, pages, 1, 0), 3);
+        EXPECT_TRUE(pages.IsEmpty());
+        EXPECT_EQ(GeneratedFilePages(d.path),
+                  (Pages{{L"one", L"T1"}, {L"one", L"T2"}, {L"one", L"T3"}, {L"two", L"b"}}));
+        ASSERT_NE(d.doc.GetPageData(1), nullptr);
+        EXPECT_EQ(CString(static_cast<CText*>(d.doc.GetPageData(1)->m_pList->GetHead())->m_Text), L"T1");
+    }
+    {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}, {KvPageRecord(L"two"), {BatchText(L"b")}}});
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        host.docs = {&d.doc};
+        ASSERT_TRUE(d.doc.ReadPage(1));
+        CObList pages;
+        GeneratedPages(pages, {L"T1", L"T2"});
+        EXPECT_EQ(CDocumentBatchEdits::WriteGeneratedPages(d.doc, pages, 1, 2), 2);
+        EXPECT_EQ(GeneratedFilePages(d.path),
+                  (Pages{{L"one", L"a"}, {L"two", L"b"}, {L"T1/7", L"T1"}, {L"T2/7", L"T2"}}));
+    }
+}
+
+TEST(DocumentBatchEdits, AWireListOfADrawingWithoutWireNumbersIsNotWritten)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDOK);
+    const CString out = d.folder.File("wires.csv");
+    EXPECT_FALSE(CDocumentBatchEdits::WriteWireNumberList(d.doc, out, 0));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.MessageBoxes()[0].text, L"A wire number was not found.");
+    EXPECT_FALSE(std::filesystem::exists(std::string(CStringA(out))));
 }
