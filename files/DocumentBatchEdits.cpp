@@ -282,7 +282,7 @@ BOOL CDocumentBatchEdits::ReplaceInFoundText(CString& text, const CString& found
                                              const CString& replacement)
 {
     if (ContainsNoCase(found, search) && !ContainsNoCase(text, search)) {
-        CString flat = WithoutLineBreaks(text);
+        CString flat = TextWithoutLineBreaks(text);
         if (ReplaceNoCase(flat, search, replacement) == 0)
             return FALSE;
         text = flat;
@@ -315,7 +315,7 @@ BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& 
             CText* t = BatchTextPart(e);
             if (t == nullptr || e->m_nType == ENTITY_MEASUREMENT || hidden(e))
                 continue;
-            if (t->m_ptOrigin == hit.m_ptPos && WithoutLineBreaks(t->m_Text) == hit.m_strFound)
+            if (t->m_ptOrigin == hit.m_ptPos && TextWithoutLineBreaks(t->m_Text) == hit.m_strFound)
                 target = e;
         }
         if (target == nullptr)
@@ -331,7 +331,7 @@ BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& 
         doc.RemoveEntity(hit.m_nPage, target, FALSE);
         doc.AddEntity(hit.m_nPage, copy, TRUE, FALSE);
         doc.SendEntityDrawToViews(hit.m_nPage, copy);
-        result = WithoutLineBreaks(text) + L"\t" + LineBreaksForDisplay(text);
+        result = TextWithoutLineBreaks(text) + L"\t" + LineBreaksForDisplay(text);
     } else {
         CSymbol* target = nullptr;
         for (POSITION p = c->m_pList->GetHeadPosition(); p && target == nullptr;) {
@@ -366,7 +366,7 @@ BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& 
         doc.RemoveEntity(hit.m_nPage, target, FALSE);
         doc.AddEntity(hit.m_nPage, copy, TRUE, FALSE);
         doc.SendEntityDrawToViews(hit.m_nPage, copy);
-        result = WithoutLineBreaks(value) + L"\t" + LineBreaksForDisplay(value);
+        result = TextWithoutLineBreaks(value) + L"\t" + LineBreaksForDisplay(value);
     }
     CopyOutput(result, output, size);
     return TRUE;

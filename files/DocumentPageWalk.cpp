@@ -49,7 +49,7 @@ BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
     return allowed ? TRUE : FALSE;
 }
 
-CString WithoutLineBreaks(const CString& text)
+CString TextWithoutLineBreaks(const CString& text)
 {
     CString out = text;
     out.Remove(L'\r');

@@ -36,6 +36,6 @@ private:
 BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed);
 
 // The text without its line breaks (CR and LF).
-CString WithoutLineBreaks(const CString& text);
+CString TextWithoutLineBreaks(const CString& text);
 // Line breaks shown as "^".
 CString LineBreaksForDisplay(const CString& text);

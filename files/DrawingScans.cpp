@@ -5,6 +5,7 @@
 #include "common/TextSearch.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/UnnecessarySymAtt.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DocumentPageWalk.h"
 #include "files/FrameFileCommon.h"
@@ -22,13 +23,15 @@
 namespace {
 
 constexpr UINT IDS_SEARCHING_TEXT = 24613;
+constexpr UINT IDS_FINDING_UNNEEDED = 25444;
+constexpr UINT IDS_REMOVING_UNNEEDED = 25445;
 
 // An attribute value as searched: stored line breaks ("^" or CR LF) gone.
 CString ScanValue(const CSymAttText* att)
 {
     CString value = att->m_Value;
     value.Remove(L'^');
-    return WithoutLineBreaks(value);
+    return TextWithoutLineBreaks(value);
 }
 
 // The device-name prefix character of the drawing goes once from a device
@@ -58,7 +61,7 @@ CTextSearch NewHit(int page, const CPageInfo& info, const CString& found, const 
     CTextSearch hit;
     hit.m_nPage = page;
     hit.m_nPageKind = info.pageKind;
-    hit.m_strFound = WithoutLineBreaks(found);
+    hit.m_strFound = TextWithoutLineBreaks(found);
     hit.m_strDisplay = LineBreaksForDisplay(found);
     hit.m_strSearch = search;
     return hit;
@@ -194,7 +197,7 @@ BOOL CDrawingScans::SearchTextInPages(CLentraxDoc& doc, const CString& pattern, 
             }
             if (text == nullptr || !(flags & SEARCH_TEXTS_TOO))
                 continue;
-            const CString flat = WithoutLineBreaks(text->m_Text);
+            const CString flat = TextWithoutLineBreaks(text->m_Text);
             if (!matches(flat))
                 continue;
             CTextSearch hit = NewHit(n, info, text->m_Text, pattern);
@@ -277,4 +280,75 @@ int CDrawingScans::SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& 
     }
     host.EndProgress();
     return total;
+}
+
+int CDrawingScans::FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, CObList& list)
+{
+    doc.SaveModifiedPages();
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(FrameText(remove ? IDS_REMOVING_UNNEEDED : IDS_FINDING_UNNEEDED), pages);
+    int removed = 0;
+    bool asked = false, allowed = true;
+    for (int n = 1; n <= pages && allowed; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr)
+            continue;
+        bool changed = false;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
+            CEntity* e = c->m_pList->GetNext(p);
+            if (e->m_nType != ENTITY_SYMBOL || static_cast<CSymbol*>(e)->m_AttList.IsEmpty())
+                continue;
+            auto* s = static_cast<CSymbol*>(e);
+            const CString library = s->m_strLibName.IsEmpty() ? c->m_PageInfo.m_strSymbolLibrary : s->m_strLibName;
+            CObList* definition = s->m_bOwn && s->m_pOwnList != nullptr
+                                      ? static_cast<CObList*>(s->m_pOwnList)
+                                      : host.FindSymbolDefinition(library, s->m_nSymNo);
+            // Without its definition nothing can be told of the symbol.
+            if (definition == nullptr)
+                continue;
+            s->ClearAttTextUsedFlag();
+            for (POSITION q = definition->GetHeadPosition(); q;) {
+                auto* d = static_cast<CEntity*>(definition->GetNext(q));
+                CString value;
+                if (d != nullptr && d->m_nType == ENTITY_TEXT)
+                    s->GetAttText(static_cast<CText*>(d)->m_Text, value);
+            }
+            for (POSITION q = s->m_AttList.GetHeadPosition(); q;) {
+                const POSITION at = q;
+                auto* att = static_cast<CSymAttText*>(s->m_AttList.GetNext(q));
+                const CString code = att->m_Code;
+                if (att->m_bUsed || code == L"*fo" || code == L"*LC")
+                    continue;
+                if (!remove) {
+                    auto* item = new CUnnecessarySymAtt;
+                    item->m_nPage = n;
+                    item->m_nPageKind = c->m_PageInfo.pageKind;
+                    item->m_strSymbolFile = library;
+                    item->m_nSymbolNo = s->m_nSymNo;
+                    item->m_strAttTag = code;
+                    item->m_strAttText = att->m_Value;
+                    list.AddTail(item);
+                    continue;
+                }
+                if (!ConfirmDrawingChange(doc, asked, allowed))
+                    break;
+                s->m_AttList.RemoveAt(at);
+                delete att;
+                ++removed;
+                changed = true;
+            }
+            s->ClearAttTextUsedFlag();
+            if (!allowed)
+                break;
+        }
+        if (changed)
+            page.Save();
+    }
+    host.EndProgress();
+    if (removed > 0)
+        doc.RefreshDrawingData(0);
+    return removed;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CLentraxDoc;
+class CObList;
 
 // One found item.
 struct CTextSearch {
@@ -59,6 +60,13 @@ public:
     // Fills every condition's hits from every symbol of every page; the
     // total number of hits.
     static int SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& conditions);
+
+    // The attributes of every symbol that no text of its definition (its
+    // own copy, else the symbol cache's) asks for, "*fo" and "*LC" never:
+    // listed, or with remove taken out of their symbols and the pages
+    // saved. Listed as new CUnnecessarySymAtt (document/) the caller owns.
+    // The number removed (0 when listing).
+    static int FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, CObList& list);
 
     // The device condition "code:name" (or a name alone) against a device
     // attribute's text on a page of the device code; an address attribute

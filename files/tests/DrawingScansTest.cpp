@@ -5,11 +5,14 @@
 #include "files/DrawingScans.h"
 #include "files/tests/FrameFixture.h"
 
+#include "document/UnnecessarySymAtt.h"
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+
+#include <memory>
 
 namespace {
 
@@ -169,4 +172,55 @@ TEST(DrawingScans, AHitIsShownInAThousandUnitBoxUnlessTheZoomIsKept)
     EXPECT_EQ(kept.y1, 350);
     EXPECT_EQ(kept.y2, 50);
     EXPECT_EQ(CDrawingScans::HitZoomBox(CDoublePoint(0, 0), TRUE, nullptr).x2, 500);
+}
+
+namespace {
+
+// A host whose symbol cache holds one definition: symbol 9 shows *DN.
+struct ScanCacheHost : CTestFrameHost {
+    CObList definition;
+    std::vector<std::pair<CString, int>> asked;
+    ScanCacheHost() { definition.AddTail(ScanText(L"*DN", 0, 0)); }
+    ~ScanCacheHost() override
+    {
+        while (!definition.IsEmpty())
+            delete static_cast<CEntity*>(definition.RemoveHead());
+    }
+    CObList* FindSymbolDefinition(const CString& file, int number) override
+    {
+        asked.emplace_back(file, number);
+        return number == 9 ? &definition : nullptr;
+    }
+};
+
+} // namespace
+
+TEST(DrawingScans, UnneededAttributesAreListedOrRemovedButNeverFoAndLc)
+{
+    KvTestPage page{KvPageRecord(L"one"),
+                    {ScanSymbol(9, {{L"*DN", L"MC1"}, {L"*GC", L"spare"}, {L"*fo", L"1"}, {L"*LC", L"2"}}),
+                     ScanSymbol(10, {{L"*GC", L"unknown definition"}})}};
+    page.info.m_strSymbolLibrary = L"LIB.STL";
+    KvOpenDrawing d({page});
+    ASSERT_TRUE(d.Open());
+    ScanCacheHost host;
+    CObList list;
+    EXPECT_EQ(CDrawingScans::FindUnneededSymbolAttributes(d.doc, FALSE, list), 0);
+    ASSERT_EQ(list.GetCount(), 1);
+    std::unique_ptr<CUnnecessarySymAtt> item(static_cast<CUnnecessarySymAtt*>(list.RemoveHead()));
+    EXPECT_EQ(item->m_strAttTag, L"*GC");
+    EXPECT_EQ(item->m_strAttText, L"spare");
+    EXPECT_EQ(item->m_nSymbolNo, 9);
+    EXPECT_EQ(item->m_strSymbolFile, L"LIB.STL");
+    EXPECT_EQ(host.progressText, L"Find the symbol attribute is not required.");
+
+    EXPECT_EQ(CDrawingScans::FindUnneededSymbolAttributes(d.doc, TRUE, list), 1);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(d.doc.GetPageData(1), nullptr);
+    std::vector<CTextSearch> hits;
+    CDrawingScans::SearchTextInPages(d.doc, L"", L"*GC *fo *LC *DN", 0, hits);
+    std::vector<CString> codes;
+    for (const CTextSearch& h : hits)
+        codes.push_back(h.m_strCode);
+    EXPECT_EQ(codes, (std::vector<CString>{L"*DN", L"*fo", L"*LC", L"*GC"}));
 }
