@@ -133,6 +133,11 @@ BOOL CFrameFileHost::ReadFormatEntities(const CString&, CObList&)
 
 void CFrameFileHost::ReconnectPreviewSymbols(CDataContainer&) {}
 
+CObList* CFrameFileHost::FindSymbolDefinition(const CString&, int)
+{
+    return nullptr;
+}
+
 CString CFrameFileHost::GetSymbolFolder()
 {
     CString folder;

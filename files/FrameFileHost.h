@@ -93,6 +93,11 @@ public:
     virtual void ReconnectPreviewSymbols(CDataContainer& page);
     // The program's symbol folder (default: "Symbol" in the program folder).
     virtual CString GetSymbolFolder();
+
+    // ---- drawing-wide scans ----
+    // The entities of a library symbol from the program's symbol cache,
+    // loaded on a miss; the cache keeps them (default: none).
+    virtual CObList* FindSymbolDefinition(const CString& symbolFile, int number);
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

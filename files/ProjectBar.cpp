@@ -28,6 +28,10 @@
 #include <cwctype>
 #include <string>
 
+// From platform/core/WideCrt.h, whose wcstod macro would reach the
+// std::wcstod of files built in the same unity batch.
+int _wtoi(const wchar_t* s);
+
 namespace {
 
 CString TreeText(UINT id)

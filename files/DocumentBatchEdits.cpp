@@ -1,0 +1,589 @@
+#include "files/DocumentBatchEdits.h"
+
+#include "common/AttributeCodes.h"
+#include "common/CountDownText.h"
+#include "common/CountUpSettings.h"
+#include "common/NumberingText.h"
+#include "common/PlcAddressText.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentPageWalk.h"
+#include "files/DrawingScans.h"
+#include "files/FrameFileCommon.h"
+#include "files/FramePageCommands.h"
+#include "files/FrameViewServices.h"
+#include "document/DocumentFrameLink.h"
+#include "outside/linetag/WireNumber.h"
+#include "outside/sheetkit/TerminalPage.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/win/WinApi.h"
+#include "files/FrameFileHost.h"
+#include "outside/entcore/Arrow.h"
+#include "outside/entcore/CircumStr.h"
+#include "outside/entcore/Flow.h"
+#include "outside/entcore/Measurement.h"
+#include "outside/entcore/SymAttTable.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "uitools/StringEx.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT IDS_PROCESSING = 24629;
+constexpr UINT IDS_CHANGING_EXTERNAL_NAMES = 24966;
+
+// The text part of a text-bearing entity; null for other kinds and for an
+// arrow without a comment text.
+CText* BatchTextPart(CEntity* e)
+{
+    switch (e->m_nType) {
+    case ENTITY_TEXT:
+        return static_cast<CText*>(e);
+    case ENTITY_MEASUREMENT:
+        return &static_cast<CMeasurement*>(e)->m_Text;
+    case ENTITY_ARROW: {
+        auto* a = static_cast<CArrow*>(e);
+        return a->m_bComment && !a->m_Text.m_Text.IsEmpty() ? &a->m_Text : nullptr;
+    }
+    case ENTITY_FLOW:
+        return &static_cast<CFlow*>(e)->m_Text;
+    default:
+        return nullptr;
+    }
+}
+
+// Every "*xx" attribute of the symbol whose code equals code (case ignored).
+template <typename F>
+void ForEachAttribute(CSymbol* s, const wchar_t* code, F&& f)
+{
+    for (POSITION p = s->m_AttList.GetHeadPosition(); p;) {
+        auto* att = static_cast<CSymAttText*>(s->m_AttList.GetNext(p));
+        if (att != nullptr && CString(att->m_Code).CompareNoCase(code) == 0)
+            f(att);
+    }
+}
+
+// Circuit pages (kind 1) of the drawing, each loaded or read for the step;
+// change answers whether the page changed; a changed page is saved. Stops
+// before the first change when an authenticated drawing is kept.
+template <typename F>
+void WalkCircuitPages(CLentraxDoc& doc, F&& change)
+{
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(FrameText(IDS_PROCESSING), pages);
+    bool asked = false, allowed = true;
+    for (int n = 1; n <= pages; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_PageInfo.pageKind != 1)
+            continue;
+        // Changes go on a copy first, so a kept authenticated drawing stays as it was.
+        if (!change(*c, /*dryRun=*/true))
+            continue;
+        if (!ConfirmDrawingChange(doc, asked, allowed))
+            break;
+        change(*c, false);
+        if (!page.WasReadHere())
+            doc.UpdateAllViews(nullptr);
+        page.Save();
+    }
+    host.EndProgress();
+}
+
+} // namespace
+
+CString CDocumentBatchEdits::NextNumberText(const CString& counter, int kind, BOOL down)
+{
+    // Zero-padded to the former width; an up step grows the part when it
+    // runs over.
+    CString part = counter;
+    if (down) {
+        CountDownTextPart(part, kind, TRUE);
+        return part;
+    }
+    // The step follows the argument, not the numbering's own direction.
+    BOOL& direction = TheCountUpSettings().countDown;
+    const BOOL saved = direction;
+    direction = FALSE;
+    CountUpTextPart(part, kind, FALSE);
+    direction = saved;
+    return part;
+}
+
+BOOL CDocumentBatchEdits::MoveAttributeText(CLentraxDoc& doc, int page, CEntity* text, int k)
+{
+    CDataContainer* c = doc.GetPageData(page);
+    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty())
+        return TRUE;
+    CEntityList& list = *c->m_pList;
+    CEntity* lastImaginary = nullptr;
+    POSITION at = nullptr;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const POSITION here = p;
+        CEntity* e = list.GetNext(p);
+        if (e == text) {
+            at = here;
+            break;
+        }
+        if (e->IsImaginary())
+            lastImaginary = e;
+    }
+    if (at == nullptr)
+        return TRUE;
+    list.RemoveAt(at);
+    POSITION placed = nullptr;
+    if (k > 0) {
+        const CSymAttTable& table = TheSymAttTable();
+        int seen = 0;
+        for (POSITION p = list.GetHeadPosition(); p;) {
+            const POSITION here = p;
+            CEntity* e = list.GetNext(p);
+            if (e->m_nType == ENTITY_TEXT && table.IsCanInputAttribute(static_cast<CText*>(e)->m_Text)
+                && ++seen == k) {
+                placed = list.InsertAfter(here, text);
+                break;
+            }
+        }
+        if (placed == nullptr)
+            placed = list.AddTail(text);
+    } else {
+        POSITION after = lastImaginary != nullptr ? list.Find(lastImaginary) : nullptr;
+        placed = after != nullptr ? list.InsertAfter(after, text) : list.AddHead(text);
+    }
+    text->m_Pos = placed;
+    c->SetModified(TRUE);
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        CEntity* e = list.GetNext(p);
+        if (e->m_nType == ENTITY_TEXT)
+            static_cast<CText*>(e)->m_nOrder = -1;
+    }
+    doc.UpdatePageTitles(page);
+    return TRUE;
+}
+
+int CDocumentBatchEdits::DeleteLayerEntities(CDataContainer& page, int layer)
+{
+    if (page.m_pList == nullptr)
+        return 0;
+    int removed = 0;
+    for (POSITION p = page.m_pList->GetHeadPosition(); p;) {
+        const POSITION here = p;
+        CEntity* e = page.m_pList->GetNext(p);
+        if (e->m_nGroup == 0 && e->m_nLayer == layer) {
+            page.m_pList->RemoveAt(here);
+            delete e;
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+int CDocumentBatchEdits::SetTextParameters(CDataContainer& page, const KvTextParameters& v)
+{
+    if (page.m_pList == nullptr)
+        return 0;
+    int met = 0;
+    for (POSITION p = page.m_pList->GetHeadPosition(); p;) {
+        CEntity* e = page.m_pList->GetNext(p);
+        if (e->m_nType == ENTITY_CIRCUMSTR) {
+            auto* s = static_cast<CCircumStr*>(e);
+            if (v.mask & KvTextParameters::FONT) {
+                s->m_FontName = v.fontName;
+                s->m_nCharSet = v.charSet;
+            }
+            if (v.mask & KvTextParameters::SIZE)
+                s->m_dHeight = v.size;
+            if (v.mask & KvTextParameters::WIDTH_RATIO)
+                s->m_dWratio = v.widthRatio;
+            if (v.mask & KvTextParameters::INTERVAL_RATIO)
+                s->m_dIntervalRatio = v.intervalRatio;
+            if (v.mask & KvTextParameters::LF_INTERVAL)
+                s->m_dLfInterval = v.lfInterval;
+            ++met;
+            continue;
+        }
+        CText* t = BatchTextPart(e);
+        if (t == nullptr)
+            continue;
+        ++met;
+        if (v.mask & KvTextParameters::FONT) {
+            t->m_FontName = v.fontName;
+            t->m_nCharSet = v.charSet;
+        }
+        if (v.mask & KvTextParameters::SIZE)
+            t->m_dHeight = v.size;
+        if (v.mask & KvTextParameters::WIDTH_RATIO)
+            t->m_dWratio = v.widthRatio;
+        if (v.mask & KvTextParameters::INTERVAL_RATIO)
+            t->m_dIntervalRatio = v.intervalRatio;
+        if (v.mask & KvTextParameters::LF_INTERVAL)
+            t->m_dLfInterval = v.lfInterval;
+        if (v.mask & KvTextParameters::PROPORTIONAL)
+            t->m_bProportional = t->m_bVertical == 1 ? 0 : v.proportional;
+        if (v.mask & KvTextParameters::LF_PITCH)
+            t->m_dLineSpace = v.lfPitch;
+        if (e->m_nType == ENTITY_ARROW)
+            static_cast<CArrow*>(e)->AdjustCommentPosition();
+    }
+    return met;
+}
+
+namespace {
+
+// Every occurrence of search, case ignored; the number replaced.
+int ReplaceNoCase(CString& text, const CString& search, const CString& replacement)
+{
+    if (search.IsEmpty())
+        return 0;
+    CString upper = text;
+    upper.MakeUpper();
+    CString key = search;
+    key.MakeUpper();
+    CString out;
+    int count = 0, from = 0;
+    for (int at; (at = upper.Find(key, from)) >= 0; from = at + key.GetLength(), ++count)
+        out += text.Mid(from, at - from) + replacement;
+    if (count == 0)
+        return 0;
+    out += text.Mid(from);
+    text = out;
+    return count;
+}
+
+bool ContainsNoCase(const CString& text, const CString& search)
+{
+    CString a = text, b = search;
+    a.MakeUpper();
+    b.MakeUpper();
+    return !b.IsEmpty() && a.Find(b) >= 0;
+}
+
+void CopyOutput(const CString& out, wchar_t* buffer, std::size_t size)
+{
+    if (buffer == nullptr || size == 0)
+        return;
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(out.GetLength()), size - 1);
+    // A surrogate pair stays whole or goes whole.
+    if (n > 0 && n < static_cast<std::size_t>(out.GetLength()) && out[static_cast<int>(n - 1)] >= 0xD800
+        && out[static_cast<int>(n - 1)] <= 0xDBFF)
+        --n;
+    std::copy_n(out.GetString(), n, buffer);
+    buffer[n] = L'\0';
+}
+
+} // namespace
+
+BOOL CDocumentBatchEdits::ReplaceInFoundText(CString& text, const CString& found, const CString& search,
+                                             const CString& replacement)
+{
+    if (ContainsNoCase(found, search) && !ContainsNoCase(text, search)) {
+        CString flat = TextWithoutLineBreaks(text);
+        if (ReplaceNoCase(flat, search, replacement) == 0)
+            return FALSE;
+        text = flat;
+        return TRUE;
+    }
+    return ReplaceNoCase(text, search, replacement) > 0;
+}
+
+BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& hit, wchar_t* output,
+                                           std::size_t size)
+{
+    CopyOutput(CString(), output, size);
+    CDataContainer* c = doc.GetPageData(hit.m_nPage);
+    if (c == nullptr) {
+        FrameFileHost().OpenDocumentAtPage(doc.GetPathName(), hit.m_nPage);
+        c = doc.GetPageData(hit.m_nPage);
+    }
+    if (c == nullptr || c->m_pList == nullptr || c->m_pList->IsEmpty())
+        return FALSE;
+    // Entities of locked layers are not edited.
+    auto hidden = [&](const CEntity* e) {
+        const int layer = e->m_nLayer;
+        return layer < 256 && (c->m_PageInfo.m_dwLayerLock[layer / 32] & (1u << (layer % 32))) != 0;
+    };
+    CString result;
+    if (hit.m_nSymNo == 0) {
+        CEntity* target = nullptr;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p && target == nullptr;) {
+            CEntity* e = c->m_pList->GetNext(p);
+            CText* t = BatchTextPart(e);
+            if (t == nullptr || e->m_nType == ENTITY_MEASUREMENT || hidden(e))
+                continue;
+            if (t->m_ptOrigin == hit.m_ptPos && TextWithoutLineBreaks(t->m_Text) == hit.m_strFound)
+                target = e;
+        }
+        if (target == nullptr)
+            return FALSE;
+        CString text = BatchTextPart(target)->m_Text;
+        if (!ReplaceInFoundText(text, hit.m_strFound, hit.m_strSearch, hit.m_strReplace)
+            && target->m_nType == ENTITY_TEXT)
+            return FALSE;
+        CEntity* copy = target->Duplicate();
+        if (copy == nullptr)
+            return FALSE;
+        BatchTextPart(copy)->m_Text = text;
+        doc.RemoveEntity(hit.m_nPage, target, FALSE);
+        doc.AddEntity(hit.m_nPage, copy, TRUE, FALSE);
+        doc.SendEntityDrawToViews(hit.m_nPage, copy);
+        result = TextWithoutLineBreaks(text) + L"\t" + LineBreaksForDisplay(text);
+    } else {
+        CSymbol* target = nullptr;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p && target == nullptr;) {
+            CEntity* e = c->m_pList->GetNext(p);
+            if (e->m_nType == ENTITY_SYMBOL && !hidden(e) && static_cast<CSymbol*>(e)->m_nSymNo == hit.m_nSymNo
+                && static_cast<CSymbol*>(e)->m_ptOrigin == hit.m_ptPos)
+                target = static_cast<CSymbol*>(e);
+        }
+        if (target == nullptr || hit.m_nAttIndex < 0 || hit.m_nAttIndex >= target->m_AttList.GetCount())
+            return FALSE;
+        auto* att = static_cast<CSymAttText*>(target->m_AttList.GetAt(target->m_AttList.FindIndex(hit.m_nAttIndex)));
+        CString value = att->m_Value;
+        value.Replace(L"^", L"\r\n");
+        BOOL replaced = ReplaceInFoundText(value, hit.m_strFound, hit.m_strSearch, hit.m_strReplace);
+        const ZbnHeaderED& h = doc.m_ZbnHeader;
+        if (!replaced && h.plcPrefixSwitch && IsDeviceAttributeCode(att->m_Code)) {
+            const int sep = value.Find(static_cast<wchar_t>(h.plcPrefixChar));
+            if (sep >= 0) {
+                value.Delete(sep);
+                replaced = ReplaceInFoundText(value, hit.m_strFound, hit.m_strSearch, hit.m_strReplace);
+            }
+        }
+        if (!replaced)
+            return TRUE;
+        auto* copy = static_cast<CSymbol*>(target->Duplicate());
+        if (copy == nullptr)
+            return FALSE;
+        auto* copied = static_cast<CSymAttText*>(copy->m_AttList.GetAt(copy->m_AttList.FindIndex(hit.m_nAttIndex)));
+        CStringEx stored(value);
+        stored.ConvertLfCode(0);
+        copied->m_Value = stored;
+        doc.RemoveEntity(hit.m_nPage, target, FALSE);
+        doc.AddEntity(hit.m_nPage, copy, TRUE, FALSE);
+        doc.SendEntityDrawToViews(hit.m_nPage, copy);
+        result = TextWithoutLineBreaks(value) + L"\t" + LineBreaksForDisplay(value);
+    }
+    CopyOutput(result, output, size);
+    return TRUE;
+}
+
+int CDocumentBatchEdits::AssignFunctionOperands(CLentraxDoc& doc, const std::vector<CString>& names, int slot,
+                                                const CString& start, int kindIndex)
+{
+    std::vector<CString> counters(names.size(), start);
+    const BOOL down = TheCountUpSettings().countDown;
+    int total = 0;
+    WalkCircuitPages(doc, [&](CDataContainer& c, bool dryRun) {
+        int changed = 0;
+        std::vector<CString> run = counters;
+        for (size_t i = 0; i < names.size(); ++i)
+            for (POSITION p = c.m_pList ? c.m_pList->GetHeadPosition() : nullptr; p;) {
+                CEntity* e = c.m_pList->GetNext(p);
+                if (e->m_nType != ENTITY_SYMBOL)
+                    continue;
+                auto* s = static_cast<CSymbol*>(e);
+                bool named = false;
+                ForEachAttribute(s, L"*cf", [&](CSymAttText* a) {
+                    named = named || CString(a->m_Value).CompareNoCase(names[i]) == 0;
+                });
+                if (!named)
+                    continue;
+                int seen = 0;
+                for (POSITION q = s->m_AttList.GetHeadPosition(); q;) {
+                    auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(q));
+                    if (CString(a->m_Code) != L"*fs" || ++seen != slot)
+                        continue;
+                    if (!dryRun)
+                        a->m_Value = run[i];
+                    run[i] = NextNumberText(run[i], kindIndex + 1, down);
+                    ++changed;
+                    break;
+                }
+            }
+        if (!dryRun) {
+            counters = run;
+            total += changed;
+        }
+        return changed > 0;
+    });
+    return total;
+}
+
+int CDocumentBatchEdits::ClearSoftAddresses(CLentraxDoc& doc, const std::vector<CString>& prefixes,
+                                            BOOL alsoMarked)
+{
+    int total = 0;
+    auto clearList = [&](CEntityList* list, bool dryRun) {
+        int cleared = 0;
+        for (POSITION p = list ? list->GetHeadPosition() : nullptr; p;) {
+            CEntity* e = list->GetNext(p);
+            if (e->m_nType != ENTITY_SYMBOL)
+                continue;
+            ForEachAttribute(static_cast<CSymbol*>(e), L"*fw", [&](CSymAttText* a) {
+                const CString value = a->m_Value;
+                for (const CString& prefix : prefixes)
+                    if (!prefix.IsEmpty() && !value.IsEmpty()
+                        && value.Left(prefix.GetLength()).CompareNoCase(prefix) == 0) {
+                        if (!dryRun)
+                            a->m_Value = CString();
+                        ++cleared;
+                        break;
+                    }
+            });
+        }
+        return cleared;
+    };
+    WalkCircuitPages(doc, [&](CDataContainer& c, bool dryRun) {
+        int cleared = clearList(c.m_pList, dryRun);
+        if (alsoMarked)
+            cleared += clearList(c.m_pOriginalList, dryRun);
+        if (!dryRun)
+            total += cleared;
+        return cleared > 0;
+    });
+    return total;
+}
+
+int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
+                                                   const std::vector<std::pair<CString, CString>>& names)
+{
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(FrameText(IDS_CHANGING_EXTERNAL_NAMES), pages);
+    int total = 0;
+    bool asked = false, allowed = true;
+    for (int n = 1; n <= pages; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr)
+            continue;
+        std::vector<std::pair<CSymAttText*, const CString*>> changes;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
+            CEntity* e = c->m_pList->GetNext(p);
+            if (e->m_nType != ENTITY_SYMBOL)
+                continue;
+            auto* s = static_cast<CSymbol*>(e);
+            for (POSITION q = s->m_AttList.GetHeadPosition(); q;) {
+                auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(q));
+                const CString code = a->m_Code;
+                if ((code != L"*KP" && code != L"*KN") || a->m_Value.IsEmpty())
+                    continue;
+                for (const auto& pair : names)
+                    if (pair.first == CString(a->m_Value)) {
+                        changes.emplace_back(a, &pair.second);
+                        break;
+                    }
+            }
+        }
+        if (changes.empty())
+            continue;
+        if (!ConfirmDrawingChange(doc, asked, allowed))
+            break;
+        for (auto& [att, to] : changes)
+            att->m_Value = *to;
+        if (!page.WasReadHere())
+            doc.UpdateAllViews(nullptr);
+        if (page.Save())
+            total += static_cast<int>(changes.size());
+    }
+    host.EndProgress();
+    return total;
+}
+
+namespace {
+
+constexpr UINT IDS_NO_WIRE_NUMBER = 24616;
+constexpr UINT IDS_FILE_CREATED = 24399;
+
+// Writes the entities as the page with the record; the entities stay.
+BOOL WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPageInfo& info)
+{
+    CDrawingWriteScope scope(doc);
+    if (!scope.IsOpen())
+        return FALSE;
+    CObList list;
+    for (POSITION p = entities.GetHeadPosition(); p;)
+        list.AddTail(entities.GetNext(p));
+    CDLL_Rawfile writer(&list);
+    return writer.OpenedZbnDataWrite(doc.m_File, &doc.m_ZbnHeader, static_cast<short>(page), &info) ? TRUE : FALSE;
+}
+
+} // namespace
+
+int CDocumentBatchEdits::WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode)
+{
+    CDataContainer* current = doc.GetPageData(n);
+    CPageInfo record = current != nullptr ? current->m_PageInfo : CPageInfo();
+    record.m_bMarking = 0;
+    int number = n;
+    if (mode != 0) {
+        record.pageKind = 7;
+        number = mode == 1 ? n + 1 : doc.m_ZbnHeader.pageCount + 1;
+    }
+    const CString path = doc.GetPathName();
+    int written = 0;
+    bool first = true;
+    for (POSITION p = pages.GetHeadPosition(); p;) {
+        auto* page = static_cast<CTerminalPage*>(pages.GetNext(p));
+        CPageInfo info = record;
+        if (mode != 0)
+            info.m_strPageName = page->m_strPageName;
+        if (mode == 0 && first) {
+            // Over the present page: the view shows the new one.
+            if (WriteGeneratedPage(doc, page->m_List, number, info)) {
+                doc.UnloadPage(number);
+                doc.ReadPage(number);
+                doc.AttachPageToViews(number);
+                DocumentFrameLink().UpdatePageInfo(path, number, info);
+                ++written;
+            } else {
+                ReportPageNotWritten(number);
+            }
+        } else if (!CFramePageCommands::InsertPage(path, number)) {
+            break;
+        } else if (WriteGeneratedPage(doc, page->m_List, number, info)) {
+            DocumentFrameLink().UpdatePageInfo(path, number, info);
+            ++written;
+        } else {
+            ReportPageNotWritten(number);
+        }
+        first = false;
+        ++number;
+    }
+    CFramePageCommands::ReloadPageInfoCache(doc);
+    CFrameViewServices::RefreshPageCombo(&doc);
+    while (!pages.IsEmpty())
+        delete static_cast<CTerminalPage*>(pages.RemoveHead());
+    return written;
+}
+
+BOOL CDocumentBatchEdits::WriteWireNumberList(CLentraxDoc& doc, const CString& path, int option)
+{
+    // The wires are traced from the file: what is only in memory goes first.
+    doc.SaveModifiedPages();
+    CWireNumber wires;
+    if (!wires.CreateWireNo(&doc.m_File, 1, doc.m_ZbnHeader.pageCount, FrameFileHost().GetSymbolFolder(), 1, 1))
+        return FALSE;
+    if (wires.IsEmpty()) {
+        AfxMessageBox(IDS_NO_WIRE_NUMBER, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    if (!wires.WireNoWrite(path, option))
+        return FALSE;
+    AfxMessageBox(IDS_FILE_CREATED, MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+void CDocumentBatchEdits::ReloadPageViews(CLentraxDoc& doc, int page)
+{
+    doc.UnloadPage(page);
+    doc.ReadPage(page);
+    doc.AttachPageToViews(page);
+    doc.UpdateAllViews(nullptr);
+}

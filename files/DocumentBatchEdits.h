@@ -1,0 +1,88 @@
+#pragma once
+// Batch changes to many entities of a drawing at once: the order of a
+// page's attribute texts, the entities of one layer, text settings, the
+// replace of a found text, PLC function operands and soft addresses, and
+// external device names.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+class CDataContainer;
+class CObList;
+class CEntity;
+class CLentraxDoc;
+struct CTextSearch;
+
+// What SetTextParameters changes: the fields of the mask bits.
+struct KvTextParameters {
+    enum : UINT {
+        FONT = 0x1, SIZE = 0x2, WIDTH_RATIO = 0x4, INTERVAL_RATIO = 0x8, LF_INTERVAL = 0x10,
+        PROPORTIONAL = 0x20, LF_PITCH = 0x40,
+    };
+    UINT mask = 0;
+    CString fontName;
+    BYTE charSet = 0;
+    double size = 0.0;
+    double widthRatio = 1.0;
+    double intervalRatio = 0.0;
+    double lfInterval = 0.0;
+    BOOL proportional = FALSE;
+    double lfPitch = 0.0;
+};
+
+class CDocumentBatchEdits {
+public:
+    // The counter one step on in its number kind (1 octal, 2 decimal,
+    // 3 hexadecimal, 4 word-and-bit, 5 letter), zero-padded to its width
+    // and one digit longer when it needs it; one step back with down.
+    static CString NextNumberText(const CString& counter, int kind, BOOL down);
+
+    // Puts an attribute text of a loaded page after the k-th attribute text
+    // (k > 0), or after the last construction entity before it (k = 0, the
+    // head when there is none). Where no k-th text remains it goes to the
+    // end. TRUE.
+    static BOOL MoveAttributeText(CLentraxDoc& doc, int page, CEntity* text, int k);
+    // Deletes the ungrouped entities of the layer; how many.
+    static int DeleteLayerEntities(CDataContainer& page, int layer);
+    // Sets the masked fields of every text-bearing entity; the number met.
+    static int SetTextParameters(CDataContainer& page, const KvTextParameters& values);
+
+    // Replaces every occurrence of search, case ignored, in text (with its
+    // line breaks); where the search spans a line break of the found text,
+    // the breaks go. Whether anything was replaced.
+    static BOOL ReplaceInFoundText(CString& text, const CString& found, const CString& search,
+                                   const CString& replacement);
+    // Replaces the hit's search text on its page with one undo step. The
+    // output ("new text\tdisplay text") is cut to fit size characters with
+    // its end mark, never splitting a character. FALSE when the page is
+    // not loaded, the entity is gone or nothing was replaced in a text.
+    static BOOL ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& hit, wchar_t* output, std::size_t size);
+
+    // Numbers the "*fs" slot (from 1) of the circuit symbols whose "*cf" is
+    // one of the names, each name from start; the count set.
+    static int AssignFunctionOperands(CLentraxDoc& doc, const std::vector<CString>& names, int slot,
+                                      const CString& start, int kindIndex);
+    // Empties every "*fw" address that starts with a prefix (case ignored)
+    // on circuit pages, the original-drawing copies too with alsoMarked;
+    // the count cleared.
+    static int ClearSoftAddresses(CLentraxDoc& doc, const std::vector<CString>& prefixes, BOOL alsoMarked);
+    // Writes the generated pages (CTerminalPage*, their entities freed):
+    // mode 0 over page n and then after it, 1 after page n, 2 at the end,
+    // each with page n's record (a drafting page named as generated in
+    // modes 1 and 2). The number of pages written.
+    static int WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode);
+    // The wire list of the drawing as a file (option as the list dialog
+    // gives it). FALSE when the wires cannot be traced, none is numbered
+    // (24616) or the file cannot be written.
+    static BOOL WriteWireNumberList(CLentraxDoc& doc, const CString& path, int option);
+    // Page n's view shows the page anew: read again, its views attached.
+    static void ReloadPageViews(CLentraxDoc& doc, int page);
+
+    // "*KP" / "*KN" values equal to an old name (case kept) take the new
+    // one; the count changed.
+    static int ChangeExternalDeviceNames(CLentraxDoc& doc, const std::vector<std::pair<CString, CString>>& names);
+};

@@ -1,0 +1,41 @@
+#pragma once
+// Changes to a whole page or to the same setting of a list of pages: a page
+// record from a template, the circuit origin and the PLC settings of pages,
+// deleting all or the auxiliary data of a page, and the drawing order.
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+class CEntity;
+class CLentraxDoc;
+class CPageInfo;
+
+class CPageWideEdits {
+public:
+    // The loaded page takes the template's page record (its entities are
+    // not used) and is saved. 1, else 0 when the page is not loaded, the
+    // template cannot be read (with 24245) or an authenticated drawing was
+    // kept.
+    static int ApplyPageTemplate(CLentraxDoc& doc, const CString& templatePath, int page);
+    // Pages of the list (ended by 0) whose circuit origin differs take the
+    // new one, their entities moved by (x - old x, old y - y), and are saved.
+    // 1; 0 when an authenticated drawing was kept.
+    static int SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, int y);
+    // The PLC settings of the record into every page of the list; only the
+    // page records are written. 1; 0 when an authenticated drawing was kept.
+    static int SetPagesPlcBlock(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source);
+    // Every entity of the loaded page, or only the auxiliary ones (kinds 6
+    // and 14, move pens, lines, circles and arcs marked auxiliary, never a
+    // grouped one), into the pending undo step, committed with commit.
+    // The number removed.
+    static int DeleteAllPageData(CLentraxDoc& doc, int page, BOOL commit);
+    static int DeleteAuxiliaryData(CLentraxDoc& doc, int page, BOOL commit);
+    // The construction entities from the position on go to the head of the
+    // list, in their order.
+    static void MoveBackEntitiesToHead(CLentraxDoc& doc, int page, POSITION from);
+    // The entity to the head; a line takes its move pen along.
+    static void MoveEntityToBack(CLentraxDoc& doc, int page, CEntity* e);
+};
+
+// The PLC settings a batch alteration passes in a page record.
+void CopyPlcBlock(CPageInfo& to, const CPageInfo& from);

@@ -1,0 +1,383 @@
+// Batch edits of a drawing: counters, the replace of a found text (its
+// output never longer than the caller's buffer), attribute-text order,
+// text settings, layer deletion, soft addresses, function operands and
+// external device names, in loaded pages and in pages read for the walk.
+
+#include "files/DocumentBatchEdits.h"
+#include "files/DrawingScans.h"
+#include "files/tests/FrameFixture.h"
+
+#include "outside/entcore/Arrow.h"
+#include "outside/sheetkit/TerminalPage.h"
+#include "outside/entcore/AssistLine.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedUser.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+CText* BatchText(const wchar_t* text, double x = 0, double y = 0)
+{
+    auto* t = new CText;
+    t->SetText(text);
+    t->SetPoint(CDoublePoint(x, y));
+    return t;
+}
+
+CSymbol* BatchSymbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts, double x = 0, double y = 0)
+{
+    auto* s = new CSymbol;
+    s->m_ptOrigin = CDoublePoint(x, y);
+    s->m_nSymNo = 7;
+    for (auto& [code, value] : atts)
+        s->m_AttList.AddTail(new CSymAttText(code, value));
+    return s;
+}
+
+// The values of the attributes of the code, over every symbol of the
+// page, read from the file.
+std::vector<CString> FileAttributes(const CString& path, int page, const wchar_t* code)
+{
+    std::vector<CString> out;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
+    while (!list.IsEmpty()) {
+        auto* e = static_cast<CEntity*>(list.RemoveHead());
+        if (e->m_nType == ENTITY_SYMBOL)
+            for (POSITION p = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); p;) {
+                auto* a = static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(p));
+                if (CString(a->m_Code) == code)
+                    out.push_back(CString(a->m_Value));
+            }
+        delete e;
+    }
+    return out;
+}
+
+void AuthenticateDrawing(const CString& path)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.ZumenHeaderRead(file));
+    raw.m_ZbnHeader.authenticated = 1;
+    ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+}
+
+} // namespace
+
+TEST(DocumentBatchEdits, CountersStepInTheirKindAndGrowWhenFull)
+{
+    struct Case {
+        const wchar_t* from;
+        int kind;
+        BOOL down;
+        const wchar_t* to;
+    } cases[] = {
+        {L"09", 2, FALSE, L"10"}, {L"007", 2, FALSE, L"008"}, {L"99", 2, FALSE, L"100"},
+        {L"7", 1, FALSE, L"10"},  {L"0F", 3, FALSE, L"10"},   {L"10", 2, TRUE, L"09"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDocumentBatchEdits::NextNumberText(c.from, c.kind, c.down), CString(c.to))
+            << CStringA(c.from).GetString() << " kind " << c.kind;
+}
+
+TEST(DocumentBatchEdits, ReplaceIgnoresCaseAndSpansALineBreak)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* found;
+        const wchar_t* search;
+        const wchar_t* replacement;
+        BOOL replaced;
+        const wchar_t* result;
+    } cases[] = {
+        {L"Motor ab AB", L"Motor ab AB", L"aB", L"cd", TRUE, L"Motor cd cd"},
+        {L"MO\r\nTOR", L"MOTOR", L"otor", L"X", TRUE, L"MX"},        // spans the break: breaks go
+        {L"PUMP\r\nMOTOR", L"PUMPMOTOR", L"motor", L"M", TRUE, L"PUMP\r\nM"},  // within a line: kept
+        {L"PUMP", L"PUMP", L"fan", L"x", FALSE, L"PUMP"},
+    };
+    for (const Case& c : cases) {
+        CString text = c.text;
+        EXPECT_EQ(CDocumentBatchEdits::ReplaceInFoundText(text, c.found, c.search, c.replacement), c.replaced);
+        EXPECT_EQ(text, CString(c.result));
+    }
+}
+
+TEST(DocumentBatchEdits, ReplacingAFoundTextIsOneUndoStepAndTheOutputFitsTheBuffer)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"Motor ab", 10, 20), BatchText(L"other", 0, 0)}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    host.docs = {&d.doc};
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CTextSearch hit;
+    hit.m_nPage = 1;
+    hit.m_strFound = L"Motor ab";
+    hit.m_strSearch = L"AB";
+    hit.m_strReplace = L"pump drive";
+    hit.m_ptPos = CDoublePoint(10, 20);
+
+    // A buffer of 8: seven characters and the end mark, the guard untouched.
+    wchar_t buffer[9];
+    std::wmemset(buffer, L'#', 9);
+    ASSERT_TRUE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, buffer, 8));
+    EXPECT_STREQ(buffer, L"Motor p");
+    EXPECT_EQ(buffer[8], L'#');
+
+    CDataContainer* c = d.doc.GetPageData(1);
+    auto texts = [&] {
+        std::vector<CString> out;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p;)
+            out.push_back(CString(static_cast<CText*>(c->m_pList->GetNext(p))->m_Text));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(texts(), (std::vector<CString>{L"Motor pump drive", L"other"}));
+    ASSERT_TRUE(d.doc.UndoPage(1));
+    EXPECT_EQ(texts(), (std::vector<CString>{L"Motor ab", L"other"}));
+
+    // A text that moved since the search is not found.
+    hit.m_ptPos = CDoublePoint(11, 20);
+    wchar_t out[512];
+    EXPECT_FALSE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, out, 512));
+    EXPECT_STREQ(out, L"");
+}
+
+TEST(DocumentBatchEdits, ReplacingInASymbolAttributeReplacesTheSymbol)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchSymbol({{L"*GC", L"old pump"}, {L"*GS", L"Pump"}}, 5, 5)}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CTextSearch hit;
+    hit.m_nPage = 1;
+    hit.m_nSymNo = 7;
+    hit.m_nAttIndex = 1;
+    hit.m_ptPos = CDoublePoint(5, 5);
+    hit.m_strFound = L"Pump";
+    hit.m_strSearch = L"pump";
+    hit.m_strReplace = L"Fan";
+    wchar_t out[512];
+    ASSERT_TRUE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, out, 512));
+    EXPECT_STREQ(out, L"Fan\tFan");
+    CDataContainer* c = d.doc.GetPageData(1);
+    ASSERT_EQ(c->m_pList->GetCount(), 1);
+    auto* s = static_cast<CSymbol*>(c->m_pList->GetHead());
+    EXPECT_EQ(CString(static_cast<CSymAttText*>(s->m_AttList.GetHead())->m_Value), L"old pump");
+    EXPECT_EQ(CString(static_cast<CSymAttText*>(s->m_AttList.GetTail())->m_Value), L"Fan");
+}
+
+TEST(DocumentBatchEdits, AnAttributeTextMovesAfterTheKthAttributeTextOrToTheHead)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"plain"), BatchText(L"*DN"), BatchText(L"*GC"),
+                                             BatchText(L"*AD")}}});
+    ASSERT_TRUE(d.Open());
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CDataContainer* c = d.doc.GetPageData(1);
+    auto order = [&] {
+        CString out;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p;)
+            out += CString(static_cast<CText*>(c->m_pList->GetNext(p))->m_Text) + L" ";
+        return out;
+    };
+    CEntity* ad = c->m_pList->GetTail();
+    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 0));
+    EXPECT_EQ(order(), L"*AD plain *DN *GC ");
+    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 2));
+    EXPECT_EQ(order(), L"plain *DN *GC *AD ");
+    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 1));
+    EXPECT_EQ(order(), L"plain *DN *AD *GC ");
+    // No 9th attribute text: the text goes to the end and stays on the page.
+    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, ad, 9));
+    EXPECT_EQ(order(), L"plain *DN *GC *AD ");
+    EXPECT_TRUE(c->IsModified());
+
+    // k = 0 after the last construction entity before the text.
+    auto* guide = new CAssistLine;
+    c->m_pList->AddHead(guide);
+    CEntity* plain = c->m_pList->GetAt(c->m_pList->FindIndex(1));
+    c->m_pList->RemoveAt(c->m_pList->Find(plain));
+    c->m_pList->AddTail(plain);
+    EXPECT_TRUE(CDocumentBatchEdits::MoveAttributeText(d.doc, 1, plain, 0));
+    EXPECT_EQ(c->m_pList->GetAt(c->m_pList->FindIndex(1)), plain);
+}
+
+TEST(DocumentBatchEdits, TextSettingsFollowTheMaskAndVerticalTextsStayUnproportional)
+{
+    CDataContainer page;
+    page.m_pList = new CEntityList(10);
+    CText* across = BatchText(L"a");
+    CText* down = BatchText(L"b");
+    down->m_bVertical = 1;
+    auto* bare = new CArrow;
+    auto* commented = new CArrow;
+    commented->m_bComment = 1;
+    commented->m_Text.SetText(L"note");
+    for (CEntity* e : std::vector<CEntity*>{across, down, bare, commented})
+        page.m_pList->AddTail(e);
+    KvTextParameters v;
+    v.mask = KvTextParameters::PROPORTIONAL | KvTextParameters::SIZE;
+    v.proportional = TRUE;
+    v.size = 3.5;
+    EXPECT_EQ(CDocumentBatchEdits::SetTextParameters(page, v), 3);
+    EXPECT_EQ(across->m_bProportional, 1);
+    EXPECT_EQ(down->m_bProportional, 0);
+    EXPECT_DOUBLE_EQ(commented->m_Text.m_dHeight, 3.5);
+    EXPECT_EQ(across->m_FontName, CText().m_FontName);  // font bit off: untouched
+
+    // Grouped entities of the layer stay.
+    across->m_nLayer = down->m_nLayer = 4;
+    down->m_nGroup = 3;
+    EXPECT_EQ(CDocumentBatchEdits::DeleteLayerEntities(page, 4), 1);
+    EXPECT_EQ(page.m_pList->GetCount(), 3);
+}
+
+TEST(DocumentBatchEdits, SoftAddressesOfAPrefixGoOnCircuitPagesLoadedOrNot)
+{
+    auto page = [](WORD kind) {
+        return KvTestPage{KvPageRecord(L"p", kind),
+                          {BatchSymbol({{L"*fw", L"X0"}, {L"*fw", L"x12"}, {L"*fw", L"AX1"}, {L"*fw", L"Y1"}})}};
+    };
+    KvOpenDrawing d({page(1), page(1), page(7)});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    EXPECT_EQ(CDocumentBatchEdits::ClearSoftAddresses(d.doc, {L"X"}, FALSE), 4);
+    EXPECT_EQ(host.progressBegun, 1);
+    EXPECT_EQ(host.progressText, L"It is processing now!");
+    const std::vector<CString> cleared{L"", L"", L"AX1", L"Y1"};
+    EXPECT_EQ(FileAttributes(d.path, 1, L"*fw"), cleared);
+    EXPECT_EQ(FileAttributes(d.path, 2, L"*fw"), cleared);
+    EXPECT_EQ(FileAttributes(d.path, 3, L"*fw"), (std::vector<CString>{L"X0", L"x12", L"AX1", L"Y1"}));
+    EXPECT_EQ(d.doc.GetPageData(2), nullptr);  // read for the walk only
+    EXPECT_FALSE(d.doc.GetPageData(1)->IsModified());
+}
+
+TEST(DocumentBatchEdits, FunctionOperandsCountOnPerName)
+{
+    auto fn = [](const wchar_t* name) { return BatchSymbol({{L"*cf", name}, {L"*fs", L""}, {L"*fs", L""}}); };
+    KvOpenDrawing d({{KvPageRecord(L"one"), {fn(L"MOV"), fn(L"add"), fn(L"mov")}},
+                     {KvPageRecord(L"two"), {fn(L"MOV")}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    EXPECT_EQ(CDocumentBatchEdits::AssignFunctionOperands(d.doc, {L"mov", L"ADD"}, 2, L"09", 1), 4);
+    EXPECT_EQ(FileAttributes(d.path, 1, L"*fs"), (std::vector<CString>{L"", L"09", L"", L"09", L"", L"10"}));
+    EXPECT_EQ(FileAttributes(d.path, 2, L"*fs"), (std::vector<CString>{L"", L"11"}));
+}
+
+TEST(DocumentBatchEdits, ExternalDeviceNamesMatchWithCaseAndAskForAnAuthenticatedDrawing)
+{
+    for (int answer : {IDNO, IDYES}) {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchSymbol({{L"*KP", L"TB1"}, {L"*KN", L"tb1"}, {L"*GC", L"TB1"}})}},
+                         {KvPageRecord(L"two"), {BatchSymbol({{L"*KN", L"TB2"}})}}});
+        AuthenticateDrawing(d.path);
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(answer);
+        const int changed = CDocumentBatchEdits::ChangeExternalDeviceNames(d.doc, {{L"TB1", L"X1"}, {L"TB1", L"X9"}});
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(changed, answer == IDYES ? 1 : 0);
+        EXPECT_EQ(FileAttributes(d.path, 1, L"*KP"), std::vector<CString>{answer == IDYES ? L"X1" : L"TB1"});
+        EXPECT_EQ(FileAttributes(d.path, 1, L"*KN"), std::vector<CString>{L"tb1"});
+        EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, answer == IDYES ? 0 : 1);
+    }
+}
+
+namespace {
+
+void GeneratedPages(CObList& pages, std::vector<const wchar_t*> names)
+{
+    for (const wchar_t* name : names) {
+        auto* page = new CTerminalPage;
+        page->m_strPageName = name;
+        page->m_List.AddTail(BatchText(name));
+        pages.AddTail(page);
+    }
+}
+
+// Page name and first text of every page of the file.
+std::vector<std::pair<CString, CString>> GeneratedFilePages(const CString& path)
+{
+    std::vector<std::pair<CString, CString>> out;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CDLL_Rawfile head;
+    EXPECT_TRUE(head.ZumenHeaderRead(file));
+    for (int page = 1; page <= head.m_ZbnHeader.pageCount; ++page) {
+        CObList list;
+        CDLL_Rawfile raw(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        CPageInfo info;
+        EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
+        CString text;
+        while (!list.IsEmpty()) {
+            auto* e = static_cast<CEntity*>(list.RemoveHead());
+            if (text.IsEmpty() && e->m_nType == ENTITY_TEXT)
+                text = static_cast<CText*>(e)->m_Text;
+            delete e;
+        }
+        out.emplace_back(info.m_strPageName + (info.pageKind == 7 ? L"/7" : L""), text);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(DocumentBatchEdits, GeneratedPagesReplaceThePresentPageOrFollowIt)
+{
+    using Pages = std::vector<std::pair<CString, CString>>;
+    {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}, {KvPageRecord(L"two"), {BatchText(L"b")}}});
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        host.docs = {&d.doc};
+        ASSERT_TRUE(d.doc.ReadPage(1));
+        CObList pages;
+        GeneratedPages(pages, {L"T1", L"T2", L"T3"});
+        EXPECT_EQ(CDocumentBatchEdits::WriteGeneratedPages(d.doc, pages, 1, 0), 3);
+        EXPECT_TRUE(pages.IsEmpty());
+        EXPECT_EQ(GeneratedFilePages(d.path),
+                  (Pages{{L"one", L"T1"}, {L"one", L"T2"}, {L"one", L"T3"}, {L"two", L"b"}}));
+        ASSERT_NE(d.doc.GetPageData(1), nullptr);
+        EXPECT_EQ(CString(static_cast<CText*>(d.doc.GetPageData(1)->m_pList->GetHead())->m_Text), L"T1");
+    }
+    {
+        KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}, {KvPageRecord(L"two"), {BatchText(L"b")}}});
+        ASSERT_TRUE(d.Open());
+        CTestFrameHost host;
+        host.docs = {&d.doc};
+        ASSERT_TRUE(d.doc.ReadPage(1));
+        CObList pages;
+        GeneratedPages(pages, {L"T1", L"T2"});
+        EXPECT_EQ(CDocumentBatchEdits::WriteGeneratedPages(d.doc, pages, 1, 2), 2);
+        EXPECT_EQ(GeneratedFilePages(d.path),
+                  (Pages{{L"one", L"a"}, {L"two", L"b"}, {L"T1/7", L"T1"}, {L"T2/7", L"T2"}}));
+    }
+}
+
+TEST(DocumentBatchEdits, AWireListOfADrawingWithoutWireNumbersIsNotWritten)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"a")}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDOK);
+    const CString out = d.folder.File("wires.csv");
+    EXPECT_FALSE(CDocumentBatchEdits::WriteWireNumberList(d.doc, out, 0));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.MessageBoxes()[0].text, L"A wire number was not found.");
+    EXPECT_FALSE(std::filesystem::exists(std::string(CStringA(out))));
+}

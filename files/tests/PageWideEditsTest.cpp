@@ -1,0 +1,233 @@
+// Page-wide edits: the circuit origin of a page list (entities moved by
+// (dx, -dy), pages already there untouched), deleting all or the
+// auxiliary data into one undo step, the drawing order of a line with its
+// move pen, and a page record from a template.
+
+#include "files/PageWideEdits.h"
+#include "files/tests/FrameFixture.h"
+
+#include "outside/entcore/AssistLine.h"
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedUser.h"
+
+namespace {
+
+CText* WideText(const wchar_t* text, double x, double y)
+{
+    auto* t = new CText;
+    t->SetText(text);
+    t->SetPoint(CDoublePoint(x, y));
+    return t;
+}
+
+CMovePen* WidePen(double x, double y, WORD aux = 0)
+{
+    auto* p = new CMovePen;
+    p->SetPoint(CDoublePoint(x, y));
+    p->m_nAux = aux;
+    return p;
+}
+
+CLine* WideLine(double x, double y, WORD aux = 0)
+{
+    auto* l = new CLine;
+    l->SetPoint(CDoublePoint(x, y));
+    l->m_nAux = aux;
+    return l;
+}
+
+struct WidePageRead {
+    CPageInfo info;
+    std::vector<CDoublePoint> textPoints;
+    long cluster = 0;
+};
+
+WidePageRead ReadWidePage(const CString& path, int page)
+{
+    WidePageRead out;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &out.info));
+    while (!list.IsEmpty()) {
+        auto* e = static_cast<CEntity*>(list.RemoveHead());
+        if (e->m_nType == ENTITY_TEXT)
+            out.textPoints.push_back(static_cast<CText*>(e)->m_ptOrigin);
+        delete e;
+    }
+    CDLL_Rawfile probe;
+    out.cluster = probe.GetStartFat(file, static_cast<short>(page));
+    return out;
+}
+
+std::vector<WORD> Kinds(CDataContainer* c)
+{
+    std::vector<WORD> out;
+    for (POSITION p = c->m_pList->GetHeadPosition(); p;)
+        out.push_back(c->m_pList->GetNext(p)->m_nType);
+    return out;
+}
+
+} // namespace
+
+TEST(PageWideEdits, OriginMovesEntitiesByDxAndMinusDyOnlyWhereItDiffers)
+{
+    KvTestPage moved{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}};
+    KvTestPage kept{KvPageRecord(L"two"), {WideText(L"b", 10, 10)}};
+    kept.info.gridOriginX = 100;
+    kept.info.gridOriginY = 50;
+    KvOpenDrawing d({moved, kept, {KvPageRecord(L"three"), {WideText(L"c", 1, 1)}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    const std::string before = KvReadBytes(d.path);
+    const long keptCluster = ReadWidePage(d.path, 2).cluster;
+    const WORD pages[] = {1, 2, 0, 3};  // ends at the 0
+    EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 100, 50), 1);
+
+    CDataContainer* one = d.doc.GetPageData(1);
+    ASSERT_NE(one, nullptr);
+    auto* t = static_cast<CText*>(one->m_pList->GetHead());
+    EXPECT_EQ(t->m_ptOrigin, CDoublePoint(110, -40));
+    EXPECT_EQ(ReadWidePage(d.path, 1).textPoints, std::vector<CDoublePoint>{CDoublePoint(110, -40)});
+    EXPECT_EQ(ReadWidePage(d.path, 1).info.gridOriginX, 100);
+    const WidePageRead two = ReadWidePage(d.path, 2);
+    EXPECT_EQ(two.textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)});
+    EXPECT_EQ(two.cluster, keptCluster);
+    EXPECT_EQ(d.doc.GetPageData(2), nullptr);
+    EXPECT_EQ(ReadWidePage(d.path, 3).info.gridOriginX, 0);
+    EXPECT_NE(KvReadBytes(d.path), before);
+}
+
+TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsOriginOnNo)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}});
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(d.path, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        raw.m_ZbnHeader.authenticated = 1;
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    }
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDNO);
+    const WORD pages[] = {1, 0};
+    EXPECT_EQ(CPageWideEdits::SetPagesOrigin(d.doc, pages, 5, 5), 0);
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(ReadWidePage(d.path, 1).textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)});
+    EXPECT_EQ(ReadWidePage(d.path, 1).info.gridOriginX, 0);
+}
+
+TEST(PageWideEdits, AuxiliaryDataGoesUngroupedOnlyAndUndoBringsItBack)
+{
+    auto* circle = new CCircle;
+    circle->m_nAux = 1;
+    KvOpenDrawing d({{KvPageRecord(L"one"),
+                      {WidePen(0, 0, 1), WideLine(10, 0, 1), WidePen(0, 5), WideLine(10, 5), new CAssistLine, circle,
+                       WideText(L"t", 0, 0)}}});
+    ASSERT_TRUE(d.Open());
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CDataContainer* c = d.doc.GetPageData(1);
+    // A grouped auxiliary line stays.
+    auto* grouped = WideLine(20, 0, 1);
+    grouped->m_nGroup = 3;
+    d.doc.AddEntity(1, grouped, TRUE, FALSE);
+    const std::vector<WORD> all = Kinds(c);
+
+    EXPECT_EQ(CPageWideEdits::DeleteAuxiliaryData(d.doc, 1, TRUE), 4);
+    EXPECT_EQ(Kinds(c), (std::vector<WORD>{ENTITY_MOVEPEN, ENTITY_LINE, ENTITY_TEXT, ENTITY_LINE}));
+    EXPECT_TRUE(d.doc.UndoPage(1));
+    EXPECT_EQ(Kinds(c).size(), all.size());
+
+    EXPECT_EQ(CPageWideEdits::DeleteAllPageData(d.doc, 1, TRUE), static_cast<int>(all.size()));
+    EXPECT_TRUE(c->m_pList->IsEmpty());
+    EXPECT_TRUE(d.doc.UndoPage(1));
+    EXPECT_EQ(Kinds(c).size(), all.size());
+    EXPECT_EQ(CPageWideEdits::DeleteAllPageData(d.doc, 2, TRUE), 0);  // not loaded
+}
+
+TEST(PageWideEdits, ALineGoesToTheBackWithItsMovePen)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"t", 0, 0), WidePen(0, 0), WideLine(10, 0), WideText(L"u", 0, 0)}}});
+    ASSERT_TRUE(d.Open());
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CDataContainer* c = d.doc.GetPageData(1);
+    CEntity* line = c->m_pList->GetAt(c->m_pList->FindIndex(2));
+    CPageWideEdits::MoveEntityToBack(d.doc, 1, line);
+    EXPECT_EQ(Kinds(c), (std::vector<WORD>{ENTITY_MOVEPEN, ENTITY_LINE, ENTITY_TEXT, ENTITY_TEXT}));
+    EXPECT_EQ(static_cast<CLine*>(line)->m_pStart, c->m_pList->GetHead());
+    // Already first: moved alone.
+    CPageWideEdits::MoveEntityToBack(d.doc, 1, c->m_pList->GetHead());
+    EXPECT_EQ(Kinds(c), (std::vector<WORD>{ENTITY_MOVEPEN, ENTITY_LINE, ENTITY_TEXT, ENTITY_TEXT}));
+    CEntity* last = c->m_pList->GetTail();
+    CPageWideEdits::MoveEntityToBack(d.doc, 1, last);
+    EXPECT_EQ(c->m_pList->GetHead(), last);
+
+    // Construction entities from a place on go to the head in their order.
+    auto* g1 = new CAssistLine;
+    auto* g2 = new CAssistLine;
+    c->m_pList->AddTail(g1);
+    const POSITION from = c->m_pList->GetTailPosition();
+    c->m_pList->AddTail(WideText(L"v", 0, 0));
+    c->m_pList->AddTail(g2);
+    CPageWideEdits::MoveBackEntitiesToHead(d.doc, 1, from);
+    EXPECT_EQ(c->m_pList->GetHead(), g1);
+    EXPECT_EQ(c->m_pList->GetAt(c->m_pList->FindIndex(1)), g2);
+}
+
+TEST(PageWideEdits, ATemplateReplacesOnlyThePageRecord)
+{
+    KvOpenDrawing d({{KvPageRecord(L"page"), {WideText(L"keep", 1, 2)}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    const CString tpl = d.folder.File("form.TLW");
+    {
+        CObList list;
+        list.AddTail(WideText(L"template text", 0, 0));
+        CDLL_Rawfile writer(&list);
+        CPageInfo info = KvPageRecord(L"from template", 7);
+        ASSERT_TRUE(writer.WriteTemplate(tpl, info));
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
+    CScriptedUser user;
+    EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, tpl, 1), 0);  // not loaded
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    user.QueueMessageBoxAnswer(IDOK);
+    EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, d.folder.File("missing.TLW"), 1), 0);
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, tpl, 1), 1);
+    const WidePageRead read = ReadWidePage(d.path, 1);
+    EXPECT_EQ(read.info.m_strPageName, L"from template");
+    EXPECT_EQ(read.info.pageKind, 7);
+    EXPECT_EQ(read.textPoints, std::vector<CDoublePoint>{CDoublePoint(1, 2)});
+}
+
+TEST(PageWideEdits, PlcSettingsGoIntoThePageRecordsOnly)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 1, 1)}}, {KvPageRecord(L"two"), {}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    CPageInfo source;
+    source.m_strPlcLabel = L"MAIN";
+    source.m_nCpuIndex = 2;
+    source.m_strPageName = L"not taken";
+    const WORD pages[] = {1, 2, 0};
+    EXPECT_EQ(CPageWideEdits::SetPagesPlcBlock(d.doc, pages, source), 1);
+    for (int page : {1, 2}) {
+        const WidePageRead read = ReadWidePage(d.path, page);
+        EXPECT_EQ(read.info.m_strPlcLabel, L"MAIN");
+        EXPECT_EQ(read.info.m_nCpuIndex, 2);
+        EXPECT_NE(read.info.m_strPageName, L"not taken");
+    }
+    EXPECT_EQ(ReadWidePage(d.path, 1).textPoints.size(), 1u);
+}
