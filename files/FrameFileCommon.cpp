@@ -102,9 +102,13 @@ BOOL ClearDocumentAuthentication(CLentraxDoc& doc)
         return FALSE;
     if (!cleared)
         return TRUE;
+    // The stamp is cleared on the header as the file holds it: the library
+    // writes only a header it has read.
     CDLL_Rawfile writer;
-    writer.m_ZbnHeader = header;
-    if (!writer.SetDrawingType(doc.m_File) || !writer.ZumenHeaderWrite(doc.m_File))
+    if (!writer.ZumenHeaderRead(doc.m_File))
+        return FALSE;
+    writer.m_ZbnHeader.authenticated = 0;
+    if (!writer.ZumenHeaderWrite(doc.m_File))
         return FALSE;
     doc.m_ZbnHeader.authenticated = 0;
     ShowDrawingImage(doc.GetPathName(), doc.m_ZbnHeader);

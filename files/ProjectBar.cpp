@@ -17,7 +17,6 @@
 #include "platform/core/files/FileStatus.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
-#include "platform/core/WideCrt.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/Menu.h"

@@ -179,6 +179,25 @@ TEST(FramePageCommands, InsertingAsksAboutAnAuthenticatedDrawingAppendingDoesNot
     }
 }
 
+TEST(FramePageCommands, YesOnAnOpenAuthenticatedDrawingClearsTheStampAndInserts)
+{
+    KvOpenDrawing d(KvNamedPages(2));
+    StampDrawing(d.path);
+    ASSERT_TRUE(d.Open());
+    ASSERT_EQ(d.doc.m_ZbnHeader.authenticated, 1);
+    CTestFrameHost host;
+    host.docs = {&d.doc};
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDYES);
+    EXPECT_EQ(CFramePageCommands::InsertPage(d.path, 1), 1);
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, 0);
+    EXPECT_EQ(d.doc.m_ZbnHeader.pageCount, 3);
+    d.doc.m_File.Close();
+    EXPECT_EQ(ReadHeader(d.path).authenticated, 0);
+    EXPECT_EQ(KvPageNames(d.path), Names({L"", L"P1", L"P2"}));
+}
+
 TEST(FramePageCommands, AnInsertTheFileRefusesAnswersZeroAndChangesNothing)
 {
     KvOpenDrawing d(KvNamedPages(2));
