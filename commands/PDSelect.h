@@ -171,6 +171,23 @@ protected:
     int BuildSlideList();
     void SlideSelection(const CDoublePoint& point);
 
+    // Shape edits (PDSelectShapes.cpp): the work of a line, circle, arc,
+    // connect line, OR, leader, option area or frame mode; -1 for a mode
+    // that is none of these.
+    int RunShapeEditWork(int mode, const CDoublePoint& point, int ctrl);
+    int EditLineSegment(int mode, const CDoublePoint& point);
+    int EditCircleRadius(int mode, const CDoublePoint& point, int ctrl);
+    int ArcIzeSelection(const CDoublePoint& point);
+    int EditArcShape(int mode, const CDoublePoint& point);
+    int EditConnectLineEnd(const CDoublePoint& point);
+    int EditOrVertex(const CDoublePoint& point);
+    int EditLeaderPoint(const CDoublePoint& clicked);
+    int AlignLeaders(const CDoublePoint& point);
+    int ResizeOptionArea(const CDoublePoint& point);
+    int ResizeFrame(int mode, const CDoublePoint& point);
+    POSITION ReplaceSelectionByWorkingList(LPARAM removal, int noDraw);
+    void FinishShapeWrite(POSITION first, const CDoublePoint& base);
+
     // Reference points of the grip entity at entry; 0 when an option area
     // was gripped elsewhere than at a corner.
     int TakeReferencePoints(CEntity* grip);

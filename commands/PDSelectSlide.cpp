@@ -333,11 +333,15 @@ void CPDSelect::SlideSelection(const CDoublePoint& point)
     }
 }
 
-int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/, int /*ctrl*/)
+int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/, int ctrl)
 {
     if (mode == static_cast<int>(SelectEditMode::Slide)) {
         SlideSelection(point);
         return 1;
+    }
+    // Shape edits: PDSelectShapes.cpp.
+    if (const int shaped = RunShapeEditWork(mode, point, ctrl); shaped >= 0) {
+        return shaped;
     }
     return 0;
 }
