@@ -188,6 +188,16 @@ protected:
     POSITION ReplaceSelectionByWorkingList(LPARAM removal, int noDraw);
     void FinishShapeWrite(POSITION first, const CDoublePoint& base);
 
+public:
+    // Corner joins of the two joinable lines (PDSelectJoins.cpp): view
+    // commands 33189, 33187 and 33188; each answers 1.
+    int JoinLines();
+    int JoinLinesWithArc();
+    int JoinLinesWithCut();
+
+protected:
+    int RunCornerJoin(int kind);
+
     // Reference points of the grip entity at entry; 0 when an option area
     // was gripped elsewhere than at a corner.
     int TakeReferencePoints(CEntity* grip);
