@@ -198,6 +198,13 @@ public:
 protected:
     int RunCornerJoin(int kind);
 
+public:
+    // The context menu of a grip (PDSelectContextMenu.cpp); 0 when no grip
+    // is hit, an edit mode runs or the menu cannot be loaded.
+    int OnContextMenu(UINT flags, int x, int y, CDoublePoint* point) override;
+
+protected:
+
     // Reference points of the grip entity at entry; 0 when an option area
     // was gripped elsewhere than at a corner.
     int TakeReferencePoints(CEntity* grip);
