@@ -5,6 +5,7 @@
 #include "commands/tests/SelectModesKit.h"
 
 #include "commands/CornerJoin.h"
+#include "commands/CornerPatternDialogs.h"
 #include "outside/entcore/Arc.h"
 #include "platform/afx/AfxRes.h"
 
@@ -234,6 +235,41 @@ TEST(CornerJoinValues, OneRangeForPreviewAndDecide)
     for (const Case& c : cases) {
         EXPECT_EQ(IsJoinValueValid(c.v), c.ok) << c.v;
     }
+}
+
+}   // namespace
+
+namespace {
+
+// The radius dialog on its own (modeless): what a typed value previews and
+// keeps.
+class CornerJoinDialog : public SelectJoins {};
+
+TEST_F(CornerJoinDialog, TypedRadiiInRangeArePreviewedAndKeptOthersNot)
+{
+    CLine* a = AddSegment({0, 0}, {10, 0});
+    CLine* b = AddSegment({20, 5}, {20, 15});
+    Pick(a, b);
+    probe.JoinLinesWithArc();   // the recording runner: the join stays
+    TheCornerJoinValues().lastRadius = 3.0;
+    CCombineRPatternDialog dialog(1, nullptr, 3.0);
+    ASSERT_TRUE(dialog.Create(IDD_COMBINE_R_PATTERN, nullptr));
+    EXPECT_NEAR(TheArc()->m_dRadius, 3.0, 1e-12);   // previewed at opening
+    struct Case {
+        const wchar_t* text;
+        double kept;
+    } cases[] = {{L"4", 4.0}, {L"25600", 25600.0}, {L"25600.5", 25600.0}, {L"0.5", 25600.0}, {L"6", 6.0}};
+    for (const Case& c : cases) {
+        dialog.SetDlgItemText(IDC_COMBINE_RADIUS, c.text);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBINE_RADIUS, EN_UPDATE), 0);
+        EXPECT_DOUBLE_EQ(TheCornerJoinValues().lastRadius, c.kept) << c.text;
+        EXPECT_NEAR(TheArc()->m_dRadius, c.kept, 1e-9) << c.text;
+    }
+    CString item;
+    dialog.SendDlgItemMessage(IDC_COMBINE_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(item.GetBuffer(64)));
+    item.ReleaseBuffer();
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(item)), Res(IDS_COMBINE_PATTERN) + L"1");
+    dialog.DestroyWindow();
 }
 
 }   // namespace
