@@ -115,6 +115,37 @@ TEST_F(SelectContextMenu, OneCircleAtItsCentreOffersItsModesThenDivision)
     EXPECT_EQ(TheSelectSharedState().pasteReference, CDoublePoint(40, -40));
 }
 
+TEST_F(SelectContextMenu, TurnAndMirrorModesAreLeftOutWhenTheSelectionRefusesThem)
+{
+    struct Case {
+        int noRotate, noMirror;
+        std::vector<UINT> modes;
+    } cases[] = {
+        {0, 0, {33033, 33034, 33035, 33036, 33269, 33270, 33037, 33038}},
+        {1, 0, {33033, 33034, 33269, 33270, 33037, 33038}},
+        {0, 1, {33033, 33034, 33035, 33036, 33037, 33038}},
+        {1, 1, {33033, 33034, 33037, 33038}},
+    };
+    for (const Case& k : cases) {
+        probe.Select({});
+        ClearPage();
+        CLine* a = AddSegment({0, -10}, {40, -10});
+        probe.Select({a});
+        SelectionSummary s = probe.Summary();
+        s.noRotate = k.noRotate;
+        s.noMirror = k.noMirror;
+        probe.SetSummaryFlags(s);
+        ASSERT_EQ(RightClick({40, -10}), 1);
+        // Cut, Copy, Delete, separator, then the modes of the end grip.
+        std::vector<UINT> ids = Ids();
+        ASSERT_GE(ids.size(), 4 + k.modes.size());
+        EXPECT_EQ(std::vector<UINT>(ids.begin() + 4, ids.begin() + 4 + static_cast<long>(k.modes.size())), k.modes)
+            << k.noRotate << k.noMirror;
+        EXPECT_EQ(ids[4 + k.modes.size()], 0u);
+        EXPECT_EQ(ids[5 + k.modes.size()], 33186u);   // one line: Insert Division Points
+    }
+}
+
 TEST_F(SelectContextMenu, JoinItemsLeaveOutConnectWhenTheLinesShareAnEnd)
 {
     struct Case {
