@@ -46,6 +46,9 @@ public:
     static void ShowInputBar();
     static void ConnectSelection();
     static void ChangeConnectPattern(int index);
+    // The select menu's parts-list popup: positions 16-23 renamed from
+    // parts.ini (DATA_BASE_ITEM, NAME16..NAME23); nothing for null.
+    static void FillPartsListMenu(HMENU popup);
     static void OnInputBarValue(int value);
     static void OnCtrlDown();
     static void OnCtrlUp();

@@ -178,6 +178,40 @@ protected:
     int BuildSlideList();
     void SlideSelection(const CDoublePoint& point);
 
+    // Shape edits (PDSelectShapes.cpp): the work of a line, circle, arc,
+    // connect line, OR, leader, option area or frame mode; -1 for a mode
+    // that is none of these.
+    int RunShapeEditWork(int mode, const CDoublePoint& point, int ctrl);
+    int EditLineSegment(int mode, const CDoublePoint& point);
+    int EditCircleRadius(int mode, const CDoublePoint& point, int ctrl);
+    int ArcIzeSelection(const CDoublePoint& point);
+    int EditArcShape(int mode, const CDoublePoint& point);
+    int EditConnectLineEnd(const CDoublePoint& point);
+    int EditOrVertex(const CDoublePoint& point);
+    int EditLeaderPoint(const CDoublePoint& clicked);
+    int AlignLeaders(const CDoublePoint& point);
+    int ResizeOptionArea(const CDoublePoint& point);
+    int ResizeFrame(int mode, const CDoublePoint& point);
+    POSITION ReplaceSelectionByWorkingList(LPARAM removal, int noDraw);
+    void FinishShapeWrite(POSITION first, const CDoublePoint& base);
+
+public:
+    // Corner joins of the two joinable lines (PDSelectJoins.cpp): view
+    // commands 33189, 33187 and 33188; each answers 1.
+    int JoinLines();
+    int JoinLinesWithArc();
+    int JoinLinesWithCut();
+
+protected:
+    int RunCornerJoin(int kind);
+
+public:
+    // The context menu of a grip (PDSelectContextMenu.cpp); 0 when no grip
+    // is hit, an edit mode runs or the menu cannot be loaded.
+    int OnContextMenu(UINT flags, int x, int y, CDoublePoint* point) override;
+
+protected:
+
     // Reference points of the grip entity at entry; 0 when an option area
     // was gripped elsewhere than at a corner.
     int TakeReferencePoints(CEntity* grip);

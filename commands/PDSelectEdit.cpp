@@ -15,6 +15,7 @@
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/afx/View.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"

@@ -333,7 +333,7 @@ void CPDSelect::SlideSelection(const CDoublePoint& point)
     }
 }
 
-int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/, int /*ctrl*/)
+int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/, int ctrl)
 {
     if (mode == static_cast<int>(SelectEditMode::Slide)) {
         SlideSelection(point);
@@ -341,6 +341,10 @@ int CPDSelect::RunEditWork(int mode, const CDoublePoint& point, double /*value*/
     }
     if (const int dimension = RunDimensionEdit(mode, point); dimension >= 0) {
         return dimension;
+    }
+    // Shape edits: PDSelectShapes.cpp.
+    if (const int shaped = RunShapeEditWork(mode, point, ctrl); shaped >= 0) {
+        return shaped;
     }
     return 0;
 }
