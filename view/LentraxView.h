@@ -288,6 +288,7 @@ public:
     int m_nRightDragRedraws = 0;
     int m_nLastSnapCode = 0;
     CDoubleRect m_ctrlZoomWindow;  // the area the last Ctrl zoom drag opened
+    CSize m_sizeOuter;             // the window's size at the last resize
     // ---- end of the input block ----
 
     // ---- members (in the order the view has always had them) ----

@@ -158,7 +158,13 @@ int CLentraxView::IsCursorInWindow()
 void CLentraxView::OnSize(UINT type, int cx, int cy)
 {
     CScrollView::OnSize(type, cx, cy);
-    if (m_pPage != nullptr && cx > 0 && cy > 0 && m_wofp.cx != 0 && m_wofp.cy != 0) {
+    // Scroll bars coming and going change the client but not the window;
+    // the fit that showed them has already allowed for them.
+    CRect outer;
+    GetWindowRect(&outer);
+    const bool windowResized = outer.Size() != m_sizeOuter;
+    m_sizeOuter = outer.Size();
+    if (windowResized && m_pPage != nullptr && cx > 0 && cy > 0 && m_wofp.cx != 0 && m_wofp.cy != 0) {
         m_wofp.right = DeviceLengthToWorld(cx);
         m_wofp.top = DeviceLengthToWorld(cy, TRUE);
         m_wofp.cx = m_wofp.vx = static_cast<DWORD>(cx);

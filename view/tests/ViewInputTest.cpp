@@ -385,3 +385,20 @@ TEST_F(ViewInput, LaunchersKeepTheSelectCommandAndCheckNothing)
         told = told || m == 33719;
     EXPECT_TRUE(told);
 }
+
+TEST_F(ViewInput, ResizingKeepsTheScaleAndShowsMore)
+{
+    const double perPixel = view->m_wofp.right / view->m_wofp.cx;
+    const DWORD width = view->m_wofp.cx;
+    CRect frame;
+    view->GetParentFrame()->GetWindowRect(&frame);
+    view->GetParentFrame()->SetWindowPos(nullptr, 0, 0, frame.Width() - 120, frame.Height() - 60,
+                                         SWP_NOMOVE | SWP_NOZORDER);
+    KvPumpPendingMessages();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->m_wofp.cx, static_cast<DWORD>(client.Width()));
+    EXPECT_LT(view->m_wofp.cx, width);
+    EXPECT_NEAR(view->m_wofp.right / view->m_wofp.cx, perPixel, perPixel * 1e-9);
+    EXPECT_NEAR(view->m_wofp.top / view->m_wofp.cy, perPixel, perPixel * 1e-6);
+}
