@@ -93,8 +93,13 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
         return;
     if (KvSendToViewFrame(FM_APP_IN_FRONT) == 0 || TheViewState().activeView != this)
         return;
-    if (::GetFocus() != GetSafeHwnd())
-        SetFocus();
+    // Focus follows the pointer from view to view, never away from an input
+    // field of the frame's bars or windows.
+    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+        CWnd* owner = focus != nullptr ? CWnd::FromHandlePermanent(focus) : nullptr;
+        if (focus == nullptr || dynamic_cast<CView*>(owner) != nullptr || focus == KvViewFrameWindow())
+            SetFocus();
+    }
     if (m_bJumpMode && (flags & MK_SHIFT) == 0)
         m_bJumpMode = 0;
 
