@@ -29,6 +29,8 @@ class CLentraxDoc;
 class CObject;
 class CCmdUI;
 class CDC;
+class CRubberBand;
+class CScrollBar;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -223,6 +225,71 @@ public:
     static void InstallContactSource();  // ViewContactTextSource.cpp
     std::unique_ptr<CCircuitCompareDisplay> m_pCircuitComp;  // owned
     // ---- end of the paint block ----
+
+    // ---- raw input, keys and launchers (LentraxViewInput.cpp, LentraxViewKeys.cpp) ----
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnRButtonUp(UINT flags, CPoint point);
+    afx_msg void OnMButtonUp(UINT flags, CPoint point);
+    afx_msg BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnSize(UINT type, int cx, int cy);
+    afx_msg BOOL OnEraseBkgnd(CDC* dc);
+    afx_msg void OnPointAtCursor();
+    afx_msg void OnDecide();
+    afx_msg void OnUpdateDecide(CCmdUI* cmdUI);
+    afx_msg void OnDataSelection();
+    afx_msg void OnUpdateDataSelection(CCmdUI* cmdUI);
+    afx_msg BOOL OnLaunchDrawCommand(UINT id);
+    afx_msg void OnUpdateLaunchDrawCommand(CCmdUI* cmdUI);
+    afx_msg void OnLaunchInterrupt(UINT id);
+    afx_msg void OnUpdateLaunchInterrupt(CCmdUI* cmdUI);
+    afx_msg void OnCtrlPressed();
+    afx_msg void OnCtrlReleased();
+    afx_msg void OnShiftPressed();
+    afx_msg void OnShiftReleased();
+    afx_msg void OnAltPressed();
+    afx_msg void OnAltReleased();
+    afx_msg void OnEscapeKey();
+    afx_msg void OnReprojectRubberBand();
+    afx_msg void OnTrackAtCursor();
+    afx_msg void OnEraseCursorTipCommand();
+    afx_msg void OnSymbolNumberInput();
+    // Left release as point input: snap, one-shot detections, the command.
+    void PointInput(CPoint client, BOOL lineNumberRule);
+    // Rubber-band following of the cursor tracking (the rest of the tracking
+    // is not built yet).
+    void TrackMouse(CPoint client);
+    void RefreshRubberBandPoints();
+    LRESULT ScrollDownBy(int tenths);
+    LRESULT ScrollUpBy(int tenths);
+    int IsCursorInWindow();
+    int IsZoomDragging() const { return m_nZoomDrag != 0 ? 1 : 0; }
+    void StartSymbolNumberInput();
+    void EndSymbolNumberInput();
+    void ShowContextMenu();
+    CPoint m_ptRButtonDown;
+    int m_nZoomDrag = 0;
+    int m_bLButtonDown = 0;
+    int m_bPanMode = 0;
+    int m_bDblClk = 0;
+    int m_bSkipMoveAfterLeave = 0;
+    CRubberBand* m_pSavedRubberBand = nullptr;  // the command's, set aside
+    int m_bJumpMode = 0;
+    int m_bOriginByShift = 0;
+    int m_bCrosshairPlus = 0;
+    int m_nContextMenus = 0;  // context menus shown (tests read it)
+    int m_nRightDragRedraws = 0;
+    int m_nLastSnapCode = 0;
+    CDoubleRect m_ctrlZoomWindow;  // the area the last Ctrl zoom drag opened
+    CSize m_sizeOuter;             // the window's size at the last resize
+    // ---- end of the input block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

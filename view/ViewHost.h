@@ -72,6 +72,13 @@ public:
     virtual void CloseForeignReferenceWindows(const CString&) {}
     // Hides the numeric-input bar and clears its fields.
     virtual void HideNumericInput() {}
+    // The detection buttons redrawn from the program-wide switches.
+    virtual void UpdateDetectButtons(int, int) {}
+    // Whether the frame shows the program in full screen.
+    virtual BOOL IsFullScreen() { return FALSE; }
+    // The world rectangle the next new window opens on, and whether that
+    // window stays on top.
+    virtual void SetPendingWindow(const CDoubleRect&, BOOL) {}
 
     // ---- the symbols' dialogs ----
     // The symbol property dialog (sign: the sign-symbol registration

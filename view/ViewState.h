@@ -38,6 +38,12 @@ struct KvViewState {
     BOOL snapCentre = FALSE;
     BOOL snapDivision = FALSE;
     int circuitGridDivision = 1;
+    // The centre and division detections locked on (a second click on the
+    // frame's button); unlocked they serve one point input only.
+    BOOL snapCentreLocked = FALSE;
+    BOOL snapDivisionLocked = FALSE;
+    // Edit > Create Table and the paste of its table run.
+    BOOL createTableRunning = FALSE;
 };
 
 KvViewState& TheViewState();

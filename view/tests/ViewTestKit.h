@@ -72,6 +72,9 @@ public:
                 activePageNumber = static_cast<int>(lParam);
             if (message == FM_ACTIVE_PAGE_KIND)
                 return pageKindAnswer;
+            // The program is in front: the views take pointer moves.
+            if (message == 0x80DC)
+                return 1;
         }
         return CMDIFrameWnd::WindowProc(message, wParam, lParam);
     }

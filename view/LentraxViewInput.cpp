@@ -1,0 +1,476 @@
+// The view's raw mouse input: the gestures the view keeps for itself (zoom
+// window drag, panning, the right-button repaint and context menu) and the
+// point input that reaches the running command.
+
+#include "view/LentraxView.h"
+
+#include "commands/CommandMessages.h"
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/afx/WinApp.h"
+#include "render/EntitySearch.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
+#include "view/ViewHost.h"
+#include "view/ViewInputMessages.h"
+#include "view/ViewMessages.h"
+#include "view/ViewState.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kZoomDragStart = 40;  // pixels, strictly more
+constexpr int kRightDragStart = 20;
+constexpr DWORD kClickGuardMs = 200;
+constexpr int kDoubleClickPick = 30;
+
+double InputDistance(CPoint a, CPoint b)
+{
+    return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
+}
+
+// A click that comes right after a pop-up menu closed belongs to the menu.
+bool InputClickGuarded()
+{
+    const KvViewState& state = TheViewState();
+    return state.clickGuardArmed && GetTickCount() - state.clickGuardTick < kClickGuardMs;
+}
+
+// The active command's rubber band slot, null without a command.
+CRubberBand** InputBandSlot()
+{
+    CPDFunc* tool = CPDFuncManager::GetActiveTool();
+    return tool != nullptr ? &tool->m_pRubberBand : nullptr;
+}
+
+void InputSetCursor(UINT resource)
+{
+    HCURSOR cursor = resource == 0 ? ::LoadCursor(nullptr, IDC_ARROW) : AfxGetApp()->LoadCursor(resource);
+    if (cursor == nullptr)
+        cursor = ::LoadCursor(nullptr, IDC_ARROW);
+    ::SetCursor(cursor);
+}
+
+} // namespace
+
+// ---- left button ----
+
+void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
+{
+    if (m_bSnapPreviewShown)
+        m_bSnapPreviewShown = 0;
+    if (KvSendToViewFrame(FM_CLOSE_POPUP_FIRST) != 0 || KvSendToViewFrame(FM_CLOSE_POPUP_SECOND) != 0)
+        return;
+    if (InputClickGuarded()) {
+        m_bLButtonArmed = 1;
+        m_bLButtonDown = 0;
+        return;
+    }
+    if (m_bPanMode) {
+        if (CRubberBand* band = CPDFuncManager::GetRubberBand()) {
+            SendMessage(VM_BAND_ERASE, 0, 0);
+            band->m_bSuspended = 1;
+        }
+    }
+    m_ptLast = point;
+    m_bLButtonDown = 1;
+    CScrollView::OnLButtonDown(flags, point);
+}
+
+void CLentraxView::OnMouseMove(UINT flags, CPoint point)
+{
+    if (m_bSkipMoveAfterLeave) {
+        m_bSkipMoveAfterLeave = 0;
+        return;
+    }
+    if (m_bLButtonArmed)
+        return;
+    if (KvSendToViewFrame(FM_APP_IN_FRONT) == 0 || TheViewState().activeView != this)
+        return;
+    // Focus follows the pointer from view to view, never away from an input
+    // field of the frame's bars or windows.
+    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+        CWnd* owner = focus != nullptr ? CWnd::FromHandlePermanent(focus) : nullptr;
+        if (focus == nullptr || dynamic_cast<CView*>(owner) != nullptr || focus == KvViewFrameWindow())
+            SetFocus();
+    }
+    if (m_bJumpMode && (flags & MK_SHIFT) == 0)
+        m_bJumpMode = 0;
+
+    if ((flags & MK_RBUTTON) != 0) {
+        if (!m_bMoveSeen && !m_bRButtonArmed && InputDistance(point, m_ptRButtonDown) > kRightDragStart) {
+            m_bMoveSeen = 1;
+            m_bRButtonArmed = 1;
+            CWaitCursor wait;
+            ++m_nRightDragRedraws;
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        }
+    } else if ((flags & MK_LBUTTON) != 0) {
+        if (m_bPanMode) {
+            const CPoint pos = GetScrollPosition();
+            ScrollToPosition(CPoint(pos.x + m_ptLast.x - point.x, pos.y + m_ptLast.y - point.y));
+            m_ptLast = point;
+            ReportVisibleArea();
+        } else if (m_bLButtonDown) {
+            CRubberBand** slot = InputBandSlot();
+            if (m_nZoomDrag == 0 && InputDistance(point, m_ptLast) > kZoomDragStart) {
+                EndSymbolNumberInput();
+                if (slot != nullptr) {
+                    if (*slot != nullptr) {
+                        CClientDC dc(this);
+                        (*slot)->Erase(&dc);
+                        m_pSavedRubberBand = *slot;
+                    }
+                    *slot = new CRubberBand(15, m_ptLast, nullptr, this);
+                }
+                m_nZoomDrag = point.x > m_ptLast.x ? 1 : 2;
+                InputSetCursor(IDC_KV_ZOOM_DRAG);
+            } else if (m_nZoomDrag == 1 && point.x < m_ptLast.x) {
+                // Back across the anchor: the whole page.
+                InputSetCursor(0);
+                CRubberBand* band = slot != nullptr ? *slot : nullptr;
+                if (slot != nullptr)
+                    *slot = nullptr;
+                SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
+                m_nZoomDrag = 0;
+                m_bLButtonDown = 0;
+                delete band;
+                ReportVisibleArea();
+                return;
+            } else if (m_nZoomDrag == 2 && point.x > m_ptLast.x) {
+                // Back across the anchor the other way: the previous zoom.
+                if (slot != nullptr && *slot != nullptr) {
+                    CClientDC dc(this);
+                    (*slot)->Erase(&dc);
+                    delete *slot;
+                    *slot = nullptr;
+                }
+                ZoomPrevious();
+                m_nZoomDrag = 0;
+                m_bLButtonDown = 0;
+                m_nTipCountdown = 1;
+                InputSetCursor(0);
+                ReportVisibleArea();
+                return;
+            }
+        }
+    }
+    TrackMouse(point);
+    CScrollView::OnMouseMove(flags, point);
+}
+
+void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
+{
+    if (m_bPanMode) {
+        if (CRubberBand* band = CPDFuncManager::GetRubberBand()) {
+            band->m_bSuspended = 0;
+            RefreshRubberBandPoints();
+            SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+        }
+        return;
+    }
+    if (m_bLButtonArmed) {
+        m_bLButtonArmed = 0;
+        CScrollView::OnLButtonUp(flags, point);
+        return;
+    }
+    if (m_bDblClk) {
+        m_bDblClk = 0;
+        return;
+    }
+    if (::GetCapture() == GetSafeHwnd())
+        ::ReleaseCapture();
+
+    if (m_nZoomDrag != 0) {
+        if (CRubberBand** slot = InputBandSlot(); slot != nullptr && *slot != nullptr) {
+            CClientDC dc(this);
+            (*slot)->Erase(&dc);
+            delete *slot;
+            *slot = nullptr;
+        }
+        const CPoint anchor = ClientToScrolled(m_ptLast);
+        const CPoint release = ClientToScrolled(point);
+        m_nTipCountdown = 1;
+        if (ZoomToDeviceRect(anchor, release, TRUE, TRUE) == 0) {
+            SendMessage(VM_WARNING_TEXT, 24435, 0);
+        } else if ((flags & MK_CONTROL) != 0) {
+            // A second window on the dragged area; this one keeps its zoom.
+            const CDoublePoint a = DeviceToWorld(anchor);
+            const CDoublePoint b = DeviceToWorld(release);
+            m_ctrlZoomWindow = CDoubleRect(std::trunc(a.x), std::trunc(b.y), std::trunc(b.x), std::trunc(a.y));
+            ViewHost().SetPendingWindow(m_ctrlZoomWindow, TheProgramSettings().config.zoomwintopmost);
+            KvSendToViewFrame(WM_COMMAND, ID_FRAME_NEW_WINDOW);
+            ViewHost().ClearPendingWindowRect();
+        } else {
+            ZoomToDeviceRect(anchor, release, FALSE, TRUE);
+        }
+        m_nZoomDrag = 0;
+        m_ptLast = CPoint(-1, -1);
+    } else if (m_bLButtonDown) {
+        if (m_bJumpMode) {
+            // The device reference pop-up is not built yet.
+        } else if (CPDFuncManager::GetActiveTool() != nullptr) {
+            PointInput(point, TRUE);
+        }
+    }
+    if (m_pSavedRubberBand != nullptr) {
+        if (CRubberBand** slot = InputBandSlot(); slot != nullptr && *slot == nullptr)
+            *slot = m_pSavedRubberBand;
+        else
+            delete m_pSavedRubberBand;
+        m_pSavedRubberBand = nullptr;
+        RefreshRubberBandPoints();
+    }
+    CPoint at = point;
+    CPDFuncManager::SetCursor(&at);
+    CScrollView::OnLButtonUp(flags, point);
+}
+
+void CLentraxView::PointInput(CPoint client, BOOL lineNumberRule)
+{
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    CDoublePoint world = DeviceToWorld(ClientToScrolled(client));
+    if (lineNumberRule && m_bOnLineNumber) {
+        world = m_lineNumberPoint;
+    } else {
+        CDoublePoint snapped = world;
+        const int code = SnapAtPoint(&dc, client, world, snapped, nullptr);
+        if (code != 0) {
+            KvViewState& state = TheViewState();
+            BOOL changed = FALSE;
+            if (state.snapCentre && !state.snapCentreLocked) {
+                state.snapCentre = FALSE;
+                changed = TRUE;
+            }
+            if (state.snapDivision && !state.snapDivisionLocked) {
+                state.snapDivision = FALSE;
+                changed = TRUE;
+            }
+            if (changed)
+                ViewHost().UpdateDetectButtons(0, 0);
+            world = snapped;
+        }
+        m_nLastSnapCode = code;
+    }
+    {
+        CWaitCursor wait;
+        CPDFuncManager::OnPoint(&world, &dc, 0);
+    }
+    if (GetSafeHwnd() != nullptr)
+        PostMessage(WM_COMMAND, ID_VIEW_SYMBOL_NUMBER_INPUT, 0);
+    KvSendToViewFrame(WM_COMMAND, ID_FRAME_POINT_TAKEN);
+}
+
+void CLentraxView::OnPointAtCursor()
+{
+    CPoint p;
+    ::GetCursorPos(&p);
+    ScreenToClient(&p);
+    PointInput(p, FALSE);
+    SendMessage(WM_COMMAND, ID_VIEW_HIDE_TEXT_INPUT, 0);
+}
+
+void CLentraxView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    m_bDblClk = 1;
+    if (m_pSelection == nullptr && m_bLButtonDown && CPDFuncManager::GetActiveTool() != nullptr &&
+        CPDFuncManager::OnDoubleClick() != 0) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        CDoublePoint world = DeviceToWorld(ClientToScrolled(point));
+        if (m_pPage != nullptr) {
+            // Intersections and end points within a wide box.
+            CEntitySearch search(m_pPage, &m_wofp, &dc);
+            CDoublePoint snapped = world;
+            CDoubleRect box = MakePickRect(world, kDoubleClickPick);
+            if (search.SnapPoint(box, snapped, SNAP_CROSS | SNAP_EDGE, 0x700F7FFFu))
+                world = snapped;
+        }
+        CPDFuncManager::OnPoint(&world, &dc, 1);
+        TrackMouse(point);
+    }
+    CScrollView::OnLButtonDblClk(flags, point);
+}
+
+// ---- right and middle buttons ----
+
+void CLentraxView::OnRButtonDown(UINT flags, CPoint point)
+{
+    m_bSnapPreviewShown = 0;
+    if ((flags & MK_LBUTTON) != 0 && m_nZoomDrag == 0 && CPDFuncManager::CanDecide() != 0) {
+        CClientDC dc(this);
+        OnPrepareDC(&dc);
+        CDoublePoint origin(0, 0);
+        CPDFuncManager::OnPoint(&origin, &dc, 1);
+        if (!(CPDFuncManager::GetFuncType() == 11 && CPDFuncManager::GetFuncKind() == 6)) {
+            m_bLButtonArmed = 1;
+            m_bRButtonArmed = 1;
+        }
+        if (::GetCapture() == GetSafeHwnd())
+            ::ReleaseCapture();
+        TrackMouse(point);
+        CScrollView::OnRButtonDown(flags, point);
+        return;
+    }
+    if (InputClickGuarded()) {
+        m_bRButtonArmed = 1;
+    } else {
+        m_bMoveSeen = 0;
+        m_ptRButtonDown = point;
+    }
+    CScrollView::OnRButtonDown(flags, point);
+}
+
+void CLentraxView::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (m_bPanMode) {
+        m_bPanMode = 0;
+        SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        m_ptCursorMark = ClientToScrolled(point);
+        CPDFunc* tool = CPDFuncManager::GetActiveTool();
+        const int kind = CPDFuncManager::GetFuncKind();
+        if (CPDFuncManager::GetFuncType() == 4 && (kind == 0 || kind == 1) && tool != nullptr) {
+            tool->Activate();
+            tool->Start();
+            tool->ShowInputBar();
+            SendMessage(WM_COMMAND, ID_VIEW_REACTIVATE_SAME, 0);
+        }
+        CScrollView::OnRButtonUp(flags, point);
+        return;
+    }
+    m_bMoveSeen = 0;
+    if (m_bRButtonArmed) {
+        m_bRButtonArmed = 0;
+        CScrollView::OnRButtonUp(flags, point);
+        return;
+    }
+    if (m_nZoomDrag != 0) {
+        CScrollView::OnRButtonUp(flags, point);
+        return;
+    }
+    if (CPDFuncManager::HasInput() != 0) {
+        const CPoint scrolled = ClientToScrolled(point);
+        CDoublePoint world = DeviceToWorld(scrolled);
+        if (CPDFuncManager::OnContextMenu(flags, scrolled.x, scrolled.y, &world) == 0) {
+            KvViewState& state = TheViewState();
+            const BOOL table = state.createTableRunning;
+            const BOOL escCancels = TheProgramSettings().config.dsEsc != 0;
+            if (table || !escCancels ||
+                (CPDFuncManager::GetFuncType() != 0 && CPDFuncManager::GetInterruptType() != 1)) {
+                const int back = CPDFuncManager::Back();
+                if (table)
+                    PostMessage(WM_COMMAND, ID_VIEW_CREATE_TABLE, 0);
+                if (back != 0) {
+                    CScrollView::OnRButtonUp(flags, point);
+                    return;
+                }
+            } else if (CPDFuncManager::Cancel() != 0) {
+                CScrollView::OnRButtonUp(flags, point);
+                return;
+            }
+        }
+        CPoint at = point;
+        CPDFuncManager::SetCursor(&at);
+        StartSymbolNumberInput();
+    } else {
+        const int kind = CPDFuncManager::GetFuncKind();
+        if (CPDFuncManager::GetFuncType() == 4 && (kind == 0 || kind == 1))
+            SendMessage(VM_BAND_ERASE, 0, 0);
+        ShowContextMenu();
+    }
+    SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+    CScrollView::OnRButtonUp(flags, point);
+}
+
+void CLentraxView::ShowContextMenu()
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    menu.AppendMenu(MF_STRING, ID_EDIT_UNDO, L"&Undo");
+    menu.AppendMenu(MF_STRING, ID_EDIT_REDO, L"&Redo");
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    menu.AppendMenu(MF_STRING, ID_VIEW_RANGE_MAGNIFY, L"Range &Magnification");
+    menu.AppendMenu(MF_STRING, ID_VIEW_ZOOM_COMMAND, L"&Zoom");
+    menu.AppendMenu(MF_STRING, ID_VIEW_SCROLL_MODE, L"&Scroll");
+    CPoint at;
+    ::GetCursorPos(&at);
+    ++m_nContextMenus;
+    CWnd* owner = CWnd::FromHandle(KvViewFrameWindow());
+    menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, owner != nullptr ? owner : this);
+    KvViewState& state = TheViewState();
+    state.clickGuardArmed = TRUE;
+    state.clickGuardTick = GetTickCount();
+}
+
+void CLentraxView::OnMButtonUp(UINT flags, CPoint point)
+{
+    const CPoint scrolled = ClientToScrolled(point);
+    CDoublePoint world = DeviceToWorld(scrolled);
+    CPDFuncManager::OnMiddleButtonUp(flags, scrolled.x, scrolled.y, &world);
+    CScrollView::OnMButtonUp(flags, point);
+}
+
+// ---- cursor ----
+
+BOOL CLentraxView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (KvSendToViewFrame(FM_APP_IN_FRONT) == 0 || TheViewState().activeView != this) {
+        InputSetCursor(0);
+        return TRUE;
+    }
+    if (m_bJumpMode) {
+        InputSetCursor(IDC_KV_JUMP_MODE);
+    } else if (m_bPanMode) {
+        InputSetCursor(IDC_KV_SCROLL_MODE);
+    } else if (KvSendToViewFrame(FM_GET_ACTIVE_VIEW) != 0 &&
+               KvSendToViewFrame(FM_GET_ACTIVE_VIEW) != reinterpret_cast<LRESULT>(this)) {
+        InputSetCursor(0);
+    } else if (m_nZoomDrag != 0) {
+        InputSetCursor(IDC_KV_ZOOM_DRAG);
+    } else if (m_bOnLineNumber) {
+        InputSetCursor(IDC_KV_GRID_POINT);
+    } else {
+        CPoint p;
+        ::GetCursorPos(&p);
+        ScreenToClient(&p);
+        p = ClientToScrolled(p);
+        CPDFuncManager::SetCursor(&p);
+    }
+    (void)wnd;
+    (void)hitTest;
+    (void)message;
+    return TRUE;
+}
+
+// ---- tracking ----
+
+void CLentraxView::TrackMouse(CPoint client)
+{
+    CRubberBand* band = CPDFuncManager::GetRubberBand();
+    if (band == nullptr || band->m_bSuspended)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    band->Track(&dc, client, DeviceToWorld(ClientToScrolled(client)));
+}
+
+void CLentraxView::RefreshRubberBandPoints()
+{
+    CRubberBand* band = CPDFuncManager::GetRubberBand();
+    if (band == nullptr)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    const int count = band->m_nCount < kRubberBandPointCapacity ? band->m_nCount : kRubberBandPointCapacity;
+    for (int i = 0; i < count; ++i) {
+        const CPoint p = WorldToDevice(band->m_ptWorld[i]);
+        band->m_ptClient[i] = CPoint(p.x - scroll.x, p.y - scroll.y);
+    }
+}
