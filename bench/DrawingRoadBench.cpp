@@ -13,10 +13,12 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
 #include "platform/bench/RoadBaseline.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/Pen.h"
 #include "platform/win/ClientDC.h"
 #include "render/EntityRenderer.h"
 #include "render/EntitySearch.h"
+#include "view/ViewHost.h"
 
 #include <benchmark/benchmark.h>
 
@@ -267,6 +269,27 @@ void SizeView(CView* view)
     KvPumpPendingMessages();
 }
 
+// Views open in a child frame whose client area is 1600 x 1000, as the
+// program places a view from the placement it kept.
+class CRoadViewHost : public CViewHost {
+public:
+    CSize frameExtra;
+    BOOL GetNextViewPlacement(RECT& r, int& show) override
+    {
+        if (frameExtra.cx == 0)
+            return FALSE;
+        r = CRect(0, 0, kViewWidth + frameExtra.cx, kViewHeight + frameExtra.cy);
+        show = SW_SHOWNORMAL;
+        return TRUE;
+    }
+};
+
+CRoadViewHost& RoadHost()
+{
+    static CRoadViewHost host;
+    return host;
+}
+
 struct OpenView {
     CLentraxDoc* doc = nullptr;
     CNotingView* view = nullptr;
@@ -288,6 +311,11 @@ OpenView& DenseView()
         if (o.view == nullptr)
             std::abort();
         SizeView(o.view);
+        CRect outer, client;
+        o.view->GetParentFrame()->GetWindowRect(&outer);
+        o.view->GetClientRect(&client);
+        RoadHost().frameExtra = CSize(outer.Width() - client.Width(), outer.Height() - client.Height());
+        SetViewHost(&RoadHost());
         return o;
     }();
     return open;
@@ -310,7 +338,9 @@ void PaintNow(CView* view)
 void BM_OpenFirstPaint(benchmark::State& state)
 {
     ViewHarness& h = Harness();
+    DenseView();
     const std::string path = RoadDrawing(static_cast<int>(state.range(0)));
+    int width = 0, height = 0;
     for (auto _ : state) {
         CLentraxDoc* doc = h.OpenFile(CString(path.c_str()));
         if (doc == nullptr) {
@@ -318,15 +348,20 @@ void BM_OpenFirstPaint(benchmark::State& state)
             break;
         }
         auto* view = dynamic_cast<CNotingView*>(h.frame->GetActiveFrame()->GetActiveView());
-        SizeView(view);
-        PaintNow(view);
+        // Opening painted the view; nothing is left to paint.
+        view->UpdateWindow();
         state.PauseTiming();
+        CRect client;
+        view->GetClientRect(&client);
+        width = client.Width();
+        height = client.Height();
         doc->SetModifiedFlag(FALSE);
         doc->OnCloseDocument();
         KvPumpPendingMessages();
         state.ResumeTiming();
     }
     state.counters["pages"] = static_cast<double>(state.range(0));
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
 }
 
 void BM_OpenFirstPaintDirect(benchmark::State& state)
@@ -409,6 +444,17 @@ CDoubleRect ClickBox(PickPage& p)
 
 CDoubleRect QuarterBox() { return CDoubleRect(100, 100, 1050, 1485); }
 
+// The select command searches with the view's device; a memory device here.
+CDC& SearchDc()
+{
+    static CDC* dc = [] {
+        auto* d = new CDC;
+        d->CreateCompatibleDC(nullptr);
+        return d;
+    }();
+    return *dc;
+}
+
 bool Touches(const CDoubleRect& r, const CDoubleRect& box)
 {
     return r.x1 <= box.x2 && r.x2 >= box.x1 && r.y1 <= box.y2 && r.y2 >= box.y1;
@@ -417,8 +463,9 @@ bool Touches(const CDoubleRect& r, const CDoubleRect& box)
 void BM_PickNear(benchmark::State& state)
 {
     PickPage& p = Pick(static_cast<int>(state.range(0)));
+    CDC& dc = SearchDc();
     for (auto _ : state) {
-        CEntitySearch search(&p.page);
+        CEntitySearch search(&p.page, nullptr, &dc);
         CDoubleRect box = ClickBox(p);
         benchmark::DoNotOptimize(search.FindNearest(box, kRoadMask, 0, 0, 0, 0));
     }
@@ -451,8 +498,9 @@ void BM_PickArea(benchmark::State& state)
 {
     PickPage& p = Pick(static_cast<int>(state.range(0)));
     std::size_t found = 0;
+    CDC& dc = SearchDc();
     for (auto _ : state) {
-        CEntitySearch search(&p.page);
+        CEntitySearch search(&p.page, nullptr, &dc);
         CDoubleRect box = QuarterBox();
         CEntityList* hits = search.CollectInRect(box, kRoadMask, 0, 0, 0, 0, 0, 0, 0, 0);
         if (hits != nullptr) {
