@@ -13,6 +13,7 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+#include <memory>
 #include <vector>
 
 class CArc;
@@ -415,6 +416,16 @@ private:
     BOOL FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
                             CDoublePoint* found) const;
     CObList* CollectWirePieces(BOOL vertical, double at, double from, BOOL fromFlag, double to, BOOL toFlag);
+    // The symbols of a page list, gathered once for the length of a drawing:
+    // every connect line looks for the symbols on its path, and a page holds
+    // many more other entities. A list whose count changed is gathered anew.
+    struct KeptSymbols {
+        const CObList* list = nullptr;
+        INT_PTR count = 0;
+        std::shared_ptr<CObList> symbols;   // a CEntityList
+    };
+    const CObList* SymbolsOf(const CObList* list) const;
+    mutable std::vector<KeptSymbols> m_keptSymbols;
     void DrawWirePieces(CDC* dc, CEntity* e, CObList* pieces, CDoublePoint* offset, int angle,
                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
     int ResolveCodeText(CText* text, KvTextResolution& out);

@@ -5,6 +5,7 @@
 
 #include "common/SymConnect.h"
 #include "document/LentraxDoc.h"
+#include "document/WireSplit.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/OR.h"
 #include "outside/entcore/Symbol.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -78,6 +80,28 @@ int CEntityRenderer::WireOffsetIndex(DWORD digits, int wire)
     return KvWireOffsetIndex(digits, wire);
 }
 
+const CObList* CEntityRenderer::SymbolsOf(const CObList* list) const
+{
+    if (list == nullptr)
+        return nullptr;
+    for (const KeptSymbols& kept : m_keptSymbols)
+        if (kept.list == list && kept.count == list->GetCount())
+            return kept.symbols.get();
+    std::erase_if(m_keptSymbols, [list](const KeptSymbols& kept) { return kept.list == list; });
+    KeptSymbols kept;
+    kept.list = list;
+    kept.count = list->GetCount();
+    auto symbols = std::make_shared<CEntityList>();
+    for (POSITION pos = list->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(list->GetNext(pos));
+        if (e != nullptr && e->m_nType == ENTITY_SYMBOL)
+            symbols->AddTail(e);
+    }
+    kept.symbols = std::move(symbols);
+    m_keptSymbols.push_back(std::move(kept));
+    return m_keptSymbols.back().symbols.get();
+}
+
 CObList* CEntityRenderer::CircuitEntities() const
 {
     if (m_bPattern)
@@ -92,7 +116,7 @@ CObList* CEntityRenderer::CircuitEntities() const
 BOOL CEntityRenderer::FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
                                          CDoublePoint* found) const
 {
-    CObList* list = CircuitEntities();
+    const CObList* list = SymbolsOf(CircuitEntities());
     if (!list)
         return FALSE;
     const double x0 = std::min(a.x, b.x) - tolerance, x1 = std::max(a.x, b.x) + tolerance;
@@ -126,11 +150,20 @@ CObList* CEntityRenderer::CollectWirePieces(BOOL vertical, double at, double fro
                         : m_pDocument->CollectHorzConnectionsInList(list, at, from, fromFlag, to, toFlag, nullptr);
     }
     if (m_pDocument && m_pView) {
-        const BOOL xor_ = FALSE;
-        return vertical ? m_pDocument->CollectVertConnections(m_nPageNumber, at, from, fromFlag, to, toFlag,
-                                                              nullptr, 1, 0, 0, xor_)
-                        : m_pDocument->CollectHorzConnections(m_nPageNumber, at, from, fromFlag, to, toFlag,
-                                                              nullptr, 1, 0, nullptr);
+        // What the document's own collection does, over the page's symbols
+        // alone (only symbols cut a wire, and no option areas are passed).
+        CDataContainer* page = m_pDocument->GetPageData(m_nPageNumber);
+        if (page == nullptr)
+            return nullptr;
+        const CEntityList* list = !vertical && IsDrawingSecondList() ? page->m_pOriginalList : page->m_pList;
+        CEntityList none;
+        const auto* symbols = static_cast<const CEntityList*>(SymbolsOf(list));
+        if (symbols == nullptr)
+            symbols = &none;
+        return vertical ? SplitColumnAtSymbols(symbols, &m_pDocument->m_ConnectPoints, at, from, fromFlag, to,
+                                               toFlag, nullptr)
+                        : SplitRowAtSymbols(symbols, &m_pDocument->m_ConnectPoints, at, from, fromFlag, to, toFlag,
+                                            nullptr, &page->m_PageInfo, nullptr, m_pDocument->m_pOptionMap);
     }
     // Without a document nothing hides the wire: one piece, end to end.
     auto* pieces = new CObList;

@@ -6,11 +6,16 @@
 #include "render/tests/RenderTestView.h"
 
 #include "common/SymConnect.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/WireSplit.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/MovePen.h"
 #include "outside/entcore/OR.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
 #include "platform/gdi/RecordingDC.h"
+#include "uitools/DoubleLine.h"
 
 #include <memory>
 #include <utility>
@@ -218,3 +223,71 @@ TEST_F(CircuitLineDrawing, RisersDrawTheirEllipseExceptInPatterns)
 }
 
 } // namespace
+
+// A connect line on a drawing page is cut into the pieces the page's
+// symbols leave, across and along, among many other entities; a symbol added
+// to the page between two drawings by the same renderer counts too.
+TEST_F(CircuitLineDrawing, ConnectLinesAreCutByThePagesSymbolsAndByOnesAddedLater)
+{
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_nDocKind = 1;
+    auto* page = new CDataContainer;
+    page->m_nPageNo = 1;
+    page->m_pList = new CEntityList(10);
+    page->SaveLayerSets();
+    doc.AddLoadedPage(page);
+    auto addSymbol = [&](CDoublePoint a, CDoublePoint b) {
+        auto* sym = new CSymbol;
+        sym->m_ConnectList.AddTail(new CSymConnect(a));
+        sym->m_ConnectList.AddTail(new CSymConnect(b));
+        sym->m_Pos = page->m_pList->AddTail(sym);
+    };
+    for (int i = 0; i < 50; ++i)
+        page->m_pList->AddTail(new CMovePen(CDoublePoint(5000 + i, 5000)));
+    addSymbol(CDoublePoint(1400, 1000), CDoublePoint(1600, 1000));
+    for (int i = 0; i < 50; ++i)
+        page->m_pList->AddTail(new CMovePen(CDoublePoint(6000 + i, 5000)));
+    addSymbol(CDoublePoint(4000, 1400), CDoublePoint(4000, 1600));
+
+    // The pieces the document's split leaves of the whole page list.
+    auto expected = [&](bool row) {
+        CObList* pieces = row ? SplitRowAtSymbols(page->m_pList, &doc.m_ConnectPoints, 1000, 1000, FALSE, 3000,
+                                                  FALSE, nullptr, &page->m_PageInfo, nullptr, nullptr)
+                              : SplitColumnAtSymbols(page->m_pList, &doc.m_ConnectPoints, 4000, 3000, FALSE, 1000,
+                                                     FALSE, nullptr);
+        const size_t n = pieces != nullptr ? static_cast<size_t>(pieces->GetCount()) : 0;
+        while (pieces != nullptr && !pieces->IsEmpty())
+            delete static_cast<CDoubleLine*>(pieces->RemoveHead());
+        delete pieces;
+        return n;
+    };
+    const struct {
+        const char* name;
+        CDoublePoint from, to;
+    } cases[] = {{"row", {1000, 1000}, {3000, 1000}}, {"column", {4000, 3000}, {4000, 1000}}};
+    for (const auto& c : cases) {
+        const bool row = c.from.y == c.to.y;
+        KvRenderTestView view;
+        view.document = &doc;
+        view.documentKind = 1;
+        CElecLine line;
+        line.m_ptStart = c.from;
+        line.m_ptEnd = c.to;
+        line.m_nShapeStart = line.m_nShapeEnd = 0;
+        line.m_Color = RGB(0, 0, 0);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, &line);
+        const size_t before = expected(row);
+        EXPECT_EQ(WireSegments(dc).size(), before) << c.name;
+
+        addSymbol(row ? CDoublePoint(2400, 1000) : CDoublePoint(4000, 2400),
+                  row ? CDoublePoint(2600, 1000) : CDoublePoint(4000, 2600));
+        const size_t after = expected(row);
+        EXPECT_NE(after, before) << c.name;
+        dc.ClearCalls();
+        r.DrawEntity(&dc, &line);
+        EXPECT_EQ(WireSegments(dc).size(), after) << c.name;
+    }
+}
