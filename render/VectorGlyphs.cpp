@@ -26,8 +26,9 @@ int ShiftJisBytesOf(wchar_t ch, unsigned char* out)
     const int n = bytes.GetLength();
     if (n < 1 || n > 2)
         return 0;
-    for (int i = 0; i < n; ++i)
-        out[i] = static_cast<unsigned char>(bytes.GetString()[i]);
+    out[0] = static_cast<unsigned char>(bytes.GetString()[0]);
+    if (n == 2)
+        out[1] = static_cast<unsigned char>(bytes.GetString()[1]);
     return n;
 }
 
