@@ -3,6 +3,7 @@
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "app/SnapModes.h"
 #include "view/ViewHost.h"
 
 #include <memory>
@@ -30,6 +31,13 @@ public:
         return m_app.m_nJumpNumber;
     }
     void ClearJumpTarget() override { m_app.m_nJumpNumber = 0; }
+    // The view cleared its one-shot centre or division switch after a snap:
+    // the frame's modes and buttons follow.
+    void UpdateDetectButtons(int, int) override
+    {
+        CSnapModes::Get().OnSnapCompleted();
+        CSnapModes::Get().PublishToView();
+    }
     int GetWindowsVersionClass() override { return m_app.m_nWindowsClass; }
     void GetScreenSize(int& cx, int& cy) override
     {

@@ -24,12 +24,14 @@ void CMainFrame::OnToggleDetect(UINT id)
 void CMainFrame::OnCenterPoint()
 {
     CSnapModes::Get().ClickTransient(kSnapCenter, CSnapModes::Ticks());
+    CSnapModes::Get().PublishToView();
     SetFocus();
 }
 
 void CMainFrame::OnDivisionPoint()
 {
     CSnapModes::Get().ClickTransient(kSnapDivision, CSnapModes::Ticks());
+    CSnapModes::Get().PublishToView();
     SetFocus();
 }
 
@@ -42,6 +44,8 @@ void CMainFrame::OnUpdateSnapCommand(CCmdUI* cmdUI, UINT id)
     CSnapModes& modes = CSnapModes::Get();
     if (mode == kSnapCircuitGridOnly) {
         cmdUI->Enable(modes.UpdateCircuitGridItem(ActiveViewCircuitGridAnswer()));
+        // The circuit-grid-only rule may have switched centre and division off.
+        modes.PublishToView();
         return;
     }
     cmdUI->Enable(modes.IsItemEnabled(mode, CanSnapToCircuitGrid()));

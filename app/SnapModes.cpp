@@ -1,4 +1,5 @@
 #include "app/SnapModes.h"
+#include "view/ViewState.h"
 
 #include "common/AppShell.h"
 #include "common/ShortcutText.h"
@@ -189,6 +190,15 @@ void CSnapModes::OnSnapCompleted()
     }
     if (cleared)
         UpdateImages(FALSE, FALSE);
+}
+
+void CSnapModes::PublishToView()
+{
+    KvViewState& view = TheViewState();
+    view.snapCentre = Flag(kSnapCenter) != 0 ? TRUE : FALSE;
+    view.snapCentreLocked = Lock(kSnapCenter) != 0 ? TRUE : FALSE;
+    view.snapDivision = Flag(kSnapDivision) != 0 ? TRUE : FALSE;
+    view.snapDivisionLocked = Lock(kSnapDivision) != 0 ? TRUE : FALSE;
 }
 
 BOOL CSnapModes::UpdateCircuitGridItem(int viewAnswer)

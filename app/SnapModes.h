@@ -93,6 +93,8 @@ public:
     void UpdateImages(BOOL all, BOOL suppress);
     // A view snapped once with a transient mode on and unlocked: it goes off.
     void OnSnapCompleted();
+    // The drawing view's snap switches follow the centre and division modes.
+    void PublishToView();
     // The circuit-grid-only command's update; viewAnswer is the active
     // view's circuit-grid answer, -1 without a view. Returns whether the
     // item is enabled.

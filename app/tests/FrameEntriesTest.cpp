@@ -7,6 +7,8 @@
 #include "app/MainFrameBars.h"
 #include "app/SnapModes.h"
 #include "app/tests/AppTestSupport.h"
+#include "view/ViewHost.h"
+#include "view/ViewState.h"
 #include "commands/PDFuncManager.h"
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
@@ -223,6 +225,11 @@ TEST_F(FrameEntries, APastedTextTakesTheTextValues)
     EXPECT_DOUBLE_EQ(probe->pasted.m_dHeight, 7.5);
 }
 
+namespace {
+DWORD g_frameEntriesTicks = 0;
+DWORD FrameEntriesTicks() { return g_frameEntriesTicks; }
+}  // namespace
+
 TEST_F(FrameEntries, SnapCommandsAndTheirItems)
 {
     CSnapModes& modes = CSnapModes::Get();
@@ -235,13 +242,34 @@ TEST_F(FrameEntries, SnapCommandsAndTheirItems)
 
     Command(33262);
     EXPECT_EQ(modes.Flag(kSnapCenter), 1);
+    EXPECT_TRUE(TheViewState().snapCentre) << "the view snaps to centres";
     EXPECT_EQ(Update(32889), 0) << "detection waits while the centre point is on";
     EXPECT_EQ(Update(33263), 1);
     Command(32896);
     EXPECT_EQ(modes.Flag(kSnapCenter), 0);
     EXPECT_EQ(modes.Flag(kSnapDivision), 1);
-    modes.OnSnapCompleted();
+    EXPECT_FALSE(TheViewState().snapCentre);
+    EXPECT_TRUE(TheViewState().snapDivision);
+    EXPECT_FALSE(TheViewState().snapDivisionLocked);
+    // The view's one-shot clear after a snap reaches the frame's modes.
+    TheViewState().snapDivision = FALSE;
+    ViewHost().UpdateDetectButtons(0, 0);
     EXPECT_EQ(modes.Flag(kSnapDivision), 0);
+    EXPECT_FALSE(TheViewState().snapDivision);
+    // A double click locks it: the view keeps it after a snap.
+    CSnapModes::SetTickSource(&FrameEntriesTicks);
+    g_frameEntriesTicks = 100000;
+    Command(32896);
+    g_frameEntriesTicks += 100;
+    Command(32896);
+    EXPECT_TRUE(TheViewState().snapDivision);
+    EXPECT_TRUE(TheViewState().snapDivisionLocked);
+    ViewHost().UpdateDetectButtons(0, 0);
+    EXPECT_EQ(modes.Flag(kSnapDivision), 1);
+    g_frameEntriesTicks += 5000;
+    Command(32896);
+    EXPECT_FALSE(TheViewState().snapDivision);
+    CSnapModes::SetTickSource(nullptr);
 
     // Circuit grid only on a page without a circuit grid: disabled, off
     // picture, the other detection items stay enabled.
