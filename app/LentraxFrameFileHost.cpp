@@ -4,7 +4,10 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "document/DataContainer.h"
+#include "commands/PDFuncManager.h"
 #include "files/FrameFileHost.h"
+#include "files/FramePageServices.h"
+#include "files/OptionAreas.h"
 #include "platform/core/PtrList.h"
 #include "render/EntitySearch.h"
 #include "settings/AppSettingValues.h"
@@ -99,6 +102,60 @@ private:
     CLentraxApp& m_app;
 };
 
+// What the option-area walks and places ask of the program: the frame's
+// progress, the running command, the views.
+class CLentraxOptionAreaHost : public COptionAreaHost {
+public:
+    explicit CLentraxOptionAreaHost(CLentraxApp& app) : m_app(app) {}
+
+    void SetWalkProgress(int range) override
+    {
+        CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        if (frame == nullptr)
+            return;
+        if (range <= 0) {
+            frame->EndProgress();
+            return;
+        }
+        CString text;
+        text.LoadString(kOptionAreaProgressText);
+        frame->BeginProgress(text, range);
+    }
+    void StepWalkProgress() override
+    {
+        if (CMainFrame* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+            frame->StepProgress();
+    }
+    void RestartCurrentCommand() override { CPDFuncManager::Start(); }
+    BOOL ZoomViewToArea(CView* view, const CDoubleRect& area) override
+    {
+        auto* drawingView = dynamic_cast<CLentraxView*>(view);
+        if (drawingView == nullptr)
+            return FALSE;
+        if (CFrameWnd* frame = drawingView->GetParentFrame())
+            frame->ActivateFrame();
+        return drawingView->ZoomToWorldRect(&area, FALSE, TRUE) == 1 ? TRUE : FALSE;
+    }
+    // The page opens through the frame's page services (an open drawing's
+    // window moves to the page), then the active view zooms to the area.
+    BOOL OpenPageAtArea(const CString& path, int page, const CDoubleRect& area, BOOL) override
+    {
+        if (!CFramePageServices::OpenDrawingAtPage(path, page))
+            return FALSE;
+        return ZoomViewToArea(m_app.GetActiveView(), area);
+    }
+
+private:
+    static constexpr UINT kOptionAreaProgressText = 25024;
+    CLentraxApp& m_app;
+};
+
+std::unique_ptr<CLentraxOptionAreaHost>& InstalledOptionAreaHost()
+{
+    static std::unique_ptr<CLentraxOptionAreaHost> host;
+    return host;
+}
+
 std::unique_ptr<CLentraxFrameFileHost>& InstalledFrameFileHost()
 {
     static std::unique_ptr<CLentraxFrameFileHost> host;
@@ -111,10 +168,14 @@ void KvInstallLentraxFrameFileHost(CLentraxApp& app)
 {
     InstalledFrameFileHost() = std::make_unique<CLentraxFrameFileHost>(app);
     SetFrameFileHost(InstalledFrameFileHost().get());
+    InstalledOptionAreaHost() = std::make_unique<CLentraxOptionAreaHost>(app);
+    SetOptionAreaHost(InstalledOptionAreaHost().get());
 }
 
 void KvRemoveLentraxFrameFileHost()
 {
     SetFrameFileHost(nullptr);
     InstalledFrameFileHost().reset();
+    SetOptionAreaHost(nullptr);
+    InstalledOptionAreaHost().reset();
 }

@@ -5,6 +5,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
+#include "files/OptionAreas.h"
 #include "platform/core/files/File.h"
 #include "view/LentraxView.h"
 #include "view/MapWindow.h"
@@ -74,6 +75,15 @@ TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
     EXPECT_EQ(frame->SendMessage(FM_ISACTIVEDOCDRAWING, 0, 0), TRUE);
     EXPECT_EQ(frame->SendMessage(FM_ISPAGELOADED, reinterpret_cast<WPARAM>(drawing.GetString()), 1), TRUE);
     EXPECT_EQ(frame->SendMessage(FM_ISPAGELOADED, reinterpret_cast<WPARAM>(drawing.GetString()), 2), FALSE);
+
+    // An option area's place reaches the program: the view zooms to it.
+    CDoubleRect place(10, 10, 60, 40);
+    CDoubleRect before;
+    view->GetVisibleWorldRect(before);
+    EXPECT_TRUE(OptionAreaHost().ZoomViewToArea(view, place));
+    CDoubleRect after;
+    view->GetVisibleWorldRect(after);
+    EXPECT_LT(after.Width(), before.Width());
 
     // A page in front of the shown one: the view keeps its page, now number 2.
     EXPECT_EQ(CFramePageCommands::InsertPage(drawing, 1), 1);
