@@ -1,5 +1,9 @@
 #include "app/MainFrame.h"
 
+#include "files/DocumentBatchEdits.h"
+#include "render/CircuitCompEngine.h"
+#include "settings/AppSettingValues.h"
+#include "files/DocumentHeaderServices.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
@@ -22,6 +26,7 @@
 #include "document/DocumentMessages.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
+#include "outside/entcore/Symbol.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/PreviewWnd.h"
@@ -444,6 +449,31 @@ BOOL CMainFrameDocumentLink::HasProjectEntry(const CString& path) { return Proje
 void CMainFrameDocumentLink::SetProjectEntryTime(const CString& path, const CTime& modified)
 {
     ProjectTreeFrameLink().SetProjectEntryTime(path, modified);
+}
+
+BOOL CMainFrameDocumentLink::WriteBackFormat(const CString& sourcePath, int sourcePage, CDataContainer* page)
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(m_frame.FindOpenDocument(sourcePath));
+    return doc != nullptr && page != nullptr && WriteBackEmbeddedFormat(*doc, sourcePage, *page);
+}
+
+CEntity* CMainFrameDocumentLink::WriteBackSymbol(const CString& sourcePath, int sourcePage, CEntity* symbol,
+                                                 CDataContainer* page)
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(m_frame.FindOpenDocument(sourcePath));
+    auto* placed = dynamic_cast<CSymbol*>(symbol);
+    if (doc == nullptr || placed == nullptr || page == nullptr)
+        return nullptr;
+    return CDocumentBatchEdits::WriteBackEmbeddedSymbol(*doc, sourcePage, placed, *page, TRUE);
+}
+
+int CMainFrameDocumentLink::CompareCircuitLists(CEntityList* entities, CEntityList* originals, CPageInfo& page,
+                                                ZbnHeaderED& header)
+{
+    CCircuitCompareDisplay compare(&CCircuitCompEngine::Make);
+    const KvComparePage compared{entities, originals, &page};
+    compare.Create(compared, header, TheAppSettingValues().pathPlc);
+    return compare.UpdateCircuitCompare(compared);
 }
 
 // ---- documents and views ----

@@ -64,6 +64,12 @@ public:
     void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info) override;
     BOOL HasProjectEntry(const CString& path) override;
     void SetProjectEntryTime(const CString& path, const CTime& modified) override;
+    // Edited formats and symbols go back into the open drawing they came from.
+    BOOL WriteBackFormat(const CString& sourcePath, int sourcePage, CDataContainer* page) override;
+    CEntity* WriteBackSymbol(const CString& sourcePath, int sourcePage, CEntity* symbol,
+                             CDataContainer* page) override;
+    int CompareCircuitLists(CEntityList* entities, CEntityList* originals, CPageInfo& page,
+                            ZbnHeaderED& header) override;
 
 private:
     CMainFrame& m_frame;

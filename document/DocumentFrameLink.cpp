@@ -6,6 +6,7 @@ void CDocumentFrameLink::UpdateProjectPageItem(const CString&, int, const CPageI
 BOOL CDocumentFrameLink::OptimizeDrawingFile(const CString&) { return FALSE; }
 BOOL CDocumentFrameLink::WriteBackFormat(const CString&, int, CDataContainer*) { return FALSE; }
 CEntity* CDocumentFrameLink::WriteBackSymbol(const CString&, int, CEntity*, CDataContainer*) { return nullptr; }
+int CDocumentFrameLink::CompareCircuitLists(CEntityList*, CEntityList*, CPageInfo&, ZbnHeaderED&) { return 0; }
 BOOL CDocumentFrameLink::SelectSymbolBarSymbol(int) { return FALSE; }
 BOOL CDocumentFrameLink::GetSymbolBarSyncFlag() { return FALSE; }
 void CDocumentFrameLink::ResetSymbolBar() {}

@@ -8,11 +8,13 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Time.h"
+#include "outside/entcore/Entity.h"
 #include "platform/core/Types.h"
 
 class CDataContainer;
 class CEntity;
 struct CPageInfo;
+struct ZbnHeaderED;
 
 class CDocumentFrameLink {
 public:
@@ -34,6 +36,11 @@ public:
     // Writes an edited symbol back; the new symbol entity, NULL on failure.
     virtual CEntity* WriteBackSymbol(const CString& sourcePath, int sourcePage, CEntity* symbol,
                                      CDataContainer* page);
+    // Compares a circuit page's entities with its original-drawing copies
+    // when no view of it keeps a comparison: nonzero when they differ.
+    // The lists are only read. Without a frame: 0 (no difference known).
+    virtual int CompareCircuitLists(CEntityList* entities, CEntityList* originals, CPageInfo& page,
+                                    ZbnHeaderED& header);
     // The symbol bar: select a symbol (FALSE when the library has none of
     // that number), its synchronise flag, a reset.
     virtual BOOL SelectSymbolBarSymbol(int number);

@@ -413,6 +413,11 @@ void CLentraxDoc::DeleteRefNameMap()
     m_pRefNameMap = nullptr;
 }
 
+void CLentraxDoc::DeleteRefManagers()
+{
+    DeleteAll<CRefManager>(m_RefManagers);
+}
+
 POSITION CLentraxDoc::FindRefManagerPos(int page) const
 {
     for (POSITION pos = m_RefManagers.GetHeadPosition(); pos;) {

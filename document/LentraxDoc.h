@@ -140,6 +140,8 @@ public:
     // ---- cross-reference upkeep ----
     void DeleteRefNameMap();
     POSITION FindRefManagerPos(int page) const;
+    // Every cross-reference record of the document goes.
+    void DeleteRefManagers();
     void RemovePageReferences(int page);
     // The name's first coil entry, else its last "*es" entry, else NULL.
     CReference* FindCoilReference(const CString& name) const;

@@ -194,8 +194,15 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
     // whatever happens: it belongs to the original-drawing list.
     int originals = 0;
     if (c->m_pOriginalList != nullptr && !c->m_pOriginalList->IsEmpty()) {
-        if (view != nullptr) {
-            info.m_bOriginalDiffers = view->UpdateCircuitCompare() ? 1 : 0;
+        // A circuit page written without a view (a walk over pages read for
+        // it) is compared here, so its record does not keep a stale value.
+        if (view != nullptr || info.pageKind == 1) {
+            info.m_bOriginalDiffers =
+                (view != nullptr ? view->UpdateCircuitCompare()
+                                 : DocumentFrameLink().CompareCircuitLists(c->m_pList, c->m_pOriginalList, info,
+                                                                           m_ZbnHeader))
+                    ? 1
+                    : 0;
             if (POSITION pos = FindRefManagerPos(page)) {
                 static_cast<CRefManager*>(m_RefManagers.GetAt(pos))->m_PageInfo.m_bOriginalDiffers =
                     info.m_bOriginalDiffers;

@@ -5,6 +5,11 @@
 #include "common/CountUpSettings.h"
 #include "common/NumberingText.h"
 #include "common/PlcAddressText.h"
+#include "common/EntityCopy.h"
+#include "common/SymbolAttTexts.h"
+#include "fileformats/kvfile/LibraryBlocks.h"
+#include "document/PageView.h"
+#include "platform/afx/View.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
@@ -29,6 +34,7 @@
 #include "uitools/StringEx.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -586,4 +592,65 @@ void CDocumentBatchEdits::ReloadPageViews(CLentraxDoc& doc, int page)
     doc.ReadPage(page);
     doc.AttachPageToViews(page);
     doc.UpdateAllViews(nullptr);
+}
+
+void CDocumentBatchEdits::ReloadAllViews(CLentraxDoc& doc, BOOL repaint)
+{
+    std::vector<int> pages;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+        if (auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos))) {
+            const int page = v->GetViewPageNo();
+            if (page > 0 && std::find(pages.begin(), pages.end(), page) == pages.end())
+                pages.push_back(page);
+        }
+    }
+    for (int page : pages) {
+        doc.UnloadPage(page);
+        doc.ReadPage(page);
+        doc.AttachPageToViews(page);
+    }
+    if (repaint)
+        doc.UpdateAllViews(nullptr);
+}
+
+CSymbol* CDocumentBatchEdits::WriteBackEmbeddedSymbol(CLentraxDoc& doc, int page, CSymbol* symbol,
+                                                      const CDataContainer& edited, BOOL rebuild)
+{
+    CDataContainer* c = doc.GetPageData(page);
+    if (c == nullptr || c->m_pList == nullptr || symbol == nullptr || c->m_pList->Find(symbol) == nullptr)
+        return nullptr;
+    auto* copy = dynamic_cast<CSymbol*>(symbol->Duplicate());
+    if (copy == nullptr)
+        return nullptr;
+    const int selected = symbol->m_nSelect;
+    copy->ReleaseOwnList();
+    copy->m_pOwnList = new CEntityList;
+    if (edited.m_pList != nullptr && DuplicateEntitiesToList(edited.m_pList, copy->m_pOwnList) < 0) {
+        delete copy;
+        return nullptr;
+    }
+    // The page's layer display set rides in the block, as the edit page
+    // took it out.
+    if (!EncodeSymbolInfo(edited.m_SymHeader, copy->m_OwnHeader)) {
+        delete copy;
+        return nullptr;
+    }
+    std::memcpy(copy->m_OwnHeader + 140, edited.m_PageInfo.m_dwLayerDisp, 32);
+    if (rebuild)
+        BuildSymbolAttTexts(copy->m_pOwnList, *copy, TRUE);
+    // Both changes go into one undo step: the removal stays open for the
+    // addition, which commits it.
+    if (!doc.RemoveEntity(page, symbol, FALSE)) {
+        delete copy;
+        return nullptr;
+    }
+    doc.AddEntity(page, copy, TRUE, FALSE);
+    copy->m_bOwn = 1;
+    copy->m_nSelect = selected;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+        if (v != nullptr && v->GetViewPageNo() == page)
+            v->DrawViewEntity(copy, -1);
+    }
+    return copy;
 }

@@ -14,6 +14,7 @@
 class CDataContainer;
 class CObList;
 class CEntity;
+class CSymbol;
 class CLentraxDoc;
 struct CTextSearch;
 
@@ -81,6 +82,15 @@ public:
     static BOOL WriteWireNumberList(CLentraxDoc& doc, const CString& path, int option);
     // Page n's view shows the page anew: read again, its views attached.
     static void ReloadPageViews(CLentraxDoc& doc, int page);
+    // Every view's page read again and handed to it with its format;
+    // repainted with repaint.
+    static void ReloadAllViews(CLentraxDoc& doc, BOOL repaint);
+    // The symbol of loaded page n takes the edited definition (entities
+    // and block) as its own copy; with rebuild its attribute texts follow
+    // the definition's, typed values kept. One undo step. The new symbol,
+    // NULL when the page is not loaded or the symbol is no longer on it.
+    static CSymbol* WriteBackEmbeddedSymbol(CLentraxDoc& doc, int page, CSymbol* symbol,
+                                            const CDataContainer& edited, BOOL rebuild);
 
     // "*KP" / "*KN" values equal to an old name (case kept) take the new
     // one; the count changed.

@@ -1,4 +1,5 @@
 #include "files/DocumentHeaderServices.h"
+#include "files/DocumentPageWalk.h"
 
 #include "common/AttributeCodes.h"
 #include "common/DelimitedText.h"
@@ -41,18 +42,6 @@ void DeleteEntityObjects(CObList& list)
 {
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
-}
-
-// The whole sheet and a margin around it, in world units.
-const CDoubleRect kWholePage(-20000.0, -20000.0, 32000.0, 32000.0);
-
-void RepaintPageViews(CLentraxDoc& doc, int page)
-{
-    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
-        auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos));
-        if (v != nullptr && v->GetViewPageNo() == page)
-            v->InvalidateViewArea(kWholePage);
-    }
 }
 
 // The drawing opened for writing for the length of a change, and shared

@@ -2,6 +2,7 @@
 
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
 #include "files/FrameFileCommon.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "uitools/StringEx.h"
@@ -47,6 +48,17 @@ BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
             doc.m_ZbnHeader.authenticated = 0;
     }
     return allowed ? TRUE : FALSE;
+}
+
+void RepaintPageViews(CLentraxDoc& doc, int page)
+{
+    // The whole sheet and a margin around it, in world units.
+    const CDoubleRect wholePage(-20000.0, -20000.0, 32000.0, 32000.0);
+    for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
+        auto* v = dynamic_cast<CPageView*>(doc.GetNextView(pos));
+        if (v != nullptr && v->GetViewPageNo() == page)
+            v->InvalidateViewArea(wholePage);
+    }
 }
 
 CString TextWithoutLineBreaks(const CString& text)

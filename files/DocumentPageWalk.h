@@ -35,6 +35,9 @@ private:
 // caller passes the same flag to every call.
 BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed);
 
+// Every view of the page paints the whole sheet again.
+void RepaintPageViews(CLentraxDoc& doc, int page);
+
 // The text without its line breaks (CR and LF).
 CString TextWithoutLineBreaks(const CString& text);
 // Line breaks shown as "^".

@@ -4,6 +4,7 @@
 #include "common/PlcAddressText.h"
 #include "common/TextSearch.h"
 #include "document/DataContainer.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/UnnecessarySymAtt.h"
 #include "files/DocumentHeaderServices.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr UINT IDS_SEARCHING_TEXT = 24613;
 constexpr UINT IDS_FINDING_UNNEEDED = 25444;
 constexpr UINT IDS_REMOVING_UNNEEDED = 25445;
+constexpr UINT IDS_PROCESSING_NOW = 24629;
 
 // An attribute value as searched: stored line breaks ("^" or CR LF) gone.
 CString ScanValue(const CSymAttText* att)
@@ -351,4 +353,36 @@ int CDrawingScans::FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, C
     if (removed > 0)
         doc.RefreshDrawingData(0);
     return removed;
+}
+
+int CDrawingScans::RecompareCircuits(CLentraxDoc& doc)
+{
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(FrameText(IDS_PROCESSING_NOW), pages);
+    int changed = 0;
+    for (int n = 1; n <= pages; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr || c->m_PageInfo.pageKind != 1)
+            continue;
+        const bool both = c->m_pOriginalList != nullptr && !c->m_pOriginalList->IsEmpty() && !c->m_pList->IsEmpty();
+        const int differs =
+            both && DocumentFrameLink().CompareCircuitLists(c->m_pList, c->m_pOriginalList, c->m_PageInfo,
+                                                            doc.m_ZbnHeader)
+                ? 1
+                : 0;
+        if (differs == c->m_PageInfo.m_bOriginalDiffers)
+            continue;
+        // The save compares once more and keeps the value in the record, the
+        // page's reference record and the project tree.
+        c->m_PageInfo.m_bOriginalDiffers = differs;
+        if (!page.WasReadHere())
+            RepaintPageViews(doc, n);
+        if (page.Save())
+            ++changed;
+    }
+    host.EndProgress();
+    return changed;
 }

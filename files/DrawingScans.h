@@ -68,6 +68,11 @@ public:
     // The number removed (0 when listing).
     static int FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, CObList& list);
 
+    // Compares every circuit page with its original-drawing copies again;
+    // a page whose result differs from its record's is saved with the new
+    // value (its views repainted). The number of such pages.
+    static int RecompareCircuits(CLentraxDoc& doc);
+
     // The device condition "code:name" (or a name alone) against a device
     // attribute's text on a page of the device code; an address attribute
     // is compared with code and name joined when the codes differ.

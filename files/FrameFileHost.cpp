@@ -1,5 +1,7 @@
 #include "files/FrameFileHost.h"
 
+#include "document/SymbolDefinitions.h"
+
 #include "common/AppShell.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -133,9 +135,14 @@ BOOL CFrameFileHost::ReadFormatEntities(const CString&, CObList&)
 
 void CFrameFileHost::ReconnectPreviewSymbols(CDataContainer&) {}
 
-CObList* CFrameFileHost::FindSymbolDefinition(const CString&, int)
+CObList* CFrameFileHost::FindSymbolDefinition(const CString& symbolFile, int number)
 {
-    return nullptr;
+    // The document's definition source is the program's symbol cache.
+    CSymbolDefinitionSource* source = GetSymbolDefinitionSource();
+    if (source == nullptr || number <= 0 || number > 0xFFFF)
+        return nullptr;
+    CDoublePoint origin;
+    return source->FindSymbolDefinition(symbolFile, static_cast<WORD>(number), origin);
 }
 
 CString CFrameFileHost::GetSymbolFolder()

@@ -96,7 +96,8 @@ public:
 
     // ---- drawing-wide scans ----
     // The entities of a library symbol from the program's symbol cache,
-    // loaded on a miss; the cache keeps them (default: none).
+    // loaded on a miss; the cache keeps them (default: the document's
+    // symbol definition source, none without one).
     virtual CObList* FindSymbolDefinition(const CString& symbolFile, int number);
 };
 

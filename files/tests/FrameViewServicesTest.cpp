@@ -32,14 +32,14 @@ KvTestPage PartsPage(std::vector<CEntity*> texts, bool formatHidden = true)
     return p;
 }
 
-using Rows = std::unique_ptr<CObList, void (*)(CObList*)>;
+using PartsRows = std::unique_ptr<CObList, void (*)(CObList*)>;
 
-Rows ReadRows(const CString& path, int first, int last)
+PartsRows ReadRows(const CString& path, int first, int last)
 {
-    return Rows(CFrameViewServices::PartsListFromPartsListPage(path, first, last), CFrameViewServices::FreePartsList);
+    return PartsRows(CFrameViewServices::PartsListFromPartsListPage(path, first, last), CFrameViewServices::FreePartsList);
 }
 
-const CPartsGridData& Row(const Rows& rows, int index)
+const CPartsGridData& Row(const PartsRows& rows, int index)
 {
     return *static_cast<const CPartsGridData*>(rows->GetAt(rows->FindIndex(index)));
 }
@@ -65,7 +65,7 @@ TEST(PartsListRows, RowsFollowThePitchAndTheFirstOrLastTextOfACode)
                    Marked(L"!SC two", 100, 490), Marked(L"!NM many", 400, 490), Marked(L"no code", 50, 480)}),
         {KvPageRecord(L"ladder", 1), {Marked(L"!SC not a list", 100, 500)}},
     });
-    Rows rows = ReadRows(d.path, 1, 2);
+    PartsRows rows = ReadRows(d.path, 1, 2);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->GetCount(), 2);
     EXPECT_EQ(Row(rows, 0).m_strSC, L"ref");
@@ -83,7 +83,7 @@ TEST(PartsListRows, TwoListsSplitAtHalfThePaperWidth)
     KvWriteTestDrawing(d.path, {PartsPage({Marked(L"!SC L1", 100, 500), Marked(L"!SC R1", 2100, 500),
                                            Marked(L"!MN right", 2300, 500), Marked(L"!MN left", 300, 500),
                                            Marked(L"!SC L2", 100, 490)})});
-    Rows rows = ReadRows(d.path, 1, 1);
+    PartsRows rows = ReadRows(d.path, 1, 1);
     ASSERT_TRUE(rows);
     // Left rows first, then the right ones; an empty row is kept.
     ASSERT_EQ(rows->GetCount(), 4);
@@ -107,7 +107,7 @@ TEST(PartsListRows, PagesWithoutRulesOrRangesGiveNoList)
     ASSERT_EQ(d.host.formatsRead.size(), 1u);
     EXPECT_EQ(d.host.formatsRead[0], L"PARTSFORM");
     d.host.ruleYs = {507, 497};
-    Rows rows(reinterpret_cast<CObList*>(CFrameViewServices::OnPartsListFromPartsListPage(
+    PartsRows rows(reinterpret_cast<CObList*>(CFrameViewServices::OnPartsListFromPartsListPage(
                   reinterpret_cast<WPARAM>(d.path.GetString()), MAKELPARAM(1, 1))),
               CFrameViewServices::FreePartsList);
     ASSERT_TRUE(rows);
