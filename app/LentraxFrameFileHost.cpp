@@ -90,6 +90,7 @@ public:
         CSymbolCache* cache = m_app.FindSymbolCache();
         return cache != nullptr && cache->ReadFormatEntities(formatName, list) ? TRUE : FALSE;
     }
+    void RestartCurrentCommand() override { CPDFuncManager::Start(); }
     CString GetSymbolFolder() override
     {
         const CString& folder = TheAppSettingValues().pathSymbol;

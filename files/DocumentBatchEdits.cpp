@@ -297,6 +297,37 @@ BOOL CDocumentBatchEdits::ReplaceInFoundText(CString& text, const CString& found
     return ReplaceNoCase(text, search, replacement) > 0;
 }
 
+namespace {
+
+// The members of the entity's group in list order, from the first member
+// (code 1) to the last (code 3); the entity alone when it is not grouped.
+std::vector<CEntity*> GroupMembersOf(CEntityList& list, CEntity* entity)
+{
+    POSITION at = list.Find(entity);
+    if (entity->m_nGroup == 0 || at == nullptr)
+        return {entity};
+    POSITION first = at;
+    while (list.GetAt(first)->m_nGroup != 1) {
+        POSITION prev = first;
+        list.GetPrev(prev);
+        if (prev == nullptr || list.GetAt(prev)->m_nGroup == 0 || list.GetAt(prev)->m_nGroup == 3)
+            break;
+        first = prev;
+    }
+    std::vector<CEntity*> members;
+    for (POSITION p = first; p;) {
+        CEntity* e = list.GetNext(p);
+        if (e->m_nGroup == 0 || (e->m_nGroup == 1 && !members.empty()))
+            break;
+        members.push_back(e);
+        if (e->m_nGroup == 3)
+            break;
+    }
+    return members;
+}
+
+}  // namespace
+
 BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& hit, wchar_t* output,
                                            std::size_t size)
 {
@@ -362,16 +393,32 @@ BOOL CDocumentBatchEdits::ReplaceFoundText(CLentraxDoc& doc, const CTextSearch& 
         }
         if (!replaced)
             return TRUE;
-        auto* copy = static_cast<CSymbol*>(target->Duplicate());
-        if (copy == nullptr)
-            return FALSE;
+        // A grouped symbol takes its whole group along, so the group stays
+        // together in list order.
+        const std::vector<CEntity*> originals = GroupMembersOf(*c->m_pList, target);
+        std::vector<CEntity*> copies;
+        CSymbol* copy = nullptr;
+        for (CEntity* e : originals) {
+            CEntity* d = e->Duplicate();
+            if (d == nullptr) {
+                for (CEntity* made : copies)
+                    delete made;
+                return FALSE;
+            }
+            copies.push_back(d);
+            if (e == target)
+                copy = static_cast<CSymbol*>(d);
+        }
         auto* copied = static_cast<CSymAttText*>(copy->m_AttList.GetAt(copy->m_AttList.FindIndex(hit.m_nAttIndex)));
         CStringEx stored(value);
         stored.ConvertLfCode(0);
         copied->m_Value = stored;
-        doc.RemoveEntity(hit.m_nPage, target, FALSE);
-        doc.AddEntity(hit.m_nPage, copy, TRUE, FALSE);
-        doc.SendEntityDrawToViews(hit.m_nPage, copy);
+        for (CEntity* e : originals)
+            doc.RemoveEntity(hit.m_nPage, e, FALSE);
+        for (size_t i = 0; i < copies.size(); ++i) {
+            doc.AddEntity(hit.m_nPage, copies[i], i + 1 == copies.size(), FALSE);
+            doc.SendEntityDrawToViews(hit.m_nPage, copies[i]);
+        }
         result = TextWithoutLineBreaks(value) + L"\t" + LineBreaksForDisplay(value);
     }
     CopyOutput(result, output, size);
@@ -499,6 +546,7 @@ int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
             total += static_cast<int>(changes.size());
     }
     host.EndProgress();
+    host.RestartCurrentCommand();
     return total;
 }
 

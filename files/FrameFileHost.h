@@ -99,6 +99,9 @@ public:
     // loaded on a miss; the cache keeps them (default: the document's
     // symbol definition source, none without one).
     virtual CObList* FindSymbolDefinition(const CString& symbolFile, int number);
+    // The command manager starts its current command again (after a batch
+    // change pulled the pages from under it; default: nothing).
+    virtual void RestartCurrentCommand() {}
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

@@ -178,6 +178,50 @@ TEST(DocumentBatchEdits, ReplacingInASymbolAttributeReplacesTheSymbol)
     EXPECT_EQ(CString(static_cast<CSymAttText*>(s->m_AttList.GetTail())->m_Value), L"Fan");
 }
 
+TEST(DocumentBatchEdits, ReplacingInAGroupedSymbolKeepsItsGroupTogether)
+{
+    auto grouped = [](CEntity* e, WORD code) {
+        e->m_nGroup = code;
+        e->m_nGroupNo = 4;
+        return e;
+    };
+    KvOpenDrawing d({{KvPageRecord(L"one"),
+                      {grouped(BatchText(L"head"), 1), grouped(BatchSymbol({{L"*GS", L"Pump"}}, 5, 5), 2),
+                       grouped(BatchText(L"tail"), 3), BatchText(L"alone")}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    CTextSearch hit;
+    hit.m_nPage = 1;
+    hit.m_nSymNo = 7;
+    hit.m_nAttIndex = 0;
+    hit.m_ptPos = CDoublePoint(5, 5);
+    hit.m_strFound = L"Pump";
+    hit.m_strSearch = L"pump";
+    hit.m_strReplace = L"Fan";
+    wchar_t out[512];
+    ASSERT_TRUE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, out, 512));
+    CDataContainer* c = d.doc.GetPageData(1);
+    auto texts = [&] {
+        std::vector<std::pair<CString, WORD>> seen;
+        for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
+            CEntity* e = c->m_pList->GetNext(p);
+            seen.emplace_back(e->m_nType == ENTITY_SYMBOL
+                                  ? CString(static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetHead())->m_Value)
+                                  : static_cast<CText*>(e)->m_Text,
+                              e->m_nGroup);
+        }
+        return seen;
+    };
+    using Seen = std::vector<std::pair<CString, WORD>>;
+    EXPECT_EQ(texts(), (Seen{{L"alone", 0}, {L"head", 1}, {L"Fan", 2}, {L"tail", 3}}));
+    // One undo step puts the group back as it was.
+    ASSERT_TRUE(d.doc.UndoPage(1));
+    Seen back = texts();
+    std::sort(back.begin(), back.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(back, (Seen{{L"alone", 0}, {L"head", 1}, {L"Pump", 2}, {L"tail", 3}}));
+}
+
 TEST(DocumentBatchEdits, AnAttributeTextMovesAfterTheKthAttributeTextOrToTheHead)
 {
     KvOpenDrawing d({{KvPageRecord(L"one"), {BatchText(L"plain"), BatchText(L"*DN"), BatchText(L"*GC"),
@@ -292,6 +336,8 @@ TEST(DocumentBatchEdits, ExternalDeviceNamesMatchWithCaseAndAskForAnAuthenticate
         EXPECT_EQ(FileAttributes(d.path, 1, L"*KP"), std::vector<CString>{answer == IDYES ? L"X1" : L"TB1"});
         EXPECT_EQ(FileAttributes(d.path, 1, L"*KN"), std::vector<CString>{L"tb1"});
         EXPECT_EQ(d.doc.m_ZbnHeader.authenticated, answer == IDYES ? 0 : 1);
+        // The pages changed under the running command: it starts again.
+        EXPECT_EQ(host.commandRestarts, 1);
     }
 }
 

@@ -33,11 +33,13 @@ struct CTestFrameHost : CFrameFileHost {
     BOOL styleBar = FALSE;
     int styles[4] = {0, 0, 0, 0};  // layer, colour, style, width
     bool busyFormats = false;
+    int commandRestarts = 0;
 
     CTestFrameHost() { SetFrameFileHost(this); }
     ~CTestFrameHost() override { SetFrameFileHost(nullptr); }
 
     void GetOpenDocuments(std::vector<CLentraxDoc*>& out) override { out = docs; }
+    void RestartCurrentCommand() override { ++commandRestarts; }
     CView* GetActiveView() override { return activeView; }
     CWnd* GetMainWindow() override { return mainWindow; }
     CProjectBar* GetProjectBar() override { return bar; }
