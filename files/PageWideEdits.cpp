@@ -1,4 +1,7 @@
 #include "files/PageWideEdits.h"
+#include "files/DocumentHeaderServices.h"
+
+#include "fileformats/kvfile/LibraryBlocks.h"
 
 #include "common/EntityListHelper.h"
 #include "document/DataContainer.h"
@@ -105,6 +108,22 @@ int CPageWideEdits::ApplyPageTemplate(CLentraxDoc& doc, const CString& templateP
     bool asked = false, allowed = true;
     if (!ConfirmDrawingChange(doc, asked, allowed))
         return 0;
+    // Pages of an expanded drawing carry their format: the template's
+    // replaces the page's, taken over from the reader.
+    if ((doc.m_nVersion == 9 || doc.m_nVersion == 10) && reader.m_bIncludeFormat) {
+        auto* entities = new CEntityList(10);
+        if (reader.m_pIncludeFormat != nullptr)
+            while (!reader.m_pIncludeFormat->IsEmpty())
+                entities->AddTail(static_cast<CEntity*>(reader.m_pIncludeFormat->RemoveHead()));
+        SymHeader symHeader{};
+        DecodeSymbolInfo(reader.m_IncludeSymHeader, symHeader);
+        reference ref{};
+        DecodeReference(reader.m_IncludeReference, ref);
+        RemoveExtraPageData(doc, page);
+        if (CDataContainer* extra = AddExtraPageData(doc, page, entities, symHeader, ref, reader.m_IncludeRefArea))
+            extra->m_PageInfo.paperKind =
+                static_cast<WORD>(reader.m_IncludeSymHeader[138] | (reader.m_IncludeSymHeader[139] << 8));
+    }
     info.m_nPageNumber = c->m_PageInfo.m_nPageNumber;
     info.m_nRecordCount = c->m_PageInfo.m_nRecordCount;
     c->m_PageInfo = info;

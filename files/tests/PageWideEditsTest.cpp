@@ -4,6 +4,7 @@
 // move pen, and a page record from a template.
 
 #include "files/PageWideEdits.h"
+#include "files/DocumentHeaderServices.h"
 #include "files/tests/FrameFixture.h"
 
 #include "outside/entcore/AssistLine.h"
@@ -210,6 +211,43 @@ TEST(PageWideEdits, ATemplateReplacesOnlyThePageRecord)
     EXPECT_EQ(read.info.m_strPageName, L"from template");
     EXPECT_EQ(read.info.pageKind, 7);
     EXPECT_EQ(read.textPoints, std::vector<CDoublePoint>{CDoublePoint(1, 2)});
+}
+
+TEST(PageWideEdits, ATemplateOfAnExpandedDrawingBringsItsPageFormat)
+{
+    KvOpenDrawing d({{KvPageRecord(L"page"), {WideText(L"keep", 1, 2)}}}, true);
+    ASSERT_TRUE(d.Open());
+    ASSERT_EQ(d.doc.m_nVersion, 9);
+    CTestFrameHost host;
+    const CString tpl = d.folder.File("form.TPX");
+    {
+        CObList page, format;
+        format.AddTail(WideText(L"frame a", 0, 0));
+        format.AddTail(WideText(L"frame b", 0, 0));
+        format.AddTail(WideText(L"frame c", 0, 0));
+        CDLL_Rawfile writer(&page);
+        BYTE symHeader[232] = {};
+        symHeader[138] = 3;  // paper kind
+        BYTE ref[136] = {};
+        CRefArea area;
+        writer.SetWriterFormatData(&format, symHeader, ref, &area);
+        CPageInfo info = KvPageRecord(L"from template", 7);
+        ASSERT_TRUE(writer.WriteTemplate(tpl, info));
+        while (!format.IsEmpty())
+            delete static_cast<CEntity*>(format.RemoveHead());
+    }
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    EXPECT_EQ(CPageWideEdits::ApplyPageTemplate(d.doc, tpl, 1), 1);
+    CDataContainer* extra = d.doc.FindExtraPageData(1);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->m_pList->GetCount(), 3);
+    EXPECT_EQ(extra->m_PageInfo.paperKind, 3);
+    // Saved with the page: read again, the page carries the template's format.
+    d.doc.UnloadPage(1);
+    RemoveExtraPageData(d.doc, 1);
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    ASSERT_NE(d.doc.FindExtraPageData(1), nullptr);
+    EXPECT_EQ(d.doc.FindExtraPageData(1)->m_pList->GetCount(), 3);
 }
 
 TEST(PageWideEdits, PlcSettingsGoIntoThePageRecordsOnly)
