@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "document/DataContainer.h"
 #include "commands/PDFuncManager.h"
+#include "controls/ProgressDialog.h"
 #include "files/FrameFileHost.h"
 #include "files/FramePageServices.h"
 #include "files/OptionAreas.h"
@@ -50,6 +51,30 @@ public:
     {
         if (CMainFrame* frame = Frame())
             frame->EndProgress();
+    }
+    void BeginCancellableProgress(const CString& text, int steps) override
+    {
+        m_progress = std::make_unique<CProgressDialog>();
+        if (!m_progress->Create(Frame())) {
+            m_progress.reset();
+            return;
+        }
+        m_progress->SetRange(0, steps);
+        m_progress->SetStep(1);
+        m_progress->SetStatus(text);
+    }
+    BOOL StepCancellableProgress() override
+    {
+        if (!m_progress)
+            return TRUE;
+        m_progress->StepIt();
+        return m_progress->CheckCancelButton() ? FALSE : TRUE;
+    }
+    void EndCancellableProgress() override
+    {
+        if (m_progress)
+            m_progress->DestroyWindow();
+        m_progress.reset();
     }
     BOOL OpenDocumentAtPage(const CString& path, int page) override { return m_app.OpenDrawingAtPage(path, page); }
     BOOL FindFormatTitle(const CString& name, CString& title) override
@@ -101,6 +126,7 @@ private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
 
     CLentraxApp& m_app;
+    std::unique_ptr<CProgressDialog> m_progress;
 };
 
 // What the option-area walks and places ask of the program: the frame's

@@ -289,11 +289,11 @@ int CDrawingScans::FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, C
     doc.SaveModifiedPages();
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(FrameText(remove ? IDS_REMOVING_UNNEEDED : IDS_FINDING_UNNEEDED), pages);
+    host.BeginCancellableProgress(FrameText(remove ? IDS_REMOVING_UNNEEDED : IDS_FINDING_UNNEEDED), pages);
     int removed = 0;
     bool asked = false, allowed = true;
-    for (int n = 1; n <= pages && allowed; ++n) {
-        host.StepProgress();
+    // Cancel ends the walk after the page in hand; what was done stays.
+    for (int n = 1; n <= pages && allowed && host.StepCancellableProgress(); ++n) {
         CWalkedPage page(doc, n);
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr)
@@ -349,7 +349,7 @@ int CDrawingScans::FindUnneededSymbolAttributes(CLentraxDoc& doc, BOOL remove, C
         if (changed)
             page.Save();
     }
-    host.EndProgress();
+    host.EndCancellableProgress();
     if (removed > 0)
         doc.RefreshDrawingData(0);
     return removed;

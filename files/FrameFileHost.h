@@ -58,6 +58,12 @@ public:
     virtual void BeginProgress(const CString& text, int steps);
     virtual void StepProgress();
     virtual void EndProgress();
+    // A progress window with Cancel (steps 0 to steps, one per step);
+    // StepCancellableProgress answers FALSE once Cancel was pressed.
+    // Default: no window, never cancelled.
+    virtual void BeginCancellableProgress(const CString& /*text*/, int /*steps*/) {}
+    virtual BOOL StepCancellableProgress() { return TRUE; }
+    virtual void EndCancellableProgress() {}
     // The page property sheet; nonzero when the record (or the header)
     // changed (default: nothing edited).
     virtual int EditPageProperties(const CString& path, int page, CPageInfo& info, ZbnHeaderED* header, CFile* file,

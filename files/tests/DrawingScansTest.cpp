@@ -224,3 +224,22 @@ TEST(DrawingScans, UnneededAttributesAreListedOrRemovedButNeverFoAndLc)
         codes.push_back(h.m_strCode);
     EXPECT_EQ(codes, (std::vector<CString>{L"*DN", L"*fo", L"*LC", L"*GC"}));
 }
+
+TEST(DrawingScans, CancelEndsTheAttributeScanAfterThePageInHand)
+{
+    auto spare = [] {
+        KvTestPage page{KvPageRecord(L"p"), {ScanSymbol(9, {{L"*DN", L"MC1"}, {L"*GC", L"spare"}})}};
+        page.info.m_strSymbolLibrary = L"LIB.STL";
+        return page;
+    };
+    KvOpenDrawing d({spare(), spare(), spare()});
+    ASSERT_TRUE(d.Open());
+    ScanCacheHost host;
+    host.cancelAtStep = 3;  // pressed while page 2 was being handled
+    CObList list;
+    EXPECT_EQ(CDrawingScans::FindUnneededSymbolAttributes(d.doc, TRUE, list), 2);
+    std::vector<CTextSearch> hits;
+    CDrawingScans::SearchTextInPages(d.doc, L"spare", L"*GC", 0, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].m_nPage, 3);
+}

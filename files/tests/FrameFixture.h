@@ -34,12 +34,17 @@ struct CTestFrameHost : CFrameFileHost {
     int styles[4] = {0, 0, 0, 0};  // layer, colour, style, width
     bool busyFormats = false;
     int commandRestarts = 0;
+    // Cancel is pressed at this step of a cancellable progress (0: never).
+    int cancelAtStep = 0;
+    int cancellableSteps = 0;
 
     CTestFrameHost() { SetFrameFileHost(this); }
     ~CTestFrameHost() override { SetFrameFileHost(nullptr); }
 
     void GetOpenDocuments(std::vector<CLentraxDoc*>& out) override { out = docs; }
     void RestartCurrentCommand() override { ++commandRestarts; }
+    void BeginCancellableProgress(const CString& text, int) override { progressText = text; }
+    BOOL StepCancellableProgress() override { return ++cancellableSteps == cancelAtStep ? FALSE : TRUE; }
     CView* GetActiveView() override { return activeView; }
     CWnd* GetMainWindow() override { return mainWindow; }
     CProjectBar* GetProjectBar() override { return bar; }
