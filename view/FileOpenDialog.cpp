@@ -3,6 +3,8 @@
 
 #include "view/FileOpenDialog.h"
 
+#include "common/AppShell.h"
+
 #include "document/DrawingPageList.h"
 #include "document/PageList.h"
 #include "document/RefManager.h"
@@ -236,7 +238,15 @@ BOOL CPreviewFileDialog::OnInitDone(CWnd* host, double scale)
     }
     CRect hostClient;
     host->GetClientRect(&hostClient);
+    if (hostClient.IsRectEmpty()) {
+        // The panel's width, and room for the picture under the name line.
+        CRect own;
+        m_pPanel->GetWindowRect(&own);
+        host->SetWindowPos(nullptr, 0, 0, own.Width(), kPictureSize + 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        host->GetClientRect(&hostClient);
+    }
     m_pPanel->MoveWindow(0, 0, hostClient.Width(), hostClient.Height());
+    m_pPanel->ShowWindow(SW_SHOW);
     CRect client;
     m_pPanel->GetClientRect(&client);
     CRect anchor;
@@ -279,6 +289,12 @@ BOOL CPreviewFileDialog::OnInitDone(CWnd* host, double scale)
         line->SetWindowText(L"");
     }
     return TRUE;
+}
+
+void CPreviewFileDialog::OnInitDone()
+{
+    if (CWnd* host = GetPanelHost())
+        OnInitDone(host, KvAppShell().GetScreenScale());
 }
 
 void CPreviewFileDialog::ShowMark(UINT mark)
@@ -445,7 +461,8 @@ void CPreviewFileDialog::OpenAtChosenPage()
 {
     UpdateData(TRUE);
     m_bEnded = TRUE;
-    if (GetSafeHwnd() != nullptr)
+    // The running dialog ends with the listed file; the page is m_nSelected.
+    if (!AcceptPath(GetSelectedPath()) && GetSafeHwnd() != nullptr)
         EndDialog(IDOK);
 }
 

@@ -77,11 +77,15 @@ public:
     // The listed path when one is listed, else the dialog's path.
     CString GetSelectedPath() const;
 
-    // The panel's set-up in host at the screen scale; its layout.
+    // The panel's set-up in host at the screen scale; its layout. A host of
+    // no size yet takes the panel's own.
     BOOL OnInitDone(CWnd* host, double scale);
     // The selection of the standard part changed to path.
     void OnFileNameChange(const CString& path);
-    void OnFolderChange() {}
+    // The same, told by the running dialog.
+    void OnInitDone() override;
+    void OnFileNameChange() override { OnFileNameChange(GetCurrentPath()); }
+    void OnFolderChange() override {}
     // A row chosen by click or key; a double click.
     void OnChooseRow();
     void OnListDoubleClick();

@@ -85,6 +85,27 @@ using LPOPENFILENAME = OPENFILENAMEW*;
 // holds the characters needed).
 BOOL GetOpenFileName(LPOPENFILENAME ofn);
 BOOL GetSaveFileName(LPOPENFILENAME ofn);
+
+// A panel of the program's below the toolkit's file dialog: the class
+// library's file dialog with a child template sets one for its next
+// GetOpenFileName/GetSaveFileName. The host is a window of ours placed in
+// the toolkit's dialog; the program puts its panel into it and sizes it.
+// A scripted answer makes and tells the host as well (hidden), then
+// reports the answer as the selection before it returns.
+class CKvFileDialogPanel {
+public:
+    virtual ~CKvFileDialogPanel() = default;
+    virtual void OnPanelHostCreated(HWND host) = 0;
+    // The file under the selection (a full path; empty when none).
+    virtual void OnSelectionChanged(const CString& path) = 0;
+    virtual void OnFolderChanged(const CString& folder) = 0;
+    // The host goes with the dialog, right after this.
+    virtual void OnPanelHostClosing() = 0;
+};
+void KvSetFileDialogPanel(CKvFileDialogPanel* panel);
+// Ends the running file dialog with OK and this path (a choice the panel
+// made); FALSE when no dialog runs.
+BOOL KvAcceptFileDialog(const CString& path);
 DWORD CommDlgExtendedError();
 // The file-name part of a path into a buffer; 0 on success, else the size needed.
 short GetFileTitle(LPCWSTR lpszFile, LPWSTR buf, WORD cchSize);

@@ -32,9 +32,21 @@ public:
     BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
     POSITION GetStartPosition() const;
     CString GetNextPathName(POSITION& pos) const;
-    // A child template of the program's (kept; the toolkit's dialog does
-    // not host it).
+    // A child template of the program's: the toolkit's dialog then shows a
+    // panel host below its own part, which a derived dialog fills in
+    // OnInitDone (the template is the derived dialog's to create).
     void SetTemplate(UINT nWin3ID, UINT nWin4ID);
+
+    // What happens in a dialog with a child template, while it runs.
+    virtual void OnInitDone() {}
+    virtual void OnFileNameChange() {}
+    virtual void OnFolderChange() {}
+    // The panel's host while the dialog runs, else null.
+    CWnd* GetPanelHost() const;
+    // The file under the selection while it runs (empty: none).
+    CString GetCurrentPath() const { return m_strCurrentPath; }
+    // Ends the running dialog with OK and the path; FALSE when none runs.
+    BOOL AcceptPath(const CString& path);
     // A label for a control of the dialog (the OK button's, IDOK).
     void SetControlText(int nID, LPCTSTR lpsz);
     CString GetControlText(int nID) const;
@@ -49,4 +61,10 @@ protected:
     std::vector<std::pair<int, CString>> m_controlTexts;
     // The answer as a list of full paths.
     std::vector<CString> Paths() const;
+
+private:
+    class CPanelLink;
+    friend class CPanelLink;
+    HWND m_hPanelHost = nullptr;
+    CString m_strCurrentPath;
 };

@@ -293,3 +293,38 @@ TEST(FileOpenDialog, ALibraryThatCannotBeOpenedIsReportedAndListsNothing)
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_EQ(dlg.m_pList->GetItemCount(), 0);
 }
+
+TEST(FileOpenDialog, TheRunningDialogHostsThePanelAndListsTheSelection)
+{
+    ViewHarness h;
+    KvScratchFolder folder;
+    const CString drawing = MakeListedDrawing(folder);
+
+    // What the panel showed while the dialog ran.
+    struct WatchedDialog : CPreviewFileDialog {
+        WatchedDialog() : CPreviewFileDialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY) {}
+        bool hosted = false;
+        int rows = -1;
+        CRect panel;
+        void OnFileNameChange() override
+        {
+            CPreviewFileDialog::OnFileNameChange();
+            hosted = GetPanelHost() != nullptr && m_pPanel != nullptr && m_pPanel->GetParent() == GetPanelHost();
+            rows = m_pList != nullptr ? m_pList->GetItemCount() : -1;
+            if (m_pPanel != nullptr)
+                m_pPanel->GetClientRect(&panel);
+        }
+    } dlg;
+    CScriptedUser user;
+    user.QueueFileDialogAnswer(drawing);
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.hosted);
+    EXPECT_EQ(dlg.rows, 2);
+    // The host took the panel's own size.
+    EXPECT_GT(dlg.panel.Width(), 0);
+    EXPECT_GT(dlg.panel.Height(), 0);
+    EXPECT_EQ(dlg.GetPathName(), drawing);
+    EXPECT_EQ(dlg.GetPanelHost(), nullptr);
+    // Nothing runs now: nothing to accept.
+    EXPECT_FALSE(dlg.AcceptPath(drawing));
+}

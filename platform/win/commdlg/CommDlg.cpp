@@ -4,11 +4,15 @@
 #include <QColor>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
 #include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
@@ -25,6 +29,63 @@ struct ITEMIDLIST {
 namespace {
 
 thread_local DWORD g_commDlgError = 0;
+
+// The program's panel for the next file dialog, and the toolkit's dialog
+// while one runs with a panel (its answer when the panel chose).
+thread_local CKvFileDialogPanel* g_nextPanel = nullptr;
+thread_local QFileDialog* g_runningDialog = nullptr;
+thread_local bool g_panelAccepted = false;
+thread_local CString g_panelPath;
+
+constexpr const wchar_t* kPanelHostClass = L"KvFileDialogPanelHost";
+
+LRESULT PanelHostProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
+
+// A window of ours to carry the panel: made top-level (so no window of ours
+// is its parent), then its widget goes into the toolkit's dialog.
+HWND CreatePanelHost()
+{
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PanelHostProc;
+        wc.lpszClassName = kPanelHostClass;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        return RegisterClass(&wc) != 0;
+    }();
+    if (!registered)
+        return nullptr;
+    return CreateWindowEx(0, kPanelHostClass, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 0, 0, nullptr, nullptr,
+                          nullptr, nullptr);
+}
+
+// The host made, told, and gone again when the run ends.
+class CPanelHostScope {
+public:
+    explicit CPanelHostScope(CKvFileDialogPanel* panel) : m_panel(panel)
+    {
+        if (m_panel == nullptr)
+            return;
+        m_host = CreatePanelHost();
+        if (m_host != nullptr)
+            m_panel->OnPanelHostCreated(m_host);
+    }
+    ~CPanelHostScope()
+    {
+        if (m_host == nullptr)
+            return;
+        m_panel->OnPanelHostClosing();
+        if (IsWindow(m_host))
+            DestroyWindow(m_host);
+    }
+    CPanelHostScope(const CPanelHostScope&) = delete;
+    CPanelHostScope& operator=(const CPanelHostScope&) = delete;
+    HWND Host() const { return m_host; }
+    CKvFileDialogPanel* Panel() const { return m_host != nullptr ? m_panel : nullptr; }
+
+private:
+    CKvFileDialogPanel* m_panel;
+    HWND m_host = nullptr;
+};
 
 struct Filter {
     CString description;
@@ -142,16 +203,19 @@ void Unattended(const CString& title)
 // on Cancel. realIndex is set when the toolkit's dialog said which filter
 // was chosen.
 bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters, const CString& title,
-              const CString& initialDir, std::vector<CString>& paths, int& realIndex)
+              const CString& initialDir, std::vector<CString>& paths, int& realIndex, CKvFileDialogPanel* panel)
 {
     realIndex = 0;
     if (CScriptedUserHook* hook = CScriptedUserHook::Current()) {
+        CPanelHostScope host(panel);
         bool cancel = false;
         if (!hook->NextFileDialogAnswer(cancel, paths)) {
             std::fprintf(stderr, "file dialog \"%s\": no scripted answer; cancelled\n",
                          WideToUtf8(title.GetString()).c_str());
             return false;
         }
+        if (host.Panel() != nullptr && !cancel && !paths.empty())
+            host.Panel()->OnSelectionChanged(paths.front());
         return !cancel && !paths.empty();
     }
     if (KvIsUnattended()) {
@@ -189,7 +253,47 @@ bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters,
     const CString initialName = NamePart(CString(ofn->lpstrFile));
     if (!initialName.IsEmpty())
         dlg.selectFile(kvwin::ToQ(initialName.GetString()));
-    if (dlg.exec() != QDialog::Accepted)
+    // The panel needs the toolkit's own dialog: a system one has no room.
+    if (panel != nullptr)
+        dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    CPanelHostScope host(panel);
+    if (kvwin::WndData* d = kvwin::Data(host.Host()); d != nullptr && d->widget != nullptr) {
+        QWidget* w = d->widget;
+        w->setMinimumSize(d->rect->size());
+        if (auto* grid = qobject_cast<QGridLayout*>(dlg.layout()))
+            grid->addWidget(w, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (dlg.layout() != nullptr)
+            dlg.layout()->addWidget(w);
+        d->visible = true;
+        w->show();
+        // The file list keeps its usual room above the panel.
+        dlg.resize(dlg.sizeHint() + QSize(0, d->rect->height()));
+        CKvFileDialogPanel* told = host.Panel();
+        QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, [told](const QString& path) {
+            const QFileInfo info(path);
+            told->OnSelectionChanged(info.isFile() ? KvProgramPath(path.toStdString()) : CString());
+        });
+        QObject::connect(&dlg, &QFileDialog::directoryEntered, &dlg, [told](const QString& folder) {
+            told->OnFolderChanged(KvProgramPath(folder.toStdString()));
+        });
+        // The file the dialog starts on is the first selection.
+        if (!initialName.IsEmpty()) {
+            const CString start = initialDir.IsEmpty() ? initialName : KvPathCombine(initialDir, initialName);
+            if (PathFileExists(start) && !PathIsDirectory(start))
+                told->OnSelectionChanged(start);
+        }
+    }
+    QFileDialog* outer = g_runningDialog;
+    g_runningDialog = host.Panel() != nullptr ? &dlg : outer;
+    g_panelAccepted = false;
+    const int result = dlg.exec();
+    g_runningDialog = outer;
+    if (host.Panel() != nullptr && g_panelAccepted) {
+        g_panelAccepted = false;
+        paths.push_back(g_panelPath);
+        return true;
+    }
+    if (result != QDialog::Accepted)
         return false;
     for (const QString& f : dlg.selectedFiles())
         paths.push_back(KvProgramPath(f.toStdString()));
@@ -205,6 +309,9 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, bool save)
         return FALSE;
     }
     AfxWinInit();
+    // The panel serves this run only.
+    CKvFileDialogPanel* panel = g_nextPanel;
+    g_nextPanel = nullptr;
     const std::vector<Filter> filters = ParseFilters(ofn->lpstrFilter);
     const CString title = DialogTitle(ofn->lpstrTitle, save ? IDS_KV_SAVEAS_TITLE : IDS_KV_OPEN_TITLE);
     CString initialDir = ofn->lpstrInitialDir != nullptr ? CString(ofn->lpstrInitialDir) : CString();
@@ -215,7 +322,7 @@ BOOL RunFileDialog(OPENFILENAMEW* ofn, bool save)
     for (;;) {
         std::vector<CString> paths;
         int filterIndex = 0;
-        if (!AskPaths(ofn, save, filters, title, initialDir, paths, filterIndex))
+        if (!AskPaths(ofn, save, filters, title, initialDir, paths, filterIndex, panel))
             return FALSE;
         if (!multi && paths.size() > 1)
             paths.resize(1);
@@ -364,6 +471,19 @@ HWND MakeBrowseWindow(HWND owner)
 }  // namespace
 
 BOOL GetOpenFileName(LPOPENFILENAME ofn) { return RunFileDialog(ofn, false); }
+
+void KvSetFileDialogPanel(CKvFileDialogPanel* panel) { g_nextPanel = panel; }
+
+BOOL KvAcceptFileDialog(const CString& path)
+{
+    if (g_runningDialog == nullptr || path.IsEmpty())
+        return FALSE;
+    g_panelPath = path;
+    g_panelAccepted = true;
+    // Closed as a cancel: the toolkit would check its own selection first.
+    g_runningDialog->reject();
+    return TRUE;
+}
 BOOL GetSaveFileName(LPOPENFILENAME ofn) { return RunFileDialog(ofn, true); }
 DWORD CommDlgExtendedError() { return g_commDlgError; }
 

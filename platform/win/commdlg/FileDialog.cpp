@@ -34,15 +34,45 @@ CFileDialog::CFileDialog(BOOL open, LPCTSTR defExt, LPCTSTR fileName, DWORD flag
 
 CFileDialog::~CFileDialog() = default;
 
+// Passes what the toolkit's dialog tells of its panel on to the dialog.
+class CFileDialog::CPanelLink : public CKvFileDialogPanel {
+public:
+    explicit CPanelLink(CFileDialog& dialog) : m_dialog(dialog) {}
+    void OnPanelHostCreated(HWND host) override
+    {
+        m_dialog.m_hPanelHost = host;
+        m_dialog.OnInitDone();
+    }
+    void OnSelectionChanged(const CString& path) override
+    {
+        m_dialog.m_strCurrentPath = path;
+        m_dialog.OnFileNameChange();
+    }
+    void OnFolderChanged(const CString&) override { m_dialog.OnFolderChange(); }
+    void OnPanelHostClosing() override { m_dialog.m_hPanelHost = nullptr; }
+
+private:
+    CFileDialog& m_dialog;
+};
+
 INT_PTR CFileDialog::DoModal()
 {
     HWND top = nullptr;
     CWnd* owner = GetSafeOwner(m_pParentWnd, &top);
     m_ofn.hwndOwner = owner != nullptr ? owner->m_hWnd : nullptr;
+    CPanelLink link(*this);
+    if (m_nChildTemplate != 0)
+        KvSetFileDialogPanel(&link);
     // The filter may have been set through m_ofn; our copy only when not.
     const BOOL ok = m_bOpenFileDialog ? ::GetOpenFileName(&m_ofn) : ::GetSaveFileName(&m_ofn);
+    KvSetFileDialogPanel(nullptr);
+    m_hPanelHost = nullptr;
     return ok ? IDOK : IDCANCEL;
 }
+
+CWnd* CFileDialog::GetPanelHost() const { return m_hPanelHost != nullptr ? CWnd::FromHandle(m_hPanelHost) : nullptr; }
+
+BOOL CFileDialog::AcceptPath(const CString& path) { return KvAcceptFileDialog(path); }
 
 std::vector<CString> CFileDialog::Paths() const
 {
