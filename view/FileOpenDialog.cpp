@@ -2,6 +2,7 @@
 // lists, and the panel's layout and list handling.
 
 #include "view/FileOpenDialog.h"
+#include "view/SymbolWnd.h"
 
 #include "common/AppShell.h"
 
@@ -279,6 +280,17 @@ BOOL CPreviewFileDialog::OnInitDone(CWnd* host, double scale)
         delete m_pPreview;
         m_pPreview = nullptr;
     }
+    // The symbol picture shares the page picture's place; hidden until a
+    // symbol is chosen.
+    m_pSymbolWnd = new CSymbolWnd(TRUE);
+    if (m_pSymbolWnd->Create(WS_CHILD | WS_VISIBLE, CRect(list.right + 3, top, list.right + 3 + 159, top + 159),
+                             m_pPanel, 0)) {
+        m_pSymbolWnd->m_pLibraryName = &m_strListedPath;
+        m_pSymbolWnd->ShowWindow(SW_HIDE);
+    } else {
+        delete m_pSymbolWnd;
+        m_pSymbolWnd = nullptr;
+    }
     for (UINT mark : kMarks)
         if (CWnd* w = m_pPanel->GetDlgItem(mark)) {
             w->SetWindowPos(nullptr, list.left + 2, top - 14, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -348,8 +360,8 @@ void CPreviewFileDialog::OnFileNameChange(const CString& path)
 
     switch (KvPreviewListingOf(path)) {
     case KvPreviewListing::Format:
+        ShowSymbolPicture(false);
         if (m_pPreview != nullptr) {
-            m_pPreview->ShowWindow(SW_SHOW);
             m_bSymbolWndShown = 0;
             CWaitCursor wait;
             m_pPreview->SetDocumentKind(3);
@@ -359,10 +371,14 @@ void CPreviewFileDialog::OnFileNameChange(const CString& path)
         return;
     case KvPreviewListing::Symbols:
         FillSymbols(path, false);
+        if (m_pSymbolWnd != nullptr)
+            m_pSymbolWnd->m_bSignSymbol = 0;
         SetNameLine(L"");
         return;
     case KvPreviewListing::SignSymbols:
         FillSymbols(path, true);
+        if (m_pSymbolWnd != nullptr)
+            m_pSymbolWnd->m_bSignSymbol = 1;
         SetNameLine(L"");
         return;
     case KvPreviewListing::Other:
@@ -439,16 +455,29 @@ void CPreviewFileDialog::OnChooseRow()
         return;
     m_nSelected = static_cast<int>(m_pList->GetItemData(row));
     if (m_bSymbolMode) {
-        m_bSymbolWndShown = 1;
+        ShowSymbolPicture(true);
+        if (m_pSymbolWnd != nullptr) {
+            m_pSymbolWnd->m_nSymbolNo = m_nSelected;
+            m_pSymbolWnd->Invalidate(TRUE);
+            m_pSymbolWnd->UpdateWindow();
+        }
         return;
     }
+    ShowSymbolPicture(false);
     if (m_pPreview != nullptr) {
-        m_pPreview->ShowWindow(SW_SHOW);
-        m_bSymbolWndShown = 0;
         CWaitCursor wait;
         m_pPreview->SetDocumentKind(1);
         m_pPreview->SetDrawing(m_strListedPath, m_nSelected);
     }
+}
+
+void CPreviewFileDialog::ShowSymbolPicture(bool symbol)
+{
+    if (m_pSymbolWnd != nullptr)
+        m_pSymbolWnd->ShowWindow(symbol ? SW_SHOW : SW_HIDE);
+    if (m_pPreview != nullptr)
+        m_pPreview->ShowWindow(symbol ? SW_HIDE : SW_SHOW);
+    m_bSymbolWndShown = symbol ? 1 : 0;
 }
 
 void CPreviewFileDialog::OnListDoubleClick()
@@ -476,6 +505,8 @@ void CPreviewFileDialog::OnPanelSize(int, int cy)
 
 void CPreviewFileDialog::OnPanelDestroy()
 {
+    delete m_pSymbolWnd;
+    m_pSymbolWnd = nullptr;
     delete m_pPreview;
     m_pPreview = nullptr;
     if (m_pList != nullptr && m_pList->GetSafeHwnd() != nullptr)

@@ -46,6 +46,7 @@ void KvListLibrarySymbols(const CString& path, bool sign, std::vector<std::pair<
                           bool& opened);
 
 class CPreviewFileDialog;
+class CSymbolWnd;
 
 // The panel below the standard part (template 687); it hands its list's
 // notifications and commands to the dialog.
@@ -97,6 +98,7 @@ public:
     BOOL IsEnded() const { return m_bEnded; }
 
     CPagePreview* m_pPreview = nullptr;  // owned
+    CSymbolWnd* m_pSymbolWnd = nullptr;  // owned
     CPageList* m_pList = nullptr;        // owned
     int m_bSymbolMode = 0;
     CObList m_pageRecords{10};  // CRefManager, owned
@@ -112,6 +114,8 @@ public:
 private:
     void DeletePageRecords();
     void ShowMark(UINT mark);
+    // The symbol picture up in the page picture's place, or the other way round.
+    void ShowSymbolPicture(bool symbol);
     void SetNameLine(const CString& text);
     void SetPageColumns();
     void FillSymbols(const CString& path, bool sign);

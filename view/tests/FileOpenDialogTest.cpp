@@ -11,6 +11,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/FileOpenDialog.h"
 #include "view/PagePreview.h"
+#include "view/SymbolWnd.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,12 @@ TEST(FileOpenDialog, PanelListsPagesOpensAtTheChosenPageAndSwitchesToSymbols)
     dlg.m_pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     dlg.OnChooseRow();
     EXPECT_EQ(dlg.m_nSelected, 5);
+    // The symbol picture stands in the page picture's place.
+    ASSERT_NE(dlg.m_pSymbolWnd, nullptr);
+    EXPECT_TRUE(dlg.m_pSymbolWnd->IsWindowVisible());
+    EXPECT_FALSE(dlg.m_pPreview->IsWindowVisible());
+    EXPECT_EQ(dlg.m_pSymbolWnd->m_nSymbolNo, 5);
+    EXPECT_EQ(*dlg.m_pSymbolWnd->m_pLibraryName, folder.File("lib.SMW"));
 
     // Back to the drawing: the page columns again, the chosen page opens.
     dlg.OnFileNameChange(drawing);
@@ -263,6 +270,8 @@ TEST(FileOpenDialog, PanelListsPagesOpensAtTheChosenPageAndSwitchesToSymbols)
     dlg.m_pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     dlg.OnChooseRow();
     EXPECT_EQ(dlg.m_nSelected, 1);
+    EXPECT_FALSE(dlg.m_pSymbolWnd->IsWindowVisible());
+    EXPECT_TRUE(dlg.m_pPreview->IsWindowVisible());
     dlg.OnListDoubleClick();
     KvPumpPendingMessages();
     EXPECT_TRUE(dlg.IsEnded());
