@@ -125,9 +125,10 @@ void CRubberBand::DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client)
     if (DrawDimensionShape(dc, client)) {
         return;
     }
+    if (DrawEntityShape(dc, s, c, client)) {
+        return;
+    }
     DrawCurveShape(dc, s, c, client);
-    // Shapes built from entities (37, 40, 42 to 48, 50 to 53, 64, 66, 67,
-    // 69 to 72) come with their own step; any other mode draws nothing.
 }
 
 void CRubberBand::Track(CDC* dc, CPoint client, const CDoublePoint& world)

@@ -158,6 +158,15 @@ private:
     void DrawSeriesDimension(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimension(CDC* dc, CMeasurement* m);
     void DrawBandDimensions(CDC* dc, CObList* list);
+    // Previews of temporary entities (RubberBandEntities.cpp): 44, 64, 66, 67, 70.
+    BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    void DrawFlowOutline(CDC* dc, const CDoublePoint& from, const CDoublePoint& to);
+    void DrawGridRowRange(CDC* dc);
+    void DrawNewConnectLine(CDC* dc);
+    void DrawNewLeader(CDC* dc);
+    void DrawMovedLeaders(CDC* dc);
+    // Whether a circuit line lies at the point (the view's answer).
+    BOOL IsConnectionAt(const CDoublePoint& world) const;
     // The moved selection (RubberBandMoved.cpp, mode 46).
     void DrawMovedEntities(CDC* dc, CPoint client);
     void DrawTransformedRect(CDC* dc, const CDoublePoint& offset, const CDoublePoint& centre);
