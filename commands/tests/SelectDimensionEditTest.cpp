@@ -5,6 +5,9 @@
 
 #include "commands/DimensionEdits.h"
 #include "outside/entcore/Measurement.h"
+#include "settings/ProgramSettings.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Line.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,37 @@ TEST_F(SelectDimensionEdits, SplitGivesTwoDimensionsThatAddUp)
     EXPECT_DOUBLE_EQ(Value(dims[0]) + Value(dims[1]), 100.0);
     EXPECT_DOUBLE_EQ(Value(dims[0]), 30.0);
     EXPECT_EQ(probe.GetSelectionCount(), 2);
+}
+
+TEST_F(SelectDimensionEdits, SplitPartsTakeTheirExtensionsToACrossingLineWhenCutlineIsOn)
+{
+    const CProgramSettings saved = TheProgramSettings();
+    for (int cutline : {1, 0}) {
+        TheProgramSettings().dimension.cutline = cutline;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos;)
+            delete static_cast<CEntity*>(page->m_pList->GetNext(pos));
+        page->m_pList->RemoveAll();
+        // A line crosses every extension line halfway to the dimension line.
+        Add(new CMovePen(CDoublePoint(-10, 10)));
+        Add(new CLine(CDoublePoint(110, 10)));
+        CMeasurement* d = Horizontal({0, 0}, {100, 0}, 20);
+        probe.Select({d});
+        Enter(d, 9, d->m_Text.m_ptOrigin, 30, M::DimensionLineSplit);
+        probe.Point(30, 5);
+        const auto dims = PageDimensions();
+        ASSERT_EQ(dims.size(), 2u) << cutline;
+        for (const CMeasurement* part : dims) {
+            // The dimension line stays where it was; the extensions start at the line.
+            EXPECT_DOUBLE_EQ(part->m_ptMid.y, 20.0) << cutline;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(part->m_pPoints[i].y == 10.0, cutline == 1) << cutline;
+            if (cutline) {
+                EXPECT_DOUBLE_EQ(part->m_dHeight, 10.0);
+            }
+        }
+        probe.Select({});
+    }
+    TheProgramSettings() = saved;
 }
 
 TEST_F(SelectDimensionEdits, ValueMoveFollowsShiftAndCtrl)
