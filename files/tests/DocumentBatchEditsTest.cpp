@@ -43,24 +43,15 @@ CSymbol* BatchSymbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts
 std::vector<CString> FileAttributes(const CString& path, int page, const wchar_t* code)
 {
     std::vector<CString> out;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-    CObList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
-    while (!list.IsEmpty()) {
-        auto* e = static_cast<CEntity*>(list.RemoveHead());
-        if (e->m_nType == ENTITY_SYMBOL)
-            for (POSITION p = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); p;) {
-                auto* a = static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(p));
-                if (CString(a->m_Code) == code)
-                    out.push_back(CString(a->m_Value));
-            }
-        delete e;
-    }
+    KvReadFilePage(path, page, [&](CEntity* e) {
+        if (e->m_nType != ENTITY_SYMBOL)
+            return;
+        for (POSITION p = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); p;) {
+            auto* a = static_cast<CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(p));
+            if (CString(a->m_Code) == code)
+                out.push_back(CString(a->m_Value));
+        }
+    });
     return out;
 }
 

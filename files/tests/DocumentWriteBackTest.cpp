@@ -55,17 +55,7 @@ CEntity* OriginalLine(double y)
 
 int FileRecordDiffers(const CString& path, int page)
 {
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-    CObList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
-    while (!list.IsEmpty())
-        delete static_cast<CEntity*>(list.RemoveHead());
-    return info.m_bOriginalDiffers;
+    return KvReadFilePage(path, page, [](CEntity*) {}).m_bOriginalDiffers;
 }
 
 }  // namespace

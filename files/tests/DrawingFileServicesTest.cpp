@@ -46,24 +46,15 @@ struct PageRead {
 PageRead ReadPage(const CString& path, int page)
 {
     PageRead out;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-    CObList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &out.info));
     bool textSeen = false;
-    while (!list.IsEmpty()) {
-        auto* e = static_cast<CEntity*>(list.RemoveHead());
+    out.info = KvReadFilePage(path, page, [&](CEntity* e) {
         ++out.entities;
         out.markings += e->m_nType == ENTITY_MARKING ? 1 : 0;
         if (e->m_nType == ENTITY_TEXT && !textSeen) {
             out.firstText = static_cast<CText*>(e)->m_ptOrigin;
             textSeen = true;
         }
-        delete e;
-    }
+    });
     return out;
 }
 

@@ -62,6 +62,27 @@ inline void KvWriteBytes(const CString& path, const std::string& bytes)
     std::ofstream(std::string(CStringA(path)), std::ios::binary) << bytes;
 }
 
+// Page n as the drawing file holds it, read past any open document: its
+// record, each entity handed to visit and then deleted.
+template <class Visit>
+inline CPageInfo KvReadFilePage(const CString& path, int page, Visit visit)
+{
+    CPageInfo info;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &info));
+    while (!list.IsEmpty()) {
+        auto* e = static_cast<CEntity*>(list.RemoveHead());
+        visit(e);
+        delete e;
+    }
+    return info;
+}
+
 inline std::string KvReadBytes(const CString& path)
 {
     std::ifstream in(std::string(CStringA(path)), std::ios::binary);

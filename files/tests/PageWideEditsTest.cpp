@@ -49,19 +49,12 @@ struct WidePageRead {
 WidePageRead ReadWidePage(const CString& path, int page)
 {
     WidePageRead out;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-    CObList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    EXPECT_TRUE(raw.OpenedZbnDataRead(file, &header, static_cast<short>(page), count, &out.info));
-    while (!list.IsEmpty()) {
-        auto* e = static_cast<CEntity*>(list.RemoveHead());
+    out.info = KvReadFilePage(path, page, [&](CEntity* e) {
         if (e->m_nType == ENTITY_TEXT)
             out.textPoints.push_back(static_cast<CText*>(e)->m_ptOrigin);
-        delete e;
-    }
+    });
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
     CDLL_Rawfile probe;
     out.cluster = probe.GetStartFat(file, static_cast<short>(page));
     return out;
