@@ -55,6 +55,21 @@ std::vector<CString> FileAttributes(const CString& path, int page, const wchar_t
     return out;
 }
 
+// "pump" replaced by "Fan" in attribute k of symbol 7 at (5, 5) of page 1,
+// where "Pump" was found.
+CTextSearch PumpToFanHit(int k)
+{
+    CTextSearch hit;
+    hit.m_nPage = 1;
+    hit.m_nSymNo = 7;
+    hit.m_nAttIndex = k;
+    hit.m_ptPos = CDoublePoint(5, 5);
+    hit.m_strFound = L"Pump";
+    hit.m_strSearch = L"pump";
+    hit.m_strReplace = L"Fan";
+    return hit;
+}
+
 void AuthenticateDrawing(const CString& path)
 {
     CFile file;
@@ -151,14 +166,7 @@ TEST(DocumentBatchEdits, ReplacingInASymbolAttributeReplacesTheSymbol)
     ASSERT_TRUE(d.Open());
     CTestFrameHost host;
     ASSERT_TRUE(d.doc.ReadPage(1));
-    CTextSearch hit;
-    hit.m_nPage = 1;
-    hit.m_nSymNo = 7;
-    hit.m_nAttIndex = 1;
-    hit.m_ptPos = CDoublePoint(5, 5);
-    hit.m_strFound = L"Pump";
-    hit.m_strSearch = L"pump";
-    hit.m_strReplace = L"Fan";
+    const CTextSearch hit = PumpToFanHit(1);
     wchar_t out[512];
     ASSERT_TRUE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, out, 512));
     EXPECT_STREQ(out, L"Fan\tFan");
@@ -182,14 +190,7 @@ TEST(DocumentBatchEdits, ReplacingInAGroupedSymbolKeepsItsGroupTogether)
     ASSERT_TRUE(d.Open());
     CTestFrameHost host;
     ASSERT_TRUE(d.doc.ReadPage(1));
-    CTextSearch hit;
-    hit.m_nPage = 1;
-    hit.m_nSymNo = 7;
-    hit.m_nAttIndex = 0;
-    hit.m_ptPos = CDoublePoint(5, 5);
-    hit.m_strFound = L"Pump";
-    hit.m_strSearch = L"pump";
-    hit.m_strReplace = L"Fan";
+    const CTextSearch hit = PumpToFanHit(0);
     wchar_t out[512];
     ASSERT_TRUE(CDocumentBatchEdits::ReplaceFoundText(d.doc, hit, out, 512));
     CDataContainer* c = d.doc.GetPageData(1);
