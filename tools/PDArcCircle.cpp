@@ -360,29 +360,88 @@ CString CPDArc3pCircle::GetName(CString& name)
     return name;
 }
 
+// ---------------------------------------------------------------- three points
+
+BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBandMode)
+{
+    if (m_nPoints == 0) {
+        m_points[0] = point;
+        m_nPoints = 1;
+        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
+        return TRUE;
+    }
+    if (m_nPoints == 1) {
+        if (ArcSamePoint(point, m_points[0])) {
+            Warn(*this, IDS_TOOL_SAME_POINT);
+            return TRUE;
+        }
+        ArcBandAppend(*this, point, secondBandMode);
+        m_points[1] = point;
+        m_nPoints = 2;
+        SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
+        return TRUE;
+    }
+    if (m_nPoints == 2 && (ArcSamePoint(point, m_points[0]) || ArcSamePoint(point, m_points[1]))) {
+        Warn(*this, IDS_TOOL_SAME_POINT);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CPDArcThreePoint::BackToFirstPoint()
+{
+    ArcBandBack(*this, 0, 1);
+}
+
+int CPDArcThreePoint::Back()
+{
+    if (m_nPoints == 3) {
+        m_nPoints = 0;
+    } else if (m_nPoints == 0) {
+        return 0;
+    } else if (m_nPoints == 1) {
+        m_nPoints = 0;
+        SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    } else {
+        m_nPoints = 1;
+        BackToFirstPoint();
+    }
+    Start();
+    ShowInputBar();
+    return 1;
+}
+
+int CPDArcThreePoint::Cancel()
+{
+    return Back();
+}
+
+void CPDArcThreePoint::SetCursor(CPoint* pos)
+{
+    ArcOffsetCursor(*this, pos, 3);
+}
+
+int CPDArcThreePoint::WantsSnap()
+{
+    return m_nPoints == 3 ? 0 : 1;
+}
+
+int CPDArcThreePoint::GetCursorShape()
+{
+    return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
+}
+
 void CPDArc3pCircle::OnPoint(CDoublePoint* point, CDC*, int)
 {
     if (point == nullptr) {
         return;
     }
-    if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
-    } else if (m_nPoints == 1) {
-        if (ArcSamePoint(*point, m_points[0])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
+    const int before = m_nPoints;
+    if (TakeLeadingPoint(*point, 20)) {
+        if (m_nPoints == before) {
+            return;  // refused: the prompt stays
         }
-        ArcBandAppend(*this, *point, 20);
-        m_points[1] = *point;
-        m_nPoints = 2;
-        SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
     } else if (m_nPoints == 2) {
-        if (ArcSamePoint(*point, m_points[0]) || ArcSamePoint(*point, m_points[1])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
-        }
         CDoublePoint centre;
         const double r = CircleThrough(m_points[0], m_points[1], *point, centre);
         if (r == 0.0) {
@@ -396,34 +455,6 @@ void CPDArc3pCircle::OnPoint(CDoublePoint* point, CDC*, int)
     }
     Start();
     ShowInputBar();
-}
-
-int CPDArc3pCircle::Back()
-{
-    if (m_nPoints == 3) {
-        m_nPoints = 0;
-    } else if (m_nPoints == 0) {
-        return 0;
-    } else if (m_nPoints == 1) {
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    } else {
-        m_nPoints = 1;
-        ArcBandBack(*this, 0, 1);
-    }
-    Start();
-    ShowInputBar();
-    return 1;
-}
-
-int CPDArc3pCircle::Cancel()
-{
-    return Back();
-}
-
-void CPDArc3pCircle::SetCursor(CPoint* pos)
-{
-    ArcOffsetCursor(*this, pos, 3);
 }
 
 void CPDArc3pCircle::ShowInputBar()
@@ -477,11 +508,6 @@ void CPDArc3pCircle::ApplyTypedInput()
     ShowInputBar();
 }
 
-int CPDArc3pCircle::WantsSnap()
-{
-    return m_nPoints == 3 ? 0 : 1;
-}
-
 CString CPDArc3pCircle::GetStatusText(CString& text, CDoublePoint* point)
 {
     if (point == nullptr || m_nPoints >= 3) {
@@ -498,11 +524,6 @@ CString CPDArc3pCircle::GetStatusText(CString& text, CDoublePoint* point)
     }
     text = FormatRadiusStatus(r);
     return text;
-}
-
-int CPDArc3pCircle::GetCursorShape()
-{
-    return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
 }
 
 // ---------------------------------------------------------------- centre arc
@@ -678,24 +699,12 @@ void CPDArc3pArc::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr) {
         return;
     }
-    if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
-    } else if (m_nPoints == 1) {
-        if (ArcSamePoint(*point, m_points[0])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
+    const int before = m_nPoints;
+    if (TakeLeadingPoint(*point, 22)) {
+        if (m_nPoints == before) {
+            return;  // refused: the prompt stays
         }
-        ArcBandAppend(*this, *point, 22);
-        m_points[1] = *point;
-        m_nPoints = 2;
-        SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
     } else if (m_nPoints == 2) {
-        if (ArcSamePoint(*point, m_points[0]) || ArcSamePoint(*point, m_points[1])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
-        }
         CDoublePoint centre;
         double r = 0.0;
         double start = 0.0;
@@ -714,33 +723,10 @@ void CPDArc3pArc::OnPoint(CDoublePoint* point, CDC*, int)
     ShowInputBar();
 }
 
-int CPDArc3pArc::Back()
+void CPDArc3pArc::BackToFirstPoint()
 {
-    if (m_nPoints == 3) {
-        m_nPoints = 0;
-    } else if (m_nPoints == 0) {
-        return 0;
-    } else if (m_nPoints == 1) {
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    } else {
-        m_nPoints = 1;
-        ArcBandBack(*this, 0, 1);
-        PointerMoved(*this);
-    }
-    Start();
-    ShowInputBar();
-    return 1;
-}
-
-int CPDArc3pArc::Cancel()
-{
-    return Back();
-}
-
-void CPDArc3pArc::SetCursor(CPoint* pos)
-{
-    ArcOffsetCursor(*this, pos, 3);
+    CPDArcThreePoint::BackToFirstPoint();
+    PointerMoved(*this);
 }
 
 void CPDArc3pArc::ShowInputBar()
@@ -759,11 +745,6 @@ void CPDArc3pArc::ApplyTypedInput()
     }
 }
 
-int CPDArc3pArc::WantsSnap()
-{
-    return m_nPoints == 3 ? 0 : 1;
-}
-
 CString CPDArc3pArc::GetStatusText(CString& text, CDoublePoint* point)
 {
     if (point == nullptr || m_nPoints >= 3) {
@@ -773,7 +754,3 @@ CString CPDArc3pArc::GetStatusText(CString& text, CDoublePoint* point)
     return text;
 }
 
-int CPDArc3pArc::GetCursorShape()
-{
-    return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
-}

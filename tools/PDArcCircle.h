@@ -41,19 +41,33 @@ protected:
     CDoublePoint FigureCentre() const override;
 };
 
-class CPDArc3pCircle : public CPDFunc {
+// What the three-point circle and the three-point arc share: the first two
+// points (the band grows with each), Back and Cancel, and the offset step's
+// cursor, snap and cursor shape once the figure is done.
+class CPDArcThreePoint : public CPDFunc {
+public:
+    int Back() override;
+    int Cancel() override;
+    void SetCursor(CPoint* pos) override;
+    int WantsSnap() override;
+    int GetCursorShape() override;
+
+protected:
+    // The first and second points; TRUE when point was one of them (or was
+    // refused as a repeat), FALSE when the third point is due.
+    BOOL TakeLeadingPoint(const CDoublePoint& point, int secondBandMode);
+    // Back from two points to one: the band forgets the second.
+    virtual void BackToFirstPoint();
+};
+
+class CPDArc3pCircle : public CPDArcThreePoint {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;
-    int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int GetCursorShape() override;
 
     // The circle through three points within the accepted bounds; 0 when
     // they are in a line or the centre is too far away.
@@ -77,17 +91,15 @@ public:
     int GetCursorShape() override;
 };
 
-class CPDArc3pArc : public CPDFunc {
+class CPDArc3pArc : public CPDArcThreePoint {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ApplyTypedInput() override;
-    int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int GetCursorShape() override;
+
+protected:
+    void BackToFirstPoint() override;
 };
