@@ -320,46 +320,6 @@ CString CPDArc2pCircle::GetStatusText(CString& text, CDoublePoint* point)
     return text;
 }
 
-// ---------------------------------------------------------------- three-point circle
-
-double CPDArc3pCircle::CircleThrough(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& c,
-                                     CDoublePoint& centre)
-{
-    const double p1[2] = {a.x, a.y};
-    const double p2[2] = {b.x, b.y};
-    const double p3[2] = {c.x, c.y};
-    if (GeoCross3(p1, p2, p3) == 0.0) {
-        return 0.0;
-    }
-    double m[2] = {0.0, 0.0};
-    double s[2] = {0.0, 0.0};
-    double e[2] = {0.0, 0.0};
-    const double r = GeoArcFrom3Points(p1, p2, p3, m, s, e);
-    const CDoublePoint found(m[0], m[1]);
-    if (r == 0.0 || !ArcCentreInBounds(found)) {
-        return 0.0;
-    }
-    centre = found;
-    return r;
-}
-
-void CPDArc3pCircle::Start()
-{
-    if (m_nPoints <= 1) {
-        ShowToolPrompt(*this, 24047, m_nPoints + 1);
-    } else if (m_nPoints == 2) {
-        ShowToolPrompt(*this, 24153, 3);
-    } else {
-        ShowToolPrompt(*this, IDS_ARC_OFFSET_STEP);
-    }
-}
-
-CString CPDArc3pCircle::GetName(CString& name)
-{
-    name.LoadString(24102);
-    return name;
-}
-
 // ---------------------------------------------------------------- three points
 
 BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBandMode)
@@ -429,6 +389,46 @@ int CPDArcThreePoint::WantsSnap()
 int CPDArcThreePoint::GetCursorShape()
 {
     return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
+}
+
+// ---------------------------------------------------------------- three-point circle
+
+double CPDArc3pCircle::CircleThrough(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& c,
+                                     CDoublePoint& centre)
+{
+    const double p1[2] = {a.x, a.y};
+    const double p2[2] = {b.x, b.y};
+    const double p3[2] = {c.x, c.y};
+    if (GeoCross3(p1, p2, p3) == 0.0) {
+        return 0.0;
+    }
+    double m[2] = {0.0, 0.0};
+    double s[2] = {0.0, 0.0};
+    double e[2] = {0.0, 0.0};
+    const double r = GeoArcFrom3Points(p1, p2, p3, m, s, e);
+    const CDoublePoint found(m[0], m[1]);
+    if (r == 0.0 || !ArcCentreInBounds(found)) {
+        return 0.0;
+    }
+    centre = found;
+    return r;
+}
+
+void CPDArc3pCircle::Start()
+{
+    if (m_nPoints <= 1) {
+        ShowToolPrompt(*this, 24047, m_nPoints + 1);
+    } else if (m_nPoints == 2) {
+        ShowToolPrompt(*this, 24153, 3);
+    } else {
+        ShowToolPrompt(*this, IDS_ARC_OFFSET_STEP);
+    }
+}
+
+CString CPDArc3pCircle::GetName(CString& name)
+{
+    name.LoadString(24102);
+    return name;
 }
 
 void CPDArc3pCircle::OnPoint(CDoublePoint* point, CDC*, int)
@@ -545,24 +545,12 @@ void CPDArcCenterArc::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr) {
         return;
     }
-    if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
-    } else if (m_nPoints == 1) {
-        if (ArcSamePoint(*point, m_points[0])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
+    const int before = m_nPoints;
+    if (TakeLeadingPoint(*point, 21)) {
+        if (m_nPoints == before) {
+            return;  // refused: the prompt stays
         }
-        ArcBandAppend(*this, *point, 21);
-        m_points[1] = *point;
-        m_nPoints = 2;
-        SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
     } else if (m_nPoints == 2) {
-        if (ArcSamePoint(*point, m_points[0]) || ArcSamePoint(*point, m_points[1])) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
-            return;
-        }
         // Always counter-clockwise from the start point; the new point
         // gives only the end's direction.
         const double start = ArcDirection(m_points[0], m_points[1]);
@@ -578,33 +566,10 @@ void CPDArcCenterArc::OnPoint(CDoublePoint* point, CDC*, int)
     ShowInputBar();
 }
 
-int CPDArcCenterArc::Back()
+void CPDArcCenterArc::BackToFirstPoint()
 {
-    if (m_nPoints == 3) {
-        m_nPoints = 0;
-    } else if (m_nPoints == 0) {
-        return 0;
-    } else if (m_nPoints == 1) {
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    } else {
-        m_nPoints = 1;
-        ArcBandBack(*this, 0, 1);
-        SendToToolView(*this, VM_BAND_REDRAW, 0, 0);
-    }
-    Start();
-    ShowInputBar();
-    return 1;
-}
-
-int CPDArcCenterArc::Cancel()
-{
-    return Back();
-}
-
-void CPDArcCenterArc::SetCursor(CPoint* pos)
-{
-    ArcOffsetCursor(*this, pos, 3);
+    CPDArcThreePoint::BackToFirstPoint();
+    SendToToolView(*this, VM_BAND_REDRAW, 0, 0);
 }
 
 void CPDArcCenterArc::ShowInputBar()
@@ -648,11 +613,6 @@ void CPDArcCenterArc::ApplyTypedInput()
     OnPoint(&p, nullptr, 0);
 }
 
-int CPDArcCenterArc::WantsSnap()
-{
-    return m_nPoints == 3 ? 0 : 1;
-}
-
 CString CPDArcCenterArc::GetStatusText(CString& text, CDoublePoint* point)
 {
     if (point == nullptr || m_nPoints >= 3) {
@@ -670,11 +630,6 @@ CString CPDArcCenterArc::GetStatusText(CString& text, CDoublePoint* point)
         text = FormatCentralAngleStatus(a * kRadToDeg);
     }
     return text;
-}
-
-int CPDArcCenterArc::GetCursorShape()
-{
-    return m_nPoints == 3 ? 0 : CPDFunc::GetCursorShape();
 }
 
 // ---------------------------------------------------------------- three-point arc

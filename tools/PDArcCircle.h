@@ -75,20 +75,18 @@ public:
                                 CDoublePoint& centre);
 };
 
-class CPDArcCenterArc : public CPDFunc {
+class CPDArcCenterArc : public CPDArcThreePoint {
 public:
     void Start() override;
     CString GetName(CString& name) override;
     void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
-    int Back() override;
-    int Cancel() override;
-    void SetCursor(CPoint* pos) override;
     void ShowInputBar() override;
     void ToggleInputMode() override;
     void ApplyTypedInput() override;
-    int WantsSnap() override;
     CString GetStatusText(CString& text, CDoublePoint* point) override;
-    int GetCursorShape() override;
+
+protected:
+    void BackToFirstPoint() override;
 };
 
 class CPDArc3pArc : public CPDArcThreePoint {
