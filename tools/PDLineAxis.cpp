@@ -1,4 +1,4 @@
-#include "tools/PDLineV.h"
+#include "tools/PDLineAxis.h"
 
 #include "commands/CommandMessages.h"
 #include "tools/ToolSupport.h"
@@ -7,18 +7,23 @@
 
 using namespace kvtools;
 
-void CPDLineV::Start()
+CDoublePoint CPDLineAxis::OnAxis(const CDoublePoint& p) const
+{
+    return m_bVertical ? CDoublePoint(m_points[0].x, p.y) : CDoublePoint(p.x, m_points[0].y);
+}
+
+void CPDLineAxis::Start()
 {
     ShowToolPrompt(*this, m_nPoints == 0 ? 24017 : 24018);
 }
 
-CString CPDLineV::GetName(CString& name)
+CString CPDLineAxis::GetName(CString& name)
 {
-    name.LoadString(24031);
+    name.LoadString(m_bVertical ? 24031 : 24030);
     return name;
 }
 
-void CPDLineV::OnPoint(CDoublePoint* point, CDC*, int decide)
+void CPDLineAxis::OnPoint(CDoublePoint* point, CDC*, int decide)
 {
     if (point == nullptr) {
         return;
@@ -26,14 +31,14 @@ void CPDLineV::OnPoint(CDoublePoint* point, CDC*, int decide)
     if (m_nPoints == 0) {
         m_points[0] = *point;
         m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 2, reinterpret_cast<LPARAM>(m_points));
+        SendToToolView(*this, VM_BAND_CREATE, m_bVertical ? 2 : 1, reinterpret_cast<LPARAM>(m_points));
     } else {
         CDoublePoint p = *point;
         if (!decide) {
-            SnapToVirtualIntersection(&m_points[0], M_PI / 2.0, &p);
+            SnapToVirtualIntersection(&m_points[0], m_bVertical ? M_PI / 2.0 : 0.0, &p);
         }
         // The end, not the click, decides whether the segment has a length.
-        const CDoublePoint end(m_points[0].x, p.y);
+        const CDoublePoint end = OnAxis(p);
         if (end.IsSame(m_points[0], kToolSamePoint)) {
             Warn(*this, IDS_TOOL_SAME_POINT);
             return;
@@ -47,14 +52,14 @@ void CPDLineV::OnPoint(CDoublePoint* point, CDC*, int decide)
     ShowInputBar();
 }
 
-void CPDLineV::ShowInputBar()
+void CPDLineAxis::ShowInputBar()
 {
     ShowBarLayout(*this, m_nPoints == 0 ? 1 : 10);
 }
 
-void CPDLineV::ToggleInputMode() {}
+void CPDLineAxis::ToggleInputMode() {}
 
-void CPDLineV::ApplyTypedInput()
+void CPDLineAxis::ApplyTypedInput()
 {
     double v[2];
     if (!ReadBarValues(*this, v, 2)) {
@@ -65,19 +70,21 @@ void CPDLineV::ApplyTypedInput()
         OnPoint(&p, nullptr, 0);
         return;
     }
-    // A positive length runs down the page.
-    CDoublePoint end(m_points[0].x, m_points[0].y - v[0] * GetUnitFactor());
+    // A positive length runs right, or down the page.
+    const double length = v[0] * GetUnitFactor();
+    CDoublePoint end = m_bVertical ? CDoublePoint(m_points[0].x, m_points[0].y - length)
+                                   : CDoublePoint(m_points[0].x + length, m_points[0].y);
     OnPoint(&end, nullptr, 1);
 }
 
-CString CPDLineV::GetStatusText(CString& text, CDoublePoint* point)
+CString CPDLineAxis::GetStatusText(CString& text, CDoublePoint* point)
 {
     if (point == nullptr) {
         text.Empty();
     } else if (m_nPoints == 0) {
         text = FormatPointStatus(*point);
     } else {
-        text = FormatLengthStatus(point->y - m_points[0].y);
+        text = FormatLengthStatus(m_bVertical ? point->y - m_points[0].y : point->x - m_points[0].x);
     }
     return text;
 }
