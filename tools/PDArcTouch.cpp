@@ -279,6 +279,46 @@ void CPDArcTouch2E::OnPoint(CDoublePoint* point, CDC*, int)
     ShowInputBar();
 }
 
+int CPDArcTouchBase::BackOneOfThree(int modeWithTwo, int modeWithOne)
+{
+    switch (m_nPoints) {
+    case 0:
+        return 0;
+    case 3:
+        m_nPoints = 2;
+        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
+        SetTouchBandMode(modeWithTwo, true);
+        break;
+    case 2:
+        m_nPoints = 1;
+        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
+        if (m_pRubberBand != nullptr) {
+            m_pRubberBand->m_dCircleRadius = 0.0;
+        }
+        SetTouchBandMode(modeWithOne, true);
+        break;
+    default:
+        m_nPoints = 0;
+        SendToToolView(*this, VM_BAND_DROP, 1, 0);
+        break;
+    }
+    Start();
+    return 1;
+}
+
+void CPDArcTouchBase::PlaceThirdElementCircle(double radius, const CDoublePoint& centre)
+{
+    m_dTangentRadius = radius;
+    if (radius == 0.0) {
+        Warn(*this, IDS_ARC_NO_EFFECT);
+    } else {
+        SendToToolView(*this, VM_BAND_DROP, 1, 0);
+        m_nPoints = 0;
+        SendTouchCircle(centre, radius);
+    }
+    Start();
+}
+
 int CPDArcTouch2E::Back()
 {
     switch (m_nPoints) {
@@ -401,42 +441,12 @@ void CPDArcTouch3L::OnPoint(CDoublePoint* point, CDC*, int)
                          ? CalcCircleTouching3Lines(m_pRubberBand->m_refLine[0], m_pRubberBand->m_refLine[1],
                                                     m_pRubberBand->m_refLine[2], p, centre)
                          : 0.0;
-    m_dTangentRadius = r;
-    if (r == 0.0) {
-        Warn(*this, IDS_ARC_NO_EFFECT);
-    } else {
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        m_nPoints = 0;
-        SendTouchCircle(centre, r);
-    }
-    Start();
+    PlaceThirdElementCircle(r, centre);
 }
 
 int CPDArcTouch3L::Back()
 {
-    switch (m_nPoints) {
-    case 0:
-        return 0;
-    case 3:
-        m_nPoints = 2;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        SetTouchBandMode(34, true);
-        break;
-    case 2:
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (m_pRubberBand != nullptr) {
-            m_pRubberBand->m_dCircleRadius = 0.0;
-        }
-        SetTouchBandMode(28, true);
-        break;
-    default:
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        break;
-    }
-    Start();
-    return 1;
+    return BackOneOfThree(34, 28);
 }
 
 // ---------------------------------------------------------------- three circles
@@ -507,40 +517,10 @@ void CPDArcTouch3C::OnPoint(CDoublePoint* point, CDC*, int)
                                                       m_pRubberBand->m_ptRefCenter[2], m_pRubberBand->m_dRefRadius[2],
                                                       p, centre)
                          : 0.0;
-    m_dTangentRadius = r;
-    if (r == 0.0) {
-        Warn(*this, IDS_ARC_NO_EFFECT);
-    } else {
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        m_nPoints = 0;
-        SendTouchCircle(centre, r);
-    }
-    Start();
+    PlaceThirdElementCircle(r, centre);
 }
 
 int CPDArcTouch3C::Back()
 {
-    switch (m_nPoints) {
-    case 0:
-        return 0;
-    case 3:
-        m_nPoints = 2;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        SetTouchBandMode(33, true);
-        break;
-    case 2:
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_ERASE, 1, 0);
-        if (m_pRubberBand != nullptr) {
-            m_pRubberBand->m_dCircleRadius = 0.0;
-        }
-        SetTouchBandMode(29, true);
-        break;
-    default:
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
-        break;
-    }
-    Start();
-    return 1;
+    return BackOneOfThree(33, 29);
 }

@@ -42,6 +42,11 @@ protected:
     void SendTouchCircle(const CDoublePoint& centre, double radius);
     void StartTouchBand(int mode);
     void SetTouchBandMode(int mode, bool redraw);
+    // The commands of three elements: one element back, the band in the mode
+    // of two picked elements or of one; and the circle found at the third
+    // click (radius 0: none, the command waits for another click).
+    int BackOneOfThree(int modeWithTwo, int modeWithOne);
+    void PlaceThirdElementCircle(double radius, const CDoublePoint& centre);
 };
 
 class CPDArcTouch2E : public CPDArcTouchBase {
