@@ -11,6 +11,7 @@
 #include "tools/DimensionToolSupport.h"
 #include "tools/DimensionTools.h"
 #include "tools/PDMeasureRadius.h"
+#include "outside/entcore/Circle.h"
 
 class DimensionToolFixture : public ToolFixture {
 protected:

@@ -224,19 +224,18 @@ TEST_F(DimensionRuns, ARunStartsFromANewTwoPointDimensionAndRefusesADiameterAsIt
     EXPECT_EQ(Band(), nullptr);
     EXPECT_EQ(CPDFuncManager::GetActiveTool()->Cancel(), 0);
 
-    auto* diameter = new CMeasurement;
-    diameter->m_nKind = 3;
-    diameter->m_ptCenter = CDoublePoint(300, 200);
-    diameter->m_dRadius = 40;
-    const CDoublePoint pts[2] = {CDoublePoint(300, 200), CDoublePoint(40, 260)};
-    diameter->SetPoints(pts, 2);
-    diameter->m_ptMid = diameter->m_ptPos = CDoublePoint(340, 260);
-    diameter->m_Text.SetPoint(CDoublePoint(340, 260));
-    AddPageEntity(diameter);
+    // A diameter made by its own command is no base of a run.
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(300, 200);
+    circle->m_dRadius = circle->m_dRadius2 = 40;
+    AddPageEntity(circle);
+    Begin(5, 4);
+    Click(340, 200);
+    Click(300, 290);
+    ASSERT_EQ(Dimensions().size(), 1u);
+    EXPECT_EQ(Dimensions()[0]->m_nKind, 3);
     Begin(5, 3);
-    Click(340, 260);
-    if (Warnings(IDS_DIM_BAD_BASE) == 0) {
-        GTEST_SKIP() << "the base filter does not reach diameters here";
-    }
+    Click(300, 260);
+    EXPECT_EQ(Warnings(IDS_DIM_BAD_BASE), 1);
     EXPECT_EQ(Band(), nullptr);
 }
