@@ -239,3 +239,40 @@ TEST_F(DimensionRuns, ARunStartsFromANewTwoPointDimensionAndRefusesADiameterAsIt
     EXPECT_EQ(Warnings(IDS_DIM_BAD_BASE), 1);
     EXPECT_EQ(Band(), nullptr);
 }
+
+TEST_F(DimensionRuns, ARotatedHorizontalDimensionContinuesInItsOwnFrame)
+{
+    // A horizontal dimension turned a quarter: it measures upwards, its line
+    // 50 to the left of the points.
+    auto* base = new CMeasurement;
+    base->m_nKind = 1;
+    base->m_dAngle = 90.0;
+    const CDoublePoint pts[2] = {CDoublePoint(100, 50), CDoublePoint(100, 150)};
+    base->SetPoints(pts, 2);
+    base->m_dHeight = 50;
+    base->m_ptMid = base->m_ptPos = CDoublePoint(50, 100);
+    base->m_Text.SetPoint(CDoublePoint(40, 100));
+    base->m_Text.m_dAngle = 90.0;
+    AddPageEntity(base);
+
+    Begin(5, 2);
+    Click(50, 145);   // near the upper end: the run goes on from there
+    ASSERT_NE(Band(), nullptr);
+    EXPECT_EQ(Band()->m_nMode, 69);
+    Click(100, 230);
+    const std::vector<CMeasurement*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    const CMeasurement* m = dims[0];
+    EXPECT_EQ(m->m_nKind, 1);
+    EXPECT_DOUBLE_EQ(m->m_dAngle, 90.0);
+    EXPECT_EQ(m->m_bWork, 0);
+    EXPECT_TRUE(IsNear(m->m_pPoints[0], 100, 150, 1e-3));
+    EXPECT_TRUE(IsNear(m->m_pPoints[1], 100, 230, 1e-3));
+    EXPECT_TRUE(IsNear(m->m_ptMid, 50, 190, 1e-3)) << "on the base's dimension line, half-way";
+    EXPECT_TRUE(IsNear(m->m_ptPos, 50, 190, 1e-3));
+    EXPECT_NEAR(m->m_dHeight, 50.0, 1e-3);
+    EXPECT_EQ(ValueOf(m), L"80");
+    // The run goes on from the new end.
+    ASSERT_NE(Band(), nullptr);
+    EXPECT_EQ(Band()->m_nMode, 69);
+}

@@ -225,6 +225,42 @@ TEST_F(PointDimensions, ShortNeighboursInAChainDrawTheirMarksOutside)
     }
 }
 
+TEST_F(PointDimensions, VerticalCumulativeLayoutsWriteEachValueBesideItsPoint)
+{
+    struct Case {
+        int layout;
+        double from;
+        double to[2];
+        int originV;
+    } cases[] = {{3, 300, {150, 50}, 2}, {4, 50, {150, 300}, 0}};
+    for (const Case& c : cases) {
+        ClearPage();
+        Begin(5, 7);
+        for (double y : {150.0, 50.0, 300.0}) {
+            Click(100, y);
+        }
+        ASSERT_TRUE(Decide());
+        for (int i = 0; i < c.layout; ++i) {
+            Key(32);
+        }
+        Click(180, 120);
+        const std::vector<CMeasurement*> dims = Dimensions();
+        ASSERT_EQ(dims.size(), 2u);
+        for (int i = 0; i < 2; ++i) {
+            const CMeasurement* m = dims[i];
+            EXPECT_EQ(m->m_nKind, 2);
+            EXPECT_TRUE(IsNear(m->m_pPoints[0], 100, c.from));
+            EXPECT_TRUE(IsNear(m->m_pPoints[1], 100, c.to[i]));
+            EXPECT_DOUBLE_EQ(m->m_ptMid.x, 200.0);
+            EXPECT_DOUBLE_EQ(m->m_Text.m_dAngle, 0.0);
+            EXPECT_TRUE(IsNear(m->m_Text.m_ptOrigin, 210, c.to[i])) << "layout " << c.layout;
+            EXPECT_EQ(m->m_Text.m_nPosiH, 1);
+            EXPECT_EQ(m->m_Text.m_nPosiV, c.originV);
+            EXPECT_EQ(m->m_bOuterArrow1, 1);
+        }
+    }
+}
+
 namespace {
 
 class LineSums : public DimensionToolFixture {};
