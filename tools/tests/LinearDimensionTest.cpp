@@ -6,6 +6,7 @@
 #include "tools/tests/DimensionToolTestKit.h"
 
 #include "commands/SelectMessages.h"
+#include "outside/entcore/PlLine.h"
 #include "tools/PDMeasureLine.h"
 #include "tools/PDMeasureSeries.h"
 
@@ -136,6 +137,49 @@ TEST_F(LinearDimensions, NothingPickedNamesTheLine)
     EXPECT_EQ(Warnings(IDS_DIM_SELECT_LINE), 1);
     EXPECT_EQ(PointCount(), 0);
     EXPECT_EQ(Band(), nullptr);
+}
+
+TEST_F(LinearDimensions, WithTheCrossingCorrectionTheMeasuredPointsMoveToACrossingElement)
+{
+    TheProgramSettings().dimension.cutline = 1;
+    AddPageSegment({50, 80}, {250, 80});
+    Begin(5, 1);
+    Click(100, 50);
+    Click(200, 50);
+    Key(32);
+    Click(150, 140);
+    const std::vector<CMeasurement*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 1u);
+    const CMeasurement* m = dims[0];
+    EXPECT_EQ(m->m_nKind, 1);
+    EXPECT_TRUE(IsNear(m->m_pPoints[0], 100, 80));
+    EXPECT_TRUE(IsNear(m->m_pPoints[1], 200, 80));
+    EXPECT_TRUE(IsNear(m->m_ptMid, 150, 150)) << "the line stays where the pitch put it";
+    EXPECT_DOUBLE_EQ(m->m_dHeight, 70.0) << "measured again from the moved points";
+    EXPECT_EQ(m->m_bFree, 0);
+    EXPECT_EQ(ValueOf(m), L"100");
+}
+
+TEST_F(LinearDimensions, APolylineGivesItsSegmentNearestThePick)
+{
+    auto* poly = new CPlLine;
+    const CDoublePoint more[2] = {CDoublePoint(150, 50), CDoublePoint(150, 200)};
+    poly->SetPoints(CDoublePoint(50, 50), more, 2);
+    AddPageEntity(poly);
+    TheLinearDimensionState().mode = 1;
+    Begin(5, 0);
+    Click(150, 120);
+    ASSERT_EQ(PointCount(), 1);
+    EXPECT_EQ(Mode(), 0) << "a horizontal mode gives way on a vertical segment";
+    EXPECT_EQ(frame.LastPrompt(),
+              L"[ Line-segment dimension ] It can arrange in the specified position by using the [CTRL] key "
+              L"together.");
+    Click(270, 130);
+    ASSERT_EQ(Dimensions().size(), 1u);
+    EXPECT_EQ(Dimensions()[0]->m_nKind, 2);
+    EXPECT_EQ(ValueOf(Dimensions()[0]), L"150");
+    EXPECT_DOUBLE_EQ(Dimensions()[0]->m_ptMid.x, 250.0);
+    EXPECT_DOUBLE_EQ(Dimensions()[0]->m_Text.m_dAngle, 90.0);
 }
 
 // A horizontal dimension from (100, 50) to (200, 50) with its line at y 150.
