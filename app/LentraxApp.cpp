@@ -43,6 +43,7 @@
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "tools/CircleTools.h"
+#include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
 #include "view/LentraxView.h"
 
@@ -310,6 +311,7 @@ void CLentraxApp::InstallHooks()
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     RegisterCircleTools();
+    RegisterDimensionTools();
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);

@@ -1,0 +1,110 @@
+#include "tools/DimensionToolSupport.h"
+
+#include "commands/CommandMessages.h"
+#include "commands/DimensionCore.h"
+#include "commands/PDFunc.h"
+#include "commands/SelectMessages.h"
+#include "common/MeasureGripEdit.h"
+#include "outside/entcore/Measurement.h"
+#include "platform/win/WinApi.h"
+#include "settings/AppSettingValues.h"
+#include "settings/DssPageServices.h"
+#include "settings/LayerTable.h"
+#include "settings/ProgramSettings.h"
+#include "tools/ToolSupport.h"
+
+
+namespace kvdims {
+
+namespace {
+
+int g_dimensionBeeps = 0;
+
+} // namespace
+
+void ApplyDimensionPreset(CEntity* e)
+{
+    const DssAttribute& preset = TheAppSettingValues().dssAtt[1];
+    if (e == nullptr || preset.enable == 0) {
+        return;
+    }
+    e->m_nLayer = static_cast<WORD>(preset.layer);
+    e->m_bColorByLayer = preset.colorByLayer != 0 ? TRUE : FALSE;
+    e->m_Color = static_cast<COLORREF>(preset.color);
+    e->m_bLstByLayer = preset.styleByLayer != 0 ? TRUE : FALSE;
+    e->m_nLst = static_cast<WORD>(preset.style);
+    if (preset.width == 0) {
+        e->m_bPenByLayer = TRUE;
+    } else {
+        e->m_bPenByLayer = FALSE;
+        e->m_nPen = static_cast<WORD>(preset.width - 1);
+    }
+    auto* layer = reinterpret_cast<CLayerTable*>(
+        kvtools::SendToToolFrame(FM_LAYER_RECORD, static_cast<WPARAM>(preset.layer)));
+    if (layer == nullptr) {
+        return;
+    }
+    if (e->m_bColorByLayer) {
+        e->m_Color = layer->GetColor();
+    }
+    if (e->m_bLstByLayer) {
+        e->m_nLst = layer->GetStyle();
+    }
+    if (e->m_bPenByLayer) {
+        e->m_nPen = layer->GetWidth();
+    }
+}
+
+int ValueTextProportional()
+{
+    return DssIsVer40Form() ? 0 : TheProgramSettings().font.proportional;
+}
+
+double DimensionScale()
+{
+    const double f = GetMeasureScaleFactor();
+    return f > 0.0 ? f : 1.0;
+}
+
+CMeasurement* NewToolDimension(bool linear)
+{
+    auto* m = new CMeasurement;
+    if (m == nullptr) {
+        return nullptr;
+    }
+    if (linear && IsDimensionAffectedByScale()) {
+        m->m_dDist *= DimensionScale();
+    }
+    if (DssIsVer40Form()) {
+        m->m_nMark = static_cast<WORD>(CollapseMeasureStyle(m->m_nMark));
+    }
+    ApplyDimensionPreset(m);
+    ApplyDimensionPreset(&m->m_Text);
+    return m;
+}
+
+bool SendDimension(const CPDFunc& f, CMeasurement* m)
+{
+    if (m == nullptr) {
+        return false;
+    }
+    if (!kvtools::HasLiveView(f)) {
+        delete m;
+        return false;
+    }
+    kvtools::SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(m), 0);
+    return true;
+}
+
+bool CtrlHeld() { return ::GetKeyState(VK_CONTROL) < 0; }
+bool ShiftHeld() { return ::GetKeyState(VK_SHIFT) < 0; }
+
+void DimensionBeep()
+{
+    ++g_dimensionBeeps;
+    ::MessageBeep(MB_ICONASTERISK);
+}
+
+int DimensionBeepCount() { return g_dimensionBeeps; }
+
+} // namespace kvdims
