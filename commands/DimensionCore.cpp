@@ -32,6 +32,12 @@ LinearDimensionState& TheLinearDimensionState()
     return state;
 }
 
+RadiusDimensionState& TheRadiusDimensionState()
+{
+    static RadiusDimensionState state;
+    return state;
+}
+
 int IsDimensionAffectedByScale() { return TheProgramSettings().dimension.linkscalevalue != 0; }
 
 double RoundToPitch(double pitch, double value)

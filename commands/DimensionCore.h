@@ -25,6 +25,15 @@ struct LinearDimensionState {
 };
 LinearDimensionState& TheLinearDimensionState();
 
+// The radius dimension's choices, kept for the program's run and read by
+// its preview: 0 diameter or 1 radius; the outside-text display mode 0, 1
+// or 2 (a shoulder to the right or to the left).
+struct RadiusDimensionState {
+    int radiusChoice = 0;
+    int displayMode = 0;
+};
+RadiusDimensionState& TheRadiusDimensionState();
+
 // The page scale factor multiplies the gap and the default offset of a new
 // linear dimension while this is on (a switch of the dimension settings).
 int IsDimensionAffectedByScale();

@@ -157,6 +157,7 @@ private:
     BOOL DrawDimensionShape(CDC* dc, CPoint client);
     void DrawSeriesDimension(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimension(CDC* dc, CMeasurement* m);
+    void DrawRadiusLine(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimensions(CDC* dc, CObList* list);
     // Previews of temporary entities (RubberBandEntities.cpp): 44, 64, 66, 67, 70.
     BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client);

@@ -8,6 +8,7 @@
 #include "commands/DimensionCore.h"
 #include "commands/DimensionEdits.h"
 #include "common/EntityCopy.h"
+#include "geometry/GeoAngle.h"
 #include "common/MeasureEditing.h"
 #include "common/MeasureGripEdit.h"
 #include "outside/entcore/Measurement.h"
@@ -15,12 +16,15 @@
 #include "platform/gdi/DC.h"
 #include "render/EntityRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
 
 constexpr int kBandDimensionColour = 20;   // the renderer draws it white, so XOR inverts
 constexpr double kBandDimRadPerDeg = 0.017453292;
+constexpr double kBandDimPi = 3.14159265358979323846;
 
 CMeasurement* BandSingleDimension(CObList* list)
 {
@@ -53,6 +57,39 @@ void CRubberBand::PrepareDimensionEdit()
     }
 }
 
+// The radius or diameter line through the pointer, at least as long as the
+// picked circle's radius, and the shoulder of an outside value text.
+void CRubberBand::DrawRadiusLine(CDC* dc, const CDoublePoint& pointer)
+{
+    const CDoublePoint m = m_ptWorld[0];
+    const double R = m_dRefRadius[0];
+    const double v[2] = {pointer.x - m.x, pointer.y - m.y};
+    const double a = GeoAngleOf(v);
+    const double r = m.Dist(pointer);
+    const double reach = std::max(R, r);
+    const CDoublePoint end(m.x + reach * std::cos(a), m.y + reach * std::sin(a));
+    const RadiusDimensionState& state = TheRadiusDimensionState();
+    CDoublePoint start = m;
+    if (state.radiusChoice == 0) {
+        double back = a + kBandDimPi;
+        if (back >= 2.0 * kBandDimPi)
+            back -= 2.0 * kBandDimPi;
+        start = CDoublePoint(m.x + R * std::cos(back), m.y + R * std::sin(back));
+    }
+    SegmentUnclipped(dc, ToClient(start), ToClient(end));
+    if ((state.displayMode == 1 || state.displayMode == 2) && r > R) {
+        const double side = state.displayMode == 1 ? 1.0 : -1.0;
+        const CDoublePoint shoulder[3] = {CDoublePoint(end.x + side * 150.0, end.y),
+                                          CDoublePoint(end.x + side * 113.0, end.y + 18.0),
+                                          CDoublePoint(end.x + side * 113.0, end.y)};
+        CDoublePoint from = end;
+        for (const CDoublePoint& to : shoulder) {
+            SegmentUnclipped(dc, ToClient(from), ToClient(to));
+            from = to;
+        }
+    }
+}
+
 void CRubberBand::DrawBandDimension(CDC* dc, CMeasurement* m)
 {
     if (m_pRenderer != nullptr && m != nullptr) {
@@ -78,6 +115,9 @@ BOOL CRubberBand::DrawDimensionShape(CDC* dc, CPoint client)
     case 42:
     case 43:
         DrawMarkedDimensions(dc, client);
+        return TRUE;
+    case 40:
+        DrawRadiusLine(dc, ToWorld(client));
         return TRUE;
     case 37: {
         const CDoublePoint pointer = ToWorld(client);

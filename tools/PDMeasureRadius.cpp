@@ -25,8 +25,8 @@ constexpr double kRadiusRadToDeg = 57.29577951;
 
 } // namespace
 
-int CPDMeasureRadius::s_nRadiusChoice = 0;
-int CPDMeasureRadius::s_nDisplayMode = 0;
+int& CPDMeasureRadius::s_nRadiusChoice = TheRadiusDimensionState().radiusChoice;
+int& CPDMeasureRadius::s_nDisplayMode = TheRadiusDimensionState().displayMode;
 
 // ---- CPDMeasureRadius ----
 

@@ -22,8 +22,9 @@ public:
 
     // Kept for the program's run, so the next command starts with them:
     // 0 diameter, 1 radius; the display mode 0, 1 or 2.
-    static int s_nRadiusChoice;
-    static int s_nDisplayMode;
+    // (Held in TheRadiusDimensionState(), which the preview reads.)
+    static int& s_nRadiusChoice;
+    static int& s_nDisplayMode;
 };
 
 class CPDMeasureAngle : public CPDFunc {

@@ -163,3 +163,38 @@ TEST(RubberBandDimensions, SeriesDimensionKeepsItsHeightBetweenDrawings)
         EXPECT_FALSE(BandSegments(dc).empty());
     }
 }
+
+TEST(RubberBandDimensions, RadiusLineReachesTheCircleAndShowsTheShoulderOutside)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    const RadiusDimensionState saved = TheRadiusDimensionState();
+    struct Case {
+        int radius, display;
+        CDoublePoint pointer;
+        CDoublePoint from, to;
+        size_t segments;
+    };
+    // Circle of radius 50 about (200, 150).
+    const Case cases[] = {
+        {1, 0, {220, 150}, {200, 150}, {250, 150}, 1},   // inside: the line still reaches the circle
+        {1, 0, {300, 150}, {200, 150}, {300, 150}, 1},   // outside: to the pointer
+        {0, 0, {220, 150}, {150, 150}, {250, 150}, 1},   // diameter: from the far side
+        {1, 1, {300, 150}, {200, 150}, {300, 150}, 4},   // shoulder outside the circle
+        {1, 2, {220, 150}, {200, 150}, {250, 150}, 1},   // no shoulder inside it
+    };
+    for (const Case& c : cases) {
+        TheRadiusDimensionState().radiusChoice = c.radius;
+        TheRadiusDimensionState().displayMode = c.display;
+        CRubberBand band(40, BandClientOf({200, 150}), nullptr, &view);
+        band.m_ptWorld[0] = CDoublePoint(200, 150);
+        band.m_dRefRadius[0] = 50;
+        CRecordingDC dc;
+        band.Draw(&dc, BandClientOf(c.pointer));
+        const std::vector<KvBandSegment> segments = BandSegments(dc);
+        ASSERT_EQ(segments.size(), c.segments) << c.radius << c.display;
+        EXPECT_EQ(segments[0].a, BandClientOf(c.from)) << c.radius << c.display;
+        EXPECT_EQ(segments[0].b, BandClientOf(c.to)) << c.radius << c.display;
+    }
+    TheRadiusDimensionState() = saved;
+}
