@@ -44,6 +44,7 @@
 #include "symbols/SymbolCacheHooks.h"
 #include "tools/CircleTools.h"
 #include "tools/LineTools.h"
+#include "tools/TextTools.h"
 #include "view/LentraxView.h"
 
 #include <cstdlib>
@@ -310,6 +311,7 @@ void CLentraxApp::InstallHooks()
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     RegisterCircleTools();
+    RegisterTextTools();
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);
