@@ -23,6 +23,10 @@ constexpr double kCircumSlant = 30.0;
 constexpr int kBorrowedBoxWidth = 500;
 constexpr int kBorrowedBoxHeight = 300;  // with its drop-down list
 constexpr int kBorrowedBoxFontHeight = -14;
+constexpr int kSlantPicture = 319;
+constexpr int kBoldPicture = 320;
+constexpr UINT IDS_BOLD_BUTTON_TIP = 24366;
+constexpr UINT IDS_SLANT_BUTTON_TIP = 24367;
 
 } // namespace
 
@@ -60,12 +64,18 @@ BOOL CCircumTextInputDialog::OnInitDialog()
     m_sizeCombo.m_nDialog = 1;
     m_sizeCombo.Initialize();
 
+    if (m_btnBold.SubclassDlgItem(IDC_BOLD, this)) {
+        m_btnBold.SetIcon(kBoldPicture);
+        m_btnBold.SetTooltipText(static_cast<int>(IDS_BOLD_BUTTON_TIP));
+    }
+    if (m_btnSlant.SubclassDlgItem(IDC_SLANT, this)) {
+        m_btnSlant.SetIcon(kSlantPicture);
+        m_btnSlant.SetTooltipText(static_cast<int>(IDS_SLANT_BUTTON_TIP));
+    }
     m_bBold = CEntity::GetCurrentTextBold() ? 1 : 0;
     m_bSlant = CEntity::GetCurrentTextSlant() != 0.0 ? 1 : 0;
     if (kvtools::OlderDrawingForm()) {
-        if (CWnd* bold = GetDlgItem(IDC_BOLD)) {
-            bold->EnableWindow(FALSE);
-        }
+        m_btnBold.EnableWindow(FALSE);
     }
     if (m_pEntity != nullptr) {
         CString caption;
@@ -84,8 +94,8 @@ BOOL CCircumTextInputDialog::OnInitDialog()
             box->SetWindowText(LastEntered());
         }
     }
-    CheckDlgButton(IDC_BOLD, m_bBold ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(IDC_SLANT, m_bSlant ? BST_CHECKED : BST_UNCHECKED);
+    m_btnBold.SetCheck(m_bBold);
+    m_btnSlant.SetCheck(m_bSlant);
     UpdateData(FALSE);
     return TRUE;
 }
@@ -157,13 +167,13 @@ CString CCircumTextInputDialog::TypedText() const
 void CCircumTextInputDialog::OnBold()
 {
     m_bBold = m_bBold ? 0 : 1;
-    CheckDlgButton(IDC_BOLD, m_bBold ? BST_CHECKED : BST_UNCHECKED);
+    m_btnBold.SetCheck(m_bBold);
 }
 
 void CCircumTextInputDialog::OnSlant()
 {
     m_bSlant = m_bSlant ? 0 : 1;
-    CheckDlgButton(IDC_SLANT, m_bSlant ? BST_CHECKED : BST_UNCHECKED);
+    m_btnSlant.SetCheck(m_bSlant);
 }
 
 void CCircumTextInputDialog::OnOK()

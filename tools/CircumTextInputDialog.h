@@ -6,6 +6,7 @@
 // borrows while it is open and gives back when it closes.
 
 #include "controls/SizeComboBox.h"
+#include "platform/win/ButtonST.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinStructs.h"
@@ -55,6 +56,8 @@ private:
     CString TypedText() const;
 
     CSizeComboBox m_sizeCombo;
+    CButtonST m_btnBold;
+    CButtonST m_btnSlant;
     CComboBoxAc* m_pBox = nullptr;
     CWnd* m_pBoxParent = nullptr;
     WINDOWPLACEMENT m_boxPlacement{};

@@ -303,3 +303,44 @@ TEST_F(TextToolFixture, ArcTextDialogKeepsTheLastStringAndSetsTheCurrentTextStyl
     ASSERT_EQ(AddedOf<CCircumStr>().size(), 1u);
     EXPECT_EQ(CString(AddedOf<CCircumStr>()[0]->m_Text), CString(L"KEPT"));
 }
+
+TEST_F(TextToolFixture, ArcTextDialogEditsAnExistingTextAndKeepsBoldOffOnTheOlderForm)
+{
+    CCircumStr edited;
+    edited.m_dStartAngle = 30 * kDeg;
+    edited.m_dSweepAngle = 90 * kDeg;
+    edited.m_dHeight = 25;
+    edited.m_bBold = 0;
+    edited.m_dSlant = 0;
+    edited.SetText(L"OLD");
+    texts.m_olderForm = 1;
+    CScriptedUser user;
+    CString caption, start, sweep, shownText;
+    bool boldEnabled = true;
+    user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        start = d.Text(CCircumTextInputDialog::IDC_START_ANGLE);
+        sweep = d.Text(CCircumTextInputDialog::IDC_CENTRAL_ANGLE);
+        shownText = d.Text(CCircumTextInputDialog::IDC_TEXT_PLACE);
+        boldEnabled = d.IsEnabled(CCircumTextInputDialog::IDC_BOLD);
+        d.Click(CCircumTextInputDialog::IDC_SLANT);
+        d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"NEW");
+        d.SetText(CCircumTextInputDialog::IDC_CENTRAL_ANGLE, L"120");
+        d.Click(IDOK);
+    });
+    CCircumTextInputDialog dlg;
+    dlg.m_pEntity = &edited;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(caption, CString(L"Text Property"));
+    EXPECT_EQ(start, CString(L"30"));
+    EXPECT_EQ(sweep, CString(L"90"));
+    EXPECT_EQ(shownText, CString(L"OLD"));
+    EXPECT_FALSE(boldEnabled);
+    EXPECT_EQ(dlg.m_dCentralAngle, 120.0);
+    EXPECT_EQ(CString(edited.m_Text), CString(L"NEW"));
+    EXPECT_EQ(edited.m_dSlant, 30.0);
+    EXPECT_EQ(edited.m_dHeight, 25.0);
+    EXPECT_EQ(edited.m_bBold, 0);
+    // Editing leaves the current text settings alone.
+    EXPECT_EQ(CEntity::GetCurrentTextSize(), 7.0);
+}
