@@ -24,13 +24,13 @@ using namespace kvtools;
 namespace {
 
 constexpr double kCircumTwoPi = 6.283185307179586;
-constexpr unsigned kCircleOrArcMask = 6u;
+constexpr unsigned kCircumCircleOrArcMask = 6u;
 constexpr UINT IDS_CIRCUM_PICK_CIRCLE = 24550;
-constexpr int kCentreLineMode = 0;
-constexpr int kStartArcMode = 21;
+constexpr int kCircumCentreLineMode = 0;
+constexpr int kCircumStartArcMode = 21;
 // The numeric-input bar moves on to its next field.
-constexpr UINT kBarNextField = 32867;
-constexpr int kLongestPresetRadius = 9;
+constexpr UINT kCircumBarNextField = 32867;
+constexpr int kCircumLongestPresetRadius = 9;
 constexpr LPARAM kCircumDrawNormal = 0;
 constexpr LPARAM kCircumDrawErase = 10;
 
@@ -46,7 +46,7 @@ bool CircumSamePoint(const CDoublePoint& a, const CDoublePoint& b)
 }
 
 // The circle of a picked circle or arc: centre, radius and the angles it spans.
-bool CircleOfEntity(const CEntity* e, CDoublePoint& centre, double& radius, double& start, double& sweep)
+bool CircumCircleOfEntity(const CEntity* e, CDoublePoint& centre, double& radius, double& start, double& sweep)
 {
     if (auto* c = dynamic_cast<const CCircle*>(e)) {
         centre = c->m_ptCenter;
@@ -183,12 +183,12 @@ int CPDTextArc::RunDialog(CEntity* shown, double start, double sweep, CString& t
 
 void CPDTextArc::OnPick(const CDoublePoint& point)
 {
-    CEntity* e = FindNearestInPickRect(kCircleOrArcMask, 0);
+    CEntity* e = FindNearestInPickRect(kCircumCircleOrArcMask, 0);
     CDoublePoint centre;
     double radius = 0.0;
     double start = 0.0;
     double sweep = 0.0;
-    if (e == nullptr || !CircleOfEntity(e, centre, radius, start, sweep)) {
+    if (e == nullptr || !CircumCircleOfEntity(e, centre, radius, start, sweep)) {
         Warn(*this, IDS_CIRCUM_PICK_CIRCLE);
         return;
     }
@@ -220,11 +220,11 @@ void CPDTextArc::OnCentre(const CDoublePoint& point)
 {
     CDoublePoint centre = point;
     m_radius = 0.0;
-    if (CEntity* e = FindNearestInPickRect(kCircleOrArcMask, 0)) {
+    if (CEntity* e = FindNearestInPickRect(kCircumCircleOrArcMask, 0)) {
         double radius = 0.0;
         double start = 0.0;
         double sweep = 0.0;
-        if (!CircleOfEntity(e, centre, radius, start, sweep)) {
+        if (!CircumCircleOfEntity(e, centre, radius, start, sweep)) {
             Warn(*this, IDS_CIRCUM_PICK_CIRCLE);
             return;
         }
@@ -233,7 +233,7 @@ void CPDTextArc::OnCentre(const CDoublePoint& point)
     }
     m_points[0] = centre;
     m_nPoints = 1;
-    SendToToolView(*this, VM_BAND_CREATE, kCentreLineMode, reinterpret_cast<LPARAM>(m_points));
+    SendToToolView(*this, VM_BAND_CREATE, kCircumCentreLineMode, reinterpret_cast<LPARAM>(m_points));
 }
 
 void CPDTextArc::OnStartPoint(const CDoublePoint& point)
@@ -252,7 +252,7 @@ void CPDTextArc::OnStartPoint(const CDoublePoint& point)
     if (CRubberBand* band = m_pRubberBand) {
         band->m_ptWorld[1] = p;
         band->m_nCount = 2;
-        band->SetMode(kStartArcMode);
+        band->SetMode(kCircumStartArcMode);
     }
     m_points[1] = p;
     m_nPoints = 2;
@@ -309,7 +309,7 @@ int CPDTextArc::Back()
     } else {
         SendToToolView(*this, VM_BAND_ERASE, 1, 0);
         if (CRubberBand* band = m_pRubberBand) {
-            band->SetMode(kCentreLineMode);
+            band->SetMode(kCircumCentreLineMode);
             band->m_nCount = 1;
         }
         m_nPoints = 1;
@@ -362,7 +362,7 @@ void CPDTextArc::ShowInputBar()
     if (m_radius != 0.0) {
         CString preset;
         if (FormatDecimalMinDigits(m_radius / GetUnitFactor(), preset, 0) != 0 &&
-            preset.GetLength() <= kLongestPresetRadius) {
+            preset.GetLength() <= kCircumLongestPresetRadius) {
             host.SetFieldText(bar, 0, preset);
             moveOn = true;
         }
@@ -370,7 +370,7 @@ void CPDTextArc::ShowInputBar()
     host.LayoutFields(bar);
     host.ShowInput(bar, 1);
     if (moveOn) {
-        bar->PostMessage(WM_COMMAND, kBarNextField, 0);
+        bar->PostMessage(WM_COMMAND, kCircumBarNextField, 0);
     }
 }
 

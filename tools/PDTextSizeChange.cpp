@@ -17,12 +17,12 @@ namespace {
 
 constexpr unsigned kSizeChangeMask = 8u;
 constexpr UINT IDS_SIZE_CHANGE_GROUPED = 24524;
-constexpr UINT IDS_SIZE_LABEL = 24444;
-constexpr double kSmallestStepSize = 1.0;
-constexpr double kLargestStepSize = 1280.0;
+constexpr UINT IDS_SIZE_CHANGE_LABEL = 24444;
+constexpr double kSizeChangeSmallest = 1.0;
+constexpr double kSizeChangeLargest = 1280.0;
 // Drawing modes of view message 32813.
-constexpr LPARAM kDrawNormal = 0;
-constexpr LPARAM kDrawErase = 10;
+constexpr LPARAM kSizeChangeDrawNormal = 0;
+constexpr LPARAM kSizeChangeDrawErase = 10;
 
 void SizeChangeRepaint(CPDFunc& f, CEntity* e, LPARAM mode)
 {
@@ -106,7 +106,7 @@ void CPDTextSizeChange::Pick()
     m_pPicked = e;
     m_startSize = TextSizeOf(e);
     e->m_nSelect = 1;
-    SizeChangeRepaint(*this, e, kDrawNormal);
+    SizeChangeRepaint(*this, e, kSizeChangeDrawNormal);
     m_nPoints = 1;
 }
 
@@ -126,8 +126,8 @@ void CPDTextSizeChange::ShowInputBar()
     SetupSizeBar(bar, size);
     // The arrows step whole sizes within the size list's range.
     CString label;
-    label.LoadString(IDS_SIZE_LABEL);
-    host.SetField(bar, 0, label, 1, 0, 1, kSmallestStepSize, kLargestStepSize);
+    label.LoadString(IDS_SIZE_CHANGE_LABEL);
+    host.SetField(bar, 0, label, 1, 0, 1, kSizeChangeSmallest, kSizeChangeLargest);
     host.SetFieldText(bar, 0, size);
     host.ShowInput(bar, 1);
 }
@@ -137,9 +137,9 @@ void CPDTextSizeChange::OnInputBarValue(int value)
     if (m_nPoints != 1 || m_pPicked == nullptr) {
         return;
     }
-    SizeChangeRepaint(*this, m_pPicked, kDrawErase);
+    SizeChangeRepaint(*this, m_pPicked, kSizeChangeDrawErase);
     SetTextSizeOf(m_pPicked, value);
-    SizeChangeRepaint(*this, m_pPicked, kDrawNormal);
+    SizeChangeRepaint(*this, m_pPicked, kSizeChangeDrawNormal);
 }
 
 void CPDTextSizeChange::ApplyTypedInput()
@@ -152,7 +152,7 @@ void CPDTextSizeChange::ApplyTypedInput()
         return;
     }
     // A text needs a size; the typed value keeps to the arrows' range.
-    if (typed < kSmallestStepSize || typed > kLargestStepSize) {
+    if (typed < kSizeChangeSmallest || typed > kSizeChangeLargest) {
         KvCommandHost().Beep(MB_OK);
         return;
     }
@@ -168,7 +168,7 @@ void CPDTextSizeChange::Decide(double size)
     SetTextSizeOf(copy, size);
     copy->m_nSelect = 0;
     picked->m_nSelect = 0;
-    SizeChangeRepaint(*this, picked, kDrawErase);
+    SizeChangeRepaint(*this, picked, kSizeChangeDrawErase);
     // The page's text goes to undo as it was picked.
     SetTextSizeOf(picked, m_startSize);
     if (HasLiveView(*this)) {
@@ -187,9 +187,9 @@ int CPDTextSizeChange::Back()
         return 0;
     }
     m_pPicked->m_nSelect = 0;
-    SizeChangeRepaint(*this, m_pPicked, kDrawErase);
+    SizeChangeRepaint(*this, m_pPicked, kSizeChangeDrawErase);
     SetTextSizeOf(m_pPicked, m_startSize);
-    SizeChangeRepaint(*this, m_pPicked, kDrawNormal);
+    SizeChangeRepaint(*this, m_pPicked, kSizeChangeDrawNormal);
     m_pPicked = nullptr;
     m_nPoints = 0;
     Start();

@@ -9,27 +9,27 @@
 
 namespace {
 
-constexpr double kDeg = M_PI / 180.0;
+constexpr double kTextArcDeg = M_PI / 180.0;
 
-::testing::AssertionResult IsCircumText(const CCircumStr* t, CDoublePoint centre, double r, double startDeg,
+::testing::AssertionResult IsTextArcEntity(const CCircumStr* t, CDoublePoint centre, double r, double startDeg,
                                         double sweepDeg, double tolerance = 1e-6)
 {
     if (t == nullptr) {
         return ::testing::AssertionFailure() << "no text along an arc";
     }
     if (std::fabs(t->m_ptCenter.x - centre.x) > tolerance || std::fabs(t->m_ptCenter.y - centre.y) > tolerance ||
-        std::fabs(t->m_dRadius - r) > tolerance || std::fabs(t->m_dStartAngle - startDeg * kDeg) > 1e-6 ||
-        std::fabs(t->m_dSweepAngle - sweepDeg * kDeg) > 1e-6) {
+        std::fabs(t->m_dRadius - r) > tolerance || std::fabs(t->m_dStartAngle - startDeg * kTextArcDeg) > 1e-6 ||
+        std::fabs(t->m_dSweepAngle - sweepDeg * kTextArcDeg) > 1e-6) {
         return ::testing::AssertionFailure()
                << "centre (" << t->m_ptCenter.x << ", " << t->m_ptCenter.y << ") r " << t->m_dRadius << " start "
-               << t->m_dStartAngle / kDeg << " sweep " << t->m_dSweepAngle / kDeg;
+               << t->m_dStartAngle / kTextArcDeg << " sweep " << t->m_dSweepAngle / kTextArcDeg;
     }
     return ::testing::AssertionSuccess();
 }
 
-CDoublePoint OnCircle(CDoublePoint c, double r, double deg)
+CDoublePoint TextArcOnCircle(CDoublePoint c, double r, double deg)
 {
-    return CDoublePoint(c.x + r * std::cos(deg * kDeg), c.y + r * std::sin(deg * kDeg));
+    return CDoublePoint(c.x + r * std::cos(deg * kTextArcDeg), c.y + r * std::sin(deg * kTextArcDeg));
 }
 
 } // namespace
@@ -41,7 +41,7 @@ TEST(TextArcAngle, CentralAngleWrapsThroughAFullTurn)
     };
     const Case cases[] = {{350, 10, 20}, {10, 350, 340}, {30, 120, 90}, {0, 359, 359}};
     for (const Case& c : cases) {
-        EXPECT_NEAR(CPDTextArc::CentralAngle(c.start * kDeg, c.end * kDeg), c.sweep * kDeg, 1e-12)
+        EXPECT_NEAR(CPDTextArc::CentralAngle(c.start * kTextArcDeg, c.end * kTextArcDeg), c.sweep * kTextArcDeg, 1e-12)
             << c.start << " " << c.end;
     }
 }
@@ -66,7 +66,7 @@ TEST_F(TextToolFixture, ArcTextOnAPickedCircleTakesItsRoundedRadius)
     Click(c.x - 80, c.y);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 12.35, 90, 90));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 12.35, 90, 90));
     EXPECT_EQ(CString(made[0]->m_Text), CString(L"ABC"));
     EXPECT_EQ(made[0]->m_bInner, 0);
     EXPECT_EQ(texts.m_history, std::vector<std::wstring>{L"AB^C"});
@@ -81,15 +81,15 @@ TEST_F(TextToolFixture, ArcTextAroundAClickedCentreWrapsItsCentralAngle)
     Click(c.x, c.y);  // the centre again
     EXPECT_EQ(Warnings(IDS_TOOL_SAME_POINT), 1);
     EXPECT_EQ(PointCount(), 1);
-    Click(OnCircle(c, 30, 350).x, OnCircle(c, 30, 350).y);
+    Click(TextArcOnCircle(c, 30, 350).x, TextArcOnCircle(c, 30, 350).y);
     const CDoublePoint start = CPDFuncManager::GetActiveTool()->m_points[1];
     Click(start.x, start.y);  // the start point again
     EXPECT_EQ(Warnings(IDS_TOOL_SAME_POINT), 2);
-    const CDoublePoint end = OnCircle(c, 55, 10);
+    const CDoublePoint end = TextArcOnCircle(c, 55, 10);
     Click(end.x, end.y);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 30, 350, 20));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 30, 350, 20));
     EXPECT_EQ(made[0]->m_bInner, 1);
 }
 
@@ -108,7 +108,7 @@ TEST_F(TextToolFixture, ArcTextTypedRadiusAndStartAngleGiveTheStartPoint)
     Type(45);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 10, 90, 45, 1e-6));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 10, 90, 45, 1e-6));
 }
 
 TEST_F(TextToolFixture, ArcTextBarPresetsAPickedRadiusAndBackStepsThroughTheSteps)
@@ -138,17 +138,17 @@ TEST_F(TextToolFixture, ArcTextPickStyleTakesTheWholeCircleOrTheArc)
     const CDoublePoint c(100, 100);
     PageCircle(c, 20);
     const CDoublePoint a(300, 150);
-    PageArc(a, 25, 30 * kDeg, 90 * kDeg);
+    PageArc(a, 25, 30 * kTextArcDeg, 90 * kTextArcDeg);
     Begin(4, 4);
     EXPECT_EQ(CPDFuncManager::WantsSnap(), 0);
     Click(c.x + 20, c.y);
-    Click(OnCircle(a, 25, 60).x, OnCircle(a, 25, 60).y);
+    Click(TextArcOnCircle(a, 25, 60).x, TextArcOnCircle(a, 25, 60).y);
     Click(10, 280);  // nothing there
     EXPECT_EQ(Warnings(24550), 1);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 2u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 20, 0, 360));
-    EXPECT_TRUE(IsCircumText(made[1], a, 25, 30, 90));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 20, 0, 360));
+    EXPECT_TRUE(IsTextArcEntity(made[1], a, 25, 30, 90));
     EXPECT_EQ(made[0]->m_bInner, 1);
     EXPECT_EQ(PointCount(), 0);
 }
@@ -171,8 +171,8 @@ TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOff
     Begin(4, 3);
     EXPECT_NE(texts.LastInputBox(), 1);  // no box in dialog mode
     Click(c.x, c.y);
-    Click(OnCircle(c, 30, 30).x, OnCircle(c, 30, 30).y);
-    Click(OnCircle(c, 30, 120).x, OnCircle(c, 30, 120).y);
+    Click(TextArcOnCircle(c, 30, 30).x, TextArcOnCircle(c, 30, 30).y);
+    Click(TextArcOnCircle(c, 30, 120).x, TextArcOnCircle(c, 30, 120).y);
     EXPECT_EQ(user.DialogsRun().size(), 1u);
     EXPECT_FALSE(arcWasOnPage);
     EXPECT_EQ(shownStart, CString(L"30"));
@@ -182,7 +182,7 @@ TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOff
     EXPECT_EQ(view.Count(VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(view.m_repainted[0])), 2);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 30, 30, 90, 1e-4));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 30, 30, 90, 1e-4));
     EXPECT_EQ(CString(made[0]->m_Text), CString(L"XY"));
     EXPECT_EQ(page->m_pList->GetCount(), before + 1);
 }
@@ -224,7 +224,7 @@ TEST_F(TextToolFixture, ArcTextDialogOverAPickedCircleMarksItAndKeepsBadAnglesOp
     EXPECT_TRUE(stayedOpen[1]);
     const std::vector<CCircumStr*> made = AddedOf<CCircumStr>();
     ASSERT_EQ(made.size(), 1u);
-    EXPECT_TRUE(IsCircumText(made[0], c, 20, 45, 180, 1e-4));
+    EXPECT_TRUE(IsTextArcEntity(made[0], c, 20, 45, 180, 1e-4));
     EXPECT_EQ(CCircumTextInputDialog::LastEntered(), CString(L"R"));
 }
 
@@ -307,8 +307,8 @@ TEST_F(TextToolFixture, ArcTextDialogKeepsTheLastStringAndSetsTheCurrentTextStyl
 TEST_F(TextToolFixture, ArcTextDialogEditsAnExistingTextAndKeepsBoldOffOnTheOlderForm)
 {
     CCircumStr edited;
-    edited.m_dStartAngle = 30 * kDeg;
-    edited.m_dSweepAngle = 90 * kDeg;
+    edited.m_dStartAngle = 30 * kTextArcDeg;
+    edited.m_dSweepAngle = 90 * kTextArcDeg;
     edited.m_dHeight = 25;
     edited.m_bBold = 0;
     edited.m_dSlant = 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr UINT kViewPaintAgain = 33900;
+constexpr UINT kTextViewPaintAgain = 33900;
 
 } // namespace
 
@@ -81,7 +81,7 @@ TEST_F(TextToolFixture, BoxStringWithMarksBreaksLinesAndJoinsTheHistoryAsTyped)
     EXPECT_EQ(CString(placed[0]->m_Text), CString(L"A\r\nB"));
     ASSERT_EQ(texts.m_history.size(), 1u);
     EXPECT_EQ(texts.m_history[0], L"A^B");
-    EXPECT_EQ(view.Count(WM_COMMAND, kViewPaintAgain), 1);
+    EXPECT_EQ(view.Count(WM_COMMAND, kTextViewPaintAgain), 1);
     EXPECT_EQ(view.Count(WM_COMMAND, VC_POINTER_MOVE), 1);
 }
 
