@@ -371,7 +371,33 @@ TEST_F(TextToolFixture, SizeChangeRefusesATextInAGroupAndChangesTextsAlongAnArc)
     arcText->m_dHeight = 8;
     arcText->SetText(L"ARC");
     page->m_pList->AddTail(arcText);
-    EXPECT_EQ(CPDTextSizeChange::TextSizeOf(arcText), 8.0);
-    CPDTextSizeChange::SetTextSizeOf(arcText, 9.0);
-    EXPECT_EQ(arcText->m_dHeight, 9.0);
+    Click(230, 150);
+    ASSERT_EQ(PointCount(), 1);
+    EXPECT_EQ(bar.m_fields[0].text, L"8");
+    CPDFuncManager::OnInputBarValue(9);
+    Click(300, 250);
+    const std::vector<CCircumStr*> onPage = AddedOf<CCircumStr>();  // the picked one stays in this test page
+    ASSERT_EQ(onPage.size(), 2u);
+    EXPECT_EQ(onPage[1]->m_dHeight, 9.0);
+    EXPECT_EQ(arcText->m_dHeight, 8.0);
+}
+
+TEST_F(TextToolFixture, ThePreviewFollowsTheCurrentTextSettings)
+{
+    Begin(4, 0);
+    ASSERT_NE(Preview(), nullptr);
+    CEntity::SetCurrentTextSize(11.0);
+    CEntity::SetCurrentTextAngle(90.0);
+    CEntity::SetCurrentTextPosiH(2);
+    texts.m_inputText = L"NEW^LINE";
+    CPDFuncManager::OnTextSettingsChanged();
+    EXPECT_EQ(Preview()->m_dHeight, 11.0);
+    EXPECT_EQ(Preview()->m_dAngle, 90.0);
+    EXPECT_EQ(Preview()->m_nPosiH, 2);
+    EXPECT_EQ(CString(Preview()->m_Text), CString(L"NEW\r\nLINE"));
+    EXPECT_EQ(view.Count(WM_COMMAND, VC_POINTER_MOVE), 1);
+
+    // Leaving the command takes the preview away and hides the box.
+    CPDFuncManager::SetFuncType(&view, page, 1);
+    EXPECT_EQ(texts.LastInputBox(), 0);
 }

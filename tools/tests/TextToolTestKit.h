@@ -110,6 +110,8 @@ protected:
         TheCommandViewState().unitFactor = 1.0;
         savedNumbering = TheTextNumbering();
         savedSize = CEntity::GetCurrentTextSize();
+        savedAngle = CEntity::GetCurrentTextAngle();
+        savedPosiH = CEntity::GetCurrentTextPosiH();
         savedSlant = CEntity::GetCurrentTextSlant();
         savedBold = CEntity::GetCurrentTextBold();
         savedLast = CCircumTextInputDialog::LastEntered();
@@ -132,6 +134,8 @@ protected:
         ToolFixture::TearDown();
         TheTextNumbering() = savedNumbering;
         CEntity::SetCurrentTextSize(savedSize);
+        CEntity::SetCurrentTextAngle(savedAngle);
+        CEntity::SetCurrentTextPosiH(savedPosiH);
         CEntity::SetCurrentTextSlant(savedSlant);
         CEntity::SetCurrentTextBold(savedBold);
         CCircumTextInputDialog::LastEntered() = savedLast;
@@ -200,6 +204,8 @@ protected:
     CRecordingTextDialogs dialogs;
     TextNumbering savedNumbering;
     double savedSize = 0.0;
+    double savedAngle = 0.0;
+    WORD savedPosiH = 0;
     double savedSlant = 0.0;
     BOOL savedBold = FALSE;
     CString savedLast;
