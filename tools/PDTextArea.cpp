@@ -42,7 +42,8 @@ double CPDTextArea::SizeForBoxHeight(double current, double height)
     if (height >= current) {
         return current;
     }
-    return std::max(std::trunc(height), kSmallestBoxTextSize);
+    // Never larger than the current size, which may itself be below one.
+    return std::min(current, std::max(std::trunc(height), kSmallestBoxTextSize));
 }
 
 void CPDTextArea::OnPoint(CDoublePoint* point, CDC*, int)

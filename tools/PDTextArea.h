@@ -17,6 +17,7 @@ public:
     void OnTextSettingsChanged() override {}
 
     // The size of a text in a box of this height: the current size, or the
-    // height cut to whole units when the box is lower, never below 1.
+    // height cut to whole units when the box is lower, never below 1
+    // (nor above the current size).
     static double SizeForBoxHeight(double current, double height);
 };

@@ -190,7 +190,8 @@ TEST(TextAreaSize, IsTheCurrentSizeOrTheWholeBoxHeightButNeverBelowOne)
         double current, height, size;
     };
     const Case cases[] = {
-        {7.0, 5.0, 5.0}, {7.0, 4.6, 4.0}, {3.5, 10.0, 3.5}, {7.0, 7.0, 7.0}, {7.0, 0.4, 1.0}, {7.0, 0.0, 1.0},
+        {7.0, 5.0, 5.0}, {7.0, 4.6, 4.0}, {3.5, 10.0, 3.5}, {7.0, 7.0, 7.0},
+        {7.0, 0.4, 1.0}, {7.0, 0.0, 1.0}, {0.5, 0.3, 0.5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CPDTextArea::SizeForBoxHeight(c.current, c.height), c.size) << c.current << " " << c.height;
