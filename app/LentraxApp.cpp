@@ -45,6 +45,7 @@
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
+#include "tools/TextTools.h"
 #include "view/LentraxView.h"
 
 #include <cstdlib>
@@ -312,6 +313,7 @@ void CLentraxApp::InstallHooks()
     RegisterLineTools();
     RegisterCircleTools();
     RegisterDimensionTools();
+    RegisterTextTools();
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);

@@ -1,0 +1,210 @@
+#include "tools/CircumTextInputDialog.h"
+
+#include "commands/CommandHost.h"
+#include "common/NumberText.h"
+#include "controls/ComboBoxAc.h"
+#include "outside/entcore/CircumStr.h"
+#include "platform/gdi/Font.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
+#include "tools/TextToolSupport.h"
+#include "tools/ToolSupport.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr UINT IDS_CIRCUM_TEXT_PROPERTY = 25366;
+// The frame brings its size display in line with the current text size.
+constexpr UINT FC_TEXT_SIZE_CHANGED = 33147;
+constexpr double kCircumSlant = 30.0;
+constexpr int kBorrowedBoxWidth = 500;
+constexpr int kBorrowedBoxHeight = 300;  // with its drop-down list
+constexpr int kBorrowedBoxFontHeight = -14;
+constexpr int kSlantPicture = 319;
+constexpr int kBoldPicture = 320;
+constexpr UINT IDS_BOLD_BUTTON_TIP = 24366;
+constexpr UINT IDS_SLANT_BUTTON_TIP = 24367;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CCircumTextInputDialog, CDialog)
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(IDC_BOLD, OnBold)
+    ON_BN_CLICKED(IDC_SLANT, OnSlant)
+END_MESSAGE_MAP()
+
+CCircumTextInputDialog::CCircumTextInputDialog(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CCircumTextInputDialog::~CCircumTextInputDialog() = default;
+
+CString& CCircumTextInputDialog::LastEntered()
+{
+    static CString last;
+    return last;
+}
+
+void CCircumTextInputDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_START_ANGLE, m_dStartAngle);
+    DDV_MinMaxDouble(pDX, m_dStartAngle, 0.0, 359.0);
+    DDX_Text(pDX, IDC_CENTRAL_ANGLE, m_dCentralAngle);
+    DDV_MinMaxDouble(pDX, m_dCentralAngle, 1.0, 360.0);
+}
+
+BOOL CCircumTextInputDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    BorrowInputBox();
+
+    m_sizeCombo.SubclassDlgItem(IDC_TEXT_SIZE, this);
+    m_sizeCombo.m_nDialog = 1;
+    m_sizeCombo.Initialize();
+
+    if (m_btnBold.SubclassDlgItem(IDC_BOLD, this)) {
+        m_btnBold.SetIcon(kBoldPicture);
+        m_btnBold.SetTooltipText(static_cast<int>(IDS_BOLD_BUTTON_TIP));
+    }
+    if (m_btnSlant.SubclassDlgItem(IDC_SLANT, this)) {
+        m_btnSlant.SetIcon(kSlantPicture);
+        m_btnSlant.SetTooltipText(static_cast<int>(IDS_SLANT_BUTTON_TIP));
+    }
+    m_bBold = CEntity::GetCurrentTextBold() ? 1 : 0;
+    m_bSlant = CEntity::GetCurrentTextSlant() != 0.0 ? 1 : 0;
+    if (kvtools::OlderDrawingForm()) {
+        m_btnBold.EnableWindow(FALSE);
+    }
+    if (m_pEntity != nullptr) {
+        CString caption;
+        caption.LoadString(IDS_CIRCUM_TEXT_PROPERTY);
+        SetWindowText(caption);
+        m_bBold = m_pEntity->m_bBold != 0 ? 1 : 0;
+        m_bSlant = m_pEntity->m_dSlant != 0.0 ? 1 : 0;
+        m_sizeCombo.SetSize(m_pEntity->m_dHeight);
+        if (CWnd* box = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE)) {
+            box->SetWindowText(m_pEntity->m_Text);
+        }
+        m_dStartAngle = RoundToDecimals(m_pEntity->m_dStartAngle * kRadToDeg, 3);
+        m_dCentralAngle = RoundToDecimals(m_pEntity->m_dSweepAngle * kRadToDeg, 3);
+    } else if (TheProgramSettings().comment.keepLastEntered != 0) {
+        if (CWnd* box = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE)) {
+            box->SetWindowText(LastEntered());
+        }
+    }
+    m_btnBold.SetCheck(m_bBold);
+    m_btnSlant.SetCheck(m_bSlant);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CCircumTextInputDialog::BorrowInputBox()
+{
+    CWnd* place = GetDlgItem(IDC_TEXT_PLACE);
+    CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+    if (box == nullptr || box->GetSafeHwnd() == nullptr) {
+        // No frame box (a program without the status bar): the dialog's own edit takes the string.
+        if (place != nullptr) {
+            place->ShowWindow(SW_SHOW);
+        }
+        return;
+    }
+    m_pBox = box;
+    m_boxPlacement.length = sizeof(m_boxPlacement);
+    box->GetWindowPlacement(&m_boxPlacement);
+    m_pBoxParent = box->SetParent(this);
+    box->ModifyStyle(0, WS_TABSTOP);
+    box->m_nDialogHosted = 1;
+    CRect at(0, 0, 0, 0);
+    if (place != nullptr) {
+        place->GetWindowRect(&at);
+        ScreenToClient(&at);
+    }
+    box->SetWindowPos(nullptr, at.left, at.top, kBorrowedBoxWidth, kBorrowedBoxHeight, SWP_NOZORDER);
+    box->ShowWindow(SW_SHOW);
+    box->SetWindowText(L"");
+    const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName : CEntity::GetCurrentTextFontName();
+    const BYTE charSet = m_pEntity != nullptr ? m_pEntity->m_nCharSet : CEntity::GetCurrentTextCharSet();
+    auto font = std::make_unique<CFont>();
+    if (font->CreateFont(kBorrowedBoxFontHeight, 0, 0, 0, 0, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face)) {
+        // The box owns the font from now on and frees it when it is given another.
+        box->m_pFont = std::move(font);
+        box->SetFont(box->m_pFont.get(), TRUE);
+    }
+}
+
+void CCircumTextInputDialog::ReturnInputBox()
+{
+    CComboBoxAc* box = m_pBox;
+    m_pBox = nullptr;
+    if (box == nullptr || box->GetSafeHwnd() == nullptr) {
+        return;
+    }
+    box->m_nDialogHosted = 0;
+    box->ModifyStyle(WS_TABSTOP, 0);
+    if (m_pBoxParent != nullptr) {
+        box->SetParent(m_pBoxParent);
+    }
+    box->SetWindowPlacement(&m_boxPlacement);
+    box->ShowWindow(SW_HIDE);
+    m_pBoxParent = nullptr;
+}
+
+CString CCircumTextInputDialog::TypedText() const
+{
+    CString text;
+    if (m_pBox != nullptr) {
+        m_pBox->GetWindowText(text);
+    } else if (CWnd* place = GetDlgItem(IDC_TEXT_PLACE)) {
+        place->GetWindowText(text);
+    }
+    return text;
+}
+
+void CCircumTextInputDialog::OnBold()
+{
+    m_bBold = m_bBold ? 0 : 1;
+    m_btnBold.SetCheck(m_bBold);
+}
+
+void CCircumTextInputDialog::OnSlant()
+{
+    m_bSlant = m_bSlant ? 0 : 1;
+    m_btnSlant.SetCheck(m_bSlant);
+}
+
+void CCircumTextInputDialog::OnOK()
+{
+    if (!UpdateData(TRUE)) {
+        return;
+    }
+    m_strText = TypedText();
+    LastEntered() = m_strText;
+    const double slant = m_bSlant ? kCircumSlant : 0.0;
+    if (m_pEntity != nullptr) {
+        m_pEntity->m_bBold = m_bBold;
+        m_pEntity->m_dSlant = slant;
+        m_pEntity->m_dHeight = m_sizeCombo.GetSize();
+        m_pEntity->SetText(m_strText);
+    } else {
+        const double size = m_sizeCombo.GetSize();
+        if (size != CEntity::GetCurrentTextSize()) {
+            CEntity::SetCurrentTextSize(size);
+            if (CWnd* frame = KvCommandMainWindow(); frame != nullptr && ::IsWindow(frame->GetSafeHwnd())) {
+                frame->PostMessage(WM_COMMAND, FC_TEXT_SIZE_CHANGED, 0);
+            }
+        }
+        CEntity::SetCurrentTextSlant(slant);
+        CEntity::SetCurrentTextBold(m_bBold ? TRUE : FALSE);
+    }
+    EndDialog(IDOK);
+}
+
+void CCircumTextInputDialog::OnDestroy()
+{
+    ReturnInputBox();
+    CDialog::OnDestroy();
+}
