@@ -52,6 +52,12 @@ public:
             frame->EndProgress();
     }
     BOOL OpenDocumentAtPage(const CString& path, int page) override { return m_app.OpenDrawingAtPage(path, page); }
+    int EditPageProperties(const CString& path, int page, CPageInfo& info, ZbnHeaderED* header, CFile* file,
+                           int flag) override
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr && frame->EditPageProperties(path, page, info, header, file, flag) ? 1 : 0;
+    }
     BOOL FindFormatTitle(const CString& name, CString& title) override
     {
         // A list the collector is filling is not waited for.
