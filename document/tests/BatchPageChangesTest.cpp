@@ -584,3 +584,49 @@ TEST(NewPageFromRow, ThePageLimitAndAFailedCreateLeaveTheCountAlone)
     EXPECT_EQ(FilePageCount(path), 2);
     EXPECT_TRUE(two->m_UndoList.IsEmpty());
 }
+
+TEST(BatchPageChanges, ALibraryIsColouredThroughItsOneOpenFile)
+{
+    ResourceScope resources;
+    BatchHost host;
+    KvScratchFolder folder;
+    const CString library = folder.File("LIB.SMW");
+    CDLL_Rawfile maker;
+    maker.m_nDrawingType = 7;
+    ASSERT_EQ(maker.CreateSybmolFile(library), 1);
+    for (short number : {2, 5}) {
+        CObList list;
+        auto* line = new CLine;
+        line->m_nLayer = 1;
+        list.AddTail(line);
+        CDLL_Rawfile writer(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.recordCount = 1;
+        ASSERT_EQ(writer.SymDataWrite(library, &header, number, 1, nullptr, nullptr, &info, 0), 1);
+        delete list.RemoveHead();
+    }
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_nDocKind = 4;
+    doc.SetPathName(library, FALSE);
+    // The free numbers are passed over; both symbols are read and written
+    // through the file the run holds.
+    EXPECT_EQ(doc.SetLibraryColorsByLayer(), 2);
+    for (short number : {2, 5}) {
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        UINT count = 0;
+        ASSERT_EQ(reader.SymDataRead(library, &header, number, count, &info), 1);
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(static_cast<CEntity*>(list.GetHead())->m_Color, RGB(255, 0, 0)) << number;
+        delete list.RemoveHead();
+    }
+
+    // A library another program holds cannot be changed: nothing happens.
+    CFile held;
+    ASSERT_TRUE(held.Open(library, CFile::modeReadWrite | CFile::shareExclusive));
+    EXPECT_EQ(doc.SetLibraryColorsByLayer(), -1);
+}
