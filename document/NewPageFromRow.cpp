@@ -8,6 +8,7 @@
 #include "document/BatchPageHost.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
+#include "document/MemPageInfo.h"
 #include "document/Undo.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/win/WinApi.h"
@@ -91,6 +92,13 @@ BOOL CLentraxDoc::NewPageFromRow(int page, int row)
         // The count grows only with a page to count.
         if (created && appended) {
             m_ZbnHeader.pageCount = static_cast<std::int16_t>(newPage);
+            // A page table the document keeps gets the new page's row.
+            if (!m_PageTable.IsEmpty() && m_PageTable.GetCount() < newPage) {
+                auto* row = new CMemPageInfo;
+                row->m_bValid = 1;
+                row->m_PageInfo = info;
+                m_PageTable.AddTail(row);
+            }
             CDLL_Rawfile headerWriter;
             if (headerWriter.ZumenHeaderRead(m_File)) {
                 headerWriter.m_ZbnHeader.pageCount = m_ZbnHeader.pageCount;

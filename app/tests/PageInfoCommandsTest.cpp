@@ -9,6 +9,8 @@
 #include "document/LentraxDoc.h"
 #include "document/PageInfoEdits.h"
 #include "document/PageTitle.h"
+#include "document/PageView.h"
+#include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "outside/entcore/Text.h"
 #include "platform/core/files/File.h"
@@ -222,6 +224,35 @@ TEST_F(PageInfoCommands, APageIsRenamedInAnOpenOrAClosedDrawing)
     CFile other;
     EXPECT_TRUE(other.Open(opened, CFile::modeReadWrite | CFile::shareDenyNone));
     other.Close();
+
+    Shutdown(app);
+}
+
+TEST_F(PageInfoCommands, APageCutInTheMiddleOfADrawingGetsItsNewPageRightAfterIt)
+{
+    KvScratchFolder dir;
+    const CString drawing = PageInfoDrawing(dir, "cut.PDW");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_TRUE(CFramePageServices::OpenDrawingAtPage(drawing, 1));
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* doc = dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(drawing));
+    ASSERT_NE(doc, nullptr);
+
+    CFramePageCommands::ReloadPageInfoCache(*doc);
+    // The frame inserts the page; the later page moves back by one and the
+    // new page opens in a window of its own.
+    ASSERT_TRUE(doc->NewPageFromRow(1, 0));
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 3);
+    EXPECT_EQ(FileRecord(drawing, 2).m_strPageName, L"one");
+    EXPECT_EQ(FileRecord(drawing, 3).m_strPageName, L"two");
+    auto* view = dynamic_cast<CPageView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
 
     Shutdown(app);
 }
