@@ -313,7 +313,10 @@ int CLentraxDoc::SetLibraryColorsByLayer()
                     loaded->m_pList->GetNext(pos)->m_Pos = at;
                 }
                 loaded->m_nRecordCount = static_cast<int>(loaded->m_pList->GetCount());
-                m_PendingUndo.erase(n);
+                if (auto it = m_PendingUndo.find(n); it != m_PendingUndo.end()) {
+                    delete it->second;
+                    m_PendingUndo.erase(it);
+                }
                 ClearUndoHistory(n);
                 RepaintPageViews(n);
             }

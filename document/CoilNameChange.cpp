@@ -145,6 +145,8 @@ int CLentraxDoc::ChangeCoilNames(CObList* names, const CString& logPath)
 
     // Pages are written in place: the drawing is held for writing meanwhile.
     const bool writable = ReopenDrawingFile(TRUE) != FALSE;
+    if (!writable)
+        AfxMessageBox(IDS_COIL_PAGE_NOT_WRITTEN, MB_OK | MB_ICONSTOP);
     int total = 0;
     std::set<int> changedPages;
     for (int n = 1; n <= pages; ++n) {
