@@ -77,6 +77,12 @@ public:
         m_progress.reset();
     }
     BOOL OpenDocumentAtPage(const CString& path, int page) override { return m_app.OpenDrawingAtPage(path, page); }
+    int EditPageProperties(const CString& path, int page, CPageInfo& info, ZbnHeaderED* header, CFile* file,
+                           int flag) override
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr && frame->EditPageProperties(path, page, info, header, file, flag) ? 1 : 0;
+    }
     BOOL FindFormatTitle(const CString& name, CString& title) override
     {
         // A list the collector is filling is not waited for.

@@ -393,6 +393,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_UPDATE_COMMAND_UI(1011, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(2467, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(2468, OnUpdateAlwaysEnabled)
+    // Page information (MainFramePageInfoCommands.cpp).
+    ON_COMMAND(33735, OnClearAllUndoHistories)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}

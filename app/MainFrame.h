@@ -32,6 +32,8 @@ class CLentraxDoc;
 class CProgressCtrl;
 class CToolBar;
 class CFileInfomation;
+class CFile;
+class CPageInfo;
 class CView;
 struct ZbnHeaderED;
 
@@ -70,6 +72,8 @@ public:
                              CDataContainer* page) override;
     int CompareCircuitLists(CEntityList* entities, CEntityList* originals, CPageInfo& page,
                             ZbnHeaderED& header) override;
+    // A page record the document changed goes to the frame's page services.
+    void UpdatePageInfo(const CString& path, int page, const CPageInfo& info) override;
 
 private:
     CMainFrame& m_frame;
@@ -148,6 +152,17 @@ public:
     // Reopens the workspaces open at the last close (section Project,
     // FILE_1, FILE_2 ... up to the first empty one); how many were listed.
     int ReopenWorkspaces();
+
+    // ---- page information (MainFramePageInfoCommands.cpp) ----
+    // Runs the page property sheet on the record and spreads what changed;
+    // FALSE when the user cancelled or kept an authenticated drawing.
+    BOOL EditPageProperties(const CString& path, int page, CPageInfo& info, ZbnHeaderED* header, CFile* file,
+                            int option);
+    // Renames the page in the file (open or not) with a new edit date.
+    BOOL SetPageName(const CString& path, int page, const CString& name);
+    // The record to the document's cached records, the page combo and the
+    // tree; 1 when the tree holds an item of the page, else 0.
+    int UpdatePageInfo(const CString& path, int page, const CPageInfo& info);
 
     // ---- other services ----
     BOOL CloseReferencePopups();
@@ -376,6 +391,8 @@ protected:
     afx_msg void OnClearViewMarks();
     afx_msg void OnCloseActiveWindow();
     afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
+    // Page information (MainFramePageInfoCommands.cpp): 33735.
+    afx_msg void OnClearAllUndoHistories();
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();

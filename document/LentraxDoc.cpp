@@ -232,6 +232,7 @@ void CLentraxDoc::ClearUndoHistory(int page)
     // A page that differed from its file still does; no position reaches
     // the saved state any more.
     c->m_nSavedPos = changed ? -1 : 0;
+    c->UpdateModified();
 }
 
 void CLentraxDoc::ClearAllUndoHistories()

@@ -22,6 +22,7 @@ class CEntity;
 class COleObject;
 class CPageView;
 class CReference;
+class CSymbol;
 class CUndo;
 
 class CLentraxDoc : public COleDocument {
@@ -219,6 +220,42 @@ public:
     // The form of the subroutine call below a point and its operands.
     void FindCallOperands(int page, const CDoublePoint& point, int& form, int& first, int& second);
 
+    // ---- batch changes of page data (BatchPageChanges.cpp, CoilNameChange.cpp)
+    // and the new page from a row (NewPageFromRow.cpp); the batch changes
+    // write straight into the file and leave no undo step ----
+    // Every entity of the page's list (of list when page is NULL) takes its
+    // layer's colour; an entity whose layer the frame does not know keeps
+    // its own. intoSymbols: own symbol definitions too; withExtraData: the
+    // page's extra page data too.
+    void SetColorsByLayer(CDataContainer* page, CEntityList* list, BOOL intoSymbols, BOOL withExtraData);
+    void SetPageColorsByLayer(int page, BOOL intoSymbols, BOOL withExtraData);
+    // Every page, each saved; FALSE when the user kept the stamp.
+    BOOL SetAllPagesColorsByLayer(BOOL intoSymbols, BOOL withExtraData);
+    // Every symbol of the shown library, each written back through the one
+    // open file; the number written, -1 when the library cannot be opened
+    // or a write failed (the user is told which symbol).
+    int SetLibraryColorsByLayer();
+    // The coil-name change over all pages with its log (CChangeName list);
+    // the number of symbols changed, 0 when the log cannot be made.
+    int ChangeCoilNames(CObList* names, const CString& logPath);
+    // One symbol; TRUE when one of its attribute texts changed. The log
+    // line is appended to log.
+    BOOL ChangeSymbolCoilName(CSymbol* symbol, const CPageInfo& info, CObList* names, CString& log);
+    // The number of dots and marks set.
+    int SetDotAndMarkSize(CDataContainer* page, CEntityList* list, int size);
+    // The number of symbols whose main and sub comments were exchanged.
+    int SwapMainSubComments(CEntityList* list, const CPageInfo& info);
+    void ClearPinNumbers(CDataContainer* page);
+    // Every page, each saved; FALSE when the user kept the stamp.
+    BOOL DeleteAllPinNumbers();
+    int CountModifiedPages();
+    BOOL HasPageDeviceCodes();
+    BOOL HasAddressedPlcCoils();
+    // Cuts the loaded page at the row: the rows from there on move to a new
+    // page after it. FALSE when nothing could be made.
+    BOOL NewPageFromRow(int page, int row);
+    int MoveRowsToList(CDataContainer* page, CEntityList* list, int firstRow, int lastRow, const CDoublePoint& offset);
+
     // ---- members ----
     WORD* m_pPlcSymbolTable = nullptr;
     int m_nPlcSymbolCount = 0;
@@ -251,6 +288,16 @@ public:
 
 private:
     COleObject* m_pStoredOleObject = nullptr;   // while a page is written
+    // Batch changes: the stamp question (Yes drops the stamp), a loaded
+    // page's entities read again from the file, a repaint of its views.
+    BOOL AskToDropAuthentication();
+    BOOL ReloadPageEntities(CDataContainer* c);
+    void RepaintPageViews(int page);
+    // The drawing held for writing, or shared reading again; FALSE when the
+    // wanted open failed.
+    BOOL ReopenDrawingFile(BOOL forWriting);
+    // A batch run over every page: fn on each, then saved and re-read.
+    void RunOverAllPages(UINT statusId, BOOL cancellable, void (*fn)(CLentraxDoc&, CDataContainer*, void*), void* arg);
     void DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e);
     void KeepNextLineStart(CDataContainer* c, CEntity* e);
     BOOL StepPage(int page, bool undo);
