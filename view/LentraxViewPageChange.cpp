@@ -14,6 +14,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -70,16 +71,19 @@ CDataContainer* CLentraxView::FetchPage()
     return page;
 }
 
+void KvPageBarFor(int docKind, int page, int& enabled, int& shown)
+{
+    const bool pages = docKind < 3 || docKind > 7;
+    enabled = pages ? 1 : 0;
+    shown = pages ? page : 0;
+}
+
 int CLentraxView::SyncPageBar()
 {
-    const LRESULT kind = SendMessage(VM_DOCUMENT_KIND, 0, 0);
-    int shown = m_nPage;
-    if (kind >= 3 && kind <= 7) {
-        KvSendToViewFrame(FM_PAGE_BAR_ENABLE, 0, 0);
-        shown = 0;
-    } else {
-        KvSendToViewFrame(FM_PAGE_BAR_ENABLE, 1, 0);
-    }
+    int enabled = 0;
+    int shown = 0;
+    KvPageBarFor(static_cast<int>(SendMessage(VM_DOCUMENT_KIND, 0, 0)), m_nPage, enabled, shown);
+    KvSendToViewFrame(FM_PAGE_BAR_ENABLE, static_cast<WPARAM>(enabled), 0);
     KvSendToViewFrame(FM_PAGE_BAR_SELECT, static_cast<WPARAM>(shown), 0);
     return 1;
 }
@@ -101,9 +105,8 @@ int CLentraxView::GoToPage(int n)
 
     if (CPageView* shown = doc->FindPageView(n)) {
         auto* view = dynamic_cast<CView*>(shown);
-        CFrameWnd* child = view != nullptr ? view->GetParentFrame() : nullptr;
-        if (child != nullptr)
-            KvSendToViewFrame(WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child->GetSafeHwnd()), 0);
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(view != nullptr ? view->GetParentFrame() : nullptr))
+            child->MDIActivate();
         return 1;
     }
     if (!host.QueryLeavePage(*doc, m_nPage)) {

@@ -67,3 +67,7 @@ struct KvCollectArgs {
 };
 KvCollectArgs KvHorzCollectArgs(const KvSegmentQuery& q);
 KvCollectArgs KvVertCollectArgs(const KvSegmentQuery& q);
+
+// The frame's page combo box for a document kind: formats and libraries
+// (kinds 3 to 7) have no page to pick, so it is disabled on page 0.
+void KvPageBarFor(int docKind, int page, int& enabled, int& shown);
