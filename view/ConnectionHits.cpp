@@ -17,39 +17,39 @@
 
 namespace {
 
-constexpr double kOnLine = 0.1;
-constexpr double kSameEnd = 1e-10;
-constexpr double kLevel = 1e-5;
+constexpr double kHitOnLine = 0.1;
+constexpr double kHitSameEnd = 1e-10;
+constexpr double kHitLevel = 1e-5;
 
-bool SamePoint(const CDoublePoint& a, const CDoublePoint& b)
+bool HitSamePoint(const CDoublePoint& a, const CDoublePoint& b)
 {
-    return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd;
+    return std::fabs(a.x - b.x) <= kHitSameEnd && std::fabs(a.y - b.y) <= kHitSameEnd;
 }
 
 // v lies strictly between a and b, in either order.
-bool StrictlyBetween(double v, double a, double b)
+bool HitStrictlyBetween(double v, double a, double b)
 {
     return v > std::min(a, b) && v < std::max(a, b);
 }
 
 // v lies between a and b widened by 1.0 at both ends, edges included.
-bool WithinWidened(double v, double a, double b)
+bool HitWithinWidened(double v, double a, double b)
 {
     return v >= std::min(a, b) - 1.0 && v <= std::max(a, b) + 1.0;
 }
 
-int BundleWires(const CElecLine& e)
+int HitBundleWires(const CElecLine& e)
 {
     return std::clamp<int>(std::max(e.m_nPhaseStart, e.m_nPhaseEnd), 1, 4);
 }
 
-int BranchPoints(const COR& e)
+int HitBranchPoints(const COR& e)
 {
     return std::clamp<int>(e.m_nCount, 0, 4);
 }
 
 // The end point a line starts from: the point of the entity before it.
-CDoublePoint PointOf(const CEntity* e)
+CDoublePoint HitLineStartOf(const CEntity* e)
 {
     if (e->m_nType == ENTITY_LINE)
         return static_cast<const CLine*>(e)->m_Point;
@@ -59,26 +59,26 @@ CDoublePoint PointOf(const CEntity* e)
 }
 
 // The counting of wire ends that meet the point.
-struct EndCount {
+struct HitEndCount {
     const CDoublePoint& p;
     int count = 0;
     void Note(const CDoublePoint& end)
     {
-        if (SamePoint(end, p))
+        if (HitSamePoint(end, p))
             ++count;
     }
 };
 
 // A wire piece from s to e: on it when inside (strictly) along its run and
 // within 0.1 across.
-bool OnVerticalPiece(const CDoublePoint& p, const CDoublePoint& s, const CDoublePoint& e)
+bool HitOnVerticalPiece(const CDoublePoint& p, const CDoublePoint& s, const CDoublePoint& e)
 {
-    return IsNearWithin(s.x, p.x, kOnLine) && StrictlyBetween(p.y, s.y, e.y);
+    return IsNearWithin(s.x, p.x, kHitOnLine) && HitStrictlyBetween(p.y, s.y, e.y);
 }
 
-bool OnHorizontalPiece(const CDoublePoint& p, const CDoublePoint& s, const CDoublePoint& e)
+bool HitOnHorizontalPiece(const CDoublePoint& p, const CDoublePoint& s, const CDoublePoint& e)
 {
-    return IsNearWithin(s.y, p.y, kOnLine) && StrictlyBetween(p.x, s.x, e.x);
+    return IsNearWithin(s.y, p.y, kHitOnLine) && HitStrictlyBetween(p.x, s.x, e.x);
 }
 
 } // namespace
@@ -105,7 +105,7 @@ int KvConnectionPointAt(const CObList* list, const CDoublePoint& p)
         if (e == nullptr || e->m_nType != ENTITY_CONTPOINT)
             continue;
         const CDoublePoint& at = static_cast<const CContPoint*>(e)->m_Point;
-        if (IsNearWithin(at.x, p.x, kOnLine) && IsNearWithin(at.y, p.y, kOnLine))
+        if (IsNearWithin(at.x, p.x, kHitOnLine) && IsNearWithin(at.y, p.y, kHitOnLine))
             return 1;
     }
     return 0;
@@ -121,23 +121,23 @@ int KvBundleSpacingAt(const CObList* list, double x, double y, BOOL horizontal)
             continue;
         if (entity->m_nType == ENTITY_ELECLINE) {
             const auto& e = *static_cast<const CElecLine*>(entity);
-            if (BundleWires(e) == 1 || (e.m_bHorizontal != 0) != (horizontal != FALSE))
+            if (HitBundleWires(e) == 1 || (e.m_bHorizontal != 0) != (horizontal != FALSE))
                 continue;
-            if (!horizontal && IsNearWithin(e.m_ptStart.x, x, kOnLine) && WithinWidened(y, e.m_ptStart.y, e.m_ptEnd.y))
+            if (!horizontal && IsNearWithin(e.m_ptStart.x, x, kHitOnLine) && HitWithinWidened(y, e.m_ptStart.y, e.m_ptEnd.y))
                 return e.m_nPitchY;
-            if (horizontal && IsNearWithin(e.m_ptStart.y, y, kOnLine) && WithinWidened(x, e.m_ptStart.x, e.m_ptEnd.x))
+            if (horizontal && IsNearWithin(e.m_ptStart.y, y, kHitOnLine) && HitWithinWidened(x, e.m_ptStart.x, e.m_ptEnd.x))
                 return e.m_nPitchX;
         } else if (entity->m_nType == ENTITY_OR) {
             const auto& e = *static_cast<const COR*>(entity);
             if (e.m_nPhase == 1)
                 continue;
-            const int n = BranchPoints(e);
+            const int n = HitBranchPoints(e);
             for (int k = 0; k + 1 < n; ++k) {
                 const CDoublePoint& s = e.m_Points[k];
                 const CDoublePoint& t = e.m_Points[k + 1];
-                if (!horizontal && s.x == t.x && IsNearWithin(s.x, x, kOnLine) && WithinWidened(y, s.y, t.y))
+                if (!horizontal && s.x == t.x && IsNearWithin(s.x, x, kHitOnLine) && HitWithinWidened(y, s.y, t.y))
                     return e.m_nPitchY;
-                if (horizontal && s.y == t.y && IsNearWithin(s.y, y, kOnLine) && WithinWidened(x, s.x, t.x))
+                if (horizontal && s.y == t.y && IsNearWithin(s.y, y, kHitOnLine) && HitWithinWidened(x, s.x, t.x))
                     return e.m_nPitchX;
             }
         }
@@ -149,7 +149,7 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
 {
     if (list == nullptr || list->IsEmpty())
         return -1;
-    EndCount ends{p};
+    HitEndCount ends{p};
     const CEntity* before = nullptr;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const auto* entity = static_cast<const CEntity*>(list->GetNext(pos));
@@ -164,11 +164,11 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
                 break;
             if (wires != nullptr)
                 *wires = 1;
-            const CDoublePoint s = PointOf(previous);
+            const CDoublePoint s = HitLineStartOf(previous);
             const CDoublePoint& e = line.m_Point;
-            const bool level = std::fabs(s.y - e.y) < kLevel && s.x != e.x;
-            const bool upright = std::fabs(s.x - e.x) < kLevel && s.y != e.y;
-            if ((level && OnHorizontalPiece(p, s, e)) || (upright && OnVerticalPiece(p, s, e)))
+            const bool level = std::fabs(s.y - e.y) < kHitLevel && s.x != e.x;
+            const bool upright = std::fabs(s.x - e.x) < kHitLevel && s.y != e.y;
+            if ((level && HitOnHorizontalPiece(p, s, e)) || (upright && HitOnVerticalPiece(p, s, e)))
                 return 1;
             ends.Note(s);
             ends.Note(e);
@@ -176,7 +176,7 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
         }
         case ENTITY_ELECLINE: {
             const auto& b = *static_cast<const CElecLine*>(entity);
-            const int count = BundleWires(b);
+            const int count = HitBundleWires(b);
             if (wires != nullptr)
                 *wires = count;
             // Spacing across a vertical bundle, down a horizontal one, and
@@ -191,16 +191,16 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
                 if (b.m_bHorizontal == 0) {
                     const CDoublePoint s(b.m_ptStart.x + a * n, b.m_ptStart.y - down * d1);
                     const CDoublePoint e(b.m_ptEnd.x + a * n, b.m_ptEnd.y - c * d2);
-                    if (OnVerticalPiece(p, s, e) ||
-                        (openEnd && IsNearWithin(s.x, p.x, kOnLine) && p.y == std::min(s.y, e.y)))
+                    if (HitOnVerticalPiece(p, s, e) ||
+                        (openEnd && IsNearWithin(s.x, p.x, kHitOnLine) && p.y == std::min(s.y, e.y)))
                         return static_cast<int>(a);
                     ends.Note(s);
                     ends.Note(e);
                 } else {
                     const CDoublePoint s(b.m_ptStart.x + a * d1, b.m_ptStart.y - down * n);
                     const CDoublePoint e(b.m_ptEnd.x + c * d2, b.m_ptEnd.y - down * n);
-                    if (OnHorizontalPiece(p, s, e) ||
-                        (openEnd && IsNearWithin(s.y, p.y, kOnLine) && p.x == std::max(s.x, e.x)))
+                    if (HitOnHorizontalPiece(p, s, e) ||
+                        (openEnd && IsNearWithin(s.y, p.y, kHitOnLine) && p.x == std::max(s.x, e.x)))
                         return static_cast<int>(down);
                     ends.Note(s);
                     ends.Note(e);
@@ -213,7 +213,7 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
             const int count = std::clamp<int>(r.m_nPhase, 1, 4);
             if (wires != nullptr)
                 *wires = count;
-            const int n = BranchPoints(r);
+            const int n = HitBranchPoints(r);
             const double a = r.m_nPitchY;
             const double down = r.m_nPitchX;
             const double c = r.m_nPitchT;
@@ -231,9 +231,9 @@ int KvConnectionAt(const CObList* list, const CDoublePoint& p, const KvConnectio
                                     : CDoublePoint(from.x + a * d1, from.y - down * j);
                     const double f = last ? c : (upright ? down : a);
                     const CDoublePoint e = upright ? CDoublePoint(s.x, to.y - f * d2) : CDoublePoint(to.x + f * d2, s.y);
-                    if (upright && OnVerticalPiece(p, s, e))
+                    if (upright && HitOnVerticalPiece(p, s, e))
                         return static_cast<int>(a);
-                    if (!upright && OnHorizontalPiece(p, s, e))
+                    if (!upright && HitOnHorizontalPiece(p, s, e))
                         return static_cast<int>(down);
                     ends.Note(s);
                     ends.Note(e);

@@ -11,15 +11,15 @@
 namespace {
 
 // a less the whole pitches it holds, as the grid counts from its origin.
-double GridRemainder(double a, double p)
+double GeometryRemainder(double a, double p)
 {
     return a - std::trunc(a / p) * p;
 }
 
-constexpr double kNodeTolerance = 1e-10;
-constexpr double kPowerLineTolerance = 1e-5;
+constexpr double kGeometryNodeTolerance = 1e-10;
+constexpr double kGeometryPowerLineTolerance = 1e-5;
 
-int Subdivision(int d)
+int GeometrySubdivision(int d)
 {
     return d < 1 ? 1 : d;
 }
@@ -27,9 +27,9 @@ int Subdivision(int d)
 // Visits the nodes of the subdivided grid row by row until f answers true;
 // f gets the node, its column and its row.
 template <class F>
-void ForEachCircuitNode(const KvCircuitGrid& g, int d, F f)
+void GeometryForEachNode(const KvCircuitGrid& g, int d, F f)
 {
-    d = Subdivision(d);
+    d = GeometrySubdivision(d);
     if (g.columns <= 0 || g.rows <= 0)
         return;
     const int columns = g.columns * d - d + 1;
@@ -76,8 +76,8 @@ int KvGridSnapLines(const KvPageGrid& grid, const CDoublePoint& w, CDoubleLine l
     const double g = grid.offset;
     const double P = grid.paperWidth;
     const double Q = grid.paperHeight;
-    const double x0 = g + GridRemainder(grid.origin.x - g, px);
-    const double y0 = g + GridRemainder(grid.origin.y - g, py);
+    const double x0 = g + GeometryRemainder(grid.origin.x - g, px);
+    const double y0 = g + GeometryRemainder(grid.origin.y - g, py);
     const double rx = x0 + std::trunc((P - g - x0) / px) * px;
     const double ry = y0 + std::trunc((Q - g - y0) / py) * py;
     const double left = g;
@@ -157,7 +157,7 @@ int KvNearestCircuitNode(const KvCircuitGrid& grid, int d, const CDoublePoint& w
 {
     bool found = false;
     double best = 0.0;
-    ForEachCircuitNode(grid, d, [&](const CDoublePoint& p, int c, int r) {
+    GeometryForEachNode(grid, d, [&](const CDoublePoint& p, int c, int r) {
         const double dist = std::hypot(p.x - w.x, p.y - w.y);
         if (!found || dist < best) {
             found = true;
@@ -176,8 +176,8 @@ int KvNearestCircuitNode(const KvCircuitGrid& grid, int d, const CDoublePoint& w
 int KvIsCircuitNode(const KvCircuitGrid& grid, int d, const CDoublePoint& p)
 {
     bool found = false;
-    ForEachCircuitNode(grid, d, [&](const CDoublePoint& n, int, int) {
-        found = std::fabs(n.x - p.x) <= kNodeTolerance && std::fabs(n.y - p.y) <= kNodeTolerance;
+    GeometryForEachNode(grid, d, [&](const CDoublePoint& n, int, int) {
+        found = std::fabs(n.x - p.x) <= kGeometryNodeTolerance && std::fabs(n.y - p.y) <= kGeometryNodeTolerance;
         return found;
     });
     return found ? 1 : 0;
@@ -236,7 +236,7 @@ int KvOppositePowerLineAlong(const KvCircuitGrid& grid, const CDoublePoint& p, C
 
 CDoublePoint KvCircuitArrowMove(const KvCircuitGrid& grid, int d, const CDoublePoint& held, UINT key, BOOL alt)
 {
-    d = Subdivision(d);
+    d = GeometrySubdivision(d);
     const double stepX = grid.pitchX / d;
     const double stepY = grid.pitchY / d;
     double x = held.x;
@@ -246,7 +246,7 @@ CDoublePoint KvCircuitArrowMove(const KvCircuitGrid& grid, int d, const CDoubleP
         const double secondLeft = grid.originX + grid.secondOffset;
         const double secondRight = firstRight + grid.secondOffset;
         const bool inSecond = x > secondLeft - 1.0;
-        const bool onFirstRight = std::fabs(x - firstRight) < kPowerLineTolerance;
+        const bool onFirstRight = std::fabs(x - firstRight) < kGeometryPowerLineTolerance;
         const double bottom = inSecond ? grid.top - (grid.rows - grid.firstColumnRows - 1) * grid.pitchY
                                        : grid.top - (grid.firstColumnRows - 1) * grid.pitchY;
         switch (key) {

@@ -29,7 +29,7 @@ namespace {
 
 // The document holds page n: loaded, in use in its page table, or found in
 // its file.
-BOOL DocumentHasPage(CLentraxDoc& doc, int n)
+BOOL PageChangeDocumentHasPage(CLentraxDoc& doc, int n)
 {
     if (doc.GetPageData(n) != nullptr)
         return TRUE;
@@ -119,7 +119,7 @@ int CLentraxView::GoToPage(int n)
         n = FindNextPage(*doc, m_nPage, TRUE);
     if (n == -1)
         return 0;
-    if (!DocumentHasPage(*doc, n)) {
+    if (!PageChangeDocumentHasPage(*doc, n)) {
         if (auto* bar = reinterpret_cast<CWnd*>(KvSendToViewFrame(FM_NUMERIC_INPUT_BAR))) {
             if (bar->GetSafeHwnd() != nullptr && bar->IsWindowVisible()) {
                 KvCommandHost().ShowInput(bar, 0);

@@ -23,10 +23,10 @@
 
 namespace {
 
-constexpr int kCircuitCommandType = 12;
+constexpr int kQueryCircuitCommandType = 12;
 
 // Copies a coil text into a caller's buffer of the agreed room, cut to it.
-void CopyCoilText(const CString& text, wchar_t* out)
+void QueryCopyCoilText(const CString& text, wchar_t* out)
 {
     const int n = std::min(text.GetLength(), kViewCoilTextCapacity - 1);
     std::copy(text.GetString(), text.GetString() + n, out);
@@ -35,7 +35,7 @@ void CopyCoilText(const CString& text, wchar_t* out)
 
 // The coil of a contact's device: its comment, address and location (page
 // number, then the cell's reference text on that page).
-bool FindCoilTexts(CLentraxDoc& doc, const CString& name, CString& comment, CString& address, CString& location)
+bool QueryFindCoilTexts(CLentraxDoc& doc, const CString& name, CString& comment, CString& address, CString& location)
 {
     const CReference* coil = doc.FindCoilReference(name);
     if (coil == nullptr)
@@ -126,7 +126,7 @@ int CLentraxView::IsCircuitSnapWanted()
         return 0;
     const int interrupt = CPDFuncManager::GetInterruptType();
     if (interrupt == -1)
-        return CPDFuncManager::GetFuncType() == kCircuitCommandType ? 1 : 0;
+        return CPDFuncManager::GetFuncType() == kQueryCircuitCommandType ? 1 : 0;
     // Symbol placement, connect-line restructure, symbol number input.
     return interrupt == 0 || interrupt == 23 || interrupt == 24 ? 1 : 0;
 }
@@ -272,9 +272,9 @@ LRESULT CLentraxView::OnCoilComment(WPARAM wParam, LPARAM lParam)
     auto* out = reinterpret_cast<wchar_t*>(lParam);
     CLentraxDoc* doc = GetDocument();
     CString comment, address, location;
-    if (name == nullptr || out == nullptr || doc == nullptr || !FindCoilTexts(*doc, name, comment, address, location))
+    if (name == nullptr || out == nullptr || doc == nullptr || !QueryFindCoilTexts(*doc, name, comment, address, location))
         return 0;
-    CopyCoilText(comment, out);
+    QueryCopyCoilText(comment, out);
     return 1;
 }
 
@@ -284,8 +284,8 @@ LRESULT CLentraxView::OnCoilLocation(WPARAM wParam, LPARAM lParam)
     auto* out = reinterpret_cast<wchar_t*>(lParam);
     CLentraxDoc* doc = GetDocument();
     CString comment, address, location;
-    if (name == nullptr || out == nullptr || doc == nullptr || !FindCoilTexts(*doc, name, comment, address, location))
+    if (name == nullptr || out == nullptr || doc == nullptr || !QueryFindCoilTexts(*doc, name, comment, address, location))
         return 0;
-    CopyCoilText(location, out);
+    QueryCopyCoilText(location, out);
     return 1;
 }

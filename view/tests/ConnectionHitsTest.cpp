@@ -15,16 +15,16 @@
 namespace {
 
 // A list that deletes its entities.
-class EntityList {
+class HitEntityList {
 public:
-    EntityList() = default;
-    ~EntityList()
+    HitEntityList() = default;
+    ~HitEntityList()
     {
         for (POSITION pos = list.GetHeadPosition(); pos;)
             delete static_cast<CEntity*>(list.GetNext(pos));
     }
-    EntityList(const EntityList&) = delete;
-    EntityList& operator=(const EntityList&) = delete;
+    HitEntityList(const HitEntityList&) = delete;
+    HitEntityList& operator=(const HitEntityList&) = delete;
 
     template <class T>
     T* Add(T* e)
@@ -39,7 +39,7 @@ public:
 
 // A bundle of wires; spacing across a vertical one 20, down a horizontal
 // one 30, at the terminal 40.
-CElecLine* Bundle(EntityList& l, CDoublePoint s, CDoublePoint e, bool horizontal, int wires)
+CElecLine* HitBundle(HitEntityList& l, CDoublePoint s, CDoublePoint e, bool horizontal, int wires)
 {
     auto* b = l.Add(new CElecLine);
     b->m_ptStart = s;
@@ -69,7 +69,7 @@ TEST(ConnectionHits, WireOffsetCountsFromTheLeftDigits)
 
 TEST(ConnectionHits, ConnectionPointWithinATenth)
 {
-    EntityList l;
+    HitEntityList l;
     l.Pen(0, 0);
     auto* c = l.Add(new CContPoint);
     c->SetPoint(CDoublePoint(100, 200));
@@ -80,13 +80,13 @@ TEST(ConnectionHits, ConnectionPointWithinATenth)
 
 TEST(ConnectionHits, BundleSpacingHitsWidenedByOneAndIgnoresSingleWires)
 {
-    EntityList empty;
+    HitEntityList empty;
     EXPECT_EQ(KvBundleSpacingAt(&empty.list, 0, 0, FALSE), -1);
 
-    EntityList l;
-    Bundle(l, {500, 1000}, {500, 2000}, false, 1);  // single wire: ignored
-    Bundle(l, {500, 1000}, {500, 2000}, false, 3);
-    Bundle(l, {100, 3000}, {900, 3000}, true, 2);
+    HitEntityList l;
+    HitBundle(l, {500, 1000}, {500, 2000}, false, 1);  // single wire: ignored
+    HitBundle(l, {500, 1000}, {500, 2000}, false, 3);
+    HitBundle(l, {100, 3000}, {900, 3000}, true, 2);
     auto* branch = l.Add(new COR);
     branch->m_nCount = 3;
     branch->m_Points[0] = CDoublePoint(2000, 500);
@@ -120,10 +120,10 @@ TEST(ConnectionHits, BundleSpacingHitsWidenedByOneAndIgnoresSingleWires)
 
 TEST(ConnectionHits, LinesHitInsideAndCountMeetingEnds)
 {
-    EntityList empty;
+    HitEntityList empty;
     EXPECT_EQ(KvConnectionAt(&empty.list, {0, 0}, {}, nullptr), -1);
 
-    EntityList l;
+    HitEntityList l;
     l.Pen(100, 100);
     l.Line(500, 100);  // horizontal
     l.Line(500, 400);  // vertical, sharing the corner (500, 100)
@@ -159,14 +159,14 @@ TEST(ConnectionHits, LinesHitInsideAndCountMeetingEnds)
 
 TEST(ConnectionHits, ConnectLineWiresAndORBranches)
 {
-    EntityList l;
+    HitEntityList l;
     // Vertical bundle of three wires from (1000, 2000) down to (1000, 1000):
     // wire n at x 1000 + 20 n; its start is 30 d1 lower and its end 40 d2
     // lower (d = n with pattern 123).
-    Bundle(l, {1000, 2000}, {1000, 1000}, false, 3);
+    HitBundle(l, {1000, 2000}, {1000, 1000}, false, 3);
     // Horizontal bundle of two wires from (100, 500) to (900, 500): wire n
     // at y 500 - 30 n; its start 20 d1 right, its end 40 d2 right.
-    Bundle(l, {100, 500}, {900, 500}, true, 2);
+    HitBundle(l, {100, 500}, {900, 500}, true, 2);
     KvConnectionQuery q;
     struct Case {
         const char* name;
@@ -191,7 +191,7 @@ TEST(ConnectionHits, ConnectLineWiresAndORBranches)
 
     // An OR branch of two wires down and then right; the second wire lies 25
     // right and 35 lower.
-    EntityList o;
+    HitEntityList o;
     auto* branch = o.Add(new COR);
     branch->m_nCount = 3;
     branch->m_Points[0] = CDoublePoint(2000, 500);

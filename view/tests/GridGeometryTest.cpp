@@ -11,7 +11,7 @@
 namespace {
 
 // A4 portrait with a margin of 100 and pitch 50 from (100, 100).
-KvPageGrid A4Grid()
+KvPageGrid GeometryA4Grid()
 {
     KvPageGrid g;
     g.paperWidth = 2100;
@@ -23,7 +23,7 @@ KvPageGrid A4Grid()
     return g;
 }
 
-void SplitLines(const CDoubleLine* lines, int n, std::vector<double>& xs, std::vector<double>& ys)
+void GeometrySplitLines(const CDoubleLine* lines, int n, std::vector<double>& xs, std::vector<double>& ys)
 {
     for (int i = 0; i < n; ++i) {
         if (lines[i].m_ptStart.x == lines[i].m_ptEnd.x)
@@ -36,7 +36,7 @@ void SplitLines(const CDoubleLine* lines, int n, std::vector<double>& xs, std::v
 }
 
 // Three columns, ten rows; the first row at y 2670; pitches 100 x 200.
-KvCircuitGrid Ladder(int layout)
+KvCircuitGrid GeometryLadder(int layout)
 {
     KvCircuitGrid g;
     g.top = 2670;
@@ -73,16 +73,16 @@ TEST(GridGeometry, SnapLinesAroundAPointByWhereItLies)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDoubleLine lines[4];
-        const int n = KvGridSnapLines(A4Grid(), c.at, lines);
+        const int n = KvGridSnapLines(GeometryA4Grid(), c.at, lines);
         ASSERT_EQ(n, static_cast<int>(c.xs.size() + c.ys.size()));
         std::vector<double> xs, ys;
-        SplitLines(lines, n, xs, ys);
+        GeometrySplitLines(lines, n, xs, ys);
         EXPECT_EQ(xs, c.xs);
         EXPECT_EQ(ys, c.ys);
     }
     // Vertical lines span the area's height, horizontal ones its width.
     CDoubleLine lines[4];
-    ASSERT_EQ(KvGridSnapLines(A4Grid(), {412, 633}, lines), 4);
+    ASSERT_EQ(KvGridSnapLines(GeometryA4Grid(), {412, 633}, lines), 4);
     EXPECT_EQ(lines[0].m_ptStart.y, 100);
     EXPECT_EQ(lines[0].m_ptEnd.y, 2870);
     EXPECT_EQ(lines[2].m_ptStart.x, 100);
@@ -102,7 +102,7 @@ TEST(GridGeometry, AGridWithoutAUsablePitchOrMarginHasNoLines)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KvPageGrid g = A4Grid();
+        KvPageGrid g = GeometryA4Grid();
         g.pitchX = c.pitchX;
         g.pitchY = c.pitchY;
         g.offset = c.offset;
@@ -142,23 +142,23 @@ TEST(GridGeometry, CircuitNodesWithSubdivisionAndTwoColumns)
         SCOPED_TRACE(c.name);
         CDoublePoint node;
         int indices[2] = {-1, -1};
-        ASSERT_EQ(KvNearestCircuitNode(Ladder(c.layout), c.d, c.at, node, indices), 1);
+        ASSERT_EQ(KvNearestCircuitNode(GeometryLadder(c.layout), c.d, c.at, node, indices), 1);
         EXPECT_EQ(node, c.node);
         EXPECT_EQ(indices[0], c.column);
         EXPECT_EQ(indices[1], c.row);
     }
     // A tie keeps the first node found (the upper one).
     CDoublePoint node;
-    ASSERT_EQ(KvNearestCircuitNode(Ladder(0), 1, {200, 2570}, node, nullptr), 1);
+    ASSERT_EQ(KvNearestCircuitNode(GeometryLadder(0), 1, {200, 2570}, node, nullptr), 1);
     EXPECT_EQ(node, CDoublePoint(200, 2670));
-    KvCircuitGrid empty = Ladder(0);
+    KvCircuitGrid empty = GeometryLadder(0);
     empty.rows = 0;
     EXPECT_EQ(KvNearestCircuitNode(empty, 1, {200, 2670}, node, nullptr), 0);
 }
 
 TEST(GridGeometry, NodeTestToleranceIsTenToTheMinusTen)
 {
-    const KvCircuitGrid g = Ladder(2);
+    const KvCircuitGrid g = GeometryLadder(2);
     EXPECT_EQ(KvIsCircuitNode(g, 1, {300, 2470}), 1);
     EXPECT_EQ(KvIsCircuitNode(g, 1, {300 + 1e-11, 2470 - 1e-11}), 1);
     EXPECT_EQ(KvIsCircuitNode(g, 1, {300 + 1e-9, 2470}), 0);
@@ -205,14 +205,14 @@ TEST(GridGeometry, OppositePowerLinesCompareExactly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDoublePoint result(-1, -1);
-        const int found = c.across ? KvOppositePowerLineAcross(Ladder(c.layout), c.p, result)
-                                   : KvOppositePowerLineAlong(Ladder(c.layout), c.p, result);
+        const int found = c.across ? KvOppositePowerLineAcross(GeometryLadder(c.layout), c.p, result)
+                                   : KvOppositePowerLineAlong(GeometryLadder(c.layout), c.p, result);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(result, c.result);
     }
     // Two columns of different heights: the second has rows - first - 1
     // pitches below its top.
-    KvCircuitGrid uneven = Ladder(2);
+    KvCircuitGrid uneven = GeometryLadder(2);
     uneven.rows = 8;
     CDoublePoint result;
     ASSERT_EQ(KvOppositePowerLineAlong(uneven, {1300, 2670}, result), 1);
@@ -253,7 +253,7 @@ TEST(GridGeometry, ArrowMovesStepJumpAndCrossColumns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CDoublePoint to = KvCircuitArrowMove(Ladder(c.layout), c.d, c.from, c.key, c.alt ? TRUE : FALSE);
+        const CDoublePoint to = KvCircuitArrowMove(GeometryLadder(c.layout), c.d, c.from, c.key, c.alt ? TRUE : FALSE);
         EXPECT_DOUBLE_EQ(to.x, c.to.x);
         EXPECT_DOUBLE_EQ(to.y, c.to.y);
     }

@@ -22,7 +22,7 @@ namespace {
 // A drawing whose page table holds slots 1..count, those listed in use;
 // the pages listed as loaded are in memory (the rest cannot be read: the
 // document has no file).
-CLentraxDoc* NewPagedDocument(ViewHarness& h, int count, std::vector<int> inUse, std::vector<int> loaded,
+CLentraxDoc* PageChangeDocument(ViewHarness& h, int count, std::vector<int> inUse, std::vector<int> loaded,
                               int shown = 1)
 {
     std::vector<CDataContainer*> pages;
@@ -39,13 +39,13 @@ CLentraxDoc* NewPagedDocument(ViewHarness& h, int count, std::vector<int> inUse,
     return doc;
 }
 
-int Count(const std::vector<UINT>& list, UINT value)
+int PageChangeCount(const std::vector<UINT>& list, UINT value)
 {
     return static_cast<int>(std::count(list.begin(), list.end(), value));
 }
 
 // The save question answered as the test says.
-class CAnsweringHost : public CViewHost {
+class CPageChangeAnsweringHost : public CViewHost {
 public:
     BOOL answer = TRUE;
     int asked = 0;
@@ -54,7 +54,7 @@ public:
 
 // The answer No to the save question: the page's changes and its
 // container go.
-class CDroppingHost : public CViewHost {
+class CPageChangeDroppingHost : public CViewHost {
 public:
     BOOL QueryLeavePage(CLentraxDoc& doc, int page) override
     {
@@ -64,7 +64,7 @@ public:
 };
 
 // A drawing file whose page 1 holds the test page's lines.
-CString MakeOnePageDrawing(const KvScratchFolder& folder)
+CString PageChangeDrawingFile(const KvScratchFolder& folder)
 {
     const CString path = folder.File("Pages.PDW");
     CDLL_Rawfile raw;
@@ -86,12 +86,12 @@ CString MakeOnePageDrawing(const KvScratchFolder& folder)
     return path;
 }
 
-class HostScope {
+class PageChangeHostScope {
 public:
-    explicit HostScope(CViewHost* host) { SetViewHost(host); }
-    ~HostScope() { SetViewHost(nullptr); }
-    HostScope(const HostScope&) = delete;
-    HostScope& operator=(const HostScope&) = delete;
+    explicit PageChangeHostScope(CViewHost* host) { SetViewHost(host); }
+    ~PageChangeHostScope() { SetViewHost(nullptr); }
+    PageChangeHostScope(const PageChangeHostScope&) = delete;
+    PageChangeHostScope& operator=(const PageChangeHostScope&) = delete;
 };
 
 } // namespace
@@ -99,7 +99,7 @@ public:
 TEST(ViewPageChange, APageAnotherViewShowsActivatesThatView)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 2, {1, 2}, {1, 2});
+    CLentraxDoc* doc = PageChangeDocument(h, 2, {1, 2}, {1, 2});
     CNotingView* second = h.OpenView(doc);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->GoToPage(2), 1);
@@ -117,7 +117,7 @@ TEST(ViewPageChange, APageAnotherViewShowsActivatesThatView)
 TEST(ViewPageChange, NeighbourStepsSkipPagesNotInUse)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3, 5});
+    CLentraxDoc* doc = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3, 5});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     struct Step {
@@ -138,7 +138,7 @@ TEST(ViewPageChange, NeighbourStepsSkipPagesNotInUse)
     }
 
     // Backwards over page 4 from page 5; none before the first.
-    CLentraxDoc* back = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3, 5}, 5);
+    CLentraxDoc* back = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3, 5}, 5);
     CNotingView* other = h.OpenView(back);
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(other->GoToPage(4), 1);
@@ -152,7 +152,7 @@ TEST(ViewPageChange, NeighbourStepsSkipPagesNotInUse)
 TEST(ViewPageChange, RefusalsKeepThePageAndResyncThePageBar)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3});
+    CLentraxDoc* doc = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CDataContainer* first = view->m_pPage;
@@ -161,7 +161,7 @@ TEST(ViewPageChange, RefusalsKeepThePageAndResyncThePageBar)
     h.frame->messages.clear();
     EXPECT_EQ(view->GoToPage(9), 0);
     EXPECT_EQ(view->m_nPage, 1);
-    EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
+    EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
 
     // A modified page shown only here: without the frame's save question
     // nothing is given up.
@@ -170,11 +170,11 @@ TEST(ViewPageChange, RefusalsKeepThePageAndResyncThePageBar)
     EXPECT_EQ(view->GoToPage(3), 0);
     EXPECT_EQ(view->m_nPage, 1);
     EXPECT_EQ(view->m_pPage, first);
-    EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
+    EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
 
     // The user keeps the page.
-    CAnsweringHost host;
-    HostScope scope(&host);
+    CPageChangeAnsweringHost host;
+    PageChangeHostScope scope(&host);
     host.answer = FALSE;
     EXPECT_EQ(view->GoToPage(3), 0);
     EXPECT_EQ(host.asked, 1);
@@ -186,7 +186,7 @@ TEST(ViewPageChange, AnUnreadablePageLeavesTheViewWhereItWas)
 {
     ViewHarness h;
     CScriptedUser user;
-    CLentraxDoc* doc = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3});
+    CLentraxDoc* doc = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CDataContainer* first = view->m_pPage;
@@ -209,7 +209,7 @@ TEST(ViewPageChange, AnUnreadablePageLeavesTheViewWhereItWas)
 TEST(ViewPageChange, ASuccessfulChangeRebindsTheViewAndUnloadsTheOldPage)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3, 5});
+    CLentraxDoc* doc = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3, 5});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     h.frame->messages.clear();
@@ -228,8 +228,8 @@ TEST(ViewPageChange, ASuccessfulChangeRebindsTheViewAndUnloadsTheOldPage)
     EXPECT_EQ(view->m_bSkipNextMove, 1);
     EXPECT_TRUE(view->Got(ID_VIEW_DROP_HIGHLIGHT));
     EXPECT_EQ(h.frame->activePageNumber, 3);
-    EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_ENABLE), 1);
-    EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
+    EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_ENABLE), 1);
+    EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
     EXPECT_EQ(view->m_nActivePage, 3);
 
     // A page another view also shows stays loaded.
@@ -245,7 +245,7 @@ TEST(ViewPageChange, ASuccessfulChangeRebindsTheViewAndUnloadsTheOldPage)
 TEST(ViewPageChange, PageBarFollowsTheDocumentKind)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 3, {1, 2, 3}, {1, 2}, 2);
+    CLentraxDoc* doc = PageChangeDocument(h, 3, {1, 2, 3}, {1, 2}, 2);
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     struct Case {
@@ -259,8 +259,8 @@ TEST(ViewPageChange, PageBarFollowsTheDocumentKind)
         doc->m_nDocKind = c.kind;
         h.frame->messages.clear();
         EXPECT_EQ(view->SyncPageBar(), 1);
-        EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_ENABLE), 1);
-        EXPECT_EQ(Count(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
+        EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_ENABLE), 1);
+        EXPECT_EQ(PageChangeCount(h.frame->messages, FM_PAGE_BAR_SELECT), 1);
         int enabled = -1;
         int shown = -1;
         KvPageBarFor(c.kind, view->m_nPage, enabled, shown);
@@ -273,7 +273,7 @@ TEST(ViewPageChange, PageBarFollowsTheDocumentKind)
 TEST(ViewPageChange, FetchPageReadsAndStoresThePage)
 {
     ViewHarness h;
-    CLentraxDoc* doc = NewPagedDocument(h, 3, {1, 2, 3}, {1, 2});
+    CLentraxDoc* doc = PageChangeDocument(h, 3, {1, 2, 3}, {1, 2});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
     view->m_pPage = nullptr;
@@ -290,12 +290,12 @@ TEST(ViewPageChange, AFailedChangeAfterTheChangesWereDroppedTakesThePageAgain)
 {
     ViewHarness h;
     CScriptedUser user;
-    CDroppingHost host;
-    HostScope scope(&host);
+    CPageChangeDroppingHost host;
+    PageChangeHostScope scope(&host);
 
     // From the file: the view reads its page again and stays.
     KvScratchFolder folder;
-    CLentraxDoc* doc = h.OpenFile(MakeOnePageDrawing(folder));
+    CLentraxDoc* doc = h.OpenFile(PageChangeDrawingFile(folder));
     ASSERT_NE(doc, nullptr);
     CNotingView* view = nullptr;
     for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr && view == nullptr;)
@@ -317,7 +317,7 @@ TEST(ViewPageChange, AFailedChangeAfterTheChangesWereDroppedTakesThePageAgain)
     EXPECT_FALSE(h.frame->GotCommand(ID_FRAME_FILE_CLOSE));
 
     // Without a file to read it from, the window closes.
-    CLentraxDoc* memory = NewPagedDocument(h, 5, {1, 3, 5}, {1, 3});
+    CLentraxDoc* memory = PageChangeDocument(h, 5, {1, 3, 5}, {1, 3});
     CNotingView* other = h.OpenView(memory);
     ASSERT_NE(other, nullptr);
     h.frame->commands.clear();

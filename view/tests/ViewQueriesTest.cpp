@@ -19,7 +19,7 @@
 namespace {
 
 // A circuit page: three columns, ten rows, the first row at y 2670 of A4.
-CDataContainer* MakeCircuitPage(int number, int layout = 0)
+CDataContainer* QueryCircuitPage(int number, int layout = 0)
 {
     CDataContainer* page = MakeEmptyPage(number);
     CPageInfo& info = page->m_PageInfo;
@@ -37,20 +37,20 @@ CDataContainer* MakeCircuitPage(int number, int layout = 0)
 }
 
 // An interrupt command that answers a chosen interrupt type.
-int& ProbeInterruptType()
+int& QueryProbeInterruptType()
 {
     static int type = 0;
     return type;
 }
 
-class CInterruptTypeProbe : public CPDFunc {
+class CQueryInterruptProbe : public CPDFunc {
 public:
-    int GetInterruptType() override { return ProbeInterruptType(); }
+    int GetInterruptType() override { return QueryProbeInterruptType(); }
 };
 
-constexpr int kProbeSlot = 23;
+constexpr int kQueryProbeSlot = 23;
 
-LRESULT Send(CWnd* view, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+LRESULT QuerySend(CWnd* view, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
     return view->SendMessage(message, wParam, lParam);
 }
@@ -60,18 +60,18 @@ LRESULT Send(CWnd* view, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 TEST(ViewQueries, SingleValuesAndTheGridOriginByMode)
 {
     ViewChangeHarness k;
-    CDataContainer* page = MakeCircuitPage(4, 2);
+    CDataContainer* page = QueryCircuitPage(4, 2);
     CLentraxDoc* doc = k.NewDocument(1, {page}, 4);
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(Send(view, VM_QUERY_WOFP), reinterpret_cast<LRESULT>(&view->m_wofp));
-    EXPECT_EQ(Send(view, VM_QUERY_PAGE), reinterpret_cast<LRESULT>(page));
-    EXPECT_EQ(Send(view, VM_QUERY_DOCUMENT), reinterpret_cast<LRESULT>(doc));
-    EXPECT_EQ(Send(view, VM_QUERY_PAGE_NUMBER), 4);
-    EXPECT_EQ(Send(view, VM_QUERY_CIRCUIT_LAYOUT), 2);
-    EXPECT_EQ(Send(view, VM_DOCUMENT_KIND), 1);
+    EXPECT_EQ(QuerySend(view, VM_QUERY_WOFP), reinterpret_cast<LRESULT>(&view->m_wofp));
+    EXPECT_EQ(QuerySend(view, VM_QUERY_PAGE), reinterpret_cast<LRESULT>(page));
+    EXPECT_EQ(QuerySend(view, VM_QUERY_DOCUMENT), reinterpret_cast<LRESULT>(doc));
+    EXPECT_EQ(QuerySend(view, VM_QUERY_PAGE_NUMBER), 4);
+    EXPECT_EQ(QuerySend(view, VM_QUERY_CIRCUIT_LAYOUT), 2);
+    EXPECT_EQ(QuerySend(view, VM_DOCUMENT_KIND), 1);
     view->m_bDblClk = 1;
-    EXPECT_EQ(Send(view, VM_QUERY_DOUBLE_CLICK), 1);
+    EXPECT_EQ(QuerySend(view, VM_QUERY_DOUBLE_CLICK), 1);
 
     struct Case {
         int mode;
@@ -90,23 +90,23 @@ TEST(ViewQueries, SingleValuesAndTheGridOriginByMode)
         view->m_nGridOriginMode = c.mode;
         view->m_bGrid = c.grid;
         CDoublePoint origin(-1, -1);
-        EXPECT_EQ(Send(view, VM_QUERY_GRID_ORIGIN, reinterpret_cast<WPARAM>(&origin)), c.grid);
+        EXPECT_EQ(QuerySend(view, VM_QUERY_GRID_ORIGIN, reinterpret_cast<WPARAM>(&origin)), c.grid);
         EXPECT_EQ(origin, c.origin);
-        EXPECT_EQ(Send(view, VM_QUERY_GRID_SHOWN), c.grid);
+        EXPECT_EQ(QuerySend(view, VM_QUERY_GRID_SHOWN), c.grid);
         // Without a point the flag alone.
-        EXPECT_EQ(Send(view, VM_QUERY_GRID_ORIGIN, 0), c.grid);
+        EXPECT_EQ(QuerySend(view, VM_QUERY_GRID_ORIGIN, 0), c.grid);
     }
 }
 
 TEST(ViewQueries, CircuitGridAndCircuitSnapPredicates)
 {
     ViewHarness h;
-    CDataContainer* page = MakeCircuitPage(1);
+    CDataContainer* page = QueryCircuitPage(1);
     CLentraxDoc* doc = h.NewDocument(1, L"Circuit", {page});
     CNotingView* view = h.OpenView(doc);
     ASSERT_NE(view, nullptr);
-    CPDFuncManager::RegisterInterruptTool(kProbeSlot,
-                                          [](int, INT_PTR, INT_PTR, INT_PTR) -> CPDFunc* { return new CInterruptTypeProbe; });
+    CPDFuncManager::RegisterInterruptTool(kQueryProbeSlot,
+                                          [](int, INT_PTR, INT_PTR, INT_PTR) -> CPDFunc* { return new CQueryInterruptProbe; });
     struct Case {
         const char* name;
         int docKind;
@@ -135,41 +135,41 @@ TEST(ViewQueries, CircuitGridAndCircuitSnapPredicates)
         page->m_PageInfo.rowCount = static_cast<WORD>(c.rows);
         view->m_bGrid = c.grid;
         if (c.interrupt >= 0) {
-            ProbeInterruptType() = c.interrupt;
-            CPDFuncManager::StartInterruptTool(view, page, kProbeSlot);
+            QueryProbeInterruptType() = c.interrupt;
+            CPDFuncManager::StartInterruptTool(view, page, kQueryProbeSlot);
         }
-        EXPECT_EQ(Send(view, VM_HAS_CIRCUIT_GRID), c.hasGrid);
-        EXPECT_EQ(Send(view, VM_CIRCUIT_SNAP_ALLOWED), c.snap);
+        EXPECT_EQ(QuerySend(view, VM_HAS_CIRCUIT_GRID), c.hasGrid);
+        EXPECT_EQ(QuerySend(view, VM_CIRCUIT_SNAP_ALLOWED), c.snap);
         if (c.interrupt >= 0)
             CPDFuncManager::EndInterruptTool();
     }
     doc->m_nDocKind = 1;
-    CPDFuncManager::RegisterInterruptTool(kProbeSlot, nullptr);
+    CPDFuncManager::RegisterInterruptTool(kQueryProbeSlot, nullptr);
 }
 
 TEST(ViewQueries, PowerLineOppositesThroughTheView)
 {
     ViewChangeHarness k;
-    CRecordingView* view = k.OpenView(k.NewDocument(1, {MakeCircuitPage(1, 2)}));
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {QueryCircuitPage(1, 2)}));
     ASSERT_NE(view, nullptr);
     CDoublePoint p(1200, 1000);
     CDoublePoint result;
-    EXPECT_EQ(Send(view, VM_POWER_LINE_ACROSS, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 1);
+    EXPECT_EQ(QuerySend(view, VM_POWER_LINE_ACROSS, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 1);
     EXPECT_EQ(result, CDoublePoint(1400, 1000));
     p = CDoublePoint(1300, 2670);
-    EXPECT_EQ(Send(view, VM_POWER_LINE_ALONG, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 1);
+    EXPECT_EQ(QuerySend(view, VM_POWER_LINE_ALONG, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 1);
     EXPECT_EQ(result, CDoublePoint(1300, 1870));
     // On neither line: 0, and the result is the point.
     p = CDoublePoint(250, 2000);
     result = CDoublePoint(-1, -1);
-    EXPECT_EQ(Send(view, VM_POWER_LINE_ACROSS, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 0);
+    EXPECT_EQ(QuerySend(view, VM_POWER_LINE_ACROSS, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&result)), 0);
     EXPECT_EQ(result, p);
 }
 
 TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
 {
     ViewChangeHarness k;
-    CDataContainer* page = MakeCircuitPage(1);
+    CDataContainer* page = QueryCircuitPage(1);
     CRecordingView* view = k.OpenView(k.NewDocument(1, {page}));
     ASSERT_NE(view, nullptr);
     view->m_bGrid = 0;
@@ -177,7 +177,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
     // No held point: nothing happens.
     view->m_bOnLineNumber = 0;
     view->Forget();
-    EXPECT_EQ(Send(view, VM_CIRCUIT_ARROW, VK_RIGHT), 0);
+    EXPECT_EQ(QuerySend(view, VM_CIRCUIT_ARROW, VK_RIGHT), 0);
     EXPECT_EQ(view->Count(VM_BAND_ERASE), 0);
     EXPECT_FALSE(view->GotCommand(VC_POINTER_MOVE));
 
@@ -186,7 +186,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
     view->m_lineNumberPoint = CDoublePoint(300, 2470);
     view->Forget();
     const CPoint before = view->GetScrollPosition();
-    EXPECT_EQ(Send(view, VM_CIRCUIT_ARROW, VK_RIGHT), 0);
+    EXPECT_EQ(QuerySend(view, VM_CIRCUIT_ARROW, VK_RIGHT), 0);
     EXPECT_EQ(view->Count(VM_BAND_ERASE), 1);
     EXPECT_TRUE(view->GotCommand(VC_POINTER_MOVE));
     EXPECT_EQ(view->GetScrollPosition(), before);
@@ -195,7 +195,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
     // still refreshed.
     view->m_lineNumberPoint = CDoublePoint(300, 870);
     view->Forget();
-    EXPECT_EQ(Send(view, VM_CIRCUIT_ARROW, VK_DOWN), 0);
+    EXPECT_EQ(QuerySend(view, VM_CIRCUIT_ARROW, VK_DOWN), 0);
     EXPECT_TRUE(view->GotCommand(VC_POINTER_MOVE));
     EXPECT_EQ(view->GetScrollPosition(), before);
 
@@ -210,7 +210,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
     view->m_lineNumberPoint = CDoublePoint(300, below.y + 200);
     view->Forget();
     const CPoint zoomed = view->GetScrollPosition();
-    EXPECT_EQ(Send(view, VM_CIRCUIT_ARROW, VK_DOWN), 0);
+    EXPECT_EQ(QuerySend(view, VM_CIRCUIT_ARROW, VK_DOWN), 0);
     EXPECT_GT(view->GetScrollPosition().y, zoomed.y);
     view->GetVisibleWorldRect(visible);
     EXPECT_GE(below.y, visible.y1);
@@ -220,7 +220,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
 TEST(ViewQueries, ScrollByPitchesOnlyWithinOneRange)
 {
     ViewChangeHarness k;
-    CRecordingView* view = k.OpenView(k.NewDocument(1, {MakeCircuitPage(1)}));
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {QueryCircuitPage(1)}));
     ASSERT_NE(view, nullptr);
     CDoubleRect middle(800, 1200, 1300, 1600);
     ASSERT_EQ(view->ZoomToWorldRect(&middle, FALSE, FALSE), 1);
@@ -259,17 +259,17 @@ TEST(ViewQueries, CoilTextsAreCutToTheCallersRoom)
     doc->m_pRefNameMap->SetAt(L"K1", index);
 
     std::vector<wchar_t> out(600, L'#');
-    EXPECT_EQ(Send(view, VM_COIL_COMMENT, reinterpret_cast<WPARAM>(L"K1"), reinterpret_cast<LPARAM>(out.data())), 1);
+    EXPECT_EQ(QuerySend(view, VM_COIL_COMMENT, reinterpret_cast<WPARAM>(L"K1"), reinterpret_cast<LPARAM>(out.data())), 1);
     EXPECT_EQ(std::wstring(out.data()), std::wstring(kViewCoilTextCapacity - 1, L'c'));
     EXPECT_EQ(out[kViewCoilTextCapacity], L'#');
 
     std::fill(out.begin(), out.end(), L'#');
-    EXPECT_EQ(Send(view, VM_COIL_LOCATION, reinterpret_cast<WPARAM>(L"K1"), reinterpret_cast<LPARAM>(out.data())), 1);
+    EXPECT_EQ(QuerySend(view, VM_COIL_LOCATION, reinterpret_cast<WPARAM>(L"K1"), reinterpret_cast<LPARAM>(out.data())), 1);
     EXPECT_EQ(out[0], L'3');
 
     // An unknown device leaves the buffer alone.
     std::fill(out.begin(), out.end(), L'#');
-    EXPECT_EQ(Send(view, VM_COIL_COMMENT, reinterpret_cast<WPARAM>(L"K9"), reinterpret_cast<LPARAM>(out.data())), 0);
+    EXPECT_EQ(QuerySend(view, VM_COIL_COMMENT, reinterpret_cast<WPARAM>(L"K9"), reinterpret_cast<LPARAM>(out.data())), 0);
     EXPECT_EQ(out[0], L'#');
 }
 
@@ -307,18 +307,18 @@ TEST(ViewQueries, ConnectionQueriesOnThePage)
     CDoublePoint p(300, 100);
     double xy[2] = {300, 100};
     // An empty page: nothing anywhere.
-    EXPECT_EQ(Send(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p)), -1);
-    EXPECT_EQ(Send(view, VM_BUNDLE_SPACING_AT, reinterpret_cast<WPARAM>(xy)), -1);
-    EXPECT_EQ(Send(view, VM_CONNECTION_POINT_AT, reinterpret_cast<WPARAM>(&p)), 0);
+    EXPECT_EQ(QuerySend(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p)), -1);
+    EXPECT_EQ(QuerySend(view, VM_BUNDLE_SPACING_AT, reinterpret_cast<WPARAM>(xy)), -1);
+    EXPECT_EQ(QuerySend(view, VM_CONNECTION_POINT_AT, reinterpret_cast<WPARAM>(&p)), 0);
 
     page->m_pList->AddTail(new CMovePen(CDoublePoint(100, 100)));
     page->m_pList->AddTail(new CLine(CDoublePoint(500, 100)));
     int wires = 0;
-    EXPECT_EQ(Send(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&wires)), 1);
+    EXPECT_EQ(QuerySend(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p), reinterpret_cast<LPARAM>(&wires)), 1);
     EXPECT_EQ(wires, 1);
     // The setting that leaves free lines out.
     const int saved = TheProgramSettings().circuit.excludeFreelineOls;
     TheProgramSettings().circuit.excludeFreelineOls = 1;
-    EXPECT_EQ(Send(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p)), -1);
+    EXPECT_EQ(QuerySend(view, VM_ON_CONNECTION, reinterpret_cast<WPARAM>(&p)), -1);
     TheProgramSettings().circuit.excludeFreelineOls = saved;
 }
