@@ -326,3 +326,25 @@ TEST(ViewPageChange, AFailedChangeAfterTheChangesWereDroppedTakesThePageAgain)
     KvPumpPendingMessages();
     EXPECT_TRUE(h.frame->GotCommand(ID_FRAME_FILE_CLOSE));
 }
+
+TEST(ViewPageChange, TheKeptZoomAreaGoesToTheNewPage)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = PageChangeDocument(h, 3, {1, 2, 3}, {1, 2});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    TheProgramSettings().disp.keepZoomArea = 1;
+    CDoubleRect area(400, 800, 1200, 1600);
+    ASSERT_EQ(view->ZoomToWorldRect(&area, FALSE, FALSE), 1);
+    CDoubleRect before;
+    view->GetVisibleWorldRect(before);
+    ASSERT_EQ(view->GoToPage(2), 1);
+    CDoubleRect after;
+    view->GetVisibleWorldRect(after);
+    // The same window on the new page, within the scroll's whole pixels.
+    const double pixel = 2 * view->DeviceLengthToWorld(1);
+    EXPECT_NEAR(after.x1, before.x1, pixel);
+    EXPECT_NEAR(after.y1, before.y1, pixel);
+    EXPECT_NEAR(after.x2, before.x2, pixel);
+    EXPECT_NEAR(after.y2, before.y2, pixel);
+}
