@@ -4,6 +4,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/SnapModes.h"
+#include "document/LentraxDoc.h"
 #include "view/ViewHost.h"
 
 #include <memory>
@@ -57,6 +58,11 @@ public:
             frame->SelectProjectTreeItem(path, page);
     }
     void AddDrawingToProjectTree(const CString& path) override { KvFrameProjectLink().AddToProjectBar(path); }
+    // The frame's save question before a view leaves its page.
+    BOOL QueryLeavePage(CLentraxDoc& doc, int page) override
+    {
+        return KvFrameDocumentLink().QuerySavePage(&doc, page);
+    }
 
 private:
     CLentraxApp& m_app;

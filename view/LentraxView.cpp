@@ -30,6 +30,7 @@
 #include "view/ViewMessages.h"
 #include "view/ViewInputMessages.h"
 #include "view/ViewState.h"
+#include "view/ViewQueryMessages.h"
 
 #include <cstring>
 
@@ -178,6 +179,31 @@ ON_COMMAND(ID_VIEW_ZOOM_FOLLOWUP, OnTrackAtCursor)
 ON_COMMAND(ID_VIEW_ERASE_CURSOR_TIP, OnEraseCursorTipCommand)
 ON_COMMAND(ID_VIEW_SYMBOL_NUMBER_INPUT, OnSymbolNumberInput)
 // end of the input block
+// queries, circuit grid, connections (LentraxViewQueries.cpp)
+ON_MESSAGE(VM_QUERY_WOFP, OnQueryWofP)
+ON_MESSAGE(VM_QUERY_GRID_ORIGIN, OnQueryGridOrigin)
+ON_MESSAGE(VM_QUERY_GRID_SHOWN, OnQueryGridShown)
+ON_MESSAGE(VM_QUERY_DOUBLE_CLICK, OnQueryDoubleClick)
+ON_MESSAGE(VM_QUERY_PAGE, OnQueryPage)
+ON_MESSAGE(VM_QUERY_DOCUMENT, OnQueryDocument)
+ON_MESSAGE(VM_QUERY_PAGE_NUMBER, OnQueryPageNumber)
+ON_MESSAGE(VM_QUERY_CIRCUIT_LAYOUT, OnQueryCircuitLayout)
+ON_MESSAGE(VM_HAS_CIRCUIT_GRID, OnQueryHasCircuitGrid)
+ON_MESSAGE(VM_CIRCUIT_SNAP_ALLOWED, OnQueryCircuitSnap)
+ON_MESSAGE(VM_POWER_LINE_ACROSS, OnPowerLineAcross)
+ON_MESSAGE(VM_POWER_LINE_ALONG, OnPowerLineAlong)
+ON_MESSAGE(VM_CIRCUIT_ARROW, OnCircuitArrow)
+ON_MESSAGE(VM_CONNECTION_POINT_AT, OnConnectionPointAt)
+ON_MESSAGE(VM_BUNDLE_SPACING_AT, OnBundleSpacingAt)
+ON_MESSAGE(VM_ON_CONNECTION, OnConnectionAt)
+ON_MESSAGE(VM_COLLECT_CONNECTIONS, OnCollectConnections)
+ON_MESSAGE(VM_COLLECT_HORZ_IN_LIST, OnCollectHorzInList)
+ON_MESSAGE(VM_COLLECT_VERT, OnCollectVert)
+ON_MESSAGE(VM_QUERY_LIBRARY_SYMBOL, OnQueryLibrarySymbol)
+ON_MESSAGE(VM_IS_DEVICE_ATTRIBUTE, OnIsDeviceAttribute)
+ON_MESSAGE(VM_COIL_COMMENT, OnCoilComment)
+ON_MESSAGE(VM_COIL_LOCATION, OnCoilLocation)
+// end of the queries block
 END_MESSAGE_MAP()
 
 namespace {

@@ -17,6 +17,7 @@
 #include "uitools/DoubleLine.h"
 #include "uitools/DoubleRect.h"
 #include "view/PageWindow.h"
+#include "view/GridGeometry.h"
 #include "document/DataContainer.h"
 #include "render/CircuitCompareDisplay.h"
 
@@ -290,6 +291,50 @@ public:
     CDoubleRect m_ctrlZoomWindow;  // the area the last Ctrl zoom drag opened
     CSize m_sizeOuter;             // the window's size at the last resize
     // ---- end of the input block ----
+
+    // ---- queries, grid geometry and page changes (LentraxViewQueries.cpp,
+    //      LentraxViewGrid.cpp, LentraxViewPageChange.cpp) ----
+    // Makes page n the view's page: 1 shown (here or in the view that
+    // already shows it), 0 refused or unreadable; a failed read leaves the
+    // view on its page.
+    int GoToPage(int n);
+    // The frame's page combo box follows the view's page.
+    int SyncPageBar();
+    // The container of m_nPage, read first when not loaded; null when it
+    // cannot be had.
+    CDataContainer* FetchPage();
+    // The page grid of the page as plain values (pitches scaled).
+    KvPageGrid PageGridGeometry();
+    int IsOnGridNode(const CDoublePoint& p);
+    // Scrolls by whole circuit pitches until p shows; 1 when it scrolled.
+    int ScrollByPitchesToShow(const CDoublePoint& p);
+    int GetLineIndexAtPointer() const;
+    // Circuit-point snapping is wanted (message 33087).
+    int IsCircuitSnapWanted();
+    afx_msg LRESULT OnQueryWofP(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryGridOrigin(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryGridShown(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryDoubleClick(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryPage(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryDocument(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryPageNumber(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryCircuitLayout(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryHasCircuitGrid(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryCircuitSnap(WPARAM, LPARAM);
+    afx_msg LRESULT OnPowerLineAcross(WPARAM, LPARAM);
+    afx_msg LRESULT OnPowerLineAlong(WPARAM, LPARAM);
+    afx_msg LRESULT OnCircuitArrow(WPARAM, LPARAM);
+    afx_msg LRESULT OnConnectionPointAt(WPARAM, LPARAM);
+    afx_msg LRESULT OnBundleSpacingAt(WPARAM, LPARAM);
+    afx_msg LRESULT OnConnectionAt(WPARAM, LPARAM);
+    afx_msg LRESULT OnCollectConnections(WPARAM, LPARAM);
+    afx_msg LRESULT OnCollectHorzInList(WPARAM, LPARAM);
+    afx_msg LRESULT OnCollectVert(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryLibrarySymbol(WPARAM, LPARAM);
+    afx_msg LRESULT OnIsDeviceAttribute(WPARAM, LPARAM);
+    afx_msg LRESULT OnCoilComment(WPARAM, LPARAM);
+    afx_msg LRESULT OnCoilLocation(WPARAM, LPARAM);
+    // ---- end of the queries block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

@@ -94,6 +94,12 @@ public:
     // Moves the circuit below line n of a drawing's page to a new next
     // page; FALSE when nothing was moved.
     virtual BOOL MoveLinesToNewPage(CLentraxDoc&, int /*page*/, int /*line*/) { return FALSE; }
+
+    // ---- page changes ----
+    // Whether the view may leave the page (the save question of a modified
+    // page shown in that view alone). The default asks nothing and so gives
+    // nothing up: TRUE unless the page is modified and shown only there.
+    virtual BOOL QueryLeavePage(CLentraxDoc& doc, int page);
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

@@ -44,6 +44,8 @@ struct KvViewState {
     BOOL snapDivisionLocked = FALSE;
     // Edit > Create Table and the paste of its table run.
     BOOL createTableRunning = FALSE;
+    // The page the last page change went to.
+    int lastPage = 0;
 };
 
 KvViewState& TheViewState();
