@@ -57,6 +57,12 @@ public:
             frame->SelectProjectTreeItem(path, page);
     }
     void AddDrawingToProjectTree(const CString& path) override { KvFrameProjectLink().AddToProjectBar(path); }
+    // A zoom at a point: the frame's zoom-linked views follow.
+    void SyncViewZoom() override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+            frame->SyncViewZoom();
+    }
 
 private:
     CLentraxApp& m_app;

@@ -13,6 +13,7 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
+#include "view/FollowMouseWnd.h"
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
@@ -486,6 +487,7 @@ void CLentraxView::OnTrackAtCursor()
 
 void CLentraxView::OnEraseCursorTipCommand()
 {
+    EraseCursorTip(nullptr);
     if (m_pFollowWnd != nullptr && m_pFollowWnd->GetSafeHwnd() != nullptr)
         m_pFollowWnd->ShowWindow(SW_HIDE);
 }
