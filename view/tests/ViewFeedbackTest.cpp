@@ -330,6 +330,13 @@ TEST_F(ViewFeedback, TipSitsBesideTheCursorAndFlipsAtTheEdges)
     EXPECT_EQ(view->m_ptTip, CPoint(corner.x - size.cx - 15 + scroll.x, corner.y - size.cy - 5 + scroll.y));
     view->EraseCursorTip(nullptr);
 
+    // A paint over the tip covers it; nothing stale is put back afterwards.
+    view->ShowCursorTip(L"Pick a point", 0, FALSE);
+    ASSERT_EQ(view->m_bTipShown, 1);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    EXPECT_EQ(view->m_bTipShown, 0);
+
     // Nothing for an empty text, nothing while tips are suppressed.
     view->ShowCursorTip(L"", 0, FALSE);
     EXPECT_EQ(view->m_bTipShown, 0);
