@@ -33,6 +33,7 @@ constexpr int kHoverType = 7;
 struct HoverLog {
     CPoint hot{300, 300};
     int hovers = 0;
+    CString status;
 };
 
 HoverLog& Hover()
@@ -50,6 +51,11 @@ public:
             return 0;
         *point = Hover().hot;
         return 1;
+    }
+    CString GetStatusText(CString& text, CDoublePoint*) override
+    {
+        text = Hover().status;
+        return text;
     }
 };
 
@@ -501,6 +507,89 @@ TEST_F(ViewFeedback, HotPointHoldsThePointerWithinTheLockRadius)
     EXPECT_EQ(Hover().hovers, hovers);
     CPDFuncManager::EndInterruptTool();
     CPDFuncManager::RegisterInterruptTool(kHoverType, nullptr);
+}
+
+TEST_F(ViewFeedback, SnapPreviewFollowsThePointerAndTheStatusTipComesAfterAPause)
+{
+    CPDFuncManager::RegisterInterruptTool(kHoverType,
+                                          [](int, INT_PTR, INT_PTR, INT_PTR) -> CPDFunc* { return new CHoverProbe; });
+    CPDFuncManager::StartInterruptTool(view, page, kHoverType);
+    TheProgramSettings().config.adjustPreview = 1;
+    TheProgramSettings().detect = CProgramSettings::Detect();
+    TheProgramSettings().detect.cross = 0;
+    TheProgramSettings().detect.online = 0;
+    TheProgramSettings().detect.grid = 0;
+    TheProgramSettings().detect.fit = 0;
+    Hover().status = L"Pick a point";
+    view->m_nTipCountdown = 1;
+    const CDoublePoint corner(2000, 100);
+    CPoint p = ClientOf(corner) + CPoint(2, -1);
+    PointerAt(p);
+    // What the view's snap finds there is what the preview shows.
+    CDoublePoint expected;
+    CObList owners;
+    int kind = 0;
+    {
+        CClientDC dc(view);
+        view->OnPrepareDC(&dc);
+        const CDoublePoint world = view->DeviceToWorld(view->ClientToScrolled(p));
+        expected = world;
+        kind = view->SnapAtPoint(&dc, p, world, expected, &owners);
+    }
+    ASSERT_NE(kind, 0);
+    view->TrackMouse(p);
+    EXPECT_EQ(view->m_nHoverResult, kind);
+    EXPECT_EQ(view->m_bSnapPreviewShown, 1);
+    EXPECT_EQ(view->m_snapPreviewPoint.x, expected.x);
+    EXPECT_EQ(view->m_snapPreviewPoint.y, expected.y);
+    EXPECT_EQ(view->m_snapPreviewEntities.GetCount(), owners.GetCount());
+    // The first move only counts down; the next shows the status text.
+    EXPECT_EQ(view->m_bTipShown, 0);
+    EXPECT_EQ(view->m_nTipCountdown, 0);
+    p = ClientOf(corner) + CPoint(1, 1);
+    view->TrackMouse(p);
+    EXPECT_EQ(view->m_bTipShown, 1);
+
+    // Away from everything: the mark goes with its entities.
+    p = ClientOf(CDoublePoint(1000, 600));
+    view->TrackMouse(p);
+    EXPECT_EQ(view->m_nHoverResult, 0);
+    EXPECT_EQ(view->m_bSnapPreviewShown, 0);
+    EXPECT_TRUE(view->m_snapPreviewEntities.IsEmpty());
+
+    // Off, or with a button held, there is no preview.
+    struct Case {
+        int adjust;
+        SHORT button;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, -128}}) {
+        TheProgramSettings().config.adjustPreview = c.adjust;
+        TheFeedbackSources().asyncKeyState = [c](int key) -> SHORT { return key == VK_LBUTTON ? c.button : 0; };
+        p = ClientOf(corner) + CPoint(2, 2);
+        view->TrackMouse(p);
+        EXPECT_EQ(view->m_nHoverResult, 0) << c.adjust;
+        EXPECT_EQ(view->m_bSnapPreviewShown, 0) << c.adjust;
+    }
+    view->EraseCursorTip(nullptr);
+    CPDFuncManager::EndInterruptTool();
+    CPDFuncManager::RegisterInterruptTool(kHoverType, nullptr);
+}
+
+TEST_F(ViewFeedback, AreaFrameXorsWithoutRedOverTheBackground)
+{
+    const COLORREF background = static_cast<COLORREF>(TheProgramSettings().color.background);
+    view->m_areaFrame = CDoubleRect(500, 500, 1500, 2000);
+    const CPoint edge = ClientOf(CDoublePoint(1000, 500));
+    CClientDC dc(view);
+    const COLORREF before = dc.GetPixel(edge);
+    view->m_areaFrameShown = 0;
+    view->DrawAreaFrame();
+    EXPECT_EQ(dc.GetPixel(edge), before);
+    view->m_areaFrameShown = 1;
+    view->DrawAreaFrame();
+    EXPECT_EQ(dc.GetPixel(edge), before ^ (background & 0xFFFF00u));
+    view->DrawAreaFrame();
+    EXPECT_EQ(dc.GetPixel(edge), before);
 }
 
 TEST_F(ViewFeedback, MovesAreIgnoredWhileAZoomRepaintIsPending)
