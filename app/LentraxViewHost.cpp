@@ -63,6 +63,12 @@ public:
         if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
             frame->SyncViewZoom();
     }
+    // The frame's hidden box for in-place text entry.
+    CComboBoxAc* GetTextInputBox() override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        return frame != nullptr ? &frame->TextEntryCombo() : nullptr;
+    }
 
 private:
     CLentraxApp& m_app;

@@ -11,7 +11,9 @@
 #include "commands/RubberBand.h"
 #include "common/SymConnect.h"
 #include "controls/ComboBoxAc.h"
+#include "document/DataContainer.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/Line.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/ClientDC.h"
@@ -134,12 +136,25 @@ LRESULT CLentraxView::OnBandMoved(WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// One entity in this view only, lines from the point of the entity before them.
+// Where a line starts: its start entity, else the entity before it in the page.
+CEntity* BandLineStart(CLentraxView* view, CEntity* entity)
+{
+    if (auto* line = dynamic_cast<CLine*>(entity); line != nullptr && line->m_pStart != nullptr)
+        return line->m_pStart;
+    CEntityList* list = view->m_pPage != nullptr ? view->m_pPage->m_pList : nullptr;
+    POSITION pos = list != nullptr ? list->Find(entity) : nullptr;
+    if (pos == nullptr)
+        return nullptr;
+    list->GetPrev(pos);
+    return pos != nullptr ? list->GetAt(pos) : nullptr;
+}
+
+// One entity in this view only.
 void BandDrawEntity(CLentraxView* view, CDC* dc, CEntity* entity, int colour)
 {
     CEntityRenderer renderer(view);
     if (entity->m_nType == ENTITY_LINE)
-        renderer.SetPenPosition(entity);
+        renderer.SetPenPosition(BandLineStart(view, entity));
     renderer.DrawEntity(dc, entity, colour);
 }
 

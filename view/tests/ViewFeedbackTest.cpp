@@ -683,6 +683,16 @@ TEST_F(ViewFeedback, FlashesSleepTheirTimeAndPromptsStaySticky)
     EXPECT_EQ(Send(view, VM_FLASH_ENTITY, 0, 40), 1);
     EXPECT_EQ(sleeps, (std::vector<DWORD>{100, 250, 100}));
 
+    // During the flash the line shows in another colour along its whole run.
+    const CPoint middle = ClientOf(CDoublePoint(1050, 100));
+    CClientDC dc(view);
+    const COLORREF own = dc.GetPixel(middle);
+    COLORREF during = own;
+    TheFeedbackSources().sleep = [&](DWORD) { during = dc.GetPixel(middle); };
+    Send(view, VM_FLASH_ENTITY, reinterpret_cast<WPARAM>(line), 0);
+    EXPECT_NE(during, own);
+    EXPECT_EQ(dc.GetPixel(middle), own);
+
     PointerAt(CPoint(300, 300));
     EXPECT_EQ(Send(view, VM_WARNING_TEXT, 0, 0), 1);
     EXPECT_EQ(view->m_bStickyTip, 0);
