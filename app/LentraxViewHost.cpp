@@ -63,6 +63,18 @@ public:
     {
         return KvFrameDocumentLink().QuerySavePage(&doc, page);
     }
+    // A zoom at a point: the frame's zoom-linked views follow.
+    void SyncViewZoom() override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+            frame->SyncViewZoom();
+    }
+    // The frame's hidden box for in-place text entry.
+    CComboBoxAc* GetTextInputBox() override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        return frame != nullptr ? &frame->TextEntryCombo() : nullptr;
+    }
 
 private:
     CLentraxApp& m_app;

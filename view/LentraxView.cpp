@@ -24,6 +24,7 @@
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
 #include "view/FollowMouseWnd.h"
+#include "view/ViewBandMessages.h"
 #include "view/ViewChangeMessages.h"
 #include "view/ViewHost.h"
 #include "commands/CommandMessages.h"
@@ -204,6 +205,26 @@ ON_MESSAGE(VM_IS_DEVICE_ATTRIBUTE, OnIsDeviceAttribute)
 ON_MESSAGE(VM_COIL_COMMENT, OnCoilComment)
 ON_MESSAGE(VM_COIL_LOCATION, OnCoilLocation)
 // end of the queries block
+// pointer feedback, band, prompt, flash and zoom messages
+ON_MESSAGE(VM_BAND_CREATE, OnBandCreate)
+ON_MESSAGE(VM_BAND_DROP, OnBandDrop)
+ON_MESSAGE(VM_BAND_ERASE, OnBandErase)
+ON_MESSAGE(VM_BAND_REDRAW, OnBandRedraw)
+ON_MESSAGE(VM_BAND_MOVED, OnBandMoved)
+ON_MESSAGE(VM_FLASH_ENTITY, OnFlashEntity)
+ON_MESSAGE(VM_FLASH_ENTITY_LIST, OnFlashEntityList)
+ON_MESSAGE(VM_POINT_MARKER, OnPointMarker)
+ON_MESSAGE(VM_INVALIDATE_CROSS_LINES, OnInvalidateCrossLines)
+ON_MESSAGE(VM_WARNING_TEXT, OnPromptFirst)
+ON_MESSAGE(VM_INFO_TEXT, OnPromptSecond)
+ON_MESSAGE(VM_SHOW_TEXT_INPUT, OnShowTextInputBox)
+ON_MESSAGE(VM_READ_TEXT_INPUT, OnReadTextInputBox)
+ON_MESSAGE(VM_GET_TEXT_INPUT, OnGetTextInputBox)
+ON_MESSAGE(VM_ZOOM_POINT, OnZoomInAtPoint)
+ON_MESSAGE(VM_ZOOM_OUT_AT_POINT, OnZoomOutAtPoint)
+ON_MESSAGE(VM_COMMAND_GROUP_MENU, OnCommandGroupPopup)
+ON_MESSAGE(VM_CIRCUIT_GROUP_MENU, OnCircuitGroupPopup)
+// end of the pointer feedback block
 END_MESSAGE_MAP()
 
 namespace {

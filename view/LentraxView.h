@@ -264,9 +264,9 @@ public:
     afx_msg void OnSymbolNumberInput();
     // Left release as point input: snap, one-shot detections, the command.
     void PointInput(CPoint client, BOOL lineNumberRule);
-    // Rubber-band following of the cursor tracking (the rest of the tracking
-    // is not built yet).
-    void TrackMouse(CPoint client);
+    // The pointer-move feedback (LentraxViewTracking.cpp); the client point
+    // moves to a held hot point or a snapped circuit-grid node.
+    void TrackMouse(CPoint& point);
     void RefreshRubberBandPoints();
     LRESULT ScrollDownBy(int tenths);
     LRESULT ScrollUpBy(int tenths);
@@ -335,6 +335,55 @@ public:
     afx_msg LRESULT OnCoilComment(WPARAM, LPARAM);
     afx_msg LRESULT OnCoilLocation(WPARAM, LPARAM);
     // ---- end of the queries block ----
+    // ---- pointer feedback, cursor tracking, cursor tip and the band, prompt,
+    //      flash and zoom messages (LentraxViewFeedback.cpp, LentraxViewTracking.cpp,
+    //      LentraxViewTip.cpp, LentraxViewBandMessages.cpp) ----
+    void EraseSnapPreviewMark(CDC* pDC);
+    void EraseSnapPreviewMarkNow();
+    void RepaintSnapEntities();
+    void ClearSnapEntities();
+    // Converging squares from one client point to another (blocks ~120 ms).
+    void FlashPoint(CDC* pDC, CPoint from, CPoint to);
+    void EndPointerFeedback();
+    void ShowCrosshair(BOOL show);
+    // A grey square (white when erasing) of side 2 x aperture - 1 at a client point.
+    void DrawHotPointMark(CDC* pDC, int x, int y, BOOL erase);
+    // colourKind 1 pink, 2 cyan, other pale yellow; sticky holds the text 800 ms.
+    void ShowCursorTip(const wchar_t* text, int colourKind, BOOL sticky);
+    void EraseCursorTip(CDC* pDC);
+    void ShowStatusTip();
+    BOOL IsActivationClick();
+    afx_msg LRESULT OnBandCreate(WPARAM, LPARAM);
+    afx_msg LRESULT OnBandDrop(WPARAM, LPARAM);
+    afx_msg LRESULT OnBandErase(WPARAM, LPARAM);
+    afx_msg LRESULT OnBandRedraw(WPARAM, LPARAM);
+    afx_msg LRESULT OnBandMoved(WPARAM, LPARAM);
+    afx_msg LRESULT OnFlashEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnFlashEntityList(WPARAM, LPARAM);
+    afx_msg LRESULT OnPointMarker(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateCrossLines(WPARAM, LPARAM);
+    afx_msg LRESULT OnPromptFirst(WPARAM, LPARAM);
+    afx_msg LRESULT OnPromptSecond(WPARAM, LPARAM);
+    afx_msg LRESULT OnShowTextInputBox(WPARAM, LPARAM);
+    afx_msg LRESULT OnReadTextInputBox(WPARAM, LPARAM);
+    afx_msg LRESULT OnGetTextInputBox(WPARAM, LPARAM);
+    afx_msg LRESULT OnZoomInAtPoint(WPARAM, LPARAM);
+    afx_msg LRESULT OnZoomOutAtPoint(WPARAM, LPARAM);
+    afx_msg LRESULT OnCommandGroupPopup(WPARAM, LPARAM);
+    afx_msg LRESULT OnCircuitGroupPopup(WPARAM, LPARAM);
+    // Zooms to the window of these half sizes about the centre, the centre
+    // kept under the cursor; 0 when the zoom was refused.
+    int ZoomAboutPoint(const CDoublePoint& centre, double halfWidth, double halfHeight);
+    int m_bHotPointLock = 0;
+    CPoint m_ptHotPoint;
+    int m_nHoverResult = 0;
+    int m_bTipShown = 0;
+    CPoint m_ptTip;  // scrolled pixels
+    CSize m_sizeTip;
+    int m_bStickyTip = 0;
+    DWORD m_dwStickyTipStart = 0;
+    CPoint m_ptStickyTipCursor;  // screen
+    // ---- end of the pointer feedback block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

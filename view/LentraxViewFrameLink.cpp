@@ -27,12 +27,12 @@ LRESULT CLentraxView::OnZoomToCorners(WPARAM wParam, LPARAM lParam)
 {
     const auto* a = reinterpret_cast<const CDoublePoint*>(wParam);
     const auto* b = reinterpret_cast<const CDoublePoint*>(lParam);
-    if (a != nullptr && b != nullptr && m_pPage != nullptr) {
-        const CDoubleRect rect(a->x < b->x ? a->x : b->x, a->y < b->y ? a->y : b->y, a->x < b->x ? b->x : a->x,
-                               a->y < b->y ? b->y : a->y);
-        ZoomToWorldRect(&rect, FALSE, TRUE);
-    }
-    return 1;
+    if (a == nullptr || b == nullptr || m_pPage == nullptr)
+        return 0;
+    const CDoubleRect rect(a->x < b->x ? a->x : b->x, a->y < b->y ? a->y : b->y, a->x < b->x ? b->x : a->x,
+                           a->y < b->y ? b->y : a->y);
+    // A refused zoom (too small a window) answers 0: the window did not change.
+    return ZoomToWorldRect(&rect, FALSE, TRUE);
 }
 
 void CLentraxView::OnFitWholePage()

@@ -452,15 +452,7 @@ BOOL CLentraxView::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 
 // ---- tracking ----
 
-void CLentraxView::TrackMouse(CPoint client)
-{
-    CRubberBand* band = CPDFuncManager::GetRubberBand();
-    if (band == nullptr || band->m_bSuspended)
-        return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    band->Track(&dc, client, DeviceToWorld(ClientToScrolled(client)));
-}
+// TrackMouse: LentraxViewTracking.cpp.
 
 void CLentraxView::RefreshRubberBandPoints()
 {

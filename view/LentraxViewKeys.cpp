@@ -487,6 +487,7 @@ void CLentraxView::OnTrackAtCursor()
 
 void CLentraxView::OnEraseCursorTipCommand()
 {
+    EraseCursorTip(nullptr);
     if (m_pFollowWnd != nullptr && m_pFollowWnd->GetSafeHwnd() != nullptr)
         m_pFollowWnd->ShowWindow(SW_HIDE);
 }

@@ -46,6 +46,13 @@ void CLentraxView::OnDraw(CDC* pDC)
     KvPaintClip& clip = KvPaintClipBox();
     const int region = pDC->GetClipBox(&clip.rect);
     clip.valid = region == SIMPLEREGION || region == COMPLEXREGION;
+    // A paint over the cursor tip covers it: its saved pixels are stale now.
+    if (m_bTipShown && clip.valid) {
+        const CRect tip(m_ptTip, m_sizeTip);
+        CRect common;
+        if (common.IntersectRect(&tip, &clip.rect))
+            m_bTipShown = 0;
+    }
     CEntity::SetWofP(m_wofp);
 
     PaintBackground(pDC);

@@ -11,6 +11,7 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+class CComboBoxAc;
 class CDataContainer;
 class CLentraxDoc;
 
@@ -100,6 +101,16 @@ public:
     // page shown in that view alone). The default asks nothing and so gives
     // nothing up: TRUE unless the page is modified and shown only there.
     virtual BOOL QueryLeavePage(CLentraxDoc& doc, int page);
+    // ---- zoom at a point, command-group pop-ups, the text input box ----
+    // The views that follow the active one's zoom take it over.
+    virtual void SyncViewZoom() {}
+    // Screen rectangle of the tool-bar button of a drawing-command group
+    // (popup index 1-12) and of a button of the electric-circuit bar; FALSE
+    // when the frame has no such button.
+    virtual BOOL GetCommandBarButtonRect(int /*index*/, RECT&) { return FALSE; }
+    virtual BOOL GetCircuitBarButtonRect(int /*button*/, RECT&) { return FALSE; }
+    // The frame's hidden box for in-place text input; null without one.
+    virtual CComboBoxAc* GetTextInputBox() { return nullptr; }
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

@@ -19,6 +19,7 @@
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ public:
             if (c == id)
                 return true;
         return false;
+    }
+    // Private messages the test answers in place of the view.
+    std::map<UINT, LRESULT> answers;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (auto it = answers.find(message); it != answers.end())
+            return it->second;
+        return CLentraxView::WindowProc(message, wParam, lParam);
     }
 };
 
