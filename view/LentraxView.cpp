@@ -30,6 +30,7 @@
 #include "view/ViewMessages.h"
 #include "view/ViewInputMessages.h"
 #include "view/ViewState.h"
+#include "view/ViewClipboard.h"
 
 #include <cstring>
 
@@ -178,6 +179,27 @@ ON_COMMAND(ID_VIEW_ZOOM_FOLLOWUP, OnTrackAtCursor)
 ON_COMMAND(ID_VIEW_ERASE_CURSOR_TIP, OnEraseCursorTipCommand)
 ON_COMMAND(ID_VIEW_SYMBOL_NUMBER_INPUT, OnSymbolNumberInput)
 // end of the input block
+// clipboard, selection and page-wide deletion (LentraxViewClipboard.cpp)
+ON_COMMAND(ID_VIEW_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_COPY, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CUT, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_VIEW_PASTE_ABSOLUTE, OnEditPasteAbsolute)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PASTE_ABSOLUTE, OnUpdateEditPasteAbsolute)
+ON_COMMAND(ID_VIEW_PASTE_TEXT, OnEditPasteText)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PASTE_TEXT, OnUpdateEditPasteText)
+ON_COMMAND(ID_VIEW_EDIT_DELETE, OnEditDelete)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_DELETE, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_SELECT_ALL_DATA, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SELECT_ALL_DATA, OnUpdateEditSelectAll)
+ON_COMMAND(ID_VIEW_DELETE_ALL_DATA, OnDeleteAllData)
+ON_COMMAND(ID_VIEW_DELETE_ALL_AUXILIARY, OnDeleteAllAuxiliary)
+ON_COMMAND(ID_VIEW_CANCEL_ALL_GROUPS, OnCancelAllGroups)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CANCEL_ALL_GROUPS, OnUpdateCancelAllGroups)
+ON_COMMAND(ID_VIEW_DELETE_OVERLAPPING, OnDeleteOverlapping)
+// end of the clipboard block
 END_MESSAGE_MAP()
 
 namespace {
@@ -200,6 +222,7 @@ CLentraxView::~CLentraxView()
     m_pFollowWnd = nullptr;
     DeleteBackBitmap();
     delete m_pEmptyPage;
+    DeleteCornerPreviews();
     KvViewState& state = TheViewState();
     if (state.activeView == this)
         state.activeView = nullptr;

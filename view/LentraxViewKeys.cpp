@@ -13,6 +13,7 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
+#include "view/FollowMouseWnd.h"
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
