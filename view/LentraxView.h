@@ -321,6 +321,7 @@ public:
     int IsPointInClient(const CDoublePoint& point) const;
     void DrawEntityNow(CEntity* e, COLORREF colour);
     void DrawEntitiesNow(CObList* list, COLORREF colour);
+    void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
     void UpdateFilletPreview();
     void UpdateChamferPreview();
     void DeleteRubberBand();
@@ -348,6 +349,24 @@ public:
     afx_msg void OnCancelAllGroups();
     afx_msg void OnUpdateCancelAllGroups(CCmdUI* cmdUI);
     afx_msg void OnDeleteOverlapping();
+    // A place to jump to: a symbol number, a world point and a page.
+    struct LocationHit {
+        int symbolNo = 0;
+        CDoublePoint point;
+        WORD page = 0;
+    };
+    void JumpToLocation(const LocationHit* hit);
+    void JumpToPageLocation(int page, const LocationHit* hit);
+    // 1 when the view changed to show the point, 0 when it was visible.
+    int ScrollToShowPoint(const CDoublePoint& point);
+    void InvalidatePolygon(POINT* points, int count);
+    void DrawLayer(int layer, int colour);
+    void SetPageLayerDisplay(int layer, BOOL on);
+    void SetPageLayerLock(int layer, BOOL on);
+    void SetPageLayerPrint(int layer, BOOL on);
+    int IsLayerDisplayed(int layer) const;
+    LRESULT PaintSelection();
+    void EndEditedSymbolMark();
     CEntity* m_pLastTransformedCopy = nullptr;  // not owned
     // Corner previews of the fillet and chamfer commands (owned).
     CArc* m_pFilletArc = nullptr;

@@ -14,6 +14,7 @@
 #include "common/MarkText.h"
 #include "common/NumberText.h"
 #include "common/OptionMap.h"
+#include "common/PageGrid.h"
 #include "common/SymConnect.h"
 #include "common/SymbolServices.h"
 #include "common/WorldLineRenderer.h"
@@ -28,6 +29,9 @@
 #include "outside/entcore/Text.h"
 #include "outside/streamer/PcTable.h"
 #include "outside/streamer/SymHeaderImage.h"
+#include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/WinApp.h"
+#include "platform/gdi/Rgn.h"
 #include "platform/win/ClientDC.h"
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
@@ -625,4 +629,169 @@ int CLentraxView::IsPointInClient(const CDoublePoint& point) const
     CRect client;
     GetClientRect(&client);
     return client.PtInRect(ScrolledToClient(WorldToDevice(point))) ? 1 : 0;
+}
+
+// ---- jumps ----
+
+void CLentraxView::JumpToLocation(const LocationHit* hit)
+{
+    if (hit == nullptr)
+        return;
+    JumpToPageLocation(hit->page, hit);
+}
+
+void CLentraxView::JumpToPageLocation(int page, const LocationHit* hit)
+{
+    if (hit == nullptr || page == 0)
+        return;
+    if (m_bLocationMark)
+        HideLocationMark(1);
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CLentraxView* target = this;
+    if (page != m_nPage) {
+        target = dynamic_cast<CLentraxView*>(doc->FindPageView(page));
+        if (target == nullptr)
+            return;
+        CFrameWnd* frame = target->GetParentFrame();
+        if (frame != nullptr && frame->IsIconic())
+            frame->ShowWindow(SW_RESTORE);
+        if (target->IsLocationMarkVisible(hit->point, hit->symbolNo)) {
+            target->ShowLocationMark(hit->point, hit->symbolNo);
+            if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr && frame != nullptr)
+                main->MDIActivate(frame);
+            if (CWnd* main = AfxGetMainWnd())
+                main->SendMessage(FM_ACTIVE_PAGE, reinterpret_cast<WPARAM>(target->m_pPage), target->m_nPage);
+            return;
+        }
+    } else if (IsLocationMarkVisible(hit->point, hit->symbolNo)) {
+        ShowLocationMark(hit->point, hit->symbolNo);
+        return;
+    }
+    // The mark is out of sight: the view of that page moves to it.
+    if (target != this) {
+        if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr)
+            if (CFrameWnd* frame = target->GetParentFrame())
+                main->MDIActivate(frame);
+    }
+    target->ScrollToShowPoint(hit->point);
+    target->ShowLocationMark(hit->point, hit->symbolNo);
+}
+
+int CLentraxView::ScrollToShowPoint(const CDoublePoint& point)
+{
+    const int paper = m_pPage != nullptr ? m_pPage->m_PageInfo.paperKind : -1;
+    if (!(TheProgramSettings().disp.fitWidth && (paper == 0 || paper == 2))) {
+        if (IsPointInClient(point)) {
+            ReportVisibleArea();
+            return 0;
+        }
+        SendMessage(WM_COMMAND, ID_VIEW_STANDARD_SCREEN, 0);
+        return 1;
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (client.Height() <= 0)
+        return 0;
+    const double ratio = static_cast<double>(client.Width()) / client.Height();
+    int paperSize[2] = {0, 0};
+    GetPaperSize(paper, paperSize);
+    const double W = paperSize[0];
+    const double H = paperSize[1];
+    const double h = W / ratio;
+    double top = H;
+    if (point.y < (H - h) + h / 5.0)
+        top = point.y + h / 5.0;
+    const CDoubleRect window(0.0, top - h, W + 10.0, top);
+    ZoomToWorldRect(&window, FALSE, TRUE);
+    return 1;
+}
+
+// ---- invalidation, layers, selection ----
+
+void CLentraxView::InvalidatePolygon(POINT* points, int count)
+{
+    if (points == nullptr || count < 3 || GetSafeHwnd() == nullptr)
+        return;
+    const CPoint scroll = GetScrollPosition();
+    for (int i = 0; i < count; ++i) {
+        points[i].x -= scroll.x;
+        points[i].y -= scroll.y;
+    }
+    CRgn region;
+    if (region.CreatePolygonRgn(points, count, ALTERNATE))
+        InvalidateRgn(&region, TRUE);
+}
+
+void CLentraxView::DrawLayer(int layer, int colour)
+{
+    if (GetSafeHwnd() == nullptr || m_pPage == nullptr)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    const WofP active = CEntity::GetWofP();
+    CEntity::SetWofP(m_wofp);
+    {
+        CEntityRenderer renderer(this);
+        renderer.DrawLayerEntities(&dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
+        if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
+            renderer.DrawLayerEntities(&dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
+    }
+    CEntity::SetWofP(active);
+}
+
+void CLentraxView::SetPageLayerDisplay(int layer, BOOL on)
+{
+    if (CLentraxDoc* doc = GetDocument())
+        doc->SetPageDisplayLayer(m_nPage, layer, on);
+}
+
+void CLentraxView::SetPageLayerLock(int layer, BOOL on)
+{
+    if (CLentraxDoc* doc = GetDocument())
+        doc->SetPageLockLayer(m_nPage, layer, on);
+}
+
+void CLentraxView::SetPageLayerPrint(int layer, BOOL on)
+{
+    if (CLentraxDoc* doc = GetDocument())
+        doc->SetPagePrintLayer(m_nPage, layer, on);
+}
+
+int CLentraxView::IsLayerDisplayed(int layer) const
+{
+    if (m_pPage == nullptr || layer < 0 || layer >= 256)
+        return 0;
+    return IsBitSetInArray(m_pPage->m_PageInfo.m_dwLayerDisp, layer);
+}
+
+LRESULT CLentraxView::PaintSelection()
+{
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    if (selection == nullptr)
+        return 0;
+    if (selection->IsEmpty())
+        return 1;
+    LRESULT result = 0;
+    for (POSITION pos = selection->GetHeadPosition(); pos;)
+        result = SendMessage(VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(selection->GetNext(pos)), 0);
+    return result;
+}
+
+void CLentraxView::EndEditedSymbolMark()
+{
+    if (m_pEditedSymbol == nullptr)
+        return;
+    const int type = CPDFuncManager::GetInterruptType();
+    const bool selecting = CPDFuncManager::GetFuncType() == 0 || type == 1;
+    if (selecting && CPDFuncManager::HasSelection()) {
+        CPDFuncManager::Cancel();
+    } else {
+        m_pEditedSymbol->m_nSelect = 0;
+        m_pEditedSymbol->m_bRedraw = 1;
+        DrawEntityNow(m_pEditedSymbol, static_cast<COLORREF>(-1));
+        m_pEditedSymbol->m_bRedraw = 0;
+    }
+    m_pEditedSymbol = nullptr;
 }

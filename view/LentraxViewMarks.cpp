@@ -94,6 +94,21 @@ void CLentraxView::DrawEntitiesNow(CObList* list, COLORREF colour)
     CEntity::SetWofP(active);
 }
 
+void CLentraxView::DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour)
+{
+    if (list == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    CClientDC dc(this);
+    OnPrepareDC(&dc);
+    const WofP active = CEntity::GetWofP();
+    CEntity::SetWofP(m_wofp);
+    {
+        CEntityRenderer renderer(this);
+        renderer.DrawEntityList(&dc, list, static_cast<int>(colour));
+    }
+    CEntity::SetWofP(active);
+}
+
 // ---- corner previews ----
 
 void CLentraxView::CreateCornerPreviews()

@@ -39,6 +39,8 @@ constexpr unsigned ID_VIEW_DELETE_OVERLAPPING = 33642;
 constexpr unsigned ID_VIEW_CONNECT_CLIPBOARD_SYMBOLS = 33226;
 // Option data, references and views refreshed after an option changed.
 constexpr unsigned ID_VIEW_OPTIONS_CHANGED = 33633;
+// Return to the standard screen.
+constexpr unsigned ID_VIEW_STANDARD_SCREEN = 33691;
 
 // Strings of these commands.
 constexpr unsigned IDS_VIEW_ASK_DELETE_ALL = 24355;

@@ -12,6 +12,12 @@
 #include "commands/RubberBand.h"
 #include "common/SymConnect.h"
 #include "commands/SelectEditModes.h"
+#include "common/PageGrid.h"
+#include "common/SymbolServices.h"
+#include "fileformats/kvfile/SymHeader.h"
+#include "outside/streamer/SymHeaderImage.h"
+#include "platform/testing/ScriptedUser.h"
+#include "view/ViewClipboard.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ElecLine.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -535,6 +542,188 @@ TEST_F(ViewCopies, TheSelectCommandsMoveCopyAndRotateGoThroughTheViewsHost)
     CPDFuncManager::CreateDrawTool(0, 0);
     CPDFuncManager::RegisterDrawTool(12, nullptr);
     KvSetCommandHost(nullptr);
+}
+
+// ---- symbol extents, the location mark, visibility and the paste start ----
+
+// Symbol 7 has a stored extent (origin 10,10; -5,-5 to 25,15); symbol 8
+// has none; others cannot be had.
+class CCpSymbols : public CSymbolServices {
+public:
+    CCpSymbols()
+    {
+        SymHeader h{};
+        CSymHeaderImage::Defaults(h);
+        const double with[6] = {10, 10, -5, -5, 25, 15};
+        std::copy(with, with + 6, h.symbolValues);
+        CSymHeaderImage::Write(h, m_with);
+        const double without[6] = {0, 0, -1, 0, 0, 0};
+        std::copy(without, without + 6, h.symbolValues);
+        CSymHeaderImage::Write(h, m_without);
+    }
+    bool FindCachedSymbol(const CString&, WORD number, KvCachedSymbol& entry) override
+    {
+        if (number != 7 && number != 8)
+            return false;
+        entry.entities = &m_entities;
+        entry.header232 = number == 7 ? m_with : m_without;
+        return true;
+    }
+    bool LoadSymbol(const CString&, WORD, KvCachedSymbol&) override { return false; }
+
+private:
+    BYTE m_with[CSymHeaderImage::kSize] = {};
+    BYTE m_without[CSymHeaderImage::kSize] = {};
+    CObList m_entities;
+};
+
+CSymbol* CpSymbol(WORD number, double x, double y, double scale = 0.1)
+{
+    auto* s = new CSymbol;
+    s->m_nSymNo = number;
+    s->m_ptOrigin = CDoublePoint(x, y);
+    s->m_dScale = scale;
+    return s;
+}
+
+class ViewLocations : public ViewCopies {
+protected:
+    void SetUp() override
+    {
+        ViewCopies::SetUp();
+        KvSetSymbolServices(&symbols);
+    }
+    void TearDown() override { KvSetSymbolServices(nullptr); }
+    CCpSymbols symbols;
+};
+
+TEST_F(ViewLocations, ASymbolsExtentIsItsStoredExtentScaledAboutItsPlace)
+{
+    CpSource src;
+    src.Add(CpSymbol(7, 100, 200, 0.2));   // drawn twice its size
+    src.Add(CpSymbol(8, 0, 0));            // no stored extent: nothing
+    src.Add(CpSymbol(9, 0, 0));            // not to be had: nothing
+    const CDoubleRect r = view->GetEntitiesExtent(&src.list);
+    EXPECT_DOUBLE_EQ(r.x1, 100 - 30);
+    EXPECT_DOUBLE_EQ(r.y1, 200 - 30);
+    EXPECT_DOUBLE_EQ(r.x2, 100 + 30);
+    EXPECT_DOUBLE_EQ(r.y2, 200 + 10);
+
+    CDoubleRect w;
+    doc->AddEntity(1, CpSymbol(7, 500, 500, 0.1), TRUE, TRUE);
+    ASSERT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 7, w), 1);
+    EXPECT_DOUBLE_EQ(w.x1, 485);
+    EXPECT_DOUBLE_EQ(w.x2, 515);
+    EXPECT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 8, w), 0);
+    EXPECT_NE(view->FindSymbolAt(CDoublePoint(500, 500)), nullptr);
+    EXPECT_EQ(view->FindSymbolAt(CDoublePoint(500, 500.001)), nullptr);
+}
+
+TEST_F(ViewLocations, TheLocationMarkShowsOnlyWhereItsRectangleCanBeHad)
+{
+    CDoubleRect visible;
+    view->GetVisibleWorldRect(visible);
+    visible.NormalizeRect();
+    const CDoublePoint centre((visible.x1 + visible.x2) / 2, (visible.y1 + visible.y2) / 2);
+    EXPECT_EQ(view->IsPointInClient(centre), 1);
+    EXPECT_EQ(view->IsLocationMarkVisible(centre, 7), 1);
+    EXPECT_EQ(view->IsLocationMarkVisible(centre, 8), 0);   // no stored extent
+    const CDoublePoint far(visible.x2 + 10000, visible.y2 + 10000);
+    EXPECT_EQ(view->IsPointInClient(far), 0);
+    EXPECT_EQ(view->IsLocationMarkVisible(far, 7), 0);
+
+    CLentraxView::LocationHit hit;
+    hit.symbolNo = 7;
+    hit.point = centre;
+    hit.page = 1;
+    view->JumpToLocation(&hit);
+    EXPECT_EQ(view->m_bLocationMark, 1);
+    EXPECT_EQ(view->m_nLocationMarkKind, 7);
+    EXPECT_EQ(view->m_locationMarkPoint, centre);
+    view->HideLocationMark(1);
+    EXPECT_EQ(view->m_bLocationMark, 0);
+    // A jump to nothing removes nothing and shows nothing.
+    view->JumpToLocation(nullptr);
+    EXPECT_EQ(view->m_bLocationMark, 0);
+}
+
+TEST_F(ViewLocations, ScrollToShowPointInFitWidthModeKeepsThePointBelowTheTopFifth)
+{
+    CProgramSettings& s = TheProgramSettings();
+    const int saved = s.disp.fitWidth;
+    s.disp.fitWidth = 1;
+    page->m_PageInfo.paperKind = 0;
+    CRect client;
+    view->GetClientRect(&client);
+    int paper[2] = {0, 0};
+    GetPaperSize(0, paper);
+    const double W = paper[0];
+    const double H = paper[1];
+    const double h = W / (static_cast<double>(client.Width()) / client.Height());
+    const CDoublePoint low(W / 2, 100);
+    EXPECT_EQ(view->ScrollToShowPoint(low), 1);
+    CDoubleRect shown;
+    view->GetClientWorldRect(shown);
+    // The window's top lies a fifth of its height above the point.
+    EXPECT_NEAR(shown.y2, low.y + h / 5, h / 50);
+    EXPECT_EQ(view->IsPointInClient(low), 1);
+    s.disp.fitWidth = 0;
+    EXPECT_EQ(view->ScrollToShowPoint(low), 0);   // already in sight
+    s.disp.fitWidth = saved;
+    (void)H;
+}
+
+// The paste command as the paste starts it.
+struct CpPasteProbe : public CPDFunc {
+    static int started;
+};
+int CpPasteProbe::started = 0;
+
+CPDFunc* MakeCpPasteProbe(int, INT_PTR, INT_PTR, INT_PTR)
+{
+    ++CpPasteProbe::started;
+    return new CpPasteProbe;
+}
+
+TEST_F(ViewLocations, PrepareCopyWarnsBeforeNewerDataGoesIntoAnOldDrawingAndStartsThePaste)
+{
+    CPDFuncManager::RegisterInterruptTool(5, &MakeCpPasteProbe);
+    CpPasteProbe::started = 0;
+    page->m_PageInfo.m_strScale = L"1/4";
+    KvViewClipboard& clip = TheViewClipboard();
+    clip.sourceScale = 0.5;
+    clip.sourceOldVersion = 0;
+    clip.savedBasePoint = CDoublePoint(12, 34);
+    clip.basePoint = CDoublePoint(0, 0);
+    doc->m_bOldHeader = 1;
+    {
+        CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDCANCEL);
+        EXPECT_EQ(view->PrepareCopy(TRUE), 0);
+        EXPECT_EQ(CpPasteProbe::started, 0);
+        EXPECT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(clip.basePoint, CDoublePoint(0, 0));
+        // Each paste asks again.
+        user.QueueMessageBoxAnswer(IDOK);
+        EXPECT_EQ(view->PrepareCopy(TRUE), 1);
+        EXPECT_EQ(user.MessageBoxes().size(), 2u);
+    }
+    ASSERT_EQ(CpPasteProbe::started, 1);
+    EXPECT_TRUE(view->GotCommand(ID_VIEW_CONNECT_CLIPBOARD_SYMBOLS));
+    EXPECT_EQ(clip.basePoint, CDoublePoint(12, 34));
+    EXPECT_EQ(TheSelectSharedState().pasteReference, CDoublePoint(12, 34));
+    CPDFunc* paste = CPDFuncManager::GetActiveTool();
+    ASSERT_NE(paste, nullptr);
+    EXPECT_DOUBLE_EQ(paste->m_magnification, 0.5);   // 1/4 over 1/2
+
+    // The same version, unscaled: no question, ratio 1.
+    doc->m_bOldHeader = 0;
+    CScriptedUser quiet;
+    EXPECT_EQ(view->PrepareCopy(FALSE), 1);
+    EXPECT_TRUE(quiet.MessageBoxes().empty());
+    EXPECT_DOUBLE_EQ(CPDFuncManager::GetActiveTool()->m_magnification, 1.0);
+    CPDFuncManager::EndInterruptTool();
+    CPDFuncManager::RegisterInterruptTool(5, nullptr);
 }
 
 } // namespace
