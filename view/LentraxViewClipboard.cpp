@@ -58,6 +58,26 @@ bool SameFigure(CEntity* a, CEntity* b)
     }
 }
 
+// Construction geometry of Delete All Auxiliary Data.
+bool IsConstructionEntity(const CEntity* e)
+{
+    switch (e->m_nType) {
+    case ENTITY_IPOINT:
+    case ENTITY_ASSISTLINE:
+        return true;
+    case ENTITY_MOVEPEN:
+        return static_cast<const CMovePen*>(e)->m_nAux != 0;
+    case ENTITY_LINE:
+        return static_cast<const CLine*>(e)->m_nAux != 0;
+    case ENTITY_CIRCLE:
+        return static_cast<const CCircle*>(e)->m_nAux != 0;
+    case ENTITY_ARC:
+        return static_cast<const CArc*>(e)->m_nAux != 0;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // ---- paste rules ----
@@ -308,14 +328,19 @@ void CLentraxView::OnDeleteAllAuxiliary()
         return;
     if (AfxMessageBox(IDS_VIEW_ASK_DELETE_AUXILIARY, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
         return;
-    CEntityList work(10);
+    std::vector<CEntity*> doomed;
     for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos;) {
         CEntity* e = m_pPage->m_pList->GetNext(pos);
-        if (e != nullptr && e->m_nGroup == 0)
-            work.AddTail(e);
+        if (e != nullptr && e->m_nGroup == 0 && IsConstructionEntity(e))
+            doomed.push_back(e);
     }
-    if (doc->RemoveEntities(m_nPage, &work, TRUE, FALSE, 1) > 0)
-        Invalidate(TRUE);
+    if (doomed.empty())
+        return;
+    CPDFuncManager::ClearSelection();
+    for (CEntity* e : doomed)
+        doc->RemoveEntity(m_nPage, e, FALSE);
+    doc->CommitUndo(m_nPage);
+    Invalidate(TRUE);
 }
 
 void CLentraxView::OnUpdateCancelAllGroups(CCmdUI* cmdUI)

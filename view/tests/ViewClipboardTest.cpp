@@ -7,6 +7,7 @@
 #include "view/tests/ViewChangeKit.h"
 
 #include "commands/PDSelect.h"
+#include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/OR.h"
@@ -336,6 +337,38 @@ TEST_F(ViewClipboard, DeleteAllDataIsOneUndoStep)
     EXPECT_EQ(UndoCount(page), steps + 1);
     EXPECT_EQ(view->EditUndo(), 1);
     EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(ViewClipboard, SelectAllDataSelectsThePageWhenItHasEntities)
+{
+    EXPECT_EQ(ClUpdate(view, ID_VIEW_SELECT_ALL_DATA), 0);
+    Add(ClCircle(1, 1));
+    Add(ClCircle(50, 50));
+    EXPECT_EQ(ClUpdate(view, ID_VIEW_SELECT_ALL_DATA), 1);
+    view->SendMessage(WM_COMMAND, ID_VIEW_SELECT_ALL_DATA, 0);
+    EXPECT_EQ(CPDFuncManager::GetInterruptType(), 1);
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
+    CPDFuncManager::Cancel();
+    CPDFuncManager::EndInterruptTool();
+}
+
+TEST_F(ViewClipboard, DeleteAllAuxiliaryDataTakesUngroupedConstructionsOnly)
+{
+    CAssistLine* assist = Add(new CAssistLine);
+    CCircle* auxCircle = Add(ClCircle(5, 5));
+    auxCircle->m_nAux = 1;
+    CCircle* groupedAux = Add(ClCircle(6, 6));
+    groupedAux->m_nAux = 1;
+    groupedAux->m_nGroup = 1;
+    CCircle* plain = Add(ClCircle(7, 7));
+    const int steps = UndoCount(page);
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDYES);
+    view->SendMessage(WM_COMMAND, ID_VIEW_DELETE_ALL_AUXILIARY, 0);
+    EXPECT_EQ(ClEntities(page), (std::vector<CEntity*>{groupedAux, plain}));
+    EXPECT_EQ(UndoCount(page), steps + 1);
+    (void)assist;
 }
 
 } // namespace
