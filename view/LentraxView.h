@@ -357,6 +357,7 @@ public:
     };
     void JumpToLocation(const LocationHit* hit);
     void JumpToPageLocation(int page, const LocationHit* hit);
+    void JumpToLocationOn(int page, const LocationHit* hit, BOOL tellFrame);
     // 1 when the view changed to show the point, 0 when it was visible.
     int ScrollToShowPoint(const CDoublePoint& point);
     void InvalidatePolygon(POINT* points, int count);

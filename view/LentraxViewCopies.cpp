@@ -637,10 +637,15 @@ void CLentraxView::JumpToLocation(const LocationHit* hit)
 {
     if (hit == nullptr)
         return;
-    JumpToPageLocation(hit->page, hit);
+    JumpToLocationOn(hit->page, hit, TRUE);
 }
 
 void CLentraxView::JumpToPageLocation(int page, const LocationHit* hit)
+{
+    JumpToLocationOn(page, hit, FALSE);
+}
+
+void CLentraxView::JumpToLocationOn(int page, const LocationHit* hit, BOOL tellFrame)
 {
     if (hit == nullptr || page == 0)
         return;
@@ -661,7 +666,7 @@ void CLentraxView::JumpToPageLocation(int page, const LocationHit* hit)
             target->ShowLocationMark(hit->point, hit->symbolNo);
             if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()); main != nullptr && frame != nullptr)
                 main->MDIActivate(frame);
-            if (CWnd* main = AfxGetMainWnd())
+            if (CWnd* main = AfxGetMainWnd(); main != nullptr && tellFrame)
                 main->SendMessage(FM_ACTIVE_PAGE, reinterpret_cast<WPARAM>(target->m_pPage), target->m_nPage);
             return;
         }

@@ -647,6 +647,31 @@ TEST_F(ViewLocations, TheLocationMarkShowsOnlyWhereItsRectangleCanBeHad)
     EXPECT_EQ(view->m_bLocationMark, 0);
 }
 
+TEST_F(ViewLocations, AJumpToAnotherPageShowsTheMarkInThatPagesView)
+{
+    CDataContainer* second = MakeEmptyPage(2);
+    doc->AddLoadedPage(second);
+    CRecordingView* other = c.OpenView(doc, 2);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->m_nPage, 2);
+    CDoubleRect visible;
+    other->GetVisibleWorldRect(visible);
+    visible.NormalizeRect();
+    CLentraxView::LocationHit hit;
+    hit.symbolNo = 7;
+    hit.point = CDoublePoint((visible.x1 + visible.x2) / 2, (visible.y1 + visible.y2) / 2);
+    hit.page = 2;
+    c.h.frame->messages.clear();
+    view->JumpToPageLocation(2, &hit);
+    EXPECT_EQ(other->m_bLocationMark, 1);
+    EXPECT_EQ(view->m_bLocationMark, 0);
+    EXPECT_EQ(std::count(c.h.frame->messages.begin(), c.h.frame->messages.end(), FM_ACTIVE_PAGE), 0);
+    other->HideLocationMark(1);
+    view->JumpToLocation(&hit);
+    EXPECT_EQ(other->m_bLocationMark, 1);
+    EXPECT_EQ(std::count(c.h.frame->messages.begin(), c.h.frame->messages.end(), FM_ACTIVE_PAGE), 1);
+}
+
 TEST_F(ViewLocations, ScrollToShowPointInFitWidthModeKeepsThePointBelowTheTopFifth)
 {
     CProgramSettings& s = TheProgramSettings();
