@@ -13,7 +13,9 @@
 #include "outside/entcore/OR.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
+#include "symbols/tests/LibraryMaker.h"
 #include "platform/win/CmdUI.h"
 #include "view/ViewClipboard.h"
 
@@ -369,6 +371,36 @@ TEST_F(ViewClipboard, DeleteAllAuxiliaryDataTakesUngroupedConstructionsOnly)
     EXPECT_EQ(ClEntities(page), (std::vector<CEntity*>{groupedAux, plain}));
     EXPECT_EQ(UndoCount(page), steps + 1);
     (void)assist;
+}
+
+// In a drawing that carries its symbols' definitions, Copy gives the copied
+// symbols theirs; Cut leaves them as they were on the page.
+TEST_F(ViewClipboard, CopyInAnExpandedDrawingCarriesSymbolDefinitionsAndCutDoesNot)
+{
+    KvScratchFolder folder;
+    const CString library = folder.File("LIB.STL");
+    ASSERT_TRUE(symbols_test::MakeLibrary(symbols_test::LibraryTag::Stl, library));
+    ASSERT_EQ(symbols_test::WriteSymbol(symbols_test::LibraryTag::Stl, library, 3, L"relay"), 1);
+    doc->m_nVersion = 9;
+    page->m_PageInfo.m_strSymbolLibrary = library;
+    auto* symbol = Add(new CSymbol);
+    symbol->m_nSymNo = 3;
+    symbol->m_ptOrigin = CDoublePoint(100, 100);
+    ClSelect({symbol});
+    ASSERT_EQ(view->EditCopy(), 1);
+    ASSERT_EQ(TheViewClipboard().list.GetCount(), 1);
+    auto* copied = static_cast<CSymbol*>(TheViewClipboard().list.GetHead());
+    EXPECT_EQ(copied->m_bOwn, 1);
+    ASSERT_NE(copied->m_pOwnList, nullptr);
+    EXPECT_EQ(copied->m_pOwnList->GetCount(), 3);
+    EXPECT_EQ(symbol->m_bOwn, 0);
+
+    ClSelect({symbol});
+    ASSERT_EQ(view->EditCut(), 1);
+    ASSERT_EQ(TheViewClipboard().list.GetCount(), 1);
+    auto* cut = static_cast<CSymbol*>(TheViewClipboard().list.GetHead());
+    EXPECT_EQ(cut->m_bOwn, 0);
+    EXPECT_EQ(Count(), 0);
 }
 
 } // namespace
