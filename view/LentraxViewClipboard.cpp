@@ -22,12 +22,14 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/win/CmdUI.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/Clipboard.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "view/ViewChangeMessages.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewMessages.h"
+#include "view/ViewState.h"
 
 #include <vector>
 
@@ -433,11 +435,8 @@ int CLentraxView::RemoveOverlappingEntities(CProgressDialog* progress)
             // An entity a line starts from stays, or the line would lose its start.
             const bool startsLine = i + 1 < all.size() && all[i + 1]->m_nType == ENTITY_LINE;
             bool match = false;
-            for (CEntity* k : startsLine ? std::vector<CEntity*>() : kept)
-                if (SameFigure(e, k)) {
-                    match = true;
-                    break;
-                }
+            for (std::size_t k = 0; !startsLine && !match && k < kept.size(); ++k)
+                match = SameFigure(e, kept[k]);
             if (match)
                 ++removed;
             put(i, match ? 3 : 2);

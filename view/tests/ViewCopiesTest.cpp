@@ -8,6 +8,7 @@
 #include "view/tests/ViewChangeKit.h"
 
 #include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
 #include "common/SymConnect.h"
