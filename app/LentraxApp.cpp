@@ -48,6 +48,8 @@
 #include "tools/TextTools.h"
 #include "view/LentraxView.h"
 
+#include "app/AppCommandHost.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -317,6 +319,10 @@ void CLentraxApp::InstallHooks()
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);
+    // The commands' copies and repaints go to the drawing view, their
+    // numbers to the frame's input bar.
+    static CAppCommandHost commandHost;
+    KvSetCommandHost(&commandHost);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
     // The per-user channel to the family's other programs; without a
@@ -350,6 +356,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvSetCommandMainWindow(nullptr);
+    KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());
     SetToolDraggingQuery(nullptr);
     SetToolPageHook(nullptr);

@@ -32,6 +32,7 @@
 #include "view/ViewInputMessages.h"
 #include "view/ViewState.h"
 #include "view/ViewQueryMessages.h"
+#include "view/ViewClipboard.h"
 
 #include <cstring>
 
@@ -225,6 +226,27 @@ ON_MESSAGE(VM_ZOOM_OUT_AT_POINT, OnZoomOutAtPoint)
 ON_MESSAGE(VM_COMMAND_GROUP_MENU, OnCommandGroupPopup)
 ON_MESSAGE(VM_CIRCUIT_GROUP_MENU, OnCircuitGroupPopup)
 // end of the pointer feedback block
+// clipboard, selection and page-wide deletion (LentraxViewClipboard.cpp)
+ON_COMMAND(ID_VIEW_EDIT_COPY, OnEditCopy)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_COPY, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_EDIT_CUT, OnEditCut)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_CUT, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_EDIT_PASTE, OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_PASTE, OnUpdateEditPaste)
+ON_COMMAND(ID_VIEW_PASTE_ABSOLUTE, OnEditPasteAbsolute)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PASTE_ABSOLUTE, OnUpdateEditPasteAbsolute)
+ON_COMMAND(ID_VIEW_PASTE_TEXT, OnEditPasteText)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PASTE_TEXT, OnUpdateEditPasteText)
+ON_COMMAND(ID_VIEW_EDIT_DELETE, OnEditDelete)
+ON_UPDATE_COMMAND_UI(ID_VIEW_EDIT_DELETE, OnUpdateEditCopy)
+ON_COMMAND(ID_VIEW_SELECT_ALL_DATA, OnEditSelectAll)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SELECT_ALL_DATA, OnUpdateEditSelectAll)
+ON_COMMAND(ID_VIEW_DELETE_ALL_DATA, OnDeleteAllData)
+ON_COMMAND(ID_VIEW_DELETE_ALL_AUXILIARY, OnDeleteAllAuxiliary)
+ON_COMMAND(ID_VIEW_CANCEL_ALL_GROUPS, OnCancelAllGroups)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CANCEL_ALL_GROUPS, OnUpdateCancelAllGroups)
+ON_COMMAND(ID_VIEW_DELETE_OVERLAPPING, OnDeleteOverlapping)
+// end of the clipboard block
 END_MESSAGE_MAP()
 
 namespace {
@@ -247,6 +269,7 @@ CLentraxView::~CLentraxView()
     m_pFollowWnd = nullptr;
     DeleteBackBitmap();
     delete m_pEmptyPage;
+    DeleteCornerPreviews();
     KvViewState& state = TheViewState();
     if (state.activeView == this)
         state.activeView = nullptr;

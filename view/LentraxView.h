@@ -32,6 +32,8 @@ class CCmdUI;
 class CDC;
 class CRubberBand;
 class CScrollBar;
+class CArc;
+class CProgressDialog;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -384,6 +386,91 @@ public:
     DWORD m_dwStickyTipStart = 0;
     CPoint m_ptStickyTipCursor;  // screen
     // ---- end of the pointer feedback block ----
+    // ---- copies, extents, paste, marks and clipboard commands
+    //      (LentraxViewCopies.cpp, LentraxViewMarks.cpp, LentraxViewClipboard.cpp) ----
+    // Copies (or, with duplicate 0, the entities themselves) transformed and
+    // added to the page as one undo step; the page-list position of the
+    // first entity added, null when none was.
+    POSITION AddTransformedCopies(CObList* list, CDoublePoint* offset, CDoublePoint* base, double scale,
+                                  double angle, CDoubleLine* mirror, int mirrorFlag, int duplicate, int commitLast,
+                                  int noDraw, CEntity* symbol = nullptr, int stretch = 0, double cut = 0.0,
+                                  CDoubleLine* splitLine = nullptr, CEntity* onlyThis = nullptr,
+                                  int countStep = 0, int anchorFirst = 0, const double* anchor = nullptr);
+    CDoubleRect GetEntitiesExtent(CObList* list);
+    void InvalidateEntitiesExtent(CObList* list);
+    void CountSelection(int* ungrouped, int* groups, int* cables);
+    int MoveEntityAfter(CEntity* entity, CEntity* after);
+    void BeginPaste(CObList* list, const CDoublePoint& base);
+    // 0 when the user declined the version warning.
+    int PrepareCopy(BOOL scaled);
+    void InvalidateImaginaryEntities(CObList* list);
+    void ShowLocationMark(const CDoublePoint& point, int symbolNo);
+    void HideLocationMark(int erase);
+    int IsLocationMarkVisible(const CDoublePoint& point, int symbolNo);
+    int GetSymbolWorldExtent(const CDoublePoint& point, int symbolNo, CDoubleRect& out) const;
+    CEntity* FindSymbolAt(const CDoublePoint& point) const;
+    void GetClientBottomLeft(CDoublePoint& out) const;
+    void GetClientWorldRect(CDoubleRect& out) const;
+    int IsPointInClient(const CDoublePoint& point) const;
+    void DrawEntityNow(CEntity* e, COLORREF colour);
+    void DrawEntitiesNow(CObList* list, COLORREF colour);
+    void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
+    void UpdateFilletPreview();
+    void UpdateChamferPreview();
+    void DeleteRubberBand();
+    // The paste rules of the view's document for the clipboard now.
+    BOOL CanPasteClipboard() const;
+    int EditCopy();
+    int EditCut();
+    int EditDelete();
+    // The overlap deletion's pass over the page; the number removed.
+    int RemoveOverlappingEntities(CProgressDialog* progress);
+    afx_msg void OnEditCopy();
+    afx_msg void OnEditCut();
+    afx_msg void OnUpdateEditCopy(CCmdUI* cmdUI);
+    afx_msg void OnEditPaste();
+    afx_msg void OnUpdateEditPaste(CCmdUI* cmdUI);
+    afx_msg void OnEditPasteAbsolute();
+    afx_msg void OnUpdateEditPasteAbsolute(CCmdUI* cmdUI);
+    afx_msg void OnEditPasteText();
+    afx_msg void OnUpdateEditPasteText(CCmdUI* cmdUI);
+    afx_msg void OnEditDelete();
+    afx_msg void OnEditSelectAll();
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* cmdUI);
+    afx_msg void OnDeleteAllData();
+    afx_msg void OnDeleteAllAuxiliary();
+    afx_msg void OnCancelAllGroups();
+    afx_msg void OnUpdateCancelAllGroups(CCmdUI* cmdUI);
+    afx_msg void OnDeleteOverlapping();
+    // A place to jump to: a symbol number, a world point and a page.
+    struct LocationHit {
+        int symbolNo = 0;
+        CDoublePoint point;
+        WORD page = 0;
+    };
+    void JumpToLocation(const LocationHit* hit);
+    void JumpToPageLocation(int page, const LocationHit* hit);
+    void JumpToLocationOn(int page, const LocationHit* hit, BOOL tellFrame);
+    // 1 when the view changed to show the point, 0 when it was visible.
+    int ScrollToShowPoint(const CDoublePoint& point);
+    void InvalidatePolygon(POINT* points, int count);
+    void DrawLayer(int layer, int colour);
+    void SetPageLayerDisplay(int layer, BOOL on);
+    void SetPageLayerLock(int layer, BOOL on);
+    void SetPageLayerPrint(int layer, BOOL on);
+    int IsLayerDisplayed(int layer) const;
+    LRESULT PaintSelection();
+    void EndEditedSymbolMark();
+    CEntity* m_pLastTransformedCopy = nullptr;  // not owned
+    // Corner previews of the fillet and chamfer commands (owned).
+    CArc* m_pFilletArc = nullptr;
+    CEntity* m_pCornerStart[2] = {nullptr, nullptr};
+    CEntity* m_pCornerEnd[2] = {nullptr, nullptr};
+    CEntity* m_pChamferStart = nullptr;
+    CEntity* m_pChamferEnd = nullptr;
+    void CreateCornerPreviews();
+    void DeleteCornerPreviews();
+    // ---- end of the copies block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

@@ -235,6 +235,17 @@ LRESULT CLentraxView::OnDrawEntityRange(WPARAM wParam, LPARAM lParam)
     if (GetSafeHwnd() == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr ||
         m_pPage->m_pList->IsEmpty())
         return 1;
+    // The document names list positions; the select command names the
+    // first entity it added. Either is looked up, never trusted blindly.
+    POSITION from = nullptr;
+    for (POSITION pos = m_pPage->m_pList->GetHeadPosition(); pos != nullptr && from == nullptr;) {
+        POSITION here = pos;
+        CEntity* e = m_pPage->m_pList->GetNext(pos);
+        if (reinterpret_cast<WPARAM>(here) == wParam || reinterpret_cast<WPARAM>(e) == wParam)
+            from = here;
+    }
+    if (from == nullptr)
+        return 1;
     CClientDC dc(this);
     OnPrepareDC(&dc);
     // The entities draw through this view's transform; the active view's
@@ -243,8 +254,7 @@ LRESULT CLentraxView::OnDrawEntityRange(WPARAM wParam, LPARAM lParam)
     CEntity::SetWofP(m_wofp);
     {
         CEntityRenderer renderer(this);
-        renderer.DrawEntityRange(&dc, m_pPage->m_pList, reinterpret_cast<POSITION>(wParam),
-                                 reinterpret_cast<POSITION>(lParam));
+        renderer.DrawEntityRange(&dc, m_pPage->m_pList, from, reinterpret_cast<POSITION>(lParam));
     }
     CEntity::SetWofP(active);
     return 1;

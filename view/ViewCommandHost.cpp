@@ -1,0 +1,101 @@
+#include "view/ViewCommandHost.h"
+
+#include "document/DataContainer.h"
+#include "outside/entcore/Entity.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <vector>
+
+CLentraxView* CViewCommandHost::AsDrawingView(CView* view)
+{
+    auto* v = dynamic_cast<CLentraxView*>(view);
+    return v != nullptr && ::IsWindow(v->GetSafeHwnd()) ? v : nullptr;
+}
+
+POSITION CViewCommandHost::AddTransformedCopies(CView* view, CDataContainer* page, CObList* list,
+                                                const TransformedCopyArgs& args)
+{
+    CLentraxView* v = AsDrawingView(view);
+    if (v == nullptr || page != v->m_pPage)
+        return CCommandHost::AddTransformedCopies(view, page, list, args);
+    m_pLastTransformed = nullptr;
+    if (list == nullptr || list->IsEmpty())
+        return nullptr;
+    // Symbols first: their connections are in place before the lines
+    // around them arrive.
+    CObList ordered;
+    for (int pass = 0; pass < 2; ++pass)
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            CObject* e = list->GetNext(pos);
+            if ((static_cast<CEntity*>(e)->m_nType == ENTITY_SYMBOL) == (pass == 0))
+                ordered.AddTail(e);
+        }
+    CDoublePoint offset = args.offset;
+    CDoublePoint origin = args.origin;
+    CDoubleLine axis = args.axis;
+    POSITION first = v->AddTransformedCopies(&ordered, &offset, &origin, args.scale, args.angle, &axis, args.mirror,
+                                             args.duplicate, args.commit, args.noDraw, nullptr, 0, 0.0, nullptr,
+                                             args.onlyEntity, args.countupStep);
+    m_pLastTransformed = v->m_pLastTransformedCopy;
+    return first;
+}
+
+POSITION CViewCommandHost::AddCopiesUnchanged(CView* view, CDataContainer* page, CObList* list)
+{
+    CLentraxView* v = AsDrawingView(view);
+    if (v == nullptr || page != v->m_pPage)
+        return CCommandHost::AddCopiesUnchanged(view, page, list);
+    CDoublePoint offset;
+    CDoublePoint origin;
+    CDoubleLine axis;
+    return v->AddTransformedCopies(list, &offset, &origin, 1.0, 0.0, &axis, 0, 1, 1, 0);
+}
+
+CEntity* CViewCommandHost::LastTransformedEntity(CView* view)
+{
+    if (CLentraxView* v = AsDrawingView(view))
+        return v->m_pLastTransformedCopy;
+    return CCommandHost::LastTransformedEntity(view);
+}
+
+void CViewCommandHost::MoveBackEntitiesToHead(CView* view, CDataContainer* page, POSITION pos)
+{
+    CLentraxView* v = AsDrawingView(view);
+    if (v == nullptr || page == nullptr || page->m_pList == nullptr || page != v->m_pPage || pos == nullptr)
+        return;
+    // Construction entities and paints draw behind the rest: they go to the
+    // head of the list, in their order. A line's start goes with it.
+    std::vector<CEntity*> back;
+    for (POSITION p = pos; p;) {
+        CEntity* e = page->m_pList->GetNext(p);
+        if (e == nullptr || e->m_nType == ENTITY_LINE)
+            continue;
+        if (e->m_nType == ENTITY_MOVEPEN) {
+            // A pen goes with its line, and only when the line goes too.
+            CEntity* next = p != nullptr ? page->m_pList->GetAt(p) : nullptr;
+            if (next != nullptr && next->m_nType == ENTITY_LINE && next->IsImaginary()) {
+                back.push_back(e);
+                back.push_back(next);
+                page->m_pList->GetNext(p);
+            }
+            continue;
+        }
+        if (e->IsImaginary() || e->m_nType == ENTITY_PAINT)
+            back.push_back(e);
+    }
+    CEntity* after = nullptr;
+    for (CEntity* e : back) {
+        v->MoveEntityAfter(e, after);
+        after = e;
+    }
+}
+
+void CViewCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
+{
+    if (CLentraxView* v = AsDrawingView(view)) {
+        v->InvalidateViewArea(rect);
+        return;
+    }
+    CCommandHost::InvalidateWorldRect(view, rect);
+}
