@@ -3,6 +3,7 @@
 // frame's page bar following the view's page.
 
 #include "view/LentraxView.h"
+#include "view/ViewInputMessages.h"
 
 #include "commands/CommandHost.h"
 #include "commands/PDFunc.h"

@@ -9,6 +9,7 @@
 #include "document/MapIndex.h"
 #include "document/Reference.h"
 #include "platform/win/UserInput.h"
+#include "view/ViewInputMessages.h"
 #include "view/ViewQueryMessages.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,8 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
 
     // Past the last row there is no node: nothing moves, the tracking is
     // still refreshed.
+    // (The tracking may have let the held point go: the test's pointer stays put.)
+    view->m_bOnLineNumber = 1;
     view->m_lineNumberPoint = CDoublePoint(300, 870);
     view->Forget();
     EXPECT_EQ(QuerySend(view, VM_CIRCUIT_ARROW, VK_DOWN), 0);
@@ -207,6 +210,7 @@ TEST(ViewQueries, ArrowKeysMoveTheHeldPointAlongTheGrid)
     view->GetVisibleWorldRect(visible);
     const CDoublePoint below(300, 2670 - 200.0 * 3);
     ASSERT_LT(below.y, visible.y1);
+    view->m_bOnLineNumber = 1;
     view->m_lineNumberPoint = CDoublePoint(300, below.y + 200);
     view->Forget();
     const CPoint zoomed = view->GetScrollPosition();
