@@ -527,7 +527,11 @@ private:
     // that is not open; NULL otherwise.
     CFileInfomation* ClosedDrawingAtCaret() const;
     class CProjectBar* ProjectBarOrNull() const;
-    std::unique_ptr<CObList> m_pNewSymbolList;
+    // The prepared entities go with their list.
+    struct NewSymbolListDeleter {
+        void operator()(CObList* list) const;
+    };
+    std::unique_ptr<CObList, NewSymbolListDeleter> m_pNewSymbolList;
 
 private:
     BOOL m_bFullScreen = FALSE;

@@ -555,17 +555,19 @@ void CMainFrame::OnUpdateRegisterSymbol(CCmdUI* cmdUI)
     cmdUI->Enable(enable);
 }
 
+void CMainFrame::NewSymbolListDeleter::operator()(CObList* list) const
+{
+    while (!list->IsEmpty())
+        delete static_cast<CEntity*>(list->RemoveHead());
+    delete list;
+}
+
 void CMainFrame::OnRegisterSymbol()
 {
     CView* view = GetActiveChildView();
     if (view == nullptr)
         return;
-    // Entities of an earlier registration go with their list.
-    if (m_pNewSymbolList) {
-        while (!m_pNewSymbolList->IsEmpty())
-            delete static_cast<CEntity*>(m_pNewSymbolList->RemoveHead());
-    }
-    m_pNewSymbolList = std::make_unique<CObList>(10);
+    m_pNewSymbolList.reset(new CObList(10));
     CDataContainer* page = ViewPageData(view);
     CSelectPageAccess access(page);
     if (CopyEntitiesWithMovePens(CPDFuncManager::GetSelectionList(), &access, m_pNewSymbolList.get(), FALSE) < 0 ||

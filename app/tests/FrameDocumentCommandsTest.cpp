@@ -16,7 +16,14 @@
 #include "document/DocumentFrameLink.h"
 #include "document/FileInfomation.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
+#include "app/LentraxFrameFileHost.h"
+#include "commands/PDFuncManager.h"
+#include "common/MeasureGripEdit.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Circle.h"
 #include "files/ProjectBar.h"
+#include "platform/core/files/File.h"
 #include "files/WorkspaceFile.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
@@ -31,6 +38,7 @@
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
 #include "render/PaintState.h"
+#include "view/PagePreview.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 
@@ -60,6 +68,24 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(KvDocCommandsView, CView)
+
+// A view on a page of its document.
+class KvDocCmdPageView : public CView, public CPageView {
+    DECLARE_DYNCREATE(KvDocCmdPageView)
+public:
+    void OnDraw(CDC*) override {}
+    int GetViewPageNo() const override { return 1; }
+    void SetViewPageNo(int) override {}
+    void SetViewPageData(CDataContainer*) override {}
+    void DrawViewEntity(CEntity*, int) override {}
+    void RedrawViewArea(const CDoubleRect&) override {}
+    void InvalidateViewArea(const CDoubleRect&) override {}
+    void RefreshViewCaption() override {}
+    LRESULT SendViewMessage(UINT m, WPARAM w, LPARAM l) override { return SendMessage(m, w, l); }
+    BOOL PostViewMessage(UINT m, WPARAM w, LPARAM l) override { return PostMessage(m, w, l); }
+    void PaintViewNow() override {}
+};
+IMPLEMENT_DYNCREATE(KvDocCmdPageView, CView)
 
 // A drawing window that will not close.
 class KvStubbornChildFrame : public CMDIChildWnd {
@@ -211,6 +237,7 @@ protected:
     CLentraxApp app;
     CMultiDocTemplate* drawings = nullptr;
     CMultiDocTemplate* stubborn = nullptr;
+    CMultiDocTemplate* pages = nullptr;
     CMainFrame* frame = nullptr;
 
     void SetUp() override
@@ -236,6 +263,9 @@ protected:
         stubborn = new CMultiDocTemplate(752, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(KvStubbornChildFrame),
                                          RUNTIME_CLASS(KvDocCommandsView));
         app.AddDocTemplate(stubborn);
+        pages = new CMultiDocTemplate(752, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CChildFrame),
+                                      RUNTIME_CLASS(KvDocCmdPageView));
+        app.AddDocTemplate(pages);
         frame = new CMainFrame;
         frame->LoadFrameLayout();
         ASSERT_TRUE(frame->LoadFrame(751, WS_OVERLAPPEDWINDOW));
@@ -314,6 +344,27 @@ protected:
     }
     HTREEITEM TopItem(const CString& path) { return Bar().FindDrawingItem(Bar().GetRootTreeItem(), path); }
 };
+
+// A "#V70" drawing with empty pages of the given names.
+void DocCmdWriteDrawing(const CString& path, const std::vector<const wchar_t*>& names)
+{
+    CDLL_Rawfile raw;
+    raw.m_nDrawingType = kDrawingTypeV70;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1);
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+    for (size_t i = 0; i < names.size(); ++i) {
+        CPageInfo info;
+        info.m_strPageName = names[i];
+        info.pageKind = 1;
+        CObList none;
+        CDLL_Rawfile writer(&none);
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, static_cast<short>(i + 1), &info, 0), 1);
+    }
+    file.Close();
+}
 
 std::string DocCmdReadBytes(const std::string& path)
 {
@@ -805,4 +856,114 @@ TEST_F(FrameDocumentCommands, AKeyFromTheInputStripRunsItsShortcutOnly)
     Run(ID_RUN_RECORDED_SHORTCUT);
     EXPECT_EQ(frame->m_nLastShortcutCommand, 33008);
     EXPECT_EQ(std::count(view->commands.begin(), view->commands.end(), 33008u), 1);
+}
+
+// ---- a selection registered as a symbol ----
+
+TEST_F(FrameDocumentCommands, ASelectionBecomesASymbolAtFullSizeWithAMargin)
+{
+    KvInstallLentraxFrameFileHost(app);
+    TheDocumentAppState().libraryEditPermission = 1;
+    CLentraxDoc* doc = MakeDrawing("r.PDN", 1, pages);
+    auto* page = new CDataContainer;
+    page->m_nPageNo = 1;
+    page->m_strPath = doc->GetPathName();
+    page->m_pList = new CEntityList;
+    page->m_PageInfo.m_strSymbolLibrary = L"LIB";
+    doc->AddLoadedPage(page);
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(100.0, 200.0);
+    circle->m_dRadius = 50.0;
+    page->m_pList->AddTail(circle);
+    OpenWindow(doc, pages);
+
+    EXPECT_EQ(Enabled(33645), 0);  // nothing selected
+    auto* selection = new CObList;
+    selection->AddTail(circle);
+    CPDFuncManager::AddSelectionList(selection);
+    EXPECT_EQ(Enabled(33645), 1);
+
+    // What keeps it disabled.
+    const struct {
+        const char* what;
+        void (*spoil)(CLentraxDoc&, CDataContainer&, CCircle&);
+        void (*mend)(CLentraxDoc&, CDataContainer&, CCircle&);
+    } cases[] = {
+        {"permission", [](CLentraxDoc&, CDataContainer&, CCircle&) { TheDocumentAppState().libraryEditPermission = 0; },
+         [](CLentraxDoc&, CDataContainer&, CCircle&) { TheDocumentAppState().libraryEditPermission = 1; }},
+        {"no library", [](CLentraxDoc&, CDataContainer& p, CCircle&) { p.m_PageInfo.m_strSymbolLibrary.Empty(); },
+         [](CLentraxDoc&, CDataContainer& p, CCircle&) { p.m_PageInfo.m_strSymbolLibrary = L"LIB"; }},
+        {"not a drawing", [](CLentraxDoc& d, CDataContainer&, CCircle&) { d.m_nDocKind = 3; },
+         [](CLentraxDoc& d, CDataContainer&, CCircle&) { d.m_nDocKind = 1; }},
+        {"a symbol", [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nType = 20; },
+         [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nType = CCircle().m_nType; }},
+        {"a marking", [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nType = 61; },
+         [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nType = CCircle().m_nType; }},
+        {"linked", [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nLink = 1; },
+         [](CLentraxDoc&, CDataContainer&, CCircle& c) { c.m_nLink = 0; }},
+    };
+    for (const auto& c : cases) {
+        c.spoil(*doc, *page, *circle);
+        EXPECT_EQ(Enabled(33645), 0) << c.what;
+        c.mend(*doc, *page, *circle);
+        EXPECT_EQ(Enabled(33645), 1) << c.what;
+    }
+
+    // A page at 1/2: the copy is drawn back at full size, the page's own stays.
+    SetMeasureScaleFactor(2.0);
+    Run(33645);
+    SetMeasureScaleFactor(1.0);
+    CObList* made = frame->NewSymbolEntities();
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->GetCount(), 1);
+    auto* copy = dynamic_cast<CCircle*>(static_cast<CEntity*>(made->GetHead()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, circle);
+    EXPECT_DOUBLE_EQ(copy->m_dRadius, 25.0);
+    EXPECT_DOUBLE_EQ(copy->m_ptCenter.x, 50.0);
+    EXPECT_DOUBLE_EQ(copy->m_ptCenter.y, 100.0);
+    EXPECT_DOUBLE_EQ(circle->m_dRadius, 50.0);
+    const CDoubleRect area = copy->GetArea();
+    EXPECT_DOUBLE_EQ(frame->m_newSymbolExtent.x1, std::min(area.x1, area.x2) - 20.0);
+    EXPECT_DOUBLE_EQ(frame->m_newSymbolExtent.x2, std::max(area.x1, area.x2) + 20.0);
+    EXPECT_DOUBLE_EQ(std::max(frame->m_newSymbolExtent.y1, frame->m_newSymbolExtent.y2),
+                     std::max(area.y1, area.y2) + 20.0);
+    CPDFuncManager::ClearSelection();
+    KvRemoveLentraxFrameFileHost();
+}
+
+// ---- a page item clicked ----
+
+TEST_F(FrameDocumentCommands, AClickedPageItemShowsInThePagePreviewWhileTheSettingIsOn)
+{
+    const CString path = home.File("P.PDN");
+    DocCmdWriteDrawing(path, {L"one", L"two"});
+    ASSERT_TRUE(Bar().AddToProjectBar(path, FALSE));
+    CTreeCtrl& tree = Bar().m_wndTree;
+    HTREEITEM drawing = TopItem(path);
+    ASSERT_NE(drawing, nullptr);
+    Bar().ListDrawingPages(drawing);
+    HTREEITEM second = tree.GetNextSiblingItem(tree.GetChildItem(drawing));
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(Bar().GetPageNumberOfItem(second), 2);
+
+    // The drawing's own item is no page; the setting off shows nothing.
+    TheProgramSettings().config.pagePreview = 1;
+    tree.SelectItem(drawing);
+    Run(33321);
+    EXPECT_EQ(frame->GetPagePreview(), nullptr);
+    TheProgramSettings().config.pagePreview = 0;
+    tree.SelectItem(second);
+    Run(33321);
+    EXPECT_EQ(frame->GetPagePreview(), nullptr);
+
+    TheProgramSettings().config.pagePreview = 1;
+    Run(33321);
+    auto* preview = dynamic_cast<CPagePreviewDlg*>(frame->GetPagePreview());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->m_nPage, 2);
+    EXPECT_EQ(preview->m_strPath, path);
+    // Its closing command deletes it.
+    Run(33322);
+    EXPECT_EQ(frame->GetPagePreview(), nullptr);
 }
