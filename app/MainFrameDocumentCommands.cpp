@@ -52,7 +52,6 @@
 #include "platform/win/WinApi.h"
 #include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
-#include "symbols/SymbolCache.h"
 #include "view/LentraxView.h"
 
 #include <algorithm>
@@ -350,12 +349,10 @@ void CMainFrame::OnSealCommand(UINT id)
             if (ViewPageNo(view) != page)
                 continue;
             CDataContainer* container = ViewPageData(view);
-            auto* app = CLentraxApp::Get();
-            CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr;
             KvCachedSymbol found;
-            if (container != nullptr && cache != nullptr &&
+            if (container != nullptr && symbol > 0 && symbol <= 0xFFFF &&
                 KvSymbolServices().FindOrLoadSymbol(
-                    cache->GetSymbolFilePath(container->m_PageInfo.m_strSymbolLibrary), static_cast<WORD>(symbol),
+                    KvAppShell().GetSymbolFilePath(container->m_PageInfo.m_strSymbolLibrary), static_cast<WORD>(symbol),
                     found)) {
                 if (CPDFuncManager::IsInterruptActive() == 0 && CPDFuncManager::GetSelectionList() != nullptr &&
                     !CPDFuncManager::GetSelectionList()->IsEmpty())

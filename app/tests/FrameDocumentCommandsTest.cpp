@@ -18,7 +18,9 @@
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
 #include "app/LentraxFrameFileHost.h"
+#include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "common/SymbolServices.h"
 #include "common/MeasureGripEdit.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Circle.h"
@@ -966,4 +968,73 @@ TEST_F(FrameDocumentCommands, AClickedPageItemShowsInThePagePreviewWhileTheSetti
     // Its closing command deletes it.
     Run(33322);
     EXPECT_EQ(frame->GetPagePreview(), nullptr);
+}
+
+// ---- the design-change mark ----
+
+namespace {
+
+struct DocCmdMarkTool : CPDFunc {
+    int GetInterruptType() override { return 0; }
+    static std::vector<INT_PTR> s_started;
+};
+std::vector<INT_PTR> DocCmdMarkTool::s_started;
+
+CPDFunc* MakeDocCmdMarkTool(int, INT_PTR symbol, INT_PTR, INT_PTR)
+{
+    DocCmdMarkTool::s_started.push_back(symbol);
+    return new DocCmdMarkTool;
+}
+
+struct DocCmdSymbols : CSymbolServices {
+    CObList entities;
+    std::vector<std::pair<CString, WORD>> asked;
+    DocCmdSymbols() { KvSetSymbolServices(this); }
+    ~DocCmdSymbols() override { KvSetSymbolServices(nullptr); }
+    bool FindCachedSymbol(const CString& library, WORD number, KvCachedSymbol& entry) override
+    {
+        asked.emplace_back(library, number);
+        entry.entities = &entities;
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameDocumentCommands, ADesignChangeMarkStartsItsPlacementOnTheOpeningPage)
+{
+    RecordingOutside outside;
+    DocCmdSymbols symbols;
+    CPDFuncManager::RegisterInterruptTool(0, &MakeDocCmdMarkTool);
+    DocCmdMarkTool::s_started.clear();
+    TheSymbolPlacementTexts().pendingDesignChangeNumber.Empty();
+    CLentraxDoc* doc = MakeDrawing("d.PDN", 1, pages);
+    auto* page = new CDataContainer;
+    page->m_nPageNo = 1;
+    page->m_pList = new CEntityList;
+    page->m_PageInfo.m_strSymbolLibrary = L"MARKS";
+    doc->AddLoadedPage(page);
+    doc->m_nFirstPage = 1;
+    OpenWindow(doc, pages);
+
+    // Cancelled in the seal library: nothing starts.
+    Run(33583);
+    EXPECT_TRUE(DocCmdMarkTool::s_started.empty());
+    EXPECT_TRUE(TheSymbolPlacementTexts().pendingDesignChangeNumber.IsEmpty());
+
+    outside.markAnswer = TRUE;
+    Run(33583);
+    EXPECT_EQ(DocCmdMarkTool::s_started, std::vector<INT_PTR>{3});
+    ASSERT_EQ(symbols.asked.size(), 1u);
+    EXPECT_EQ(symbols.asked[0].second, 3);
+    EXPECT_EQ(symbols.asked[0].first, KvAppShell().GetSymbolFilePath(L"MARKS"));
+    EXPECT_EQ(TheSymbolPlacementTexts().pendingDesignChangeNumber, CString(L"7"));
+
+    // A drawing opened at another page places nothing.
+    CPDFuncManager::EndInterruptTool();
+    doc->m_nFirstPage = 2;
+    Run(33583);
+    EXPECT_EQ(DocCmdMarkTool::s_started.size(), 1u);
+    CPDFuncManager::RegisterInterruptTool(0, nullptr);
+    TheSymbolPlacementTexts().pendingDesignChangeNumber.Empty();
 }
