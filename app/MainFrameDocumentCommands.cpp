@@ -53,6 +53,7 @@
 #include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
+#include "view/ViewMessages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +72,6 @@ constexpr UINT kDocSymbolBarRefresh = 33280;
 constexpr UINT kDocDesignMarkPrepare = 0x8023;
 constexpr UINT kDocSymbolFollowsCursor = 0x802B;
 constexpr UINT kDocSymbolPreview = 33363;
-constexpr UINT kDocViewPageType = 32990;
-constexpr UINT kDocSetPageInput = 33107;
-constexpr UINT kDocSetPageNumber = 33106;
 constexpr UINT kDocRedrawReferenceMark = 33808;
 constexpr int kDocSymbolMargin = 20;
 
@@ -610,13 +608,13 @@ void CMainFrame::OnViewActivated()
     CDocument* doc = view != nullptr ? view->GetDocument() : nullptr;
     if (doc != nullptr) {
         CFrameViewServices::RefreshPageCombo(dynamic_cast<CLentraxDoc*>(doc));
-        const LRESULT type = view->SendMessage(kDocViewPageType);
+        const LRESULT type = view->SendMessage(VM_DOCUMENT_KIND);
         if (type >= 3 && type <= 7) {
-            SendMessage(kDocSetPageInput, 0);
-            SendMessage(kDocSetPageNumber, 0);
+            SendMessage(FM_ENABLEPAGEINPUT, 0);
+            SendMessage(FM_SHOWPAGENUMBER, 0);
         } else {
-            SendMessage(kDocSetPageInput, 1);
-            SendMessage(kDocSetPageNumber, static_cast<WPARAM>(ViewPageNo(view)));
+            SendMessage(FM_ENABLEPAGEINPUT, 1);
+            SendMessage(FM_SHOWPAGENUMBER, static_cast<WPARAM>(ViewPageNo(view)));
         }
     }
     RefreshOldFormatFlag();

@@ -86,6 +86,15 @@ public:
     LRESULT SendViewMessage(UINT m, WPARAM w, LPARAM l) override { return SendMessage(m, w, l); }
     BOOL PostViewMessage(UINT m, WPARAM w, LPARAM l) override { return PostMessage(m, w, l); }
     void PaintViewNow() override {}
+    int asked = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == 32990) {
+            ++asked;
+            return 1;
+        }
+        return CView::WindowProc(message, wParam, lParam);
+    }
 };
 IMPLEMENT_DYNCREATE(KvDocCmdPageView, CView)
 
@@ -1037,4 +1046,18 @@ TEST_F(FrameDocumentCommands, ADesignChangeMarkStartsItsPlacementOnTheOpeningPag
     EXPECT_EQ(DocCmdMarkTool::s_started.size(), 1u);
     CPDFuncManager::RegisterInterruptTool(0, nullptr);
     TheSymbolPlacementTexts().pendingDesignChangeNumber.Empty();
+}
+
+TEST_F(FrameDocumentCommands, AnActivatedViewRefreshesTheOldFormatFlag)
+{
+    CLentraxDoc* doc = MakeDrawing("v.ZMN", 1, pages);
+    auto* view = static_cast<KvDocCmdPageView*>(OpenWindow(doc, pages)->GetActiveView());
+    doc->m_bOldHeader = 1;
+    frame->m_bOldFormat = FALSE;
+    Run(33174);
+    EXPECT_EQ(view->asked, 1);
+    EXPECT_TRUE(frame->m_bOldFormat);
+    doc->m_bOldHeader = 0;
+    Run(33174);
+    EXPECT_FALSE(frame->m_bOldFormat);
 }
