@@ -652,6 +652,8 @@ void CMainFrame::OnRelayCommand(UINT id)
             bar->SendMessage(WM_COMMAND, MAKEWPARAM(kDocSymbolBarRefresh, 0), 0);
         break;
     case 33171:
+        // The format folder changed: the pages take their formats again.
+        CFrameViewServices::RefreshDrawingViews();
         for (CDocument* doc : KvAllOpenDocuments()) {
             const auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
             if (drawing == nullptr || drawing->m_nDocKind != 1)
