@@ -42,6 +42,11 @@ public:
         if (CMainFrame* frame = Frame())
             frame->BeginProgress(text, steps);
     }
+    void ShowPagePreview(const CString& path, int page) override
+    {
+        if (CMainFrame* frame = Frame())
+            frame->ShowPagePreview(path, page);
+    }
     void StepProgress() override
     {
         if (CMainFrame* frame = Frame())

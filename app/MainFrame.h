@@ -16,6 +16,8 @@
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
 #include "settings/SettingsControlServices.h"
+#include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
 
 #include <memory>
 #include <vector>
@@ -36,6 +38,7 @@ class CFile;
 class CPageInfo;
 class CView;
 struct ZbnHeaderED;
+struct KvTreeItem;
 
 // Messages and commands the frame sends itself while closing, and the
 // other programs' product-title query.
@@ -465,6 +468,93 @@ protected:
     afx_msg void OnSymbolBarDocking();
     afx_msg void OnSymbolBarHide();
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* cmdUI);
+
+    // ---- documents, outside programs and the workspace tree
+    // (MainFrameDocumentCommands.cpp); tool windows, their closing and the
+    // relays to views (MainFrameToolWindows.cpp) ----
+public:
+    // The tool window of the kind, NULL when none is open.
+    CWnd* GetToolDialog(ToolDialog which) const { return m_pToolDialogs[which]; }
+    CWnd* GetSymbolPreview() const { return m_pSymbolPreview; }
+    CWnd* GetPagePreview() const { return m_pPagePreview; }
+    // Shows page n of the drawing in the Page Preview window, made on first
+    // use; nothing while the page-preview setting is off.
+    void ShowPagePreview(const CString& path, int page);
+    // The list and reference point prepared for a new symbol (owned).
+    CObList* NewSymbolEntities() const { return m_pNewSymbolList.get(); }
+    CDoublePoint m_newSymbolBase;
+    CDoubleRect m_newSymbolExtent;
+
+protected:
+    afx_msg void OnFileNewCreation();
+    afx_msg void OnSaveAll();
+    afx_msg void OnUpdateNotClosing(CCmdUI* cmdUI);
+    afx_msg void OnOptimizeDrawing();
+    afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
+    afx_msg void OnDrawingFileProperty();
+    afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
+    afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
+    afx_msg void OnProjectProperties();
+    afx_msg void OnSymbolFileDialog(UINT id);
+    afx_msg void OnUpdateSymbolFileDialog(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnExternalDeviceList();
+    afx_msg void OnUpdateExternalDeviceList(CCmdUI* cmdUI);
+    afx_msg void OnDrawingFileList();
+    afx_msg void OnUpdateQuietCommand(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnSealCommand(UINT id);
+    afx_msg void OnDrawingsSearch();
+    afx_msg void OnUpdateDrawingsSearch(CCmdUI* cmdUI);
+    afx_msg void OnExcludeSelected();
+    afx_msg void OnExcludeUnselected();
+    afx_msg void OnUpdateExcludeUnselected(CCmdUI* cmdUI);
+    afx_msg void OnDeleteAllMarkings();
+    afx_msg void OnExtendDataArea();
+    afx_msg void OnUpdateClosedDrawingItem(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnRegisterSymbol();
+    afx_msg void OnUpdateRegisterSymbol(CCmdUI* cmdUI);
+    afx_msg void OnTreeItemClicked();
+    afx_msg void OnViewActivated();
+    afx_msg void OnUpdatePageCombo(CCmdUI* cmdUI);
+    afx_msg void OnRelayCommand(UINT id);
+    afx_msg void OnCircuitCheck();
+    afx_msg void OnUpdateCircuitCheck(CCmdUI* cmdUI);
+    afx_msg void OnSearchCharacter();
+    afx_msg void OnUpdateSearchCharacter(CCmdUI* cmdUI);
+    afx_msg void OnWireDeviceSearch();
+    afx_msg void OnCoilReference();
+    afx_msg void OnUpdateCoilReference(CCmdUI* cmdUI);
+    afx_msg void OnConnectorList();
+    afx_msg void OnUpdateConnectorList(CCmdUI* cmdUI);
+    afx_msg void OnCompareByDevice();
+    afx_msg void OnUpdateCompareByDevice(CCmdUI* cmdUI);
+    afx_msg void OnFormatFileFonts();
+    afx_msg void OnUpdateAdministrator(CCmdUI* cmdUI);
+    afx_msg void OnSymbolPreview();
+    afx_msg void OnToolWindowClosed(UINT id);
+
+private:
+    // Deletes the tool window of the kind (its destructor destroys the
+    // window) and forgets it.
+    void DeleteToolDialog(ToolDialog which);
+    static void DeleteWindowObject(CWnd*& window);
+    // The circuit check, coil reference and connector list: a hidden one is
+    // dropped, a shown one stays; else a new one with an active drawing.
+    void OpenSingleToolWindow(ToolDialog which, int kind);
+    // The searches: any open one goes, a new one always comes.
+    void ReplaceToolWindow(ToolDialog which, int kind);
+    BOOL ActiveDrawingHasReferences() const;
+    // Removes one item of the project tree with the windows of its
+    // drawings; FALSE when a window refused to close.
+    BOOL RemoveProjectTreeItem(KvTreeItem* item);
+    // The entry of the tree's caret item when it is a drawing or clip file
+    // that is not open; NULL otherwise.
+    CFileInfomation* ClosedDrawingAtCaret() const;
+    class CProjectBar* ProjectBarOrNull() const;
+    // The prepared entities go with their list.
+    struct NewSymbolListDeleter {
+        void operator()(CObList* list) const;
+    };
+    std::unique_ptr<CObList, NewSymbolListDeleter> m_pNewSymbolList;
 
 private:
     BOOL m_bFullScreen = FALSE;

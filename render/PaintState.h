@@ -11,6 +11,7 @@
 
 #include <vector>
 
+class CDocument;
 class CEntity;
 
 // Set while a symbol's attribute texts are edited in place: the symbol's
@@ -27,6 +28,10 @@ struct KvDrawingToolState {
     BOOL highlight = FALSE;       // draw highlightRect (world) at each paint
     CDoubleRect highlightRect;
     BOOL textFollowUp = FALSE;    // the text command places a text: the paint calls it back
+    // The document and page the placing text command noted; the frame
+    // relays the follow-up cross to that page's views.
+    CDocument* textDocument = nullptr;
+    int textPage = 0;
 };
 KvDrawingToolState& TheDrawingToolState();
 
