@@ -315,7 +315,9 @@ void CCreateDrawingDialog::OnOK()
         }
     }
     if (m_nMode == 0) {
-        const CString path = m_strLocation + L"\\" + m_strFileName + L".PDN";
+        // A location that ends in its separator (a drive root) takes no second one.
+        const CString separator = m_strLocation.Right(1) == L"\\" ? L"" : L"\\";
+        const CString path = m_strLocation + separator + m_strFileName + L".PDN";
         if (FileExists(path)) {
             if (IsRootDrawingOfProjectBar(path)) {
                 AfxMessageBox(IDS_NEWFILE_IN_WORKSPACE, MB_OK | MB_ICONEXCLAMATION);
@@ -463,9 +465,21 @@ BOOL CCreateDrawingDetailDialog::OnInitDialog()
     for (int i = 0; i < 4; ++i) {
         m_pickers[i].SetFormat(i % 2 == 0 ? L"yyyy'/'MMM'/'dd' ('ddd')'" : L"tt hh':'mm':'ss");
         const CTime when(static_cast<__time64_t>(times[i / 2]));
-        m_pickers[i].SetTime(&when);
+        if (i % 2 == 0)
+            m_pickers[i].SetTime(&when);
+        else
+            SetTimeOfDay(m_pickers[i], when);
     }
     return TRUE;
+}
+
+BOOL CCreateDrawingDetailDialog::SetTimeOfDay(CDateTimeCtrl& picker, const CTime& when)
+{
+    CTime day;
+    if (picker.GetTime(day) != GDT_VALID)
+        day = CTime::GetCurrentTime();
+    const CTime value(day.GetYear(), day.GetMonth(), day.GetDay(), when.GetHour(), when.GetMinute(), when.GetSecond());
+    return picker.SetTime(&value);
 }
 
 void CCreateDrawingDetailDialog::OnOK()

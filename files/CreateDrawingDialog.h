@@ -99,6 +99,8 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // A time picker keeps its own day: only the time of day is set.
+    static BOOL SetTimeOfDay(CDateTimeCtrl& picker, const CTime& when);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
