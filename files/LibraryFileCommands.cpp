@@ -69,14 +69,18 @@ int CLibraryFileCommands::CreateFormatFile(const CString& path, const CString& f
     BYTE referenceImage[136];
     MakeFormatBlocks(formatName, paper, infoImage, referenceImage);
     SymHeader info{};
-    reference ref{};
     CSymHeaderImage::Read(infoImage, info);
-    CSymHeaderImage::ReadReference(referenceImage, ref);
+    // The block's eleven 16-bit values are the reference's last eleven members.
+    reference ref{};
+    for (int i = 0; i < 11; ++i)
+        ref.members[5 + i] = static_cast<short>(referenceImage[114 + 2 * i] | (referenceImage[115 + 2 * i] << 8));
     CRefArea area;
     CObList entities;
     CDLL_Rawfile library(&entities);
     library.m_nDrawingType = 1;
-    return library.FmtDataWrite(path, &info, &ref, &area, 0);
+    // The first family's format block keeps reference values as bytes (400
+    // would come back as -112); the newest one keeps them whole.
+    return library.FmtDataWrite(path, &info, &ref, &area, kDrawingTypeV70);
 }
 
 int CLibraryFileCommands::CreateSymbolFile(const CString& path)
