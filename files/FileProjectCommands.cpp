@@ -159,7 +159,8 @@ BOOL CFileProjectCommands::OnNewDrawing()
     }
     ZbnHeaderED header{};
     PrepareNewDrawingHeader(header);
-    const CString location = workspace != nullptr ? workspace->m_strFolder : TheAppSettingValues().pathProject;
+    const CString location =
+        workspace != nullptr ? GetFolderOfPath(workspace->m_strPath) : TheAppSettingValues().pathProject;
     CCreateDrawingDialog dialog(0, FrameFileHost().GetMainWindow());
     dialog.m_pHeader = &header;
     dialog.m_strLocation = location;
