@@ -370,6 +370,21 @@ protected:
     afx_msg void OnClearViewMarks();
     afx_msg void OnCloseActiveWindow();
     afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
+    // File, project, drawing-property and new-library commands (files/).
+    afx_msg void OnFileOpenDrawing();
+    afx_msg void OnNewProjectCommand();
+    afx_msg void OnNewDrawing();
+    afx_msg void OnOpenPage();
+    afx_msg void OnAddFileToWorkspace();
+    afx_msg void OnAddFolderToWorkspace();
+    afx_msg void OnRefreshFolder();
+    afx_msg void OnDrawingSetting();
+    afx_msg void OnFileDrawingProperty();
+    afx_msg void OnCreateSymbolFile();
+    afx_msg void OnCreateFormatFile();
+    afx_msg void OnCreateSignSymbolFile();
+    afx_msg void OnUpdateCanCreateFile(CCmdUI* cmdUI);
+    afx_msg void OnUpdateOneProjectItem(CCmdUI* cmdUI);
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();

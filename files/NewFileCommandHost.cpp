@@ -21,3 +21,14 @@ BOOL CNewFileCommandHost::IsQuietClose() { return FALSE; }
 
 CNewFileCommandHost& NewFileCommandHost() { return g_newFileHost != nullptr ? *g_newFileHost : g_defaultNewFileHost; }
 void SetNewFileCommandHost(CNewFileCommandHost* host) { g_newFileHost = host; }
+
+namespace {
+
+CTemplatePreviewHost g_defaultPreviewHost;
+CTemplatePreviewHost* g_previewHost = nullptr;
+
+}  // namespace
+
+void CTemplatePreviewHost::ShowTemplatePreview(CWnd*, const CObList*, const CPageInfo*, BOOL, POINT) {}
+CTemplatePreviewHost& TemplatePreviewHost() { return g_previewHost != nullptr ? *g_previewHost : g_defaultPreviewHost; }
+void SetTemplatePreviewHost(CTemplatePreviewHost* host) { g_previewHost = host; }

@@ -6,6 +6,7 @@
 // defaults do nothing (no dialog: the command ends) until the program
 // installs its own.
 
+#include "platform/core/Point.h"
 #include "platform/core/StringList.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -36,3 +37,20 @@ public:
 CNewFileCommandHost& NewFileCommandHost();
 // Null restores the default.
 void SetNewFileCommandHost(CNewFileCommandHost* host);
+
+class CObList;
+class CPageInfo;
+class CWnd;
+
+// The preview of the create-page method dialog: the drawing view lies above
+// this layer, so the program shows the page over the placeholder control.
+class CTemplatePreviewHost {
+public:
+    virtual ~CTemplatePreviewHost() = default;
+    // Shows the template's page (its own frame when ownFormat, else the
+    // format its record names) at the offset; null entities hide it.
+    virtual void ShowTemplatePreview(CWnd* placeholder, const CObList* entities, const CPageInfo* info,
+                                     BOOL ownFormat, POINT offset);
+};
+CTemplatePreviewHost& TemplatePreviewHost();
+void SetTemplatePreviewHost(CTemplatePreviewHost* host);
