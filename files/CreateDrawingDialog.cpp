@@ -160,27 +160,22 @@ BOOL CCreateDrawingDialog::OnInitDialog()
 void CCreateDrawingDialog::CutToPropertyLayout()
 {
     CWnd* plc = GetDlgItem(IDC_PLC);
-    CWnd* refer = GetDlgItem(IDC_REFER);
-    if (plc == nullptr || refer == nullptr)
+    CWnd* help = GetDlgItem(IDC_HELP_BUTTON);
+    if (plc == nullptr || help == nullptr)
         return;
-    CRect plcRect, referRect, window;
+    CRect plcRect, columnRect, window;
     plc->GetWindowRect(&plcRect);
-    refer->GetWindowRect(&referRect);
+    help->GetWindowRect(&columnRect);
     ScreenToClient(&plcRect);
-    ScreenToClient(&referRect);
-    CRect units(0, 0, 78, 42);
-    MapDialogRect(&units);
-    CRect two(0, 0, 2, 2);
-    MapDialogRect(&two);
-    const int rows[3][2] = {{IDOK, units.right}, {IDCANCEL, units.bottom}, {IDC_HELP_BUTTON, two.bottom}};
+    ScreenToClient(&columnRect);
+    // OK, Cancel and Help stand in the right column 78, 42 and 2 dialog units above the PLC combo.
+    const int rows[3][2] = {{IDOK, 78}, {IDCANCEL, 42}, {IDC_HELP_BUTTON, 2}};
     for (const auto& row : rows)
         if (CWnd* button = GetDlgItem(row[0])) {
-            CRect rect;
-            button->GetWindowRect(&rect);
-            // Stacked in the right column, the lowest just above the PLC combo's top.
-            const int offset = row[0] == IDOK ? units.bottom * 2 - two.bottom : row[1];
-            const int top = plcRect.top - offset + two.bottom;
-            button->SetWindowPos(nullptr, referRect.left, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            CRect units(0, 0, 1, row[1]);
+            MapDialogRect(&units);
+            const int top = plcRect.top - units.bottom;
+            button->SetWindowPos(nullptr, columnRect.left, top > 0 ? top : 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         }
     GetWindowRect(&window);
     CRect client;
