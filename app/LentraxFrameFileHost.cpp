@@ -8,6 +8,7 @@
 #include "controls/ProgressDialog.h"
 #include "files/FrameFileHost.h"
 #include "files/FramePageServices.h"
+#include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
 #include "platform/core/PtrList.h"
 #include "render/EntitySearch.h"
@@ -188,6 +189,25 @@ private:
     CLentraxApp& m_app;
 };
 
+// The new-library and New Drawing commands' side of the application.
+class CLentraxNewFileHost : public CNewFileCommandHost {
+public:
+    explicit CLentraxNewFileHost(CLentraxApp& app) : m_app(app) {}
+    BOOL OpenSymbolFileAt(const CString& path, int number, BOOL) override
+    {
+        return m_app.OpenDrawingAtPage(path, number, nullptr, SW_SHOWNORMAL, nullptr, TRUE, nullptr);
+    }
+
+private:
+    CLentraxApp& m_app;
+};
+
+std::unique_ptr<CLentraxNewFileHost>& InstalledNewFileHost()
+{
+    static std::unique_ptr<CLentraxNewFileHost> host;
+    return host;
+}
+
 std::unique_ptr<CLentraxOptionAreaHost>& InstalledOptionAreaHost()
 {
     static std::unique_ptr<CLentraxOptionAreaHost> host;
@@ -208,6 +228,8 @@ void KvInstallLentraxFrameFileHost(CLentraxApp& app)
     SetFrameFileHost(InstalledFrameFileHost().get());
     InstalledOptionAreaHost() = std::make_unique<CLentraxOptionAreaHost>(app);
     SetOptionAreaHost(InstalledOptionAreaHost().get());
+    InstalledNewFileHost() = std::make_unique<CLentraxNewFileHost>(app);
+    SetNewFileCommandHost(InstalledNewFileHost().get());
 }
 
 void KvRemoveLentraxFrameFileHost()
@@ -216,4 +238,6 @@ void KvRemoveLentraxFrameFileHost()
     InstalledFrameFileHost().reset();
     SetOptionAreaHost(nullptr);
     InstalledOptionAreaHost().reset();
+    SetNewFileCommandHost(nullptr);
+    InstalledNewFileHost().reset();
 }

@@ -396,6 +396,21 @@ protected:
     afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
     // Page information (MainFramePageInfoCommands.cpp): 33735.
     afx_msg void OnClearAllUndoHistories();
+    // File, project, drawing-property and new-library commands (files/).
+    afx_msg void OnFileOpenDrawing();
+    afx_msg void OnNewProjectCommand();
+    afx_msg void OnNewDrawing();
+    afx_msg void OnOpenPage();
+    afx_msg void OnAddFileToWorkspace();
+    afx_msg void OnAddFolderToWorkspace();
+    afx_msg void OnRefreshFolder();
+    afx_msg void OnDrawingSetting();
+    afx_msg void OnFileDrawingProperty();
+    afx_msg void OnCreateSymbolFile();
+    afx_msg void OnCreateFormatFile();
+    afx_msg void OnCreateSignSymbolFile();
+    afx_msg void OnUpdateCanCreateFile(CCmdUI* cmdUI);
+    afx_msg void OnUpdateOneProjectItem(CCmdUI* cmdUI);
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();
@@ -491,7 +506,6 @@ protected:
     afx_msg void OnUpdateNotClosing(CCmdUI* cmdUI);
     afx_msg void OnOptimizeDrawing();
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
-    afx_msg void OnDrawingFileProperty();
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();

@@ -194,17 +194,6 @@ void CMainFrame::OnUpdateOptimizeDrawing(CCmdUI* cmdUI)
     cmdUI->Enable(bar != nullptr && bar->m_wndTree.GetSelectedCount() <= 1 && ClosedDrawingAtCaret() != nullptr);
 }
 
-void CMainFrame::OnDrawingFileProperty()
-{
-    CLentraxDoc* doc = ActiveDrawing();
-    CFileInfomation* entry = doc != nullptr ? FindProjectEntry(doc->GetPathName()) : nullptr;
-    if (entry == nullptr)
-        return;
-    CFilePropertyDialog dialog(this);
-    dialog.m_strPath = entry->m_strPath;
-    dialog.DoModal();
-}
-
 void CMainFrame::OnUpdateOneTreeItem(CCmdUI* cmdUI)
 {
     UpdateMenuShortcutText(cmdUI);

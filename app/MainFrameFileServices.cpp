@@ -5,7 +5,12 @@
 
 #include "app/MainFrame.h"
 
+#include "files/CreateProjectDialog.h"
 #include "files/DrawingFileServices.h"
+#include "files/DrawingPropertyCommands.h"
+#include "files/FileProjectCommands.h"
+#include "files/FrameFileCommon.h"
+#include "files/LibraryFileCommands.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
@@ -104,3 +109,23 @@ void CMainFrame::OnUpdateTreePageInsert(CCmdUI* cmdUI)
 {
     cmdUI->Enable(CFramePageCommands::IsOneTreeItemSelected());
 }
+
+// ---- file, project, drawing-property and new-library commands ----
+void CMainFrame::OnFileOpenDrawing() { CFileProjectCommands::OnFileOpen(); }
+void CMainFrame::OnNewProjectCommand()
+{
+    if (CProjectBar* bar = FrameProjectBar())
+        RunNewProject(*bar, this);
+}
+void CMainFrame::OnNewDrawing() { CFileProjectCommands::OnNewDrawing(); }
+void CMainFrame::OnOpenPage() { CFileProjectCommands::OnOpenPage(); }
+void CMainFrame::OnAddFileToWorkspace() { CFileProjectCommands::OnAddFileToWorkspace(); }
+void CMainFrame::OnAddFolderToWorkspace() { CFileProjectCommands::OnAddFolderToWorkspace(); }
+void CMainFrame::OnRefreshFolder() { CFileProjectCommands::OnRefreshFolder(); }
+void CMainFrame::OnDrawingSetting() { CDrawingPropertyCommands::OnDrawingSetting(); }
+void CMainFrame::OnFileDrawingProperty() { CDrawingPropertyCommands::OnFileDrawingProperty(); }
+void CMainFrame::OnCreateSymbolFile() { CLibraryFileCommands::OnCreateSymbolFile(); }
+void CMainFrame::OnCreateFormatFile() { CLibraryFileCommands::OnCreateFormatFile(); }
+void CMainFrame::OnCreateSignSymbolFile() { CLibraryFileCommands::OnCreateSignSymbolFile(); }
+void CMainFrame::OnUpdateCanCreateFile(CCmdUI* cmdUI) { cmdUI->Enable(CFileProjectCommands::CanCreate()); }
+void CMainFrame::OnUpdateOneProjectItem(CCmdUI* cmdUI) { cmdUI->Enable(CFileProjectCommands::IsOneItemSelected()); }

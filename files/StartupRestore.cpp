@@ -32,7 +32,7 @@ CString NumberedKey(const wchar_t* name, int n)
 double DecimalOf(const CString& text)
 {
     wchar_t* end = nullptr;
-    const double value = std::wcstod(text, &end);
+    const double value = wcstod(text, &end);
     return end == text.GetString() ? 0.0 : value;
 }
 

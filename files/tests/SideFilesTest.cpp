@@ -51,7 +51,7 @@ CSpecialReray* Row(const wchar_t* t1, const wchar_t* t2, const wchar_t* t3, cons
     return r;
 }
 
-std::vector<std::wstring> Rows(const CObList& list)
+std::vector<std::wstring> SideListRows(const CObList& list)
 {
     std::vector<std::wstring> out;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
@@ -192,8 +192,8 @@ TEST(RelayLists, ReadersDropOddLinesAndTakeBothEncodings)
     EXPECT_TRUE(LoadSrcFile(doc, drawing));
     EXPECT_TRUE(LoadRgcFile(doc, drawing));
     const std::vector<std::wstring> expected{L"a|b|c|d", L"2|||"};
-    EXPECT_EQ(Rows(SrcList(doc)), expected);
-    EXPECT_EQ(Rows(RgcList(doc)), expected);
+    EXPECT_EQ(SideListRows(SrcList(doc)), expected);
+    EXPECT_EQ(SideListRows(RgcList(doc)), expected);
 
     EXPECT_TRUE(LoadSrcFile(doc, folder.File("none.PDW")));
     EXPECT_TRUE(SrcList(doc).IsEmpty());
@@ -215,7 +215,7 @@ TEST(RelayLists, WriterSwapsTheFirstTwoDropsEmptyRowsAndDeletesForAnEmptyList)
                                                  "\"\",\"\",\"\",\"4\"\r\n");
     // Written and read back, the rows are the same.
     EXPECT_TRUE(LoadSrcFile(doc, folder.File("d.PDW")));
-    EXPECT_EQ(Rows(SrcList(doc)), (std::vector<std::wstring>{L"first|second|third|fourth", L"|||4"}));
+    EXPECT_EQ(SideListRows(SrcList(doc)), (std::vector<std::wstring>{L"first|second|third|fourth", L"|||4"}));
 
     FreeSrcList(doc);
     EXPECT_TRUE(SrcList(doc).IsEmpty());
