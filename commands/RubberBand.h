@@ -159,9 +159,10 @@ private:
     void DrawBandDimension(CDC* dc, CMeasurement* m);
     void DrawRadiusLine(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimensions(CDC* dc, CObList* list);
-    // Previews of temporary entities (RubberBandEntities.cpp): 44, 64, 66, 67, 70.
+    // Previews of temporary entities (RubberBandEntities.cpp): 44, 45, 64, 66, 67, 70.
     BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client);
     void DrawFlowOutline(CDC* dc, const CDoublePoint& from, const CDoublePoint& to);
+    void DrawTextAtPointer(CDC* dc, const CDoublePoint& pointer);
     void DrawGridRowRange(CDC* dc);
     void DrawNewConnectLine(CDC* dc);
     void DrawNewLeader(CDC* dc);

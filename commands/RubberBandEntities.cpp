@@ -1,7 +1,8 @@
 // Previews built from temporary entities: the flow outline (mode 44), the
-// circuit-grid row range (64), a new connect line through its points (66),
-// a new leader (67) and leaders whose points are moved (70). Temporary
-// entities and copies are deleted before the drawing returns.
+// text being placed (45), the circuit-grid row range (64), a new connect
+// line through its points (66), a new leader (67) and leaders whose points
+// are moved (70). Temporary entities and copies are deleted before the
+// drawing returns.
 
 #include "commands/RubberBand.h"
 
@@ -12,6 +13,7 @@
 #include "outside/entcore/Arrow.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/afx/View.h"
 #include "platform/core/ObList.h"
@@ -53,6 +55,9 @@ BOOL CRubberBand::DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client)
     case 44:
         DrawFlowOutline(dc, ToWorld(s), ToWorld(c));
         return TRUE;
+    case 45:
+        DrawTextAtPointer(dc, ToWorld(client));
+        return TRUE;
     case 64:
         DrawGridRowRange(dc);
         return TRUE;
@@ -81,6 +86,18 @@ void CRubberBand::DrawFlowOutline(CDC* dc, const CDoublePoint& from, const CDoub
         return;
     for (int i = 0; i + 1 < count; ++i)
         SegmentUnclipped(dc, ToClient(points[i]), ToClient(points[i + 1]));
+}
+
+// The text being placed, built about the origin, moved to the pointer.
+void CRubberBand::DrawTextAtPointer(CDC* dc, const CDoublePoint& pointer)
+{
+    if (m_pRenderer == nullptr || m_pText == nullptr)
+        return;
+    std::unique_ptr<CText> moved(static_cast<CText*>(m_pText->Duplicate()));
+    if (!moved)
+        return;
+    moved->m_ptOrigin = CDoublePoint(m_pText->m_ptOrigin.x + pointer.x, m_pText->m_ptOrigin.y + pointer.y);
+    m_pRenderer->DrawEntity(dc, moved.get(), -1);
 }
 
 void CRubberBand::DrawGridRowRange(CDC* dc)

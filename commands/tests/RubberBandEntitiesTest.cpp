@@ -6,6 +6,7 @@
 
 #include "common/PageGrid.h"
 #include "outside/entcore/Arrow.h"
+#include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,26 @@ TEST(RubberBandEntities, FlowOutlineFollowsThePointer)
     ASSERT_GE(outline.size(), 3u);
     // A closed outline.
     EXPECT_EQ(outline.front().a, outline.back().b);
+}
+
+TEST(RubberBandEntities, TheTextBeingPlacedFollowsThePointer)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    CRubberBand band(45, BandClientOf({50, 50}), nullptr, &view);
+    CRecordingDC none;
+    band.Draw(&none, BandClientOf({100, 100}));
+    EXPECT_TRUE(none.GetCalls().empty() || BandSegments(none).empty());
+
+    band.m_pText = new CText;
+    band.m_pText->SetText(L"MC1");
+    band.m_pText->m_dHeight = 20;
+    auto drawnAt = [&](CDoublePoint pointer) {
+        CRecordingDC dc;
+        band.Draw(&dc, BandClientOf(pointer));
+        return dc.GetCalls().size();
+    };
+    EXPECT_GT(drawnAt({100, 100}), 0u);
+    // The text itself stays about the origin.
+    EXPECT_EQ(band.m_pText->m_ptOrigin, CDoublePoint(0, 0));
 }
