@@ -5,6 +5,8 @@
 #include "app/AppFrameLink.h"
 #include "app/FrameFileKind.h"
 #include "app/LentraxApp.h"
+#include "files/DocumentHeaderServices.h"
+#include "view/LentraxView.h"
 #include "app/RegistryState.h"
 #include "app/ShortcutDialog.h"
 #include "app/StrokeFonts.h"
@@ -291,15 +293,19 @@ BOOL CLentraxApp::OpenDrawingAtPage(const CString& path, int page, const RECT* p
             BringViewForward(last);
             m_bActivating = FALSE;
         }
-        if (doc->m_nDocKind == 1 && (page < 1 || page > static_cast<int>(doc->m_PageTable.GetCount())) &&
-            !AddMissingPage(path, page, nullptr))
+        if (doc->m_nDocKind == 1 && !DocumentHasPage(*doc, page) && !AddMissingPage(path, page, nullptr))
             return FALSE;
         if (newWindow) {
             doc->m_nFirstPage = page;
             if (m_pMainWnd != nullptr)
                 m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(57648, 0), 0);
-        } else if (auto* pageView = dynamic_cast<CPageView*>(GetActiveView())) {
-            pageView->SetViewPageNo(page);
+        } else if (auto* drawingView = dynamic_cast<CLentraxView*>(GetActiveView())) {
+            // The active view moves to the page (a refused or unreadable page
+            // leaves it where it was).
+            if (!drawingView->GoToPage(page)) {
+                clearPlacement();
+                return FALSE;
+            }
         }
         clearPlacement();
         return TRUE;

@@ -195,7 +195,14 @@ int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
         const auto* slot = static_cast<const CMemPageInfo*>(doc.m_PageTable.GetNext(pos));
         inUse.push_back(slot != nullptr && slot->m_bValid);
     }
-    const int count = static_cast<int>(inUse.size());
+    int count = static_cast<int>(inUse.size());
+    if (count == 0 && doc.m_nDocKind == 1) {
+        // No page table read yet: the file says which pages it holds.
+        auto& file = const_cast<CLentraxDoc&>(doc);
+        count = std::min<int>(doc.m_ZbnHeader.pageCount, 0x7FFF);
+        for (int p = 1; p <= count; ++p)
+            inUse.push_back(DocumentHasPage(file, p) != FALSE);
+    }
     if (!backward) {
         for (int p = std::max(page + 1, 1); p <= count; ++p)
             if (inUse[static_cast<size_t>(p - 1)])
@@ -667,3 +674,24 @@ void ApplyLayerValuesToLoadedPages(CLentraxDoc& doc, const int table[256])
             RepaintPageViews(doc, c->m_nPageNo);
     }
 }
+
+BOOL DocumentHasPage(CLentraxDoc& doc, int n)
+{
+    if (doc.GetPageData(n) != nullptr)
+        return TRUE;
+    if (doc.m_nDocKind != 1)
+        return TRUE;  // library and format pages are read by number
+    if (n < 1)
+        return FALSE;
+    if (n <= doc.m_PageTable.GetCount()) {
+        POSITION pos = doc.m_PageTable.FindIndex(n - 1);
+        const auto* slot = pos != nullptr ? static_cast<const CMemPageInfo*>(doc.m_PageTable.GetAt(pos)) : nullptr;
+        if (slot != nullptr && slot->m_bValid)
+            return TRUE;
+    }
+    if (!doc.m_File.IsOpen() || n > 0x7FFF)
+        return FALSE;
+    CDLL_Rawfile reader;
+    return reader.IsPageExist(doc.m_File, static_cast<short>(n)) ? TRUE : FALSE;
+}
+

@@ -22,6 +22,9 @@ struct reference;
 // The first page beyond n in the walking direction whose page slot is in
 // use (forward from page 1, backward from the last page); -1 when none.
 int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward);
+// The document holds page n: loaded, in use in its page table, or found in
+// its file (library and format pages are read by number: always).
+BOOL DocumentHasPage(CLentraxDoc& doc, int n);
 // Page capacity minus 1.
 int GetMaxPageCount(const CLentraxDoc& doc);
 // PLC type class 3 with a sub-code below 5, or class 4 with sub-code 0.

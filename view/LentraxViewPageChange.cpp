@@ -26,32 +26,6 @@
 
 #include <optional>
 
-namespace {
-
-// The document holds page n: loaded, in use in its page table, or found in
-// its file.
-BOOL PageChangeDocumentHasPage(CLentraxDoc& doc, int n)
-{
-    if (doc.GetPageData(n) != nullptr)
-        return TRUE;
-    if (doc.m_nDocKind != 1)
-        return TRUE;  // library and format pages are read by number
-    if (n < 1)
-        return FALSE;
-    if (n <= doc.m_PageTable.GetCount()) {
-        POSITION pos = doc.m_PageTable.FindIndex(n - 1);
-        const auto* slot = pos != nullptr ? static_cast<const CMemPageInfo*>(doc.m_PageTable.GetAt(pos)) : nullptr;
-        if (slot != nullptr && slot->m_bValid)
-            return TRUE;
-    }
-    if (!doc.m_File.IsOpen() || n > 0x7FFF)
-        return FALSE;
-    CDLL_Rawfile reader;
-    return reader.IsPageExist(doc.m_File, static_cast<short>(n)) ? TRUE : FALSE;
-}
-
-} // namespace
-
 BOOL CViewHost::QueryLeavePage(CLentraxDoc& doc, int page)
 {
     const CDataContainer* c = doc.GetPageData(page);
@@ -120,7 +94,7 @@ int CLentraxView::GoToPage(int n)
         n = FindNextPage(*doc, m_nPage, TRUE);
     if (n == -1)
         return 0;
-    if (!PageChangeDocumentHasPage(*doc, n)) {
+    if (!DocumentHasPage(*doc, n)) {
         if (auto* bar = reinterpret_cast<CWnd*>(KvSendToViewFrame(FM_NUMERIC_INPUT_BAR))) {
             if (bar->GetSafeHwnd() != nullptr && bar->IsWindowVisible()) {
                 KvCommandHost().ShowInput(bar, 0);

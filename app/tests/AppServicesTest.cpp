@@ -4,6 +4,8 @@
 #include "app/AppDrawingCache.h"
 #include "app/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
+#include "document/DataContainer.h"
+#include "view/LentraxView.h"
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
@@ -289,6 +291,30 @@ TEST_F(AppServicesRun, OpenDrawingAtPageOutcomes)
     EXPECT_FALSE(app.OpenDrawingAtPage(dir.File("broken.pdn"), 1));
     EXPECT_EQ(app.GetOpenDocumentCount(), 1);
     EXPECT_GE(user.MessageBoxes().size(), messages);
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, AnotherPageOfAnOpenDrawingMovesItsViewThere)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTwoPageDrawing(dir, "two.PDW");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CScriptedUser user;
+    ASSERT_TRUE(app.OpenDrawingAtPage(drawing, 1));
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_nPage, 1);
+
+    // The same window shows page 2 now, read from the file.
+    ASSERT_TRUE(app.OpenDrawingAtPage(drawing, 2));
+    EXPECT_EQ(app.GetActiveView(), view);
+    EXPECT_EQ(view->m_nPage, 2);
+    auto* doc = dynamic_cast<CLentraxDoc*>(app.FindDocumentByPath(drawing));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetPageData(2), nullptr);
+    EXPECT_EQ(doc->GetPageData(2)->m_PageInfo.m_strPageName, L"two");
     Stop(app);
 }
 

@@ -43,36 +43,9 @@ struct ScriptedPageSheet : CPagePropertySheetLink {
     }
 };
 
-// A drawing of two named pages, a text on page 1; authenticated when asked.
 CString PageInfoDrawing(const KvScratchFolder& folder, const char* name, bool authenticated = false)
 {
-    const CString path = folder.File(name);
-    CDLL_Rawfile raw;
-    raw.m_nDrawingType = kDrawingTypeV70;
-    ZbnHeaderED header;
-    CDLL_Rawfile::ZbnHeaderInitV70(&header);
-    ZbnSetText(header.tag, L"#V70");
-    header.authenticated = authenticated ? 1 : 0;
-    EXPECT_EQ(raw.ZbnDataCreate(path, &header), 1);
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite));
-    for (short page = 1; page <= 2; ++page) {
-        CObList list;
-        if (page == 1) {
-            auto* text = new CText;
-            text->SetPoint(CDoublePoint(100, 100));
-            list.AddTail(text);
-        }
-        CPageInfo info;
-        info.m_strPageName = page == 1 ? L"one" : L"two";
-        CDLL_Rawfile writer(&list);
-        UINT none = 0;
-        EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-        while (!list.IsEmpty())
-            delete list.RemoveHead();
-    }
-    return path;
+    return KvMakeTwoPageDrawing(folder, name, authenticated);
 }
 
 CPageInfo FileRecord(const CString& path, short page)
