@@ -16,6 +16,7 @@
 #include "symbols/SignKeyword.h"
 #include "symbols/SymbolCache.h"
 #include "uitools/DoubleLine.h"
+#include "view/FileOpenDialog.h"
 #include "view/LentraxView.h"
 
 #include <memory>
@@ -196,6 +197,18 @@ public:
     BOOL OpenSymbolFileAt(const CString& path, int number, BOOL) override
     {
         return m_app.OpenDrawingAtPage(path, number, nullptr, SW_SHOWNORMAL, nullptr, TRUE, nullptr);
+    }
+    // File Open shows what the chosen file holds; a drawing opens at the page
+    // chosen in its page list.
+    std::unique_ptr<CFileDialog> MakeOpenFileDialog(const CString& filter, CWnd* parent) override
+    {
+        return std::make_unique<CPreviewFileDialog>(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                                                    filter, parent);
+    }
+    int ChosenPage(const CFileDialog& dialog) override
+    {
+        const auto* preview = dynamic_cast<const CPreviewFileDialog*>(&dialog);
+        return preview != nullptr && !preview->m_bSymbolMode ? preview->m_nSelected : 0;
     }
 
 private:

@@ -138,14 +138,16 @@ BOOL CFileProjectCommands::OnFileOpen()
         folder = GetFolderOfPath(doc->GetPathName());
     if (folder.IsEmpty())
         folder = TheAppSettingValues().pathProject;
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                       NewFileText(IDS_NEWFILE_OPEN_FILTER), FrameFileHost().GetMainWindow());
-    dialog.m_ofn.lpstrInitialDir = folder;
-    dialog.m_ofn.nFilterIndex = static_cast<DWORD>(CommandProfileInt(L"OPEN", L"FILTER_INDEX", 0));
-    if (dialog.DoModal() != IDOK)
+    CNewFileCommandHost& host = NewFileCommandHost();
+    std::unique_ptr<CFileDialog> dialog =
+        host.MakeOpenFileDialog(NewFileText(IDS_NEWFILE_OPEN_FILTER), FrameFileHost().GetMainWindow());
+    dialog->m_ofn.lpstrInitialDir = folder;
+    dialog->m_ofn.nFilterIndex = static_cast<DWORD>(CommandProfileInt(L"OPEN", L"FILTER_INDEX", 0));
+    if (dialog->DoModal() != IDOK)
         return FALSE;
-    CommandWriteProfileInt(L"OPEN", L"FILTER_INDEX", static_cast<int>(dialog.m_ofn.nFilterIndex));
-    return CFramePageServices::OpenDrawingAtPage(dialog.GetPathName(), 0);
+    CommandWriteProfileInt(L"OPEN", L"FILTER_INDEX", static_cast<int>(dialog->m_ofn.nFilterIndex));
+    // A page chosen in the dialog's page list opens the drawing there.
+    return CFramePageServices::OpenDrawingAtPage(dialog->GetPathName(), host.ChosenPage(*dialog));
 }
 
 BOOL CFileProjectCommands::OnNewDrawing()

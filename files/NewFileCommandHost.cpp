@@ -1,5 +1,7 @@
 #include "files/NewFileCommandHost.h"
 
+#include "platform/win/FileDialog.h"
+
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -18,6 +20,13 @@ BOOL CNewFileCommandHost::IsShiftOrCtrlDown()
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0 || (GetKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 BOOL CNewFileCommandHost::IsQuietClose() { return FALSE; }
+
+std::unique_ptr<CFileDialog> CNewFileCommandHost::MakeOpenFileDialog(const CString& filter, CWnd* parent)
+{
+    return std::make_unique<CFileDialog>(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, parent);
+}
+
+int CNewFileCommandHost::ChosenPage(const CFileDialog&) { return 0; }
 
 CNewFileCommandHost& NewFileCommandHost() { return g_newFileHost != nullptr ? *g_newFileHost : g_defaultNewFileHost; }
 void SetNewFileCommandHost(CNewFileCommandHost* host) { g_newFileHost = host; }

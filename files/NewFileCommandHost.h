@@ -11,6 +11,11 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <memory>
+
+class CFileDialog;
+class CWnd;
+
 class CNewFileCommandHost {
 public:
     CNewFileCommandHost() = default;
@@ -32,6 +37,10 @@ public:
     virtual BOOL IsShiftOrCtrlDown();
     // The application's quiet-close flag (commands that create are off while set).
     virtual BOOL IsQuietClose();
+    // The open dialog of File Open (the program's shows what a file holds;
+    // default: the plain one), and the page chosen in it (0: the first).
+    virtual std::unique_ptr<CFileDialog> MakeOpenFileDialog(const CString& filter, CWnd* parent);
+    virtual int ChosenPage(const CFileDialog& dialog);
 };
 
 CNewFileCommandHost& NewFileCommandHost();

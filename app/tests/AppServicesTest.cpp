@@ -4,6 +4,8 @@
 #include "app/AppDrawingCache.h"
 #include "app/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
+#include "view/FileOpenDialog.h"
+#include "files/NewFileCommandHost.h"
 #include "document/DataContainer.h"
 #include "view/LentraxView.h"
 #include "common/AppShell.h"
@@ -315,6 +317,23 @@ TEST_F(AppServicesRun, AnotherPageOfAnOpenDrawingMovesItsViewThere)
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->GetPageData(2), nullptr);
     EXPECT_EQ(doc->GetPageData(2)->m_PageInfo.m_strPageName, L"two");
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, FileOpenShowsWhatTheChosenFileHolds)
+{
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    std::unique_ptr<CFileDialog> dialog = NewFileCommandHost().MakeOpenFileDialog(L"", nullptr);
+    auto* preview = dynamic_cast<CPreviewFileDialog*>(dialog.get());
+    ASSERT_NE(preview, nullptr);
+    preview->m_nSelected = 3;
+    EXPECT_EQ(NewFileCommandHost().ChosenPage(*dialog), 3);
+    // A chosen symbol is no page.
+    preview->m_bSymbolMode = 1;
+    EXPECT_EQ(NewFileCommandHost().ChosenPage(*dialog), 0);
+    dialog.reset();
     Stop(app);
 }
 

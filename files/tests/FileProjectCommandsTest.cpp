@@ -171,6 +171,29 @@ TEST(FileProjectCommands, OpenPageOpensEachSelectedPageInItsWindow)
     EXPECT_TRUE(b.w.host.pages.empty());
 }
 
+TEST(FileProjectCommands, FileOpenOpensTheChosenFileAtThePageTheDialogChose)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    CTestFrameHost host;
+    struct CChosenPageHost : CKeysHost {
+        int page = 2;
+        int ChosenPage(const CFileDialog&) override { return page; }
+    } keys;
+    const CString drawing = folder.File("Plant.PDW");
+    KvWriteTestDrawing(drawing, KvNamedPages(3));
+    CScriptedUser user;
+    user.QueueFileDialogAnswer(drawing);
+    EXPECT_TRUE(CFileProjectCommands::OnFileOpen());
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0].first, drawing);
+    EXPECT_EQ(host.opened[0].second, 2);
+    // Cancel opens nothing.
+    user.QueueFileDialogCancel();
+    EXPECT_FALSE(CFileProjectCommands::OnFileOpen());
+    EXPECT_EQ(host.opened.size(), 1u);
+}
+
 TEST(FileProjectCommands, AddFileRefusesAFileAlreadyShownAndUpdatesNeedOneItem)
 {
     WorkspaceBar b;
