@@ -1,4 +1,6 @@
 #include "app/LentraxFrameLinks.h"
+#include "app/SearchHitDisplay.h"
+#include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
 #include "commands/CommandHost.h"
@@ -22,6 +24,14 @@ constexpr UINT IDS_SAVE_OTHER_PAGE = 24225;
 // drawing view gets the frame's own defaults.
 class CLentraxFrameViewLink : public CFrameViewLink {
 public:
+    // A hit shown with its mark (message 0x826E) on page n of the view's drawing.
+    void ShowSearchHit(CView* view, int page, void* hit) override
+    {
+        auto* doc = view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+        if (doc != nullptr && app != nullptr && hit != nullptr)
+            KvShowSearchHit(*app, *doc, page, *static_cast<const CTextSearch*>(hit));
+    }
     BOOL GetVisibleWorldRect(CView* view, CDoubleRect& rect) override
     {
         CLentraxView* v = Drawing(view);
@@ -96,6 +106,14 @@ public:
 // The save question of a page whose last view closes.
 class CLentraxFrameDocumentLink : public CFrameDocumentLink {
 public:
+    // The search windows' current hit (message 0x826A).
+    void SetCurrentSearchHit(CDocument* document, void* hit) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+        if (doc != nullptr && app != nullptr)
+            KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
+    }
     BOOL QuerySavePage(CDocument* document, int page) override
     {
         auto* doc = dynamic_cast<CLentraxDoc*>(document);

@@ -274,6 +274,8 @@ public:
     ZbnHeaderED m_ZbnHeader;
     CObList m_PageTitles;         // CPageTitle, owned
     CObList m_RefManagers;        // CRefManager, owned
+    // The search windows' current hit (a CTextSearch of theirs), null when none.
+    const void* m_pCurrentSearchHit = nullptr;
     CObList m_CoilRefs;           // CCoilRef, owned
     int m_bFixedPage = 0;
     CDataContainer* m_pFixedPage = nullptr;

@@ -270,6 +270,12 @@ CLentraxView::~CLentraxView()
     DeleteBackBitmap();
     delete m_pEmptyPage;
     DeleteCornerPreviews();
+    // No command keeps this view once it is gone.
+    for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                       CPDFuncManager::GetSuspendedTool()}) {
+        if (f != nullptr && f->m_pView == this)
+            f->SetView(nullptr);
+    }
     KvViewState& state = TheViewState();
     if (state.activeView == this)
         state.activeView = nullptr;

@@ -4,6 +4,7 @@
 #include "app/AppDrawingCache.h"
 #include "app/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
+#include "files/DrawingScans.h"
 #include "view/FileOpenDialog.h"
 #include "files/NewFileCommandHost.h"
 #include "document/DataContainer.h"
@@ -334,6 +335,40 @@ TEST_F(AppServicesRun, FileOpenShowsWhatTheChosenFileHolds)
     preview->m_bSymbolMode = 1;
     EXPECT_EQ(NewFileCommandHost().ChosenPage(*dialog), 0);
     dialog.reset();
+    Stop(app);
+}
+
+TEST_F(AppServicesRun, ASearchHitBringsItsPageUpAndShowsItsMark)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTwoPageDrawing(dir, "hits.PDW");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CScriptedUser user;
+    ASSERT_TRUE(app.OpenDrawingAtPage(drawing, 1));
+    auto* doc = dynamic_cast<CLentraxDoc*>(app.FindDocumentByPath(drawing));
+    ASSERT_NE(doc, nullptr);
+
+    // The current hit on page 2: that page comes up in a window of its own.
+    CTextSearch hit;
+    hit.m_nPage = 2;
+    hit.m_ptPos = CDoublePoint(100, 100);
+    app.m_pMainWnd->SendMessage(0x826A, reinterpret_cast<WPARAM>(&hit), 0);
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_nPage, 2);
+    EXPECT_EQ(doc->m_pCurrentSearchHit, &hit);
+
+    // Shown with its mark in the view that shows the page.
+    app.m_pMainWnd->SendMessage(0x826E, 2, reinterpret_cast<LPARAM>(&hit));
+    EXPECT_EQ(app.GetActiveView(), view);
+    EXPECT_TRUE(view->m_bLocationMark);
+    EXPECT_EQ(view->m_locationMarkPoint, hit.m_ptPos);
+
+    // None: the document forgets it.
+    app.m_pMainWnd->SendMessage(0x826A, 0, 0);
+    EXPECT_EQ(doc->m_pCurrentSearchHit, nullptr);
     Stop(app);
 }
 

@@ -1,0 +1,101 @@
+#include "app/SearchHitDisplay.h"
+
+#include "app/LentraxApp.h"
+#include "document/LentraxDoc.h"
+#include "files/DrawingScans.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "settings/ProgramSettings.h"
+#include "view/LentraxView.h"
+#include "view/ViewMessages.h"
+
+
+namespace {
+
+// Half the side of the box a shown hit is zoomed to.
+constexpr double kShownHitMargin = 700.0;
+
+CLentraxView* ViewOfPage(CLentraxDoc& doc, int page)
+{
+    for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
+        auto* view = dynamic_cast<CLentraxView*>(doc.GetNextView(pos));
+        if (view != nullptr && view->m_nPage == page)
+            return view;
+    }
+    return nullptr;
+}
+
+// The view's window comes up; the frame hears of a page that became active.
+void BringUp(CLentraxApp& app, CLentraxView& view)
+{
+    const bool wasActive = app.GetActiveView() == &view;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(view.GetParentFrame())) {
+        if (child->IsIconic())
+            child->ShowWindow(SW_RESTORE);
+        child->MDIActivate();
+    }
+    if (!wasActive && app.m_pMainWnd != nullptr)
+        app.m_pMainWnd->SendMessage(FM_ACTIVE_PAGE, reinterpret_cast<WPARAM>(view.GetDocument()),
+                                    static_cast<LPARAM>(view.m_nPage));
+}
+
+// The page's view, the page opened for it when none shows it.
+CLentraxView* ViewShowing(CLentraxApp& app, CLentraxDoc& doc, int page, BOOL newWindow)
+{
+    if (CLentraxView* view = ViewOfPage(doc, page))
+        return view;
+    if (!app.OpenDrawingAtPage(doc.GetPathName(), page, nullptr, SW_SHOWNORMAL, nullptr, newWindow, nullptr))
+        return nullptr;
+    return ViewOfPage(doc, page);
+}
+
+}  // namespace
+
+const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc)
+{
+    return static_cast<const CTextSearch*>(doc.m_pCurrentSearchHit);
+}
+
+void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch* hit)
+{
+    if (const CTextSearch* old = KvCurrentSearchHit(doc)) {
+        if (CLentraxView* view = ViewOfPage(doc, old->m_nPage))
+            view->HideLocationMark(TRUE);
+    }
+    doc.m_pCurrentSearchHit = hit;
+    if (hit == nullptr)
+        return;
+    auto* before = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    CLentraxView* view = ViewShowing(app, doc, hit->m_nPage, TRUE);
+    if (view == nullptr)
+        return;
+    BringUp(app, *view);
+    if (TheProgramSettings().jump.expand) {
+        CDoubleRect visible;
+        const CDoubleRect* kept = nullptr;
+        if (before != nullptr) {
+            before->GetVisibleWorldRect(visible);
+            kept = &visible;
+        }
+        const CDoubleRect box =
+            CDrawingScans::HitZoomBox(hit->m_ptPos, TheProgramSettings().disp.keepZoomRatio, kept);
+        view->ZoomToWorldRect(&box, FALSE, TRUE);
+    } else if (!view->ScrollToShowPoint(hit->m_ptPos)) {
+        view->Invalidate(TRUE);
+    }
+}
+
+void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSearch& hit)
+{
+    CLentraxView* view = ViewShowing(app, doc, page, FALSE);
+    if (view == nullptr)
+        return;
+    BringUp(app, *view);
+    if (TheProgramSettings().jump.expand) {
+        const CDoubleRect target(hit.m_ptPos.x - kShownHitMargin, hit.m_ptPos.y - kShownHitMargin,
+                                 hit.m_ptPos.x + kShownHitMargin, hit.m_ptPos.y + kShownHitMargin);
+        view->ZoomToWorldRect(&target, FALSE, TRUE);
+    } else {
+        view->ScrollToShowPoint(hit.m_ptPos);
+    }
+    view->ShowLocationMark(hit.m_ptPos, hit.m_nSymNo);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Showing what the search windows found: the document's current hit (its
+// page brought up and zoomed or scrolled to, the previous hit's mark gone)
+// and a hit shown with its location mark. The view does the drawing; this
+// decides which view and how.
+
+class CLentraxApp;
+class CLentraxDoc;
+struct CTextSearch;
+
+// Makes hit the document's current hit and shows it (null: none). The hit
+// record is the search window's; the document only points at it.
+void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch* hit);
+// The document's current hit; null when none.
+const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc);
+// Shows the hit on page n with its location mark, in the view that shows
+// the page, or in the page opened for it.
+void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSearch& hit);
