@@ -99,3 +99,16 @@ void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSe
     }
     view->ShowLocationMark(hit.m_ptPos, hit.m_nSymNo);
 }
+
+void KvShowComparePage(CLentraxApp& app, CLentraxDoc& doc, int page, const CString& path)
+{
+    doc.m_nCurrentComparePage = page;
+    if (page <= 0)
+        return;
+    CLentraxView* view = ViewOfPage(doc, page);
+    if (view == nullptr || doc.GetPathName().CompareNoCase(path) != 0) {
+        app.OpenDrawingAtPage(path, page);
+        return;
+    }
+    BringUp(app, *view);
+}

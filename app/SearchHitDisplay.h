@@ -4,6 +4,8 @@
 // and a hit shown with its location mark. The view does the drawing; this
 // decides which view and how.
 
+#include "platform/core/String.h"
+
 class CLentraxApp;
 class CLentraxDoc;
 struct CTextSearch;
@@ -13,6 +15,10 @@ struct CTextSearch;
 void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch* hit);
 // The document's current hit; null when none.
 const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc);
+// Makes page n of the drawing at path the compared page and shows it (0:
+// none): in the view that shows it, else the drawing opened at the page in
+// the present window.
+void KvShowComparePage(CLentraxApp& app, CLentraxDoc& doc, int page, const CString& path);
 // Shows the hit on page n with its location mark, in the view that shows
 // the page, or in the page opened for it.
 void KvShowSearchHit(CLentraxApp& app, CLentraxDoc& doc, int page, const CTextSearch& hit);

@@ -276,6 +276,8 @@ public:
     CObList m_RefManagers;        // CRefManager, owned
     // The search windows' current hit (a CTextSearch of theirs), null when none.
     const void* m_pCurrentSearchHit = nullptr;
+    // The page the comparison windows show as compared, 0 when none.
+    int m_nCurrentComparePage = 0;
     CObList m_CoilRefs;           // CCoilRef, owned
     int m_bFixedPage = 0;
     CDataContainer* m_pFixedPage = nullptr;

@@ -183,9 +183,12 @@ void CLentraxDoc::OnCloseDocument()
     }
     m_PendingUndo.clear();
     DeleteAllOf<CDataContainer>(m_LoadedPages);
-    POSITION vp = GetFirstViewPosition();
-    if (auto* view = vp != nullptr ? dynamic_cast<CPageView*>(GetNextView(vp)) : nullptr) {
-        view->SetViewPageData(nullptr);
+    // Every view lets its page go: a drawing shown in several windows
+    // activates the next one while the first closes.
+    for (POSITION vp = GetFirstViewPosition(); vp != nullptr;) {
+        if (auto* view = dynamic_cast<CPageView*>(GetNextView(vp))) {
+            view->SetViewPageData(nullptr);
+        }
     }
 
     DeleteAllOf<CRefManager>(m_RefManagers);

@@ -4,6 +4,7 @@
 #include "app/AppDrawingCache.h"
 #include "app/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
+#include "app/SearchHitDisplay.h"
 #include "files/DrawingScans.h"
 #include "view/FileOpenDialog.h"
 #include "files/NewFileCommandHost.h"
@@ -369,6 +370,15 @@ TEST_F(AppServicesRun, ASearchHitBringsItsPageUpAndShowsItsMark)
     // None: the document forgets it.
     app.m_pMainWnd->SendMessage(0x826A, 0, 0);
     EXPECT_EQ(doc->m_pCurrentSearchHit, nullptr);
+
+    // The compared page: page 1 comes up in the window that shows it.
+    KvShowComparePage(app, *doc, 1, drawing);
+    EXPECT_EQ(doc->m_nCurrentComparePage, 1);
+    auto* first = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_nPage, 1);
+    KvShowComparePage(app, *doc, 0, drawing);
+    EXPECT_EQ(doc->m_nCurrentComparePage, 0);
     Stop(app);
 }
 
