@@ -10,6 +10,7 @@
 #include "outside/entcore/Text.h"
 #include "platform/core/files/File.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/core/system/Registry.h"
 #include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,52 @@ inline void KvWriteTestBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+// A home and registry of the test's own for the program's profile, and the
+// program's resources; what was there before comes back at the end.
+class KvPrivateHomeScope {
+public:
+    explicit KvPrivateHomeScope(const KvScratchFolder& home)
+    {
+        Keep("KORVANE_HOME", m_home);
+        Keep("KORVANE_REGISTRY", m_registry);
+        setenv("KORVANE_HOME", home.path.c_str(), 1);
+        setenv("KORVANE_REGISTRY", home.Native("registry").c_str(), 1);
+        KvRegistryReload();
+        KvSetApplicationModule(L"KorvaneG");
+    }
+    ~KvPrivateHomeScope()
+    {
+        KvSetApplicationModule(nullptr);
+        Restore("KORVANE_HOME", m_home);
+        Restore("KORVANE_REGISTRY", m_registry);
+        KvRegistryReload();
+    }
+    KvPrivateHomeScope(const KvPrivateHomeScope&) = delete;
+    KvPrivateHomeScope& operator=(const KvPrivateHomeScope&) = delete;
+
+private:
+    struct Saved {
+        bool had = false;
+        std::string value;
+    };
+    static void Keep(const char* name, Saved& saved)
+    {
+        if (const char* v = std::getenv(name)) {
+            saved.had = true;
+            saved.value = v;
+        }
+    }
+    static void Restore(const char* name, const Saved& saved)
+    {
+        if (saved.had)
+            setenv(name, saved.value.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    Saved m_home;
+    Saved m_registry;
+};
 
 // What every test that runs the real application needs: its own runtime
 // folder (so the relay socket lands beside nothing else), the program's

@@ -19,6 +19,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "app/tests/AppTestSupport.h"
 #include "platform/core/system/Registry.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/win/CmdUI.h"
@@ -57,8 +58,7 @@ namespace {
 class FrameCommands : public ::testing::Test {
 protected:
     KvScratchFolder home;
-    std::string savedHome, savedRegistry;
-    bool hadHome = false, hadRegistry = false;
+    std::optional<KvPrivateHomeScope> privateHome;
     CProgramSettings savedSettings = TheProgramSettings();
     CountUpSettings savedCountUp = TheCountUpSettings();
     KvNumberingSwitches savedSwitches = TheNumberingSwitches();
@@ -66,21 +66,7 @@ protected:
     BOOL savedBold = CEntity::GetCurrentTextBold();
     BOOL savedUnderline = CEntity::GetCurrentTextUnderLine();
 
-    void SetUp() override
-    {
-        if (const char* h = std::getenv("KORVANE_HOME")) {
-            hadHome = true;
-            savedHome = h;
-        }
-        if (const char* r = std::getenv("KORVANE_REGISTRY")) {
-            hadRegistry = true;
-            savedRegistry = r;
-        }
-        setenv("KORVANE_HOME", home.path.c_str(), 1);
-        setenv("KORVANE_REGISTRY", home.Native("registry").c_str(), 1);
-        KvRegistryReload();
-        KvSetApplicationModule(L"KorvaneG");
-    }
+    void SetUp() override { privateHome.emplace(home); }
     void TearDown() override
     {
         TheProgramSettings() = savedSettings;
@@ -89,16 +75,7 @@ protected:
         CEntity::SetCurrentTextSlant(savedSlant);
         CEntity::SetCurrentTextBold(savedBold);
         CEntity::SetCurrentTextUnderLine(savedUnderline);
-        KvSetApplicationModule(nullptr);
-        if (hadHome)
-            setenv("KORVANE_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("KORVANE_HOME");
-        if (hadRegistry)
-            setenv("KORVANE_REGISTRY", savedRegistry.c_str(), 1);
-        else
-            unsetenv("KORVANE_REGISTRY");
-        KvRegistryReload();
+        privateHome.reset();
     }
 
     static CMainFrame* MakeCommandFrame()

@@ -239,8 +239,7 @@ struct RecordingOptimizer : CDocumentFrameLink {
 class FrameDocumentCommands : public ::testing::Test {
 protected:
     KvScratchFolder home;
-    std::string savedHome, savedRegistry;
-    bool hadHome = false, hadRegistry = false;
+    std::optional<KvPrivateHomeScope> privateHome;
     CProgramSettings savedSettings = TheProgramSettings();
     int savedPermission = TheDocumentAppState().libraryEditPermission;
     CString savedUserBar;
@@ -253,18 +252,7 @@ protected:
 
     void SetUp() override
     {
-        if (const char* h = std::getenv("KORVANE_HOME")) {
-            hadHome = true;
-            savedHome = h;
-        }
-        if (const char* r = std::getenv("KORVANE_REGISTRY")) {
-            hadRegistry = true;
-            savedRegistry = r;
-        }
-        setenv("KORVANE_HOME", home.path.c_str(), 1);
-        setenv("KORVANE_REGISTRY", home.Native("registry").c_str(), 1);
-        KvRegistryReload();
-        KvSetApplicationModule(L"KorvaneG");
+        privateHome.emplace(home);
         savedUserBar = TheAppSettingValues().utbPathName;
         TheAppSettingValues().utbPathName = home.File("bars.udb");
         app.SetRegistryKey(L"KvTest");
@@ -308,16 +296,7 @@ protected:
         TheProgramSettings() = savedSettings;
         TheDocumentAppState().libraryEditPermission = savedPermission;
         TheAppSettingValues().utbPathName = savedUserBar;
-        KvSetApplicationModule(nullptr);
-        if (hadHome)
-            setenv("KORVANE_HOME", savedHome.c_str(), 1);
-        else
-            unsetenv("KORVANE_HOME");
-        if (hadRegistry)
-            setenv("KORVANE_REGISTRY", savedRegistry.c_str(), 1);
-        else
-            unsetenv("KORVANE_REGISTRY");
-        KvRegistryReload();
+        privateHome.reset();
     }
 
     BOOL Run(UINT id) { return frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
