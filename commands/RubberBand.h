@@ -6,8 +6,8 @@
 // Every drawing is made with an exclusive-or pen, so drawing the same
 // picture a second time removes it without a repaint. The drawers of the
 // straight shapes are in RubberBandLines.cpp, the curved ones in
-// RubberBandCurves.cpp; shapes built from entities come with their own step
-// and draw nothing yet.
+// RubberBandCurves.cpp; the dimension, entity, circuit, moved and marked
+// previews in the RubberBand*.cpp files named below.
 
 #include "platform/core/ObList.h"
 #include "platform/core/Point.h"
@@ -159,7 +159,8 @@ private:
     void DrawBandDimension(CDC* dc, CMeasurement* m);
     void DrawRadiusLine(CDC* dc, const CDoublePoint& pointer);
     void DrawBandDimensions(CDC* dc, CObList* list);
-    // Previews of temporary entities (RubberBandEntities.cpp): 44, 45, 64, 66, 67, 70.
+    // Previews of temporary entities (RubberBandEntities.cpp): 44, 45, 64, 66, 67, 70;
+    // it also hands 47 and 48 to the circuit drawers.
     BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client);
     void DrawFlowOutline(CDC* dc, const CDoublePoint& from, const CDoublePoint& to);
     void DrawTextAtPointer(CDC* dc, const CDoublePoint& pointer);
@@ -167,6 +168,12 @@ private:
     void DrawNewConnectLine(CDC* dc);
     void DrawNewLeader(CDC* dc);
     void DrawMovedLeaders(CDC* dc);
+    // Circuit entities changed in place (RubberBandCircuit.cpp): 47, 48.
+    void DrawCircuitShape(CDC* dc);
+    void DrawMovingConnectLine(CDC* dc, const CDoublePoint& pointer);
+    void DrawOrBranch(CDC* dc, const CDoublePoint& pointer);
+    BOOL PlaceNewOrBranch(const CDoublePoint& pointer);
+    void SetOrEndShape(const CDoublePoint& pointer);
     // Whether a circuit line lies at the point (the view's answer).
     BOOL IsConnectionAt(const CDoublePoint& world) const;
     // The moved selection (RubberBandMoved.cpp, mode 46).

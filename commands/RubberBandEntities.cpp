@@ -58,6 +58,9 @@ BOOL CRubberBand::DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client)
     case 45:
         DrawTextAtPointer(dc, ToWorld(client));
         return TRUE;
+    case 47: case 48:
+        DrawCircuitShape(dc);
+        return TRUE;
     case 64:
         DrawGridRowRange(dc);
         return TRUE;
