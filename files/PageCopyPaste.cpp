@@ -19,8 +19,10 @@
 #include "files/ProjectBar.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/SymHeaderImage.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 
