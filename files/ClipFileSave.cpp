@@ -20,6 +20,7 @@
 #include "platform/win/WinApi.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -285,4 +286,90 @@ BOOL CClipFileSave::SaveDrawingAs(CLentraxDoc& doc, const CString& path)
         host.RenameProjectDrawing(old, path);
     }
     return doc.SaveModifiedPages() == 0 ? TRUE : FALSE;
+}
+
+// ---- print copies ----
+
+BOOL CClipFileSave::WritePrintCopy(CLentraxDoc& doc, const CString& path, int page, const CObList* selection,
+                                   CDataContainer* viewPage, const CPageInfo& viewRecord,
+                                   const std::function<CDoubleRect(CObList*)>& measure, CDoubleRect& extent)
+{
+    if (selection == nullptr || selection->IsEmpty())
+        return TRUE;
+    if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES && !::DeleteFile(path))
+        return FALSE;
+
+    const bool v71 = HeaderVersionCode(doc.m_ZbnHeader) == 7;
+    ZbnHeaderED header = doc.m_ZbnHeader;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    if (v71) {
+        const wchar_t* tag = L"#V71";
+        for (int i = 0; i < 4; ++i)
+            header.tag[i] = static_cast<char16_t>(tag[i]);
+        header.tag[4] = 0;
+        header.majorVersion = 3;
+        header.minorVersion = 0;
+        header.pageTableOffset = 16384;
+        header.fatOffset = 46384;
+        header.dataOffset = 177450;
+        header.fatCount = 65533;
+        header.clusterSize = 16384;
+        header.pageCapacity = 10000;
+    }
+    header.drawingFontsOn = doc.m_ZbnHeader.drawingFontsOn;
+    if (header.drawingFontsOn != 0) {
+        std::memcpy(header.fontName, doc.m_ZbnHeader.fontName, sizeof header.fontName);
+        std::memcpy(header.fontCharSet, doc.m_ZbnHeader.fontCharSet, sizeof header.fontCharSet);
+    }
+    const int pages = doc.m_ZbnHeader.pageCount;
+    CDLL_Rawfile creator;
+    creator.m_nDrawingType = v71 ? kDrawingTypeV71 : kDrawingTypeV70;
+    if (!creator.ZbnDataCreate(path, &header))
+        return FALSE;
+    CFile file;
+    if (!file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite))
+        return FALSE;
+
+    for (int p = 1; p <= pages; ++p) {
+        if (p == page)
+            continue;
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        CPageInfo info;
+        UINT count = 0;
+        ZbnHeaderED scratch = header;
+        if (reader.OpenedZbnDataRead(doc.m_File, &scratch, static_cast<short>(p), count, &info)) {
+            CDLL_Rawfile writer(&list);
+            writer.OpenedZbnDataWrite(file, &header, static_cast<short>(p), &info, 1);
+        }
+        SaveDeleteEntities(list);
+    }
+
+    CObList copies;
+    for (POSITION pos = selection->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(selection->GetNext(pos));
+        if (e == nullptr)
+            continue;
+        // A line starts where the entity before it, its pen move, left off.
+        if (e->m_nType == ENTITY_LINE && viewPage != nullptr)
+            if (CEntity* before = viewPage->GetPrevEntity(e))
+                if (CEntity* move = before->Duplicate()) {
+                    move->m_nSelect = 0;
+                    copies.AddTail(move);
+                }
+        if (CEntity* copy = e->Duplicate()) {
+            copy->m_nSelect = 0;
+            copies.AddTail(copy);
+        }
+    }
+    extent = measure ? measure(&copies) : CDoubleRect();
+    CPageInfo info = viewRecord;
+    info.m_strFormatName.Empty();
+    info.labelShown[0] = 0;
+    info.labelShown[1] = 0;
+    CDLL_Rawfile writer(&copies);
+    const BOOL written = writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info, 1);
+    SaveDeleteEntities(copies);
+    file.Close();
+    return written;
 }

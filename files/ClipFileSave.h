@@ -6,8 +6,14 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "uitools/DoubleRect.h"
 
+#include <functional>
+
+class CDataContainer;
 class CLentraxDoc;
+class CObList;
+class CPageInfo;
 
 inline constexpr UINT ID_FILE_SAVE_AS_CLIP = 33161;
 inline constexpr UINT IDS_CLIP_CREATED = 24399;
@@ -55,4 +61,13 @@ public:
     // it saves like Save. FALSE when refused or a step failed; the document
     // then stays on its own file.
     static BOOL SaveDrawingAs(CLentraxDoc& doc, const CString& path);
+
+    // The print copy of the document: a "#V70" (or "#V71") drawing of its
+    // pages in which page n holds only duplicates of the selection, with
+    // the pen move before each selected line, under the view's page record
+    // without format or grid labels. TRUE and nothing written for an empty
+    // selection; extent receives what measure gives for the duplicates.
+    static BOOL WritePrintCopy(CLentraxDoc& doc, const CString& path, int page, const CObList* selection,
+                               CDataContainer* viewPage, const CPageInfo& viewRecord,
+                               const std::function<CDoubleRect(CObList*)>& measure, CDoubleRect& extent);
 };

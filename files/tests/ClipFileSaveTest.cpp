@@ -217,3 +217,37 @@ TEST(ClipFileSave, SaveAsMovesTheDocumentOrSavesInPlace)
     EXPECT_EQ(KvPageNames(d.path)[1], CString(L"renamed"));
     EXPECT_TRUE(user.MessageBoxes().empty());
 }
+
+TEST(ClipFileSave, APrintCopyHoldsTheSelectionOnItsPage)
+{
+    std::vector<KvTestPage> pages = KvNamedPages(3);
+    KvOpenDrawing d(std::move(pages));
+    ASSERT_TRUE(d.Open());
+    const CString copy = d.folder.File("print.PDW");
+    CDoubleRect extent;
+    auto measure = [](CObList* list) { return CDoubleRect(0.0, 0.0, static_cast<double>(list->GetCount()), 1.0); };
+    // Nothing selected: TRUE and no file.
+    CObList none;
+    EXPECT_TRUE(CClipFileSave::WritePrintCopy(d.doc, copy, 2, &none, nullptr, CPageInfo(), measure, extent));
+    EXPECT_EQ(KvReadBytes(copy), "");
+
+    auto* text = new CText;
+    text->SetText(L"chosen");
+    text->SetPoint(CDoublePoint(3, 3));
+    text->m_nSelect = 1;
+    CObList selection;
+    selection.AddTail(text);
+    CPageInfo record = KvPageRecord(L"shown");
+    record.m_strFormatName = L"A3";
+    record.labelShown[0] = record.labelShown[1] = 1;
+    EXPECT_TRUE(CClipFileSave::WritePrintCopy(d.doc, copy, 2, &selection, nullptr, record, measure, extent));
+    EXPECT_DOUBLE_EQ(extent.x2, 1.0);
+    EXPECT_EQ(KvPageNames(copy), (std::vector<CString>{L"P1", L"shown", L"P3"}));
+    int selected = -1;
+    const CPageInfo written = KvReadFilePage(copy, 2, [&](CEntity* e) { selected = e->m_nSelect; });
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(written.m_strFormatName.IsEmpty());
+    EXPECT_EQ(written.labelShown[0], 0);
+    EXPECT_EQ(text->m_nSelect, 1);  // the selection itself is left alone
+    delete text;
+}
