@@ -88,14 +88,14 @@ bool ClipFolderExists(const CString& path)
 }
 
 // "%s\n%s" with the name and the question; only Yes goes on.
-bool AskOverwrite(const CString& path)
+bool ClipAskOverwrite(const CString& path)
 {
     CString text;
     text.Format(L"%s\n%s", path.GetString(), FrameText(IDS_CLIP_FILE_EXISTS).GetString());
     return AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }
 
-void ShowWithPath(UINT id, const CString& path)
+void ClipShowWithPath(UINT id, const CString& path)
 {
     CString text;
     text.Format(FrameText(id).GetString(), path.GetString());
@@ -147,7 +147,7 @@ void DeleteClipEntities(CObList& list)
 
 // A new work folder named from the time; a folder of that name left by an
 // earlier run gets a number behind it, so a run never shares one.
-CString MakeWorkFolder(const CString& temp)
+CString MakeClipWorkFolder(const CString& temp)
 {
     const CString stamp = CTime::GetCurrentTime().Format(L"%Y.%m.%d_%H.%M.%S");
     for (int n = 0; n < 100; ++n) {
@@ -168,7 +168,7 @@ CString MakeWorkFolder(const CString& temp)
     }
     CString tried;
     tried.Format(L"%s\\%s", temp.GetString(), stamp.GetString());
-    ShowWithPath(IDS_CLIP_NO_WORK_FOLDER, tried);
+    ClipShowWithPath(IDS_CLIP_NO_WORK_FOLDER, tried);
     return CString();
 }
 
@@ -274,22 +274,22 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
     if (zmx) {
         if (ClipExtensionOf(path).CompareNoCase(L"ZMX") != 0) {
             const CString built = ClipWithExtension(path, L"ZMX");
-            if (ClipPathExists(built) && !AskOverwrite(built))
+            if (ClipPathExists(built) && !ClipAskOverwrite(built))
                 return FALSE;
         }
-        workFolder = MakeWorkFolder(host.GetTempFolder());
+        workFolder = MakeClipWorkFolder(host.GetTempFolder());
         if (workFolder.IsEmpty())
             return FALSE;
     }
 
     const CString symbolFolder = host.GetSymbolFolder();
     if (!ClipFolderExists(symbolFolder)) {
-        ShowWithPath(IDS_CLIP_NO_SYMBOL_FOLDER, symbolFolder);
+        ClipShowWithPath(IDS_CLIP_NO_SYMBOL_FOLDER, symbolFolder);
         return FALSE;
     }
     const CString formatFolder = host.GetFormatFolder();
     if (!ClipFolderExists(formatFolder)) {
-        ShowWithPath(IDS_CLIP_NO_FORMAT_FOLDER, formatFolder);
+        ClipShowWithPath(IDS_CLIP_NO_FORMAT_FOLDER, formatFolder);
         return FALSE;
     }
 
@@ -301,7 +301,7 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (clpSource && ClipPathExists(target) && !AskOverwrite(target))
+    if (clpSource && ClipPathExists(target) && !ClipAskOverwrite(target))
         return FALSE;
 
     const CString remembered = path;

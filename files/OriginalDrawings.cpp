@@ -69,7 +69,7 @@ BOOL OriginalWritePage(CLentraxDoc& doc, int page, CEntityList& list, CDLL_Rawfi
     return writer.OpenedZbnDataWrite(doc.m_File, &doc.m_ZbnHeader, static_cast<short>(page), &info, 1);
 }
 
-bool IsDeviceKey(const CString& key)
+bool IsModelDeviceKey(const CString& key)
 {
     static const wchar_t* const keys[] = {L"*CS", L"*CZ", L"*DS", L"*DZ", L"*LS", L"*LZ", L"*DT"};
     for (const wchar_t* k : keys)
@@ -78,7 +78,7 @@ bool IsDeviceKey(const CString& key)
     return false;
 }
 
-bool IsModelKey(const CString& key)
+bool IsModelAttributeKey(const CString& key)
 {
     return key == L"*SP" || key == L"*SN";
 }
@@ -95,7 +95,7 @@ CString DefinitionModelKey(const CString& library, int number)
         if (e == nullptr || e->m_nType != ENTITY_TEXT)
             continue;
         const CString text = static_cast<CText*>(e)->m_Text;
-        if (IsModelKey(text))
+        if (IsModelAttributeKey(text))
             return text;
     }
     return CString();
@@ -119,7 +119,7 @@ int DeployPageModels(CEntityList& list, CObList* models, const CPageInfo& info, 
             const CString key = att->m_Code;
             if (key.IsEmpty())
                 continue;
-            if (IsDeviceKey(key)) {
+            if (IsModelDeviceKey(key)) {
                 device = true;
                 CString name = att->m_Value;
                 if (separator != 0) {
@@ -129,7 +129,7 @@ int DeployPageModels(CEntityList& list, CObList* models, const CPageInfo& info, 
                 }
                 name.Remove(L'\n');
                 CDrawingFileServices::FindModelForDevice(models, name, model, info);
-            } else if (IsModelKey(key) && device && !model.IsEmpty()) {
+            } else if (IsModelAttributeKey(key) && device && !model.IsEmpty()) {
                 att->m_Value = model;
                 ++deployed;
                 set = true;

@@ -15,7 +15,7 @@
 
 namespace {
 
-CSymbol* DeviceSymbol(const wchar_t* device)
+CSymbol* ModelDeviceSymbol(const wchar_t* device)
 {
     auto* s = new CSymbol;
     s->m_ptOrigin = CDoublePoint(100, 100);
@@ -57,8 +57,8 @@ PageCount CountFilePage(const CString& path, int page)
 std::vector<KvTestPage> CircuitPages()
 {
     std::vector<KvTestPage> pages;
-    pages.push_back({KvPageRecord(L"circuit", 1), {DeviceSymbol(L"K1"), PlainText(L"note")}});
-    pages.push_back({KvPageRecord(L"devices", 2), {DeviceSymbol(L"K2")}});
+    pages.push_back({KvPageRecord(L"circuit", 1), {ModelDeviceSymbol(L"K1"), PlainText(L"note")}});
+    pages.push_back({KvPageRecord(L"devices", 2), {ModelDeviceSymbol(L"K2")}});
     return pages;
 }
 

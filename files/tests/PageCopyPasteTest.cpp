@@ -30,12 +30,12 @@ void ShowPage(ProjectBarWindow& w, const CString& path, int page, bool select)
         w.Tree().SelectItem(item);
 }
 
-std::vector<CString> Names(std::initializer_list<const wchar_t*> names)
+std::vector<CString> PastedNames(std::initializer_list<const wchar_t*> names)
 {
     return std::vector<CString>(names.begin(), names.end());
 }
 
-CText* Text(const wchar_t* text, bool original)
+CText* CopiedText(const wchar_t* text, bool original)
 {
     auto* t = new CText;
     t->SetText(text);
@@ -105,7 +105,7 @@ TEST(PageCopyPaste, PastingAboveInTheCopiedDrawingCopiesThePagesThatMoved)
         CScriptedUser user;
         EXPECT_EQ(CPageCopyPaste::PastePagesAbove(), 1) << open;
         EXPECT_TRUE(user.MessageBoxes().empty());
-        EXPECT_EQ(KvPageNames(d.path), Names({L"P1", L"P2", L"P3", L"P2", L"P3", L"P4", L"P5"})) << open;
+        EXPECT_EQ(KvPageNames(d.path), PastedNames({L"P1", L"P2", L"P3", L"P2", L"P3", L"P4", L"P5"})) << open;
         // The record follows the pages that moved.
         EXPECT_EQ(CPageCopyPaste::GetCopiedPages(), (std::vector<WORD>{4, 5}));
         if (open) {
@@ -131,7 +131,7 @@ TEST(PageCopyPaste, PastingBelowTheLastPageOfAnotherDrawingAppendsAndNamesTheSou
     ShowPage(w, d.path, 3, false);
     CScriptedUser user;
     EXPECT_EQ(CPageCopyPaste::PastePagesBelow(), 1);
-    EXPECT_EQ(KvPageNames(d.path), Names({L"P1", L"P2", L"P3", L"P4", L"P1"}));
+    EXPECT_EQ(KvPageNames(d.path), PastedNames({L"P1", L"P2", L"P3", L"P4", L"P1"}));
     EXPECT_EQ(d.doc.m_ZbnHeader.pageCount, 5);
     EXPECT_EQ(d.doc.m_PageTable.GetCount(), 5);
     EXPECT_EQ(CountPage(d.path, 4).info.m_strSourceDrawing, CString(L"Source"));
@@ -177,7 +177,7 @@ TEST(PageCopyPaste, OriginalDrawingsTravelUnlessTheCopyGoesDown)
         KvScratchFolder folder;
         const CString source = folder.File("S.PDW");
         const CString target = folder.File("T.PDW");
-        KvTestPage page{KvPageRecord(L"with original"), {Text(L"live", false), Text(L"kept", true)}};
+        KvTestPage page{KvPageRecord(L"with original"), {CopiedText(L"live", false), CopiedText(L"kept", true)}};
         page.info.m_tmOriginal = 1234567;
         KvWriteTestDrawing(source, {page});
         KvWriteTestDrawing(target, KvNamedPages(1));
@@ -213,7 +213,7 @@ TEST(PageCopyPaste, ACopyThatFailsIsReportedAndThePasteAnswersZero)
     EXPECT_EQ(CPageCopyPaste::PastePagesBelow(), 0);
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_NE(user.MessageBoxes()[0].text.Find(L"4"), -1);
-    EXPECT_EQ(KvPageNames(path), Names({L"P1", L"P2", L"P1", L""}));
+    EXPECT_EQ(KvPageNames(path), PastedNames({L"P1", L"P2", L"P1", L""}));
 }
 
 TEST(PageCopyPaste, BasicDrawingNumbers)
