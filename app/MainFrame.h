@@ -623,5 +623,17 @@ private:
     // shows it instead of the idle text.
     CString m_strKeptMessage;
 
+    // ---- page copies, clip files and original drawings (MainFramePageCopy.cpp) ----
+    afx_msg void OnCopyTreePages();
+    afx_msg void OnPasteTreePagesAbove();
+    afx_msg void OnPasteTreePagesBelow();
+    afx_msg void OnUpdatePasteTreePages(CCmdUI* cmdUI);
+    afx_msg void OnSaveAsClipFile();
+    afx_msg void OnUpdateSaveAsClipFile(CCmdUI* cmdUI);
+    afx_msg LRESULT OnSetOriginalDrawing(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCancelOriginalDrawing(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWriteChangedLines(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnDeployDeviceModels(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 #include "document/PageView.h"
 #include "files/FrameFileCommon.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/afx/View.h"
 #include "uitools/StringEx.h"
 
 CWalkedPage::CWalkedPage(CLentraxDoc& doc, int page) : m_doc(doc), m_number(page)

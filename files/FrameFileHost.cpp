@@ -5,6 +5,7 @@
 #include "common/AppShell.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
+#include "files/ClipFileConversion.h"
 #include "files/ProjectTreeLink.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/View.h"
@@ -97,9 +98,9 @@ BOOL CFrameFileHost::OpenDocumentAtPage(const CString&, int)
     return FALSE;
 }
 
-BOOL CFrameFileHost::ConvertClipFile(CString&, BOOL)
+BOOL CFrameFileHost::ConvertClipFile(CString& path, BOOL flag)
 {
-    return FALSE;
+    return CClipFileConversion::ConvertClipFile(path, flag);
 }
 
 void CFrameFileHost::ShowPagePreview(const CString&, int) {}

@@ -71,7 +71,7 @@ public:
     // Opens or activates the document and shows the page (default: FALSE).
     virtual BOOL OpenDocumentAtPage(const CString& path, int page);
     // Turns a clip file into an ordinary drawing; path may change (default:
-    // not converted).
+    // CClipFileConversion, whose dialog host converts nothing until installed).
     virtual BOOL ConvertClipFile(CString& path, BOOL flag);
     // Shows the page in the page preview window (default: no window).
     virtual void ShowPagePreview(const CString& path, int page);

@@ -162,6 +162,8 @@ TEST(LibraryFiles, SymbolAndSignSymbolLibrariesAreMadeAndOpenedAtOne)
     EXPECT_EQ(KvReadBytes(folder.File("Signs/Untitled.SSW")).substr(0, 4), "#SSW");
     CLibraryFileCommands::OnCreateSignSymbolFile();
     EXPECT_EQ(host.proposedName, L"Untitled1");
+    // The flag is the program's: the tests after this one find it as it was.
+    CFrameViewServices::SetSymbolBarSyncFlag(TRUE);
 }
 
 }  // namespace
