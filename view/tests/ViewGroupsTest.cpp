@@ -1,0 +1,290 @@
+// Groups and cables from the view: the group codes of the re-added copies,
+// the menu rules from the selection's counts, the cable's name and comment
+// texts, the release of groups and cables, each as one undo step.
+
+#include "view/tests/ViewChangeKit.h"
+
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/win/CmdUI.h"
+#include "view/ViewEditHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void GrPut(CDataContainer* page, CEntity* e)
+{
+    page->m_pList->AddTail(e);
+    e->m_Pos = page->m_pList->GetTailPosition();
+}
+
+void GrSelect(const std::vector<CEntity*>& entities)
+{
+    auto* list = new CObList(10);
+    for (CEntity* e : entities) {
+        e->m_nSelect = 1;
+        list->AddTail(e);
+    }
+    CPDFuncManager::ClearSelection();
+    CPDFuncManager::AddSelectionList(list);
+}
+
+std::vector<CEntity*> GrPageEntities(CDataContainer* page)
+{
+    std::vector<CEntity*> out;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;)
+        out.push_back(page->m_pList->GetNext(pos));
+    return out;
+}
+
+CCircle* GrCircle(double x, double y, int aux = 0)
+{
+    auto* c = new CCircle;
+    c->m_ptCenter = CDoublePoint(x, y);
+    c->m_dRadius = 20;
+    c->m_nAux = aux;
+    return c;
+}
+
+// The state a menu item would be given.
+class CGrStateCmdUI : public CCmdUI {
+public:
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on = TRUE) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check = 1) override { checked = check; }
+};
+
+int GrEnabled(CLentraxView* view, UINT id)
+{
+    CGrStateCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view, FALSE);
+    return ui.enabled;
+}
+
+class CGrCableHost : public CViewEditHost {
+public:
+    BOOL accept = TRUE;
+    CString name = L"W1^A";
+    CString comment = L"cmt";
+    int asked = 0;
+    BOOL EditCable(CString& n, CString& c) override
+    {
+        ++asked;
+        if (!accept)
+            return FALSE;
+        n = name;
+        c = comment;
+        return TRUE;
+    }
+};
+
+class GrHostScope {
+public:
+    explicit GrHostScope(CViewEditHost* host) { SetViewEditHost(host); }
+    ~GrHostScope() { SetViewEditHost(nullptr); }
+    GrHostScope(const GrHostScope&) = delete;
+    GrHostScope& operator=(const GrHostScope&) = delete;
+};
+
+} // namespace
+
+TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
+{
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    auto* pen = new CMovePen(CDoublePoint(0, 0));
+    auto* l1 = new CLine(CDoublePoint(100, 0));
+    auto* l2 = new CLine(CDoublePoint(100, 100));
+    CCircle* aux = GrCircle(500, 500, 1);
+    CCircle* circle = GrCircle(300, 300);
+    for (CEntity* e : std::vector<CEntity*>{pen, l1, l2, aux, circle})
+        GrPut(page, e);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    GrSelect({l1, l2, aux, circle});
+    EXPECT_EQ(GrEnabled(view, 32986), 1);
+    EXPECT_EQ(GrEnabled(view, 32987), 0);
+
+    view->SendMessage(WM_COMMAND, 32986, 0);
+    EXPECT_EQ(UndoCount(page), 1);
+    EXPECT_EQ(CLentraxView::s_bReAdding, 0);
+    // The original move pen stays; the copies follow: a move pen for the
+    // chain's start, the two lines, the auxiliary circle, the circle.
+    const std::vector<CEntity*> now = GrPageEntities(page);
+    ASSERT_EQ(now.size(), 6u);
+    EXPECT_EQ(now[0], pen);
+    std::vector<int> codes;
+    for (size_t i = 1; i < now.size(); ++i)
+        codes.push_back(now[i]->m_nGroup);
+    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 0, 3}));
+    // The new selection holds the added entities but the move pen.
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_EQ(selection->GetCount(), 4);
+
+    // One group and one single: two again; a cable in it forbids.
+    auto* single = GrCircle(900, 900);
+    GrPut(page, single);
+    GrSelect({now[5], single});
+    EXPECT_EQ(GrEnabled(view, 32986), 1);
+    EXPECT_EQ(GrEnabled(view, 32987), 1);
+    now[5]->m_bCable = 1;
+    EXPECT_EQ(GrEnabled(view, 32986), 0);
+    now[5]->m_bCable = 0;
+
+    // Cancelling sets every code back to 0 in one step.
+    GrSelect({now[1], now[2], now[3], now[4], now[5]});
+    view->SendMessage(WM_COMMAND, 32987, 0);
+    EXPECT_EQ(UndoCount(page), 2);
+    for (CEntity* e : GrPageEntities(page))
+        EXPECT_EQ(e->m_nGroup, 0);
+
+    CPDFuncManager::ClearSelection();
+    EXPECT_EQ(view->EditUndo(), 1);
+    EXPECT_EQ(view->EditUndo(), 1);
+    const std::vector<CEntity*> back = GrPageEntities(page);
+    ASSERT_EQ(back.size(), 6u);
+    EXPECT_EQ(back[1], l1);
+    EXPECT_EQ(back[4], circle);
+}
+
+TEST(ViewGroups, WhollyLockedSelectionIsNotGrouped)
+{
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    CCircle* a = GrCircle(100, 100);
+    CCircle* b = GrCircle(200, 200);
+    a->m_nLayer = b->m_nLayer = 3;
+    GrPut(page, a);
+    GrPut(page, b);
+    LockLayer(page, 3);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    GrSelect({a, b});
+    view->Forget();
+    view->SendMessage(WM_COMMAND, 32986, 0);
+    EXPECT_EQ(view->PromptIds(), std::vector<UINT>{24222});
+    EXPECT_EQ(UndoCount(page), 0);
+    EXPECT_EQ(a->m_nGroup, 0);
+    CPDFuncManager::ClearSelection();
+}
+
+TEST(ViewGroups, CableGetsNameAndCommentTextsAndCancelRemovesThem)
+{
+    CGrCableHost host;
+    GrHostScope scope(&host);
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    CCircle* a = GrCircle(100, 100);
+    CCircle* b = GrCircle(300, 100);
+    GrPut(page, a);
+    GrPut(page, b);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    GrSelect({a, b});
+    EXPECT_EQ(GrEnabled(view, 33662), 1);
+    EXPECT_EQ(GrEnabled(view, 33663), 0);
+
+    // Cancel in the dialog: nothing changes.
+    host.accept = FALSE;
+    view->SendMessage(WM_COMMAND, 33662, 0);
+    EXPECT_EQ(UndoCount(page), 0);
+    EXPECT_EQ(page->m_pList->GetCount(), 2);
+
+    host.accept = TRUE;
+    view->SendMessage(WM_COMMAND, 33662, 0);
+    EXPECT_EQ(UndoCount(page), 1);
+    std::vector<CText*> texts;
+    std::vector<CEntity*> members;
+    for (CEntity* e : GrPageEntities(page)) {
+        if (auto* t = dynamic_cast<CText*>(e))
+            texts.push_back(t);
+        else
+            members.push_back(e);
+    }
+    ASSERT_EQ(texts.size(), 2u);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(std::wstring(CString(texts[0]->m_Text).GetString()), L"W1\r\nA");
+    EXPECT_EQ(texts[0]->m_nGroup, 1);
+    EXPECT_EQ(texts[0]->m_nPosiH, 1);
+    EXPECT_EQ(texts[0]->m_nPosiV, 2);
+    EXPECT_EQ(std::wstring(CString(texts[1]->m_Text).GetString()), L"cmt");
+    EXPECT_EQ(texts[1]->m_nGroup, 2);
+    EXPECT_EQ(texts[1]->m_nPosiV, 0);
+    // Both stand at the first member's first mark point.
+    CDoublePoint marks[256];
+    ASSERT_NE(a->GetMarkPos(marks), 0);
+    EXPECT_DOUBLE_EQ(texts[0]->m_ptOrigin.x, marks[0].x);
+    EXPECT_DOUBLE_EQ(texts[0]->m_ptOrigin.y, marks[0].y);
+    for (CText* t : texts)
+        EXPECT_EQ(t->m_bCable, 1);
+    EXPECT_EQ(members[0]->m_nGroup, 2);
+    EXPECT_EQ(members[1]->m_nGroup, 3);
+    EXPECT_EQ(members[0]->m_bCable, 1);
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(selection->GetCount(), 4);
+    EXPECT_EQ(selection->GetHead(), texts[0]);
+
+    EXPECT_EQ(GrEnabled(view, 33663), 1);
+    EXPECT_EQ(GrEnabled(view, 33665), 1);
+    EXPECT_EQ(GrEnabled(view, 33666), 1);
+    EXPECT_EQ(GrEnabled(view, 32986), 0);
+
+    view->SendMessage(WM_COMMAND, 33663, 0);
+    EXPECT_EQ(UndoCount(page), 2);
+    const std::vector<CEntity*> after = GrPageEntities(page);
+    ASSERT_EQ(after.size(), 2u);
+    for (CEntity* e : after) {
+        EXPECT_EQ(dynamic_cast<CText*>(e), nullptr);
+        EXPECT_EQ(e->m_nGroup, 0);
+        EXPECT_EQ(e->m_bCable, 0);
+    }
+    CPDFuncManager::ClearSelection();
+}
+
+TEST(ViewGroups, DecomposeIsOneUndoStepAndNeedsNoGroups)
+{
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(1000, 1000);
+    symbol->m_nSymNo = 1;
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    GrPut(page, symbol);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    GrSelect({symbol});
+    EXPECT_EQ(GrEnabled(view, 33293), 1);
+    view->SendMessage(WM_COMMAND, 33293, 0);
+    EXPECT_EQ(page->m_pList->Find(symbol), nullptr);
+    EXPECT_EQ(page->m_pList->GetCount(), 2);
+    EXPECT_EQ(UndoCount(page), 1);
+    EXPECT_EQ(view->EditUndo(), 1);
+    EXPECT_EQ(page->m_pList->GetCount(), 1);
+    EXPECT_EQ(page->m_pList->GetHead(), symbol);
+    // A group in the selection disables it.
+    symbol->m_nGroup = 3;
+    GrSelect({symbol});
+    EXPECT_EQ(GrEnabled(view, 33293), 0);
+    symbol->m_nGroup = 0;
+    CPDFuncManager::ClearSelection();
+}
