@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -248,10 +250,23 @@ TEST(ViewContextCommands, FailedFormatWriteIsReported)
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
 
-    // A folder that does not exist cannot take the file.
+    // A folder that does not exist cannot take the file: after the save
+    // dialog's prompt for a new file, the failure is shown.
     user.QueueFileDialogAnswer(folder.File("missing\\sub\\F.FMW"));
     view->SendMessage(WM_COMMAND, 33815, 0);
-    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    KvPumpPendingMessages();
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_NE(std::wstring(user.MessageBoxes().back().text.GetString()).find(L"written"), std::wstring::npos);
+    EXPECT_EQ(std::count(k.h.frame->commands.begin(), k.h.frame->commands.end(), 33176u), 0);
+
+    // Written: the frame rescans its formats.
+    user.ClearMessageBoxes();
+    user.QueueFileDialogAnswer(folder.File("F.FMW"));
+    view->SendMessage(WM_COMMAND, 33815, 0);
+    KvPumpPendingMessages();
+    EXPECT_TRUE(std::filesystem::exists(folder.Native("F.FMW")));
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);  // the new-file prompt only
+    EXPECT_EQ(std::count(k.h.frame->commands.begin(), k.h.frame->commands.end(), 33176u), 1);
 
     user.ClearMessageBoxes();
     user.QueueFileDialogCancel();

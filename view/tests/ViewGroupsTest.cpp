@@ -117,19 +117,24 @@ TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
     view->SendMessage(WM_COMMAND, 32986, 0);
     EXPECT_EQ(UndoCount(page), 1);
     EXPECT_EQ(CLentraxView::s_bReAdding, 0);
-    // The original move pen stays; the copies follow: a move pen for the
-    // chain's start, the two lines, the auxiliary circle, the circle.
+    // The copies replace the selection: a move pen for the chain's start,
+    // the two lines and the circle after the original move pen; the
+    // auxiliary circle's copy goes to the page's head, as auxiliaries do,
+    // and keeps code 0 between the first and the last member.
     const std::vector<CEntity*> now = GrPageEntities(page);
     ASSERT_EQ(now.size(), 6u);
-    EXPECT_EQ(now[0], pen);
+    EXPECT_EQ(now[1], pen);
+    EXPECT_TRUE(now[0]->IsImaginary());
     std::vector<int> codes;
-    for (size_t i = 1; i < now.size(); ++i)
-        codes.push_back(now[i]->m_nGroup);
-    EXPECT_EQ(codes, (std::vector<int>{1, 2, 2, 0, 3}));
-    // The new selection holds the added entities but the move pen.
+    for (CEntity* e : now)
+        codes.push_back(e->m_nGroup);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 1, 2, 2, 3}));
+    // The new selection: the added entities from the first one on, move
+    // pens left out.
     CObList* selection = CPDFuncManager::GetSelectionList();
     ASSERT_NE(selection, nullptr);
-    EXPECT_EQ(selection->GetCount(), 4);
+    EXPECT_EQ(selection->GetCount(), 3);
+    EXPECT_NE(selection->Find(now[5]), nullptr);
 
     // One group and one single: two again; a cable in it forbids.
     auto* single = GrCircle(900, 900);
@@ -140,21 +145,61 @@ TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
     now[5]->m_bCable = 1;
     EXPECT_EQ(GrEnabled(view, 32986), 0);
     now[5]->m_bCable = 0;
+    CPDFuncManager::ClearSelection();
+    page->m_pList->RemoveAt(page->m_pList->Find(single));
+    delete single;
 
-    // Cancelling sets every code back to 0 in one step.
-    GrSelect({now[1], now[2], now[3], now[4], now[5]});
-    view->SendMessage(WM_COMMAND, 32987, 0);
-    EXPECT_EQ(UndoCount(page), 2);
-    for (CEntity* e : GrPageEntities(page))
-        EXPECT_EQ(e->m_nGroup, 0);
-
+    // One undo brings the selection back ungrouped.
     CPDFuncManager::ClearSelection();
     EXPECT_EQ(view->EditUndo(), 1);
+    // (The document keeps the move pen it put before the second line when
+    // the first went; the figures are the same.)
+    std::vector<CEntity*> figures;
+    for (CEntity* e : GrPageEntities(page))
+        if (e->m_nType != ENTITY_MOVEPEN)
+            figures.push_back(e);
+    EXPECT_EQ(figures, (std::vector<CEntity*>{aux, l1, l2, circle}));
+    EXPECT_EQ(page->m_pList->GetAt(page->m_pList->FindIndex(1)), pen);
+    for (CEntity* e : std::vector<CEntity*>{l1, l2, aux, circle}) {
+        EXPECT_NE(page->m_pList->Find(e), nullptr);
+        EXPECT_EQ(e->m_nGroup, 0);
+    }
+}
+
+TEST(ViewGroups, GroupCancellationUngroupsAllButCableMembers)
+{
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    std::vector<CEntity*> members;
+    for (int i = 0; i < 3; ++i) {
+        CCircle* c = GrCircle(100 + 200 * i, 100);
+        c->m_nGroup = i == 0 ? 1 : (i == 2 ? 3 : 2);
+        GrPut(page, c);
+        members.push_back(c);
+    }
+    CCircle* cableEnd = GrCircle(900, 100);
+    cableEnd->m_nGroup = 3;
+    cableEnd->m_bCable = 1;
+    GrPut(page, cableEnd);
+    members.push_back(cableEnd);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    GrSelect(members);
+    EXPECT_EQ(GrEnabled(view, 32987), 1);
+    EXPECT_EQ(GrEnabled(view, 32986), 0);  // a cable is in the selection
+    view->SendMessage(WM_COMMAND, 32987, 0);
+    EXPECT_EQ(UndoCount(page), 1);
+    const std::vector<CEntity*> now = GrPageEntities(page);
+    ASSERT_EQ(now.size(), 4u);
+    std::vector<int> codes;
+    for (CEntity* e : now)
+        codes.push_back(e->m_nGroup);
+    EXPECT_EQ(codes, (std::vector<int>{0, 0, 0, 3}));
+    CPDFuncManager::ClearSelection();
     EXPECT_EQ(view->EditUndo(), 1);
-    const std::vector<CEntity*> back = GrPageEntities(page);
-    ASSERT_EQ(back.size(), 6u);
-    EXPECT_EQ(back[1], l1);
-    EXPECT_EQ(back[4], circle);
+    EXPECT_EQ(GrPageEntities(page), members);
 }
 
 TEST(ViewGroups, WhollyLockedSelectionIsNotGrouped)
