@@ -250,6 +250,11 @@ TEST(SymbolHitTests, ClickOpensAndASecondClickOnlyCloses)
     EXPECT_EQ(search, nullptr);
     EXPECT_FALSE(view->CloseReferencePopup());
 
+    // A middle release the command does not take is the same click.
+    view->SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(host.searches.size(), 2u);
+    EXPECT_TRUE(view->CloseReferencePopup());
+
     // Device reference off, a name: the reference list with the I/O key
     // and the dotted title.
     TheProgramSettings().search.deviceReference = 0;
@@ -257,6 +262,45 @@ TEST(SymbolHitTests, ClickOpensAndASecondClickOnlyCloses)
     ASSERT_EQ(host.keys.size(), 1u);
     EXPECT_EQ(host.keys[0], L"INxxxxxG");
     EXPECT_EQ(host.titles[0], L"IN.G");
+    EXPECT_TRUE(view->CloseReferencePopup());
+    TheProgramSettings().search.deviceReference = saved;
+}
+
+TEST(SymbolHitTests, ClickOnASymbolLooksUpItsComposedName)
+{
+    CHitReferenceHost host;
+    HitHostInstalled installed(&host);
+    ViewChangeHarness k;
+    const int saved = TheProgramSettings().search.deviceReference;
+    TheProgramSettings().search.deviceReference = 0;
+    CDataContainer* page = MakeEmptyPage(1);
+    page->m_PageInfo.m_strDevicePrefix = L"A-";
+    CSymbol* symbol = HitSymbol(1000, 1000, {{L"*ds", L"X1,2"}});
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-50, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(50, 0)));
+    page->m_pList->AddTail(symbol);
+    symbol->m_Pos = page->m_pList->GetTailPosition();
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPoint screen = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1000, 1000)));
+    view->ClientToScreen(&screen);
+    TheFeedbackSources().cursorPos = [screen](POINT* p) {
+        *p = screen;
+        return TRUE;
+    };
+    ASSERT_EQ(view->HitTestAtCursor(0x40000000u), symbol);
+
+    view->Forget();
+    view->ShowDeviceReferencePopup();
+    // The symbol flashes, and its name is looked up without the comma and
+    // without the page prefix.
+    EXPECT_EQ(view->Count(32902), 1);
+    ASSERT_EQ(host.keys.size(), 1u);
+    EXPECT_EQ(host.keys[0], L"X12");
+    EXPECT_TRUE(host.searches.empty());
     EXPECT_TRUE(view->CloseReferencePopup());
     TheProgramSettings().search.deviceReference = saved;
 }
