@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -313,4 +314,64 @@ TEST(ViewContextCommands, HoverTipTextRules)
             EXPECT_EQ(head, std::wstring(base.GetString()));
         }
     }
+}
+
+namespace {
+
+class CCcEmbeddedHost : public CViewEditHost {
+public:
+    CSymbol* symbol = nullptr;
+    std::vector<int> reloaded;
+    CSymbol* GetEmbeddedSymbol(CLentraxDoc&) override { return symbol; }
+    BOOL ReloadSymbol(const CString&, int number) override
+    {
+        reloaded.push_back(number);
+        return TRUE;
+    }
+};
+
+} // namespace
+
+TEST(ViewContextCommands, EmbeddedSymbolWriteReportsFailureAndRedrawsOnSuccess)
+{
+    CCcEmbeddedHost host;
+    CcHostScope scope(&host);
+    ViewChangeHarness k;
+    CScriptedUser user;
+    KvScratchFolder folder;
+    CDataContainer* page = MakeEmptyPage(1);
+    CLentraxDoc* doc = k.NewDocument(6, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+
+    CSymbol symbol;
+    symbol.m_bOwn = 1;
+    symbol.m_pOwnList = new CEntityList(10);
+    symbol.m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
+    symbol.m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    const short number = 7;
+    std::memcpy(symbol.m_OwnHeader, &number, sizeof number);
+    host.symbol = &symbol;
+
+    // No document symbol: nothing happens.
+    host.symbol = nullptr;
+    view->SendMessage(WM_COMMAND, 33814, 0);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    host.symbol = &symbol;
+
+    symbol.m_strLibName = folder.File("missing/LIB.SMW");
+    k.h.frame->messages.clear();
+    view->SendMessage(WM_COMMAND, 33814, 0);
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(host.reloaded.empty());
+    EXPECT_EQ(std::count(k.h.frame->messages.begin(), k.h.frame->messages.end(), 32993u), 0);
+
+    symbol.m_strLibName = folder.File("LIB.SMW");
+    user.ClearMessageBoxes();
+    view->SendMessage(WM_COMMAND, 33814, 0);
+    // A new library is made: the placed symbols are erased, the symbol
+    // reloaded and drawn again.
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(std::count(k.h.frame->messages.begin(), k.h.frame->messages.end(), 32993u), 2);
+    EXPECT_EQ(host.reloaded, std::vector<int>{7});
 }
