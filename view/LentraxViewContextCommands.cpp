@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr LPARAM kRemoveKeepGroupedCtx = 0x10000;
 constexpr UINT VM_EXPANDED_DRAWING = 33805;
 constexpr UINT FM_SYMBOL_CHANGED = 32993;
 constexpr UINT FM_SYMBOL_BAR_CELL = 32989;
@@ -78,11 +77,10 @@ void SelectOnSymbolBar(int number)
 void CLentraxView::OnEditCableText()
 {
     CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || m_pPage == nullptr)
-        return;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    const int skipped = CopyEntitiesWithMovePens(selection, &access, &copies, TRUE);
+    const int skipped = KvCopySelection(m_pPage, copies, TRUE);
+    if (skipped < 0)
+        return;
 
     CStringEx name, comment;
     CDoublePoint mark(0.0, 0.0);
@@ -117,10 +115,7 @@ void CLentraxView::OnEditCableText()
     n.ConvertLfCode(1);
     c.ConvertLfCode(1);
 
-    s_bReAdding = 1;
-    if (skipped > 0)
-        SendMessage(VM_WARNING_TEXT, IDS_VIEW_SOME_LOCKED, 0);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGroupedCtx);
+    KvBeginReAdding(*this, skipped);
     for (POSITION pos = copies.GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(copies.GetNext(pos));
         if (e == nullptr || e->m_nType != ENTITY_TEXT)
@@ -151,11 +146,12 @@ void CLentraxView::OnUpdateEditCableText(CCmdUI* cmdUI)
 void CLentraxView::OnRiseHeightChange()
 {
     CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || selection->IsEmpty() || m_pPage == nullptr)
+    if (selection == nullptr || selection->IsEmpty())
         return;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    const int skipped = CopyEntitiesWithMovePens(selection, &access, &copies, TRUE);
+    const int skipped = KvCopySelection(m_pPage, copies, TRUE);
+    if (skipped < 0)
+        return;
     int height = 0;
     DWORD value = 0;
     auto* first = static_cast<CEntity*>(selection->GetHead());
@@ -170,10 +166,7 @@ void CLentraxView::OnRiseHeightChange()
         DeleteEntities(&copies);
         return;
     }
-    s_bReAdding = 1;
-    if (skipped > 0)
-        SendMessage(VM_WARNING_TEXT, IDS_VIEW_SOME_LOCKED, 0);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGroupedCtx);
+    KvBeginReAdding(*this, skipped);
     if (!copies.IsEmpty()) {
         auto* copy = static_cast<CEntity*>(copies.GetHead());
         if (copy != nullptr && copy->m_nType == ENTITY_TACHIAGE) {

@@ -28,7 +28,6 @@ int CLentraxView::s_bReAdding = 0;
 
 namespace {
 
-constexpr LPARAM kRemoveKeepGrouped = 0x10000;
 constexpr int kPasteInterrupt = 5;
 
 } // namespace
@@ -61,21 +60,16 @@ void CLentraxView::FinishReAdding(CObList& copies)
 
 void CLentraxView::OnGroupize()
 {
-    CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || m_pPage == nullptr)
-        return;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    const int skipped = CopyEntitiesWithMovePens(selection, &access, &copies, TRUE);
+    const int skipped = KvCopySelection(m_pPage, copies, TRUE);
+    if (skipped < 0)
+        return;
     if (copies.GetCount() <= 1) {
         DeleteEntities(&copies);
         SendMessage(VM_WARNING_TEXT, IDS_VIEW_ALL_LOCKED, 0);
         return;
     }
-    s_bReAdding = 1;
-    if (skipped > 0)
-        SendMessage(VM_WARNING_TEXT, IDS_VIEW_SOME_LOCKED, 0);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGrouped);
+    KvBeginReAdding(*this, skipped);
     // The copy that ends the list closes the group; the first real copy
     // opens it; construction copies keep no code of their own meaning.
     auto* last = static_cast<CEntity*>(copies.GetTail());
@@ -112,14 +106,10 @@ void CLentraxView::OnUpdateGroupize(CCmdUI* cmdUI)
 
 void CLentraxView::OnGroupCancel()
 {
-    CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || m_pPage == nullptr)
-        return;
-    s_bReAdding = 1;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    CopyEntitiesWithMovePens(selection, &access, &copies, FALSE);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGrouped);
+    if (KvCopySelection(m_pPage, copies, FALSE) < 0)
+        return;
+    KvBeginReAdding(*this, 0);
     for (POSITION pos = copies.GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(copies.GetNext(pos));
         if (e != nullptr && !e->m_bCable)
@@ -167,12 +157,10 @@ void CLentraxView::OnUpdateDecomposeSymbols(CCmdUI* cmdUI)
 
 void CLentraxView::OnCableize()
 {
-    CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || m_pPage == nullptr)
-        return;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    const int skipped = CopyEntitiesWithMovePens(selection, &access, &copies, TRUE);
+    const int skipped = KvCopySelection(m_pPage, copies, TRUE);
+    if (skipped < 0)
+        return;
     if (copies.IsEmpty()) {
         SendMessage(VM_WARNING_TEXT, IDS_VIEW_ALL_LOCKED, 0);
         return;
@@ -182,10 +170,7 @@ void CLentraxView::OnCableize()
         DeleteEntities(&copies);
         return;
     }
-    s_bReAdding = 1;
-    if (skipped > 0)
-        SendMessage(VM_WARNING_TEXT, IDS_VIEW_SOME_LOCKED, 0);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGrouped);
+    KvBeginReAdding(*this, skipped);
 
     CDoublePoint mark(0.0, 0.0);
     bool haveMark = false;
@@ -257,14 +242,10 @@ void CLentraxView::OnUpdateCableize(CCmdUI* cmdUI)
 
 void CLentraxView::OnCableCancel()
 {
-    CObList* selection = CPDFuncManager::GetSelectionList();
-    if (selection == nullptr || m_pPage == nullptr)
-        return;
-    s_bReAdding = 1;
     CObList copies(10);
-    CEditPageAccess access(m_pPage);
-    CopyEntitiesWithMovePens(selection, &access, &copies, FALSE);
-    SendMessage(VM_DELETE_SELECTION, 1, kRemoveKeepGrouped);
+    if (KvCopySelection(m_pPage, copies, FALSE) < 0)
+        return;
+    KvBeginReAdding(*this, 0);
     for (POSITION pos = copies.GetHeadPosition(); pos;) {
         POSITION here = pos;
         auto* e = static_cast<CEntity*>(copies.GetNext(pos));

@@ -2,7 +2,7 @@
 // and comment, the rise mark's height, FROM/TO, Edit Symbol, the embedded
 // format written to a file, and the hover tip's text.
 
-#include "view/tests/ViewChangeKit.h"
+#include "view/tests/ViewEditKit.h"
 
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Symbol.h"
@@ -21,23 +21,6 @@
 #include <vector>
 
 namespace {
-
-void CcPut(CDataContainer* page, CEntity* e)
-{
-    page->m_pList->AddTail(e);
-    e->m_Pos = page->m_pList->GetTailPosition();
-}
-
-void CcSelect(const std::vector<CEntity*>& entities)
-{
-    auto* list = new CObList(10);
-    for (CEntity* e : entities) {
-        e->m_nSelect = 1;
-        list->AddTail(e);
-    }
-    CPDFuncManager::ClearSelection();
-    CPDFuncManager::AddSelectionList(list);
-}
 
 class CCcHost : public CViewEditHost {
 public:
@@ -86,14 +69,6 @@ public:
     }
 };
 
-class CcHostScope {
-public:
-    explicit CcHostScope(CViewEditHost* host) { SetViewEditHost(host); }
-    ~CcHostScope() { SetViewEditHost(nullptr); }
-    CcHostScope(const CcHostScope&) = delete;
-    CcHostScope& operator=(const CcHostScope&) = delete;
-};
-
 CText* CcText(const wchar_t* s, WORD group)
 {
     auto* t = new CText;
@@ -108,7 +83,7 @@ CText* CcText(const wchar_t* s, WORD group)
 TEST(ViewContextCommands, CableNameAndCommentEditedInPlace)
 {
     CCcHost host;
-    CcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     CText* name = CcText(L"W1\r\nX", 1);
@@ -120,12 +95,12 @@ TEST(ViewContextCommands, CableNameAndCommentEditedInPlace)
     member->m_bCable = 1;
     member->m_nGroup = 3;
     for (CEntity* e : std::vector<CEntity*>{name, comment, member})
-        CcPut(page, e);
+        EditPut(page, e);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    CcSelect({name, comment, member});
+    EditSelect({name, comment, member});
 
     // Unchanged texts change nothing.
     host.cableName = L"W1^X";
@@ -161,17 +136,17 @@ TEST(ViewContextCommands, CableNameAndCommentEditedInPlace)
 TEST(ViewContextCommands, RiseHeightWrittenAsItsNumber)
 {
     CCcHost host;
-    CcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     auto* circle = new CCircle;
     circle->m_ptCenter = CDoublePoint(900, 900);
     circle->m_dRadius = 10;
-    CcPut(page, circle);
+    EditPut(page, circle);
     auto* rise = new CTachiage;
     rise->m_strLabel = L"1200";
     rise->m_nValue2 = 3;
-    CcPut(page, rise);
+    EditPut(page, rise);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
@@ -179,14 +154,14 @@ TEST(ViewContextCommands, RiseHeightWrittenAsItsNumber)
 
     // Not a rise mark first: the dialog shows 0, and OK without a change
     // touches nothing.
-    CcSelect({circle});
+    EditSelect({circle});
     host.height = 0;
     host.value = 0;
     view->SendMessage(WM_COMMAND, 33669, 0);
     EXPECT_EQ(host.shownHeight, 0);
     EXPECT_EQ(UndoCount(page), 0);
 
-    CcSelect({rise});
+    EditSelect({rise});
     host.height = 1500;
     host.value = 4;
     view->SendMessage(WM_COMMAND, 33669, 0);
@@ -203,24 +178,24 @@ TEST(ViewContextCommands, RiseHeightWrittenAsItsNumber)
 TEST(ViewContextCommands, FromToKeepsTheListPlaceAndEditSymbolPicksTheSource)
 {
     CCcHost host;
-    CcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(4);
     page->m_PageInfo.m_strSymbolLibrary = L"STD";
     auto* first = new CCircle;
     first->m_dRadius = 5;
-    CcPut(page, first);
+    EditPut(page, first);
     auto* symbol = new CSymbol;
     symbol->m_nSymNo = 12;
-    CcPut(page, symbol);
+    EditPut(page, symbol);
     auto* last = new CCircle;
     last->m_dRadius = 5;
-    CcPut(page, last);
+    EditPut(page, last);
     CLentraxDoc* doc = k.NewDocument(1, {page}, 4);
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    CcSelect({symbol});
+    EditSelect({symbol});
     host.from = 1;
     host.to = 2;
     view->SendMessage(WM_COMMAND, 33785, 0);
@@ -335,7 +310,7 @@ public:
 TEST(ViewContextCommands, EmbeddedSymbolWriteReportsFailureAndRedrawsOnSuccess)
 {
     CCcEmbeddedHost host;
-    CcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CScriptedUser user;
     KvScratchFolder folder;

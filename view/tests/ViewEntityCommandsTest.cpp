@@ -3,7 +3,7 @@
 // unchanged dialogs change nothing, the external device name reaches only
 // *KP and *KN symbols, and the end-point commands.
 
-#include "view/tests/ViewChangeKit.h"
+#include "view/tests/ViewEditKit.h"
 
 #include "commands/CommandHost.h"
 #include "outside/entcore/CircumStr.h"
@@ -24,23 +24,6 @@
 
 namespace {
 
-void EcPut(CDataContainer* page, CEntity* e)
-{
-    page->m_pList->AddTail(e);
-    e->m_Pos = page->m_pList->GetTailPosition();
-}
-
-void EcSelect(const std::vector<CEntity*>& entities)
-{
-    auto* list = new CObList(10);
-    for (CEntity* e : entities) {
-        e->m_nSelect = 1;
-        list->AddTail(e);
-    }
-    CPDFuncManager::ClearSelection();
-    CPDFuncManager::AddSelectionList(list);
-}
-
 CEntity* EcAt(CDataContainer* page, int index)
 {
     POSITION pos = page->m_pList->FindIndex(index);
@@ -54,14 +37,6 @@ CCircle* EcCircle(double x, double y)
     c->m_dRadius = 20;
     return c;
 }
-
-class CEcStateCmdUI : public CCmdUI {
-public:
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on = TRUE) override { enabled = on ? 1 : 0; }
-    void SetCheck(int check = 1) override { checked = check; }
-};
 
 class CEcHost : public CViewEditHost {
 public:
@@ -101,18 +76,6 @@ public:
     }
 };
 
-class EcHostScope {
-public:
-    explicit EcHostScope(CViewEditHost* host) { SetViewEditHost(host); }
-    ~EcHostScope()
-    {
-        SetViewEditHost(nullptr);
-        KvResetFeedbackSources();
-    }
-    EcHostScope(const EcHostScope&) = delete;
-    EcHostScope& operator=(const EcHostScope&) = delete;
-};
-
 } // namespace
 
 TEST(ViewEntityCommands, TextPropertyKeepsPlaceAndMarkCode)
@@ -131,23 +94,23 @@ TEST(ViewEntityCommands, TextPropertyKeepsPlaceAndMarkCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CEcHost host;
-        EcHostScope scope(&host);
+        EditHostScope scope(&host);
         ViewChangeHarness k;
         CDataContainer* page = MakeEmptyPage(1);
         auto* text = new CText;
         text->SetPoint(CDoublePoint(400, 400));
         text->SetText(c.text);
         if (c.atHead)
-            EcPut(page, text);
-        EcPut(page, EcCircle(100, 100));
+            EditPut(page, text);
+        EditPut(page, EcCircle(100, 100));
         if (!c.atHead)
-            EcPut(page, text);
-        EcPut(page, EcCircle(700, 700));
+            EditPut(page, text);
+        EditPut(page, EcCircle(700, 700));
         CLentraxDoc* doc = k.NewDocument(1, {page});
         CRecordingView* view = k.OpenView(doc);
         ASSERT_NE(view, nullptr);
         CPDFuncManager::SetView(view);
-        EcSelect({text});
+        EditSelect({text});
 
         view->SendMessage(WM_COMMAND, 32920, 0);
         EXPECT_EQ(host.seenText, c.edited);
@@ -174,19 +137,19 @@ TEST(ViewEntityCommands, TextPropertyKeepsPlaceAndMarkCode)
 TEST(ViewEntityCommands, UnchangedOptionAddsNoStep)
 {
     CEcHost host;
-    EcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     auto* option = new COption;
     option->m_nMode = 1;
     option->m_strName = L"OPT";
-    EcPut(page, option);
+    EditPut(page, option);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    EcSelect({option});
-    CEcStateCmdUI ui;
+    EditSelect({option});
+    CEditStateCmdUI ui;
     ui.m_nID = 32920;
     ui.DoUpdate(view, FALSE);
     EXPECT_EQ(ui.enabled, 1);
@@ -211,7 +174,7 @@ TEST(ViewEntityCommands, UnchangedOptionAddsNoStep)
 TEST(ViewEntityCommands, ExternalDeviceNameReachesOnlyKpKnSymbolsInOneStep)
 {
     CEcHost host;
-    EcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     auto make = [&](const wchar_t* code, double x) {
@@ -220,7 +183,7 @@ TEST(ViewEntityCommands, ExternalDeviceNameReachesOnlyKpKnSymbolsInOneStep)
         s->m_nSymNo = 1;
         s->m_AttList.AddTail(new CSymAttText(code, L"OLD"));
         s->m_AttList.AddTail(new CSymAttText(L"*ds", L"CR1"));
-        EcPut(page, s);
+        EditPut(page, s);
         return s;
     };
     CSymbol* kp = make(L"*KP", 100);
@@ -230,7 +193,7 @@ TEST(ViewEntityCommands, ExternalDeviceNameReachesOnlyKpKnSymbolsInOneStep)
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    EcSelect({kp, plain, kn});
+    EditSelect({kp, plain, kn});
 
     view->SendMessage(WM_COMMAND, 33617, 0);
     EXPECT_EQ(UndoCount(page), 1);
@@ -258,28 +221,28 @@ TEST(ViewEntityCommands, ExternalDeviceNameReachesOnlyKpKnSymbolsInOneStep)
 TEST(ViewEntityCommands, BatchCharacterSettingsTakeTheFirstTextBearingEntity)
 {
     CEcHost host;
-    EcHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     auto* symbol = new CSymbol;
     symbol->m_nSymNo = 1;
-    EcPut(page, symbol);
+    EditPut(page, symbol);
     auto* circular = new CCircumStr;
     circular->m_FontName = L"MS Gothic";
     circular->m_dHeight = 7.5;
     circular->m_dWratio = 0.8;
-    EcPut(page, circular);
+    EditPut(page, circular);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
 
     // Symbols alone carry no character settings: no dialog.
-    EcSelect({symbol});
+    EditSelect({symbol});
     view->SendMessage(WM_COMMAND, 33538, 0);
     EXPECT_EQ(host.parametersAsked, 0);
 
-    EcSelect({symbol, circular});
+    EditSelect({symbol, circular});
     view->SendMessage(WM_COMMAND, 33538, 0);
     EXPECT_EQ(host.parametersAsked, 1);
     EXPECT_EQ(host.shown.fontName, CString(L"MS Gothic"));
@@ -299,7 +262,7 @@ TEST(ViewEntityCommands, EndPointStatesInvertAndCornerChangeRefusesGroups)
     line->m_ptStart = CDoublePoint(500, 500);
     line->m_ptEnd = CDoublePoint(900, 500);
     line->m_nGroup = 2;
-    EcPut(page, line);
+    EditPut(page, line);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
@@ -314,7 +277,7 @@ TEST(ViewEntityCommands, EndPointStatesInvertAndCornerChangeRefusesGroups)
     EXPECT_EQ(state.lineEndState, 1);
     view->SendMessage(WM_COMMAND, 33282, 0);
     EXPECT_EQ(state.lineEndState, 0);
-    CEcStateCmdUI ui;
+    CEditStateCmdUI ui;
     ui.m_nID = 33282;
     ui.DoUpdate(view, FALSE);
     EXPECT_EQ(ui.checked, 1);

@@ -2,7 +2,7 @@
 // the menu rules from the selection's counts, the cable's name and comment
 // texts, the release of groups and cables, each as one undo step.
 
-#include "view/tests/ViewChangeKit.h"
+#include "view/tests/ViewEditKit.h"
 
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Symbol.h"
@@ -16,23 +16,6 @@
 #include <vector>
 
 namespace {
-
-void GrPut(CDataContainer* page, CEntity* e)
-{
-    page->m_pList->AddTail(e);
-    e->m_Pos = page->m_pList->GetTailPosition();
-}
-
-void GrSelect(const std::vector<CEntity*>& entities)
-{
-    auto* list = new CObList(10);
-    for (CEntity* e : entities) {
-        e->m_nSelect = 1;
-        list->AddTail(e);
-    }
-    CPDFuncManager::ClearSelection();
-    CPDFuncManager::AddSelectionList(list);
-}
 
 std::vector<CEntity*> GrPageEntities(CDataContainer* page)
 {
@@ -49,23 +32,6 @@ CCircle* GrCircle(double x, double y, int aux = 0)
     c->m_dRadius = 20;
     c->m_nAux = aux;
     return c;
-}
-
-// The state a menu item would be given.
-class CGrStateCmdUI : public CCmdUI {
-public:
-    int enabled = -1;
-    int checked = -1;
-    void Enable(BOOL on = TRUE) override { enabled = on ? 1 : 0; }
-    void SetCheck(int check = 1) override { checked = check; }
-};
-
-int GrEnabled(CLentraxView* view, UINT id)
-{
-    CGrStateCmdUI ui;
-    ui.m_nID = id;
-    ui.DoUpdate(view, FALSE);
-    return ui.enabled;
 }
 
 class CGrCableHost : public CViewEditHost {
@@ -85,14 +51,6 @@ public:
     }
 };
 
-class GrHostScope {
-public:
-    explicit GrHostScope(CViewEditHost* host) { SetViewEditHost(host); }
-    ~GrHostScope() { SetViewEditHost(nullptr); }
-    GrHostScope(const GrHostScope&) = delete;
-    GrHostScope& operator=(const GrHostScope&) = delete;
-};
-
 } // namespace
 
 TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
@@ -105,14 +63,14 @@ TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
     CCircle* aux = GrCircle(500, 500, 1);
     CCircle* circle = GrCircle(300, 300);
     for (CEntity* e : std::vector<CEntity*>{pen, l1, l2, aux, circle})
-        GrPut(page, e);
+        EditPut(page, e);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    GrSelect({l1, l2, aux, circle});
-    EXPECT_EQ(GrEnabled(view, 32986), 1);
-    EXPECT_EQ(GrEnabled(view, 32987), 0);
+    EditSelect({l1, l2, aux, circle});
+    EXPECT_EQ(EditMenuState(view, 32986).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 32987).enabled, 0);
 
     view->SendMessage(WM_COMMAND, 32986, 0);
     EXPECT_EQ(UndoCount(page), 1);
@@ -138,12 +96,12 @@ TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
 
     // One group and one single: two again; a cable in it forbids.
     auto* single = GrCircle(900, 900);
-    GrPut(page, single);
-    GrSelect({now[5], single});
-    EXPECT_EQ(GrEnabled(view, 32986), 1);
-    EXPECT_EQ(GrEnabled(view, 32987), 1);
+    EditPut(page, single);
+    EditSelect({now[5], single});
+    EXPECT_EQ(EditMenuState(view, 32986).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 32987).enabled, 1);
     now[5]->m_bCable = 1;
-    EXPECT_EQ(GrEnabled(view, 32986), 0);
+    EXPECT_EQ(EditMenuState(view, 32986).enabled, 0);
     now[5]->m_bCable = 0;
     CPDFuncManager::ClearSelection();
     page->m_pList->RemoveAt(page->m_pList->Find(single));
@@ -174,21 +132,21 @@ TEST(ViewGroups, GroupCancellationUngroupsAllButCableMembers)
     for (int i = 0; i < 3; ++i) {
         CCircle* c = GrCircle(100 + 200 * i, 100);
         c->m_nGroup = i == 0 ? 1 : (i == 2 ? 3 : 2);
-        GrPut(page, c);
+        EditPut(page, c);
         members.push_back(c);
     }
     CCircle* cableEnd = GrCircle(900, 100);
     cableEnd->m_nGroup = 3;
     cableEnd->m_bCable = 1;
-    GrPut(page, cableEnd);
+    EditPut(page, cableEnd);
     members.push_back(cableEnd);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    GrSelect(members);
-    EXPECT_EQ(GrEnabled(view, 32987), 1);
-    EXPECT_EQ(GrEnabled(view, 32986), 0);  // a cable is in the selection
+    EditSelect(members);
+    EXPECT_EQ(EditMenuState(view, 32987).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 32986).enabled, 0);  // a cable is in the selection
     view->SendMessage(WM_COMMAND, 32987, 0);
     EXPECT_EQ(UndoCount(page), 1);
     const std::vector<CEntity*> now = GrPageEntities(page);
@@ -209,14 +167,14 @@ TEST(ViewGroups, WhollyLockedSelectionIsNotGrouped)
     CCircle* a = GrCircle(100, 100);
     CCircle* b = GrCircle(200, 200);
     a->m_nLayer = b->m_nLayer = 3;
-    GrPut(page, a);
-    GrPut(page, b);
+    EditPut(page, a);
+    EditPut(page, b);
     LockLayer(page, 3);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    GrSelect({a, b});
+    EditSelect({a, b});
     view->Forget();
     view->SendMessage(WM_COMMAND, 32986, 0);
     EXPECT_EQ(view->PromptIds(), std::vector<UINT>{24222});
@@ -228,20 +186,20 @@ TEST(ViewGroups, WhollyLockedSelectionIsNotGrouped)
 TEST(ViewGroups, CableGetsNameAndCommentTextsAndCancelRemovesThem)
 {
     CGrCableHost host;
-    GrHostScope scope(&host);
+    EditHostScope scope(&host);
     ViewChangeHarness k;
     CDataContainer* page = MakeEmptyPage(1);
     CCircle* a = GrCircle(100, 100);
     CCircle* b = GrCircle(300, 100);
-    GrPut(page, a);
-    GrPut(page, b);
+    EditPut(page, a);
+    EditPut(page, b);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    GrSelect({a, b});
-    EXPECT_EQ(GrEnabled(view, 33662), 1);
-    EXPECT_EQ(GrEnabled(view, 33663), 0);
+    EditSelect({a, b});
+    EXPECT_EQ(EditMenuState(view, 33662).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 33663).enabled, 0);
 
     // Cancel in the dialog: nothing changes.
     host.accept = FALSE;
@@ -284,10 +242,10 @@ TEST(ViewGroups, CableGetsNameAndCommentTextsAndCancelRemovesThem)
     ASSERT_EQ(selection->GetCount(), 4);
     EXPECT_EQ(selection->GetHead(), texts[0]);
 
-    EXPECT_EQ(GrEnabled(view, 33663), 1);
-    EXPECT_EQ(GrEnabled(view, 33665), 1);
-    EXPECT_EQ(GrEnabled(view, 33666), 1);
-    EXPECT_EQ(GrEnabled(view, 32986), 0);
+    EXPECT_EQ(EditMenuState(view, 33663).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 33665).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 33666).enabled, 1);
+    EXPECT_EQ(EditMenuState(view, 32986).enabled, 0);
 
     view->SendMessage(WM_COMMAND, 33663, 0);
     EXPECT_EQ(UndoCount(page), 2);
@@ -312,13 +270,13 @@ TEST(ViewGroups, DecomposeIsOneUndoStepAndNeedsNoGroups)
     symbol->m_pOwnList = new CEntityList(10);
     symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
     symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
-    GrPut(page, symbol);
+    EditPut(page, symbol);
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     CPDFuncManager::SetView(view);
-    GrSelect({symbol});
-    EXPECT_EQ(GrEnabled(view, 33293), 1);
+    EditSelect({symbol});
+    EXPECT_EQ(EditMenuState(view, 33293).enabled, 1);
     view->SendMessage(WM_COMMAND, 33293, 0);
     EXPECT_EQ(page->m_pList->Find(symbol), nullptr);
     EXPECT_EQ(page->m_pList->GetCount(), 2);
@@ -328,8 +286,8 @@ TEST(ViewGroups, DecomposeIsOneUndoStepAndNeedsNoGroups)
     EXPECT_EQ(page->m_pList->GetHead(), symbol);
     // A group in the selection disables it.
     symbol->m_nGroup = 3;
-    GrSelect({symbol});
-    EXPECT_EQ(GrEnabled(view, 33293), 0);
+    EditSelect({symbol});
+    EXPECT_EQ(EditMenuState(view, 33293).enabled, 0);
     symbol->m_nGroup = 0;
     CPDFuncManager::ClearSelection();
 }
