@@ -133,7 +133,16 @@ BOOL CLentraxView::ReplaceSelectedEntity(CEntity* entity, CEntity* copy)
     if (m_pPage == nullptr || entity == nullptr || copy == nullptr)
         return FALSE;
     CEntity* before = m_pPage->GetPrevEntity(entity);
-    SendMessage(VM_DELETE_SELECTION, 1, 1);
+    // A locked entity stays (the removal says so); adding its copy then
+    // would leave the page with both.
+    if (SendMessage(VM_DELETE_SELECTION, 1, 1) == 0 || m_pPage->m_pList->Find(entity) != nullptr) {
+        // The document's bulk removal of a page shown once says nothing.
+        CLentraxDoc* doc = GetDocument();
+        if (doc != nullptr && doc->CountPageViews(m_nPage) == 1)
+            SendMessage(VM_WARNING_TEXT, IDS_VIEW_ALL_LOCKED, 0);
+        delete copy;
+        return FALSE;
+    }
     CPDFuncManager::ClearSelection();
     copy->m_bRedraw = 1;
     if (SendMessage(VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(copy), 0) == 0) {
@@ -165,8 +174,7 @@ void CLentraxView::OnEntityProperty()
 
     if (e->m_nType == ENTITY_OPTION) {
         auto* option = static_cast<COption*>(e);
-        const KvOptionFields before = OptionFieldsOf(*option);
-        KvOptionFields fields = before;
+        KvOptionFields fields = OptionFieldsOf(*option);
         if (fields.mode == 0) {
             CString main, sub;
             int value = 0;
@@ -177,7 +185,7 @@ void CLentraxView::OnEntityProperty()
             }
         }
         const KvOptionFields shown = fields;
-        if (!host.EditOption(*doc, fields) || (fields == shown && fields == before))
+        if (!host.EditOption(*doc, fields) || fields == shown)
             return;
         auto* copy = static_cast<COption*>(e->Duplicate());
         if (copy == nullptr)

@@ -299,3 +299,30 @@ TEST(ViewEntityCommands, EndPointStatesInvertAndCornerChangeRefusesGroups)
     EXPECT_EQ(view->PromptIds(), std::vector<UINT>{24522});
     KvResetFeedbackSources();
 }
+
+TEST(ViewEntityCommands, LockedEntityIsNotReplacedTwice)
+{
+    CEcHost host;
+    EditHostScope scope(&host);
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    auto* text = new CText;
+    text->SetText(L"Relay");
+    text->m_nLayer = 5;
+    EditPut(page, text);
+    LockLayer(page, 5);
+    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPDFuncManager::SetView(view);
+    EditSelect({text});
+    view->Forget();
+    view->SendMessage(WM_COMMAND, 32920, 0);
+    // The removal reports the lock; the page keeps the one text.
+    EXPECT_EQ(view->PromptIds(), std::vector<UINT>{24222});
+    ASSERT_EQ(page->m_pList->GetCount(), 1);
+    EXPECT_EQ(page->m_pList->GetHead(), text);
+    EXPECT_EQ(CString(text->m_Text), CString(L"Relay"));
+    EXPECT_EQ(UndoCount(page), 0);
+    CPDFuncManager::ClearSelection();
+}
