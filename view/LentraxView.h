@@ -472,6 +472,72 @@ public:
     void DeleteCornerPreviews();
     // ---- end of the copies block ----
 
+    // ---- symbol hit tests, reference pop-ups, entity edits, groups, cables and
+    //      context-menu commands (SymbolHitTests.cpp, LentraxViewEntityCommands.cpp,
+    //      LentraxViewGroups.cpp, LentraxViewContextCommands.cpp) ----
+    CEntity* HitTestAtCursor(unsigned filter);
+    CEntity* FindConnectionEndAtCursor(int& end);
+    CString GetLineDeviceText(const CDoublePoint& p);
+    void ShowDeviceReferencePopup();
+    void OpenReferenceList(const wchar_t* name, const wchar_t* code, const wchar_t* group);
+    BOOL CloseReferencePopup();
+    // Puts the edited copy in the place of the selected entity (one undo
+    // step) and selects it; FALSE when the page did not take the copy.
+    BOOL ReplaceSelectedEntity(CEntity* entity, CEntity* copy);
+    // Adds the prepared copies back as one undo step and selects them.
+    void FinishReAdding(CObList& copies);
+    afx_msg void OnEntityProperty();
+    afx_msg void OnUpdateEntityProperty(CCmdUI* cmdUI);
+    afx_msg void OnBatchTextSettings();
+    afx_msg void OnExternalDeviceName();
+    afx_msg void OnSymbolInformationEdit();
+    afx_msg void OnConnectEnd();
+    afx_msg void OnUpdateConnectEnd(CCmdUI* cmdUI);
+    afx_msg void OnStartPointState();
+    afx_msg void OnUpdateStartPointState(CCmdUI* cmdUI);
+    afx_msg void OnEndPointState();
+    afx_msg void OnUpdateEndPointState(CCmdUI* cmdUI);
+    afx_msg void OnUpdateEndPointShape(CCmdUI* cmdUI);
+    afx_msg void OnCornerPointChange();
+    afx_msg void OnEntityOrderNothing();
+    afx_msg void OnAlwaysEnabled(CCmdUI* cmdUI);
+    afx_msg void OnGroupize();
+    afx_msg void OnUpdateGroupize(CCmdUI* cmdUI);
+    afx_msg void OnGroupCancel();
+    afx_msg void OnUpdateGroupCancel(CCmdUI* cmdUI);
+    afx_msg void OnDecomposeSymbols();
+    afx_msg void OnUpdateDecomposeSymbols(CCmdUI* cmdUI);
+    afx_msg void OnCableize();
+    afx_msg void OnUpdateCableize(CCmdUI* cmdUI);
+    afx_msg void OnCableCancel();
+    afx_msg void OnUpdateCableCancel(CCmdUI* cmdUI);
+    afx_msg void OnCableLength();
+    afx_msg void OnUpdateCableLength(CCmdUI* cmdUI);
+    afx_msg void OnClearDoubleClick();
+    afx_msg void OnEditCableText();
+    afx_msg void OnUpdateEditCableText(CCmdUI* cmdUI);
+    afx_msg void OnRiseHeightChange();
+    afx_msg void OnUpdateRiseHeightChange(CCmdUI* cmdUI);
+    afx_msg void OnDeleteAuxiliarySelection();
+    afx_msg void OnUpdateDeleteAuxiliarySelection(CCmdUI* cmdUI);
+    afx_msg void OnContextCancel();
+    afx_msg void OnUpdateContextCancel(CCmdUI* cmdUI);
+    afx_msg void OnFromToSetting();
+    afx_msg void OnEditSymbol();
+    afx_msg void OnUpdateEditSymbol(CCmdUI* cmdUI);
+    afx_msg void OnWriteEmbeddedSymbol();
+    afx_msg void OnWriteEmbeddedFormat();
+    afx_msg void OnStartMarkCommand(UINT id);
+    afx_msg void OnUpdateCreateTable(CCmdUI* cmdUI);
+    afx_msg LRESULT OnMouseHoverTip(WPARAM, LPARAM);
+    afx_msg LRESULT OnMouseLeaveView(WPARAM, LPARAM);
+    // The hover tip's text for an entity (126 characters and ".." beyond 128;
+    // " / Cable" or " / Group" for grouped entities).
+    static CString HoverTipText(const CEntity* e);
+    // Grouping, ungrouping and cable binding are re-adding the selection.
+    static int s_bReAdding;
+    // ---- end of the hit tests and edit commands block ----
+
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
     HBITMAP m_hBackBitmap = nullptr;

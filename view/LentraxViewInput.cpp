@@ -214,7 +214,7 @@ void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
         m_ptLast = CPoint(-1, -1);
     } else if (m_bLButtonDown) {
         if (m_bJumpMode) {
-            // The device reference pop-up is not built yet.
+            ShowDeviceReferencePopup();
         } else if (CPDFuncManager::GetActiveTool() != nullptr) {
             PointInput(point, TRUE);
         }
@@ -414,7 +414,8 @@ void CLentraxView::OnMButtonUp(UINT flags, CPoint point)
 {
     const CPoint scrolled = ClientToScrolled(point);
     CDoublePoint world = DeviceToWorld(scrolled);
-    CPDFuncManager::OnMiddleButtonUp(flags, scrolled.x, scrolled.y, &world);
+    if (CPDFuncManager::OnMiddleButtonUp(flags, scrolled.x, scrolled.y, &world) == 0)
+        ShowDeviceReferencePopup();
     CScrollView::OnMButtonUp(flags, point);
 }
 

@@ -4,6 +4,7 @@
 // the selected symbols one by one, and the parts-list codes of texts.
 
 #include "view/LentraxView.h"
+#include "view/ViewEditSupport.h"
 
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
@@ -37,19 +38,7 @@ constexpr unsigned kSnapKindFilter = 0x700F7FFFu;
 constexpr double kSymbolPlaceTolerance = 0.001;
 constexpr UINT kEditSymbolCancelled = 0;
 
-class CViewPageAccess : public CPageAccess {
-public:
-    explicit CViewPageAccess(CDataContainer* page) : m_pPage(page) {}
-    CObList* GetEntityList() const override { return m_pPage != nullptr ? m_pPage->m_pList : nullptr; }
-    CPageInfo* GetPageInfo() const override { return m_pPage != nullptr ? &m_pPage->m_PageInfo : nullptr; }
-    CEntity* GetPrevEntity(CEntity* entity, POSITION* out) const override
-    {
-        return m_pPage != nullptr ? m_pPage->GetPrevEntity(entity, out) : nullptr;
-    }
-
-private:
-    CDataContainer* m_pPage;
-};
+using CViewPageAccess = CEditPageAccess;
 
 // The page's list with the format's entities in front for a snap; the
 // page's own list comes back when it goes. The entities are not copied.
