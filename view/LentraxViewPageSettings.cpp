@@ -80,9 +80,7 @@ int CLentraxView::EditPageProperty()
         CDLL_Rawfile writer;
         if (!file.Open(doc->GetPathName(), CFile::modeReadWrite | CFile::shareDenyNone) ||
             !writer.WritePageInfo(file, static_cast<short>(m_nPage), m_pPage->m_PageInfo)) {
-            CString text;
-            text.Format(L"%s %s", doc->GetPathName().GetString(), CString(MAKEINTRESOURCE(24284)).GetString());
-            AfxMessageBox(text, MB_ICONEXCLAMATION);
+            KvReportFileFailure(doc->GetPathName().GetString(), 24284);
             return 0;
         }
         file.Close();

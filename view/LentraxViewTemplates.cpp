@@ -10,6 +10,7 @@
 #include "document/LentraxDoc.h"
 #include "files/CreatePageMethodDialog.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/Time.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ClientDC.h"
@@ -65,9 +66,7 @@ int CLentraxView::SaveAsTemplate(const CString& path)
                                 format != nullptr ? &format->m_RefArea : nullptr);
     }
     if (!raw.WriteTemplate(path, m_pPage->m_PageInfo)) {
-        CString text;
-        text.Format(L"%s %s", path.GetString(), CString(MAKEINTRESOURCE(24284)).GetString());
-        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        KvReportFileFailure(path.GetString(), 24284);
         return 0;
     }
     return 1;
@@ -77,7 +76,7 @@ void CLentraxView::OnSaveAsTemplate()
 {
     const BOOL expanded = IsExpandedKind();
     CString filter;
-    filter.LoadString(expanded ? 25597 : 25312);
+    filter.LoadString(expanded ? 25597u : 25312u);
     CFileDialog dialog(FALSE, TemplateExtension(expanded), L"", 0x2006, filter, this);
     const CString folder = ViewDialogHost().GetTemplateFolder();
     dialog.m_ofn.lpstrInitialDir = folder.GetString();
@@ -197,9 +196,7 @@ int CLentraxView::RegisterPatternFile()
         if (raw.PatternWrite(path, bytes.data(), expanded ? L"#PEX" : L"#PTW")) {
             result = 1;
         } else {
-            CString text;
-            text.Format(L"%s %s", path.GetString(), CString(MAKEINTRESOURCE(24284)).GetString());
-            AfxMessageBox(text, MB_ICONEXCLAMATION);
+            KvReportFileFailure(path.GetString(), 24284);
         }
     }
     DeleteEntityList(copies);
@@ -239,9 +236,7 @@ int CLentraxView::PastePatternFile()
     UINT count = 0;
     CDLL_Rawfile raw(&clip.list);
     if (!raw.PatternRead(path, bytes.data(), count)) {
-        CString text;
-        text.Format(L"%s %s", path.GetString(), CString(MAKEINTRESOURCE(25046)).GetString());
-        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        KvReportFileFailure(path.GetString(), 25046);
         return 0;
     }
     PatternHead head;
@@ -283,9 +278,7 @@ int CLentraxView::CreateMetafile()
         return 0;
     HDC metafile = CreateEnhMetaFileW(nullptr, choice.path.GetString(), nullptr, nullptr);
     if (metafile == nullptr) {
-        CString text;
-        text.Format(L"%s %s", choice.path.GetString(), CString(MAKEINTRESOURCE(24284)).GetString());
-        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        KvReportFileFailure(choice.path.GetString(), 24284);
         return 0;
     }
     CDC dc;
@@ -338,9 +331,7 @@ int CLentraxView::CreateMetafile()
     m_paperWidth = savedPaperWidth;
     m_paperHeight = savedPaperHeight;
     if (!written) {
-        CString text;
-        text.Format(L"%s %s", choice.path.GetString(), CString(MAKEINTRESOURCE(24284)).GetString());
-        AfxMessageBox(text, MB_ICONEXCLAMATION);
+        KvReportFileFailure(choice.path.GetString(), 24284);
         return 0;
     }
     return 1;

@@ -1,5 +1,7 @@
 #include "view/ViewDialogHost.h"
 
+#include "platform/win/WinApi.h"
+
 namespace {
 
 CViewDialogHost& DefaultViewDialogHost()
@@ -20,4 +22,13 @@ CViewDialogHost& ViewDialogHost()
 void SetViewDialogHost(CViewDialogHost* host)
 {
     g_viewDialogHost = host;
+}
+
+void KvReportFileFailure(const CString& path, UINT textId)
+{
+    CString reason;
+    reason.LoadString(textId);
+    CString text;
+    text.Format(L"%s %s", path.GetString(), reason.GetString());
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
 }

@@ -92,3 +92,6 @@ public:
 // restores the default.
 CViewDialogHost& ViewDialogHost();
 void SetViewDialogHost(CViewDialogHost* host);
+
+// "%s %s": the path and the string-table text, in a message box.
+void KvReportFileFailure(const CString& path, UINT textId);
