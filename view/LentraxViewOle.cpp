@@ -100,6 +100,7 @@ BOOL CLentraxView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint point)
         CWaitCursor wait;
         CRectItem* item = doc->CreateRectItem();
         if (item != nullptr && item->CreateFromData(data, OLERENDER_DRAW, 0)) {
+            item->AttachOleObject();
             SIZE picture{0, 0};
             const BOOL hasPicture = OleTakePicture(item, picture);
             AttachOleItemsToPage();
@@ -258,6 +259,7 @@ int CLentraxView::InsertNewObject()
             if (made < 0)
                 AfxMessageBox(24449);
         } else {
+            item->AttachOleObject();
             SIZE picture{0, 0};
             const BOOL hasPicture = OleTakePicture(item, picture);
             AttachOleItemsToPage();

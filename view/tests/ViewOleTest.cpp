@@ -6,6 +6,8 @@
 #include "view/tests/ViewChangeKit.h"
 
 #include "commands/PDSelect.h"
+#include "common/AppShell.h"
+#include "platform/core/system/AppProfile.h"
 #include "outside/entcore/Circle.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/RectTracker.h"
@@ -153,6 +155,7 @@ protected:
         CRectItem* item = doc->CreateRectItem();
         item->m_ptFirst = a;
         item->m_ptSecond = b;
+        item->AttachOleObject();
         page->m_OleItems.AddTail(item);
         return item;
     }
@@ -243,10 +246,10 @@ TEST_F(ViewOle, DropOfAPictureOnADrawingMakesAnItemCentredOnThePoint)
     EXPECT_TRUE(page->IsModified());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_TRUE(item->HasPicture());
-    // The cached extent is unknown here, so the size is the 100 default
-    // scaled, with the picture's 2:1 aspect giving 500 by 250 units.
+    // No object server gives the item an extent, so it has no width for
+    // the picture's aspect to act on: 100 by 100, scaled.
     const CPoint a = view->WorldToDevice(CDoublePoint(0, 0));
-    const CPoint b = view->WorldToDevice(CDoublePoint(500 * kOleDropWorldFactor, 250 * kOleDropWorldFactor));
+    const CPoint b = view->WorldToDevice(CDoublePoint(100 * kOleDropWorldFactor, 100 * kOleDropWorldFactor));
     const int dx = b.x - a.x;
     const int dy = a.y - b.y;
     const CPoint at = CPoint(300, 200) + view->GetScrollOrigin();
@@ -349,11 +352,11 @@ TEST_F(ViewOle, FrameSwitchIsWrittenAndChecked)
     EXPECT_EQ(checked, 1);
     view->SendMessage(WM_COMMAND, ID_VIEW_OBJECT_FRAME);
     EXPECT_EQ(TheProgramSettings().disp.objectFrame, 0);
-    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"DISP", L"OBJECT_FRAME", 7), 0);
+    EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"DISP", L"OBJECT_FRAME", 7), 0);
     OleUpdate(view, ID_VIEW_OBJECT_FRAME, &checked);
     EXPECT_EQ(checked, 0);
     view->SendMessage(WM_COMMAND, ID_VIEW_OBJECT_FRAME);
-    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"DISP", L"OBJECT_FRAME", 7), 1);
+    EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"DISP", L"OBJECT_FRAME", 7), 1);
 }
 
 TEST_F(ViewOle, PatternRoundTripResetsTheClipboardSource)
