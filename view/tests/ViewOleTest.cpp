@@ -10,11 +10,13 @@
 #include "platform/core/system/AppProfile.h"
 #include "outside/entcore/Circle.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
 #include "platform/afx/RectTracker.h"
 #include "platform/core/files/File.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/afx/AfxRes.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/OleDropTarget.h"
 #include "settings/ProgramSettings.h"
@@ -42,7 +44,7 @@ int OleUpdate(CView* view, UINT id, int* checked = nullptr)
 }
 
 // A 24-bit bitmap file of w by h red pixels.
-void WritePng(const CString& path, int w, int h)
+void OleWriteBitmap(const CString& path, int w, int h)
 {
     const int row = (w * 3 + 3) & ~3;
     const int size = 54 + row * h;
@@ -68,7 +70,7 @@ void WritePng(const CString& path, int w, int h)
     out.write(reinterpret_cast<const char*>(b.data()), size);
 }
 
-class ScriptedDialogs : public CViewDialogHost {
+class OleScriptedDialogs : public CViewDialogHost {
 public:
     int insertAnswer = 0;
     int inserts = 0;
@@ -127,7 +129,68 @@ public:
         a = area;
         return answer;
     }
+    CString newScale;
+    BOOL EditPageProperties(CLentraxDoc&, int, CDataContainer& page) override
+    {
+        page.m_PageInfo.m_strScale = newScale;
+        return answer;
+    }
+    BOOL suppressed = FALSE;
+    BOOL IsSaveSuppressed() override { return suppressed; }
+    BOOL permission = TRUE;
+    BOOL HasAdminPermission() override { return permission; }
+    CString openedTitle;
+    CString openedPath;
+    int openedPage = -1;
+    BOOL OpenEmbeddedFormat(const CString& title, const CString&, int page, CDataContainer*) override
+    {
+        openedTitle = title;
+        openedPage = page;
+        return TRUE;
+    }
+    BOOL OpenDrawingAtPage(const CString& path, int page) override
+    {
+        openedPath = path;
+        openedPage = page;
+        return TRUE;
+    }
 };
+
+// A drawing file whose page 1 holds a line and has the scale 1/1.
+CString OleMakeDrawingFile(const KvScratchFolder& folder)
+{
+    const CString path = folder.File("Props.PDW");
+    CDLL_Rawfile raw;
+    raw.m_nDrawingType = kDrawingTypeV70;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    EXPECT_EQ(raw.ZbnDataCreate(path, &header), 1);
+    CDataContainer* page = MakeTestPage(1);
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CDLL_Rawfile writer(page->m_pList);
+    UINT none = 0;
+    EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+    CPageInfo record;
+    record.m_strScale = L"1/1";
+    EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 1), 1);
+    file.Close();
+    delete page;
+    return path;
+}
+
+CString OleStoredScale(const CString& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return L"?";
+    CPageInfo info;
+    CDLL_Rawfile raw;
+    raw.ZumenHeaderRead(file);
+    if (!raw.GetPageInfo(file, 1, info))
+        return L"?";
+    return info.m_strScale;
+}
 
 class ViewOle : public testing::Test {
 protected:
@@ -160,7 +223,7 @@ protected:
         return item;
     }
 
-    ScriptedDialogs dialogs;
+    OleScriptedDialogs dialogs;
     ViewChangeHarness c;
     KvScratchFolder scratch;
     CDataContainer* page = nullptr;
@@ -237,7 +300,7 @@ TEST(RectTrackerStyles, TrueRectGrowsByTheBorderAndOutsideHandles)
 TEST_F(ViewOle, DropOfAPictureOnADrawingMakesAnItemCentredOnThePoint)
 {
     const CString png = scratch.File("photo.bmp");
-    WritePng(png, 96, 48);  // 2540 x 1270 HIMETRIC
+    OleWriteBitmap(png, 96, 48);  // 2540 x 1270 HIMETRIC
     const DROPEFFECT effect = KvDragFilesOnto(view->GetSafeHwnd(), {png}, POINT{300, 200});
     EXPECT_EQ(effect, DROPEFFECT_NONE);  // OnDrop answers FALSE whatever it made
     ASSERT_EQ(page->m_OleItems.GetCount(), 1);
@@ -264,7 +327,7 @@ TEST_F(ViewOle, DropOfAPictureOnADrawingMakesAnItemCentredOnThePoint)
 TEST_F(ViewOle, DropIsRefusedOutsideDrawings)
 {
     const CString png = scratch.File("photo.bmp");
-    WritePng(png, 8, 8);
+    OleWriteBitmap(png, 8, 8);
     doc->m_nDocKind = 3;
     EXPECT_EQ(KvDragFilesOnto(view->GetSafeHwnd(), {png}, POINT{100, 100}), DROPEFFECT_NONE);
     EXPECT_EQ(page->m_OleItems.GetCount(), 0);
@@ -449,4 +512,99 @@ TEST_F(ViewOle, FormatPropertyRefitsOnAPaperChangeAndAreaIsReplaced)
     doc->m_nDocKind = 1;
     doc->m_bOldHeader = 0;
     EXPECT_EQ(OleUpdate(view, ID_VIEW_REFERENCE_AREA_SETTING), 0);
+}
+
+TEST(ViewPageProperty, DrawingRecordIsWrittenAndTheScaleTakenUnlessItCannotBeReadBack)
+{
+    ViewHarness h;
+    OleScriptedDialogs dialogs;
+    SetViewDialogHost(&dialogs);
+    KvScratchFolder folder;
+    const CString path = OleMakeDrawingFile(folder);
+    CLentraxDoc* doc = h.OpenFile(path);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CLentraxView*>(h.frame->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    dialogs.newScale = L"1/2";
+    ASSERT_EQ(view->EditPageProperty(), 1);
+    EXPECT_STREQ(OleStoredScale(path).GetString(), L"1/2");
+    EXPECT_DOUBLE_EQ(view->m_dScale10, 5.0);
+    EXPECT_DOUBLE_EQ(TheViewState().currentScale10, 5.0);
+    EXPECT_STREQ(TheViewState().currentScaleText.GetString(), L"1/2");
+
+    // The record in the file cannot be read back: nothing is written over it.
+    {
+        CScriptedUser user;
+        doc->m_File.Close();
+        dialogs.newScale = L"1/5";
+        EXPECT_EQ(view->EditPageProperty(), 0);
+        EXPECT_NE(user.LastMessageBoxText().Find(L"Reading of data failed"), -1);
+        EXPECT_STREQ(OleStoredScale(path).GetString(), L"1/2");
+        EXPECT_DOUBLE_EQ(view->m_dScale10, 5.0);
+    }
+    SetViewDialogHost(nullptr);
+}
+
+TEST_F(ViewOle, OpenTheFormatFileNeedsPermissionAndOpensTheEmbeddedFormatByPage)
+{
+    auto* format = MakeEmptyPage(1);
+    format->m_strPath = L"/forms/A4.FMW";
+    view->m_pFormat = format;
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_OPEN_FORMAT_FILE), 1);
+    dialogs.permission = FALSE;
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_OPEN_FORMAT_FILE), 0);
+    dialogs.permission = TRUE;
+    page->m_PageInfo.m_bFormatHidden = 1;
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_OPEN_FORMAT_FILE), 0);
+    EXPECT_EQ(view->OpenFormatFile(), 0);
+    page->m_PageInfo.m_bFormatHidden = 0;
+    ASSERT_EQ(view->OpenFormatFile(), 1);
+    EXPECT_STREQ(dialogs.openedPath.GetString(), L"/forms/A4.FMW");
+    EXPECT_EQ(dialogs.openedPage, 0);
+
+    // A drawing that carries its formats opens the page's own as an
+    // embedded format named after the drawing, the page and the data.
+    doc->m_nVersion = 9;
+    doc->SetPathName(L"/plans/Plant.PDW", FALSE);
+    auto* own = MakeEmptyPage(1);
+    doc->m_ExtraPageData.AddTail(own);
+    view->m_pFormat = nullptr;
+    ASSERT_EQ(view->OpenFormatFile(), 1);
+    CString expected;
+    expected.Format(L"%s-%d-%x", doc->GetPathName().GetString(), 1,
+                    static_cast<unsigned>(reinterpret_cast<uintptr_t>(own)));
+    EXPECT_STREQ(dialogs.openedTitle.GetString(), expected.GetString());
+    EXPECT_EQ(view->m_pFormat, own);
+    view->m_pFormat = nullptr;
+    delete format;
+}
+
+TEST_F(ViewOle, SaveAsTemplateWritesAOnePageTemplate)
+{
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(500, 500);
+    circle->m_dRadius = 100;
+    doc->AddEntity(1, circle, TRUE, FALSE);
+    page->m_PageInfo.m_strScale = L"1/3";
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_SAVE_AS_TEMPLATE), 1);
+    const CString path = scratch.File("Base.TLW");
+    ASSERT_EQ(view->SaveAsTemplate(path), 1);
+    CObList entities;
+    CDLL_Rawfile raw(&entities);
+    CPageInfo info;
+    UINT count = 0;
+    ASSERT_EQ(raw.ReadTemplate(path, info, count), 1);
+    EXPECT_EQ(count, 1u);
+    EXPECT_STREQ(info.m_strScale.GetString(), L"1/3");
+    while (!entities.IsEmpty())
+        delete static_cast<CEntity*>(entities.RemoveHead());
+    // Only drawings, and never while saving is suppressed.
+    EXPECT_EQ(OleUpdate(view, ID_FILE_SAVE), 1);
+    dialogs.suppressed = TRUE;
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_SAVE_AS_TEMPLATE), 0);
+    EXPECT_EQ(OleUpdate(view, ID_FILE_SAVE), 0);
+    dialogs.suppressed = FALSE;
+    doc->m_nDocKind = 3;
+    EXPECT_EQ(OleUpdate(view, ID_VIEW_SAVE_AS_TEMPLATE), 0);
 }
