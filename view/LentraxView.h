@@ -503,6 +503,10 @@ public:
     BOOL IsExpandedKind() const;
     int SaveAsTemplate(const CString& path);
     int InitializeByTemplate();
+    // The page from a template file: with holdData only its record (and a
+    // carried format), else the whole page rewritten in the file and read
+    // again. 1 when done.
+    int ApplyTemplateToPage(const CString& path, BOOL holdData);
     int RegisterPatternFile();
     int PastePatternFile();
     // 1 written, 0 cancelled or failed (a failure is reported).

@@ -9,6 +9,8 @@
 #include "common/PageGrid.h"
 #include "document/LentraxDoc.h"
 #include "files/CreatePageMethodDialog.h"
+#include "symbols/TemplatePages.h"
+#include "view/ViewHost.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Time.h"
 #include "platform/gdi/DC.h"
@@ -114,8 +116,81 @@ int CLentraxView::InitializeByTemplate()
     CString path;
     path.Format(L"%s\\%s.%s", ViewDialogHost().GetTemplateFolder().GetString(),
                 dialog.m_strTemplateName.GetString(), TemplateExtension(expanded));
-    // Only the form of the page: the template's page record replaces the
-    // page's; its entities are dropped.
+    return ApplyTemplateToPage(path, dialog.m_bHoldData);
+}
+
+namespace {
+
+// The template service writes into the drawing through a handle of its
+// own beside the document's shared one.
+class CViewTemplatePageHost : public CTemplatePageHost {
+public:
+    explicit CViewTemplatePageHost(CLentraxDoc& doc) : m_doc(doc) {}
+    CFile* OpenDrawingFile(const CString& path, int& versionCode) override
+    {
+        versionCode = m_doc.m_nVersion;
+        if (m_file.m_hFile == CFile::hFileNull && !m_file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite))
+            return nullptr;
+        return &m_file;
+    }
+    void DropPageExtraData(const CString&, int page) override
+    {
+        for (POSITION pos = m_doc.m_ExtraPageData.GetHeadPosition(); pos;) {
+            const POSITION at = pos;
+            auto* c = static_cast<CDataContainer*>(m_doc.m_ExtraPageData.GetNext(pos));
+            if (c->m_nPageNo == page) {
+                m_doc.m_ExtraPageData.RemoveAt(at);
+                m_dropped.push_back(c);
+            }
+        }
+    }
+    ~CViewTemplatePageHost() override
+    {
+        if (m_file.m_hFile != CFile::hFileNull)
+            m_file.Close();
+    }
+    // Containers of the page's old format; deleted once no view shows them.
+    std::vector<CDataContainer*> m_dropped;
+
+private:
+    CLentraxDoc& m_doc;
+    CFile m_file;
+};
+
+} // namespace
+
+int CLentraxView::ApplyTemplateToPage(const CString& path, BOOL holdData)
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr)
+        return 0;
+    if (!holdData) {
+        // The page in the file is rewritten from the template, entities
+        // included, then read again.
+        std::vector<CDataContainer*> dropped;
+        {
+            CViewTemplatePageHost host(*doc);
+            if (!CreatePageFromTemplate(doc->GetPathName(), m_nPage, path, host))
+                return 0;
+            dropped.swap(host.m_dropped);
+        }
+        for (CDataContainer* c : dropped) {
+            if (m_pFormat == c)
+                m_pFormat = nullptr;
+            delete c;
+        }
+        doc->UnloadPage(m_nPage);
+        m_pPage = nullptr;
+        if (!doc->ReadPage(m_nPage))
+            return 0;
+        doc->AttachPageToViews(m_nPage);
+        SwitchToCurrentPage();
+        CPDFuncManager::SetDataContainer(m_pPage);
+        Invalidate(TRUE);
+        return 1;
+    }
+    // Only the form of the page: its record (and a carried format) from
+    // the template; the template's entities are dropped.
     CObList entities;
     CDLL_Rawfile raw(&entities);
     CPageInfo info;
@@ -123,31 +198,32 @@ int CLentraxView::InitializeByTemplate()
     const int read = raw.ReadTemplate(path, info, count);
     DeleteEntityList(entities);
     if (!read) {
-        AfxMessageBox(24245);
+        AfxMessageBox(24245, MB_ICONEXCLAMATION);
         return 0;
     }
-    if (dialog.m_bHoldData) {
-        info.m_tmUpdate = static_cast<std::int64_t>(CTime::GetCurrentTime().GetTime());
-        m_pPage->m_PageInfo = info;
-        m_pPage->SetModified(TRUE);
-        doc->SavePage(m_nPage, TRUE);
-        LoadPageFormat();
-        Invalidate(TRUE);
-        return 1;
-    }
-    // The whole page from the template, entities included.
-    while (!m_pPage->m_pList->IsEmpty())
-        delete m_pPage->m_pList->RemoveHead();
-    CDLL_Rawfile again(m_pPage->m_pList);
-    if (!again.ReadTemplate(path, info, count)) {
-        AfxMessageBox(24245);
-        return 0;
-    }
+    info.m_nPageNumber = m_pPage->m_PageInfo.m_nPageNumber;
+    info.m_nRecordCount = m_pPage->m_PageInfo.m_nRecordCount;
+    info.CurrentTimeSet();
     m_pPage->m_PageInfo = info;
+    if (IsExpandedKind() && raw.m_bIncludeFormat && raw.m_pIncludeFormat != nullptr) {
+        CDataContainer* format = doc->FindExtraPageData(m_nPage);
+        if (format == nullptr) {
+            format = new CDataContainer;
+            format->m_nPageNo = m_nPage;
+            doc->m_ExtraPageData.AddTail(format);
+        }
+        if (format->m_pList == nullptr)
+            format->m_pList = new CEntityList(10);
+        format->DeleteEntities();
+        while (!raw.m_pIncludeFormat->IsEmpty())
+            format->m_pList->AddTail(static_cast<CEntity*>(raw.m_pIncludeFormat->RemoveHead()));
+        format->m_RefArea = raw.m_IncludeRefArea;
+    }
     m_pPage->SetModified(TRUE);
-    doc->SavePage(m_nPage, TRUE);
-    SwitchToCurrentPage();
-    CPDFuncManager::SetDataContainer(m_pPage);
+    if (!doc->SavePage(m_nPage, TRUE))
+        return 0;
+    UpdateCaption();
+    LoadPageFormat();
     Invalidate(TRUE);
     return 1;
 }

@@ -608,3 +608,53 @@ TEST_F(ViewOle, SaveAsTemplateWritesAOnePageTemplate)
     doc->m_nDocKind = 3;
     EXPECT_EQ(OleUpdate(view, ID_VIEW_SAVE_AS_TEMPLATE), 0);
 }
+
+TEST(ViewTemplate, PageTakesATemplatesFormOrItsWholePage)
+{
+    ViewHarness h;
+    KvScratchFolder folder;
+    const CString path = OleMakeDrawingFile(folder);
+    CLentraxDoc* doc = h.OpenFile(path);
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CLentraxView*>(h.frame->GetActiveFrame()->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pPage, nullptr);
+    const INT_PTR before = view->m_pPage->m_pList->GetCount();
+
+    // A template of one circle at the scale 1/4.
+    const CString templ = folder.File("Circle.TLW");
+    {
+        CObList entities;
+        auto* circle = new CCircle;
+        circle->m_ptCenter = CDoublePoint(700, 700);
+        circle->m_dRadius = 50;
+        entities.AddTail(circle);
+        CDLL_Rawfile raw(&entities);
+        CPageInfo info;
+        info.m_strScale = L"1/4";
+        ASSERT_EQ(raw.WriteTemplate(templ, info), 1);
+        delete circle;
+    }
+
+    // The form only: the record changes in memory and in the file, the
+    // entities stay.
+    ASSERT_EQ(view->ApplyTemplateToPage(templ, TRUE), 1);
+    EXPECT_STREQ(view->m_pPage->m_PageInfo.m_strScale.GetString(), L"1/4");
+    EXPECT_EQ(view->m_pPage->m_pList->GetCount(), before);
+    EXPECT_STREQ(OleStoredScale(path).GetString(), L"1/4");
+    EXPECT_FALSE(view->m_pPage->IsModified());
+
+    // The whole page: the file's page is the template's and the view shows it.
+    ASSERT_EQ(view->ApplyTemplateToPage(templ, FALSE), 1);
+    ASSERT_NE(view->m_pPage, nullptr);
+    EXPECT_EQ(doc->GetPageData(1), view->m_pPage);
+    ASSERT_EQ(view->m_pPage->m_pList->GetCount(), 1);
+    EXPECT_EQ(static_cast<CEntity*>(view->m_pPage->m_pList->GetHead())->m_nType, 2);
+
+    // A template that cannot be read changes nothing.
+    CScriptedUser user;
+    EXPECT_EQ(view->ApplyTemplateToPage(folder.File("None.TLW"), TRUE), 0);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"Reading of template failed"), -1);
+    EXPECT_EQ(view->m_pPage->m_pList->GetCount(), 1);
+    EXPECT_STREQ(OleStoredScale(path).GetString(), L"1/4");
+}
