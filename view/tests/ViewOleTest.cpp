@@ -476,6 +476,27 @@ TEST_F(ViewOle, MetafileIsWrittenAndAFailureIsReported)
     EXPECT_GT(file.GetLength(), 88u);
     file.Close();
 
+    // With a selection neither the format nor the rest of the page is drawn.
+    auto* format = MakeTestPage(1);
+    view->m_pFormat = format;
+    dialogs.metafile.path = scratch.File("whole.emf");
+    ASSERT_EQ(view->CreateMetafile(), 1);
+    auto* list = new CObList(10);
+    list->AddTail(circle);
+    CPDFuncManager::ClearSelection();
+    CPDFuncManager::AddSelectionList(list);
+    dialogs.metafile.path = scratch.File("selected.emf");
+    ASSERT_EQ(view->CreateMetafile(), 1);
+    EXPECT_EQ(dialogs.metafileSelected, TRUE);
+    CFileStatus whole;
+    CFileStatus part;
+    ASSERT_TRUE(CFile::GetStatus(scratch.File("whole.emf"), whole));
+    ASSERT_TRUE(CFile::GetStatus(scratch.File("selected.emf"), part));
+    EXPECT_LT(part.m_size, whole.m_size);
+    CPDFuncManager::ClearSelection();
+    view->m_pFormat = nullptr;
+    delete format;
+
     CScriptedUser user;
     dialogs.metafile.path = scratch.File("no/such/folder/page.emf");
     EXPECT_EQ(view->CreateMetafile(), 0);
