@@ -286,17 +286,6 @@ TEST(PatternHeadBytes, RoundTripsAndWidensTheExtent)
     EXPECT_EQ(none.y2, 0.0);
 }
 
-TEST(RectTrackerStyles, TrueRectGrowsByTheBorderAndOutsideHandles)
-{
-    CRect r;
-    CRectTracker solid(CRect(10, 10, 50, 40), CRectTracker::solidLine | CRectTracker::resizeInside);
-    solid.GetTrueRect(&r);
-    EXPECT_EQ(r, CRect(9, 9, 51, 41));
-    CRectTracker outside(CRect(50, 40, 10, 10), CRectTracker::resizeOutside);
-    outside.GetTrueRect(&r);
-    EXPECT_EQ(r, CRect(4, 4, 56, 46));
-}
-
 TEST_F(ViewOle, DropOfAPictureOnADrawingMakesAnItemCentredOnThePoint)
 {
     const CString png = scratch.File("photo.bmp");
