@@ -7,6 +7,7 @@
 #include "commands/SelectPageAccess.h"
 #include "common/EntityCopy.h"
 #include "common/PageGrid.h"
+#include "common/PathNames.h"
 #include "document/LentraxDoc.h"
 #include "files/CreatePageMethodDialog.h"
 #include "symbols/TemplatePages.h"
@@ -113,6 +114,10 @@ int CLentraxView::InitializeByTemplate()
     dialog.m_strFolder = ViewDialogHost().GetTemplateFolder();
     if (dialog.DoModal() != IDOK)
         return 0;
+    if (!IsValidFileName(dialog.m_strTemplateName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
     CString path;
     path.Format(L"%s\\%s.%s", ViewDialogHost().GetTemplateFolder().GetString(),
                 dialog.m_strTemplateName.GetString(), TemplateExtension(expanded));
@@ -250,6 +255,11 @@ int CLentraxView::RegisterPatternFile()
     choice.folder = ViewDialogHost().GetPatternFolder();
     if (!ViewDialogHost().AskPatternSave(*doc, *m_pPage, doc->m_nDocKind != 1, choice))
         return 0;
+    // The name comes from the user: it may name a file, not a path.
+    if (!IsValidFileName(choice.fileName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
     ViewDialogHost().SetPatternFolder(choice.folder);
     CSelectPageAccess access(m_pPage);
     CObList copies;
@@ -301,6 +311,10 @@ int CLentraxView::PastePatternFile()
     choice.folder = ViewDialogHost().GetPatternFolder();
     if (!ViewDialogHost().AskPatternLoad(*doc, *m_pPage, doc->m_nDocKind != 1, choice))
         return 0;
+    if (!IsValidFileName(choice.fileName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
     CPDFuncManager::Cancel();
     ViewDialogHost().SetPatternFolder(choice.folder);
     KvViewClipboard& clip = TheViewClipboard();

@@ -424,6 +424,15 @@ TEST_F(ViewOle, PatternRoundTripResetsTheClipboardSource)
     EXPECT_EQ(OleUpdate(view, ID_VIEW_PASTE_PATTERN), 0);
 
     dialogs.save.folder = CString(scratch.path.c_str());
+    // A name that would reach outside the chosen folder is refused.
+    {
+        CScriptedUser user;
+        dialogs.save.fileName = L"../round";
+        EXPECT_EQ(view->RegisterPatternFile(), 0);
+        EXPECT_NE(user.LastMessageBoxText().Find(L"invalid"), -1);
+        CFileStatus outside;
+        EXPECT_FALSE(CFile::GetStatus(CString((scratch.path + "/../round.PFW").c_str()), outside));
+    }
     dialogs.save.fileName = L"round";
     dialogs.save.description = L"a circle";
     ASSERT_EQ(view->RegisterPatternFile(), 1);
