@@ -1,6 +1,15 @@
 #include "view/ViewDialogHost.h"
 
+#include "document/RectItem.h"
+#include "platform/afx/OleClientItem.h"
 #include "platform/win/WinApi.h"
+
+int CViewDialogHost::InsertObject(CWnd* view, CRectItem&, int& selectionType)
+{
+    selectionType = 0;
+    COleInsertDialog dialog(0x104, view);
+    return dialog.DoModal() == IDOK ? -1 : 0;
+}
 
 namespace {
 

@@ -74,7 +74,9 @@ public:
     // ---- dialogs; TRUE after OK ----
     // Insert New Object: 0 cancelled, 1 the object was made in the item,
     // -1 it could not be made. selectionType 0 is "create new".
-    virtual int InsertObject(CWnd* /*view*/, CRectItem& /*item*/, int& /*selectionType*/) { return 0; }
+    // The default shows the class library's insert-object dialog (create
+    // from file, no links), which says embedding is not available here.
+    virtual int InsertObject(CWnd* view, CRectItem& item, int& selectionType);
     virtual BOOL AskPatternSave(CLentraxDoc&, CDataContainer&, BOOL /*notDrawing*/, KvPatternSaveChoice&)
     {
         return FALSE;
