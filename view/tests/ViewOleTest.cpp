@@ -390,6 +390,15 @@ TEST_F(ViewOle, InsertObjectSizesAtTheTopLeftAndReportsFailure)
     EXPECT_EQ(page->m_OleItems.GetCount(), 1);
     EXPECT_NE(user.LastMessageBoxText().Find(L"Object insertion failed."), -1);
 
+    // Without the program's dialog: the class library's says embedding is
+    // not available, and nothing is inserted.
+    SetViewDialogHost(nullptr);
+    user.ClearMessageBoxes();
+    EXPECT_EQ(view->InsertNewObject(), 0);
+    EXPECT_EQ(page->m_OleItems.GetCount(), 1);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"cannot be inserted"), -1);
+    SetViewDialogHost(&dialogs);
+
     // Not in symbol documents, but in formats.
     doc->m_nDocKind = 4;
     EXPECT_EQ(OleUpdate(view, ID_VIEW_INSERT_OBJECT), 0);
