@@ -33,6 +33,7 @@
 #include "view/ViewState.h"
 #include "view/ViewQueryMessages.h"
 #include "view/ViewClipboard.h"
+#include "view/ViewSettingsCommands.h"
 
 #include <cstring>
 
@@ -306,6 +307,34 @@ ON_UPDATE_COMMAND_UI(33887, OnUpdateCreateTable)
 ON_MESSAGE(WM_MOUSEHOVER, OnMouseHoverTip)
 ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeaveView)
 // end of the hit tests and edit commands block
+// OLE objects, templates, patterns, metafile and page settings
+ON_COMMAND(ID_VIEW_INSERT_OBJECT, OnInsertObject)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INSERT_OBJECT, OnUpdateInsertObject)
+ON_COMMAND(ID_VIEW_DELETE_OBJECT, OnDeleteObject)
+ON_UPDATE_COMMAND_UI(ID_VIEW_DELETE_OBJECT, OnUpdateObjectSelected)
+ON_COMMAND(ID_VIEW_OBJECT_TO_FRONT, OnMoveObjectToFront)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_TO_FRONT, OnUpdateObjectSelected)
+ON_COMMAND(ID_VIEW_OBJECT_TO_BACK, OnMoveObjectToBack)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_TO_BACK, OnUpdateObjectSelected)
+ON_COMMAND(ID_VIEW_OBJECT_FRAME, OnObjectFrame)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_FRAME, OnUpdateObjectFrame)
+ON_COMMAND(ID_VIEW_SAVE_AS_TEMPLATE, OnSaveAsTemplate)
+ON_UPDATE_COMMAND_UI(ID_VIEW_SAVE_AS_TEMPLATE, OnUpdateSaveAsTemplate)
+ON_COMMAND(ID_VIEW_INITIALIZE_BY_TEMPLATE, OnInitializeByTemplate)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INITIALIZE_BY_TEMPLATE, OnUpdateInitializeByTemplate)
+ON_COMMAND(ID_VIEW_REGISTER_PATTERN, OnRegisterPattern)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REGISTER_PATTERN, OnUpdateRegisterPattern)
+ON_COMMAND(ID_VIEW_PASTE_PATTERN, OnPastePattern)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PASTE_PATTERN, OnUpdatePastePattern)
+ON_COMMAND(ID_VIEW_CREATE_METAFILE, OnCreateMetafile)
+ON_UPDATE_COMMAND_UI(ID_VIEW_CREATE_METAFILE, OnUpdateCreateMetafile)
+ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSaveSuppressed)
+ON_COMMAND(ID_VIEW_OPEN_FORMAT_FILE, OnOpenFormatFile)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OPEN_FORMAT_FILE, OnUpdateOpenFormatFile)
+ON_COMMAND(ID_VIEW_PAGE_PROPERTY, OnPageProperty)
+ON_COMMAND(ID_VIEW_REFERENCE_AREA_SETTING, OnReferenceAreaSetting)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REFERENCE_AREA_SETTING, OnUpdateReferenceAreaSetting)
+// end of the OLE items and page settings block
 END_MESSAGE_MAP()
 
 namespace {
@@ -408,6 +437,8 @@ void CLentraxView::OnInitialUpdate()
     // Typing in the view never opens the input method.
     ImmAssociateContext(GetSafeHwnd(), nullptr);
     m_pSelection = nullptr;
+    // OLE items: dropped data becomes an item of the page.
+    RegisterOleDropTarget();
 
     CLentraxDoc* doc = GetDocument();
     const int kind = GetDocKind();

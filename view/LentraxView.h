@@ -10,6 +10,7 @@
 #include "document/PageView.h"
 #include "outside/entcore/WofP.h"
 #include "platform/afx/ScrollView.h"
+#include "platform/win/OleDropTarget.h"
 #include "render/RenderViewSource.h"
 #include "platform/core/String.h"
 #include "platform/core/TypedPtrList.h"
@@ -34,6 +35,9 @@ class CRubberBand;
 class CScrollBar;
 class CArc;
 class CProgressDialog;
+class CRectTracker;
+class COleDropTarget;
+class COleDataObject;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -471,6 +475,66 @@ public:
     void CreateCornerPreviews();
     void DeleteCornerPreviews();
     // ---- end of the copies block ----
+    // ---- OLE items, templates, patterns, metafile and page settings
+    //      (LentraxViewOle.cpp, LentraxViewTemplates.cpp, LentraxViewPageSettings.cpp) ----
+    void RegisterOleDropTarget();
+    DROPEFFECT OnDragEnter(COleDataObject* data, DWORD keyState, CPoint point);
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint point);
+    void OnDragLeave();
+    // Always FALSE; the item, when one could be made, is on the page.
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint point);
+    void ClientToDoc(CRect& rect) const;
+    void DocToClient(CRect& rect) const;
+    void SetupTracker(CRectTracker* tracker, CRectItem* item, CRect* trueRect = nullptr) const;
+    void InvalidateItem(CRectItem* item);
+    void SetSelection(CRectItem* item, BOOL safe = FALSE);
+    // 1 when an object was inserted.
+    int InsertNewObject();
+    void MoveSelectedObject(BOOL front);
+    afx_msg void OnInsertObject();
+    afx_msg void OnUpdateInsertObject(CCmdUI* cmdUI);
+    afx_msg void OnDeleteObject();
+    afx_msg void OnUpdateObjectSelected(CCmdUI* cmdUI);
+    afx_msg void OnMoveObjectToFront();
+    afx_msg void OnMoveObjectToBack();
+    afx_msg void OnObjectFrame();
+    afx_msg void OnUpdateObjectFrame(CCmdUI* cmdUI);
+    // A drawing that carries its formats and symbols (version 9 or 10).
+    BOOL IsExpandedKind() const;
+    int SaveAsTemplate(const CString& path);
+    int InitializeByTemplate();
+    // The page from a template file: with holdData only its record (and a
+    // carried format), else the whole page rewritten in the file and read
+    // again. 1 when done.
+    int ApplyTemplateToPage(const CString& path, BOOL holdData);
+    int RegisterPatternFile();
+    int PastePatternFile();
+    // 1 written, 0 cancelled or failed (a failure is reported).
+    int CreateMetafile();
+    afx_msg void OnSaveAsTemplate();
+    afx_msg void OnUpdateSaveAsTemplate(CCmdUI* cmdUI);
+    afx_msg void OnInitializeByTemplate();
+    afx_msg void OnUpdateInitializeByTemplate(CCmdUI* cmdUI);
+    afx_msg void OnRegisterPattern();
+    afx_msg void OnUpdateRegisterPattern(CCmdUI* cmdUI);
+    afx_msg void OnPastePattern();
+    afx_msg void OnUpdatePastePattern(CCmdUI* cmdUI);
+    afx_msg void OnCreateMetafile();
+    afx_msg void OnUpdateCreateMetafile(CCmdUI* cmdUI);
+    afx_msg void OnUpdateFileSaveSuppressed(CCmdUI* cmdUI);
+    int OpenFormatFile();
+    int EditPageProperty();
+    int EditReferenceArea();
+    afx_msg void OnOpenFormatFile();
+    afx_msg void OnUpdateOpenFormatFile(CCmdUI* cmdUI);
+    afx_msg void OnPageProperty();
+    afx_msg void OnReferenceAreaSetting();
+    afx_msg void OnUpdateReferenceAreaSetting(CCmdUI* cmdUI);
+    BOOL OleTakePicture(CRectItem* item, SIZE& himetric);
+    void AttachOleItemsToPage();
+    std::unique_ptr<COleDropTarget> m_pOleDropTarget;
+    int m_bRefAreaDialogOpen = 0;
+    // ---- end of the OLE items and page settings block ----
 
     // ---- symbol hit tests, reference pop-ups, entity edits, groups, cables and
     //      context-menu commands (SymbolHitTests.cpp, LentraxViewEntityCommands.cpp,

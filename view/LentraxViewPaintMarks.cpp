@@ -54,53 +54,6 @@ void CLentraxView::InstallPaintHooks()
     InstallContactSource();
 }
 
-// ---- OLE items ----
-
-void CLentraxView::DrawOleItems(CDC* pDC, CRectItemList& list)
-{
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        CObject* object = list.GetNext(pos);
-        auto* item = dynamic_cast<CRectItem*>(object);
-        if (item == nullptr)
-            continue;
-        CRect r(WorldToDevice(item->m_ptFirst), WorldToDevice(item->m_ptSecond));
-        r.NormalizeRect();
-        item->m_rect = r;
-        if (item->HasPicture()) {
-            // A picture file's bytes draw through an item of their own.
-            COleClientItem picture;
-            picture.SetItemData(item->GetPicture().data(), item->GetPicture().size());
-            picture.Draw(pDC, &r);
-        } else {
-            item->Draw(pDC, &r);
-        }
-        const BOOL selected = item == m_pSelection;
-        CRect frame = r;
-        if (frame.Width() < 8)
-            frame.right = frame.left + 8;
-        if (frame.Height() < 8)
-            frame.bottom = frame.top + 8;
-        if (!selected && !(TheProgramSettings().disp.objectFrame && pDC->RectVisible(&frame)))
-            continue;
-        CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-        CPen* oldPen = pDC->SelectObject(&pen);
-        CGdiObject* oldBrush = pDC->SelectStockObject(HOLLOW_BRUSH);
-        pDC->Rectangle(&frame);
-        if (selected) {
-            // Resize handles inside the corners and the middles of the sides.
-            const int xs[3] = {frame.left, (frame.left + frame.right) / 2 - 3, frame.right - 7};
-            const int ys[3] = {frame.top, (frame.top + frame.bottom) / 2 - 3, frame.bottom - 7};
-            for (int i = 0; i < 3; ++i)
-                for (int j = 0; j < 3; ++j)
-                    if (i != 1 || j != 1)
-                        pDC->FillSolidRect(xs[i], ys[j], 7, 7, RGB(0, 0, 0));
-        }
-        if (oldBrush)
-            pDC->SelectObject(oldBrush);
-        pDC->SelectObject(oldPen);
-    }
-}
-
 // ---- Rectangles and markers ----
 
 void CLentraxView::DrawWorldRect(CDC* pDC, const CDoubleRect& r, BOOL invalidate)

@@ -2,6 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/GlobalMemory.h"
+#include "platform/win/OleDataObject.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
@@ -44,6 +47,79 @@ COleClientItem::~COleClientItem() = default;
 void COleClientItem::SetItemData(const BYTE* data, size_t size)
 {
     m_data.assign(data, data + (data != nullptr ? size : 0));
+}
+
+namespace {
+
+// The bytes of one clipboard block; empty when the format is not there.
+std::vector<BYTE> BlockBytes(COleDataObject* data, UINT format)
+{
+    std::vector<BYTE> out;
+    HGLOBAL block = data->GetGlobalData(format);
+    if (block == nullptr)
+        return out;
+    if (const auto* bytes = static_cast<const BYTE*>(GlobalLock(block))) {
+        out.assign(bytes, bytes + GlobalSize(block));
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    return out;
+}
+
+} // namespace
+
+BOOL COleClientItem::CreateFromData(COleDataObject* pDataObject, int, UINT cfFormat)
+{
+    if (pDataObject == nullptr)
+        return FALSE;
+    if ((cfFormat == 0 || cfFormat == CF_HDROP) && pDataObject->IsDataAvailable(CF_HDROP)) {
+        HGLOBAL drop = pDataObject->GetGlobalData(CF_HDROP);
+        CString path;
+        if (drop != nullptr) {
+            const UINT length = DragQueryFile(static_cast<HDROP>(drop), 0, nullptr, 0);
+            if (length > 0) {
+                std::vector<wchar_t> name(length + 1);
+                DragQueryFile(static_cast<HDROP>(drop), 0, name.data(), length + 1);
+                path = name.data();
+            }
+            GlobalFree(drop);
+        }
+        CFile file;
+        if (!path.IsEmpty() && file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+            const ULONGLONG length = file.GetLength();
+            std::vector<BYTE> bytes(static_cast<size_t>(std::min<ULONGLONG>(length, 0x7FFFFFFF)));
+            const bool whole = bytes.empty() || file.Read(bytes.data(), static_cast<UINT>(bytes.size())) == bytes.size();
+            file.Close();
+            if (whole && !bytes.empty()) {
+                m_data = std::move(bytes);
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
+    const UINT formats[] = {cfFormat != 0 ? cfFormat : static_cast<UINT>(RegisterClipboardFormat(L"PNG")), CF_DIB};
+    for (UINT format : formats) {
+        std::vector<BYTE> bytes = BlockBytes(pDataObject, format);
+        if (!bytes.empty()) {
+            m_data = std::move(bytes);
+            return TRUE;
+        }
+        if (cfFormat != 0)
+            break;
+    }
+    return FALSE;
+}
+
+BOOL KvGetPictureExtent(const BYTE* data, size_t size, SIZE& himetric)
+{
+    if (data == nullptr || size == 0 || size > 0x7FFFFFFF)
+        return FALSE;
+    QImage picture;
+    if (!picture.loadFromData(data, static_cast<int>(size)) || picture.isNull())
+        return FALSE;
+    himetric.cx = static_cast<LONG>(picture.width() * 2540LL / 96);
+    himetric.cy = static_cast<LONG>(picture.height() * 2540LL / 96);
+    return TRUE;
 }
 
 void COleClientItem::Serialize(CArchive& ar)

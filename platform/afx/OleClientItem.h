@@ -15,6 +15,7 @@
 
 class CDC;
 class CView;
+class COleDataObject;
 class COleDocument;
 struct MSG;
 
@@ -30,6 +31,17 @@ struct GUID {
 #define OLEIVERB_PRIMARY 0
 #define OLEIVERB_SHOW (-1)
 #define OLEIVERB_OPEN (-2)
+// Item types and states; without a server an item is never open or active.
+#define OT_LINK 1
+#define OT_EMBEDDED 2
+#define OT_STATIC 3
+#define OLEITEM_EMPTY_STATE 0
+#define OLEITEM_LOADED_STATE 1
+#define OLEITEM_OPEN_STATE 2
+#define OLEITEM_ACTIVE_STATE 3
+#define OLEITEM_ACTIVE_UI_STATE 4
+#define OLERENDER_NONE 0
+#define OLERENDER_DRAW 1
 // The placeholder's text, then what the user is told.
 #define AFX_IDS_OLE_OBJECT 61807
 #define AFX_IDP_OLE_NO_INSERT 61808
@@ -61,6 +73,10 @@ public:
     void Serialize(CArchive& ar) override;
     const std::vector<BYTE>& GetItemData() const { return m_data; }
     void SetItemData(const BYTE* data, size_t size);
+    // A new object from dropped or pasted data: the bytes of the first file
+    // of a file list, else of a picture format. FALSE (bytes unchanged)
+    // when the data holds neither.
+    BOOL CreateFromData(COleDataObject* pDataObject, int render = OLERENDER_DRAW, UINT cfFormat = 0);
 
     // The picture the bytes hold, stretched into the rectangle, or a frame
     // with the placeholder text. FALSE only without a device.
@@ -68,6 +84,10 @@ public:
     // No server to ask: the extent is unknown, links are not updated.
     BOOL GetCachedExtent(LPSIZE lpSize, int nDrawAspect = DVASPECT_CONTENT);
     BOOL UpdateLink() { return FALSE; }
+    // Objects are only ever embedded here (links cannot be made), and an
+    // item with data is loaded, never open or active.
+    UINT GetType() const { return OT_EMBEDDED; }
+    UINT GetItemState() const { return m_data.empty() ? OLEITEM_EMPTY_STATE : OLEITEM_LOADED_STATE; }
     // Tells the user the object cannot be opened here; FALSE.
     virtual BOOL DoVerb(LONG nVerb, CView* pView, MSG* lpMsg = nullptr);
     BOOL IsInPlaceActive() const { return FALSE; }
@@ -109,6 +129,10 @@ private:
     CObList m_items;
     BOOL m_bCompoundFile = FALSE;
 };
+
+// The size of the picture the bytes hold, in 0.01 mm at 96 pixels an inch;
+// FALSE when they hold none.
+BOOL KvGetPictureExtent(const BYTE* data, size_t size, SIZE& himetric);
 
 // Insert New Object: embedding is not available here; DoModal says so and
 // answers IDCANCEL, so no item is made.

@@ -135,12 +135,13 @@ TEST_F(PaintLayers, FormatAndOleItemsFollowTheFormatOffFlag)
         if (hidden == 0) {
             EXPECT_EQ(formatItem->m_rect, formatRect);
         }
-        // Only the selected item is framed while the frame setting is off.
+        // Only the selected item is framed while the frame setting is off;
+        // the tracker's border lies just outside the item.
         int frames = 0, formatFrames = 0;
         for (const GdiCall& c : dc.GetCalls("Rectangle")) {
-            if (c.Arg(0) == pageRect.left && c.Arg(1) == pageRect.top)
+            if (c.Arg(0) == pageRect.left - 1 && c.Arg(1) == pageRect.top - 1)
                 ++frames;
-            if (c.Arg(0) == formatRect.left && c.Arg(1) == formatRect.top && c.pen.lopnColor == 0)
+            if (c.Arg(0) == formatRect.left - 1 && c.Arg(1) == formatRect.top - 1 && c.pen.lopnColor == 0)
                 ++formatFrames;
         }
         EXPECT_GE(frames, 1) << hidden;

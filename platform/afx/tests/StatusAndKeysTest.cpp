@@ -10,6 +10,7 @@
 #include "platform/afx/ToolBar.h"
 #include "platform/afx/tests/Sketch.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/win/Accel.h"
 #include "platform/win/ClientDC.h"

@@ -1,0 +1,439 @@
+// The page to and from files: templates, pattern files and the page as an
+// enhanced metafile.
+
+#include "view/LentraxView.h"
+
+#include "commands/PDFuncManager.h"
+#include "commands/SelectPageAccess.h"
+#include "common/EntityCopy.h"
+#include "common/PageGrid.h"
+#include "common/PathNames.h"
+#include "document/LentraxDoc.h"
+#include "files/CreatePageMethodDialog.h"
+#include "symbols/TemplatePages.h"
+#include "view/ViewHost.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/Time.h"
+#include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/FileDialog.h"
+#include "platform/win/WinApi.h"
+#include "render/EntityRenderer.h"
+#include "view/PatternHead.h"
+#include "view/ViewClipboard.h"
+#include "view/ViewDialogHost.h"
+#include "view/ViewMessages.h"
+
+#include <vector>
+
+namespace {
+
+const wchar_t* TemplateExtension(BOOL expanded)
+{
+    return expanded ? L"TPX" : L"TLW";
+}
+
+const wchar_t* PatternExtension(BOOL expanded)
+{
+    return expanded ? L"PEX" : L"PFW";
+}
+
+void DeleteEntityList(CObList& list)
+{
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+} // namespace
+
+BOOL CLentraxView::IsExpandedKind() const
+{
+    const CLentraxDoc* doc = GetDocument();
+    return doc != nullptr && doc->m_nDocKind == 1 && (doc->m_nVersion == 9 || doc->m_nVersion == 10);
+}
+
+// ---- Save As Template ----
+
+int CLentraxView::SaveAsTemplate(const CString& path)
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr)
+        return 0;
+    CDLL_Rawfile raw(m_pPage->m_pList);
+    if (IsExpandedKind()) {
+        // The page's own format travels with it.
+        CDataContainer* format = doc->FindExtraPageData(m_nPage);
+        raw.SetWriterFormatData(format != nullptr ? format->m_pList : nullptr, nullptr, nullptr,
+                                format != nullptr ? &format->m_RefArea : nullptr);
+    }
+    if (!raw.WriteTemplate(path, m_pPage->m_PageInfo)) {
+        KvReportFileFailure(path.GetString(), 24284);
+        return 0;
+    }
+    return 1;
+}
+
+void CLentraxView::OnSaveAsTemplate()
+{
+    const BOOL expanded = IsExpandedKind();
+    CString filter;
+    filter.LoadString(expanded ? 25597u : 25312u);
+    CFileDialog dialog(FALSE, TemplateExtension(expanded), L"", 0x2006, filter, this);
+    const CString folder = ViewDialogHost().GetTemplateFolder();
+    dialog.m_ofn.lpstrInitialDir = folder.GetString();
+    if (dialog.DoModal() != IDOK)
+        return;
+    SaveAsTemplate(dialog.GetPathName());
+}
+
+void CLentraxView::OnUpdateSaveAsTemplate(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!ViewDialogHost().IsSaveSuppressed() && SendMessage(VM_DOCUMENT_KIND) == 1);
+}
+
+void CLentraxView::OnUpdateFileSaveSuppressed(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(!ViewDialogHost().IsSaveSuppressed());
+}
+
+// ---- Initialize by Template ----
+
+int CLentraxView::InitializeByTemplate()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || doc->m_nDocKind != 1 || m_pPage == nullptr)
+        return 0;
+    const BOOL expanded = IsExpandedKind();
+    CCreatePageMethodDialog dialog(this);
+    dialog.m_nMethod = 2;
+    dialog.m_bHoldData = 1;
+    dialog.m_bInitializeMode = 1;
+    dialog.m_bTemplateKind = expanded ? 1 : 0;
+    dialog.m_strFolder = ViewDialogHost().GetTemplateFolder();
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    if (!IsValidFileName(dialog.m_strTemplateName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CString path;
+    path.Format(L"%s\\%s.%s", ViewDialogHost().GetTemplateFolder().GetString(),
+                dialog.m_strTemplateName.GetString(), TemplateExtension(expanded));
+    return ApplyTemplateToPage(path, dialog.m_bHoldData);
+}
+
+namespace {
+
+// The template service writes into the drawing through a handle of its
+// own beside the document's shared one.
+class CViewTemplatePageHost : public CTemplatePageHost {
+public:
+    explicit CViewTemplatePageHost(CLentraxDoc& doc) : m_doc(doc) {}
+    CFile* OpenDrawingFile(const CString& path, int& versionCode) override
+    {
+        versionCode = m_doc.m_nVersion;
+        if (m_file.m_hFile == CFile::hFileNull && !m_file.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite))
+            return nullptr;
+        return &m_file;
+    }
+    void DropPageExtraData(const CString&, int page) override
+    {
+        for (POSITION pos = m_doc.m_ExtraPageData.GetHeadPosition(); pos;) {
+            const POSITION at = pos;
+            auto* c = static_cast<CDataContainer*>(m_doc.m_ExtraPageData.GetNext(pos));
+            if (c->m_nPageNo == page) {
+                m_doc.m_ExtraPageData.RemoveAt(at);
+                m_dropped.push_back(c);
+            }
+        }
+    }
+    ~CViewTemplatePageHost() override
+    {
+        if (m_file.m_hFile != CFile::hFileNull)
+            m_file.Close();
+    }
+    // Containers of the page's old format; deleted once no view shows them.
+    std::vector<CDataContainer*> m_dropped;
+
+private:
+    CLentraxDoc& m_doc;
+    CFile m_file;
+};
+
+} // namespace
+
+int CLentraxView::ApplyTemplateToPage(const CString& path, BOOL holdData)
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr || m_pPage->m_pList == nullptr)
+        return 0;
+    if (!holdData) {
+        // The page in the file is rewritten from the template, entities
+        // included, then read again.
+        std::vector<CDataContainer*> dropped;
+        {
+            CViewTemplatePageHost host(*doc);
+            if (!CreatePageFromTemplate(doc->GetPathName(), m_nPage, path, host))
+                return 0;
+            dropped.swap(host.m_dropped);
+        }
+        for (CDataContainer* c : dropped) {
+            if (m_pFormat == c)
+                m_pFormat = nullptr;
+            delete c;
+        }
+        doc->UnloadPage(m_nPage);
+        m_pPage = nullptr;
+        if (!doc->ReadPage(m_nPage))
+            return 0;
+        doc->AttachPageToViews(m_nPage);
+        SwitchToCurrentPage();
+        CPDFuncManager::SetDataContainer(m_pPage);
+        Invalidate(TRUE);
+        return 1;
+    }
+    // Only the form of the page: its record (and a carried format) from
+    // the template; the template's entities are dropped.
+    CObList entities;
+    CDLL_Rawfile raw(&entities);
+    CPageInfo info;
+    UINT count = 0;
+    const int read = raw.ReadTemplate(path, info, count);
+    DeleteEntityList(entities);
+    if (!read) {
+        AfxMessageBox(24245, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    info.m_nPageNumber = m_pPage->m_PageInfo.m_nPageNumber;
+    info.m_nRecordCount = m_pPage->m_PageInfo.m_nRecordCount;
+    info.CurrentTimeSet();
+    m_pPage->m_PageInfo = info;
+    if (IsExpandedKind() && raw.m_bIncludeFormat && raw.m_pIncludeFormat != nullptr) {
+        CDataContainer* format = doc->FindExtraPageData(m_nPage);
+        if (format == nullptr) {
+            format = new CDataContainer;
+            format->m_nPageNo = m_nPage;
+            doc->m_ExtraPageData.AddTail(format);
+        }
+        if (format->m_pList == nullptr)
+            format->m_pList = new CEntityList(10);
+        format->DeleteEntities();
+        while (!raw.m_pIncludeFormat->IsEmpty())
+            format->m_pList->AddTail(static_cast<CEntity*>(raw.m_pIncludeFormat->RemoveHead()));
+        format->m_RefArea = raw.m_IncludeRefArea;
+    }
+    m_pPage->SetModified(TRUE);
+    if (!doc->SavePage(m_nPage, TRUE))
+        return 0;
+    UpdateCaption();
+    LoadPageFormat();
+    Invalidate(TRUE);
+    return 1;
+}
+
+void CLentraxView::OnInitializeByTemplate()
+{
+    InitializeByTemplate();
+}
+
+void CLentraxView::OnUpdateInitializeByTemplate(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(SendMessage(VM_DOCUMENT_KIND) == 1);
+}
+
+// ---- Register As Pattern File / Paste Pattern File ----
+
+int CLentraxView::RegisterPatternFile()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return 0;
+    ShowCrosshair(FALSE);
+    KvPatternSaveChoice choice;
+    choice.folder = ViewDialogHost().GetPatternFolder();
+    if (!ViewDialogHost().AskPatternSave(*doc, *m_pPage, doc->m_nDocKind != 1, choice))
+        return 0;
+    // The name comes from the user: it may name a file, not a path.
+    if (!IsValidFileName(choice.fileName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    ViewDialogHost().SetPatternFolder(choice.folder);
+    CSelectPageAccess access(m_pPage);
+    CObList copies;
+    int result = 0;
+    if (CopyEntitiesWithMovePens(CPDFuncManager::GetSelectionList(), &access, &copies, TRUE) >= 0) {
+        PatternHead head;
+        // The base point is where the context menu was opened.
+        head.basePoint = DeviceToWorld(ClientToScrolled(m_ptRButtonDown));
+        head.extent = KvWidenPatternExtent(GetEntitiesExtent(&copies));
+        head.description = choice.description;
+        head.drafter = choice.drafter;
+        if (doc->m_nDocKind == 1)
+            head.symbolLibrary = m_pPage->m_PageInfo.m_strSymbolLibrary;
+        const BOOL expanded = IsExpandedKind();
+        CString path;
+        path.Format(L"%s\\%s.%s", choice.folder.GetString(), choice.fileName.GetString(), PatternExtension(expanded));
+        std::vector<BYTE> bytes(CDLL_Rawfile::kPatternHeadSize, 0);
+        head.ToBytes(bytes.data());
+        CDLL_Rawfile raw(&copies);
+        if (raw.PatternWrite(path, bytes.data(), expanded ? L"#PEX" : L"#PTW")) {
+            result = 1;
+        } else {
+            KvReportFileFailure(path.GetString(), 24284);
+        }
+    }
+    DeleteEntityList(copies);
+    ShowCrosshair(FALSE);
+    CPDFuncManager::Cancel();
+    return result;
+}
+
+void CLentraxView::OnRegisterPattern()
+{
+    RegisterPatternFile();
+}
+
+void CLentraxView::OnUpdateRegisterPattern(CCmdUI* cmdUI)
+{
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    cmdUI->Enable(selection != nullptr && !selection->IsEmpty() && !CPDFuncManager::SelectionBlocksPattern());
+}
+
+int CLentraxView::PastePatternFile()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return 0;
+    KvPatternLoadChoice choice;
+    choice.folder = ViewDialogHost().GetPatternFolder();
+    if (!ViewDialogHost().AskPatternLoad(*doc, *m_pPage, doc->m_nDocKind != 1, choice))
+        return 0;
+    if (!IsValidFileName(choice.fileName)) {
+        AfxMessageBox(29704, MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CPDFuncManager::Cancel();
+    ViewDialogHost().SetPatternFolder(choice.folder);
+    KvViewClipboard& clip = TheViewClipboard();
+    KvEmptyViewClipboard();
+    CString path;
+    path.Format(L"%s\\%s.%s", choice.folder.GetString(), choice.fileName.GetString(),
+                PatternExtension(IsExpandedKind()));
+    std::vector<BYTE> bytes(CDLL_Rawfile::kPatternHeadSize, 0);
+    UINT count = 0;
+    CDLL_Rawfile raw(&clip.list);
+    if (!raw.PatternRead(path, bytes.data(), count)) {
+        KvReportFileFailure(path.GetString(), 25046);
+        return 0;
+    }
+    PatternHead head;
+    head.FromBytes(bytes.data());
+    clip.basePoint = clip.savedBasePoint = head.basePoint;
+    // A pattern comes from no page: nothing of an earlier copy's source
+    // may steer how it is pasted.
+    clip.sourcePath.Empty();
+    clip.sourcePage = 0;
+    clip.sourceScale = 1.0;
+    clip.sourceOldVersion = 0;
+    clip.cut = 0;
+    PrepareCopy(FALSE);
+    return 1;
+}
+
+void CLentraxView::OnPastePattern()
+{
+    PastePatternFile();
+}
+
+void CLentraxView::OnUpdatePastePattern(CCmdUI* cmdUI)
+{
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    cmdUI->Enable(selection == nullptr || selection->IsEmpty());
+}
+
+// ---- Create Meta File ----
+
+int CLentraxView::CreateMetafile()
+{
+    CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || m_pPage == nullptr)
+        return 0;
+    CObList* selection = CPDFuncManager::GetSelectionList();
+    const BOOL selected = selection != nullptr && !selection->IsEmpty();
+    KvMetafileChoice choice;
+    if (!ViewDialogHost().AskMetafile(selected, choice))
+        return 0;
+    HDC metafile = CreateEnhMetaFileW(nullptr, choice.path.GetString(), nullptr, nullptr);
+    if (metafile == nullptr) {
+        KvReportFileFailure(choice.path.GetString(), 24284);
+        return 0;
+    }
+    CDC dc;
+    dc.Attach(metafile);
+    // One world unit is one metafile unit: the transform shows the paper
+    // at its size in 0.1 mm with no offsets.
+    const WofP saved = m_wofp;
+    int paper[2] = {0, 0};
+    GetPaperSize(m_pPage->m_PageInfo.paperKind, paper);
+    m_wofp = WofP();
+    m_wofp.cx = m_wofp.vx = static_cast<DWORD>(paper[0]);
+    m_wofp.cy = m_wofp.vy = static_cast<DWORD>(paper[1]);
+    m_wofp.right = paper[0];
+    m_wofp.top = paper[1];
+    // World (0,0) is the paper's bottom-left corner.
+    const CDoublePoint savedOrigin = m_userOrigin;
+    const double savedPaperWidth = m_paperWidth;
+    const double savedPaperHeight = m_paperHeight;
+    m_userOrigin = CDoublePoint(0.0, 0.0);
+    m_paperWidth = paper[0];
+    m_paperHeight = paper[1];
+    {
+        CEntityRenderer renderer(this);
+        renderer.m_bPrinting = 1;
+        renderer.m_bMetafile = 1;
+        renderer.m_bMonochrome = choice.allBlack ? 1 : 0;
+        renderer.m_bSelectedOnly = selected ? 1 : 0;
+        renderer.m_rcPaint.SetRectEmpty();
+        const BOOL formatShown = !selected && choice.withFormat && m_pPage->m_PageInfo.m_bFormatHidden == 0 &&
+                                 m_pFormat != nullptr;
+        if (formatShown) {
+            renderer.DrawReferenceArea(&dc, &m_pFormat->m_RefArea, 0);
+            if (m_pFormat->m_pList != nullptr && !m_pFormat->m_pList->IsEmpty()) {
+                renderer.m_bFormat = doc->m_nDocKind == 1 ? 1 : 0;
+                renderer.DrawEntityList(&dc, m_pFormat->m_pList, -1);
+                renderer.m_bFormat = 0;
+            }
+        }
+        renderer.DrawCircuitAddresses(&dc);
+        if (m_pPage->m_pList != nullptr)
+            renderer.DrawEntityList(&dc, selected ? selection : m_pPage->m_pList, -1);
+    }
+    dc.Detach();
+    HENHMETAFILE closed = CloseEnhMetaFile(metafile);
+    const BOOL written = closed != nullptr;
+    if (closed != nullptr)
+        DeleteEnhMetaFile(closed);
+    m_wofp = saved;
+    m_userOrigin = savedOrigin;
+    m_paperWidth = savedPaperWidth;
+    m_paperHeight = savedPaperHeight;
+    if (!written) {
+        KvReportFileFailure(choice.path.GetString(), 24284);
+        return 0;
+    }
+    return 1;
+}
+
+void CLentraxView::OnCreateMetafile()
+{
+    CreateMetafile();
+}
+
+void CLentraxView::OnUpdateCreateMetafile(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(SendMessage(VM_DOCUMENT_KIND) == 1 && m_pPage != nullptr && m_pPage->m_pList != nullptr &&
+                  !m_pPage->m_pList->IsEmpty());
+}

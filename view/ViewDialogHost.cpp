@@ -1,0 +1,43 @@
+#include "view/ViewDialogHost.h"
+
+#include "document/RectItem.h"
+#include "platform/afx/OleClientItem.h"
+#include "platform/win/WinApi.h"
+
+int CViewDialogHost::InsertObject(CWnd* view, CRectItem&, int& selectionType)
+{
+    selectionType = 0;
+    COleInsertDialog dialog(0x104, view);
+    return dialog.DoModal() == IDOK ? -1 : 0;
+}
+
+namespace {
+
+CViewDialogHost& DefaultViewDialogHost()
+{
+    static CViewDialogHost host;
+    return host;
+}
+
+CViewDialogHost* g_viewDialogHost = nullptr;
+
+} // namespace
+
+CViewDialogHost& ViewDialogHost()
+{
+    return g_viewDialogHost != nullptr ? *g_viewDialogHost : DefaultViewDialogHost();
+}
+
+void SetViewDialogHost(CViewDialogHost* host)
+{
+    g_viewDialogHost = host;
+}
+
+void KvReportFileFailure(const CString& path, UINT textId)
+{
+    CString reason;
+    reason.LoadString(textId);
+    CString text;
+    text.Format(L"%s %s", path.GetString(), reason.GetString());
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
