@@ -19,6 +19,7 @@
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
+#include "platform/win/CmdUI.h"
 #include "settings/AppSettingValues.h"
 #include "view/ViewServiceMessages.h"
 

@@ -251,7 +251,7 @@ TEST(ViewTextServices, DeviceReferencePositionsDropTheOptionCharacter)
 {
     ViewChangeHarness k;
     CDataContainer* page = TsTwoColumnPage(3);
-    CLentraxDoc* doc = k.NewDocument(1, {page});
+    CLentraxDoc* doc = k.NewDocument(1, {page}, 3);
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
     TsKeywordHost host;
