@@ -21,10 +21,13 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "settings/AppSettingValues.h"
+#include "view/ViewClipboard.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewServiceMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -444,4 +447,77 @@ TEST(ViewMoreCommands, ConnectPatternCheckFollowsThePoleTable)
     line.m_nPatternStart = 0;
     line.m_nPatternGroup = 1;
     EXPECT_EQ(CLentraxView::ConnectPatternCheckFor(&line, CDoublePoint(100, 100), 4), 0);
+}
+
+TEST(ViewMoreCommands, ZoomAtThePointerAndBackWithoutAPreviousWindow)
+{
+    ClSettingsScope keep;
+    ViewChangeHarness k;
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {ClLadderPage(1)}));
+    ASSERT_NE(view, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    CPoint centre = client.CenterPoint();
+    view->ClientToScreen(&centre);
+    KvFeedbackSources& sources = TheFeedbackSources();
+    sources.cursorPos = [centre](POINT* p) {
+        *p = centre;
+        return TRUE;
+    };
+    // Off: back to the previous window, and there is none yet.
+    TheProgramSettings().mouse.wheelReductionCursorpos = 0;
+    view->m_nPrevWindowCount = 0;
+    CDoubleRect before;
+    view->GetVisibleWorldRect(before);
+    view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_OUT_AT_CURSOR, 0);
+    CDoubleRect after;
+    view->GetVisibleWorldRect(after);
+    EXPECT_DOUBLE_EQ(after.x1, before.x1);
+    EXPECT_DOUBLE_EQ(after.x2, before.x2);
+    // Zoom in at the pointer: the visible width divided by the wheel factor.
+    TheProgramSettings().mouse.wheelZoomRatio = 1;
+    view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_IN_AT_CURSOR, 0);
+    view->GetVisibleWorldRect(after);
+    EXPECT_NEAR(std::fabs(after.x2 - after.x1), std::fabs(before.x2 - before.x1) / 1.2, 2.0);
+    // Back to the whole page.
+    view->SendMessage(WM_COMMAND, ID_VIEW_STANDARD_SCREEN, 0);
+    view->GetVisibleWorldRect(after);
+    EXPECT_NEAR(std::fabs(after.x2 - after.x1), std::fabs(before.x2 - before.x1), 2.0);
+    KvResetFeedbackSources();
+}
+
+TEST(ViewMoreCommands, PendingPaintsRunOnceWithoutReentry)
+{
+    ViewChangeHarness k;
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {ClLadderPage(1)}));
+    ASSERT_NE(view, nullptr);
+    KvPumpPendingMessages();
+    view->Invalidate(FALSE);
+    // The queued repeat arrives while the first pumps and must not pump again.
+    view->PostMessage(WM_COMMAND, ID_VIEW_PUMP_PAINTS, 0);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PUMP_PAINTS, 0);
+    CRect pending;
+    EXPECT_FALSE(view->GetUpdateRect(&pending, FALSE));
+    int pumps = 0;
+    for (UINT c : view->commands)
+        pumps += c == ID_VIEW_PUMP_PAINTS ? 1 : 0;
+    EXPECT_EQ(pumps, 2);
+}
+
+TEST(ViewCircuitLines, SearchHitsWithoutAPageAreIgnored)
+{
+    ViewChangeHarness k;
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {ClLadderPage(1)}));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->SendMessage(VM_GO_TO_SEARCH_HIT, 0, 0), 0);
+    KvSearchHitRecord hit;
+    hit.point = CDoublePoint(500, 500);
+    EXPECT_EQ(view->SendMessage(VM_GO_TO_SEARCH_HIT, reinterpret_cast<WPARAM>(&hit), 0), 0);
+    EXPECT_EQ(view->m_bLocationMark, 0);
+    // A page no view shows and the document cannot read: nothing moves.
+    hit.page = 5;
+    CDoubleRect before;
+    view->GetVisibleWorldRect(before);
+    EXPECT_EQ(view->SendMessage(VM_GO_TO_SEARCH_HIT, reinterpret_cast<WPARAM>(&hit), 0), 0);
+    EXPECT_EQ(view->m_bLocationMark, 0);
 }
