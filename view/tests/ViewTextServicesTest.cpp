@@ -6,6 +6,9 @@
 
 #include "view/tests/ViewChangeKit.h"
 
+#include "document/MapIndex.h"
+#include "document/RefManager.h"
+#include "document/Reference.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
@@ -283,4 +286,43 @@ TEST(ViewTextServices, DeviceReferencePositionsDropTheOptionCharacter)
     EXPECT_EQ(view->SendMessage(VM_DEVICE_REFERENCES, reinterpret_cast<WPARAM>(&bare), reinterpret_cast<LPARAM>(out)),
               0);
     EXPECT_EQ(std::wstring(out), L"");
+}
+
+TEST(ViewTextServices, TheDocumentsReferenceRecordsAndTheCoilsSecondComment)
+{
+    ViewChangeHarness k;
+    CLentraxDoc* doc = k.NewDocument(1, {MakeEmptyPage(1)});
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    auto* manager = new CRefManager;
+    manager->m_nPage = 3;
+    doc->m_RefManagers.AddTail(manager);
+    auto* coil = new CReference;
+    coil->Name = L"K1";
+    coil->Code = L"*ds";
+    coil->Page = 3;
+    coil->SubComment = std::wstring(600, L's').c_str();
+    manager->m_RefList.AddTail(coil);
+    auto* index = new CMapIndex(L"K1");
+    index->m_RefList.AddTail(coil);
+    doc->m_pRefNameMap->SetAt(L"K1", index);
+
+    // The page number is taken as 16 bits.
+    EXPECT_EQ(view->SendMessage(VM_REF_MANAGER, 3, 0), reinterpret_cast<LRESULT>(manager));
+    EXPECT_EQ(view->SendMessage(VM_REF_MANAGER, 0x10003, 0), reinterpret_cast<LRESULT>(manager));
+    EXPECT_EQ(view->SendMessage(VM_REF_MANAGER, 4, 0), 0);
+    EXPECT_EQ(view->SendMessage(VM_COIL_REFERENCE, reinterpret_cast<WPARAM>(L"K1"), 0), reinterpret_cast<LRESULT>(coil));
+    EXPECT_EQ(view->SendMessage(VM_COIL_REFERENCE, reinterpret_cast<WPARAM>(L"K2"), 0), 0);
+
+    std::vector<wchar_t> out(700, L'#');
+    EXPECT_EQ(view->SendMessage(VM_COIL_SECOND_COMMENT, reinterpret_cast<WPARAM>(L"K1"),
+                                reinterpret_cast<LPARAM>(out.data())),
+              1);
+    EXPECT_EQ(std::wstring(out.data()), std::wstring(kViewServiceTextCapacity - 1, L's'));
+    EXPECT_EQ(out[kViewServiceTextCapacity], L'#');
+    std::fill(out.begin(), out.end(), L'#');
+    EXPECT_EQ(view->SendMessage(VM_COIL_SECOND_COMMENT, reinterpret_cast<WPARAM>(L"K2"),
+                                reinterpret_cast<LPARAM>(out.data())),
+              0);
+    EXPECT_EQ(out[0], L'#');
 }
