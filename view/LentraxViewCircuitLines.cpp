@@ -41,6 +41,7 @@
 namespace {
 
 constexpr double kSymbolPointTolerance = 0.001;
+constexpr UINT kCapacityTextNotShiftJis = 28190;
 
 // Layout 1 lays circuit lines along x, every other layout along y.
 struct CircuitLines {
@@ -324,7 +325,12 @@ int CLentraxView::AutoCapacitySetting(int firstLine, int lastLine, const CString
     const CString path = CapacityResultPath(resultPath);
     bool usedDefault = false;
     const std::string bytes = WideToCp932(std::wstring_view(content.GetString(), content.GetLength()), &usedDefault);
-    const bool written = !resultPath.IsEmpty() && KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
+    // The file is Shift-JIS only: a text it cannot hold is refused, not
+    // written as something else.
+    if (usedDefault)
+        ShowCapacityMessage(kCapacityTextNotShiftJis);
+    const bool written = !usedDefault && !resultPath.IsEmpty() &&
+                         KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
     int changed = 0;
     for (const Replacement& r : replacements) {
         if (!written) {

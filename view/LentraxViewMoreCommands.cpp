@@ -343,7 +343,7 @@ void CLentraxView::OnRefreshOptionAreas()
     UpdateOptionAreaData(*doc);
     RebuildReferences(*doc);
     DrawingSideData().InvalidateAllPageViews(*doc);
-    TheViewServiceHost().RefreshOptionAreas(*doc);
+    TheViewServiceHost().ReadOptionSideFile(*doc);
 }
 
 void CLentraxView::OnSaveAndClose()

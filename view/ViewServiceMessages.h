@@ -124,9 +124,9 @@ public:
     virtual void SetPagesCircuitOffset(CLentraxDoc&, const WORD* /*pages*/, int /*x*/, int /*y*/) {}
     virtual void SetPagesCircuitGrid(CLentraxDoc&, const WORD* /*pages*/, const void* /*source record*/) {}
     virtual void EmbedFormatInPage(CLentraxDoc&, int /*page*/, const CString& /*format*/) {}
-    // The option areas and references of the document made again from its
-    // pages, and its side file read again.
-    virtual void RefreshOptionAreas(CLentraxDoc&) {}
+    // The document's option side file read again, after its option areas
+    // and references were made again.
+    virtual void ReadOptionSideFile(CLentraxDoc&) {}
     // The "Warning" dialog about version-4.0 cycle data: TRUE after OK,
     // with the check box as the user left it. Without the dialog: FALSE.
     virtual BOOL ShowV40CycleWarning(BOOL& /*dontShowAgain*/) { return FALSE; }

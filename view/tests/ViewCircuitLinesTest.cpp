@@ -521,3 +521,34 @@ TEST(ViewCircuitLines, SearchHitsWithoutAPageAreIgnored)
     EXPECT_EQ(view->SendMessage(VM_GO_TO_SEARCH_HIT, reinterpret_cast<WPARAM>(&hit), 0), 0);
     EXPECT_EQ(view->m_bLocationMark, 0);
 }
+
+TEST(ViewCircuitLines, CapacityTextsShiftJisCannotHoldAreRefused)
+{
+    ClSettingsScope keep;
+    KvScratchFolder scratch;
+    const CString data = scratch.File("capacity");
+    std::filesystem::create_directories(KvNativePath(data));
+    CCapacityData table;
+    table.m_bSetWire = TRUE;
+    table.m_entries = {{L"MCCB", 3.7, L"20A", L"3.5sq"}};
+    table.Sort();
+    ASSERT_TRUE(table.Save(data));
+    TheAppSettingValues().pathCapacity = data;
+
+    ViewChangeHarness k;
+    CDataContainer* page = ClLadderPage(1, 20);
+    ClSymbolOnLine(page, 3, {{L"*DS", L"M1"}, {L"*FD", L"3.7kW"}});
+    CSymbol* breaker = ClSymbolOnLine(page, 2, {{L"*DS", L"Q\u00e9"}, {L"*FC", L"10A"}, {L"*FN", L"MCCB"}});
+    CRecordingView* view = k.OpenView(k.NewDocument(1, {page}));
+    ASSERT_NE(view, nullptr);
+    const int steps = UndoCount(page);
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDOK);
+    const CString result = scratch.File("result.txt");
+    EXPECT_EQ(view->SendMessage(VM_AUTO_CAPACITY, MAKELONG(1, 5), reinterpret_cast<LPARAM>(result.GetString())), 0);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(std::wstring(user.MessageBoxes()[0].text.GetString()).find(L"Shift-JIS"), std::wstring::npos);
+    EXPECT_EQ(UndoCount(page), steps);
+    EXPECT_NE(page->m_pList->Find(breaker), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Native("result.txt")));
+}
