@@ -38,6 +38,7 @@ class CProgressDialog;
 class CRectTracker;
 class COleDropTarget;
 class COleDataObject;
+class CRefManager;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -601,6 +602,119 @@ public:
     // Grouping, ungrouping and cable binding are re-adding the selection.
     static int s_bReAdding;
     // ---- end of the hit tests and edit commands block ----
+
+    // ---- circuit lines, symbols, capacity, page, text and cross-reference
+    //      services; further view commands (LentraxViewCircuitLines.cpp,
+    //      LentraxViewTextServices.cpp, LentraxViewMoreCommands.cpp) ----
+    // Lines line.. of a circuit page moved on (insert) or back by count
+    // pitches as one undo step; 0 when refused or nothing moved.
+    int MoveCircuitLines(int line, int count, BOOL insert);
+    int SymbolExists(int number);
+    int IsSymbolAllowedForPlc(int number);
+    // Copies of the attribute texts of the first symbol at the point
+    // appended to out (the caller owns them); 0 when there is none.
+    int CopySymbolTextsAt(const CDoublePoint& point, CObList* out);
+    // The capacity setter over lines first..last; the result file (a
+    // relative path lies in the temporary folder) is written whole before
+    // any symbol changes. The number of symbols changed.
+    int AutoCapacitySetting(int firstLine, int lastLine, const CString& resultPath);
+    CString ExpandTitleKeywords(const CString& source);
+    CString ExpandTitleKeywordsMasked(const CString& source);
+    // '?' repeated to the text's length when Shift-JIS cannot hold it; 1 then.
+    static int MaskServiceText(CString& text);
+    // The From (to FALSE) or To text of a reference key; 1 when one was made.
+    int MakeReferenceText(BOOL to, const CString& key, const CString& second, CString& out);
+    int MakeDeviceReferencePositions(CEntity* symbol, CString& out);
+    CRefManager* GetPageRefManager(int page) const;
+    int GetCoilSecondComment(const CString& contact, CString& out);
+    int IsOptionAreaListed(const CEntity* area) const;
+    int IsConnectPatternChecked(int index);
+    // Whether item index of the pattern menu matches the pattern at the
+    // picked point of a connection line or OR branch.
+    static int ConnectPatternCheckFor(const CEntity* picked, const CDoublePoint& at, int index);
+    CDoublePoint CursorWorldPoint();
+    void CancelActiveCommand(BOOL onlyWithInput);
+    BOOL CanStartSymbolInput(int runningInterrupt) const;
+    afx_msg LRESULT OnInsertCircuitLines(WPARAM, LPARAM);
+    afx_msg LRESULT OnDeleteCircuitLines(WPARAM, LPARAM);
+    afx_msg LRESULT OnSymbolExists(WPARAM, LPARAM);
+    afx_msg LRESULT OnSymbolAllowedForPlc(WPARAM, LPARAM);
+    afx_msg LRESULT OnRemoveSymbolsAt(WPARAM, LPARAM);
+    afx_msg LRESULT OnSymbolTextsAt(WPARAM, LPARAM);
+    afx_msg LRESULT OnRenewSelectedSymbols(WPARAM, LPARAM);
+    afx_msg LRESULT OnAutoCapacity(WPARAM, LPARAM);
+    afx_msg LRESULT OnCapacityBand(WPARAM, LPARAM);
+    afx_msg LRESULT OnGoToSearchHit(WPARAM, LPARAM);
+    afx_msg LRESULT OnRecordReplacement(WPARAM, LPARAM);
+    afx_msg LRESULT OnRenameCoils(WPARAM, LPARAM);
+    afx_msg LRESULT OnReplaceListTexts(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetPagesOffset(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetPagesGrid(WPARAM, LPARAM);
+    afx_msg LRESULT OnEmbedFormat(WPARAM, LPARAM);
+    afx_msg LRESULT OnCrosshairMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnLineNumberPoint(WPARAM, LPARAM);
+    afx_msg LRESULT OnAltKeyLine(WPARAM, LPARAM);
+    afx_msg LRESULT OnAlwaysYes(WPARAM, LPARAM);
+    afx_msg LRESULT OnHeldEditEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnDrawingHeader(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateFeedbackEntity(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandedFormat(WPARAM, LPARAM);
+    afx_msg LRESULT OnInvalidateWorldRect(WPARAM, LPARAM);
+    afx_msg LRESULT OnHotPointLock(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetRefTextPage(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandTitleKeywords(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandAndMask(WPARAM, LPARAM);
+    afx_msg LRESULT OnMaskListTexts(WPARAM, LPARAM);
+    afx_msg LRESULT OnMaskText(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetRefTextPoint(WPARAM, LPARAM);
+    LRESULT OnReferenceText(BOOL to, WPARAM, LPARAM);
+    afx_msg LRESULT OnFromReferenceText(WPARAM, LPARAM);
+    afx_msg LRESULT OnToReferenceText(WPARAM, LPARAM);
+    afx_msg LRESULT OnDeviceReferences(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefManager(WPARAM, LPARAM);
+    afx_msg LRESULT OnCoilReference(WPARAM, LPARAM);
+    afx_msg LRESULT OnCoilSecondComment(WPARAM, LPARAM);
+    afx_msg LRESULT OnOptionAreaListed(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefPageRecord(WPARAM, LPARAM);
+    afx_msg void OnZoomInAtCursor();
+    afx_msg void OnZoomOutAtCursor();
+    afx_msg void OnZoomOutStep();
+    afx_msg void OnStandardScreen();
+    afx_msg void OnDivideCircuitGrid(UINT id);
+    afx_msg void OnUpdateDivideCircuitGrid(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnConnectPattern(UINT id);
+    afx_msg void OnUpdateConnectPattern(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnCancelCommand();
+    afx_msg void OnCancelWithInput();
+    afx_msg void OnArrowUpCommand();
+    afx_msg void OnArrowDownCommand();
+    afx_msg void OnSymbolArrangement();
+    afx_msg void OnFinishSymbolNumber();
+    afx_msg void OnStepLineCursor();
+    afx_msg void OnAttributeOrder();
+    afx_msg void OnAfterShortcut();
+    afx_msg void OnV40CycleWarning();
+    afx_msg void OnRefreshMarks();
+    afx_msg void OnRefreshMarksRelay();
+    afx_msg void OnPumpPaints();
+    afx_msg void OnResetHover();
+    afx_msg void OnDropHeldEntity();
+    afx_msg void OnEraseFeedbackCommand();
+    afx_msg void OnNoAction();
+    afx_msg void OnRefreshOptionAreas();
+    afx_msg void OnSaveAndClose();
+    afx_msg void OnFollowUpCross();
+    afx_msg void OnEraseFollowUpCross();
+    afx_msg void OnVerticalPage();
+    afx_msg void OnSearchReference();
+    afx_msg void OnUpdateSearchReference(CCmdUI* cmdUI);
+    afx_msg void OnRebuildOptionList();
+    afx_msg void OnMarkEditedSymbol();
+    CEntity* m_pHeldEditEntity = nullptr;  // never set: the view holds no entity out of its drawing
+    int m_nRefTextPage = 0;
+    CDoublePoint m_refTextPoint;
+    int m_nV40Warnings = 0;  // cycle-data warnings asked for (tests read it)
+    // ---- end of the services block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned

@@ -18,6 +18,7 @@
 #include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
+#include "settings/ProgramSettings.h"
 
 namespace {
 
@@ -190,9 +191,10 @@ void CLentraxView::StartSymbolNumberInput()
 {
     // Only a chosen electric-circuit command asks for symbol numbers, and
     // the main program never chooses one (its type stays 0).
-    if (CPDFuncManager::IsInterruptActive() || CPDFuncManager::GetFuncType() != 12 ||
-        CPDFuncManager::HasInput() != 0 || !m_bOnLineNumber)
+    if (TheProgramSettings().circuit.symbolnbInput == 0 || CPDFuncManager::IsInterruptActive() ||
+        CPDFuncManager::GetFuncType() != 12 || CPDFuncManager::HasInput() != 0 || !m_bOnLineNumber)
         return;
+    CPDFuncManager::StartInterruptTool(this, nullptr, 24, 0, 0, 0, 1.0);
 }
 
 void CLentraxView::EndSymbolNumberInput()
