@@ -15,80 +15,21 @@
 
 namespace transfertest {
 
-// The select test view, which also takes an entity off the page the way the
-// program's view does (kept alive, as the pending undo record keeps it).
-class CTransferView : public CSelectTestView {
-public:
-    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
-    {
-        if (message == VM_REMOVE_ENTITY) {
-            m_sent.push_back({message, w, l});
-            auto* e = reinterpret_cast<CEntity*>(w);
-            if (POSITION at = m_page->m_pList->Find(e)) {
-                m_page->m_pList->RemoveAt(at);
-                m_removed.emplace_back(e);
-            }
-            return 1;
-        }
-        return CSelectTestView::WindowProc(message, w, l);
-    }
-};
-
-class AttributeTransfer : public testing::Test {
+class AttributeTransfer : public SelectFixture {
 protected:
     void SetUp() override
     {
-        saved = TheProgramSettings();
         savedCurrent = CEntity::SaveCurrentState();
-        TheProgramSettings().search.filter = 0x600F7FFF;
-        doc.m_bAutoDelete = FALSE;
-        doc.m_nDocKind = 1;
-        auto* c = new CDataContainer;
-        c->m_nPageNo = 1;
-        c->m_pList = new CEntityList(10);
-        for (DWORD& shown : c->m_PageInfo.m_dwLayerDisp) {
-            shown = 0xFFFFFFFFu;
-        }
-        c->SaveLayerSets();
-        page = doc.AddLoadedPage(c);
-        view.m_page = page;
-        doc.AddView(&view);
-        CPDFuncManager::Reset();
-        CPDFuncManager::SetView(&view);
-        CPDFuncManager::SetDataContainer(page);
+        SelectFixture::SetUp();
+        view.m_takesRemovals = true;
         frame.AddLayer(3, RGB(0, 128, 255), 2, 4);
     }
     void TearDown() override
     {
-        CPDFuncManager::Reset();
-        doc.RemoveView(&view);
-        TheProgramSettings() = saved;
+        SelectFixture::TearDown();
         CEntity::RestoreCurrentState(savedCurrent);
     }
     void Start(int type) { CPDFuncManager::StartInterruptTool(&view, page, type); }
-    void Click(double x, double y)
-    {
-        CDoublePoint p(x, y);
-        CPDFuncManager::SetPickRect(CDoubleRect(x - 2, y - 2, x + 2, y + 2));
-        CPDFuncManager::OnPoint(&p, nullptr, 0);
-    }
-    CLine* AddSegment(CDoublePoint a, CDoublePoint b, int layer)
-    {
-        auto* pen = new CMovePen(a);
-        pen->m_nLayer = static_cast<WORD>(layer);
-        page->m_pList->AddTail(pen);
-        auto* line = new CLine(b);
-        line->m_pStart = pen;
-        line->m_nLayer = static_cast<WORD>(layer);
-        page->m_pList->AddTail(line);
-        return line;
-    }
-    template <class T>
-    T* Add(T* e)
-    {
-        page->m_pList->AddTail(e);
-        return e;
-    }
     std::vector<CEntity*> Page() const
     {
         std::vector<CEntity*> out;
@@ -98,12 +39,6 @@ protected:
         return out;
     }
 
-    CommandResourceScope resources;
-    CSelectTestFrame frame;
-    CTransferView view;
-    CLentraxDoc doc;
-    CDataContainer* page = nullptr;
-    CProgramSettings saved;
     CEntityCurrentState savedCurrent;
 };
 
