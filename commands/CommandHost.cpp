@@ -26,6 +26,11 @@ double CCommandHost::GetFieldValue(CWnd*, int)
     return 0.0;
 }
 void CCommandHost::RestoreBarComboSelections() {}
+CObList* CCommandHost::GetPasteBuffer(CView*, CDoublePoint*)
+{
+    return nullptr;
+}
+void CCommandHost::ClearCreateTableFollowUp(CView*) {}
 
 void CCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
 {

@@ -98,6 +98,15 @@ public:
     virtual int StepProgress();
     virtual void EndProgress();
 
+    // ---- the paste command ----
+    // The view's paste buffer (the entities a paste places, owned by the view
+    // side) and its origin, the base point of the buffered entities. The
+    // default has no buffer: null, and the origin is left alone.
+    virtual CObList* GetPasteBuffer(CView* view, CDoublePoint* origin);
+    // The view's Create-Table follow-up ends with the paste. The default has
+    // none.
+    virtual void ClearCreateTableFollowUp(CView* view);
+
 protected:
     CEntity* m_pLastTransformed = nullptr;
     CProgressDialog* m_pProgress = nullptr;

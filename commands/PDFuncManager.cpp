@@ -1,10 +1,15 @@
 #include "commands/PDFuncManager.h"
 
+#include "commands/AbsorbedAttribute.h"
 #include "commands/AreaZoom.h"
 #include "commands/ChangeOrigin.h"
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
+#include "commands/CreateMark.h"
+#include "commands/InjectAttribute.h"
+#include "commands/MarkSet.h"
 #include "commands/PDSelect.h"
+#include "commands/Paste.h"
 #include "commands/PointZoom.h"
 #include "document/ToolLink.h"
 #include "platform/afx/View.h"
@@ -68,6 +73,22 @@ CPDFunc* CreateBuiltInInterrupt(int type)
         return new CPointZoom();
     case 4:
         return new CChangeOrigin();
+    // paste, marking, attribute transfer and marks
+    case 5:
+        return new CPaste(0);
+    case 6:
+        return new CPaste(1);
+    case 12:
+        return new CCreateMark();
+    case 13:
+        return new CAbsorbedAttribute();
+    case 14:
+        return new CInjectAttribute();
+    case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22: {
+        auto* mark = new CMarkSet();
+        mark->m_markKind = CMarkSet::KindOfInterruptType(type);
+        return mark;
+    }
     default:
         return nullptr;
     }

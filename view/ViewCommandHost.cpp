@@ -4,6 +4,8 @@
 #include "outside/entcore/Entity.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
+#include "view/ViewState.h"
 
 #include <vector>
 
@@ -98,4 +100,19 @@ void CViewCommandHost::InvalidateWorldRect(CView* view, const CDoubleRect& rect)
         return;
     }
     CCommandHost::InvalidateWorldRect(view, rect);
+}
+
+// ---- the paste command ----
+
+CObList* CViewCommandHost::GetPasteBuffer(CView*, CDoublePoint* origin)
+{
+    KvViewClipboard& clip = TheViewClipboard();
+    if (origin != nullptr)
+        *origin = clip.basePoint;
+    return &clip.list;
+}
+
+void CViewCommandHost::ClearCreateTableFollowUp(CView*)
+{
+    TheViewState().createTableRunning = FALSE;
 }

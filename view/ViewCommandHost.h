@@ -17,6 +17,9 @@ public:
     CEntity* LastTransformedEntity(CView* view) override;
     void MoveBackEntitiesToHead(CView* view, CDataContainer* page, POSITION pos) override;
     void InvalidateWorldRect(CView* view, const CDoubleRect& rect) override;
+    // The paste command's buffer: the view clipboard and its base point.
+    CObList* GetPasteBuffer(CView* view, CDoublePoint* origin) override;
+    void ClearCreateTableFollowUp(CView* view) override;
 
     // The drawing view behind a command's view, null for any other.
     static CLentraxView* AsDrawingView(CView* view);

@@ -342,15 +342,15 @@ TEST_F(CommandManager, InterruptsAreSetUpByType)
     EXPECT_EQ(frame.m_sent.front().wParam, 0u);
 
     // A type no layer made ends the paste; the placement under it runs again.
-    CPDFuncManager::StartInterruptTool(&view, nullptr, 12);
+    CPDFuncManager::StartInterruptTool(&view, nullptr, 24);
     EXPECT_EQ(CPDFuncManager::GetActiveTool(), placement);
     EXPECT_EQ(CPDFuncManager::GetSuspendedTool(), nullptr);
     CPDFuncManager::EndInterruptTool();
-    CPDFuncManager::StartInterruptTool(&view, nullptr, 12);
+    CPDFuncManager::StartInterruptTool(&view, nullptr, 24);
     EXPECT_EQ(CPDFuncManager::IsInterruptActive(), 0);
     // Unregistered over a placement: the placement runs again.
     CProbeCommand* again = StartProbe(0);
-    CPDFuncManager::StartInterruptTool(&view, nullptr, 12);
+    CPDFuncManager::StartInterruptTool(&view, nullptr, 24);
     EXPECT_EQ(CPDFuncManager::GetActiveTool(), again);
 }
 

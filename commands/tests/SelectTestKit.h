@@ -42,6 +42,19 @@ public:
             return 1;
         case VM_PAGE:
             return reinterpret_cast<LRESULT>(m_page);
+        case VM_REMOVE_ENTITY: {
+            if (!m_takesRemovals) {
+                return CCommandTestView::WindowProc(message, w, l);
+            }
+            // Off the page, kept alive as the pending undo record keeps it.
+            m_sent.push_back({message, w, l});
+            auto* e = reinterpret_cast<CEntity*>(w);
+            if (POSITION at = m_page->m_pList->Find(e)) {
+                m_page->m_pList->RemoveAt(at);
+                m_removed.emplace_back(e);
+            }
+            return 1;
+        }
         case VM_BAND_MOVED: {
             // The drag preview of an edit mode, for the command that asked.
             m_sent.push_back({message, w, l});
@@ -91,6 +104,8 @@ public:
         return removed;
     }
     CDataContainer* m_page = nullptr;
+    // Removals (32877) take the entity off the page; off, they are only noted.
+    bool m_takesRemovals = false;
     // The command whose preview the view keeps (else the manager's).
     CPDFunc* m_bandTool = nullptr;
     std::vector<std::unique_ptr<CEntity>> m_removed;
