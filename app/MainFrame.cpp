@@ -272,7 +272,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_COMMAND(ID_TOOL_MAP_WINDOW, OnToolMapWindow)
     ON_COMMAND(ID_MAP_WINDOW_CLOSE, OnMapWindowClose)
     ON_COMMAND(ID_MAP_WINDOW_CLOSED, OnMapWindowClosed)
-    ON_MESSAGE(FM_CENTRE_ACTIVE_VIEW, OnCentreActiveView)
     // Display, windows and bars; text style and settings; automatic
     // numbering; full screen.
     ON_COMMAND(32773, OnToggleProjectBar)

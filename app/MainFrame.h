@@ -416,7 +416,6 @@ protected:
     afx_msg void OnToolMapWindow();
     afx_msg void OnMapWindowClose();
     afx_msg void OnMapWindowClosed();
-    afx_msg LRESULT OnCentreActiveView(WPARAM, LPARAM);
     // Display, window and bar commands (MainFrameDisplayCommands.cpp), text
     // style and settings (MainFrameTextStyleCommands.cpp), automatic
     // numbering and the bar switches (MainFrameNumberingCommands.cpp),

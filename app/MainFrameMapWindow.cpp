@@ -33,9 +33,3 @@ void CMainFrame::OnMapWindowClosed()
     MapLink().OnMapWindowClosed();
 }
 
-LRESULT CMainFrame::OnCentreActiveView(WPARAM wParam, LPARAM lParam)
-{
-    if (auto* view = dynamic_cast<CLentraxView*>(GetActiveChildView()))
-        view->SendMessage(VM_CENTRE_ON_POINT, wParam, lParam);
-    return 0;
-}

@@ -12,6 +12,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "render/ContactComments.h"
