@@ -239,22 +239,20 @@ TEST(DrawingMaintenance, ExtendingGrowsTheClustersUpToTheMaximum)
     ASSERT_EQ(user.MessageBoxes().size(), 2u);
     EXPECT_NE(user.MessageBoxes()[1].text.Find(L"E.$$$"), -1);
 
-    // At the largest cluster the drawing is refused as it is.
-    {
-        CFile file;
-        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
-        CDLL_Rawfile raw;
-        ASSERT_TRUE(raw.ZumenHeaderRead(file));
-        raw.m_ZbnHeader.clusterSize = kMaxClusterSize;
-        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
-    }
-    if (MtReadHeader(path).clusterSize == kMaxClusterSize) {
-        user.ClearMessageBoxes();
+    // Growing on up to the largest cluster; one more is refused as it is.
+    for (int size = before + 4096; size <= kMaxClusterSize; size += 2048) {
         user.QueueMessageBoxAnswer(IDYES);
-        EXPECT_FALSE(ExtendDrawingDataArea(path));
-        ASSERT_EQ(user.MessageBoxes().size(), 2u);
-        EXPECT_NE(user.MessageBoxes()[1].text.Find(L"maximum"), -1);
+        ASSERT_TRUE(ExtendDrawingDataArea(path));
+        EXPECT_EQ(MtReadHeader(path).clusterSize, size);
     }
+    const std::string atMaximum = KvReadBytes(path);
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDYES);
+    EXPECT_FALSE(ExtendDrawingDataArea(path));
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_NE(user.MessageBoxes()[1].text.Find(L"maximum"), -1);
+    EXPECT_EQ(KvReadBytes(path), atMaximum);
+    EXPECT_EQ(MtPageName(path, 2), L"P2");
 }
 
 TEST(DrawingMaintenance, ExtendingStopsOnNoCancelAndUnreadPages)
