@@ -9,6 +9,7 @@
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -153,6 +154,37 @@ TEST(DrawingMaintenance, RecoveryLeavesImplausibleChains)
     CArray<WORD, WORD> clusters;
     ASSERT_EQ(RecoverDeletedPages(path, folder.File("R.PD_"), clusters), 1);
     EXPECT_EQ(MtPageName(path, 2), L"P3");
+}
+
+TEST(DrawingMaintenance, RecoveryStopsAtTheLastPageOfTheTable)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    const CString path = folder.File("R.PDW");
+    const CString backup = folder.File("R.PD_");
+    KvWriteTestDrawing(path, MtNamedPages(4));
+    MtForgetPagesFrom(path, 3);
+    const int capacity = MtReadHeader(path).pageCapacity;
+    ASSERT_GT(capacity, 4);
+    auto setCount = [&](int count) {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        raw.m_ZbnHeader.pageCount = static_cast<std::int16_t>(count);
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    };
+    CScriptedUser user;
+    // Room for one more page: one of the two lost chains comes back.
+    const int last = std::min(kLastDrawingPage, capacity - 1);
+    setCount(last - 1);
+    CArray<WORD, WORD> clusters;
+    EXPECT_EQ(RecoverDeletedPages(path, backup, clusters), 1);
+    EXPECT_EQ(MtReadHeader(path).pageCount, last);
+    // A full table takes nothing and keeps no copy.
+    CArray<WORD, WORD> none;
+    EXPECT_EQ(RecoverDeletedPages(path, backup, none), 0);
+    EXPECT_FALSE(PathFileExists(backup));
 }
 
 TEST(DrawingMaintenance, RecoveryOfAMissingDrawingFails)
