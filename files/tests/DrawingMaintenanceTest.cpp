@@ -67,7 +67,10 @@ void MtBreakPage(const CString& path, int page)
     file.Write(broken, 3);
 }
 
-std::string MtOptimizeLog() { return KvReadBytes(CString(KvNativePath(KvProgramFolder() + L"\\optimize.log").c_str())); }
+std::string MtOptimizeLog()
+{
+    return KvReadBytes(CString(KvNativePath(KvProgramFolder() + L"\\optimize.log").c_str()));
+}
 
 }  // namespace
 
