@@ -2,8 +2,14 @@
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "files/DrawingBackups.h"
+#include "files/FrameFileHost.h"
 #include "settings/LayerTable.h"
 #include "platform/win/WinApi.h"
+
+#include <vector>
 
 namespace {
 
@@ -35,8 +41,24 @@ BOOL CAppFrameLink::OpenDrawingOrProject(const CString& path, int page)
 }
 
 int CAppFrameLink::RestoreOpenWindows() { return 0; }
-BOOL CAppFrameLink::IsBackupDue() { return FALSE; }
-int CAppFrameLink::BackupDocument(CDocument* document, const CString& folder, int generations) { return 0; }
+BOOL CAppFrameLink::IsBackupDue()
+{
+    std::vector<CLentraxDoc*> docs;
+    FrameFileHost().GetOpenDocuments(docs);
+    for (CLentraxDoc* doc : docs) {
+        if (doc != nullptr && !doc->GetPathName().IsEmpty() && IsModifiedSinceBackup(*doc))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+int CAppFrameLink::BackupDocument(CDocument* document, const CString& folder, int generations)
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(document);
+    if (doc == nullptr || doc->GetPathName().IsEmpty())
+        return 0;
+    return WriteBackupCopy(*doc, folder, generations);
+}
 BOOL CAppFrameLink::RefreshProjectEntry(const CString& path, BOOL rereadPages) { return FALSE; }
 void CAppFrameLink::LoadCommentDictionary() {}
 void CAppFrameLink::SaveCommentDictionary() {}

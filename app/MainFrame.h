@@ -411,6 +411,15 @@ protected:
     afx_msg void OnCreateSignSymbolFile();
     afx_msg void OnUpdateCanCreateFile(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneProjectItem(CCmdUI* cmdUI);
+    // Restoring deleted pages and the page order (MainFramePageFileCommands.cpp).
+    afx_msg void OnRestoreDeletedPages();
+    afx_msg void OnUpdateRestoreDeletedPages(CCmdUI* cmdUI);
+    afx_msg void OnRearrangePages();
+    afx_msg void OnRearrangePagesByDevice();
+    afx_msg void OnUpdateRearrangePages(CCmdUI* cmdUI);
+    afx_msg void OnPrintPageList();
+    afx_msg void OnUpdatePrintPageList(CCmdUI* cmdUI);
+    afx_msg LRESULT OnApplyPageOrder(WPARAM wParam, LPARAM lParam);
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();

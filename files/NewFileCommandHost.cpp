@@ -1,5 +1,7 @@
 #include "files/NewFileCommandHost.h"
 
+#include "files/DrawingAssembly.h"
+
 #include "platform/win/FileDialog.h"
 
 #include "platform/win/WinApi.h"
@@ -14,7 +16,11 @@ CNewFileCommandHost* g_newFileHost = nullptr;
 BOOL CNewFileCommandHost::AskFormatFile(CString&, CString&, CString&, int&) { return FALSE; }
 BOOL CNewFileCommandHost::AskSymbolFile(BOOL, CString&, CString&) { return FALSE; }
 BOOL CNewFileCommandHost::OpenSymbolFileAt(const CString&, int, BOOL) { return FALSE; }
-BOOL CNewFileCommandHost::AssembleDrawingFromDirections(const CString&, const CString&, CStringList&) { return FALSE; }
+BOOL CNewFileCommandHost::AssembleDrawingFromDirections(const CString& path, const CString& directions,
+                                                        CStringList& log)
+{
+    return ::AssembleDrawingFromDirections(path, directions, log);
+}
 BOOL CNewFileCommandHost::IsShiftOrCtrlDown()
 {
     return (GetKeyState(VK_SHIFT) & 0x8000) != 0 || (GetKeyState(VK_CONTROL) & 0x8000) != 0;

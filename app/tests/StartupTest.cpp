@@ -253,4 +253,38 @@ TEST_F(AppStartup, ABackupFolderThatIsMissingOrReadOnlyStopsBackupsWithOneMessag
     TheProgramSettings().backup = saved;
 }
 
+// The default link hands the idle pass to the drawing-file services: an open
+// drawing's file is copied once per change.
+TEST_F(AppStartup, IdleBackupsCopyAnOpenDrawingOncePerChange)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTestDrawing(dir, "plan one.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(app.GetOpenDocumentCount(), 1);
+    CScriptedUser user;
+    const CProgramSettings::Backup saved = TheProgramSettings().backup;
+    TheProgramSettings().backup.judge = 1;
+    TheProgramSettings().backup.indFolder = 0;
+    TheProgramSettings().backup.limit = 3;
+    TheProgramSettings().backup.limitHdd = 1;
+    EXPECT_TRUE(app.IsBackupDue());
+    app.RunDueBackups();
+    EXPECT_FALSE(app.IsBackupDue());
+    app.RunDueBackups();
+    int copies = 0;
+    std::error_code ec;
+    const std::string copyFolder = KvNativePath(dir.File("Drawing_Backup/plan one"));
+    for (const auto& entry : std::filesystem::directory_iterator(copyFolder, ec)) {
+        (void)entry;
+        ++copies;
+    }
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(TheProgramSettings().backup.judge, 1);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    TheProgramSettings().backup = saved;
+    Shutdown(app);
+}
+
 }  // namespace
