@@ -491,6 +491,10 @@ public:
     // Auxiliary points at the division points of the one selected entity,
     // one undo step; the number added.
     int InsertDivisionPoints();
+    // The clipboard's symbols connected to this page when they came from
+    // another document or page; 1 when they were.
+    int ConnectClipboardSymbols();
+    afx_msg void OnConnectClipboardSymbols();
     afx_msg void OnRangeMagnify();
     afx_msg void OnUpdateRangeMagnify(CCmdUI* cmdUI);
     afx_msg void OnPointZoom();

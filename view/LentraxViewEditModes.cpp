@@ -9,6 +9,7 @@
 #include "commands/PDSelect.h"
 #include "commands/SelectEditModes.h"
 #include "document/LentraxDoc.h"
+#include "files/SymbolConnections.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/IPoint.h"
@@ -189,6 +190,26 @@ void CLentraxView::OnDeleteConnectionPoints()
 {
     if (CLentraxDoc* doc = GetDocument())
         doc->DeleteConnectionPoints();
+}
+
+int CLentraxView::ConnectClipboardSymbols()
+{
+    CLentraxDoc* doc = GetDocument();
+    KvViewClipboard& clip = TheViewClipboard();
+    if (doc == nullptr || GetDocKind() != 1 || m_pPage == nullptr || clip.list.IsEmpty())
+        return 0;
+    // Copies within one page already have their connections there.
+    if (clip.sourcePath.CompareNoCase(doc->GetPathName()) == 0 && clip.sourcePage == m_nPage)
+        return 0;
+    CEntityList entities;  // not owned: the clipboard keeps them
+    for (POSITION pos = clip.list.GetHeadPosition(); pos;)
+        entities.AddTail(static_cast<CEntity*>(clip.list.GetNext(pos)));
+    return ConnectSymbolsInList(*doc, m_pPage, &entities);
+}
+
+void CLentraxView::OnConnectClipboardSymbols()
+{
+    ConnectClipboardSymbols();
 }
 
 void CLentraxView::OnCopyFormatOleItems()
