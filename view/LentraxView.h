@@ -495,6 +495,7 @@ public:
     // another document or page; 1 when they were.
     int ConnectClipboardSymbols();
     afx_msg void OnConnectClipboardSymbols();
+    afx_msg LRESULT OnEditSymbolAttributes(WPARAM, LPARAM);
     afx_msg void OnRangeMagnify();
     afx_msg void OnUpdateRangeMagnify(CCmdUI* cmdUI);
     afx_msg void OnPointZoom();

@@ -23,6 +23,7 @@
 #include "view/ViewClipboard.h"
 #include "view/ViewFeedbackSources.h"
 #include "view/ViewInputMessages.h"
+#include "view/ViewMessages.h"
 #include "view/ViewScreenCommands.h"
 
 #include <vector>
@@ -175,7 +176,7 @@ void CLentraxView::OnDeleteAtHeldPoint()
 
 void CLentraxView::OnRefreshFormatLabels()
 {
-    if (m_pFormat == nullptr || GetDocKind() != 1)
+    if (m_pFormat == nullptr || GetDocKind() != 1 || m_pPage == nullptr || m_pPage->m_PageInfo.pageKind >= 7)
         return;
     EraseCursorTip(nullptr);
     Invalidate(FALSE);

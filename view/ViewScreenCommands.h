@@ -10,6 +10,10 @@
 #include <functional>
 
 class CLentraxView;
+class CObList;
+class CPageInfo;
+class CSymbol;
+class CEntity;
 
 // ---- Screen, View and Setting menu commands (WM_COMMAND) ----
 constexpr UINT ID_VIEW_PREVIOUS_SCREEN = 32865;   // 0x8061
@@ -111,3 +115,33 @@ KvDivisionSettings& TheDivisionSettings();
 // its dialog; without one the command does nothing.
 using KvDivisionDialogRunner = std::function<int(CLentraxView* view, KvDivisionSettings& values, BOOL circle)>;
 void KvSetDivisionDialogRunner(KvDivisionDialogRunner runner);
+
+// What the symbol attribute dialog of message 32997 is opened with.
+struct KvSymbolAttributeRequest {
+    CObList* definition = nullptr;  // the symbol's definition entities
+    CSymbol* symbol = nullptr;
+    int eraseAround = 0;            // bit 0 of the message's lParam
+    int passedFlag = 0;             // bit 1
+    int page = 0;
+    CPageInfo* record = nullptr;
+    BOOL startAtRow = FALSE;        // bit 31
+    int row = 0;                    // bits 16-30
+};
+// The cam-switch dialog (positions beyond the first two and the contact
+// mask of bits 0-14, changed in place) and the attribute dialog; each
+// answers IDOK or IDCANCEL. The program installs its dialogs; without them
+// both count as cancelled.
+struct KvSymbolAttributeDialogs {
+    std::function<int(CLentraxView* view, int& positions, WORD& mask)> camSwitch;
+    std::function<int(CLentraxView* view, const KvSymbolAttributeRequest& request)> attributes;
+};
+void KvSetSymbolAttributeDialogs(KvSymbolAttributeDialogs dialogs);
+// The symbol whose attributes are being edited and the two default texts
+// the attribute dialog offers (cleared at each start).
+struct KvSymbolAttributeEditState {
+    CEntity* symbol = nullptr;
+    BOOL editing = FALSE;
+    CString defaultName;
+    CString defaultNumber;
+};
+KvSymbolAttributeEditState& TheSymbolAttributeEditState();
