@@ -296,3 +296,46 @@ TEST(ViewScreen, GridDisplayTogglesAndStoresTheProgramWideValue)
     EXPECT_NE(page->m_bModified, 0);
     TheProgramSettings().grid.disp = saved;
 }
+
+TEST(ViewScreen, DisplaySwitchesToggleAndAskTheFrameToRedraw)
+{
+    ViewHarness h;
+    CNotingView* view = h.OpenView(h.NewDocument(1, L"S", {MakeTestPage(1)}));
+    ASSERT_NE(view, nullptr);
+    CProgramSettings& settings = TheProgramSettings();
+    const int savedRect = settings.params.expressionrect;
+    const int savedAssist = settings.config.dispFormatAssistdata;
+
+    ScreenCommand(view, ID_VIEW_SCROLL_MODE);
+    EXPECT_EQ(view->m_bPanMode, 1);
+    CCmdUI ui;
+    view->OnUpdateScrollMode(&ui);
+    EXPECT_EQ(ui.m_nChecked, 1);
+    ScreenCommand(view, ID_VIEW_SCROLL_MODE);
+    EXPECT_EQ(view->m_bPanMode, 0);
+
+    settings.params.expressionrect = 0;
+    ScreenCommand(view, ID_VIEW_RECT_DISPLAY);
+    EXPECT_EQ(settings.params.expressionrect, 1);
+
+    settings.config.dispFormatAssistdata = 0;
+    h.frame->commands.clear();
+    ScreenCommand(view, ID_VIEW_FORMAT_ASSIST);
+    KvPumpPendingMessages();
+    EXPECT_EQ(settings.config.dispFormatAssistdata, 1);
+    EXPECT_TRUE(h.frame->GotCommand(ID_FRAME_REDRAW_ALL));
+
+    // Previous Screens follows the stack.
+    view->m_nPrevWindowCount = 0;
+    view->OnUpdatePreviousScreen(&ui);
+    EXPECT_EQ(ui.m_nEnabled, 0);
+    const CDoubleRect zoom(300, 300, 800, 800);
+    ASSERT_EQ(view->ZoomToWorldRect(&zoom, FALSE, FALSE), 1);
+    view->OnUpdatePreviousScreen(&ui);
+    EXPECT_EQ(ui.m_nEnabled, 1);
+    ScreenCommand(view, ID_VIEW_PAGE_GENERAL);
+    EXPECT_EQ(view->m_nPrevWindowCount, 1);  // the fitted page only
+
+    settings.params.expressionrect = savedRect;
+    settings.config.dispFormatAssistdata = savedAssist;
+}
