@@ -116,11 +116,9 @@ void CLentraxView::OnEnterHeldPoint()
 
 void CLentraxView::OnEndSelectInterrupt()
 {
-    if (!CPDFuncManager::IsInterruptActive())
-        return;
-    if (CPDFuncManager::GetInterruptType() == 1 && CPDFuncManager::HasInput() != 0)
-        return;
-    if (CPDFuncManager::GetInterruptType() != 1)
+    // Only the select interrupt without input in progress ends here.
+    if (!CPDFuncManager::IsInterruptActive() || CPDFuncManager::GetInterruptType() != 1 ||
+        CPDFuncManager::HasInput() != 0)
         return;
     ShowCrosshair(FALSE);
     CPDFuncManager::EndInterruptTool();
