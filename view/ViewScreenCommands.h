@@ -19,7 +19,7 @@ class CEntity;
 constexpr UINT ID_VIEW_PREVIOUS_SCREEN = 32865;   // 0x8061
 constexpr UINT ID_VIEW_PAGE_GENERAL = 32854;      // 0x8056
 constexpr UINT ID_VIEW_FIGURES_GENERAL = 32855;   // 0x8057
-constexpr UINT ID_VIEW_REDRAW = 32780;            // 0x800C
+constexpr UINT ID_VIEW_SCREEN_REDRAW = 32780;     // 0x800C
 constexpr UINT ID_VIEW_GRID_DISPLAY = 32851;      // 0x8053
 constexpr UINT ID_VIEW_GRID_SETTING = 33026;      // 0x8102
 constexpr UINT ID_VIEW_ORIGIN_CENTER = 33027;     // 0x8103
