@@ -716,6 +716,95 @@ public:
     int m_nV40Warnings = 0;  // cycle-data warnings asked for (tests read it)
     // ---- end of the services block ----
 
+    // ---- screen commands, grid and origin, page jumps, origin and frame
+    //      messages, edit modes and internal commands (LentraxViewScreen.cpp,
+    //      LentraxViewOriginMessages.cpp, LentraxViewEditModes.cpp) ----
+    void EndTextCommandBand();
+    // Page modified and caption rebuilt.
+    void MarkPageChanged();
+    void MarkPageModifiedOnly();
+    void SetGridOriginMode(int mode);
+    int GetDrawingPageCount() const;
+    void TimerTick();
+    int ExpandTitleKeyword(const CString& keyword, CString& value);
+    void RedrawJoinPreview(int kind, int index);
+    LRESULT RunJoin(int mode);
+    // The symbols (else the connect lines and OR branches) at the held
+    // point removed as one undo step; the number removed.
+    int DeleteAtHeldPoint();
+    // Auxiliary points at the division points of the one selected entity,
+    // one undo step; the number added.
+    int InsertDivisionPoints();
+    // The clipboard's symbols connected to this page when they came from
+    // another document or page; 1 when they were.
+    int ConnectClipboardSymbols();
+    afx_msg void OnConnectClipboardSymbols();
+    afx_msg LRESULT OnEditSymbolAttributes(WPARAM, LPARAM);
+    afx_msg void OnRangeMagnify();
+    afx_msg void OnUpdateRangeMagnify(CCmdUI* cmdUI);
+    afx_msg void OnPointZoom();
+    afx_msg void OnUpdatePointZoom(CCmdUI* cmdUI);
+    afx_msg void OnScrollMode();
+    afx_msg void OnUpdateScrollMode(CCmdUI* cmdUI);
+    afx_msg void OnPreviousScreen();
+    afx_msg void OnUpdatePreviousScreen(CCmdUI* cmdUI);
+    afx_msg void OnPageGeneralView();
+    afx_msg void OnFiguresGeneralView();
+    afx_msg void OnRedraw();
+    afx_msg void OnGridDisplay();
+    afx_msg void OnUpdateGridDisplay(CCmdUI* cmdUI);
+    afx_msg void OnGridSetting();
+    afx_msg void OnUpdateGridSetting(CCmdUI* cmdUI);
+    afx_msg void OnOriginCenter();
+    afx_msg void OnOriginLowerLeft();
+    afx_msg void OnUpdateOriginCenter(CCmdUI* cmdUI);
+    afx_msg void OnUpdateOriginLowerLeft(CCmdUI* cmdUI);
+    afx_msg void OnOriginOptional();
+    afx_msg void OnUpdateOriginOptional(CCmdUI* cmdUI);
+    afx_msg void OnTopPage();
+    afx_msg void OnPreviousPage();
+    afx_msg void OnNextPage();
+    afx_msg void OnLastPage();
+    afx_msg void OnUpdateTopPage(CCmdUI* cmdUI);
+    afx_msg void OnUpdateNextPage(CCmdUI* cmdUI);
+    afx_msg void OnRectDisplay();
+    afx_msg void OnUpdateRectDisplay(CCmdUI* cmdUI);
+    afx_msg void OnFormatAssist();
+    afx_msg void OnUpdateFormatAssist(CCmdUI* cmdUI);
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs);
+    afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    afx_msg void OnTimer(UINT_PTR id);
+    afx_msg LRESULT OnSetGridOrigin(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetSymbolOrigin(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetSymbolFrame(WPARAM, LPARAM);
+    afx_msg LRESULT OnSetFormatFrame(WPARAM, LPARAM);
+    afx_msg LRESULT OnGoToPageMessage(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandTitleKeywords(WPARAM, LPARAM);
+    afx_msg LRESULT OnPreviewJoin(WPARAM, LPARAM);
+    afx_msg LRESULT OnPreviewCornerArc(WPARAM, LPARAM);
+    afx_msg LRESULT OnPreviewCornerCut(WPARAM, LPARAM);
+    afx_msg BOOL OnSelectEditMode(UINT id);
+    afx_msg void OnUpdateSlideMode(CCmdUI* cmdUI);
+    afx_msg void OnNextPageKey();
+    afx_msg void OnPreviousPageKey();
+    afx_msg void OnPageDownKey();
+    afx_msg void OnPageUpKey();
+    afx_msg void OnEnterHeldPoint();
+    afx_msg void OnEndSelectInterrupt();
+    afx_msg void OnDeleteAtHeldPoint();
+    afx_msg void OnRefreshFormatLabels();
+    afx_msg void OnRebuildCaption();
+    afx_msg void OnDeleteConnectionPoints();
+    afx_msg void OnCopyFormatOleItems();
+    afx_msg void OnContextOrBack();
+    afx_msg BOOL OnJoinCommand(UINT id);
+    afx_msg void OnAutoCountup();
+    afx_msg void OnInsertDivisionPoints();
+    int m_nJoinMode = 0;   // 0 join two lines, 1 corner arc, 2 corner cut
+    int m_bReAdding = 0;   // set around the join workers
+    // ---- end of the screen commands block ----
+
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
     HBITMAP m_hBackBitmap = nullptr;

@@ -9,6 +9,7 @@
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
 #include "common/ShortcutText.h"
+#include "view/ViewFeedbackSources.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
@@ -151,7 +152,8 @@ LRESULT CLentraxView::ScrollUpBy(int tenths)
 int CLentraxView::IsCursorInWindow()
 {
     CPoint p;
-    ::GetCursorPos(&p);
+    if (!TheFeedbackSources().cursorPos(&p))
+        return 0;
     CRect r;
     GetWindowRect(&r);
     return r.PtInRect(p) ? 1 : 0;

@@ -16,6 +16,8 @@ struct KvFeedbackSources {
     std::function<HCURSOR()> cursor;           // GetCursor
     std::function<BOOL(POINT*)> cursorPos;     // GetCursorPos, screen
     std::function<void(DWORD)> sleep;          // Sleep
+    // The screen commands' beep (MessageBeep); empty: the system's.
+    std::function<void(UINT)> beep;
 };
 
 // The sources in force; never empty.
@@ -37,6 +39,8 @@ struct KvTrackingState {
     // When the symbol-number input last placed a symbol.
     BOOL symbolNumberPlaced = FALSE;
     DWORD symbolNumberPlacedTick = 0;
+    // Ticks of the view timer until tipsSuppressed is cleared (0: none running).
+    int tipCountdown = 0;
 };
 
 KvTrackingState& TheTrackingState();
@@ -47,3 +51,5 @@ int KvCommandGroupPopupIndex(UINT commandId);
 // The zoom factor of the wheel and the point zooms: ratio / 5 + 1, a stored
 // ratio outside 0-10 read as 5.
 double KvWheelZoomFactor(int ratio);
+// MessageBeep through the sources (tests count the beeps).
+void KvViewBeep(UINT type);

@@ -178,6 +178,7 @@ TEST(DialogScreenshot, DialogsOfBothLanguagesShowWholeCaptions)
         {L"KVFILE", 132, "authentication"},      // the seal icon, a read-only edit
         {L"KorvaneG", 47310, "text-property"},   // labels with mnemonics, check boxes
         {L"KorvaneG", 600, "warning"},           // long labels and check boxes
+        {L"KorvaneG", 282, "grid"},              // radio group, owner-drawn colour combos
     };
     const struct {
         LANGID language;
