@@ -174,7 +174,6 @@ void CLentraxView::OnInsertParametric()
 
 void CLentraxView::OnUpdateInsertParametric(CCmdUI* cmdUI)
 {
-    UpdateMenuShortcutText(cmdUI);
     cmdUI->Enable(GetDocKind() == 1);
 }
 
@@ -186,7 +185,6 @@ void CLentraxView::OnCreateNamePlateList()
 
 void CLentraxView::OnUpdateCreateNamePlateList(CCmdUI* cmdUI)
 {
-    UpdateMenuShortcutText(cmdUI);
     cmdUI->Enable(!IsPageWriteSuppressed() && GetDocKind() == 1);
 }
 
@@ -216,7 +214,6 @@ void CLentraxView::OnImportTerminals()
 
 void CLentraxView::OnUpdateImportTerminals(CCmdUI* cmdUI)
 {
-    UpdateMenuShortcutText(cmdUI);
     cmdUI->Enable(GetDocKind() == 1 && !GroupsDocumentReadOnly(GetDocument()) && !IsPageWriteSuppressed());
 }
 

@@ -107,7 +107,7 @@ TEST(CreateTable, ColumnsAndRowsFollowTheMeasuredTextsAndTheirRatios)
     // Widest text x ratio + 2 x 20.
     EXPECT_DOUBLE_EQ(layout.widths[0], 40 * 1.5 + 40);
     EXPECT_DOUBLE_EQ(layout.widths[1], 10 * 2.0 + 40);
-    EXPECT_DOUBLE_EQ(layout.width, 180);
+    EXPECT_DOUBLE_EQ(layout.width, 160);
     // Tallest text x ratio + 2 x 10; the empty row is measured as "1".
     EXPECT_DOUBLE_EQ(layout.heights[0], 120);
     EXPECT_DOUBLE_EQ(layout.heights[1], 100 * 1.2 + 20);
@@ -134,7 +134,7 @@ TEST(CreateTable, FrameAndLinesCarryTheirPens)
         KvTableLayout layout;
         ASSERT_TRUE(KvBuildTable(t, TableFakeMeasure, 0.0, list, &layout));
         const TableEntities e = SplitTable(list);
-        const double G = 180;
+        const double G = 160;
         const double H = (c.itemNames ? 120 : 0) + 140 + 120 + (c.title ? 120 : 0);
         EXPECT_DOUBLE_EQ(layout.height, H);
         EXPECT_EQ(layout.placing, CDoublePoint(0, H));
@@ -144,8 +144,9 @@ TEST(CreateTable, FrameAndLinesCarryTheirPens)
         EXPECT_TRUE(HasSegment(e, {G, H}, {0, H}, 1));
         EXPECT_TRUE(HasSegment(e, {0, H}, {0, 0}, 1));
         const double dataTop = c.title ? H - 120 : H;
-        if (c.title)
+        if (c.title) {
             EXPECT_TRUE(HasSegment(e, {0, dataTop}, {G, dataTop}, 1));
+        }
         if (c.itemNames) {
             // Under the item names pen 1, under the first data row pen 0.
             EXPECT_TRUE(HasSegment(e, {0, dataTop - 120}, {G, dataTop - 120}, 1));

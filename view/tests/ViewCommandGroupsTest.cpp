@@ -19,6 +19,8 @@
 #include "platform/core/files/Path.h"
 #include "document/DocumentFrameLink.h"
 #include "view/ViewBandMessages.h"
+#include "view/ViewInputMessages.h"
+#include "platform/core/LastError.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewCommandDialogs.h"
 #include "view/ViewCommandGroups.h"
@@ -145,8 +147,9 @@ TEST_F(ViewCommandGroups, InterruptLaunchersStartTheirTypes)
         ASSERT_EQ(GroupsStarted().size(), 1u);
         EXPECT_EQ(GroupsStarted().front(), c.type);
         EXPECT_EQ(CPDFuncManager::GetInterruptType(), c.type);
-        if (c.id == 33180)
+        if (c.id == 33180) {
             EXPECT_EQ(GroupsUpdateOf(view, 33180).checked, 1);
+        }
         CPDFuncManager::EndInterruptTool();
     }
     EXPECT_EQ(GroupsUpdateOf(view, 33180).checked, 0);
@@ -313,7 +316,10 @@ public:
         jobName = info.lpszDocName;
         if (AfxGetApp()->m_hDevNames != nullptr) {
             auto* names = static_cast<const DEVNAMES*>(::GlobalLock(AfxGetApp()->m_hDevNames));
-            printerAtStart = reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset;
+            // The names are UTF-16, their offsets counted in those units.
+            printerAtStart.Empty();
+            for (const char16_t* c = reinterpret_cast<const char16_t*>(names) + names->wDeviceOffset; *c != 0; ++c)
+                printerAtStart += static_cast<wchar_t>(*c);
             ::GlobalUnlock(AfxGetApp()->m_hDevNames);
         }
         if (startFails)
@@ -422,8 +428,9 @@ TEST_F(ViewCommandGroups, FormatPrintUsesTheKeptPrinterAndGivesTheOldOneBack)
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     EXPECT_EQ(dialogs.printed, 0);
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
-    if (!dialogs.printerAtStart.IsEmpty())
+    if (!dialogs.printerAtStart.IsEmpty()) {
         EXPECT_EQ(dialogs.printerAtStart, KvDefaultPrinterName());
+    }
     EXPECT_EQ(AfxGetApp()->m_hDevNames, before);
     EXPECT_TRUE(AfxGetMainWnd()->IsWindowEnabled());
     dialogs.ok = FALSE;
