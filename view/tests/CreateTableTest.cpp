@@ -68,7 +68,7 @@ TableEntities SplitTable(const CObList& list)
     return out;
 }
 
-bool HasSegment(const TableEntities& e, CDoublePoint a, CDoublePoint b, int pen)
+bool TableHasSegment(const TableEntities& e, CDoublePoint a, CDoublePoint b, int pen)
 {
     for (const TableSegment& s : e.segments)
         if (((s.a == a && s.b == b) || (s.a == b && s.b == a)) && s.pen == pen)
@@ -76,14 +76,14 @@ bool HasSegment(const TableEntities& e, CDoublePoint a, CDoublePoint b, int pen)
     return false;
 }
 
-void FreeTable(CObList& list)
+void TableFree(CObList& list)
 {
     while (!list.IsEmpty())
         delete list.RemoveHead();
 }
 
 // Two columns, two data rows: "AB" | "C" / "ABCD" | "" / "" | "".
-KvTableData SmallTable()
+KvTableData TableSmall()
 {
     KvTableData t;
     t.Resize(2, 2);
@@ -103,7 +103,7 @@ KvTableData SmallTable()
 TEST(CreateTable, ColumnsAndRowsFollowTheMeasuredTextsAndTheirRatios)
 {
     KvTableLayout layout;
-    ASSERT_TRUE(KvLayoutTable(SmallTable(), TableFakeMeasure, layout));
+    ASSERT_TRUE(KvLayoutTable(TableSmall(), TableFakeMeasure, layout));
     // Widest text x ratio + 2 x 20.
     EXPECT_DOUBLE_EQ(layout.widths[0], 40 * 1.5 + 40);
     EXPECT_DOUBLE_EQ(layout.widths[1], 10 * 2.0 + 40);
@@ -125,7 +125,7 @@ TEST(CreateTable, FrameAndLinesCarryTheirPens)
     } cases[] = {{"item names, no title", 1, 0}, {"no item names, no title", 0, 0}, {"item names and title", 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KvTableData t = SmallTable();
+        KvTableData t = TableSmall();
         t.itemNamesOn = c.itemNames;
         t.titleOn = c.title;
         t.title = L"Parts";
@@ -139,23 +139,23 @@ TEST(CreateTable, FrameAndLinesCarryTheirPens)
         EXPECT_DOUBLE_EQ(layout.height, H);
         EXPECT_EQ(layout.placing, CDoublePoint(0, H));
         // The frame, pen 1.
-        EXPECT_TRUE(HasSegment(e, {0, 0}, {G, 0}, 1));
-        EXPECT_TRUE(HasSegment(e, {G, 0}, {G, H}, 1));
-        EXPECT_TRUE(HasSegment(e, {G, H}, {0, H}, 1));
-        EXPECT_TRUE(HasSegment(e, {0, H}, {0, 0}, 1));
+        EXPECT_TRUE(TableHasSegment(e, {0, 0}, {G, 0}, 1));
+        EXPECT_TRUE(TableHasSegment(e, {G, 0}, {G, H}, 1));
+        EXPECT_TRUE(TableHasSegment(e, {G, H}, {0, H}, 1));
+        EXPECT_TRUE(TableHasSegment(e, {0, H}, {0, 0}, 1));
         const double dataTop = c.title ? H - 120 : H;
         if (c.title) {
-            EXPECT_TRUE(HasSegment(e, {0, dataTop}, {G, dataTop}, 1));
+            EXPECT_TRUE(TableHasSegment(e, {0, dataTop}, {G, dataTop}, 1));
         }
         if (c.itemNames) {
             // Under the item names pen 1, under the first data row pen 0.
-            EXPECT_TRUE(HasSegment(e, {0, dataTop - 120}, {G, dataTop - 120}, 1));
-            EXPECT_TRUE(HasSegment(e, {0, dataTop - 260}, {G, dataTop - 260}, 0));
+            EXPECT_TRUE(TableHasSegment(e, {0, dataTop - 120}, {G, dataTop - 120}, 1));
+            EXPECT_TRUE(TableHasSegment(e, {0, dataTop - 260}, {G, dataTop - 260}, 0));
         } else {
-            EXPECT_TRUE(HasSegment(e, {0, dataTop - 140}, {G, dataTop - 140}, 0));
+            EXPECT_TRUE(TableHasSegment(e, {0, dataTop - 140}, {G, dataTop - 140}, 0));
         }
         // The column divider from the data top down.
-        EXPECT_TRUE(HasSegment(e, {100, dataTop}, {100, 0}, 0));
+        EXPECT_TRUE(TableHasSegment(e, {100, dataTop}, {100, 0}, 0));
         const size_t horizontals = (c.title ? 1 : 0) + (c.itemNames ? 2 : 1);
         EXPECT_EQ(e.segments.size(), 4 + horizontals + 1);
         // One text per cell of the rows shown, and the title.
@@ -168,7 +168,7 @@ TEST(CreateTable, FrameAndLinesCarryTheirPens)
             EXPECT_EQ(title->m_nPosiV, 1);
             EXPECT_DOUBLE_EQ(title->m_dHeight, 100);
         }
-        FreeTable(list);
+        TableFree(list);
     }
 }
 
@@ -214,14 +214,14 @@ TEST(CreateTable, CellAnchorsFollowTheAlignmentFlags)
         EXPECT_NEAR(e.texts[0]->m_ptOrigin.y, c.anchor.y, 1e-9);
         EXPECT_EQ(e.texts[0]->m_nPosiH, c.posiH);
         EXPECT_EQ(e.texts[0]->m_nPosiV, c.posiV);
-        FreeTable(list);
+        TableFree(list);
     }
 }
 
 TEST(CreateTable, UnmeasurableTextsAndLimits)
 {
     // A text that cannot be made leaves its column 0 wide, margins too.
-    KvTableData t = SmallTable();
+    KvTableData t = TableSmall();
     const auto refuseC = [](const CString& text, int height, CDoubleRect& area) -> BOOL {
         return text == L"C" ? FALSE : TableFakeMeasure(text, height, area);
     };
@@ -264,7 +264,7 @@ public:
     {
         if (!ok)
             return FALSE;
-        table = SmallTable();
+        table = TableSmall();
         table.fromSelection = fromSelection;
         return TRUE;
     }

@@ -18,6 +18,10 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
 #include "document/DocumentFrameLink.h"
+#include "document/DocumentAppState.h"
+#include "files/FrameFileHost.h"
+#include "outside/entcore/Symbol.h"
+#include "symbols/tests/LibraryMaker.h"
 #include "view/ViewBandMessages.h"
 #include "view/ViewInputMessages.h"
 #include "platform/core/LastError.h"
@@ -230,6 +234,64 @@ TEST_F(ViewCommandGroups, GeneratedEntitiesArePastedFromTheOrigin)
     EXPECT_EQ(GroupsUpdateOf(view, 33394).enabled, 0);
     EXPECT_EQ(GroupsUpdateOf(view, 33614).enabled, 0);
     doc->m_nDocKind = 1;
+}
+
+namespace {
+
+// The parametric figure: one symbol of the library "LIB", number 3.
+class CSymbolFigureDialogs : public CViewCommandDialogs {
+public:
+    CSymbol* made = nullptr;
+    BOOL Make()
+    {
+        KvEmptyViewClipboard();
+        made = new CSymbol;
+        made->m_nSymNo = 3;
+        TheViewClipboard().list.AddTail(made);
+        return TRUE;
+    }
+    BOOL RunParametricDialog(CLentraxView&) override { return Make(); }
+    BOOL RunNamecardListDialog(CLentraxView&) override { return Make(); }
+};
+
+} // namespace
+
+// In an expanded drawing the parametric symbols get their definitions from
+// the program's symbol folder before they hang at the pointer; elsewhere, and
+// for the name-plate list, they stay as made.
+TEST_F(ViewCommandGroups, ParametricSymbolsOfAnExpandedDrawingCarryTheirDefinitions)
+{
+    namespace fs = std::filesystem;
+    const CString folder = FrameFileHost().GetSymbolFolder();
+    fs::create_directories(KvNativePath(folder));
+    const CString library = folder + L"\\LIB.STL";
+    ASSERT_TRUE(symbols_test::MakeLibrary(symbols_test::LibraryTag::Stl, library));
+    ASSERT_EQ(symbols_test::WriteSymbol(symbols_test::LibraryTag::Stl, library, 3, L"relay"), 1);
+    const CString savedExtension = TheDocumentAppState().symbolExtension;
+    TheDocumentAppState().symbolExtension = L"STL";
+    page->m_PageInfo.m_strSymbolLibrary = L"LIB";
+    CSymbolFigureDialogs dialogs;
+    SetViewCommandDialogs(&dialogs);
+    struct Case {
+        const char* name;
+        UINT id;
+        LRESULT expanded;
+        bool definitions;
+    } cases[] = {{"parametric, expanded", 33394, 1, true},
+                 {"parametric, not expanded", 33394, 0, false},
+                 {"name plates, expanded", 33477, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->answers[33805] = c.expanded;
+        view->SendMessage(WM_COMMAND, c.id, 0);
+        ASSERT_NE(dialogs.made, nullptr);
+        EXPECT_EQ(dialogs.made->m_bOwn == 1 && dialogs.made->m_pOwnList != nullptr, c.definitions);
+        EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+        CPDFuncManager::EndInterruptTool();
+    }
+    view->answers.erase(33805);
+    TheDocumentAppState().symbolExtension = savedExtension;
+    fs::remove_all(KvNativePath(folder));
 }
 
 namespace {
