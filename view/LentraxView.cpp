@@ -36,6 +36,8 @@
 #include "view/ViewClipboard.h"
 #include "view/ViewSettingsCommands.h"
 #include "view/ViewServiceMessages.h"
+// command groups, imports, create table, format print
+#include "view/ViewCommandGroups.h"
 
 #include <cstring>
 
@@ -516,6 +518,35 @@ ON_COMMAND_EX(ID_VIEW_JOIN_CORNER_CUT, OnJoinCommand)
 ON_COMMAND(ID_VIEW_AUTO_COUNTUP, OnAutoCountup)
 ON_COMMAND(ID_VIEW_DIVISION_POINTS, OnInsertDivisionPoints)
 // end of the screen commands block
+// command groups, imports, create table, format print (LentraxViewCommandGroups.cpp)
+ON_COMMAND_EX(ID_VIEW_GROUP_BOX, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_BOX, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_DIMENSION, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_DIMENSION, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_NOTES, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_NOTES, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_DELETE, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_DELETE, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_EDIT, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_EDIT, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_AUXILIARY, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_AUXILIARY, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_FUNCTION, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_FUNCTION, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_HATCHING, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_HATCHING, OnUpdateCommandGroupButton)
+ON_COMMAND_EX(ID_VIEW_GROUP_ELECTRIC, OnCommandGroupButton) ON_UPDATE_COMMAND_UI(ID_VIEW_GROUP_ELECTRIC, OnUpdateCommandGroupButton)
+ON_COMMAND(ID_VIEW_MARKING, OnMarking)
+ON_UPDATE_COMMAND_UI(ID_VIEW_MARKING, OnUpdateMarking)
+ON_COMMAND_EX(ID_VIEW_ATTRIBUTE_EXTRACTION, OnStartMarkInterrupt)
+ON_COMMAND_EX(ID_VIEW_ATTRIBUTE_INJECTION, OnStartMarkInterrupt)
+ON_COMMAND_EX(ID_VIEW_MARK_DOT, OnStartMarkInterrupt)
+ON_COMMAND_EX(ID_VIEW_MARK_SLASH, OnStartMarkInterrupt)
+ON_COMMAND(ID_VIEW_INSERT_PARAMETRIC, OnInsertParametric)
+ON_UPDATE_COMMAND_UI(ID_VIEW_INSERT_PARAMETRIC, OnUpdateInsertParametric)
+ON_COMMAND(ID_VIEW_NAME_PLATE_LIST, OnCreateNamePlateList)
+ON_UPDATE_COMMAND_UI(ID_VIEW_NAME_PLATE_LIST, OnUpdateCreateNamePlateList)
+ON_COMMAND(ID_VIEW_IMPORT_TERMINALS, OnImportTerminals)
+ON_UPDATE_COMMAND_UI(ID_VIEW_IMPORT_TERMINALS, OnUpdateImportTerminals)
+ON_COMMAND(ID_VIEW_EXPORT_TEXT_STRINGS, OnExportTextStrings)
+ON_COMMAND(ID_VIEW_RATED_CAPACITY, OnRegisterRatedCapacity)
+ON_UPDATE_COMMAND_UI(ID_VIEW_RATED_CAPACITY, OnUpdateRegisterRatedCapacity)
+ON_COMMAND(ID_VIEW_PARTS_LAYOUT, OnPartsLayout)
+ON_COMMAND(ID_VIEW_CREATE_TABLE, OnCreateTable)
+ON_COMMAND(ID_VIEW_PRINT_FORMAT, OnPrintFormat)
+// end of the command groups block
 END_MESSAGE_MAP()
 
 namespace {

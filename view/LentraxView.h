@@ -804,6 +804,31 @@ public:
     int m_nJoinMode = 0;   // 0 join two lines, 1 corner arc, 2 corner cut
     int m_bReAdding = 0;   // set around the join workers
     // ---- end of the screen commands block ----
+    // ---- command groups, imports, create table, format print
+    //      (LentraxViewCommandGroups.cpp, LentraxViewCreateTable.cpp, LentraxViewFormatPrint.cpp) ----
+    afx_msg BOOL OnCommandGroupButton(UINT id);
+    afx_msg void OnUpdateCommandGroupButton(CCmdUI* cmdUI);
+    // Ends the text command's band before an interrupt command starts.
+    void EndTextCommandBand();
+    afx_msg void OnMarking();
+    afx_msg void OnUpdateMarking(CCmdUI* cmdUI);
+    afx_msg BOOL OnStartMarkInterrupt(UINT id);
+    // The paste of what a generating dialog left in the clipboard; with
+    // definitions, an expanded drawing's symbols get theirs first.
+    void PasteGenerated(BOOL withDefinitions);
+    afx_msg void OnInsertParametric();
+    afx_msg void OnUpdateInsertParametric(CCmdUI* cmdUI);
+    afx_msg void OnCreateNamePlateList();
+    afx_msg void OnUpdateCreateNamePlateList(CCmdUI* cmdUI);
+    afx_msg void OnImportTerminals();
+    afx_msg void OnUpdateImportTerminals(CCmdUI* cmdUI);
+    afx_msg void OnExportTextStrings();
+    afx_msg void OnRegisterRatedCapacity();
+    afx_msg void OnUpdateRegisterRatedCapacity(CCmdUI* cmdUI);
+    afx_msg void OnPartsLayout();
+    afx_msg void OnCreateTable();
+    afx_msg void OnPrintFormat();
+    // ---- end of the command groups block ----
 
     // ---- members (in the order the view has always had them) ----
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
