@@ -1,4 +1,5 @@
 #include "files/DrawingAssembly.h"
+#include "files/PageCopyPaste.h"
 
 #include "common/DelimitedText.h"
 #include "common/FileKind.h"
@@ -17,9 +18,18 @@
 
 namespace {
 
+// The drawing-copy services' page copy, with an empty basic drawing number.
+BOOL CopyPageOfDrawing(const CString& source, int sourcePage, const CString& target, int targetPage,
+                       BOOL downConvert, CPageInfo& info)
+{
+    return CPageCopyPaste::CopyDrawingPage(target, targetPage, source, sourcePage, L"", downConvert, &info) != 0
+               ? TRUE
+               : FALSE;
+}
+
 KvDrawingPageCopier& InstalledCopier()
 {
-    static KvDrawingPageCopier copier;
+    static KvDrawingPageCopier copier = CopyPageOfDrawing;
     return copier;
 }
 
@@ -32,7 +42,10 @@ CString LineText(UINT id, int line)
 
 }  // namespace
 
-void SetDrawingPageCopier(KvDrawingPageCopier copier) { InstalledCopier() = std::move(copier); }
+void SetDrawingPageCopier(KvDrawingPageCopier copier)
+{
+    InstalledCopier() = copier ? std::move(copier) : KvDrawingPageCopier(CopyPageOfDrawing);
+}
 
 std::vector<int> FindPagesByName(const CString& path, const CString& name)
 {

@@ -28,7 +28,8 @@ struct KvPageSelection {
 // Copies page sourcePage of source into page targetPage of target (an empty
 // basic drawing number; downConvert when a newer page goes into an old-format
 // file); info receives the copied page's record. The page copy of the
-// drawing-copy services; until the program installs it, every copy fails.
+// drawing-copy services (CPageCopyPaste::CopyDrawingPage) unless a test
+// installs another; null puts that one back.
 using KvDrawingPageCopier = std::function<BOOL(const CString& source, int sourcePage, const CString& target,
                                                int targetPage, BOOL downConvert, CPageInfo& info)>;
 void SetDrawingPageCopier(KvDrawingPageCopier copier);

@@ -618,7 +618,7 @@ public:
     // relative path lies in the temporary folder) is written whole before
     // any symbol changes. The number of symbols changed.
     int AutoCapacitySetting(int firstLine, int lastLine, const CString& resultPath);
-    CString ExpandTitleKeywords(const CString& source);
+    CString ExpandPageTitleKeywords(const CString& source);
     CString ExpandTitleKeywordsMasked(const CString& source);
     // '?' repeated to the text's length when Shift-JIS cannot hold it; 1 then.
     static int MaskServiceText(CString& text);
@@ -662,7 +662,7 @@ public:
     afx_msg LRESULT OnInvalidateWorldRect(WPARAM, LPARAM);
     afx_msg LRESULT OnHotPointLock(WPARAM, LPARAM);
     afx_msg LRESULT OnSetRefTextPage(WPARAM, LPARAM);
-    afx_msg LRESULT OnExpandTitleKeywords(WPARAM, LPARAM);
+    afx_msg LRESULT OnExpandPageTitleKeywords(WPARAM, LPARAM);
     afx_msg LRESULT OnExpandAndMask(WPARAM, LPARAM);
     afx_msg LRESULT OnMaskListTexts(WPARAM, LPARAM);
     afx_msg LRESULT OnMaskText(WPARAM, LPARAM);
@@ -808,8 +808,6 @@ public:
     //      (LentraxViewCommandGroups.cpp, LentraxViewCreateTable.cpp, LentraxViewFormatPrint.cpp) ----
     afx_msg BOOL OnCommandGroupButton(UINT id);
     afx_msg void OnUpdateCommandGroupButton(CCmdUI* cmdUI);
-    // Ends the text command's band before an interrupt command starts.
-    void EndTextCommandBand();
     afx_msg void OnMarking();
     afx_msg void OnUpdateMarking(CCmdUI* cmdUI);
     afx_msg BOOL OnStartMarkInterrupt(UINT id);

@@ -4,6 +4,7 @@
 // and the small answers tools and the frame ask of the view.
 
 #include "view/LentraxView.h"
+#include "view/ViewMessages.h"
 #include "view/ViewServiceMessages.h"
 
 #include "commands/CommandMessages.h"

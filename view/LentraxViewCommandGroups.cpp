@@ -54,12 +54,6 @@ int GroupTypeOfButton(UINT id)
     return -1;
 }
 
-bool GroupsTextCommandRuns()
-{
-    return CPDFuncManager::GetFuncType() == 4 &&
-           (CPDFuncManager::GetFuncKind() == 0 || CPDFuncManager::GetFuncKind() == 1);
-}
-
 bool GroupsDocumentReadOnly(const CLentraxDoc* doc)
 {
     if (doc == nullptr)
@@ -113,12 +107,6 @@ void CLentraxView::OnUpdateCommandGroupButton(CCmdUI* cmdUI)
 }
 
 // ---- interrupt launchers ----
-
-void CLentraxView::EndTextCommandBand()
-{
-    if (GroupsTextCommandRuns())
-        SendMessage(VM_BAND_DROP, 1, 0);
-}
 
 void CLentraxView::OnMarking()
 {

@@ -46,7 +46,7 @@ CString MarkCodeOf(const CString& text)
 }
 
 // The character settings an entity carries; FALSE when it has none.
-BOOL TextParametersOf(CEntity* e, KvTextParameters& p)
+BOOL TextParametersOf(CEntity* e, KvBatchTextSettings& p)
 {
     const CText* t = nullptr;
     switch (e->m_nType) {
@@ -272,7 +272,7 @@ void CLentraxView::OnBatchTextSettings()
     CObList* selection = CPDFuncManager::GetSelectionList();
     if (selection == nullptr || selection->IsEmpty())
         return;
-    KvTextParameters p;
+    KvBatchTextSettings p;
     for (POSITION pos = selection->GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(selection->GetNext(pos));
         if (e != nullptr && TextParametersOf(e, p))

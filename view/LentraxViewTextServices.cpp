@@ -92,11 +92,20 @@ void KvCopyServiceText(const CString& text, wchar_t* out)
 
 // ---- typed services ----
 
-CString CLentraxView::ExpandTitleKeywords(const CString& source)
+CString KvExpandPageTitleKeywords(const CString& text, const KvTitleKeywordLookup& expand)
+{
+    CString out;
+    if (KvIsDesignChangeKeyword(text))
+        return out;
+    KvExpandTitleKeywords(text, out, expand);
+    return out;
+}
+
+CString CLentraxView::ExpandPageTitleKeywords(const CString& source)
 {
     CLentraxDoc* doc = GetDocument();
     const int page = m_nRefTextPage;
-    return KvExpandTitleKeywords(source, [&](const CString& keyword, CString& value) {
+    return KvExpandPageTitleKeywords(source, [&](const CString& keyword, CString& value) {
         value.Empty();
         return doc != nullptr && TheViewServiceHost().ExpandTitleKeyword(*doc, page, keyword, value) != FALSE;
     });
@@ -104,7 +113,7 @@ CString CLentraxView::ExpandTitleKeywords(const CString& source)
 
 CString CLentraxView::ExpandTitleKeywordsMasked(const CString& source)
 {
-    CString out = ExpandTitleKeywords(source);
+    CString out = ExpandPageTitleKeywords(source);
     MaskServiceText(out);
     return out;
 }
@@ -204,13 +213,13 @@ LRESULT CLentraxView::OnSetRefTextPage(WPARAM wParam, LPARAM)
     return 0;
 }
 
-LRESULT CLentraxView::OnExpandTitleKeywords(WPARAM wParam, LPARAM lParam)
+LRESULT CLentraxView::OnExpandPageTitleKeywords(WPARAM wParam, LPARAM lParam)
 {
     auto* out = reinterpret_cast<wchar_t*>(lParam);
     if (out == nullptr)
         return 0;
     const auto* source = reinterpret_cast<const wchar_t*>(wParam);
-    KvCopyServiceText(ExpandTitleKeywords(source != nullptr ? CString(source) : CString()), out);
+    KvCopyServiceText(ExpandPageTitleKeywords(source != nullptr ? CString(source) : CString()), out);
     return 1;
 }
 

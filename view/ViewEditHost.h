@@ -40,7 +40,7 @@ struct KvOptionFields {
 
 // The character settings of the batch change (template 529); mask holds
 // the change switches (font 0x01 ... line-feed pitch 0x40) after OK.
-struct KvTextParameters {
+struct KvBatchTextSettings {
     CString fontName;
     BYTE charSet = 0;
     double size = 0.0;
@@ -67,7 +67,7 @@ public:
     {
         return FALSE;
     }
-    virtual BOOL EditTextParameters(KvTextParameters&) { return FALSE; }
+    virtual BOOL EditTextParameters(KvBatchTextSettings&) { return FALSE; }
     virtual BOOL EditDeviceName(CString&) { return FALSE; }
     virtual BOOL EditCable(CString& /*name*/, CString& /*comment*/) { return FALSE; }
     // "Arrange": the dialog left its table in the program's clipboard.

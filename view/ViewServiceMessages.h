@@ -7,6 +7,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
+#include "view/ViewScreenCommands.h"
 
 class CLentraxDoc;
 class CObList;
@@ -39,7 +40,7 @@ constexpr UINT VM_HOT_POINT_LOCK = 33911;          // 0x8477
 
 // ---- private messages: text and cross-reference services ----
 constexpr UINT VM_SET_REF_TEXT_PAGE = 33349;       // 0x8245: page
-constexpr UINT VM_EXPAND_TITLE_KEYWORDS = 33350;   // 0x8246: (source, out[kViewServiceTextCapacity])
+constexpr UINT VM_EXPAND_PAGE_TITLE_KEYWORDS = 33350;   // 0x8246: (source, out[kViewServiceTextCapacity])
 constexpr UINT VM_EXPAND_AND_MASK = 33681;         // 0x8391: as 33350
 constexpr UINT VM_MASK_LIST_TEXTS = 33677;         // 0x838D: (CObList*)
 constexpr UINT VM_MASK_TEXT = 33680;               // 0x8390: (text, changed in place)
@@ -150,43 +151,10 @@ CDoublePoint& KvTextFollowUpPoint();
 // True when the whole text is a design-change or signature keyword that
 // the design-change side file expands (so title-block expansion skips it).
 bool KvIsDesignChangeKeyword(const CString& text);
-// Title keywords of text expanded by expand(keyword, out): four characters
-// after a '*' tried before three; anything else kept as it stands.
-template <class F>
-CString KvExpandTitleKeywords(const CString& text, F&& expand);
+// Title keywords of text expanded as 33131 does, except that a whole
+// design-change or signature keyword gives the empty text.
+CString KvExpandPageTitleKeywords(const CString& text, const KvTitleKeywordLookup& expand);
 // Copies text into a caller's buffer of kViewServiceTextCapacity, cut at
 // a whole character.
 void KvCopyServiceText(const CString& text, wchar_t* out);
 
-template <class F>
-CString KvExpandTitleKeywords(const CString& text, F&& expand)
-{
-    CString out;
-    if (KvIsDesignChangeKeyword(text))
-        return out;
-    const int n = text.GetLength();
-    int pos = 0;
-    while (pos < n) {
-        const int star = text.Find(L'*', pos);
-        if (star < 0) {
-            out += text.Mid(pos);
-            break;
-        }
-        out += text.Mid(pos, star - pos);
-        const int rest = n - star;
-        CString value;
-        int used = 0;
-        if (rest > 3 && expand(text.Mid(star, 4), value))
-            used = 4;
-        else if (rest > 2 && expand(text.Mid(star, 3), value))
-            used = 3;
-        if (used != 0) {
-            out += value;
-            pos = star + used;
-        } else {
-            out += L"*";
-            pos = star + 1;
-        }
-    }
-    return out;
-}

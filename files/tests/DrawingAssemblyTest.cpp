@@ -131,6 +131,27 @@ TEST(DrawingAssembly, PagesAreCopiedInOrderAndCounted)
     EXPECT_FALSE(std::get<3>(copier.calls[0]));
 }
 
+TEST(DrawingAssembly, ThePageCopyOfTheDrawingCopyServicesIsTheDefault)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    const CString a = folder.File("a.PDW");
+    KvWriteTestDrawing(a, AsNamedPages({L"one", L"two", L"three"}));
+    const CString target = folder.File("new.PDW");
+    AsWriteEmptyDrawing(target);
+    const CString directions = folder.File("d.csv");
+    KvWriteBytes(directions, std::string(CStringA(a + L",,\"3,1\"\r\n")));
+    CScriptedUser user;
+    CStringList log;
+    ASSERT_TRUE(AssembleDrawingFromDirections(target, directions, log));
+    CDLL_Rawfile raw;
+    ASSERT_TRUE(raw.ZumenHeaderRead(target));
+    EXPECT_EQ(raw.m_ZbnHeader.pageCount, 2);
+    EXPECT_EQ(KvReadFilePage(target, 1, [](CEntity*) {}).m_strPageName, L"three");
+    EXPECT_EQ(KvReadFilePage(target, 2, [](CEntity*) {}).m_strPageName, L"one");
+    EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
 TEST(DrawingAssembly, NothingSelectedOrAFailedCopyMakesNoDrawing)
 {
     ResourceScope resources;

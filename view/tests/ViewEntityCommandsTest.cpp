@@ -46,7 +46,7 @@ public:
     BOOL changeOption = FALSE;
     int optionAsked = 0;
     CString deviceName = L"NEW";
-    KvTextParameters shown;
+    KvBatchTextSettings shown;
     int parametersAsked = 0;
     BOOL EditText(CLentraxDoc&, CText& text) override
     {
@@ -68,7 +68,7 @@ public:
         name = deviceName;
         return accept;
     }
-    BOOL EditTextParameters(KvTextParameters& p) override
+    BOOL EditTextParameters(KvBatchTextSettings& p) override
     {
         ++parametersAsked;
         shown = p;

@@ -155,11 +155,13 @@ TEST(ViewTextServices, TitleKeywordsExpandForTheChosenPage)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << CString(c.source).str().c_str());
         LRESULT result = 0;
-        EXPECT_EQ(TsSend(view, VM_EXPAND_TITLE_KEYWORDS, c.source, &result), c.expected);
+        EXPECT_EQ(TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, c.source, &result), c.expected);
         EXPECT_EQ(result, 1);
     }
-    // A long expansion is cut to the agreed room instead of running over it.
-    const std::wstring longOut = TsSend(view, VM_EXPAND_TITLE_KEYWORDS, L"*LG");
+    // One keyword's value has room for 255 characters; a long expansion is
+    // cut to the agreed room instead of running over it.
+    EXPECT_EQ(TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, L"*LG").size(), 255u);
+    const std::wstring longOut = TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, L"*LG*LG*LG");
     EXPECT_EQ(longOut.size(), static_cast<size_t>(kViewServiceTextCapacity - 1));
     // The page stays as set when the view changes its own.
     EXPECT_EQ(view->m_nRefTextPage, 7);
