@@ -25,6 +25,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -91,6 +92,29 @@ CLine* KvRoadMarker(CDataContainer* page)
     return nullptr;
 }
 
+// Where the page's segment ends lie in the file, read with the file
+// library rather than through an open document.
+std::vector<CDoublePoint> KvRoadSegmentEndsInFile(const CString& path, short page)
+{
+    std::vector<CDoublePoint> ends;
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    UINT count = 0;
+    CPageInfo info;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return ends;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, page, count, &info), 1);
+    file.Close();
+    while (!list.IsEmpty()) {
+        auto* e = static_cast<CEntity*>(list.RemoveHead());
+        if (auto* line = dynamic_cast<CLine*>(e))
+            ends.push_back(line->m_Point);
+        delete e;
+    }
+    return ends;
+}
+
 }  // namespace
 
 // Step 1 and 2: start with the drawing on the command line; the frame and
@@ -151,9 +175,10 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     Shutdown(app);
 }
 
-// Step 3: a click picks the marker line; a click on its end grip and one
-// 10 mm to the right move it; the page is changed; Undo and Redo.
-TEST_F(AppRoad, AClickedLineMovesTenMillimetresAndUndoRedoFollow)
+// Step 3 and 5: a click picks the marker line; a click on its end grip and
+// one 10 mm to the right move it; the page is changed; Undo and Redo; File
+// Save writes it, and the drawing opened again shows it moved.
+TEST_F(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHoldsIt)
 {
     KvScratchFolder dir;
     const CString path = KvMakeThreePageRoadDrawing(dir, "road.pdn");
@@ -218,7 +243,31 @@ TEST_F(AppRoad, AClickedLineMovesTenMillimetresAndUndoRedoFollow)
     frame->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(KvRoadMarker(page), nullptr);
+    CLine* redone = movedLine();
+    ASSERT_NE(redone, nullptr);
+    const CDoublePoint movedEnd = redone->m_Point;
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+
+    // File Save: the file holds the moved line and the page is clean.
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    CScriptedUser::Pump();
+    EXPECT_FALSE(page->IsModified());
+    const std::vector<CDoublePoint> ends = KvRoadSegmentEndsInFile(path, 1);
+    ASSERT_EQ(ends.size(), 5u);
+    EXPECT_NEAR(ends[4].x, movedEnd.x, 1e-6);
+    EXPECT_NEAR(ends[4].y, movedEnd.y, 1e-6);
+
+    // Closed and opened again, the page shows the line where it was moved.
+    app.CloseAllDocuments(FALSE);
+    ASSERT_EQ(app.GetOpenDocumentCount(), 0);
+    ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+    view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(KvRoadMarker(page), nullptr);
     EXPECT_NE(movedLine(), nullptr);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(350, 300)));
     Shutdown(app);
 }
