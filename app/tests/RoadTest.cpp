@@ -15,6 +15,7 @@
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/afx/ToolBar.h"
 #include "platform/win/ClientDC.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +117,13 @@ std::vector<CDoublePoint> KvRoadSegmentEndsInFile(const CString& path, short pag
     return ends;
 }
 
+// With KV_SCREENSHOTS=<folder> the view's picture of a step is kept there.
+void KvRoadScreenshot(CWnd* view, const char* name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvWriteViewPicture(view, (std::string(folder) + "/" + name).c_str());
+}
+
 }  // namespace
 
 // Step 1 and 2: start with the drawing on the command line; the frame and
@@ -132,6 +141,14 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_NE(frame->GetMenu(), nullptr);
+    EXPECT_TRUE(frame->StatusBar().IsWindowVisible());
+    int toolBarsShown = 0;
+    for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* bar = static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos));
+        if (dynamic_cast<CToolBar*>(bar) != nullptr && bar->IsWindowVisible())
+            ++toolBarsShown;
+    }
+    EXPECT_GT(toolBarsShown, 0);
     auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetViewPageNo(), 1);
@@ -141,6 +158,7 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 300)));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1050, 100)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 900)));
+    KvRoadScreenshot(view, "road-1-page1.ppm");
 
     // Page 3 and back: the marker's height follows the page.
     ASSERT_EQ(view->GoToPage(3), 1);
@@ -233,8 +251,9 @@ TEST_F(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     EXPECT_EQ(KvRoadMarker(page), nullptr);
     EXPECT_TRUE(page->IsModified());
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 300)));
+    KvRoadScreenshot(view, "road-3-moved.ppm");
 
-    // Undo through the Edit menu's command, Redo likewise.
+    // Undo and Redo as the tool bar's buttons give them: the frame's command.
     frame->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     CScriptedUser::Pump();
     EXPECT_NE(KvRoadMarker(page), nullptr);
@@ -269,5 +288,6 @@ TEST_F(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     EXPECT_NE(movedLine(), nullptr);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(350, 300)));
+    KvRoadScreenshot(view, "road-5-reopened.ppm");
     Shutdown(app);
 }
