@@ -180,6 +180,14 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(800, 300)));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(1000, 300)));
+    // The scroll bar moves the window over the page; the ink follows.
+    CDoubleRect scrolled;
+    view->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    CScriptedUser::Pump();
+    view->GetVisibleWorldRect(scrolled);
+    EXPECT_GT(std::fabs(scrolled.y1 - zoomed.y1), 1e-6);
+    EXPECT_NEAR(scrolled.x2 - scrolled.x1, zoomed.x2 - zoomed.x1, 1e-6);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(850, 300)));
     view->SendMessage(WM_COMMAND, ID_VIEW_ZOOM_OUT_STEP, 0);
     CScriptedUser::Pump();
     view->GetVisibleWorldRect(out);
@@ -190,6 +198,7 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     EXPECT_NEAR(fitted.x2 - fitted.x1, whole.x2 - whole.x1, (whole.x2 - whole.x1) * 0.05);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(300, 300)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 900)));
+
     Shutdown(app);
 }
 
