@@ -1,8 +1,8 @@
 // The road a user takes through one drawing from start to edit: the drawing
 // named on the command line opens in the real frame and view, its pages are
 // painted where the view's transform puts them, the page commands and zoom
-// move the picture with the transform, and a click-picked line moves by
-// 10 mm and back through Undo and Redo.
+// move the picture with the transform, a click-picked line moves by 10 mm
+// and back through Undo and Redo, and the saved file holds the move.
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "commands/CommandMessages.h"
