@@ -12,6 +12,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/system/Registry.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/win/ClientDC.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,21 @@ inline void KvMakeTestFormat(const CString& path, const wchar_t* title, short fo
     std::wcsncpy(info.symbolText, title, 40);
     info.formatByte = formatType;
     EXPECT_EQ(writer.FmtDataWrite(path, &info, nullptr, nullptr, type), 1) << writer.GetLastErrorString().GetString();
+}
+
+// The window's client area as a binary PPM picture, to look at.
+inline void KvWriteViewPicture(CWnd* view, const char* path)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    CClientDC dc(view);
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << client.Width() << " " << client.Height() << "\n255\n";
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            out.put(static_cast<char>(GetRValue(c))).put(static_cast<char>(GetGValue(c))).put(static_cast<char>(GetBValue(c)));
+        }
 }
 
 inline void KvWriteTestBytes(const std::string& path, const std::string& bytes)

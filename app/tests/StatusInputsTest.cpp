@@ -8,7 +8,9 @@
 #include "app/TextHistory.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScratchFolder.h"
+#include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 

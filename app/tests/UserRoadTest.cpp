@@ -154,20 +154,6 @@ bool KvInkNear(CDC& dc, CPoint p, COLORREF background)
     return false;
 }
 
-void KvWriteViewPicture(CWnd* view, const char* path)
-{
-    CRect client;
-    view->GetClientRect(&client);
-    CClientDC dc(view);
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << client.Width() << " " << client.Height() << "\n255\n";
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x) {
-            const COLORREF c = dc.GetPixel(x, y);
-            out.put(static_cast<char>(GetRValue(c))).put(static_cast<char>(GetGValue(c))).put(static_cast<char>(GetBValue(c)));
-        }
-}
-
 }  // namespace
 
 // A drawing opens in a view inside a child frame, its page is painted, and
