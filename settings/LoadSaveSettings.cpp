@@ -1,4 +1,5 @@
 #include "settings/LoadSaveSettings.h"
+#include "settings/SelectionFilter.h"
 
 #include "common/AutoAttributes.h"
 #include "common/DrawingFileSettings.h"
@@ -281,10 +282,11 @@ void Exchange(CProgramSettings& s, AppSettingValues& app, V& v)
     v.Int(L"TOOLBAR", L"FIXED", s.toolbar.fixed, 0);
     v.Int(L"JUMP", L"EXPAND", s.jump.expand, 1);
     v.Int(L"SEARCH", L"DEVICE_REFERENCE", s.search.deviceReference, 1);
-    // The stored filter is read and then replaced: every run starts with the same one.
-    v.Int(L"SEARCH", L"FILTER", s.search.filter, 0x4000);
+    // The stored filter is read and then replaced: every run starts with
+    // every kind selectable, so a click on a line picks it.
+    v.Int(L"SEARCH", L"FILTER", s.search.filter, static_cast<int>(kSelectionFilterAllKinds));
     if constexpr (V::kLoading)
-        s.search.filter = 0x4000;
+        s.search.filter = static_cast<int>(kSelectionFilterAllKinds);
     v.Int(L"SEARCH", L"OBJECTFILTER", s.search.objectfilter, 1);
     v.Int(L"SEARCH", L"ONLYALLSEE", s.search.onlyallsee, 0);
     v.Int(L"IMAGINARY", L"INVALIDATE_AREA", s.imaginary.invalidateArea, 1);

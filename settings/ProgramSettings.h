@@ -117,7 +117,7 @@ struct CProgramSettings {
         int deviceReference = 1;
         int objectfilter = 1;
         int onlyallsee = 0;
-        int filter = 0x4000;
+        int filter = 0x600F7FFF;  // kSelectionFilterAllKinds
     } search;
     // [IMAGINARY]
     struct Imaginary {

@@ -8,6 +8,8 @@
 
 // Bits that every stored filter keeps, whatever the boxes say.
 constexpr DWORD kSelectionFilterFixedBits = 0x20000020;
+// Every box of the filter page on, with the fixed bits: what each run starts with.
+constexpr DWORD kSelectionFilterAllKinds = 0x600F7FFF;
 
 BOOL IsStringOnlyFilter();
 void SetStringOnlyFilter(BOOL on);

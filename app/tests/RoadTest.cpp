@@ -4,6 +4,7 @@
 // move the picture with the transform, a click-picked line moves by 10 mm
 // and back through Undo and Redo, and the saved file holds the move.
 #include "app/MainFrame.h"
+#include "settings/SelectionFilter.h"
 #include "app/tests/AppTestSupport.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
@@ -225,9 +226,8 @@ TEST_F(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     ASSERT_NE(marker, nullptr);
     ASSERT_NE(CPDFuncManager::GetActiveTool(), nullptr);
     EXPECT_FALSE(page->IsModified());
-    // Every kind may be picked, as the filter page's "all on" leaves it; a
-    // fresh profile starts with marks only.
-    TheProgramSettings().search.filter = 0x600F7FFF;
+    // A fresh profile starts with every kind selectable.
+    EXPECT_EQ(TheProgramSettings().search.filter, static_cast<int>(kSelectionFilterAllKinds));
 
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     // A click right after the page became active belongs to the activation;

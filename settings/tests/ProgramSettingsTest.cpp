@@ -1,6 +1,7 @@
 // Program settings: defaults, repairs, conversions and the round trip
 // through the registry profile.
 #include <gtest/gtest.h>
+#include "settings/SelectionFilter.h"
 
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
@@ -74,7 +75,8 @@ TEST_F(ProgramSettingsIo, AFreshProfileGivesTheDefaultsAndTheStartValues)
 {
     Load();
     const CProgramSettings& s = m_settings;
-    EXPECT_EQ(s.search.filter, 0x4000);
+    // Every kind selectable at the start, whatever was stored.
+    EXPECT_EQ(s.search.filter, static_cast<int>(kSelectionFilterAllKinds));
     EXPECT_EQ(s.font.useVect, 0);
     EXPECT_FALSE(CEntity::GetUseVectorFontFlag());
     EXPECT_EQ(s.mouse.wheelType, 1);
@@ -355,7 +357,7 @@ TEST_F(ProgramSettingsIo, ASaveThenLoadReproducesEveryKeyButTheResetOnes)
     EXPECT_EQ(CEntity::GetCurrentTextCharSet(), 128);
 
     Save();
-    EXPECT_EQ(GetInt(L"SEARCH", L"FILTER"), 0x4000);
+    EXPECT_EQ(GetInt(L"SEARCH", L"FILTER"), static_cast<int>(kSelectionFilterAllKinds));
     EXPECT_EQ(GetInt(L"FONT", L"USEVECT"), 0);
     EXPECT_EQ(GetInt(L"FLOW", L"VERT"), 0);
     EXPECT_EQ(GetInt(L"NUMBERING", L"COUNTUP"), 0);
