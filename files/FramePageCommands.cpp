@@ -30,18 +30,6 @@ bool IsDrawingItemKind(int kind)
     return kind == kItemDrawing || kind == kItemTopDrawing || kind == kItemOldDrawing || kind == kItemTopOldDrawing;
 }
 
-// The drawing path of a page item's parent drawing item; empty when the
-// item is no page item of a drawing.
-CString DrawingPathOfPageItem(CProjectBar& bar, HTREEITEM item)
-{
-    if (item == nullptr || bar.GetItemKind(item) != kItemPage)
-        return CString();
-    const CFileInfomation* entry = bar.GetItemEntry(bar.m_wndTree.GetParentItem(item));
-    if (entry == nullptr || !CFramePageCommands::IsDrawingFile(entry->m_strPath))
-        return CString();
-    return entry->m_strPath;
-}
-
 InsertOutcome InsertPageAt(const CString& path, int page)
 {
     if (page < 1)
@@ -107,6 +95,16 @@ BOOL CFramePageCommands::IsDrawingFileKind(int kind)
 BOOL CFramePageCommands::IsDrawingFile(const CString& path)
 {
     return IsDrawingFileKind(GetProjectFileKind(path));
+}
+
+CString CFramePageCommands::DrawingPathOfPageItem(CProjectBar& bar, HTREEITEM item)
+{
+    if (item == nullptr || bar.GetItemKind(item) != kItemPage)
+        return CString();
+    const CFileInfomation* entry = bar.GetItemEntry(bar.m_wndTree.GetParentItem(item));
+    if (entry == nullptr || !IsDrawingFile(entry->m_strPath))
+        return CString();
+    return entry->m_strPath;
 }
 
 BOOL CFramePageCommands::IsProjectFileKind(int kind)

@@ -8,6 +8,10 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+class CProjectBar;
+struct KvTreeItem;
+using HTREEITEM = KvTreeItem*;
+
 class CLentraxDoc;
 
 // The commands the frame maps to these handlers.
@@ -25,6 +29,9 @@ public:
     static BOOL IsDrawingFile(const CString& path);
     static BOOL IsProjectFileKind(int kind);
     static BOOL IsProjectFile(const CString& path);
+    // The drawing path of a page item's parent drawing item; empty when the
+    // item is no page item of a drawing.
+    static CString DrawingPathOfPageItem(CProjectBar& bar, HTREEITEM item);
 
     // One empty page at n (n and later move up). 1 when a page was
     // inserted; 0 when refused (page limit, authentication kept, file not

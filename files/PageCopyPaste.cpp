@@ -1,4 +1,5 @@
 #include "files/PageCopyPaste.h"
+#include "common/PathNames.h"
 
 #include "common/FileKind.h"
 #include "document/DataContainer.h"
@@ -47,24 +48,6 @@ void PasteDeleteEntities(CObList& list)
 
 // The drawing path of a page item's parent drawing item; empty when the
 // item is no page item of a drawing.
-CString PasteDrawingOfPageItem(CProjectBar& bar, HTREEITEM item)
-{
-    if (item == nullptr || bar.GetItemKind(item) != kItemPage)
-        return CString();
-    const CFileInfomation* entry = bar.GetItemEntry(bar.m_wndTree.GetParentItem(item));
-    if (entry == nullptr || !CFramePageCommands::IsDrawingFile(entry->m_strPath))
-        return CString();
-    return entry->m_strPath;
-}
-
-CString PasteBaseName(const CString& path)
-{
-    int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
-    CString name = path.Mid(slash + 1);
-    const int dot = name.ReverseFind(L'.');
-    return dot >= 0 ? name.Left(dot) : name;
-}
-
 bool PasteNamesBasicNumber(int version)
 {
     return version == 3 || version == 5 || version == 9 || version == 10;
@@ -177,7 +160,7 @@ void CPageCopyPaste::OnCopyPages()
         return;
     CProjectTree& tree = bar->m_wndTree;
     HTREEITEM first = tree.GetFirstSelectedItem();
-    const CString path = PasteDrawingOfPageItem(*bar, first);
+    const CString path = CFramePageCommands::DrawingPathOfPageItem(*bar, first);
     if (path.IsEmpty())
         return;
     HTREEITEM drawingItem = tree.GetParentItem(first);
@@ -224,7 +207,7 @@ int CPageCopyPaste::PastePages(bool below)
     if (current == nullptr || bar->GetItemKind(current) != kItemPage)
         return 0;
     const int page = bar->GetPageNumberOfItem(current);
-    const CString destination = PasteDrawingOfPageItem(*bar, current);
+    const CString destination = CFramePageCommands::DrawingPathOfPageItem(*bar, current);
     if (page <= 0 || destination.IsEmpty())
         return 1;
     if (g_copiedPages.empty())
@@ -378,8 +361,8 @@ int CPageCopyPaste::CopyDrawingPage(const CString& destination, int destPage, co
     }
 
     if (PasteNamesBasicNumber(destVersion) && TheProgramSettings().config.baseDrawingInfo != 0 &&
-        PasteBaseName(source).CompareNoCase(PasteBaseName(destination)) != 0) {
-        info.m_strSourceDrawing = PasteBaseName(source);
+        GetFileBaseName(source).CompareNoCase(GetFileBaseName(destination)) != 0) {
+        info.m_strSourceDrawing = GetFileBaseName(source);
         if (basicNumber != nullptr && info.m_strBasicDrawingNo.IsEmpty())
             info.m_strBasicDrawingNo = basicNumber;
     }
