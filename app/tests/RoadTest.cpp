@@ -5,7 +5,7 @@
 // and back through Undo and Redo, and the saved file holds the move.
 #include "app/MainFrame.h"
 #include "settings/SelectionFilter.h"
-#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "common/AppShell.h"
@@ -32,104 +32,15 @@
 
 namespace {
 
-class AppRoad : public KvAppRunTest {};
-
-// Each page n holds the border of A4 and one marker line whose height
-// tells the pages apart: (300, 300 * n) to (900, 300 * n).
-CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const char* name)
-{
-    const CString path = KvMakeTestDrawing(folder, name);
-    ZbnHeaderED header;
-    CDLL_Rawfile::ZbnHeaderInitV70(&header);
-    ZbnSetText(header.tag, L"#V70");
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    for (short page = 1; page <= 3; ++page) {
-        auto* list = new CEntityList(10);
-        const CDoublePoint border[] = {{100, 100}, {2000, 100}, {2000, 2870}, {100, 2870}, {100, 100}};
-        list->AddTail(new CMovePen(border[0]));
-        for (int i = 1; i < 5; ++i)
-            list->AddTail(new CLine(border[i]));
-        list->AddTail(new CMovePen(CDoublePoint(300, 300.0 * page)));
-        list->AddTail(new CLine(CDoublePoint(900, 300.0 * page)));
-        CDLL_Rawfile writer(list);
-        UINT none = 0;
-        EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-        CPageInfo record;
-        record.m_strScale = L"1/1";
-        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &record, 1), 1)
-            << writer.GetLastErrorString().GetString();
-        while (!list->IsEmpty())
-            delete list->RemoveHead();
-        delete list;
-    }
-    file.Close();
-    return path;
-}
-
-// Ink within a pixel of the world point p, as the view's transform places it.
-bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
-{
-    view->Invalidate();
-    view->UpdateWindow();
-    CClientDC dc(view);
-    const COLORREF background = KvAppShell().GetBackgroundColor();
-    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
-    for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx)
-            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
-                return true;
-    return false;
-}
-
-// The marker line of the page: the segment that ends at x 900.
-CLine* KvRoadMarker(CDataContainer* page)
-{
-    if (page == nullptr || page->m_pList == nullptr)
-        return nullptr;
-    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
-        auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
-        if (line != nullptr && std::fabs(line->m_Point.x - 900.0) < 1e-6)
-            return line;
-    }
-    return nullptr;
-}
-
-// Where the page's segment ends lie in the file, read with the file
-// library rather than through an open document.
-std::vector<CDoublePoint> KvRoadSegmentEndsInFile(const CString& path, short page)
-{
-    std::vector<CDoublePoint> ends;
-    CObList list;
-    CDLL_Rawfile reader(&list);
-    UINT count = 0;
-    CPageInfo info;
-    CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
-        return ends;
-    EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, page, count, &info), 1);
-    file.Close();
-    while (!list.IsEmpty()) {
-        auto* e = static_cast<CEntity*>(list.RemoveHead());
-        if (auto* line = dynamic_cast<CLine*>(e))
-            ends.push_back(line->m_Point);
-        delete e;
-    }
-    return ends;
-}
-
-// With KV_SCREENSHOTS=<folder> the view's picture of a step is kept there.
-void KvRoadScreenshot(CWnd* view, const char* name)
-{
-    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
-        KvWriteViewPicture(view, (std::string(folder) + "/" + name).c_str());
-}
+class AppRoad : public KvRoadTest {};
 
 }  // namespace
 
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoad);
+
 // Step 1 and 2: start with the drawing on the command line; the frame and
 // its bars show, page 1 is painted, page 3 and back, zoom in, out and fit.
-TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
+TEST_P(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
 {
     KvScratchFolder dir;
     const CString path = KvMakeThreePageRoadDrawing(dir, "road.pdn");
@@ -138,6 +49,7 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
     CLentraxApp app;
     app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
     ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(KvResourceLanguage(), RoadLanguage());
     auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsWindowVisible());
@@ -206,7 +118,7 @@ TEST_F(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
 // Step 3 and 5: a click picks the marker line; a click on its end grip and
 // one 10 mm to the right move it; the page is changed; Undo and Redo; File
 // Save writes it, and the drawing opened again shows it moved.
-TEST_F(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHoldsIt)
+TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHoldsIt)
 {
     KvScratchFolder dir;
     const CString path = KvMakeThreePageRoadDrawing(dir, "road.pdn");

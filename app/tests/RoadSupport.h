@@ -1,0 +1,146 @@
+#pragma once
+// Shared by the road tests: the real program started on drawings the test
+// writes, in the interface language of the run, and what they check the
+// painted view and the saved file with.
+
+#include "app/tests/AppTestSupport.h"
+#include "common/AppShell.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "platform/core/files/File.h"
+#include "platform/win/ClientDC.h"
+#include "view/LentraxView.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A road test runs once per interface language: the value is the LANGUAGE
+// key of Language.ini (1 Japanese, 2 English), written into a program folder
+// of the test's own so that parallel runs do not see it.
+class KvRoadTest : public KvAppRunTest, public ::testing::WithParamInterface<int> {
+protected:
+    KvScratchFolder home;
+    std::unique_ptr<KvPrivateHomeScope> homeScope;
+    LANGID languageBefore = 0;
+
+    void SetUp() override
+    {
+        KvAppRunTest::SetUp();
+        languageBefore = KvResourceLanguage();
+        homeScope = std::make_unique<KvPrivateHomeScope>(home);
+        std::ofstream(home.Native("Language.ini")) << "[KORVANE]\nLANGUAGE=" << GetParam() << "\n";
+    }
+    void TearDown() override
+    {
+        homeScope.reset();
+        KvSetResourceLanguage(languageBefore);
+        KvAppRunTest::TearDown();
+    }
+    // The language the program should have taken from Language.ini.
+    LANGID RoadLanguage() const { return GetParam() == 2 ? 1033 : 1041; }
+};
+
+inline std::string KvRoadLanguageName(const ::testing::TestParamInfo<int>& info)
+{
+    return info.param == 2 ? "English" : "Japanese";
+}
+
+#define KV_ROAD_IN_BOTH_LANGUAGES(suite) \
+    INSTANTIATE_TEST_SUITE_P(BothLanguages, suite, ::testing::Values(1, 2), KvRoadLanguageName)
+
+// Each page n holds the border of A4 and one marker line whose height
+// tells the pages apart: (300, 300 * n) to (900, 300 * n).
+inline CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const char* name)
+{
+    const CString path = KvMakeTestDrawing(folder, name);
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.tag, L"#V70");
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    for (short page = 1; page <= 3; ++page) {
+        auto* list = new CEntityList(10);
+        const CDoublePoint border[] = {{100, 100}, {2000, 100}, {2000, 2870}, {100, 2870}, {100, 100}};
+        list->AddTail(new CMovePen(border[0]));
+        for (int i = 1; i < 5; ++i)
+            list->AddTail(new CLine(border[i]));
+        list->AddTail(new CMovePen(CDoublePoint(300, 300.0 * page)));
+        list->AddTail(new CLine(CDoublePoint(900, 300.0 * page)));
+        CDLL_Rawfile writer(list);
+        UINT none = 0;
+        EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        CPageInfo record;
+        record.m_strScale = L"1/1";
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &record, 1), 1)
+            << writer.GetLastErrorString().GetString();
+        while (!list->IsEmpty())
+            delete list->RemoveHead();
+        delete list;
+    }
+    file.Close();
+    return path;
+}
+
+// Ink within a pixel of the world point p, as the view's transform places it.
+inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
+{
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dc.GetPixel(at.x + dx, at.y + dy) != background)
+                return true;
+    return false;
+}
+
+// The marker line of the page: the segment that ends at x 900.
+inline CLine* KvRoadMarker(CDataContainer* page)
+{
+    if (page == nullptr || page->m_pList == nullptr)
+        return nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+        if (line != nullptr && std::fabs(line->m_Point.x - 900.0) < 1e-6)
+            return line;
+    }
+    return nullptr;
+}
+
+// Where the page's segment ends lie in the file, read with the file
+// library rather than through an open document.
+inline std::vector<CDoublePoint> KvRoadSegmentEndsInFile(const CString& path, short page)
+{
+    std::vector<CDoublePoint> ends;
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    UINT count = 0;
+    CPageInfo info;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return ends;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, page, count, &info), 1);
+    file.Close();
+    while (!list.IsEmpty()) {
+        auto* e = static_cast<CEntity*>(list.RemoveHead());
+        if (auto* line = dynamic_cast<CLine*>(e))
+            ends.push_back(line->m_Point);
+        delete e;
+    }
+    return ends;
+}
+
+// With KV_SCREENSHOTS=<folder> the view's picture of a step is kept there.
+inline void KvRoadScreenshot(CWnd* view, const char* name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvWriteViewPicture(view, (std::string(folder) + "/" + name).c_str());
+}
+
