@@ -194,7 +194,36 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     CToolBarControls& controls = main->Bars()->m_controls;
 
     const std::map<std::string, std::function<void()>> checks = {
-        {"KvSetAppShell", [] { EXPECT_NE(dynamic_cast<CLentraxAppShell*>(&KvAppShell()), nullptr); }},
+        // The shell also answers for the shown drawing: its PLC type and,
+        // for a version-7.0 drawing, its own fonts 2 to 5.
+        {"KvSetAppShell",
+         [&] {
+             EXPECT_NE(dynamic_cast<CLentraxAppShell*>(&KvAppShell()), nullptr);
+             ZbnHeaderED& header = doc->m_ZbnHeader;
+             const ZbnHeaderED saved = header;
+             header.plcType = 7;
+             header.plcSubCode = 2;
+             ZbnSetText(header.fontName[3], L"Face Five");
+             header.fontCharSet[3] = 128;
+             WORD type = 0, sub = 0;
+             EXPECT_TRUE(KvAppShell().GetActiveDrawingPlcType(type, sub));
+             EXPECT_EQ(type, 7);
+             EXPECT_EQ(sub, 2);
+             const struct {
+                 int n;
+                 bool known;
+             } fonts[] = {{5, true}, {1, false}, {6, false}};
+             for (const auto& f : fonts) {
+                 CString face;
+                 BYTE charSet = 0;
+                 EXPECT_EQ(KvAppShell().GetActiveDrawingFont(f.n, face, charSet), f.known) << "font " << f.n;
+                 if (f.known) {
+                     EXPECT_EQ(face, L"Face Five");
+                     EXPECT_EQ(charSet, 128);
+                 }
+             }
+             header = saved;
+         }},
         {"SetSettingsMainWindow", [&] { EXPECT_EQ(GetSettingsMainWindow(), frame); }},
         {"SetSettingsHelpFile",
          [&] { EXPECT_EQ(GetSettingsHelpFile(), app.m_strProgramFolder + L"\\Help\\KVDudeviZ.chm"); }},
