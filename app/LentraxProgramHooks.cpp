@@ -1,5 +1,6 @@
 #include "app/LentraxProgramHooks.h"
 
+#include "app/AppFrameLink.h"
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -12,7 +13,9 @@
 #include "files/DocumentHeaderServices.h"
 #include "platform/afx/WinApp.h"
 #include "render/TextResolution.h"
+#include "settings/AppSettingValues.h"
 #include "view/LentraxView.h"
+#include "view/ViewDialogHost.h"
 #include "view/ViewScreenCommands.h"
 #include "view/ViewState.h"
 
@@ -139,9 +142,25 @@ public:
     }
 };
 
+// The application's folders and its open for the view's template, pattern
+// and format commands; the dialogs behind the others are not built, so they
+// keep the default's Cancel.
+class CLentraxViewDialogHost : public CViewDialogHost {
+public:
+    CString GetTemplateFolder() override { return TheAppSettingValues().pathTemplate; }
+    CString GetPatternFolder() override { return TheAppSettingValues().pathPattern; }
+    void SetPatternFolder(const CString& folder) override { TheAppSettingValues().pathPattern = folder; }
+    // A document that is open already only comes forward.
+    BOOL OpenDrawingAtPage(const CString& path, int page) override
+    {
+        return KvAppFrameLink().OpenDrawingOrProject(path, page);
+    }
+};
+
 struct InstalledProgramHooks {
     std::unique_ptr<CLentraxTextResolveSource> textSource;
     std::unique_ptr<CLentraxFrameBarLink> barLink;
+    std::unique_ptr<CLentraxViewDialogHost> viewDialogs;
 };
 
 InstalledProgramHooks& TheInstalledProgramHooks()
@@ -171,7 +190,9 @@ void KvInstallLentraxProgramHooks()
     InstalledProgramHooks& hooks = TheInstalledProgramHooks();
     hooks.textSource = std::make_unique<CLentraxTextResolveSource>();
     hooks.barLink = std::make_unique<CLentraxFrameBarLink>();
+    hooks.viewDialogs = std::make_unique<CLentraxViewDialogHost>();
     KvSetTextResolveSource(hooks.textSource.get());
+    SetViewDialogHost(hooks.viewDialogs.get());
     KvSetFrameBarLink(hooks.barLink.get());
     SetToolHoldsRedrawQuery(&KvLentraxToolHoldsRedraw);
     CToolBarControls::SetCommandQuery(&KvLentraxRunningCommand);
@@ -184,9 +205,12 @@ void KvRemoveLentraxProgramHooks()
     SetToolHoldsRedrawQuery(nullptr);
     KvSetFrameBarLink(nullptr);
     KvSetTextResolveSource(nullptr);
+    SetViewDialogHost(nullptr);
+    hooks.viewDialogs.reset();
     hooks.barLink.reset();
     hooks.textSource.reset();
 }
 
 CTextResolveSource* KvLentraxTextResolveSource() { return TheInstalledProgramHooks().textSource.get(); }
 CFrameBarLink* KvLentraxFrameBarLink() { return TheInstalledProgramHooks().barLink.get(); }
+CViewDialogHost* KvLentraxViewDialogHost() { return TheInstalledProgramHooks().viewDialogs.get(); }

@@ -5,6 +5,7 @@
 #include "app/AppCommandHost.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
+#include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
 #include "app/LentraxFrameLinks.h"
@@ -36,17 +37,21 @@
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
+#include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
 #include "render/ContactComments.h"
 #include "render/PaintState.h"
 #include "render/RenderPens.h"
 #include "render/TextResolution.h"
+#include "settings/AppSettingValues.h"
 #include "settings/DssPageServices.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
 #include "view/ViewCommandHost.h"
+#include "view/ViewDialogHost.h"
 #include "view/ViewHost.h"
 #include "view/ViewState.h"
 
@@ -280,6 +285,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              modes.Lock(kSnapCenter) = savedLock;
              modes.PublishToView();
          }},
+        {"SetViewDialogHost",
+         [] {
+             ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
+             EXPECT_EQ(&ViewDialogHost(), KvLentraxViewDialogHost());
+             EXPECT_EQ(ViewDialogHost().GetTemplateFolder(), TheAppSettingValues().pathTemplate);
+             const CString saved = TheAppSettingValues().pathPattern;
+             ViewDialogHost().SetPatternFolder(L"C:\\patterns\\new");
+             EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
+             EXPECT_EQ(ViewDialogHost().GetPatternFolder(), L"C:\\patterns\\new");
+             TheAppSettingValues().pathPattern = saved;
+         }},
         {"SetToolDraggingQuery", [] { EXPECT_NE(GetToolDraggingQuery(), nullptr); }},
         {"SetToolPageHook", [] { EXPECT_NE(GetToolPageHook(), nullptr); }},
         {"SetToolHoldsRedrawQuery",
@@ -356,7 +372,23 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(face, TheProgramSettings().v40.infomationFont);
              EXPECT_FALSE(KvTextResolveSource().IsFaceInstalled(L"@No Such Face"));
          }},
-        {"KvSetFrameViewLink", [] { EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink()); }},
+        // The frame's paste message reaches the view's paste command with
+        // a copy of the entities.
+        {"KvSetFrameViewLink",
+         [&] {
+             EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
+             CObList entities;
+             CLine line(CDoublePoint(400, 400));
+             entities.AddTail(&line);
+             const CDoublePoint base(400, 400);
+             main->SendMessage(FM_PASTEENTITIES, reinterpret_cast<WPARAM>(&entities),
+                               reinterpret_cast<LPARAM>(&base));
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+             EXPECT_EQ(TheViewClipboard().list.GetCount(), 1);
+             EXPECT_NE(TheViewClipboard().list.GetHead(), &line);
+             CPDFuncManager::EndInterruptTool();
+             KvEmptyViewClipboard();
+         }},
         {"KvSetFrameToolLink", [] { EXPECT_EQ(&KvFrameToolLink(), KvLentraxFrameToolLink()); }},
         {"KvSetFrameProjectLink",
          [] {
@@ -436,6 +468,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     EXPECT_EQ(typeid(textSource), typeid(CTextResolveSource));
     const CFrameBarLink& barLink = KvFrameBarLink();
     EXPECT_EQ(typeid(barLink), typeid(CFrameBarLink));
+    const CViewDialogHost& viewDialogs = ViewDialogHost();
+    EXPECT_EQ(typeid(viewDialogs), typeid(CViewDialogHost));
     EXPECT_EQ(GetToolHoldsRedrawQuery(), nullptr);
     EXPECT_FALSE(CToolBarControls::GetCommandQuery());
     EXPECT_EQ(CFontComboBox::GetFrameFontCombo(), nullptr);
