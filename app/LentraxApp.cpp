@@ -10,6 +10,7 @@
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
+#include "app/LentraxProgramHooks.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -325,6 +326,9 @@ void CLentraxApp::InstallHooks()
     KvSetCommandHost(&commandHost);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
+    // The text drawers' document answers, the frame's bars, the redraw held
+    // by a dragging command and the running command for the style bar.
+    KvInstallLentraxProgramHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -355,6 +359,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxViewHost();
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
+    KvRemoveLentraxProgramHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());
