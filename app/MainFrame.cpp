@@ -7,6 +7,8 @@
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
+#include "files/NewFileCommandHost.h"
+#include "files/StartupRestore.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
 #include "view/ViewMessages.h"
@@ -1400,8 +1402,13 @@ void CMainFrame::OnClose()
         ToggleFullScreen();
     KvFrameToolLink().CancelTool();
     CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->m_pMainWnd == this && !app->SaveAllModified())
-        return;
+    if (app != nullptr && app->m_pMainWnd == this) {
+        // Each changed page is asked about; the documents close without
+        // asking again further down.
+        CDocumentCloseQuestions pages;
+        if (!QuerySaveAllPages(pages, NewFileCommandHost().IsQuietClose()) || !app->SaveAllModified())
+            return;
+    }
     SendMessage(FM_CLOSEPAGEPREVIEW);
     SendMessage(FM_CLOSESYMBOLPREVIEW);
     SendMessage(WM_COMMAND, MAKEWPARAM(ID_CLOSE_OVERVIEW, 0), 0);
