@@ -963,8 +963,10 @@ void CMainFrame::CloseUnselectedTreeItems()
 
 int CMainFrame::ReopenWorkspaces()
 {
+    // The list always comes back; the restore option governs only the
+    // drawing windows.
     CWinApp* app = AfxGetApp();
-    if (app == nullptr || app->GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) == 0)
+    if (app == nullptr)
         return 0;
     int listed = 0;
     for (int i = 1;; ++i) {

@@ -1,6 +1,7 @@
 // The road from one session to the next: the user leaves the program with
 // File Exit, and the settings, the bars, the frame's placement and the
 // drawing windows come back when it starts again with nothing named.
+#include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandMessages.h"
@@ -17,8 +18,10 @@
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,6 +67,27 @@ CString SessionBarSection(CAppProfile& profile, UINT id)
             return section;
     }
     return CString();
+}
+
+// Paths in name order, as texts a failure prints.
+std::vector<std::wstring> SessionSorted(const std::vector<CString>& paths)
+{
+    std::vector<std::wstring> sorted;
+    for (const CString& p : paths)
+        sorted.emplace_back(p.GetString());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// The project bar's top-level entries, in name order.
+std::vector<std::wstring> SessionProjectEntries()
+{
+    std::vector<KvProjectTopItem> items;
+    KvFrameProjectLink().GetTopLevelItems(items);
+    std::vector<CString> paths;
+    for (const KvProjectTopItem& item : items)
+        paths.push_back(item.path);
+    return SessionSorted(paths);
 }
 
 bool SessionBarDockedAt(CMainFrame* frame, UINT bar, UINT side)
@@ -175,6 +199,11 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
         EXPECT_EQ(profile->GetProfileString(L"View", L"FILE_2", L""), second);
         EXPECT_EQ(profile->GetProfileInt(L"View", L"PAGE_2", 0), 1u);
         EXPECT_EQ(profile->GetProfileInt(L"CONFIG", L"SAPS", 0), 45u);
+        // The project bar's entries: the two drawings opened.
+        EXPECT_EQ(SessionSorted({profile->GetProfileString(L"Project", L"FILE_1", L""),
+                                 profile->GetProfileString(L"Project", L"FILE_2", L"")}),
+                  SessionSorted({first, second}));
+        EXPECT_TRUE(profile->GetProfileString(L"Project", L"FILE_3", L"").IsEmpty());
     }
     TheProgramSettings().config.saps = 30;
 
@@ -193,6 +222,7 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
     EXPECT_TRUE(frame->GetControlBar(kPageBar)->IsFloating());
     EXPECT_TRUE(SessionBarDockedAt(frame, kMainBar, AFX_IDW_DOCKBAR_LEFT));
 
+    EXPECT_EQ(SessionProjectEntries(), SessionSorted({first, second}));
     ASSERT_EQ(app.GetOpenDocumentCount(), 2);
     const std::vector<CMDIChildWnd*> children = SessionChildren(frame);
     ASSERT_EQ(children.size(), 2u);
@@ -223,7 +253,8 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
 }
 
 // Whether the second start reopens the recorded windows: only with the
-// option on and no drawing named on the command line.
+// option on and no drawing named on the command line. The project bar's
+// entries come back in every case.
 TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
 {
     KvScratchFolder dir;
@@ -234,7 +265,7 @@ TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
         const char* what;
         int restoreCondition;
         bool nameADrawing;
-        std::vector<CString> open;  // the documents open after the start
+        std::vector<CString> open;  // the drawing windows after the start, topmost first
     };
     const Case cases[] = {
         {"option on, nothing named", 1, false, {first, second}},
@@ -251,20 +282,30 @@ TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
             next.path = second;
             next.page = 1;
             SaveOpenWindows(*profile, {top, next});
+            profile->WriteProfileString(L"Project", nullptr, nullptr);
+            profile->WriteProfileString(L"Project", L"FILE_1", second);
+            profile->WriteProfileString(L"Project", L"FILE_2", first);
             profile->WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", c.restoreCondition);
         }
         CLentraxApp app;
         app.m_lpCmdLine = wcsdup(c.nameADrawing ? CString(L"\"") + named + L"\"" : CString());
         ASSERT_TRUE(app.InitInstance());
-        std::vector<CString> open;
+        std::vector<std::wstring> open;
         for (CMDIChildWnd* child : SessionChildren(dynamic_cast<CMainFrame*>(app.m_pMainWnd)))
             if (CLentraxView* view = SessionViewOf(child)) {
-                open.push_back(view->GetDocument()->GetPathName());
+                open.emplace_back(view->GetDocument()->GetPathName().GetString());
                 if (view->GetDocument()->GetPathName() == first) {
                     EXPECT_EQ(view->GetViewPageNo(), 3);
                 }
             }
-        EXPECT_EQ(open, c.open);
+        std::vector<std::wstring> expected;
+        for (const CString& path : c.open)
+            expected.emplace_back(path.GetString());
+        EXPECT_EQ(open, expected);
+        std::vector<CString> entries = {first, second};
+        if (c.nameADrawing)
+            entries.push_back(named);
+        EXPECT_EQ(SessionProjectEntries(), SessionSorted(entries));
         Shutdown(app);
     }
 }
