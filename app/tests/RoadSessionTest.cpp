@@ -249,6 +249,7 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
     // Page 2's marker is painted in it, and nothing beside it.
     EXPECT_TRUE(KvRoadInkAt(top, CDoublePoint(600, 600)));
     EXPECT_FALSE(KvRoadInkAt(top, CDoublePoint(600, 520)));
+    KvRoadScreenshot(top, "road-7-restored.ppm");
     Shutdown(app);
 }
 
@@ -308,4 +309,36 @@ TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
         EXPECT_EQ(SessionProjectEntries(), SessionSorted(entries));
         Shutdown(app);
     }
+}
+
+// A frame left maximised starts maximised, and its restored size is the one
+// it had before it was maximised.
+TEST_P(AppRoadSession, AFrameLeftMaximisedStartsMaximised)
+{
+    const CRect normal(80, 60, 980, 700);
+    {
+        CLentraxApp app;
+        app.m_lpCmdLine = wcsdup(L"");
+        ASSERT_TRUE(app.InitInstance());
+        CWnd* frame = app.m_pMainWnd;
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(normal);
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        ASSERT_TRUE(frame->IsZoomed());
+        frame->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+        app.ExitInstance();
+    }
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsZoomed());
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(frame->GetWindowPlacement(&placement));
+    EXPECT_EQ(CRect(placement.rcNormalPosition), normal);
+    Shutdown(app);
 }
