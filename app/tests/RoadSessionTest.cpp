@@ -8,6 +8,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/StartupRestore.h"
+#include "outside/entcore/Line.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/ControlBar.h"
 #include "platform/afx/DockBar.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,8 +105,9 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSession);
 
 // Two drawings on the command line, one moved to page 2 and zoomed; the
 // frame moved and resized, a bar hidden, one floated, one docked left; a
-// changed page the user declines to save at File Exit. The next start with
-// nothing named brings all of it back as it was.
+// changed page: File Exit cancelled at its question, then File Exit with
+// the change declined. The next start with nothing named brings all of it
+// back as it was.
 TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
 {
     KvScratchFolder dir;
@@ -144,6 +147,9 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
         firstChildRect = childPlacement.rcNormalPosition;
         CDataContainer* changed = secondView->GetDocument()->GetPageData(1);
         ASSERT_NE(changed, nullptr);
+        CLine* marker = KvRoadMarker(changed);
+        ASSERT_NE(marker, nullptr);
+        marker->m_Point.x = 950;
         changed->SetModified(TRUE);
 
         // The frame moved and resized; the bars through the View menu and
@@ -163,8 +169,19 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
         // A setting the user changed during the run.
         TheProgramSettings().config.saps = 45;
 
-        // File Exit: the changed page is not to be saved.
+        // File Exit, cancelled at the question: the program stays as it is.
         CScriptedUser user;
+        user.QueueMessageBoxAnswer(IDCANCEL);
+        frame->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
+        CScriptedUser::Pump();
+        ASSERT_EQ(app.m_pMainWnd, frame);
+        EXPECT_TRUE(frame->IsWindowVisible());
+        EXPECT_EQ(app.GetOpenDocumentCount(), 2);
+        EXPECT_TRUE(changed->IsModified());
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        user.ClearMessageBoxes();
+
+        // File Exit again: the changed page is not to be saved.
         user.QueueMessageBoxAnswer(IDNO);
         frame->SendMessage(WM_COMMAND, ID_APP_EXIT, 0);
         CScriptedUser::Pump();
@@ -176,7 +193,10 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
         app.ExitInstance();
     }
     // The declined change stayed out of the file.
-    EXPECT_EQ(KvRoadSegmentEndsInFile(second, 1).size(), secondBefore.size());
+    const std::vector<CDoublePoint> secondAfter = KvRoadSegmentEndsInFile(second, 1);
+    ASSERT_EQ(secondAfter.size(), secondBefore.size());
+    ASSERT_FALSE(secondAfter.empty());
+    EXPECT_EQ(secondAfter.back().x, 900.0);
 
     // What the exit wrote: the frame's placement, the bar state and the
     // windows, the first drawing's on top.
@@ -254,35 +274,46 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
 }
 
 // Whether the second start reopens the recorded windows: only with the
-// option on and no drawing named on the command line. The project bar's
-// entries come back in every case.
+// option on and no drawing named on the command line; two windows of one
+// drawing come back as two. The project bar's entries come back in every
+// case.
 TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
 {
     KvScratchFolder dir;
     const CString first = KvMakeThreePageRoadDrawing(dir, "first.pdn");
     const CString second = KvMakeThreePageRoadDrawing(dir, "second.pdn");
     const CString named = KvMakeThreePageRoadDrawing(dir, "named.pdn");
+    using Windows = std::vector<std::pair<CString, int>>;  // drawing and page, topmost first
     struct Case {
         const char* what;
         int restoreCondition;
         bool nameADrawing;
-        std::vector<CString> open;  // the drawing windows after the start, topmost first
+        Windows recorded;
+        Windows open;
     };
     const Case cases[] = {
-        {"option on, nothing named", 1, false, {first, second}},
-        {"option off", 0, false, {}},
-        {"a drawing named", 1, true, {named}},
+        {"option on, nothing named", 1, false, {{first, 3}, {second, 1}}, {{first, 3}, {second, 1}}},
+        {"option off", 0, false, {{first, 3}, {second, 1}}, {}},
+        {"a drawing named", 1, true, {{first, 3}, {second, 1}}, {{named, 1}}},
+        {"two windows of one drawing", 1, false, {{first, 3}, {first, 1}}, {{first, 3}, {first, 1}}},
+    };
+    auto texts = [](const Windows& windows) {
+        std::vector<std::pair<std::wstring, int>> out;
+        for (const auto& [path, page] : windows)
+            out.emplace_back(path.GetString(), page);
+        return out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         {
             std::unique_ptr<CAppProfile> profile = SessionProfile();
-            CRestoreWindow top, next;
-            top.path = first;
-            top.page = 3;
-            next.path = second;
-            next.page = 1;
-            SaveOpenWindows(*profile, {top, next});
+            std::vector<CRestoreWindow> recorded;
+            for (const auto& [path, page] : c.recorded) {
+                recorded.emplace_back();
+                recorded.back().path = path;
+                recorded.back().page = page;
+            }
+            SaveOpenWindows(*profile, recorded);
             profile->WriteProfileString(L"Project", nullptr, nullptr);
             profile->WriteProfileString(L"Project", L"FILE_1", second);
             profile->WriteProfileString(L"Project", L"FILE_2", first);
@@ -291,18 +322,11 @@ TEST_P(AppRoadSession, TheWindowsComeBackOnlyWithTheOptionOnAndNoDrawingNamed)
         CLentraxApp app;
         app.m_lpCmdLine = wcsdup(c.nameADrawing ? CString(L"\"") + named + L"\"" : CString());
         ASSERT_TRUE(app.InitInstance());
-        std::vector<std::wstring> open;
+        Windows open;
         for (CMDIChildWnd* child : SessionChildren(dynamic_cast<CMainFrame*>(app.m_pMainWnd)))
-            if (CLentraxView* view = SessionViewOf(child)) {
-                open.emplace_back(view->GetDocument()->GetPathName().GetString());
-                if (view->GetDocument()->GetPathName() == first) {
-                    EXPECT_EQ(view->GetViewPageNo(), 3);
-                }
-            }
-        std::vector<std::wstring> expected;
-        for (const CString& path : c.open)
-            expected.emplace_back(path.GetString());
-        EXPECT_EQ(open, expected);
+            if (CLentraxView* view = SessionViewOf(child))
+                open.emplace_back(view->GetDocument()->GetPathName(), view->GetViewPageNo());
+        EXPECT_EQ(texts(open), texts(c.open));
         std::vector<CString> entries = {first, second};
         if (c.nameADrawing)
             entries.push_back(named);
