@@ -117,6 +117,7 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
 
     const CRect placed(60, 40, 1060, 760);
     CRect firstChildRect;
+    CRect floatRect;
     CDoubleRect firstArea;
     {
         CLentraxApp app;
@@ -165,6 +166,7 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
         CScriptedUser::Pump();
         ASSERT_FALSE(frame->GetControlBar(kPriorityBar)->IsWindowVisible());
         ASSERT_TRUE(pageBar->IsFloating());
+        pageBar->GetParentFrame()->GetWindowRect(&floatRect);
         ASSERT_TRUE(SessionBarDockedAt(frame, kMainBar, AFX_IDW_DOCKBAR_LEFT));
         // A setting the user changed during the run.
         TheProgramSettings().config.saps = 45;
@@ -239,7 +241,10 @@ TEST_P(AppRoadSession, FileExitWritesTheSessionAndTheNextStartRestoresIt)
     ASSERT_TRUE(frame->GetWindowPlacement(&framePlacement));
     EXPECT_EQ(CRect(framePlacement.rcNormalPosition), placed);
     EXPECT_FALSE(frame->GetControlBar(kPriorityBar)->IsWindowVisible());
-    EXPECT_TRUE(frame->GetControlBar(kPageBar)->IsFloating());
+    ASSERT_TRUE(frame->GetControlBar(kPageBar)->IsFloating());
+    CRect floatedAt;
+    frame->GetControlBar(kPageBar)->GetParentFrame()->GetWindowRect(&floatedAt);
+    EXPECT_EQ(floatedAt.TopLeft(), floatRect.TopLeft());
     EXPECT_TRUE(SessionBarDockedAt(frame, kMainBar, AFX_IDW_DOCKBAR_LEFT));
 
     EXPECT_EQ(SessionProjectEntries(), SessionSorted({first, second}));
