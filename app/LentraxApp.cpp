@@ -284,7 +284,9 @@ BOOL CLentraxApp::InitInstance()
     if (info.m_bRunEmbedded || info.m_bRunAutomated)
         return TRUE;
 
-    frame->ShowWindow(m_nCmdShow);
+    // The bars as the last run left them, then the frame as it was shown.
+    frame->LoadSizeBarState(L"BarsLayout");
+    frame->ShowWindow(frame->IsMaximizedAtSave() ? SW_SHOWMAXIMIZED : m_nCmdShow);
     frame->UpdateWindow();
 
     OpenCommandLineDocuments(commandLine);
