@@ -2,7 +2,9 @@
 // named on the command line opens in the real frame and view, its pages are
 // painted where the view's transform puts them, the page commands and zoom
 // move the picture with the transform, a click-picked line moves by 10 mm
-// and back through Undo and Redo, and the saved file holds the move.
+// and back through Undo and Redo, and the saved file holds the move. The
+// drawings of both families with every kind of entity, their symbols and
+// their format, are painted where the transform puts each of them.
 #include "app/MainFrame.h"
 #include "settings/SelectionFilter.h"
 #include "app/tests/RoadDrawings.h"
