@@ -268,9 +268,13 @@ TEST_P(AppRoad, EveryKindOfBothDrawingFamiliesIsPaintedAndFollowsPagesZoomScroll
         CDataContainer* page = view->GetDocument()->GetPageData(1);
         ASSERT_NE(page, nullptr);
         // A page of the Ver4.0 layout has no field for its symbol library or
-        // its format: only the newer family's pages name them.
+        // its format: only the newer family's pages name them, and only they
+        // show the symbols and the format when opened as they are.
         const bool namesLibraries = family == KvRoadFamily::Pdn;
-        EXPECT_EQ(page->m_PageInfo.m_strSymbolLibrary == R::kLibraryName, namesLibraries);
+        if (namesLibraries) {
+            EXPECT_EQ(page->m_PageInfo.m_strSymbolLibrary, CString(R::kLibraryName));
+            EXPECT_EQ(page->m_PageInfo.m_strFormatName, CString(R::kFormatName));
+        }
 
         // Lines, the arc's upper half (not its lower), the circle, the
         // dimension's line and extension line, the connect lines and the
