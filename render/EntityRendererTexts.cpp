@@ -15,6 +15,7 @@
 #include "render/VectorGlyphs.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -393,6 +394,33 @@ void KvUnderlineEnds(const CDoublePoint& start, double w, double h, double degre
     b = CDoublePoint(a.x + w * std::cos(along), a.y + w * std::sin(along));
 }
 
+// One character into a cell of the given width (pixels). Where the face in
+// use gives the letter more room than the cell (a proportional face standing
+// in for a fixed-pitch one), the letter is narrowed to the cell rather than
+// run into its neighbour.
+void KvTextOutInCell(CDC* dc, const CPoint& p, const CString& ch, double cell)
+{
+    const int wide = dc->GetTextExtent(ch).cx;
+    CFont* current = dc->GetCurrentFont();
+    LOGFONTW lf{};
+    TEXTMETRIC tm{};
+    if (cell < 1.0 || wide <= cell + 1.0 || current == nullptr || !current->GetLogFont(&lf) ||
+        !dc->GetTextMetrics(&tm)) {
+        dc->TextOut(p.x, p.y, ch);
+        return;
+    }
+    const double average = lf.lfWidth != 0 ? std::abs(static_cast<double>(lf.lfWidth)) : tm.tmAveCharWidth;
+    lf.lfWidth = -std::max(1, static_cast<int>(average * cell / wide));
+    CFont narrow;
+    if (!narrow.CreateFontIndirect(&lf)) {
+        dc->TextOut(p.x, p.y, ch);
+        return;
+    }
+    CFont* old = dc->SelectObject(&narrow);
+    dc->TextOut(p.x, p.y, ch);
+    dc->SelectObject(old);
+}
+
 } // namespace
 
 void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, int angle,
@@ -529,8 +557,10 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                 else if (s.font.useVect)
                     CVectorGlyphs::DrawVectorChar(*this, dc, at, ch[0], half ? 1.2 * c : 0.8 * c, c * wr, at, turn,
                                                   text->m_dSlant, text->m_bVertical ? TRUE : FALSE);
-                else
+                else if (text->m_bVertical)
                     dc->TextOut(p.x, p.y, ch);
+                else
+                    KvTextOutInCell(dc, p, ch, WorldLengthToDeviceExact((half ? 0.5 : 1.0) * sz * wr));
                 if (text->m_bVertical)
                     advance -= sz * text->m_dPitch + sz;
                 else

@@ -802,6 +802,13 @@ void CLentraxView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* p
         if (doc != nullptr)
             doc->m_nFirstPage = m_nPage;
         state.activeView = this;
+        // A page shown before its document became the active one could not
+        // tell its format file's extension yet.
+        if (m_pFormat == nullptr && kind == 1 && !m_pPage->m_PageInfo.m_strFormatName.IsEmpty()) {
+            LoadPageFormat();
+            if (m_pFormat != nullptr)
+                Invalidate(TRUE);
+        }
 
         ApplyPageScale();
         CEntity::SetWofP(m_wofp);

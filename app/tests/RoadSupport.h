@@ -12,6 +12,7 @@
 #include "platform/win/ClientDC.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +100,36 @@ inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
             if (dc.GetPixel(at.x + dx, at.y + dy) != background)
                 return true;
     return false;
+}
+
+// The colour the view shows at the world point p, as its transform places it.
+inline COLORREF KvRoadColourAt(CLentraxView* view, CDoublePoint p)
+{
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+    return dc.GetPixel(at.x, at.y);
+}
+
+// Ink pixels within the world box (corners in any order), as the view's
+// transform places it; the box is cut to the client area.
+inline int KvRoadInkInBox(CLentraxView* view, CDoublePoint a, CDoublePoint b)
+{
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    const CPoint p = view->ScrolledToClient(view->WorldToDevice(a));
+    const CPoint q = view->ScrolledToClient(view->WorldToDevice(b));
+    CRect client;
+    view->GetClientRect(&client);
+    int ink = 0;
+    for (int y = std::max(std::min(p.y, q.y), 0); y <= std::min(std::max(p.y, q.y), client.bottom - 1); ++y)
+        for (int x = std::max(std::min(p.x, q.x), 0); x <= std::min(std::max(p.x, q.x), client.right - 1); ++x)
+            if (dc.GetPixel(x, y) != background)
+                ++ink;
+    return ink;
 }
 
 // The marker line of the page: the segment that ends at x 900.

@@ -2,8 +2,9 @@
 // CScriptedMouse: the mouse of headless tests. Each call is one event at a
 // client point of the window, delivered as the user's mouse would be (the
 // program's OnLButtonDown, OnMouseMove ... get the point and the MK_ flags;
-// the capture redirects). Buttons pressed stay held until released; keys
-// held with HoldKeys go with every event.
+// the capture redirects). The pointer moves to each event's point, so the
+// program finds it there (GetCursorPos), offscreen too. Buttons pressed stay
+// held until released; keys held with HoldKeys go with every event.
 //
 //   CScriptedMouse mouse(view);
 //   mouse.HoldKeys(MK_SHIFT);

@@ -110,4 +110,38 @@ TEST_F(TextPixels, TextsLandAtTheirOriginsAndAlignment)
         delete static_cast<CEntity*>(page.RemoveHead());
 }
 
+// Laid out a character at a time, each letter keeps to its cell even where
+// the face standing in for a fixed-pitch one draws Latin letters wider:
+// the blank's cell after an "M" stays empty.
+TEST_F(TextPixels, ALetterWiderThanItsCellKeepsToIt)
+{
+    KvRenderTestView view;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(200, 297, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 200, 297, 0xFFFFFF);
+    for (const wchar_t* face : {L"MS Mincho", L"MS Gothic"}) {
+        dc.FillSolidRect(0, 0, 200, 297, 0xFFFFFF);
+        CText text;
+        text.SetText(L"MWM M");
+        text.m_ptOrigin = CDoublePoint(500, 2000);
+        text.m_dHeight = 220;
+        text.m_nLayoutMode = 0;
+        text.m_nPosiH = 1;
+        text.m_nPosiV = 0;
+        text.m_FontName = face;
+        text.m_nCharSet = 128;
+        text.m_Color = 0x000000;
+        CEntityRenderer r(&view);
+        r.DrawEntity(&dc, &text);
+        // Half cells of 11 pixels from x 50; the text's rows from y 97.
+        EXPECT_GT(TextInk(dc, 50, 90, 61, 125), 10) << CStringA(face).GetString();
+        EXPECT_EQ(TextInk(dc, 84, 80, 93, 130), 0) << CStringA(face).GetString();
+        EXPECT_GT(TextInk(dc, 94, 90, 105, 125), 10) << CStringA(face).GetString();
+    }
+    dc.SelectObject(old);
+}
+
 } // namespace
