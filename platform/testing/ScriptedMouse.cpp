@@ -1,5 +1,7 @@
 #include "platform/testing/ScriptedMouse.h"
 
+#include <QCursor>
+
 #include "platform/win/MouseInput.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
@@ -19,6 +21,12 @@ CScriptedMouse::CScriptedMouse(CWnd* target) : m_hwnd(target != nullptr ? target
 void CScriptedMouse::Send(UINT message, CPoint p, int wheel)
 {
     m_at = p;
+    // The pointer goes where the event happens, as the person's would: the
+    // program asks where it is (the wheel acts only over the view). The
+    // toolkit's own pointer is moved, also where no display shows it.
+    POINT screen{p.x, p.y};
+    if (m_hwnd != nullptr && ClientToScreen(m_hwnd, &screen))
+        QCursor::setPos(screen.x, screen.y);
     KvUserMouse(m_hwnd, message, POINT{p.x, p.y}, m_buttons | m_keys, wheel);
 }
 
