@@ -17,6 +17,7 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
+#include "platform/win/Menu.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
@@ -181,8 +182,9 @@ struct KvEditRoadRun {
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadEdit);
 
-// The marker line is picked and moved 10 mm at its end grip; the keys and
-// the Edit menu undo and redo the move; Ctrl+S writes the page.
+// The marker line is picked and moved 10 mm at its end grip; the keys, the
+// Edit menu and the view's context menu undo and redo the move; Ctrl+S
+// writes the page.
 TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
 {
     KvScratchFolder dir;
@@ -231,6 +233,17 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
         std::function<void()> act;
     };
     const HWND frameWindow = run.frame->GetSafeHwnd();
+    // A right click where nothing lies opens the view's own menu; a click
+    // right after a menu closed belongs to that menu, so the user waits.
+    CScriptedUser user;
+    auto contextMenu = [&](UINT command) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const int shown = view->m_nContextMenus;
+        user.QueuePopupMenuChoice(command);
+        mouse.Click(run.Client(CDoublePoint(1500, 2200)), MK_RBUTTON);
+        CScriptedUser::Pump();
+        EXPECT_EQ(view->m_nContextMenus, shown + 1);
+    };
     const Step steps[] = {
         {"Ctrl+Z", true, [] { KvEditRoadPress('Z', true); }},
         {"Ctrl+Y", false, [] { KvEditRoadPress('Y', true); }},
@@ -244,7 +257,15 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
              EXPECT_TRUE(KvScriptedMenuChoose(frameWindow, ID_EDIT_REDO));
              CScriptedUser::Pump();
          }},
+        {"the view's context menu, Undo", true, [&] { contextMenu(ID_EDIT_UNDO); }},
+        {"the view's context menu, Redo", false, [&] { contextMenu(ID_EDIT_REDO); }},
     };
+    // The view's menu speaks the interface language.
+    CMenu viewMenu;
+    ASSERT_TRUE(viewMenu.LoadMenu(627));
+    CString undoText;
+    viewMenu.GetSubMenu(0)->GetMenuString(ID_EDIT_UNDO, undoText, MF_BYCOMMAND);
+    EXPECT_EQ(undoText, CString(GetParam() == 2 ? L"&Undo\tCtrl+Z" : L"元に戻す(&U)\tCtrl+Z"));
     for (const Step& step : steps) {
         SCOPED_TRACE(step.how);
         step.act();
