@@ -10,6 +10,7 @@
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
+#include "app/LentraxViewEditHost.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -308,6 +309,7 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks->Install();
     InstallDrawingSideFiles();
     KvInstallLentraxViewHost(*this);
+    KvInstallLentraxViewEditHost();
     KvInstallLentraxFrameLinks();
     // The page dialogs show their previews in drawing views.
     KvInstallViewPageDialogLink();
@@ -353,6 +355,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetWindow(nullptr);
     m_channel.reset();
     KvRemoveLentraxViewHost();
+    KvRemoveLentraxViewEditHost();
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvSetCommandMainWindow(nullptr);
