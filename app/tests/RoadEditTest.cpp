@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "controls/ComboBoxAc.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Line.h"
@@ -20,6 +21,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
+#include "tools/TextInputDialog.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 
@@ -69,6 +71,18 @@ CString KvMakeEditRoadDrawing(const KvScratchFolder& folder, const char* name)
         delete list.RemoveHead();
     file.Close();
     return path;
+}
+
+CText* KvEditRoadTextReading(CDataContainer* page, const wchar_t* reading)
+{
+    if (page == nullptr || page->m_pList == nullptr)
+        return nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+        if (text != nullptr && CString(text->m_Text) == reading)
+            return text;
+    }
+    return nullptr;
 }
 
 CText* KvEditRoadText(CDataContainer* page)
@@ -358,5 +372,73 @@ TEST_P(AppRoadEdit, ADeletedEntityLeavesPageAndPictureAndUndoBringsItBack)
     }
     // The border and the other entity stayed all along.
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1050, 100)));
+    Shutdown(run.app);
+}
+
+// Step 4: Space on the one picked text opens its property dialog; the text
+// typed there takes the old one's place on the page and in the picture, and
+// Undo brings the old one back.
+TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "property.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CLentraxView* view = run.view;
+    CDataContainer* page = run.page;
+    const CString changed = GetParam() == 2 ? L"ROAD EDITED" : L"ROAD 編集済み";
+    // Right of the old text, within the longer new one.
+    auto inkRightOfOld = [&] {
+        return KvEditRoadInkIn(view, CDoublePoint(kEditRoadTextAt.x + 170, kEditRoadTextAt.y - 25),
+                               CDoublePoint(kEditRoadTextAt.x + 260, kEditRoadTextAt.y + 25));
+    };
+    ASSERT_EQ(inkRightOfOld(), 0);
+
+    CScriptedUser user;
+    CString shown;
+    CString caption;
+    user.OnDialog(CTextInputDialog::IDD, [&](CDialogDriver& d) {
+        // The text is typed in the frame's character-input box, lent to the dialog.
+        CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+        ASSERT_NE(box, nullptr);
+        const int id = ::GetDlgCtrlID(box->GetSafeHwnd());
+        shown = d.Text(id);
+        caption = KvGetWindowText(d.Dialog()->GetSafeHwnd());
+        d.SetText(id, changed);
+        d.Click(IDOK);
+    });
+    CScriptedMouse mouse(view);
+    mouse.Click(run.Client(kEditRoadTextAt));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvEditRoadPress(VK_SPACE);
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTextInputDialog::IDD});
+    EXPECT_EQ(shown, CString(kEditRoadText));
+    CString expectedCaption;
+    expectedCaption.LoadString(25366);
+    EXPECT_EQ(caption, expectedCaption);
+    CText* now = KvEditRoadTextReading(page, changed);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(KvEditRoadText(page), nullptr);
+    // The changed text stands where the old one stood, with its size.
+    EXPECT_NEAR(now->m_ptOrigin.x, kEditRoadTextAt.x, 1e-6);
+    EXPECT_NEAR(now->m_ptOrigin.y, kEditRoadTextAt.y, 1e-6);
+    EXPECT_NEAR(now->m_dHeight, kEditRoadTextHeight, 1e-6);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_GT(inkRightOfOld(), 0);
+    // After the dialog the frame's box is back in its place, hidden.
+    EXPECT_FALSE(CComboBoxAc::GetStatusMainCombo()->IsWindowVisible());
+    EXPECT_NE(CComboBoxAc::GetStatusMainCombo()->GetParent(), static_cast<CWnd*>(nullptr));
+    KvRoadScreenshot(view, "road-edit-6-text-changed.ppm");
+
+    // Escape lets the changed text go from the selection; Ctrl+Z undoes the change.
+    KvEditRoadPress(VK_ESCAPE);
+    KvEditRoadPress('Z', true);
+    EXPECT_NE(KvEditRoadText(page), nullptr);
+    EXPECT_EQ(KvEditRoadTextReading(page, changed), nullptr);
+    EXPECT_EQ(inkRightOfOld(), 0);
+    EXPECT_GT(KvEditRoadTextInk(view), 0);
     Shutdown(run.app);
 }
