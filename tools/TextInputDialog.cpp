@@ -196,6 +196,7 @@ BOOL CTextInputDialog::OnInitDialog()
     UpdateData(FALSE);
     UpdateControlStates();
     ApplyMultiline();
+    m_bReady = true;
     return TRUE;
 }
 
@@ -345,6 +346,8 @@ void CTextInputDialog::ApplyMultiline()
 
 void CTextInputDialog::OnMultiline()
 {
+    if (!m_bReady)
+        return;
     // The text moves between the fields by what shows now, not by the new state.
     const int was = m_bMultiline;
     if (!UpdateData(TRUE)) {
@@ -360,7 +363,7 @@ void CTextInputDialog::OnMultiline()
 
 void CTextInputDialog::OnLinesChanged()
 {
-    if (!m_bMeasured)
+    if (!m_bReady)
         return;
     CString typed;
     GetDlgItemText(IDC_LINES, typed);
@@ -373,7 +376,7 @@ void CTextInputDialog::OnLinesChanged()
 
 void CTextInputDialog::OnStateChanged()
 {
-    if (UpdateData(TRUE))
+    if (m_bReady && UpdateData(TRUE))
         UpdateControlStates();
 }
 

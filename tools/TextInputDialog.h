@@ -107,6 +107,9 @@ private:
     // Measured once the controls stand: dialog size, the hint's place, the
     // text fields' width, the one-line height and what each line adds.
     bool m_bMeasured = false;
+    // Set once the controls show the values: changes before that are the
+    // dialog's own filling, not the user's.
+    bool m_bReady = false;
     CSize m_dialogSize;
     CPoint m_hintAt;
     int m_nFieldWidth = 0;

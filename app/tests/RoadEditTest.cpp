@@ -415,6 +415,7 @@ TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture
     ASSERT_NE(CPDFuncManager::HasSelection(), 0);
     KvEditRoadPress(VK_SPACE);
     EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTextInputDialog::IDD});
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
     EXPECT_EQ(shown, CString(kEditRoadText));
     CString expectedCaption;
     expectedCaption.LoadString(25366);

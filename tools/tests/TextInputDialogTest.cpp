@@ -22,12 +22,15 @@ namespace {
 
 using D = CTextInputDialog;
 
-// Runs the dialog modally under a script; its answer.
+// Runs the dialog modally under a script; its answer. Nothing the script
+// did not ask for is told in a message box.
 int RunTextInputDialog(CTextInputDialog& dialog, const std::function<void(CDialogDriver&)>& script)
 {
     CScriptedUser user;
     user.OnDialog(D::IDD, script);
-    return static_cast<int>(dialog.DoModal());
+    const int answer = static_cast<int>(dialog.DoModal());
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
+    return answer;
 }
 
 struct TextInputScope {
