@@ -1,8 +1,9 @@
 // The road's editing steps as the user's hands give them: a moved line is
-// undone and redone with Ctrl+Z and Ctrl+Y pressed on the focused window
-// and with the Edit menu of the menu bar, Ctrl+S saves the page, and an
-// entity deleted with the Delete key or Edit > Delete leaves the page and
-// the picture until Undo brings it back.
+// undone and redone with Ctrl+Z and Ctrl+Y pressed on the focused window,
+// with the Edit menu of the menu bar and with the view's context menu;
+// Ctrl+S saves the page; a text changed in its property dialog replaces the
+// old one; and an entity deleted with the Delete key or Edit > Delete leaves
+// the page and the picture until Undo brings it back.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
