@@ -10,7 +10,11 @@
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
+<<<<<<< HEAD
 #include "app/LentraxProgramHooks.h"
+=======
+#include "app/LentraxViewEditHost.h"
+>>>>>>> h112edit
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -311,6 +315,7 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks->Install();
     InstallDrawingSideFiles();
     KvInstallLentraxViewHost(*this);
+    KvInstallLentraxViewEditHost();
     KvInstallLentraxFrameLinks();
     // The page dialogs show their previews in drawing views.
     KvInstallViewPageDialogLink();
@@ -359,6 +364,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetWindow(nullptr);
     m_channel.reset();
     KvRemoveLentraxViewHost();
+    KvRemoveLentraxViewEditHost();
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();

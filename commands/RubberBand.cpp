@@ -106,7 +106,9 @@ void CRubberBand::Draw(CDC* dc, CPoint client)
     CPoint c = client;
     dc->DPtoLP(&s);
     dc->DPtoLP(&c);
-    DrawShape(dc, s, c, client);
+    // The shapes draw in the scrolled view's logical pixels, where the
+    // view's transform puts world points: the pointer goes there too.
+    DrawShape(dc, s, c, c);
     m_pRenderer = nullptr;
 
     dc->SetROP2(oldRop);

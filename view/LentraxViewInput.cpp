@@ -29,6 +29,7 @@ constexpr int kZoomDragStart = 40;  // pixels, strictly more
 constexpr int kRightDragStart = 20;
 constexpr DWORD kClickGuardMs = 200;
 constexpr int kDoubleClickPick = 30;
+constexpr UINT kViewContextMenu = 627;  // "OnTheView"
 
 double InputDistance(CPoint a, CPoint b)
 {
@@ -392,19 +393,14 @@ void CLentraxView::OnRButtonUp(UINT flags, CPoint point)
 void CLentraxView::ShowContextMenu()
 {
     CMenu menu;
-    if (!menu.CreatePopupMenu())
+    CMenu* popup = menu.LoadMenu(kViewContextMenu) ? menu.GetSubMenu(0) : nullptr;
+    if (popup == nullptr)
         return;
-    menu.AppendMenu(MF_STRING, ID_EDIT_UNDO, L"&Undo");
-    menu.AppendMenu(MF_STRING, ID_EDIT_REDO, L"&Redo");
-    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    menu.AppendMenu(MF_STRING, ID_VIEW_RANGE_MAGNIFY, L"Range &Magnification");
-    menu.AppendMenu(MF_STRING, ID_VIEW_ZOOM_COMMAND, L"&Zoom");
-    menu.AppendMenu(MF_STRING, ID_VIEW_SCROLL_MODE, L"&Scroll");
     CPoint at;
     ::GetCursorPos(&at);
     ++m_nContextMenus;
     CWnd* owner = CWnd::FromHandle(KvViewFrameWindow());
-    menu.TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, owner != nullptr ? owner : this);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, owner != nullptr ? owner : this);
     KvViewState& state = TheViewState();
     state.clickGuardArmed = TRUE;
     state.clickGuardTick = GetTickCount();

@@ -52,6 +52,7 @@
 #include "view/ViewClipboard.h"
 #include "view/ViewCommandHost.h"
 #include "view/ViewDialogHost.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
 #include "view/ViewState.h"
 
@@ -285,6 +286,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              modes.Lock(kSnapCenter) = savedLock;
              modes.PublishToView();
          }},
+        {"SetViewEditHost",
+         [] {
+             const CViewEditHost& host = ViewEditHost();
+             EXPECT_NE(typeid(host), typeid(CViewEditHost));
+         }},
         {"SetViewDialogHost",
          [] {
              ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
@@ -470,6 +476,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     EXPECT_EQ(typeid(barLink), typeid(CFrameBarLink));
     const CViewDialogHost& viewDialogs = ViewDialogHost();
     EXPECT_EQ(typeid(viewDialogs), typeid(CViewDialogHost));
+    const CViewEditHost& viewEdits = ViewEditHost();
+    EXPECT_EQ(typeid(viewEdits), typeid(CViewEditHost));
     EXPECT_EQ(GetToolHoldsRedrawQuery(), nullptr);
     EXPECT_FALSE(CToolBarControls::GetCommandQuery());
     EXPECT_EQ(CFontComboBox::GetFrameFontCombo(), nullptr);

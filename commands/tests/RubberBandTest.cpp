@@ -348,3 +348,23 @@ TEST(RubberBandView, ShapesTheViewCreatesByNumber)
         EXPECT_TRUE(CRubberBand::IsModeCreatableByView(mode)) << mode;
     }
 }
+
+// A scrolled view draws in logical pixels: the pointer, a client point,
+// lands where the world points of the same place land.
+TEST(RubberBandView, ThePointerOfAScrolledViewMeetsTheWorldPointsInLogicalPixels)
+{
+    CommandResourceScope resources;
+    CBandTestView view;
+    view.m_scroll = CPoint(0, 40);
+    CObList none;
+    const CDoublePoint base = BandWorldOf(CPoint(50, 60));
+    CRubberBand band(46, &view, &none, &base);
+    band.m_bBaseLine = 1;
+    CRecordingDC dc;
+    dc.SetViewportOrg(0, -40);
+    band.Draw(&dc, CPoint(100, 100));
+    const std::vector<KvBandSegment> segments = BandSegments(dc);
+    ASSERT_FALSE(segments.empty());
+    EXPECT_EQ(segments[0].a, CPoint(50, 60));
+    EXPECT_EQ(segments[0].b, CPoint(100, 140));
+}

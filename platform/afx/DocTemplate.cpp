@@ -8,6 +8,7 @@
 #include "platform/afx/SingleDocTemplate.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/Accel.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
@@ -172,6 +173,7 @@ CMultiDocTemplate::CMultiDocTemplate(UINT id, CRuntimeClass* doc, CRuntimeClass*
     : CDocTemplate(id, doc, frame, view)
 {
     m_hMenuShared = ::LoadMenu(nullptr, MAKEINTRESOURCE(id));
+    m_hAccelTable = ::LoadAccelerators(nullptr, MAKEINTRESOURCE(id));
 }
 
 CMultiDocTemplate::~CMultiDocTemplate()
@@ -181,6 +183,8 @@ CMultiDocTemplate::~CMultiDocTemplate()
         static_cast<CDocument*>(m_docList.GetNext(pos))->m_pDocTemplate = nullptr;
     if (m_hMenuShared != nullptr)
         ::DestroyMenu(m_hMenuShared);
+    if (m_hAccelTable != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelTable);
 }
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const { return m_docList.GetHeadPosition(); }

@@ -73,9 +73,18 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD style, CWnd* parent, CCreat
     const int nl = full.Find(L'\n');
     m_strTitle = nl >= 0 ? full.Left(nl) : full;
     if (context != nullptr)
-        if (auto* t = dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate))
+        if (auto* t = dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate)) {
             m_hMenuShared = t->m_hMenuShared;
+            m_hAccelShared = t->m_hAccelTable;
+        }
+    if (m_hAccelShared == nullptr && m_hAccelTable == nullptr)
+        LoadAccelTable(MAKEINTRESOURCE(nIDResource));
     return Create(nullptr, m_strTitle, style, rectDefault, dynamic_cast<CMDIFrameWnd*>(parent), context);
+}
+
+HACCEL CMDIChildWnd::GetDefaultAccelerator()
+{
+    return m_hAccelShared != nullptr ? m_hAccelShared : m_hAccelTable;
 }
 
 CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const

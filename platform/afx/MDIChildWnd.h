@@ -35,6 +35,10 @@ public:
 
     // The menu of the document template that made this frame (not owned).
     HMENU m_hMenuShared = nullptr;
+    // The template's shortcut keys (not owned); the frame's own table when
+    // the template has none.
+    HACCEL m_hAccelShared = nullptr;
+    HACCEL GetDefaultAccelerator() override;
 
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;

@@ -444,6 +444,14 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
     return CFrameWnd::PreTranslateMessage(pMsg);
 }
 
+HACCEL CMDIFrameWnd::GetDefaultAccelerator()
+{
+    if (CMDIChildWnd* child = MDIGetActive())
+        if (HACCEL keys = child->GetDefaultAccelerator())
+            return keys;
+    return m_hAccelTable;
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CMDIChildWnd* child = MDIGetActive(); child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -48,6 +48,9 @@ public:
     CDocument* GetActiveDocument() override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The active child frame's keys stand in for the frame's own, as its
+    // menu does; the frame's own table while no child is open.
+    HACCEL GetDefaultAccelerator() override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The window list: AFX_IDM_FIRST_MDICHILD + n activates the n-th entry.

@@ -24,4 +24,7 @@ public:
     // The MENU of the template's number: the main frame's menu bar while one
     // of its child frames is active. The template destroys it.
     HMENU m_hMenuShared = nullptr;
+    // The ACCELERATORS of the template's number: the shortcut keys while one
+    // of its child frames is active. The template destroys it.
+    HACCEL m_hAccelTable = nullptr;
 };

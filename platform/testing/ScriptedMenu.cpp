@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -38,6 +39,46 @@ BOOL KvScriptedMenuHighlight(HWND window, int popup, int item)
     menu->setActiveAction(items.at(item));
     QCoreApplication::processEvents();
     return TRUE;
+}
+
+BOOL KvScriptedMenuChoose(HWND window, UINT command)
+{
+    QMenuBar* bar = BarOf(window);
+    const HMENU menu = ::GetMenu(window);
+    if (bar == nullptr || menu == nullptr)
+        return FALSE;
+    // The bar shows the menu's popups and items in order, without its separators.
+    int shown = -1;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        const HMENU popup = ::GetSubMenu(menu, i);
+        if (popup == nullptr && ::GetMenuItemID(menu, i) == 0)
+            continue;
+        ++shown;
+        if (popup == nullptr)
+            continue;
+        int at = -1;
+        for (int k = 0; k < ::GetMenuItemCount(popup) && at < 0; ++k)
+            if (::GetMenuItemID(popup, k) == command)
+                at = k;
+        if (at < 0 || shown >= bar->actions().size())
+            continue;
+        QMenu* qmenu = bar->actions().at(shown)->menu();
+        if (qmenu == nullptr)
+            return FALSE;
+        qmenu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+        QCoreApplication::processEvents();
+        const QList<QAction*> items = qmenu->actions();
+        QAction* item = at < items.size() ? items.at(at) : nullptr;
+        const bool chosen = item != nullptr && item->isEnabled();
+        if (chosen)
+            qmenu->setActiveAction(item);
+        qmenu->hide();
+        if (chosen)
+            item->trigger();
+        QCoreApplication::processEvents();
+        return chosen ? TRUE : FALSE;
+    }
+    return FALSE;
 }
 
 void KvScriptedMenuClose(HWND window)

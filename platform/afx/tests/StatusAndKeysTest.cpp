@@ -230,6 +230,41 @@ TEST(ShortcutKeys, TheFramesTableTurnsKeysIntoCommands)
     EXPECT_TRUE(SketchLog().empty());
 }
 
+TEST(ShortcutKeys, ATemplatesTableServesItsFramesInPlaceOfTheMainFrames)
+{
+    StatusKeysSession t;
+    auto* keyed = new CMultiDocTemplate(IDR_SKETCHMENU, RUNTIME_CLASS(CSketchDoc), RUNTIME_CLASS(CSketchFrame),
+                                        RUNTIME_CLASS(CSketchView));
+    t.s.app.AddDocTemplate(keyed);
+    ASSERT_NE(keyed->OpenDocumentFile(t.s.WriteSketch(L"k.skt", L"one")), nullptr);
+    CView* view = t.s.Main()->MDIGetActive()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto ctrl = [](HWND at, UINT key) {
+        SketchLog().clear();
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(at, key);
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+        return SketchLog();
+    };
+    const HWND main = t.s.Main()->GetSafeHwnd();
+    struct Case {
+        const char* what;
+        HWND at;
+        UINT key;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"the template's key in the view", view->GetSafeHwnd(), 'K', {"view"}},
+        {"the template's key on the main frame", main, 'K', {"view"}},
+        {"the main frame's key stands aside", view->GetSafeHwnd(), 'M', {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ctrl(c.at, c.key), c.log) << c.what;
+    // With no child frame the main frame's own table answers again.
+    t.s.app.CloseAllDocuments(FALSE);
+    EXPECT_EQ(ctrl(main, 'M'), std::vector<std::string>{"main"});
+    EXPECT_TRUE(ctrl(main, 'K').empty());
+}
+
 TEST(ShortcutKeys, TablesMadeAtRunTime)
 {
     CSketchSession s;

@@ -1,0 +1,446 @@
+// The road's editing steps as the user's hands give them: a moved line is
+// undone and redone with Ctrl+Z and Ctrl+Y pressed on the focused window,
+// with the Edit menu of the menu bar and with the view's context menu;
+// Ctrl+S saves the page; a text changed in its property dialog replaces the
+// old one; and an entity deleted with the Delete key or Edit > Delete leaves
+// the page and the picture until Undo brings it back.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "controls/ComboBoxAc.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/Menu.h"
+#include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
+#include "tools/TextInputDialog.h"
+#include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class AppRoadEdit : public KvRoadTest {};
+
+// Where the road's text stands on page 1, and how tall it is.
+const CDoublePoint kEditRoadTextAt(600, 1500);
+constexpr double kEditRoadTextHeight = 60;
+const wchar_t* const kEditRoadText = L"ROAD";
+
+// The three-page road drawing with a text in the empty middle of page 1.
+CString KvMakeEditRoadDrawing(const KvScratchFolder& folder, const char* name)
+{
+    const CString path = KvMakeThreePageRoadDrawing(folder, name);
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.tag, L"#V70");
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    UINT count = 0;
+    CPageInfo record;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &record), 1);
+    auto* text = new CText;
+    text->SetText(kEditRoadText);
+    text->SetPoint(kEditRoadTextAt);
+    text->m_dHeight = kEditRoadTextHeight;
+    text->m_nPosiH = 0;
+    text->m_nPosiV = 1;
+    list.AddTail(text);
+    CDLL_Rawfile writer(&list);
+    UINT none = 0;
+    EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+    EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 1), 1) << writer.GetLastErrorString().GetString();
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+    file.Close();
+    return path;
+}
+
+CText* KvEditRoadTextReading(CDataContainer* page, const wchar_t* reading)
+{
+    if (page == nullptr || page->m_pList == nullptr)
+        return nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+        if (text != nullptr && CString(text->m_Text) == reading)
+            return text;
+    }
+    return nullptr;
+}
+
+CText* KvEditRoadText(CDataContainer* page)
+{
+    if (page == nullptr || page->m_pList == nullptr)
+        return nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+        if (text != nullptr && CString(text->m_Text) == kEditRoadText)
+            return text;
+    }
+    return nullptr;
+}
+
+// Pixels other than the background within the world box, as the view's
+// transform of the moment places it.
+int KvEditRoadInkIn(CLentraxView* view, CDoublePoint a, CDoublePoint b)
+{
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    const CPoint p = view->ScrolledToClient(view->WorldToDevice(a));
+    const CPoint q = view->ScrolledToClient(view->WorldToDevice(b));
+    int ink = 0;
+    for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
+        for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x)
+            if (dc.GetPixel(x, y) != background)
+                ++ink;
+    return ink;
+}
+
+// The ink of the text's box (a little wider than the four letters).
+int KvEditRoadTextInk(CLentraxView* view)
+{
+    const CDoublePoint half(2.5 * kEditRoadTextHeight, 0.6 * kEditRoadTextHeight);
+    return KvEditRoadInkIn(view, CDoublePoint(kEditRoadTextAt.x - half.x, kEditRoadTextAt.y - half.y),
+                           CDoublePoint(kEditRoadTextAt.x + half.x, kEditRoadTextAt.y + half.y));
+}
+
+// Pixels of the rubber band's exclusive-or colour over the paper outside
+// the client box around a and b: what a band left where the user's pointer
+// never was.
+int KvEditRoadBandPixelsAway(CLentraxView* view, CDoublePoint a, CDoublePoint b)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    CRect keep(view->ScrolledToClient(view->WorldToDevice(a)), view->ScrolledToClient(view->WorldToDevice(b)));
+    keep.NormalizeRect();
+    keep.InflateRect(12, 12);
+    CClientDC dc(view);
+    const COLORREF band = RGB(255, 127, 255);
+    const COLORREF paper = KvAppShell().GetBackgroundColor();
+    const COLORREF overPaper = RGB(GetRValue(paper) ^ GetRValue(band), GetGValue(paper) ^ GetGValue(band),
+                                   GetBValue(paper) ^ GetBValue(band));
+    int count = 0;
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            if (!keep.PtInRect(CPoint(x, y)) && dc.GetPixel(x, y) == overPaper)
+                ++count;
+    return count;
+}
+
+// A key pressed on the window that has the keyboard focus, Ctrl held when asked.
+void KvEditRoadPress(UINT key, bool control = false)
+{
+    const HWND focus = ::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    if (control)
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+    KvUserKey(focus, key);
+    if (control)
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+    CScriptedUser::Pump();
+}
+
+// The program started on the drawing, its view active.
+struct KvEditRoadRun {
+    CLentraxApp app;
+    CMainFrame* frame = nullptr;
+    CLentraxView* view = nullptr;
+    CDataContainer* page = nullptr;
+
+    bool Start(const CString& path)
+    {
+        app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!app.InitInstance())
+            return false;
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+        page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
+        // A click right after the page became active belongs to the activation.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return frame != nullptr && view != nullptr && page != nullptr;
+    }
+    CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    // The line that ends where the marker's end was moved to.
+    CLine* MovedLine(double tolerance) const
+    {
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (line != nullptr && std::fabs(line->m_Point.x - 1000.0) < tolerance &&
+                std::fabs(line->m_Point.y - 300.0) < tolerance)
+                return line;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadEdit);
+
+// The marker line is picked and moved 10 mm at its end grip; the keys, the
+// Edit menu and the view's context menu undo and redo the move; Ctrl+S
+// writes the page.
+TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "edit.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CLentraxView* view = run.view;
+    ASSERT_NE(KvRoadMarker(run.page), nullptr);
+    EXPECT_GT(KvEditRoadTextInk(view), 0);
+    KvRoadScreenshot(view, "road-edit-1-text.ppm");
+
+    CScriptedMouse mouse(view);
+    mouse.Click(run.Client(CDoublePoint(600, 300)));
+    CScriptedUser::Pump();
+    // The keys reach the window that has the focus: the view the user clicked.
+    EXPECT_EQ(::GetFocus(), view->GetSafeHwnd());
+    mouse.Click(run.Client(CDoublePoint(900, 300)));
+    CScriptedUser::Pump();
+    mouse.Click(run.Client(CDoublePoint(1000, 300)));
+    CScriptedUser::Pump();
+    const double perPixel = 1000.0 / std::abs(view->WorldToDevice(CDoublePoint(1000, 300)).x -
+                                              view->WorldToDevice(CDoublePoint(0, 300)).x);
+    const double tolerance = 2 * perPixel;
+    ASSERT_NE(run.MovedLine(tolerance), nullptr);
+    EXPECT_TRUE(run.page->IsModified());
+    // The move goes on from the new place: its preview follows the pointer,
+    // which rests where the user clicked; no band runs off elsewhere.
+    EXPECT_EQ(KvEditRoadBandPixelsAway(view, CDoublePoint(300, 300), CDoublePoint(1000, 300)), 0);
+    KvRoadScreenshot(view, "road-edit-2-moved.ppm");
+
+    // While the moved line stays selected, Undo is grey: Ctrl+Z does nothing
+    // and the menu item cannot be chosen. Escape lets the selection go.
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvEditRoadPress('Z', true);
+    EXPECT_NE(run.MovedLine(tolerance), nullptr);
+    EXPECT_FALSE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_EDIT_UNDO));
+    EXPECT_NE(run.MovedLine(tolerance), nullptr);
+    KvEditRoadPress(VK_ESCAPE);
+    EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
+
+    struct Step {
+        const char* how;
+        bool undo;
+        std::function<void()> act;
+    };
+    const HWND frameWindow = run.frame->GetSafeHwnd();
+    // A right click where nothing lies opens the view's own menu; a click
+    // right after a menu closed belongs to that menu, so the user waits.
+    CScriptedUser user;
+    auto contextMenu = [&](UINT command) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const int shown = view->m_nContextMenus;
+        user.QueuePopupMenuChoice(command);
+        mouse.Click(run.Client(CDoublePoint(1500, 2200)), MK_RBUTTON);
+        CScriptedUser::Pump();
+        EXPECT_EQ(view->m_nContextMenus, shown + 1);
+    };
+    const Step steps[] = {
+        {"Ctrl+Z", true, [] { KvEditRoadPress('Z', true); }},
+        {"Ctrl+Y", false, [] { KvEditRoadPress('Y', true); }},
+        {"Edit > Undo", true,
+         [&] {
+             EXPECT_TRUE(KvScriptedMenuChoose(frameWindow, ID_EDIT_UNDO));
+             CScriptedUser::Pump();
+         }},
+        {"Edit > Redo", false,
+         [&] {
+             EXPECT_TRUE(KvScriptedMenuChoose(frameWindow, ID_EDIT_REDO));
+             CScriptedUser::Pump();
+         }},
+        {"the view's context menu, Undo", true, [&] { contextMenu(ID_EDIT_UNDO); }},
+        {"the view's context menu, Redo", false, [&] { contextMenu(ID_EDIT_REDO); }},
+    };
+    // The view's menu speaks the interface language.
+    CMenu viewMenu;
+    ASSERT_TRUE(viewMenu.LoadMenu(627));
+    CString undoText;
+    viewMenu.GetSubMenu(0)->GetMenuString(ID_EDIT_UNDO, undoText, MF_BYCOMMAND);
+    EXPECT_EQ(undoText, CString(GetParam() == 2 ? L"&Undo\tCtrl+Z" : L"元に戻す(&U)\tCtrl+Z"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        step.act();
+        if (step.undo) {
+            EXPECT_NE(KvRoadMarker(run.page), nullptr);
+            EXPECT_EQ(run.MovedLine(tolerance), nullptr);
+            EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 300)));
+            EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+        } else {
+            EXPECT_EQ(KvRoadMarker(run.page), nullptr);
+            EXPECT_NE(run.MovedLine(tolerance), nullptr);
+            EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+        }
+    }
+    KvRoadScreenshot(view, "road-edit-3-redone.ppm");
+
+    // Ctrl+S writes the page: the file holds the moved end.
+    CLine* moved = run.MovedLine(tolerance);
+    ASSERT_NE(moved, nullptr);
+    const CDoublePoint movedEnd = moved->m_Point;
+    KvEditRoadPress('S', true);
+    EXPECT_FALSE(run.page->IsModified());
+    const std::vector<CDoublePoint> ends = KvRoadSegmentEndsInFile(path, 1);
+    ASSERT_EQ(ends.size(), 5u);
+    EXPECT_NEAR(ends[4].x, movedEnd.x, 1e-6);
+    EXPECT_NEAR(ends[4].y, movedEnd.y, 1e-6);
+    Shutdown(run.app);
+}
+
+// Step 4: a picked entity goes with the Delete key or Edit > Delete; it
+// leaves the page and the picture, and Undo puts it back where it was.
+TEST_P(AppRoadEdit, ADeletedEntityLeavesPageAndPictureAndUndoBringsItBack)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "delete.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CLentraxView* view = run.view;
+    CDataContainer* page = run.page;
+    const HWND frameWindow = run.frame->GetSafeHwnd();
+
+    struct Case {
+        const char* what;
+        CDoublePoint pick;
+        std::function<bool()> present;
+        std::function<bool()> painted;
+        std::function<void()> remove;
+        std::function<void()> undo;
+        const char* screenshot;
+    };
+    const Case cases[] = {
+        {"the text, Delete key and Ctrl+Z", kEditRoadTextAt, [&] { return KvEditRoadText(page) != nullptr; },
+         [&] { return KvEditRoadTextInk(view) > 0; }, [] { KvEditRoadPress(VK_DELETE); },
+         [] { KvEditRoadPress('Z', true); }, "road-edit-4-text-deleted.ppm"},
+        {"the marker, Edit > Delete and Edit > Undo", CDoublePoint(600, 300),
+         [&] { return KvRoadMarker(page) != nullptr; },
+         [&] { return KvRoadInkAt(view, CDoublePoint(600, 300)) && KvRoadInkAt(view, CDoublePoint(800, 300)); },
+         [&] {
+             EXPECT_TRUE(KvScriptedMenuChoose(frameWindow, ID_VIEW_EDIT_DELETE));
+             CScriptedUser::Pump();
+         },
+         [&] {
+             EXPECT_TRUE(KvScriptedMenuChoose(frameWindow, ID_EDIT_UNDO));
+             CScriptedUser::Pump();
+         },
+         "road-edit-5-line-deleted.ppm"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.present());
+        EXPECT_TRUE(c.painted());
+        const INT_PTR before = page->m_pList->GetCount();
+        CScriptedMouse mouse(view);
+        mouse.Click(run.Client(c.pick));
+        CScriptedUser::Pump();
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        c.remove();
+        EXPECT_FALSE(c.present());
+        EXPECT_FALSE(c.painted());
+        EXPECT_LT(page->m_pList->GetCount(), before);
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
+        KvRoadScreenshot(view, c.screenshot);
+        c.undo();
+        EXPECT_TRUE(c.present());
+        EXPECT_TRUE(c.painted());
+        EXPECT_EQ(page->m_pList->GetCount(), before);
+    }
+    // The border and the other entity stayed all along.
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1050, 100)));
+    Shutdown(run.app);
+}
+
+// Step 4: Space on the one picked text opens its property dialog; the text
+// typed there takes the old one's place on the page and in the picture, and
+// Undo brings the old one back.
+TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "property.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CLentraxView* view = run.view;
+    CDataContainer* page = run.page;
+    const CString changed = GetParam() == 2 ? L"ROAD EDITED" : L"ROAD 編集済み";
+    // Right of the old text, within the longer new one.
+    auto inkRightOfOld = [&] {
+        return KvEditRoadInkIn(view, CDoublePoint(kEditRoadTextAt.x + 170, kEditRoadTextAt.y - 25),
+                               CDoublePoint(kEditRoadTextAt.x + 260, kEditRoadTextAt.y + 25));
+    };
+    ASSERT_EQ(inkRightOfOld(), 0);
+
+    CScriptedUser user;
+    CString shown;
+    CString caption;
+    user.OnDialog(CTextInputDialog::IDD, [&](CDialogDriver& d) {
+        // The text is typed in the frame's character-input box, lent to the dialog.
+        CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+        ASSERT_NE(box, nullptr);
+        const int id = ::GetDlgCtrlID(box->GetSafeHwnd());
+        shown = d.Text(id);
+        caption = KvGetWindowText(d.Dialog()->GetSafeHwnd());
+        d.SetText(id, changed);
+        d.Click(IDOK);
+    });
+    CScriptedMouse mouse(view);
+    mouse.Click(run.Client(kEditRoadTextAt));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvEditRoadPress(VK_SPACE);
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTextInputDialog::IDD});
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
+    EXPECT_EQ(shown, CString(kEditRoadText));
+    CString expectedCaption;
+    expectedCaption.LoadString(25366);
+    EXPECT_EQ(caption, expectedCaption);
+    CText* now = KvEditRoadTextReading(page, changed);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(KvEditRoadText(page), nullptr);
+    // The changed text stands where the old one stood, with its size.
+    EXPECT_NEAR(now->m_ptOrigin.x, kEditRoadTextAt.x, 1e-6);
+    EXPECT_NEAR(now->m_ptOrigin.y, kEditRoadTextAt.y, 1e-6);
+    EXPECT_NEAR(now->m_dHeight, kEditRoadTextHeight, 1e-6);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_GT(inkRightOfOld(), 0);
+    // After the dialog the frame's box is back in its place, hidden.
+    EXPECT_FALSE(CComboBoxAc::GetStatusMainCombo()->IsWindowVisible());
+    EXPECT_NE(CComboBoxAc::GetStatusMainCombo()->GetParent(), static_cast<CWnd*>(nullptr));
+    KvRoadScreenshot(view, "road-edit-6-text-changed.ppm");
+
+    // Escape lets the changed text go from the selection; Ctrl+Z undoes the change.
+    KvEditRoadPress(VK_ESCAPE);
+    KvEditRoadPress('Z', true);
+    EXPECT_NE(KvEditRoadText(page), nullptr);
+    EXPECT_EQ(KvEditRoadTextReading(page, changed), nullptr);
+    EXPECT_EQ(inkRightOfOld(), 0);
+    EXPECT_GT(KvEditRoadTextInk(view), 0);
+    Shutdown(run.app);
+}
