@@ -36,6 +36,24 @@ LRESULT SendToFrame(UINT message, WPARAM wParam, LPARAM lParam)
     return frame != nullptr ? SendMessage(frame, message, wParam, lParam) : 0;
 }
 
+// The read-only attribute refuses a write as Windows refuses it, also to a
+// user whom the system itself would let write (root): the caption already
+// calls the drawing read-only.
+bool RefusedAsReadOnly(const CString& path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0
+        || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    CFileException error;
+    error.m_cause = CFileException::accessDenied;
+    error.m_lOsError = ERROR_ACCESS_DENIED;
+    error.m_strFileName = path;
+    ReportFileError(error);
+    return true;
+}
+
 void ShowLastSystemError()
 {
     CString text = KvFormatSystemMessage(GetLastError());
@@ -227,8 +245,8 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         }
     }
     int written = writer.OpenedZbnDataWrite(m_File, &m_ZbnHeader, static_cast<short>(page), &info, stamp);
-    if (!written && writer.m_bDataAreaFull
-        && AfxMessageBox(IDS_DOC_DATA_AREA_FULL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const bool areaFull = !written && writer.m_bDataAreaFull;
+    if (areaFull && AfxMessageBox(IDS_DOC_DATA_AREA_FULL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         // The file being written (a clip file's working copy included).
         const CString path = m_File.GetFilePath();
         m_File.Close();
@@ -243,6 +261,11 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         stamp = TRUE;
     }
     if (!written) {
+        // A full data area has had its say; any other failure (the disk
+        // refused the bytes) would otherwise pass without a word.
+        if (!areaFull) {
+            AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
+        }
         TakeOriginalsBack(c, originals);
         return FALSE;
     }
@@ -406,6 +429,10 @@ void CLentraxDoc::RemoveOleObjectEntity(CDataContainer* c)
 BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
 {
     const CString path = GetPathName();
+    // The file stays open for reading as it is.
+    if (RefusedAsReadOnly(path)) {
+        return FALSE;
+    }
     if (m_File.m_hFile != CFile::hFileNull) {
         m_File.Close();
     }
