@@ -14,7 +14,10 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <chrono>
 #include <cmath>
@@ -32,6 +35,7 @@ constexpr UINT IDS_ROAD_FILE_LOAD_FAILED = 24371;
 constexpr UINT IDS_ROAD_FILE_TYPE_NOT_SUPPORTED = 24014;
 constexpr UINT IDS_ROAD_READ_ONLY = 24708;
 constexpr UINT IDS_ROAD_PAGE_READ_FAILED = 25046;
+constexpr UINT IDS_ROAD_WRITE_FAILED = 24452;
 constexpr UINT ID_ROAD_FILE_OPEN = 57601;
 
 std::string RoadFailureBytes(const std::string& path)
@@ -276,7 +280,7 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
 {
     struct Case {
         const char* name;
-        int cause;
+        int cause;  // of the file error shown; -1: the failed write's own message
         // Puts the obstacle in place; what it returns takes it away.
         std::function<std::function<void()>(const std::string&)> block;
     };
@@ -291,6 +295,23 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
              auto other = std::make_shared<CFile>();
              EXPECT_TRUE(other->Open(CString(native.c_str()), CFile::modeRead | CFile::shareDenyWrite));
              return [other] { other->Close(); };
+         }},
+        // The disk takes no byte beyond the file's present end (root too):
+        // the write fails part way and the file must come back whole.
+        {"the disk takes no more bytes", -1,
+         [](const std::string& native) -> std::function<void()> {
+             struct rlimit before {};
+             getrlimit(RLIMIT_FSIZE, &before);
+             struct stat st {};
+             stat(native.c_str(), &st);
+             const auto previous = signal(SIGXFSZ, SIG_IGN);
+             struct rlimit limit = before;
+             limit.rlim_cur = static_cast<rlim_t>(st.st_size);
+             setrlimit(RLIMIT_FSIZE, &limit);
+             return [before, previous] {
+                 setrlimit(RLIMIT_FSIZE, &before);
+                 signal(SIGXFSZ, previous);
+             };
          }},
     };
     for (const Case& c : cases) {
@@ -319,11 +340,14 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
         Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
         CScriptedUser::Pump();
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        EXPECT_EQ(user.LastMessageBoxText(), RoadFileErrorText(c.cause, doc->GetPathName()));
+        EXPECT_EQ(user.LastMessageBoxText(), c.cause >= 0 ? RoadFileErrorText(c.cause, doc->GetPathName())
+                                                          : RoadFailureString(IDS_ROAD_WRITE_FAILED));
         user.ClearMessageBoxes();
         EXPECT_TRUE(page->IsModified());
         EXPECT_NE(Caption(view).Find(L" *"), -1) << Caption(view).GetString();
         EXPECT_EQ(RoadFailureBytes(native), before);
+        // Nothing half-written stays beside it either.
+        EXPECT_EQ(dir.Names(), std::vector<std::string>{"road.pdn"});
         const std::vector<CDoublePoint> stored = KvRoadSegmentEndsInFile(path, 1);
         ASSERT_EQ(stored.size(), 5u);
         EXPECT_NEAR(stored[4].x, 900.0, 1e-6);
