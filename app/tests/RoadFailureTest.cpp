@@ -1,7 +1,8 @@
 // The road where things go wrong: a damaged drawing and a file of no known
 // kind are refused with a message and leave the open drawing alone; a
 // drawing whose file may not be written opens marked read-only; a save that
-// cannot write keeps the page changed, says why and leaves the file as it was.
+// cannot write keeps the page changed, says why and leaves the file as it
+// was; a window closed while a line of it is picked leaves nothing behind.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "document/DataContainer.h"
@@ -17,10 +18,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
-
 #include <chrono>
-#include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
