@@ -217,8 +217,9 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
 }
 
 // A drawing whose file may not be written opens and says so in its
-// caption; an edit is kept, its save is refused with the file error and
-// the file stays as it was; once the file may be written the save goes.
+// caption; an edit is kept, its save (File Save, or Yes when its window
+// closes) is refused with the file error, the window and the change stay
+// and the file stays as it was; once the file may be written the save goes.
 // Root may write any file, so the file's read-only attribute is what marks
 // it: the owner's write permission, which the program reads as Windows'
 // read-only attribute whoever runs it.
@@ -261,6 +262,18 @@ TEST_P(AppRoadFailure, AReadOnlyDrawingOpensReadOnlyAndItsSaveIsRefused)
     EXPECT_EQ(RoadFailureBytes(dir.Native("locked.pdn")), before);
     // The document still reads its file: another page comes.
     EXPECT_TRUE(doc->ReadPage(2));
+    // Closing the window and answering Yes to saving: the save is refused
+    // the same way, and the window stays with its change.
+    user.QueueMessageBoxAnswer(IDYES);
+    view->GetParentFrame()->SendMessage(WM_CLOSE, 0, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_EQ(user.LastMessageBoxText(), RoadFileErrorText(CFileException::accessDenied, doc->GetPathName()));
+    user.ClearMessageBoxes();
+    ASSERT_EQ(App().GetOpenDocumentCount(), 2);
+    ASSERT_EQ(doc->GetPageData(1), page);
+    EXPECT_TRUE(page->IsModified());
+    EXPECT_EQ(RoadFailureBytes(dir.Native("locked.pdn")), before);
 
     ASSERT_EQ(chmod(dir.Native("locked.pdn").c_str(), 0644), 0);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
