@@ -190,6 +190,29 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
     EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
 }
 
+// A drawing cut short in its last page opens on its first; going to the
+// damaged page says so and keeps the view on the page it showed.
+TEST_P(AppRoadFailure, ADrawingCutInItsLastPageOpensAndRefusesOnlyThatPage)
+{
+    KvScratchFolder dir;
+    KvMakeThreePageRoadDrawing(dir, "whole.pdn");
+    const std::string whole = RoadFailureBytes(dir.Native("whole.pdn"));
+    KvWriteTestBytes(dir.Native("cut.pdn"), whole.substr(0, whole.size() - 4000));
+    CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\"");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    ASSERT_EQ(view->GoToPage(2), 1);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+
+    EXPECT_EQ(view->GoToPage(3), 0);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), RoadFailureString(IDS_ROAD_PAGE_READ_FAILED));
+    EXPECT_EQ(App().GetOpenDocumentCount(), 1);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+}
+
 // Damaged drawings on the command line: each is refused with its message
 // and the good drawing among them opens.
 TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpens)
