@@ -190,6 +190,33 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
     EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
 }
 
+// A drawing another program holds for itself alone cannot be opened: the
+// file error says so, and nothing opens.
+TEST_P(AppRoadFailure, ADrawingAnotherProgramHoldsAloneIsRefusedWithTheFileError)
+{
+    KvScratchFolder dir;
+    const CString good = KvMakeThreePageRoadDrawing(dir, "good.pdn");
+    const CString held = KvMakeThreePageRoadDrawing(dir, "held.pdn");
+    CLentraxView* view = Start(CString(L"\"") + good + L"\"");
+    ASSERT_NE(view, nullptr);
+    CFile other;
+    ASSERT_TRUE(other.Open(held, CFile::modeRead | CFile::shareExclusive));
+    OpenThroughFileOpen(held);
+    // The page search before the open meets the same refusal and says it
+    // too; every message is the file error.
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    for (const auto& box : user.MessageBoxes())
+        EXPECT_EQ(box.text, RoadFileErrorText(CFileException::sharingViolation, held));
+    EXPECT_EQ(App().GetOpenDocumentCount(), 1);
+    EXPECT_EQ(App().GetActiveView(), view);
+    // Once the other program lets go, the drawing opens.
+    other.Close();
+    user.ClearMessageBoxes();
+    OpenThroughFileOpen(held);
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(App().GetOpenDocumentCount(), 2);
+}
+
 // A drawing cut short in its last page opens on its first; going to the
 // damaged page says so and keeps the view on the page it showed.
 TEST_P(AppRoadFailure, ADrawingCutInItsLastPageOpensAndRefusesOnlyThatPage)
