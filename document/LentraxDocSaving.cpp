@@ -30,6 +30,10 @@ constexpr UINT FM_FORMATREDRAW = 0x8136;
 constexpr UINT ID_FORMAT_FOLDER_CHANGED = 33176;
 constexpr int kClipCopyBlock = 2048;
 
+// A drawing page write that failed without a word (the disk refused the
+// bytes), for the save that asked for it to tell.
+bool g_diskRefusedWrite = false;
+
 LRESULT SendToFrame(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND frame = GetDocumentMainWindow();
@@ -262,10 +266,8 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
     }
     if (!written) {
         // A full data area has had its say; any other failure (the disk
-        // refused the bytes) would otherwise pass without a word.
-        if (!areaFull) {
-            AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
-        }
+        // refused the bytes) is told by the save that asked for it.
+        g_diskRefusedWrite = !areaFull;
         TakeOriginalsBack(c, originals);
         return FALSE;
     }
@@ -437,6 +439,7 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         m_File.Close();
     }
     BOOL done = FALSE;
+    g_diskRefusedWrite = false;
     if (m_bClipFile) {
         // The page counts as saved only once the working copy has replaced the drawing.
         done = SaveClipFilePage(page, stamp);
@@ -457,6 +460,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     if (m_File.m_hFile != CFile::hFileNull) {
         m_File.Close();
     }
+    if (!done && g_diskRefusedWrite) {
+        AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
+    }
+    g_diskRefusedWrite = false;
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);
