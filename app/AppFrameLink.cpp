@@ -6,6 +6,7 @@
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingBackups.h"
 #include "files/FrameFileHost.h"
+#include "files/StartupRestore.h"
 #include "settings/LayerTable.h"
 #include "platform/win/WinApi.h"
 
@@ -18,6 +19,22 @@ CAppFrameLink*& InstalledFrameLink()
     static CAppFrameLink* link = nullptr;
     return link;
 }
+
+// The windows of the last run open through the application, each placed
+// and showing the area it showed.
+class AppRestoreHost : public CStartupRestoreHost {
+public:
+    explicit AppRestoreHost(CLentraxApp& app) : m_app(app) {}
+    BOOL OpenDrawingAtPage(const CRestoreWindow& w) override
+    {
+        const CDoubleRect area(w.logicDouble[0], w.logicDouble[1], w.logicDouble[2], w.logicDouble[3]);
+        return m_app.OpenDrawingAtPage(w.path, w.page, &w.normal, w.showCmd, &w.logic, TRUE,
+                                       w.hasDouble ? &area : nullptr);
+    }
+
+private:
+    CLentraxApp& m_app;
+};
 
 }  // namespace
 
@@ -40,7 +57,17 @@ BOOL CAppFrameLink::OpenDrawingOrProject(const CString& path, int page)
     return app != nullptr && app->OpenDocumentAtPage(path, page) != nullptr;
 }
 
-int CAppFrameLink::RestoreOpenWindows() { return 0; }
+int CAppFrameLink::RestoreOpenWindows()
+{
+    CLentraxApp* app = CLentraxApp::Get();
+    if (app == nullptr)
+        return 0;
+    // The application asks only when the option is on and no drawing was
+    // named on the command line.
+    AppRestoreHost host(*app);
+    return ::RestoreOpenWindows(app->AppProfile(), host, TRUE, FALSE);
+}
+
 BOOL CAppFrameLink::IsBackupDue()
 {
     std::vector<CLentraxDoc*> docs;

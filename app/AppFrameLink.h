@@ -30,7 +30,8 @@ public:
     // is open already only comes forward. By default as above.
     virtual BOOL OpenDrawingOrProject(const CString& path, int page);
     // Reopens the windows of the previous run; how many opened. By default
-    // none: the list of last windows belongs to the drawing-file services.
+    // those the frame recorded at its close (the profile's "View" section),
+    // each at its page, placement and visible area, the topmost last.
     virtual int RestoreOpenWindows();
 
     // Some open document is due for its backup; by default none ever is.

@@ -47,6 +47,7 @@ CInputBase::CInputBase() = default;
 CInputBase::~CInputBase() = default;
 
 void CInputBase::SetFocusElsewhereTest(std::function<bool()> test) { InputFocusElsewhere() = std::move(test); }
+const std::function<bool()>& CInputBase::GetFocusElsewhereTest() { return InputFocusElsewhere(); }
 
 BOOL CInputBase::PreCreateWindow(CREATESTRUCT& cs)
 {

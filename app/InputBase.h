@@ -73,6 +73,7 @@ public:
 
     // The frame's focus tests: while they hold the timer leaves the focus.
     static void SetFocusElsewhereTest(std::function<bool()> test);
+    static const std::function<bool()>& GetFocusElsewhereTest();
 
     int m_nInputMode = kNumeric;
     CFont m_fontLabel;

@@ -10,6 +10,7 @@
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
+#include "app/LentraxProgramHooks.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -283,7 +284,9 @@ BOOL CLentraxApp::InitInstance()
     if (info.m_bRunEmbedded || info.m_bRunAutomated)
         return TRUE;
 
-    frame->ShowWindow(m_nCmdShow);
+    // The bars as the last run left them, then the frame as it was shown.
+    frame->LoadSizeBarState(L"BarsLayout");
+    frame->ShowWindow(frame->IsMaximizedAtSave() ? SW_SHOWMAXIMIZED : m_nCmdShow);
     frame->UpdateWindow();
 
     OpenCommandLineDocuments(commandLine);
@@ -325,6 +328,9 @@ void CLentraxApp::InstallHooks()
     KvSetCommandHost(&commandHost);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
+    // The text drawers' document answers, the frame's bars, the redraw held
+    // by a dragging command and the running command for the style bar.
+    KvInstallLentraxProgramHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -355,6 +361,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxViewHost();
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
+    KvRemoveLentraxProgramHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());

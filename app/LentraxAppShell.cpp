@@ -5,6 +5,20 @@
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "view/LentraxView.h"
+#include "view/ViewState.h"
+
+namespace {
+// The document of the active drawing view when it is a drawing.
+CLentraxDoc* ActiveDrawingDocument()
+{
+    CLentraxView* view = TheViewState().activeView;
+    CLentraxDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+    return doc != nullptr && doc->m_nDocKind == 1 ? doc : nullptr;
+}
+}  // namespace
 
 CLentraxAppShell::CLentraxAppShell(CLentraxApp& app) : m_app(app) {}
 
@@ -52,3 +66,23 @@ bool CLentraxAppShell::FindCachedFormat(const CString& format, KvCachedFormat& e
 }
 
 bool CLentraxAppShell::LoadFormat(const CString& path) { return m_app.SymbolCache().LoadFormat(path) != 0; }
+
+bool CLentraxAppShell::GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const
+{
+    const CLentraxDoc* doc = ActiveDrawingDocument();
+    if (doc == nullptr)
+        return false;
+    plcType = doc->m_ZbnHeader.plcType;
+    subCode = doc->m_ZbnHeader.plcSubCode;
+    return true;
+}
+
+bool CLentraxAppShell::GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const
+{
+    const CLentraxDoc* doc = ActiveDrawingDocument();
+    if (doc == nullptr || n < 2 || n > 5 || (!IsV70Drawing(*doc) && doc->m_ZbnHeader.drawingFontsOn == 0))
+        return false;
+    face = ZbnText(doc->m_ZbnHeader.fontName[n - 2]);
+    charSet = doc->m_ZbnHeader.fontCharSet[n - 2];
+    return true;
+}

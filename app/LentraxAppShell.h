@@ -21,6 +21,10 @@ public:
     CString GetSymbolFilePath(const CString& libraryName) const override;
     bool FindCachedFormat(const CString& format, KvCachedFormat& entry) override;
     bool LoadFormat(const CString& path) override;
+    // The active view's drawing: its PLC type, and its own drawing fonts
+    // when it is a version-7.0 drawing or carries fonts of its own.
+    bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const override;
+    bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const override;
 
 private:
     CLentraxApp& m_app;

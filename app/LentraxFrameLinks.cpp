@@ -84,6 +84,12 @@ public:
             TheCommandViewState().unitFactor = scale;
         }
     }
+    // The entities go to the view's paste buffer and its paste command.
+    void BeginPaste(CView* view, CObList* entities, const CDoublePoint& base) override
+    {
+        if (CLentraxView* v = Drawing(view); v != nullptr && v->GetRenderPage() != nullptr)
+            v->BeginPaste(entities, base);
+    }
 
 private:
     static CLentraxView* Drawing(CView* view) { return dynamic_cast<CLentraxView*>(view); }

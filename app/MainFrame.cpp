@@ -7,6 +7,8 @@
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
+#include "files/NewFileCommandHost.h"
+#include "files/StartupRestore.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
 #include "view/ViewMessages.h"
@@ -962,8 +964,10 @@ void CMainFrame::CloseUnselectedTreeItems()
 
 int CMainFrame::ReopenWorkspaces()
 {
+    // The list always comes back; the restore option governs only the
+    // drawing windows.
     CWinApp* app = AfxGetApp();
-    if (app == nullptr || app->GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) == 0)
+    if (app == nullptr)
         return 0;
     int listed = 0;
     for (int i = 1;; ++i) {
@@ -1401,8 +1405,13 @@ void CMainFrame::OnClose()
         ToggleFullScreen();
     KvFrameToolLink().CancelTool();
     CWinApp* app = AfxGetApp();
-    if (app != nullptr && app->m_pMainWnd == this && !app->SaveAllModified())
-        return;
+    if (app != nullptr && app->m_pMainWnd == this) {
+        // Each changed page is asked about; the documents close without
+        // asking again further down.
+        CDocumentCloseQuestions pages;
+        if (!QuerySaveAllPages(pages, NewFileCommandHost().IsQuietClose()) || !app->SaveAllModified())
+            return;
+    }
     SendMessage(FM_CLOSEPAGEPREVIEW);
     SendMessage(FM_CLOSESYMBOLPREVIEW);
     SendMessage(WM_COMMAND, MAKEWPARAM(ID_CLOSE_OVERVIEW, 0), 0);

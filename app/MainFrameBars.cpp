@@ -11,6 +11,7 @@
 #include "files/ProjectBarHost.h"
 #include "files/ProjectTreeLink.h"
 #include "files/StartupRestore.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/afx/Document.h"
 #include "platform/afx/View.h"
@@ -155,6 +156,7 @@ public:
             profile.SetRegistryKey(app->m_pszRegistryKey);
         if (app->m_pszProfileName != nullptr)
             profile.SetProfileName(app->m_pszProfileName);
+        CDeferredWrites batch;  // one write of the profile for the three sections
         SaveProjectList(profile, m_bar);
         SaveOpenWindows(profile, OpenWindowsTopFirst());
         static int s_layoutCounter = 0;  // numbers the layout's items across the run

@@ -1,6 +1,7 @@
 #include "app/RegistryState.h"
 
 #include "platform/core/LastError.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/core/system/Registry.h"
 
 #include <vector>
@@ -123,6 +124,9 @@ BOOL CopyRegistryKey(const CString& source, const CString& target)
 
 BOOL RepairBarsLayout(const CString& makerKey, const CString& appName, KvRegistryKeyCopy copy)
 {
+    // Every value is copied twice and back: the registry file is written
+    // once, when the repair is done, rather than once per value.
+    CDeferredWrites batch;
     CString base, summaryPath, temp, keep;
     base.Format(L"%s\\%s", makerKey.GetString(), appName.GetString());
     summaryPath.Format(L"%s\\BarsLayout-Summary", base.GetString());

@@ -63,6 +63,8 @@ void CToolBarControls::SetCommandQuery(std::function<void(int& type, int& kind)>
     CommandQuery() = std::move(query);
 }
 
+const std::function<void(int& type, int& kind)>& CToolBarControls::GetCommandQuery() { return CommandQuery(); }
+
 CToolBarControls::CToolBarControls(CMainFrame& frame) : m_frame(frame) {}
 CToolBarControls::~CToolBarControls()
 {
@@ -266,6 +268,8 @@ BOOL CToolBarControls::CreateFontBarControls(CToolBar& bar)
     const int originWidth = Scaled(56, s);
     if (m_wndFontCombo.Create(kOwnerDrawnList, CRect(0, 0, fontWidth, 300), &bar, IDC_FONT_COMBO)) {
         m_wndFontCombo.Initialize(TRUE);
+        // The font combos of the dialogs copy this one's list.
+        CFontComboBox::SetFrameFontCombo(&m_wndFontCombo);
         PlaceOnSlot(bar, 0, m_wndFontCombo, fontWidth + 3, 1);
         m_wndFontCombo.SelectString(-1, CEntity::GetCurrentTextFontName());
     }

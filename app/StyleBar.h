@@ -110,6 +110,7 @@ public:
     // The running command, as the command framework tells it (type, kind);
     // without one the shapes go to the group of every other command.
     static void SetCommandQuery(std::function<void(int& type, int& kind)> query);
+    static const std::function<void(int& type, int& kind)>& GetCommandQuery();
 
     // ---- the controls and what is remembered of them ----
     CComboBoxLayer m_wndLayerCombo;

@@ -22,6 +22,7 @@ ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 void CComboBoxAc::SetHooks(const Hooks& hooks) { g_hooks = hooks; }
+const CComboBoxAc::Hooks& CComboBoxAc::GetHooks() { return g_hooks; }
 
 void CComboBoxAc::PublishStatusCombos(CComboBoxAc* pMain, CComboBoxAc* pSub)
 {

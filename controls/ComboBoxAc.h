@@ -31,6 +31,7 @@ public:
         std::function<bool()> focusInProjectTree;
     };
     static void SetHooks(const Hooks& hooks);
+    static const Hooks& GetHooks();
 
     // The status bar's two combos, null until it publishes them.
     static void PublishStatusCombos(CComboBoxAc* pMain, CComboBoxAc* pSub);

@@ -51,6 +51,7 @@ void ViewCommand(UINT command)
 }  // namespace
 
 void CNumEdit::SetHooks(const Hooks& hooks) { TheHooks() = hooks; }
+const CNumEdit::Hooks& CNumEdit::GetHooks() { return TheHooks(); }
 int CNumEdit::GetChoiceIndex() { return g_choice; }
 void CNumEdit::SetChoiceIndex(int nIndex) { g_choice = nIndex >= 0 && nIndex < kChoices ? nIndex : 0; }
 

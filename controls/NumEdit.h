@@ -19,6 +19,7 @@ public:
         void (*passValue)(LPCTSTR) = nullptr;   // hands a stepped value to the running command
     };
     static void SetHooks(const Hooks& hooks);
+    static const Hooks& GetHooks();
 
     CNumEdit();
     ~CNumEdit() override;

@@ -7,6 +7,7 @@ ToolPageHook g_pageHook = nullptr;
 }
 
 void SetToolPageHook(ToolPageHook hook) { g_pageHook = hook; }
+ToolPageHook GetToolPageHook() { return g_pageHook; }
 
 void HandPageToActiveTool(CDataContainer* page)
 {
@@ -16,9 +17,11 @@ void HandPageToActiveTool(CDataContainer* page)
 }
 
 void SetToolDraggingQuery(ToolQuery query) { g_dragging = query; }
+ToolQuery GetToolDraggingQuery() { return g_dragging; }
 
 BOOL IsToolDragging() { return g_dragging != nullptr && g_dragging(); }
 
 void SetToolHoldsRedrawQuery(ToolQuery query) { g_holdsRedraw = query; }
+ToolQuery GetToolHoldsRedrawQuery() { return g_holdsRedraw; }
 
 BOOL ToolHoldsViewRedraw() { return g_holdsRedraw != nullptr && g_holdsRedraw(); }

@@ -12,9 +12,13 @@ void SetToolDraggingQuery(ToolQuery query);
 BOOL IsToolDragging();
 void SetToolHoldsRedrawQuery(ToolQuery query);
 BOOL ToolHoldsViewRedraw();
+// The registered answers (null when none), for the program's start-up tests.
+ToolQuery GetToolDraggingQuery();
+ToolQuery GetToolHoldsRedrawQuery();
 
 // The active tool works on a page's container from now on (NULL: none).
 class CDataContainer;
 using ToolPageHook = void (*)(CDataContainer* page);
 void SetToolPageHook(ToolPageHook hook);
+ToolPageHook GetToolPageHook();
 void HandPageToActiveTool(CDataContainer* page);

@@ -638,10 +638,13 @@ TEST_F(FrameMessages, WorkspacesReopenAndMissingOnesAreMarked)
     CFileInfomation* missing = project.inserted[0];
     EXPECT_EQ(missing->m_bMissing, 1);
 
+    // The restore option is about the drawing windows: the list comes back
+    // with it off as well.
     app.WriteProfileInt(L"CONFIG", L"RESTORE_CONDITION", 0);
     project.calls.clear();
-    EXPECT_EQ(frame->ReopenWorkspaces(), 0);
-    EXPECT_TRUE(project.calls.empty());
+    EXPECT_EQ(frame->ReopenWorkspaces(), 2);
+    ASSERT_EQ(project.calls.size(), 2u);
+    EXPECT_EQ(project.calls[0], std::wstring(L"open ") + home.File("one.MPW").GetString());
 
     // The project bar asks again about a missing entry: still gone, the
     // notice offers to drop it; once the file is back it is added.

@@ -13,6 +13,7 @@
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/View.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/LayerTable.h"

@@ -8,6 +8,7 @@
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/MiniDockFrameWnd.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -265,6 +266,8 @@ void CFrameWnd::SaveBarState(LPCTSTR profile) const
     CWinApp* app = AfxGetApp();
     if (app == nullptr || profile == nullptr)
         return;
+    // Some hundred values: the profile is written once, at the end.
+    CDeferredWrites batch;
     int n = 0;
     auto entry = [&](int i) {
         CString part;

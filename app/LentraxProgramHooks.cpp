@@ -1,0 +1,216 @@
+#include "app/LentraxProgramHooks.h"
+
+#include "app/AppFrameLink.h"
+#include "app/FrameLinks.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/StyleBar.h"
+#include "app/UserToolBar.h"
+#include "commands/PDFuncManager.h"
+#include "controls/FontComboBox.h"
+#include "document/LentraxDoc.h"
+#include "document/ToolLink.h"
+#include "files/DocumentHeaderServices.h"
+#include "platform/afx/WinApp.h"
+#include "render/TextResolution.h"
+#include "settings/AppSettingValues.h"
+#include "view/LentraxView.h"
+#include "view/ViewDialogHost.h"
+#include "view/ViewScreenCommands.h"
+#include "view/ViewState.h"
+
+#include <memory>
+
+namespace {
+
+CMainFrame* ProgramMainFrame()
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+}
+
+CMainFrameBars* ProgramBars()
+{
+    CMainFrame* frame = ProgramMainFrame();
+    return frame != nullptr ? frame->Bars() : nullptr;
+}
+
+// The text drawers ask about the drawing being shown; the renderer paints
+// the active view's page, so its document answers. Without a drawing view
+// every answer is the default's.
+class CLentraxTextResolveSource : public CTextResolveSource {
+public:
+    BOOL IsOldVersion() override
+    {
+        const CLentraxDoc* doc = Document();
+        return doc != nullptr && doc->m_bOldHeader != 0 ? TRUE : FALSE;
+    }
+    BOOL IsCommentFontOn() override
+    {
+        const CLentraxDoc* doc = Document();
+        return doc != nullptr && doc->m_ZbnHeader.commentFontsOn != 0 ? TRUE : FALSE;
+    }
+    BOOL GetHeaderFont(int slot, CString& face, BYTE& charSet) override
+    {
+        const CLentraxDoc* doc = Document();
+        if (doc == nullptr)
+            return FALSE;
+        BYTE set = 0;
+        const CString name = GetHeaderFontName(*doc, slot, set);
+        if (name.IsEmpty())
+            return FALSE;
+        face = name;
+        charSet = set;
+        return TRUE;
+    }
+    BOOL IsFaceInstalled(const CString& face) override
+    {
+        CMainFrame* frame = ProgramMainFrame();
+        if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
+            return FALSE;
+        return frame->SendMessage(FM_HASFONTFACE, reinterpret_cast<WPARAM>(face.GetString()), 0) != 0
+                   ? TRUE
+                   : FALSE;
+    }
+    int GetPageNumberWidth() override
+    {
+        const CLentraxDoc* doc = Document();
+        return doc != nullptr ? doc->m_ZbnHeader.digitsPG : 0;
+    }
+    // The view's title-block keywords (message 33131).
+    BOOL ExpandKeyword(const CString& text, CString& value) override
+    {
+        CLentraxView* view = TheViewState().activeView;
+        if (view == nullptr || view->GetSafeHwnd() == nullptr)
+            return FALSE;
+        std::unique_ptr<wchar_t[]> buffer(new wchar_t[kViewExpandedTextCapacity]());
+        if (view->SendMessage(33131, reinterpret_cast<WPARAM>(text.GetString()),
+                              reinterpret_cast<LPARAM>(buffer.get())) == 0)
+            return FALSE;
+        value = buffer.get();
+        return TRUE;
+    }
+    int GetReferenceMethod() override
+    {
+        const CLentraxDoc* doc = Document();
+        return doc != nullptr ? doc->m_ZbnHeader.referenceMethod : 0;
+    }
+    const CMapStringToOb* GetOptionMap() override
+    {
+        const CLentraxDoc* doc = Document();
+        return doc != nullptr ? doc->m_pOptionMap : nullptr;
+    }
+
+private:
+    static CLentraxDoc* Document()
+    {
+        CLentraxView* view = TheViewState().activeView;
+        return view != nullptr ? view->GetDocument() : nullptr;
+    }
+};
+
+// The style values, the font list, the user bar and the layer bar are the
+// frame's own bars; the symbol list and its library wait for the symbol bar.
+class CLentraxFrameBarLink : public CFrameBarLink {
+public:
+    void SaveStyleValues() override
+    {
+        if (CMainFrameBars* bars = ProgramBars())
+            bars->m_controls.SaveRemembered();
+    }
+    int GetFontCharset(const CString& face) override
+    {
+        CMainFrameBars* bars = ProgramBars();
+        if (bars == nullptr || bars->m_controls.m_wndFontCombo.GetSafeHwnd() == nullptr)
+            return CFrameBarLink::GetFontCharset(face);
+        return bars->m_controls.m_wndFontCombo.GetCharSet(face);
+    }
+    void ReflowUserBar(CWnd* userBar) override
+    {
+        if (auto* bar = dynamic_cast<CUserToolBar*>(userBar); bar != nullptr && bar->GetSafeHwnd() != nullptr)
+            bar->ReWrap();
+    }
+    void InvalidateLayerBar() override
+    {
+        CMainFrameBars* bars = ProgramBars();
+        if (bars == nullptr)
+            return;
+        if (bars->m_controls.m_wndLayerCombo.GetSafeHwnd() != nullptr)
+            bars->m_controls.m_wndLayerCombo.Invalidate(TRUE);
+        if (bars->m_wndLayerBar.GetSafeHwnd() != nullptr)
+            bars->m_wndLayerBar.Invalidate(TRUE);
+    }
+};
+
+// The application's folders and its open for the view's template, pattern
+// and format commands; the dialogs behind the others are not built, so they
+// keep the default's Cancel.
+class CLentraxViewDialogHost : public CViewDialogHost {
+public:
+    CString GetTemplateFolder() override { return TheAppSettingValues().pathTemplate; }
+    CString GetPatternFolder() override { return TheAppSettingValues().pathPattern; }
+    void SetPatternFolder(const CString& folder) override { TheAppSettingValues().pathPattern = folder; }
+    // A document that is open already only comes forward.
+    BOOL OpenDrawingAtPage(const CString& path, int page) override
+    {
+        return KvAppFrameLink().OpenDrawingOrProject(path, page);
+    }
+};
+
+struct InstalledProgramHooks {
+    std::unique_ptr<CLentraxTextResolveSource> textSource;
+    std::unique_ptr<CLentraxFrameBarLink> barLink;
+    std::unique_ptr<CLentraxViewDialogHost> viewDialogs;
+};
+
+InstalledProgramHooks& TheInstalledProgramHooks()
+{
+    static InstalledProgramHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+BOOL KvLentraxToolHoldsRedraw()
+{
+    if (CPDFuncManager::GetActiveTool() == nullptr || CPDFuncManager::IsInterruptActive())
+        return FALSE;
+    const int type = CPDFuncManager::GetFuncType();
+    return (type == 4 || type == 5) && CPDFuncManager::IsDragging() != 0 ? TRUE : FALSE;
+}
+
+void KvLentraxRunningCommand(int& type, int& kind)
+{
+    type = CPDFuncManager::GetFuncType();
+    kind = CPDFuncManager::GetFuncKind();
+}
+
+void KvInstallLentraxProgramHooks()
+{
+    InstalledProgramHooks& hooks = TheInstalledProgramHooks();
+    hooks.textSource = std::make_unique<CLentraxTextResolveSource>();
+    hooks.barLink = std::make_unique<CLentraxFrameBarLink>();
+    hooks.viewDialogs = std::make_unique<CLentraxViewDialogHost>();
+    KvSetTextResolveSource(hooks.textSource.get());
+    SetViewDialogHost(hooks.viewDialogs.get());
+    KvSetFrameBarLink(hooks.barLink.get());
+    SetToolHoldsRedrawQuery(&KvLentraxToolHoldsRedraw);
+    CToolBarControls::SetCommandQuery(&KvLentraxRunningCommand);
+}
+
+void KvRemoveLentraxProgramHooks()
+{
+    InstalledProgramHooks& hooks = TheInstalledProgramHooks();
+    CToolBarControls::SetCommandQuery(nullptr);
+    SetToolHoldsRedrawQuery(nullptr);
+    KvSetFrameBarLink(nullptr);
+    KvSetTextResolveSource(nullptr);
+    SetViewDialogHost(nullptr);
+    hooks.viewDialogs.reset();
+    hooks.barLink.reset();
+    hooks.textSource.reset();
+}
+
+CTextResolveSource* KvLentraxTextResolveSource() { return TheInstalledProgramHooks().textSource.get(); }
+CFrameBarLink* KvLentraxFrameBarLink() { return TheInstalledProgramHooks().barLink.get(); }
+CViewDialogHost* KvLentraxViewDialogHost() { return TheInstalledProgramHooks().viewDialogs.get(); }

@@ -1,0 +1,485 @@
+// The hook table of docs/ARCHITECTURE.md against the started program: every
+// hook the table says the program installs holds the program's answer, not
+// the lower layer's default, and the table and these checks name the same
+// hooks.
+#include "app/AppCommandHost.h"
+#include "app/CustomStatusBar.h"
+#include "app/FrameLinks.h"
+#include "app/FrameMessages.h"
+#include "app/InputBase.h"
+#include "app/LentraxAppShell.h"
+#include "app/LentraxFrameLinks.h"
+#include "app/LentraxProgramHooks.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/SnapModes.h"
+#include "app/StyleBar.h"
+#include "app/tests/AppTestSupport.h"
+#include "commands/CommandHost.h"
+#include "commands/PDFuncManager.h"
+#include "common/AppShell.h"
+#include "common/AutoAttributes.h"
+#include "common/SymbolServices.h"
+#include "controls/ComboBoxAc.h"
+#include "controls/ControlServices.h"
+#include "controls/FontComboBox.h"
+#include "controls/NumEdit.h"
+#include "document/BatchPageHost.h"
+#include "document/DocumentCaches.h"
+#include "document/DocumentFrameLink.h"
+#include "document/DrawingSideData.h"
+#include "document/LentraxDoc.h"
+#include "document/MainWindowLink.h"
+#include "document/PageDialogLink.h"
+#include "document/SymbolDefinitions.h"
+#include "document/ToolLink.h"
+#include "files/DrawingSideFiles.h"
+#include "files/FrameFileHost.h"
+#include "files/NewFileCommandHost.h"
+#include "files/OptionAreas.h"
+#include "outside/entcore/Line.h"
+#include "platform/core/system/AppProfile.h"
+#include "render/ContactComments.h"
+#include "render/PaintState.h"
+#include "render/RenderPens.h"
+#include "render/TextResolution.h"
+#include "settings/AppSettingValues.h"
+#include "settings/DssPageServices.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingsHost.h"
+#include "symbols/SymbolCacheHooks.h"
+#include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
+#include "view/ViewCommandHost.h"
+#include "view/ViewDialogHost.h"
+#include "view/ViewHost.h"
+#include "view/ViewState.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#ifndef KV_SOURCE_DIR
+#error KV_SOURCE_DIR names the source tree
+#endif
+
+namespace {
+
+struct HookTableRow {
+    std::string hook;         // the first name in backticks of the hook cell
+    std::string installedBy;  // the "installed by" cell
+};
+
+std::string TrimCell(const std::string& s)
+{
+    const size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+// The cells of a table line; a "|" inside backticks belongs to its cell.
+std::vector<std::string> SplitTableLine(const std::string& line)
+{
+    std::vector<std::string> cells;
+    std::string cell;
+    bool code = false;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '`')
+            code = !code;
+        if (c == '|' && !code) {
+            cells.push_back(TrimCell(cell));
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    return cells;
+}
+
+// The rows of the table under "## Hooks the program installs".
+std::vector<HookTableRow> ReadHookTable(std::string& problem)
+{
+    std::ifstream in(std::string(KV_SOURCE_DIR) + "/docs/ARCHITECTURE.md");
+    if (!in) {
+        problem = "docs/ARCHITECTURE.md cannot be read";
+        return {};
+    }
+    std::vector<HookTableRow> rows;
+    std::string line;
+    bool inSection = false, inTable = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) {
+            if (inSection)
+                break;
+            inSection = line == "## Hooks the program installs";
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (line.rfind("|", 0) != 0) {
+            if (inTable)
+                break;
+            continue;
+        }
+        const std::vector<std::string> cells = SplitTableLine(line);
+        if (!inTable) {
+            inTable = true;  // the heading line
+            if (cells.size() != 4 || cells[0] != "hook" || cells[2] != "installed by") {
+                problem = "the hook table's heading is not hook | header | installed by | not yet";
+                return {};
+            }
+            continue;
+        }
+        if (cells.size() != 4) {
+            problem = "a row without four cells: " + line;
+            return {};
+        }
+        if (cells[0].rfind("---", 0) == 0)
+            continue;
+        const size_t open = cells[0].find('`');
+        const size_t close = open == std::string::npos ? open : cells[0].find('`', open + 1);
+        if (close == std::string::npos) {
+            problem = "a row that names no hook in backticks: " + line;
+            return {};
+        }
+        rows.push_back({cells[0].substr(open + 1, close - open - 1), cells[2]});
+    }
+    return rows;
+}
+
+bool IsMarkedInstalled(const HookTableRow& row)
+{
+    return row.installedBy != "—" && row.installedBy != "the default" && !row.installedBy.empty();
+}
+
+class AppHookTable : public KvAppRunTest {};
+
+TEST_F(AppHookTable, TheTableNamesEachHookOnceAndSaysWhoInstallsIt)
+{
+    std::string problem;
+    const std::vector<HookTableRow> rows = ReadHookTable(problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    ASSERT_GT(rows.size(), 40u);
+    std::set<std::string> seen;
+    for (const HookTableRow& row : rows) {
+        EXPECT_TRUE(seen.insert(row.hook).second) << "listed twice: " << row.hook;
+        EXPECT_FALSE(row.installedBy.empty()) << "nobody named for " << row.hook;
+    }
+}
+
+TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTwoPageDrawing(dir, "hooks.pdn");
+    // A value of the profile that only the settings' loading can bring in.
+    {
+        CAppProfile profile(L"KorvaneG");
+        profile.SetRegistryKey(L"Pavix");
+        profile.SetProfileName(L"KVDudeviZ");
+        profile.WriteProfileString(L"AUTO_ADDRESS", L"HEAD", L"QH");
+    }
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Bars(), nullptr);
+    const HWND frame = main->GetSafeHwnd();
+    CLentraxView* view = TheViewState().activeView;
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    CToolBarControls& controls = main->Bars()->m_controls;
+
+    const std::map<std::string, std::function<void()>> checks = {
+        // The shell also answers for the shown drawing: its PLC type and,
+        // for a version-7.0 drawing, its own fonts 2 to 5.
+        {"KvSetAppShell",
+         [&] {
+             EXPECT_NE(dynamic_cast<CLentraxAppShell*>(&KvAppShell()), nullptr);
+             ZbnHeaderED& header = doc->m_ZbnHeader;
+             const ZbnHeaderED saved = header;
+             header.plcType = 7;
+             header.plcSubCode = 2;
+             ZbnSetText(header.fontName[3], L"Face Five");
+             header.fontCharSet[3] = 128;
+             WORD type = 0, sub = 0;
+             EXPECT_TRUE(KvAppShell().GetActiveDrawingPlcType(type, sub));
+             EXPECT_EQ(type, 7);
+             EXPECT_EQ(sub, 2);
+             const struct {
+                 int n;
+                 bool known;
+             } fonts[] = {{5, true}, {1, false}, {6, false}};
+             for (const auto& f : fonts) {
+                 CString face;
+                 BYTE charSet = 0;
+                 EXPECT_EQ(KvAppShell().GetActiveDrawingFont(f.n, face, charSet), f.known) << "font " << f.n;
+                 if (f.known) {
+                     EXPECT_EQ(face, L"Face Five");
+                     EXPECT_EQ(charSet, 128);
+                 }
+             }
+             header = saved;
+         }},
+        {"SetSettingsMainWindow", [&] { EXPECT_EQ(GetSettingsMainWindow(), frame); }},
+        {"SetSettingsHelpFile",
+         [&] { EXPECT_EQ(GetSettingsHelpFile(), app.m_strProgramFolder + L"\\Help\\KVDudeviZ.chm"); }},
+        {"SetSettingsUiScale", [] { EXPECT_GT(GetSettingsUiScale(), 0.0); }},
+        {"SetSettingsAppServices",
+         [&] {
+             const SettingsAppServices& services = GetSettingsAppServices();
+             ASSERT_TRUE(services.pageClasses && services.pageClassCount && services.savePageClasses &&
+                         services.copySettingsToUser);
+             EXPECT_EQ(services.pageClassCount(), CPageClassTable::kCount);
+         }},
+        {"SetDocumentMainWindow", [&] { EXPECT_EQ(GetDocumentMainWindow(), frame); }},
+        {"KvSetSymbolServices",
+         [&] { EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks())); }},
+        {"SetDocumentCaches",
+         [&] { EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks())); }},
+        {"SetSymbolDefinitionSource",
+         [&] {
+             EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
+         }},
+        {"SetDssPageServices",
+         [&] {
+             ASSERT_TRUE(GetDssPageServices().layerList);
+             EXPECT_EQ(GetDssPageServices().layerList(), &main->Layers());
+         }},
+        {"SetDocumentFrameLink",
+         [] { EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr); }},
+        {"SetDrawingSideData", [] { EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles()); }},
+        {"SetPageDialogLink",
+         [] {
+             const CPageDialogLink& installed = PageDialogLink();
+             EXPECT_NE(typeid(installed), typeid(CPageDialogLink));
+         }},
+        {"SetViewHost",
+         [] {
+             const CViewHost& installed = ViewHost();
+             EXPECT_NE(typeid(installed), typeid(CViewHost));
+         }},
+        // A one-shot centre snap: the view clears its switch and the
+        // program's view host takes the frame's mode back with it.
+        {"CSnapModes",
+         [] {
+             CSnapModes& modes = CSnapModes::Get();
+             const int savedFlag = modes.Flag(kSnapCenter), savedLock = modes.Lock(kSnapCenter);
+             modes.Flag(kSnapCenter) = 1;
+             modes.Lock(kSnapCenter) = 0;
+             modes.PublishToView();
+             EXPECT_TRUE(TheViewState().snapCentre);
+             TheViewState().snapCentre = FALSE;
+             ViewHost().UpdateDetectButtons(0, 0);
+             EXPECT_EQ(modes.Flag(kSnapCenter), 0);
+             EXPECT_FALSE(TheViewState().snapCentre);
+             modes.Flag(kSnapCenter) = savedFlag;
+             modes.Lock(kSnapCenter) = savedLock;
+             modes.PublishToView();
+         }},
+        {"SetViewDialogHost",
+         [] {
+             ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
+             EXPECT_EQ(&ViewDialogHost(), KvLentraxViewDialogHost());
+             EXPECT_EQ(ViewDialogHost().GetTemplateFolder(), TheAppSettingValues().pathTemplate);
+             const CString saved = TheAppSettingValues().pathPattern;
+             ViewDialogHost().SetPatternFolder(L"C:\\patterns\\new");
+             EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
+             EXPECT_EQ(ViewDialogHost().GetPatternFolder(), L"C:\\patterns\\new");
+             TheAppSettingValues().pathPattern = saved;
+         }},
+        {"SetToolDraggingQuery", [] { EXPECT_NE(GetToolDraggingQuery(), nullptr); }},
+        {"SetToolPageHook", [] { EXPECT_NE(GetToolPageHook(), nullptr); }},
+        {"SetToolHoldsRedrawQuery",
+         [] {
+             EXPECT_EQ(GetToolHoldsRedrawQuery(), &KvLentraxToolHoldsRedraw);
+             // The select command is current and nothing drags.
+             EXPECT_FALSE(ToolHoldsViewRedraw());
+         }},
+        {"KvSetCommandHost",
+         [] {
+             EXPECT_NE(dynamic_cast<CAppCommandHost*>(&KvCommandHost()), nullptr);
+             EXPECT_NE(dynamic_cast<CViewCommandHost*>(&KvCommandHost()), nullptr);
+         }},
+        {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
+        {"CPDFuncManager::RegisterDrawTool",
+         [] {
+             for (int type : {1, 2, 3, 4, 5}) {
+                 CPDFuncManager::CreateDrawTool(type, 0);
+                 EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "command type " << type;
+             }
+             CPDFuncManager::CreateDrawTool(0, 0);
+         }},
+        {"SetOptionAreaHost",
+         [] {
+             const COptionAreaHost& installed = OptionAreaHost();
+             EXPECT_NE(typeid(installed), typeid(COptionAreaHost));
+         }},
+        {"SetFrameFileHost",
+         [] {
+             const CFrameFileHost& installed = FrameFileHost();
+             EXPECT_NE(typeid(installed), typeid(CFrameFileHost));
+         }},
+        {"SetNewFileCommandHost",
+         [] {
+             const CNewFileCommandHost& installed = NewFileCommandHost();
+             EXPECT_NE(typeid(installed), typeid(CNewFileCommandHost));
+         }},
+        {"KvSetRenderPenSource",
+         [] {
+             const CRenderPenSource& installed = KvRenderPenSource();
+             EXPECT_NE(typeid(installed), typeid(CRenderPenSource));
+         }},
+        {"KvSetRenderCommandSource",
+         [] {
+             const CRenderCommandSource& installed = KvRenderCommandSource();
+             EXPECT_NE(typeid(installed), typeid(CRenderCommandSource));
+         }},
+        {"KvSetContactSourceProvider", [&] { EXPECT_NE(KvContactSourceFor(doc), nullptr); }},
+        // The text drawers get the shown drawing's header values.
+        {"KvSetTextResolveSource",
+         [&] {
+             ASSERT_NE(KvLentraxTextResolveSource(), nullptr);
+             EXPECT_EQ(&KvTextResolveSource(), KvLentraxTextResolveSource());
+             ZbnHeaderED& header = doc->m_ZbnHeader;
+             const ZbnHeaderED saved = header;
+             const struct {
+                 BYTE digits;
+                 BYTE method;
+                 std::int32_t commentFonts;
+             } cases[] = {{3, 2, 1}, {0, 0, 0}};
+             for (const auto& c : cases) {
+                 header.digitsPG = c.digits;
+                 header.referenceMethod = c.method;
+                 header.commentFontsOn = c.commentFonts;
+                 EXPECT_EQ(KvTextResolveSource().GetPageNumberWidth(), c.digits);
+                 EXPECT_EQ(KvTextResolveSource().GetReferenceMethod(), c.method);
+                 EXPECT_EQ(KvTextResolveSource().IsCommentFontOn(), c.commentFonts != 0 ? TRUE : FALSE);
+             }
+             header = saved;
+             EXPECT_EQ(KvTextResolveSource().IsOldVersion(), doc->m_bOldHeader != 0 ? TRUE : FALSE);
+             CString face;
+             BYTE charSet = 0;
+             EXPECT_TRUE(KvTextResolveSource().GetHeaderFont(1, face, charSet));
+             EXPECT_EQ(face, TheProgramSettings().v40.infomationFont);
+             EXPECT_FALSE(KvTextResolveSource().IsFaceInstalled(L"@No Such Face"));
+         }},
+        // The frame's paste message reaches the view's paste command with
+        // a copy of the entities.
+        {"KvSetFrameViewLink",
+         [&] {
+             EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
+             CObList entities;
+             CLine line(CDoublePoint(400, 400));
+             entities.AddTail(&line);
+             const CDoublePoint base(400, 400);
+             main->SendMessage(FM_PASTEENTITIES, reinterpret_cast<WPARAM>(&entities),
+                               reinterpret_cast<LPARAM>(&base));
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+             EXPECT_EQ(TheViewClipboard().list.GetCount(), 1);
+             EXPECT_NE(TheViewClipboard().list.GetHead(), &line);
+             CPDFuncManager::EndInterruptTool();
+             KvEmptyViewClipboard();
+         }},
+        {"KvSetFrameToolLink", [] { EXPECT_EQ(&KvFrameToolLink(), KvLentraxFrameToolLink()); }},
+        {"KvSetFrameProjectLink",
+         [] {
+             const CFrameProjectLink& installed = KvFrameProjectLink();
+             EXPECT_NE(typeid(installed), typeid(CFrameProjectLink));
+         }},
+        // The bar link answers from the frame's own font list.
+        {"KvSetFrameBarLink",
+         [&] {
+             ASSERT_NE(KvLentraxFrameBarLink(), nullptr);
+             EXPECT_EQ(&KvFrameBarLink(), KvLentraxFrameBarLink());
+             CFontComboBox& fonts = controls.m_wndFontCombo;
+             ASSERT_GT(fonts.GetCount(), 0);
+             CString listed;
+             fonts.GetLBText(0, listed);
+             EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
+             EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
+         }},
+        {"KvSetFrameDocumentLink",
+         [] {
+             const CFrameDocumentLink& installed = KvFrameDocumentLink();
+             EXPECT_NE(typeid(installed), typeid(CFrameDocumentLink));
+         }},
+        {"CToolBarControls::SetCommandQuery",
+         [] {
+             const auto& query = CToolBarControls::GetCommandQuery();
+             ASSERT_TRUE(query);
+             using Query = void (*)(int&, int&);
+             const Query* target = query.target<Query>();
+             ASSERT_NE(target, nullptr);
+             EXPECT_EQ(*target, &KvLentraxRunningCommand);
+         }},
+        {"KvSetControlServices", [&] { EXPECT_EQ(KvControlServices().GetMainWindow(), frame); }},
+        {"CComboBoxAc::SetHooks",
+         [] {
+             EXPECT_TRUE(CComboBoxAc::GetHooks().focusInFrameControl);
+             EXPECT_TRUE(CComboBoxAc::GetHooks().focusInProjectTree);
+         }},
+        {"CNumEdit::SetHooks",
+         [] {
+             EXPECT_NE(CNumEdit::GetHooks().activeView, nullptr);
+             EXPECT_NE(CNumEdit::GetHooks().arrowsToView, nullptr);
+         }},
+        {"CInputBase::SetFocusElsewhereTest", [] { EXPECT_TRUE(CInputBase::GetFocusElsewhereTest()); }},
+        {"CFontComboBox::SetFrameFontCombo",
+         [&] { EXPECT_EQ(CFontComboBox::GetFrameFontCombo(), &controls.m_wndFontCombo); }},
+        {"SetBatchPageHost",
+         [] {
+             const CBatchPageHost& installed = BatchPageHost();
+             EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
+         }},
+        {"TheAutoAttributeSettings", [] { EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, L"QH"); }},
+    };
+
+    std::string problem;
+    const std::vector<HookTableRow> rows = ReadHookTable(problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    std::set<std::string> installed;
+    for (const HookTableRow& row : rows) {
+        if (!IsMarkedInstalled(row))
+            continue;
+        installed.insert(row.hook);
+        const auto check = checks.find(row.hook);
+        if (check == checks.end()) {
+            ADD_FAILURE() << "the table marks " << row.hook << " installed, and no check here looks at it";
+            continue;
+        }
+        SCOPED_TRACE(row.hook);
+        check->second();
+    }
+    for (const auto& [hook, check] : checks)
+        EXPECT_EQ(installed.count(hook), 1u) << hook << " is checked here, and the table does not mark it installed";
+
+    Shutdown(app);
+    // What the program installed is taken back with it.
+    const CTextResolveSource& textSource = KvTextResolveSource();
+    EXPECT_EQ(typeid(textSource), typeid(CTextResolveSource));
+    const CFrameBarLink& barLink = KvFrameBarLink();
+    EXPECT_EQ(typeid(barLink), typeid(CFrameBarLink));
+    const CViewDialogHost& viewDialogs = ViewDialogHost();
+    EXPECT_EQ(typeid(viewDialogs), typeid(CViewDialogHost));
+    EXPECT_EQ(GetToolHoldsRedrawQuery(), nullptr);
+    EXPECT_FALSE(CToolBarControls::GetCommandQuery());
+    EXPECT_EQ(CFontComboBox::GetFrameFontCombo(), nullptr);
+
+    TheProgramSettings().autoAddress.head = L"X";
+    TheAutoAttributeSettings().address.parts.head = L"X";
+    CAppProfile profile(L"KorvaneG");
+    profile.SetRegistryKey(L"Pavix");
+    profile.SetProfileName(L"KVDudeviZ");
+    profile.WriteProfileString(L"AUTO_ADDRESS", L"HEAD", L"X");
+}
+
+}  // namespace
