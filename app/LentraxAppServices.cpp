@@ -319,19 +319,6 @@ BOOL CLentraxApp::OpenDrawingAtPage(const CString& path, int page, const RECT* p
     // A document that does not open is a failure: the callers test it.
     CDocument* opened = OpenDocumentAtPage(path, page);
     clearPlacement();
-    // A drawing whose page is there but cannot be read (a damaged file)
-    // would get a window that closes at its first paint without a word:
-    // say why and close it now.
-    if (auto* doc = dynamic_cast<CLentraxDoc*>(opened); doc != nullptr && doc->m_nDocKind == 1) {
-        POSITION pos = doc->GetFirstViewPosition();
-        auto* view = pos != nullptr ? dynamic_cast<CPageView*>(doc->GetNextView(pos)) : nullptr;
-        if (view != nullptr && doc->GetPageData(view->GetViewPageNo()) == nullptr
-            && DocumentHasPage(*doc, view->GetViewPageNo())) {
-            AfxMessageBox(IDS_PAGE_READ_FAILED, MB_OK | MB_ICONEXCLAMATION);
-            doc->OnCloseDocument();
-            return FALSE;
-        }
-    }
     return opened != nullptr ? TRUE : FALSE;
 }
 

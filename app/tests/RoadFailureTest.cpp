@@ -249,9 +249,10 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
     const std::string goodBytes = RoadFailureBytes(dir.Native("good.pdn"));
     KvWriteTestBytes(dir.Native("cut.pdn"), goodBytes.substr(0, 6000));
     KvWriteTestBytes(dir.Native("notes.pdn"), "These are notes, not a drawing.\r\n");
+    KvWriteTestBytes(dir.Native("cut-in-page.pdn"), goodBytes.substr(0, goodBytes.size() - 20000));
 
     CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\" \"" + dir.File("notes.pdn") + L"\" \"" +
-                               good + L"\"");
+                               dir.File("cut-in-page.pdn") + L"\" \"" + good + L"\"");
     ASSERT_NE(view, nullptr);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->IsWindowVisible());
@@ -261,7 +262,8 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
     for (const auto& box : user.MessageBoxes())
         texts.emplace_back(box.text.GetString());
     const std::wstring failed = RoadFailureString(IDS_ROAD_FILE_LOAD_FAILED).GetString();
-    EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed}));
+    const std::wstring unreadable = RoadFailureString(IDS_ROAD_PAGE_READ_FAILED).GetString();
+    EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed, unreadable}));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
 }
