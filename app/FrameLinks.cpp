@@ -54,6 +54,7 @@ void CFrameViewLink::BeginPaste(CView*, CObList*, const CDoublePoint&) {}
 void CFrameToolLink::CancelTool() {}
 void CFrameToolLink::ClearSelection() {}
 void CFrameToolLink::ClearCommandOwnerView() {}
+void CFrameToolLink::ReleasePage(CDataContainer*) {}
 
 // ---- the project tree ----
 

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CDataContainer;
 class CDocument;
 class CObList;
 class CFileInfomation;
@@ -56,6 +57,8 @@ public:
     virtual void ClearSelection();
     // The command manager forgets its owner view.
     virtual void ClearCommandOwnerView();
+    // The commands let go of a page that is about to be deleted.
+    virtual void ReleasePage(CDataContainer* page);
 };
 
 // The project tree and the workspace files (files/ and the project bar).

@@ -29,6 +29,8 @@
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/MainWindowLink.h"
+#include "document/PageView.h"
+#include "files/DocumentHeaderServices.h"
 #include "files/DrawingSideFiles.h"
 #include "files/ProjectTreeLink.h"
 #include "outside/entcore/Entity.h"
@@ -458,6 +460,19 @@ CDocument* CLentraxApp::OpenDocumentAtPage(const CString& path, int page)
     TheDocumentAppState().firstPage = page;
     CDocument* document = OpenDocumentFile(path);
     TheDocumentAppState().firstPage = 0;
+    // A drawing whose page is there but cannot be read (a damaged file)
+    // would get a window that closes at its first paint without a word:
+    // say why and close it now.
+    if (auto* doc = dynamic_cast<CLentraxDoc*>(document); doc != nullptr && doc->m_nDocKind == 1) {
+        POSITION pos = doc->GetFirstViewPosition();
+        auto* view = pos != nullptr ? dynamic_cast<CPageView*>(doc->GetNextView(pos)) : nullptr;
+        if (view != nullptr && doc->GetPageData(view->GetViewPageNo()) == nullptr
+            && DocumentHasPage(*doc, view->GetViewPageNo())) {
+            AfxMessageBox(IDS_PAGE_READ_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            doc->OnCloseDocument();
+            return nullptr;
+        }
+    }
     return document;
 }
 

@@ -5,6 +5,7 @@
 #include "app/FrameLinks.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -102,10 +103,40 @@ public:
     void ClearCommandOwnerView() override
     {
         for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
-                           CPDFuncManager::GetSuspendedTool()}) {
-            if (f != nullptr)
-                f->SetView(nullptr);
+                           CPDFuncManager::GetSuspendedTool()})
+            Detach(f);
+    }
+    // A command working on the page drops its selection while the entities
+    // still live (a cancel clears their marks), then its page.
+    void ReleasePage(CDataContainer* page) override
+    {
+        const auto holders = {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                              CPDFuncManager::GetSuspendedTool()};
+        bool held = false;
+        for (CPDFunc* f : holders)
+            held = held || (f != nullptr && f->GetDataContainer() == page);
+        if (!held)
+            return;
+        CPDFuncManager::CancelQuiet();
+        // The page's view goes with it.
+        for (CPDFunc* f : holders) {
+            if (f != nullptr && f->GetDataContainer() == page) {
+                f->SetDataContainer(nullptr);
+                Detach(f);
+            }
         }
+    }
+
+private:
+    // The command and its rubber band forget their view: the band outlives
+    // it and is drawn by the next view that paints.
+    static void Detach(CPDFunc* f)
+    {
+        if (f == nullptr)
+            return;
+        f->SetView(nullptr);
+        if (f->m_pRubberBand != nullptr)
+            f->m_pRubberBand->m_pView = nullptr;
     }
 };
 

@@ -569,6 +569,7 @@ COleKvDropTarget& CMainFrame::DropTarget() { return FrameDropTarget(); }
 
 int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
 void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
+void CMainFrameDocumentLink::ReleasePage(CDataContainer* page) { KvFrameToolLink().ReleasePage(page); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
 
 void CMainFrameDocumentLink::SetProjectTreeImage(const CString& path, int image)

@@ -63,6 +63,7 @@ public:
     explicit CMainFrameDocumentLink(CMainFrame& frame) : m_frame(frame) {}
     int CountViews() override;
     void ClearCommandOwnerView() override;
+    void ReleasePage(CDataContainer* page) override;
     void CloseReferencePopups() override;
     // The project tree's calls go on to the project bar's link.
     void SetProjectTreeImage(const CString& path, int image) override;

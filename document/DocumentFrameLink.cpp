@@ -13,6 +13,7 @@ void CDocumentFrameLink::ResetSymbolBar() {}
 void CDocumentFrameLink::SetCurrentSymbolNumber(int) {}
 int CDocumentFrameLink::CountViews() { return 0; }
 void CDocumentFrameLink::ClearCommandOwnerView() {}
+void CDocumentFrameLink::ReleasePage(CDataContainer*) {}
 void CDocumentFrameLink::CloseReferencePopups() {}
 BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
 void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}

@@ -52,6 +52,9 @@ public:
     virtual int CountViews();
     // Clears the command manager's owner view.
     virtual void ClearCommandOwnerView();
+    // A loaded page is about to be deleted: no command may keep its
+    // selection or its page pointer into it.
+    virtual void ReleasePage(CDataContainer* page);
     // Closes the frame's reference popups.
     virtual void CloseReferencePopups();
     // The project list's entry of a drawing: whether there is one, and its

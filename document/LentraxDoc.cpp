@@ -6,6 +6,7 @@
 #include "common/SmallRecordFiles.h"
 #include "common/TrailingNumber.h"
 #include "document/CoilRef.h"
+#include "document/DocumentFrameLink.h"
 #include "document/MapIndex.h"
 #include "document/MemPageInfo.h"
 #include "document/PageTitle.h"
@@ -138,6 +139,7 @@ void CLentraxDoc::UnloadPage(int page)
     if (c == nullptr) {
         return;
     }
+    DocumentFrameLink().ReleasePage(c);
     if (POSITION pos = m_LoadedPages.Find(c)) {
         m_LoadedPages.RemoveAt(pos);
         if (CPageView* view = FindPageView(page)) {

@@ -118,7 +118,10 @@ BOOL CLentraxDoc::OpenDrawingFile(const CString& path)
     UINT count = 0;
     CPageInfo info;
     if (!scratch.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, &info, 0)) {
+        // The page-file library keeps its reasons to itself: a file cut
+        // short or not a drawing at all would otherwise just not open.
         m_File.Close();
+        AfxMessageBox(IDS_DOC_LOAD_FAILED, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     m_nVersion = ZbnTagVersion(m_ZbnHeader);
@@ -182,6 +185,9 @@ void CLentraxDoc::OnCloseDocument()
         delete record;
     }
     m_PendingUndo.clear();
+    for (POSITION pos = m_LoadedPages.GetHeadPosition(); pos != nullptr;) {
+        frame.ReleasePage(static_cast<CDataContainer*>(m_LoadedPages.GetNext(pos)));
+    }
     DeleteAllOf<CDataContainer>(m_LoadedPages);
     // Every view lets its page go: a drawing shown in several windows
     // activates the next one while the first closes.

@@ -30,10 +30,32 @@ constexpr UINT FM_FORMATREDRAW = 0x8136;
 constexpr UINT ID_FORMAT_FOLDER_CHANGED = 33176;
 constexpr int kClipCopyBlock = 2048;
 
+// A drawing page write that failed without a word (the disk refused the
+// bytes), for the save that asked for it to tell.
+bool g_diskRefusedWrite = false;
+
 LRESULT SendToFrame(UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND frame = GetDocumentMainWindow();
     return frame != nullptr ? SendMessage(frame, message, wParam, lParam) : 0;
+}
+
+// The read-only attribute refuses a write as Windows refuses it, also to a
+// user whom the system itself would let write (root): the caption already
+// calls the drawing read-only.
+bool RefusedAsReadOnly(const CString& path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0
+        || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return false;
+    }
+    CFileException error;
+    error.m_cause = CFileException::accessDenied;
+    error.m_lOsError = ERROR_ACCESS_DENIED;
+    error.m_strFileName = path;
+    ReportFileError(error);
+    return true;
 }
 
 void ShowLastSystemError()
@@ -227,8 +249,8 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         }
     }
     int written = writer.OpenedZbnDataWrite(m_File, &m_ZbnHeader, static_cast<short>(page), &info, stamp);
-    if (!written && writer.m_bDataAreaFull
-        && AfxMessageBox(IDS_DOC_DATA_AREA_FULL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    const bool areaFull = !written && writer.m_bDataAreaFull;
+    if (areaFull && AfxMessageBox(IDS_DOC_DATA_AREA_FULL, MB_YESNO | MB_ICONQUESTION) == IDYES) {
         // The file being written (a clip file's working copy included).
         const CString path = m_File.GetFilePath();
         m_File.Close();
@@ -243,6 +265,9 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         stamp = TRUE;
     }
     if (!written) {
+        // A full data area has had its say; any other failure (the disk
+        // refused the bytes) is told by the save that asked for it.
+        g_diskRefusedWrite = !areaFull;
         TakeOriginalsBack(c, originals);
         return FALSE;
     }
@@ -406,10 +431,15 @@ void CLentraxDoc::RemoveOleObjectEntity(CDataContainer* c)
 BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
 {
     const CString path = GetPathName();
+    // The file stays open for reading as it is.
+    if (RefusedAsReadOnly(path)) {
+        return FALSE;
+    }
     if (m_File.m_hFile != CFile::hFileNull) {
         m_File.Close();
     }
     BOOL done = FALSE;
+    g_diskRefusedWrite = false;
     if (m_bClipFile) {
         // The page counts as saved only once the working copy has replaced the drawing.
         done = SaveClipFilePage(page, stamp);
@@ -430,6 +460,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     if (m_File.m_hFile != CFile::hFileNull) {
         m_File.Close();
     }
+    if (!done && g_diskRefusedWrite) {
+        AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
+    }
+    g_diskRefusedWrite = false;
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);

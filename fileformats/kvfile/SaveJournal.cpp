@@ -263,10 +263,13 @@ bool CSaveJournal::Commit()
     }
 
     if (!ApplyTo(drawing)) {
-        // Put the old bytes back now; when even that fails the journal stays
-        // for the next open.
+        // Put the old bytes back now, through a handle of their own: the
+        // failed write marks this one failed for good, and the journal would
+        // stay behind a drawing that is whole again. When even that fails
+        // the journal stays for the next open.
+        CDrawingFile again(*m_file, CDrawingFile::Direct{});
         Parsed old;
-        const bool back = Parse(journal, old) && RollBack(drawing, old);
+        const bool back = Parse(journal, old) && RollBack(again, old);
         log.Close();
         if (back)
             CDrawingFile::Remove(journalPath);

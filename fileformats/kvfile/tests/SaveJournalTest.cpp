@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <set>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -304,6 +307,36 @@ TEST_F(SaveJournalTest, WritesInsideASaveAreReadBackAndReachTheDiskOnlyOnCommit)
     ASSERT_EQ(now.size(), old.size() + 2);
     EXPECT_EQ(now.back(), 4);
     EXPECT_FALSE(CDrawingFile::Exists(journal));
+}
+
+// A save whose write the disk refuses part way (the file may not grow,
+// root included): the old bytes come back at once and no journal stays to
+// be mistaken for an interrupted save later.
+TEST_F(SaveJournalTest, AWriteTheDiskRefusesIsPutBackAtOnceAndLeavesNoJournal)
+{
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    bool committed = true;
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CSaveJournal save(file);
+        CDrawingFile access(file);
+        const std::vector<BYTE> changed(64, 0xEE);
+        ASSERT_TRUE(access.WriteAt(0, changed.data(), 64));
+        ASSERT_TRUE(access.WriteAt(static_cast<long long>(old.size()) + 4096, changed.data(), 64));
+        struct rlimit limit = before;
+        limit.rlim_cur = static_cast<rlim_t>(old.size());
+        setrlimit(RLIMIT_FSIZE, &limit);
+        committed = save.Commit();
+        setrlimit(RLIMIT_FSIZE, &before);
+    }
+    signal(SIGXFSZ, previous);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(FileBytes(native), old);
+    EXPECT_FALSE(CDrawingFile::Exists(journal));
+    EXPECT_EQ(FillOf(path, 1), 0x10);
 }
 
 }  // namespace
