@@ -10,11 +10,8 @@
 #include "app/LentraxSymbolCacheHost.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
-<<<<<<< HEAD
 #include "app/LentraxProgramHooks.h"
-=======
 #include "app/LentraxViewEditHost.h"
->>>>>>> h112edit
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
