@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/ResourceTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,11 +23,27 @@ BOOL CopyMessage(const std::wstring& text, wchar_t* buffer, UINT capacity)
     return TRUE;
 }
 
-// Puts the file name in place of %1.
-std::wstring WithFileName(const wchar_t* pattern, const CString& fileName)
+// The exception texts are the layer's own strings, in the interface language.
+constexpr UINT kUnexpectedText = 57341;
+constexpr UINT kMemoryText = 57340;
+constexpr UINT kNotSupportedText = 57339;
+constexpr UINT kInvalidArgText = 57338;
+constexpr UINT kUnnamedFileText = 57337;
+constexpr UINT kArchiveTextBase = 57320;
+constexpr UINT kFileTextBase = 57300;
+
+std::wstring LayerText(UINT id)
 {
-    std::wstring text(pattern);
-    const std::wstring name = fileName.IsEmpty() ? std::wstring(L"an unnamed file") : fileName.str();
+    std::wstring text;
+    KvPlatformString(id, text);
+    return text;
+}
+
+// Puts the file name in place of %1.
+std::wstring WithFileName(UINT patternId, const CString& fileName)
+{
+    std::wstring text = LayerText(patternId);
+    const std::wstring name = fileName.IsEmpty() ? LayerText(kUnnamedFileText) : fileName.str();
     const size_t at = text.find(L"%1");
     if (at != std::wstring::npos)
         text.replace(at, 2, name);
@@ -52,7 +69,7 @@ int CException::ReportError(UINT type, UINT messageId)
     if (GetErrorMessage(text, _countof(text), &helpContext) && text[0] != L'\0')
         message = text;
     else
-        message = L"An unexpected error occurred.";
+        message = LayerText(kUnexpectedText);
     (void)messageId; // the string tables are the window layer's; it passes the text through the hook
     if (g_reportHook != nullptr)
         return g_reportHook(message.c_str(), type, helpContext);
@@ -78,21 +95,21 @@ BOOL CMemoryException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* hel
 {
     if (helpContext != nullptr)
         *helpContext = 0;
-    return CopyMessage(L"Out of memory.", buffer, capacity);
+    return CopyMessage(LayerText(kMemoryText), buffer, capacity);
 }
 
 BOOL CNotSupportedException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext) const
 {
     if (helpContext != nullptr)
         *helpContext = 0;
-    return CopyMessage(L"The operation is not supported.", buffer, capacity);
+    return CopyMessage(LayerText(kNotSupportedText), buffer, capacity);
 }
 
 BOOL CInvalidArgException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext) const
 {
     if (helpContext != nullptr)
         *helpContext = 0;
-    return CopyMessage(L"An invalid argument was given.", buffer, capacity);
+    return CopyMessage(LayerText(kInvalidArgText), buffer, capacity);
 }
 
 CFileException::CFileException(int cause, LONG osError, const wchar_t* fileName)
@@ -102,27 +119,11 @@ CFileException::CFileException(int cause, LONG osError, const wchar_t* fileName)
 
 BOOL CFileException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext) const
 {
-    static const wchar_t* const texts[] = {
-        L"No error occurred while accessing %1.",
-        L"An unexpected error occurred while accessing %1.",
-        L"%1 was not found.",
-        L"%1 is not a valid path.",
-        L"%1 could not be opened: too many files are open.",
-        L"Access to %1 was denied.",
-        L"An invalid file handle was used with %1.",
-        L"%1 could not be removed: it is the current folder.",
-        L"%1 could not be created: the folder is full.",
-        L"Seeking failed in %1.",
-        L"A hardware error occurred while accessing %1.",
-        L"A sharing violation occurred while accessing %1.",
-        L"A locking violation occurred while accessing %1.",
-        L"The disk is full while writing %1.",
-        L"An attempt was made to read past the end of %1.",
-    };
+    constexpr int kCauses = endOfFile + 1;
     if (helpContext != nullptr)
         *helpContext = 0;
-    const int cause = (m_cause >= 0 && m_cause < static_cast<int>(_countof(texts))) ? m_cause : genericException;
-    return CopyMessage(WithFileName(texts[cause], m_strFileName), buffer, capacity);
+    const int cause = (m_cause >= 0 && m_cause < kCauses) ? m_cause : genericException;
+    return CopyMessage(WithFileName(kFileTextBase + cause, m_strFileName), buffer, capacity);
 }
 
 int CFileException::OsErrorToException(LONG osError)
@@ -190,20 +191,11 @@ CArchiveException::CArchiveException(int cause, const wchar_t* fileName)
 
 BOOL CArchiveException::GetErrorMessage(wchar_t* buffer, UINT capacity, UINT* helpContext) const
 {
-    static const wchar_t* const texts[] = {
-        L"No error occurred while reading or writing %1.",
-        L"An unexpected error occurred while reading or writing %1.",
-        L"Tried to write to %1 while reading it.",
-        L"Unexpected end of file while reading %1.",
-        L"Tried to read from %1 while writing it.",
-        L"%1 has an invalid format.",
-        L"%1 holds an unexpected object.",
-        L"%1 holds an unsupported version of an object.",
-    };
+    constexpr int kCauses = badSchema + 1;
     if (helpContext != nullptr)
         *helpContext = 0;
-    const int cause = (m_cause >= 0 && m_cause < static_cast<int>(_countof(texts))) ? m_cause : genericException;
-    return CopyMessage(WithFileName(texts[cause], m_strFileName), buffer, capacity);
+    const int cause = (m_cause >= 0 && m_cause < kCauses) ? m_cause : genericException;
+    return CopyMessage(WithFileName(kArchiveTextBase + cause, m_strFileName), buffer, capacity);
 }
 
 void AfxThrowMemoryException()

@@ -14,6 +14,16 @@
 #define IDS_KV_UNKNOWN_ERROR 57343
 // COleDateTime::Format of a value whose status is invalid.
 #define IDS_KV_INVALID_DATETIME 57342
+// The texts of the exceptions (Exceptions.cpp): file exceptions are
+// IDS_KV_FILE_EXCEPTION + cause, archive exceptions IDS_KV_ARCHIVE_EXCEPTION
+// + cause; %1 is the file's name.
+#define IDS_KV_EXCEPTION_UNEXPECTED 57341
+#define IDS_KV_EXCEPTION_MEMORY 57340
+#define IDS_KV_EXCEPTION_NOT_SUPPORTED 57339
+#define IDS_KV_EXCEPTION_INVALID_ARG 57338
+#define IDS_KV_EXCEPTION_UNNAMED_FILE 57337
+#define IDS_KV_ARCHIVE_EXCEPTION 57320
+#define IDS_KV_FILE_EXCEPTION 57300
 
 // Common dialogs and help (platform_dialogs.rc); %1 is a path.
 #define IDS_KV_OPEN_TITLE 61760

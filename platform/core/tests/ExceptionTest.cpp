@@ -1,4 +1,5 @@
 #include "platform/core/Exceptions.h"
+#include "platform/core/ResourceTable.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,29 @@ TEST(ExceptionTest, FileAndArchiveMessagesNameTheFile)
     wchar_t buf[8] = L"junk";
     EXPECT_FALSE(CUserException().GetErrorMessage(buf, 8));
     EXPECT_STREQ(buf, L"");
+}
+
+// The texts follow the interface language, as the system's own do.
+TEST(ExceptionTest, MessagesAreInTheInterfaceLanguage)
+{
+    const LANGID before = KvResourceLanguage();
+    KvSetResourceLanguage(1033);
+    const std::wstring english = MessageOf(CFileException(CFileException::accessDenied, -1, L"plan.kvd"));
+    const std::wstring englishArchive = MessageOf(CArchiveException(CArchiveException::badSchema, L"plan.kvd"));
+    const std::wstring englishMemory = MessageOf(CMemoryException());
+    KvSetResourceLanguage(1041);
+    const std::wstring japanese = MessageOf(CFileException(CFileException::accessDenied, -1, L"plan.kvd"));
+    const std::wstring japaneseArchive = MessageOf(CArchiveException(CArchiveException::badSchema, L"plan.kvd"));
+    const std::wstring japaneseMemory = MessageOf(CMemoryException());
+    const std::wstring unnamed = MessageOf(CFileException(CFileException::fileNotFound));
+    KvSetResourceLanguage(before);
+
+    EXPECT_EQ(english, L"Access to plan.kvd was denied.");
+    EXPECT_EQ(japanese, L"plan.kvd へのアクセスが拒否されました。");
+    EXPECT_NE(japaneseArchive, englishArchive);
+    EXPECT_NE(japaneseArchive.find(L"plan.kvd"), std::wstring::npos);
+    EXPECT_NE(japaneseMemory, englishMemory);
+    EXPECT_EQ(unnamed, L"名前のないファイル が見つかりません。");
 }
 
 TEST(ExceptionTest, OsErrorsMapToCauses)
