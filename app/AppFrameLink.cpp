@@ -6,6 +6,7 @@
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingBackups.h"
 #include "files/FrameFileHost.h"
+#include "files/FramePageServices.h"
 #include "files/StartupRestore.h"
 #include "settings/LayerTable.h"
 #include "platform/win/WinApi.h"
@@ -51,10 +52,9 @@ BOOL CAppFrameLink::OpenDrawingAtPage(const CString& path, int page, int showCom
 
 BOOL CAppFrameLink::OpenDrawingOrProject(const CString& path, int page)
 {
-    // The application's open only brings a document that is open already
-    // forward.
-    CLentraxApp* app = CLentraxApp::Get();
-    return app != nullptr && app->OpenDocumentAtPage(path, page) != nullptr;
+    // The frame's own open, as File Open uses it: a workspace goes to the
+    // project bar, a clip file is asked about, a drawing opens at the page.
+    return CFramePageServices::OpenDrawingAtPage(path, page);
 }
 
 int CAppFrameLink::RestoreOpenWindows()

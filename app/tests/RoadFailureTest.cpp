@@ -250,9 +250,11 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
     KvWriteTestBytes(dir.Native("cut.pdn"), goodBytes.substr(0, 6000));
     KvWriteTestBytes(dir.Native("notes.pdn"), "These are notes, not a drawing.\r\n");
     KvWriteTestBytes(dir.Native("cut-in-page.pdn"), goodBytes.substr(0, goodBytes.size() - 20000));
+    // The last token goes through the frame's open, as File Open's choice does.
+    KvWriteTestBytes(dir.Native("road.xyz"), goodBytes);
 
     CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\" \"" + dir.File("notes.pdn") + L"\" \"" +
-                               dir.File("cut-in-page.pdn") + L"\" \"" + good + L"\"");
+                               dir.File("cut-in-page.pdn") + L"\" \"" + good + L"\" \"" + dir.File("road.xyz") + L"\"");
     ASSERT_NE(view, nullptr);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->IsWindowVisible());
@@ -263,7 +265,8 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
         texts.emplace_back(box.text.GetString());
     const std::wstring failed = RoadFailureString(IDS_ROAD_FILE_LOAD_FAILED).GetString();
     const std::wstring unreadable = RoadFailureString(IDS_ROAD_PAGE_READ_FAILED).GetString();
-    EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed, unreadable}));
+    const std::wstring unknownKind = RoadFailureString(IDS_ROAD_FILE_TYPE_NOT_SUPPORTED).GetString();
+    EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed, unreadable, unknownKind}));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
 }
