@@ -8,6 +8,7 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "tools/BorrowedInputBox.h"
 #include "tools/TextToolSupport.h"
 #include "tools/ToolSupport.h"
 
@@ -84,13 +85,13 @@ BOOL CCircumTextInputDialog::OnInitDialog()
         m_bBold = m_pEntity->m_bBold != 0 ? 1 : 0;
         m_bSlant = m_pEntity->m_dSlant != 0.0 ? 1 : 0;
         m_sizeCombo.SetSize(m_pEntity->m_dHeight);
-        if (CWnd* box = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE)) {
+        if (CWnd* box = m_box.Field(GetDlgItem(IDC_TEXT_PLACE))) {
             box->SetWindowText(m_pEntity->m_Text);
         }
         m_dStartAngle = RoundToDecimals(m_pEntity->m_dStartAngle * kRadToDeg, 3);
         m_dCentralAngle = RoundToDecimals(m_pEntity->m_dSweepAngle * kRadToDeg, 3);
     } else if (TheProgramSettings().comment.keepLastEntered != 0) {
-        if (CWnd* box = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE)) {
+        if (CWnd* box = m_box.Field(GetDlgItem(IDC_TEXT_PLACE))) {
             box->SetWindowText(LastEntered());
         }
     }
@@ -103,65 +104,27 @@ BOOL CCircumTextInputDialog::OnInitDialog()
 void CCircumTextInputDialog::BorrowInputBox()
 {
     CWnd* place = GetDlgItem(IDC_TEXT_PLACE);
-    CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
-    if (box == nullptr || box->GetSafeHwnd() == nullptr) {
-        // No frame box (a program without the status bar): the dialog's own edit takes the string.
-        if (place != nullptr) {
-            place->ShowWindow(SW_SHOW);
-        }
-        return;
-    }
-    m_pBox = box;
-    m_boxPlacement.length = sizeof(m_boxPlacement);
-    box->GetWindowPlacement(&m_boxPlacement);
-    m_pBoxParent = box->SetParent(this);
-    box->ModifyStyle(0, WS_TABSTOP);
-    box->m_nDialogHosted = 1;
-    CRect at(0, 0, 0, 0);
+    CBorrowedInputBox::Placement at;
     if (place != nullptr) {
-        place->GetWindowRect(&at);
-        ScreenToClient(&at);
+        place->GetWindowRect(&at.at);
+        ScreenToClient(&at.at);
     }
-    box->SetWindowPos(nullptr, at.left, at.top, kBorrowedBoxWidth, kBorrowedBoxHeight, SWP_NOZORDER);
-    box->ShowWindow(SW_SHOW);
-    box->SetWindowText(L"");
+    at.width = kBorrowedBoxWidth;
+    at.height = kBorrowedBoxHeight;
+    at.flags = SWP_NOZORDER;
     const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName : CEntity::GetCurrentTextFontName();
     const BYTE charSet = m_pEntity != nullptr ? m_pEntity->m_nCharSet : CEntity::GetCurrentTextCharSet();
-    auto font = std::make_unique<CFont>();
-    if (font->CreateFont(kBorrowedBoxFontHeight, 0, 0, 0, 0, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face)) {
-        // The box owns the font from now on and frees it when it is given another.
-        box->m_pFont = std::move(font);
-        box->SetFont(box->m_pFont.get(), TRUE);
-    }
+    m_box.Borrow(this, place, at, face, charSet, kBorrowedBoxFontHeight);
 }
 
 void CCircumTextInputDialog::ReturnInputBox()
 {
-    CComboBoxAc* box = m_pBox;
-    m_pBox = nullptr;
-    if (box == nullptr || box->GetSafeHwnd() == nullptr) {
-        return;
-    }
-    box->m_nDialogHosted = 0;
-    box->ModifyStyle(WS_TABSTOP, 0);
-    if (m_pBoxParent != nullptr) {
-        box->SetParent(m_pBoxParent);
-    }
-    box->SetWindowPlacement(&m_boxPlacement);
-    box->ShowWindow(SW_HIDE);
-    m_pBoxParent = nullptr;
+    m_box.Return();
 }
 
 CString CCircumTextInputDialog::TypedText() const
 {
-    CString text;
-    if (m_pBox != nullptr) {
-        m_pBox->GetWindowText(text);
-    } else if (CWnd* place = GetDlgItem(IDC_TEXT_PLACE)) {
-        place->GetWindowText(text);
-    }
-    return text;
+    return m_box.Text(GetDlgItem(IDC_TEXT_PLACE));
 }
 
 void CCircumTextInputDialog::OnBold()

@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinStructs.h"
+#include "tools/BorrowedInputBox.h"
 
 class CCircumStr;
 class CComboBoxAc;
@@ -58,9 +59,7 @@ private:
     CSizeComboBox m_sizeCombo;
     CButtonST m_btnBold;
     CButtonST m_btnSlant;
-    CComboBoxAc* m_pBox = nullptr;
-    CWnd* m_pBoxParent = nullptr;
-    WINDOWPLACEMENT m_boxPlacement{};
+    CBorrowedInputBox m_box;
     int m_bBold = 0;
     int m_bSlant = 0;
 };

@@ -9,6 +9,7 @@
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "tools/BorrowedInputBox.h"
 #include "tools/TextToolSupport.h"
 #include "uitools/StringEx.h"
 
@@ -215,68 +216,31 @@ void CTextInputDialog::MeasureLayout()
 
 void CTextInputDialog::BorrowInputBox()
 {
-    CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
-    CWnd* place = GetDlgItem(IDC_TEXT_PLACE);
-    if (box == nullptr || box->GetSafeHwnd() == nullptr) {
-        // No frame box: the dialog's own edit takes the text.
-        if (place != nullptr)
-            place->ShowWindow(SW_SHOW);
-        return;
-    }
-    m_pBox = box;
-    m_boxPlacement.length = sizeof(m_boxPlacement);
-    box->GetWindowPlacement(&m_boxPlacement);
-    m_pBoxParent = box->SetParent(this);
-    box->ModifyStyle(0, WS_TABSTOP);
-    box->m_nDialogHosted = 1;
-    const CRect at = ChildRect(this, IDC_TEXT_PLACE);
-    box->SetWindowPos(nullptr, at.left - 1, at.top - 1, m_nFieldWidth, kBoxDropHeight, 0);  // on top
-    box->ShowWindow(SW_SHOW);
-    box->SetWindowText(L"");
-    if (place != nullptr)
-        place->ShowWindow(SW_HIDE);
+    const CRect place = ChildRect(this, IDC_TEXT_PLACE);
+    CBorrowedInputBox::Placement at;
+    at.at = CRect(place.left - 1, place.top - 1, place.right, place.bottom);
+    at.width = m_nFieldWidth;
+    at.height = kBoxDropHeight;
+    at.hideField = true;  // on top of the dialog's own field
     const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName : CEntity::GetCurrentTextFontName();
     const BYTE charSet = m_pEntity != nullptr ? m_pEntity->m_nCharSet : CEntity::GetCurrentTextCharSet();
-    auto font = std::make_unique<CFont>();
-    if (font->CreateFont(kBoxFontHeight, 0, 0, 0, 0, FALSE, FALSE, FALSE, charSet, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face)) {
-        // The box owns the font from now on and frees it when it is given another.
-        box->m_pFont = std::move(font);
-        box->SetFont(box->m_pFont.get(), TRUE);
-    }
+    m_box.Borrow(this, GetDlgItem(IDC_TEXT_PLACE), at, face, charSet, kBoxFontHeight);
 }
 
 void CTextInputDialog::ReturnInputBox()
 {
-    CComboBoxAc* box = m_pBox;
-    m_pBox = nullptr;
-    if (box == nullptr || box->GetSafeHwnd() == nullptr)
-        return;
-    box->m_nDialogHosted = 0;
-    box->ModifyStyle(WS_TABSTOP, 0);
-    if (m_pBoxParent != nullptr)
-        box->SetParent(m_pBoxParent);
-    box->SetWindowPlacement(&m_boxPlacement);
-    box->ShowWindow(SW_HIDE);
-    m_pBoxParent = nullptr;
+    m_box.Return();
 }
 
 CString CTextInputDialog::BoxText() const
 {
-    CString text;
-    if (m_pBox != nullptr)
-        m_pBox->GetWindowText(text);
-    else if (CWnd* place = GetDlgItem(IDC_TEXT_PLACE))
-        place->GetWindowText(text);
-    return text;
+    return m_box.Text(GetDlgItem(IDC_TEXT_PLACE));
 }
 
 void CTextInputDialog::SetBoxText(const CString& text)
 {
-    if (m_pBox != nullptr)
-        m_pBox->SetWindowText(text);
-    else if (CWnd* place = GetDlgItem(IDC_TEXT_PLACE))
-        place->SetWindowText(text);
+    if (CWnd* single = m_box.Field(GetDlgItem(IDC_TEXT_PLACE)))
+        single->SetWindowText(text);
     CStringEx lines(text);
     lines.ConvertLfCode(1);
     m_strMultiline = CString(lines);
@@ -303,7 +267,7 @@ void CTextInputDialog::ApplyMultiline()
         return;
     CWnd* field = GetDlgItem(IDC_MULTILINE_TEXT);
     CWnd* hint = GetDlgItem(IDC_TEXT_HINT);
-    CWnd* single = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE);
+    CWnd* single = m_box.Field(GetDlgItem(IDC_TEXT_PLACE));
     const int grow = m_bMultiline ? static_cast<int>(m_nLines - 1) * m_nLineStep : 0;
     SetWindowPos(nullptr, 0, 0, m_dialogSize.cx, m_dialogSize.cy + grow, SWP_NOMOVE | SWP_NOZORDER);
     if (hint != nullptr)
@@ -329,8 +293,8 @@ void CTextInputDialog::ApplyMultiline()
             field->ShowWindow(SW_HIDE);
         }
         const CString marked = MarkedLines(m_strMultiline);
-        if (m_pBox != nullptr)
-            m_pBox->SetWindowText(marked);
+        if (m_box.Box() != nullptr)
+            m_box.Box()->SetWindowText(marked);
         else if (CWnd* place = GetDlgItem(IDC_TEXT_PLACE))
             place->SetWindowText(marked);
         if (single != nullptr)
@@ -369,8 +333,8 @@ void CTextInputDialog::OnLinesChanged()
     GetDlgItemText(IDC_LINES, typed);
     if (typed.IsEmpty() || _wtoi(typed.GetString()) == 0 || !UpdateData(TRUE))
         return;
-    if (m_bMultiline && m_pBox != nullptr)
-        m_pBox->SetWindowText(MarkedLines(m_strMultiline));
+    if (m_bMultiline && m_box.Box() != nullptr)
+        m_box.Box()->SetWindowText(MarkedLines(m_strMultiline));
     ApplyMultiline();
 }
 
@@ -413,7 +377,7 @@ void CTextInputDialog::OnOK()
         if (m_bMultiline) {
             if (CWnd* field = GetDlgItem(IDC_MULTILINE_TEXT))
                 field->SetFocus();
-        } else if (CWnd* single = m_pBox != nullptr ? static_cast<CWnd*>(m_pBox) : GetDlgItem(IDC_TEXT_PLACE)) {
+        } else if (CWnd* single = m_box.Field(GetDlgItem(IDC_TEXT_PLACE))) {
             single->SetFocus();
         }
         return;

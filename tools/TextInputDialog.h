@@ -14,6 +14,7 @@
 #include "platform/win/ButtonST.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/WinStructs.h"
+#include "tools/BorrowedInputBox.h"
 
 class CComboBoxAc;
 class CText;
@@ -100,9 +101,7 @@ private:
     CButtonST m_btnBold;
     CButtonST m_btnSlant;
     CButtonST m_btnUnderline;
-    CComboBoxAc* m_pBox = nullptr;
-    CWnd* m_pBoxParent = nullptr;
-    WINDOWPLACEMENT m_boxPlacement{};
+    CBorrowedInputBox m_box;
 
     // Measured once the controls stand: dialog size, the hint's place, the
     // text fields' width, the one-line height and what each line adds.
