@@ -2,6 +2,7 @@
 
 #include "outside/entcore/Text.h"
 #include "tools/TextInputDialog.h"
+#include "tools/TextToolSupport.h"
 #include "view/ViewEditHost.h"
 
 #include <memory>
@@ -20,6 +21,30 @@ public:
     }
 };
 
+// The text command's dialog input: the same Input String dialog for a new
+// text, which takes the current text settings and writes them back on OK.
+// The string change's Alter Character String dialog is not built: Cancel.
+class CLentraxTextDialogRunner : public CTextDialogRunner {
+public:
+    int RunTextInput(int& vertical, CString& text) override
+    {
+        CTextInputDialog dialog;
+        dialog.m_nWriting = vertical != 0 ? 1 : 0;
+        text.Empty();
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        vertical = dialog.m_nWriting;
+        text = dialog.m_strText;
+        return IDOK;
+    }
+};
+
+CLentraxTextDialogRunner& TheTextDialogRunner()
+{
+    static CLentraxTextDialogRunner runner;
+    return runner;
+}
+
 std::unique_ptr<CLentraxViewEditHost>& InstalledEditHost()
 {
     static std::unique_ptr<CLentraxViewEditHost> host;
@@ -32,10 +57,12 @@ void KvInstallLentraxViewEditHost()
 {
     InstalledEditHost() = std::make_unique<CLentraxViewEditHost>();
     SetViewEditHost(InstalledEditHost().get());
+    KvSetTextDialogRunner(&TheTextDialogRunner());
 }
 
 void KvRemoveLentraxViewEditHost()
 {
+    KvSetTextDialogRunner(nullptr);
     SetViewEditHost(nullptr);
     InstalledEditHost().reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The application's dialogs for the drawing views' edit commands, through
-// view/'s CViewEditHost: the text property dialog (Input String) for now;
-// the other edit dialogs keep the host's defaults until they are built.
+// The application's text dialogs: the drawing views' text property change
+// (view/'s CViewEditHost) and the text command's dialog input (tools/'s
+// CTextDialogRunner), both through Input String; the other edit dialogs and
+// the string change keep their hosts' defaults until they are built.
 
 // Installs the host; Remove puts the default back.
 void KvInstallLentraxViewEditHost();

@@ -21,6 +21,9 @@
 #include "common/AutoAttributes.h"
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "tools/TextToolSupport.h"
 #include "controls/ControlServices.h"
 #include "controls/FontComboBox.h"
 #include "controls/NumEdit.h"
@@ -286,6 +289,24 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              modes.Lock(kSnapCenter) = savedLock;
              modes.PublishToView();
          }},
+        {"KvSetTextDialogRunner",
+         [] {
+             const CTextDialogRunner& runner = KvTextDialogRunner();
+             EXPECT_NE(typeid(runner), typeid(CTextDialogRunner));
+             // The dialog text input takes what is typed in the frame's box.
+             CScriptedUser user;
+             user.OnDialog(620, [](CDialogDriver& d) {
+                 CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+                 ASSERT_NE(box, nullptr);
+                 d.SetText(::GetDlgCtrlID(box->GetSafeHwnd()), L"K1^K2");
+                 d.Click(IDOK);
+             });
+             int vertical = 0;
+             CString text;
+             EXPECT_EQ(KvTextDialogRunner().RunTextInput(vertical, text), IDOK);
+             EXPECT_EQ(text, L"K1^K2");
+             EXPECT_EQ(vertical, 0);
+         }},
         {"SetViewEditHost",
          [] {
              const CViewEditHost& host = ViewEditHost();
@@ -476,6 +497,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     EXPECT_EQ(typeid(barLink), typeid(CFrameBarLink));
     const CViewDialogHost& viewDialogs = ViewDialogHost();
     EXPECT_EQ(typeid(viewDialogs), typeid(CViewDialogHost));
+    const CTextDialogRunner& textDialogs = KvTextDialogRunner();
+    EXPECT_EQ(typeid(textDialogs), typeid(CTextDialogRunner));
     const CViewEditHost& viewEdits = ViewEditHost();
     EXPECT_EQ(typeid(viewEdits), typeid(CViewEditHost));
     EXPECT_EQ(GetToolHoldsRedrawQuery(), nullptr);
