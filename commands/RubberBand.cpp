@@ -108,7 +108,7 @@ void CRubberBand::Draw(CDC* dc, CPoint client)
     dc->DPtoLP(&c);
     // The shapes draw in the scrolled view's logical pixels, where the
     // view's transform puts world points: the pointer goes there too.
-    DrawShape(dc, s, c, c);
+    DrawShape(dc, s, c);
     m_pRenderer = nullptr;
 
     dc->SetROP2(oldRop);
@@ -119,18 +119,18 @@ void CRubberBand::Draw(CDC* dc, CPoint client)
     pen.DeleteObject();
 }
 
-void CRubberBand::DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client)
+void CRubberBand::DrawShape(CDC* dc, CPoint s, CPoint c)
 {
-    if (DrawLineShape(dc, s, c, client)) {
+    if (DrawLineShape(dc, s, c)) {
         return;
     }
-    if (DrawDimensionShape(dc, client)) {
+    if (DrawDimensionShape(dc, c)) {
         return;
     }
-    if (DrawEntityShape(dc, s, c, client)) {
+    if (DrawEntityShape(dc, s, c)) {
         return;
     }
-    DrawCurveShape(dc, s, c, client);
+    DrawCurveShape(dc, s, c);
 }
 
 void CRubberBand::Track(CDC* dc, CPoint client, const CDoublePoint& world)

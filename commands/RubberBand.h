@@ -150,9 +150,9 @@ public:
 
 private:
     void ClipFromView();
-    void DrawShape(CDC* dc, CPoint s, CPoint c, CPoint client);
-    BOOL DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client);
-    BOOL DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    void DrawShape(CDC* dc, CPoint s, CPoint c);
+    BOOL DrawLineShape(CDC* dc, CPoint s, CPoint c);
+    BOOL DrawCurveShape(CDC* dc, CPoint s, CPoint c);
     // Dimension previews (RubberBandDimensions.cpp): 37, 50 to 53, 69, 71, 72.
     BOOL DrawDimensionShape(CDC* dc, CPoint client);
     void DrawSeriesDimension(CDC* dc, const CDoublePoint& pointer);
@@ -161,7 +161,7 @@ private:
     void DrawBandDimensions(CDC* dc, CObList* list);
     // Previews of temporary entities (RubberBandEntities.cpp): 44, 45, 64, 66, 67, 70;
     // it also hands 47 and 48 to the circuit drawers.
-    BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client);
+    BOOL DrawEntityShape(CDC* dc, CPoint s, CPoint c);
     void DrawFlowOutline(CDC* dc, const CDoublePoint& from, const CDoublePoint& to);
     void DrawTextAtPointer(CDC* dc, const CDoublePoint& pointer);
     void DrawGridRowRange(CDC* dc);

@@ -27,12 +27,12 @@ int BandClientDistance(CPoint a, CPoint b)
 }
 }  // namespace
 
-BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client)
+BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c)
 {
     switch (m_nMode) {
     case 13:
     case 14:
-        DrawSpline(dc, client);
+        DrawSpline(dc, c);
         return TRUE;
     case 18: {
         Segment(dc, s, c);
@@ -48,7 +48,7 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         return TRUE;
     }
     case 20: {
-        m_ptWorld[2] = ToWorld(client);
+        m_ptWorld[2] = ToWorld(c);
         const CPoint a = m_ptClient[0];
         const CPoint b = m_ptClient[1];
         Segment(dc, a, b);
@@ -73,14 +73,14 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         return TRUE;
     case 24: {
         const CDoublePoint m = ToWorld(m_ptClient[0]);
-        const CDoublePoint pointer = ToWorld(client);
+        const CDoublePoint pointer = ToWorld(c);
         DrawEllipse(dc, m, m_ptWorld[1], pointer, AngleOfPointer(m, pointer));
         return TRUE;
     }
     case 25: {
         SegmentUnclipped(dc, m_ptClient[0], c);
         const CDoublePoint m = ToWorld(m_ptClient[0]);
-        const CDoublePoint pointer = ToWorld(client);
+        const CDoublePoint pointer = ToWorld(c);
         double t = AngleOfPointer(m, pointer);
         if (m.Dist(m_ptWorld[2]) < m.Dist(m_ptWorld[1])) {
             t -= 1.57079628;
@@ -93,7 +93,7 @@ BOOL CRubberBand::DrawCurveShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         DrawPolygon(dc, s, c);
         return TRUE;
     case 28: case 29: case 30: case 31: case 32: case 33: case 34: case 35: case 36:
-        DrawTouchingCircle(dc, client);
+        DrawTouchingCircle(dc, c);
         return TRUE;
     case 41: {
         const int r = BandClientDistance(s, c);

@@ -49,14 +49,14 @@ BOOL CRubberBand::IsConnectionAt(const CDoublePoint& world) const
     return m_pView->SendMessage(kPointOnConnection, reinterpret_cast<WPARAM>(&at), 0) != -1 ? TRUE : FALSE;
 }
 
-BOOL CRubberBand::DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client)
+BOOL CRubberBand::DrawEntityShape(CDC* dc, CPoint s, CPoint c)
 {
     switch (m_nMode) {
     case 44:
         DrawFlowOutline(dc, ToWorld(s), ToWorld(c));
         return TRUE;
     case 45:
-        DrawTextAtPointer(dc, ToWorld(client));
+        DrawTextAtPointer(dc, ToWorld(c));
         return TRUE;
     case 47: case 48:
         DrawCircuitShape(dc);
@@ -74,7 +74,6 @@ BOOL CRubberBand::DrawEntityShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         DrawMovedLeaders(dc);
         return TRUE;
     default:
-        (void)client;
         return FALSE;
     }
 }

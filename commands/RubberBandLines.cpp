@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 
-BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
+BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c)
 {
     switch (m_nMode) {
     case 0:
@@ -39,18 +39,18 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         return TRUE;
     case 3:
     case 6:
-        DrawInfiniteLine(dc, client);
+        DrawInfiniteLine(dc, c);
         return TRUE;
     case 5:
         DrawInfiniteLine(dc, ToClient(m_ptWorld[0]));
         return TRUE;
     case 4:
     case 7:
-        DrawProjectedSegment(dc, client);
+        DrawProjectedSegment(dc, c);
         return TRUE;
     case 8: {
         CDoubleLine tangent;
-        tangent.CreateTangent(ToWorld(client), m_ptRefCenter[0], m_dRefRadius[0], m_ptWorld[0]);
+        tangent.CreateTangent(ToWorld(c), m_ptRefCenter[0], m_dRefRadius[0], m_ptWorld[0]);
         Segment(dc, ToClient(tangent.m_ptStart), ToClient(tangent.m_ptEnd));
         return TRUE;
     }
@@ -62,10 +62,10 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         return TRUE;
     }
     case 10:
-        DrawFilletPolyline(dc, client);
+        DrawFilletPolyline(dc, c);
         return TRUE;
     case 11:
-        DrawPolyline(dc, client);
+        DrawPolyline(dc, c);
         return TRUE;
     case 12:
         Segment(dc, ToClient(m_ptWorld[1]), c);
@@ -90,7 +90,7 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         DrawMark(dc, c);
         return TRUE;
     case 62: {
-        const CDoublePoint p = ToWorld(client);
+        const CDoublePoint p = ToWorld(c);
         const CDoubleLine across(p, m_refLine[0].Rad() + kBandPi / 2.0, 100.0);
         CDoublePoint foot;
         if (across.CrossPoint(m_refLine[0], foot)) {
@@ -100,7 +100,7 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
     }
     case 63: {
         const CDoublePoint a = m_ptWorld[0];
-        const CDoublePoint b = ToWorld(client);
+        const CDoublePoint b = ToWorld(c);
         const CDoublePoint c1 = CDoubleLine(a, m_dLineAngle, 100.0).Lvfcrsp(b);
         const CDoublePoint d1 = CDoubleLine(b, m_dLineAngle, 100.0).Lvfcrsp(a);
         const CPoint outline[5] = {ToClient(d1), ToClient(a), ToClient(c1), ToClient(b), ToClient(d1)};
@@ -108,7 +108,7 @@ BOOL CRubberBand::DrawLineShape(CDC* dc, CPoint s, CPoint c, CPoint client)
         return TRUE;
     }
     case 65: {
-        // The client y axis runs down; the angle is taken with it turned up.
+        // The pixel y axis runs down; the angle is taken with it turned up.
         double angle = std::atan2(-(c.y - s.y), c.x - s.x);
         if (angle < 0.0) {
             angle += kBandTwoPi;

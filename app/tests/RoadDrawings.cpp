@@ -17,6 +17,7 @@
 #include "outside/streamer/SymHeaderImage.h"
 #include "platform/core/ObList.h"
 #include "platform/core/files/File.h"
+#include "symbols/tests/LibraryMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -73,23 +74,8 @@ CString RoadPath(const CString& folder, const wchar_t* name, const wchar_t* exte
 CString RoadWriteLibrary(KvRoadFamily family, const CString& folder)
 {
     const CString path = RoadPath(folder, RoadAt::kLibraryName, family == KvRoadFamily::Pdn ? L"STL" : L"SMB");
-    if (family == KvRoadFamily::Pdn) {
-        CDLL_Rawfile maker;
-        maker.m_nDrawingType = kDrawingTypePDN;
-        EXPECT_EQ(maker.CreateSybmolFile(path), 1) << maker.GetLastErrorString().GetString();
-    } else {
-        // The first family's library, laid out as its own writer does.
-        SymbolHeader h{};
-        std::wcsncpy(h.tag, L"#SMB", 4);
-        h.indexOffset = 64;
-        h.fatOffset = 30064;
-        h.dataOffset = 90064;
-        h.capacity = 9999;
-        h.clusterCount = 30000;
-        h.clusterLength = 2048;
-        CDLL_FileRw first;
-        EXPECT_EQ(first.SymbolDataCreate(path, &h), 1);
-    }
+    EXPECT_TRUE(symbols_test::MakeLibrary(
+        family == KvRoadFamily::Pdn ? symbols_test::LibraryTag::Stl : symbols_test::LibraryTag::Smb, path));
     CObList list;
     const double h = RoadAt::kSymbolHalf;
     RoadAddRun(list, {CDoublePoint(-h, -h), CDoublePoint(h, -h), CDoublePoint(h, h), CDoublePoint(-h, h),

@@ -37,12 +37,6 @@ constexpr UINT IDS_ROAD_PAGE_READ_FAILED = 25046;
 constexpr UINT IDS_ROAD_WRITE_FAILED = 24452;
 constexpr UINT ID_ROAD_FILE_OPEN = 57601;
 
-std::string RoadFailureBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 CString RoadFailureString(UINT id)
 {
     CString text;
@@ -130,7 +124,7 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
 {
     KvScratchFolder dir;
     const CString good = KvMakeThreePageRoadDrawing(dir, "good.pdn");
-    const std::string goodBytes = RoadFailureBytes(dir.Native("good.pdn"));
+    const std::string goodBytes = KvReadTestBytes(dir.Native("good.pdn"));
     ASSERT_GT(goodBytes.size(), 160000u);
     struct Case {
         const char* file;
@@ -187,7 +181,7 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 600)));
     ASSERT_EQ(view->GoToPage(1), 1);
     EXPECT_TRUE(user.MessageBoxes().empty());
-    EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("good.pdn")), goodBytes);
 }
 
 // A drawing another program holds for itself alone cannot be opened: the
@@ -223,7 +217,7 @@ TEST_P(AppRoadFailure, ADrawingCutInItsLastPageOpensAndRefusesOnlyThatPage)
 {
     KvScratchFolder dir;
     KvMakeThreePageRoadDrawing(dir, "whole.pdn");
-    const std::string whole = RoadFailureBytes(dir.Native("whole.pdn"));
+    const std::string whole = KvReadTestBytes(dir.Native("whole.pdn"));
     KvWriteTestBytes(dir.Native("cut.pdn"), whole.substr(0, whole.size() - 4000));
     CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\"");
     ASSERT_NE(view, nullptr);
@@ -246,7 +240,7 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
 {
     KvScratchFolder dir;
     const CString good = KvMakeThreePageRoadDrawing(dir, "good.pdn");
-    const std::string goodBytes = RoadFailureBytes(dir.Native("good.pdn"));
+    const std::string goodBytes = KvReadTestBytes(dir.Native("good.pdn"));
     KvWriteTestBytes(dir.Native("cut.pdn"), goodBytes.substr(0, 6000));
     KvWriteTestBytes(dir.Native("notes.pdn"), "These are notes, not a drawing.\r\n");
     KvWriteTestBytes(dir.Native("cut-in-page.pdn"), goodBytes.substr(0, goodBytes.size() - 20000));
@@ -268,7 +262,7 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
     const std::wstring unknownKind = RoadFailureString(IDS_ROAD_FILE_TYPE_NOT_SUPPORTED).GetString();
     EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed, unreadable, unknownKind}));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
-    EXPECT_EQ(RoadFailureBytes(dir.Native("good.pdn")), goodBytes);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("good.pdn")), goodBytes);
 }
 
 // A drawing whose file may not be written opens and says so in its
@@ -283,7 +277,7 @@ TEST_P(AppRoadFailure, AReadOnlyDrawingOpensReadOnlyAndItsSaveIsRefused)
     KvScratchFolder dir;
     KvMakeThreePageRoadDrawing(dir, "other.pdn");
     const CString path = KvMakeThreePageRoadDrawing(dir, "locked.pdn");
-    const std::string before = RoadFailureBytes(dir.Native("locked.pdn"));
+    const std::string before = KvReadTestBytes(dir.Native("locked.pdn"));
     ASSERT_EQ(chmod(dir.Native("locked.pdn").c_str(), 0444), 0);
 
     CLentraxView* first = Start(CString(L"\"") + dir.File("other.pdn") + L"\"");
@@ -314,7 +308,7 @@ TEST_P(AppRoadFailure, AReadOnlyDrawingOpensReadOnlyAndItsSaveIsRefused)
     user.ClearMessageBoxes();
     EXPECT_TRUE(page->IsModified());
     EXPECT_EQ(KvRoadMarker(page), nullptr);
-    EXPECT_EQ(RoadFailureBytes(dir.Native("locked.pdn")), before);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("locked.pdn")), before);
     // The document still reads its file: another page comes.
     EXPECT_TRUE(doc->ReadPage(2));
     // Closing the window and answering Yes to saving: the save is refused
@@ -328,7 +322,7 @@ TEST_P(AppRoadFailure, AReadOnlyDrawingOpensReadOnlyAndItsSaveIsRefused)
     ASSERT_EQ(App().GetOpenDocumentCount(), 2);
     ASSERT_EQ(doc->GetPageData(1), page);
     EXPECT_TRUE(page->IsModified());
-    EXPECT_EQ(RoadFailureBytes(dir.Native("locked.pdn")), before);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("locked.pdn")), before);
 
     ASSERT_EQ(chmod(dir.Native("locked.pdn").c_str(), 0644), 0);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
@@ -401,7 +395,7 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
         CDataContainer* page = doc->GetPageData(1);
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(page->IsModified());
-        const std::string before = RoadFailureBytes(native);
+        const std::string before = KvReadTestBytes(native);
 
         const std::function<void()> unblock = c.block(native);
         Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
@@ -412,7 +406,7 @@ TEST_P(AppRoadFailure, ASaveThatCannotWriteKeepsThePageChangedAndTheFileAsItWas)
         user.ClearMessageBoxes();
         EXPECT_TRUE(page->IsModified());
         EXPECT_NE(Caption(view).Find(L" *"), -1) << Caption(view).GetString();
-        EXPECT_EQ(RoadFailureBytes(native), before);
+        EXPECT_EQ(KvReadTestBytes(native), before);
         // Nothing half-written stays beside it either.
         EXPECT_EQ(dir.Names(), std::vector<std::string>{"road.pdn"});
         const std::vector<CDoublePoint> stored = KvRoadSegmentEndsInFile(path, 1);
