@@ -80,7 +80,7 @@ function(kv_add_directory_tests name)
   if(NOT KV_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "OWN_PCH" "COST" "LIBS;RC_MODULES" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_PCH" "COST;SHARDS" "LIBS;RC_MODULES" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT _src)
     return()
@@ -101,14 +101,32 @@ function(kv_add_directory_tests name)
       kv_embed_resources(${name} MODULE ${m} FILES ${_rc})
     endif()
   endforeach()
-  add_test(NAME ${name}
-           COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${name}.xml
-           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  # A fresh build has no timings of earlier runs: long programs say so, so
-  # ctest starts them first instead of leaving one running alone at the end.
-  if(ARG_COST)
-    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  # A long program runs as several shards (GoogleTest's own sharding), so
+  # ctest spreads it over the cores instead of leaving it running alone.
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
   endif()
+  set_property(TARGET ${name} PROPERTY KV_TEST_SHARDS ${ARG_SHARDS})
+  math(EXPR _last "${ARG_SHARDS} - 1")
+  foreach(_i RANGE ${_last})
+    if(ARG_SHARDS EQUAL 1)
+      set(_test ${name})
+      set(_shard_env "")
+    else()
+      set(_test ${name}_s${_i})
+      set(_shard_env "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i};")
+    endif()
+    add_test(NAME ${_test}
+             COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${_test}.xml
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${_test} PROPERTIES
+      ENVIRONMENT "${_shard_env}QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    # A fresh build has no timings of earlier runs: long programs say so, so
+    # ctest starts them first instead of leaving one running alone at the end.
+    if(ARG_COST)
+      set_tests_properties(${_test} PROPERTIES COST ${ARG_COST})
+    endif()
+  endforeach()
+  # scripts/test reruns the window tests under Xvfb with the same shards.
+  file(APPEND ${CMAKE_BINARY_DIR}/kv-test-shards.txt "${name} ${ARG_SHARDS}\n")
 endfunction()
