@@ -8,7 +8,11 @@
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/afx/ToolBar.h"
+#include "platform/win/ToolTipCtrl.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
@@ -106,6 +110,9 @@ CString Prompt(UINT id)
     return nl >= 0 ? full.Left(nl) : full;
 }
 
+// A text as the failure message shows it.
+std::string Text(const CString& s) { return WideToUtf8(s.GetString()); }
+
 CString Tip(UINT id)
 {
     CString full;
@@ -183,5 +190,59 @@ TEST_P(AppMenuReach, EveryMenuItemIsAnsweredAndEveryCommandHasItsItem)
         EXPECT_TRUE(onTheBar.count(id) != 0 || IsNotOnTheMenuBar(id)) << id << " is handled and has no menu item";
         EXPECT_FALSE(onTheBar.count(id) != 0 && IsNotOnTheMenuBar(id)) << id << " has an item and is listed as having none";
     }
+    Shutdown(app);
+}
+
+// The pointer rests on each button of each shown tool bar: the status bar
+// shows the button's prompt and a tip shows its short name. The status bar
+// says "Ready" while nothing else speaks; with a drawing open the running
+// command's prompt comes back when the pointer leaves a button.
+TEST_P(AppMenuReach, EachToolBarButtonShowsItsPromptAndTip)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "tips.pdn");
+    CLentraxApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    app.OnIdle(0);
+    CScriptedUser::Pump();
+    const CString ready = Prompt(AFX_IDS_IDLEMESSAGE);
+    EXPECT_EQ(Text(ready), GetParam() == 2 ? "Ready" : "レディ");
+    EXPECT_EQ(Text(frame->StatusBar().GetPaneText(0)), Text(ready));
+
+    app.OpenDocumentFile(path);
+    app.OnIdle(0);
+    CScriptedUser::Pump();
+    const CString idle = frame->StatusBar().GetPaneText(0);
+    int hovered = 0;
+    for (POSITION pos = frame->m_listControlBars.GetHeadPosition(); pos != nullptr;) {
+        auto* bar = dynamic_cast<CToolBar*>(static_cast<CControlBar*>(frame->m_listControlBars.GetNext(pos)));
+        if (bar == nullptr || !bar->IsWindowVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            const UINT id = bar->GetItemID(i);
+            if (id == 0 || (bar->GetButtonStyle(i) & TBBS_SEPARATOR) != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "button " << id);
+            CRect r;
+            bar->GetItemRect(i, &r);
+            CScriptedMouse mouse(bar);
+            mouse.Move(r.CenterPoint());
+            CScriptedUser::Pump();
+            EXPECT_FALSE(Prompt(id).IsEmpty());
+            EXPECT_EQ(Text(frame->StatusBar().GetPaneText(0)), Text(Prompt(id)));
+            CToolTipCtrl* tip = bar->GetToolTips();
+            ASSERT_NE(tip, nullptr);
+            EXPECT_TRUE(tip->IsWindowVisible());
+            CString text;
+            tip->GetWindowText(text);
+            EXPECT_EQ(Text(text), Text(Tip(id)));
+            bar->SendMessage(WM_MOUSELEAVE, 0, 0);
+            EXPECT_EQ(Text(frame->StatusBar().GetPaneText(0)), Text(idle));
+            ++hovered;
+        }
+    }
+    EXPECT_GT(hovered, 20);
     Shutdown(app);
 }
