@@ -9,6 +9,7 @@
 #include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/afx/ToolBar.h"
@@ -244,5 +245,34 @@ TEST_P(AppMenuReach, EachToolBarButtonShowsItsPromptAndTip)
         }
     }
     EXPECT_GT(hovered, 20);
+    Shutdown(app);
+}
+
+// Pictures of the drawing window's menus, to look at: KV_SCREENSHOTS=<folder>
+// keeps one PNG per top menu and language.
+TEST_P(AppMenuReach, PicturesOfTheTopMenus)
+{
+    const char* folder = std::getenv("KV_SCREENSHOTS");
+    if (folder == nullptr)
+        GTEST_SKIP() << "KV_SCREENSHOTS names no folder";
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "pictures.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser::Pump();
+    const HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    int shown = 0;
+    for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+        if (::GetSubMenu(bar, i) == nullptr)
+            continue;  // the maximised child's buttons
+        const std::string file =
+            std::string(folder) + "/menu-" + (GetParam() == 2 ? "en-" : "ja-") + std::to_string(shown) + ".png";
+        EXPECT_TRUE(KvScriptedMenuPicture(frame->GetSafeHwnd(), shown, file.c_str())) << file;
+        ++shown;
+    }
+    EXPECT_EQ(shown, 10);
     Shutdown(app);
 }
