@@ -276,3 +276,26 @@ TEST_P(AppMenuReach, PicturesOfTheTopMenus)
     EXPECT_EQ(shown, 10);
     Shutdown(app);
 }
+
+// The empty drawing area of the main window has the application-workspace
+// colour, as a Windows user knows it, not the white of a page.
+TEST_P(AppMenuReach, TheEmptyWorkspaceHasTheWorkspaceColour)
+{
+    CLentraxApp app;
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser::Pump();
+    CWnd* client = CWnd::FromHandle(frame->m_hWndMDIClient);
+    ASSERT_NE(client, nullptr);
+    client->Invalidate();
+    client->UpdateWindow();
+    CRect r;
+    client->GetClientRect(&r);
+    ASSERT_GT(r.Width(), 20);
+    CClientDC dc(client);
+    const COLORREF workspace = ::GetSysColor(COLOR_APPWORKSPACE);
+    EXPECT_NE(workspace, RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(r.Width() / 2, r.Height() / 2), workspace);
+    Shutdown(app);
+}
