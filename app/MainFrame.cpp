@@ -1247,8 +1247,9 @@ LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
         m_strKeptMessage = reinterpret_cast<LPCTSTR>(lParam);
         return last;
     }
-    if (id == kIdleMessage) {
-        // The idle prompt gives way to the last message the program set.
+    if (id == kIdleMessage && !m_strKeptMessage.IsEmpty()) {
+        // The idle prompt gives way to the last message the program set;
+        // before the program has set one the bar says "Ready".
         const LRESULT last = m_nIDLastMessage;
         m_nIDLastMessage = id;
         m_nIDTracking = id;

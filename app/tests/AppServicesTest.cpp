@@ -465,18 +465,27 @@ TEST_F(AppServicesRun, CopySettingsToUserWritesTheirProfileAndSwitchesBack)
     Stop(app);
 }
 
-TEST_F(AppServicesRun, EnglishMenuKeepsThePresentMenuWhenTheLibraryHasNone)
+// With the language library present the English menu 539 replaces the
+// present one, whatever the interface language; without it nothing changes.
+TEST_F(AppServicesRun, EnglishMenuReplacesThePresentMenuWhenTheLibraryIsThere)
 {
     CLentraxApp app;
     app.m_lpCmdLine = wcsdup(L"");
     ASSERT_TRUE(app.InitInstance());
-    std::filesystem::create_directories(home.Native("LangageDlls"));
-    KvWriteTestBytes(home.Native("LangageDlls/Korvane_english.dll"), "library");
     const HMENU menu = app.m_pMainWnd->GetMenu()->GetSafeHmenu();
     EXPECT_TRUE(app.LoadEnglishMenu());
-    ASSERT_NE(app.m_pMainWnd->GetMenu(), nullptr);
     EXPECT_EQ(app.m_pMainWnd->GetMenu()->GetSafeHmenu(), menu);
-    EXPECT_TRUE(::IsMenu(menu));
+
+    std::filesystem::create_directories(home.Native("LangageDlls"));
+    KvWriteTestBytes(home.Native("LangageDlls/Korvane_english.dll"), "library");
+    EXPECT_TRUE(app.LoadEnglishMenu());
+    ASSERT_NE(app.m_pMainWnd->GetMenu(), nullptr);
+    const HMENU english = app.m_pMainWnd->GetMenu()->GetSafeHmenu();
+    EXPECT_NE(english, menu);
+    EXPECT_FALSE(::IsMenu(menu));
+    wchar_t first[64] = {};
+    ::GetMenuString(english, 0, first, 63, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(first), L"&File");
     Stop(app);
 }
 

@@ -13,14 +13,12 @@
 
 namespace {
 
-// Command texts the main frame's menus will carry; a few are enough here.
+// The one command of the list that has no text of its own yet gets a
+// prompt without a short name here; the others carry the menus' texts.
 void KvAddShortcutTestStrings()
 {
     static const char script[] = "STRINGTABLE\nBEGIN\n"
-                                 "    32822 \"Draws a straight line\\nStraight line\"\n"
-                                 "    32823 \"\\nStarts with a break\"\n"
-                                 "    32824 \"No short name\"\n"
-                                 "    33003 \"Scrolls the view\\nScroll\"\n"
+                                 "    33883 \"No short name\"\n"
                                  "END\n";
     static bool added = false;
     if (!added) {
@@ -101,13 +99,14 @@ TEST(ShortcutDialog, AssignRefusesReservedKeysDeleteClearsAndCloseWrites)
         // Only commands whose text has a short name get a row.
         const int line = KvRowOf(list, 32822);
         ASSERT_GE(line, 0);
-        EXPECT_EQ(list.GetItemText(line, 0), L"   Straight line");
-        EXPECT_EQ(KvRowOf(list, 32823), -1);
-        EXPECT_EQ(KvRowOf(list, 32824), -1);
+        EXPECT_EQ(list.GetItemText(line, 0), L"   Straight Line");
+        EXPECT_EQ(list.GetItemText(KvRowOf(list, 32823), 0), L"   Continuous Line");
+        EXPECT_EQ(KvRowOf(list, 33883), -1);
         const int scroll = KvRowOf(list, 33003);
         ASSERT_GE(scroll, 0);
         EXPECT_EQ(list.GetItemText(scroll, 1), L"'Q'");
-        EXPECT_EQ(list.GetItemCount(), 15 + 2);
+        // The fifteen headings and every command but the one without a short name.
+        EXPECT_EQ(list.GetItemCount(), 15 + 115);
         EXPECT_FALSE(d.IsEnabled(IDC_SHORTCUT_ASSIGN));
 
         list.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED);

@@ -89,3 +89,20 @@ void KvScriptedMenuClose(HWND window)
                 a->menu()->hide();
     QCoreApplication::processEvents();
 }
+
+BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path)
+{
+    QMenuBar* bar = BarOf(window);
+    if (bar == nullptr || popup < 0 || popup >= bar->actions().size() || path == nullptr)
+        return FALSE;
+    QMenu* menu = bar->actions().at(popup)->menu();
+    if (menu == nullptr)
+        return FALSE;
+    if (!menu->isVisible())
+        menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    QCoreApplication::processEvents();
+    const bool saved = menu->grab().save(QString::fromUtf8(path), "PNG");
+    menu->hide();
+    QCoreApplication::processEvents();
+    return saved ? TRUE : FALSE;
+}

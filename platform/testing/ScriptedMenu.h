@@ -15,3 +15,7 @@ void KvScriptedMenuClose(HWND window);
 // clicks the item; the command arrives posted, as from the user's click.
 // FALSE when no popup of the bar holds the command or its item is grey.
 BOOL KvScriptedMenuChoose(HWND window, UINT command);
+// Opens popup `popup` of the window's menu bar, writes the popup as the
+// screen shows it to a PNG file at `path` and closes it again; FALSE when
+// there is no such popup or the file cannot be written.
+BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path);

@@ -38,6 +38,7 @@
 #define IDS_KV_HELP_TOPIC_MISSING 61769
 #define IDS_KV_HELP_TITLE 61770
 #define IDS_KV_ALL_FILES 61771
+#define IDS_KV_PRINT_SETUP_TITLE 61772
 
 // The buttons of message boxes (MessageBox.cpp, platform_dialogs.rc).
 #define IDS_KV_MB_OK 61790

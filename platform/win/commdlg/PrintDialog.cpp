@@ -1,6 +1,8 @@
 // Print dialogs: the scripted user's printer, the toolkit's dialog on a
 // display, else Cancel on standard error; PD_RETURNDEFAULT never asks.
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QString>
@@ -11,6 +13,8 @@
 #include "platform/win/PrintDialog.h"
 #include "platform/win/ScriptedUserHook.h"
 #include "platform/win/WinImpl.h"
+#include "platform/win/commdlg/PrintSetupForm.h"
+#include "resources/ids/platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -171,6 +175,18 @@ void ApplyChoice(PRINTDLGW* pd, const KvPrintDialogAnswer& a, bool keepPrinter =
 
 }  // namespace
 
+// Nothing is printed yet from the set-up form: OK, not Print.
+void kvwin::MakePrintSetup(QPrintDialog& dialog)
+{
+    CString text;
+    text.LoadString(IDS_KV_PRINT_SETUP_TITLE);
+    dialog.setWindowTitle(kvwin::ToQ(text.GetString()));
+    text.LoadString(IDS_KV_MB_OK);
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+            ok->setText(kvwin::ToQ(text.GetString()));
+}
+
 BOOL PrintDlg(LPPRINTDLG pd)
 {
     if (pd == nullptr)
@@ -203,6 +219,8 @@ BOOL PrintDlg(LPPRINTDLG pd)
     } else {
         QPrinter qp;
         QPrintDialog dlg(&qp);
+        if (pd->Flags & PD_PRINTSETUP)
+            kvwin::MakePrintSetup(dlg);
         if (!(pd->Flags & PD_NOPAGENUMS) && pd->nMaxPage > 0)
             dlg.setMinMax(pd->nMinPage, pd->nMaxPage);
         if (dlg.exec() != QDialog::Accepted)

@@ -1,6 +1,13 @@
 // File, folder and colour dialogs answered by the scripted user, and the
 // unattended Cancel when nobody can answer.
 #include <gtest/gtest.h>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include "platform/win/WinImpl.h"
+#include "platform/win/commdlg/PrintSetupForm.h"
+#include "resources/ids/platform.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
@@ -271,3 +278,24 @@ TEST_F(ScriptedDialogTest, PrintSetupGivesTheChosenPrinterAndKeepsTheSettings)
 }
 
 }  // namespace
+
+// The toolkit's print dialog in its set-up form says OK, not Print, under
+// the set-up title of the interface language.
+TEST(PrintSetupForm, TheToolkitsDialogSaysOkUnderItsOwnTitle)
+{
+    kvwin::EnsureApp();
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    kvwin::MakePrintSetup(dialog);
+    CString title;
+    title.LoadString(IDS_KV_PRINT_SETUP_TITLE);
+    EXPECT_FALSE(title.IsEmpty());
+    EXPECT_EQ(dialog.windowTitle().toStdWString(), std::wstring(title.GetString()));
+    int oks = 0;
+    for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) {
+            EXPECT_EQ(ok->text().toStdWString(), L"OK");
+            ++oks;
+        }
+    EXPECT_EQ(oks, 1);
+}

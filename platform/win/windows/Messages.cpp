@@ -409,9 +409,14 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         if (d->widget != nullptr)
             d->widget->setUpdatesEnabled(d->redraw);
         return 0;
-    case WM_PAINT:
-        ValidateRect(h, nullptr);
+    case WM_PAINT: {
+        // As BeginPaint and EndPaint would: a region marked for erasing
+        // gets the class background (an MDI client its workspace colour).
+        PAINTSTRUCT ps;
+        BeginPaint(h, &ps);
+        EndPaint(h, &ps);
         return 0;
+    }
     case WM_ERASEBKGND:
         return EraseBackground(d, reinterpret_cast<HDC>(w));
     case WM_NCHITTEST:
