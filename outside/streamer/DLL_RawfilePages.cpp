@@ -17,6 +17,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Line.h"
 #include "outside/flatten/DataMemConv.h"
+#include "outside/flatten/SourceRecord.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/streamer/ByteReader.h"
 #include "outside/streamer/ByteWriter.h"
@@ -247,6 +248,7 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
             return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
         }
         CDataMemConv conv;
+        conv.SetSourceFamily(flatten::kSourcePageFamily);
         const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, head, n);
         conv.FreeStructMemory(head, n);
         if (!ok) {

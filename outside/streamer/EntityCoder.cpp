@@ -659,6 +659,38 @@ int KindOfClass(const CEntity& e)
 
 }  // namespace
 
+// The file record the entity was read from (CEntity::m_pSource) follows
+// the kind's members when there is one: u16 its entity kind, then the read
+// and the given record, each u32 n and n bytes. Bodies without it end
+// after the kind's members, as before.
+void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
+{
+    const CSourceRecord* source = e.m_pSource.get();
+    if (!source || source->read.empty() || source->given.empty())
+        return;
+    w.U16(source->kind);
+    w.U32(static_cast<std::uint32_t>(source->read.size()));
+    w.Bytes(source->read.data(), source->read.size());
+    w.U32(static_cast<std::uint32_t>(source->given.size()));
+    w.Bytes(source->given.data(), source->given.size());
+}
+
+void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
+{
+    auto source = std::make_shared<CSourceRecord>();
+    source->kind = r.U16();
+    for (std::vector<BYTE>* bytes : {&source->read, &source->given}) {
+        const std::uint32_t n = r.U32();
+        const BYTE* at = r.Take(n);
+        if (r.Failed() || n == 0) {
+            r.Fail();
+            return;
+        }
+        bytes->assign(at, at + n);
+    }
+    e.m_pSource = std::move(source);
+}
+
 int CEntityCoder::KindOf(const CEntity& e)
 {
     // A class's kind never changes: the chain of casts runs once per class
@@ -689,6 +721,7 @@ bool CEntityCoder::WriteEntityAt(CByteWriter& w, const CEntity& e, int depth)
     CCodeOut x(w, depth);
     Common(x, e);
     KindBody(x, e, kind);
+    WriteSource(w, e);
     w.PatchU32(lengthAt, static_cast<std::uint32_t>(w.Size() - lengthAt - 4));
     return true;
 }
@@ -755,6 +788,8 @@ CEntity* CEntityCoder::ReadEntityAt(CByteReader& r, CString& error, int depth)
         CCodeIn x(sub, depth);
         Common(x, *e);
         KindBody(x, *e, kind);
+        if (!sub.Failed() && !sub.AtEnd())
+            ReadSource(sub, *e);
         if (sub.Failed() || !sub.AtEnd()) {
             if (!x.Error().IsEmpty())
                 error = x.Error();
