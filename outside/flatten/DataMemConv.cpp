@@ -365,6 +365,8 @@ bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)
         PutFixedText(r->textB, 10, m->m_strLower);
         r->flagA2 = static_cast<BYTE>(m->m_bNoCenterMark ? 1 : 0);
         r->offsetByPick = static_cast<BYTE>(m->m_nRadiusMode & 0xFF);
+        r->isometric = static_cast<BYTE>(m->m_bIsometric & 0xFF);
+        r->isoFlip = static_cast<BYTE>(m->m_nIsoDirection & 0xFF);
         r->refPoint[0] = m->m_ptCenter.x;
         r->refPoint[1] = m->m_ptCenter.y;
         r->arcRadius = m->m_dRadius;
@@ -378,8 +380,8 @@ bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)
         r->points = NewPointArray(m->m_pPoints, n);
         r->pointCount = static_cast<short>(r->points ? n : 0);
         r->textGap = m->m_dMimi;
-        r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1 ? 1 : 0);
-        r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2 ? 1 : 0);
+        r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1);
+        r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2);
         r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
         r->text = New<TextRecord>(kRecText);
         if (!r->text)

@@ -94,6 +94,8 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
     m->m_strLower = FixedText(r.textB, 10);
     m->m_bNoCenterMark = r.flagA2 ? 1 : 0;
     m->m_nRadiusMode = r.offsetByPick;
+    m->m_bIsometric = r.isometric;
+    m->m_nIsoDirection = r.isoFlip;
     m->m_ptCenter = CDoublePoint(r.refPoint[0], r.refPoint[1]);
     m->m_dRadius = r.arcRadius;
     m->m_dStartAngle = r.arcStart;
@@ -113,8 +115,9 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
     if (r.type == kRecDimension) {
         const auto& full = static_cast<const DimensionRecord&>(r);
         m->m_dMimi = full.textGap;
-        m->m_bOuterArrow1 = full.endFlag1 == 1 ? 1 : 0;
-        m->m_bOuterArrow2 = full.endFlag2 == 1 ? 1 : 0;
+        // Per-end terminator kinds as stored: 0, 1 or the kind's own (-1).
+        m->m_bOuterArrow1 = full.endFlag1;
+        m->m_bOuterArrow2 = full.endFlag2;
         m->m_bFromDefinition = full.fromDefinition ? 1 : 0;
     }
     return m.release();

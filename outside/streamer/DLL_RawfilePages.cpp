@@ -422,8 +422,12 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     if (!coded)
         return Fail(kErrConvert, writer.LastError());
     writer.PageInfo.recordCount = static_cast<DWORD>(writer.WrittenCount());
-    if (memos > 0)
+    // The block's flag says the page holds markings; the record we keep
+    // says the same, so every reader of the page reads one flag.
+    if (memos > 0) {
         writer.PageInfo.memoFlag = 1;
+        info.m_bMarking = 1;
+    }
     writer.ZumenInfoWSet(0);
     std::vector<BYTE> given(writer.Buffer().begin(),
                             writer.Buffer().begin() + std::min<std::size_t>(writer.Buffer().size(), position));

@@ -12,9 +12,11 @@
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/rawfile/PdnRecordReader.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/Marking.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/RecordFields.h"
 #include "outside/flatten/SourceRecord.h"
+#include "outside/streamer/DrawingType.h"
 #include "outside/streamer/tests/LibraryFixture.h"
 #include "platform/core/files/File.h"
 
@@ -22,6 +24,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -261,9 +264,11 @@ TEST(ForeignDrawingSave, AnEditedRecordKeepsWhatTheEditDidNotChange)
         });
         const RecordBytes after = PageRecords(path, 1);
         ASSERT_EQ(after.size(), before.size()) << c.drawing;
-        for (std::size_t i = 0; i < before.size(); ++i)
-            if (i != edited)
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (i != edited) {
                 EXPECT_EQ(after[i], before[i]) << c.drawing << ": " << Describe(before, i);
+            }
+        }
         EXPECT_NE(after[edited], before[edited]) << c.drawing;
         // The records themselves, decoded from the family's coding.
         std::vector<entity*> b = flatten::DecodeRecords({before[edited].begin() + 1, before[edited].end()});
@@ -274,4 +279,90 @@ TEST(ForeignDrawingSave, AnEditedRecordKeepsWhatTheEditDidNotChange)
         FreeRecord(b[0]);
         FreeRecord(a[0]);
     }
+}
+
+// A header whose page count runs past the page table: the count is damaged,
+// the pages are not. Both libraries read the pages the table holds.
+TEST(ForeignDrawingSave, APageCountPastThePageTableStillReadsThePages)
+{
+    struct Case {
+        const char* drawing;
+        std::streamoff countAt;
+        int capacity;
+    };
+    for (const Case& c : {Case{"road-z3.zmn", 1612, 3000}, Case{"road-p3.pdn", 6, 2999}}) {
+        Scratch folder;
+        std::filesystem::copy_file(DataFile(c.drawing), folder.Native(c.drawing));
+        std::filesystem::permissions(folder.Native(c.drawing), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
+        {
+            std::fstream out(folder.Native(c.drawing), std::ios::in | std::ios::out | std::ios::binary);
+            out.seekp(c.countAt);
+            const char count[2] = {0x30, 0x75};  // 30000
+            out.write(count, 2);
+        }
+        const CString path = folder.File(c.drawing);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        CPageInfo info;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &info, 0), 1) << c.drawing;
+        EXPECT_GT(count, 0u) << c.drawing;
+        EXPECT_EQ(header.pageCount, c.capacity) << c.drawing;
+        DeleteAll(list);
+        file.Close();
+        EXPECT_FALSE(PageRecords(path, 1).empty()) << c.drawing;
+    }
+}
+
+// A page we write with a marking says so in its information block, and the
+// record we keep behind it says the same: the page family's own reader and
+// ours read one flag.
+TEST(ForeignDrawingSave, APageWithAMarkingReadsAsMarkedThroughEveryReader)
+{
+    Scratch folder;
+    const CString path = folder.File("marked.pdn");
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+    CDLL_Rawfile creator;
+    creator.m_nDrawingType = kDrawingTypePDN;
+    ASSERT_EQ(creator.ZbnDataCreate(path, &header), 1);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CObList list;
+        auto* marking = new CMarking;
+        marking->m_ptTopLeft = CDoublePoint(100, 200);
+        marking->m_ptBottomRight = CDoublePoint(300, 100);
+        list.AddTail(marking);
+        CDLL_Rawfile writer(&list);
+        CPageInfo info;
+        info.m_bMarking = 0;
+        ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 2, &info, 0), 1) << writer.GetLastErrorString().GetString();
+        DeleteAll(list);
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CDLL_Rawfile reader;
+    CPageInfo info;
+    ASSERT_EQ(reader.GetPageInfo(file, 2, info), 1);
+    EXPECT_EQ(info.m_bMarking, 1);
+    // The block as the page family reads it.
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    container.SetGeometry(DrawingGeometry{8192, 17192, 148258, 3000, 65533, 2048});
+    std::vector<int> clusters;
+    ASSERT_TRUE(container.UseFatOnDisk());
+    ASSERT_TRUE(container.Chain(container.StartCluster(2), clusters));
+    CPageStream stream;
+    BYTE block[CPdnRecordReader::kInfoBlockSize];
+    ASSERT_TRUE(stream.OpenChain(access, 148258, 2048, clusters));
+    ASSERT_TRUE(stream.Read(block, sizeof block));
+    DataInfo data{};
+    DataApl apl{};
+    CPdnRecordReader::InfoBlockRSet(block, data, apl);
+    EXPECT_EQ(data.memoFlag, 1);
 }
