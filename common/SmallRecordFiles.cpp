@@ -91,23 +91,25 @@ int WriteQuotedRecordFile(const CString& path, CObList& list)
         const auto* r = static_cast<const CSpecialReray*>(list.GetNext(pos));
         if (r->m_T1.IsEmpty() && r->m_T2.IsEmpty() && r->m_T3.IsEmpty() && r->m_T4.IsEmpty())
             continue;
-        CString line;
-        line.Format(L"\"%s\",\"%s\",\"%s\",\"%s\"\r\n", static_cast<const wchar_t*>(DoubleQuoteMarks(r->m_T2)),
-                    static_cast<const wchar_t*>(DoubleQuoteMarks(r->m_T1)),
-                    static_cast<const wchar_t*>(DoubleQuoteMarks(r->m_T3)),
-                    static_cast<const wchar_t*>(DoubleQuoteMarks(r->m_T4)));
-        text += line;
+        // Joined, not formatted: a field may hold U+0000, which the reader
+        // of a UTF-16 file keeps.
+        text += L"\"" + DoubleQuoteMarks(r->m_T2) + L"\",\"" + DoubleQuoteMarks(r->m_T1) + L"\",\"" +
+                DoubleQuoteMarks(r->m_T3) + L"\",\"" + DoubleQuoteMarks(r->m_T4) + L"\"\r\n";
     }
     // CP932 when every character converts, else UTF-16 with its mark: the
-    // reader takes both.
+    // reader takes both. A NUL goes only into the UTF-16 form, whose lines
+    // the reader takes whole.
+    const std::wstring_view all(text, static_cast<size_t>(text.GetLength()));
     std::string bytes;
-    CStringA narrow;
-    if (!HasBadCharacter(text) && CStringEx::w2m(text, narrow)) {
-        bytes.assign(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+    if (all.find(L'\0') == std::wstring_view::npos && Cp932CanEncode(all)) {
+        bytes = WideToCp932(all);
     } else {
-        const std::u16string units = WideToUtf16(std::wstring_view(text, text.GetLength()));
+        const std::u16string units = WideToUtf16(all);
         bytes = "\xFF\xFE";
-        bytes.append(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+        for (char16_t u : units) {
+            bytes.push_back(static_cast<char>(u & 0xFF));
+            bytes.push_back(static_cast<char>(u >> 8));
+        }
     }
     return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? 1 : 0;
 }

@@ -63,37 +63,60 @@ int ReadWorkspaceHeaderFields(const CString& path, CProject& project)
 
 int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
 {
-    std::vector<CString> lines;
-    bool unicode = false;
-    if (!ReadLines(path, lines, unicode))
+    // Read as bytes, not as C strings: a NUL inside a line (an 8-bit
+    // workspace may carry one) must not end the file there.
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(path), bytes))
         return 0;
-    CString text;
-    for (const CString& line : lines) {
-        if (StartsWith(line, L"Creater:"))
-            text += L"Creater:" + project.m_strCreator;
-        else if (StartsWith(line, L"Remarks:"))
-            text += L"Remarks:" + project.m_strRemarks;
+    bool unicode = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                   static_cast<unsigned char>(bytes[1]) == 0xFE;
+    std::wstring all;
+    if (unicode) {
+        std::u16string units((bytes.size() - 2) / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                             (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+        all = Utf16ToWide(units);
+    } else {
+        all = Cp932ToWide(bytes);
+    }
+    const std::wstring creator = std::wstring(L"Creater:") + project.m_strCreator.GetString();
+    const std::wstring remarks = std::wstring(L"Remarks:") + project.m_strRemarks.GetString();
+    std::wstring text;
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t end = all.find(L'\n', start);
+        const std::size_t next = end == std::wstring::npos ? all.size() : end + 1;
+        if (end == std::wstring::npos)
+            end = all.size();
+        if (end > start && all[end - 1] == L'\r')
+            --end;
+        const std::wstring_view line(all.data() + start, end - start);
+        if (line.starts_with(L"Creater:"))
+            text += creator;
+        else if (line.starts_with(L"Remarks:"))
+            text += remarks;
         else
             text += line;
         text += L"\r\n";
+        start = next;
     }
     // An 8-bit workspace that cannot hold the new texts becomes UTF-16, which
     // the workspace reader takes as well.
-    if (!unicode && HasBadCharacter(text))
+    if (!unicode && (HasBadCharacter(CString(creator.c_str())) || HasBadCharacter(CString(remarks.c_str()))))
         unicode = true;
-    std::string bytes;
+    std::string out;
     if (unicode) {
-        const std::u16string units = WideToUtf16(std::wstring_view(text, text.GetLength()));
-        bytes = "\xFF\xFE";
-        bytes.append(reinterpret_cast<const char*>(units.data()), units.size() * 2);
+        const std::u16string units = WideToUtf16(text);
+        out = "\xFF\xFE";
+        for (char16_t u : units) {
+            out.push_back(static_cast<char>(u & 0xFF));
+            out.push_back(static_cast<char>(u >> 8));
+        }
     } else {
-        CStringA narrow;
-        if (!CStringEx::w2m(text, narrow))
-            return 0;
-        bytes.assign(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+        out = WideToCp932(text);
     }
     // Written beside and renamed over: the workspace is never half-written.
-    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? 1 : 0;
+    return KvWriteFileAtomic(KvNativePath(path), out.data(), out.size()) ? 1 : 0;
 }
 
 int WorkspaceNeedsUnicode(const CProject& project)

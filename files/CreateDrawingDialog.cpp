@@ -491,7 +491,7 @@ void CCreateDrawingDetailDialog::OnOK()
             ZbnSetFieldText(h->comment[i], 65, m_strComments[i]);
         ZbnSetText(h->plcNumber, m_strPlcNumber);
         if (m_nNumberKind >= 0)
-            h->changingNumberKind = static_cast<WORD>(m_nNumberKind);
+            h->changingNumberKind = static_cast<BYTE>(m_nNumberKind);
         std::int64_t* targets[2] = {&h->createdTime, &h->editedTime};
         for (int i = 0; i < 2; ++i) {
             CTime date, time;

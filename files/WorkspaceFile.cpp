@@ -229,12 +229,10 @@ BOOL RewriteWorkspaceFile(const CFileInfomation& workspace)
             out.Append(block);
             written = true;
         }
-        if (end >= lines.GetSize()) {
-            // An unclosed block: what follows its marker is kept, not lost.
-            for (INT_PTR k = i + 1; k < lines.GetSize(); ++k)
-                out.Add(lines[k]);
+        // An unclosed block runs to the end of the file: every line after
+        // its marker was the old list's, and the new block stands for it.
+        if (end >= lines.GetSize())
             break;
-        }
         i = end;  // the old block (or a later one) is replaced
     }
     // A kept line from a UTF-16 file that CP932 cannot carry keeps the file UTF-16.

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include "platform/core/WideCrt.h"
 
 namespace {
@@ -140,7 +142,78 @@ void CEntityRenderer::DrawMeasurement(CDC* dc, CEntity* entity, CDoublePoint* of
     CDoublePoint end[2];
     double inside = 0.0;
 
-    if (kind <= 2 && n >= 2) {
+    if (kind == 0 && m->m_bIsometric == 1 && n >= 3) {
+        // Isometric: laid out upright or level, then sheared into the
+        // isometric plane; open wing arrows always inside.
+        const CDoublePoint p0 = place(m->m_pPoints[0]), p1 = place(m->m_pPoints[1]), p2 = place(m->m_pPoints[2]);
+        const double iso = std::sin(45.0 * kMsrDegree) * std::cos(30.0 * kMsrDegree);
+        const double G = g * iso;
+        double l = o * sc * iso, len = (o + e - g) * sc * iso;
+        if (m->m_bFree) {
+            const double d = std::hypot(p1.x - p0.x, p1.y - p0.y);
+            l = d > 0.0 ? std::fabs((p1.x - p0.x) * (pick.y - p0.y) - (p1.y - p0.y) * (pick.x - p0.x)) / d : 0.0;
+            len = (e - g) * sc + l;
+        }
+        const double wing = m->m_dArrow * std::sin(45.0 * kMsrDegree);
+        std::vector<std::pair<CDoublePoint, CDoublePoint>> strokes;
+        // The two wings of an open arrow whose tip is at, opening along direction.
+        auto wings = [&](const CDoublePoint& at, double direction) {
+            for (double turn : {0.26179938, -0.26179938})
+                strokes.emplace_back(at, MsrAlong(at, CDoublePoint(std::cos(direction + turn), std::sin(direction + turn)),
+                                                  wing));
+        };
+        bool drawn = true;
+        if (std::fabs(p1.x - p0.x) <= 0.00001) {
+            const int side = p2.x < p0.x ? -1 : 1;
+            for (const CDoublePoint& pi : {p0, p1})
+                strokes.emplace_back(CDoublePoint(pi.x + side * G, pi.y), CDoublePoint(pi.x + side * (G + len), pi.y));
+            const double x = p0.x + side * l;
+            const double lo = std::min(p0.y, p1.y), hi = std::max(p0.y, p1.y);
+            strokes.emplace_back(CDoublePoint(x, lo), CDoublePoint(x, hi));
+            wings(CDoublePoint(x, hi), -M_PI / 2.0);
+            wings(CDoublePoint(x, lo), M_PI / 2.0);
+            const double shear = std::tan((m->m_nIsoDirection != 0 ? 30.0 : -30.0) * kMsrDegree);
+            for (auto& [a, b] : strokes)
+                for (CDoublePoint* q : {&a, &b})
+                    q->y += (q->x - p0.x) * shear;
+        } else {
+            double a = std::atan2(p1.y - p0.y, p1.x - p0.x) / kMsrDegree;
+            if (a < 0.0)
+                a += 360.0;
+            a = std::round(a * 10.0) / 10.0 - m->m_dAngle;
+            double S = 0.0, U = 0.0;
+            if (std::fabs(a) == 30.0 || std::fabs(a) == 210.0) {
+                S = 30.0;
+                U = m->m_nIsoDirection != 0 ? -30.0 : 30.0;
+            } else if (std::fabs(a) == 150.0 || std::fabs(a) == 330.0) {
+                S = -30.0;
+                U = m->m_nIsoDirection != 0 ? 30.0 : -30.0;
+            } else {
+                drawn = false;
+            }
+            if (drawn) {
+                const CDoublePoint L = p0.x <= p1.x ? p0 : p1, other = p0.x <= p1.x ? p1 : p0;
+                const double W = std::hypot(other.x - L.x, other.y - L.y);
+                const double cross = (other.x - L.x) * (p2.y - L.y) - (other.y - L.y) * (p2.x - L.x);
+                const int side = cross < 0.0 ? -1 : 1;
+                for (double x : {L.x, L.x + W})
+                    strokes.emplace_back(CDoublePoint(x, L.y + side * G), CDoublePoint(x, L.y + side * (G + len)));
+                const double y = L.y + side * l;
+                strokes.emplace_back(CDoublePoint(L.x, y), CDoublePoint(L.x + W, y));
+                wings(CDoublePoint(L.x, y), 0.0);
+                wings(CDoublePoint(L.x + W, y), M_PI);
+                const double shear = std::tan(U * kMsrDegree);
+                for (auto& [a0, b0] : strokes)
+                    for (CDoublePoint* q : {&a0, &b0}) {
+                        q->x += (q->y - L.y) * shear;
+                        q->Rotate((S + m->m_dAngle) * kMsrDegree, L);
+                    }
+            }
+        }
+        if (drawn)
+            for (const auto& [a, b] : strokes)
+                line(a, b);
+    } else if (kind <= 2 && n >= 2) {
         CDoublePoint p0 = place(m->m_pPoints[0]), p1 = place(m->m_pPoints[1]);
         const double own = m->m_dAngle;
         double l = o * sc, len = (o + e - g) * sc;

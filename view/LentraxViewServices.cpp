@@ -192,20 +192,16 @@ int CLentraxView::DecomposeSymbol(CEntity* symbol)
     CEntityList* figures = GetSymbolEntityList(m_pPage->m_PageInfo.m_strSymbolLibrary, s, base);
     if (figures == nullptr || figures->IsEmpty())
         return 1;
-    const CDoublePoint offset(s->m_ptOrigin.x - base.x, s->m_ptOrigin.y - base.y);
+    CDoublePoint offset(s->m_ptOrigin.x - base.x, s->m_ptOrigin.y - base.y);
+    CDoublePoint origin = s->m_ptOrigin;
     const double angle = RoundToDecimals(s->m_dAngle, 5) * 0.017453292;
     const double scale = s->m_dScale * 10.0;
-    for (POSITION pos = figures->GetHeadPosition(); pos;) {
-        const CEntity* e = figures->GetNext(pos);
-        CEntity* copy = e != nullptr ? e->Duplicate() : nullptr;
-        if (copy == nullptr)
-            continue;
-        copy->Processing(offset, s->m_ptOrigin, scale, angle);
-        // The step stays open: the symbol's removal belongs to it, and the
-        // caller closes it (command 32887) so one undo brings the symbol back.
-        if (SendMessage(VM_ADD_ENTITY, reinterpret_cast<WPARAM>(copy), 0) == 0)
-            delete copy;
-    }
+    // Copies transformed about the symbol's position with the symbol passed
+    // along, so that its attribute texts take their values (and connection
+    // points stay behind). The step stays open: the symbol's removal belongs
+    // to it, and the caller closes it (command 32887) so one undo brings the
+    // symbol back.
+    AddTransformedCopies(figures, &offset, &origin, scale, angle, nullptr, 0, 1, 0, 0, symbol);
     s->ClearAttTextUsedFlag();
     doc->RemoveEntity(m_nPage, symbol, FALSE);
     return 1;

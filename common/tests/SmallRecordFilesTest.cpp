@@ -106,6 +106,31 @@ TEST_F(RecordFiles, QuotedRecordsReadBackWhatWasWritten)
 }
 
 // The parts folder is the test's own.
+// A UTF-16 relay list with U+0000 inside a field: what the reader took, a
+// save writes, and reading that gives the same fields again.
+TEST_F(RecordFiles, QuotedRecordsKeepANulInAField)
+{
+    using namespace std::string_literals;
+    std::string bytes = "\xFF\xFE";
+    for (char16_t u : u"\"M1\",\"a\0b\",\"c\",\"d\"\r\n"s) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    Write("nul.src", bytes);
+    ASSERT_EQ(ReadQuotedRecordFile(File("nul.src"), m_list), 1);
+    ASSERT_EQ(m_list.GetCount(), 1);
+    const CString field = static_cast<CSpecialReray*>(m_list.GetHead())->m_T1;
+    ASSERT_EQ(field.GetLength(), 3);
+    ASSERT_EQ(WriteQuotedRecordFile(File("again.src"), m_list), 1);
+    ASSERT_EQ(ReadQuotedRecordFile(File("again.src"), m_list2), 1);
+    ASSERT_EQ(m_list2.GetCount(), 1);
+    const auto* back = static_cast<CSpecialReray*>(m_list2.GetHead());
+    EXPECT_EQ(back->m_T1.GetLength(), 3);
+    EXPECT_TRUE(back->m_T1 == field);
+    EXPECT_STREQ(back->m_T2, L"M1");
+    EXPECT_STREQ(back->m_T4, L"d");
+}
+
 class PartsShell : public CAppShell {
 public:
     explicit PartsShell(CString folder) : m_folder(std::move(folder)) {}

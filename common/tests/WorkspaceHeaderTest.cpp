@@ -75,6 +75,33 @@ TEST_F(WorkspaceFixture, RewritingReplacesOnlyCreatorAndRemarks)
     EXPECT_EQ(Read(), "Project:P\r\nRemarks:second\r\n");
 }
 
+// A NUL inside a line is a byte like any other: the rewrite keeps it and
+// every line after it, in both encodings.
+TEST_F(WorkspaceFixture, RewriteKeepsLinesWithNulAndEverythingAfterThem)
+{
+    CProject project;
+    project.m_strCreator = L"Ito";
+    project.m_strRemarks = L"R2";
+    const std::string eight("Creater:C\r\nnote\0x\r\nBEGIN_CONTROL_DRAWINGS\r\nEND_CONTROL_DRAWINGS\r\n", 65);
+    Write(eight);
+    ASSERT_EQ(RewriteWorkspaceCreatorRemarks(m_path, project), 1);
+    EXPECT_EQ(Read(), std::string("Creater:Ito\r\nnote\0x\r\nBEGIN_CONTROL_DRAWINGS\r\nEND_CONTROL_DRAWINGS\r\n", 67));
+
+    using namespace std::string_literals;
+    const std::u16string wide = u"Creater:C\r\nRemarks:x\r\n\tFILE:a\0b\r\nEND_CONTROL_DRAWINGS\r\n"s;
+    auto bytesOf = [](const std::u16string& units) {
+        std::string out = "\xFF\xFE";
+        for (char16_t u : units) {
+            out.push_back(static_cast<char>(u & 0xFF));
+            out.push_back(static_cast<char>(u >> 8));
+        }
+        return out;
+    };
+    Write(bytesOf(wide));
+    ASSERT_EQ(RewriteWorkspaceCreatorRemarks(m_path, project), 1);
+    EXPECT_EQ(Read(), bytesOf(u"Creater:Ito\r\nRemarks:R2\r\n\tFILE:a\0b\r\nEND_CONTROL_DRAWINGS\r\n"s));
+}
+
 TEST_F(WorkspaceFixture, TextsAn8BitFileCannotHoldMakeItUnicode)
 {
     Write("Creater:Sato\r\n");

@@ -223,6 +223,8 @@ TEST(CreateDrawingDetailDialog, WritesIdsDatesSignatureAndRemembersTheDesigner)
     ZbnHeaderED header = NewHeader();
     ZbnSetText(header.signatureSymbolFile, L"STAMP");
     header.createdTime = MakeLocalTimeValue(2020, 5, 6, 7, 8, 9);
+    // The byte after the one-byte number kind is not the dialog's.
+    reinterpret_cast<BYTE*>(&header)[10309] = 0x5A;
     CScriptedUser user;
     std::vector<CString> signatures;
     int selectedSignature = -1;
@@ -256,6 +258,7 @@ TEST(CreateDrawingDetailDialog, WritesIdsDatesSignatureAndRemembersTheDesigner)
     EXPECT_EQ(ZbnText(header.comment[2]), L"third");
     EXPECT_EQ(ZbnText(header.plcNumber), L"7");
     EXPECT_EQ(header.changingNumberKind, 1);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(&header)[10309], 0x5A);
     EXPECT_EQ(ZbnText(header.signatureSymbolFile), L"Seal");
     EXPECT_EQ(header.createdTime, MakeLocalTimeValue(2020, 5, 6, 7, 8, 9));
     std::tm expected{};

@@ -83,7 +83,7 @@ TEST(DrawingFileServices, MarkingsGoFromFlaggedPagesOnly)
     KvWriteTestDrawing(path, MarkingPages());
     CTestFrameHost host;
     CScriptedUser user;
-    EXPECT_EQ(CDrawingFileServices::DeleteAllMarkings(path), 2);
+    EXPECT_EQ(CDrawingFileServices::DeleteAllMarkings(path), 3);
     EXPECT_TRUE(user.MessageBoxes().empty());
     const PageRead one = ReadPage(path, 1), two = ReadPage(path, 2), three = ReadPage(path, 3);
     EXPECT_EQ(one.markings, 0);
@@ -92,8 +92,11 @@ TEST(DrawingFileServices, MarkingsGoFromFlaggedPagesOnly)
     // A flag without markings is cleared all the same.
     EXPECT_EQ(two.info.m_bMarking, 0);
     EXPECT_EQ(two.entities, 1);
-    // A page whose flag is clear is not read, so its marking stays.
-    EXPECT_EQ(three.markings, 1);
+    // A page that holds a marking is written flagged whatever its record
+    // said (the information block's flag means exactly that), so its
+    // marking goes too.
+    EXPECT_EQ(three.markings, 0);
+    EXPECT_EQ(three.info.m_bMarking, 0);
     // The progress says what runs, not an optimisation.
     EXPECT_EQ(host.progressBegun, 1);
     EXPECT_EQ(host.progressText.Find(L"optimization"), -1);
@@ -120,7 +123,7 @@ TEST(DrawingFileServices, MarkingsOfAnAuthenticatedDrawingGoOnlyAfterYes)
         CTestFrameHost host;
         CScriptedUser user;
         user.QueueMessageBoxAnswer(answer);
-        EXPECT_EQ(CDrawingFileServices::DeleteAllMarkings(path), answer == IDYES ? 2 : -1);
+        EXPECT_EQ(CDrawingFileServices::DeleteAllMarkings(path), answer == IDYES ? 3 : -1);
         EXPECT_EQ(user.MessageBoxes().size(), 1u);
         EXPECT_EQ(ReadPage(path, 1).markings, answer == IDYES ? 0 : 2);
         CDLL_Rawfile raw;

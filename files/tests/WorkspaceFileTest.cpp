@@ -208,8 +208,8 @@ TEST(WorkspaceFile, RewriteOfOddBlocks)
         {"second block dropped",
          "BEGIN_CONTROL_DRAWINGS\r\nEND_CONTROL_DRAWINGS\r\nmid\r\nBEGIN_CONTROL_DRAWINGS\r\n\tFILE:z\r\nEND_CONTROL_DRAWINGS\r\n",
          block + "mid\r\n"},
-        {"unclosed block keeps its lines",
-         "x\r\nBEGIN_CONTROL_DRAWINGS\r\n\tFILE:.\\old.pdn\r\nnotes\r\n", "x\r\n" + block + "\tFILE:.\\old.pdn\r\nnotes\r\n"},
+        {"unclosed block: the lines after its marker are dropped",
+         "x\r\nBEGIN_CONTROL_DRAWINGS\r\n\tFILE:.\\old.pdn\r\nnotes\r\n", "x\r\n" + block},
         {"CR-less lines read alike", "x\nBEGIN_CONTROL_DRAWINGS\nEND_CONTROL_DRAWINGS\n", "x\r\n" + block},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "platform/core/files/Path.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 
@@ -104,9 +105,14 @@ CString CCapacityData::FilePath(const CString& folder)
 
 CString CCapacityData::FormatNumber(double value)
 {
-    CString s;
-    s.Format(L"%.10g", value);
-    return s;
+    // Plain digits and a point, as the reader takes them, and the shortest
+    // such text that reads back as the same number: no exponent for limits
+    // under 1e-4 or from 1e10 on, no two limits made equal by rounding.
+    char text[400];
+    const auto made = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (made.ec != std::errc())
+        return CString();
+    return CString(std::wstring(text, made.ptr).c_str());
 }
 
 bool CCapacityData::ParseNumber(const CString& text, double& value)

@@ -91,6 +91,7 @@ void CEntity::CopyCommon(const CEntity& src)
     m_StretchVertices = src.m_StretchVertices;
     m_dHitDist = src.m_dHitDist;
     m_ptNear = src.m_ptNear;
+    m_pSource = src.m_pSource;
 }
 
 CEntity* CEntity::Duplicate() const

@@ -24,11 +24,23 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+#include <memory>
 #include <new>
 #include <vector>
 
 class CDC;
 class CEntityShape;
+
+// The file record an entity was made from, as the record codec encodes it
+// (`read`), with the record the entity gave just after it was made
+// (`given`) and its kind then. A save writes the read record again with
+// only the fields the entity changed since, so values no entity member
+// holds survive opening and saving.
+struct CSourceRecord {
+    WORD kind = 0;
+    std::vector<BYTE> read;
+    std::vector<BYTE> given;
+};
 class CEntityTransform;
 
 class CEntity : public CObject {
@@ -149,6 +161,8 @@ public:
 
     double m_dHitDist = 0.0;    // left by the last visibility test
     CDoublePoint m_ptNear;
+    // The record it was read from; shared by copies, never changed.
+    std::shared_ptr<const CSourceRecord> m_pSource;
 
     // ---- Class-wide current values ----
     static void SetCurrentLayer(WORD layer);

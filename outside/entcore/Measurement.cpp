@@ -81,6 +81,8 @@ void CMeasurement::CopyValues(const CMeasurement& s)
     m_dMimi = s.m_dMimi;
     m_dScale = s.m_dScale;
     m_bFromDefinition = s.m_bFromDefinition;
+    m_bIsometric = s.m_bIsometric;
+    m_nIsoDirection = s.m_nIsoDirection;
 }
 
 void CMeasurement::SetPoints(const CDoublePoint* points, int n)
@@ -106,6 +108,7 @@ bool CMeasurement::operator==(const CMeasurement& o) const
            m_dStartAngle == o.m_dStartAngle && m_dSweepAngle == o.m_dSweepAngle && m_Text == o.m_Text &&
            m_nRadiusMode == o.m_nRadiusMode && m_bOuterArrow1 == o.m_bOuterArrow1 &&
            m_bOuterArrow2 == o.m_bOuterArrow2 && m_bWork == o.m_bWork && m_bNoCenterMark == o.m_bNoCenterMark &&
+           m_bIsometric == o.m_bIsometric && m_nIsoDirection == o.m_nIsoDirection &&
            m_strUpper == o.m_strUpper && m_strLower == o.m_strLower && m_dArrow == o.m_dArrow &&
            m_dMimi == o.m_dMimi && m_dScale == o.m_dScale;
 }

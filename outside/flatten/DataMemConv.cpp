@@ -25,6 +25,7 @@
 #include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
+#include "outside/flatten/SourceRecord.h"
 #include "platform/core/CodePage.h"
 
 #include <cmath>
@@ -149,6 +150,60 @@ bool CDataMemConv::AppendLine(const CEntity* source, const CDoublePoint& start, 
 }
 
 bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
+{
+    entity* before = m_pTail;
+    if (!AppendEntityRecords(e, flag))
+        return false;
+    const CSourceRecord* source = e->m_pSource.get();
+    if (!source || source->kind != e->m_nType || !m_pTail || m_pTail == before)
+        return true;
+    // The entity's records come off the list and go back merged with the
+    // record it was read from.
+    std::vector<entity*> made;
+    for (entity* r = before ? before->next : m_pHead; r; r = r->next)
+        made.push_back(r);
+    for (entity* r : made) {
+        UnlinkFromList(m_pHead, m_pTail, r);
+        --m_nCount;
+    }
+    const LineRecord* lastLine = m_pLastLine;
+    flatten::MergeWithSource(*source, made);
+    bool ok = true;
+    for (entity* r : made)
+        ok = Append(r) && ok;
+    // A segment that follows continues from the entity's own record.
+    if (lastLine && m_pTail && (m_pTail->type == kRecPenMove || m_pTail->type == kRecLine))
+        m_pLastLine = static_cast<LineRecord*>(m_pTail);
+    return ok;
+}
+
+void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, int family)
+{
+    std::vector<const entity*> read;
+    for (const entity* r = record; r && r != ListHeadMark() && static_cast<int>(read.size()) < count; r = r->next)
+        read.push_back(r);
+    auto source = std::make_shared<CSourceRecord>();
+    source->kind = made.m_nType;
+    source->read = flatten::EncodeRecords(read, static_cast<BYTE>(family));
+    if (source->read.empty() && family != flatten::kSourceFirstFamily)
+        source->read = flatten::EncodeRecords(read, flatten::kSourceFirstFamily);
+    if (source->read.empty())
+        return;
+    made.m_pSource.reset();
+    CDataMemConv conv;
+    if (!conv.AppendEntityRecords(&made, 0) || !conv.m_pHead)
+        return;
+    std::vector<const entity*> given;
+    for (const entity* r = conv.m_pHead; r; r = r->next)
+        given.push_back(r);
+    source->given = flatten::EncodeRecords(given, static_cast<BYTE>(family));
+    if (source->given.empty())
+        source->given = flatten::EncodeRecords(given, flatten::kSourceFirstFamily);
+    if (!source->given.empty())
+        made.m_pSource = std::move(source);
+}
+
+bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)
 {
     switch (e->m_nType) {
     case ENTITY_MOVEPEN: {
@@ -310,6 +365,8 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         PutFixedText(r->textB, 10, m->m_strLower);
         r->flagA2 = static_cast<BYTE>(m->m_bNoCenterMark ? 1 : 0);
         r->offsetByPick = static_cast<BYTE>(m->m_nRadiusMode & 0xFF);
+        r->isometric = static_cast<BYTE>(m->m_bIsometric & 0xFF);
+        r->isoFlip = static_cast<BYTE>(m->m_nIsoDirection & 0xFF);
         r->refPoint[0] = m->m_ptCenter.x;
         r->refPoint[1] = m->m_ptCenter.y;
         r->arcRadius = m->m_dRadius;
@@ -323,8 +380,8 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         r->points = NewPointArray(m->m_pPoints, n);
         r->pointCount = static_cast<short>(r->points ? n : 0);
         r->textGap = m->m_dMimi;
-        r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1 ? 1 : 0);
-        r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2 ? 1 : 0);
+        r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1);
+        r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2);
         r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
         r->text = New<TextRecord>(kRecText);
         if (!r->text)

@@ -67,7 +67,17 @@ public:
     // when the entity is of such a kind (an option area gives nothing).
     static int Decompose(const CEntity* source, CObList& out);
 
+    // Keeps the record an entity was just made from with it, and the record
+    // the entity gives now, so that a save can write what it did not change
+    // as it was read.
+    // count records from record on; family: the codec they are kept in
+    // (SourceRecord.h).
+    static void KeepSource(CEntity& made, const entity* record, int count = 1, int family = 1);
+    // The codec the records of the next DataConv calls are kept in.
+    void SetSourceFamily(int family) { m_nSourceFamily = family; }
+
 private:
+    int m_nSourceFamily = 1;
     entity* m_pHead = nullptr;
     entity* m_pTail = nullptr;
     DWORD m_nCount = 0;
@@ -76,7 +86,10 @@ private:
     LineRecord* m_pLastLine = nullptr;
     const CEntity* m_pLastLineEntity = nullptr;
 
+    // The entity's records; a record read from a file is written back with
+    // what the entity did not change (SourceRecord.h).
     bool AppendEntity(const CEntity* source, int flag);
+    bool AppendEntityRecords(const CEntity* source, int flag);
     // One group record: the shell's own part holding the records of the
     // members; nothing when no member gives a record.
     bool AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag);

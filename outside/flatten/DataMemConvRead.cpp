@@ -94,6 +94,8 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
     m->m_strLower = FixedText(r.textB, 10);
     m->m_bNoCenterMark = r.flagA2 ? 1 : 0;
     m->m_nRadiusMode = r.offsetByPick;
+    m->m_bIsometric = r.isometric;
+    m->m_nIsoDirection = r.isoFlip;
     m->m_ptCenter = CDoublePoint(r.refPoint[0], r.refPoint[1]);
     m->m_dRadius = r.arcRadius;
     m->m_dStartAngle = r.arcStart;
@@ -113,8 +115,9 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
     if (r.type == kRecDimension) {
         const auto& full = static_cast<const DimensionRecord&>(r);
         m->m_dMimi = full.textGap;
-        m->m_bOuterArrow1 = full.endFlag1 == 1 ? 1 : 0;
-        m->m_bOuterArrow2 = full.endFlag2 == 1 ? 1 : 0;
+        // Per-end terminator kinds as stored: 0, 1 or the kind's own (-1).
+        m->m_bOuterArrow1 = full.endFlag1;
+        m->m_bOuterArrow2 = full.endFlag2;
         m->m_bFromDefinition = full.fromDefinition ? 1 : 0;
     }
     return m.release();
@@ -400,7 +403,7 @@ private:
     bool m_looked = false;
 };
 
-bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups);
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family);
 
 // True when the shell and members, written again, give the group record
 // it was read from, byte for byte.
@@ -430,7 +433,7 @@ bool GivesBackTheGroup(const GroupRecord& group, CEntity* shell, const std::vect
 // number. false leaves the list as it was: nested groups, groups of fewer
 // than two entities (a list cannot hold a one-member group) and groups
 // whose members would not give back the same record stay whole.
-bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers)
+bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers, int family)
 {
     UINT records = 0;
     for (const entity* m = group.memberHead; m && m != ListHeadMark(); m = m->next) {
@@ -449,7 +452,7 @@ bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers)
     CKeptRecord* shell = made.get();
     list.AddTail(made.release());
     const POSITION shellPos = list.GetTailPosition();
-    bool split = ConvertRecords(list, group.memberHead, records, nullptr);
+    bool split = ConvertRecords(list, group.memberHead, records, nullptr, family);
     std::vector<CEntity*> members;
     POSITION pos = shellPos;
     list.GetNext(pos);
@@ -478,7 +481,7 @@ bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers)
 
 // Entities for up to count records from records on, appended to the list.
 // With numbers, groups are split into their members.
-bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups)
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family)
 {
     // The entity the next segment starts from, with its place in the list.
     CEntity* runEnd = nullptr;
@@ -494,6 +497,7 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             a->m_dAngle = std::atan2(seg->y - pen->y, seg->x - pen->x);
             if (a->m_dAngle < 0.0)
                 a->m_dAngle += 2.0 * M_PI;
+            CDataMemConv::KeepSource(*a, r, 2, family);
             list.AddTail(a);
             runEnd = nullptr;
             runPos = nullptr;
@@ -501,7 +505,7 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             ++done;
             continue;
         }
-        if (groups && r->type == kRecGroup && SplitGroup(list, *static_cast<const GroupRecord*>(r), *groups)) {
+        if (groups && r->type == kRecGroup && SplitGroup(list, *static_cast<const GroupRecord*>(r), *groups, family)) {
             runEnd = nullptr;
             runPos = nullptr;
             continue;
@@ -520,6 +524,8 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             line->m_pStart = runEnd;
             line->m_posStart = runPos;
         }
+        if (e->m_nType != ENTITY_KEPTRECORD)
+            CDataMemConv::KeepSource(*e, r, 1, family);
         CEntity* raw = e.release();
         POSITION pos = list.AddTail(raw);
         if (r->type == kRecPenMove || r->type == kRecLine) {
@@ -543,7 +549,7 @@ int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataA
         CPageBlockMap::FromBlocks(*info, *apl, *page);
     try {
         GroupNumbers numbers(*list);
-        return ConvertRecords(*list, records, count, &numbers) ? 1 : 0;
+        return ConvertRecords(*list, records, count, &numbers, m_nSourceFamily) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -240,8 +240,7 @@ int CDLL_Rawfile::OpenDrawing(CFile& file, OpenedDrawing& drawing)
     }
     drawing.geometry = CDrawingContainer::GeometryOf(drawing.zmn);
     drawing.recordSize = 1024;
-    if (drawing.header.pageCount < 0 || drawing.header.pageCount > drawing.geometry.pageCapacity)
-        return Fail(kErrDamaged, L"the header's page count lies outside the page table");
+    ClampPageCount(drawing.header, drawing.geometry);
     m_nDrawingType = drawing.drawingType;
     return 1;
 }
@@ -303,9 +302,19 @@ int CDLL_Rawfile::CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd
     container.SetGeometry(g);
     if (!container.CheckGeometry())
         return Fail(kErrDamaged, container.LastError());
-    if (ed.pageCount < 0 || ed.pageCount > g.pageCapacity)
-        return Fail(kErrDamaged, L"the header's page count lies outside the page table");
+    ClampPageCount(drawing.header, g);
     return 1;
+}
+
+void CDLL_Rawfile::ClampPageCount(ZbnHeaderED& header, const DrawingGeometry& geometry)
+{
+    // A page count past the page table is damage of the count only: the
+    // pages the table holds are read (as the drawing-file library reads
+    // them), and the next header write puts a true count back.
+    if (header.pageCount < 0)
+        header.pageCount = 0;
+    else if (header.pageCount > geometry.pageCapacity)
+        header.pageCount = static_cast<std::int16_t>(geometry.pageCapacity);
 }
 
 int CDLL_Rawfile::FailContainerWrite(const CDrawingContainer& container)

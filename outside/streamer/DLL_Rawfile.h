@@ -304,6 +304,7 @@ private:
     int CreateHeaderImage(const wchar_t* path, ZbnHeaderED& header);
     // Takes the tables from the header copy read and checks them against
     // the file: past the header, inside the file, a page count inside them.
+    static void ClampPageCount(ZbnHeaderED& header, const struct DrawingGeometry& geometry);
     int CheckTables(CFile& file, OpenedDrawing& drawing, int headerEnd);
     // The failure of a chain write: a full data area sets its flag.
     int FailContainerWrite(const CDrawingContainer& container);

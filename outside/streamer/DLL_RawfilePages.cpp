@@ -17,6 +17,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Line.h"
 #include "outside/flatten/DataMemConv.h"
+#include "outside/flatten/SourceRecord.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/streamer/ByteReader.h"
 #include "outside/streamer/ByteWriter.h"
@@ -247,6 +248,7 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
             return Fail(kErrDamaged, L"the page's check byte does not match its bytes");
         }
         CDataMemConv conv;
+        conv.SetSourceFamily(flatten::kSourcePageFamily);
         const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, head, n);
         conv.FreeStructMemory(head, n);
         if (!ok) {
@@ -420,8 +422,12 @@ int CDLL_Rawfile::WriteStreamPage(CFile& file, OpenedDrawing& drawing, short pag
     if (!coded)
         return Fail(kErrConvert, writer.LastError());
     writer.PageInfo.recordCount = static_cast<DWORD>(writer.WrittenCount());
-    if (memos > 0)
+    // The block's flag says the page holds markings; the record we keep
+    // says the same, so every reader of the page reads one flag.
+    if (memos > 0) {
         writer.PageInfo.memoFlag = 1;
+        info.m_bMarking = 1;
+    }
     writer.ZumenInfoWSet(0);
     std::vector<BYTE> given(writer.Buffer().begin(),
                             writer.Buffer().begin() + std::min<std::size_t>(writer.Buffer().size(), position));

@@ -9,7 +9,9 @@
 #include "outside/streamer/OpenedDrawing.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "platform/core/files/File.h"
+#include "platform/core/files/Path.h"
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -41,6 +43,24 @@ CString LibraryPath(const wchar_t* folder, const CString& name, const wchar_t* e
     return path;
 }
 
+// The library file of a name that may lack its extension: the path as
+// LibraryPath makes it when that file exists, else the first of the other
+// library extensions that exists beside it (a clip conversion's work folder
+// holds "<name>.SMW" and "<name>.FMW").
+CString FoundLibraryPath(const wchar_t* folder, const CString& name, const wchar_t* extension,
+                         std::initializer_list<const wchar_t*> others)
+{
+    const CString path = LibraryPath(folder, name, extension);
+    if (PathFileExists(path))
+        return path;
+    for (const wchar_t* other : others) {
+        const CString candidate = LibraryPath(folder, name, other);
+        if (PathFileExists(candidate))
+            return candidate;
+    }
+    return path;
+}
+
 }  // namespace
 
 int CDLL_Rawfile::SymbolDataSet(CObList* list, const wchar_t* symbolFolder, const wchar_t* extension,
@@ -65,7 +85,9 @@ int CDLL_Rawfile::SymbolDataSet(CObList* list, const wchar_t* symbolFolder, cons
         SymbolHeader header{};
         SymHeader symbolInfo{};
         UINT count = 0;
-        if (!reader.SymDataRead(LibraryPath(symbolFolder, name, extension), &header, static_cast<short>(symbol->m_nSymNo),
+        const CString library = extension && *extension ? LibraryPath(symbolFolder, name, extension)
+                                                        : FoundLibraryPath(symbolFolder, name, nullptr, {L"SMW", L"STW", L"SMB"});
+        if (!reader.SymDataRead(library, &header, static_cast<short>(symbol->m_nSymNo),
                                 count, &symbolInfo)) {
             DeleteEntities(*own);
             return -1;
@@ -151,7 +173,7 @@ int CDLL_Rawfile::DrawingToZmx(const wchar_t* path, const wchar_t* symbolFolder,
             UINT fn = 0;
             CString formatPath = LibraryPath(formatFolder, record.m_strFormatName, nullptr);
             if (record.m_strFormatName.ReverseFind(L'.') < 0)
-                formatPath = LibraryPath(formatFolder, record.m_strFormatName, L"FTL");
+                formatPath = FoundLibraryPath(formatFolder, record.m_strFormatName, L"FTL", {L"FMW", L"FTW", L"FMT"});
             ok = formatReader.FmtDataRead(formatPath, &fh, fn, &fi, &ref, &area);
             if (ok) {
                 BYTE image[CSymHeaderImage::kSize];

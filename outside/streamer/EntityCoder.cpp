@@ -659,6 +659,63 @@ int KindOfClass(const CEntity& e)
 
 }  // namespace
 
+// What may follow the kind's members, in this order: a dimension's
+// isometric members (u16 0xFFFF, then i32 flag, i32 direction) when set,
+// and the file record the entity was read from (CEntity::m_pSource): u16
+// its entity kind, then the read and the given record, each u32 n and n
+// bytes. Bodies without them end after the kind's members, as before.
+constexpr WORD kIsometricMark = 0xFFFF;
+
+void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
+{
+    // A dimension's isometric members come first, under a mark no entity
+    // kind has, and only when set: older bodies stay as they were.
+    if (const auto* m = dynamic_cast<const CMeasurement*>(&e); m && (m->m_bIsometric || m->m_nIsoDirection)) {
+        w.U16(kIsometricMark);
+        w.U32(static_cast<std::uint32_t>(m->m_bIsometric));
+        w.U32(static_cast<std::uint32_t>(m->m_nIsoDirection));
+    }
+    const CSourceRecord* source = e.m_pSource.get();
+    if (!source || source->read.empty() || source->given.empty())
+        return;
+    w.U16(source->kind);
+    w.U32(static_cast<std::uint32_t>(source->read.size()));
+    w.Bytes(source->read.data(), source->read.size());
+    w.U32(static_cast<std::uint32_t>(source->given.size()));
+    w.Bytes(source->given.data(), source->given.size());
+}
+
+void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
+{
+    WORD kind = r.U16();
+    if (kind == kIsometricMark) {
+        auto* m = dynamic_cast<CMeasurement*>(&e);
+        const std::uint32_t isometric = r.U32();
+        const std::uint32_t direction = r.U32();
+        if (!m) {
+            r.Fail();
+            return;
+        }
+        m->m_bIsometric = static_cast<int>(isometric);
+        m->m_nIsoDirection = static_cast<int>(direction);
+        if (r.Failed() || r.AtEnd())
+            return;
+        kind = r.U16();
+    }
+    auto source = std::make_shared<CSourceRecord>();
+    source->kind = kind;
+    for (std::vector<BYTE>* bytes : {&source->read, &source->given}) {
+        const std::uint32_t n = r.U32();
+        const BYTE* at = r.Take(n);
+        if (r.Failed() || n == 0) {
+            r.Fail();
+            return;
+        }
+        bytes->assign(at, at + n);
+    }
+    e.m_pSource = std::move(source);
+}
+
 int CEntityCoder::KindOf(const CEntity& e)
 {
     // A class's kind never changes: the chain of casts runs once per class
@@ -689,6 +746,7 @@ bool CEntityCoder::WriteEntityAt(CByteWriter& w, const CEntity& e, int depth)
     CCodeOut x(w, depth);
     Common(x, e);
     KindBody(x, e, kind);
+    WriteSource(w, e);
     w.PatchU32(lengthAt, static_cast<std::uint32_t>(w.Size() - lengthAt - 4));
     return true;
 }
@@ -755,6 +813,8 @@ CEntity* CEntityCoder::ReadEntityAt(CByteReader& r, CString& error, int depth)
         CCodeIn x(sub, depth);
         Common(x, *e);
         KindBody(x, *e, kind);
+        if (!sub.Failed() && !sub.AtEnd())
+            ReadSource(sub, *e);
         if (sub.Failed() || !sub.AtEnd()) {
             if (!x.Error().IsEmpty())
                 error = x.Error();

@@ -50,4 +50,6 @@ public:
     static void WriteEntitiesAt(CByteWriter& w, const CObList& list, int depth);
     static CEntity* ReadEntityAt(CByteReader& r, CString& error, int depth);
     static bool ReadEntitiesAt(CByteReader& r, CObList& out, CString& error, int depth);
+    static void WriteSource(CByteWriter& w, const CEntity& e);
+    static void ReadSource(CByteReader& r, CEntity& e);
 };

@@ -102,7 +102,8 @@ struct ZbnHeaderED {
     char16_t coverFormat[65];        // 9750
     BYTE reserved9880[424];
     std::int32_t clipAreaOffset;     // 10304, 0 without a clip area
-    WORD changingNumberKind;         // 10308
+    BYTE changingNumberKind;         // 10308: one byte
+    BYTE reserved10309;              // kept as read
     char16_t deviceSeparator;        // 10310
     std::int32_t hidePunctuation;    // 10312
     BYTE powerLineExtension;         // 10316

@@ -286,3 +286,65 @@ TEST(DimensionTolerance, DeviationsBecomeOneOrTwoLines)
 }
 
 }  // namespace
+
+namespace {
+
+// An isometric dimension of two points at the given direction, the side
+// point above, offset 200.
+std::unique_ptr<CMeasurement> MsrIsometric(double degrees, int direction)
+{
+    auto m = MsrHorizontal(0);
+    m->m_nKind = 0;
+    m->m_bIsometric = 1;
+    m->m_nIsoDirection = direction;
+    const double r = degrees * M_PI / 180.0;
+    const CDoublePoint pts[3] = {CDoublePoint(1000, 1000), CDoublePoint(1000 + 1000 * std::cos(r), 1000 + 1000 * std::sin(r)),
+                                 CDoublePoint(1000, 1500)};
+    m->SetPoints(pts, 3);
+    return m;
+}
+
+}  // namespace
+
+// Seven strokes (two extension lines, the dimension line, two wings at each
+// end) slanted into the isometric plane; a direction that is not isometric
+// draws no lines. An aligned dimension of the same points would draw three
+// lines, square to them.
+TEST_F(RendererMeasures, IsometricDimensionsDrawSlantedWithWingArrows)
+{
+    struct Case {
+        double degrees;
+        int direction;
+        size_t strokes;
+    };
+    for (const Case& c : {Case{90, 0, 7}, Case{90, 1, 7}, Case{30, 0, 7}, Case{150, 1, 7}, Case{45, 0, 0}}) {
+        SCOPED_TRACE(c.degrees);
+        KvRenderTestView view;
+        auto m = MsrIsometric(c.degrees, c.direction);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, m.get());
+        const auto s = MsrSegments(dc);
+        ASSERT_EQ(s.size(), c.strokes);
+        if (c.strokes == 0)
+            continue;
+        // The extension lines are not square to the measured line, as an
+        // aligned dimension's would be: they follow the isometric slant.
+        const double along = c.degrees * M_PI / 180.0;
+        for (int i = 0; i < 2; ++i) {
+            const double dx = s[i].b.x - s[i].a.x, dy = -(s[i].b.y - s[i].a.y);
+            EXPECT_GT(std::fabs(dx * std::cos(along) + dy * std::sin(along)) / s[i].Length(), 0.3);
+        }
+    }
+    // The two directions of an upright one slant its extension lines opposite ways.
+    auto slope = [&](int direction) {
+        KvRenderTestView view;
+        auto m = MsrIsometric(90, direction);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, m.get());
+        const auto s = MsrSegments(dc);
+        return s.empty() ? 0 : (s[0].b.y - s[0].a.y) * (s[0].b.x - s[0].a.x);
+    };
+    EXPECT_LT(slope(0) * slope(1), 0);
+}

@@ -7,6 +7,8 @@
 
 #include "commands/CommandMessages.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ContPoint.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "platform/win/UserInput.h"
@@ -556,6 +558,13 @@ TEST(ViewServices, DecomposedSymbolComesBackWithOneUndo)
     symbol->m_pOwnList = new CEntityList(10);
     symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(0, 0)));
     symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    // A connection point of the definition, and an attribute text with its
+    // value on the symbol.
+    symbol->m_pOwnList->AddTail(new CContPoint);
+    auto* code = new CText;
+    code->SetText(L"*NA");
+    symbol->m_pOwnList->AddTail(code);
+    symbol->m_AttList.AddTail(new CSymAttText(L"*NA", L"MC1"));
     CLentraxDoc* doc = k.NewDocument(1, {page});
     CRecordingView* view = k.OpenView(doc);
     ASSERT_NE(view, nullptr);
@@ -563,8 +572,15 @@ TEST(ViewServices, DecomposedSymbolComesBackWithOneUndo)
     EXPECT_EQ(view->DecomposeSymbol(symbol), 1);
     view->SendMessage(WM_COMMAND, ID_VIEW_COMMIT_UNDO, 0);
     EXPECT_EQ(page->m_pList->Find(symbol), nullptr);
-    ASSERT_EQ(page->m_pList->GetCount(), 2);
-    auto* line = dynamic_cast<CLine*>(page->m_pList->GetTail());
+    // The figures and the filled value; no connection point.
+    ASSERT_EQ(page->m_pList->GetCount(), 3);
+    auto* value = dynamic_cast<CText*>(page->m_pList->GetTail());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::wstring(CString(value->m_Text).GetString()), L"MC1");
+    CLine* line = nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;)
+        if (auto* l = dynamic_cast<CLine*>(page->m_pList->GetNext(pos)))
+            line = l;
     ASSERT_NE(line, nullptr);
     // Turned a quarter about the symbol's place and scaled by 2.
     EXPECT_NEAR(line->m_Point.x, 1000.0, 1e-3);

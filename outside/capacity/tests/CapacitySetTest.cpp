@@ -235,6 +235,23 @@ TEST(CapacityData, FileRoundTripsQuotedAndWideTexts)
     EXPECT_TRUE(back.HasClass(L"Ω\x00E9"));
 }
 
+// Every limit the reader takes comes back from a written table exactly: tiny,
+// huge, and two that agree to ten digits.
+TEST(CapacityData, WrittenLimitsReadBackExactly)
+{
+    const double limits[] = {1e-5, 0.00012345678901, 1e10, 123456789012345.0, 2.0000000001, 2.00000000012,
+                             0.1, 1e-300, 1.7976931348623157e308};
+    CCapacityData data;
+    for (double limit : limits)
+        data.m_entries.push_back({L"MC", limit, L"5A", L"2sq"});
+    data.Sort();
+    CCapacityData back;
+    ASSERT_EQ(back.Decode(data.Encode(), nullptr), CCapacityData::kLoaded);
+    ASSERT_EQ(back.m_entries.size(), data.m_entries.size());
+    for (std::size_t i = 0; i < data.m_entries.size(); ++i)
+        EXPECT_EQ(back.m_entries[i].m_dLimit, data.m_entries[i].m_dLimit) << i;
+}
+
 TEST(CapacityData, DamagedFilesNameTheirLine)
 {
     struct Case {

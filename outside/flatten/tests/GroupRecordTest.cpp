@@ -320,12 +320,6 @@ TEST(GroupRecords, GroupsThatCannotBeSplitStayWhole)
     const std::vector<Case> cases = {
         {"nested", [] { return Group({Circle(1, 1), Group({Circle(2, 1), Circle(3, 3)}, 2)}, 1); }},
         {"one member", [] { return Group({Circle(4, 0)}, 1); }},
-        {"a value the entity cannot hold",
-         [] {
-             auto* dot = Circle(5, 1);
-             dot->extra[0] = 5;  // the entity keeps a connection dot as on or off
-             return Group({dot, Circle(5, 3)}, 1);
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +337,25 @@ TEST(GroupRecords, GroupsThatCannotBeSplitStayWhole)
         Written out(read.list);
         EXPECT_EQ(Encode(out.head), before);
     }
+}
+
+// A member value no entity member holds (a connection dot of 5, kept as on
+// or off) rides with the member's record: the group splits and is written
+// back byte for byte.
+TEST(GroupRecords, AMemberValueTheEntityCannotHoldIsWrittenBack)
+{
+    RecordChain page;
+    auto* dot = Circle(5, 1);
+    dot->extra[0] = 5;
+    page.Add(Group({dot, Circle(5, 3)}, 1));
+    page.Add(Circle(6, 0));
+    const std::vector<BYTE> before = Encode(page.head);
+    EntityList read;
+    CDataMemConv conv;
+    ASSERT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
+    EXPECT_EQ(read.Items().size(), 4u);
+    Written out(read.list);
+    EXPECT_EQ(Encode(out.head), before);
 }
 
 // A group copied onto the same page keeps its number; each shell holds the

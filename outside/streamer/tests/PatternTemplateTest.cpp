@@ -118,86 +118,97 @@ TEST(Templates, ATpxTemplateCarriesItsPageFormatAndATlwIsOnePage)
     DeleteAll(format);
 }
 
+// The libraries' own extensions, and those a clip conversion gives its work
+// folder.
 TEST(ExpandedDrawings, PagesTakeTheirFormatAndTheirSymbolsDefinitions)
 {
-    Scratch dir;
-    // A library with symbol 5 and a format, in their folders.
-    std::filesystem::create_directories(dir.Native("sym"));
-    std::filesystem::create_directories(dir.Native("fmt"));
-    {
-        CDLL_Rawfile rw;
-        rw.m_nDrawingType = 1;
-        ASSERT_EQ(rw.CreateSybmolFile(dir.File("sym/std.STL")), 1);
-        CObList def;
-        Figure(def, 7.0);
-        CDLL_Rawfile writer(&def);
-        SymHeader info{};
-        CSymHeaderImage::Defaults(info);
-        info.symbolValues[0] = 5.0;
-        std::wcsncpy(info.symbolText, L"COIL", 40);
-        ASSERT_EQ(writer.SymDataWrite(dir.File("sym/std.STL"), nullptr, 5, 0, nullptr, nullptr, &info, 0), 1);
-        DeleteAll(def);
-        CObList frame;
-        Figure(frame, 500.0);
-        CDLL_Rawfile fw(&frame);
-        SymHeader finfo{};
-        CSymHeaderImage::Defaults(finfo);
-        ASSERT_EQ(fw.FmtDataWrite(dir.File("fmt/A3.FTL"), &finfo, nullptr, nullptr, 1), 1);
-        DeleteAll(frame);
-    }
-    // A drawing whose page places symbol 5 of "std" on format "A3".
-    const CString drawing = dir.File("d.zmx");
-    {
-        CDLL_Rawfile rw;
-        rw.m_nDrawingType = 7;
-        ZbnHeaderED header{};
-        CDLL_Rawfile::ZbnHeaderInitV70(&header);
-        ASSERT_EQ(rw.ZbnDataCreate(drawing, &header), 1);
-        CObList page;
-        auto* symbol = new CSymbol;
-        symbol->m_nSymNo = 5;
-        symbol->m_strLibName = L"std";
-        page.AddTail(symbol);
-        CDLL_Rawfile writer(&page);
+    struct Names {
+        const char* symbol;
+        const char* format;
+    };
+    for (const Names names : {Names{"STL", "FTL"}, Names{"SMW", "FMW"}}) {
+        SCOPED_TRACE(names.symbol);
+        Scratch dir;
+        const CString symbolLibrary = dir.File(("sym/std." + std::string(names.symbol)).c_str());
+        const CString formatFile = dir.File(("fmt/A3." + std::string(names.format)).c_str());
+        // A library with symbol 5 and a format, in their folders.
+        std::filesystem::create_directories(dir.Native("sym"));
+        std::filesystem::create_directories(dir.Native("fmt"));
+        {
+            CDLL_Rawfile rw;
+            rw.m_nDrawingType = 1;
+            ASSERT_EQ(rw.CreateSybmolFile(symbolLibrary), 1);
+            CObList def;
+            Figure(def, 7.0);
+            CDLL_Rawfile writer(&def);
+            SymHeader info{};
+            CSymHeaderImage::Defaults(info);
+            info.symbolValues[0] = 5.0;
+            std::wcsncpy(info.symbolText, L"COIL", 40);
+            ASSERT_EQ(writer.SymDataWrite(symbolLibrary, nullptr, 5, 0, nullptr, nullptr, &info, 0), 1);
+            DeleteAll(def);
+            CObList frame;
+            Figure(frame, 500.0);
+            CDLL_Rawfile fw(&frame);
+            SymHeader finfo{};
+            CSymHeaderImage::Defaults(finfo);
+            ASSERT_EQ(fw.FmtDataWrite(formatFile, &finfo, nullptr, nullptr, 1), 1);
+            DeleteAll(frame);
+        }
+        // A drawing whose page places symbol 5 of "std" on format "A3".
+        const CString drawing = dir.File("d.zmx");
+        {
+            CDLL_Rawfile rw;
+            rw.m_nDrawingType = 7;
+            ZbnHeaderED header{};
+            CDLL_Rawfile::ZbnHeaderInitV70(&header);
+            ASSERT_EQ(rw.ZbnDataCreate(drawing, &header), 1);
+            CObList page;
+            auto* symbol = new CSymbol;
+            symbol->m_nSymNo = 5;
+            symbol->m_strLibName = L"std";
+            page.AddTail(symbol);
+            CDLL_Rawfile writer(&page);
+            CPageInfo record;
+            record.m_strFormatName = L"A3";
+            CFile file(drawing, CFile::modeReadWrite);
+            ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 0), 1);
+            DeleteAll(page);
+        }
+        CDLL_Rawfile converter;
+        ASSERT_EQ(converter.DrawingToZmx(drawing, dir.File("sym"), dir.File("fmt")), 1)
+            << converter.GetLastErrorString().GetString();
+
+        CObList read;
+        CDLL_Rawfile reader(&read);
+        CFile file(drawing, CFile::modeRead);
+        UINT count = 0;
         CPageInfo record;
-        record.m_strFormatName = L"A3";
-        CFile file(drawing, CFile::modeReadWrite);
-        ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 0), 1);
-        DeleteAll(page);
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, &record), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(reader.m_nDrawingType, 11);
+        ASSERT_EQ(reader.m_bIncludeFormat, 1);
+        ASSERT_NE(FindCircle(*reader.m_pIncludeFormat), nullptr);
+        EXPECT_DOUBLE_EQ(FindCircle(*reader.m_pIncludeFormat)->m_dRadius, 500.0);
+        ASSERT_EQ(read.GetCount(), 1);
+        const auto* symbol = static_cast<const CSymbol*>(read.GetHead());
+        EXPECT_EQ(symbol->m_bOwn, 1);
+        ASSERT_NE(symbol->m_pOwnList, nullptr);
+        EXPECT_EQ(symbol->m_pOwnList->GetCount(), 3);
+        SymHeader own{};
+        CSymHeaderImage::Read(symbol->m_OwnHeader, own);
+        EXPECT_STREQ(own.symbolText, L"COIL");
+        EXPECT_DOUBLE_EQ(symbol->m_ptOwnBase.x, 5.0);
+        DeleteAll(read);
+
+        // A symbol whose library is missing leaves the drawing as it was.
+        CObList list;
+        auto* lost = new CSymbol;
+        lost->m_nSymNo = 1;
+        lost->m_strLibName = L"missing";
+        list.AddTail(lost);
+        CPageInfo none;
+        EXPECT_EQ(CDLL_Rawfile::SymbolDataSet(&list, dir.File("sym"), nullptr, none, 0), -1);
+        EXPECT_EQ(lost->m_pOwnList, nullptr);
+        DeleteAll(list);
     }
-    CDLL_Rawfile converter;
-    ASSERT_EQ(converter.DrawingToZmx(drawing, dir.File("sym"), dir.File("fmt")), 1)
-        << converter.GetLastErrorString().GetString();
-
-    CObList read;
-    CDLL_Rawfile reader(&read);
-    CFile file(drawing, CFile::modeRead);
-    UINT count = 0;
-    CPageInfo record;
-    ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, &record), 1) << reader.GetLastErrorString().GetString();
-    EXPECT_EQ(reader.m_nDrawingType, 11);
-    ASSERT_EQ(reader.m_bIncludeFormat, 1);
-    ASSERT_NE(FindCircle(*reader.m_pIncludeFormat), nullptr);
-    EXPECT_DOUBLE_EQ(FindCircle(*reader.m_pIncludeFormat)->m_dRadius, 500.0);
-    ASSERT_EQ(read.GetCount(), 1);
-    const auto* symbol = static_cast<const CSymbol*>(read.GetHead());
-    EXPECT_EQ(symbol->m_bOwn, 1);
-    ASSERT_NE(symbol->m_pOwnList, nullptr);
-    EXPECT_EQ(symbol->m_pOwnList->GetCount(), 3);
-    SymHeader own{};
-    CSymHeaderImage::Read(symbol->m_OwnHeader, own);
-    EXPECT_STREQ(own.symbolText, L"COIL");
-    EXPECT_DOUBLE_EQ(symbol->m_ptOwnBase.x, 5.0);
-    DeleteAll(read);
-
-    // A symbol whose library is missing leaves the drawing as it was.
-    CObList list;
-    auto* lost = new CSymbol;
-    lost->m_nSymNo = 1;
-    lost->m_strLibName = L"missing";
-    list.AddTail(lost);
-    CPageInfo none;
-    EXPECT_EQ(CDLL_Rawfile::SymbolDataSet(&list, dir.File("sym"), nullptr, none, 0), -1);
-    EXPECT_EQ(lost->m_pOwnList, nullptr);
-    DeleteAll(list);
 }

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace library_fixture;
@@ -515,14 +516,15 @@ TEST(ZmnHandBuilt, HeaderPageRecordAndEntitiesComeBackAsTheBytesSay)
     }
 }
 
-// The highest page a header block names must lie inside its page table, as
-// in the other layouts: a count beyond it would be handed on to callers and
-// written back.
-TEST(ZmnHandBuilt, AHighestPageOutsideThePageTableIsDamage)
+// A highest page outside the page table is damage of the count alone, as in
+// the other layouts: the drawing opens with the count brought inside the
+// table (and the first family's library reads its pages too), so no count
+// beyond it is handed on to callers or written back.
+TEST(ZmnHandBuilt, AHighestPageOutsideThePageTableIsBroughtInside)
 {
     const Geometry g{"default", 1792, 10795, 30795, 3000, 10000, 2048, {3, 1}};
     Scratch folder;
-    for (int highest : {3001, -1, 0x7FFF}) {
+    for (const auto& [highest, taken] : {std::pair{3001, 3000}, std::pair{-1, 0}, std::pair{0x7FFF, 3000}}) {
         SCOPED_TRACE(highest);
         std::vector<BYTE> bytes = Drawing(g);
         bytes[1612] = static_cast<BYTE>(highest & 0xFF);
@@ -530,8 +532,8 @@ TEST(ZmnHandBuilt, AHighestPageOutsideThePageTableIsDamage)
         const CString path = folder.File("COUNT.ZMN");
         WriteFile(path, bytes);
         CDLL_Rawfile raw;
-        EXPECT_EQ(raw.ZumenHeaderRead(path), 0);
-        EXPECT_EQ(raw.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
+        EXPECT_EQ(raw.ZumenHeaderRead(path), 1);
+        EXPECT_EQ(raw.m_ZbnHeader.pageCount, taken);
     }
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The record an entity was read from, kept with it (CEntity::m_pSource), so
+// that a save gives back what no entity member holds: a record the user did
+// not edit is written again as it was read, an edited one keeps every field
+// the edit did not change.
+
+#include "fileformats/kvfile/Entity.h"
+#include "outside/entcore/Entity.h"
+
+#include <vector>
+
+namespace flatten {
+
+// The codec a source is kept in: the first family's records, or the page
+// family's ("#PDN"), whichever the page was read from.
+enum : BYTE { kSourceFirstFamily = 1, kSourcePageFamily = 2 };
+
+// The records in the family's coding, each alone (a segment as the pen
+// move of the same body), behind the family byte; empty when the codec
+// refuses one.
+std::vector<BYTE> EncodeRecords(const std::vector<const entity*>& records, BYTE family);
+// The records decoded from such bytes (the caller frees them); empty when
+// the bytes do not hold them.
+std::vector<entity*> DecodeRecords(const std::vector<BYTE>& bytes);
+
+// made: the records an entity gives now. Its last records are replaced by
+// the read ones, each with every field where the made record differs from
+// the record given at reading taken from the made one; the replaced
+// records are freed. false leaves made as it is (another record type,
+// bytes that do not decode).
+bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made);
+
+}  // namespace flatten
