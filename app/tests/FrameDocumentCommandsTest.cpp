@@ -627,7 +627,7 @@ TEST_F(FrameDocumentCommands, SealCommandsPassTheDrawingItsFileAndOpeningPage)
     Run(33627);
     ASSERT_EQ(outside.calls.size(), 1u);
     const std::wstring expected = L"files " + std::wstring(KvAppShell().GetDataFolder().GetString()) + L"|" +
-                                  std::wstring(KvProgramFolder().GetString()) + L"\\DacInfo.dat";
+                                  std::wstring(KvProgramFolderPath(L"DacInfo.dat").GetString());
     EXPECT_EQ(outside.calls[0].substr(0, expected.size()), expected);
     EXPECT_NE(outside.calls[0].find(L"@" + std::to_wstring(kDrawingFileListCode)), std::wstring::npos);
 }

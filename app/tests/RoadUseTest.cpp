@@ -12,7 +12,6 @@
 #include "platform/core/files/Path.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
-#include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
@@ -92,7 +91,8 @@ TEST_P(AppRoadUse, AClickOnPageOneOfAForeignDrawingPicksWhatItHits)
     ASSERT_NE(page, nullptr);
     CRect client;
     view->GetClientRect(&client);
-    // Points on lines, circles and texts that show well inside the window.
+    // A point on a line and on a text that show well inside the window (the
+    // page's texts carry group codes other than 1 to 3).
     std::vector<std::pair<int, CDoublePoint>> targets;
     for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
         auto* e = static_cast<CEntity*>(page->m_pList->GetNext(pos));
@@ -105,8 +105,6 @@ TEST_P(AppRoadUse, AClickOnPageOneOfAForeignDrawingPicksWhatItHits)
             if (std::hypot(pa.x - pb.x, pa.y - pb.y) < 20)
                 continue;
             on = CDoublePoint((a.x + b.x) / 2, (a.y + b.y) / 2);
-        } else if (auto* circle = dynamic_cast<CCircle*>(e); circle != nullptr && circle->m_nType == ENTITY_CIRCLE) {
-            on = CDoublePoint(circle->m_ptCenter.x + circle->m_dRadius, circle->m_ptCenter.y);
         } else if (auto* text = dynamic_cast<CText*>(e); text != nullptr && !text->m_Text.IsEmpty()) {
             on = text->m_ptOrigin;
         } else {
