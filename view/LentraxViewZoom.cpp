@@ -48,52 +48,38 @@ KvPageTransform CLentraxView::Transform() const
 
 void CLentraxView::InitPageWindow(CDataContainer* page, BOOL repaintNow)
 {
-    // The whole page in the client as it is now.
-    auto fitPage = [&] {
-        CRect client;
-        GetClientRect(&client);
-        const int code = PaperCodeOf(page);
-        const KvPageArea area = KvFitPageArea(code, client.Width(), client.Height());
-        m_wofp = area.wofp;
-        m_userOrigin = area.userOrigin;
-        m_paperWidth = area.paperWidth;
-        m_paperHeight = area.paperHeight;
-        m_nPrevWindowCount = 0;
+    CRect client;
+    GetClientRect(&client);
+    const int code = PaperCodeOf(page);
+    const KvPageArea area = KvFitPageArea(code, client.Width(), client.Height());
+    m_wofp = area.wofp;
+    m_userOrigin = area.userOrigin;
+    m_paperWidth = area.paperWidth;
+    m_paperHeight = area.paperHeight;
+    m_nPrevWindowCount = 0;
 
-        int paper[2] = {0, 0};
-        GetPaperSize(code, paper);
-        const double w = paper[0];
-        const double h = paper[1];
-        const CProgramSettings& settings = TheProgramSettings();
-        if (m_bPreview) {
+    int paper[2] = {0, 0};
+    GetPaperSize(code, paper);
+    const double w = paper[0];
+    const double h = paper[1];
+    const CProgramSettings& settings = TheProgramSettings();
+    if (m_bPreview) {
+        const CDoubleRect whole(0.0, 0.0, w, h);
+        ZoomToWorldRect(&whole, FALSE, TRUE);
+    } else {
+        m_sizeScroll = CSize(static_cast<int>(m_wofp.cx), static_cast<int>(m_wofp.cy));
+        SetScrollSizes(MM_TEXT, m_sizeScroll);
+        const double ratio = static_cast<double>(m_wofp.cx) / m_wofp.cy;
+        if (settings.disp.fitWidth != 0 && (code == 0 || code == 2)) {
+            const CDoubleRect strip(0.0, h - w / ratio, w + 10.0, h);
+            ZoomToWorldRect(&strip, FALSE, repaintNow);
+        } else if (ViewHost().GetPendingWindowRect().IsRectEmpty()) {
             const CDoubleRect whole(0.0, 0.0, w, h);
-            ZoomToWorldRect(&whole, FALSE, TRUE);
-        } else {
-            m_sizeScroll = CSize(static_cast<int>(m_wofp.cx), static_cast<int>(m_wofp.cy));
-            SetScrollSizes(MM_TEXT, m_sizeScroll);
-            const double ratio = static_cast<double>(m_wofp.cx) / m_wofp.cy;
-            if (settings.disp.fitWidth != 0 && (code == 0 || code == 2)) {
-                const CDoubleRect strip(0.0, h - w / ratio, w + 10.0, h);
-                ZoomToWorldRect(&strip, FALSE, repaintNow);
-            } else if (ViewHost().GetPendingWindowRect().IsRectEmpty()) {
-                const CDoubleRect whole(0.0, 0.0, w, h);
-                ZoomToWorldRect(&whole, FALSE, repaintNow);
-            }
+            ZoomToWorldRect(&whole, FALSE, repaintNow);
         }
-    };
-    CRect before;
-    GetClientRect(&before);
-    fitPage();
-    // The fit's scroll sizes may bring the scroll bars, which take their
-    // room from the client: fit again in what is left, or the paper runs
-    // past the window's edges by the width of a bar.
-    CRect after;
-    GetClientRect(&after);
-    if (after.Size() != before.Size())
-        fitPage();
-
+    }
     CDoubleRect& kept = TheViewState().keptZoomArea;
-    if (TheProgramSettings().disp.keepZoomArea != 0 && !kept.IsRectEmpty()) {
+    if (settings.disp.keepZoomArea != 0 && !kept.IsRectEmpty()) {
         const CDoubleRect area2 = kept;
         kept.SetRectEmpty();
         ZoomToWorldRect(&area2, FALSE, repaintNow);
