@@ -1,5 +1,6 @@
 #include "app/AppPrinterTable.h"
 
+#include "platform/core/files/Path.h"
 #include "platform/core/LastError.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/PrintDialog.h"
@@ -20,7 +21,7 @@ void CAppPrinterTable::FreeBlocks()
 void CAppPrinterTable::Load(const CString& programFolder)
 {
     FreeBlocks();
-    m_path.Format(L"%s\\PRINTER.DAT", programFolder.GetString());
+    m_path = KvPathCombine(programFolder, L"PRINTER.DAT");
     HGLOBAL devMode = nullptr, devNames = nullptr;
     if (KvLoadPrinterBlocksOrDefault(m_path, &devMode, &devNames)) {
         m_devMode = devMode;

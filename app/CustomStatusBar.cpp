@@ -60,14 +60,14 @@ CCustomStatusBar::~CCustomStatusBar() = default;
 CString CCustomStatusBar::MainHistoryPath()
 {
     CString path;
-    path.Format(L"%s\\other.txt", KvProgramFolder().GetString());
+    path = KvProgramFolderPath(L"other.txt");
     return path;
 }
 
 CString CCustomStatusBar::SubHistoryPath()
 {
     CString path;
-    path.Format(L"%s\\othersub.txt", KvProgramFolder().GetString());
+    path = KvProgramFolderPath(L"othersub.txt");
     return path;
 }
 

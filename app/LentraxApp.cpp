@@ -191,12 +191,12 @@ BOOL CLentraxApp::InitInstance()
     KvSetApplicationModule(L"KorvaneG");
 
     m_strProgramFolder = KvProgramFolder();
-    m_strProgramTemp.Format(L"%s\\Temp", m_strProgramFolder.GetString());
+    m_strProgramTemp = KvPathCombine(m_strProgramFolder, L"Temp");
     if (!PathIsDirectory(m_strProgramTemp))
         CreateDirectory(m_strProgramTemp, nullptr);
 
     CString languageIni;
-    languageIni.Format(L"%s\\Language.ini", m_strProgramFolder.GetString());
+    languageIni = KvPathCombine(m_strProgramFolder, L"Language.ini");
     SetUiLanguage(static_cast<int>(GetPrivateProfileInt(L"KORVANE", L"LANGUAGE", 0, languageIni)));
 
     const CString commandLine = m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString();
@@ -232,7 +232,7 @@ BOOL CLentraxApp::InitInstance()
     std::free(const_cast<wchar_t*>(m_pszAppName));
     m_pszAppName = wcsdup(L"KVDudeviZ");
     CString helpFile;
-    helpFile.Format(L"%s\\Help\\KVDudeviZ.chm", m_strProgramFolder.GetString());
+    helpFile = KvPathCombine(m_strProgramFolder, L"Help\\KVDudeviZ.chm");
     std::free(const_cast<wchar_t*>(m_pszHelpFilePath));
     m_pszHelpFilePath = wcsdup(helpFile);
     SetSettingsHelpFile(helpFile);
@@ -280,7 +280,7 @@ BOOL CLentraxApp::InitInstance()
     frame->SetRelay(&m_relay);
 
     KvAppFrameLink().LoadCommentDictionary();
-    m_strDacInfoPath.Format(L"%s\\DacInfo.dat", m_strProgramFolder.GetString());
+    m_strDacInfoPath = KvPathCombine(m_strProgramFolder, L"DacInfo.dat");
 
     CCommandLineInfo info;
     ParseCommandLine(info);

@@ -14,6 +14,7 @@
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
+#include "platform/core/files/Path.h"
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MDIFrameWnd.h"
@@ -55,7 +56,7 @@ int CLentraxApp::GetResourceLanguage()
 CString CLentraxApp::LanguageLibraryPath() const
 {
     CString path;
-    path.Format(L"%s\\LangageDlls\\Korvane_english.dll", m_strProgramFolder.GetString());
+    path = KvPathCombine(m_strProgramFolder, L"LangageDlls\\Korvane_english.dll");
     return path;
 }
 
@@ -95,7 +96,7 @@ BOOL CLentraxApp::BuildDefaultShortcuts()
 CString CLentraxApp::ShortcutFilePath() const
 {
     CString path;
-    path.Format(L"%s\\shortcut.set", m_strProgramFolder.GetString());
+    path = KvPathCombine(m_strProgramFolder, L"shortcut.set");
     return path;
 }
 
@@ -378,14 +379,14 @@ HGDIOBJ CLentraxApp::SelectDrawPen(HDC dc, int lineStyle, int width, int dashCou
 void CLentraxApp::LoadPageClasses()
 {
     CString path;
-    path.Format(L"%s\\pgclass.set", m_strProgramFolder.GetString());
+    path = KvPathCombine(m_strProgramFolder, L"pgclass.set");
     m_pageClasses.Load(path);
 }
 
 BOOL CLentraxApp::SavePageClasses()
 {
     CString path;
-    path.Format(L"%s\\pgclass.set", m_strProgramFolder.GetString());
+    path = KvPathCombine(m_strProgramFolder, L"pgclass.set");
     return m_pageClasses.Save(path) ? TRUE : FALSE;
 }
 

@@ -1284,7 +1284,7 @@ void CMainFrame::OnNcLButtonDown(UINT nHitTest, CPoint point)
 CString CMainFrame::AttributeHistoryPath()
 {
     CString path;
-    path.Format(L"%s\\rsat.txt", KvProgramFolder().GetString());
+    path = KvProgramFolderPath(L"rsat.txt");
     return path;
 }
 

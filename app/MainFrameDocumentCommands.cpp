@@ -270,7 +270,7 @@ void CMainFrame::OnUpdateExternalDeviceList(CCmdUI* cmdUI)
 
 void CMainFrame::OnDrawingFileList()
 {
-    KvFrameOutsideLink().PrintDrawingFileList(KvAppShell().GetDataFolder(), KvProgramFolder() + L"\\DacInfo.dat",
+    KvFrameOutsideLink().PrintDrawingFileList(KvAppShell().GetDataFolder(), KvProgramFolderPath(L"DacInfo.dat"),
                                               kDrawingFileListCode, KvScreenScale());
 }
 

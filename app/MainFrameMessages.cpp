@@ -794,8 +794,8 @@ LRESULT CMainFrame::OnSetSymbolNumber(WPARAM wParam, LPARAM)
 {
     if (wParam < 1 || wParam > 9999)
         return 0;
-    KvFrameBarLink().SetCurrentSymbolNumber(static_cast<int>(wParam));
-    return 1;
+    // Nothing answers yet where no symbol bar takes the number.
+    return KvFrameBarLink().SetCurrentSymbolNumber(static_cast<int>(wParam)) ? 1 : 0;
 }
 
 LRESULT CMainFrame::OnPasteEntities(WPARAM wParam, LPARAM lParam)

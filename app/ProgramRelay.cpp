@@ -129,7 +129,8 @@ LRESULT CProgramRelay::OnOpenRequest()
                      path.GetString());
         return 0;
     }
-    int page = FindFirstExistingPage(path);
+    // The open reports a file that does not open.
+    int page = FindFirstExistingPage(path, FALSE);
     if (page <= 0)
         page = 1;
     KvAppFrameLink().OpenDrawingOrProject(path, page);

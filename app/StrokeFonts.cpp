@@ -42,7 +42,7 @@ void StoreGlyph(const unsigned char* record, int maxSegments, BYTE* entry, Conve
 BOOL LoadHalfWidthStrokeFont(const CString& programFolder)
 {
     CString path;
-    path.Format(L"%s\\ank.vfn", programFolder.GetString());
+    path = KvPathCombine(programFolder, L"ank.vfn");
     std::memset(g_halfWidthStrokes, 0, sizeof g_halfWidthStrokes);
     std::string bytes;
     if (!ReadWholeGlyphFile(path, size_t{kHalfWidthGlyphs} * kHalfWidthRecord, bytes))
@@ -57,7 +57,7 @@ BOOL LoadHalfWidthStrokeFont(const CString& programFolder)
 BOOL LoadFullWidthStrokeFont(const CString& programFolder)
 {
     CString path;
-    path.Format(L"%s\\knj.vfn", programFolder.GetString());
+    path = KvPathCombine(programFolder, L"knj.vfn");
     std::memset(g_fullWidthStrokes, 0, sizeof g_fullWidthStrokes);
     std::string bytes;
     if (!ReadWholeGlyphFile(path, size_t{kFullWidthGlyphs} * kFullWidthRecord, bytes))

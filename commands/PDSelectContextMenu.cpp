@@ -94,7 +94,7 @@ void CPDFuncManager::FillPartsListMenu(HMENU popup)
     if (popup == nullptr) {
         return;
     }
-    const CString ini = KvProgramFolder() + L"/parts.ini";
+    const CString ini = KvProgramFolderPath(L"parts.ini");
     for (int pos = 16; pos <= 23; ++pos) {
         CString key;
         key.Format(L"NAME%d", pos);

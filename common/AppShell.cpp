@@ -2,6 +2,7 @@
 
 #include "common/ProgressSink.h"
 
+#include "platform/core/files/Path.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/core/files/FileSystem.h"
@@ -142,5 +143,5 @@ void CAppShell::GetPageConnectionPoints(const void*, std::vector<CDoublePoint>&)
 
 CString CAppShell::GetPartsClassFolder() const
 {
-    return GetProgramFolder() + L"\\PartsClass";
+    return KvPathCombine(GetProgramFolder(), L"PartsClass");
 }

@@ -69,12 +69,13 @@ void ReportFileError(CFileException& error)
     AfxMessageBox(text, MB_OK);
 }
 
-int FindFirstExistingPage(const CString& path)
+int FindFirstExistingPage(const CString& path, BOOL report)
 {
     CFile file;
     CFileException error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
-        ReportFileError(error);
+        if (report)
+            ReportFileError(error);
         return -1;
     }
     CDLL_Rawfile reader;

@@ -16,7 +16,9 @@ int IsFileTagValid(const CString& path);
 int ReadFileTag(const CString& path, char tag[4]);
 // The first page that exists (from 1), -1 when none does or the file or its
 // header cannot be read (a file that cannot be opened is reported).
-int FindFirstExistingPage(const CString& path);
+// A file that does not open is reported unless report is FALSE: callers that
+// open the file next leave the report to that open, so it is said once.
+int FindFirstExistingPage(const CString& path, BOOL report = TRUE);
 
 // Shows the text of a failed open (at most 255 characters) in a plain box.
 void ReportFileError(CFileException& error);

@@ -118,10 +118,16 @@ BOOL CLentraxDoc::OpenDrawingFile(const CString& path)
     UINT count = 0;
     CPageInfo info;
     if (!scratch.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, &info, 0)) {
-        // The page-file library keeps its reasons to itself: a file cut
-        // short or not a drawing at all would otherwise just not open.
+        // A file cut short or not a drawing at all would otherwise just not
+        // open: the user is told which file and the reader's reason.
         m_File.Close();
-        AfxMessageBox(IDS_DOC_LOAD_FAILED, MB_OK | MB_ICONSTOP);
+        CString pattern;
+        pattern.LoadString(IDS_DOC_FILE_LOAD_FAILED);
+        CString text;
+        text.Format(pattern, static_cast<const wchar_t*>(path),
+                    static_cast<const wchar_t*>(scratch.GetLastErrorString()));
+        text.TrimRight();
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     m_nVersion = ZbnTagVersion(m_ZbnHeader);

@@ -1,4 +1,5 @@
 #include "files/FileProjectCommands.h"
+#include "platform/core/files/Path.h"
 
 #include "common/DrawingDefaults.h"
 #include "common/PathNames.h"
@@ -76,10 +77,27 @@ BOOL SetNewDrawingPageCount(const CString& path, int count)
     return rw.ZumenHeaderWrite(file, 0) != 0;
 }
 
+// The new drawing's first page, empty: a page counted in the header but
+// never written could not be opened, and the drawing got no window.
+BOOL WriteEmptyFirstPage(const CString& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive))
+        return FALSE;
+    CObList list;
+    CDLL_Rawfile writer(&list);
+    ZbnHeaderED header{};
+    UINT none = 0;
+    if (!writer.OpenedZbnDataRead(file, &header, 0, none, nullptr))
+        return FALSE;
+    CPageInfo record;
+    return writer.OpenedZbnDataWrite(file, &header, 1, &record, 1) != 0;
+}
+
 // The log of a combined drawing, written beside the program and shown.
 void WriteCombineLog(const CStringList& log)
 {
-    const CString path = KvProgramFolder() + L"\\CombineResult.txt";
+    const CString path = KvProgramFolderPath(L"CombineResult.txt");
     std::string text;
     for (POSITION pos = log.GetHeadPosition(); pos != nullptr;) {
         const CString line = log.GetNext(pos);
@@ -125,9 +143,9 @@ void CFileProjectCommands::PrepareNewDrawingHeader(ZbnHeaderED& header)
 
 CString CFileProjectCommands::MakeNewDrawingPath(const CString& location, const CString& name)
 {
-    // "C:\" is a drive root: its folder part is one backslash and it has no name part.
-    const bool root = location.GetLength() >= 3 && location[1] == L':' && location.Mid(2) == L"\\";
-    return location + (root ? L"" : L"\\") + name + L".PDN";
+    // By the path rules: a drive root keeps its one separator, and a
+    // location written with '/' gets no '\\' before the name.
+    return KvPathCombine(location, name + L".PDN");
 }
 
 BOOL CFileProjectCommands::OnFileOpen()
@@ -178,7 +196,8 @@ BOOL CFileProjectCommands::OnNewDrawing()
     CDLL_Rawfile creator;
     creator.m_nDrawingType = 1;
     const BOOL combine = dialog.m_bCombine != 0;
-    if (!creator.ZbnDataCreate(path, &header) || (!combine && !SetNewDrawingPageCount(path, 1))) {
+    if (!creator.ZbnDataCreate(path, &header) ||
+        (!combine && (!SetNewDrawingPageCount(path, 1) || !WriteEmptyFirstPage(path)))) {
         CString text;
         text.Format(L"%s %s", path.GetString(), NewFileText(IDS_NEWFILE_CREATION_FAILED).GetString());
         AfxMessageBox(text, MB_OK | MB_ICONSTOP);

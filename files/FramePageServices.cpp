@@ -128,7 +128,8 @@ BOOL CFramePageServices::OpenDrawingAtPage(const CString& pathIn, int page)
         return TRUE;
     }
     if (page == 0) {
-        page = FindFirstExistingPage(path);
+        // The open below reports a file that does not open.
+        page = FindFirstExistingPage(path, FALSE);
         if (page < 0)
             page = 1;
     }

@@ -394,6 +394,30 @@ void KvUnderlineEnds(const CDoublePoint& start, double w, double h, double degre
     b = CDoublePoint(a.x + w * std::cos(along), a.y + w * std::sin(along));
 }
 
+// What a line of width w and height h drawn from start (its top-left)
+// covers when turned by degrees about start: erasing a turned text must
+// repaint where it lay, not where it would lie unturned.
+CDoubleRect KvTurnedLineBounds(const CDoublePoint& start, double w, double h, double degrees)
+{
+    if (degrees == 0.0)
+        return CDoubleRect(start.x, start.y, start.x + w, start.y - h);
+    const double along = degrees * kTextDegToRad;
+    const double c = std::cos(along), s = std::sin(along);
+    // Along the writing (c, s); down the line (s, -c).
+    const CDoublePoint corners[4] = {start,
+                                     {start.x + w * c, start.y + w * s},
+                                     {start.x + w * c + h * s, start.y + w * s - h * c},
+                                     {start.x + h * s, start.y - h * c}};
+    double x1 = start.x, x2 = start.x, y1 = start.y, y2 = start.y;
+    for (const CDoublePoint& p : corners) {
+        x1 = std::min(x1, p.x);
+        x2 = std::max(x2, p.x);
+        y1 = std::min(y1, p.y);
+        y2 = std::max(y2, p.y);
+    }
+    return CDoubleRect(x1, y2, x2, y1);
+}
+
 // One character into a cell of the given width (pixels). Where the face in
 // use gives the letter more room than the cell (a proportional face standing
 // in for a fixed-pitch one), the letter is narrowed to the cell rather than
@@ -468,11 +492,9 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
                 if (color == 10)
                     InvalidateWorldLineBand(&a, &b, 1);
             }
-            if (color == 10 && m_pView) {
-                CDoubleRect box(start.x, start.y, start.x + DeviceLengthToWorld(dc->GetTextExtent(line).cx),
-                                start.y - lineHeight);
-                InvalidateWorldRect(box);
-            }
+            if (color == 10 && m_pView)
+                InvalidateWorldRect(KvTurnedLineBounds(start, DeviceLengthToWorld(dc->GetTextExtent(line).cx),
+                                                       lineHeight, escapement / 10.0));
         }
         if (i + 1 < lines) {
             const double f = KvTextLineFactor(KvTextLine(shown, i + 1), text->m_nLineFactor);

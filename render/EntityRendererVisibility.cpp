@@ -289,18 +289,15 @@ int CEntityRenderer::GetTextLineCorners(CDC*, CText* text, const CStringEx& line
     double total = degrees + text->m_dAngle;
     if (total >= 360.0)
         total -= 360.0;
+    // Only the four right angles count as unturned: 359.5 degrees is a turned
+    // text (near 0 from below is not near 0 here).
     const BOOL square = IsNearWithin1(total, 0.0) || IsNearWithin1(total, 90.0) || IsNearWithin1(total, 180.0) ||
-                        IsNearWithin1(total, 270.0) || IsNearWithin1(total, 360.0);
+                        IsNearWithin1(total, 270.0);
     if (square) {
-        double minX = box[0].x, maxX = box[0].x, minY = box[0].y, maxY = box[0].y;
-        for (const CDoublePoint& p : box) {
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
-        }
-        corners[0] = CDoublePoint(minX, maxY);
-        corners[1] = CDoublePoint(maxX, minY);
+        // The turned box's own top-left and bottom-right; the caller
+        // normalises the device rectangle they span.
+        corners[0] = box[0];
+        corners[1] = box[2];
         return 0;
     }
     for (int i = 0; i < 4; ++i)

@@ -363,7 +363,10 @@ CEntityList* CEntitySearch::FindGroupAt(CDoubleRect& box, unsigned filter)
     CEntity* e = FindNearest(box, filter, 0, 0, 0, 0);
     if (!e)
         return nullptr;
-    if (e->m_nGroup == 0)
+    // Only the codes 1 to 3 mark a group; a drawing written elsewhere may
+    // carry other values, and such an entity is picked as it stands rather
+    // than not at all.
+    if (e->m_nGroup == 0 || e->m_nGroup > 3)
         return ChaseConnected(e);
     if (IsGroupLocked(e)) {
         m_bLockedHit = 1;

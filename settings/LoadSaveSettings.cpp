@@ -62,7 +62,7 @@ int TruncateToStored(double value)
 CString DefaultUserToolBarPath()
 {
     CString path;
-    path.Format(L"%s\\default.udb", static_cast<const wchar_t*>(KvProgramFolder()));
+    path = KvProgramFolderPath(L"default.udb");
     return path;
 }
 
@@ -762,9 +762,7 @@ namespace {
 
 CString InProgramFolder(const wchar_t* name)
 {
-    CString path;
-    path.Format(L"%s\\%s", static_cast<const wchar_t*>(KvProgramFolder()), name);
-    return path;
+    return KvProgramFolderPath(name);
 }
 
 // An older installation's folder from DODUDA.INI: Path5 first, then Path2000.

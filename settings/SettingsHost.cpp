@@ -23,7 +23,7 @@ CString GetSettingsHelpFile()
     if (!g_helpFile.IsEmpty())
         return g_helpFile;
     CString path;
-    path.Format(L"%s\\Help\\KorvaneG.chm", static_cast<const wchar_t*>(KvProgramFolder()));
+    path = KvProgramFolderPath(L"Help\\KorvaneG.chm");
     return path;
 }
 

@@ -28,7 +28,7 @@ CString ReadName(const wchar_t* section, const wchar_t* key, const wchar_t* defa
 CString GetUserSetIniPath()
 {
     CString path;
-    path.Format(L"%s\\UserSet.ini", static_cast<const wchar_t*>(KvProgramFolder()));
+    path = KvProgramFolderPath(L"UserSet.ini");
     return path;
 }
 

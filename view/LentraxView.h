@@ -324,6 +324,7 @@ public:
     afx_msg LRESULT OnQueryDoubleClick(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryPage(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryDocument(WPARAM, LPARAM);
+    afx_msg LRESULT OnQueryDocumentPath(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryPageNumber(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryCircuitLayout(WPARAM, LPARAM);
     afx_msg LRESULT OnQueryHasCircuitGrid(WPARAM, LPARAM);

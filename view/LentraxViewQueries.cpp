@@ -105,6 +105,16 @@ LRESULT CLentraxView::OnQueryDocument(WPARAM, LPARAM)
     return reinterpret_cast<LRESULT>(GetDocument());
 }
 
+// The main frame forwards its active-drawing path question here.
+LRESULT CLentraxView::OnQueryDocumentPath(WPARAM wParam, LPARAM)
+{
+    CDocument* doc = GetDocument();
+    if (wParam == 0 || doc == nullptr)
+        return 0;
+    *reinterpret_cast<CString*>(wParam) = doc->GetPathName();
+    return 1;
+}
+
 LRESULT CLentraxView::OnQueryPageNumber(WPARAM, LPARAM)
 {
     return m_nPage;

@@ -15,6 +15,7 @@ constexpr UINT VM_QUERY_DOUBLE_CLICK = 32910;    // 0x808E
 constexpr UINT VM_QUERY_PAGE = 32992;            // 0x80E0: CDataContainer*
 constexpr UINT VM_QUERY_DOCUMENT = 33237;        // 0x81D5: CLentraxDoc*
 constexpr UINT VM_QUERY_PAGE_NUMBER = 33238;     // 0x81D6
+constexpr UINT VM_QUERY_DOCUMENT_PATH = 33368;   // 0x8258: wParam CString*, filled with the path name
 constexpr UINT VM_QUERY_CIRCUIT_LAYOUT = 33165;  // 0x818D
 constexpr UINT VM_POWER_LINE_ACROSS = 33163;     // 0x818B: (CDoublePoint* point, CDoublePoint* result)
 constexpr UINT VM_POWER_LINE_ALONG = 33164;      // 0x818C: (CDoublePoint* point, CDoublePoint* result)

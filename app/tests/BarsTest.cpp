@@ -870,10 +870,7 @@ TEST(FlatToolBar, LeavingTheBarClearsTheHotButtonAtTheNextTick)
     bar.GetItemRect(0, &first);
     CPoint inside = first.CenterPoint();
     bar.ClientToScreen(&inside);
-    if (!::SetCursorPos(inside.x, inside.y)) {
-        KvSetApplicationModule(nullptr);
-        GTEST_SKIP() << "the pointer moves only on a display";
-    }
+    ASSERT_TRUE(::SetCursorPos(inside.x, inside.y));
     bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(first.left + 3, first.top + 3));
     ASSERT_EQ(bar.GetHotItem(), 0);
     // Still over the bar: the tick keeps it.

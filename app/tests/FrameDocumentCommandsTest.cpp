@@ -118,10 +118,15 @@ struct DocCmdRefEntry : CObject {};
 // A tool window whose end the test can see.
 struct DocCmdToolWindow : CWnd {
     int kind = 0;
+    // Told apart by their serial, not their address: a new window may well
+    // take the address of the one deleted before it.
+    int serial = ++s_made;
+    static int s_made;
     static std::vector<int> s_deleted;
     ~DocCmdToolWindow() override { s_deleted.push_back(kind); }
 };
 std::vector<int> DocCmdToolWindow::s_deleted;
+int DocCmdToolWindow::s_made = 0;
 
 DocCmdToolWindow* MakeDocCmdToolWindow(CWnd* owner, int kind)
 {
@@ -419,12 +424,15 @@ TEST_F(FrameDocumentCommands, SearchWindowsAreAlwaysReplaced)
     EXPECT_TRUE(windows.made.empty());
     Run(33384);
     ASSERT_EQ(windows.made.size(), 1u);
-    CWnd* first = frame->GetToolDialog(CMainFrame::kSearch);
+    auto* first = dynamic_cast<DocCmdToolWindow*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(first, nullptr);
+    const int firstSerial = first->serial;
     Run(33734);
     EXPECT_EQ(windows.made.size(), 2u);
     EXPECT_EQ(DocCmdToolWindow::s_deleted, std::vector<int>{CFrameToolWindowLink::kSearchWindow});
-    EXPECT_NE(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
-    EXPECT_NE(frame->GetToolDialog(CMainFrame::kSearch), first);
+    auto* second = dynamic_cast<DocCmdToolWindow*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->serial, firstSerial);
 
     OpenWindow(MakeDrawing("a.PDN"));
     Run(33388);
@@ -619,7 +627,7 @@ TEST_F(FrameDocumentCommands, SealCommandsPassTheDrawingItsFileAndOpeningPage)
     Run(33627);
     ASSERT_EQ(outside.calls.size(), 1u);
     const std::wstring expected = L"files " + std::wstring(KvAppShell().GetDataFolder().GetString()) + L"|" +
-                                  std::wstring(KvProgramFolder().GetString()) + L"\\DacInfo.dat";
+                                  std::wstring(KvProgramFolderPath(L"DacInfo.dat").GetString());
     EXPECT_EQ(outside.calls[0].substr(0, expected.size()), expected);
     EXPECT_NE(outside.calls[0].find(L"@" + std::to_wstring(kDrawingFileListCode)), std::wstring::npos);
 }

@@ -290,8 +290,9 @@ TEST_F(FrameEntries, FocusInTheFramesControlsKeepsKeysFromTheDrawing)
     frame->ShowWindow(SW_SHOW);
     CToolBarControls& c = Controls();
     c.m_wndPageInput.SetFocus();
-    if (::GetFocus() != c.m_wndPageInput.GetSafeHwnd())
-        GTEST_SKIP() << "no keyboard focus here";
+    // The layer gives the focus where the program asks, with or without a
+    // display: a focus that does not move is a fault, not a reason to stop.
+    ASSERT_EQ(::GetFocus(), c.m_wndPageInput.GetSafeHwnd());
     EXPECT_TRUE(frame->IsFocusInFrameControl());
     EXPECT_FALSE(frame->IsFocusInStatusInputs());
     CView* view = frame->GetActiveChildView();

@@ -235,7 +235,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         {"SetSettingsMainWindow", [&] { EXPECT_EQ(GetSettingsMainWindow(), frame); }},
         {"SetSettingsHelpFile",
-         [&] { EXPECT_EQ(GetSettingsHelpFile(), app.m_strProgramFolder + L"\\Help\\KVDudeviZ.chm"); }},
+         [&] { EXPECT_EQ(GetSettingsHelpFile(), KvPathCombine(app.m_strProgramFolder, L"Help/KVDudeviZ.chm")); }},
         {"SetSettingsUiScale", [] { EXPECT_GT(GetSettingsUiScale(), 0.0); }},
         {"SetSettingsAppServices",
          [&] {

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr UINT IDS_ROAD_FILE_LOAD_FAILED = 24371;
+constexpr UINT IDS_ROAD_FILE_LOAD_FAILED = 26950;
 constexpr UINT IDS_ROAD_FILE_TYPE_NOT_SUPPORTED = 24014;
 constexpr UINT IDS_ROAD_READ_ONLY = 24708;
 constexpr UINT IDS_ROAD_PAGE_READ_FAILED = 25046;
@@ -42,6 +42,32 @@ CString RoadFailureString(UINT id)
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// The first line of the load failure of a drawing: it names the file; the
+// reader's reason follows on the next line.
+CString RoadLoadFailedHead(const CString& path)
+{
+    CString text;
+    text.Format(RoadFailureString(IDS_ROAD_FILE_LOAD_FAILED), path.GetString(), L"");
+    text.TrimRight();
+    return text;
+}
+
+// A load failure of the drawing at path that names it and gives a reason.
+::testing::AssertionResult RoadIsLoadFailureOf(const CString& text, const CString& path)
+{
+    const CString head = RoadLoadFailedHead(path);
+    if (head.Find(path) < 0)
+        return ::testing::AssertionFailure() << "the message names no file";
+    if (text.Find(head) != 0)
+        return ::testing::AssertionFailure() << "not the load failure of " << path.GetString() << ": "
+                                             << text.GetString();
+    CString reason = text.Mid(head.GetLength());
+    reason.Trim();
+    if (reason.IsEmpty())
+        return ::testing::AssertionFailure() << "no reason given: " << text.GetString();
+    return ::testing::AssertionSuccess();
 }
 
 // The text the class library gives a file error of that cause on the path.
@@ -162,7 +188,10 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
         KvWriteTestBytes(dir.Native(c.file), c.bytes());
         OpenThroughFileOpen(dir.File(c.file));
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        EXPECT_EQ(user.LastMessageBoxText(), RoadFailureString(c.message));
+        if (c.message == IDS_ROAD_FILE_LOAD_FAILED)
+            EXPECT_TRUE(RoadIsLoadFailureOf(user.LastMessageBoxText(), dir.File(c.file)));
+        else
+            EXPECT_EQ(user.LastMessageBoxText(), RoadFailureString(c.message));
         EXPECT_FALSE(user.LastMessageBoxText().IsEmpty());
         user.ClearMessageBoxes();
         EXPECT_EQ(App().GetOpenDocumentCount(), 1);
@@ -196,11 +225,9 @@ TEST_P(AppRoadFailure, ADrawingAnotherProgramHoldsAloneIsRefusedWithTheFileError
     CFile other;
     ASSERT_TRUE(other.Open(held, CFile::modeRead | CFile::shareExclusive));
     OpenThroughFileOpen(held);
-    // The page search before the open meets the same refusal and says it
-    // too; every message is the file error.
-    ASSERT_FALSE(user.MessageBoxes().empty());
-    for (const auto& box : user.MessageBoxes())
-        EXPECT_EQ(box.text, RoadFileErrorText(CFileException::sharingViolation, held));
+    // Said once: the page search before the open leaves the report to it.
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), RoadFileErrorText(CFileException::sharingViolation, held));
     EXPECT_EQ(App().GetOpenDocumentCount(), 1);
     EXPECT_EQ(App().GetActiveView(), view);
     // Once the other program lets go, the drawing opens.
@@ -247,20 +274,28 @@ TEST_P(AppRoadFailure, DamagedDrawingsOnTheCommandLineAreRefusedAndTheGoodOneOpe
     // The last token goes through the frame's open, as File Open's choice does.
     KvWriteTestBytes(dir.Native("road.xyz"), goodBytes);
 
+    // A drawing another program holds alone is refused once, with the file error.
+    const CString held = KvMakeThreePageRoadDrawing(dir, "held.pdn");
+    CFile other;
+    ASSERT_TRUE(other.Open(held, CFile::modeRead | CFile::shareExclusive));
+
     CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\" \"" + dir.File("notes.pdn") + L"\" \"" +
-                               dir.File("cut-in-page.pdn") + L"\" \"" + good + L"\" \"" + dir.File("road.xyz") + L"\"");
+                               held + L"\" \"" + dir.File("cut-in-page.pdn") + L"\" \"" + good + L"\" \"" +
+                               dir.File("road.xyz") + L"\"");
     ASSERT_NE(view, nullptr);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_EQ(App().GetOpenDocumentCount(), 1);
     EXPECT_EQ(view->GetDocument()->GetPathName().CompareNoCase(good), 0);
-    std::vector<std::wstring> texts;
-    for (const auto& box : user.MessageBoxes())
-        texts.emplace_back(box.text.GetString());
-    const std::wstring failed = RoadFailureString(IDS_ROAD_FILE_LOAD_FAILED).GetString();
-    const std::wstring unreadable = RoadFailureString(IDS_ROAD_PAGE_READ_FAILED).GetString();
-    const std::wstring unknownKind = RoadFailureString(IDS_ROAD_FILE_TYPE_NOT_SUPPORTED).GetString();
-    EXPECT_EQ(texts, std::vector<std::wstring>({failed, failed, unreadable, unknownKind}));
+    // One message for each refused file, in their order; a load failure
+    // names its file.
+    const auto& boxes = user.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_TRUE(RoadIsLoadFailureOf(boxes[0].text, dir.File("cut.pdn")));
+    EXPECT_TRUE(RoadIsLoadFailureOf(boxes[1].text, dir.File("notes.pdn")));
+    EXPECT_EQ(boxes[2].text, RoadFileErrorText(CFileException::sharingViolation, held));
+    EXPECT_EQ(boxes[3].text, RoadFailureString(IDS_ROAD_PAGE_READ_FAILED));
+    EXPECT_EQ(boxes[4].text, RoadFailureString(IDS_ROAD_FILE_TYPE_NOT_SUPPORTED));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     EXPECT_EQ(KvReadTestBytes(dir.Native("good.pdn")), goodBytes);
 }

@@ -112,7 +112,8 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_NE(typeid(projectLink), typeid(CFrameProjectLink));
     EXPECT_EQ(app.SymbolCache().m_strSymbolFolder, TheAppSettingValues().pathSymbol);
     EXPECT_TRUE(PathIsDirectory(app.m_strProgramFolder + L"\\Temp"));
-    EXPECT_EQ(TheAppSettingValues().pathSymbol, app.m_strProgramFolder + L"\\Symbol");
+    // Joined by the path rules: the program folder's own separator throughout.
+    EXPECT_EQ(TheAppSettingValues().pathSymbol, KvPathCombine(app.m_strProgramFolder, L"Symbol"));
     EXPECT_TRUE(PathIsDirectory(TheAppSettingValues().pathSymbol));
     EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore"}));
     // The frame reaches the drawing view and the command manager through

@@ -1,16 +1,13 @@
 #include "outside/streamer/PcTablePath.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/files/Path.h"
 
 CString PcTableFilePath(const CString& folder, const wchar_t* name)
 {
-    std::wstring path = folder.str();
-    while (path.size() > 1 && (path.back() == L'\\' || path.back() == L'/'))
-        path.pop_back();
-    if (!path.empty())
-        path += L'\\';
-    path += name;
-    return CString(path);
+    // Joined by the path rules, so a folder written with '/' does not get
+    // a '\\' tail.
+    return KvPathCombine(folder, CString(name));
 }
 
 CString PcTableDefaultFolder()

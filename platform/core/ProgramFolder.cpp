@@ -1,6 +1,7 @@
 #include "platform/core/ProgramFolder.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/files/Path.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,4 +21,9 @@ CString KvProgramFolder()
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return CString(Utf8ToWide(folder));
+}
+
+CString KvProgramFolderPath(const wchar_t* relative)
+{
+    return KvPathCombine(KvProgramFolder(), CString(relative != nullptr ? relative : L""));
 }

@@ -180,8 +180,27 @@ void InstallCtlColor(WndData* d);
 int MenuBarHeight(const WndData* d);
 void MenuBarResized(WndData* d);
 
-// Keyboard and button state the layer has seen.
+// Keyboard and button state the layer has seen. The program reads
+// (GetKeyState) the state as it was when the message it handles was made,
+// as Windows keeps it; the toolkit's events run ahead of that
+// (GetAsyncKeyState). NoteKey sets both: scripted input and mouse messages,
+// whose flags carry the modifiers.
 void NoteKey(int vk, bool down);
+// A toolkit key event: its key and the modifiers the event carried. The
+// event itself notes the key at once (NoteAsyncKey); its message applies
+// the rest when it is taken to be handled, so Ctrl released a moment after
+// Z still counts for that Z.
+struct KeyEventState {
+    int vk = 0;
+    bool down = false;
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+void NoteAsyncKey(int vk, bool down);
+void ApplyKeyEventState(const KeyEventState& state);
+// Queues a key message with the state its event carried.
+void EnqueueKeyMessage(const MSG& msg, const KeyEventState& state);
 int VirtualKeyFromQt(int qtKey, std::uint32_t nativeVirtualKey);
 
 }  // namespace kvwin

@@ -14,6 +14,8 @@
 #include "platform/gdi/RecordingDC.h"
 #include "platform/win/Wnd.h"
 
+#include <cmath>
+
 namespace {
 
 class RendererVisibility : public KvRenderTest {
@@ -178,17 +180,36 @@ TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
         EXPECT_NEAR(corners[1].x, c.bottomRight.x, 1e-9) << c.name;
         EXPECT_NEAR(corners[1].y, c.bottomRight.y, 1e-9) << c.name;
     }
-    // Within a degree of a right angle the box stays axis-parallel.
+    // Within a degree of a right angle the box stays axis-parallel; just
+    // short of a whole turn is turned (only 0, 90, 180 and 270 count, and a
+    // whole turn or more is reduced first).
     struct Turn {
         double angle;
         int turned;
     };
-    for (const Turn& turn : {Turn{89.5, 0}, Turn{88.5, 1}, Turn{45.0, 1}, Turn{359.5, 0}, Turn{180.0, 0}}) {
+    for (const Turn& turn : {Turn{89.5, 0}, Turn{88.5, 1}, Turn{45.0, 1}, Turn{359.5, 1}, Turn{180.0, 0},
+                             Turn{360.0, 0}, Turn{360.5, 0}, Turn{270.9, 0}}) {
         t.m_dAngle = turn.angle;
         CDoublePoint corners[4];
         EXPECT_EQ(r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, 0.0, corners, 1),
                   turn.turned)
             << turn.angle;
+    }
+    // An almost upright box gives the turned box's own top-left and
+    // bottom-right, not the extremes of its four corners.
+    {
+        t.m_nPosiH = 1;
+        t.m_nPosiV = 1;
+        t.m_dAngle = 89.5;
+        CDoublePoint corners[4];
+        ASSERT_EQ(r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, 0.0, corners, 1), 0);
+        CDoublePoint topLeft(1000, 1005), bottomRight(1000 + w, 993);
+        topLeft.Rotate(89.5 * 0.017453292, t.m_ptOrigin);
+        bottomRight.Rotate(89.5 * 0.017453292, t.m_ptOrigin);
+        EXPECT_NEAR(corners[0].x, topLeft.x, 1e-9);
+        EXPECT_NEAR(corners[0].y, topLeft.y, 1e-9);
+        EXPECT_NEAR(corners[1].x, bottomRight.x, 1e-9);
+        EXPECT_NEAR(corners[1].y, bottomRight.y, 1e-9);
     }
     // A quarter turn: the box stands upright, as wide as the text is high.
     t.m_dAngle = 90.0;
@@ -196,8 +217,9 @@ TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
     t.m_nPosiV = 1;
     CDoublePoint corners[4];
     r.GetTextLineCorners(nullptr, &t, line, nullptr, 0, nullptr, 1.0, nullptr, 0.0, corners, 1);
+    // (The corners are the turned box's: the caller normalises them.)
     EXPECT_NEAR(corners[1].x - corners[0].x, 12.0, 1e-5);  // the degree constant is rounded
-    EXPECT_NEAR(corners[0].y - corners[1].y, w, 1e-5);
+    EXPECT_NEAR(std::fabs(corners[0].y - corners[1].y), w, 1e-5);
 }
 
 } // namespace

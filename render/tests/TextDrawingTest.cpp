@@ -583,3 +583,24 @@ TEST_F(TextDrawing, OptionAreaCrossedOutWhileItsConditionIsFalse)
 }
 
 } // namespace
+
+// Erasing a turned text repaints where it lay: a quarter turn stands the
+// line upright above its origin, and that is what is invalidated, not the
+// box the text would take unturned.
+TEST_F(TextDrawing, ErasingATurnedTextInvalidatesWhereItLay)
+{
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"ABCD");
+    t.m_dAngle = 90.0;
+    view.invalidRects.clear();
+    r.DrawEntity(&dc, &t, 10);
+    ASSERT_FALSE(view.invalidRects.empty());
+    // World (1110, 1200): inside the upright line, above the origin; the
+    // unturned box lies below y 1000.
+    const CPoint inside(111, 177);
+    bool covered = false;
+    for (const RECT& rc : view.invalidRects)
+        covered = covered || CRect(rc).PtInRect(inside);
+    EXPECT_TRUE(covered);
+}

@@ -107,7 +107,7 @@ TEST_F(ProgramSettingsIo, AFreshProfileGivesTheDefaultsAndTheStartValues)
     EXPECT_EQ(CEntity::GetCurrentArrowKind(), 1);
     EXPECT_TRUE(CEntity::GetCurrentFlowFill());
 
-    EXPECT_EQ(m_app.utbPathName, KvProgramFolder() + L"\\default.udb");
+    EXPECT_EQ(m_app.utbPathName, KvProgramFolderPath(L"default.udb"));
     EXPECT_EQ(m_app.cnpMethod, 1);
     EXPECT_EQ(m_app.dssAtt[4].colorByLayer, 1);
     EXPECT_EQ(m_app.pattern[0][3], 4);
@@ -283,12 +283,12 @@ TEST_F(ProgramSettingsIo, FoldersLoseTrailingBackslashes)
     m_app.pathSymbol.Empty();
     CompleteSettingFolders(m_settings, m_app);
     const CString home = KvProgramFolder();
-    EXPECT_EQ(m_app.pathProject, home + L"\\Data");
-    EXPECT_EQ(m_app.pathSymbol, home + L"\\Symbol");
+    EXPECT_EQ(m_app.pathProject, KvProgramFolderPath(L"Data"));
+    EXPECT_EQ(m_app.pathSymbol, KvProgramFolderPath(L"Symbol"));
     EXPECT_EQ(m_app.pathFormat, L"E:\\OldFormat");
     EXPECT_NE(GetFileAttributes(home + L"\\Data"), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(GetFileAttributes(home + L"\\Symbol"), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(m_app.pathPartsClass, home + L"\\Class");
+    EXPECT_EQ(m_app.pathPartsClass, KvProgramFolderPath(L"Class"));
     EXPECT_EQ(m_app.pathSpecialrelay, home);
     EXPECT_EQ(m_settings.path.langdic, L"D:\\dic.txt");
     EXPECT_TRUE(m_app.pathTemplate.IsEmpty());
@@ -305,8 +305,8 @@ TEST_F(ProgramSettingsIo, FoldersLoseTrailingBackslashes)
     const Case cases[] = {
         {L"E:\\Parts", L"", L"E:\\Parts", L""},
         {L"E:\\Parts", L"E:\\Class", L"E:\\Parts", L"E:\\Class"},
-        {L"", L"E:\\Class", home + L"\\Parts", home + L"\\Class"},
-        {L"", L"", home + L"\\Parts", home + L"\\Class"},
+        {L"", L"E:\\Class", KvProgramFolderPath(L"Parts"), KvProgramFolderPath(L"Class")},
+        {L"", L"", KvProgramFolderPath(L"Parts"), KvProgramFolderPath(L"Class")},
     };
     for (const Case& c : cases) {
         m_app.pathParts = c.parts;

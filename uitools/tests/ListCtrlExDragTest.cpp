@@ -317,22 +317,18 @@ TEST(ListCtrlExDrag, HoldingADragAtTheBottomScrollsAfterTheDelayThenSteadily)
     Fill(f, 40, L"r");
     f.list.EnableDrag(0, CListCtrlEx::kDropMove, CListCtrlEx::kDropMove);
     Pump();
-    // The pointer cannot be moved here: move the list under it instead, so
-    // that it rests in the list's bottom band.
+    // The pointer rests in the list's bottom band, as the user's hand holds it.
     CRect client;
     f.list.GetClientRect(&client);
     CPoint band(100, client.Height() - 4);
     f.list.ClientToScreen(&band);
-    CPoint cursor;
-    ::GetCursorPos(&cursor);
-    CRect host;
-    f.host.GetWindowRect(&host);
-    f.host.MoveWindow(host.left + cursor.x - band.x, host.top + cursor.y - band.y, host.Width(), host.Height());
+    ASSERT_TRUE(::SetCursorPos(band.x, band.y));
     Pump();
-    CPoint at = cursor;
+    CPoint at;
+    ::GetCursorPos(&at);
     f.list.ScreenToClient(&at);
-    if (at.y < client.Height() - f.list.m_nScrollMargin || at.x < 0 || at.x > client.right)
-        GTEST_SKIP() << "the window could not be placed under the pointer";
+    ASSERT_GE(at.y, client.Height() - f.list.m_nScrollMargin);
+    ASSERT_TRUE(at.x >= 0 && at.x <= client.right);
 
     g_bDragActive = TRUE;
     g_nDragCount = 1;

@@ -274,8 +274,8 @@ TEST(ViewContextCommands, HoverTipTextRules)
         text.m_nGroup = c.group;
         text.m_bCable = c.cable;
         const CString base = text.GetDisplayName();
-        if (base.IsEmpty())
-            GTEST_SKIP() << "texts have no display name";
+        // A text always has a name to show: an empty one is a broken lookup.
+        ASSERT_FALSE(base.IsEmpty());
         const CString tip = CLentraxView::HoverTipText(&text);
         const std::wstring s = tip.GetString();
         ASSERT_GE(s.size(), c.suffix.size());

@@ -13,7 +13,7 @@
 #include "platform/win/ResizableSheet.h"
 #include "platform/win/StaticFilespec.h"
 #include "platform/win/SubclassWnd.h"
-#include "platform/win/TitleTip.h"
+#include "platform/win/KitTitleTip.h"
 #include "platform/win/ToolBarCtrl.h"
 #include "platform/win/WinApi.h"
 
@@ -212,7 +212,7 @@ TEST(TitleTip, AppearsOnlyForClippedText)
 {
     CTopWindow grid;
     ASSERT_TRUE(grid.Make());
-    CTitleTip tip;
+    CKitTitleTip tip;
     ASSERT_TRUE(tip.Create(&grid));
     LOGFONT lf{};
     lf.lfHeight = -12;

@@ -112,12 +112,17 @@ UINT MouseFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m)
 
 // Delivers an input message the way the pump does; TRUE when the program
 // took it, so the toolkit must not run its own behaviour.
-bool Deliver(WndData* d, MSG msg, bool queueable)
+bool Deliver(WndData* d, MSG msg, bool queueable, const KeyEventState* keys = nullptr)
 {
     if (queueable && d->cls->kind == Kind::Custom && g_peekDepthPublic > 0) {
-        EnqueueMessage(msg);
+        if (keys != nullptr)
+            EnqueueKeyMessage(msg, *keys);
+        else
+            EnqueueMessage(msg);
         return true;
     }
+    if (keys != nullptr)
+        ApplyKeyEventState(*keys);
     if (AfxPreTranslateMessage(&msg))
         return true;
     if (!IsWindow(msg.hwnd))
@@ -187,23 +192,31 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         const int vk = VirtualKeyFromQt(ke->key(), ke->nativeVirtualKey());
         const bool down = e->type() == QEvent::KeyPress;
-        NoteKey(vk, down);
+        NoteAsyncKey(vk, down);
         if (ke->key() == Qt::Key_Shift)
-            NoteKey(VK_SHIFT, down);
+            NoteAsyncKey(VK_SHIFT, down);
         if (ke->key() == Qt::Key_Control)
-            NoteKey(VK_CONTROL, down);
+            NoteAsyncKey(VK_CONTROL, down);
         if (ke->key() == Qt::Key_Alt)
-            NoteKey(VK_MENU, down);
+            NoteAsyncKey(VK_MENU, down);
+        // What the event carried; a modifier key's own event tells by its
+        // direction (the toolkit may report the state from before it).
+        KeyEventState keys;
+        keys.vk = vk;
+        keys.down = down;
+        keys.shift = ke->key() == Qt::Key_Shift ? down : (ke->modifiers() & Qt::ShiftModifier) != 0;
+        keys.control = ke->key() == Qt::Key_Control ? down : (ke->modifiers() & Qt::ControlModifier) != 0;
+        keys.alt = ke->key() == Qt::Key_Alt ? down : (ke->modifiers() & Qt::AltModifier) != 0;
         const bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
         const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
         const LPARAM lp = (down ? 1 : static_cast<LPARAM>(0xC0000001u)) | (alt ? (1 << 29) : 0);
-        bool took = vk != 0 && Deliver(d, MSG{h, msg, static_cast<WPARAM>(vk), lp, now, POINT{0, 0}}, true);
+        bool took = vk != 0 && Deliver(d, MSG{h, msg, static_cast<WPARAM>(vk), lp, now, POINT{0, 0}}, true, &keys);
         if (down && !took && IsWindow(h)) {
             const QString text = ke->text();
             for (QChar c : text) {
                 if (c.unicode() == 0)
                     continue;
-                if (Deliver(d, MSG{h, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), c.unicode(), lp, now, POINT{0, 0}}, true))
+                if (Deliver(d, MSG{h, alt ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR), c.unicode(), lp, now, POINT{0, 0}}, true, &keys))
                     took = true;
                 if (!IsWindow(h))
                     break;
@@ -470,10 +483,14 @@ BOOL GetCursorPos(LPPOINT p)
 
 BOOL SetCursorPos(int x, int y)
 {
-    if (!KvHasDisplay() || QGuiApplication::platformName() == QLatin1String("wayland"))
+    // The toolkit keeps a pointer of its own where no display shows one
+    // (offscreen), and a real display moves the real one; only where the
+    // program may not move it (wayland) does the call fail.
+    EnsureApp();
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
         return FALSE;
     QCursor::setPos(x, y);
-    return TRUE;
+    return QCursor::pos() == QPoint(x, y) ? TRUE : FALSE;
 }
 
 BOOL ClipCursor(const RECT*) { return FALSE; }

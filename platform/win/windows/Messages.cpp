@@ -32,6 +32,8 @@
 #include <mutex>
 
 namespace kvwin {
+// Applies a queued key message's event state when it is taken (below).
+void TakeQueuedKeyState(const MSG& msg);
 
 namespace {
 
@@ -68,8 +70,10 @@ bool TakeMessage(MSG& out, HWND filter, UINT minMsg, UINT maxMsg, bool remove)
         if ((minMsg != 0 || maxMsg != 0) && (it->message < minMsg || it->message > maxMsg))
             continue;
         out = *it;
-        if (remove)
+        if (remove) {
             g_queue.erase(it);
+            TakeQueuedKeyState(out);
+        }
         return true;
     }
     return false;
@@ -578,19 +582,97 @@ struct KeyState {
     bool toggled = false;
     bool pressedSince = false;
 };
+// g_keys: as the toolkit's events came; g_messageKeys: as of the message
+// being handled.
 KeyState g_keys[256];
-}  // namespace
+KeyState g_messageKeys[256];
 
-void NoteKey(int vk, bool down)
+void SetKey(KeyState* keys, int vk, bool down)
 {
     if (vk <= 0 || vk >= 256)
         return;
-    KeyState& k = g_keys[vk];
+    KeyState& k = keys[vk];
     if (down && !k.down) {
         k.toggled = !k.toggled;
         k.pressedSince = true;
     }
     k.down = down;
+}
+
+bool KeyDown(const KeyState* keys, int vk)
+{
+    bool down = keys[vk].down;
+    if (vk == VK_SHIFT)
+        down = down || keys[VK_LSHIFT].down || keys[VK_RSHIFT].down;
+    else if (vk == VK_CONTROL)
+        down = down || keys[VK_LCONTROL].down || keys[VK_RCONTROL].down;
+    else if (vk == VK_MENU)
+        down = down || keys[VK_LMENU].down || keys[VK_RMENU].down;
+    return down;
+}
+
+// Key messages of toolkit events waiting in the queue, with their state.
+std::deque<std::pair<MSG, KeyEventState>> g_queuedKeyStates;
+
+bool SameMessage(const MSG& a, const MSG& b)
+{
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time;
+}
+}  // namespace
+
+void NoteKey(int vk, bool down)
+{
+    SetKey(g_keys, vk, down);
+    SetKey(g_messageKeys, vk, down);
+}
+
+void NoteAsyncKey(int vk, bool down)
+{
+    SetKey(g_keys, vk, down);
+}
+
+void ApplyKeyEventState(const KeyEventState& state)
+{
+    const struct {
+        int generic, left, right;
+        bool held;
+    } modifiers[] = {{VK_SHIFT, VK_LSHIFT, VK_RSHIFT, state.shift},
+                     {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, state.control},
+                     {VK_MENU, VK_LMENU, VK_RMENU, state.alt}};
+    for (const auto& m : modifiers) {
+        if (!m.held) {
+            SetKey(g_messageKeys, m.left, false);
+            SetKey(g_messageKeys, m.right, false);
+        }
+        if (KeyDown(g_messageKeys, m.generic) != m.held)
+            SetKey(g_messageKeys, m.generic, m.held);
+    }
+    SetKey(g_messageKeys, state.vk, state.down);
+}
+
+void EnqueueKeyMessage(const MSG& msg, const KeyEventState& state)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_queueMutex);
+        g_queuedKeyStates.emplace_back(msg, state);
+    }
+    EnqueueMessage(msg);
+}
+
+// A key message taken from the queue brings its event's state along
+// (called with the queue locked).
+void TakeQueuedKeyState(const MSG& msg)
+{
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
+        return;
+    for (auto it = g_queuedKeyStates.begin(); it != g_queuedKeyStates.end(); ++it) {
+        if (SameMessage(it->first, msg)) {
+            ApplyKeyEventState(it->second);
+            g_queuedKeyStates.erase(it);
+            return;
+        }
+    }
 }
 }  // namespace kvwin
 
@@ -598,21 +680,14 @@ SHORT GetKeyState(int vk)
 {
     if (vk <= 0 || vk >= 256)
         return 0;
-    bool down = g_keys[vk].down;
-    if (vk == VK_SHIFT)
-        down = down || g_keys[VK_LSHIFT].down || g_keys[VK_RSHIFT].down;
-    else if (vk == VK_CONTROL)
-        down = down || g_keys[VK_LCONTROL].down || g_keys[VK_RCONTROL].down;
-    else if (vk == VK_MENU)
-        down = down || g_keys[VK_LMENU].down || g_keys[VK_RMENU].down;
-    return static_cast<SHORT>((down ? 0x8000 : 0) | (g_keys[vk].toggled ? 1 : 0));
+    return static_cast<SHORT>((KeyDown(g_messageKeys, vk) ? 0x8000 : 0) | (g_messageKeys[vk].toggled ? 1 : 0));
 }
 
 SHORT GetAsyncKeyState(int vk)
 {
     if (vk <= 0 || vk >= 256)
         return 0;
-    const SHORT s = static_cast<SHORT>((GetKeyState(vk) & 0x8000) | (g_keys[vk].pressedSince ? 1 : 0));
+    const SHORT s = static_cast<SHORT>((KeyDown(g_keys, vk) ? 0x8000 : 0) | (g_keys[vk].pressedSince ? 1 : 0));
     g_keys[vk].pressedSince = false;
     return s;
 }

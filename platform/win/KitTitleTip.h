@@ -1,8 +1,10 @@
 #pragma once
-// CTitleTip: a small pop-up that shows a cell's whole text over the cell
+// CKitTitleTip: a small pop-up that shows a cell's whole text over the cell
 // when the text is wider than its place. Show does nothing for text that
 // fits; the tip goes when the pointer leaves the cell, a key or button is
-// pressed, or the owner hides it (when it scrolls).
+// pressed, or the owner hides it (when it scrolls). Named apart from the
+// grid's own CTitleTip (controls/), which links into the same programs: two
+// classes of one name break the one-definition rule.
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/win/CommCtrl.h"
@@ -10,11 +12,11 @@
 
 class CFont;
 
-class CTitleTip : public CWnd {
-    DECLARE_DYNAMIC(CTitleTip)
+class CKitTitleTip : public CWnd {
+    DECLARE_DYNAMIC(CKitTitleTip)
 public:
-    CTitleTip();
-    ~CTitleTip() override;
+    CKitTitleTip();
+    ~CKitTitleTip() override;
 
     BOOL Create(CWnd* pParentWnd);
     // rectTitle: the text's place (parent client coordinates); xoffset: where

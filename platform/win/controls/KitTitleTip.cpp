@@ -1,4 +1,4 @@
-#include "platform/win/TitleTip.h"
+#include "platform/win/KitTitleTip.h"
 
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
@@ -6,21 +6,21 @@
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 
-IMPLEMENT_DYNAMIC(CTitleTip, CWnd)
+IMPLEMENT_DYNAMIC(CKitTitleTip, CWnd)
 
-BEGIN_MESSAGE_MAP(CTitleTip, CWnd)
+BEGIN_MESSAGE_MAP(CKitTitleTip, CWnd)
     ON_WM_PAINT()
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
-CTitleTip::CTitleTip() = default;
-CTitleTip::~CTitleTip()
+CKitTitleTip::CKitTitleTip() = default;
+CKitTitleTip::~CKitTitleTip()
 {
     if (m_hWnd != nullptr)
         DestroyWindow();
 }
 
-BOOL CTitleTip::Create(CWnd* parent)
+BOOL CKitTitleTip::Create(CWnd* parent)
 {
     if (m_hWnd != nullptr)
         return TRUE;
@@ -29,7 +29,7 @@ BOOL CTitleTip::Create(CWnd* parent)
                     parent != nullptr ? parent->GetSafeHwnd() : nullptr, nullptr);
 }
 
-void CTitleTip::Show(CRect rectTitle, LPCTSTR text, int xoffset, LPRECT hover, const LOGFONT* lf, COLORREF crText,
+void CKitTitleTip::Show(CRect rectTitle, LPCTSTR text, int xoffset, LPRECT hover, const LOGFONT* lf, COLORREF crText,
                      COLORREF crBack)
 {
     if (m_hWnd == nullptr || m_pParentWnd == nullptr || text == nullptr || *text == 0)
@@ -70,13 +70,13 @@ void CTitleTip::Show(CRect rectTitle, LPCTSTR text, int xoffset, LPRECT hover, c
     Invalidate();
 }
 
-void CTitleTip::Hide()
+void CKitTitleTip::Hide()
 {
     if (m_hWnd != nullptr && IsWindowVisible())
         ShowWindow(SW_HIDE);
 }
 
-BOOL CTitleTip::PreTranslateMessage(MSG* msg)
+BOOL CKitTitleTip::PreTranslateMessage(MSG* msg)
 {
     // Any key or press ends the tip; the parent gets the message as well.
     if (msg != nullptr && IsShown()) {
@@ -93,7 +93,7 @@ BOOL CTitleTip::PreTranslateMessage(MSG* msg)
     return CWnd::PreTranslateMessage(msg);
 }
 
-void CTitleTip::OnMouseMove(UINT, CPoint point)
+void CKitTitleTip::OnMouseMove(UINT, CPoint point)
 {
     // The tip stays while the pointer is over the cell it stands for.
     CPoint p = point;
@@ -104,7 +104,7 @@ void CTitleTip::OnMouseMove(UINT, CPoint point)
         Hide();
 }
 
-void CTitleTip::OnPaint()
+void CKitTitleTip::OnPaint()
 {
     CPaintDC dc(this);
     CRect rc;

@@ -1,0 +1,272 @@
+// Faults a user met in the started program: a click on page 1 of a drawing
+// from an independent writer picks what it hits; a grip's Move mode on a
+// segment of a connected run moves it; Fit shows the whole paper; the
+// frame's active-drawing path and symbol-number messages answer as they
+// act; names in the program folder are joined by the path rules.
+#include "app/FrameMessages.h"
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "common/PageGrid.h"
+#include "common/FileKind.h"
+#include "platform/core/files/Path.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
+#include "settings/AppSettingValues.h"
+#include "view/LentraxView.h"
+#include "view/ViewMessages.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#ifndef KV_SOURCE_DIR
+#define KV_SOURCE_DIR "."
+#endif
+
+namespace {
+
+class AppRoadUse : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+    CMainFrame* frame = nullptr;
+    CLentraxView* view = nullptr;
+
+    bool Start(const CString& path)
+    {
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!program->InitInstance())
+            return false;
+        CScriptedUser::Pump();
+        frame = dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+        view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+        // A click right after the page became active belongs to the activation.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return frame != nullptr && view != nullptr;
+    }
+    CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    CDataContainer* Page() const { return view->GetDocument()->GetPageData(view->GetViewPageNo()); }
+    void Click(CDoublePoint p)
+    {
+        CScriptedMouse mouse(view);
+        mouse.Click(Client(p));
+        CScriptedUser::Pump();
+    }
+    // The paper's left and right edges in client pixels.
+    std::pair<int, int> PaperEdges() const
+    {
+        int paper[2] = {0, 0};
+        GetPaperSize(Page()->m_PageInfo.paperKind, paper);
+        return {Client(CDoublePoint(0, 1000)).x, Client(CDoublePoint(paper[0], 1000)).x};
+    }
+};
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadUse);
+
+// The page of a drawing written elsewhere: a click on a line of it picks
+// the line (before, every click opened a selection window).
+TEST_P(AppRoadUse, AClickOnPageOneOfAForeignDrawingPicksWhatItHits)
+{
+    KvScratchFolder dir;
+    const std::string bytes = KvReadTestBytes(std::string(KV_SOURCE_DIR) + "/app/tests/data/road-p3.pdn");
+    ASSERT_FALSE(bytes.empty());
+    KvWriteTestBytes(dir.Native("road-p3.pdn"), bytes);
+    ASSERT_TRUE(Start(dir.File("road-p3.pdn")));
+    ASSERT_EQ(view->GetViewPageNo(), 1);
+    CDataContainer* page = Page();
+    ASSERT_NE(page, nullptr);
+    CRect client;
+    view->GetClientRect(&client);
+    // A point on a line and on a text that show well inside the window (the
+    // page's texts carry group codes other than 1 to 3).
+    std::vector<std::pair<int, CDoublePoint>> targets;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* e = static_cast<CEntity*>(page->m_pList->GetNext(pos));
+        if (e->IsImaginary())
+            continue;
+        CDoublePoint on;
+        if (auto* line = dynamic_cast<CLine*>(e); line != nullptr && line->m_pStart != nullptr) {
+            const CDoublePoint a = line->m_pStart->GetFirstPoint(), b = line->m_Point;
+            const CPoint pa = Client(a), pb = Client(b);
+            if (std::hypot(pa.x - pb.x, pa.y - pb.y) < 20)
+                continue;
+            on = CDoublePoint((a.x + b.x) / 2, (a.y + b.y) / 2);
+        } else if (auto* text = dynamic_cast<CText*>(e); text != nullptr && !text->m_Text.IsEmpty()) {
+            on = text->m_ptOrigin;
+        } else {
+            continue;
+        }
+        const CPoint at = Client(on);
+        if (at.x < 20 || at.y < 20 || at.x > client.right - 20 || at.y > client.bottom - 20)
+            continue;
+        if (std::none_of(targets.begin(), targets.end(), [&](const auto& t) { return t.first == e->m_nType; }))
+            targets.emplace_back(e->m_nType, on);
+    }
+    ASSERT_GE(targets.size(), 2u);
+    for (const auto& [kind, on] : targets) {
+        SCOPED_TRACE(kind);
+        Click(on);
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        CObList* selection = CPDFuncManager::GetSelectionList();
+        ASSERT_NE(selection, nullptr);
+        EXPECT_FALSE(selection->IsEmpty());
+        KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
+    }
+    Shutdown(*program);
+}
+
+// Fit shows the whole paper, at open and with the Fit command; the frame
+// answers the active drawing's path from the real view, and the symbol
+// number only when something takes it; the program folder's files are
+// named with one kind of separator.
+TEST_P(AppRoadUse, FitShowsTheWholePaperAndTheFrameAnswersFromTheView)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "fit.pdn");
+    ASSERT_TRUE(Start(path));
+    CRect client;
+    view->GetClientRect(&client);
+    auto [left, right] = PaperEdges();
+    // (A pixel of rounding at an edge the paper fills.)
+    EXPECT_GE(left, -1);
+    EXPECT_LE(right, client.right + 1);
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
+    CScriptedUser::Pump();
+    view->GetClientRect(&client);
+    std::tie(left, right) = PaperEdges();
+    EXPECT_GE(left, -1);
+    EXPECT_LE(right, client.right + 1);
+    // The paper fills the window one way or the other.
+    int paper[2] = {0, 0};
+    GetPaperSize(Page()->m_PageInfo.paperKind, paper);
+    const int top = Client(CDoublePoint(0, paper[1])).y, bottom = Client(CDoublePoint(0, 0)).y;
+    EXPECT_GE(top, -1);
+    EXPECT_LE(bottom, client.bottom + 1);
+    EXPECT_TRUE(right - left > client.Width() * 8 / 10 || bottom - top > client.Height() * 8 / 10);
+
+    CString active;
+    EXPECT_EQ(frame->SendMessage(FM_GETACTIVEDOCPATH, reinterpret_cast<WPARAM>(&active)), 1);
+    EXPECT_EQ(active.CompareNoCase(path), 0);
+    EXPECT_EQ(frame->SendMessage(FM_SETSYMBOLNUMBER, 5), 0);
+
+    const CString folder = KvProgramFolder();
+    ASSERT_EQ(folder.Find(L'\\'), -1);
+    for (const CString& name : {KvProgramFolderPath(L"PLC\\PcTable.txt"), TheAppSettingValues().pathProject,
+                                TheAppSettingValues().pathPlc}) {
+        SCOPED_TRACE(name.GetString());
+        EXPECT_EQ(name.Find(L'\\'), -1);
+        EXPECT_EQ(name.Find(folder), 0);
+    }
+    for (const auto& box : user.MessageBoxes())
+        EXPECT_EQ(box.text.Find(L'\\'), -1) << box.text.GetString();
+    Shutdown(*program);
+}
+
+// File > New > Create New Drawing file > OK writes the drawing and opens
+// its first page in a window of its own; opening it again adds nothing.
+TEST_P(AppRoadUse, ANewDrawingOpensInItsWindow)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(Start(KvMakeThreePageRoadDrawing(dir, "first.pdn")));
+    CString location;
+    user.OnDialog(310, [&](CDialogDriver& d) {
+        d.Check(1031);
+        d.Click(IDOK);
+    });
+    user.OnDialog(274, [&](CDialogDriver& d) {
+        d.SetText(1119, L"fresh");
+        location = d.Text(1118);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 57600, 0);
+    CScriptedUser::Pump();
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+    EXPECT_TRUE(user.MessageBoxes().empty()) << user.LastMessageBoxText().GetString();
+    EXPECT_EQ(location.Find(L'\\'), -1) << location.GetString();
+    ASSERT_EQ(program->GetOpenDocumentCount(), 2);
+    auto* fresh = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, view);
+    const CString path = fresh->GetDocument()->GetPathName();
+    EXPECT_NE(path.Find(L"fresh"), -1) << path.GetString();
+    EXPECT_EQ(fresh->GetViewPageNo(), 1);
+    Shutdown(*program);
+}
+
+// A grip's Move on one segment of a connected run moves the run: nothing is
+// left where it was (before, the original stayed, as a copy would).
+TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "run.pdn");
+    {
+        // Page 1 gets a run of three segments besides its marker.
+        ZbnHeaderED header;
+        CDLL_Rawfile::ZbnHeaderInitV70(&header);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        UINT count = 0;
+        CPageInfo record;
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &record), 1);
+        list.AddTail(new CMovePen(CDoublePoint(300, 1500)));
+        list.AddTail(new CLine(CDoublePoint(700, 1500)));
+        list.AddTail(new CLine(CDoublePoint(1100, 1500)));
+        list.AddTail(new CLine(CDoublePoint(1100, 1900)));
+        CDLL_Rawfile writer(&list);
+        UINT none = 0;
+        ASSERT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 1), 1);
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+    }
+    ASSERT_TRUE(Start(path));
+    auto segmentsAt = [&](double y) {
+        int n = 0;
+        for (POSITION pos = Page()->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(Page()->m_pList->GetNext(pos)));
+            // The put-down point is where a pixel of the click lies.
+            if (line != nullptr && line->m_pStart != nullptr && std::fabs(line->m_Point.y - y) < 10.0 &&
+                std::fabs(line->m_pStart->GetFirstPoint().y - y) < 10.0)
+                ++n;
+        }
+        return n;
+    };
+    ASSERT_EQ(segmentsAt(1500), 2);
+    // Pick the middle segment, take its middle grip (Move), put it 200 lower:
+    // the segment goes, its neighbours stay.
+    Click(CDoublePoint(900, 1500));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    Click(CDoublePoint(900, 1500));
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+    EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
+    Click(CDoublePoint(900, 1300));
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(segmentsAt(1500), 1) << "the original stayed";
+    EXPECT_EQ(segmentsAt(1300), 1);
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(900, 1500)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(500, 1500)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 1300)));
+    Shutdown(*program);
+}
+
+}  // namespace
