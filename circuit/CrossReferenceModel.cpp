@@ -557,3 +557,13 @@ BOOL CCrossReferenceModel::FindNearestDeviceOnLine(CEntityList* list, const CDou
         *subComment = bestSub;
     return TRUE;
 }
+
+BOOL CCrossReferenceModel::GetIoReferenceKey(CSymbol& symbol, CString& code, CString& key, CString& text)
+{
+    CString name, group;
+    if (!GetSymbolIoReference(&symbol, name, code, group, nullptr) || name.IsEmpty())
+        return FALSE;
+    text = name;
+    key = MakeIoReferenceKey(name, group);
+    return TRUE;
+}

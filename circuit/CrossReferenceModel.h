@@ -56,6 +56,10 @@ public:
     // The key an entry is filed under in the name map, by the rules of the
     // collection (comma removed from a "*ds"/"*es" name: no device code).
     static CString MakeKey(const CReference& entry, const CPageInfo& info, BOOL io, BOOL commaRemoved);
+    // The symbol's first I/O reference: its code ("*IS"/"*ID"), its key
+    // (the text, with "xxxxx" and the group when it has one) and its text.
+    // FALSE when the symbol has none.
+    static BOOL GetIoReferenceKey(CSymbol& symbol, CString& code, CString& key, CString& text);
     // Where a new entry goes in a page's ordered list: the entry it goes
     // before, or null to append.
     static POSITION FindInsertPosition(const CObList& entries, const CReference& entry, const CPageInfo& info);

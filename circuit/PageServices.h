@@ -10,6 +10,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
 #include <cstdint>
@@ -18,6 +19,7 @@
 class CLentraxDoc;
 class CPageInfo;
 class CPageView;
+class CDataContainer;
 
 class CPageServices {
 public:
@@ -73,6 +75,10 @@ public:
     // fallback path is given, the document goes back to it. A document is
     // never left without its open file while one of them can be opened.
     BOOL ReopenDrawingFile(const CString& path, const CString& fallbackPath = CString());
+
+    // The connection points of every symbol of the page container (world
+    // units), in list order.
+    static void GetPageConnectionPoints(const CDataContainer* page, std::vector<CDoublePoint>& points);
 
     // Reloads and repaints page n when it is loaded and of the kind:
     // selector 0 circuit pages (kinds 1 to 6), 1 kind 8.
