@@ -10,6 +10,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MemPageInfo.h"
 #include "document/PageView.h"
+#include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
 #include "files/FramePageCommands.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -213,6 +214,12 @@ BOOL CPageServices::StampPrintDate(int first, int last, std::int64_t now)
 {
     if (m_doc.m_bReadOnly)
         return TRUE;
+    CDrawingWriteScope scope(m_doc);
+    return scope.IsOpen() && StampRange(first, last, now) ? TRUE : FALSE;
+}
+
+BOOL CPageServices::StampRange(int first, int last, std::int64_t now)
+{
     for (int page = std::max(first, 1); page <= last && page <= 0x7FFF; ++page) {
         CPageInfo record;
         CDLL_Rawfile raw;
@@ -235,6 +242,10 @@ BOOL CPageServices::StampPrintDateForPages(const CString& text, int pageCount, s
 {
     if (m_doc.m_bReadOnly)
         return TRUE;
+    // The drawing is held for writing while the records are written.
+    CDrawingWriteScope scope(m_doc);
+    if (!scope.IsOpen())
+        return FALSE;
     if (text == L"marking") {
         for (int page = 1; page <= pageCount && page <= 0x7FFF; ++page) {
             CDataContainer* c = m_doc.GetPageData(page);
@@ -269,7 +280,7 @@ BOOL CPageServices::StampPrintDateForPages(const CString& text, int pageCount, s
             continue;   // more than two pieces
         const int first = ToInt(dash >= 0 ? part.Left(dash) : part);
         const int last = ToInt(dash >= 0 ? part.Mid(dash + 1) : part);
-        if (1 <= first && first <= last && last <= pageCount && !StampPrintDate(first, last, now))
+        if (1 <= first && first <= last && last <= pageCount && !StampRange(first, last, now))
             return FALSE;
     }
     return TRUE;

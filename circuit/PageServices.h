@@ -86,6 +86,7 @@ public:
 
 private:
     BOOL WriteStamp(int page, std::int64_t now, const CPageInfo* inMemory);
+    BOOL StampRange(int first, int last, std::int64_t now);
 
     CLentraxDoc& m_doc;
 };
