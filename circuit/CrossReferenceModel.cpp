@@ -13,6 +13,7 @@
 #include "document/MapIndex.h"
 #include "document/MemPageInfo.h"
 #include "document/RefManager.h"
+#include "document/V40HeaderSettings.h"
 #include "files/DevicePrefixes.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/FrameFileHost.h"
@@ -264,15 +265,8 @@ BOOL CCrossReferenceModel::RefreshPageReferences(int page)
         DeleteEntities(list);
         return FALSE;
     }
-    if (doc.m_bOldHeader) {
-        const auto& v40 = TheProgramSettings().v40;
-        doc.m_ZbnHeader.dateForm = v40.dateForm;
-        doc.m_ZbnHeader.zeroSuppressTP = v40.zerosupresTp;
-        doc.m_ZbnHeader.zeroSuppressZP = v40.zerosupresZp;
-        doc.m_ZbnHeader.zeroSuppressOther = v40.zerosupresEtc;
-        doc.m_ZbnHeader.hidePunctuation = v40.cutDevsep;
-        doc.m_ZbnHeader.powerLineExtension = 50;
-    }
+    if (doc.m_bOldHeader)
+        ApplyV40Settings(doc.m_ZbnHeader);
     CollectPageReferences(&list, page, info, FALSE);
     DeleteEntities(list);
     return TRUE;
