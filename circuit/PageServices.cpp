@@ -103,11 +103,10 @@ int CPageServices::QuerySavePage(int page, BOOL unload, const CloseMode& mode)
             return 0;
         case IDYES:
             // A page that could not be written keeps its window, whatever
-            // the document's kind, so its changes are not lost with it.
-            if (!doc.SavePage(page, TRUE)) {
-                AfxMessageBox(IDS_PAGE_NOT_SAVED_KEPT, MB_OK | MB_ICONEXCLAMATION);
+            // the document's kind, so its changes are not lost with it; the
+            // save has told the user why.
+            if (!doc.SavePage(page, TRUE))
                 return 0;
-            }
             break;
         default:
             if (doc.m_nDocKind == kDrawing)

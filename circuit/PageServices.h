@@ -35,7 +35,8 @@ public:
     // 1 when the window of page n may close: another view shows the page,
     // the page is unchanged, or the question was answered and a Yes saved
     // the page. 0 when the page is not loaded, has no view, Cancel was
-    // pressed, or the save failed (the user is told; window and page stay).
+    // pressed, or the save failed (the save tells the user; window and page
+    // stay, whatever the document's kind).
     // No forgets the changes: the page's references are read again from
     // the file. With unload the page is unloaded once the answer allows.
     int QuerySavePage(int page, BOOL unload, const CloseMode& mode);

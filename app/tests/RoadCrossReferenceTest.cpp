@@ -20,7 +20,6 @@
 namespace {
 
 constexpr UINT ID_ROAD_REMAKE_REFERENCE = 33606;
-constexpr UINT IDS_ROAD_PAGE_NOT_SAVED_KEPT = 28110;
 
 // Adds a coil symbol named name to page n of the drawing, past any program
 // that holds the file shared.
@@ -144,9 +143,7 @@ TEST_P(AppRoadCrossReference, ClosingAPageWhoseSaveFailsKeepsItsWindowAndItsChan
     EXPECT_TRUE(IsWindow(childWindow));
     EXPECT_EQ(doc->GetPageData(page), container);
     EXPECT_TRUE(container->IsModified());
-    CString kept;
-    kept.LoadString(IDS_ROAD_PAGE_NOT_SAVED_KEPT);
-    EXPECT_EQ(user.LastMessageBoxText(), kept);
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);   // the question, the file error
 
     // Free again: the same close saves and the window goes.
     other->Close();
