@@ -28,7 +28,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
-#include "files/DrawingSideFiles.h"
+#include "circuit/CircuitSideData.h"
 #include "files/ProjectTreeLink.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
@@ -312,7 +312,8 @@ void CLentraxApp::InstallHooks()
     m_symbolCache = std::make_unique<CSymbolCache>(m_symbolCacheHost.get());
     m_symbolHooks = std::make_unique<CSymbolCacheHooks>(*m_symbolCache);
     m_symbolHooks->Install();
-    InstallDrawingSideFiles();
+    // The side files (files/) with the cross references and page table (circuit/).
+    InstallCircuitSideData();
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxViewEditHost();
     KvInstallLentraxFrameLinks();
@@ -375,7 +376,7 @@ void CLentraxApp::RemoveHooks()
     KvSetAppShell(nullptr);
     m_shell.reset();
     m_symbolHooks->Remove();
-    RemoveDrawingSideFiles();
+    RemoveCircuitSideData();
     RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();

@@ -1,6 +1,7 @@
 #include "app/LentraxAppShell.h"
 
 #include "app/LentraxApp.h"
+#include "circuit/PageServices.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
@@ -85,4 +86,10 @@ bool CLentraxAppShell::GetActiveDrawingFont(int n, CString& face, BYTE& charSet)
     face = ZbnText(doc->m_ZbnHeader.fontName[n - 2]);
     charSet = doc->m_ZbnHeader.fontCharSet[n - 2];
     return true;
+}
+
+void CLentraxAppShell::GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const
+{
+    // The page a view answers with is its page container.
+    CPageServices::GetPageConnectionPoints(static_cast<const CDataContainer*>(page), points);
 }

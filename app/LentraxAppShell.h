@@ -25,6 +25,8 @@ public:
     // when it is a version-7.0 drawing or carries fonts of its own.
     bool GetActiveDrawingPlcType(WORD& plcType, WORD& subCode) const override;
     bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const override;
+    // The connection points of the symbols of a page container.
+    void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const override;
 
 private:
     CLentraxApp& m_app;

@@ -1,5 +1,6 @@
 #include "app/LentraxFrameLinks.h"
 #include "app/SearchHitDisplay.h"
+#include "circuit/PageServices.h"
 #include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
@@ -16,10 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The page save questions: %1 the drawing, %2 the page.
-constexpr UINT IDS_SAVE_DRAWING_PAGE = 24016;
-constexpr UINT IDS_SAVE_OTHER_PAGE = 24225;
 
 // Every question is about a view the frame holds; anything that is not a
 // drawing view gets the frame's own defaults.
@@ -151,55 +148,16 @@ public:
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
     }
+    // The save question of the page's last window (circuit/'s page
+    // services); a page that could not be saved keeps its window.
     BOOL QuerySavePage(CDocument* document, int page) override
     {
         auto* doc = dynamic_cast<CLentraxDoc*>(document);
         if (doc == nullptr)
             return CFrameDocumentLink::QuerySavePage(document, page);
-        CDataContainer* container = doc->GetPageData(page);
-        if (container == nullptr)
-            return FALSE;
-        if (!KvIsKeepToolFlag())
-            CPDFuncManager::Cancel();
-        const int views = doc->CountPageViews(page);
-        if (views != 1)
-            return views >= 2 ? TRUE : FALSE;
-        if (!container->IsModified())
-            return TRUE;
-        CString number;
-        number.Format(L"%d", page);
-        CString text;
-        AfxFormatString2(text, doc->m_nDocKind == 1 ? IDS_SAVE_DRAWING_PAGE : IDS_SAVE_OTHER_PAGE,
-                         doc->GetPathName(), number);
-        switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
-        case IDCANCEL:
-            return FALSE;
-        case IDYES:
-            // A page that could not be written keeps its window, so its
-            // changes are not lost with it.
-            return doc->SavePage(page, TRUE) ? TRUE : FALSE;
-        default:
-            DropPage(*doc, page, container);
-            return TRUE;
-        }
-    }
-
-private:
-    // The answer No: the page's changes go, so a later view reads it
-    // again from the file. Nothing may keep pointing at the container.
-    static void DropPage(CLentraxDoc& doc, int page, CDataContainer* container)
-    {
-        for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
-            auto* view = dynamic_cast<CPageView*>(doc.GetNextView(pos));
-            if (view != nullptr && view->GetViewPageNo() == page)
-                view->SetViewPageData(nullptr);
-        }
-        for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
-                           CPDFuncManager::GetSuspendedTool()}) {
-            if (f != nullptr && f->GetDataContainer() == container)
-                f->SetDataContainer(nullptr);
-        }
-        doc.UnloadPage(page);
+        CPageServices::CloseMode mode;
+        mode.batchClose = KvIsKeepToolFlag();
+        return CPageServices(*doc).QuerySavePage(page, FALSE, mode) ? TRUE : FALSE;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "app/LentraxProgramHooks.h"
 
 #include "app/AppFrameLink.h"
+#include "circuit/CrossReferenceModel.h"
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -99,6 +100,14 @@ public:
     {
         const CLentraxDoc* doc = Document();
         return doc != nullptr ? doc->m_pOptionMap : nullptr;
+    }
+    // The symbol's I/O reference under the key the cross-reference model
+    // files it by.
+    BOOL GetIoReferenceKey(CSymbol& symbol, CString& code, CString& key, CString& text) override
+    {
+        if (Document() == nullptr)
+            return FALSE;
+        return CCrossReferenceModel::GetIoReferenceKey(symbol, code, key, text);
     }
 
 private:

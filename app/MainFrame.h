@@ -514,6 +514,8 @@ protected:
     afx_msg void OnSaveAll();
     afx_msg void OnUpdateNotClosing(CCmdUI* cmdUI);
     afx_msg void OnOptimizeDrawing();
+    // File > Remake Reference: the active drawing's cross references from its pages.
+    afx_msg void OnRemakeReference();
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);

@@ -187,6 +187,15 @@ void CMainFrame::OnOptimizeDrawing()
     DocumentFrameLink().OptimizeDrawingFile(path);
 }
 
+void CMainFrame::OnRemakeReference()
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
+    if (doc == nullptr || doc->m_nDocKind != 1)
+        return;
+    CWaitCursor wait;
+    doc->RefreshDrawingData(0);
+}
+
 void CMainFrame::OnUpdateOptimizeDrawing(CCmdUI* cmdUI)
 {
     UpdateMenuShortcutText(cmdUI);

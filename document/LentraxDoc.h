@@ -269,6 +269,7 @@ public:
     CObList m_PageTable;          // CMemPageInfo, owned
     int m_nDocKind = 0;           // 0 none, 1 drawing, 3 format, 4 symbols, 5 sign symbols, 6/7 edit-back
     int m_bOldHeader = 0;
+    int m_bReadOnly = 0;          // the drawing file could only be opened for reading
     int m_nVersion = 0;
     CObList m_LoadedPages;        // CDataContainer, owned
     ZbnHeaderED m_ZbnHeader;

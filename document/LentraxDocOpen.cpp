@@ -11,6 +11,7 @@
 #include "document/DrawingSideData.h"
 #include "document/EmptyDataAreaDialog.h"
 #include "document/LentraxDoc.h"
+#include "document/V40HeaderSettings.h"
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -25,7 +26,16 @@ namespace {
 constexpr long kFewFreeClusters = 500;
 constexpr UINT ID_DROP_PENDING_REFERENCE = 33810;
 
-// An old-header drawing keeps these fields in the program's settings.
+template <class T>
+void DeleteAllOf(CObList& list)
+{
+    while (!list.IsEmpty()) {
+        delete static_cast<T*>(list.RemoveHead());
+    }
+}
+
+} // namespace
+
 void ApplyV40Settings(ZbnHeaderED& header)
 {
     const auto& v40 = TheProgramSettings().v40;
@@ -36,16 +46,6 @@ void ApplyV40Settings(ZbnHeaderED& header)
     header.hidePunctuation = v40.cutDevsep;
     header.powerLineExtension = 50;
 }
-
-template <class T>
-void DeleteAllOf(CObList& list)
-{
-    while (!list.IsEmpty()) {
-        delete static_cast<T*>(list.RemoveHead());
-    }
-}
-
-} // namespace
 
 BOOL CLentraxDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {

@@ -38,4 +38,8 @@ public:
     int CoilMarker = 0;
     int Hidden = 0;
     int InOptionArea = 0;
+
+    // The name-map key the entry is filed under while its page record is
+    // in the model; neither stored, compared nor copied.
+    CString FiledKey;
 };

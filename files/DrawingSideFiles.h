@@ -3,8 +3,8 @@
 // core's side-data hook: the SRC and RGC relay lists, the contact-comment
 // map from the CTB table, the device-code prefixes, the PLC class
 // addressing and the soft-address scan. The cross-reference parts (page
-// table, REF file, managed tables) keep the hook's defaults until the
-// circuits subsystem takes them over.
+// table, managed tables, reference rebuilds) are added by circuit/'s
+// CCircuitSideData, which the program installs in its place.
 
 #include "document/DrawingSideData.h"
 

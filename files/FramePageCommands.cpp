@@ -1,6 +1,7 @@
 #include "files/FramePageCommands.h"
 
 #include "document/DataContainer.h"
+#include "document/DrawingSideData.h"
 #include "document/FileInfomation.h"
 #include "document/LentraxDoc.h"
 #include "document/MemPageInfo.h"
@@ -384,14 +385,12 @@ BOOL CFramePageCommands::IsOneTreeItemSelected()
 
 void CFramePageCommands::ShiftPageNumbers(CLentraxDoc& doc, int page, int delta)
 {
-    // An insert moves the page itself up; a removal moves only those after it.
-    auto moves = [&](int number) { return delta > 0 ? number >= page : number > page; };
-    for (CObList* list : {&doc.m_LoadedPages, &doc.m_ExtraPageData})
-        for (POSITION pos = list->GetHeadPosition(); pos;) {
-            auto* c = static_cast<CDataContainer*>(list->GetNext(pos));
-            if (moves(c->m_nPageNo))
-                c->m_nPageNo += delta;
-        }
+    if (delta == 0)
+        return;
+    // An insert moves the page itself up; a removal of -delta pages at page
+    // moves only those after the removed ones (the removed ones are gone
+    // already, and a window on them takes the page that follows).
+    auto moves = [&](int number) { return delta > 0 ? number >= page : number >= page - delta; };
     for (POSITION pos = doc.GetFirstViewPosition(); pos;) {
         auto* view = dynamic_cast<CPageView*>(doc.GetNextView(pos));
         if (view == nullptr || !moves(view->GetViewPageNo()))
@@ -401,14 +400,46 @@ void CFramePageCommands::ShiftPageNumbers(CLentraxDoc& doc, int page, int delta)
     }
     if (moves(doc.m_nFirstPage))
         doc.m_nFirstPage += delta;
-    for (POSITION pos = doc.m_RefManagers.GetHeadPosition(); pos;) {
-        auto* record = static_cast<CRefManager*>(doc.m_RefManagers.GetNext(pos));
-        if (moves(record->m_nPage))
-            record->m_nPage = static_cast<WORD>(record->m_nPage + delta);
+
+    // The page-information cache: new rows are unread until the next read.
+    if (!doc.m_PageTable.IsEmpty() && page >= 1) {
+        POSITION row = doc.m_PageTable.FindIndex(page - 1);
+        if (delta > 0) {
+            for (int i = 0; i < delta; ++i) {
+                if (row != nullptr)
+                    doc.m_PageTable.InsertBefore(row, new CMemPageInfo);
+                else
+                    doc.m_PageTable.AddTail(new CMemPageInfo);
+            }
+        } else {
+            for (int i = 0; i < -delta && row != nullptr; ++i) {
+                POSITION next = row;
+                doc.m_PageTable.GetNext(next);
+                delete static_cast<CMemPageInfo*>(doc.m_PageTable.GetAt(row));
+                doc.m_PageTable.RemoveAt(row);
+                row = next;
+            }
+        }
     }
     FrameFileHost().ShiftSignPageNumbers(doc.GetPathName(), page, delta);
-    if (!doc.m_PageTable.IsEmpty())
-        ReloadPageInfoCache(doc);
+    for (CObList* list : {&doc.m_LoadedPages, &doc.m_ExtraPageData})
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            auto* c = static_cast<CDataContainer*>(list->GetNext(pos));
+            if (moves(c->m_nPageNo))
+                c->m_nPageNo += delta;
+        }
+    for (POSITION pos = doc.m_RefManagers.GetHeadPosition(); pos;) {
+        auto* record = static_cast<CRefManager*>(doc.m_RefManagers.GetNext(pos));
+        if (!moves(record->m_nPage))
+            continue;
+        record->m_nPage = static_cast<WORD>(record->m_nPage + delta);
+        for (POSITION rp = record->m_RefList.GetHeadPosition(); rp;) {
+            auto* entry = static_cast<CReference*>(record->m_RefList.GetNext(rp));
+            if (moves(entry->Page))
+                entry->Page = static_cast<WORD>(entry->Page + delta);
+        }
+    }
+    DrawingSideData().UpdateAllCoilReferences(doc);
 }
 
 void CFramePageCommands::ReloadPageInfoCache(CLentraxDoc& doc)

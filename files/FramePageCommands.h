@@ -54,10 +54,12 @@ public:
     // 33132 and 33203 are enabled with exactly one tree item selected.
     static BOOL IsOneTreeItemSelected();
 
-    // The page numbers an open document keeps follow an insert (delta +1 at
-    // n: n and later move up) or a removal (delta -1 at n: later pages move
-    // down): loaded pages, views, the opening page, the reference records
-    // and the sign side file.
+    // The page numbers an open document keeps follow an insert (delta > 0 at
+    // n: n and later move up) or a removal (delta < 0 at n: the pages after
+    // the removed ones move down): views and their captions, the opening
+    // page, the page-information cache (rows inserted unread, or deleted),
+    // the sign side file, loaded pages, the reference records and their
+    // entries; then the coil references are brought up to date.
     static void ShiftPageNumbers(CLentraxDoc& doc, int page, int delta);
     // The page-information cache read again from the file.
     static void ReloadPageInfoCache(CLentraxDoc& doc);

@@ -22,6 +22,8 @@ constexpr UINT IDS_VIEW_EMBEDDED_FORMAT = 25542;
 
 BOOL IsDocumentReadOnly(const CLentraxDoc& doc)
 {
+    if (doc.m_bReadOnly)
+        return TRUE;   // its file could only be opened for reading
     const CString path = doc.GetPathName();
     if (path.IsEmpty())
         return FALSE;

@@ -36,7 +36,11 @@
 #include "document/PageDialogLink.h"
 #include "document/SymbolDefinitions.h"
 #include "document/ToolLink.h"
-#include "files/DrawingSideFiles.h"
+#include "circuit/CircuitSideData.h"
+#include "common/SymConnect.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
@@ -232,6 +236,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  }
              }
              header = saved;
+             // The connection points of a page's symbols.
+             CDataContainer page;
+             page.m_pList = new CEntityList;
+             auto* symbol = new CSymbol;
+             symbol->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(10, 20)));
+             symbol->m_ConnectList.AddTail(new CSymConnect(CDoublePoint(30, 20)));
+             page.m_pList->AddTail(symbol);
+             std::vector<CDoublePoint> points;
+             KvAppShell().GetPageConnectionPoints(&page, points);
+             ASSERT_EQ(points.size(), 2u);
+             EXPECT_EQ(points[1].x, 30);
          }},
         {"SetSettingsMainWindow", [&] { EXPECT_EQ(GetSettingsMainWindow(), frame); }},
         {"SetSettingsHelpFile",
@@ -260,7 +275,15 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         {"SetDocumentFrameLink",
          [] { EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr); }},
-        {"SetDrawingSideData", [] { EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles()); }},
+        // The drawing opened without a REF file: the page table and the
+        // cross-reference records of its two pages were built.
+        {"SetDrawingSideData",
+         [&] {
+             EXPECT_EQ(&DrawingSideData(), &TheCircuitSideData());
+             EXPECT_EQ(doc->m_PageTable.GetCount(), doc->m_ZbnHeader.pageCount);
+             EXPECT_EQ(doc->m_RefManagers.GetCount(), doc->m_ZbnHeader.pageCount);
+             EXPECT_NE(doc->m_pRefNameMap, nullptr);
+         }},
         {"SetPageDialogLink",
          [] {
              const CPageDialogLink& installed = PageDialogLink();
@@ -398,6 +421,15 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(KvTextResolveSource().GetHeaderFont(1, face, charSet));
              EXPECT_EQ(face, TheProgramSettings().v40.infomationFont);
              EXPECT_FALSE(KvTextResolveSource().IsFaceInstalled(L"@No Such Face"));
+             // I/O references under the key the cross references use.
+             CSymbol io;
+             io.m_AttList.AddTail(new CSymAttText(L"*IS", L"SIG"));
+             io.m_AttList.AddTail(new CSymAttText(L"*IG", L"G1"));
+             CString code, key, text;
+             EXPECT_TRUE(KvTextResolveSource().GetIoReferenceKey(io, code, key, text));
+             EXPECT_EQ(code, L"*IS");
+             EXPECT_EQ(key, L"SIGxxxxxG1");
+             EXPECT_EQ(text, L"SIG");
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.

@@ -13,7 +13,7 @@
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/MainWindowLink.h"
-#include "files/DrawingSideFiles.h"
+#include "circuit/CircuitSideData.h"
 #include "files/ProjectTreeLink.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/Path.h"
@@ -100,8 +100,9 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks()));
     EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks()));
     EXPECT_EQ(GetSymbolDefinitionSource(), static_cast<CSymbolDefinitionSource*>(&app.SymbolHooks()));
-    // The drawing-file services keep the side files of drawings.
-    EXPECT_EQ(&DrawingSideData(), &TheDrawingSideFiles());
+    // The drawing-file services keep the side files of drawings, the
+    // circuit subsystem their cross references and page table.
+    EXPECT_EQ(&DrawingSideData(), &TheCircuitSideData());
     // The frame's document link answers the core and passes the project-tree
     // calls on to the project bar's link.
     EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr);

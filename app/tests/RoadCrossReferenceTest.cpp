@@ -1,0 +1,156 @@
+// The road of a drawing's cross references: opening a drawing builds them
+// from its pages, File > Remake Reference builds them again from the file,
+// and closing the last window of a changed page whose save fails keeps the
+// window and the change.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/MapIndex.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT ID_ROAD_REMAKE_REFERENCE = 33606;
+
+// Adds a coil symbol named name to page n of the drawing, past any program
+// that holds the file shared.
+void AddCoilToPage(const CString& path, short page, const wchar_t* name)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CEntityList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
+    auto* coil = new CSymbol;
+    coil->m_ptOrigin = CDoublePoint(500, 500);
+    coil->m_nSymNo = 1;
+    coil->m_AttList.AddTail(new CSymAttText(L"*CS", name));
+    list.AddTail(coil);
+    info.pageKind = 1;
+    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// The pages the name map lists under a key, in its order.
+std::vector<int> PagesOfKey(const CLentraxDoc& doc, const wchar_t* key)
+{
+    std::vector<int> pages;
+    CObject* value = nullptr;
+    if (doc.m_pRefNameMap == nullptr || !doc.m_pRefNameMap->Lookup(key, value) || value == nullptr)
+        return pages;
+    const CObList& refs = static_cast<CMapIndex*>(value)->m_RefList;
+    for (POSITION pos = refs.GetHeadPosition(); pos;)
+        pages.push_back(static_cast<CReference*>(refs.GetNext(pos))->Page);
+    return pages;
+}
+
+bool MenuHasCommand(HMENU menu, UINT id)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == id)
+            return true;
+        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && MenuHasCommand(sub, id))
+            return true;
+    }
+    return false;
+}
+
+class AppRoadCrossReference : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+    KvScratchFolder dir;
+    CString path;
+
+    CLentraxView* Start()
+    {
+        path = KvMakeThreePageRoadDrawing(dir, "refs.pdn");
+        AddCoilToPage(path, 2, L"K1");
+        AddCoilToPage(path, 3, L"K1");
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        return dynamic_cast<CLentraxView*>(program->GetActiveView());
+    }
+    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
+
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCrossReference);
+
+TEST_P(AppRoadCrossReference, OpeningBuildsTheReferencesAndTheFileMenuRemakesThem)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{2, 3}));
+    EXPECT_EQ(doc->m_PageTable.GetCount(), 3);
+
+    // Another program changes page 1 behind the drawing's back.
+    AddCoilToPage(path, 1, L"K1");
+    EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{2, 3}));
+    ASSERT_TRUE(MenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_REMAKE_REFERENCE));
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_REMAKE_REFERENCE, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
+TEST_P(AppRoadCrossReference, ClosingAPageWhoseSaveFailsKeepsItsWindowAndItsChange)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    const int page = view->m_nPage;
+    CDataContainer* container = doc->GetPageData(page);
+    ASSERT_NE(container, nullptr);
+    container->m_bModified = 1;
+    CWnd* child = view->GetParentFrame();
+    const HWND childWindow = child->GetSafeHwnd();
+
+    // Another program holds the file and denies writing.
+    auto other = std::make_unique<CFile>();
+    ASSERT_TRUE(other->Open(path, CFile::modeRead | CFile::shareDenyWrite));
+    user.QueueMessageBoxAnswer(IDYES);
+    child->SendMessage(WM_CLOSE, 0, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(IsWindow(childWindow));
+    EXPECT_EQ(doc->GetPageData(page), container);
+    EXPECT_TRUE(container->IsModified());
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);   // the question, the file error
+
+    // Free again: the same close saves and the window goes.
+    other->Close();
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDYES);
+    child->SendMessage(WM_CLOSE, 0, 0);
+    CScriptedUser::Pump();
+    EXPECT_FALSE(IsWindow(childWindow));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);   // the question alone
+}

@@ -1,0 +1,35 @@
+#include "circuit/CircuitSideData.h"
+
+#include "circuit/CrossReferenceModel.h"
+#include "circuit/PageServices.h"
+#include "document/LentraxDoc.h"
+
+void CCircuitSideData::BuildPageTable(CLentraxDoc& doc) { CPageServices(doc).ReloadPageInfoCache(); }
+
+void CCircuitSideData::BuildManagedTables(CLentraxDoc& doc, const CString& path, int flag)
+{
+    CCrossReferenceModel(doc).BuildManagedTables(path, flag != 0 ? TRUE : FALSE);
+}
+
+void CCircuitSideData::ClearPageInfoCache(CLentraxDoc& doc) { CPageServices(doc).ClearPageInfoCache(); }
+
+void CCircuitSideData::CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info)
+{
+    CCrossReferenceModel(doc).CollectPageReferences(list, page, info, FALSE);
+}
+
+void CCircuitSideData::InvalidateAllPageViews(CLentraxDoc& doc) { CPageServices(doc).InvalidateAllPageViews(); }
+
+CDrawingSideData& TheCircuitSideData()
+{
+    static CCircuitSideData instance;
+    return instance;
+}
+
+void InstallCircuitSideData() { SetDrawingSideData(&TheCircuitSideData()); }
+
+void RemoveCircuitSideData()
+{
+    if (&DrawingSideData() == &TheCircuitSideData())
+        SetDrawingSideData(nullptr);
+}

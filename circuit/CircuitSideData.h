@@ -1,0 +1,23 @@
+#pragma once
+// CCircuitSideData: the program's answer to the document's side-data hook
+// (document/DrawingSideData.h). The drawing-file services (files/) answer
+// the side files; this adds the page table, the managed tables (the full
+// cross-reference build), the per-page reference rebuilds and the repaint
+// of every page view from the cross-reference model and the page services.
+
+#include "files/DrawingSideFiles.h"
+
+class CCircuitSideData : public CDrawingSideFiles {
+public:
+    void BuildPageTable(CLentraxDoc& doc) override;
+    void BuildManagedTables(CLentraxDoc& doc, const CString& path, int flag) override;
+    void ClearPageInfoCache(CLentraxDoc& doc) override;
+    void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info) override;
+    void InvalidateAllPageViews(CLentraxDoc& doc) override;
+};
+
+// The program's one instance, put in force in place of the drawing-file
+// services' own, and taken back.
+void InstallCircuitSideData();
+void RemoveCircuitSideData();
+CDrawingSideData& TheCircuitSideData();

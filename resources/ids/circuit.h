@@ -1,0 +1,11 @@
+#pragma once
+// String numbers of the cross-reference model and the page services.
+
+#define IDS_SAVE_DRAWING_PAGE_Q 24016
+#define IDS_SAVE_OTHER_PAGE_Q 24225
+#define IDS_SAVE_FORMAT_Q 24226
+#define IDS_CREATING_MANAGED_TABLE 24229
+#define IDS_SAVE_EMBEDDED_FORMAT_Q 25545
+#define IDS_SAVE_EMBEDDED_SYMBOL_Q 25546
+#define IDS_DRAWING_REOPENED_READ_ONLY 28111
+#define IDS_DRAWING_KEPT_OLD_FILE 28112
