@@ -51,6 +51,7 @@
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "symbols/SymbolEditCommands.h"
 #include "symbols/SymbolPlacement.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
@@ -358,6 +359,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CPDFuncManager::StartInterruptTool(nullptr, nullptr, 0, 1, 0, 0, 1.0);
              EXPECT_EQ(CPDFuncManager::GetInterruptType(), 0);
              EXPECT_NE(dynamic_cast<CIntSymbol*>(CPDFuncManager::GetActiveTool()), nullptr);
+             CPDFuncManager::EndInterruptTool();
+             // The symbol page's commands, types 7-10.
+             CPDFuncManager::StartInterruptTool(nullptr, nullptr, 9, 0, 0, 0, 1.0);
+             EXPECT_NE(dynamic_cast<CSymArea*>(CPDFuncManager::GetActiveTool()), nullptr);
              CPDFuncManager::EndInterruptTool();
          }},
         {"KvSetSymbolAttributeDialogs",
