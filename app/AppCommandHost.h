@@ -4,12 +4,19 @@
 // Header only: the application alone includes it.
 
 #include "app/InputBase.h"
+#include "devices/AutoCountupDialog.h"
+#include "platform/afx/View.h"
 #include "view/ViewCommandHost.h"
 
 #include <cwchar>
 
 class CAppCommandHost : public CViewCommandHost {
 public:
+    int RunAutoCountupDialog(CView* view) override
+    {
+        CAutoCountupDialog dialog(view);
+        return static_cast<int>(dialog.DoModal());
+    }
     void ShowInput(CWnd* bar, int show) override
     {
         if (CInputBase* b = AsInputBar(bar))

@@ -11,6 +11,7 @@
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxFrameFileHost.h"
 #include "app/LentraxProgramHooks.h"
+#include "app/LentraxSymbolHooks.h"
 #include "app/LentraxViewEditHost.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
@@ -324,6 +325,8 @@ void CLentraxApp::InstallHooks()
     RegisterCircleTools();
     RegisterDimensionTools();
     RegisterTextTools();
+    // Symbols placed from the library, with their attribute input.
+    KvInstallLentraxSymbolHooks();
     InstallProjectTreeLink();
     // The frame's page, project and drawing-file services (files/).
     KvInstallLentraxFrameFileHost(*this);
@@ -368,6 +371,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
+    KvRemoveLentraxSymbolHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());

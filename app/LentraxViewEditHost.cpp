@@ -1,5 +1,6 @@
 #include "app/LentraxViewEditHost.h"
 
+#include "devices/DeviceNameChangeDialog.h"
 #include "outside/entcore/Text.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
@@ -18,6 +19,15 @@ public:
         dialog.m_pEntity = &text;
         dialog.m_nWriting = text.m_bVertical != 0 ? 1 : 0;
         return dialog.DoModal() == IDOK ? TRUE : FALSE;
+    }
+    // External Device Name Change: the name for the selected symbols' *KP and *KN.
+    BOOL EditDeviceName(CString& name) override
+    {
+        CDeviceNameChangeDialog dialog;
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        name = dialog.m_strName;
+        return TRUE;
     }
 };
 

@@ -478,6 +478,10 @@ protected:
     afx_msg void OnEnvironment();
     afx_msg void OnPointMarkSetting();
     afx_msg void OnTextNumbering();
+    // Edit > Count-up/down Setting (the Auto Count-up dialog).
+    afx_msg void OnCountUpSetting();
+    // Edit > Numbering Setting (the text numbering dialog).
+    afx_msg void OnNumberingSetting();
     afx_msg void OnUpdateTextNumbering(CCmdUI* cmdUI);
     afx_msg void OnUpdateDisabled(CCmdUI* cmdUI);
     afx_msg void OnNumberingSwitch(UINT id);

@@ -9,6 +9,8 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "devices/AutoCountupDialog.h"
+#include "devices/NumberingDialog.h"
 #include "app/MainFrameBars.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
@@ -292,6 +294,28 @@ void CMainFrame::OnTextNumbering()
         SendMessage(FM_SHOWTEXTINPUT_BOX, countUp == 0 ? 1 : 0);
     }
     view->SendMessage(WM_COMMAND, ID_VIEW_REPLACE_MARKS);
+}
+
+void CMainFrame::OnCountUpSetting()
+{
+    CAutoCountupDialog dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnNumberingSetting()
+{
+    if (CPDFuncManager::HasInput() != 0)
+        CPDFuncManager::Cancel();
+    CNumberingDialog dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CView* view = GetActiveChildView();
+    if (view == nullptr)
+        return;
+    if (dialog.m_nAction == CNumberingDialog::HorizontalWriting)
+        view->SendMessage(WM_COMMAND, 33059);
+    else if (dialog.m_nAction == CNumberingDialog::AlterCharacterString)
+        view->SendMessage(WM_COMMAND, 33063);
 }
 
 void CMainFrame::OnUpdateTextNumbering(CCmdUI* cmdUI)

@@ -34,6 +34,11 @@ void KvSetSymbolAttributeDialogs(KvSymbolAttributeDialogs dialogs)
     AttributeDialogs() = std::move(dialogs);
 }
 
+const KvSymbolAttributeDialogs& KvGetSymbolAttributeDialogs()
+{
+    return AttributeDialogs();
+}
+
 KvSymbolAttributeEditState& TheSymbolAttributeEditState()
 {
     static KvSymbolAttributeEditState state;

@@ -136,6 +136,7 @@ struct KvSymbolAttributeDialogs {
     std::function<int(CLentraxView* view, const KvSymbolAttributeRequest& request)> attributes;
 };
 void KvSetSymbolAttributeDialogs(KvSymbolAttributeDialogs dialogs);
+const KvSymbolAttributeDialogs& KvGetSymbolAttributeDialogs();
 // The symbol whose attributes are being edited and the two default texts
 // the attribute dialog offers (cleared at each start).
 struct KvSymbolAttributeEditState {

@@ -55,12 +55,15 @@
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "symbols/SymbolEditCommands.h"
+#include "symbols/SymbolPlacement.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewCommandHost.h"
 #include "view/ViewDialogHost.h"
 #include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
+#include "view/ViewScreenCommands.h"
 #include "view/ViewState.h"
 
 #include <fstream>
@@ -334,6 +337,15 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CViewEditHost& host = ViewEditHost();
              EXPECT_NE(typeid(host), typeid(CViewEditHost));
+             // External Device Name Change asks the name in dialog 576.
+             CScriptedUser user;
+             user.OnDialog(576, [](CDialogDriver& d) {
+                 d.SetText(1068, L"MCC-2");
+                 d.Click(IDOK);
+             });
+             CString name;
+             EXPECT_TRUE(ViewEditHost().EditDeviceName(name));
+             EXPECT_EQ(name, CString(L"MCC-2"));
          }},
         {"SetViewDialogHost",
          [] {
@@ -358,6 +370,28 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              EXPECT_NE(dynamic_cast<CAppCommandHost*>(&KvCommandHost()), nullptr);
              EXPECT_NE(dynamic_cast<CViewCommandHost*>(&KvCommandHost()), nullptr);
+             // The select command's renumbering asks the Auto Count-up dialog.
+             CScriptedUser user;
+             user.AnswerDialog(357, IDCANCEL);
+             EXPECT_EQ(KvCommandHost().RunAutoCountupDialog(nullptr), IDCANCEL);
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{357});
+         }},
+        {"CPDFuncManager::RegisterInterruptTool",
+         [] {
+             // Symbol placement (type 0) is the symbols' command.
+             CPDFuncManager::StartInterruptTool(nullptr, nullptr, 0, 1, 0, 0, 1.0);
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 0);
+             EXPECT_NE(dynamic_cast<CIntSymbol*>(CPDFuncManager::GetActiveTool()), nullptr);
+             CPDFuncManager::EndInterruptTool();
+             // The symbol page's commands, types 7-10.
+             CPDFuncManager::StartInterruptTool(nullptr, nullptr, 9, 0, 0, 0, 1.0);
+             EXPECT_NE(dynamic_cast<CSymArea*>(CPDFuncManager::GetActiveTool()), nullptr);
+             CPDFuncManager::EndInterruptTool();
+         }},
+        {"KvSetSymbolAttributeDialogs",
+         [] {
+             EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().attributes));
+             EXPECT_FALSE(static_cast<bool>(KvGetSymbolAttributeDialogs().camSwitch));
          }},
         {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
         {"CPDFuncManager::RegisterDrawTool",

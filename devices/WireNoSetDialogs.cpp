@@ -1,0 +1,320 @@
+#include "devices/WireNoSetDialogs.h"
+
+#include "platform/win/DataExchange.h"
+#include "platform/win/ListBox.h"
+#include "platform/win/WinApi.h"
+#include "settings/NamedSetFileRewrite.h"
+
+namespace {
+
+constexpr UINT IDS_OVERWRITE = 25016;
+constexpr UINT IDS_SETS_NOT_SAVED = 27991;
+constexpr int kNameLimit = 50;
+
+CListBox* List(CWnd* dialog)
+{
+    return static_cast<CListBox*>(dialog->GetDlgItem(CNamedSetLoadDialog::IDC_LIST));
+}
+
+}  // namespace
+
+// ---- the list of stored sets ----
+
+BEGIN_MESSAGE_MAP(CNamedSetLoadDialog, CDialog)
+    ON_BN_CLICKED(IDC_UP, OnUp)
+    ON_BN_CLICKED(IDC_DOWN, OnDown)
+    ON_BN_CLICKED(IDC_DELETE, OnDelete)
+    ON_LBN_SELCHANGE(IDC_LIST, OnSelChange)
+    ON_LBN_DBLCLK(IDC_LIST, OnDoubleClick)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CNamedSetLoadDialog::CNamedSetLoadDialog(UINT templateId, NamedSetKind kind, CWnd* parent)
+    : CDialog(templateId, parent), m_kind(kind)
+{
+}
+
+CNamedSetLoadDialog::~CNamedSetLoadDialog() = default;
+
+BOOL CNamedSetLoadDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    struct Tip {
+        int id;
+        UINT text;
+    };
+    const Tip tips[] = {{IDC_UP, 24603}, {IDC_DOWN, 24604}, {IDC_DELETE, 24605}, {IDC_RENAME, 25012}};
+    for (int i = 0; i < 4; ++i) {
+        if (m_buttons[i].SubclassDlgItem(tips[i].id, this))
+            m_buttons[i].SetTooltipText(static_cast<int>(tips[i].text));
+    }
+    switch (m_kind) {
+    case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;
+    case NamedSetKind::Numbering: GetNumberingSetNames(m_names); break;
+    default: break;
+    }
+    if (CListBox* list = List(this)) {
+        for (int i = 0; i < m_names.GetSize(); ++i) {
+            const int at = list->AddString(m_names[i]);
+            list->SetItemDataPtr(at, ReadSet(m_names[i]));
+        }
+        m_bListed = true;
+    }
+    UpdateSetListButtons();
+    return TRUE;
+}
+
+void CNamedSetLoadDialog::UpdateSetListButtons()
+{
+    CListBox* list = List(this);
+    const int n = list != nullptr ? list->GetCount() : 0;
+    const int i = list != nullptr ? list->GetCurSel() : -1;
+    const BOOL selected = i >= 0;
+    auto enable = [this](int id, BOOL on) {
+        if (CWnd* w = GetDlgItem(id))
+            w->EnableWindow(on);
+    };
+    enable(IDOK, selected);
+    enable(IDC_DELETE, selected);
+    // Renaming asks the I/O subsystem's name-edit dialog, which this program does not have yet.
+    enable(IDC_RENAME, FALSE);
+    enable(IDC_UP, selected && i > 0);
+    enable(IDC_DOWN, selected && i < n - 1);
+}
+
+void CNamedSetLoadDialog::Swap(int upper)
+{
+    CListBox* list = List(this);
+    CString text;
+    list->GetText(upper, text);
+    void* data = list->GetItemDataPtr(upper);
+    list->DeleteString(upper);
+    const int at = upper + 1 >= list->GetCount() ? list->AddString(text) : list->InsertString(upper + 1, text);
+    list->SetItemDataPtr(at, data);
+}
+
+void CNamedSetLoadDialog::OnUp()
+{
+    CListBox* list = List(this);
+    const int i = list->GetCurSel();
+    if (i <= 0)
+        return;
+    Swap(i - 1);
+    list->SetCurSel(i - 1);
+    UpdateSetListButtons();
+}
+
+void CNamedSetLoadDialog::OnDown()
+{
+    CListBox* list = List(this);
+    const int i = list->GetCurSel();
+    if (i < 0 || i >= list->GetCount() - 1)
+        return;
+    Swap(i);
+    list->SetCurSel(i + 1);
+    UpdateSetListButtons();
+}
+
+void CNamedSetLoadDialog::OnDelete()
+{
+    CListBox* list = List(this);
+    const int i = list->GetCurSel();
+    if (i < 0)
+        return;
+    delete static_cast<CObject*>(list->GetItemDataPtr(i));
+    list->DeleteString(i);
+    const int n = list->GetCount();
+    if (n > 0)
+        list->SetCurSel(i < n ? i : n - 1);
+    UpdateSetListButtons();
+}
+
+void CNamedSetLoadDialog::OnSelChange()
+{
+    UpdateSetListButtons();
+}
+
+void CNamedSetLoadDialog::OnDoubleClick()
+{
+    OnOK();
+}
+
+void CNamedSetLoadDialog::OnOK()
+{
+    CListBox* list = List(this);
+    const int i = list != nullptr ? list->GetCurSel() : -1;
+    if (i < 0)
+        return;
+    TakeResult(static_cast<CObject*>(list->GetItemDataPtr(i)));
+    EndDialog(IDOK);
+}
+
+void CNamedSetLoadDialog::OnDestroy()
+{
+    // The file is written beside and put in place, so a failed write
+    // leaves the old sets whole.
+    if (CListBox* list = List(this); list != nullptr && m_bListed) {
+        CNamedSetFileRewrite rewrite(m_kind);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString name;
+            list->GetText(i, name);
+            auto* set = static_cast<CObject*>(list->GetItemDataPtr(i));
+            WriteSet(name, set);
+            delete set;
+            list->SetItemDataPtr(i, nullptr);
+        }
+        m_bRewritten = rewrite.Commit();
+        m_bListed = false;
+        if (!m_bRewritten) {
+            CString format, text;
+            format.LoadString(IDS_SETS_NOT_SAVED);
+            text.Format(format, static_cast<const wchar_t*>(GetNamedSetFilePath(m_kind)));
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
+    CDialog::OnDestroy();
+}
+
+// ---- the name to store under ----
+
+BEGIN_MESSAGE_MAP(CNamedSetSaveDialog, CDialog)
+    ON_EN_CHANGE(IDC_NAME, OnNameChange)
+END_MESSAGE_MAP()
+
+CNamedSetSaveDialog::CNamedSetSaveDialog(UINT templateId, NamedSetKind kind, CWnd* parent)
+    : CDialog(templateId, parent), m_kind(kind)
+{
+}
+
+void CNamedSetSaveDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDV_MaxChars(pDX, m_strName, kNameLimit);
+}
+
+BOOL CNamedSetSaveDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    switch (m_kind) {
+    case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;
+    case NamedSetKind::Numbering: GetNumberingSetNames(m_names); break;
+    default: break;
+    }
+    if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_LIST))) {
+        for (int i = 0; i < m_names.GetSize(); ++i)
+            list->AddString(m_names[i]);
+    }
+    if (auto* edit = GetDlgItem(IDC_NAME))
+        edit->SendMessage(EM_LIMITTEXT, kNameLimit);
+    OnNameChange();
+    return TRUE;
+}
+
+void CNamedSetSaveDialog::OnNameChange()
+{
+    CString name;
+    GetDlgItemText(IDC_NAME, name);
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(!name.IsEmpty());
+}
+
+void CNamedSetSaveDialog::OnOK()
+{
+    if (!UpdateData(TRUE) || m_strName.IsEmpty())
+        return;
+    for (int i = 0; i < m_names.GetSize(); ++i) {
+        if (m_names[i].CompareNoCase(m_strName) != 0)
+            continue;
+        CString format, question;
+        format.LoadString(IDS_OVERWRITE);
+        question.Format(format, static_cast<const wchar_t*>(m_strName));
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    }
+    EndDialog(IDOK);
+}
+
+// ---- the two kinds ----
+
+CWireNoLoad::~CWireNoLoad() = default;
+
+CObject* CWireNoLoad::ReadSet(const CString& name)
+{
+    auto* set = new CWireNoSet;
+    LoadWireNumberSet(name, *set);
+    return set;
+}
+
+void CWireNoLoad::WriteSet(const CString& name, CObject* set)
+{
+    if (auto* s = dynamic_cast<CWireNoSet*>(set))
+        SaveWireNumberSet(name, *s, FALSE);
+}
+
+void CWireNoLoad::TakeResult(CObject* set)
+{
+    const auto* s = dynamic_cast<CWireNoSet*>(set);
+    if (s == nullptr)
+        return;
+    CWireNoSet& r = m_result;
+    r.m_nMethod = s->m_nMethod;
+    r.m_strRefFormat = s->m_strRefFormat;
+    r.m_strHead1 = s->m_strHead1;
+    r.m_strHead2 = s->m_strHead2;
+    r.m_strHead3 = s->m_strHead3;
+    r.m_strMid = s->m_strMid;
+    r.m_strTail1 = s->m_strTail1;
+    r.m_strTail2 = s->m_strTail2;
+    r.m_strTail3 = s->m_strTail3;
+    r.m_nHeadMethod = s->m_nHeadMethod;
+    r.m_nMidMethod = s->m_nMidMethod;
+    r.m_nTailMethod = s->m_nTailMethod;
+    r.m_strSkipAlphabet = s->m_strSkipAlphabet;
+    r.m_nTurn = s->m_nTurn;
+    r.m_nKetaAwase = s->m_nKetaAwase;
+    r.m_strSep1 = s->m_strSep1;
+    r.m_strSep2 = s->m_strSep2;
+    r.m_nES = s->m_nES;
+    r.m_nEO = s->m_nEO;
+    r.m_nEN = s->m_nEN;
+    r.m_nIS = s->m_nIS;
+    r.m_nID = s->m_nID;
+}
+
+CNumberingLoad::~CNumberingLoad() = default;
+
+CObject* CNumberingLoad::ReadSet(const CString& name)
+{
+    auto* set = new CNumberingSet;
+    LoadNumberingSet(name, *set);
+    return set;
+}
+
+void CNumberingLoad::WriteSet(const CString& name, CObject* set)
+{
+    if (auto* s = dynamic_cast<CNumberingSet*>(set))
+        SaveNumberingSet(name, *s, FALSE);
+}
+
+void CNumberingLoad::TakeResult(CObject* set)
+{
+    const auto* s = dynamic_cast<CNumberingSet*>(set);
+    if (s == nullptr)
+        return;
+    CNumberingSet& r = m_result;
+    r.m_strHead = s->m_strHead;
+    r.m_strMid = s->m_strMid;
+    r.m_strTail = s->m_strTail;
+    r.m_nHeadMethod = s->m_nHeadMethod;
+    r.m_nMidMethod = s->m_nMidMethod;
+    r.m_nTailMethod = s->m_nTailMethod;
+    r.m_nLineFeed = s->m_nLineFeed;
+    r.m_strSep1 = s->m_strSep1;
+    r.m_strSep2 = s->m_strSep2;
+    r.m_strAlfaNotUse = s->m_strAlfaNotUse;
+    r.m_strPreview = s->m_strPreview;
+    r.m_nTextSortDir = s->m_nTextSortDir;
+    r.m_nCountDown = s->m_nCountDown;
+    r.m_nKetaAwase = s->m_nKetaAwase;
+}

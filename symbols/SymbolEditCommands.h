@@ -1,0 +1,74 @@
+#pragma once
+// The commands that set what a symbol page carries for placing it: its
+// connection points (CSymPoint, interrupt type 7), its placement origin
+// (CSymPosition, 8), its display and print range (CSymArea, 9) and the
+// order of its attribute texts (CSymAttOrder, 10). The view starts them
+// from its commands 33066, 33067, 33068 and 33590.
+
+#include "commands/PDFunc.h"
+
+#include <set>
+
+class CSymPoint : public CPDFunc {
+public:
+    CString GetName(CString& name) override;
+    void Start() override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override { return 1; }
+    int Cancel() override { return Back(); }
+    int HasInput() override { return 1; }
+    int GetInterruptType() override { return 7; }
+};
+
+class CSymPosition : public CPDFunc {
+public:
+    CString GetName(CString& name) override;
+    void Start() override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override { return 1; }
+    int Cancel() override { return Back(); }
+    int HasInput() override { return 1; }
+    int GetInterruptType() override { return 8; }
+};
+
+class CSymArea : public CPDFunc {
+public:
+    CString GetName(CString& name) override;
+    void Start() override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override { return Back(); }
+    int HasInput() override { return 1; }
+    int GetInterruptType() override { return 9; }
+
+    int Step() const { return m_nStep; }
+
+private:
+    int m_nStep = 0;
+};
+
+class CSymAttOrder : public CPDFunc {
+public:
+    CString GetName(CString& name) override;
+    void Start() override;
+    void OnPoint(CDoublePoint* point, CDC* dc, int decide) override;
+    int Back() override;
+    int Cancel() override { return Back(); }
+    int WantsSnap() override { return 0; }
+    int HasInput() override { return 1; }
+    int GetInterruptType() override { return 10; }
+    void Activate() override;
+    void SetCursor(CPoint* pos) override;
+
+    // Moves text to the order position of the page's list: 0 after the
+    // last imaginary entity before its old place (else to the head), k
+    // after the k-th input-attribute text. FALSE when it is not in the list.
+    static BOOL MoveAttributeText(CObList& list, CEntity* text, int position);
+
+private:
+    int m_nOrder = 0;
+    std::set<const CEntity*> m_placed;
+};
+
+// Registers the four commands with the command manager.
+void RegisterSymbolEditCommands();
