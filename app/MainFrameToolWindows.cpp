@@ -4,6 +4,7 @@
 // subsystems through the tool-window link; the frame only keeps one of
 // each kind and deletes it when it closes.
 
+#include "formats/ZubanFuzuiDialogs.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
@@ -147,6 +148,11 @@ void CMainFrame::OnUpdateCompareByDevice(CCmdUI* cmdUI)
 void CMainFrame::OnFormatFileFonts()
 {
     KvFrameToolWindowLink().RunDialog(CFrameToolWindowLink::kFormatFileFonts, this, CString());
+}
+
+void CMainFrame::OnDrawingInfoDefault()
+{
+    KvRunDrawingInfoDefaultDialog(this);
 }
 
 void CMainFrame::OnUpdateAdministrator(CCmdUI* cmdUI)

@@ -40,6 +40,7 @@
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
+#include "formats/FormatsHooks.h"
 #include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
 #include "render/ContactComments.h"
@@ -57,6 +58,8 @@
 #include "view/ViewDialogHost.h"
 #include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
+#include "view/ViewScreenCommands.h"
+#include "view/ViewServiceMessages.h"
 #include "view/ViewState.h"
 
 #include <fstream>
@@ -322,6 +325,29 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
              EXPECT_EQ(ViewDialogHost().GetPatternFolder(), L"C:\\patterns\\new");
              TheAppSettingValues().pathPattern = saved;
+         }},
+        {"KvSetTitleKeywordSource",
+         [&] {
+             std::vector<wchar_t> out(kViewExpandedTextCapacity);
+             const CString source = L"P*PGZ/*TP";
+             EXPECT_EQ(view->SendMessage(VM_EXPAND_TITLE_KEYWORDS, reinterpret_cast<WPARAM>(source.GetString()),
+                                         reinterpret_cast<LPARAM>(out.data())),
+                       1);
+             EXPECT_STREQ(out.data(), L"P1/2");
+         }},
+        {"SetViewServiceHost",
+         [&] {
+             ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
+             EXPECT_EQ(&TheViewServiceHost(), KvFormatsViewServiceHost());
+             CString value;
+             EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
+             EXPECT_STREQ(value.GetString(), L"1");
+         }},
+        {"CPDFuncManager::RegisterInterruptTool",
+         [&] {
+             CPDFuncManager::StartInterruptTool(view, view->m_pPage, 11);
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 11);
+             CPDFuncManager::EndInterruptTool();
          }},
         {"SetToolDraggingQuery", [] { EXPECT_NE(GetToolDraggingQuery(), nullptr); }},
         {"SetToolPageHook", [] { EXPECT_NE(GetToolPageHook(), nullptr); }},
