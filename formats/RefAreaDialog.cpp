@@ -6,6 +6,7 @@
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace {
@@ -131,9 +132,12 @@ BOOL CRefAreaDialog::OnInitDialog()
         side.labelKind = kinds[s] >= 0 && kinds[s] <= 2 ? kinds[s] : 2;
         const wchar_t upper = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(letters[s])));
         side.letter = upper >= L'A' && upper <= L'Z' ? upper - L'A' : 0;
-        side.firstNumber = numbers[s];
+        // A side never divided holds zeros; the dialog starts it inside its
+        // ranges so that OK is not refused for controls the user cannot use.
+        side.count = std::clamp(side.count, 2, 256);
+        side.firstNumber = std::clamp(numbers[s], 0, 1000);
         side.zeroPad = pads[s];
-        side.digits = digits[s];
+        side.digits = std::clamp(digits[s], 2, 4);
     }
     // The fixed lists, then the start letters for the label kinds, before
     // the controls take the values above.

@@ -139,10 +139,9 @@ TEST_F(FormatDialogs, RefAreaDialogEnablesByDivisionAndKeepsAnUnlistedColour)
     area.columnFirstNumber = 1;
     area.columnDigits = 2;
     area.rowsOn = 0;
-    area.rowCount = 4;
     area.rowLabelKind = 1;
     area.rowFirstLetter = L'C';
-    area.rowDigits = 2;
+    area.rowCount = 0;  // never divided: the dialog starts it at 2
     area.lineColor = RGB(1, 2, 3);
     CScriptedUser user;
     user.OnDialog(334, [&](CDialogDriver& d) {
@@ -186,6 +185,8 @@ TEST_F(FormatDialogs, RefAreaDialogEnablesByDivisionAndKeepsAnUnlistedColour)
     EXPECT_EQ(area.columnLabelKind, 2);
     EXPECT_EQ(area.columnFirstLetter, L'E');
     EXPECT_EQ(area.rowFirstLetter, L'C');
+    EXPECT_EQ(area.rowCount, 2);
+    EXPECT_EQ(area.rowDigits, 2);
     EXPECT_EQ(area.lineColor, RGB(1, 2, 3));
 }
 
