@@ -21,7 +21,9 @@
 #include "common/AutoAttributes.h"
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/WinApi.h"
 #include "tools/TextToolSupport.h"
 #include "controls/ControlServices.h"
@@ -385,6 +387,22 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CNewFileCommandHost& installed = NewFileCommandHost();
              EXPECT_NE(typeid(installed), typeid(CNewFileCommandHost));
+             // New Format asks its names in the format dialog.
+             CScriptedUser user;
+             user.AnswerDialog(312, IDCANCEL);
+             CString folder, name, title;
+             int paper = 0;
+             EXPECT_FALSE(NewFileCommandHost().AskFormatFile(folder, name, title, paper));
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{312});
+             // "Drawing Info." of the create-drawing dialog edits the header.
+             EXPECT_TRUE(NewFileCommandHost().HasDrawingInformationDialog());
+             ZbnHeaderED header{};
+             user.OnDialog(327, [](CDialogDriver& d) {
+                 static_cast<CListCtrl*>(d.Dialog()->GetDlgItem(1412))->SetItemText(0, 0, L"*HK");
+                 d.Click(IDOK);
+             });
+             EXPECT_TRUE(NewFileCommandHost().EditDrawingInformation(header));
+             EXPECT_EQ(ZbnText(header.userEntry[0].key), L"*HK");
          }},
         {"KvSetRenderPenSource",
          [] {

@@ -9,6 +9,7 @@
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "common/PathNames.h"
 #include "files/LibraryFileCommands.h"
 #include "formats/DrawingInfoKeys.h"
 #include "outside/entcore/Text.h"
@@ -209,4 +210,15 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
     EXPECT_GT(rect.Width(), 1500.0);
     EXPECT_GT(rect.Height(), 1000.0);
     KvRoadScreenshot(run.view, "road-formats-area.ppm");
+
+    // File > New Format File... asks the name and makes the file.
+    user.OnDialog(312, [&](CDialogDriver& d) {
+        d.SetText(1118, CString(dir.File("")).TrimRight(L'/'));
+        d.SetText(1119, L"NEWFORMAT");
+        d.SetText(1020, L"New title block");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33142));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(FileExists(dir.File("NEWFORMAT.FTL")));
 }

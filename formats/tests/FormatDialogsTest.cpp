@@ -2,6 +2,15 @@
 // default dialog over DacInfo.dat, the format property sheet, and the
 // reference-area dialog's lists, enabling and colours.
 
+#include "formats/CreateFormatDialog.h"
+#include "formats/FormatChangeFontDialog.h"
+#include "files/LibraryFileCommands.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "platform/testing/ScratchFolder.h"
 #include "formats/FormatPropertySheet.h"
 #include "formats/RefAreaDialog.h"
 #include "formats/ZubanFuzuiDialogs.h"
@@ -188,6 +197,148 @@ TEST_F(FormatDialogs, RefAreaDialogEnablesByDivisionAndKeepsAnUnlistedColour)
     EXPECT_EQ(area.rowCount, 2);
     EXPECT_EQ(area.rowDigits, 2);
     EXPECT_EQ(area.lineColor, RGB(1, 2, 3));
+}
+
+TEST_F(FormatDialogs, CreateFormatRefusesBadNamesAndAsksBeforeOverwriting)
+{
+    const CString folder = KvProgramFolder();
+    const std::string taken = "x";
+    ASSERT_TRUE(KvWriteFileAtomic(KvNativePath(folder + L"\\Taken.FTL"), taken.data(), taken.size()));
+    CScriptedUser user;
+    user.OnDialog(312, [&](CDialogDriver& d) {
+        EXPECT_EQ(d.Items(1042).size(), 7u);
+        for (const wchar_t* bad : {L"", L"a/b", L"..", L"sub\\name", L"a:b", L"a*b"}) {
+            user.QueueMessageBoxAnswer(IDOK);
+            d.SetText(1119, bad);
+            d.Click(IDOK);
+            EXPECT_TRUE(d.IsOpen()) << CStringA(bad).GetString();
+            EXPECT_EQ(d.FocusId(), 1119);
+        }
+        // An existing file is overwritten only after Yes.
+        d.SetText(1119, L"Taken");
+        d.SetText(1020, L"Title block");
+        d.Select(1042, 1);
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    CString location = folder, name = L"Untitled", formatName;
+    int paper = 0;
+    ASSERT_TRUE(KvAskFormatFile(location, name, formatName, paper));
+    EXPECT_STREQ(name.GetString(), L"Taken");
+    EXPECT_STREQ(formatName.GetString(), L"Title block");
+    EXPECT_EQ(paper, 1);
+    DeleteFile(folder + L"\\Taken.FTL");
+}
+
+// A format file holding the figures; texts get the face "Old Face".
+CString MakeFormatWith(const KvScratchFolder& folder, const char* name, bool withText)
+{
+    const CString path = folder.File(name);
+    EXPECT_NE(CLibraryFileCommands::CreateFormatFile(path, L"F", 0), 0);
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    SymbolHeader header{};
+    SymHeader info{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    EXPECT_NE(reader.FmtDataRead(path, &header, count, &info, &ref, &area), 0);
+    list.AddTail(new CMovePen(CDoublePoint(0, 0)));
+    list.AddTail(new CLine(CDoublePoint(100, 100)));
+    if (withText) {
+        auto* t = new CText;
+        t->SetText(L"T");
+        t->m_FontName = L"Old Face";
+        list.AddTail(t);
+    }
+    CDLL_Rawfile writer(&list);
+    writer.m_nDrawingType = 1;
+    EXPECT_NE(writer.FmtDataWrite(path, &info, &ref, &area, kDrawingTypeV70), 0);
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return path;
+}
+
+CString FirstTextFace(const CString& path)
+{
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    SymbolHeader header{};
+    SymHeader info{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    reader.FmtDataRead(path, &header, count, &info, &ref, &area);
+    CString face;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        auto* t = dynamic_cast<CText*>(static_cast<CObject*>(list.GetNext(pos)));
+        if (t != nullptr && face.IsEmpty())
+            face = t->m_FontName;
+    }
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return face;
+}
+
+TEST_F(FormatDialogs, BatchFontChangeRewritesOnlyFormatsWithTexts)
+{
+    KvScratchFolder dir;
+    const CString texts = MakeFormatWith(dir, "TEXTS.FTL", true);
+    const CString lines = MakeFormatWith(dir, "LINES.FTL", false);
+    std::string linesBefore;
+    ASSERT_TRUE(KvReadWholeFile(KvNativePath(lines), linesBefore));
+    std::vector<CString> changed;
+    int allChanged = 0;
+    KvFormatFontChangeHost host;
+    host.formatChanged = [&](const CString& path) { changed.push_back(path); };
+    host.allChanged = [&] { ++allChanged; };
+
+    CScriptedUser user;
+    CString face;
+    user.OnDialog(677, [&](CDialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        CString upper = texts;
+        upper.MakeUpper();
+        user.QueueFileDialogAnswer(std::vector<CString>{texts, lines, upper});
+        d.Click(1300);
+        EXPECT_EQ(d.Items(2326).size(), 2u) << "the same file in another case is listed once";
+        EXPECT_TRUE(d.IsEnabled(IDOK));
+        auto* dialog = static_cast<CFormatChangeFontDialog*>(d.Dialog());
+        // Without a main frame the font list is empty: the test brings one.
+        if (dialog->m_font.GetCount() == 0)
+            dialog->m_font.SetItemData(dialog->m_font.AddString(L"Test Face"), 128);
+        dialog->m_font.SetCurSel(0);
+        dialog->m_font.GetLBText(0, face);
+        EXPECT_EQ(dialog->m_list.GetCount(), 2);
+        EXPECT_EQ(dialog->m_font.GetCurSel(), 0);
+        EXPECT_FALSE(face.IsEmpty());
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen()) << "No keeps the dialog";
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+    });
+    CFormatChangeFontDialog dialog(nullptr, host);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"Changed the 1 files."), -1) << CStringA(user.LastMessageBoxText()).GetString();
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0], texts);
+    EXPECT_EQ(allChanged, 1);
+    EXPECT_EQ(FirstTextFace(texts), face);
+    std::string linesAfter;
+    ASSERT_TRUE(KvReadWholeFile(KvNativePath(lines), linesAfter));
+    EXPECT_EQ(linesAfter, linesBefore) << "a format without texts is not rewritten";
+
+    // Execute with an empty list closes without a question.
+    user.ClearMessageBoxes();
+    user.OnDialog(677, [](CDialogDriver& d) { d.Dialog()->SendMessage(WM_COMMAND, IDOK, 0); });
+    CFormatChangeFontDialog empty(nullptr, host);
+    EXPECT_EQ(empty.DoModal(), IDOK);
+    EXPECT_TRUE(user.MessageBoxes().empty());
 }
 
 }  // namespace
