@@ -5,6 +5,7 @@
 #include "app/AppCommandHost.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
+#include "app/FormatList.h"
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
@@ -270,6 +271,18 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CPageDialogLink& installed = PageDialogLink();
              EXPECT_NE(typeid(installed), typeid(CPageDialogLink));
+             // Format titles come from the frame's format list.
+             ASSERT_TRUE(KvTakeFormatList());
+             auto* entry = new CFormatTable;
+             entry->file = L"TITLED";
+             entry->title = L"Title of the format";
+             g_formatList.AddTail(entry);
+             KvReleaseFormatList();
+             EXPECT_EQ(PageDialogLink().GetFormatTitle(L"titled"), L"Title of the format");
+             ASSERT_TRUE(KvTakeFormatList());
+             g_formatList.RemoveAt(g_formatList.Find(entry));
+             delete entry;
+             KvReleaseFormatList();
          }},
         {"SetViewHost",
          [] {
