@@ -31,6 +31,7 @@
 #include "files/DocumentHeaderServices.h"
 #include "circuit/CircuitSideData.h"
 #include "files/ProjectTreeLink.h"
+#include "formats/FormatsHooks.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -339,6 +340,8 @@ void CLentraxApp::InstallHooks()
     // The text drawers' document answers, the frame's bars, the redraw held
     // by a dragging command and the running command for the style bar.
     KvInstallLentraxProgramHooks();
+    // Title-block keywords of views and documents, the format dialogs.
+    KvInstallFormatsHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -372,6 +375,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
+    KvRemoveFormatsHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());

@@ -8,6 +8,7 @@
 #include "symbols/SymbolCacheHooks.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
+#include "formats/PageRefArea.h"
 #include "view/LentraxView.h"
 #include "view/ViewState.h"
 
@@ -64,6 +65,13 @@ CString CLentraxAppShell::GetSymbolFilePath(const CString& libraryName) const
 bool CLentraxAppShell::FindCachedFormat(const CString& format, KvCachedFormat& entry)
 {
     return m_app.SymbolHooks().FindCachedFormatBlocks(format, entry);
+}
+
+// The page's own format in a drawing that carries its formats, else the
+// cached format of its name (formats/).
+bool CLentraxAppShell::GetPageRefArea(const CPageInfo& page, CRefArea& area) const
+{
+    return KvFindPageRefArea(page, ActiveDrawingDocument(), area);
 }
 
 bool CLentraxAppShell::LoadFormat(const CString& path) { return m_app.SymbolCache().LoadFormat(path) != 0; }

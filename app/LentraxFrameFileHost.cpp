@@ -6,6 +6,8 @@
 #include "document/DataContainer.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ProgressDialog.h"
+#include "formats/CreateFormatDialog.h"
+#include "formats/ZubanFuzuiDialogs.h"
 #include "files/FrameFileHost.h"
 #include "files/FramePageServices.h"
 #include "files/NewFileCommandHost.h"
@@ -194,6 +196,19 @@ private:
 class CLentraxNewFileHost : public CNewFileCommandHost {
 public:
     explicit CLentraxNewFileHost(CLentraxApp& app) : m_app(app) {}
+    // The name dialog of New Format (formats/).
+    BOOL AskFormatFile(CString& folder, CString& name, CString& formatName, int& paper) override
+    {
+        return KvAskFormatFile(folder, name, formatName, paper);
+    }
+    // The drawing information of a drawing being created (formats/).
+    BOOL HasDrawingInformationDialog() override { return TRUE; }
+    BOOL EditDrawingInformation(ZbnHeaderED& header) override
+    {
+        CZubanFuzuiInfoDialog dialog;
+        dialog.m_pHeader = &header;
+        return dialog.DoModal() == IDOK;
+    }
     BOOL OpenSymbolFileAt(const CString& path, int number, BOOL) override
     {
         return m_app.OpenDrawingAtPage(path, number, nullptr, SW_SHOWNORMAL, nullptr, TRUE, nullptr);

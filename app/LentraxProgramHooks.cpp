@@ -12,6 +12,8 @@
 #include "document/LentraxDoc.h"
 #include "document/ToolLink.h"
 #include "files/DocumentHeaderServices.h"
+#include "formats/FormatPropertySheet.h"
+#include "formats/RefAreaDialog.h"
 #include "platform/afx/WinApp.h"
 #include "render/TextResolution.h"
 #include "settings/AppSettingValues.h"
@@ -78,17 +80,19 @@ public:
         const CLentraxDoc* doc = Document();
         return doc != nullptr ? doc->m_ZbnHeader.digitsPG : 0;
     }
-    // The view's title-block keywords (message 33131).
+    // The view's title-block keywords, expanded as message 33131 does but
+    // with no buffer between: a value is never cut.
     BOOL ExpandKeyword(const CString& text, CString& value) override
     {
         CLentraxView* view = TheViewState().activeView;
         if (view == nullptr || view->GetSafeHwnd() == nullptr)
             return FALSE;
-        std::unique_ptr<wchar_t[]> buffer(new wchar_t[kViewExpandedTextCapacity]());
-        if (view->SendMessage(33131, reinterpret_cast<WPARAM>(text.GetString()),
-                              reinterpret_cast<LPARAM>(buffer.get())) == 0)
+        CString out;
+        if (KvExpandTitleKeywords(text, out, [view](const CString& key, CString& v) {
+                return view->ExpandTitleKeyword(key, v) != 0;
+            }) == 0)
             return FALSE;
-        value = buffer.get();
+        value = out;
         return TRUE;
     }
     int GetReferenceMethod() override
@@ -152,8 +156,8 @@ public:
 };
 
 // The application's folders and its open for the view's template, pattern
-// and format commands; the dialogs behind the others are not built, so they
-// keep the default's Cancel.
+// and format commands, and the format dialogs (formats/); the dialogs behind
+// the others are not built, so they keep the default's Cancel.
 class CLentraxViewDialogHost : public CViewDialogHost {
 public:
     CString GetTemplateFolder() override { return TheAppSettingValues().pathTemplate; }
@@ -164,6 +168,11 @@ public:
     {
         return KvAppFrameLink().OpenDrawingOrProject(path, page);
     }
+    BOOL EditFormatProperties(UINT captionId, KvFormatProperties& properties) override
+    {
+        return KvEditFormatProperties(captionId, properties);
+    }
+    BOOL EditReferenceArea(CRefArea& area) override { return KvEditReferenceArea(area); }
 };
 
 struct InstalledProgramHooks {

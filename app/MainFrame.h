@@ -557,6 +557,7 @@ protected:
     afx_msg void OnCompareByDevice();
     afx_msg void OnUpdateCompareByDevice(CCmdUI* cmdUI);
     afx_msg void OnFormatFileFonts();
+    afx_msg void OnDrawingInfoDefault();
     afx_msg void OnUpdateAdministrator(CCmdUI* cmdUI);
     afx_msg void OnSymbolPreview();
     afx_msg void OnToolWindowClosed(UINT id);

@@ -4,6 +4,12 @@
 // subsystems through the tool-window link; the frame only keeps one of
 // each kind and deletes it when it closes.
 
+#include "formats/FormatChangeFontDialog.h"
+#include "formats/ZubanFuzuiDialogs.h"
+#include "app/FrameMessages.h"
+#include "app/LentraxApp.h"
+#include "files/FrameViewServices.h"
+#include "symbols/SymbolCache.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
@@ -144,9 +150,27 @@ void CMainFrame::OnUpdateCompareByDevice(CCmdUI* cmdUI)
     cmdUI->Enable(m_pToolDialogs[kDeviceCompare] == nullptr);
 }
 
+// Each changed format leaves the cache and its open windows read it again;
+// after the run the drawings show it.
 void CMainFrame::OnFormatFileFonts()
 {
-    KvFrameToolWindowLink().RunDialog(CFrameToolWindowLink::kFormatFileFonts, this, CString());
+    KvFormatFontChangeHost host;
+    host.formatChanged = [this](const CString& path) {
+        if (CLentraxApp* app = CLentraxApp::Get())
+            app->SymbolCache().RemoveCachedFormat(path);
+        SendMessage(FM_RELOADDOCUMENT, reinterpret_cast<WPARAM>(path.GetString()), 0);
+    };
+    host.allChanged = [this] {
+        CFrameViewServices::RefreshDrawingViews();
+        SendMessage(WM_COMMAND, 32866, 0);
+    };
+    CFormatChangeFontDialog dialog(this, host);
+    dialog.DoModal();
+}
+
+void CMainFrame::OnDrawingInfoDefault()
+{
+    KvRunDrawingInfoDefaultDialog(this);
 }
 
 void CMainFrame::OnUpdateAdministrator(CCmdUI* cmdUI)

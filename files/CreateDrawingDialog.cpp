@@ -1,4 +1,5 @@
 #include "files/CreateDrawingDialog.h"
+#include "files/NewFileCommandHost.h"
 
 #include "common/DesignerList.h"
 #include "common/PathNames.h"
@@ -126,9 +127,8 @@ BOOL CCreateDrawingDialog::OnInitDialog()
             if (CWnd* control = GetDlgItem(id))
                 control->EnableWindow(FALSE);
     }
-    // Drawing information has no dialog here yet.
     if (CWnd* info = GetDlgItem(IDC_INFO))
-        info->EnableWindow(FALSE);
+        info->EnableWindow(m_pHeader != nullptr && NewFileCommandHost().HasDrawingInformationDialog());
     const int count = m_nMode == 1 ? CPcTable::GetPcNum() : CPcTable::GetPcNum2();
     for (int i = 0; i < count; ++i) {
         const WORD code = m_nMode == 1 ? CPcTable::SequencialNbToCodeNb(i) : CPcTable::SequencialNbToCodeNb2(i);
@@ -274,7 +274,11 @@ void CCreateDrawingDialog::OnSetting()
     dialog.DoModal();
 }
 
-void CCreateDrawingDialog::OnInfo() {}
+void CCreateDrawingDialog::OnInfo()
+{
+    if (m_pHeader != nullptr)
+        NewFileCommandHost().EditDrawingInformation(*m_pHeader);
+}
 
 void CCreateDrawingDialog::OnDirectionsRefer()
 {

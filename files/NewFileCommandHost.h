@@ -14,6 +14,7 @@
 #include <memory>
 
 class CFileDialog;
+struct ZbnHeaderED;
 class CWnd;
 
 class CNewFileCommandHost {
@@ -28,6 +29,11 @@ public:
     virtual BOOL AskFormatFile(CString& folder, CString& name, CString& formatName, int& paper);
     // The new-symbol dialog, in its sign-symbol mode when sign is set.
     virtual BOOL AskSymbolFile(BOOL sign, CString& folder, CString& name);
+    // The drawing information of the header being created ("Drawing Info."
+    // of the create-drawing dialog); FALSE on Cancel. Without a dialog the
+    // button stays grey.
+    virtual BOOL HasDrawingInformationDialog() { return FALSE; }
+    virtual BOOL EditDrawingInformation(ZbnHeaderED& /*header*/) { return FALSE; }
     // Opens a symbol or sign-symbol library at a number.
     virtual BOOL OpenSymbolFileAt(const CString& path, int number, BOOL sign);
     // Builds the pages of a new drawing from a directions file; lines for the

@@ -291,7 +291,7 @@ void CLentraxView::OnUpdateLaunchInterrupt(CCmdUI* cmdUI)
     const int type = KeyInterruptTypeOf(cmdUI->m_nID);
     cmdUI->SetCheck(CPDFuncManager::GetInterruptType() == type ? 1 : 0);
     if (type == 11)
-        cmdUI->Enable(m_pPage != nullptr && (m_pPage->m_PageInfo.columnCount > 0 || m_pPage->m_PageInfo.rowCount > 0));
+        cmdUI->Enable(m_pPage != nullptr && (m_pPage->m_RefArea.columnsOn != 0 || m_pPage->m_RefArea.rowsOn != 0));
 }
 
 void CLentraxView::OnDecide()

@@ -53,7 +53,7 @@ int KvExpandTitleKeywords(const CString& source, CString& out, const KvTitleKeyw
         else if (rest > 2 && lookup && lookup(source.Mid(star, 3), value))
             used = 3;
         if (used != 0) {
-            out += value.Left(kTitleKeywordCapacity - 1);
+            out += value;
             expanded = 1;
             p = star + used;
         } else {

@@ -3,6 +3,8 @@
 
 #include "view/PagePreview.h"
 
+#include "files/FramePageServices.h"
+
 #include "common/PageGrid.h"
 #include "document/DataContainer.h"
 #include "document/DocumentCaches.h"
@@ -320,6 +322,11 @@ std::unique_ptr<IPagePreview> CViewPageDialogLink::CreatePagePreview(CWnd* dialo
         return nullptr;
     }
     return std::make_unique<CViewPagePreviewAdapter>(preview);
+}
+
+CString CViewPageDialogLink::GetFormatTitle(const CString& formatFile)
+{
+    return CFramePageServices::GetFormatTitle(formatFile);
 }
 
 void KvInstallViewPageDialogLink()

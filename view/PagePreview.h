@@ -121,6 +121,8 @@ private:
 class CViewPageDialogLink : public CPageDialogLink {
 public:
     std::unique_ptr<IPagePreview> CreatePagePreview(CWnd* dialog, UINT frameId) override;
+    // The title the frame's format list holds for the file.
+    CString GetFormatTitle(const CString& formatFile) override;
 };
 
 // Puts the view's page-dialog link in force (a program-wide object).

@@ -61,8 +61,6 @@ constexpr UINT VM_PREVIEW_JOIN = 33193;           // 0x81A9: wParam candidate
 constexpr UINT VM_PREVIEW_CORNER_ARC = 33194;     // 0x81AA: wParam candidate, negative none
 constexpr UINT VM_PREVIEW_CORNER_CUT = 33195;     // 0x81AB: wParam candidate, negative none
 
-// The room of one expanded keyword's value, terminator included.
-constexpr int kTitleKeywordCapacity = 256;
 
 // ---- strings ----
 constexpr UINT IDS_VIEW_PAGES_EXCEEDED = 24332;   // "... (The maximum is %d pages)"

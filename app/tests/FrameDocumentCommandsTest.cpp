@@ -655,8 +655,15 @@ TEST_F(FrameDocumentCommands, DialogsOfOtherSubsystemsRunWithTheirPresets)
     Run(33504);  // needs a drawing
     Run(33474);
     Run(33647);
-    Run(33784);
-    EXPECT_EQ(windows.dialogs, (std::vector<int>{33474, 33647, 33784}));
+    EXPECT_EQ(windows.dialogs, (std::vector<int>{33474, 33647}));
+    // The batch font change of formats is the frame's own dialog (formats/).
+    {
+        CScriptedUser user;
+        user.AnswerDialog(677, IDCANCEL);
+        Run(33784);
+        EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{677});
+    }
+    EXPECT_EQ(windows.dialogs.size(), 2u);
     OpenWindow(MakeDrawing("a.PDN"));
     Run(33504);
     Run(33497);

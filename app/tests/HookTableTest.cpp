@@ -5,6 +5,7 @@
 #include "app/AppCommandHost.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
+#include "app/FormatList.h"
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
@@ -21,7 +22,9 @@
 #include "common/AutoAttributes.h"
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/WinApi.h"
 #include "tools/TextToolSupport.h"
 #include "controls/ControlServices.h"
@@ -44,6 +47,7 @@
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
+#include "formats/FormatsHooks.h"
 #include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
 #include "render/ContactComments.h"
@@ -64,6 +68,7 @@
 #include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
 #include "view/ViewScreenCommands.h"
+#include "view/ViewServiceMessages.h"
 #include "view/ViewState.h"
 
 #include <fstream>
@@ -291,6 +296,18 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CPageDialogLink& installed = PageDialogLink();
              EXPECT_NE(typeid(installed), typeid(CPageDialogLink));
+             // Format titles come from the frame's format list.
+             ASSERT_TRUE(KvTakeFormatList());
+             auto* entry = new CFormatTable;
+             entry->file = L"TITLED";
+             entry->title = L"Title of the format";
+             g_formatList.AddTail(entry);
+             KvReleaseFormatList();
+             EXPECT_EQ(PageDialogLink().GetFormatTitle(L"titled"), L"Title of the format");
+             ASSERT_TRUE(KvTakeFormatList());
+             g_formatList.RemoveAt(g_formatList.Find(entry));
+             delete entry;
+             KvReleaseFormatList();
          }},
         {"SetViewHost",
          [] {
@@ -358,6 +375,29 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(ViewDialogHost().GetPatternFolder(), L"C:\\patterns\\new");
              TheAppSettingValues().pathPattern = saved;
          }},
+        {"KvSetTitleKeywordSource",
+         [&] {
+             std::vector<wchar_t> out(kViewExpandedTextCapacity);
+             const CString source = L"P*PGZ/*TP";
+             EXPECT_EQ(view->SendMessage(VM_EXPAND_TITLE_KEYWORDS, reinterpret_cast<WPARAM>(source.GetString()),
+                                         reinterpret_cast<LPARAM>(out.data())),
+                       1);
+             EXPECT_STREQ(out.data(), L"P1/2");
+         }},
+        {"SetViewServiceHost",
+         [&] {
+             ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
+             EXPECT_EQ(&TheViewServiceHost(), KvFormatsViewServiceHost());
+             CString value;
+             EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
+             EXPECT_STREQ(value.GetString(), L"1");
+         }},
+        {"CPDFuncManager::RegisterInterruptTool",
+         [&] {
+             CPDFuncManager::StartInterruptTool(view, view->m_pPage, 11);
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 11);
+             CPDFuncManager::EndInterruptTool();
+         }},
         {"SetToolDraggingQuery", [] { EXPECT_NE(GetToolDraggingQuery(), nullptr); }},
         {"SetToolPageHook", [] { EXPECT_NE(GetToolPageHook(), nullptr); }},
         {"SetToolHoldsRedrawQuery",
@@ -416,6 +456,22 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CNewFileCommandHost& installed = NewFileCommandHost();
              EXPECT_NE(typeid(installed), typeid(CNewFileCommandHost));
+             // New Format asks its names in the format dialog.
+             CScriptedUser user;
+             user.AnswerDialog(312, IDCANCEL);
+             CString folder, name, title;
+             int paper = 0;
+             EXPECT_FALSE(NewFileCommandHost().AskFormatFile(folder, name, title, paper));
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{312});
+             // "Drawing Info." of the create-drawing dialog edits the header.
+             EXPECT_TRUE(NewFileCommandHost().HasDrawingInformationDialog());
+             ZbnHeaderED header{};
+             user.OnDialog(327, [](CDialogDriver& d) {
+                 static_cast<CListCtrl*>(d.Dialog()->GetDlgItem(1412))->SetItemText(0, 0, L"*HK");
+                 d.Click(IDOK);
+             });
+             EXPECT_TRUE(NewFileCommandHost().EditDrawingInformation(header));
+             EXPECT_EQ(ZbnText(header.userEntry[0].key), L"*HK");
          }},
         {"KvSetRenderPenSource",
          [] {

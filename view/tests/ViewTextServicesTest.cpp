@@ -158,9 +158,16 @@ TEST(ViewTextServices, TitleKeywordsExpandForTheChosenPage)
         EXPECT_EQ(TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, c.source, &result), c.expected);
         EXPECT_EQ(result, 1);
     }
-    // One keyword's value has room for 255 characters; a long expansion is
-    // cut to the agreed room instead of running over it.
-    EXPECT_EQ(TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, L"*LG").size(), 255u);
+    // A keyword's value is not cut on its own; only the message's buffer
+    // bounds the expansion, which is cut to that room instead of running over.
+    EXPECT_EQ(TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, L"*LG").size(),
+              static_cast<size_t>(kViewServiceTextCapacity - 1));
+    CString whole;
+    KvExpandTitleKeywords(L"<*LG>", whole, [](const CString& key, CString& value) {
+        value = CString(L'x', 900);
+        return key == L"*LG";
+    });
+    EXPECT_EQ(whole.GetLength(), 902);
     const std::wstring longOut = TsSend(view, VM_EXPAND_PAGE_TITLE_KEYWORDS, L"*LG*LG*LG");
     EXPECT_EQ(longOut.size(), static_cast<size_t>(kViewServiceTextCapacity - 1));
     // The page stays as set when the view changes its own.

@@ -1,0 +1,224 @@
+// Formats as the user meets them in the started program: a drawing whose
+// page format holds title-block keywords shows them expanded; File > Drawing
+// Information Default Setting writes DacInfo.dat; and a format opened as a
+// document takes a new name and paper from Edit > Page Property, a new
+// reference area from Edit > Reference Area Setting, and the area's
+// rectangle from two clicks of Edit > Specify Reference Area.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "common/PathNames.h"
+#include "files/LibraryFileCommands.h"
+#include "formats/DrawingInfoKeys.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+class AppRoadFormats : public KvRoadTest {};
+
+const CDoublePoint kKeywordAt(300, 2500);
+constexpr double kKeywordHeight = 80;
+
+// A format file with one left-aligned text.
+CString KvMakeRoadFormat(const KvScratchFolder& folder, const char* name, const wchar_t* text, int columns = 0)
+{
+    const CString path = folder.File(name);
+    EXPECT_NE(CLibraryFileCommands::CreateFormatFile(path, L"Road format", 0), 0);
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    SymbolHeader header{};
+    SymHeader info{};
+    reference ref{};
+    CRefArea area;
+    UINT count = 0;
+    EXPECT_NE(reader.FmtDataRead(path, &header, count, &info, &ref, &area), 0);
+    auto* t = new CText;
+    t->SetText(text);
+    t->SetPoint(kKeywordAt);
+    t->m_dHeight = kKeywordHeight;
+    t->m_nPosiH = 1;
+    t->m_nPosiV = 2;
+    list.AddTail(t);
+    if (columns > 0) {
+        area.columnsOn = 1;
+        area.columnCount = columns;
+        area.rect = CDoubleRect(100, 2800, 2000, 100);
+    }
+    CDLL_Rawfile writer(&list);
+    writer.m_nDrawingType = 1;
+    EXPECT_NE(writer.FmtDataWrite(path, &info, &ref, &area, kDrawingTypeV70), 0);
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return path;
+}
+
+// The road drawing with page 1 on the format.
+CString KvMakeRoadDrawingWithFormat(const KvScratchFolder& folder, const char* name, const CString& format)
+{
+    const CString path = KvMakeThreePageRoadDrawing(folder, name);
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.tag, L"#V70");
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    UINT count = 0;
+    CPageInfo record;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &record), 1);
+    record.m_strFormatName = format;
+    CDLL_Rawfile writer(&list);
+    UINT none = 0;
+    EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+    EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 1), 1) << writer.GetLastErrorString().GetString();
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    file.Close();
+    return path;
+}
+
+struct KvFormatsRoadRun {
+    CLentraxApp app;
+    CMainFrame* frame = nullptr;
+    CLentraxView* view = nullptr;
+
+    bool Start(const CString& path)
+    {
+        app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!app.InitInstance())
+            return false;
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return frame != nullptr && view != nullptr && view->m_pPage != nullptr;
+    }
+    CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadFormats);
+
+// "P*PG/*TP" of the format reads "P1/3" on page 1: the ink ends where four
+// characters end, not eight.
+TEST_P(AppRoadFormats, KeywordsOfThePageFormatAreDrawnExpanded)
+{
+    KvScratchFolder dir;
+    const CString format = KvMakeRoadFormat(dir, "KEYWORDS.FTL", L"P*PG/*TP", 4);
+    const CString drawing = KvMakeRoadDrawingWithFormat(dir, "formats.pdn", format);
+    KvFormatsRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    ASSERT_NE(run.view->m_pFormat, nullptr);
+    const double h = kKeywordHeight;
+    const int near = KvRoadInkInBox(run.view, CDoublePoint(kKeywordAt.x, kKeywordAt.y),
+                                    CDoublePoint(kKeywordAt.x + 3.5 * h, kKeywordAt.y + h));
+    const int far = KvRoadInkInBox(run.view, CDoublePoint(kKeywordAt.x + 4.5 * h, kKeywordAt.y),
+                                   CDoublePoint(kKeywordAt.x + 9 * h, kKeywordAt.y + h));
+    EXPECT_GT(near, 0);
+    EXPECT_EQ(far, 0);
+    KvRoadScreenshot(run.view, "road-formats-keywords.ppm");
+    // The page takes the format's reference area over.
+    CRefArea area;
+    EXPECT_TRUE(KvAppShell().GetPageRefArea(run.view->m_pPage->m_PageInfo, area));
+    EXPECT_EQ(area.columnCount, 4);
+
+    // File > Drawing Information Default Setting... edits DacInfo.dat.
+    CScriptedUser user;
+    user.OnDialog(325, [](CDialogDriver& d) {
+        auto* dialog = d.Dialog();
+        const wchar_t* key = L"*QA";
+        EXPECT_NE(dialog->SendMessage(WM_USER + 1, MAKELONG(0, 0), reinterpret_cast<LPARAM>(key)), 0);
+        static_cast<CListCtrl*>(dialog->GetDlgItem(1412))->SetItemText(0, 0, key);
+        static_cast<CListCtrl*>(dialog->GetDlgItem(1412))->SetItemText(0, 2, L"road, value");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33151));
+    CScriptedUser::Pump();
+    std::vector<KvDrawingInfoRow> rows;
+    ASSERT_TRUE(KvReadDrawingInfoFile(KvDrawingInfoFilePath(), rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].value.GetString(), L"road, value");
+}
+
+TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
+{
+    KvScratchFolder dir;
+    const CString format = KvMakeRoadFormat(dir, "AREA.FTL", L"*DN");
+    KvFormatsRoadRun run;
+    ASSERT_TRUE(run.Start(format));
+    ASSERT_EQ(run.view->GetDocument()->m_nDocKind, 3);
+    CDataContainer* page = run.view->m_pPage;
+    const HWND frame = run.frame->GetSafeHwnd();
+    CScriptedUser user;
+
+    // Page Property: the format property sheet under its caption.
+    user.OnDialog(24311, [](CDialogDriver& d) {
+        d.SetText(1144, L"Renamed format");
+        d.Select(1042, 3);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33014));
+    CScriptedUser::Pump();
+    EXPECT_STREQ(page->m_PageInfo.m_strFormatText.GetString(), L"Renamed format");
+    EXPECT_EQ(page->m_PageInfo.paperKind, 3);
+    EXPECT_TRUE(page->IsModified());
+
+    // Specify Reference Area stays grey until the area is divided.
+    EXPECT_FALSE(KvScriptedMenuChoose(frame, 33159));
+    user.OnDialog(334, [](CDialogDriver& d) {
+        d.Click(1261);
+        d.SetText(1266, L"6");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33158));
+    CScriptedUser::Pump();
+    EXPECT_EQ(page->m_RefArea.columnsOn, 1);
+    EXPECT_EQ(page->m_RefArea.columnCount, 6);
+
+    // Two clicks give the rectangle; the same point twice is refused first.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33159));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 11);
+    CScriptedMouse mouse(run.view);
+    mouse.Click(run.Client(CDoublePoint(200, 200)));
+    CScriptedUser::Pump();
+    mouse.Click(run.Client(CDoublePoint(200, 200)));
+    CScriptedUser::Pump();
+    EXPECT_EQ(page->m_RefArea.rect.Width(), 0.0);
+    mouse.Click(run.Client(CDoublePoint(2000, 1500)));
+    CScriptedUser::Pump();
+    CDoubleRect rect = page->m_RefArea.rect;
+    rect.NormalizeRect();
+    EXPECT_GT(rect.Width(), 1500.0);
+    EXPECT_GT(rect.Height(), 1000.0);
+    KvRoadScreenshot(run.view, "road-formats-area.ppm");
+
+    // File > New Format File... asks the name and makes the file.
+    user.OnDialog(312, [&](CDialogDriver& d) {
+        d.SetText(1118, CString(dir.File("")).TrimRight(L'/'));
+        d.SetText(1119, L"NEWFORMAT");
+        d.SetText(1020, L"New title block");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33142));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(FileExists(dir.File("NEWFORMAT.FTL")));
+}
