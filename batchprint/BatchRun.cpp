@@ -1,0 +1,198 @@
+#include "batchprint/BatchRun.h"
+
+#include "batchprint/SymbolReadLog.h"
+#include "common/PathNames.h"
+#include "common/StrokeFonts.h"
+#include "outside/entcore/Entity.h"
+#include "outside/flatten/DataMemConv.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/Time.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/win/WinApi.h"
+
+#include <cstdlib>
+
+CBatchRun::CBatchRun() : m_loader(m_symbolCache)
+{
+    m_loader.m_onAbort = [this]() { Abort(); };
+}
+
+CBatchRun::~CBatchRun() { Shutdown(); }
+
+CString CBatchRun::JobIniPath(const CString& drawingPath, const CString& programFolder)
+{
+    if (!drawingPath.IsEmpty()) {
+        CString job = drawingPath;
+        job += L".KVPTR.INI";
+        if (FileExists(job))
+            return job;
+    }
+    CString common;
+    common.Format(L"%s\\KVPTR.INI", programFolder.GetString());
+    return common;
+}
+
+std::vector<CString> CBatchRun::JobFiles(const CString& drawingPath)
+{
+    std::vector<CString> files;
+    if (drawingPath.IsEmpty())
+        return files;
+    files.push_back(drawingPath);
+    CString stem = drawingPath;
+    const CString ext = GetFileExtOfPath(drawingPath);
+    if (!ext.IsEmpty())
+        stem = drawingPath.Left(drawingPath.GetLength() - ext.GetLength() - 1);
+    for (const wchar_t* side : {L"OPD", L"ref", L"ctb", L"SRC", L"sgn"}) {
+        CString path = stem;
+        path += L".";
+        path += side;
+        files.push_back(path);
+    }
+    CString ini = drawingPath;
+    ini += L".KVPTR.INI";
+    files.push_back(ini);
+    return files;
+}
+
+BOOL CBatchRun::Start(const CString& commandLine)
+{
+    // No OLE and no C library locale here: texts are converted by the
+    // platform layer itself.
+    m_strProgramFolder = KvProgramFolder();
+    m_strTempFolder = GetTempFolder();
+    while (m_strTempFolder.GetLength() > 1 &&
+           (m_strTempFolder.Right(1) == L"\\" || m_strTempFolder.Right(1) == L"/"))
+        m_strTempFolder = m_strTempFolder.Left(m_strTempFolder.GetLength() - 1);
+    if (m_strTempFolder.IsEmpty()) {
+        AfxMessageBox(IDS_NO_TEMP_FOLDER);
+        return FALSE;
+    }
+    m_strLogPath.Format(L"%s\\LPTLOG.TXT", m_strProgramFolder.GetString());
+    m_previousLog.clear();
+    CSymbolReadLog::Read(m_strLogPath, m_previousLog);
+
+    // The tokens are cut first only to find the job's INI; they are applied
+    // after it, as the defaults ask.
+    const std::vector<CString> tokens = SplitBatchCommandLine(commandLine);
+    const CString drawing = tokens.size() > 2 ? tokens[2] : CString();
+    m_strIniPath = JobIniPath(drawing, m_strProgramFolder);
+    m_ini.Read(m_strIniPath, m_strProgramFolder);
+    m_dashes.Scale(m_ini.dashFineness);
+    CEntity::SetUseVectorFontFlag(m_ini.useVectorFont ? TRUE : FALSE);
+    m_bUseVectorFont = m_ini.useVectorFont ? TRUE : FALSE;
+
+    CString classes;
+    classes.Format(L"%s\\pgclass.set", m_strProgramFolder.GetString());
+    m_pageClasses.Load(classes);
+
+    m_tokens = KvBatchRunTokens();
+    m_tokens.Apply(tokens);
+    KvWriteBatchDebugKeys(m_strIniPath, m_tokens.symbolFolder, m_tokens.formatFolder);
+    m_loader.m_strDrawingPath = m_tokens.drawingPath;
+    if (m_tokens.tokenCount < KvBatchRunTokens::kMinimumTokens) {
+        LogRunFailure(kTooFewTokens, IDS_LOG_TOO_FEW_TOKENS);
+        return FALSE;
+    }
+    if (m_tokens.monochrome)
+        m_ini.lineNumberColor = 0;
+    CDataMemConv::LayerNoSet();
+    if (m_bUseVectorFont && !LoadStrokeFonts(m_strProgramFolder))
+        m_bUseVectorFont = FALSE;
+    CEntity::SetCurrentLayer(0);
+    // Every system this runs on is of the NT family's kind: user dashes work.
+    m_nPlatformClass = 0;
+
+    CString dictionary;
+    dictionary.Format(L"%s\\dic.txt", m_strProgramFolder.GetString());
+    m_dictionary.Start(dictionary, m_onDictionaryReady);
+    SetBatchCommentDictionary(&m_dictionary);
+
+    if (m_tokens.singlePage) {
+        m_pageList.SetSinglePage();
+    } else if (!m_pageList.Build(m_tokens.pageText, m_tokens.drawingPath)) {
+        return FALSE;
+    }
+    m_pageList.ResetCursor();
+    m_nFileKind = GetDrawingFileKind(m_tokens.drawingPath);
+    m_loader.Configure(m_nFileKind, m_tokens.symbolFolder, m_tokens.formatFolder, m_ini.signSymbolFolder);
+    m_loader.m_strPromptText = m_ini.RetryPromptText();
+    m_loader.m_strAbortText = m_ini.abortPrint;
+    return OpenDrawing();
+}
+
+BOOL CBatchRun::OpenDrawing()
+{
+    CFileException error;
+    if (!m_drawing.Open(m_tokens.drawingPath.GetString(), CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
+        wchar_t text[512] = {};
+        error.GetErrorMessage(text, 512);
+        AfxMessageBox(text);
+        LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
+        return FALSE;
+    }
+    CDLL_Rawfile raw;
+    if (raw.ZumenHeaderRead(m_drawing)) {
+        if (m_tokens.singlePage) {
+            m_nFirstPage = raw.IsPageExist(m_drawing, 1) ? 1 : 0;
+        } else {
+            for (int page = m_pageList.NextSelectedPage(); page != 0; page = m_pageList.NextSelectedPage())
+                if (raw.IsPageExist(m_drawing, static_cast<short>(page))) {
+                    m_nFirstPage = page;
+                    break;
+                }
+        }
+    }
+    if (m_nFirstPage == 0) {
+        m_drawing.Abort();
+        LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CBatchRun::Close()
+{
+    if (m_bClosed)
+        return;
+    m_bClosed = true;
+    m_drawing.Abort();
+    if (!m_tokens.deleteAtClose)
+        return;
+    for (const CString& path : JobFiles(m_tokens.drawingPath))
+        if (FileExists(path))
+            _wremove(path.GetString());
+}
+
+void CBatchRun::LogRunFailure(RunFailure code, UINT textId)
+{
+    CSymbolReadError e;
+    e.m_strDrawingFile = GetFileNameOfPath(m_tokens.drawingPath);
+    e.m_nPage = m_loader.m_nPage;
+    e.m_strTime = CTime::GetCurrentTime().Format(L"%Y/%m/%d %H:%M:%S");
+    e.m_strErrorText.LoadString(textId);
+    e.m_nErrorCode = code;
+    m_loader.m_errors.push_back(e);
+}
+
+void CBatchRun::Shutdown()
+{
+    if (m_bShutDown)
+        return;
+    m_bShutDown = true;
+    CSymbolReadLog::Append(m_strLogPath, m_loader.m_errors);
+    m_loader.m_errors.clear();
+    m_drawing.Abort();
+    m_pageClasses.Free();
+    m_symbolCache.Clear();
+    m_drawingCache.Clear();
+    SetBatchCommentDictionary(nullptr);
+    m_dictionary.Join();
+}
+
+void CBatchRun::Abort()
+{
+    Close();
+    Shutdown();
+    std::_Exit(1);
+}
