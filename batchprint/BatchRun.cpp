@@ -9,6 +9,9 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/files/GlobalMemory.h"
+#include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 
 #include <cstdlib>
@@ -86,6 +89,13 @@ BOOL CBatchRun::Start(const CString& commandLine)
     classes.Format(L"%s\\pgclass.set", m_strProgramFolder.GetString());
     m_pageClasses.Load(classes);
 
+    m_printer.SetFolder(m_strProgramFolder);
+    if (!FileExists(m_printer.GetFilePath()) || m_printer.Load(m_printer.GetFilePath()) != 0 ||
+        !m_printer.IsPrinterAvailable())
+        m_printer.UseDefaultPrinter();
+    else
+        m_printer.SelectSaved();
+
     m_tokens = KvBatchRunTokens();
     m_tokens.Apply(tokens);
     KvWriteBatchDebugKeys(m_strIniPath, m_tokens.symbolFolder, m_tokens.formatFolder);
@@ -162,6 +172,36 @@ void CBatchRun::Close()
     for (const CString& path : JobFiles(m_tokens.drawingPath))
         if (FileExists(path))
             _wremove(path.GetString());
+}
+
+BOOL CBatchRun::SelectPrinterWithoutDialog(CPrintDialog& dialog)
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return TRUE;
+    app->UpdatePrinterSelection(FALSE);
+    dialog.m_pd.hDevMode = app->m_hDevMode;
+    dialog.m_pd.hDevNames = app->m_hDevNames;
+    if (dialog.m_pd.hDevMode != nullptr) {
+        if (auto* mode = static_cast<DEVMODE*>(::GlobalLock(dialog.m_pd.hDevMode))) {
+            if (mode->dmCollate == 1)
+                dialog.m_pd.Flags |= PD_COLLATE;
+            else
+                dialog.m_pd.Flags &= ~static_cast<DWORD>(PD_COLLATE);
+            ::GlobalUnlock(dialog.m_pd.hDevMode);
+        }
+    }
+    app->m_hDevMode = dialog.m_pd.hDevMode;
+    app->m_hDevNames = dialog.m_pd.hDevNames;
+    if (app->m_hDevMode != nullptr) {
+        if (auto* mode = static_cast<DEVMODE*>(::GlobalLock(app->m_hDevMode))) {
+            mode->dmCollate = (dialog.m_pd.Flags & PD_COLLATE) ? 1 : 0;
+            if (dialog.m_pd.hDC != nullptr)
+                ResetDCW(dialog.m_pd.hDC, mode);
+            ::GlobalUnlock(app->m_hDevMode);
+        }
+    }
+    return TRUE;
 }
 
 void CBatchRun::LogRunFailure(RunFailure code, UINT textId)

@@ -17,6 +17,7 @@
 #include "platform/core/Types.h"
 #include "platform/core/files/File.h"
 #include "symbols/SymbolCache.h"
+#include "view/PrinterSettings.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ enum : UINT {
     IDS_LOG_DRAWING_NOT_OPENED = 61005,
     ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
 };
+
+class CPrintDialog;
 
 class CBatchRun {
 public:
@@ -63,6 +66,10 @@ public:
     // Abort answered to the read-failure prompt: log written and the job's
     // own copies deleted, then the process ends with code 1.
     [[noreturn]] void Abort();
+    // The application's printer handed to the print dialog's settings in
+    // place of showing it (and back), the collate flag carried both ways
+    // between the DEVMODE and the dialog. Always TRUE.
+    static BOOL SelectPrinterWithoutDialog(CPrintDialog& dialog);
     // A run that ends without printing leaves one log entry saying why.
     void LogRunFailure(RunFailure code, UINT textId);
 
@@ -87,6 +94,9 @@ public:
     CSymbolCache m_symbolCache;
     CBatchSymbolLoader m_loader;
     CBatchPageList m_pageList;
+    // PRINTER.DAT of the program folder, or the default printer; the
+    // application's printer while the run lives.
+    CPrinterSettings m_printer;
     std::vector<CSymbolReadError> m_previousLog;  // LPTLOG.TXT as the run found it
     int m_nFileKind = 1;
     int m_nPlatformClass = 0;
