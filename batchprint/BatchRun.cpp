@@ -139,6 +139,8 @@ BOOL CBatchRun::OpenDrawing()
         error.GetErrorMessage(text, 512);
         AfxMessageBox(text);
         LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
+        // The document's failure closes the main window, and with it the copy.
+        Close();
         return FALSE;
     }
     CDLL_Rawfile raw;
@@ -154,8 +156,8 @@ BOOL CBatchRun::OpenDrawing()
         }
     }
     if (m_nFirstPage == 0) {
-        m_drawing.Abort();
         LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
+        Close();
         return FALSE;
     }
     return TRUE;

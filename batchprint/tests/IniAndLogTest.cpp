@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 TEST(BatchIni, MissingFileGivesTheDefaultsAndCopiesOutsideTheRangeBecomeOne)
@@ -137,6 +139,23 @@ TEST(SymbolReadLog, KeepsTheNewest255InOneOrder)
     const std::string before = batch_test::ReadBytes(folder.Native("LPTLOG.TXT"));
     ASSERT_TRUE(CSymbolReadLog::Append(path, {}));
     EXPECT_EQ(batch_test::ReadBytes(folder.Native("LPTLOG.TXT")), before);
+}
+
+TEST(SymbolReadLog, OverlappingRunsLoseNoEntry)
+{
+    KvScratchFolder folder;
+    const CString path = folder.File("LPTLOG.TXT");
+    std::vector<std::thread> runs;
+    for (int run = 0; run < 4; ++run)
+        runs.emplace_back([&path, run]() {
+            for (int i = 0; i < 15; ++i)
+                EXPECT_TRUE(CSymbolReadLog::Append(path, {Entry(run * 100 + i, L"z")}));
+        });
+    for (std::thread& t : runs)
+        t.join();
+    std::vector<CSymbolReadError> back;
+    ASSERT_TRUE(CSymbolReadLog::Read(path, back));
+    EXPECT_EQ(back.size(), 60u);
 }
 
 } // namespace

@@ -91,18 +91,22 @@ TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
     for (const Case& c : cases) {
         CBatchRun run;
         EXPECT_FALSE(run.Start(c.line));
-        run.Close();
+        // Only a drawing that was handed to the document goes at close.
+        EXPECT_EQ(Exists("base-1.TMP"), c.code == CBatchRun::kTooFewTokens);
         run.Shutdown();
         // Without the job INI the DEBUG keys go to the program's.
         EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"FORMATPATH", L"?", ProgramIni().GetString()),
                   CString(c.code == CBatchRun::kTooFewTokens ? L"/f" : L"/fmt"));
     }
-    // A page text that selects nothing ends quietly.
+    // A page text that selects nothing ends quietly, before the drawing is
+    // handed over: its copy stays.
+    drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
     {
         CBatchRun run;
         EXPECT_FALSE(run.Start(Line(L"x")));
         run.Shutdown();
     }
+    EXPECT_TRUE(Exists("base-1.TMP"));
     const auto log = Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].m_nErrorCode, CBatchRun::kTooFewTokens);
@@ -112,8 +116,6 @@ TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
     EXPECT_EQ(log[0].m_strErrorText, text);
     EXPECT_EQ(log[1].m_nErrorCode, CBatchRun::kDrawingNotOpened);
     EXPECT_EQ(log[1].m_strDrawingFile, CString(L"base-1.TMP"));
-    // the unprinted copy is deleted at close all the same
-    EXPECT_FALSE(Exists("base-1.TMP"));
 }
 
 TEST_F(RunFixture, AbortWritesTheLogAndDeletesTheCopyBeforeTheProcessEnds)
