@@ -3,22 +3,29 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/ResourceTable.h"
 
-CBatchPrintApp::CBatchPrintApp() : CWinApp(L"KVPTR") {}
+// The main program starts KVPTR hidden; a process here gets no show code,
+// so every run starts that way.
+CBatchPrintApp::CBatchPrintApp() : CWinApp(L"KVPTR") { m_nCmdShow = SW_HIDE; }
 
 CBatchPrintApp* CBatchPrintApp::Get() { return dynamic_cast<CBatchPrintApp*>(AfxGetApp()); }
 
 BOOL CBatchPrintApp::InitInstance()
 {
     KvSetApplicationModule(L"KVPTR");
+    m_run.m_nCmdShow = m_nCmdShow;
     return m_run.Start(m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString());
 }
 
 int CBatchPrintApp::Run()
 {
-    // The pages are printed by the view's print run; until it is built the
-    // job ends as after a run, with the drawing closed.
-    m_run.Close();
-    return ExitInstance();
+    // The pages are printed by the view's print run, which closes the main
+    // window when it is done; until it is built the job closes the window
+    // at once, as after a run. The close deletes the copy and ends the loop.
+    if (m_pMainWnd != nullptr)
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    else
+        m_run.Close();
+    return CWinApp::Run();
 }
 
 int CBatchPrintApp::ExitInstance()

@@ -1,9 +1,11 @@
 #include "batchprint/BatchRun.h"
 
+#include "batchprint/BatchMainFrame.h"
 #include "batchprint/SymbolReadLog.h"
 #include "common/PathNames.h"
 #include "common/StrokeFonts.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/SymAttTable.h"
 #include "outside/flatten/DataMemConv.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/ProgramFolder.h"
@@ -109,14 +111,33 @@ BOOL CBatchRun::Start(const CString& commandLine)
     CDataMemConv::LayerNoSet();
     if (m_bUseVectorFont && !LoadStrokeFonts(m_strProgramFolder))
         m_bUseVectorFont = FALSE;
+    m_hMemoryDC = CreateCompatibleDC(nullptr);
+    m_hBoldFont = CreateFontW(-12, 0, 0, 0, 700, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                              L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
     CEntity::SetCurrentLayer(0);
     // Every system this runs on is of the NT family's kind: user dashes work.
     m_nPlatformClass = 0;
+    if (CWinApp* app = AfxGetApp())
+        app->LoadStdProfileSettings(4);
+    m_pSymAttTable = std::make_unique<CSymAttTable>();
+    if (!CreateMainFrame())
+        return FALSE;
 
     CString dictionary;
     dictionary.Format(L"%s\\dic.txt", m_strProgramFolder.GetString());
-    m_dictionary.Start(dictionary, m_onDictionaryReady);
+    // Posted, not sent: a send would wait for the interface thread, which at
+    // shut-down waits for this worker.
+    const HWND frame = m_pMainFrame->GetSafeHwnd();
+    m_dictionary.Start(dictionary, [frame]() { ::PostMessage(frame, WM_COMMAND, ID_REFRESH_DICTIONARY_LISTS_BATCH, 0); });
     SetBatchCommentDictionary(&m_dictionary);
+    m_strDacInfoPath.Format(L"%s\\DacInfo.dat", m_strProgramFolder.GetString());
+
+    // Maximized only when the program's own profile says so; KVPTR never
+    // writes it.
+    CWinApp* app = AfxGetApp();
+    const bool maximized = app != nullptr && app->GetProfileInt(L"FrameLayout", L"Maximized", 0) != 0;
+    m_pMainFrame->ShowWindow(maximized ? SW_SHOWMAXIMIZED : m_nCmdShow);
+    m_pMainFrame->UpdateWindow();
 
     if (m_tokens.singlePage) {
         m_pageList.SetSinglePage();
@@ -161,6 +182,28 @@ BOOL CBatchRun::OpenDrawing()
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CBatchRun::CreateMainFrame()
+{
+    auto* frame = new CBatchMainFrame(*this);
+    // A frame whose creation fails has deleted itself.
+    if (!frame->LoadFrame(IDR_KVPTR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FALSE;
+    m_pMainFrame = frame;
+    if (CWinApp* app = AfxGetApp())
+        app->m_pMainWnd = frame;
+    return TRUE;
+}
+
+void CBatchRun::DestroyMainFrame()
+{
+    if (m_pMainFrame == nullptr)
+        return;
+    const HWND frame = m_pMainFrame->GetSafeHwnd();
+    m_pMainFrame = nullptr;
+    if (frame != nullptr && ::IsWindow(frame))
+        ::DestroyWindow(frame);
 }
 
 void CBatchRun::Close()
@@ -230,6 +273,14 @@ void CBatchRun::Shutdown()
     m_drawingCache.Clear();
     SetBatchCommentDictionary(nullptr);
     m_dictionary.Join();
+    DestroyMainFrame();
+    m_pSymAttTable.reset();
+    if (m_hMemoryDC != nullptr)
+        DeleteDC(m_hMemoryDC);
+    if (m_hBoldFont != nullptr)
+        DeleteObject(m_hBoldFont);
+    m_hMemoryDC = nullptr;
+    m_hBoldFont = nullptr;
 }
 
 void CBatchRun::Abort()

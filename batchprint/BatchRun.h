@@ -16,6 +16,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "platform/core/files/File.h"
+#include "platform/win/WinDefs.h"
 #include "symbols/SymbolCache.h"
 #include "view/PrinterSettings.h"
 
@@ -35,7 +36,9 @@ enum : UINT {
     ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
 };
 
+class CBatchMainFrame;
 class CPrintDialog;
+class CSymAttTable;
 
 class CBatchRun {
 public:
@@ -105,11 +108,23 @@ public:
     // view shows first.
     CFile m_drawing;
     int m_nFirstPage = 0;
-    // Sent when the dictionary has been read (the main frame's command).
-    std::function<void()> m_onDictionaryReady;
+    // The show code the starter gave the process; the main program starts
+    // KVPTR hidden, and so does a run from a command line.
+    int m_nCmdShow = SW_HIDE;
+    // The main window (hidden in a batch run); it deletes itself when
+    // destroyed.
+    CBatchMainFrame* m_pMainFrame = nullptr;
+    // The program's memory device context and bold font for measuring
+    // texts, and the symbol attribute table.
+    HDC m_hMemoryDC = nullptr;
+    HFONT m_hBoldFont = nullptr;
+    std::unique_ptr<CSymAttTable> m_pSymAttTable;
+    CString m_strDacInfoPath;
 
 private:
     BOOL OpenDrawing();
+    BOOL CreateMainFrame();
+    void DestroyMainFrame();
     bool m_bClosed = false;
     bool m_bShutDown = false;
 };

@@ -1,8 +1,11 @@
+#include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
 #include "batchprint/SymbolReadLog.h"
 #include "batchprint/tests/BatchTestSupport.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +71,20 @@ TEST_F(RunFixture, StartOpensTheFirstExistingListedPageAndCloseDeletesOnlyTheJob
         // The copy stays open for the run; nobody else may write it.
         CFile other;
         EXPECT_FALSE(other.Open(drawing.GetString(), CFile::modeReadWrite | CFile::shareDenyNone));
-        run.Close();
+        // The main window is there but hidden; the dictionary's worker tells
+        // it when the dictionary answers.
+        ASSERT_NE(run.m_pMainFrame, nullptr);
+        EXPECT_FALSE(run.m_pMainFrame->IsWindowVisible());
+        EXPECT_NE(run.m_hBoldFont, nullptr);
+        run.m_dictionary.Join();
+        CScriptedUser::Pump();
+        EXPECT_EQ(run.m_pMainFrame->DictionaryNotices(), 1);
+        // Closing the main window ends the job and takes the copy with it.
+        const HWND frame = run.m_pMainFrame->GetSafeHwnd();
+        ::SendMessage(frame, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(::IsWindow(frame));
+        EXPECT_EQ(run.m_pMainFrame, nullptr);
+        EXPECT_FALSE(Exists("base-1.TMP"));
         run.Shutdown();
     }
     for (const char* gone : {"base-1.TMP", "base-1.OPD", "base-1.ref", "base-1.SRC", "base-1.TMP.KVPTR.INI"})
