@@ -191,6 +191,3 @@ void CBatchDrawingCache::Clear()
     m_pens.clear();
     m_fonts.clear();
 }
-
-BOOL KvCollateFlagFromDevMode(short dmCollate) { return dmCollate == 1 ? TRUE : FALSE; }
-short KvDevModeCollateFromFlag(BOOL collate) { return collate ? 1 : 0; }

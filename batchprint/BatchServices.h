@@ -118,8 +118,3 @@ private:
     std::vector<UsePen> m_pens;
     std::vector<UseFont> m_fonts;
 };
-
-// The collate flag between the printer settings' DEVMODE field (1 collate)
-// and the print dialog's flag, both ways of printing without a dialog.
-BOOL KvCollateFlagFromDevMode(short dmCollate);
-short KvDevModeCollateFromFlag(BOOL collate);

@@ -95,6 +95,24 @@ TEST_F(RunFixture, StartOpensTheFirstExistingListedPageAndCloseDeletesOnlyTheJob
     EXPECT_FALSE(std::filesystem::exists(home.Native("LPTLOG.TXT")));
 }
 
+// A copy keeps the drawing's own extension, so a PDN copy whose first listed
+// page is missing would be one for page creation: the unattended run never
+// creates a page (that asks the user and writes into the copy); it starts
+// at the first listed page that exists and leaves the file as it was.
+TEST_F(RunFixture, AMissingFirstPageIsSkippedNotCreated)
+{
+    const CString pdn = batch_test::MakeDrawing(temp, "base-2.pdn", {false, false});
+    const std::string before = batch_test::ReadBytes(temp.Native("base-2.pdn"));
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"9,2,1\" 1.0 0 0 0 0 0 0 0 0", pdn.GetString());
+    CBatchRun run;
+    ASSERT_TRUE(run.Start(line));
+    EXPECT_EQ(run.m_nFirstPage, 2);
+    run.Close();
+    run.Shutdown();
+    EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
+}
+
 TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
 {
     struct Case {

@@ -1,5 +1,10 @@
+#include "batchprint/BatchRun.h"
 #include "batchprint/BatchServices.h"
 #include "batchprint/tests/BatchTestSupport.h"
+
+#include "platform/afx/WinApp.h"
+#include "platform/core/files/GlobalMemory.h"
+#include "platform/win/PrintDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,43 @@ TEST(BatchDrawingCache, PensAndFontsAreKeptWithoutLimit)
         cache.GetCachedPen(PS_GEOMETRIC | PS_USERSTYLE, w, brush, 2, dashes);
     EXPECT_EQ(cache.PenCount(), 9u);
     EXPECT_EQ(cache.GetCachedPen(PS_GEOMETRIC | PS_USERSTYLE, 1, brush, 2, dashes), pen);
+}
+
+} // namespace
+
+namespace {
+
+// The collate choice travels from the application's DEVMODE to the print
+// dialog that is never shown, and what the dialog holds goes back.
+TEST(BatchPrinter, SelectionWithoutDialogCarriesTheCollateFlag)
+{
+    struct Case {
+        short devCollate;
+        bool dialogCollate, wantFlag;
+        short wantDev;
+    } cases[] = {{1, false, true, 1}, {0, true, false, 0}, {2, true, false, 0}};
+    CWinApp app(L"BatchPrinterTest");
+    for (const Case& c : cases) {
+        HGLOBAL names = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + 16);
+        HGLOBAL mode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEW));
+        auto* dm = static_cast<DEVMODEW*>(GlobalLock(mode));
+        dm->dmSize = sizeof(DEVMODEW);
+        dm->dmCollate = c.devCollate;
+        GlobalUnlock(mode);
+        app.SelectPrinter(names, mode);
+
+        CPrintDialog dialog(FALSE);
+        if (c.dialogCollate)
+            dialog.m_pd.Flags |= PD_COLLATE;
+        EXPECT_TRUE(CBatchRun::SelectPrinterWithoutDialog(dialog));
+        // The application's printer is the one chosen, not the default.
+        EXPECT_EQ(dialog.m_pd.hDevMode, mode);
+        EXPECT_EQ(app.m_hDevNames, names);
+        EXPECT_EQ((dialog.m_pd.Flags & PD_COLLATE) != 0, c.wantFlag) << c.devCollate;
+        dm = static_cast<DEVMODEW*>(GlobalLock(app.m_hDevMode));
+        EXPECT_EQ(dm->dmCollate, c.wantDev) << c.devCollate;
+        GlobalUnlock(app.m_hDevMode);
+    }
 }
 
 } // namespace
