@@ -9,7 +9,7 @@
 #include "view/LentraxView.h"
 #include "app/RegistryState.h"
 #include "app/ShortcutDialog.h"
-#include "app/StrokeFonts.h"
+#include "common/StrokeFonts.h"
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/LentraxDoc.h"

@@ -93,6 +93,9 @@ static CString KvFormatExtForDrawing(const CString& drawingPath)
 CString CSymbolCache::LibraryExtFor(const CString& name, bool format) const
 {
     // Expanded drawings (ZMX, PDG) use the libraries of their family too.
+    const CString& fixed = format ? m_strFixedFormatExt : m_strFixedSymbolExt;
+    if (!fixed.IsEmpty())
+        return fixed;
     auto extOf = [format](const CString& drawing) {
         return format ? KvFormatExtForDrawing(drawing) : SymbolExtForDrawingExt(drawing);
     };
@@ -136,7 +139,8 @@ CString CSymbolCache::GetSignSymbolFilePath(const CString& name) const
     if (name.IsEmpty() || !GetFileExtOfPath(name).IsEmpty())
         return name;
     CString path;
-    path.Format(L"%s\\%s.SSW", static_cast<const wchar_t*>(m_strSignSymbolFolder), static_cast<const wchar_t*>(name));
+    path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(m_strSignSymbolFolder), static_cast<const wchar_t*>(name),
+                static_cast<const wchar_t*>(m_strSignSymbolExt));
     return path;
 }
 
@@ -233,7 +237,7 @@ void CSymbolCache::Append(const KvCacheEntry& entry)
 {
     m_Symbols.push_back(entry);
     // Order of loading, not of use: the oldest load goes first.
-    while (static_cast<int>(m_Symbols.size()) > kMaxSymbols)
+    while (static_cast<int>(m_Symbols.size()) > m_nMaxSymbols)
         m_Symbols.pop_front();
 }
 
@@ -276,6 +280,8 @@ KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int creat
             return nullptr;
     } else {
         ok = rw.SymDataRead(path, &library, static_cast<short>(number), count, &header, readOption);
+        m_nLastReadError = ok ? 0 : rw.GetLastErrorCode();
+        m_strLastReadError = ok ? CString() : rw.GetLastErrorString();
         if (!ok && !createIfMissing)
             return nullptr;
         if (!ok)

@@ -38,6 +38,8 @@ class CSymbolCache {
 public:
     // The symbol cache never holds more than this after a load.
     static constexpr int kMaxSymbols = 1023;
+    // The limit in force (the batch printer keeps fewer).
+    int m_nMaxSymbols = kMaxSymbols;
 
     explicit CSymbolCache(CSymbolCacheHost* host = nullptr);
     ~CSymbolCache();
@@ -52,6 +54,11 @@ public:
     CString m_strSignSymbolFolder;
     // Set from the extension of the drawing opened last.
     CString m_strDefaultSymbolExt;
+    // When set, the library extensions for bare names whatever document is
+    // active (the batch printer chooses them by the printed drawing's kind).
+    CString m_strFixedSymbolExt;
+    CString m_strFixedFormatExt;
+    CString m_strSignSymbolExt = L"SSW";
     void SetDefaultSymbolExtFromDrawing(const CString& drawingPath);
 
     CString GetSymbolFilePath(const CString& name, const CString& extension = CString()) const;
@@ -102,6 +109,11 @@ public:
     // copy once the index was written.
     bool DeleteLibrarySymbol(const CString& path, int number, BOOL ask);
 
+    // The page-file library's error of the last failed symbol read (code 0
+    // and an empty text after a success).
+    int GetLastReadErrorCode() const { return m_nLastReadError; }
+    CString GetLastReadErrorText() const { return m_strLastReadError; }
+
     int GetSymbolCount() const { return static_cast<int>(m_Symbols.size()); }
     // Every cached symbol, then every cached format (format true).
     template <typename Visit>
@@ -127,6 +139,8 @@ private:
     static void MarkSymbolPage(CDataContainer& c, const CString& name);
 
     CSymbolCacheHost* m_pHost;
+    int m_nLastReadError = 0;
+    CString m_strLastReadError;
     std::list<KvCacheEntry> m_Symbols;  // head = oldest load
     std::list<KvCacheEntry> m_Formats;
 };

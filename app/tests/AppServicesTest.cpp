@@ -2,7 +2,7 @@
 // version classes, the interface language, opening at a page and the
 // start-up steps of these services.
 #include "app/AppDrawingCache.h"
-#include "app/StrokeFonts.h"
+#include "common/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/SearchHitDisplay.h"
 #include "files/DrawingScans.h"

@@ -1,5 +1,5 @@
 // Stroke fonts: both loaders on small made-up glyph files.
-#include "app/StrokeFonts.h"
+#include "common/StrokeFonts.h"
 #include "app/tests/AppTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/StrokeFonts.h"
+#include "common/StrokeFonts.h"
 
 #include "platform/core/files/Path.h"
 

@@ -1,0 +1,130 @@
+#pragma once
+// CBatchRun: one batch print job of KVPTR from its command line to its end:
+// the start-up (INI, log, page classes, tokens, page list, file kind, the
+// drawing opened at its first printable page), the close that deletes the
+// job's temporary copy, the shut-down that writes the symbol-read log, and
+// the abort that does both before the process ends.
+//
+// The application object of KVPTR drives one run; tests drive it directly.
+
+#include "batchprint/BatchCommandLine.h"
+#include "batchprint/BatchDrawingFile.h"
+#include "batchprint/BatchIniSettings.h"
+#include "batchprint/BatchServices.h"
+#include "batchprint/BatchSymbolLoader.h"
+#include "batchprint/SymbolReadError.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+#include "platform/core/files/File.h"
+#include "platform/win/WinDefs.h"
+#include "symbols/SymbolCache.h"
+#include "view/PrinterSettings.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum : UINT {
+    IDS_OLE_INIT_FAILED = 100,
+    IDS_NO_TEMP_FOLDER = 24386,
+    // Entries of the symbol-read log for runs that end without printing.
+    IDS_LOG_TOO_FEW_TOKENS = 61001,
+    IDS_LOG_NO_PRINTER_CONTEXT = 61002,
+    IDS_LOG_START_DOC_FAILED = 61003,
+    IDS_LOG_GO_TO_PAGE_FAILED = 61004,
+    IDS_LOG_DRAWING_NOT_OPENED = 61005,
+    ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
+};
+
+class CBatchMainFrame;
+class CPrintDialog;
+class CSymAttTable;
+
+class CBatchRun {
+public:
+    // Codes of the log entries a run writes for itself (a symbol read
+    // failure carries the file library's code or 93).
+    enum RunFailure {
+        kTooFewTokens = 901,
+        kNoPrinterContext = 902,
+        kStartDocFailed = 903,
+        kGoToPageFailed = 904,
+        kDrawingNotOpened = 905,
+    };
+
+    CBatchRun();
+    ~CBatchRun();
+    CBatchRun(const CBatchRun&) = delete;
+    CBatchRun& operator=(const CBatchRun&) = delete;
+
+    // The start-up with the program's command line. TRUE when the drawing
+    // was opened at a page to print; FALSE ends the program.
+    BOOL Start(const CString& commandLine);
+    // The main window's close: the temporary copy and its side files go
+    // when the command line asked for it.
+    void Close();
+    // The application's exit: the log written, the caches and the
+    // dictionary freed (its thread joined).
+    void Shutdown();
+    // Abort answered to the read-failure prompt: log written and the job's
+    // own copies deleted, then the process ends with code 1.
+    [[noreturn]] void Abort();
+    // The application's printer handed to the print dialog's settings in
+    // place of showing it (and back), the collate flag carried both ways
+    // between the DEVMODE and the dialog. Always TRUE.
+    static BOOL SelectPrinterWithoutDialog(CPrintDialog& dialog);
+    // A run that ends without printing leaves one log entry saying why.
+    void LogRunFailure(RunFailure code, UINT textId);
+
+    // The job's INI: "<drawing>.KVPTR.INI" beside the drawing copy when the
+    // main program wrote one for the job, else KVPTR.INI of the program
+    // folder.
+    static CString JobIniPath(const CString& drawingPath, const CString& programFolder);
+    // The files Close deletes (the copy, then its side files).
+    static std::vector<CString> JobFiles(const CString& drawingPath);
+
+    // ---- the run's settings and state ----
+    CString m_strProgramFolder;
+    CString m_strTempFolder;
+    CString m_strLogPath;
+    CString m_strIniPath;
+    KvBatchRunTokens m_tokens;
+    KvBatchIniSettings m_ini;
+    KvBatchDashTable m_dashes;
+    CBatchPageClasses m_pageClasses;
+    CBatchCommentDictionary m_dictionary;
+    CBatchDrawingCache m_drawingCache;
+    CSymbolCache m_symbolCache;
+    CBatchSymbolLoader m_loader;
+    CBatchPageList m_pageList;
+    // PRINTER.DAT of the program folder, or the default printer; the
+    // application's printer while the run lives.
+    CPrinterSettings m_printer;
+    std::vector<CSymbolReadError> m_previousLog;  // LPTLOG.TXT as the run found it
+    int m_nFileKind = 1;
+    int m_nPlatformClass = 0;
+    BOOL m_bUseVectorFont = FALSE;
+    // The open drawing (read-write, others may not write) and the page its
+    // view shows first.
+    CFile m_drawing;
+    int m_nFirstPage = 0;
+    // The show code the starter gave the process; the main program starts
+    // KVPTR hidden, and so does a run from a command line.
+    int m_nCmdShow = SW_HIDE;
+    // The main window (hidden in a batch run); it deletes itself when
+    // destroyed.
+    CBatchMainFrame* m_pMainFrame = nullptr;
+    // The program's memory device context and bold font for measuring
+    // texts, and the symbol attribute table.
+    HDC m_hMemoryDC = nullptr;
+    HFONT m_hBoldFont = nullptr;
+    std::unique_ptr<CSymAttTable> m_pSymAttTable;
+    CString m_strDacInfoPath;
+
+private:
+    BOOL OpenDrawing();
+    BOOL CreateMainFrame();
+    void DestroyMainFrame();
+    bool m_bClosed = false;
+    bool m_bShutDown = false;
+};

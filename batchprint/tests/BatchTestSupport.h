@@ -1,0 +1,91 @@
+#pragma once
+// Small files the batch printer's tests write for themselves: a drawing of
+// some pages (marking flags chosen), a symbol library, and the program
+// folder the run reads its files from.
+
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/flatten/PageInfo.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "platform/core/ObList.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace batch_test {
+
+// A "#V70" drawing with one page per flag (page n marked when marks[n-1]).
+inline CString MakeDrawing(const KvScratchFolder& folder, const char* name, const std::vector<bool>& marks)
+{
+    const CString path = folder.File(name);
+    CDLL_Rawfile raw;
+    raw.m_nDrawingType = kDrawingTypeV70;
+    ZbnHeaderED header;
+    CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.tag, L"#V70");
+    EXPECT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite));
+    for (size_t i = 0; i < marks.size(); ++i) {
+        CObList list;
+        CPageInfo info;
+        info.m_bMarking = marks[i] ? 1 : 0;
+        CDLL_Rawfile writer(&list);
+        UINT none = 0;
+        EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, static_cast<short>(i + 1), &info, 0), 1);
+    }
+    return path;
+}
+
+// The page capacity the drawing's header gives.
+inline int PageCapacity(const CString& drawing)
+{
+    CDLL_Rawfile raw;
+    EXPECT_EQ(raw.ZumenHeaderRead(drawing.GetString()), 1);
+    return raw.m_ZbnHeader.pageCapacity;
+}
+
+// A "#STL" library holding a line as each of the numbers.
+inline void MakeLibrary(const CString& path, const std::vector<short>& numbers)
+{
+    CDLL_Rawfile make;
+    make.m_nDrawingType = 1;
+    ASSERT_EQ(make.CreateSybmolFile(path), 1);
+    for (short n : numbers) {
+        CObList list;
+        auto* pen = new CMovePen(CDoublePoint(10, 20));
+        list.AddTail(pen);
+        auto* line = new CLine(CDoublePoint(110, 20));
+        line->m_pStart = pen;
+        list.AddTail(line);
+        CDLL_Rawfile rw(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.symbolNumber = n;
+        EXPECT_EQ(rw.SymDataWrite(path, &header, n, 0, nullptr, nullptr, &info, 0), 1);
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+    }
+}
+
+inline void WriteBytes(const std::string& nativePath, const std::string& bytes)
+{
+    std::ofstream out(nativePath, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string ReadBytes(const std::string& nativePath)
+{
+    std::ifstream in(nativePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace batch_test

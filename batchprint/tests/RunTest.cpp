@@ -1,0 +1,211 @@
+#include "batchprint/BatchMainFrame.h"
+#include "batchprint/BatchRun.h"
+#include "batchprint/SymbolReadLog.h"
+#include "batchprint/tests/BatchTestSupport.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace {
+
+// A program folder and a temporary folder of the test's own, with a
+// three-page drawing copy and its side files in the temporary folder.
+struct RunFixture : ::testing::Test {
+    KvScratchFolder home;
+    KvScratchFolder temp;
+    std::string oldHome;
+    CString drawing;
+
+    void SetUp() override
+    {
+        KvSetApplicationModule(L"KVPTR");
+        if (const char* h = std::getenv("KORVANE_HOME"))
+            oldHome = h;
+        setenv("KORVANE_HOME", home.path.c_str(), 1);
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false, true, false});
+        for (const char* side : {"base-1.OPD", "base-1.ref", "base-1.SRC", "keep-2.TMP", "base-1.TMP.bak"})
+            batch_test::WriteBytes(temp.Native(side), "x");
+    }
+    void TearDown() override { setenv("KORVANE_HOME", oldHome.c_str(), 1); }
+
+    CString Line(const wchar_t* pages, int deleteAtClose = 1) const
+    {
+        CString line;
+        line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"%s\" 1.000000 0 0 0 0 1 0 0 %d 0.000000 0.000000 0 0 -1 0 1 0 3",
+                    drawing.GetString(), pages, deleteAtClose);
+        return line;
+    }
+    bool Exists(const char* name) const { return std::filesystem::exists(temp.Native(name)); }
+    CString ProgramIni() const { return home.File("KVPTR.INI"); }
+    std::vector<CSymbolReadError> Log() const
+    {
+        std::vector<CSymbolReadError> log;
+        CSymbolReadLog::Read(home.File("LPTLOG.TXT"), log);
+        return log;
+    }
+};
+
+TEST_F(RunFixture, StartOpensTheFirstExistingListedPageAndCloseDeletesOnlyTheJobsFiles)
+{
+    batch_test::WriteBytes(home.Native("KVPTR.INI"), "[DEVMODE]\r\nCOPIES=2\r\n");
+    batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[DEVMODE]\r\nCOPIES=3\r\n[DASH]\r\nTYPE=0\r\n");
+    {
+        CBatchRun run;
+        ASSERT_TRUE(run.Start(Line(L"5,3,1-2,2")));
+        EXPECT_EQ(run.m_pageList.Pages(), (std::vector<WORD>{5, 3, 1, 2, 2}));
+        EXPECT_EQ(run.m_nFirstPage, 3);
+        EXPECT_EQ(run.m_nFileKind, 9);
+        EXPECT_EQ(run.m_loader.GetSymbolFilePath(L"CTRL"), CString(L"/sym\\CTRL.SMW"));
+        EXPECT_EQ(run.m_ini.copies, 3);  // the job's own INI
+        EXPECT_EQ(run.m_tokens.totalPageCount, 3);
+        EXPECT_EQ(run.m_ini.lineNumberColor, 0u);  // monochrome
+        EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"", run.m_strIniPath.GetString()),
+                  CString(L"/sym"));
+        // The copy stays open for the run; nobody else may write it.
+        CFile other;
+        EXPECT_FALSE(other.Open(drawing.GetString(), CFile::modeReadWrite | CFile::shareDenyNone));
+        // The main window is there but hidden; the dictionary's worker tells
+        // it when the dictionary answers.
+        ASSERT_NE(run.m_pMainFrame, nullptr);
+        EXPECT_FALSE(run.m_pMainFrame->IsWindowVisible());
+        EXPECT_NE(run.m_hBoldFont, nullptr);
+        run.m_dictionary.Join();
+        CScriptedUser::Pump();
+        EXPECT_EQ(run.m_pMainFrame->DictionaryNotices(), 1);
+        // Closing the main window ends the job and takes the copy with it.
+        const HWND frame = run.m_pMainFrame->GetSafeHwnd();
+        ::SendMessage(frame, WM_CLOSE, 0, 0);
+        EXPECT_FALSE(::IsWindow(frame));
+        EXPECT_EQ(run.m_pMainFrame, nullptr);
+        EXPECT_FALSE(Exists("base-1.TMP"));
+        run.Shutdown();
+    }
+    for (const char* gone : {"base-1.TMP", "base-1.OPD", "base-1.ref", "base-1.SRC", "base-1.TMP.KVPTR.INI"})
+        EXPECT_FALSE(Exists(gone)) << gone;
+    EXPECT_TRUE(Exists("keep-2.TMP"));
+    EXPECT_TRUE(Exists("base-1.TMP.bak"));
+    // a run without failures leaves no log
+    EXPECT_FALSE(std::filesystem::exists(home.Native("LPTLOG.TXT")));
+}
+
+// A copy keeps the drawing's own extension, so a PDN copy whose first listed
+// page is missing would be one for page creation: the unattended run never
+// creates a page (that asks the user and writes into the copy); it starts
+// at the first listed page that exists and leaves the file as it was.
+TEST_F(RunFixture, AMissingFirstPageIsSkippedNotCreated)
+{
+    const CString pdn = batch_test::MakeDrawing(temp, "base-2.pdn", {false, false});
+    const std::string before = batch_test::ReadBytes(temp.Native("base-2.pdn"));
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"9,2,1\" 1.0 0 0 0 0 0 0 0 0", pdn.GetString());
+    CBatchRun run;
+    ASSERT_TRUE(run.Start(line));
+    EXPECT_EQ(run.m_nFirstPage, 2);
+    run.Close();
+    run.Shutdown();
+    EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
+}
+
+TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
+{
+    struct Case {
+        CString line;
+        int code;
+    } cases[] = {
+        {L"\"/s\" \"/f\" \"x\" \"1\"", CBatchRun::kTooFewTokens},
+        {Line(L"7,9"), CBatchRun::kDrawingNotOpened},
+    };
+    for (const Case& c : cases) {
+        CBatchRun run;
+        EXPECT_FALSE(run.Start(c.line));
+        // Only a drawing that was handed to the document goes at close.
+        EXPECT_EQ(Exists("base-1.TMP"), c.code == CBatchRun::kTooFewTokens);
+        run.Shutdown();
+        // Without the job INI the DEBUG keys go to the program's.
+        EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"FORMATPATH", L"?", ProgramIni().GetString()),
+                  CString(c.code == CBatchRun::kTooFewTokens ? L"/f" : L"/fmt"));
+    }
+    // A page text that selects nothing ends quietly, before the drawing is
+    // handed over: its copy stays.
+    drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
+    {
+        CBatchRun run;
+        EXPECT_FALSE(run.Start(Line(L"x")));
+        run.Shutdown();
+    }
+    EXPECT_TRUE(Exists("base-1.TMP"));
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].m_nErrorCode, CBatchRun::kTooFewTokens);
+    CString text;
+    text.LoadString(IDS_LOG_TOO_FEW_TOKENS);
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_EQ(log[0].m_strErrorText, text);
+    EXPECT_EQ(log[1].m_nErrorCode, CBatchRun::kDrawingNotOpened);
+    EXPECT_EQ(log[1].m_strDrawingFile, CString(L"base-1.TMP"));
+}
+
+TEST_F(RunFixture, AbortWritesTheLogAndDeletesTheCopyBeforeTheProcessEnds)
+{
+    batch_test::WriteBytes(home.Native("KVPTR.INI"), "[MESSAGE]\r\nABORT_PRINT=Aborted printing\r\n");
+    // Nobody answers the prompt: its default, Abort, is taken.
+    EXPECT_EXIT(
+        {
+            CBatchRun run;
+            if (run.Start(Line(L"1"))) {
+                run.m_loader.m_bLogSwitch = TRUE;
+                run.m_loader.m_nPage = 1;
+                run.m_loader.LoadSymbol(L"NOLIB", 4);
+            }
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(1), "Aborted printing");
+    EXPECT_FALSE(Exists("base-1.TMP"));
+    EXPECT_FALSE(Exists("base-1.OPD"));
+    EXPECT_TRUE(Exists("keep-2.TMP"));
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].m_strSymbolFile, CString(L"NOLIB.SMW"));
+    EXPECT_EQ(log[0].m_nSymbolNumber, 4);
+    EXPECT_EQ(log[0].m_strDrawingFile, CString(L"base-1.TMP"));
+}
+
+// The program itself, started as the main program starts it.
+int RunProgram(const KvScratchFolder& home, const std::vector<std::string>& args)
+{
+    std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(RunFixture, TheProgramRunsAJobFromItsCommandLine)
+{
+    // Too few tokens: an empty first token keeps its place.
+    EXPECT_EQ(RunProgram(home, {"", "/fmt", temp.Native("base-1.TMP")}), 0);
+    EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"?", ProgramIni().GetString()), CString(L""));
+    EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"FORMATPATH", L"?", ProgramIni().GetString()),
+              CString(L"/fmt"));
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_TRUE(Exists("base-1.TMP"));
+
+    EXPECT_EQ(RunProgram(home, {"/sym", "/fmt", temp.Native("base-1.TMP"), "marking", "1.0", "0", "0", "0", "0",
+                                "0", "0", "0", "1"}),
+              0);
+    EXPECT_FALSE(Exists("base-1.TMP"));
+    EXPECT_FALSE(Exists("base-1.OPD"));
+    EXPECT_TRUE(Exists("keep-2.TMP"));
+    EXPECT_EQ(Log().size(), 1u);
+    EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"?", ProgramIni().GetString()), CString(L"/sym"));
+}
+
+} // namespace
