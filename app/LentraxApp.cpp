@@ -4,6 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
+#include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
@@ -335,6 +336,8 @@ void CLentraxApp::InstallHooks()
     // The text drawers' document answers, the frame's bars, the redraw held
     // by a dragging command and the running command for the style bar.
     KvInstallLentraxProgramHooks();
+    // The batch alterations, searches and the clip conversion dialog.
+    KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -367,6 +370,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameFileHost();
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
+    KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());
