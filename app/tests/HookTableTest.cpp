@@ -36,6 +36,7 @@
 #include "document/PageDialogLink.h"
 #include "document/SymbolDefinitions.h"
 #include "document/ToolLink.h"
+#include "exchange/ExchangeHooks.h"
 #include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
@@ -466,6 +467,12 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CBatchPageHost& installed = BatchPageHost();
              EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
+         }},
+        // The files subsystem's clip conversion asks through the exchange dialog.
+        {"SetClipConversionHost",
+         [] {
+             const CClipConversionHost& installed = ClipConversionHost();
+             EXPECT_NE(dynamic_cast<const CExchangeClipHost*>(&installed), nullptr);
          }},
         {"TheAutoAttributeSettings", [] { EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, L"QH"); }},
     };

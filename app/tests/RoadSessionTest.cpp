@@ -15,6 +15,7 @@
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"

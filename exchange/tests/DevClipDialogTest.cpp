@@ -4,60 +4,11 @@
 
 #include "exchange/DevClipDialog.h"
 #include "exchange/ExchangeHooks.h"
-#include "files/tests/DrawingFixture.h"
+#include "exchange/tests/ClipFixture.h"
 
-#include "outside/entcore/Text.h"
-#include "outside/streamer/SymHeaderImage.h"
 #include "platform/testing/ScriptedUser.h"
 
-#include <cwchar>
-
 namespace {
-
-struct ClipItem {
-    bool symbol;
-    const wchar_t* name;
-    short number;
-    const wchar_t* title;
-};
-
-// A "#C70" drawing with the items stored behind its page; a record of the
-// unknown kind 7 goes in before the item breakAt.
-void WriteClip(const CString& path, const std::vector<ClipItem>& items, int breakAt = -1)
-{
-    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {}}});
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
-    CDLL_Rawfile writer;
-    ASSERT_TRUE(writer.ZumenHeaderRead(file));
-    long position = static_cast<long>(file.GetLength());
-    reference ref{};
-    CRefArea area;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (static_cast<int>(i) == breakAt) {
-            const BYTE bogus[5] = {5, 0, 0, 0, 7};
-            file.Seek(position, CFile::begin);
-            file.Write(bogus, 5);
-            position += 5;
-        }
-        SymHeader info{};
-        CSymHeaderImage::Defaults(info);
-        std::wcsncpy(info.symbolText, items[i].title, 40);
-        info.symbolNumber = items[i].number;
-        CObList entities;
-        auto* text = new CText;
-        text->SetText(items[i].name);
-        entities.AddTail(text);
-        const int ok = items[i].symbol
-                           ? writer.ClipSymbolWrite(file, position, items[i].name, &entities, &info, items[i].number)
-                           : writer.ClipFormatWrite(file, position, items[i].name, &entities, &info, &ref, &area);
-        ASSERT_EQ(ok, 1);
-        while (!entities.IsEmpty())
-            delete static_cast<CEntity*>(entities.RemoveHead());
-    }
-    ZbnSetText(writer.m_ZbnHeader.tag, L"#C70");
-    ASSERT_EQ(writer.ZumenHeaderWrite(file, 0), 1);
-}
 
 std::vector<std::vector<CString>> Rows(CListCtrlEx& list, int columns)
 {
@@ -82,7 +33,7 @@ struct ClipDialogTest : ::testing::Test {
 TEST_F(ClipDialogTest, ListsStoredSymbolsAndFormatsAndDamagedRecordsShortenTheLists)
 {
     const CString path = folder.File("clip.ZMW");
-    WriteClip(path, {{true, L"MOTOR", 12, L"Motor"}, {false, L"A4FRAME", 0, L"Frame A4"}, {true, L"RELAY", 3, L"Relay"}});
+    KvWriteTestClip(path, {{true, L"MOTOR", 12, L"Motor"}, {false, L"A4FRAME", 0, L"Frame A4"}, {true, L"RELAY", 3, L"Relay"}});
     std::vector<std::vector<CString>> symbols, formats;
     user.OnDialog(IDD_DEV_CLIP, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CDevClipDialog*>(d.Dialog());
@@ -108,7 +59,7 @@ TEST_F(ClipDialogTest, ListsStoredSymbolsAndFormatsAndDamagedRecordsShortenTheLi
 
     // A record of no known kind ends the walk: only what came before is listed.
     const CString broken = folder.File("broken.ZMW");
-    WriteClip(broken, {{true, L"MOTOR", 12, L"Motor"}, {true, L"RELAY", 3, L"Relay"}}, 1);
+    KvWriteTestClip(broken, {{true, L"MOTOR", 12, L"Motor"}, {true, L"RELAY", 3, L"Relay"}}, 1);
     std::vector<KvClipListEntry> s, f;
     ASSERT_TRUE(CDevClipDialog::ListClipFile(broken, s, f));
     ASSERT_EQ(s.size(), 1u);
@@ -147,7 +98,7 @@ TEST_F(ClipDialogTest, ADrawingOrAMissingFileClosesTheDialogAsCancelled)
 TEST_F(ClipDialogTest, ModesAskFirstAndAliasesMustBeFileNames)
 {
     const CString path = folder.File("clip.ZMW");
-    WriteClip(path, {{true, L"MOTOR", 12, L"Motor"}});
+    KvWriteTestClip(path, {{true, L"MOTOR", 12, L"Motor"}});
     CExchangeClipHost host;
     KvClipConversionChoice choice;
 
