@@ -4,8 +4,12 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
+#include "exchange/BatchSymbolNumbers.h"
+#include "exchange/CollectiveChangeSymbolNbDialog.h"
 #include "exchange/DevClipDialog.h"
+#include "outside/entcore/Symbol.h"
 #include "exchange/tests/ClipFixture.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <filesystem>
@@ -13,6 +17,38 @@
 namespace {
 
 constexpr UINT ID_ROAD_EXCHANGE_FILE_OPEN = 57601;
+constexpr UINT ID_ROAD_BATCH_SYMBOL_NUMBER = 33575;
+
+std::vector<CString> g_openedLogs;
+void RecordLog(const CString& path)
+{
+    g_openedLogs.push_back(path);
+}
+
+// The menu holds the command somewhere in its popups; the path of their
+// positions, outermost first.
+bool FindMenuCommand(HMENU menu, UINT command, std::vector<int>& path)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            path.push_back(i);
+            if (FindMenuCommand(sub, command, path))
+                return true;
+            path.pop_back();
+        } else if (::GetMenuItemID(menu, i) == command) {
+            path.push_back(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+CString MenuText(HMENU menu, int position)
+{
+    wchar_t text[256] = {};
+    ::GetMenuString(menu, static_cast<UINT>(position), text, 255, MF_BYPOSITION);
+    return text;
+}
 
 class AppRoadExchange : public KvRoadTest {
 protected:
@@ -91,4 +127,61 @@ TEST_P(AppRoadExchange, AClipFileOpenedThroughFileOpenIsConvertedWithTheDialogsC
     auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDocument()->GetPathName().CompareNoCase(path), 0);
+}
+
+// Edit > Batch Alteration > Batch Alteration for Symbol Number on an open
+// drawing: the pairs typed (a number with a leading zero too) change the
+// symbols of every page in the file, the log is opened and the count shown.
+TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("symbols.PDW");
+    auto symbol = [](int number) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = static_cast<WORD>(number);
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(4), symbol(8)}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(4)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    std::vector<int> at;
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    ASSERT_TRUE(FindMenuCommand(bar, ID_ROAD_BATCH_SYMBOL_NUMBER, at));
+    ASSERT_EQ(at.size(), 3u);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(MenuText(bar, at[0]), english ? L"&Edit" : L"編集(&E)");
+    EXPECT_EQ(MenuText(::GetSubMenu(bar, at[0]), at[1]), english ? L"Batch Alteration" : L"一括変更");
+
+    g_openedLogs.clear();
+    KvSetExchangeLogOpener(&RecordLog);
+    user.OnDialog(IDD_COLLECTIVE_CHANGE_SYMBOL_NB, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCollectiveChangeSymbolNbDialog*>(d.Dialog());
+        dialog->SetPairs({{L"04", L"5"}, {L"8", L"9"}});
+        d.Select(CCollectiveChangeSymbolNbDialog::IDC_RANGE, 1);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    user.ClearMessageBoxes();
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_SYMBOL_NUMBER, 0);
+    CScriptedUser::Pump();
+    KvSetExchangeLogOpener(nullptr);
+    ASSERT_EQ(g_openedLogs.size(), 1u);
+    EXPECT_EQ(KvReadTestBytes(KvNativePath(g_openedLogs[0])).substr(0, 20), "----- Page.1 -----\r\n");
+    CString shown;
+    shown.Format(english ? L"%d symbols were changed." : L"%d個のシンボルを変更しました。", 3);
+    EXPECT_EQ(user.LastMessageBoxText(), shown);
+    for (int page : {1, 2}) {
+        KvReadFilePage(path, page, [](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e)) {
+                EXPECT_TRUE(s->m_nSymNo == 5 || s->m_nSymNo == 9) << s->m_nSymNo;
+            }
+        });
+    }
 }
