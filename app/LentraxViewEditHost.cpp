@@ -1,6 +1,9 @@
 #include "app/LentraxViewEditHost.h"
 
+#include "app/MainFrame.h"
+#include "exchange/ChangeTextParameterDialog.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/WinApp.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "view/ViewEditHost.h"
@@ -18,6 +21,27 @@ public:
         dialog.m_pEntity = &text;
         dialog.m_nWriting = text.m_bVertical != 0 ? 1 : 0;
         return dialog.DoModal() == IDOK ? TRUE : FALSE;
+    }
+    // The selection's character settings: the first selected text's values,
+    // no question before the change.
+    BOOL EditTextParameters(KvBatchTextSettings& p) override
+    {
+        CChangeTextParameterDialog dialog(p.fontName, p.size, p.widthRatio, p.intervalRatio, p.lineFeed,
+                                          p.proportional, p.lineFeedPitch, 0);
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        dialog.m_bOldFormat = frame != nullptr && frame->IsActiveDocOldFormat();
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        p.fontName = dialog.m_strFontName;
+        p.charSet = dialog.m_nCharSet;
+        p.size = dialog.m_dSize;
+        p.widthRatio = dialog.m_dWidthRatio;
+        p.intervalRatio = dialog.m_dIntervalRatio;
+        p.lineFeed = dialog.m_dLineFeed;
+        p.proportional = dialog.m_bProportional;
+        p.lineFeedPitch = dialog.m_nLineFeedPitch;
+        p.mask = dialog.GetChangeMask();
+        return TRUE;
     }
 };
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT IDS_SYMNB_SEARCHING = 24613;
 constexpr UINT IDS_SYMNB_CHANGED = 24898;
-constexpr UINT IDS_SYMNB_STOPPED = 24905;
+constexpr UINT IDS_SYMNB_STOPPED = 27975;
 
 void ShellOpenLog(const CString& path)
 {
