@@ -4,15 +4,21 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
+#include "commands/PDFuncManager.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
 #include "exchange/DevClipDialog.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/tests/ClipFixture.h"
 #include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -184,4 +190,69 @@ TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
             }
         });
     }
+}
+
+// Texts picked in the select command: the selection's command Batch
+// Alteration for Character Setting runs the character settings dialog, and
+// the size switched on there reaches the picked texts only.
+TEST_P(AppRoadExchange, SelectionCharacterSettingsChangeTheSelectedTexts)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("texts.PDW");
+    auto text = [](const wchar_t* s, double y) {
+        auto* t = new CText;
+        t->SetText(s);
+        t->SetPoint(CDoublePoint(600, y));
+        t->m_dHeight = 60;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"AB", 1500), text(L"CD", 1300)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
+    // A click right after the page became active belongs to the activation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(client(CDoublePoint(610, 1500)));
+    CScriptedUser::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    mouse.HoldKeys(MK_SHIFT);
+    mouse.Click(client(CDoublePoint(610, 1300)));
+    mouse.HoldKeys(0);
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    std::vector<CEntity*> picked;
+    for (POSITION pos = CPDFuncManager::GetSelectionList()->GetHeadPosition(); pos != nullptr;)
+        picked.push_back(static_cast<CEntity*>(CPDFuncManager::GetSelectionList()->GetNext(pos)));
+
+    WORD mask = 0;
+    user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_SIZE);
+        d.SetText(CChangeTextParameterDialog::IDC_SIZE, L"100");
+        d.Click(IDOK);
+        mask = static_cast<CChangeTextParameterDialog*>(d.Dialog())->GetChangeMask();
+    });
+    // The command of the selection's context menu item, as the menu sends it.
+    view->SendMessage(WM_COMMAND, 33538, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{IDD_CHANGE_TEXT_PARAMETER});
+    EXPECT_EQ(mask, 0x2);
+    // The picked texts take the new size (as changed copies, for the undo);
+    // a text left out keeps its own.
+    int resized = 0, kept = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        if (auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
+            resized += std::fabs(t->m_dHeight - 100) < 1e-6 ? 1 : 0;
+            kept += std::fabs(t->m_dHeight - 60) < 1e-6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(resized, static_cast<int>(picked.size()));
+    EXPECT_EQ(resized + kept, 2);
 }
