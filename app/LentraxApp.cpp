@@ -4,6 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
+#include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
 #include "app/LentraxAppShell.h"
@@ -342,6 +343,8 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    // The batch alterations, searches and the clip conversion dialog.
+    KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -376,6 +379,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
     KvRemoveFormatsHooks();
+    KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);
     KvSetCommandHost(nullptr);
     SetDssPageServices(DssPageServices());

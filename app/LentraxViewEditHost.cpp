@@ -1,7 +1,10 @@
 #include "app/LentraxViewEditHost.h"
 
 #include "devices/DeviceNameChangeDialog.h"
+#include "app/MainFrame.h"
+#include "exchange/ChangeTextParameterDialog.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/WinApp.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "view/ViewEditHost.h"
@@ -27,6 +30,28 @@ public:
         if (dialog.DoModal() != IDOK)
             return FALSE;
         name = dialog.m_strName;
+        return TRUE;
+    }
+
+    // The selection's character settings: the first selected text's values,
+    // no question before the change.
+    BOOL EditTextParameters(KvBatchTextSettings& p) override
+    {
+        CChangeTextParameterDialog dialog(p.fontName, p.size, p.widthRatio, p.intervalRatio, p.lineFeed,
+                                          p.proportional, p.lineFeedPitch, 0);
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        dialog.m_bOldFormat = frame != nullptr && frame->IsActiveDocOldFormat();
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        p.fontName = dialog.m_strFontName;
+        p.charSet = dialog.m_nCharSet;
+        p.size = dialog.m_dSize;
+        p.widthRatio = dialog.m_dWidthRatio;
+        p.intervalRatio = dialog.m_dIntervalRatio;
+        p.lineFeed = dialog.m_dLineFeed;
+        p.proportional = dialog.m_bProportional;
+        p.lineFeedPitch = dialog.m_nLineFeedPitch;
+        p.mask = dialog.GetChangeMask();
         return TRUE;
     }
 };

@@ -535,6 +535,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_MESSAGE(0x8311, OnCancelOriginalDrawing)
     ON_MESSAGE(0x8321, OnWriteChangedLines)
     ON_MESSAGE(0x83FD, OnDeployDeviceModels)
+    // ---- batch alterations and searches (MainFrameExchangeCommands.cpp) ----
+    ON_COMMAND(33575, OnBatchSymbolNumber)
+    ON_UPDATE_COMMAND_UI(33575, OnUpdateBatchSymbolNumber)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}

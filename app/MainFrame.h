@@ -522,6 +522,9 @@ protected:
     afx_msg void OnRemakeReference();
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
+    // The exchange subsystem's document commands (MainFrameExchangeCommands.cpp).
+    afx_msg void OnBatchSymbolNumber();
+    afx_msg void OnUpdateBatchSymbolNumber(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

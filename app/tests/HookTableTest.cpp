@@ -44,6 +44,8 @@
 #include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "exchange/ExchangeHooks.h"
+#include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
@@ -588,6 +590,12 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CBatchPageHost& installed = BatchPageHost();
              EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
+         }},
+        // The files subsystem's clip conversion asks through the exchange dialog.
+        {"SetClipConversionHost",
+         [] {
+             const CClipConversionHost& installed = ClipConversionHost();
+             EXPECT_NE(dynamic_cast<const CExchangeClipHost*>(&installed), nullptr);
          }},
         {"TheAutoAttributeSettings", [] { EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, L"QH"); }},
     };

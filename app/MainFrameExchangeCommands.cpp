@@ -1,0 +1,20 @@
+// The frame's side of the exchange subsystem's document commands: each runs
+// on the active drawing and its view's page.
+#include "app/MainFrame.h"
+
+#include "document/LentraxDoc.h"
+#include "exchange/BatchSymbolNumbers.h"
+#include "platform/win/CmdUI.h"
+
+void CMainFrame::OnBatchSymbolNumber()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchSymbolNumber(doc))
+        return;
+    KvOnBatchSymbolNumber(*doc, ViewPageNo(GetActiveChildView()));
+}
+
+void CMainFrame::OnUpdateBatchSymbolNumber(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchSymbolNumber(ActiveDrawing()));
+}

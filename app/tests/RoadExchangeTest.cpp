@@ -1,0 +1,258 @@
+// The road of the exchange subsystem's dialogs through the started program:
+// a clip file opened with File Open, answered No at the clip question, goes
+// through the conversion dialog and opens as an ordinary drawing.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
+#include "commands/PDFuncManager.h"
+#include "exchange/BatchSymbolNumbers.h"
+#include "exchange/ChangeTextParameterDialog.h"
+#include "exchange/CollectiveChangeSymbolNbDialog.h"
+#include "exchange/DevClipDialog.h"
+#include "outside/entcore/Symbol.h"
+#include "exchange/tests/ClipFixture.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr UINT ID_ROAD_EXCHANGE_FILE_OPEN = 57601;
+constexpr UINT ID_ROAD_BATCH_SYMBOL_NUMBER = 33575;
+
+std::vector<CString> g_openedLogs;
+void RecordLog(const CString& path)
+{
+    g_openedLogs.push_back(path);
+}
+
+// The menu holds the command somewhere in its popups; the path of their
+// positions, outermost first.
+bool FindMenuCommand(HMENU menu, UINT command, std::vector<int>& path)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            path.push_back(i);
+            if (FindMenuCommand(sub, command, path))
+                return true;
+            path.pop_back();
+        } else if (::GetMenuItemID(menu, i) == command) {
+            path.push_back(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+CString MenuText(HMENU menu, int position)
+{
+    wchar_t text[256] = {};
+    ::GetMenuString(menu, static_cast<UINT>(position), text, 255, MF_BYPOSITION);
+    return text;
+}
+
+class AppRoadExchange : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+
+    CMainFrame* Start()
+    {
+        std::filesystem::create_directories(home.Native("Symbol"));
+        std::filesystem::create_directories(home.Native("Format"));
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(L"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+    }
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadExchange);
+
+// File Open of a clip drawing: Cancel at the dialog leaves the file as it
+// was and opens nothing; the alias mode writes the stored items under the
+// aliases, and the converted drawing opens.
+TEST_P(AppRoadExchange, AClipFileOpenedThroughFileOpenIsConvertedWithTheDialogsChoice)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("clip.ZMW");
+    KvWriteTestClip(path, {{true, L"MOTOR", 12, L"Motor"}, {false, L"A4FRAME", 0, L"Frame"}});
+    const std::string before = KvReadTestBytes(dir.Native("clip.ZMW"));
+
+    std::vector<CString> listed;
+    user.QueueMessageBoxAnswer(IDNO);
+    user.OnDialog(IDD_DEV_CLIP, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CDevClipDialog*>(d.Dialog());
+        for (int r = 0; r < dialog->m_SymbolList.GetItemCount(); ++r)
+            listed.push_back(dialog->m_SymbolList.GetItemText(r, 0));
+        d.Click(IDCANCEL);
+    });
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(listed, std::vector<CString>{L"MOTOR"});
+    EXPECT_EQ(KvReadTestBytes(dir.Native("clip.ZMW")), before);
+    EXPECT_EQ(program->GetActiveView(), nullptr);
+
+    user.QueueMessageBoxAnswer(IDNO);
+    user.OnDialog(IDD_DEV_CLIP, [&](CDialogDriver& d) {
+        d.Click(CDevClipDialog::IDC_MODE_ALIAS);
+        d.SetText(CDevClipDialog::IDC_SYMBOL_ALIAS, L"SYM");
+        d.SetText(CDevClipDialog::IDC_FORMAT_ALIAS, L"FMT");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(std::filesystem::exists(home.Native("Symbol/SYM1.SMW")));
+    EXPECT_TRUE(std::filesystem::exists(home.Native("Format/FMT1.FMW")));
+    CDLL_Rawfile reader;
+    ASSERT_TRUE(reader.ZumenHeaderRead(path));
+    EXPECT_EQ(reader.m_ZbnHeader.clipAreaOffset, 0);
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName().CompareNoCase(path), 0);
+}
+
+// Edit > Batch Alteration > Batch Alteration for Symbol Number on an open
+// drawing: the pairs typed (a number with a leading zero too) change the
+// symbols of every page in the file, the log is opened and the count shown.
+TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("symbols.PDW");
+    auto symbol = [](int number) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = static_cast<WORD>(number);
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(4), symbol(8)}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(4)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    std::vector<int> at;
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    ASSERT_TRUE(FindMenuCommand(bar, ID_ROAD_BATCH_SYMBOL_NUMBER, at));
+    ASSERT_EQ(at.size(), 3u);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(MenuText(bar, at[0]), english ? L"&Edit" : L"編集(&E)");
+    EXPECT_EQ(MenuText(::GetSubMenu(bar, at[0]), at[1]), english ? L"Batch Alteration" : L"一括変更");
+
+    g_openedLogs.clear();
+    KvSetExchangeLogOpener(&RecordLog);
+    user.OnDialog(IDD_COLLECTIVE_CHANGE_SYMBOL_NB, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCollectiveChangeSymbolNbDialog*>(d.Dialog());
+        dialog->SetPairs({{L"04", L"5"}, {L"8", L"9"}});
+        d.Select(CCollectiveChangeSymbolNbDialog::IDC_RANGE, 1);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    user.ClearMessageBoxes();
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_SYMBOL_NUMBER, 0);
+    CScriptedUser::Pump();
+    KvSetExchangeLogOpener(nullptr);
+    ASSERT_EQ(g_openedLogs.size(), 1u);
+    EXPECT_EQ(KvReadTestBytes(KvNativePath(g_openedLogs[0])).substr(0, 20), "----- Page.1 -----\r\n");
+    CString shown;
+    shown.Format(english ? L"%d symbols were changed." : L"%d個のシンボルを変更しました。", 3);
+    EXPECT_EQ(user.LastMessageBoxText(), shown);
+    for (int page : {1, 2}) {
+        KvReadFilePage(path, page, [](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e)) {
+                EXPECT_TRUE(s->m_nSymNo == 5 || s->m_nSymNo == 9) << s->m_nSymNo;
+            }
+        });
+    }
+}
+
+// Texts picked in the select command: the selection's command Batch
+// Alteration for Character Setting runs the character settings dialog, and
+// the size switched on there reaches the picked texts only.
+TEST_P(AppRoadExchange, SelectionCharacterSettingsChangeTheSelectedTexts)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("texts.PDW");
+    auto text = [](const wchar_t* s, double y) {
+        auto* t = new CText;
+        t->SetText(s);
+        t->SetPoint(CDoublePoint(600, y));
+        t->m_dHeight = 60;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"AB", 1500), text(L"CD", 1300)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
+    // A click right after the page became active belongs to the activation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(client(CDoublePoint(610, 1500)));
+    CScriptedUser::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    mouse.HoldKeys(MK_SHIFT);
+    mouse.Click(client(CDoublePoint(610, 1300)));
+    mouse.HoldKeys(0);
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    std::vector<CEntity*> picked;
+    for (POSITION pos = CPDFuncManager::GetSelectionList()->GetHeadPosition(); pos != nullptr;)
+        picked.push_back(static_cast<CEntity*>(CPDFuncManager::GetSelectionList()->GetNext(pos)));
+
+    WORD mask = 0;
+    user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_SIZE);
+        d.SetText(CChangeTextParameterDialog::IDC_SIZE, L"100");
+        d.Click(IDOK);
+        mask = static_cast<CChangeTextParameterDialog*>(d.Dialog())->GetChangeMask();
+    });
+    // The command of the selection's context menu item, as the menu sends it.
+    view->SendMessage(WM_COMMAND, 33538, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{IDD_CHANGE_TEXT_PARAMETER});
+    EXPECT_EQ(mask, 0x2);
+    // The picked texts take the new size (as changed copies, for the undo);
+    // a text left out keeps its own.
+    int resized = 0, kept = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        if (auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
+            resized += std::fabs(t->m_dHeight - 100) < 1e-6 ? 1 : 0;
+            kept += std::fabs(t->m_dHeight - 60) < 1e-6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(resized, static_cast<int>(picked.size()));
+    EXPECT_EQ(resized + kept, 2);
+}

@@ -1,0 +1,290 @@
+#include "exchange/CollectiveChangeSymbolNbDialog.h"
+
+#include "common/AppShell.h"
+#include "common/DelimitedText.h"
+#include "controls/OriginalFileDialog.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WinApi.h"
+
+#include <cwctype>
+#include <string>
+
+namespace {
+
+constexpr UINT IDS_SYMNB_ASK_PAGE = 24896;
+constexpr UINT IDS_SYMNB_RANGE = 24897;
+constexpr UINT IDS_SYMNB_BEFORE = 27970;
+constexpr UINT IDS_SYMNB_ASK_ALL = 24900;
+constexpr UINT IDS_SYMNB_AFTER = 27971;
+constexpr UINT IDS_SYMNB_FILTER = 27972;
+constexpr UINT IDS_SYMNB_RANGE_PAGE = 27973;
+constexpr UINT IDS_SYMNB_RANGE_ALL = 27974;
+constexpr UINT IDS_SYMNB_WRITE_FAILED = 24400;
+constexpr DWORD kSymbolNumberHelpContext = 99111;
+constexpr COLORREF kCellBackground = RGB(255, 251, 240);
+constexpr UINT kDataFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+const wchar_t* const kPathSection = L"PATH";
+const wchar_t* const kCsnKey = L"SETTINGS_CSN";
+
+CString SymNbText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+void SetCell(CGridCtrl& grid, int row, int col, const CString& text, UINT format)
+{
+    GRIDITEM item;
+    item.row = row;
+    item.col = col;
+    item.mask = GVIF_TEXT | GVIF_FORMAT;
+    item.nFormat = format;
+    item.szText = text;
+    grid.SetItem(&item);
+}
+
+// A field as a comma-separated reader takes it back: quoted, with its
+// quotes doubled, when it holds a separator or a quote.
+CString CsvField(const CString& text)
+{
+    if (text.FindOneOf(L",\"\r\n") < 0)
+        return text;
+    CString quoted = text;
+    quoted.Replace(L"\"", L"\"\"");
+    return L"\"" + quoted + L"\"";
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCollectiveChangeSymbolNbDialog, CDialog)
+    ON_NOTIFY(GVN_ENDLABELEDIT, CCollectiveChangeSymbolNbDialog::IDC_PAIR_GRID, OnGridEndEdit)
+    ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_LOAD, OnLoad)
+    ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_SAVE, OnSave)
+    ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_HELP_BUTTON, OnHelpButton)
+END_MESSAGE_MAP()
+
+CCollectiveChangeSymbolNbDialog::CCollectiveChangeSymbolNbDialog(CWnd* pParent)
+    : CDialog(IDD_COLLECTIVE_CHANGE_SYMBOL_NB, pParent)
+{
+}
+
+int CCollectiveChangeSymbolNbDialog::LeadingNumber(const CString& text)
+{
+    int i = 0;
+    const int n = text.GetLength();
+    while (i < n && (text[i] == L' ' || text[i] == L'\t'))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == L'+' || text[i] == L'-'))
+        negative = text[i++] == L'-';
+    long long value = 0;
+    while (i < n && text[i] >= L'0' && text[i] <= L'9') {
+        value = value * 10 + (text[i++] - L'0');
+        if (value > 100000)  // far out of range already; no overflow
+            break;
+    }
+    return static_cast<int>(negative ? -value : value);
+}
+
+BOOL CCollectiveChangeSymbolNbDialog::BuildPairMap(const KvSymbolNumberPairs& rows, std::map<int, int>& map)
+{
+    map.clear();
+    if (rows.empty())
+        return FALSE;
+    for (const auto& [beforeText, afterText] : rows) {
+        const int before = LeadingNumber(beforeText);
+        const int after = LeadingNumber(afterText);
+        if (before < 1 || before > 9999 || after < 1 || after > 9999)
+            return FALSE;
+        // Keyed by the number, so "012" and " 12" find symbol 12.
+        map[before] = after;
+    }
+    return TRUE;
+}
+
+BOOL CCollectiveChangeSymbolNbDialog::ReadSettingsFile(const CString& path, KvSymbolNumberPairs& rows)
+{
+    rows.clear();
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(path), bytes))
+        return FALSE;
+    const CString text(Cp932ToWide(bytes).c_str());
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString line = text.Mid(start, end - start);
+        start = end + 1;
+        line.TrimRight(L"\r");
+        CStringList fields;
+        if (SplitCsvLine(line, fields) != 2)
+            continue;
+        const CString before = fields.GetHead();
+        const CString after = fields.GetTail();
+        rows.emplace_back(before, after);
+    }
+    return TRUE;
+}
+
+BOOL CCollectiveChangeSymbolNbDialog::WriteSettingsFile(const CString& path, const KvSymbolNumberPairs& rows)
+{
+    CString text;
+    for (const auto& [before, after] : rows)
+        text += CsvField(before) + L"," + CsvField(after) + L"\r\n";
+    const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? TRUE : FALSE;
+}
+
+void CCollectiveChangeSymbolNbDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_GridControl(pDX, IDC_PAIR_GRID, m_Grid);
+    DDX_CBIndex(pDX, IDC_RANGE, m_nRange);
+}
+
+BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
+{
+    if (CComboBox* range = static_cast<CComboBox*>(GetDlgItem(IDC_RANGE))) {
+        range->AddString(SymNbText(IDS_SYMNB_RANGE_PAGE));
+        range->AddString(SymNbText(IDS_SYMNB_RANGE_ALL));
+    }
+    CDialog::OnInitDialog();
+    m_Grid.SetEditable(TRUE);
+    m_Grid.SetListMode(FALSE);
+    m_Grid.EnableDragAndDrop(TRUE);
+    m_Grid.SetTextBkColor(kCellBackground);
+    if (!m_Grid.SetRowCount(2) || !m_Grid.SetColumnCount(3) || !m_Grid.SetFixedRowCount(1) ||
+        !m_Grid.SetFixedColumnCount(1))
+        return TRUE;
+    const UINT headerFormat = DT_SINGLELINE | DT_VCENTER;
+    const CString titles[3] = {CString(), SymNbText(IDS_SYMNB_BEFORE), SymNbText(IDS_SYMNB_AFTER)};
+    const int widths[3] = {40, 60, 60};
+    for (int col = 0; col < 3; ++col) {
+        SetCell(m_Grid, 0, col, titles[col], headerFormat);
+        m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * KvAppShell().GetScreenScale()));
+    }
+    PrepareRow(1);
+    m_Grid.RenumberRows();
+    return TRUE;
+}
+
+void CCollectiveChangeSymbolNbDialog::PrepareRow(int row)
+{
+    SetCell(m_Grid, row, 1, CString(), kDataFormat);
+    SetCell(m_Grid, row, 2, CString(), kDataFormat);
+}
+
+void CCollectiveChangeSymbolNbDialog::KeepInputRow()
+{
+    const int rows = m_Grid.GetRowCount();
+    if (rows <= 1) {
+        m_Grid.SetRowCount(2);
+        m_Grid.RenumberRows();
+        PrepareRow(1);
+    } else if (!m_Grid.GetItemText(rows - 1, 1).IsEmpty() || !m_Grid.GetItemText(rows - 1, 2).IsEmpty()) {
+        m_Grid.SetRowCount(rows + 1);
+        m_Grid.RenumberRows();
+        PrepareRow(rows);
+    }
+    m_Grid.Invalidate();
+}
+
+KvSymbolNumberPairs CCollectiveChangeSymbolNbDialog::GetPairs() const
+{
+    KvSymbolNumberPairs rows;
+    for (int row = 1; row < m_Grid.GetRowCount() - 1; ++row)
+        rows.emplace_back(m_Grid.GetItemText(row, 1), m_Grid.GetItemText(row, 2));
+    return rows;
+}
+
+void CCollectiveChangeSymbolNbDialog::SetPairs(const KvSymbolNumberPairs& rows)
+{
+    m_Grid.SetRowCount(1);
+    for (const auto& [before, after] : rows) {
+        const int row = m_Grid.GetRowCount();
+        m_Grid.SetRowCount(row + 1);
+        PrepareRow(row);
+        m_Grid.SetItemText(row, 1, before);
+        m_Grid.SetItemText(row, 2, after);
+    }
+    m_Grid.RenumberRows();
+    KeepInputRow();
+}
+
+void CCollectiveChangeSymbolNbDialog::OnGridEndEdit(NMHDR*, LRESULT* pResult)
+{
+    // The edit's text is in the cell once the notification is through.
+    KeepInputRow();
+    *pResult = 0;
+}
+
+void CCollectiveChangeSymbolNbDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (!BuildPairMap(GetPairs(), m_PairMap)) {
+        AfxMessageBox(IDS_SYMNB_RANGE, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (AfxMessageBox(m_nRange == 1 ? IDS_SYMNB_ASK_ALL : IDS_SYMNB_ASK_PAGE, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        EndDialog(IDOK);
+}
+
+CString CCollectiveChangeSymbolNbDialog::SettingsFolder() const
+{
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->GetProfileString(kPathSection, kCsnKey, L"") : CString();
+}
+
+void CCollectiveChangeSymbolNbDialog::RememberSettingsFolder(const CString& path)
+{
+    const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    if (CWinApp* app = AfxGetApp(); app != nullptr && slash > 0)
+        app->WriteProfileString(kPathSection, kCsnKey, path.Left(slash));
+}
+
+void CCollectiveChangeSymbolNbDialog::OnLoad()
+{
+    const CString filter = SymNbText(IDS_SYMNB_FILTER);
+    const CString folder = SettingsFolder();
+    COriginalFileDialog dialog(TRUE, L"CSN", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    RememberSettingsFolder(path);
+    KvSymbolNumberPairs rows;
+    ReadSettingsFile(path, rows);  // an unreadable file leaves an empty table
+    SetPairs(rows);
+}
+
+void CCollectiveChangeSymbolNbDialog::OnSave()
+{
+    const CString filter = SymNbText(IDS_SYMNB_FILTER);
+    const CString folder = SettingsFolder();
+    COriginalFileDialog dialog(FALSE, L"CSN", nullptr, OFN_CREATEPROMPT | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
+                               filter, this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    RememberSettingsFolder(path);
+    const KvSymbolNumberPairs rows = GetPairs();
+    if (rows.empty())
+        return;
+    if (!WriteSettingsFile(path, rows))
+        AfxMessageBox(IDS_SYMNB_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CCollectiveChangeSymbolNbDialog::OnHelpButton()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(kSymbolNumberHelpContext);
+}
