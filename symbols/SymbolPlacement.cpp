@@ -257,12 +257,11 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
     symbol->m_ptOrigin = *point;
     symbol->m_nSymNo = SymbolNumber();
     if (m_pRubberBand != nullptr) {
-        // The band's magnification starts at the view's unit factor (ten
-        // times the page scale); a symbol's scale is a tenth of the
-        // magnification against that start.
-        const double unit = GetUnitFactor() > 0.0 ? GetUnitFactor() : 10.0;
+        // A symbol stores a tenth of its drawn scale. The band starts at ten
+        // times the page scale, so the symbol keeps its paper size on pages
+        // of any scale (0.1, the library's own size, at 1/10).
         symbol->m_dAngle = m_pRubberBand->m_dRotation;
-        symbol->m_dScale = m_pRubberBand->m_dScale / unit / 10.0;
+        symbol->m_dScale = m_pRubberBand->m_dScale / 10.0;
     }
     const BOOL embedded = SendToView(kViewEmbeddedSymbols) != 0;
     CDataContainer* page = ViewPage(*this);

@@ -281,3 +281,37 @@ TEST_F(SymbolPlacement, NumberInputPlacesAtThePlacementPointAndRefusesMissingNum
     CScriptedUser::Pump();
     EXPECT_EQ(view.Count(WM_COMMAND, kEndNumberInput), 1);
 }
+
+// The band starts at ten times the page scale, the unit factor of the view:
+// the symbol keeps its paper size on every page scale, its library size on
+// a page of 1/10, and a typed magnification multiplies that.
+TEST_F(SymbolPlacement, TheSymbolScaleIsATenthOfTheBandMagnification)
+{
+    struct Case {
+        double pageScale;
+        double typedMagnification;  // 0: as the band started
+        double symbolScale;
+    };
+    const Case cases[] = {{0.1, 0, 0.1}, {1.0, 0, 1.0}, {0.5, 0, 0.5}, {0.1, 3.0, 0.3}};
+    CObList figure;
+    const CDoublePoint base(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageScale);
+        TheCommandViewState().unitFactor = 10.0 * c.pageScale;
+        CPDFuncManager::StartInterruptTool(&view, nullptr, 0, 1, 0, 0, 1.0);
+        CPDFunc* tool = CPDFuncManager::GetActiveTool();
+        ASSERT_NE(tool, nullptr);
+        tool->m_pRubberBand = new CRubberBand(46, &view, &figure, &base);
+        tool->m_pRubberBand->m_dScale = 10.0 * c.pageScale;
+        tool->m_pRubberBand->m_dRotation = 90.0;
+        if (c.typedMagnification > 0)
+            tool->m_pRubberBand->m_dScale = c.typedMagnification;
+        CDoublePoint at(10, 20);
+        CPDFuncManager::OnPoint(&at, nullptr, 0);
+        CPDFuncManager::EndInterruptTool();
+        ASSERT_FALSE(view.Symbols().empty());
+        EXPECT_DOUBLE_EQ(view.Symbols().back()->m_dScale, c.symbolScale);
+        EXPECT_DOUBLE_EQ(view.Symbols().back()->m_dAngle, 90.0);
+    }
+    TheCommandViewState().unitFactor = 1.0;
+}
