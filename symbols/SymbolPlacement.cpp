@@ -292,9 +292,10 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
     symbol->m_ptOrigin = *point;
     symbol->m_nSymNo = SymbolNumber();
     if (m_pRubberBand != nullptr) {
-        // A symbol stores a tenth of its drawn scale. The band starts at ten
-        // times the page scale, so the symbol keeps its paper size on pages
-        // of any scale (0.1, the library's own size, at 1/10).
+        // A symbol stores a tenth of its drawn scale, and the band draws the
+        // figure at its magnification (ten times the page scale to start):
+        // the placed symbol is as large as its preview, the library's own
+        // size on a page of 1/10.
         symbol->m_dAngle = m_pRubberBand->m_dRotation;
         symbol->m_dScale = m_pRubberBand->m_dScale / 10.0;
     }

@@ -295,9 +295,10 @@ TEST_F(SymbolPlacement, NumberInputPlacesAtThePlacementPointAndRefusesMissingNum
     EXPECT_EQ(view.Count(WM_COMMAND, kEndNumberInput), 1);
 }
 
-// The band starts at ten times the page scale, the unit factor of the view:
-// the symbol keeps its paper size on every page scale, its library size on
-// a page of 1/10, and a typed magnification multiplies that.
+// The band starts at ten times the page scale, the unit factor of the view,
+// and draws the figure at its magnification: the symbol takes the size of
+// its preview, its library size on a page of 1/10, and a typed
+// magnification multiplies that.
 TEST_F(SymbolPlacement, TheSymbolScaleIsATenthOfTheBandMagnification)
 {
     struct Case {
