@@ -215,7 +215,11 @@ int HasRcRaRbNaNbText(CObList* list)
 
 int IsCommentOnlySymbol(const CString& name, int kind)
 {
-    CObList* figure = LibraryFigure(name, kind, true);
+    return IsCommentOnlyFigure(LibraryFigure(name, kind, true));
+}
+
+int IsCommentOnlyFigure(CObList* figure)
+{
     if (!figure)
         return 0;
     bool comment = false;

@@ -57,6 +57,7 @@ int HaveSameAttributeType(const CString& a, const CString& b);
 int HasRcRaRbNaNbText(CObList* list);
 // 1 when the library figure's attribute codes are all comment codes.
 int IsCommentOnlySymbol(const CString& name, int kind);
+int IsCommentOnlyFigure(CObList* figure);
 // 1 when the figure is only the symbol's own attribute texts and none has a value.
 int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind);
 // The *JI, *JO, *JC values in list order, at most two; how many.

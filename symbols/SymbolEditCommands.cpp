@@ -4,6 +4,7 @@
 #include "commands/PDFuncManager.h"
 #include "common/AttributeCodes.h"
 #include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttTable.h"
@@ -204,6 +205,9 @@ void CSymAttOrder::OnPoint(CDoublePoint*, CDC*, int)
     if (page == nullptr || page->m_pList == nullptr || !MoveAttributeText(*page->m_pList, picked, m_nOrder))
         return;
     page->SetModified(TRUE);
+    // The views of the page show it modified in their captions.
+    if (auto* doc = m_pView != nullptr ? dynamic_cast<CLentraxDoc*>(m_pView->GetDocument()) : nullptr)
+        doc->UpdatePageTitles(page->m_nPageNo);
     ++m_nOrder;
     m_placed.insert(picked);
     SendToView(WM_COMMAND, kViewRepaintAll, 0);

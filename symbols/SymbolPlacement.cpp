@@ -7,7 +7,9 @@
 #include "common/AppShell.h"
 #include "common/AttributeCodes.h"
 #include "common/AutoAttributes.h"
+#include "common/LadderRows.h"
 #include "common/SymbolServices.h"
+#include "common/WorldLineRenderer.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
@@ -39,6 +41,7 @@ constexpr UINT kViewSymbolAllowed = 33536;
 constexpr UINT kViewRemoveSymbolsAt = 33561;
 constexpr UINT kViewSymbolTextsAt = 33562;
 constexpr UINT kViewEmbeddedSymbols = 33805;
+constexpr UINT kViewHasCircuitGrid = 33162;
 constexpr UINT kViewEndNumberInput = 33529;     // command
 constexpr UINT kViewEndCommand = 33486;         // command
 constexpr UINT kFrameSymbolCellRedraw = 32989;
@@ -187,6 +190,38 @@ bool AddSymbolToPage(CPDFunc& f, CSymbol* symbol)
     return true;
 }
 
+// Marks the page's lines that the symbol's connection points cut and has
+// the view repaint them.
+void MarkLinesAtConnections(CPDFunc& f, CSymbol* symbol)
+{
+    class Repainter : public IWorldLineRenderer {
+    public:
+        explicit Repainter(CView* view) : m_view(view) {}
+        void DrawWorldLine(const CDoublePoint& a, const CDoublePoint& b, int) override
+        {
+            KvCommandHost().InvalidateWorldRect(m_view, CDoubleRect(a, b));
+        }
+
+    private:
+        CView* m_view;
+    };
+    CDataContainer* page = ViewPage(f);
+    if (page == nullptr || page->m_pList == nullptr)
+        return;
+    Repainter repaint(f.GetView());
+    MarkLinesThroughPoints(&repaint, page->m_pList, &symbol->m_ConnectList);
+}
+
+// A comment-only symbol on a ladder page sits beside the multi-line wires
+// through its point.
+void SetParallelOffset(CPDFunc& f, CSymbol* symbol, CObList* figure, CDataContainer* page)
+{
+    if (page == nullptr || page->m_pList == nullptr || Send(f, kViewHasCircuitGrid) == 0 ||
+        IsCommentOnlyFigure(figure) == 0)
+        return;
+    symbol->m_dParallelOffset = GetParallelLineOffset(page->m_pList, page->m_PageInfo, symbol->m_ptOrigin);
+}
+
 void ExplodeIntoPage(CPDFunc& f, CSymbol* symbol)
 {
     Send(f, kViewForgetAddition, reinterpret_cast<WPARAM>(symbol), 0);
@@ -257,12 +292,12 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
     symbol->m_ptOrigin = *point;
     symbol->m_nSymNo = SymbolNumber();
     if (m_pRubberBand != nullptr) {
-        // The band's magnification starts at the view's unit factor (ten
-        // times the page scale); a symbol's scale is a tenth of the
-        // magnification against that start.
-        const double unit = GetUnitFactor() > 0.0 ? GetUnitFactor() : 10.0;
+        // A symbol stores a tenth of its drawn scale, and the band draws the
+        // figure at its magnification (ten times the page scale to start):
+        // the placed symbol is as large as its preview, the library's own
+        // size on a page of 1/10.
         symbol->m_dAngle = m_pRubberBand->m_dRotation;
-        symbol->m_dScale = m_pRubberBand->m_dScale / unit / 10.0;
+        symbol->m_dScale = m_pRubberBand->m_dScale / 10.0;
     }
     const BOOL embedded = SendToView(kViewEmbeddedSymbols) != 0;
     CDataContainer* page = ViewPage(*this);
@@ -270,7 +305,9 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
     AddSymbolToPage(*this, symbol);
 
     if (kind == kDrawingDocument) {
+        MarkLinesAtConnections(*this, symbol);
         if (figure != nullptr) {
+            SetParallelOffset(*this, symbol, figure, page);
             ClassifySymbol(*this, symbol, page);
             UpdateSymbolAttTexts(figure, *symbol);
         }
@@ -439,6 +476,7 @@ int CSymbolNbInput::PlaceNumber(int n)
     symbol->m_ptOrigin = point;
     symbol->m_nSymNo = static_cast<WORD>(n);
     AddSymbolToPage(*this, symbol);
+    MarkLinesAtConnections(*this, symbol);
     const BOOL embedded = SendToView(kViewEmbeddedSymbols) != 0;
     CDataContainer* page = ViewPage(*this);
     CObList* figure = AttachLibrarySymbol(*symbol, page, embedded, nullptr);

@@ -11,6 +11,7 @@
 #include "devices/AutoCountupDialog.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -99,8 +100,9 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     ASSERT_EQ(symbols.size(), before + 1);
     CSymbol* placed = symbols.back();
     EXPECT_EQ(placed->m_nSymNo, R::kSymbolNumber);
-    // At the size and angle of the symbols the library drew.
-    EXPECT_NEAR(placed->m_dScale, 0.1, 1e-9);
+    // The band starts at ten times the page scale and the symbol keeps a
+    // tenth of it: the size the preview showed.
+    EXPECT_NEAR(placed->m_dScale, CEntity::GetCurrentScale(), 1e-9);
     EXPECT_NEAR(placed->m_dAngle, 0.0, 1e-9);
     EXPECT_LT(std::fabs(placed->m_ptOrigin.x - at.x), 30.0);
     EXPECT_LT(std::fabs(placed->m_ptOrigin.y - at.y), 30.0);
@@ -118,8 +120,9 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     view->Invalidate();
     view->UpdateWindow();
     const CDoublePoint o = placed->m_ptOrigin;
-    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(o.x - R::kSymbolHalf, o.y)));
-    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(o.x, o.y + R::kSymbolHalf)));
+    const double half = R::kSymbolHalf * placed->m_dScale * 10.0;
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(o.x - half, o.y)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(o.x, o.y + half)));
     KvRoadScreenshot(view, "road-symbol-placed.ppm");
 
     // Edit > Count-up/down Setting opens the Auto Count-up dialog.

@@ -4,9 +4,11 @@
 #include "symbols/SymbolPlacement.h"
 
 #include "commands/tests/CommandTestKit.h"
+#include "common/SymConnect.h"
 #include "common/SymbolServices.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/ContPoint.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/SymAttText.h"
@@ -31,6 +33,8 @@ constexpr UINT kExists = 33531;
 constexpr UINT kAllowed = 33536;
 constexpr UINT kPlacementPoint = 33530;
 constexpr UINT kEndNumberInput = 33529;
+constexpr UINT kReconnect = 32999;
+constexpr UINT kHasCircuitGrid = 33162;
 
 CText* FigureText(const wchar_t* text)
 {
@@ -40,9 +44,9 @@ CText* FigureText(const wchar_t* text)
 }
 
 // The library: symbol 1 a line with a device name and a comment, symbol 2
-// only a device-name text and a connection point.
+// only a device-name text and a connection point, symbol 3 only a comment.
 struct Library : CSymbolServices {
-    CObList figures[3];
+    CObList figures[4];
     Library()
     {
         auto* pen = new CMovePen(CDoublePoint(0, 0));
@@ -52,6 +56,7 @@ struct Library : CSymbolServices {
         figures[1].AddTail(FigureText(L"*DN"));
         figures[2].AddTail(FigureText(L"*DN"));
         figures[2].AddTail(new CContPoint);
+        figures[3].AddTail(FigureText(L"*GC"));
         KvSetSymbolServices(this);
     }
     ~Library() override
@@ -64,7 +69,7 @@ struct Library : CSymbolServices {
     }
     bool FindCachedSymbol(const CString&, WORD number, KvCachedSymbol& entry) override
     {
-        if (number < 1 || number > 2)
+        if (number < 1 || number > 3)
             return false;
         entry.entities = &figures[number];
         return true;
@@ -85,6 +90,7 @@ public:
     int kind = 1;
     int commits = 0;
     int exploded = 0;
+    int circuitGrid = 0;
     std::vector<UINT> warnings;
     std::function<void(CSymbol&)> typeValues;
     CDoublePoint placementPoint{50, 60};
@@ -113,6 +119,13 @@ public:
                 typeValues(*reinterpret_cast<CSymbol*>(w));
             return 1;
         case kExplode: ++exploded; return 1;
+        case kHasCircuitGrid: return circuitGrid;
+        case kReconnect: {
+            // One connection point at the symbol's origin.
+            auto* s = reinterpret_cast<CSymbol*>(w);
+            s->m_ConnectList.AddTail(new CSymConnect(s->m_ptOrigin));
+            return 1;
+        }
         case kExists: return w >= 1 && w <= 2 ? 1 : 0;
         case kAllowed: return 1;
         case kPlacementPoint: return reinterpret_cast<LRESULT>(&placementPoint);
@@ -280,4 +293,75 @@ TEST_F(SymbolPlacement, NumberInputPlacesAtThePlacementPointAndRefusesMissingNum
     input.OnPoint(&p, nullptr, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(view.Count(WM_COMMAND, kEndNumberInput), 1);
+}
+
+// The band starts at ten times the page scale, the unit factor of the view,
+// and draws the figure at its magnification: the symbol takes the size of
+// its preview, its library size on a page of 1/10, and a typed
+// magnification multiplies that.
+TEST_F(SymbolPlacement, TheSymbolScaleIsATenthOfTheBandMagnification)
+{
+    struct Case {
+        double pageScale;
+        double typedMagnification;  // 0: as the band started
+        double symbolScale;
+    };
+    const Case cases[] = {{0.1, 0, 0.1}, {1.0, 0, 1.0}, {0.5, 0, 0.5}, {0.1, 3.0, 0.3}};
+    CObList figure;
+    const CDoublePoint base(0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageScale);
+        TheCommandViewState().unitFactor = 10.0 * c.pageScale;
+        CPDFuncManager::StartInterruptTool(&view, nullptr, 0, 1, 0, 0, 1.0);
+        CPDFunc* tool = CPDFuncManager::GetActiveTool();
+        ASSERT_NE(tool, nullptr);
+        tool->m_pRubberBand = new CRubberBand(46, &view, &figure, &base);
+        tool->m_pRubberBand->m_dScale = 10.0 * c.pageScale;
+        tool->m_pRubberBand->m_dRotation = 90.0;
+        if (c.typedMagnification > 0)
+            tool->m_pRubberBand->m_dScale = c.typedMagnification;
+        CDoublePoint at(10, 20);
+        CPDFuncManager::OnPoint(&at, nullptr, 0);
+        CPDFuncManager::EndInterruptTool();
+        ASSERT_FALSE(view.Symbols().empty());
+        EXPECT_DOUBLE_EQ(view.Symbols().back()->m_dScale, c.symbolScale);
+        EXPECT_DOUBLE_EQ(view.Symbols().back()->m_dAngle, 90.0);
+    }
+    TheCommandViewState().unitFactor = 1.0;
+}
+
+// The lines that a placed symbol's connection point cuts are marked; a
+// comment-only symbol on a ladder page takes the reach of the multi-line
+// wire through its point as its parallel-line offset.
+TEST_F(SymbolPlacement, TheSymbolMarksTheLinesItCutsAndACommentSymbolTakesTheBundleOffset)
+{
+    struct Case {
+        int number;
+        int grid;
+        double offset;
+    };
+    const Case cases[] = {{3, 1, 60.0}, {3, 0, 0.0}, {1, 1, 0.0}};
+    view.typeValues = [](CSymbol& s) { static_cast<CSymAttText*>(s.m_AttList.GetHead())->m_Value = L"V"; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number * 10 + c.grid);
+        auto* pen = new CMovePen(CDoublePoint(0, 100));
+        auto* cut = new CLine(CDoublePoint(200, 100));
+        auto* aside = new CMovePen(CDoublePoint(0, 300));
+        auto* away = new CLine(CDoublePoint(200, 300));
+        auto* bundle = new CElecLine;
+        bundle->m_ptStart = CDoublePoint(100, 0);
+        bundle->m_ptEnd = CDoublePoint(100, 400);
+        bundle->m_nPhaseStart = 3;
+        bundle->m_nPitchX = 30;
+        for (CEntity* e : std::initializer_list<CEntity*>{pen, cut, aside, away, bundle})
+            view.page.m_pList->AddTail(e);
+        view.circuitGrid = c.grid;
+        Place(c.number, CDoublePoint(100, 100));
+        EXPECT_EQ(cut->m_bMark, 1);
+        EXPECT_EQ(away->m_bMark, 0);
+        ASSERT_EQ(view.Symbols().size(), 1u);
+        EXPECT_DOUBLE_EQ(view.Symbols()[0]->m_dParallelOffset, c.offset);
+        while (!view.page.m_pList->IsEmpty())
+            delete static_cast<CEntity*>(view.page.m_pList->RemoveHead());
+    }
 }
