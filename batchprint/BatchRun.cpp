@@ -285,7 +285,9 @@ void CBatchRun::Shutdown()
 
 void CBatchRun::Abort()
 {
+    // Called from inside a symbol read (a paint may be on the stack): only
+    // the job's files are settled, nothing is torn down before the end.
     Close();
-    Shutdown();
+    CSymbolReadLog::Append(m_strLogPath, m_loader.m_errors);
     std::_Exit(1);
 }

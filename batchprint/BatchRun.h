@@ -66,8 +66,8 @@ public:
     // The application's exit: the log written, the caches and the
     // dictionary freed (its thread joined).
     void Shutdown();
-    // Abort answered to the read-failure prompt: log written and the job's
-    // own copies deleted, then the process ends with code 1.
+    // Abort answered to the read-failure prompt: the job's own copies
+    // deleted and the log written, then the process ends with code 1.
     [[noreturn]] void Abort();
     // The application's printer handed to the print dialog's settings in
     // place of showing it (and back), the collate flag carried both ways

@@ -2,6 +2,7 @@
 #include "batchprint/BatchRun.h"
 #include "batchprint/SymbolReadLog.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/ScriptedUser.h"
@@ -111,6 +112,26 @@ TEST_F(RunFixture, AMissingFirstPageIsSkippedNotCreated)
     run.Close();
     run.Shutdown();
     EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
+}
+
+// The main window follows the program's own saved layout: maximized when it
+// says so, else the hidden show code the run was started with.
+TEST_F(RunFixture, TheMainWindowShowsOnlyWhenItsSavedLayoutIsMaximized)
+{
+    CWinApp app(L"KVPTR");
+    for (int maximized : {0, 1}) {
+        app.WriteProfileInt(L"FrameLayout", L"Maximized", maximized);
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false});
+        CBatchRun run;
+        ASSERT_TRUE(run.Start(Line(L"1", 0)));
+        ASSERT_NE(run.m_pMainFrame, nullptr);
+        EXPECT_EQ(app.m_pMainWnd, run.m_pMainFrame);
+        EXPECT_EQ(run.m_pMainFrame->IsWindowVisible() != 0, maximized == 1);
+        EXPECT_EQ(run.m_pMainFrame->IsZoomed() != 0, maximized == 1);
+        run.Close();
+        run.Shutdown();
+        EXPECT_EQ(app.m_pMainWnd, nullptr);
+    }
 }
 
 TEST_F(RunFixture, RunsThatEndWithoutPrintingSayWhyInTheLog)
