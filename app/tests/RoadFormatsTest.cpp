@@ -171,15 +171,32 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
 
     // Page Property: the format property sheet under its caption.
     user.OnDialog(24311, [](CDialogDriver& d) {
+        EXPECT_STREQ(d.Text(1144).GetString(), L"Road format");
         d.SetText(1144, L"Renamed format");
         d.Select(1042, 3);
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame, 33014));
     CScriptedUser::Pump();
-    EXPECT_STREQ(page->m_PageInfo.m_strFormatText.GetString(), L"Renamed format");
     EXPECT_EQ(page->m_PageInfo.paperKind, 3);
     EXPECT_TRUE(page->IsModified());
+    // File > Save keeps the new name and paper in the format file.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    {
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        reference ref{};
+        CRefArea saved;
+        UINT count = 0;
+        ASSERT_NE(reader.FmtDataRead(format, &header, count, &info, &ref, &saved), 0);
+        EXPECT_STREQ(info.symbolText, L"Renamed format");
+        EXPECT_EQ(info.formatByte, 3);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
 
     // Specify Reference Area stays grey until the area is divided.
     EXPECT_FALSE(KvScriptedMenuChoose(frame, 33159));
