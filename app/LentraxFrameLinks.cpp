@@ -1,5 +1,6 @@
 #include "app/LentraxFrameLinks.h"
 #include "app/SearchHitDisplay.h"
+#include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
@@ -118,8 +119,10 @@ public:
         if (!held)
             return;
         CPDFuncManager::CancelQuiet();
-        // The page's view goes with it.
-        for (CPDFunc* f : holders) {
+        // The page's view goes with it. The cancel may have ended a tool:
+        // ask again who still holds the page.
+        for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                           CPDFuncManager::GetSuspendedTool()}) {
             if (f != nullptr && f->GetDataContainer() == page) {
                 f->SetDataContainer(nullptr);
                 Detach(f);
@@ -150,6 +153,13 @@ public:
         auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
+    }
+    // A file rewritten behind its windows (message 0x83F7): each shown page
+    // is read again.
+    void ReloadAllViews(CDocument* document) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            CDocumentBatchEdits::ReloadAllViews(*doc, TRUE);
     }
     BOOL QuerySavePage(CDocument* document, int page) override
     {

@@ -472,6 +472,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
     }
     g_diskRefusedWrite = false;
+    if (m_nDocKind == 3) {
+        // A format document reads its file whole and keeps no hold on it.
+        return done;
+    }
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);
