@@ -1,6 +1,7 @@
 #include "app/LentraxFrameLinks.h"
 #include "app/SearchHitDisplay.h"
 #include "circuit/PageServices.h"
+#include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
@@ -115,8 +116,10 @@ public:
         if (!held)
             return;
         CPDFuncManager::CancelQuiet();
-        // The page's view goes with it.
-        for (CPDFunc* f : holders) {
+        // The page's view goes with it. The cancel may have ended a tool:
+        // ask again who still holds the page.
+        for (CPDFunc* f : {CPDFuncManager::GetCurrentTool(), CPDFuncManager::GetActiveTool(),
+                           CPDFuncManager::GetSuspendedTool()}) {
             if (f != nullptr && f->GetDataContainer() == page) {
                 f->SetDataContainer(nullptr);
                 Detach(f);
@@ -147,6 +150,13 @@ public:
         auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
+    }
+    // A file rewritten behind its windows (message 0x83F7): each shown page
+    // is read again.
+    void ReloadAllViews(CDocument* document) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            CDocumentBatchEdits::ReloadAllViews(*doc, TRUE);
     }
     // The save question of the page's last window (circuit/'s page
     // services); a page that could not be saved keeps its window.

@@ -372,6 +372,10 @@ BOOL CLentraxDoc::WriteFormatPage(CDataContainer* c, CPageView* view)
     c->m_SymHeader.recordCount = static_cast<DWORD>(c->m_pList->GetCount());
     TakeViewState(view, c->m_SymHeader);
     if (!writer.FmtDataWrite(path, &c->m_SymHeader, &c->m_Reference, &c->m_RefArea, 7)) {
+        const CString text = writer.GetLastErrorString();
+        if (!text.IsEmpty()) {
+            AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        }
         return FALSE;
     }
     DocumentCaches().LoadFormat(path);
@@ -448,6 +452,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
                 c->SetModified(FALSE);
             }
         }
+    } else if (m_nDocKind == 3) {
+        // A format file is written whole, beside and renamed over: holding
+        // it open here would refuse that write.
+        done = WritePage(page, stamp);
     } else {
         CFileException error;
         if (m_File.Open(path, CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
@@ -464,6 +472,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
     }
     g_diskRefusedWrite = false;
+    if (m_nDocKind == 3) {
+        // A format document reads its file whole and keeps no hold on it.
+        return done;
+    }
     CFileException error;
     if (!m_File.Open(path, CFile::modeRead | CFile::shareDenyNone, &error)) {
         ReportFileError(error);

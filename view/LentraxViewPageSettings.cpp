@@ -19,6 +19,9 @@
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
 
+#include <algorithm>
+#include <iterator>
+
 // ---- Open The Format File ----
 
 int CLentraxView::OpenFormatFile()
@@ -98,19 +101,28 @@ int CLentraxView::EditPageProperty()
         return EditSignSymbolPageProperties();
     case 3:
     case 7: {
+        // The name is the one the format file keeps in its header (the
+        // format list shows it), not a field of the page record.
+        SymHeader& format = m_pPage->m_SymHeader;
+        constexpr int kNameRoom = static_cast<int>(std::size(SymHeader{}.symbolText)) - 1;
         KvFormatProperties properties;
-        properties.name = m_pPage->m_PageInfo.m_strFormatText;
-        properties.paperCode = static_cast<WORD>(m_pPage->m_SymHeader.formatByte);
+        properties.name = CString(format.symbolText).Left(kNameRoom);
+        properties.paperCode = static_cast<WORD>(format.formatByte);
         if (!ViewDialogHost().EditFormatProperties(kind == 3 ? 24311 : 25549, properties))
             return 0;
-        const BOOL paperChanged = properties.paperCode != static_cast<WORD>(m_pPage->m_SymHeader.formatByte);
-        m_pPage->m_PageInfo.m_strFormatText = properties.name;
-        m_pPage->m_SymHeader.formatByte = static_cast<short>(properties.paperCode);
+        const CString name = properties.name.Left(kNameRoom);
+        const BOOL paperChanged = properties.paperCode != static_cast<WORD>(format.formatByte);
+        const BOOL nameChanged = name != CString(format.symbolText).Left(kNameRoom);
+        std::fill(std::begin(format.symbolText), std::end(format.symbolText), L'\0');
+        std::copy_n(name.GetString(), name.GetLength(), format.symbolText);
+        format.formatByte = static_cast<short>(properties.paperCode);
         if (paperChanged) {
             m_pPage->m_PageInfo.paperKind = properties.paperCode;
             InitPageWindow(m_pPage, FALSE);
         }
-        m_pPage->SetModified(TRUE);
+        // A changed name or paper is saved with the format like any edit.
+        if (nameChanged || paperChanged)
+            m_pPage->SetModified(TRUE);
         return 1;
     }
     default:

@@ -2,8 +2,9 @@
 // page format holds title-block keywords shows them expanded; File > Drawing
 // Information Default Setting writes DacInfo.dat; and a format opened as a
 // document takes a new name and paper from Edit > Page Property, a new
-// reference area from Edit > Reference Area Setting, and the area's
-// rectangle from two clicks of Edit > Specify Reference Area.
+// reference area from Edit > Reference Area Setting, the area's rectangle
+// from two clicks of Edit > Specify Reference Area, and a new face for its
+// texts from File > Batch Alteration for Format file Fonts.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
@@ -12,6 +13,7 @@
 #include "common/PathNames.h"
 #include "files/LibraryFileCommands.h"
 #include "formats/DrawingInfoKeys.h"
+#include "formats/FormatChangeFontDialog.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
@@ -171,15 +173,32 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
 
     // Page Property: the format property sheet under its caption.
     user.OnDialog(24311, [](CDialogDriver& d) {
+        EXPECT_STREQ(d.Text(1144).GetString(), L"Road format");
         d.SetText(1144, L"Renamed format");
         d.Select(1042, 3);
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame, 33014));
     CScriptedUser::Pump();
-    EXPECT_STREQ(page->m_PageInfo.m_strFormatText.GetString(), L"Renamed format");
     EXPECT_EQ(page->m_PageInfo.paperKind, 3);
     EXPECT_TRUE(page->IsModified());
+    // File > Save keeps the new name and paper in the format file.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    {
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        reference ref{};
+        CRefArea saved;
+        UINT count = 0;
+        ASSERT_NE(reader.FmtDataRead(format, &header, count, &info, &ref, &saved), 0);
+        EXPECT_STREQ(info.symbolText, L"Renamed format");
+        EXPECT_EQ(info.formatByte, 3);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
 
     // Specify Reference Area stays grey until the area is divided.
     EXPECT_FALSE(KvScriptedMenuChoose(frame, 33159));
@@ -210,6 +229,33 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
     EXPECT_GT(rect.Width(), 1500.0);
     EXPECT_GT(rect.Height(), 1000.0);
     KvRoadScreenshot(run.view, "road-formats-area.ppm");
+
+    // File > Batch Alteration for Format file Fonts...: the open format is
+    // rewritten with the chosen face and its window shows it.
+    CString face;
+    user.OnDialog(677, [&](CDialogDriver& d) {
+        user.QueueFileDialogAnswer(format);
+        d.Click(1300);
+        auto* dialog = static_cast<CFormatChangeFontDialog*>(d.Dialog());
+        ASSERT_GT(dialog->m_font.GetCount(), 0) << "the frame's font list fills the box";
+        const int last = dialog->m_font.GetCount() - 1;
+        dialog->m_font.SetCurSel(last);
+        dialog->m_font.GetLBText(last, face);
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33784));
+    CScriptedUser::Pump();
+    EXPECT_NE(user.LastMessageBoxText().Find(L"1"), -1) << CStringA(user.LastMessageBoxText()).GetString();
+    CDataContainer* reloaded = run.view->m_pPage;
+    ASSERT_NE(reloaded, nullptr);
+    CText* shown = nullptr;
+    for (POSITION pos = reloaded->m_pList->GetHeadPosition(); pos != nullptr && shown == nullptr;)
+        shown = dynamic_cast<CText*>(static_cast<CObject*>(reloaded->m_pList->GetNext(pos)));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_FontName, face);
+    EXPECT_FALSE(face.IsEmpty());
 
     // File > New Format File... asks the name and makes the file.
     user.OnDialog(312, [&](CDialogDriver& d) {

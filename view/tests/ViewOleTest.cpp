@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 
 namespace {
@@ -514,13 +515,22 @@ TEST_F(ViewOle, FormatPropertyRefitsOnAPaperChangeAndAreaIsReplaced)
 {
     doc->m_nDocKind = 3;
     page->m_SymHeader.formatByte = 0;
+    std::wcscpy(page->m_SymHeader.symbolText, L"A4 frame");
+    page->SetModified(FALSE);
+    // OK with the values as they were changes nothing and marks nothing.
+    dialogs.format.name = L"A4 frame";
+    dialogs.format.paperCode = 0;
+    ASSERT_EQ(view->EditPageProperty(), 1);
+    EXPECT_FALSE(page->IsModified());
+    // The name is the format header's own, kept in its 40 characters.
     dialogs.format.name = L"A3 frame";
     dialogs.format.paperCode = 2;
     ASSERT_EQ(view->EditPageProperty(), 1);
     EXPECT_EQ(dialogs.formatCaption, 24311u);
     EXPECT_EQ(page->m_SymHeader.formatByte, 2);
     EXPECT_EQ(page->m_PageInfo.paperKind, 2);
-    EXPECT_STREQ(page->m_PageInfo.m_strFormatText.GetString(), L"A3 frame");
+    EXPECT_STREQ(page->m_SymHeader.symbolText, L"A3 frame");
+    EXPECT_TRUE(page->IsModified()) << "a renamed format asks to be saved";
 
     EXPECT_EQ(OleUpdate(view, ID_VIEW_REFERENCE_AREA_SETTING), 1);
     dialogs.area.columnCount = 8;
