@@ -80,8 +80,11 @@ int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
     } else {
         all = Cp932ToWide(bytes);
     }
-    const std::wstring creator = std::wstring(L"Creater:") + project.m_strCreator.GetString();
-    const std::wstring remarks = std::wstring(L"Remarks:") + project.m_strRemarks.GetString();
+    // Whole texts: a NUL read inside a field is written back with the rest.
+    const std::wstring creator =
+        std::wstring(L"Creater:") + std::wstring(project.m_strCreator.GetString(), project.m_strCreator.GetLength());
+    const std::wstring remarks =
+        std::wstring(L"Remarks:") + std::wstring(project.m_strRemarks.GetString(), project.m_strRemarks.GetLength());
     std::wstring text;
     for (std::size_t start = 0; start < all.size();) {
         std::size_t end = all.find(L'\n', start);
@@ -102,7 +105,8 @@ int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
     }
     // An 8-bit workspace that cannot hold the new texts becomes UTF-16, which
     // the workspace reader takes as well.
-    if (!unicode && (HasBadCharacter(CString(creator.c_str())) || HasBadCharacter(CString(remarks.c_str()))))
+    if (!unicode && (HasBadCharacter(CString(creator.c_str())) || HasBadCharacter(CString(remarks.c_str())) ||
+                     !Cp932CanEncode(creator) || !Cp932CanEncode(remarks)))
         unicode = true;
     std::string out;
     if (unicode) {

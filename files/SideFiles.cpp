@@ -105,12 +105,13 @@ CString FormatFtbLine(const CReference& r, const CString& pageDeviceCode)
 
 BOOL WriteSideTextFile(const CString& path, const CString& text)
 {
+    // The whole text, NULs included: the readers keep what follows one.
+    const std::wstring_view wide(text.GetString(), static_cast<size_t>(text.GetLength()));
     std::string bytes;
-    CStringA narrow;
-    if (!HasBadCharacter(text) && CStringEx::w2m(text, narrow)) {
-        bytes.assign(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+    if (!HasBadCharacter(text) && Cp932CanEncode(wide)) {
+        bytes = WideToCp932(wide);
     } else {
-        const std::u16string units = WideToUtf16(std::wstring_view(text, text.GetLength()));
+        const std::u16string units = WideToUtf16(wide);
         bytes = "\xFF\xFE";
         bytes.append(reinterpret_cast<const char*>(units.data()), units.size() * 2);
     }

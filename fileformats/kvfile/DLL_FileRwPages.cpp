@@ -227,6 +227,9 @@ int CDLL_FileRw::OpenPageStream(CDrawingFile& file, int page, CPageStream& strea
     std::vector<int> clusters;
     if (!container.UseFatOnDisk() || !container.Chain(first, clusters))
         return Failed(container.LastError());
+    // Read from there, another page's records would pass for this one's.
+    if (container.InsideAChain(first))
+        return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_STARTS_INSIDE_CHAIN));
     if (!stream.OpenChain(file, DataPos, ClusterLength, std::move(clusters)))
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_FIRST_CLUSTER_CANNOT_BE_READ));
     return 1;

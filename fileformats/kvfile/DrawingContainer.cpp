@@ -212,6 +212,24 @@ bool CDrawingContainer::FatEntry(std::size_t cluster, WORD& entry)
     return true;
 }
 
+bool CDrawingContainer::InsideAChain(long cluster)
+{
+    const long long count = m_kept && m_fat.empty()                     ? static_cast<long long>(m_kept->fat.size())
+                            : m_fatOnDiskOnly && m_fat.empty() ? static_cast<long long>(m_geometry.fatCount)
+                                                               : static_cast<long long>(m_fat.size());
+    if (cluster < 0 || cluster >= count)
+        return false;
+    for (long long c = 0; c < count; ++c) {
+        WORD next = 0;
+        // An entry that cannot be read is the chain walk's to report.
+        if (!FatEntry(static_cast<std::size_t>(c), next))
+            return false;
+        if (next == static_cast<WORD>(cluster))
+            return true;
+    }
+    return false;
+}
+
 bool CDrawingContainer::Chain(long first, std::vector<int>& clusters)
 {
     clusters.clear();

@@ -88,6 +88,9 @@ public:
     // The first cluster of the page, -1 when it is absent or its entry
     // cannot be read.
     long StartCluster(int page);
+    // Whether an entry of the FAT names the cluster as its next: a page's
+    // first cluster that lies inside another chain marks a damaged page.
+    bool InsideAChain(long cluster);
     // The FAT entry of the cluster as the disk holds it, -1 when it cannot
     // be read or the cluster does not exist.
     long NextClusterOnDisk(long cluster);

@@ -150,6 +150,7 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
         return Fail(kErrArgument, L"page number outside the page table");
     // The drawing is open already: its page table answers directly.
     long first = -1;
+    bool inside = false;
     std::shared_ptr<const KeptDrawingTables> tables;
     {
         CDrawingFile access(file);
@@ -158,9 +159,13 @@ int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page
         tables = CDrawingContainer::KeptTables(access, drawing.geometry);
         container.UseKeptTables(tables.get());
         first = container.StartCluster(page);
+        inside = first >= 0 && first < drawing.geometry.fatCount && container.InsideAChain(first);
     }
     if (first >= drawing.geometry.fatCount)
         return Fail(kErrDamaged, L"the page table names a cluster beyond the FAT");
+    // Read from there, another page's records would pass for this one's.
+    if (inside)
+        return Fail(kErrDamaged, L"the page's first cluster lies inside another chain");
     if (first < 0)
         return Fail(kErrNoPage, L"the page does not exist");
     if (drawing.layout == DrawingLayout::Ver40)

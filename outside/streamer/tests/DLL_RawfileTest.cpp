@@ -336,6 +336,59 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
     }
 }
 
+// A page whose first cluster lies inside another page's chain is refused by
+// both libraries with the reason; the other pages read as before.
+TEST(Rawfile, APageStartingInsideAnotherChainIsRefusedByBothLibraries)
+{
+    Scratch folder;
+    const CString path = folder.File("X.ZMN");
+    Create(path);
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        ASSERT_EQ(WriteCircles(file, 1, 200), 1);  // several clusters
+        ASSERT_EQ(WriteCircles(file, 2, 1), 1);
+    }
+    std::vector<std::vector<int>> chains;
+    ExpectSoundTables(FileBytes(path), chains);
+    ASSERT_GT(chains[1].size(), 2u);
+    {
+        // Page 2's entry of the page table (presence byte, u16 first cluster)
+        // names page 1's second cluster.
+        std::fstream io(std::string(CStringA(path).GetString()), std::ios::in | std::ios::out | std::ios::binary);
+        const int second = chains[1][1];
+        const char entry[2] = {static_cast<char>(second & 0xFF), static_cast<char>(second >> 8)};
+        io.seekp(1792 + 3 * 2 + 1);
+        io.write(entry, 2);
+    }
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    {
+        CObList back;
+        CDLL_Rawfile reader(&back);
+        UINT count = 7;
+        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 2, count, nullptr), 0);
+        EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
+        EXPECT_NE(reader.GetLastErrorString().Find(L"inside another chain"), -1);
+        EXPECT_TRUE(back.IsEmpty());
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1);
+        EXPECT_EQ(count, 200u);
+        DeleteAll(back);
+    }
+    {
+        CDLL_FileRw rw;
+        DataInfo info{};
+        DataApl apl{};
+        EXPECT_EQ(rw.OpendZbnDataRead(file, 2, &info, &apl), 0);
+        EXPECT_FALSE(rw.FileError.IsEmpty());
+        EXPECT_EQ(rw.RecordHead, nullptr);
+        ASSERT_EQ(rw.OpendZbnDataRead(file, 1, &info, &apl), 1);
+        EXPECT_EQ(rw.RecordCount, 200u);
+        FreeRecordList(rw.RecordHead);
+    }
+    file.Close();
+}
+
 TEST(Rawfile, HeaderWriteKeepsTheTablesAndTheirPageCount)
 {
     Scratch folder;
