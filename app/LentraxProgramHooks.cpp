@@ -8,6 +8,8 @@
 #include "app/UserToolBar.h"
 #include "commands/PDFuncManager.h"
 #include "controls/FontComboBox.h"
+#include "document/DocumentAppState.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/ToolLink.h"
 #include "files/DocumentHeaderServices.h"
@@ -155,6 +157,10 @@ public:
     {
         return KvAppFrameLink().OpenDrawingOrProject(path, page);
     }
+    // The frame suppresses page writes while it closes windows that must
+    // not save; the file-writing commands follow the same flag.
+    BOOL IsSaveSuppressed() override { return IsPageWriteSuppressed(); }
+    BOOL HasAdminPermission() override { return TheDocumentAppState().libraryEditPermission != 0 ? TRUE : FALSE; }
 };
 
 struct InstalledProgramHooks {
