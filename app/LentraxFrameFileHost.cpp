@@ -3,6 +3,7 @@
 #include "app/FormatList.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "document/DataContainer.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ProgressDialog.h"
@@ -33,6 +34,23 @@ public:
     {
         CMainFrame* frame = Frame();
         return frame != nullptr ? frame->GetActiveChildView() : nullptr;
+    }
+    // The page bar's page box and number box.
+    CPageComboBox* GetPageCombo() override
+    {
+        CMainFrame* frame = Frame();
+        CMainFrameBars* bars = frame != nullptr ? frame->Bars() : nullptr;
+        return bars != nullptr && bars->m_controls.m_wndPageCombo.GetSafeHwnd() != nullptr
+                   ? &bars->m_controls.m_wndPageCombo
+                   : nullptr;
+    }
+    CPageInput* GetPageInput() override
+    {
+        CMainFrame* frame = Frame();
+        CMainFrameBars* bars = frame != nullptr ? frame->Bars() : nullptr;
+        return bars != nullptr && bars->m_controls.m_wndPageInput.GetSafeHwnd() != nullptr
+                   ? &bars->m_controls.m_wndPageInput
+                   : nullptr;
     }
     void ReloadViewPageFormat(CView* view) override
     {

@@ -9,6 +9,8 @@
 #include "app/UserToolBar.h"
 #include "commands/PDFuncManager.h"
 #include "controls/FontComboBox.h"
+#include "document/DocumentAppState.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/ToolLink.h"
 #include "files/DocumentHeaderServices.h"
@@ -173,6 +175,10 @@ public:
         return KvEditFormatProperties(captionId, properties);
     }
     BOOL EditReferenceArea(CRefArea& area) override { return KvEditReferenceArea(area); }
+    // The frame suppresses page writes while it closes windows that must
+    // not save; the file-writing commands follow the same flag.
+    BOOL IsSaveSuppressed() override { return IsPageWriteSuppressed(); }
+    BOOL HasAdminPermission() override { return TheDocumentAppState().libraryEditPermission != 0 ? TRUE : FALSE; }
 };
 
 struct InstalledProgramHooks {

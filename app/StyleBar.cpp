@@ -300,8 +300,10 @@ BOOL CToolBarControls::CreatePageBarControls(CToolBar& bar)
         return FALSE;
     m_wndPageInput.LimitText(4);
     const int comboWidth = Scaled(200, ScreenScale());
-    m_wndPageCombo.Create(WS_CHILD | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST, CRect(0, 0, comboWidth, 400), &bar,
-                          IDC_PAGE_COMBO);
+    // The active drawing's pages with their icons; a choice shows that page.
+    if (m_wndPageCombo.Create(WS_CHILD | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                              CRect(0, 0, comboWidth, 400), &bar, IDC_PAGE_COMBO))
+        m_wndPageCombo.InitControl();
     m_rcPageInput = CRect(0, 0, inputSize.cx, inputSize.cy);
     m_rcPageCombo = CRect(0, 0, comboWidth, 400);
     if (TheProgramSettings().disp.pageSelCombo != 0 && m_wndPageCombo.GetSafeHwnd() != nullptr) {

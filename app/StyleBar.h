@@ -16,6 +16,8 @@
 #include "controls/StyleComboBox.h"
 #include "controls/TextOrgComboBox.h"
 #include "controls/WidthComboBox.h"
+#include "document/PageComboBox.h"
+#include "document/PageInput.h"
 #include "platform/core/Rect.h"
 #include "platform/gdi/Font.h"
 #include "platform/win/Button.h"
@@ -122,8 +124,8 @@ public:
     CAngleComboBox m_wndAngleCombo;
     CTextOrgComboBox m_wndTextOrgCombo;
     CPhaseCombo m_wndPhaseCombo;
-    CEdit m_wndPageInput;
-    CComboBox m_wndPageCombo;
+    CPageInput m_wndPageInput;
+    CPageComboBox m_wndPageCombo;
     CComboBox m_wndCrossPointCombo1;
     CComboBox m_wndCrossPointCombo2;
     CButton m_wndCountupChecks[7];

@@ -8,6 +8,7 @@
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
+#include "commands/SelectContextMenu.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/afx/WinApp.h"
 #include "render/EntitySearch.h"
@@ -36,11 +37,13 @@ double InputDistance(CPoint a, CPoint b)
     return std::hypot(static_cast<double>(a.x - b.x), static_cast<double>(a.y - b.y));
 }
 
-// A click that comes right after a pop-up menu closed belongs to the menu.
+// A click that comes right after a pop-up menu (the view's or the select
+// command's) closed belongs to the menu.
 bool InputClickGuarded()
 {
     const KvViewState& state = TheViewState();
-    return state.clickGuardArmed && GetTickCount() - state.clickGuardTick < kClickGuardMs;
+    const DWORD now = GetTickCount();
+    return (state.clickGuardArmed && now - state.clickGuardTick < kClickGuardMs) || IsClickAfterSelectMenu(now);
 }
 
 // The active command's rubber band slot, null without a command.

@@ -2,6 +2,8 @@
 // they find its documents and the active view, open a drawing at a page,
 // and an inserted page moves the open view with its page.
 
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/AppTestSupport.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
@@ -10,6 +12,10 @@
 #include "view/LentraxView.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
+#include "view/ViewScreenCommands.h"
+#include "settings/ProgramSettings.h"
+#include "files/FrameFileHost.h"
+#include "platform/win/UserInput.h"
 
 #include "platform/win/WinApi.h"
 
@@ -94,6 +100,45 @@ TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
     Shutdown(app);
     EXPECT_EQ(CFramePageServices::OnGetActiveDocKind(), -1);
     EXPECT_FALSE(CFramePageServices::OnIsPageLoaded(drawing, 0));
+}
+
+// The page bar's boxes are the frame's page services' boxes: a page change
+// in the view shows in the number box, and a number typed there shows that
+// page. (The page box lists a drawing's page table, which the program does
+// not build yet.)
+TEST_F(AppFrameFileHost, ThePageBarFollowsTheViewAndMovesItToTheTypedPage)
+{
+    KvScratchFolder dir;
+    const CString drawing = MakeTwoPageDrawing(dir);
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->Bars(), nullptr);
+    CToolBarControls& controls = frame->Bars()->m_controls;
+    EXPECT_EQ(FrameFileHost().GetPageCombo(), &controls.m_wndPageCombo);
+    EXPECT_EQ(FrameFileHost().GetPageInput(), &controls.m_wndPageInput);
+
+    const int combo = TheProgramSettings().disp.pageSelCombo;
+    TheProgramSettings().disp.pageSelCombo = 0;
+    ASSERT_TRUE(CFramePageServices::OpenDrawingAtPage(drawing, 0));
+    KvPumpPendingMessages();
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(VM_GO_TO_PAGE, 2, 0);
+    KvPumpPendingMessages();
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_EQ(KvGetWindowText(controls.m_wndPageInput.GetSafeHwnd()), L"2");
+
+    controls.m_wndPageInput.SetWindowText(L"1");
+    controls.m_wndPageInput.SendMessage(WM_COMMAND, CPageInput::kRequestPageCommand, 0);
+    KvPumpPendingMessages();
+    EXPECT_EQ(view->GetViewPageNo(), 1);
+    TheProgramSettings().disp.pageSelCombo = combo;
+    Shutdown(app);
 }
 
 TEST_F(AppFrameFileHost, TheMapWindowOpensForADrawingAndItsClickCentresTheActiveView)

@@ -31,6 +31,7 @@
 #include "controls/FontComboBox.h"
 #include "controls/NumEdit.h"
 #include "document/BatchPageHost.h"
+#include "document/DocumentAppState.h"
 #include "document/DocumentCaches.h"
 #include "document/DocumentFrameLink.h"
 #include "document/DrawingSideData.h"
@@ -376,6 +377,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
              EXPECT_EQ(ViewDialogHost().GetPatternFolder(), L"C:\\patterns\\new");
              TheAppSettingValues().pathPattern = saved;
+             // The frame's write suppression and the permission read at start.
+             for (BOOL on : {TRUE, FALSE}) {
+                 SetPageWriteSuppressed(on);
+                 EXPECT_EQ(ViewDialogHost().IsSaveSuppressed(), on);
+             }
+             const int permission = TheDocumentAppState().libraryEditPermission;
+             for (int value : {0, 1}) {
+                 TheDocumentAppState().libraryEditPermission = value;
+                 EXPECT_EQ(ViewDialogHost().HasAdminPermission(), value != 0 ? TRUE : FALSE);
+             }
+             TheDocumentAppState().libraryEditPermission = permission;
          }},
         {"KvSetTitleKeywordSource",
          [&] {

@@ -7,8 +7,11 @@
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -126,6 +129,51 @@ TEST(DrawingSettingDialog, OkWritesTheFieldsAndKeepsTheCharSetOfAnUnchangedFace)
     EXPECT_EQ(header.hidePunctuation, 1);
     EXPECT_EQ(header.addressFontCharSet, 77);
     EXPECT_EQ(header.fbtWidth, 35);
+}
+
+// The address-font list sits in its placeholder's row, as tall as a closed
+// list, and covers no caption or box around it, in either language.
+TEST(DrawingSettingDialog, AddressFontListTakesItsPlaceholdersRowOnly)
+{
+    ResourceScope resources;
+    SettingFonts fonts;
+    for (LANGID language : {LANGID{1041}, LANGID{1033}}) {
+        KvSetResourceLanguage(language);
+        for (UINT templateId : {UINT{CCreateDrawingSettingDialog::IDD}, UINT{CCreateDrawingSettingV70Dialog::IDD}}) {
+            SCOPED_TRACE(::testing::Message() << language << " " << templateId);
+            ZbnHeaderED header = SampleHeader();
+            CScriptedUser user;
+            user.OnDialog(templateId, [&](CDialogDriver& d) {
+                auto* dialog = static_cast<CCreateDrawingSettingDialog*>(d.Dialog());
+                const HWND combo = dialog->m_fontCombo.GetSafeHwnd();
+                ASSERT_NE(combo, nullptr);
+                CRect box, place;
+                ::GetWindowRect(combo, &box);
+                dialog->GetDlgItem(CCreateDrawingSettingDialog::IDC_FONT_PLACE)->GetWindowRect(&place);
+                EXPECT_LE(std::abs(box.left - place.left), 4);
+                EXPECT_EQ(box.Width(), place.Width());
+                EXPECT_LT(std::abs(box.top - place.top), place.Height());
+                EXPECT_LT(box.Height(), 2 * place.Height() + 8);
+                for (HWND child = ::GetWindow(dialog->GetSafeHwnd(), GW_CHILD); child != nullptr;
+                     child = ::GetWindow(child, GW_HWNDNEXT)) {
+                    if (child == combo || !::IsWindowVisible(child))
+                        continue;
+                    CRect other, overlap;
+                    ::GetWindowRect(child, &other);
+                    EXPECT_FALSE(overlap.IntersectRect(&box, &other)) << "control " << ::GetDlgCtrlID(child);
+                }
+                d.Click(IDCANCEL);
+            });
+            std::unique_ptr<CCreateDrawingSettingDialog> dialog;
+            if (templateId == CCreateDrawingSettingDialog::IDD)
+                dialog = std::make_unique<CCreateDrawingSettingDialog>();
+            else
+                dialog = std::make_unique<CCreateDrawingSettingV70Dialog>();
+            dialog->m_pHeader = &header;
+            EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        }
+    }
+    KvSetResourceLanguage(1033);
 }
 
 TEST(DrawingSettingDialog, ImportTakesTheOtherDrawingsSettingsButNotItsCommentFonts)

@@ -278,13 +278,14 @@ LRESULT MdiClientProc(HWND h, UINT msg, WPARAM w, LPARAM l)
         }
         return 0;
     }
+    // Arranging restores a maximised child: its buttons leave the menu bar.
     case WM_MDICASCADE:
         Cascade(h);
-        UpdateClientScroll(h);
+        SyncMaximizedChild(h);
         return TRUE;
     case WM_MDITILE:
         Tile(h, static_cast<UINT>(w));
-        UpdateClientScroll(h);
+        SyncMaximizedChild(h);
         return TRUE;
     case WM_MDICALCCHILDSCROLL:
         UpdateClientScroll(h);

@@ -5,6 +5,7 @@
 
 #include "commands/PDFunc.h"
 #include "commands/RubberBand.h"
+#include "commands/SelectContextMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/win/CmdUI.h"
 #include "view/ViewInputMessages.h"
@@ -219,6 +220,21 @@ TEST_F(ViewInput, ClickRightAfterAMenuIsSwallowed)
     TheViewState().clickGuardTick -= 1000;
     mouse.Click(CPoint(300, 300));
     EXPECT_EQ(ProbeLog().points.size(), 1u);
+}
+
+TEST_F(ViewInput, ClickRightAfterTheSelectMenuIsSwallowed)
+{
+    SelectMenuClosedMarker& marker = TheSelectMenuClosedMarker();
+    const SelectMenuClosedMarker saved = marker;
+    marker.closed = 1;
+    marker.tick = GetTickCount();
+    CScriptedMouse mouse(view);
+    mouse.Click(CPoint(300, 300));
+    EXPECT_TRUE(ProbeLog().points.empty());
+    marker.tick -= 1000;
+    mouse.Click(CPoint(300, 300));
+    EXPECT_EQ(ProbeLog().points.size(), 1u);
+    marker = saved;
 }
 
 TEST_F(ViewInput, RightPressWhileLeftHeldDecides)

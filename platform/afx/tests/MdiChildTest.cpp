@@ -203,6 +203,21 @@ TEST(MdiChild, CaptionButtonsAndTheMaximisedChildOnTheMainFrame)
     EXPECT_TRUE(MenuBarButtons(main).empty());
     EXPECT_EQ(TitleOf(main), app + L" - Pump.skt");
 
+    // Window > Tile or Cascade from a maximised child restores it: its
+    // buttons leave the menu bar and its caption comes back.
+    for (UINT command : {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_VERT, ID_WINDOW_CASCADE}) {
+        SCOPED_TRACE(command);
+        main->MDIMaximize(pump);
+        KvPumpPendingMessages();
+        ASSERT_TRUE(pump->IsZoomed());
+        ASSERT_EQ(MenuBarButtons(main).size(), 4u);
+        main->SendMessage(WM_COMMAND, command);
+        KvPumpPendingMessages();
+        EXPECT_FALSE(pump->IsZoomed());
+        EXPECT_TRUE(MenuBarButtons(main).empty());
+        EXPECT_EQ(TitleOf(main), app + L" - Pump.skt");
+    }
+
     // A second window on a document is numbered in the main title.
     main->SendMessage(WM_COMMAND, ID_WINDOW_NEW);
     KvPumpPendingMessages();

@@ -25,6 +25,10 @@
 
 namespace kvwin::ctl {
 
+namespace {
+constexpr int kComboFieldBorders = 6;  // the closed control around its selection field
+}
+
 LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
 {
     handled = true;
@@ -117,6 +121,12 @@ LRESULT ComboProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
             SetItemRole(d, static_cast<int>(w), kHeightRole, static_cast<int>(l));
         else
             d->extra[kItemHeight] = l;
+        // The selection field's height sets the closed control's height: a
+        // drop-down list made taller (its dropped height) shrinks to it.
+        if (static_cast<int>(w) == -1 && (d->style & 3) != CBS_SIMPLE &&
+            d->rect->height() > static_cast<int>(l) + kComboFieldBorders)
+            ::SetWindowPos(d->handle, nullptr, 0, 0, d->rect->width(), static_cast<int>(l) + kComboFieldBorders,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     case CB_INITSTORAGE:
         return static_cast<LRESULT>(w);
