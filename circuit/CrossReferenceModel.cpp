@@ -8,6 +8,7 @@
 #include "common/PageGrid.h"
 #include "common/PlcAddressText.h"
 #include "document/CoilRef.h"
+#include "document/DrawingSideData.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/MapIndex.h"
@@ -17,6 +18,7 @@
 #include "files/DevicePrefixes.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/FrameFileHost.h"
+#include "files/FramePageCommands.h"
 #include "files/OptionAreas.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -111,16 +113,8 @@ void CCrossReferenceModel::BuildManagedTables(const CString& path, BOOL incremen
         DeleteEntities(list);
         doc.m_PageTable.AddTail(row);
     }
-    if (incremental) {
-        while (!doc.m_PageTable.IsEmpty())
-            delete static_cast<CMemPageInfo*>(doc.m_PageTable.RemoveHead());
-        for (int n = 1; n <= pageCount && n <= 0x7FFF; ++n) {
-            auto* row = new CMemPageInfo;
-            CDLL_Rawfile probe;
-            row->m_bValid = probe.GetPageInfo(doc.m_File, static_cast<short>(n), row->m_PageInfo) ? 1 : 0;
-            doc.m_PageTable.AddTail(row);
-        }
-    }
+    if (incremental)
+        CFramePageCommands::ReloadPageInfoCache(doc);   // the skipped pages have no row yet
     host.EndProgress();
     CPDFuncManager::Start();
 }
@@ -268,6 +262,7 @@ BOOL CCrossReferenceModel::RefreshPageReferences(int page)
     if (doc.m_bOldHeader)
         ApplyV40Settings(doc.m_ZbnHeader);
     CollectPageReferences(&list, page, info, FALSE);
+    DrawingSideData().UpdateAllCoilReferences(doc);
     DeleteEntities(list);
     return TRUE;
 }

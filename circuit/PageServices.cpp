@@ -373,8 +373,11 @@ void CPageServices::ReloadPageOfKind(int page, int selector)
     const int kind = row->m_PageInfo.pageKind;
     if (!((selector == 0 && kind >= 1 && kind <= 6) || (selector == 1 && kind == 8)))
         return;
-    if (CDataContainer* c = m_doc.GetPageData(page))
-        DropPage(m_doc, page, c);
+    // Only a page in memory is reloaded; one not loaded is read when shown.
+    CDataContainer* c = m_doc.GetPageData(page);
+    if (c == nullptr)
+        return;
+    DropPage(m_doc, page, c);
     if (!m_doc.ReadPage(page))
         return;
     m_doc.AttachPageToViews(page);

@@ -189,27 +189,27 @@ BOOL WritePageRecord(CLentraxDoc& doc, int page, const CPageInfo& record)
 
 int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
 {
-    std::vector<bool> inUse;  // slot n - 1 is page n
-    inUse.reserve(static_cast<size_t>(doc.m_PageTable.GetCount()));
-    for (POSITION pos = doc.m_PageTable.GetHeadPosition(); pos;) {
-        const auto* slot = static_cast<const CMemPageInfo*>(doc.m_PageTable.GetNext(pos));
-        inUse.push_back(slot != nullptr && slot->m_bValid);
-    }
-    int count = static_cast<int>(inUse.size());
-    if (count == 0 && doc.m_nDocKind == 1) {
-        // No page table read yet: the file says which pages it holds.
-        auto& file = const_cast<CLentraxDoc&>(doc);
-        count = std::min<int>(doc.m_ZbnHeader.pageCount, 0x7FFF);
-        for (int p = 1; p <= count; ++p)
-            inUse.push_back(DocumentHasPage(file, p) != FALSE);
-    }
+    auto& file = const_cast<CLentraxDoc&>(doc);
+    const int rows = static_cast<int>(doc.m_PageTable.GetCount());
+    // No page table read yet: the file says which pages it holds.
+    const int count = rows == 0 && doc.m_nDocKind == 1 ? std::min<int>(doc.m_ZbnHeader.pageCount, 0x7FFF) : rows;
+    // A row whose record could not be read may still be a page of the file
+    // (cut or damaged): it is walked to, so that going there tells the user.
+    auto inUse = [&](int p) {
+        if (p <= rows) {
+            const auto* slot = static_cast<const CMemPageInfo*>(doc.m_PageTable.GetAt(doc.m_PageTable.FindIndex(p - 1)));
+            if (slot != nullptr && slot->m_bValid)
+                return true;
+        }
+        return doc.m_nDocKind == 1 && DocumentHasPage(file, p) != FALSE;
+    };
     if (!backward) {
         for (int p = std::max(page + 1, 1); p <= count; ++p)
-            if (inUse[static_cast<size_t>(p - 1)])
+            if (inUse(p))
                 return p;
     } else {
         for (int p = std::min(page - 1, count); p >= 1; --p)
-            if (inUse[static_cast<size_t>(p - 1)])
+            if (inUse(p))
                 return p;
     }
     return -1;

@@ -420,6 +420,8 @@ void CFramePageCommands::ShiftPageNumbers(CLentraxDoc& doc, int page, int delta)
                 row = next;
             }
         }
+        // The page box lists the cache's rows.
+        CFrameViewServices::RefreshPageCombo(&doc);
     }
     FrameFileHost().ShiftSignPageNumbers(doc.GetPathName(), page, delta);
     for (CObList* list : {&doc.m_LoadedPages, &doc.m_ExtraPageData})

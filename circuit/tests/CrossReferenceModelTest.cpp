@@ -47,6 +47,24 @@ TEST(CrossReferenceModel, EntriesAreFiledUnderTheirKeys)
     }
 }
 
+// Texts of any length reach the model whole: no working buffer cuts a
+// name, an address or a comment at 511 characters.
+TEST(CrossReferenceModel, LongTextsAreKeptWhole)
+{
+    ModelFixture f;
+    const std::wstring name(600, L'K'), address(700, L'X'), comment(900, L'c');
+    CircuitList page({CircuitSymbol(10, 20, {{L"*CS", name.c_str()}, {L"*fw", address.c_str()},
+                                             {L"*GC", comment.c_str()}})});
+    f.Model().CollectPageReferences(&page.list, 1, CircuitPage(1, 0, L"A"), FALSE);
+    EXPECT_EQ(KeyEntries(f.doc, (L"A" + name).c_str()), std::vector<std::wstring>{L"1:" + name});
+    const CRefManager* record = f.Model().GetRefManager(1);
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->m_RefList.GetCount(), 1);
+    const auto* coil = static_cast<const CReference*>(record->m_RefList.GetHead());
+    EXPECT_EQ(std::wstring(CString(coil->Address).GetString()), address);
+    EXPECT_EQ(std::wstring(CString(coil->MainComment).GetString()), comment);
+}
+
 TEST(CrossReferenceModel, ASymbolGivesAnEntryPerDeviceAndIoText)
 {
     ModelFixture f;

@@ -3,6 +3,7 @@
 // the project tree and the open document following, and the page properties.
 
 #include "files/FramePageCommands.h"
+#include "document/MemPageInfo.h"
 #include "files/tests/FrameFixture.h"
 #include "files/tests/ProjectBarFixture.h"
 
@@ -115,9 +116,17 @@ TEST(FramePageCommands, InsertingIntoAnOpenDrawingMovesItsViewsPagesAndTree)
     CRecordingView view1(1), view3(3);
     d.doc.AddView(&view1);
     d.doc.AddView(&view3);
+    CFramePageCommands::ReloadPageInfoCache(d.doc);
 
     EXPECT_EQ(CFramePageCommands::InsertPage(d.path, 1), 1);
     EXPECT_EQ(KvPageNames(d.path), Names({L"", L"P1", L"P2", L"P3"}));
+    // The page-information cache follows: the new empty page has no record yet.
+    std::vector<CString> rows;
+    for (POSITION pos = d.doc.m_PageTable.GetHeadPosition(); pos;) {
+        const auto* row = static_cast<const CMemPageInfo*>(d.doc.m_PageTable.GetNext(pos));
+        rows.push_back(row->m_bValid ? row->m_PageInfo.m_strPageName : CString(L"unread"));
+    }
+    EXPECT_EQ(rows, Names({L"unread", L"P1", L"P2", L"P3"}));
     EXPECT_EQ(d.doc.m_ZbnHeader.pageCount, 4);
     // The view that showed page 1 shows the same page, now number 2.
     EXPECT_EQ(view1.GetViewPageNo(), 2);
