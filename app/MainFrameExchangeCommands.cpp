@@ -4,6 +4,7 @@
 
 #include "document/LentraxDoc.h"
 #include "exchange/BatchCoilNames.h"
+#include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "platform/win/CmdUI.h"
 
@@ -32,4 +33,12 @@ void CMainFrame::OnBatchCoilName()
 void CMainFrame::OnUpdateBatchCoilName(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchCoilName(ActiveDrawing()));
+}
+
+void CMainFrame::OnBatchExternalDeviceName()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchCoilName(doc))
+        return;
+    KvOnBatchExternalDeviceName(*doc);
 }

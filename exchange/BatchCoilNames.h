@@ -24,5 +24,5 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
 
 // Document command 33395: the question about modified pages, then the dialog.
 void KvOnBatchCoilName(CLentraxDoc& doc);
-// Enabled for drawing documents.
+// Enabled for drawing documents (also the external device names, 33616).
 BOOL KvCanBatchCoilName(const CLentraxDoc* doc);

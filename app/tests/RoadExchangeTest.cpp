@@ -6,6 +6,7 @@
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
+#include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/ChangeTextParameterDialog.h"
@@ -28,6 +29,7 @@ namespace {
 constexpr UINT ID_ROAD_EXCHANGE_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_BATCH_SYMBOL_NUMBER = 33575;
 constexpr UINT ID_ROAD_BATCH_COIL_NAME = 33395;
+constexpr UINT ID_ROAD_BATCH_DEVICE_NAME = 33616;
 
 std::vector<CString> g_openedLogs;
 void RecordLog(const CString& path)
@@ -363,4 +365,58 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     const std::string written = KvReadTestBytes(KvNativePath(log));
     EXPECT_NE(written.find("Page.1\n"), std::string::npos) << written;
     EXPECT_NE(written.find("(2)"), std::string::npos) << written;
+}
+
+// Edit > Circuit Batch Alteration > Batch Alteration for External Device
+// Name: the dialog lists the drawing's *KP/*KN names and renames one on
+// every page; a drawing without such names opens no dialog.
+TEST_P(AppRoadExchange, ExternalDeviceNamesAreListedAndRenamedOnEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("devices.PDW");
+    auto symbol = [](const wchar_t* code, const wchar_t* name) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = 1;
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        s->m_AttList.AddTail(new CSymAttText(code, name));
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(L"*KP", L"M1")}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(L"*KN", L"M1"), symbol(L"*KN", L"PB")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_BATCH_DEVICE_NAME, at));
+
+    std::vector<CString> listed;
+    int count = -1;
+    user.OnDialog(IDD_CHANGE_DEVICE_NAME, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CChangeDeviceNameDialog*>(d.Dialog());
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            listed.push_back(dialog->m_List.GetItemText(row, 0));
+        dialog->m_List.SetItemText(0, 1, L"M2");
+        dialog->SendMessage(WM_COMMAND, CChangeDeviceNameDialog::kEndEdit, 0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CChangeDeviceNameDialog::IDC_EXECUTE);
+        count = dialog->m_nLastCount;
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_DEVICE_NAME, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(listed, (std::vector<CString>{L"M1", L"PB"}));
+    EXPECT_EQ(count, 2);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"2 external device names were changed." : L"2 個の外部機器名称を変更しました。");
+    std::vector<CString> values;
+    for (int page : {1, 2})
+        KvReadFilePage(path, page, [&](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e))
+                values.push_back(static_cast<CSymAttText*>(s->m_AttList.GetHead())->m_Value);
+        });
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<CString>{L"M2", L"M2", L"PB"}));
 }

@@ -1,11 +1,13 @@
-// Batch alteration of coil names: which references the coil list takes, the
-// overlap check before a run, and the rename over the pages, which stops at
-// the first page it cannot write and logs only written pages.
+// Batch alteration of coil and external device names: which references the
+// coil list takes, the overlap check before a run, the collected device
+// names, and the renames over the pages, which stop at the first page they
+// cannot write and count (and log) only written pages.
 
 #include "document/BatchPageHost.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "exchange/BatchCoilNames.h"
+#include "exchange/BatchDeviceNames.h"
 #include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/tests/FailingWriteHost.h"
 #include "files/tests/DrawingFixture.h"
@@ -145,4 +147,29 @@ TEST(CoilNameChange, RenamesEveryPageAndStopsAtThePageItCannotWrite)
     KvCoilRenameRun noLog;
     EXPECT_EQ(KvRenameCoils(d.doc, &names, d.path + L".missing/x/log.txt", noLog), 0);
     EXPECT_TRUE(noLog.logFailed);
+}
+
+TEST(ExternalDeviceNames, CollectedOnceByExactTextAndRenamedUntilAPageCannotBeWritten)
+{
+    KvOpenDrawing d({KvTestPage{KvPageRecord(L"P1"), {Coil(L"*KP", L"M1"), Coil(L"*CS", L"M1")}},
+                     KvTestPage{KvPageRecord(L"P2"), {Coil(L"*KN", L"m1"), Coil(L"*KN", L"M1"), Coil(L"*KP", L"")}},
+                     KvTestPage{KvPageRecord(L"P3"), {Coil(L"*KP", L"M1"), Coil(L"*KP", L"M3")}}});
+    ASSERT_TRUE(d.Open());
+    FailingWriteHost host;
+    host.path = d.path;
+    CScriptedUser user;
+    EXPECT_EQ(KvCollectExternalDeviceNames(d.doc), (std::vector<CString>{L"M1", L"m1", L"M3"}));
+
+    host.steps = 0;
+    host.failAtStep = 3;
+    KvDeviceRenameRun stopped;
+    EXPECT_EQ(KvRenameExternalDevices(d.doc, {{L"M1", L"M2"}}, stopped), 2);
+    ::chmod(std::string(CStringA(d.path)).c_str(), 0644);
+    EXPECT_EQ(stopped.written, (std::vector<int>{1, 2}));
+    EXPECT_EQ(stopped.failedPage, 3);
+    // Exact text only: the lower-case name and the coil stay.
+    EXPECT_EQ(FileNames(d.path, 1), (std::vector<CString>{L"M1", L"M2"}));
+    EXPECT_EQ(FileNames(d.path, 2), (std::vector<CString>{L"", L"M2", L"m1"}));
+    EXPECT_EQ(FileNames(d.path, 3), (std::vector<CString>{L"M1", L"M3"}));
+    EXPECT_NE(user.LastMessageBoxText().Find(L"1, 2"), -1);
 }
