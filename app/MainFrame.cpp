@@ -538,6 +538,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     // ---- batch alterations and searches (MainFrameExchangeCommands.cpp) ----
     ON_COMMAND(33575, OnBatchSymbolNumber)
     ON_UPDATE_COMMAND_UI(33575, OnUpdateBatchSymbolNumber)
+    ON_COMMAND(33395, OnBatchCoilName)
+    ON_UPDATE_COMMAND_UI(33395, OnUpdateBatchCoilName)
+    ON_COMMAND(33616, OnBatchExternalDeviceName)
+    ON_UPDATE_COMMAND_UI(33616, OnUpdateBatchCoilName)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}

@@ -3,6 +3,8 @@
 #include "app/MainFrame.h"
 
 #include "document/LentraxDoc.h"
+#include "exchange/BatchCoilNames.h"
+#include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "platform/win/CmdUI.h"
 
@@ -17,4 +19,26 @@ void CMainFrame::OnBatchSymbolNumber()
 void CMainFrame::OnUpdateBatchSymbolNumber(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchSymbolNumber(ActiveDrawing()));
+}
+
+void CMainFrame::OnBatchCoilName()
+{
+    // The dialog reads and writes the open drawing file.
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchCoilName(doc))
+        return;
+    KvOnBatchCoilName(*doc);
+}
+
+void CMainFrame::OnUpdateBatchCoilName(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchCoilName(ActiveDrawing()));
+}
+
+void CMainFrame::OnBatchExternalDeviceName()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchCoilName(doc))
+        return;
+    KvOnBatchExternalDeviceName(*doc);
 }

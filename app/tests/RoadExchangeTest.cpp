@@ -4,11 +4,15 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
+#include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
+#include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
 #include "exchange/DevClipDialog.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/tests/ClipFixture.h"
 #include "platform/core/files/Path.h"
@@ -24,6 +28,8 @@ namespace {
 
 constexpr UINT ID_ROAD_EXCHANGE_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_BATCH_SYMBOL_NUMBER = 33575;
+constexpr UINT ID_ROAD_BATCH_COIL_NAME = 33395;
+constexpr UINT ID_ROAD_BATCH_DEVICE_NAME = 33616;
 
 std::vector<CString> g_openedLogs;
 void RecordLog(const CString& path)
@@ -255,4 +261,162 @@ TEST_P(AppRoadExchange, SelectionCharacterSettingsChangeTheSelectedTexts)
     }
     EXPECT_EQ(resized, static_cast<int>(picked.size()));
     EXPECT_EQ(resized + kept, 2);
+}
+
+// Edit > Circuit Batch Alteration > Batch Alteration for Coil Name: the
+// search lists the coils by a prefix without case, a new name that another
+// coil keeps is refused, and a run renames the coil and its contact on
+// every page, with its log and count.
+TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("coils.PDW");
+    auto symbol = [](int number, const wchar_t* code, const wchar_t* name) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = static_cast<WORD>(number);
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        s->m_AttList.AddTail(new CSymAttText(code, name));
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(1, L"*CS", L"CR1"), symbol(2, L"*CS", L"XCR1")}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(3, L"*AD", L"CR1"), symbol(4, L"*CS", L"CR2")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    // The drawing's cross references, as their collection would make them.
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::vector<std::vector<std::pair<const wchar_t*, const wchar_t*>>> references = {
+        {{L"*CS", L"CR1"}, {L"*CS", L"XCR1"}}, {{L"*AD", L"CR1"}, {L"*CS", L"CR2"}}};
+    for (size_t page = 0; page < references.size(); ++page) {
+        auto* manager = new CRefManager;
+        manager->m_nPage = static_cast<WORD>(page + 1);
+        for (const auto& [code, name] : references[page]) {
+            auto* ref = new CReference;
+            ref->Code = code;
+            ref->Name = name;
+            ref->DisplayName = name;
+            manager->m_RefList.AddTail(ref);
+        }
+        doc->m_RefManagers.AddTail(manager);
+    }
+
+    std::vector<int> at;
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    ASSERT_TRUE(FindMenuCommand(bar, ID_ROAD_BATCH_COIL_NAME, at));
+    ASSERT_EQ(at.size(), 3u);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(MenuText(::GetSubMenu(bar, at[0]), at[1]), english ? L"Circuit Batch Alteration" : L"回路一括変更");
+
+    const CString log = dir.File("coils.log");
+    std::vector<CString> listed;
+    std::vector<CString> boxes;
+    int count = -1;
+    user.OnDialog(IDD_CHANGE_COIL_NAME, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CChangeCoilNameDialog*>(d.Dialog());
+        dialog->m_strLogPath = log;
+        dialog->UpdateData(FALSE);
+        d.SetText(CChangeCoilNameDialog::IDC_SEARCH_TEXT, L"cr");
+        d.Click(CChangeCoilNameDialog::IDC_SEARCH);
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            listed.push_back(dialog->m_List.GetItemText(row, CChangeCoilNameDialog::kColPresent));
+        const auto rowOf = [&](const wchar_t* name) {
+            for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+                if (dialog->m_List.GetItemText(row, CChangeCoilNameDialog::kColPresent) == name)
+                    return row;
+            return -1;
+        };
+        const int cr1 = rowOf(L"CR1");
+        if (cr1 < 0)
+            return d.Click(IDCANCEL), void();
+        // CR2 stays: renaming CR1 to CR^2 would overlap it.
+        dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"CR^2");
+        dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
+        d.Click(CChangeCoilNameDialog::IDC_EXECUTE);
+        boxes.push_back(user.LastMessageBoxText());
+        dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"K9");
+        dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
+        user.QueueMessageBoxAnswer(IDYES);
+        user.AnswerDialog(IDD_CCC_RESULT, IDOK);
+        d.Click(CChangeCoilNameDialog::IDC_EXECUTE);
+        count = dialog->m_nLastCount;
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_COIL_NAME, 0);
+    CScriptedUser::Pump();
+
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<CString>{L"CR1", L"CR2"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Left(english ? 5 : 4), english ? L"Stops" : L"変更する");
+    EXPECT_EQ(count, 2);
+    std::vector<CString> values;
+    for (int page : {1, 2}) {
+        KvReadFilePage(path, page, [&](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e))
+                values.push_back(static_cast<CSymAttText*>(s->m_AttList.GetHead())->m_Value);
+        });
+    }
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<CString>{L"CR2", L"K9", L"K9", L"XCR1"}));
+    const std::string written = KvReadTestBytes(KvNativePath(log));
+    EXPECT_NE(written.find("Page.1\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("(2)"), std::string::npos) << written;
+}
+
+// Edit > Circuit Batch Alteration > Batch Alteration for External Device
+// Name: the dialog lists the drawing's *KP/*KN names and renames one on
+// every page; a drawing without such names opens no dialog.
+TEST_P(AppRoadExchange, ExternalDeviceNamesAreListedAndRenamedOnEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("devices.PDW");
+    auto symbol = [](const wchar_t* code, const wchar_t* name) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = 1;
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        s->m_AttList.AddTail(new CSymAttText(code, name));
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(L"*KP", L"M1")}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(L"*KN", L"M1"), symbol(L"*KN", L"PB")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_BATCH_DEVICE_NAME, at));
+
+    std::vector<CString> listed;
+    int count = -1;
+    user.OnDialog(IDD_CHANGE_DEVICE_NAME, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CChangeDeviceNameDialog*>(d.Dialog());
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            listed.push_back(dialog->m_List.GetItemText(row, 0));
+        dialog->m_List.SetItemText(0, 1, L"M2");
+        dialog->SendMessage(WM_COMMAND, CChangeDeviceNameDialog::kEndEdit, 0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CChangeDeviceNameDialog::IDC_EXECUTE);
+        count = dialog->m_nLastCount;
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_DEVICE_NAME, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(listed, (std::vector<CString>{L"M1", L"PB"}));
+    EXPECT_EQ(count, 2);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"2 external device names were changed." : L"2 個の外部機器名称を変更しました。");
+    std::vector<CString> values;
+    for (int page : {1, 2})
+        KvReadFilePage(path, page, [&](CEntity* e) {
+            if (auto* s = dynamic_cast<CSymbol*>(e))
+                values.push_back(static_cast<CSymAttText*>(s->m_AttList.GetHead())->m_Value);
+        });
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<CString>{L"M2", L"M2", L"PB"}));
 }

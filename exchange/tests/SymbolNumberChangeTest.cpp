@@ -5,13 +5,11 @@
 
 #include "exchange/BatchSymbolNumbers.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
-#include "files/FrameFileHost.h"
+#include "exchange/tests/FailingWriteHost.h"
 #include "files/tests/DrawingFixture.h"
 
 #include "outside/entcore/Symbol.h"
 #include "platform/testing/ScriptedUser.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -36,22 +34,6 @@ std::vector<int> FileSymbolNumbers(const CString& path, int page)
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
-
-// Makes the drawing read-only when the walk reaches the given step.
-struct FailingWriteHost : CFrameFileHost {
-    CString path;
-    int failAtStep = 0;
-    int steps = 0;
-    FailingWriteHost() { SetFrameFileHost(this); }
-    ~FailingWriteHost() override { SetFrameFileHost(nullptr); }
-    void BeginProgress(const CString&, int) override {}
-    void EndProgress() override {}
-    void StepProgress() override
-    {
-        if (++steps == failAtStep)
-            ::chmod(std::string(CStringA(path)).c_str(), 0444);
-    }
-};
 
 }  // namespace
 

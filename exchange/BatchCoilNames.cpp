@@ -1,0 +1,151 @@
+#include "exchange/BatchCoilNames.h"
+
+#include "document/DataContainer.h"
+#include "document/DrawingSideData.h"
+#include "document/LentraxDoc.h"
+#include "exchange/ChangeCoilNameDialog.h"
+#include "files/DocumentPageWalk.h"
+#include "files/FrameFileHost.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/win/WinApi.h"
+
+#include <utility>
+
+namespace {
+
+constexpr UINT IDS_COIL_PROCESSING = 24629;
+constexpr UINT IDS_COIL_PAGE_COUNT = 25200;
+constexpr UINT IDS_COIL_TOTAL_COUNT = 25201;
+constexpr UINT IDS_COIL_LOG_NOT_MADE = 28070;
+constexpr UINT IDS_COIL_SAVE_FIRST = 24628;
+constexpr UINT IDS_COIL_STOPPED = 27982;
+
+CString CoilText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+bool WriteLog(const CString& path, const CString& text)
+{
+    const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCoilRenameRun& run)
+{
+    CString log;
+    log.Format(L"// %s\n\n", doc.GetPathName().GetString());
+    // Without a log nothing runs.
+    if (names == nullptr || !WriteLog(logPath, log)) {
+        run.logFailed = TRUE;
+        AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
+        return 0;
+    }
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(CoilText(IDS_COIL_PROCESSING), pages);
+    bool asked = false, allowed = true;
+    for (int n = 1; n <= pages; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr)
+            continue;
+        if (!page.WasReadHere() && c->IsModified() && !page.Save()) {
+            run.failedPage = n;
+            break;
+        }
+        // The texts as the file has them, to put back when the write fails.
+        std::vector<std::pair<CSymAttText*, CString>> before;
+        std::vector<CSymbol*> symbols;
+        for (POSITION pos = c->m_pList->GetHeadPosition(); pos != nullptr;) {
+            CEntity* e = c->m_pList->GetNext(pos);
+            if (e->m_nType != ENTITY_SYMBOL || e->m_bOriginal)
+                continue;
+            auto* symbol = static_cast<CSymbol*>(e);
+            symbols.push_back(symbol);
+            for (POSITION at = symbol->m_AttList.GetHeadPosition(); at != nullptr;) {
+                auto* att = static_cast<CSymAttText*>(symbol->m_AttList.GetNext(at));
+                before.emplace_back(att, att->m_Value);
+            }
+        }
+        CString changes;
+        int changed = 0;
+        for (CSymbol* symbol : symbols)
+            if (doc.ChangeSymbolCoilName(symbol, c->m_PageInfo, names, changes))
+                ++changed;
+        CString pageLog;
+        pageLog.Format(L"Page.%d\n", n);
+        if (changed != 0) {
+            const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
+            if (!write || !page.Save()) {
+                for (auto& [att, value] : before)
+                    att->m_Value = value;
+                if (write)
+                    run.failedPage = n;
+                else
+                    run.declined = TRUE;
+                break;
+            }
+            run.total += changed;
+            run.written.push_back(n);
+            pageLog += changes;
+            DrawingSideData().CollectPageReferences(doc, c->m_pList, n, c->m_PageInfo);
+            DrawingSideData().RefreshCoilContactLists(doc, n);
+            if (!page.WasReadHere()) {
+                doc.ReconnectSymbols(c);
+                RepaintPageViews(doc, n);
+            }
+        }
+        CString countLine;
+        countLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_PAGE_COUNT).GetString(), changed);
+        log += pageLog + countLine;
+    }
+    host.EndProgress();
+    CString totalLine;
+    totalLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_TOTAL_COUNT).GetString(), run.total);
+    log += totalLine;
+    if (!WriteLog(logPath, log))
+        AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
+    if (run.failedPage != 0) {
+        CString list;
+        for (int written : run.written) {
+            CString one;
+            one.Format(list.IsEmpty() ? L"%d" : L", %d", written);
+            list += one;
+        }
+        CString stopped;
+        stopped.Format(CoilText(IDS_COIL_STOPPED).GetString(), run.failedPage, list.GetString());
+        AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
+    }
+    return run.total;
+}
+
+BOOL KvCanBatchCoilName(const CLentraxDoc* doc)
+{
+    return doc != nullptr && doc->m_nDocKind == 1 ? TRUE : FALSE;
+}
+
+void KvOnBatchCoilName(CLentraxDoc& doc)
+{
+    bool modified = false;
+    for (int n = 1; n <= doc.m_ZbnHeader.pageCount && !modified; ++n)
+        if (CDataContainer* c = doc.GetPageData(n))
+            modified = c->IsModified() != FALSE;
+    if (modified) {
+        if (AfxMessageBox(IDS_COIL_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        doc.SaveModifiedPages();
+    }
+    CChangeCoilNameDialog dialog(doc);
+    dialog.DoModal();
+}
