@@ -138,27 +138,37 @@ TEST_P(AppRoadUse, AClickOnPageOneOfAForeignDrawingPicksWhatItHits)
 TEST_P(AppRoadUse, FitShowsTheWholePaperAndTheFrameAnswersFromTheView)
 {
     KvScratchFolder dir;
-    const CString path = KvMakeThreePageRoadDrawing(dir, "fit.pdn");
+    // A3 landscape fills the width of a wide window: an edge cut by the
+    // width of a scroll bar shows there.
+    const CString path = KvMakeThreePageRoadDrawing(dir, "fit.pdn", 3);
     ASSERT_TRUE(Start(path));
-    CRect client;
-    view->GetClientRect(&client);
-    auto [left, right] = PaperEdges();
-    // (A pixel of rounding at an edge the paper fills.)
-    EXPECT_GE(left, -1);
-    EXPECT_LE(right, client.right + 1);
+    ASSERT_EQ(Page()->m_PageInfo.paperKind, 3);
+    int paper[2] = {0, 0};
+    GetPaperSize(3, paper);
+    // The whole paper inside the client, and filling it one way or the other
+    // (a pixel of rounding at an edge the paper fills).
+    auto expectWholePaper = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CRect client;
+        view->GetClientRect(&client);
+        const auto [left, right] = PaperEdges();
+        const int top = Client(CDoublePoint(0, paper[1])).y, bottom = Client(CDoublePoint(0, 0)).y;
+        EXPECT_GE(left, -1);
+        EXPECT_LE(right, client.right + 1) << "client " << client.Width();
+        EXPECT_GE(top, -1);
+        EXPECT_LE(bottom, client.bottom + 1) << "client " << client.Height();
+        EXPECT_TRUE(right - left > client.Width() * 9 / 10 || bottom - top > client.Height() * 9 / 10);
+    };
+    expectWholePaper("at open");
     frame->SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
     CScriptedUser::Pump();
-    view->GetClientRect(&client);
-    std::tie(left, right) = PaperEdges();
-    EXPECT_GE(left, -1);
-    EXPECT_LE(right, client.right + 1);
-    // The paper fills the window one way or the other.
-    int paper[2] = {0, 0};
-    GetPaperSize(Page()->m_PageInfo.paperKind, paper);
-    const int top = Client(CDoublePoint(0, paper[1])).y, bottom = Client(CDoublePoint(0, 0)).y;
-    EXPECT_GE(top, -1);
-    EXPECT_LE(bottom, client.bottom + 1);
-    EXPECT_TRUE(right - left > client.Width() * 8 / 10 || bottom - top > client.Height() * 8 / 10);
+    expectWholePaper("fit");
+    // A wide window, then Fit.
+    frame->MoveWindow(CRect(0, 0, 1340, 900));
+    CScriptedUser::Pump();
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
+    CScriptedUser::Pump();
+    expectWholePaper("fit in a wide window");
 
     CString active;
     EXPECT_EQ(frame->SendMessage(FM_GETACTIVEDOCPATH, reinterpret_cast<WPARAM>(&active)), 1);
