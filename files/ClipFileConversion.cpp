@@ -10,6 +10,7 @@
 #include "files/FrameFileHost.h"
 #include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/Time.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/WaitCursor.h"
@@ -184,13 +185,13 @@ BOOL CClipConversionHost::RunConversionDialog(const CString&, BOOL, KvClipConver
 CString CClipConversionHost::GetSymbolFolder()
 {
     const CString folder = TheAppSettingValues().pathSymbol;
-    return folder.IsEmpty() ? KvAppShell().GetProgramFolder() + L"\\Symbol" : folder;
+    return folder.IsEmpty() ? KvProgramFolderPath(L"Symbol") : folder;
 }
 
 CString CClipConversionHost::GetFormatFolder()
 {
     const CString folder = TheAppSettingValues().pathFormat;
-    return folder.IsEmpty() ? KvAppShell().GetProgramFolder() + L"\\Format" : folder;
+    return folder.IsEmpty() ? KvProgramFolderPath(L"Format") : folder;
 }
 
 CString CClipConversionHost::GetSymbolFilePath(const CString& name, const CString& extension)
@@ -216,7 +217,7 @@ void CClipConversionHost::RemoveCachedFormat(const CString&) {}
 
 CString CClipConversionHost::GetTempFolder()
 {
-    return KvAppShell().GetProgramFolder() + L"\\Temp";
+    return KvProgramFolderPath(L"Temp");
 }
 
 CClipConversionHost& ClipConversionHost()

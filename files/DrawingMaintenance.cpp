@@ -77,7 +77,7 @@ class COptimizeLog {
 public:
     bool Create()
     {
-        const CString path = KvProgramFolder() + L"\\optimize.log";
+        const CString path = KvProgramFolderPath(L"optimize.log");
         CFileException error;
         if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite, &error)) {
             ReportFileError(error);

@@ -10,6 +10,7 @@
 #include "platform/afx/DocTemplate.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/ProgramFolder.h"
 
 namespace {
 
@@ -148,7 +149,5 @@ CObList* CFrameFileHost::FindSymbolDefinition(const CString& symbolFile, int num
 
 CString CFrameFileHost::GetSymbolFolder()
 {
-    CString folder;
-    folder.Format(L"%s\\Symbol", KvAppShell().GetProgramFolder().GetString());
-    return folder;
+    return KvProgramFolderPath(L"Symbol");
 }

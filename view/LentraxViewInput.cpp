@@ -7,6 +7,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectContextMenu.h"
 #include "platform/afx/AfxRes.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int kZoomDragStart = 40;  // pixels, strictly more
+constexpr int kGripDragStart = 3;   // pixels, strictly more
 constexpr int kRightDragStart = 20;
 constexpr DWORD kClickGuardMs = 200;
 constexpr int kDoubleClickPick = 30;
@@ -51,6 +53,18 @@ CRubberBand** InputBandSlot()
 {
     CPDFunc* tool = CPDFuncManager::GetActiveTool();
     return tool != nullptr ? &tool->m_pRubberBand : nullptr;
+}
+
+// Whether a press at the client point lands on a grip of the select
+// command's selection, outside its edit modes.
+bool InputPressOnGrip(CLentraxView* view, CPoint client)
+{
+    auto* select = dynamic_cast<CPDSelect*>(CPDFuncManager::GetActiveTool());
+    if (select == nullptr || CPDFuncManager::HasSelection() == 0 || select->IsDragging() != 0)
+        return false;
+    CClientDC dc(view);
+    view->OnPrepareDC(&dc);
+    return select->IsGripAt(view->DeviceToWorld(view->ClientToScrolled(client)), &dc) != 0;
 }
 
 void InputSetCursor(UINT resource)
@@ -84,6 +98,7 @@ void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
     }
     m_ptLast = point;
     m_bLButtonDown = 1;
+    m_nGripDrag = !m_bPanMode && !m_bJumpMode && InputPressOnGrip(this, point) ? 1 : 0;
     CScrollView::OnLButtonDown(flags, point);
 }
 
@@ -121,6 +136,13 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
             ScrollToPosition(CPoint(pos.x + m_ptLast.x - point.x, pos.y + m_ptLast.y - point.y));
             m_ptLast = point;
             ReportVisibleArea();
+        } else if (m_bLButtonDown && m_nGripDrag != 0) {
+            // A drag from a grip takes the grip at the press; the preview then
+            // follows the pointer and the release completes the edit.
+            if (m_nGripDrag == 1 && InputDistance(point, m_ptLast) > kGripDragStart) {
+                m_nGripDrag = 2;
+                PointInput(m_ptLast, FALSE);
+            }
         } else if (m_bLButtonDown) {
             CRubberBand** slot = InputBandSlot();
             if (m_nZoomDrag == 0 && InputDistance(point, m_ptLast) > kZoomDragStart) {
@@ -190,6 +212,7 @@ void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
     }
     if (::GetCapture() == GetSafeHwnd())
         ::ReleaseCapture();
+    m_nGripDrag = 0;
 
     if (m_nZoomDrag != 0) {
         if (CRubberBand** slot = InputBandSlot(); slot != nullptr && *slot != nullptr) {

@@ -50,6 +50,20 @@ void CLentraxView::InitPageWindow(CDataContainer* page, BOOL repaintNow)
 {
     CRect client;
     GetClientRect(&client);
+    if (!m_bPreview && GetSafeHwnd() != nullptr) {
+        // The page area is twice the paper each way, so whatever this fit
+        // shows leaves room to scroll both ways and both bars stand. Fit in
+        // the client they leave, or the paper runs past the window's edges
+        // by the width of a bar once they come.
+        const DWORD style = GetStyle();
+        const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+        if ((style & WS_VSCROLL) == 0)
+            client.right -= barWidth;
+        if ((style & WS_HSCROLL) == 0)
+            client.bottom -= barHeight;
+        client.right = std::max(client.right, client.left + 1);
+        client.bottom = std::max(client.bottom, client.top + 1);
+    }
     const int code = PaperCodeOf(page);
     const KvPageArea area = KvFitPageArea(code, client.Width(), client.Height());
     m_wofp = area.wofp;

@@ -42,6 +42,10 @@ class AppRoadEdit : public KvRoadTest {};
 const CDoublePoint kEditRoadTextAt(600, 1500);
 constexpr double kEditRoadTextHeight = 60;
 const wchar_t* const kEditRoadText = L"ROAD";
+// Where the marker's end (900, 300) is moved: midway between the page
+// grid's lines at 900 and 1050, so that no grid snap reaches it whatever
+// the window's scale.
+constexpr double kEditRoadMovedEndX = 975;
 
 // The three-page road drawing with a text in the empty middle of page 1.
 CString KvMakeEditRoadDrawing(const KvScratchFolder& folder, const char* name)
@@ -185,7 +189,7 @@ struct KvEditRoadRun {
     {
         for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
             auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
-            if (line != nullptr && std::fabs(line->m_Point.x - 1000.0) < tolerance &&
+            if (line != nullptr && std::fabs(line->m_Point.x - kEditRoadMovedEndX) < tolerance &&
                 std::fabs(line->m_Point.y - 300.0) < tolerance)
                 return line;
         }
@@ -197,7 +201,7 @@ struct KvEditRoadRun {
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadEdit);
 
-// The marker line is picked and moved 10 mm at its end grip; the keys, the
+// The marker line is picked and moved 7.5 mm at its end grip; the keys, the
 // Edit menu and the view's context menu undo and redo the move; Ctrl+S
 // writes the page.
 TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
@@ -220,7 +224,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
     EXPECT_EQ(::GetFocus(), view->GetSafeHwnd());
     mouse.Click(run.Client(CDoublePoint(900, 300)));
     CScriptedUser::Pump();
-    mouse.Click(run.Client(CDoublePoint(1000, 300)));
+    mouse.Click(run.Client(CDoublePoint(kEditRoadMovedEndX, 300)));
     CScriptedUser::Pump();
     const double perPixel = 1000.0 / std::abs(view->WorldToDevice(CDoublePoint(1000, 300)).x -
                                               view->WorldToDevice(CDoublePoint(0, 300)).x);
@@ -229,7 +233,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
     EXPECT_TRUE(run.page->IsModified());
     // The move goes on from the new place: its preview follows the pointer,
     // which rests where the user clicked; no band runs off elsewhere.
-    EXPECT_EQ(KvEditRoadBandPixelsAway(view, CDoublePoint(300, 300), CDoublePoint(1000, 300)), 0);
+    EXPECT_EQ(KvEditRoadBandPixelsAway(view, CDoublePoint(300, 300), CDoublePoint(kEditRoadMovedEndX, 300)), 0);
     KvRoadScreenshot(view, "road-edit-2-moved.ppm");
 
     // While the moved line stays selected, Undo is grey: Ctrl+Z does nothing

@@ -55,8 +55,9 @@ inline std::string KvRoadLanguageName(const ::testing::TestParamInfo<int>& info)
     INSTANTIATE_TEST_SUITE_P(BothLanguages, suite, ::testing::Values(1, 2), KvRoadLanguageName)
 
 // Each page n holds the border of A4 and one marker line whose height
-// tells the pages apart: (300, 300 * n) to (900, 300 * n).
-inline CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const char* name)
+// tells the pages apart: (300, 300 * n) to (900, 300 * n). The pages are
+// on paper of the given kind (0 is A4 portrait).
+inline CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const char* name, short paperKind = 0)
 {
     const CString path = KvMakeTestDrawing(folder, name);
     ZbnHeaderED header;
@@ -77,6 +78,7 @@ inline CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const c
         EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
         CPageInfo record;
         record.m_strScale = L"1/1";
+        record.paperKind = paperKind;
         EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, page, &record, 1), 1)
             << writer.GetLastErrorString().GetString();
         while (!list->IsEmpty())

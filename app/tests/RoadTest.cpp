@@ -145,7 +145,7 @@ TEST_P(AppRoad, TheDrawingOnTheCommandLineIsShownAndFollowsPagesAndZoom)
 }
 
 // Step 3 and 5: a click picks the marker line; a click on its end grip and
-// one 10 mm to the right move it; the page is changed; Undo and Redo; File
+// one 7.5 mm to the right move it; the page is changed; Undo and Redo; File
 // Save writes it, and the drawing opened again shows it moved.
 TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHoldsIt)
 {
@@ -179,10 +179,12 @@ TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     CScriptedUser::Pump();
     EXPECT_NE(marker->m_nSelect, 0);
 
-    // The end grip, then 10 mm (100 units) to the right.
+    // The end grip, then 7.5 mm to the right: midway between the page grid's
+    // lines at 900 and 1050, where no grid snap reaches at any scale.
+    const double movedX = 975;
     mouse.Click(client(CDoublePoint(900, 300)));
     CScriptedUser::Pump();
-    mouse.Click(client(CDoublePoint(1000, 300)));
+    mouse.Click(client(CDoublePoint(movedX, 300)));
     CScriptedUser::Pump();
     // The destination is the clicked pixel's world point: within a pixel.
     const double perPixel =
@@ -190,7 +192,7 @@ TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     auto movedLine = [&]() -> CLine* {
         for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
             auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
-            if (line != nullptr && std::fabs(line->m_Point.x - 1000.0) < 2 * perPixel &&
+            if (line != nullptr && std::fabs(line->m_Point.x - movedX) < 2 * perPixel &&
                 std::fabs(line->m_Point.y - 300.0) < 2 * perPixel)
                 return line;
         }
@@ -200,7 +202,7 @@ TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     EXPECT_NE(moved, nullptr);
     EXPECT_EQ(KvRoadMarker(page), nullptr);
     EXPECT_TRUE(page->IsModified());
-    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 300)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(movedX, 300)));
     KvRoadScreenshot(view, "road-3-moved.ppm");
 
     // Undo and Redo as the tool bar's buttons give them: the frame's command.

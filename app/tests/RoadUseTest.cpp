@@ -12,6 +12,7 @@
 #include "platform/core/files/Path.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
@@ -138,27 +139,37 @@ TEST_P(AppRoadUse, AClickOnPageOneOfAForeignDrawingPicksWhatItHits)
 TEST_P(AppRoadUse, FitShowsTheWholePaperAndTheFrameAnswersFromTheView)
 {
     KvScratchFolder dir;
-    const CString path = KvMakeThreePageRoadDrawing(dir, "fit.pdn");
+    // A3 landscape fills the width of a wide window: an edge cut by the
+    // width of a scroll bar shows there.
+    const CString path = KvMakeThreePageRoadDrawing(dir, "fit.pdn", 3);
     ASSERT_TRUE(Start(path));
-    CRect client;
-    view->GetClientRect(&client);
-    auto [left, right] = PaperEdges();
-    // (A pixel of rounding at an edge the paper fills.)
-    EXPECT_GE(left, -1);
-    EXPECT_LE(right, client.right + 1);
+    ASSERT_EQ(Page()->m_PageInfo.paperKind, 3);
+    int paper[2] = {0, 0};
+    GetPaperSize(3, paper);
+    // The whole paper inside the client, and filling it one way or the other
+    // (a pixel of rounding at an edge the paper fills).
+    auto expectWholePaper = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CRect client;
+        view->GetClientRect(&client);
+        const auto [left, right] = PaperEdges();
+        const int top = Client(CDoublePoint(0, paper[1])).y, bottom = Client(CDoublePoint(0, 0)).y;
+        EXPECT_GE(left, -1);
+        EXPECT_LE(right, client.right + 1) << "client " << client.Width();
+        EXPECT_GE(top, -1);
+        EXPECT_LE(bottom, client.bottom + 1) << "client " << client.Height();
+        EXPECT_TRUE(right - left > client.Width() * 9 / 10 || bottom - top > client.Height() * 9 / 10);
+    };
+    expectWholePaper("at open");
     frame->SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
     CScriptedUser::Pump();
-    view->GetClientRect(&client);
-    std::tie(left, right) = PaperEdges();
-    EXPECT_GE(left, -1);
-    EXPECT_LE(right, client.right + 1);
-    // The paper fills the window one way or the other.
-    int paper[2] = {0, 0};
-    GetPaperSize(Page()->m_PageInfo.paperKind, paper);
-    const int top = Client(CDoublePoint(0, paper[1])).y, bottom = Client(CDoublePoint(0, 0)).y;
-    EXPECT_GE(top, -1);
-    EXPECT_LE(bottom, client.bottom + 1);
-    EXPECT_TRUE(right - left > client.Width() * 8 / 10 || bottom - top > client.Height() * 8 / 10);
+    expectWholePaper("fit");
+    // A wide window, then Fit.
+    frame->MoveWindow(CRect(0, 0, 1340, 900));
+    CScriptedUser::Pump();
+    frame->SendMessage(WM_COMMAND, ID_VIEW_FIT_WHOLE_PAGE, 0);
+    CScriptedUser::Pump();
+    expectWholePaper("fit in a wide window");
 
     CString active;
     EXPECT_EQ(frame->SendMessage(FM_GETACTIVEDOCPATH, reinterpret_cast<WPARAM>(&active)), 1);
@@ -210,14 +221,17 @@ TEST_P(AppRoadUse, ANewDrawingOpensInItsWindow)
     Shutdown(*program);
 }
 
-// A grip's Move on one segment of a connected run moves the run: nothing is
-// left where it was (before, the original stayed, as a copy would).
+// A grip's Move on one segment of a connected run moves the segment: nothing
+// is left where it was (before, the original of a connect line stayed, as a
+// copy would). A press on the grip and a drag moves it too (before, the drag
+// zoomed to the dragged rectangle).
 TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
 {
     KvScratchFolder dir;
     const CString path = KvMakeThreePageRoadDrawing(dir, "run.pdn");
+    // Runs of three segments each: (300, y)-(700, y)-(1100, y)-(1100, y + 300).
+    const double plainY = 1500, connectY = 2000, draggedY = 2500;
     {
-        // Page 1 gets a run of three segments besides its marker.
         ZbnHeaderED header;
         CDLL_Rawfile::ZbnHeaderInitV70(&header);
         CFile file;
@@ -227,10 +241,20 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
         UINT count = 0;
         CPageInfo record;
         ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &record), 1);
-        list.AddTail(new CMovePen(CDoublePoint(300, 1500)));
-        list.AddTail(new CLine(CDoublePoint(700, 1500)));
-        list.AddTail(new CLine(CDoublePoint(1100, 1500)));
-        list.AddTail(new CLine(CDoublePoint(1100, 1900)));
+        list.AddTail(new CMovePen(CDoublePoint(300, plainY)));
+        list.AddTail(new CLine(CDoublePoint(700, plainY)));
+        list.AddTail(new CLine(CDoublePoint(1100, plainY)));
+        list.AddTail(new CLine(CDoublePoint(1100, plainY + 300)));
+        for (const double y : {connectY, draggedY}) {
+            const CDoublePoint corners[] = {{300, y}, {700, y}, {1100, y}, {1100, y + 300}};
+            for (int i = 0; i < 3; ++i) {
+                auto* wire = new CElecLine;
+                wire->m_ptStart = corners[i];
+                wire->m_ptEnd = corners[i + 1];
+                wire->m_bHorizontal = corners[i].y == corners[i + 1].y ? 1 : 0;
+                list.AddTail(wire);
+            }
+        }
         CDLL_Rawfile writer(&list);
         UINT none = 0;
         ASSERT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
@@ -239,33 +263,68 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
             delete list.RemoveHead();
     }
     ASSERT_TRUE(Start(path));
+    // Horizontal segments lying at y (the put-down point is where a pixel of
+    // the click lies).
     auto segmentsAt = [&](double y) {
         int n = 0;
         for (POSITION pos = Page()->m_pList->GetHeadPosition(); pos != nullptr;) {
-            auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(Page()->m_pList->GetNext(pos)));
-            // The put-down point is where a pixel of the click lies.
-            if (line != nullptr && line->m_pStart != nullptr && std::fabs(line->m_Point.y - y) < 10.0 &&
-                std::fabs(line->m_pStart->GetFirstPoint().y - y) < 10.0)
+            auto* e = static_cast<CEntity*>(Page()->m_pList->GetNext(pos));
+            CDoublePoint a, b;
+            if (auto* line = dynamic_cast<CLine*>(e); line != nullptr && line->m_pStart != nullptr) {
+                a = line->m_pStart->GetFirstPoint();
+                b = line->m_Point;
+            } else if (auto* wire = dynamic_cast<CElecLine*>(e); wire != nullptr) {
+                a = wire->m_ptStart;
+                b = wire->m_ptEnd;
+            } else {
+                continue;
+            }
+            if (std::fabs(a.y - y) < 10.0 && std::fabs(b.y - y) < 10.0)
                 ++n;
         }
         return n;
     };
-    ASSERT_EQ(segmentsAt(1500), 2);
-    // Pick the middle segment, take its middle grip (Move), put it 200 lower:
-    // the segment goes, its neighbours stay.
-    Click(CDoublePoint(900, 1500));
-    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
-    Click(CDoublePoint(900, 1500));
-    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
-    EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
-    Click(CDoublePoint(900, 1300));
-    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
-    CScriptedUser::Pump();
-    EXPECT_EQ(segmentsAt(1500), 1) << "the original stayed";
-    EXPECT_EQ(segmentsAt(1300), 1);
-    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(900, 1500)));
-    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(500, 1500)));
-    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 1300)));
+    const auto [paperLeft, paperRight] = PaperEdges();
+    const struct {
+        const char* how;
+        double y;
+        double gripX;  // a line segment's middle grip; a connect line's start
+        bool drag;
+        bool inked;  // the picture is checked where the run shows in it
+    } cases[] = {
+        {"plain lines, click and click", plainY, 900, false, true},
+        {"connect lines, click and click", connectY, 700, false, false},
+        {"connect lines, a drag from the grip", draggedY, 700, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ASSERT_EQ(segmentsAt(c.y), 2);
+        // Pick the middle segment, take its grip (Move), put it 200 lower:
+        // the segment goes, its neighbours stay.
+        Click(CDoublePoint(900, c.y));
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        if (c.drag) {
+            CScriptedMouse mouse(view);
+            mouse.Drag(Client(CDoublePoint(c.gripX, c.y)), Client(CDoublePoint(c.gripX, c.y - 200)));
+            CScriptedUser::Pump();
+            EXPECT_EQ(PaperEdges(), std::make_pair(paperLeft, paperRight)) << "the view zoomed";
+        } else {
+            Click(CDoublePoint(c.gripX, c.y));
+            ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+            EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
+            Click(CDoublePoint(c.gripX, c.y - 200));
+        }
+        KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+        EXPECT_EQ(segmentsAt(c.y), 1) << "the original stayed";
+        EXPECT_EQ(segmentsAt(c.y - 200), 1);
+        if (c.inked) {
+            EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(900, c.y)));
+            EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(500, c.y)));
+            EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, c.y - 200)));
+        }
+    }
     Shutdown(*program);
 }
 

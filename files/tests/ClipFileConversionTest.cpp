@@ -4,6 +4,7 @@
 // whose walk stops early, which keeps the file as it was.
 
 #include "files/ClipFileConversion.h"
+#include "platform/core/ProgramFolder.h"
 #include "files/tests/FrameFixture.h"
 
 #include "files/DrawingHeaderRecords.h"
@@ -298,4 +299,28 @@ TEST(ClipFileConversion, ZmxChoiceBuildsBesideAndLeavesTheSourceAlone)
     for (const auto& entry : std::filesystem::directory_iterator(std::string(CStringA(s.host.temp))))
         left += entry.is_directory() ? 1 : 0;
     EXPECT_EQ(left, 1);
+}
+
+// The program folder's own subfolders are joined by the path rules: no
+// Windows separator creeps into a folder that uses '/'.
+TEST(ClipConversionHostFolders, ProgramSubfoldersUseTheFoldersSeparator)
+{
+    ASSERT_EQ(KvProgramFolder().Find(L'\\'), -1);
+    CClipConversionHost clip;
+    CFrameFileHost frame;
+    const struct {
+        const char* what;
+        CString path;
+        const wchar_t* relative;
+    } cases[] = {
+        {"clip symbols", clip.GetSymbolFolder(), L"Symbol"},
+        {"clip formats", clip.GetFormatFolder(), L"Format"},
+        {"clip temp", clip.GetTempFolder(), L"Temp"},
+        {"frame symbols", frame.GetSymbolFolder(), L"Symbol"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.path.Find(L'\\'), -1) << CStringA(c.path).GetString();
+        EXPECT_EQ(c.path, KvProgramFolderPath(c.relative));
+    }
 }
