@@ -7,10 +7,10 @@
 #include "platform/win/Wnd.h"
 
 // The counting methods, line-break positions, device-name methods and sort directions.
-constexpr UINT IDS_COUNT_METHOD_ITEMS = 27992;
-constexpr UINT IDS_LINE_BREAK_ITEMS = 27993;
-constexpr UINT IDS_DEVICE_METHOD_ITEMS = 27994;
-constexpr UINT IDS_SORT_DIRECTION_ITEMS = 27995;
+constexpr UINT IDS_COUNT_METHOD_ITEMS = 28132;
+constexpr UINT IDS_LINE_BREAK_ITEMS = 28133;
+constexpr UINT IDS_DEVICE_METHOD_ITEMS = 28134;
+constexpr UINT IDS_SORT_DIRECTION_ITEMS = 28135;
 constexpr UINT IDS_INPUT_RIGHT_VALUE = 24727;
 
 // Fills combo box id of the dialog with the first count lines of the string.

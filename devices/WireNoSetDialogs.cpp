@@ -8,7 +8,7 @@
 namespace {
 
 constexpr UINT IDS_OVERWRITE = 25016;
-constexpr UINT IDS_SETS_NOT_SAVED = 27991;
+constexpr UINT IDS_SETS_NOT_SAVED = 28131;
 constexpr int kNameLimit = 50;
 
 CListBox* List(CWnd* dialog)

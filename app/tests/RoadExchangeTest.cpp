@@ -286,23 +286,10 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
     CScriptedUser::Pump();
     ASSERT_NE(program->GetActiveView(), nullptr);
-    // The drawing's cross references, as their collection would make them.
+    // The drawing's cross references are collected when it opens.
     auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);
-    const std::vector<std::vector<std::pair<const wchar_t*, const wchar_t*>>> references = {
-        {{L"*CS", L"CR1"}, {L"*CS", L"XCR1"}}, {{L"*AD", L"CR1"}, {L"*CS", L"CR2"}}};
-    for (size_t page = 0; page < references.size(); ++page) {
-        auto* manager = new CRefManager;
-        manager->m_nPage = static_cast<WORD>(page + 1);
-        for (const auto& [code, name] : references[page]) {
-            auto* ref = new CReference;
-            ref->Code = code;
-            ref->Name = name;
-            ref->DisplayName = name;
-            manager->m_RefList.AddTail(ref);
-        }
-        doc->m_RefManagers.AddTail(manager);
-    }
+    ASSERT_FALSE(doc->m_RefManagers.IsEmpty());
 
     std::vector<int> at;
     HMENU bar = frame->GetMenu()->GetSafeHmenu();

@@ -191,8 +191,8 @@ TEST(ViewScreen, PageKeysBeepAtTheEndsAndPageJumpsFollowTheTable)
         ViewHarness h;
         ScreenSources sources;
         CScriptedUser user;
-        // Page 2 is not in use: Previous skips it.
-        CNotingView* view = h.OpenView(ScreenDocument(h, 3, {1, 3}, {1, 2, 3}, 10, 3));
+        // Page 2 is not in use (so not in memory either): Previous skips it.
+        CNotingView* view = h.OpenView(ScreenDocument(h, 3, {1, 3}, {1, 3}, 10, 3));
         ASSERT_NE(view, nullptr);
         if (c.command == VM_GO_TO_PAGE)
             view->SendMessage(VM_GO_TO_PAGE, 1, 0);
