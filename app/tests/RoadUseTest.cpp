@@ -5,6 +5,7 @@
 // act; names in the program folder are joined by the path rules.
 #include "app/FrameMessages.h"
 #include "app/MainFrame.h"
+#include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "common/PageGrid.h"
@@ -323,6 +324,115 @@ TEST_P(AppRoadUse, MovingASegmentOfARunAtItsGripLeavesNothingBehind)
             EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(900, c.y)));
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(500, c.y)));
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, c.y - 200)));
+        }
+    }
+    Shutdown(*program);
+}
+
+}  // namespace
+
+namespace {
+
+// The moved selection's preview draws every kind it moves where the drop
+// then puts it, before and after the view paints again during the drag.
+TEST_P(AppRoadUse, TheMovePreviewDrawsEveryKindWhereTheDropPutsIt)
+{
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "drag.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    ASSERT_TRUE(Start(files.drawing));
+    using P = KvRoadPlaces;
+    const COLORREF background = KvAppShell().GetBackgroundColor();
+    // The ink of a client box, read as it stands (no paint first).
+    struct Box {
+        const char* what;
+        CPoint centre;
+        bool outline;  // a text drags as its outline
+        std::vector<bool> ink;
+    };
+    constexpr int kHalf = 40;
+    auto read = [&](Box& box) {
+        CClientDC dc(view);
+        box.ink.assign((2 * kHalf + 1) * (2 * kHalf + 1), false);
+        for (int y = -kHalf; y <= kHalf; ++y)
+            for (int x = -kHalf; x <= kHalf; ++x)
+                box.ink[(y + kHalf) * (2 * kHalf + 1) + x + kHalf] =
+                    dc.GetPixel(box.centre.x + x, box.centre.y + y) != background;
+    };
+    // Every ink pixel of the dropped picture has preview ink within a pixel,
+    // or for an outline lies within the preview's ink box.
+    auto covered = [&](const Box& preview, const Box& dropped) {
+        int left = kHalf, right = -kHalf, top = kHalf, bottom = -kHalf;
+        for (int y = -kHalf; y <= kHalf; ++y)
+            for (int x = -kHalf; x <= kHalf; ++x)
+                if (preview.ink[(y + kHalf) * (2 * kHalf + 1) + x + kHalf]) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        int inked = 0, missed = 0;
+        for (int y = -kHalf + 1; y < kHalf; ++y)
+            for (int x = -kHalf + 1; x < kHalf; ++x) {
+                if (!dropped.ink[(y + kHalf) * (2 * kHalf + 1) + x + kHalf])
+                    continue;
+                ++inked;
+                if (dropped.outline) {
+                    missed += x >= left - 1 && x <= right + 1 && y >= top - 1 && y <= bottom + 1 ? 0 : 1;
+                    continue;
+                }
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx)
+                        near = preview.ink[(y + dy + kHalf) * (2 * kHalf + 1) + x + dx + kHalf];
+                missed += near ? 0 : 1;
+            }
+        return std::make_pair(inked, missed);
+    };
+    const double dx = 100, dy = -450;
+    auto boxes = [&] {
+        return std::vector<Box>{
+            {"circle", Client(CDoublePoint(P::kCircleX + P::kCircleRadius + dx, P::kCircleY + dy)), false, {}},
+            {"arc", Client(CDoublePoint(P::kArcX + dx, P::kArcY + P::kArcRadius + dy)), false, {}},
+            {"text", Client(CDoublePoint(P::kEnglishX + 100 + dx, P::kEnglishY + dy)), true, {}},
+        };
+    };
+    Click(CDoublePoint(P::kCircleX + P::kCircleRadius, P::kCircleY));
+    Click(CDoublePoint(P::kArcX, P::kArcY + P::kArcRadius));
+    Click(CDoublePoint(P::kEnglishX + 30, P::kEnglishY));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    // The circle's centre grip takes the whole selection along.
+    Click(CDoublePoint(P::kCircleX, P::kCircleY));
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+    const CPoint target = Client(CDoublePoint(P::kCircleX + dx, P::kCircleY + dy));
+    std::vector<Box> previews[2] = {boxes(), boxes()};
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            view->Invalidate();
+            view->UpdateWindow();
+        }
+        // Off the target and back, so that the step draws afresh.
+        CScriptedMouse mouse(view);
+        mouse.Move(target + CPoint(7, 5));
+        mouse.Move(target);
+        CScriptedUser::Pump();
+        for (Box& box : previews[round])
+            read(box);
+    }
+    CScriptedMouse(view).Click(target);
+    CScriptedUser::Pump();
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+    view->Invalidate();
+    view->UpdateWindow();
+    std::vector<Box> dropped = boxes();
+    for (int i = 0; i < static_cast<int>(dropped.size()); ++i) {
+        read(dropped[i]);
+        for (int round = 0; round < 2; ++round) {
+            const auto [inked, missed] = covered(previews[round][i], dropped[i]);
+            EXPECT_GT(inked, 10) << dropped[i].what << " was not dropped there";
+            EXPECT_LE(missed, inked / 20) << dropped[i].what << (round == 0 ? ": first step" : ": after a paint");
         }
     }
     Shutdown(*program);
