@@ -30,6 +30,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
+#include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
@@ -343,6 +344,9 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    // Coil comments, contact positions and device references from the
+    // cross references, over the formats' service host.
+    KvInstallCircuitReferenceHooks();
     // The batch alterations, searches and the clip conversion dialog.
     KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
@@ -378,6 +382,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
+    KvRemoveCircuitReferenceHooks();
     KvRemoveFormatsHooks();
     KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);

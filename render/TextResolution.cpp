@@ -216,7 +216,8 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
             if (method < 0 || method > 3)
                 method = 0;
             if (code == L"*ID" || code == L"*IS")
-                out.text = src.GetReferenceText(method, code == L"*ID", key, value, half, page);
+                out.text = src.GetReferenceTextAt(method, code == L"*ID", key, value, half, page,
+                                                  m_pSymbol->m_ptOrigin);
         }
         return 1;
     }

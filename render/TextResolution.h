@@ -9,6 +9,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
 #include "uitools/StringEx.h"
 
 #include <vector>
@@ -81,6 +82,13 @@ public:
                                      int /*half*/, int /*page*/)
     {
         return CString();
+    }
+    // The same, knowing the symbol's insertion point (the listed method
+    // finds the symbol's own entry by it).
+    virtual CString GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text, int half,
+                                       int page, const CDoublePoint& /*origin*/)
+    {
+        return GetReferenceText(method, from, key, text, half, page);
     }
     // Comment, coil number and PLC address of the contact's device.
     virtual BOOL GetContactComment(CSymbol& /*symbol*/, CString& /*comment*/, CString& /*coil*/, CString& /*plc*/)

@@ -116,6 +116,21 @@ public:
     {
         return FALSE;
     }
+    // The coil of a contact name (key form, and as shown) with its comment,
+    // address and position text; the position text of the index-th
+    // a-contact (aContacts 1) or b-contact of a device. -1 when the host
+    // does not answer (the view's own lookup then answers), else 1 found,
+    // 0 not found.
+    virtual int FindCoilForContact(CLentraxDoc&, const CString& /*key*/, const CString& /*name*/,
+                                   CString& /*comment*/, CString& /*address*/, CString& /*position*/)
+    {
+        return -1;
+    }
+    virtual int FindContactReference(CLentraxDoc&, const CString& /*key*/, int /*aContacts*/, CString& /*text*/,
+                                     int /*index*/)
+    {
+        return -1;
+    }
     // Renames the coils and contacts of every page by the table, logging to
     // the path; the number changed.
     virtual int RenameCoilsAndContacts(CLentraxDoc&, CObList* /*table*/, const CString& /*logPath*/) { return 0; }

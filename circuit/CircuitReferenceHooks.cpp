@@ -1,0 +1,106 @@
+#include "circuit/CircuitReferenceHooks.h"
+
+#include "circuit/ReferenceQueries.h"
+#include "document/LentraxDoc.h"
+#include "view/ViewServiceMessages.h"
+
+#include <memory>
+
+namespace {
+
+// The service host in force, with the device reference texts of the model.
+class CCircuitViewServiceHost final : public CViewServiceHost {
+public:
+    explicit CCircuitViewServiceHost(CViewServiceHost* next) : m_pNext(next) {}
+    CViewServiceHost* Next() const { return m_pNext; }
+
+    BOOL ExpandTitleKeyword(CLentraxDoc& doc, int page, const CString& keyword, CString& out) override
+    {
+        return m_pNext->ExpandTitleKeyword(doc, page, keyword, out);
+    }
+    int FindCoilForContact(CLentraxDoc& doc, const CString& key, const CString& name, CString& comment,
+                           CString& address, CString& position) override
+    {
+        return CReferenceQueries(doc).FindCoilForContact(key, name, comment, address, &position) ? 1 : 0;
+    }
+    int FindContactReference(CLentraxDoc& doc, const CString& key, int aContacts, CString& text, int index) override
+    {
+        return CReferenceQueries(doc).GetContactPositionText(key, aContacts ? 0 : 1, text, index) ? 1 : 0;
+    }
+    BOOL GetDeviceReferenceText(CLentraxDoc& doc, const CString& name, CString& out, int page, int row,
+                                int column) override
+    {
+        return CReferenceQueries(doc).GetDeviceReferenceText(name, out, page, row, column) > 0 ? TRUE : FALSE;
+    }
+    int RenameCoilsAndContacts(CLentraxDoc& doc, CObList* table, const CString& logPath) override
+    {
+        return m_pNext->RenameCoilsAndContacts(doc, table, logPath);
+    }
+    void ReplaceTextsOfList(CLentraxDoc& doc, int page, CObList* list) override
+    {
+        m_pNext->ReplaceTextsOfList(doc, page, list);
+    }
+    void SetPagesCircuitOffset(CLentraxDoc& doc, const WORD* pages, int x, int y) override
+    {
+        m_pNext->SetPagesCircuitOffset(doc, pages, x, y);
+    }
+    void SetPagesCircuitGrid(CLentraxDoc& doc, const WORD* pages, const void* source) override
+    {
+        m_pNext->SetPagesCircuitGrid(doc, pages, source);
+    }
+    void EmbedFormatInPage(CLentraxDoc& doc, int page, const CString& format) override
+    {
+        m_pNext->EmbedFormatInPage(doc, page, format);
+    }
+    void ReadOptionSideFile(CLentraxDoc& doc) override { m_pNext->ReadOptionSideFile(doc); }
+    BOOL ShowV40CycleWarning(BOOL& dontShowAgain) override { return m_pNext->ShowV40CycleWarning(dontShowAgain); }
+    BOOL IsReferencePopupOpen() override { return m_pNext->IsReferencePopupOpen(); }
+    void CloseReferencePopup() override { m_pNext->CloseReferencePopup(); }
+    void OpenReferenceList(const CString& device) override { m_pNext->OpenReferenceList(device); }
+    UINT GetLastShortcutCommand() override { return m_pNext->GetLastShortcutCommand(); }
+
+private:
+    CViewServiceHost* m_pNext;
+};
+
+std::unique_ptr<CCircuitViewServiceHost>& InstalledHost()
+{
+    static std::unique_ptr<CCircuitViewServiceHost> host;
+    return host;
+}
+
+}  // namespace
+
+void KvInstallCircuitReferenceHooks()
+{
+    if (InstalledHost())
+        return;
+    InstalledHost() = std::make_unique<CCircuitViewServiceHost>(&TheViewServiceHost());
+    SetViewServiceHost(InstalledHost().get());
+}
+
+void KvRemoveCircuitReferenceHooks()
+{
+    if (!InstalledHost())
+        return;
+    if (&TheViewServiceHost() == InstalledHost().get())
+        SetViewServiceHost(InstalledHost()->Next());
+    InstalledHost().reset();
+}
+
+CViewServiceHost* KvCircuitViewServiceHost()
+{
+    return InstalledHost().get();
+}
+
+CString KvCircuitReferenceText(CLentraxDoc& doc, int method, BOOL from, const CString& key, const CString& name,
+                               int half, int page, double x, double y)
+{
+    // The key is the name, or the name, "xxxxx" and the group.
+    CString group;
+    if (key.GetLength() > name.GetLength() + 5 && key.Left(name.GetLength()) == name)
+        group = key.Mid(name.GetLength() + 5);
+    CString text;
+    CReferenceQueries(doc).GetReferenceText(method, from, name, group, page, half, CDoublePoint(x, y), text);
+    return text;
+}
