@@ -1,5 +1,6 @@
 #include "circuit/CircuitReferenceHooks.h"
 
+#include "circuit/CommentTextChanges.h"
 #include "circuit/ReferenceQueries.h"
 #include "document/LentraxDoc.h"
 #include "view/ViewServiceMessages.h"
@@ -26,6 +27,10 @@ public:
     int FindContactReference(CLentraxDoc& doc, const CString& key, int aContacts, CString& text, int index) override
     {
         return CReferenceQueries(doc).GetContactPositionText(key, aContacts ? 0 : 1, text, index) ? 1 : 0;
+    }
+    CEntity* ChangeCommentText(CLentraxDoc& doc, int page, CEntity* entity, const CString& text) override
+    {
+        return CCommentTextChanges(doc).ChangeCommentText(page, entity, text, TRUE);
     }
     BOOL GetDeviceReferenceText(CLentraxDoc& doc, const CString& name, CString& out, int page, int row,
                                 int column) override

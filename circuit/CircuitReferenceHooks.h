@@ -2,8 +2,9 @@
 // Where the program's renderers and views get their cross-reference
 // answers from the model (ReferenceQueries.h): the coil comment and
 // position of a contact, the n-th contact of a coil and the device
-// reference texts, behind the view's services (wrapping the service host
-// in force, which answers the rest).
+// reference texts and the comment-text change of message 33064, behind the
+// view's services (wrapping the service host in force, which answers the
+// rest).
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"

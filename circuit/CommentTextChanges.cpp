@@ -32,6 +32,23 @@ void SetPlainText(CText& text, const CString& value)
     }
 }
 
+// Appends copies to the page, each knowing its place (undo finds entities
+// by it) and each line its pen's.
+void AppendToPage(CEntityList& list, CEntityList& copies)
+{
+    CEntity* pen = nullptr;
+    for (POSITION pos = copies.GetHeadPosition(); pos;) {
+        CEntity* e = copies.GetNext(pos);
+        e->m_Pos = list.AddTail(e);
+        if (e->m_nType == ENTITY_MOVEPEN) {
+            pen = e;
+        } else if (e->m_nType == ENTITY_LINE && pen != nullptr) {
+            static_cast<CLine*>(e)->m_pStart = pen;
+            static_cast<CLine*>(e)->m_posStart = pen->m_Pos;
+        }
+    }
+}
+
 // The next count-up text of the numbering settings; every call counts on.
 CString NextCountUpText(BOOL keepWidth)
 {
@@ -124,7 +141,7 @@ CEntity* CCommentTextChanges::ChangeCommentText(int page, CEntity* e, const CStr
     SetCommentText(copy, text);
     m_doc.RecordAddedEntity(page, copy);
     m_doc.PaintEntityInViews(page, copy, kDrawInViews);
-    list->AddTail(copy);
+    copy->m_Pos = list->AddTail(copy);
     if (commit)
         m_doc.CommitUndo(page);
     return copy;
@@ -204,12 +221,9 @@ CEntity* CCommentTextChanges::ChangeGroupedCommentText(int page, CEntity* e, con
         copies.RemoveAt(at);
         delete copy;
     }
-    CEntityList* list = PageList(page);
-    for (POSITION pos = copies.GetHeadPosition(); pos;) {
-        CEntity* member = copies.GetNext(pos);
-        m_doc.RecordAddedEntity(page, member);
-        list->AddTail(member);
-    }
+    for (POSITION pos = copies.GetHeadPosition(); pos;)
+        m_doc.RecordAddedEntity(page, copies.GetNext(pos));
+    AppendToPage(*PageList(page), copies);
     m_doc.CommitUndo(page);
     return nullptr;
 }
@@ -290,11 +304,10 @@ void CCommentTextChanges::RenumberCommentTexts(int page, CObList* selection)
             }
         }
     }
-    for (POSITION pos = added.GetHeadPosition(); pos;) {
-        CEntity* e = added.GetNext(pos);
-        m_doc.RecordAddedEntity(page, e);
-        list->AddTail(e);
-        m_doc.PaintEntityInViews(page, e, kDrawInViews);
-    }
+    for (POSITION pos = added.GetHeadPosition(); pos;)
+        m_doc.RecordAddedEntity(page, added.GetNext(pos));
+    AppendToPage(*list, added);
+    for (POSITION pos = added.GetHeadPosition(); pos;)
+        m_doc.PaintEntityInViews(page, added.GetNext(pos), kDrawInViews);
     m_doc.CommitUndo(page);
 }

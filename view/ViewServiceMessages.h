@@ -9,6 +9,7 @@
 #include "uitools/DoublePoint.h"
 #include "view/ViewScreenCommands.h"
 
+class CEntity;
 class CLentraxDoc;
 class CObList;
 
@@ -130,6 +131,12 @@ public:
                                      int /*index*/)
     {
         return -1;
+    }
+    // A comment entity of the page with a new text, one undo step: the copy
+    // that replaced it, null when none did.
+    virtual CEntity* ChangeCommentText(CLentraxDoc&, int /*page*/, CEntity* /*entity*/, const CString& /*text*/)
+    {
+        return nullptr;
     }
     // Renames the coils and contacts of every page by the table, logging to
     // the path; the number changed.

@@ -1,7 +1,8 @@
-// The road of the coil contact lists and contact comments: opening a
-// drawing lists each coil's contacts in the shown page's coil table, the
-// contact's coil comment answers the renderer, and deleting a contact and
-// undoing it keep the list up to date.
+// The road of the coil contact lists, contact comments and comment texts:
+// opening a drawing lists each coil's contacts in the shown page's coil
+// table, the contact's coil comment answers the renderer, deleting a
+// contact and undoing it keep the list up to date, and the view's text
+// change message replaces a comment as one undo step.
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandMessages.h"
 #include "document/Contactor.h"
@@ -10,11 +11,13 @@
 #include "document/RefTable.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
 #include "platform/afx/AfxRes.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedUser.h"
 #include "render/ContactComments.h"
 #include "view/LentraxView.h"
+#include "view/ViewChangeMessages.h"
 
 #include <memory>
 #include <string>
@@ -31,8 +34,16 @@ CSymbol* RoadSymbol(double x, double y, std::initializer_list<std::pair<const wc
     return symbol;
 }
 
-// Puts symbols on page n of the drawing.
-void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CSymbol*> symbols)
+CText* RoadText(const wchar_t* value)
+{
+    auto* text = new CText;
+    text->SetText(value);
+    text->SetPoint(CDoublePoint(1200, 1200));
+    return text;
+}
+
+// Puts entities on page n of the drawing.
+void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CEntity*> symbols)
 {
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
@@ -42,7 +53,7 @@ void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CSy
     UINT count = 0;
     CPageInfo info;
     ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    for (CSymbol* symbol : symbols)
+    for (CEntity* symbol : symbols)
         list.AddTail(symbol);
     info.pageKind = 1;
     EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
@@ -95,7 +106,7 @@ protected:
     {
         path = KvMakeThreePageRoadDrawing(dir, "coils.pdn");
         AddSymbolsToPage(path, 1, {RoadSymbol(500, 1500, {{L"*CS", L"K1"}, {L"*GC", L"pump"}}),
-                                   RoadSymbol(500, 1000, {{L"*AS", L"K1"}})});
+                                   RoadSymbol(500, 1000, {{L"*AS", L"K1"}}), RoadText(L"note")});
         AddSymbolsToPage(path, 3, {RoadSymbol(500, 1200, {{L"*BS", L"K1"}})});
         link.reallyOpen = true;
         program = std::make_unique<CLentraxApp>();
@@ -149,4 +160,40 @@ TEST_P(AppRoadCoilContactLists, TheListsFollowTheDrawingAndItsEdits)
     CScriptedUser::Pump();
     EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
     EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
+namespace {
+
+CText* FindText(CDataContainer* page)
+{
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = page->m_pList->GetNext(pos);
+        if (e->m_nType == ENTITY_TEXT)
+            return static_cast<CText*>(e);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_P(AppRoadCoilContactLists, TheViewChangesACommentAsOneUndoStep)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(view->m_nPage);
+    ASSERT_NE(page, nullptr);
+    CText* note = FindText(page);
+    ASSERT_NE(note, nullptr);
+    const CString same = L"note";
+    EXPECT_EQ(view->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(note),
+                                reinterpret_cast<LPARAM>(same.GetString())),
+              0);
+    const CString renamed = L"renamed";
+    const LRESULT copy = view->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(note),
+                                           reinterpret_cast<LPARAM>(renamed.GetString()));
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"renamed");
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
 }

@@ -38,7 +38,7 @@ CPageInfo ListPage(WORD layout = 0)
     return info;
 }
 
-double RowY(int row) { return kTop - row * 100 - 50; }
+double ListRowY(int row) { return kTop - row * 100 - 50; }
 
 struct ListFixture {
     ResourceScope resources;
@@ -90,8 +90,8 @@ std::vector<std::wstring> Rows(const CDataContainer* page)
 TEST(CoilContactLists, ContactsOfEveryPageInPageAndLayoutOrder)
 {
     ListFixture f;
-    f.Page(1, {At(150, RowY(2), L"*CS", L"K1"), At(150, RowY(5), L"*AS", L"K1"), At(250, RowY(3), L"*BS", L"K1")});
-    f.Page(4, {At(150, RowY(1), L"*AS", L"K1"), At(150, RowY(9), L"*BS", L"K2")});
+    f.Page(1, {At(150, ListRowY(2), L"*CS", L"K1"), At(150, ListRowY(5), L"*AS", L"K1"), At(250, ListRowY(3), L"*BS", L"K1")});
+    f.Page(4, {At(150, ListRowY(1), L"*AS", L"K1"), At(150, ListRowY(9), L"*BS", L"K2")});
     CDataContainer* page1 = f.Load(1);
     CCoilContactLists lists(f.doc);
     lists.UpdateAllCoilReferences();
@@ -105,13 +105,13 @@ TEST(CoilContactLists, ContactsOfEveryPageInPageAndLayoutOrder)
     EXPECT_EQ(lists.PostedPages(), std::vector<int>{1});
 
     // The contact on page 4 is deleted: the list of the loaded page 1 follows.
-    f.Page(4, {At(150, RowY(9), L"*BS", L"K2")});
+    f.Page(4, {At(150, ListRowY(9), L"*BS", L"K2")});
     lists.RefreshCoilContactLists(4);
     EXPECT_EQ(Rows(page1), std::vector<std::wstring>{L"K1: 103b 105a"});
     EXPECT_EQ(lists.PostedPages(), (std::vector<int>{1, 1}));
 
     // The coil itself is deleted: the table empties and the page repaints.
-    f.Page(1, {At(150, RowY(5), L"*AS", L"K1")});
+    f.Page(1, {At(150, ListRowY(5), L"*AS", L"K1")});
     lists.RefreshCoilContactLists(1);
     EXPECT_TRUE(page1->m_RefTables.IsEmpty());
     EXPECT_EQ(lists.PostedPages(), (std::vector<int>{1, 1, 1}));
@@ -122,11 +122,11 @@ TEST(CoilContactLists, TheSideDataHookKeepsTheListsOfLoadedPages)
     ListFixture f;
     CCircuitSideData side;
     CDataContainer* page2 = f.Load(2);
-    f.Page(2, {At(150, RowY(2), L"*CS", L"K7")});
-    f.Page(3, {At(150, RowY(6), L"*BS", L"K7")});
+    f.Page(2, {At(150, ListRowY(2), L"*CS", L"K7")});
+    f.Page(3, {At(150, ListRowY(6), L"*BS", L"K7")});
     side.UpdateAllCoilReferences(f.doc);
     EXPECT_EQ(Rows(page2), std::vector<std::wstring>{L"K7: 306b"});
-    f.Page(3, {At(150, RowY(6), L"*BS", L"K7"), At(150, RowY(8), L"*AS", L"K7")});
+    f.Page(3, {At(150, ListRowY(6), L"*BS", L"K7"), At(150, ListRowY(8), L"*AS", L"K7")});
     side.RefreshCoilContactLists(f.doc, 3);
     EXPECT_EQ(Rows(page2), std::vector<std::wstring>{L"K7: 306b 308a"});
 }

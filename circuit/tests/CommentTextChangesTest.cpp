@@ -43,7 +43,7 @@ struct PageFixture {
     T* Add(T* e, WORD group = 0)
     {
         e->m_nGroup = group;
-        page->m_pList->AddTail(e);
+        e->m_Pos = page->m_pList->AddTail(e);
         return e;
     }
     CCommentTextChanges Changes() { return CCommentTextChanges(doc); }
@@ -149,6 +149,7 @@ TEST(CommentTextChanges, AGroupMemberTakesItsNewTextWithLinesKeptWhole)
     auto* pen = f.Add(new CMovePen, 2);
     auto* line = f.Add(new CLine, 3);
     line->m_pStart = pen;
+    line->m_posStart = pen->m_Pos;
     EXPECT_EQ(f.Changes().ChangeCommentText(1, head, L"renamed", TRUE), nullptr);
     EXPECT_EQ(f.Texts(), std::vector<std::wstring>{L"renamed/1"});
     ASSERT_EQ(f.page->m_pList->GetCount(), 3);
@@ -156,6 +157,10 @@ TEST(CommentTextChanges, AGroupMemberTakesItsNewTextWithLinesKeptWhole)
     auto* newLine = static_cast<CLine*>(f.page->m_pList->GetTail());
     EXPECT_EQ(newPen->m_nType, ENTITY_MOVEPEN);
     EXPECT_EQ(newLine->m_pStart, newPen);
+    EXPECT_EQ(newLine->m_posStart, newPen->m_Pos);
+    EXPECT_TRUE(f.doc.UndoPage(1));
+    EXPECT_EQ(f.Texts(), std::vector<std::wstring>{L"label/1"});
+    EXPECT_EQ(f.page->m_pList->GetCount(), 3);
     EXPECT_EQ(f.page->m_UndoList.GetCount(), 1);
 }
 

@@ -22,7 +22,7 @@ constexpr double kPaperHeight = 2970.0;   // paper kind 3
 
 // A circuit page with a numbered grid: rows and columns of 100 from
 // (100, 100) below the top of the sheet.
-CPageInfo GridPage(WORD layout = 0, const wchar_t* name = L"")
+CPageInfo QueryPage(WORD layout = 0, const wchar_t* name = L"")
 {
     CPageInfo info = CircuitPage(1, layout, L"");
     info.m_strPageName = name;
@@ -38,8 +38,8 @@ CPageInfo GridPage(WORD layout = 0, const wchar_t* name = L"")
     return info;
 }
 
-double RowY(int row) { return kPaperHeight - 100 - row * 100 - 50; }
-double ColumnX(int column) { return 100 + column * 100 + 50; }
+double QueryRowY(int row) { return kPaperHeight - 100 - row * 100 - 50; }
+double QueryColumnX(int column) { return 100 + column * 100 + 50; }
 
 struct QueryFixture {
     ResourceScope resources;
@@ -53,7 +53,7 @@ struct QueryFixture {
         DropDrawingFileState(doc);
         TheProgramSettings() = saved;
     }
-    void Page(int n, std::vector<CEntity*> symbols, const CPageInfo& info = GridPage())
+    void Page(int n, std::vector<CEntity*> symbols, const CPageInfo& info = QueryPage())
     {
         pages.push_back(std::make_unique<CircuitList>(std::move(symbols)));
         CCrossReferenceModel(doc).CollectPageReferences(&pages.back()->list, n, info, FALSE);
@@ -69,19 +69,19 @@ struct QueryFixture {
 
 CSymbol* Coil(int column, int row, const wchar_t* name, const wchar_t* comment, const wchar_t* sub = L"")
 {
-    return CircuitSymbol(ColumnX(column), RowY(row), {{L"*CS", name}, {L"*GC", comment}, {L"*GS", sub}});
+    return CircuitSymbol(QueryColumnX(column), QueryRowY(row), {{L"*CS", name}, {L"*GC", comment}, {L"*GS", sub}});
 }
 
 CSymbol* Device(int column, int row, const wchar_t* code, const wchar_t* name)
 {
-    return CircuitSymbol(ColumnX(column), RowY(row), {{code, name}});
+    return CircuitSymbol(QueryColumnX(column), QueryRowY(row), {{code, name}});
 }
 
 CSymbol* Io(int column, int row, const wchar_t* code, const wchar_t* name, const wchar_t* group = nullptr)
 {
     if (group == nullptr)
-        return CircuitSymbol(ColumnX(column), RowY(row), {{code, name}});
-    return CircuitSymbol(ColumnX(column), RowY(row), {{code, name}, {L"*IG", group}});
+        return CircuitSymbol(QueryColumnX(column), QueryRowY(row), {{code, name}});
+    return CircuitSymbol(QueryColumnX(column), QueryRowY(row), {{code, name}, {L"*IG", group}});
 }
 
 struct CoilAnswer {
@@ -197,11 +197,12 @@ TEST(ReferenceQueries, TheNthContactInPageAndPositionOrder)
 
 TEST(ReferenceQueries, PositionTextsFallBackToTheBuiltInForms)
 {
-    CPageInfo numbered = GridPage();
-    CPageInfo named = GridPage(0, L"P-A");
-    CPageInfo lettered = GridPage();
+    CPageInfo numbered = QueryPage();
+    CPageInfo named = QueryPage(0, L"P-A");
+    CPageInfo lettered = QueryPage();
     lettered.labelNumeric[0] = 0;
-    const CDoublePoint inside(ColumnX(0), RowY(4));
+    lettered.labelStart[0] = L'A';
+    const CDoublePoint inside(QueryColumnX(0), QueryRowY(4));
     const CDoublePoint outside(5, 5);
     struct Case {
         const char* what;
@@ -227,7 +228,7 @@ TEST(ReferenceQueries, PositionTextsFallBackToTheBuiltInForms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(KvMakePositionText(*c.page, 7, c.point, CString(), c.form), c.text);
+        EXPECT_EQ(std::wstring(KvMakePositionText(*c.page, 7, c.point, CString(), c.form).GetString()), c.text);
     }
 }
 
@@ -235,7 +236,7 @@ TEST(ReferenceQueries, ReferenceListLinesByKindAndPlace)
 {
     QueryFixture f;
     f.Page(12, {Coil(0, 3, L"K1", L"pump"), Device(1, 5, L"*BS", L"K1")});
-    f.Page(4, {Device(2, 9, L"*AS", L"K1"), Device(2, 10, L"*AS", L"K1")}, GridPage(0, L"A4"));
+    f.Page(4, {Device(2, 9, L"*AS", L"K1"), Device(2, 10, L"*AS", L"K1")}, QueryPage(0, L"A4"));
     f.FirstEntry(4)->Hidden = 1;
     CReference* formed = f.FirstEntry(12);
     CReference* contactB = static_cast<CReference*>(CCrossReferenceModel(f.doc).GetRefManager(12)->m_RefList.GetTail());
@@ -316,7 +317,7 @@ TEST(ReferenceQueries, PlainAndOrderedReferences)
 TEST(ReferenceQueries, OrderedReferencesOnATwoColumnPage)
 {
     QueryFixture f;
-    CPageInfo two = GridPage(2);
+    CPageInfo two = QueryPage(2);
     two.rightOffset = 500;
     f.Page(4, {Io(0, 1, L"*IS", L"S"), Io(6, 2, L"*ID", L"S")}, two);
     const CDoublePoint any;
@@ -352,8 +353,8 @@ TEST(ReferenceQueries, ListedReferencesPairUpInMapOrder)
 {
     QueryFixture f;
     f.Page(3, {Io(0, 1, L"*IS", L"S"), Io(0, 2, L"*ID", L"S"), Io(0, 3, L"*IS", L"S"), Io(0, 4, L"*ID", L"S")});
-    const CDoublePoint d1(ColumnX(0), RowY(2)), d2(ColumnX(0), RowY(4));
-    const CDoublePoint s1(ColumnX(0), RowY(1)), s2(ColumnX(0), RowY(3));
+    const CDoublePoint d1(QueryColumnX(0), QueryRowY(2)), d2(QueryColumnX(0), QueryRowY(4));
+    const CDoublePoint s1(QueryColumnX(0), QueryRowY(1)), s2(QueryColumnX(0), QueryRowY(3));
     CheckIo(f, {
                    {"first destination", 3, TRUE, 3, 0, d1, L"3-01 より"},
                    {"second destination", 3, TRUE, 3, 0, d2, L"3-03 より"},
