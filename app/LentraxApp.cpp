@@ -57,6 +57,7 @@
 #include "view/LentraxView.h"
 
 #include "app/AppCommandHost.h"
+#include "app/ReferenceJumpHost.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -347,6 +348,7 @@ void CLentraxApp::InstallHooks()
     // Coil comments, contact positions and device references from the
     // cross references, over the formats' service host.
     KvInstallCircuitReferenceHooks();
+    KvInstallReferenceJumpHost(*this);
     // The batch alterations, searches and the clip conversion dialog.
     KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
@@ -382,6 +384,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
+    KvRemoveReferenceJumpHost();
     KvRemoveCircuitReferenceHooks();
     KvRemoveFormatsHooks();
     KvRemoveExchangeHooks();

@@ -13,6 +13,7 @@
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/ReferenceJumpHost.h"
 #include "app/SnapModes.h"
 #include "app/StyleBar.h"
 #include "app/tests/AppTestSupport.h"
@@ -43,6 +44,7 @@
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/ReferenceJump.h"
 #include "common/SymConnect.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
@@ -460,6 +462,20 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(contacts, nullptr);
              EXPECT_TRUE(contacts->FindCoilForContact(L"HT1", L"HT1", comment, address, position));
              EXPECT_EQ(comment, L"hook coil");
+         }},
+        {"SetReferenceJumpHost",
+         [&] {
+             ASSERT_NE(KvLentraxReferenceJumpHost(), nullptr);
+             EXPECT_EQ(&TheReferenceJumpHost(), KvLentraxReferenceJumpHost());
+             // An entry of the shown page: its view comes to the place and marks it.
+             CReference entry;
+             entry.Position = CDoublePoint(700, 900);
+             entry.SymbolNumber = 3;
+             EXPECT_EQ(KvJumpToReference(*doc, view->m_nPage, entry), 0);
+             EXPECT_EQ(view->m_bLocationMark, 1);
+             EXPECT_EQ(view->m_locationMarkPoint, entry.Position);
+             view->HideLocationMark(1);
+             view->m_bLocationMark = 0;
          }},
         {"CPDFuncManager::RegisterInterruptTool",
          [&] {
