@@ -126,6 +126,22 @@ TEST(ReferenceQueries, TheCoilOfAContactComesFromTheFirstVisibleCoil)
     EXPECT_FALSE(Ask(f, L"Y1").found);
 }
 
+// No working buffer cuts what a contact shows of its coil.
+TEST(ReferenceQueries, LongCoilTextsComeBackWhole)
+{
+    QueryFixture f;
+    const std::wstring name(600, L'K'), comment(900, L'c');
+    f.Page(1, {Coil(0, 2, name.c_str(), comment.c_str())});
+    CoilAnswer a = Ask(f, name.c_str());
+    EXPECT_TRUE(a.found);
+    EXPECT_EQ(std::wstring(a.comment.GetString()), comment);
+    CString text;
+    ZbnSetText(f.doc.m_ZbnHeader.formTo, L"%p");
+    f.Page(2, {Io(0, 1, L"*ID", name.c_str())});
+    EXPECT_TRUE(f.Queries().GetToReferenceText(name.c_str(), CString(), text));
+    EXPECT_EQ(text, L"2");
+}
+
 TEST(ReferenceQueries, ASourceDrawingRecordOverridesTheCoil)
 {
     QueryFixture f;
