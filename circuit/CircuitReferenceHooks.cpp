@@ -41,9 +41,10 @@ public:
     {
         return m_pNext->RenameCoilsAndContacts(doc, table, logPath);
     }
+    // The text change command's pick with count-up numbering on.
     void ReplaceTextsOfList(CLentraxDoc& doc, int page, CObList* list) override
     {
-        m_pNext->ReplaceTextsOfList(doc, page, list);
+        CCommentTextChanges(doc).RenumberCommentTexts(page, list);
     }
     void SetPagesCircuitOffset(CLentraxDoc& doc, const WORD* pages, int x, int y) override
     {

@@ -17,7 +17,9 @@
 #include "platform/testing/ScriptedUser.h"
 #include "render/ContactComments.h"
 #include "view/LentraxView.h"
+#include "settings/ProgramSettings.h"
 #include "view/ViewChangeMessages.h"
+#include "view/ViewServiceMessages.h"
 
 #include <memory>
 #include <string>
@@ -196,4 +198,37 @@ TEST_P(AppRoadCoilContactLists, TheViewChangesACommentAsOneUndoStep)
     view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
+}
+
+// The text change command's pick with count-up numbering on reaches the view
+// as message 33461: the picked comment takes the next number, one undo step.
+TEST_P(AppRoadCoilContactLists, TheViewNumbersPickedCommentsAsOneUndoStep)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(view->m_nPage);
+    ASSERT_NE(page, nullptr);
+    CText* note = FindText(page);
+    ASSERT_NE(note, nullptr);
+    const int entities = page->m_pList->GetCount();
+    auto& numbering = TheProgramSettings().numbering;
+    const auto saved = numbering;
+    numbering.head = L"N";
+    numbering.mid = L"7";
+    numbering.midMethod = 3;
+    numbering.tail = CString();
+    numbering.sort = 0;
+    CObList picked;
+    picked.AddTail(note);
+    view->SendMessage(VM_REPLACE_LIST_TEXTS, reinterpret_cast<WPARAM>(&picked), 0);
+    numbering = saved;
+    CScriptedUser::Pump();
+    ASSERT_NE(FindText(page), nullptr);
+    EXPECT_NE(CString(FindText(page)->m_Text), L"note");
+    EXPECT_EQ(CString(FindText(page)->m_Text).Left(1), L"N");
+    EXPECT_EQ(page->m_pList->GetCount(), entities);
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
+    EXPECT_EQ(page->m_pList->GetCount(), entities);
 }
