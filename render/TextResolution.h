@@ -73,7 +73,8 @@ public:
     {
         return FALSE;
     }
-    // The document's reference method (0 plain, 1 ordered, 2 paired, 3 sequential).
+    // The document's reference method (0 plain, 1 ordered, 3 sequential; any
+    // other value paired).
     virtual int GetReferenceMethod() { return 0; }
     // The From (from TRUE) or To text of a reference by method, for the page
     // half (1 left, 2 right, 0 a page of one
