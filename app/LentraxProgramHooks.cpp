@@ -112,6 +112,12 @@ public:
             return CString();
         return KvCircuitReferenceText(*doc, method, from, key, text, half, page, origin.x, origin.y);
     }
+    // "*DE": where the device's other attributes stand.
+    CString GetDeviceReference(CSymbol& symbol, int page) override
+    {
+        CLentraxDoc* doc = Document();
+        return doc != nullptr ? KvCircuitDeviceReferenceText(*doc, symbol, page) : CString();
+    }
     const CMapStringToOb* GetOptionMap() override
     {
         const CLentraxDoc* doc = Document();

@@ -2,7 +2,12 @@
 
 #include "circuit/CommentTextChanges.h"
 #include "circuit/ReferenceQueries.h"
+#include "common/PageGrid.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/flatten/PageInfo.h"
+#include "symbols/SymbolAttributes.h"
+#include "uitools/StringEx.h"
 #include "view/ViewServiceMessages.h"
 
 #include <memory>
@@ -108,5 +113,33 @@ CString KvCircuitReferenceText(CLentraxDoc& doc, int method, BOOL from, const CS
         group = key.Mid(name.GetLength() + 5);
     CString text;
     CReferenceQueries(doc).GetReferenceText(method, from, name, group, page, half, CDoublePoint(x, y), text);
+    return text;
+}
+
+CString KvCircuitDeviceReferenceText(CLentraxDoc& doc, CSymbol& symbol, int page)
+{
+    CString name;
+    CString code;
+    if (!GetSymbolDeviceName(&symbol, name, code) || name.IsEmpty() || !IsDsOrDtAttribute(code))
+        return CString();
+    const CPageInfo* info = doc.GetRefPageInfo(page);
+    if (info == nullptr)
+        return CString();
+    if (doc.m_ZbnHeader.plcPrefixSwitch != 0 && doc.m_ZbnHeader.plcPrefixChar != 0) {
+        const wchar_t c[2] = {static_cast<wchar_t>(doc.m_ZbnHeader.plcPrefixChar), L'\0'};
+        CStringEx trimmed(name);
+        trimmed.RemoveFirstFindCharactor(c);
+        name = trimmed;
+    }
+    // The name map keys a device by the page's device code and its name.
+    const CString key = IsDeviceNameAttribute(code) ? info->m_strDeviceCode + name : name;
+    double x = symbol.m_ptOrigin.x;
+    double y = symbol.m_ptOrigin.y;
+    WORD row = 0;
+    WORD column = 0;
+    CString cell;
+    MakePointReferenceText(*info, x, y, row, column, cell, FALSE, TRUE);
+    CString text;
+    CReferenceQueries(doc).GetDeviceReferenceText(key, text, page, row, column);
     return text;
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Types.h"
 
 class CLentraxDoc;
+class CSymbol;
 class CViewServiceHost;
 
 // Installs the answers over the hooks in force; Remove puts those back.
@@ -23,3 +24,8 @@ CViewServiceHost* KvCircuitViewServiceHost();
 // group.
 CString KvCircuitReferenceText(CLentraxDoc& doc, int method, BOOL from, const CString& key, const CString& name,
                                int half, int page, double x, double y);
+
+// The positions of the other "*DS"/"*DT" attributes of a symbol's device,
+// one a line, as its "*DE" text shows them on the page; empty when the
+// symbol names no such device.
+CString KvCircuitDeviceReferenceText(CLentraxDoc& doc, CSymbol& symbol, int page);

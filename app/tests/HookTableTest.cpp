@@ -614,6 +614,21 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(KvTextResolveSource().GetReferenceTextAt(0, FALSE, L"HSIG", L"HSIG", 0, 1, CDoublePoint()),
                        L"To Page.77");
              header.englishFromTo = english;
+             // "*DE": the device's other attributes, one a line; a symbol
+             // without a "*DS"/"*DT" device shows none.
+             auto* device = new CSymbol;
+             device->m_ptOrigin = CDoublePoint(30, 10);
+             device->m_AttList.AddTail(new CSymAttText(L"*DS", L"HM7"));
+             CEntityList other;
+             other.AddTail(device);
+             CPageInfo info;
+             info.pageKind = 1;
+             CCrossReferenceModel(*doc).CollectPageReferences(&other, 78, info, FALSE);
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(*device, 78), L"0077\r\n0077");
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(*device, 5), L"");
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(io, 78), L"");
+             CCrossReferenceModel(*doc).RemovePageRecord(78);
+             delete other.RemoveHead();
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.
