@@ -30,6 +30,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
+#include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
@@ -56,6 +57,7 @@
 #include "view/LentraxView.h"
 
 #include "app/AppCommandHost.h"
+#include "app/ReferenceJumpHost.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -343,6 +345,10 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    // Coil comments, contact positions and device references from the
+    // cross references, over the formats' service host.
+    KvInstallCircuitReferenceHooks();
+    KvInstallReferenceJumpHost(*this);
     // The batch alterations, searches and the clip conversion dialog.
     KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
@@ -378,6 +384,8 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
+    KvRemoveReferenceJumpHost();
+    KvRemoveCircuitReferenceHooks();
     KvRemoveFormatsHooks();
     KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);

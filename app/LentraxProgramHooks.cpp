@@ -1,6 +1,7 @@
 #include "app/LentraxProgramHooks.h"
 
 #include "app/AppFrameLink.h"
+#include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
@@ -101,6 +102,21 @@ public:
     {
         const CLentraxDoc* doc = Document();
         return doc != nullptr ? doc->m_ZbnHeader.referenceMethod : 0;
+    }
+    // The From and To texts of I/O references from the cross references.
+    CString GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text, int half, int page,
+                               const CDoublePoint& origin) override
+    {
+        CLentraxDoc* doc = Document();
+        if (doc == nullptr)
+            return CString();
+        return KvCircuitReferenceText(*doc, method, from, key, text, half, page, origin.x, origin.y);
+    }
+    // "*DE": where the device's other attributes stand.
+    CString GetDeviceReference(CSymbol& symbol, int page) override
+    {
+        CLentraxDoc* doc = Document();
+        return doc != nullptr ? KvCircuitDeviceReferenceText(*doc, symbol, page) : CString();
     }
     const CMapStringToOb* GetOptionMap() override
     {

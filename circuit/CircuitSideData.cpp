@@ -1,5 +1,7 @@
 #include "circuit/CircuitSideData.h"
 
+#include "circuit/CoilContactLists.h"
+
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/PageServices.h"
 #include "document/LentraxDoc.h"
@@ -19,6 +21,18 @@ void CCircuitSideData::CollectPageReferences(CLentraxDoc& doc, CEntityList* list
 }
 
 void CCircuitSideData::InvalidateAllPageViews(CLentraxDoc& doc) { CPageServices(doc).InvalidateAllPageViews(); }
+
+void CCircuitSideData::UpdateAllCoilReferences(CLentraxDoc& doc) { CCoilContactLists(doc).UpdateAllCoilReferences(); }
+
+void CCircuitSideData::RefreshCoilContactLists(CLentraxDoc& doc, int page)
+{
+    CCoilContactLists(doc).RefreshCoilContactLists(page);
+}
+
+void CCircuitSideData::UpdateCoilReferences(CLentraxDoc& doc, CDataContainer* page)
+{
+    CCoilContactLists(doc).UpdateCoilReferences(page, FALSE);
+}
 
 CDrawingSideData& TheCircuitSideData()
 {

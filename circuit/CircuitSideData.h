@@ -14,6 +14,10 @@ public:
     void ClearPageInfoCache(CLentraxDoc& doc) override;
     void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info) override;
     void InvalidateAllPageViews(CLentraxDoc& doc) override;
+    // The coil contact lists of the loaded pages (CoilContactLists.h).
+    void UpdateAllCoilReferences(CLentraxDoc& doc) override;
+    void RefreshCoilContactLists(CLentraxDoc& doc, int page) override;
+    void UpdateCoilReferences(CLentraxDoc& doc, CDataContainer* page) override;
 };
 
 // The program's one instance, put in force in place of the drawing-file

@@ -148,6 +148,7 @@ void CCrossReferenceModel::CollectPageReferences(CEntityList* list, int page, co
     if (doc.m_pRefNameMap == nullptr)
         doc.m_pRefNameMap = new CMapStringToOb(10);
     RemovePageRecord(page);
+    doc.m_strMissingCoils.Empty();
 
     CObList areas;
     if (list != nullptr)

@@ -110,6 +110,7 @@ public:
     int m_nUndoPos = 0;
     int m_nSavedPos = 0;
     CObList m_RefTables;              // CRefTable
+    int m_nRefTablePage = 0;          // the page number at the last coil-table build
     CRectItemList m_OleItems;
     CRectItemList m_LoadedOleItems;
     CRectItemList m_FormatOleItems;   // the items of the page's format, shown with it

@@ -18,6 +18,7 @@ void CDrawingSideData::ClearPageInfoCache(CLentraxDoc&) {}
 void CDrawingSideData::CollectPageReferences(CLentraxDoc&, CEntityList*, int, const CPageInfo&) {}
 void CDrawingSideData::UpdateAllCoilReferences(CLentraxDoc&) {}
 void CDrawingSideData::RefreshCoilContactLists(CLentraxDoc&, int) {}
+void CDrawingSideData::UpdateCoilReferences(CLentraxDoc&, CDataContainer*) {}
 void CDrawingSideData::InvalidateAllPageViews(CLentraxDoc&) {}
 void CDrawingSideData::SaveSrcFile(CLentraxDoc&) {}
 void CDrawingSideData::FreeSrcList(CLentraxDoc&) {}

@@ -10,6 +10,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+class CDataContainer;
 class CLentraxDoc;
 struct CPageInfo;
 
@@ -42,6 +43,8 @@ public:
     virtual void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info);
     virtual void UpdateAllCoilReferences(CLentraxDoc& doc);
     virtual void RefreshCoilContactLists(CLentraxDoc& doc, int page);
+    // A page just read: its coil contact lists built.
+    virtual void UpdateCoilReferences(CLentraxDoc& doc, CDataContainer* page);
     // Every view repaints its page.
     virtual void InvalidateAllPageViews(CLentraxDoc& doc);
     // Written and freed when the document closes.

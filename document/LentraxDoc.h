@@ -280,6 +280,9 @@ public:
     // The page the comparison windows show as compared, 0 when none.
     int m_nCurrentComparePage = 0;
     CObList m_CoilRefs;           // CCoilRef, owned
+    // Contact names that found no coil since a page was last collected:
+    // "%name%name%"; emptied with every page record made.
+    CString m_strMissingCoils;
     int m_bFixedPage = 0;
     CDataContainer* m_pFixedPage = nullptr;
     CObList m_ConnectPoints;      // CSymConnect of symbols not yet drawn, owned

@@ -5,6 +5,7 @@
 #include "common/EntityListUtil.h"
 #include "common/PageReadingOrder.h"
 #include "document/DocumentCaches.h"
+#include "document/DrawingSideData.h"
 #include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
@@ -192,6 +193,8 @@ BOOL CLentraxDoc::ReadDrawingPage(int page)
         POSITION at = pos;
         c->m_pList->GetNext(pos)->m_Pos = at;
     }
+
+    DrawingSideData().UpdateCoilReferences(*this, c);
 
     if (m_bOldHeader) {
         const auto& grid = TheProgramSettings().grid;

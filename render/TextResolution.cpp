@@ -213,10 +213,12 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
             const int half = GetPageHalfOfPoint(m_pPageInfo, m_pSymbol->GetFirstPoint().x);
             const int page = m_bPattern ? 1 : m_nPageNumber;
             int method = src.GetReferenceMethod();
+            // A method byte of no known value means the paired texts.
             if (method < 0 || method > 3)
-                method = 0;
+                method = 2;
             if (code == L"*ID" || code == L"*IS")
-                out.text = src.GetReferenceText(method, code == L"*ID", key, value, half, page);
+                out.text = src.GetReferenceTextAt(method, code == L"*ID", key, value, half, page,
+                                                  m_pSymbol->m_ptOrigin);
         }
         return 1;
     }

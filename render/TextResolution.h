@@ -9,6 +9,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
 #include "uitools/StringEx.h"
 
 #include <vector>
@@ -72,7 +73,8 @@ public:
     {
         return FALSE;
     }
-    // The document's reference method (0 plain, 1 ordered, 2 paired, 3 sequential).
+    // The document's reference method (0 plain, 1 ordered, 3 sequential; any
+    // other value paired).
     virtual int GetReferenceMethod() { return 0; }
     // The From (from TRUE) or To text of a reference by method, for the page
     // half (1 left, 2 right, 0 a page of one
@@ -81,6 +83,13 @@ public:
                                      int /*half*/, int /*page*/)
     {
         return CString();
+    }
+    // The same, knowing the symbol's insertion point (the listed method
+    // finds the symbol's own entry by it).
+    virtual CString GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text, int half,
+                                       int page, const CDoublePoint& /*origin*/)
+    {
+        return GetReferenceText(method, from, key, text, half, page);
     }
     // Comment, coil number and PLC address of the contact's device.
     virtual BOOL GetContactComment(CSymbol& /*symbol*/, CString& /*comment*/, CString& /*coil*/, CString& /*plc*/)

@@ -51,6 +51,7 @@ ON_MESSAGE(VM_ZOOM_RECT, OnZoomToCorners)
 ON_COMMAND(ID_VIEW_FIT_WHOLE_PAGE, OnFitWholePage)
 // entity changes, undo, redo and save, parts-list codes
 ON_MESSAGE(VM_ADD_ENTITIES, OnAddEntities)
+ON_MESSAGE(VM_CHANGE_COMMENT_TEXT, OnChangeCommentText)
 ON_MESSAGE(VM_DRAW_FROM, OnDrawEntityRange)
 ON_MESSAGE(VM_REPAINT_ENTITY, OnPaintEntityInViews)
 ON_MESSAGE(VM_ADD_ENTITY, OnAddEntity)

@@ -149,6 +149,7 @@ public:
     // order, move pens included.
     void AddPlainCopies(CObList& source, BOOL closeStep, CObList* added);
     afx_msg LRESULT OnAddEntities(WPARAM, LPARAM);
+    afx_msg LRESULT OnChangeCommentText(WPARAM, LPARAM);
     afx_msg LRESULT OnDrawEntityRange(WPARAM, LPARAM);
     afx_msg LRESULT OnPaintEntityInViews(WPARAM, LPARAM);
     afx_msg LRESULT OnAddEntity(WPARAM, LPARAM);

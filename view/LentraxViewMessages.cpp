@@ -20,6 +20,7 @@
 #include "render/EntityRenderer.h"
 #include "settings/ProgramSettings.h"
 #include "view/ViewChangeMessages.h"
+#include "view/ViewServiceMessages.h"
 
 #include <vector>
 
@@ -55,6 +56,19 @@ int ColourCode(LPARAM lParam)
 }
 
 } // namespace
+
+// ---- comment texts ----
+
+LRESULT CLentraxView::OnChangeCommentText(WPARAM wParam, LPARAM lParam)
+{
+    CLentraxDoc* doc = GetDocument();
+    auto* entity = reinterpret_cast<CEntity*>(wParam);
+    const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+    if (doc == nullptr || entity == nullptr)
+        return 0;
+    return reinterpret_cast<LRESULT>(
+        TheViewServiceHost().ChangeCommentText(*doc, m_nPage, entity, text != nullptr ? CString(text) : CString()));
+}
 
 // ---- adding ----
 

@@ -5,6 +5,7 @@
 
 #include "commands/CommandHost.h"
 #include "common/NumberText.h"
+#include "document/DrawingSideData.h"
 #include "document/DocumentCaches.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
@@ -83,6 +84,8 @@ int CLentraxView::SwitchToCurrentPage()
     const int kind = doc->m_nDocKind;
     if (kind == 1) {
         LoadPageFormat();
+        // The lists under the page's coils, from the cross references now.
+        DrawingSideData().UpdateCoilReferences(*doc, m_pPage);
         const CPageInfo& info = m_pPage->m_PageInfo;
         m_bGrid = info.m_bGridShow;
         m_dGridPitchX = info.m_dGridPitchX;

@@ -16,6 +16,7 @@ constexpr UINT VM_INVALIDATE_ASSIST_LINE = 33117; // 0x815D: wParam entity
 constexpr UINT VM_DELETE_SELECTED_SYMBOLS = 33199; // 0x81AF
 constexpr UINT VM_DRAW_RANGE_IN_VIEWS = 33376;   // 0x8260: wParam, lParam list positions
 constexpr UINT VM_PAINT_LIST_IN_VIEWS = 33910;   // 0x8476: wParam CObList*, lParam colour
+constexpr UINT VM_CHANGE_COMMENT_TEXT = 33064; // 0x8128: wParam entity, lParam text; the changed copy or 0
 constexpr UINT VM_INSERT_ROWS = 33480;           // 0x82C8: (line, count)
 constexpr UINT VM_DELETE_ROWS = 33481;           // 0x82C9: (line, count)
 constexpr UINT VM_EDIT_SYMBOL_ATTRIBUTES = 32997; // 0x80E5: wParam symbol, lParam (row, mode)

@@ -14,6 +14,7 @@
 #include "outside/streamer/PcTable.h"
 #include "render/ContactComments.h"
 #include "symbols/SymbolAttributes.h"
+#include "view/ViewServiceMessages.h"
 #include "view/ViewState.h"
 
 namespace {
@@ -49,9 +50,12 @@ public:
     // The drawing header keeps no switch for the unit prefix.
     BOOL IsUnitPrefixOff() override { return FALSE; }
     int PlcClass() override { return CPcTable::GetType(m_pDoc->m_ZbnHeader.plcType); }
-    BOOL FindCoilForContact(const CString& name, const CString&, CString& comment, CString& address,
+    BOOL FindCoilForContact(const CString& name, const CString& shown, CString& comment, CString& address,
                             CString& location) override
     {
+        const int answer = TheViewServiceHost().FindCoilForContact(*m_pDoc, name, shown, comment, address, location);
+        if (answer >= 0)
+            return answer != 0 ? TRUE : FALSE;
         const CReference* coil = m_pDoc->FindCoilReference(name);
         if (coil == nullptr)
             return FALSE;
@@ -68,8 +72,10 @@ public:
         }
         return TRUE;
     }
-    // The contact lists under the coils are not held by the document yet.
-    BOOL FindContactReference(const CString&, int, CString&, int) override { return FALSE; }
+    BOOL FindContactReference(const CString& name, int aContacts, CString& text, int index) override
+    {
+        return TheViewServiceHost().FindContactReference(*m_pDoc, name, aContacts, text, index) > 0 ? TRUE : FALSE;
+    }
     CPageInfo* GetRefPageInfo(int page) override { return m_pDoc->GetRefPageInfo(page); }
     CPageInfo* GetCurrentPageInfo() override
     {

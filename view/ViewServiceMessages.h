@@ -9,6 +9,7 @@
 #include "uitools/DoublePoint.h"
 #include "view/ViewScreenCommands.h"
 
+class CEntity;
 class CLentraxDoc;
 class CObList;
 
@@ -115,6 +116,27 @@ public:
                                         int /*row*/, int /*column*/)
     {
         return FALSE;
+    }
+    // The coil of a contact name (key form, and as shown) with its comment,
+    // address and position text; the position text of the index-th
+    // a-contact (aContacts 1) or b-contact of a device. -1 when the host
+    // does not answer (the view's own lookup then answers), else 1 found,
+    // 0 not found.
+    virtual int FindCoilForContact(CLentraxDoc&, const CString& /*key*/, const CString& /*name*/,
+                                   CString& /*comment*/, CString& /*address*/, CString& /*position*/)
+    {
+        return -1;
+    }
+    virtual int FindContactReference(CLentraxDoc&, const CString& /*key*/, int /*aContacts*/, CString& /*text*/,
+                                     int /*index*/)
+    {
+        return -1;
+    }
+    // A comment entity of the page with a new text, one undo step: the copy
+    // that replaced it, null when none did.
+    virtual CEntity* ChangeCommentText(CLentraxDoc&, int /*page*/, CEntity* /*entity*/, const CString& /*text*/)
+    {
+        return nullptr;
     }
     // Renames the coils and contacts of every page by the table, logging to
     // the path; the number changed.

@@ -13,6 +13,7 @@
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/ReferenceJumpHost.h"
 #include "app/SnapModes.h"
 #include "app/StyleBar.h"
 #include "app/tests/AppTestSupport.h"
@@ -40,7 +41,10 @@
 #include "document/PageDialogLink.h"
 #include "document/SymbolDefinitions.h"
 #include "document/ToolLink.h"
+#include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
+#include "circuit/CrossReferenceModel.h"
+#include "circuit/ReferenceJump.h"
 #include "common/SymConnect.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
@@ -88,6 +92,41 @@
 #endif
 
 namespace {
+
+// A cross-reference record of page 77 in the open drawing while it lives:
+// a coil with its contact, a device twice and an I/O pair, all outside the
+// page's grid.
+struct HookReferencePage {
+    CLentraxDoc& doc;
+    CEntityList list;
+    explicit HookReferencePage(CLentraxDoc& d) : doc(d)
+    {
+        Add({{L"*CS", L"HT1"}, {L"*GC", L"hook coil"}});
+        Add({{L"*AS", L"HT1"}});
+        Add({{L"*DS", L"HM7"}});
+        Add({{L"*DT", L"HM7"}});
+        Add({{L"*IS", L"HSIG"}});
+        Add({{L"*ID", L"HSIG"}});
+        CPageInfo info;
+        info.pageKind = 1;
+        CCrossReferenceModel(doc).CollectPageReferences(&list, 77, info, FALSE);
+    }
+    ~HookReferencePage()
+    {
+        CCrossReferenceModel(doc).RemovePageRecord(77);
+        while (!list.IsEmpty())
+            delete list.RemoveHead();
+    }
+    void Add(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts)
+    {
+        auto* symbol = new CSymbol;
+        symbol->m_ptOrigin = CDoublePoint(10.0 * (list.GetCount() + 1), 10.0);
+        symbol->m_nSymNo = 1;
+        for (const auto& [code, value] : texts)
+            symbol->m_AttList.AddTail(new CSymAttText(code, value));
+        list.AddTail(symbol);
+    }
+};
 
 struct HookTableRow {
     std::string hook;         // the first name in backticks of the hook cell
@@ -400,11 +439,43 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         {"SetViewServiceHost",
          [&] {
+             // The cross references' host over the formats' one.
              ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
-             EXPECT_EQ(&TheViewServiceHost(), KvFormatsViewServiceHost());
+             ASSERT_NE(KvCircuitViewServiceHost(), nullptr);
+             EXPECT_EQ(&TheViewServiceHost(), KvCircuitViewServiceHost());
              CString value;
              EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
              EXPECT_STREQ(value.GetString(), L"1");
+             // Coils, contacts and device references of a page record.
+             HookReferencePage page(*doc);
+             CString comment, address, position;
+             EXPECT_EQ(TheViewServiceHost().FindCoilForContact(*doc, L"HT1", L"HT1", comment, address, position), 1);
+             EXPECT_EQ(comment, L"hook coil");
+             EXPECT_EQ(position, L"77**");
+             EXPECT_EQ(TheViewServiceHost().FindContactReference(*doc, L"HT1", 1, position, 0), 1);
+             EXPECT_EQ(position, L"77**");
+             CString text;
+             EXPECT_TRUE(TheViewServiceHost().GetDeviceReferenceText(*doc, L"HM7", text, 1, 0, 0));
+             EXPECT_EQ(text, L"0077\r\n0077");
+             // The renderer's contact texts ask the same.
+             CContactTextSource* contacts = KvContactSourceFor(doc);
+             ASSERT_NE(contacts, nullptr);
+             EXPECT_TRUE(contacts->FindCoilForContact(L"HT1", L"HT1", comment, address, position));
+             EXPECT_EQ(comment, L"hook coil");
+         }},
+        {"SetReferenceJumpHost",
+         [&] {
+             ASSERT_NE(KvLentraxReferenceJumpHost(), nullptr);
+             EXPECT_EQ(&TheReferenceJumpHost(), KvLentraxReferenceJumpHost());
+             // An entry of the shown page: its view comes to the place and marks it.
+             CReference entry;
+             entry.Position = CDoublePoint(700, 900);
+             entry.SymbolNumber = 3;
+             EXPECT_EQ(KvJumpToReference(*doc, view->m_nPage, entry), 0);
+             EXPECT_EQ(view->m_bLocationMark, 1);
+             EXPECT_EQ(view->m_locationMarkPoint, entry.Position);
+             view->HideLocationMark(1);
+             view->m_bLocationMark = 0;
          }},
         {"CPDFuncManager::RegisterInterruptTool",
          [&] {
@@ -534,6 +605,30 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(code, L"*IS");
              EXPECT_EQ(key, L"SIGxxxxxG1");
              EXPECT_EQ(text, L"SIG");
+             // The From and To texts of I/O references from the cross references.
+             HookReferencePage page(*doc);
+             const BYTE english = header.englishFromTo;
+             header.englishFromTo = 1;
+             EXPECT_EQ(KvTextResolveSource().GetReferenceTextAt(0, TRUE, L"HSIG", L"HSIG", 0, 1, CDoublePoint()),
+                       L"From Page.77");
+             EXPECT_EQ(KvTextResolveSource().GetReferenceTextAt(0, FALSE, L"HSIG", L"HSIG", 0, 1, CDoublePoint()),
+                       L"To Page.77");
+             header.englishFromTo = english;
+             // "*DE": the device's other attributes, one a line; a symbol
+             // without a "*DS"/"*DT" device shows none.
+             auto* device = new CSymbol;
+             device->m_ptOrigin = CDoublePoint(30, 10);
+             device->m_AttList.AddTail(new CSymAttText(L"*DS", L"HM7"));
+             CEntityList other;
+             other.AddTail(device);
+             CPageInfo info;
+             info.pageKind = 1;
+             CCrossReferenceModel(*doc).CollectPageReferences(&other, 78, info, FALSE);
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(*device, 78), L"0077\r\n0077");
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(*device, 5), L"");
+             EXPECT_EQ(KvTextResolveSource().GetDeviceReference(io, 78), L"");
+             CCrossReferenceModel(*doc).RemovePageRecord(78);
+             delete other.RemoveHead();
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.

@@ -403,7 +403,7 @@ TEST_F(TextDrawing, IoReferencesAskTheMethodAndDirectionOfTheirCode)
         int askedMethod;
         BOOL from;
     } cases[] = {{0, L"*ID", 0, TRUE}, {0, L"*IS", 0, FALSE}, {1, L"*ID", 1, TRUE}, {2, L"*IS", 2, FALSE},
-                 {3, L"*ID", 3, TRUE}, {3, L"*IS", 3, FALSE}, {9, L"*ID", 0, TRUE}};
+                 {3, L"*ID", 3, TRUE}, {3, L"*IS", 3, FALSE}, {9, L"*ID", 2, TRUE}, {9, L"*IS", 2, FALSE}};
     for (const Case& c : cases) {
         source.method = c.method;
         source.ioCode = c.code;

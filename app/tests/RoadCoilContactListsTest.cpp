@@ -1,0 +1,234 @@
+// The road of the coil contact lists, contact comments and comment texts:
+// opening a drawing lists each coil's contacts in the shown page's coil
+// table, the contact's coil comment answers the renderer, deleting a
+// contact and undoing it keep the list up to date, and the view's text
+// change message replaces a comment as one undo step.
+#include "app/tests/RoadSupport.h"
+#include "commands/CommandMessages.h"
+#include "document/Contactor.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/RefTable.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/ScriptedUser.h"
+#include "render/ContactComments.h"
+#include "view/LentraxView.h"
+#include "settings/ProgramSettings.h"
+#include "view/ViewChangeMessages.h"
+#include "view/ViewServiceMessages.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+CSymbol* RoadSymbol(double x, double y, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts)
+{
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(x, y);
+    symbol->m_nSymNo = 1;
+    for (const auto& [code, value] : texts)
+        symbol->m_AttList.AddTail(new CSymAttText(code, value));
+    return symbol;
+}
+
+CText* RoadText(const wchar_t* value)
+{
+    auto* text = new CText;
+    text->SetText(value);
+    text->SetPoint(CDoublePoint(1200, 1200));
+    return text;
+}
+
+// Puts entities on page n of the drawing.
+void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CEntity*> symbols)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CEntityList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
+    for (CEntity* symbol : symbols)
+        list.AddTail(symbol);
+    info.pageKind = 1;
+    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// "coil: page/kind ..." of the rows of a page's coil table.
+std::vector<std::wstring> CoilRows(const CDataContainer* page)
+{
+    std::vector<std::wstring> out;
+    for (POSITION pos = page->m_RefTables.GetHeadPosition(); pos;) {
+        const auto* row = static_cast<const CRefTable*>(page->m_RefTables.GetNext(pos));
+        std::wstring line = static_cast<const wchar_t*>(CString(row->m_pReference->Name));
+        line += L":";
+        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
+            const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));
+            line += L" " + std::to_wstring(contact->m_nPage) + (contact->m_nKind ? L"b" : L"a");
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+CEntity* FindSymbolWithCode(CDataContainer* page, const wchar_t* code)
+{
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = page->m_pList->GetNext(pos);
+        if (e->m_nType != ENTITY_SYMBOL)
+            continue;
+        auto* symbol = static_cast<CSymbol*>(e);
+        for (POSITION t = symbol->m_AttList.GetHeadPosition(); t;) {
+            auto* text = static_cast<CSymAttText*>(symbol->m_AttList.GetNext(t));
+            if (text->m_Code == code)
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+class AppRoadCoilContactLists : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+    KvScratchFolder dir;
+    CString path;
+
+    CLentraxView* Start()
+    {
+        path = KvMakeThreePageRoadDrawing(dir, "coils.pdn");
+        AddSymbolsToPage(path, 1, {RoadSymbol(500, 1500, {{L"*CS", L"K1"}, {L"*GC", L"pump"}}),
+                                   RoadSymbol(500, 1000, {{L"*AS", L"K1"}}), RoadText(L"note")});
+        AddSymbolsToPage(path, 3, {RoadSymbol(500, 1200, {{L"*BS", L"K1"}})});
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        return dynamic_cast<CLentraxView*>(program->GetActiveView());
+    }
+
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCoilContactLists);
+
+TEST_P(AppRoadCoilContactLists, TheListsFollowTheDrawingAndItsEdits)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    ASSERT_EQ(view->m_nPage, 1);
+    CDataContainer* page = doc->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
+
+    // The contact's coil comment, as the renderer asks for it.
+    CContactTextSource* contacts = KvContactSourceFor(doc);
+    ASSERT_NE(contacts, nullptr);
+    CString comment, address, location;
+    EXPECT_TRUE(contacts->FindCoilForContact(L"K1", L"K1", comment, address, location));
+    EXPECT_EQ(comment, L"pump");
+    CString first;
+    EXPECT_TRUE(contacts->FindContactReference(L"K1", 1, first, 0));
+    EXPECT_FALSE(first.IsEmpty());
+
+    // The contact is deleted: the coil's list loses it; undo brings it back.
+    CEntity* contact = FindSymbolWithCode(page, L"*AS");
+    ASSERT_NE(contact, nullptr);
+    view->SendMessage(VM_REMOVE_ENTITY, reinterpret_cast<WPARAM>(contact), 1);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 3b"});
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
+    EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
+namespace {
+
+CText* FindText(CDataContainer* page)
+{
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = page->m_pList->GetNext(pos);
+        if (e->m_nType == ENTITY_TEXT)
+            return static_cast<CText*>(e);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_P(AppRoadCoilContactLists, TheViewChangesACommentAsOneUndoStep)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(view->m_nPage);
+    ASSERT_NE(page, nullptr);
+    CText* note = FindText(page);
+    ASSERT_NE(note, nullptr);
+    const CString same = L"note";
+    EXPECT_EQ(view->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(note),
+                                reinterpret_cast<LPARAM>(same.GetString())),
+              0);
+    const CString renamed = L"renamed";
+    const LRESULT copy = view->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(note),
+                                           reinterpret_cast<LPARAM>(renamed.GetString()));
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"renamed");
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
+}
+
+// The text change command's pick with count-up numbering on reaches the view
+// as message 33461: the picked comment takes the next number, one undo step.
+TEST_P(AppRoadCoilContactLists, TheViewNumbersPickedCommentsAsOneUndoStep)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(view->m_nPage);
+    ASSERT_NE(page, nullptr);
+    CText* note = FindText(page);
+    ASSERT_NE(note, nullptr);
+    const int entities = page->m_pList->GetCount();
+    auto& numbering = TheProgramSettings().numbering;
+    const auto saved = numbering;
+    numbering.head = L"N";
+    numbering.mid = L"7";
+    numbering.midMethod = 3;
+    numbering.tail = CString();
+    numbering.sort = 0;
+    CObList picked;
+    picked.AddTail(note);
+    view->SendMessage(VM_REPLACE_LIST_TEXTS, reinterpret_cast<WPARAM>(&picked), 0);
+    numbering = saved;
+    CScriptedUser::Pump();
+    ASSERT_NE(FindText(page), nullptr);
+    EXPECT_NE(CString(FindText(page)->m_Text), L"note");
+    EXPECT_EQ(CString(FindText(page)->m_Text).Left(1), L"N");
+    EXPECT_EQ(page->m_pList->GetCount(), entities);
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
+    EXPECT_EQ(page->m_pList->GetCount(), entities);
+}
