@@ -4,6 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
+#include "app/FormatList.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
@@ -343,6 +344,7 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    KvInstallFrameFormatListSource();
     // The batch alterations, searches and the clip conversion dialog.
     KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
