@@ -389,6 +389,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(ViewDialogHost().HasAdminPermission(), value != 0 ? TRUE : FALSE);
              }
              TheDocumentAppState().libraryEditPermission = permission;
+             // No format, nothing opened.
+             EXPECT_FALSE(ViewDialogHost().OpenEmbeddedFormat(L"t", L"C:\\none.PDW", 1, nullptr));
          }},
         {"KvSetTitleKeywordSource",
          [&] {
