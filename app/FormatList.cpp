@@ -5,6 +5,7 @@
 #include "platform/core/files/File.h"
 #include "uitools/CollectFile.h"
 
+#include <utility>
 #include <vector>
 
 CObList g_formatList;
@@ -43,16 +44,25 @@ UINT CollectFormatFilesThread(const CString& folderArgument)
     if (!KvTakeFormatList())
         return 0;
     const CString folder = folderArgument;
-    const wchar_t* const ext = L"FTW";
     ClearFormatList();
 
-    CCollectFile collector;
-    collector.Collect(folder, ext, 0, 0);
-    std::vector<CString> titles;
-    for (POSITION pos = collector.GetHeadPosition(); pos != nullptr;)
-        titles.push_back(collector.GetNext(pos));
+    // The FTW formats, then the FTL formats that new format files are
+    // written as; a title listed under FTW is not listed again.
+    std::vector<std::pair<CString, const wchar_t*>> titles;
+    for (const wchar_t* ext : {L"FTW", L"FTL"}) {
+        CCollectFile collector;
+        collector.Collect(folder, ext, 0, 0);
+        for (POSITION pos = collector.GetHeadPosition(); pos != nullptr;) {
+            const CString title = collector.GetNext(pos);
+            bool listed = false;
+            for (const auto& seen : titles)
+                listed = listed || seen.first.CompareNoCase(title) == 0;
+            if (!listed)
+                titles.emplace_back(title, ext);
+        }
+    }
 
-    for (const CString& title : titles) {
+    for (const auto& [title, ext] : titles) {
         if (title.IsEmpty())
             continue;
         CString path;
@@ -81,6 +91,7 @@ UINT CollectFormatFilesThread(const CString& folderArgument)
         entry->code = KvListedFormatCode(static_cast<short>(info.formatByte), drawingType);
         entry->title = info.symbolText;
         entry->file = title;
+        entry->path = path;
         g_formatList.AddTail(entry);
     }
     KvReleaseFormatList();

@@ -25,6 +25,11 @@ void ClearFormatList();
 // drawing type 5 (6 and more count from 0, the others from 2).
 int KvListedFormatCode(int formatType, int drawingType);
 
-// Collects the FTW format files of the folder (this folder only) into the
-// list: 1 after a collection, 0 when the list was busy.
+// Collects the FTW and FTL format files of the folder (this folder only)
+// into the list, FTW first, a title once: 1 after a collection, 0 when the
+// list was busy.
 UINT CollectFormatFilesThread(const CString& folder);
+
+// Puts the frame's format list in force for formats/' format pickers: a copy
+// taken under the busy flag, and the active drawing's old-family flag.
+void KvInstallFrameFormatListSource();

@@ -1,6 +1,7 @@
 #pragma once
 // One entry of the program-wide format list: the format code, the format
-// file's title (name without folder and extension) and the format's title.
+// file's title (name without folder and extension), the format's title and
+// the file's full path.
 
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -10,4 +11,5 @@ public:
     int code = 0;
     CString file;
     CString title;
+    CString path;
 };

@@ -4,6 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
+#include "app/FormatList.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
@@ -345,6 +346,7 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    KvInstallFrameFormatListSource();
     // Coil comments, contact positions and device references from the
     // cross references, over the formats' service host.
     KvInstallCircuitReferenceHooks();

@@ -4,6 +4,7 @@
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
 #include "app/FrameLinks.h"
+#include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/StyleBar.h"
@@ -185,6 +186,14 @@ public:
     BOOL OpenDrawingAtPage(const CString& path, int page) override
     {
         return KvAppFrameLink().OpenDrawingOrProject(path, page);
+    }
+    // The format a page of an expanded drawing carries, as a document of
+    // its own (kind 7); one already open for that page comes forward.
+    BOOL OpenEmbeddedFormat(const CString& /*title*/, const CString& drawingPath, int page,
+                            CDataContainer* format) override
+    {
+        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+        return app != nullptr && format != nullptr && app->OpenNamedView(drawingPath, page, format) != nullptr;
     }
     BOOL EditFormatProperties(UINT captionId, KvFormatProperties& properties) override
     {

@@ -524,6 +524,9 @@ protected:
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     // The exchange subsystem's document commands (MainFrameExchangeCommands.cpp).
     afx_msg void OnBatchSymbolNumber();
+    afx_msg void OnBatchFormatFile();
+    afx_msg void OnBatchSymbolFile();
+    afx_msg void OnUpdateBatchPageRecords(CCmdUI* cmdUI);
     afx_msg void OnBatchCoilName();
     afx_msg void OnUpdateBatchCoilName(CCmdUI* cmdUI);
     afx_msg void OnBatchExternalDeviceName();

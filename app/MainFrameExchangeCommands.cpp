@@ -6,6 +6,7 @@
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/CollectiveChangePageRecords.h"
 #include "platform/win/CmdUI.h"
 
 void CMainFrame::OnBatchSymbolNumber()
@@ -19,6 +20,27 @@ void CMainFrame::OnBatchSymbolNumber()
 void CMainFrame::OnUpdateBatchSymbolNumber(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchSymbolNumber(ActiveDrawing()));
+}
+
+void CMainFrame::OnBatchFormatFile()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchPageRecords(doc))
+        return;
+    KvOnBatchFormatFile(*doc);
+}
+
+void CMainFrame::OnBatchSymbolFile()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchPageRecords(doc))
+        return;
+    KvOnBatchSymbolFile(*doc);
+}
+
+void CMainFrame::OnUpdateBatchPageRecords(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchPageRecords(ActiveDrawing()));
 }
 
 void CMainFrame::OnBatchCoilName()

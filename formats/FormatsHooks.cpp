@@ -2,7 +2,10 @@
 
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "files/DrawingHeaderRecords.h"
 #include "formats/FmtRefArea.h"
+#include "formats/FormatSelectDialogs.h"
 #include "formats/TitleKeywords.h"
 #include "view/LentraxView.h"
 #include "view/ViewScreenCommands.h"
@@ -22,6 +25,18 @@ std::unique_ptr<CFormatsViewServiceHost>& InstalledHost()
 BOOL CFormatsViewServiceHost::ExpandTitleKeyword(CLentraxDoc& doc, int page, const CString& keyword, CString& out)
 {
     return KvExpandDocumentTitleKeyword(doc, page, keyword, out);
+}
+
+void CFormatsViewServiceHost::EmbedFormatInPage(CLentraxDoc& doc, int page, const CString& format)
+{
+    // Only the expanded drawings carry their formats in their pages.
+    const int version = HeaderVersionCode(doc.m_ZbnHeader);
+    if (doc.m_nDocKind != 1 || (version != 9 && version != 10) || format.IsEmpty())
+        return;
+    const CString path = KvFormatListSource().GetFormatFilePath(format);
+    // A format that cannot be read leaves the page as it was.
+    if (!path.IsEmpty())
+        ReplacePageFormat(doc, page, path);
 }
 
 void KvInstallFormatsHooks()

@@ -4,6 +4,7 @@
 #include "app/FormatList.h"
 #include "app/ShellFrame.h"
 #include "app/tests/AppTestSupport.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/AppSettingValues.h"
 
@@ -62,6 +63,28 @@ TEST(FormatList, CollectsTheFolderFormatFilesAndLeavesTheRestOut)
     std::filesystem::remove(dir.Native("A4.FTW"));
     ASSERT_EQ(CollectFormatFilesThread(CString(dir.path.c_str())), 1u);
     EXPECT_EQ(ListedFormats().size(), 1u);
+    ClearFormatList();
+}
+
+// New format files are written as FTL: the list takes them too, after the
+// FTW files, and a title already listed under FTW once.
+TEST(FormatList, NewFormatFilesOfTheFtlKindAreListedOnce)
+{
+    KvScratchFolder dir;
+    KvMakeTestFormat(dir.File("A3.FTW"), L"A3 old", 3, 5);
+    KvMakeTestFormat(dir.File("A3.FTL"), L"A3 new", 3, 1);
+    KvMakeTestFormat(dir.File("B4.FTL"), L"B4 new", 1, 1);
+    KvMakeTestDrawing(dir, "plan.FTL");
+
+    ASSERT_EQ(CollectFormatFilesThread(CString(dir.path.c_str())), 1u);
+    std::vector<std::wstring> paths;
+    for (POSITION pos = g_formatList.GetHeadPosition(); pos != nullptr;) {
+        const auto* entry = static_cast<const CFormatTable*>(g_formatList.GetNext(pos));
+        paths.push_back(std::filesystem::path(KvNativePath(entry->path)).filename().wstring() + L"|" +
+                        entry->title.GetString());
+    }
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::wstring>{L"A3.FTW|A3 old", L"B4.FTL|B4 new"}));
     ClearFormatList();
 }
 

@@ -54,6 +54,7 @@
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
 #include "files/OptionAreas.h"
+#include "formats/FormatSelectDialogs.h"
 #include "formats/FormatsHooks.h"
 #include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
@@ -427,6 +428,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(ViewDialogHost().HasAdminPermission(), value != 0 ? TRUE : FALSE);
              }
              TheDocumentAppState().libraryEditPermission = permission;
+             // No format, nothing opened.
+             EXPECT_FALSE(ViewDialogHost().OpenEmbeddedFormat(L"t", L"C:\\none.PDW", 1, nullptr));
          }},
         {"KvSetTitleKeywordSource",
          [&] {
@@ -436,6 +439,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                                          reinterpret_cast<LPARAM>(out.data())),
                        1);
              EXPECT_STREQ(out.data(), L"P1/2");
+         }},
+        {"KvSetFormatListSource",
+         [&] {
+             std::vector<KvFormatListEntry> copy;
+             ASSERT_TRUE(KvTakeFormatList());
+             EXPECT_FALSE(KvFormatListSource().CopyFormatList(copy));
+             KvReleaseFormatList();
+             ASSERT_TRUE(KvFormatListSource().CopyFormatList(copy));
+             EXPECT_EQ(static_cast<INT_PTR>(copy.size()), g_formatList.GetCount());
+             EXPECT_EQ(g_bFormatListBusy.load(), 0);
          }},
         {"SetViewServiceHost",
          [&] {

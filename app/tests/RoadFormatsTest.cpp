@@ -6,10 +6,12 @@
 // from two clicks of Edit > Specify Reference Area, and a new face for its
 // texts from File > Batch Alteration for Format file Fonts.
 #include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "files/tests/DrawingFixture.h"
 #include "common/PathNames.h"
 #include "files/LibraryFileCommands.h"
 #include "formats/DrawingInfoKeys.h"
@@ -27,8 +29,10 @@
 #include "platform/win/ListCtrl.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
+#include "view/ViewServiceMessages.h"
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -267,4 +271,59 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
     ASSERT_TRUE(KvScriptedMenuChoose(frame, 33142));
     CScriptedUser::Pump();
     EXPECT_TRUE(FileExists(dir.File("NEWFORMAT.FTL")));
+}
+
+// Open The Format File on a page of a drawing that carries its formats opens
+// that format as a document of its own, whose Page Property is the format
+// sheet under the embedded caption; opening it again brings the same window.
+TEST_P(AppRoadFormats, TheFormatOfAnExpandedPageOpensAsItsOwnDocument)
+{
+    KvScratchFolder dir;
+    const CString drawing = dir.File("expanded.PDW");
+    KvWriteTestDrawing(drawing, {{KvPageRecord(L"one", 7), {}}, {KvPageRecord(L"two", 7), {}}}, true);
+    std::filesystem::create_directories(home.Native("Format"));
+    KvMakeTestFormat(home.File("Format/EMB.FTW"), L"Embedded", 1, 7);
+    KvFormatsRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    CLentraxDoc* source = run.view->GetDocument();
+    ASSERT_TRUE(source->m_nVersion == 9 || source->m_nVersion == 10) << source->m_nVersion;
+    const HWND frame = run.frame->GetSafeHwnd();
+
+    // The page takes a format of the format folder by its name.
+    run.view->SendMessage(VM_EMBED_FORMAT, reinterpret_cast<WPARAM>(L"EMB"), 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(source->FindExtraPageData(run.view->m_nPage), nullptr);
+    EXPECT_EQ(run.view->m_pFormat, source->FindExtraPageData(run.view->m_nPage));
+
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33152));
+    CScriptedUser::Pump();
+    auto* embedded = dynamic_cast<CLentraxView*>(run.app.GetActiveView());
+    ASSERT_NE(embedded, nullptr);
+    ASSERT_NE(embedded, run.view);
+    ASSERT_EQ(embedded->GetDocument()->m_nDocKind, 7);
+    ASSERT_NE(embedded->m_pPage, nullptr);
+
+    CScriptedUser user;
+    bool shown = false;
+    user.OnDialog(25549, [&](CDialogDriver& d) {
+        shown = true;
+        d.SetText(1144, L"Embedded title");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33014));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(shown);
+    EXPECT_STREQ(embedded->m_pPage->m_SymHeader.symbolText, L"Embedded title");
+    EXPECT_TRUE(embedded->m_pPage->IsModified());
+
+    // Back on the drawing, the same command activates the open window.
+    auto* child = dynamic_cast<CMDIChildWnd*>(run.view->GetParentFrame());
+    ASSERT_NE(child, nullptr);
+    child->MDIActivate();
+    CScriptedUser::Pump();
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33152));
+    CScriptedUser::Pump();
+    EXPECT_EQ(run.app.GetActiveView(), embedded);
+    // The frame frees the format list it collected.
+    Shutdown(run.app);
 }

@@ -1,0 +1,326 @@
+#include "exchange/CollectiveChangePageRecords.h"
+
+#include "common/AppShell.h"
+#include "common/PathNames.h"
+#include "common/ReferenceFormat.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "files/DocumentPageWalk.h"
+#include "outside/flatten/PageInfo.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "uitools/CollectFile.h"
+
+namespace {
+
+constexpr UINT IDS_SELECT_PAGES = 24498;
+constexpr UINT IDS_SPECIFY_SYMBOL = 24499;
+constexpr UINT IDS_SAME_PAPER = 24518;
+constexpr UINT IDS_SPECIFY_FORMAT = 24519;
+constexpr UINT IDS_OTHER_PAPER = 24520;
+constexpr DWORD kFormatHelpContext = 98849;
+constexpr DWORD kSymbolHelpContext = 98845;
+constexpr int kOldFamilySymbolTitleLength = 15;
+constexpr const wchar_t* kFormatSection = L"COLCHGFORMAT_DIALOG";
+
+void RepaintPages(CLentraxDoc& doc, const CWordArray& pages)
+{
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
+        RepaintPageViews(doc, pages.GetAt(i));
+}
+
+}  // namespace
+
+// ---- what the members share ----
+
+BEGIN_MESSAGE_MAP(CCollectiveChangePageDlg, CResizingDialog)
+    ON_BN_CLICKED(CCollectiveChangePageDlg::IDC_EXECUTE, OnExecute)
+    ON_BN_CLICKED(CCollectiveChangePageDlg::IDC_SELECT_ALL, OnSelectAll)
+    ON_BN_CLICKED(CCollectiveChangePageDlg::IDC_HELP_BUTTON, OnHelp)
+END_MESSAGE_MAP()
+
+CCollectiveChangePageDlg::CCollectiveChangePageDlg(UINT templateId, int listMode, DWORD helpContext,
+                                                   CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CResizingDialog(templateId, parent), m_pEntries(entries), m_pDoc(doc), m_nListMode(listMode),
+      m_nHelpContext(helpContext)
+{
+}
+
+void CCollectiveChangePageDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PAGE_LIST, m_PageList);
+}
+
+BOOL CCollectiveChangePageDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    m_PageList.Init(m_pEntries, m_nListMode, TRUE);
+    SetControlInfo(IDC_PAGE_LIST, kStretch, kStretch, FALSE);
+    SetControlInfo(IDC_EXECUTE, kMove, kFixed, FALSE);
+    SetControlInfo(IDC_SELECT_ALL, kMove, kFixed, FALSE);
+    SetControlInfo(IDC_HELP_BUTTON, kMove, kMove, FALSE);
+    SetControlInfo(IDOK, kMove, kMove, FALSE);
+    return TRUE;
+}
+
+std::unique_ptr<CWordArray> CCollectiveChangePageDlg::SelectedPagesOrSay()
+{
+    std::unique_ptr<CWordArray> pages(m_PageList.GetSelectedPages());
+    if (!pages)
+        AfxMessageBox(IDS_SELECT_PAGES, MB_OK | MB_ICONEXCLAMATION);
+    return pages;
+}
+
+void CCollectiveChangePageDlg::Refill(const CWordArray& pages)
+{
+    m_PageList.FillList();
+    m_PageList.SelectPages(&pages);
+}
+
+void CCollectiveChangePageDlg::OnExecute()
+{
+    if (!UpdateData(TRUE))
+        return;
+    std::unique_ptr<CWordArray> pages = SelectedPagesOrSay();
+    if (pages && m_pDoc != nullptr)
+        Apply(*pages);
+}
+
+void CCollectiveChangePageDlg::OnSelectAll()
+{
+    for (int row = 0; row < m_PageList.GetItemCount(); ++row)
+        m_PageList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    m_PageList.SetFocus();
+}
+
+void CCollectiveChangePageDlg::OnHelp()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(m_nHelpContext);
+}
+
+// ---- format file ----
+
+BEGIN_MESSAGE_MAP(CCollectiveChangeFormatDlg, CCollectiveChangePageDlg)
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(CCollectiveChangeFormatDlg::IDC_DETAILS, OnDetails)
+END_MESSAGE_MAP()
+
+CCollectiveChangeFormatDlg::CCollectiveChangeFormatDlg(CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CCollectiveChangePageDlg(IDD, 2, kFormatHelpContext, entries, doc, parent)
+{
+}
+
+void CCollectiveChangeFormatDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CCollectiveChangePageDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FORMAT, m_Format);
+}
+
+BOOL CCollectiveChangeFormatDlg::OnInitDialog()
+{
+    CCollectiveChangePageDlg::OnInitDialog();
+    FillFormats();
+    SetControlInfo(IDC_FORMAT, kStretch, kFixed, FALSE);
+    SetControlInfo(IDC_DETAILS, kMove, kFixed, FALSE);
+    if (CWinApp* app = AfxGetApp()) {
+        const int width = static_cast<int>(app->GetProfileInt(kFormatSection, L"WIDTH", 0));
+        if (width != 0)
+            MoveWindow(static_cast<int>(app->GetProfileInt(kFormatSection, L"POSX", 0)),
+                       static_cast<int>(app->GetProfileInt(kFormatSection, L"POSY", 0)), width,
+                       static_cast<int>(app->GetProfileInt(kFormatSection, L"HEIGHT", 0)));
+    }
+    return TRUE;
+}
+
+void CCollectiveChangeFormatDlg::FillFormats()
+{
+    m_Format.ResetContent();
+    m_formats.clear();
+    // Under the list's busy flag: a list being collected leaves the combo empty.
+    std::vector<KvFormatListEntry> list;
+    if (!KvFormatListSource().CopyFormatList(list))
+        return;
+    m_formats = KvFormatRowsFor(list, -1, KvFormatListSource().IsActiveDocOldFormat());
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        const KvFormatListEntry& entry = m_formats[i];
+        CString text;
+        text.Format(L"%s %s - %s", GetPaperSizeName(entry.paperKind).GetString(), entry.file.GetString(),
+                    entry.title.GetString());
+        const int item = m_Format.AddString(text);
+        if (item >= 0)
+            m_Format.SetItemData(item, static_cast<DWORD_PTR>(i));
+    }
+}
+
+int CCollectiveChangeFormatDlg::SelectedPaperKind()
+{
+    int kind = -1;
+    for (POSITION pos = m_PageList.GetFirstSelectedItemPosition(); pos != nullptr;) {
+        const int rowKind = static_cast<int>(m_PageList.GetItemData(m_PageList.GetNextSelectedItem(pos)));
+        if (kind >= 0 && rowKind != kind) {
+            AfxMessageBox(IDS_SAME_PAPER, MB_OK | MB_ICONEXCLAMATION);
+            return -1;
+        }
+        kind = rowKind;
+    }
+    if (kind < 0)
+        AfxMessageBox(IDS_SELECT_PAGES, MB_OK | MB_ICONEXCLAMATION);
+    return kind;
+}
+
+bool CCollectiveChangeFormatDlg::Apply(const CWordArray& pages)
+{
+    const int paperKind = SelectedPaperKind();
+    if (paperKind < 0)
+        return false;
+    const int item = m_Format.GetCurSel();
+    const auto index = item >= 0 ? static_cast<size_t>(m_Format.GetItemData(item)) : m_formats.size();
+    if (index >= m_formats.size()) {
+        AfxMessageBox(IDS_SPECIFY_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const KvFormatListEntry format = m_formats[index];
+    if (format.paperKind != paperKind &&
+        AfxMessageBox(IDS_OTHER_PAPER, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return false;
+    CWaitCursor wait;
+    CPageInfo source;
+    // The page reads the format from the listed file.
+    source.m_strFormatName = format.path.IsEmpty() ? format.file : format.path;
+    BatchSetPageInfo(*m_pDoc, pages, source, kPageInfoFormat, FALSE);
+    Refill(pages);
+    ReloadPageFormats(*m_pDoc, pages);
+    RepaintPages(*m_pDoc, pages);
+    return true;
+}
+
+void CCollectiveChangeFormatDlg::OnDetails()
+{
+    const int paperKind = SelectedPaperKind();
+    if (paperKind < 0)
+        return;
+    CFormatDetailDlg dialog(this);
+    dialog.m_nPaperKind = paperKind;
+    if (dialog.DoModal() != IDOK || !dialog.m_bChosen)
+        return;
+    for (int item = 0; item < m_Format.GetCount(); ++item) {
+        const auto index = static_cast<size_t>(m_Format.GetItemData(item));
+        if (index < m_formats.size() && m_formats[index].file.CompareNoCase(dialog.m_chosen.file) == 0 &&
+            m_formats[index].path.CompareNoCase(dialog.m_chosen.path) == 0) {
+            m_Format.SetCurSel(item);
+            break;
+        }
+    }
+}
+
+void CCollectiveChangeFormatDlg::SavePlacement()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(&placement))
+        return;
+    const CRect r(placement.rcNormalPosition);
+    app->WriteProfileInt(kFormatSection, L"POSX", r.left);
+    app->WriteProfileInt(kFormatSection, L"POSY", r.top);
+    app->WriteProfileInt(kFormatSection, L"WIDTH", r.Width());
+    app->WriteProfileInt(kFormatSection, L"HEIGHT", r.Height());
+}
+
+void CCollectiveChangeFormatDlg::OnCancel()
+{
+    SavePlacement();
+    CCollectiveChangePageDlg::OnCancel();
+}
+
+void CCollectiveChangeFormatDlg::OnDestroy()
+{
+    SavePlacement();
+    CCollectiveChangePageDlg::OnDestroy();
+}
+
+// ---- symbol file ----
+
+std::vector<CString> KvSymbolLibraryTitles(const CString& samplePath, bool oldFamily)
+{
+    std::vector<CString> titles;
+    const CString folder = GetFolderOfPath(samplePath);
+    const CString ext = GetFileExtOfPath(samplePath);
+    if (folder.IsEmpty() || ext.IsEmpty())
+        return titles;
+    CCollectFile collector;
+    collector.Collect(folder, ext, 0, 0);
+    for (POSITION pos = collector.GetHeadPosition(); pos != nullptr;) {
+        const CString title = collector.GetNext(pos);
+        if (!title.IsEmpty() && !(oldFamily && title.GetLength() > kOldFamilySymbolTitleLength))
+            titles.push_back(title);
+    }
+    return titles;
+}
+
+CCollectiveChangeSymbolDlg::CCollectiveChangeSymbolDlg(CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CCollectiveChangePageDlg(IDD, 1, kSymbolHelpContext, entries, doc, parent)
+{
+}
+
+void CCollectiveChangeSymbolDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CCollectiveChangePageDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SYMBOL, m_Symbol);
+}
+
+BOOL CCollectiveChangeSymbolDlg::OnInitDialog()
+{
+    CCollectiveChangePageDlg::OnInitDialog();
+    SetControlInfo(IDC_SYMBOL, kStretch, kFixed, FALSE);
+    // The libraries of the drawing's family: the program's path of a name
+    // shows the folder and the extension it resolves page libraries with.
+    const CString sample = KvAppShell().GetSymbolFilePath(L"_");
+    for (const CString& title : KvSymbolLibraryTitles(sample, KvFormatListSource().IsActiveDocOldFormat()))
+        m_Symbol.AddString(title);
+    // No library until the user picks or types one.
+    m_Symbol.SetCurSel(-1);
+    m_Symbol.SetWindowText(L"");
+    return TRUE;
+}
+
+bool CCollectiveChangeSymbolDlg::Apply(const CWordArray& pages)
+{
+    CString symbol;
+    m_Symbol.GetWindowText(symbol);
+    CString trimmed = symbol;
+    if (trimmed.Trim().IsEmpty()) {
+        AfxMessageBox(IDS_SPECIFY_SYMBOL, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CWaitCursor wait;
+    CPageInfo source;
+    source.m_strSymbolLibrary = symbol;
+    BatchSetPageInfo(*m_pDoc, pages, source, kPageInfoSymbolLibrary, FALSE);
+    Refill(pages);
+    m_pDoc->ReconnectSymbolsOfPages(pages);
+    RepaintPages(*m_pDoc, pages);
+    return true;
+}
+
+// ---- the commands ----
+
+BOOL KvCanBatchPageRecords(const CLentraxDoc* doc) { return doc != nullptr && doc->m_nDocKind == 1 ? TRUE : FALSE; }
+
+void KvOnBatchFormatFile(CLentraxDoc& doc)
+{
+    CCollectiveChangeFormatDlg dialog(&doc.m_RefManagers, &doc);
+    dialog.DoModal();
+}
+
+void KvOnBatchSymbolFile(CLentraxDoc& doc)
+{
+    CCollectiveChangeSymbolDlg dialog(&doc.m_RefManagers, &doc);
+    dialog.DoModal();
+}

@@ -1,0 +1,338 @@
+#include "formats/FormatSelectDialogs.h"
+
+#include "common/AppShell.h"
+#include "common/ReferenceFormat.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/CommCtrl.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "view/PagePreview.h"
+
+namespace {
+
+constexpr int IDC_SELECT_LIST = 2019;
+constexpr int IDC_SELECT_PREVIEW = 1687;
+constexpr int IDC_DETAIL_LIST = 1051;
+constexpr int IDC_DETAIL_PREVIEW = 1064;
+constexpr int IDC_DETAIL_PAPER = 1042;
+// Posted to itself after a click or key in the list, so it runs once the
+// list has moved its selection.
+constexpr UINT ID_FOLLOW_SELECTION = 1124;
+constexpr UINT IDS_FILE_NAME = 24411;
+constexpr UINT IDS_FORMAT_NAME = 24412;
+constexpr UINT IDS_SPECIFY_FORMAT = 24521;
+constexpr int kOldFamilyNameLength = 12;
+constexpr const wchar_t* kDetailSection = L"FORMATDETAIL_DIALOG";
+
+CFormatListSource g_defaultSource;
+CFormatListSource* g_source = nullptr;
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void SetUpColumns(CListCtrlEx& list, int width0, int width1)
+{
+    list.SetHighlightType(2);
+    list.EnableSort(TRUE);
+    const BYTE types[2] = {1, 1};
+    list.SetColumnTypes(types, 2);
+    list.AddColumn(LoadText(IDS_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+                   width0);
+    list.AddColumn(LoadText(IDS_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+                   width1);
+}
+
+// Rows of the picker, read under the list's busy flag: none while another
+// party holds the list.
+std::vector<KvFormatListEntry> ReadRows(int paperKind)
+{
+    std::vector<KvFormatListEntry> list;
+    if (!KvFormatListSource().CopyFormatList(list))
+        return {};
+    const bool oldFamily = paperKind >= 0 && KvFormatListSource().IsActiveDocOldFormat();
+    return KvFormatRowsFor(list, paperKind, oldFamily);
+}
+
+int SelectedRow(const CListCtrlEx& list)
+{
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    return pos != nullptr ? list.GetNextSelectedItem(pos) : -1;
+}
+
+// What the preview reads for a file name: the listed file, else the name
+// for the format cache to resolve.
+CString PreviewSource(const std::vector<KvFormatListEntry>& rows, const CString& file)
+{
+    for (const KvFormatListEntry& entry : rows)
+        if (entry.file.CompareNoCase(file) == 0 && !entry.path.IsEmpty())
+            return entry.path;
+    return file;
+}
+
+CPagePreview* MakePreview(CWnd* dialog, int frameId)
+{
+    auto* preview = new CPagePreview;
+    if (!preview->SubclassDlgItem(static_cast<UINT>(frameId), dialog)) {
+        delete preview;
+        return nullptr;
+    }
+    preview->SetDocumentKind(1);
+    return preview;
+}
+
+}  // namespace
+
+CFormatListSource::~CFormatListSource() = default;
+
+bool CFormatListSource::CopyFormatList(std::vector<KvFormatListEntry>& entries)
+{
+    entries.clear();
+    return true;
+}
+
+bool CFormatListSource::IsActiveDocOldFormat() { return false; }
+
+CString CFormatListSource::GetFormatFilePath(const CString& name) { return name; }
+
+CFormatListSource& KvFormatListSource() { return g_source != nullptr ? *g_source : g_defaultSource; }
+
+void KvSetFormatListSource(CFormatListSource* source) { g_source = source; }
+
+std::vector<KvFormatListEntry> KvFormatRowsFor(const std::vector<KvFormatListEntry>& list, int paperKind,
+                                               bool oldFamily)
+{
+    std::vector<KvFormatListEntry> rows;
+    for (const KvFormatListEntry& entry : list) {
+        if (paperKind >= 0 && entry.paperKind != paperKind)
+            continue;
+        if (oldFamily && entry.file.GetLength() > kOldFamilyNameLength)
+            continue;
+        rows.push_back(entry);
+    }
+    return rows;
+}
+
+// ---- CSelectFormatDialog ----
+
+BEGIN_MESSAGE_MAP(CSelectFormatDialog, CDialog)
+    ON_WM_DESTROY()
+    ON_NOTIFY(NM_CLICK, IDC_SELECT_LIST, OnListClick)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_SELECT_LIST, OnListClick)
+    ON_COMMAND(ID_FOLLOW_SELECTION, OnFollowSelection)
+END_MESSAGE_MAP()
+
+CSelectFormatDialog::CSelectFormatDialog(CWnd* parent) : CDialog(IDD, parent) {}
+
+CSelectFormatDialog::~CSelectFormatDialog() { delete m_pPreview; }
+
+void CSelectFormatDialog::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_SELECT_LIST, m_list);
+}
+
+BOOL CSelectFormatDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_pPreview = MakePreview(this, IDC_SELECT_PREVIEW);
+    SetUpColumns(m_list, 112, 194);
+    FillList();
+    if (!m_strFileName.IsEmpty()) {
+        m_strPreviewed = m_strFileName;
+        DrawPreview();
+    }
+    return TRUE;
+}
+
+void CSelectFormatDialog::FillList()
+{
+    m_list.DeleteAllItems();
+    m_rows = ReadRows(-1);
+    int match = -1;
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        const KvFormatListEntry& entry = m_rows[static_cast<size_t>(i)];
+        const int row = m_list.AddItem(i, 0, entry.file);
+        if (row < 0)
+            continue;
+        m_list.AddItem(row, 1, entry.title);
+        m_list.SetItemData(row, static_cast<DWORD_PTR>(entry.paperKind));
+        if (match < 0 && entry.file.CompareNoCase(m_strFileName) == 0) {
+            match = row;
+            m_nPaperKind = entry.paperKind;
+            // The file's own spelling, so that its path is found as listed.
+            m_strFileName = entry.file;
+        }
+    }
+    if (match >= 0) {
+        m_list.SelectItem(match);
+        m_list.EnsureVisible(match, FALSE);
+    } else {
+        m_strFileName.Empty();
+    }
+}
+
+void CSelectFormatDialog::OnListClick(NMHDR*, LRESULT* pResult)
+{
+    PostMessage(WM_COMMAND, ID_FOLLOW_SELECTION, 0);
+    *pResult = 0;
+}
+
+void CSelectFormatDialog::OnFollowSelection()
+{
+    const int row = SelectedRow(m_list);
+    if (row < 0)
+        return;
+    const CString file = m_list.GetItemText(row, 0);
+    m_nPaperKind = static_cast<int>(m_list.GetItemData(row));
+    m_strFileName = file;
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(TRUE);
+    if (file.CompareNoCase(m_strPreviewed) == 0)
+        return;
+    m_strPreviewed = file;
+    DrawPreview();
+}
+
+void CSelectFormatDialog::DrawPreview()
+{
+    ++m_nPreviewCount;
+    if (m_pPreview == nullptr)
+        return;
+    CWaitCursor wait;
+    m_pPreview->SetFormat(PreviewSource(m_rows, m_strPreviewed));
+    m_pPreview->Invalidate(TRUE);
+}
+
+void CSelectFormatDialog::OnDestroy()
+{
+    delete m_pPreview;
+    m_pPreview = nullptr;
+    CDialog::OnDestroy();
+}
+
+// ---- CFormatDetailDlg ----
+
+BEGIN_MESSAGE_MAP(CFormatDetailDlg, CResizingDialog)
+    ON_WM_DESTROY()
+    ON_NOTIFY(NM_CLICK, IDC_DETAIL_LIST, OnListClick)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_DETAIL_LIST, OnListClick)
+    ON_COMMAND(ID_FOLLOW_SELECTION, OnFollowSelection)
+END_MESSAGE_MAP()
+
+CFormatDetailDlg::CFormatDetailDlg(CWnd* parent) : CResizingDialog(IDD, parent) {}
+
+CFormatDetailDlg::~CFormatDetailDlg() { delete m_pPreview; }
+
+void CFormatDetailDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DETAIL_LIST, m_list);
+}
+
+BOOL CFormatDetailDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    m_pPreview = MakePreview(this, IDC_DETAIL_PREVIEW);
+    SetDlgItemText(IDC_DETAIL_PAPER, GetPaperSizeName(m_nPaperKind));
+    const double scale = KvAppShell().GetScreenScale();
+    CWinApp* app = AfxGetApp();
+    const int width0 = static_cast<int>(120 * scale * scale);
+    const int width1 = static_cast<int>(258 * scale * scale);
+    SetUpColumns(m_list, app != nullptr ? static_cast<int>(app->GetProfileInt(kDetailSection, L"LIST_WIDTH_0", width0))
+                                        : width0,
+                 app != nullptr ? static_cast<int>(app->GetProfileInt(kDetailSection, L"LIST_WIDTH_1", width1))
+                                : width1);
+    SetControlInfo(IDC_DETAIL_LIST, kStretch, kStretch, FALSE);
+    SetControlInfo(IDC_DETAIL_PREVIEW, kMove, kFixed, FALSE);
+    SetControlInfo(IDOK, kMove, kMove, FALSE);
+    SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
+    if (app != nullptr) {
+        const int width = static_cast<int>(app->GetProfileInt(kDetailSection, L"WIDTH", 0));
+        if (width != 0)
+            MoveWindow(static_cast<int>(app->GetProfileInt(kDetailSection, L"POSX", 0)),
+                       static_cast<int>(app->GetProfileInt(kDetailSection, L"POSY", 0)), width,
+                       static_cast<int>(app->GetProfileInt(kDetailSection, L"HEIGHT", 0)));
+    }
+    FillList();
+    return TRUE;
+}
+
+void CFormatDetailDlg::FillList()
+{
+    m_list.DeleteAllItems();
+    m_rows = ReadRows(m_nPaperKind);
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        const KvFormatListEntry& entry = m_rows[static_cast<size_t>(i)];
+        const int row = m_list.AddItem(i, 0, entry.file);
+        if (row < 0)
+            continue;
+        m_list.AddItem(row, 1, entry.title);
+        m_list.SetItemData(row, static_cast<DWORD_PTR>(i));
+    }
+}
+
+void CFormatDetailDlg::OnListClick(NMHDR*, LRESULT* pResult)
+{
+    PostMessage(WM_COMMAND, ID_FOLLOW_SELECTION, 0);
+    *pResult = 0;
+}
+
+void CFormatDetailDlg::OnFollowSelection()
+{
+    const int row = SelectedRow(m_list);
+    if (row < 0)
+        return;
+    const CString file = m_list.GetItemText(row, 0);
+    if (file.CompareNoCase(m_strPreviewed) == 0)
+        return;
+    m_strPreviewed = file;
+    DrawPreview();
+}
+
+void CFormatDetailDlg::DrawPreview()
+{
+    ++m_nPreviewCount;
+    if (m_pPreview == nullptr)
+        return;
+    CWaitCursor wait;
+    m_pPreview->SetFormat(PreviewSource(m_rows, m_strPreviewed));
+    m_pPreview->Invalidate(TRUE);
+}
+
+void CFormatDetailDlg::OnOK()
+{
+    const int row = SelectedRow(m_list);
+    const auto index = row >= 0 ? static_cast<size_t>(m_list.GetItemData(row)) : m_rows.size();
+    if (index >= m_rows.size()) {
+        AfxMessageBox(IDS_SPECIFY_FORMAT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_chosen = m_rows[index];
+    m_bChosen = true;
+    CResizingDialog::OnOK();
+}
+
+void CFormatDetailDlg::OnDestroy()
+{
+    if (CWinApp* app = AfxGetApp(); app != nullptr && m_list.GetSafeHwnd() != nullptr) {
+        app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_0", m_list.GetColumnWidth(0));
+        app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_1", m_list.GetColumnWidth(1));
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (GetWindowPlacement(&placement)) {
+            const CRect r(placement.rcNormalPosition);
+            app->WriteProfileInt(kDetailSection, L"POSX", r.left);
+            app->WriteProfileInt(kDetailSection, L"POSY", r.top);
+            app->WriteProfileInt(kDetailSection, L"WIDTH", r.Width());
+            app->WriteProfileInt(kDetailSection, L"HEIGHT", r.Height());
+        }
+    }
+    delete m_pPreview;
+    m_pPreview = nullptr;
+    CResizingDialog::OnDestroy();
+}
