@@ -11,6 +11,7 @@
 #include "app/LentraxAppShell.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxProgramHooks.h"
+#include "app/LentraxToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/SnapModes.h"
@@ -537,6 +538,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.
+        {"KvSetFrameToolWindowLink",
+         [] { EXPECT_NE(dynamic_cast<CLentraxToolWindowLink*>(&KvFrameToolWindowLink()), nullptr); }},
         {"KvSetFrameViewLink",
          [&] {
              EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
