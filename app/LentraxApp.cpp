@@ -3,7 +3,6 @@
 
 #include "app/AboutDlg.h"
 #include "app/AppFrameLink.h"
-#include "app/LentraxToolWindowLink.h"
 #include "app/ChildFrame.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
@@ -346,8 +345,6 @@ void CLentraxApp::InstallHooks()
     KvInstallFormatsHooks();
     // The batch alterations, searches and the clip conversion dialog.
     KvInstallExchangeHooks();
-    // The frame's tool windows that are built (the connector list).
-    KvInstallLentraxToolWindowLink();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -381,7 +378,6 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxFrameLinks();
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
-    KvRemoveLentraxToolWindowLink();
     KvRemoveFormatsHooks();
     KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);

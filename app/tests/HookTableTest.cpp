@@ -9,9 +9,9 @@
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxProgramHooks.h"
-#include "app/LentraxToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/SnapModes.h"
@@ -539,7 +539,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.
         {"KvSetFrameToolWindowLink",
-         [] { EXPECT_NE(dynamic_cast<CLentraxToolWindowLink*>(&KvFrameToolWindowLink()), nullptr); }},
+         [] {
+             ASSERT_NE(KvLentraxFrameToolWindowLink(), nullptr);
+             EXPECT_EQ(&KvFrameToolWindowLink(), KvLentraxFrameToolWindowLink());
+         }},
         {"KvSetFrameViewLink",
          [&] {
              EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
