@@ -42,6 +42,7 @@ public:
 
     explicit CConnectorListDialog(CLentraxDoc* doc);
     ~CConnectorListDialog() override;
+    using CDialog::Create;
     BOOL Create(CWnd* parent);
 
     // ---- the logic of the grid, on plain rows ----

@@ -135,7 +135,7 @@ TEST(ConnectorCollect, NormalisingNumbersGroundAndLetters)
         l.Terminal(L"CN-3", L"W3", 1, 3);
         l.Terminal(L"CN-E", L"WE", 1, 4);
         NormaliseConnectorPins(l.connectors, l.build.mixedNotation);
-        EXPECT_EQ(Marks(*l.First()), "1:1:W1 2:2:W2 3:3:W3 4::: 5::: 6:E:WE ");
+        EXPECT_EQ(Marks(*l.First()), "1:1:W1 2:2:W2 3:3:W3 4:: 5:: 6:E:WE ");
         EXPECT_EQ(l.First()->m_nGround, 1);
         EXPECT_EQ(l.First()->m_nPinCount, 6);
         EXPECT_EQ(l.First()->m_nNotation, 0);

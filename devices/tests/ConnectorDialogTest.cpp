@@ -228,6 +228,7 @@ TEST_F(ConnectorDialogs, SpecificationRowsAreCheckedBeforeAnythingChanges)
         POINT at{5, 5};
         user.QueuePopupMenuChoice(33410);
         d.Dialog()->SendMessage(GRID_RIGHT_PRESS_COL, 1, reinterpret_cast<LPARAM>(&at));
+        CScriptedUser::Pump();   // the menu's choice comes as a posted command
         d.Click(IDOK);
     });
     S sorted(&specs);
