@@ -38,6 +38,7 @@ protected:
         if (program != nullptr)
             Shutdown(*program);
         program.reset();
+        KvEmptyViewClipboard();   // the arranged table outlives the program
         KvRoadTest::TearDown();
     }
 };
