@@ -7,7 +7,10 @@
 #include "devices/connectors/ConnectorFiles.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 
 #include <filesystem>
@@ -91,6 +94,9 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     EXPECT_EQ(dialog->m_ConnectorList.GetCount(), 1);
     ASSERT_EQ(dialog->m_Grid.GetRowCount(), 3);
     EXPECT_STREQ(dialog->m_Grid.GetItemText(2, 1), L"W2");
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(),
+                                (std::string(folder) + "/road-connector-1-list-" + (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
 
     // The table goes to the paste buffer around (0, 0).
     dialog->m_Grid.SetItemText(1, 1, L"WX");
@@ -99,6 +105,18 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     CScriptedUser::Pump();
     EXPECT_GT(TheViewClipboard().list.GetCount(), 0);
     EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 0));
+    // The user places the table on the page with a click.
+    if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
+        CScriptedMouse mouse(view);
+        CRect client;
+        view->GetClientRect(&client);
+        mouse.Move(CPoint(client.Width() / 4, client.Height() / 4));
+        mouse.Click(CPoint(client.Width() / 4, client.Height() / 4));
+        CScriptedUser::Pump();
+        mouse.Move(CPoint(client.Width() / 2, client.Height() / 2));
+        CScriptedUser::Pump();
+        KvRoadScreenshot(view, "road-connector-2-table.ppm");
+    }
 
     // Closing the drawing takes the window with it and saves the edit.
     program->CloseAllDocuments(FALSE);
