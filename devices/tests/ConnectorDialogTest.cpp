@@ -12,10 +12,12 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,13 @@ CConnector* LetterConnector(int pins, const wchar_t* skip)
         c->m_Pins.AddTail(pin);
     }
     return c;
+}
+
+// With KV_SCREENSHOTS=<folder> a picture of the dialog is kept there.
+void KeepPicture(CWnd* dialog, const char* name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str());
 }
 
 std::string RowMarks(const std::vector<L::Row>& rows)
@@ -212,6 +221,7 @@ TEST_F(ConnectorDialogs, SpecificationRowsAreCheckedBeforeAnythingChanges)
     user.OnDialog(S::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<S*>(d.Dialog());
         EXPECT_EQ(dialog->m_Grid.GetRowCount(), 4);   // heading, two rows, new-entry row
+        KeepPicture(dialog, "connector-specifications-en.png");
         dialog->m_Grid.SetItemText(1, 2, L"300");
         d.Click(IDOK);
         stayedOpen = d.IsOpen();
@@ -246,6 +256,7 @@ TEST_F(ConnectorDialogs, DetailsShowDefaultsAndStoreNothingUntilAllIsValid)
     user.OnDialog(D::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<D*>(d.Dialog());
         shownComment = dialog->m_Grid.GetItemText(3, 2);
+        KeepPicture(dialog, "connector-details-en.png");
         dialog->m_Grid.SetItemText(1, 1, L"No.");
         dialog->m_Grid.SetItemText(1, 2, L"150");
         dialog->m_Grid.SetItemText(3, 2, L"12a");
