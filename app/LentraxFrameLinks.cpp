@@ -5,6 +5,8 @@
 #include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
+#include "app/FrameToolWindowLink.h"
+#include "devices/connectors/ConnectorListDialog.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
@@ -171,7 +173,24 @@ public:
     }
 };
 
+class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
+public:
+    CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
+    {
+        if (kind != kConnectorListWindow)
+            return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
+        auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
+        if (drawing == nullptr)
+            return nullptr;
+        auto dialog = std::make_unique<CConnectorListDialog>(drawing);
+        if (!dialog->Create(owner))
+            return nullptr;
+        return dialog.release();
+    }
+};
+
 struct InstalledFrameLinks {
+    std::unique_ptr<CLentraxFrameToolWindowLink> toolWindows;
     std::unique_ptr<CLentraxFrameViewLink> view;
     std::unique_ptr<CLentraxFrameToolLink> tool;
     std::unique_ptr<CLentraxFrameDocumentLink> document;
@@ -194,6 +213,8 @@ void KvInstallLentraxFrameLinks()
     KvSetFrameToolLink(links.tool.get());
     links.document = std::make_unique<CLentraxFrameDocumentLink>();
     KvSetFrameDocumentLink(links.document.get());
+    links.toolWindows = std::make_unique<CLentraxFrameToolWindowLink>();
+    KvSetFrameToolWindowLink(links.toolWindows.get());
 }
 
 void KvRemoveLentraxFrameLinks()
@@ -201,7 +222,9 @@ void KvRemoveLentraxFrameLinks()
     KvSetFrameViewLink(nullptr);
     KvSetFrameToolLink(nullptr);
     KvSetFrameDocumentLink(nullptr);
+    KvSetFrameToolWindowLink(nullptr);
     InstalledFrameLinks& links = TheInstalledFrameLinks();
+    links.toolWindows.reset();
     links.document.reset();
     links.view.reset();
     links.tool.reset();
@@ -209,3 +232,4 @@ void KvRemoveLentraxFrameLinks()
 
 CFrameViewLink* KvLentraxFrameViewLink() { return TheInstalledFrameLinks().view.get(); }
 CFrameToolLink* KvLentraxFrameToolLink() { return TheInstalledFrameLinks().tool.get(); }
+CFrameToolWindowLink* KvLentraxFrameToolWindowLink() { return TheInstalledFrameLinks().toolWindows.get(); }

@@ -4,6 +4,7 @@
 // other hooks, taken back at exit.
 
 class CFrameToolLink;
+class CFrameToolWindowLink;
 class CFrameViewLink;
 
 void KvInstallLentraxFrameLinks();
@@ -12,3 +13,6 @@ void KvRemoveLentraxFrameLinks();
 // The installed links, for the start-up test; null when none is installed.
 CFrameViewLink* KvLentraxFrameViewLink();
 CFrameToolLink* KvLentraxFrameToolLink();
+// The tool windows built so far (the connector list); the other kinds keep
+// the default (none).
+CFrameToolWindowLink* KvLentraxFrameToolWindowLink();

@@ -587,6 +587,7 @@ int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
 void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
 void CMainFrameDocumentLink::ReleasePage(CDataContainer* page) { KvFrameToolLink().ReleasePage(page); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
+void CMainFrameDocumentLink::DocumentClosing(CDocument* doc) { m_frame.CloseToolWindowsOf(doc); }
 
 void CMainFrameDocumentLink::SetProjectTreeImage(const CString& path, int image)
 {

@@ -65,6 +65,7 @@ public:
     void ClearCommandOwnerView() override;
     void ReleasePage(CDataContainer* page) override;
     void CloseReferencePopups() override;
+    void DocumentClosing(CDocument* doc) override;
     // The project tree's calls go on to the project bar's link.
     void SetProjectTreeImage(const CString& path, int image) override;
     void UpdateProjectPageItem(const CString& path, int page, const CPageInfo& info) override;
@@ -170,6 +171,8 @@ public:
 
     // ---- other services ----
     BOOL CloseReferencePopups();
+    // Destroys the tool windows that answer that they show the closing document.
+    void CloseToolWindowsOf(CDocument* doc);
     void SetReferencePopups(CWnd* popup, CWnd* searchWindow);
     static CString GetProductTitle();
     // A notice over the parent for a time; FALSE when it could not show.

@@ -16,6 +16,7 @@
 
 #include "common/ShortcutText.h"
 #include "document/DocumentAppState.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
@@ -37,6 +38,14 @@ void CMainFrame::DeleteWindowObject(CWnd*& window)
 }
 
 void CMainFrame::DeleteToolDialog(ToolDialog which) { DeleteWindowObject(m_pToolDialogs[which]); }
+
+void CMainFrame::CloseToolWindowsOf(CDocument* doc)
+{
+    for (CWnd*& window : m_pToolDialogs)
+        if (window != nullptr && window->GetSafeHwnd() != nullptr &&
+            window->SendMessage(WM_KV_DOCUMENT_CLOSING, 0, reinterpret_cast<LPARAM>(doc)) != 0)
+            DeleteWindowObject(window);
+}
 
 void CMainFrame::OpenSingleToolWindow(ToolDialog which, int kind)
 {

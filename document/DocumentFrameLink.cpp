@@ -15,6 +15,7 @@ int CDocumentFrameLink::CountViews() { return 0; }
 void CDocumentFrameLink::ClearCommandOwnerView() {}
 void CDocumentFrameLink::ReleasePage(CDataContainer*) {}
 void CDocumentFrameLink::CloseReferencePopups() {}
+void CDocumentFrameLink::DocumentClosing(CDocument*) {}
 BOOL CDocumentFrameLink::HasProjectEntry(const CString&) { return FALSE; }
 void CDocumentFrameLink::SetProjectEntryTime(const CString&, const CTime&) {}
 

@@ -15,6 +15,12 @@ class CDataContainer;
 class CEntity;
 struct CPageInfo;
 struct ZbnHeaderED;
+class CDocument;
+
+// Sent by the frame to its tool windows when a document closes (lParam the
+// document); a window bound to that document answers nonzero and the frame
+// then destroys it.
+constexpr unsigned WM_KV_DOCUMENT_CLOSING = 0x0400 + 0x5C3;
 
 class CDocumentFrameLink {
 public:
@@ -57,6 +63,8 @@ public:
     virtual void ReleasePage(CDataContainer* page);
     // Closes the frame's reference popups.
     virtual void CloseReferencePopups();
+    // The document is closing: the frame's tool windows bound to it go.
+    virtual void DocumentClosing(CDocument* doc);
     // The project list's entry of a drawing: whether there is one, and its
     // record of the file's last modification time.
     virtual BOOL HasProjectEntry(const CString& path);

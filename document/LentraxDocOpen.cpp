@@ -173,6 +173,7 @@ BOOL CLentraxDoc::OnNewDocument() { return COleDocument::OnNewDocument(); }
 void CLentraxDoc::OnCloseDocument()
 {
     CDocumentFrameLink& frame = DocumentFrameLink();
+    frame.DocumentClosing(this);
     if (frame.CountViews() == 1) {
         frame.ClearCommandOwnerView();
     }

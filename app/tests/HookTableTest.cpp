@@ -9,6 +9,7 @@
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
@@ -645,6 +646,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.
+        {"KvSetFrameToolWindowLink",
+         [] {
+             ASSERT_NE(KvLentraxFrameToolWindowLink(), nullptr);
+             EXPECT_EQ(&KvFrameToolWindowLink(), KvLentraxFrameToolWindowLink());
+         }},
         {"KvSetFrameViewLink",
          [&] {
              EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());

@@ -8,6 +8,7 @@
 
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
+#include "platform/win/WinImpl.h"
 
 namespace {
 
@@ -105,4 +106,13 @@ BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path)
     menu->hide();
     QCoreApplication::processEvents();
     return saved ? TRUE : FALSE;
+}
+
+BOOL KvScriptedWindowPicture(HWND window, const char* path)
+{
+    kvwin::WndData* d = kvwin::Data(window);
+    if (d == nullptr || d->widget == nullptr || path == nullptr)
+        return FALSE;
+    QCoreApplication::processEvents();
+    return d->widget->grab().save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
 }

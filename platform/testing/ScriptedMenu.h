@@ -19,3 +19,7 @@ BOOL KvScriptedMenuChoose(HWND window, UINT command);
 // screen shows it to a PNG file at `path` and closes it again; FALSE when
 // there is no such popup or the file cannot be written.
 BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path);
+// Writes the window with its child controls, as the screen shows it, to a
+// PNG file at `path`; FALSE when there is no such window or the file cannot
+// be written.
+BOOL KvScriptedWindowPicture(HWND window, const char* path);

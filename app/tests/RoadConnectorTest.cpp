@@ -1,0 +1,160 @@
+// The connector list through the started program: Edit > Import > Create
+// Connector List opens the window on the active drawing's saved list; the
+// table goes to the paste buffer; closing the drawing closes the window and
+// saves the list beside it.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "devices/connectors/ConnectorFiles.h"
+#include "devices/connectors/ConnectorListDialog.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT ID_ROAD_CONNECTOR_FILE_OPEN = 57601;
+constexpr UINT ID_ROAD_CONNECTOR_LIST = 33464;
+
+class AppRoadConnector : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+
+    CMainFrame* Start()
+    {
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(L"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+    }
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvEmptyViewClipboard();   // the arranged table outlives the program
+        KvRoadTest::TearDown();
+    }
+};
+
+void WriteSavedList(const std::string& path)
+{
+    CObList list;
+    auto* c = new CConnector;
+    c->m_strName = L"CN1";
+    c->m_strComment = L"panel";
+    c->m_nPinCount = 2;
+    for (int n = 1; n <= 2; ++n) {
+        auto* pin = new CPin_Wire;
+        pin->m_nNumber = n;
+        pin->m_strMark.Format(L"%d", n);
+        pin->m_strWireNo.Format(L"W%d", n);
+        c->m_Pins.AddTail(pin);
+    }
+    list.AddTail(c);
+    const std::string bytes = EncodeConnectorList(list);
+    FreeConnectorRecords<CConnector>(list);
+    ASSERT_TRUE(KvWriteFileAtomic(path, bytes.data(), bytes.size()));
+}
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadConnector);
+
+TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawingCloses)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "panel.pdn");
+    WriteSavedList(dir.Native("panel.CP3"));
+    user.QueueFileDialogAnswer(drawing);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    user.ClearMessageBoxes();
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_LIST, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    CString readFromFile;
+    readFromFile.LoadString(25092);
+    EXPECT_STREQ(user.LastMessageBoxText(), readFromFile);
+    EXPECT_EQ(dialog->m_ConnectorList.GetCount(), 1);
+    ASSERT_EQ(dialog->m_Grid.GetRowCount(), 3);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(2, 1), L"W2");
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(),
+                                (std::string(folder) + "/road-connector-1-list-" + (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
+
+    // The table goes to the paste buffer around (0, 0).
+    dialog->m_Grid.SetItemText(1, 1, L"WX");
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_ARRANGE, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_ARRANGE)->GetSafeHwnd()));
+    CScriptedUser::Pump();
+    EXPECT_GT(TheViewClipboard().list.GetCount(), 0);
+    EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 0));
+    // The user places the table on the page with a click.
+    if (auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
+        CScriptedMouse mouse(view);
+        CRect client;
+        view->GetClientRect(&client);
+        mouse.Move(CPoint(client.Width() / 4, client.Height() / 4));
+        mouse.Click(CPoint(client.Width() / 4, client.Height() / 4));
+        CScriptedUser::Pump();
+        mouse.Move(CPoint(client.Width() / 2, client.Height() / 2));
+        CScriptedUser::Pump();
+        KvRoadScreenshot(view, "road-connector-2-table.ppm");
+    }
+
+    // Closing the drawing takes the window with it and saves the edit.
+    program->CloseAllDocuments(FALSE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kConnectorList), nullptr);
+    CObList back;
+    const std::string bytes = KvReadTestBytes(dir.Native("panel.CP3"));
+    EXPECT_TRUE(DecodeConnectorList(bytes, kListCP3, back));
+    ASSERT_EQ(back.GetCount(), 1);
+    EXPECT_STREQ(static_cast<CConnector*>(back.GetHead())->PinAt(0)->m_strWireNo, L"WX");
+    EXPECT_STREQ(static_cast<CConnector*>(back.GetHead())->m_strComment, L"panel");
+    FreeConnectorRecords<CConnector>(back);
+}
+
+TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingButtons)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "empty.pdn");
+    user.QueueFileDialogAnswer(drawing);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    user.ClearMessageBoxes();
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_LIST, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(dialog, nullptr);
+    CString none;
+    none.LoadString(25091);
+    EXPECT_STREQ(user.LastMessageBoxText(), none);
+    EXPECT_FALSE(dialog->GetDlgItem(CConnectorListDialog::IDC_ARRANGE)->IsWindowEnabled());
+    EXPECT_TRUE(dialog->GetDlgItem(CConnectorListDialog::IDC_DETAILS)->IsWindowEnabled());
+
+    // Details from the window, cancelled.
+    user.AnswerDialog(531, IDCANCEL);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_DETAILS, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_DETAILS)->GetSafeHwnd()));
+    EXPECT_EQ(user.DialogsRun().back(), 531u);
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("empty.CP3")));
+}

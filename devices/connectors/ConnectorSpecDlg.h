@@ -1,0 +1,64 @@
+#pragma once
+// CConnectorSpecDlg ("Connector Specification Registration", template 532):
+// the registered connector specifications in a grid, one row each; OK
+// replaces the caller's list, which the caller then writes.
+
+#include "controls/GridCtrl2.h"
+#include "platform/win/Dialog.h"
+#include "platform/win/MsgMap.h"
+
+#include <array>
+#include <vector>
+
+class CConnectorSpecDlg : public CDialog {
+public:
+    enum { IDD = 532 };
+    static constexpr int IDC_GRID = 1930;
+    static constexpr int IDC_HELP_BUTTON = 1388;
+    // name, pins, manufacturer, notation, skip characters, ground
+    using Row = std::array<CString, 6>;
+
+    // specs: CConnector_Spec2*, the caller's, replaced on OK.
+    CConnectorSpecDlg(CObList* specs, CWnd* parent = nullptr);
+
+    // The refusal of OK for these rows: 0 when they are fine, else the
+    // message (25114 or 25115) and the row.
+    static UINT CheckRows(const std::vector<Row>& rows, int* badRow);
+    // The specifications of the rows, the first of each name; the list is
+    // emptied first.
+    static void BuildSpecs(const std::vector<Row>& rows, CObList& specs);
+    std::vector<Row> GetRows() const;
+
+    CGridCtrl2 m_Grid;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    afx_msg void OnGridBeginEdit(NMHDR* nm, LRESULT* result);
+    afx_msg void OnGridEndEdit(NMHDR* nm, LRESULT* result);
+    afx_msg void OnHelpButton();
+    afx_msg void OnCut();
+    afx_msg void OnCopy();
+    afx_msg void OnPaste();
+    afx_msg void OnDelete();
+    afx_msg void OnUndo();
+    afx_msg void OnRedo();
+    afx_msg void OnInsertLine();
+    afx_msg void OnDeleteLine();
+    afx_msg void OnSortAscending();
+    afx_msg void OnSortDescending();
+    afx_msg void OnCheckOverlap();
+    afx_msg LRESULT OnGridRightRow(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridRightColumn(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridRightCell(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void KeepNewEntryRow();
+    CObList* m_pSpecs;
+    BOOL m_bEditing = FALSE;
+    int m_nClickedRow = 1;
+    int m_nClickedColumn = 1;
+};
