@@ -116,7 +116,7 @@ TEST(CreateIO, LongTablesGoOnNumberedPages)
         address.Format(L"X%d", i);
         points.push_back(Point(1, L"*es", address));
     }
-    CCreateIO io(points, 1, 0, 1, 1, nullptr, 0, nullptr, 0);
+    CCreateIO io(points, 1, 0, 1, 1, L"MS Gothic", 128, L"MS Mincho", 128);
     CObList result;
     const int pages = io.MakeTables(CCreateIO::kBoth, L"", result);
     CPageInfo paper;
@@ -131,6 +131,18 @@ TEST(CreateIO, LongTablesGoOnNumberedPages)
         CString want;
         want.Format(L"I/O Allocation: Outputs %d/%d", n + 1, pages);
         EXPECT_EQ(page->m_strPageName, want);
+    }
+    // Font 2 on the titles, font 1 on the rest.
+    for (POSITION pos = result.GetHeadPosition(); pos;) {
+        const CEntityList& list = static_cast<CIOTablePage*>(result.GetNext(pos))->m_List;
+        for (POSITION t = list.GetHeadPosition(); t;) {
+            const CEntity* e = list.GetNext(t);
+            if (e->m_nType != ENTITY_TEXT)
+                continue;
+            const auto* text = static_cast<const CText*>(e);
+            const bool title = CString(text->m_Text).Find(L"I/O Allocation") == 0;
+            EXPECT_EQ(text->m_FontName, title ? L"MS Mincho" : L"MS Gothic") << text->m_Text.GetString();
+        }
     }
     // The last row of the last page is the highest address.
     EXPECT_EQ(RowsOf(static_cast<CIOTablePage*>(result.GetTail())->m_List).back(), L"1");
