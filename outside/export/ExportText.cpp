@@ -192,7 +192,7 @@ int CExportText::InportExcel(CFile& file, const wchar_t* drawingPath, const wcha
         Warn(IDS_EXPORT_NOT_IO_PAGE);
         return 0;
     }
-    const CString filter = Text(IDS_EXPORT_FILTER);
+    const CString filter = Text(IDS_EXPORT_OPEN_FILTER);
     CFileDialog open(TRUE, L"csv", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.GetString());
     if (open.DoModal() != IDOK)
         return 0;
