@@ -19,6 +19,7 @@
 #include "resources/ids/tablegen.h"
 
 #include <algorithm>
+#include <set>
 
 void kv_rc_register_tablegen_Tablegen();
 
@@ -132,12 +133,58 @@ std::vector<CIOPoint> CCreateIO::SortedPoints(const wchar_t* code) const
         if (p.code == code && !address.IsEmpty())
             points.push_back(p);
     }
-    std::stable_sort(points.begin(), points.end(), [](const CIOPoint& a, const CIOPoint& b) {
-        const int c = SheetkitNaturalCompare(OneLine(a.address), OneLine(b.address));
+    // An address is a prefix (the characters before its first hexadecimal
+    // digit) and a number. The numbers of a prefix count in hexadecimal when
+    // one of them holds a letter A to F and all are hexadecimal ("XF"
+    // before "X10"); else runs of digits compare by value ("X2" before "X10").
+    struct Key {
+        CString prefix, number;
+        unsigned long long hex = 0;
+        bool hexDigits = false;
+    };
+    const auto isHex = [](wchar_t c) {
+        return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f');
+    };
+    std::vector<std::pair<Key, CIOPoint>> keyed;
+    std::set<CString> letters, notHex;
+    for (const CIOPoint& p : points) {
+        Key k;
+        const CString address = OneLine(p.address);
+        int i = 0;
+        while (i < address.GetLength() && !isHex(address[i]))
+            ++i;
+        k.prefix = address.Left(i);
+        k.number = address.Mid(i);
+        k.hexDigits = !k.number.IsEmpty() && k.number.GetLength() <= 15;
+        bool letter = false;
+        for (int j = 0; j < k.number.GetLength() && k.hexDigits; ++j) {
+            const wchar_t c = k.number[j];
+            if (!isHex(c))
+                k.hexDigits = false;
+            else
+                k.hex = k.hex * 16 + static_cast<unsigned>(c <= L'9' ? c - L'0' : (c | 0x20) - L'a' + 10);
+            letter = letter || c > L'9';
+        }
+        if (!k.hexDigits)
+            notHex.insert(k.prefix);
+        else if (letter)
+            letters.insert(k.prefix);
+        keyed.emplace_back(k, p);
+    }
+    const auto hexPrefix = [&](const CString& prefix) { return letters.count(prefix) && !notHex.count(prefix); };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+        int c = SheetkitNaturalCompare(a.first.prefix, b.first.prefix);
+        if (c == 0 && hexPrefix(a.first.prefix) && a.first.hex != b.first.hex)
+            return a.first.hex < b.first.hex;
+        if (c == 0)
+            c = SheetkitNaturalCompare(a.first.number, b.first.number);
         if (c != 0)
             return c < 0;
-        return a.page < b.page;
+        return a.second.page < b.second.page;
     });
+    points.clear();
+    for (auto& k : keyed)
+        points.push_back(std::move(k.second));
     return points;
 }
 

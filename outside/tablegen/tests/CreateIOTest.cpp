@@ -211,3 +211,41 @@ TEST(CreateIO, ExportFileWritesTheDocumentedText)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreateIO, AddressesFollowTheirCounting)
+{
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> given, sorted;
+    };
+    const Case cases[] = {
+        {"decimal numbers by value", {L"X10", L"X2", L"X1"}, {L"X1", L"X2", L"X10"}},
+        {"a letter A-F makes the prefix hexadecimal",
+         {L"X1A", L"XA", L"X10", L"X2", L"XF", L"X1"},
+         {L"X1", L"X2", L"XA", L"XF", L"X10", L"X1A"}},
+        {"prefixes apart, each by its own counting",
+         {L"Y10", L"XB", L"Y9", L"X9"},
+         {L"X9", L"XB", L"Y9", L"Y10"}},
+        {"dotted addresses by their runs of digits", {L"I1.0", L"I0.10", L"I0.2"}, {L"I0.2", L"I0.10", L"I1.0"}},
+        {"one address of a prefix that is no number keeps it decimal",
+         {L"X1A", L"X2", L"X1.5"},
+         {L"X1.5", L"X1A", L"X2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CIOPointList points;
+        for (const wchar_t* a : c.given)
+            points.push_back(Point(1, L"*ds", a));
+        CCreateIO io(points, 1, 0, 1, 1, nullptr, 0, nullptr, 0);
+        std::vector<std::wstring> got, want;
+        for (const CIOPoint& p : io.SortedPoints(L"*ds"))
+            got.push_back(p.address.GetString());
+        for (const wchar_t* a : c.sorted)
+            want.push_back(a);
+        EXPECT_EQ(got, want);
+    }
+}
+
+}  // namespace
