@@ -219,16 +219,21 @@ TEST(ExportText, ImportFillsThePatternsPoints)
     ValuesOf(path, 1, active);
     const CString sheet = scratch.File("in.csv");
     WriteBytes(sheet, "Page,Type,Page name,Device code,No.,Address,Comment,Sub comment\r\n"
-                      "9,Input,,,3,X5,Five,\r\n");
+                      "9,Input,,,3,X5,Five,\r\n"
+                      "4,Input,Second,,1,X20,,\r\n");
     CScriptedUser user;
     CExportText importer;
+    // The pattern is the last page: the second page goes after it.
     ASSERT_EQ(importer.ImportPages(target, sheet, active, 1), 1);
-    EXPECT_EQ(importer.m_nLastPage, 1);
+    EXPECT_EQ(importer.m_nLastPage, 2);
+    EXPECT_EQ(PageCount(target), 2);
     CPageInfo got;
     const Values v = ValuesOf(path, 1, got);
     EXPECT_EQ(v.addresses, (std::vector<std::wstring>{L"", L"", L"X5", L""}));
     EXPECT_EQ(v.comments, (std::vector<std::wstring>{L"", L"Five"}));
     EXPECT_EQ(got.m_strPageName, L"Pattern");  // an empty page name keeps the pattern's
+    EXPECT_EQ(ValuesOf(path, 2, got).addresses, (std::vector<std::wstring>{L"X20", L"", L"", L""}));
+    EXPECT_EQ(got.m_strPageName, L"Second");
 }
 
 TEST(ExportText, RefusedSheetsLeaveTheDrawingAsItWas)
