@@ -279,8 +279,10 @@ int CExportText::ImportPages(CFile& file, const wchar_t* path, const CPageInfo& 
 
     int page = activePage;
     for (size_t g = 0; g < pages.size(); ++g, ++page) {
-        if (page > CIOSheet::kMaxPage)
+        if (page > CIOSheet::kMaxPage) {
+            Warn(IDS_EXPORT_INSERT_FAILED, page, page - 1);
             break;
+        }
         // A copy of the pattern with the rows' values; points without a
         // row are emptied.
         CObList list;
