@@ -31,6 +31,7 @@
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
 #include "circuit/CircuitSideData.h"
+#include "app/CommentDictionaryHooks.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
 #include "outside/entcore/Entity.h"
@@ -317,6 +318,8 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks->Install();
     // The side files (files/) with the cross references and page table (circuit/).
     InstallCircuitSideData();
+    // The comment dictionary: load, save, status-bar lists, grid sub texts.
+    KvInstallCommentDictionaryHooks();
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxViewEditHost();
     KvInstallLentraxFrameLinks();
@@ -389,6 +392,7 @@ void CLentraxApp::RemoveHooks()
     m_shell.reset();
     m_symbolHooks->Remove();
     RemoveCircuitSideData();
+    KvRemoveCommentDictionaryHooks();
     RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();
