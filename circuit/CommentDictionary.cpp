@@ -168,9 +168,13 @@ std::string FormatCommentDictionary(const CObList& list, bool tabForm)
             line = Quoted(entry->m_strMain) + L"," + Quoted(entry->m_strSub) + L"\n";
         text.append(line.GetString(), static_cast<size_t>(line.GetLength()));
     }
-    const std::u16string units = WideToUtf16(text);
+    return Utf16FileImage(text);
+}
+
+std::string Utf16FileImage(std::wstring_view text)
+{
     std::string bytes = "\xFF\xFE";
-    for (char16_t unit : units) {
+    for (char16_t unit : WideToUtf16(text)) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }

@@ -71,6 +71,8 @@ bool IsCommentDictionaryEntry(const void* entry);
 // more than one byte), else CP932; LF or CR LF ends. False for a UTF-16 file
 // cut inside a character.
 bool DecodeCommentTextLines(std::string_view bytes, CStringArray& lines);
+// FF FE, then the text in UTF-16LE: the image of a Unicode text file.
+std::string Utf16FileImage(std::wstring_view text);
 // True when one of the first ten lines has more than one TAB field.
 bool IsTabFormLines(const CStringArray& lines);
 // Appends the entries of the lines (1- or 2-field lines only).

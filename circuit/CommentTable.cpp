@@ -38,16 +38,6 @@ bool NeedsUnicode(const CommentRows& rows)
     return false;
 }
 
-std::string Utf16Bytes(const std::wstring& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : WideToUtf16(text)) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
-
 void Append(std::wstring& text, const CString& part)
 {
     text.append(part.GetString(), static_cast<size_t>(part.GetLength()));
@@ -158,7 +148,7 @@ std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kin
     }
     if (rows.empty())
         return std::string();
-    return unicode ? Utf16Bytes(text) : WideToCp932(text);
+    return unicode ? Utf16FileImage(text) : WideToCp932(text);
 }
 
 bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows)
@@ -347,7 +337,7 @@ std::string FormatGeneralRelayCsv(const CommentRows& rows)
         }
         text += L"\r\n";
     }
-    return NeedsUnicode(rows) ? Utf16Bytes(text) : WideToCp932(text);
+    return NeedsUnicode(rows) ? Utf16FileImage(text) : WideToCp932(text);
 }
 
 bool WriteGeneralRelayCsv(const CString& path, const CommentRows& rows)

@@ -19,15 +19,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
 
-std::string Utf16File(const std::wstring& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : WideToUtf16(text)) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+std::string Utf16File(const std::wstring& text) { return Utf16FileImage(text); }
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {

@@ -1,3 +1,4 @@
+#include "circuit/CommentDictionary.h"
 #include "circuit/CommentTable.h"
 
 #include "common/SpecialReray.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-std::string Utf16File(const std::wstring& text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char16_t unit : WideToUtf16(text)) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+std::string Utf16File(const std::wstring& text) { return Utf16FileImage(text); }
 
 CommentRow Row(std::vector<const wchar_t*> cells)
 {
