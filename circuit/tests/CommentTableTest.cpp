@@ -144,26 +144,26 @@ TEST(CommentTable, GeneralRelayRowsFromTheDrawing)
     records.Page(1, L"=A", 0,
                  {{L"*cs", L"CR1", L"X001", L"start\r\nline", L"s1"},
                   {L"*cs", L"CR2", L"X002", L"covered by es", L""},
-                  {L"*cn", L"SC", L"", L"soft", L""},
+                  {L"*cn", L"QS", L"", L"soft", L""},
                   {L"*cn", L"SD", L"M5", L"soft addr", L""},
                   {L"*ds", L"=B,DEV", L"", L"split", L""},
-                  {L"*cs", L"X010", L"", L"bare address", L""},
+                  {L"*cs", L"M10", L"", L"bare address", L""},
                   {L"*cs", L"HID", L"", L"hidden", L"", 1},
                   {L"*cf", L"MOV", L"", L"function", L""},
                   {L"*ca", L"CONTACT", L"", L"", L""}});
     records.Page(7, L"=C", 0, {{L"*cs", L"NOTCIRCUIT", L"", L"", L""}});
-    records.Page(2, L"=D", 1, {{L"*es", L"ES1", L"X002", L"es", L""}, {L"*cs", L"Y020", L"", L"cpu", L""}});
+    records.Page(2, L"=D", 1, {{L"*es", L"ES1", L"X002", L"es", L""}, {L"*cs", L"K20", L"", L"cpu", L""}});
 
     CommentRows rows = {Row({L"stale"})};
     ReadCommentRowsFromDrawing(records.list, CommentTableKind::GeneralRelay, true /*multiCpu*/, false, rows);
     EXPECT_EQ(rows, (CommentRows{
                         Row({L"X001", L"CR1", L"=A", L"start^line", L"s1"}),
-                        Row({L"SC R", L"", L"=A", L"soft", L""}),
+                        Row({L"QS R", L"", L"=A", L"soft", L""}),
                         Row({L"M5 R", L"SD", L"=A", L"soft addr", L""}),
                         Row({L"DEV", L"", L"=B", L"split", L""}),
-                        Row({L"P1-X010", L"", L"=A", L"bare address", L""}),
+                        Row({L"P1-M10", L"", L"=A", L"bare address", L""}),
                         Row({L"X002", L"ES1", L"=D", L"es", L""}),
-                        Row({L"P2-Y020", L"", L"=D", L"cpu", L""}),
+                        Row({L"P2-K20", L"", L"=D", L"cpu", L""}),
                     }));
 
     CommentRows functions;

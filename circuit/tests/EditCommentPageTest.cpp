@@ -30,7 +30,7 @@ struct CommentPageDrawing : KvOpenDrawing {
         page->m_PageInfo.pageKind = 1;
         page->m_PageInfo.m_strDeviceCode = L"=A";
         Add(*page, L"*cs", L"CR1", L"X001", L"start\r\nmotor");
-        Add(*page, L"*cn", L"SC", L"", L"soft");
+        Add(*page, L"*cn", L"QS", L"", L"soft");
         Add(*page, L"*cf", L"MOV", L"", L"move");
         doc.m_RefManagers.AddTail(page);
         EXPECT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"Comments", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500,
@@ -82,7 +82,7 @@ TEST(EditCommentPage, WithoutSideFilesRowsComeFromTheDrawingAndAreWrittenAtClose
     auto general = d.Page(CommentTableKind::GeneralRelay);
     auto functions = d.Page(CommentTableKind::Function);
     const CommentRows expected = {Row({L"X001", L"CR1", L"=A", L"start^motor", L""}),
-                                  Row({L"SC R", L"", L"=A", L"soft", L""})};
+                                  Row({L"QS R", L"", L"=A", L"soft", L""})};
     EXPECT_EQ(general->GetRows(), expected);
     EXPECT_EQ(general->m_grid.GetRowCount(), 4);  // header, two rows, new entry
     EXPECT_EQ(general->m_grid.GetItemText(3, 0), L"*");
@@ -92,7 +92,7 @@ TEST(EditCommentPage, WithoutSideFilesRowsComeFromTheDrawingAndAreWrittenAtClose
 
     general->DestroyWindow();
     functions->DestroyWindow();
-    EXPECT_EQ(KvReadBytes(d.Side(L"CTB")), "X001\tCR1\t=A\tstart^motor\t\r\nSC R\t\t=A\tsoft\t\r\n");
+    EXPECT_EQ(KvReadBytes(d.Side(L"CTB")), "X001\tCR1\t=A\tstart^motor\t\r\nQS R\t\t=A\tsoft\t\r\n");
     EXPECT_EQ(KvReadBytes(d.Side(L"FTB")), "MOV\t=A\tmove\t\r\n");
 
     // The next opening reads the side file, not the drawing.
