@@ -1,5 +1,7 @@
 #include "circuit/EditCommentCoilDlg.h"
 
+#include "common/PathNames.h"
+#include "controls/OriginalFileDialog.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/SideFiles.h"
@@ -9,6 +11,8 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "resources/ids/comments.h"
+#include "platform/core/ProgramFolder.h"
+#include "settings/AppSettingValues.h"
 #include "settings/SettingsHost.h"
 
 #include <cmath>
@@ -30,6 +34,10 @@ void Report(UINT id, const CString& path)
 
 BEGIN_MESSAGE_MAP(CEditCommentCoilDlg, CResizingDialog)
     ON_WM_DESTROY()
+    ON_COMMAND(CEditCommentCoilDlg::ID_IMPORT_SPECIAL_RELAY, OnImportSpecialRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_SPECIAL_RELAY, OnExportSpecialRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_IMPORT_GENERAL_RELAY, OnImportGeneralRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, OnExportGeneralRelay)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridEndEdit)
 END_MESSAGE_MAP()
@@ -276,6 +284,51 @@ BOOL CEditCommentCoilDlg::ExportGeneralRelayCsv(const CString& path)
         return TRUE;
     Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
     return FALSE;
+}
+
+BOOL CEditCommentCoilDlg::RunRelayFileCommand(UINT command)
+{
+    const bool special = command == ID_IMPORT_SPECIAL_RELAY || command == ID_EXPORT_SPECIAL_RELAY;
+    const bool import = command == ID_IMPORT_SPECIAL_RELAY || command == ID_IMPORT_GENERAL_RELAY;
+    // Each pair of commands belongs to its own tab.
+    if (m_kind != (special ? CommentTableKind::SpecialRelay : CommentTableKind::GeneralRelay))
+        return FALSE;
+    CWinApp* app = AfxGetApp();
+    CString folder = special ? TheAppSettingValues().pathSpecialrelay
+                             : (app != nullptr ? app->GetProfileString(kSection, L"IMPORT_RERAY_PATH", L"")
+                                               : CString());
+    if (folder.IsEmpty())
+        folder = KvProgramFolder();
+    CString filter, title, button;
+    filter.LoadString(special ? IDS_SPECIAL_RELAY_FILTER : IDS_GENERAL_RELAY_FILTER);
+    title.LoadString(command == ID_IMPORT_SPECIAL_RELAY   ? IDS_IMPORT_SPECIAL_RELAY
+                     : command == ID_EXPORT_SPECIAL_RELAY ? IDS_EXPORT_SPECIAL_RELAY
+                     : command == ID_IMPORT_GENERAL_RELAY ? IDS_IMPORT_GENERAL_RELAY
+                                                          : IDS_EXPORT_GENERAL_RELAY);
+    button.LoadString(import ? IDS_IMPORT_BUTTON : IDS_EXPORT_BUTTON);
+    const DWORD flags = OFN_HIDEREADONLY | (import ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    COriginalFileDialog dialog(import ? TRUE : FALSE, special ? L"src" : L"CSV", nullptr, flags, filter, this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    dialog.m_ofn.lpstrTitle = title;
+    dialog.m_strCaption = button;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    const CString path = dialog.GetPathName();
+    const CString chosen = GetFolderOfPath(path);
+    if (special)
+        TheAppSettingValues().pathSpecialrelay = chosen;
+    else if (app != nullptr)
+        app->WriteProfileString(kSection, L"IMPORT_RERAY_PATH", chosen);
+    switch (command) {
+    case ID_IMPORT_SPECIAL_RELAY:
+        return ImportSpecialRelays(path);
+    case ID_EXPORT_SPECIAL_RELAY:
+        return ExportSpecialRelays(path);
+    case ID_IMPORT_GENERAL_RELAY:
+        return ImportGeneralRelayCsv(path);
+    default:
+        return ExportGeneralRelayCsv(path);
+    }
 }
 
 BOOL CEditCommentCoilDlg::PreTranslateMessage(MSG* pMsg)

@@ -45,6 +45,17 @@ public:
     BOOL ExportSpecialRelays(const CString& path);
     BOOL ImportGeneralRelayCsv(const CString& path);
     BOOL ExportGeneralRelayCsv(const CString& path);
+    // The window's commands 33417 (import special relays), 33418 (export),
+    // 33468 and 33469 (the same for the general-relay CSV): the file dialog
+    // in the remembered folder, then the operation above. FALSE when
+    // cancelled, refused on this page or failed.
+    BOOL RunRelayFileCommand(UINT command);
+    enum : UINT {
+        ID_IMPORT_SPECIAL_RELAY = 33417,
+        ID_EXPORT_SPECIAL_RELAY = 33418,
+        ID_IMPORT_GENERAL_RELAY = 33468,
+        ID_EXPORT_GENERAL_RELAY = 33469
+    };
     // The page's list from the grid / the grid from the list.
     void StoreSpecialRelays(CObList& list) const;
     void FillFromSpecialRelays(const CObList& list);
@@ -56,6 +67,10 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnInitDialog() override;
     afx_msg void OnDestroy();
+    afx_msg void OnImportSpecialRelay() { RunRelayFileCommand(ID_IMPORT_SPECIAL_RELAY); }
+    afx_msg void OnExportSpecialRelay() { RunRelayFileCommand(ID_EXPORT_SPECIAL_RELAY); }
+    afx_msg void OnImportGeneralRelay() { RunRelayFileCommand(ID_IMPORT_GENERAL_RELAY); }
+    afx_msg void OnExportGeneralRelay() { RunRelayFileCommand(ID_EXPORT_GENERAL_RELAY); }
     afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()

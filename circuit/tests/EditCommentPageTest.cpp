@@ -176,4 +176,29 @@ TEST(EditCommentPage, RelayFilesAndTheirFailures)
     EXPECT_EQ(user.MessageBoxes().size(), 3u);
 }
 
+// The window's four commands reach the page's file dialog, each only on its
+// own tab.
+TEST(EditCommentPage, RelayCommandsAskForTheFileOnTheirOwnTab)
+{
+    CommentPageDrawing d;
+    auto general = d.Page(CommentTableKind::GeneralRelay);
+    auto special = d.Page(CommentTableKind::SpecialRelay);
+    CScriptedUser user;
+    EXPECT_FALSE(general->RunRelayFileCommand(CEditCommentCoilDlg::ID_EXPORT_SPECIAL_RELAY));
+    EXPECT_FALSE(special->RunRelayFileCommand(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY));
+
+    const CString csv = d.folder.File("chosen.CSV");
+    user.QueueFileDialogAnswer(csv);
+    general->SendMessage(WM_COMMAND, CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, 0);
+    EXPECT_EQ(KvReadBytes(csv), "\"X001\",\"CR1\",\"=A\",\"start^motor\",\"\"\r\n\"QS R\",\"\",\"=A\",\"soft\",\"\"\r\n");
+    user.QueueFileDialogCancel();
+    EXPECT_FALSE(general->RunRelayFileCommand(CEditCommentCoilDlg::ID_IMPORT_GENERAL_RELAY));
+
+    KvWriteBytes(d.folder.File("in.src"), "\"SD1\",\"F\",\"m\",\"s\"\r\n");
+    user.QueueFileDialogAnswer(d.folder.File("in.src"));
+    EXPECT_TRUE(special->RunRelayFileCommand(CEditCommentCoilDlg::ID_IMPORT_SPECIAL_RELAY));
+    EXPECT_EQ(special->GetRows(), CommentRows{Row({L"SD1", L"F", L"m", L"s"})});
+    EXPECT_TRUE(user.MessageBoxes().empty());
+}
+
 }  // namespace
