@@ -125,12 +125,12 @@ TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
         ASSERT_TRUE(ReadCommentTableFile(path, c.kind, read));
         EXPECT_EQ(read, c.readBack);
     }
-    // Extra fields are cut, quoted cells decoded, empty lines skipped.
+    // Extra fields are cut, quoted cells decoded as CSV, empty lines skipped.
     const CString path = dir.File("odd.FTB");
-    KvWriteBytes(path, "a\tb\tc\td\te\tf\r\n\r\n\"q,1\"\"x\"\r\nshort\r\n");
+    KvWriteBytes(path, "a\tb\tc\td\te\tf\r\n\r\n\"q,1\"\"x\",2\tplain\r\nshort\r\n");
     CommentRows read;
     ASSERT_TRUE(ReadCommentTableFile(path, CommentTableKind::Function, read));
-    EXPECT_EQ(read, (CommentRows{Row({L"a", L"b", L"c", L"d"}), Row({L"q"}), Row({L"short"})}));
+    EXPECT_EQ(read, (CommentRows{Row({L"a", L"b", L"c", L"d"}), Row({L"q,1\"x", L"plain"}), Row({L"short"})}));
 
     CommentRows kept = {Row({L"keep"})};
     EXPECT_FALSE(ReadCommentTableFile(dir.File("none.CTB"), CommentTableKind::GeneralRelay, kept));
