@@ -1,4 +1,5 @@
 #include "circuit/CommentDictionary.h"
+#include "circuit/tests/CommentFixture.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
@@ -18,8 +19,6 @@
 namespace {
 
 using Pairs = std::vector<std::pair<std::wstring, std::wstring>>;
-
-std::string Utf16File(const std::wstring& text) { return Utf16FileImage(text); }
 
 void WriteBytes(const std::string& path, const std::string& bytes)
 {

@@ -1,4 +1,5 @@
 #include "circuit/CommentDictionary.h"
+#include "circuit/tests/CommentFixture.h"
 #include "circuit/CommentTable.h"
 
 #include "common/SpecialReray.h"
@@ -15,16 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string Utf16File(const std::wstring& text) { return Utf16FileImage(text); }
-
-CommentRow Row(std::vector<const wchar_t*> cells)
-{
-    CommentRow row;
-    for (size_t i = 0; i < cells.size() && i < row.size(); ++i)
-        row[i] = cells[i];
-    return row;
-}
 
 struct Entry {
     const wchar_t* code;

@@ -2,6 +2,7 @@
 // come from, what it writes when it goes, the new-entry row and the relay
 // files.
 #include "circuit/EditCommentCoilDlg.h"
+#include "circuit/tests/CommentFixture.h"
 #include "circuit/tests/CircuitFixture.h"
 #include "common/SpecialReray.h"
 #include "controls/GridItem.h"
@@ -66,14 +67,6 @@ CString Loaded(UINT id)
     CString text;
     text.LoadString(id);
     return text;
-}
-
-CommentRow Row(std::vector<const wchar_t*> cells)
-{
-    CommentRow row;
-    for (size_t i = 0; i < cells.size() && i < row.size(); ++i)
-        row[i] = cells[i];
-    return row;
 }
 
 TEST(EditCommentPage, WithoutSideFilesRowsComeFromTheDrawingAndAreWrittenAtClose)
