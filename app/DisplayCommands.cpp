@@ -3,6 +3,7 @@
 
 #include "app/DisplayCommands.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/LastError.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/core/system/Registry.h"
 #include "settings/AppSettingValues.h"

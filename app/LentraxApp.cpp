@@ -33,6 +33,7 @@
 #include "files/DocumentHeaderServices.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
+#include "app/CommentDictionaryHooks.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
 #include "outside/entcore/Entity.h"
@@ -320,6 +321,8 @@ void CLentraxApp::InstallHooks()
     m_symbolHooks->Install();
     // The side files (files/) with the cross references and page table (circuit/).
     InstallCircuitSideData();
+    // The comment dictionary: load, save, status-bar lists, grid sub texts.
+    KvInstallCommentDictionaryHooks();
     KvInstallLentraxViewHost(*this);
     KvInstallLentraxViewEditHost();
     KvInstallLentraxFrameLinks();
@@ -399,6 +402,7 @@ void CLentraxApp::RemoveHooks()
     m_shell.reset();
     m_symbolHooks->Remove();
     RemoveCircuitSideData();
+    KvRemoveCommentDictionaryHooks();
     RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();

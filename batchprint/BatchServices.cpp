@@ -66,14 +66,14 @@ void CBatchCommentDictionary::Join()
         m_thread.join();
 }
 
-void CBatchCommentDictionary::ParseLines(const std::vector<CString>& lines, std::vector<CLangDic>& pairs)
+void CBatchCommentDictionary::ParseLines(const std::vector<CString>& lines, std::vector<CBatchLangDic>& pairs)
 {
     for (const CString& raw : lines) {
         const CString line = raw.GetLength() > kMaxDictionaryLine ? raw.Left(kMaxDictionaryLine) : raw;
         const int tab = line.Find(L'\t');
         if (tab < 0)
             continue;
-        CLangDic pair;
+        CBatchLangDic pair;
         pair.m_strMain = line.Left(tab);
         pair.m_strSub = line.Mid(tab + 1);
         pair.m_strSub.TrimRight();
@@ -106,7 +106,7 @@ CString CBatchCommentDictionary::FindSubText(const CString& mainText) const
 {
     if (!IsReady())
         return CString();
-    for (const CLangDic& pair : m_pairs)
+    for (const CBatchLangDic& pair : m_pairs)
         if (pair.m_strMain == mainText)
             return pair.m_strSub;
     return CString();

@@ -33,8 +33,8 @@ private:
     std::unique_ptr<CUserSetClass> m_slots[kCount];
 };
 
-// One pair of the comment dictionary.
-struct CLangDic {
+// One pair of the comment dictionary (the main program's is circuit/'s CLangDic).
+struct CBatchLangDic {
     CString m_strMain;
     CString m_strSub;
 };
@@ -60,11 +60,11 @@ public:
     // or while the dictionary is still loading.
     CString FindSubText(const CString& mainText) const;
     // The pairs of a dictionary file's lines (lines without a TAB skipped).
-    static void ParseLines(const std::vector<CString>& lines, std::vector<CLangDic>& pairs);
+    static void ParseLines(const std::vector<CString>& lines, std::vector<CBatchLangDic>& pairs);
     size_t Count() const { return IsReady() ? m_pairs.size() : 0; }
 
 private:
-    std::vector<CLangDic> m_pairs;
+    std::vector<CBatchLangDic> m_pairs;
     std::atomic<bool> m_ready{false};
     std::thread m_thread;
 };

@@ -37,6 +37,8 @@ public:
     // dictionary installs it. FALSE when the item carries no pair.
     using SubTextReader = std::function<BOOL(DWORD_PTR itemData, CString& subText)>;
     static void SetSubTextReader(SubTextReader reader);
+    // The installed reader's answer; FALSE without a reader.
+    static BOOL ReadSubText(DWORD_PTR itemData, CString& subText);
 
     // The drop side of drag and drop: the cell under the pointer shows the
     // drop highlight; a drop pastes there.

@@ -32,6 +32,11 @@ END_MESSAGE_MAP()
 
 void CGridCtrl::SetSubTextReader(SubTextReader reader) { g_subTextReader = std::move(reader); }
 
+BOOL CGridCtrl::ReadSubText(DWORD_PTR itemData, CString& subText)
+{
+    return g_subTextReader ? g_subTextReader(itemData, subText) : FALSE;
+}
+
 void CGridCtrl::SetColumnInputKind(int nCol, BYTE kind)
 {
     if (nCol >= 0 && nCol < 1024)

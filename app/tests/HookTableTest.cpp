@@ -3,6 +3,9 @@
 // the lower layer's default, and the table and these checks name the same
 // hooks.
 #include "app/AppCommandHost.h"
+#include "app/AppFrameLink.h"
+#include "circuit/CommentDictionary.h"
+#include "controls/GridCtrl.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
 #include "app/FormatList.h"
@@ -724,6 +727,28 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(dynamic_cast<const CExchangeClipHost*>(&installed), nullptr);
          }},
         {"TheAutoAttributeSettings", [] { EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, L"QH"); }},
+        // The dictionary was loaded at start (an empty one: there is no file).
+        {"KvSetAppFrameLink",
+         [] {
+             const CAppFrameLink& installed = KvAppFrameLink();
+             EXPECT_NE(typeid(installed), typeid(CAppFrameLink));
+             EXPECT_TRUE(g_LangDicLoaded);
+         }},
+        {"CCustomStatusBar::SetDictionarySource",
+         [] {
+             std::vector<KvDictionaryText> texts;
+             EXPECT_TRUE(CCustomStatusBar::ReadDictionary(texts));
+         }},
+        {"CGridCtrl::SetSubTextReader",
+         [] {
+             CLangDic* entry = InsertCommentSorted(L"hook main", L"hook sub");
+             CString sub;
+             EXPECT_TRUE(CGridCtrl::ReadSubText(reinterpret_cast<DWORD_PTR>(entry), sub));
+             EXPECT_EQ(sub, L"hook sub");
+             g_LangDicList.RemoveAt(g_LangDicList.Find(entry));
+             delete entry;
+             EXPECT_FALSE(CGridCtrl::ReadSubText(reinterpret_cast<DWORD_PTR>(entry), sub));
+         }},
     };
 
     std::string problem;

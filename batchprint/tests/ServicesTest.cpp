@@ -35,7 +35,7 @@ TEST(BatchPageClasses, OnlyWholeLinesOfValidNumbersFillSlots)
 
 TEST(BatchCommentDictionary, LinesSplitAtTheFirstTab)
 {
-    std::vector<CLangDic> pairs;
+    std::vector<CBatchLangDic> pairs;
     CBatchCommentDictionary::ParseLines({L"ABC\tDEF   ", L"no tab", L"A\tB\tC \t", L"\t"}, pairs);
     ASSERT_EQ(pairs.size(), 3u);
     EXPECT_EQ(pairs[0].m_strMain, CString(L"ABC"));

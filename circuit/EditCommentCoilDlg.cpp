@@ -1,0 +1,383 @@
+#include "circuit/EditCommentCoilDlg.h"
+
+#include "common/PathNames.h"
+#include "controls/OriginalFileDialog.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
+#include "files/SideFiles.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "resources/ids/comments.h"
+#include "platform/core/ProgramFolder.h"
+#include "settings/AppSettingValues.h"
+#include "settings/SettingsHost.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kCellBackground = RGB(255, 251, 240);
+constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER;
+constexpr const wchar_t* kSection = L"EDITCOMMENT";
+
+void Report(UINT id, const CString& path)
+{
+    CString text;
+    AfxFormatString1(text, id, path);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CEditCommentCoilDlg, CResizingDialog)
+    ON_WM_DESTROY()
+    ON_COMMAND(CEditCommentCoilDlg::ID_IMPORT_SPECIAL_RELAY, OnImportSpecialRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_SPECIAL_RELAY, OnExportSpecialRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_IMPORT_GENERAL_RELAY, OnImportGeneralRelay)
+    ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, OnExportGeneralRelay)
+    ON_NOTIFY(GVN_BEGINLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridBeginEdit)
+    ON_NOTIFY(GVN_ENDLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridEndEdit)
+END_MESSAGE_MAP()
+
+CEditCommentCoilDlg::CEditCommentCoilDlg(CommentTableKind kind, CLentraxDoc& doc, CWnd* parent)
+    : CResizingDialog(IDD, parent), m_kind(kind), m_doc(doc)
+{
+}
+
+CEditCommentCoilDlg::~CEditCommentCoilDlg()
+{
+    // The closing writes need the whole object.
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+void CEditCommentCoilDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_STATUS, m_strStatus);
+    DDX_GridControl(pDX, IDC_GRID, m_grid);
+}
+
+CString CEditCommentCoilDlg::SideFilePath() const
+{
+    return CommentTableSidePath(DrawingPathOf(m_doc), m_kind);
+}
+
+BOOL CEditCommentCoilDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    SetControlInfo(IDC_GRID, kStretch, kStretch, FALSE);
+    SetControlInfo(IDC_STATUS, kStretch, kMove, FALSE);
+
+    m_grid.SetEditable(TRUE);
+    m_grid.SetListMode(FALSE);
+    m_grid.EnableDragAndDrop(TRUE);
+    m_grid.SetTextBkColor(kCellBackground);
+    m_grid.EnableTitleTips(TRUE);
+    m_grid.SetSortOnClick(TRUE);
+    const std::vector<CommentColumn> columns = CommentTableColumns(m_kind);
+    const int count = static_cast<int>(columns.size()) + 1;
+    if (!m_grid.SetRowCount(2) || !m_grid.SetColumnCount(count) || !m_grid.SetFixedRowCount(1) ||
+        !m_grid.SetFixedColumnCount(1))
+        return TRUE;
+
+    CWinApp* app = AfxGetApp();
+    auto width = [&](int n, int fallback) {
+        const int stored = app != nullptr ? static_cast<int>(app->GetProfileInt(
+                                                kSection, CommentColumnWidthKey(m_kind, n), fallback))
+                                          : fallback;
+        return ScaleSettingsSize(stored);
+    };
+    m_grid.SetColumnWidth(0, width(0, 60));
+    m_grid.SetItemText(0, 0, L"");
+    for (int col = 1; col < count; ++col) {
+        const CommentColumn& c = columns[static_cast<size_t>(col - 1)];
+        CString title;
+        title.LoadString(c.header);
+        m_grid.SetItemText(0, col, title);
+        m_grid.SetColumnWidth(col, width(c.widthKey, c.defaultWidth));
+        m_grid.SetColumnInputKind(col, c.inputKind);
+        if (c.commentMark != 0)
+            m_grid.SetColumnComboRole(col, static_cast<BYTE>(c.commentMark));
+    }
+    // The status bar's comment boxes edit the two comment columns.
+    m_grid.AdoptInputCombos(TRUE, nullptr, nullptr);
+    EnsureNewEntryRow();
+
+    if (m_kind == CommentTableKind::SpecialRelay) {
+        FillFromSpecialRelays(SrcList(m_doc));
+        return TRUE;
+    }
+    const CString side = SideFilePath();
+    CommentRows rows;
+    if (GetFileAttributes(side) != INVALID_FILE_ATTRIBUTES && ReadCommentTableFile(side, m_kind, rows)) {
+        if (!rows.empty())
+            SetRows(rows);
+        CString format, message;
+        format.LoadString(IDS_COMMENT_READ_FROM_FILE);
+        message.Format(format, static_cast<const wchar_t*>(side));
+        UpdateStatusLine(message);
+    } else {
+        ReadFromDrawing(FALSE);
+        CString message;
+        message.LoadString(IDS_COMMENT_READ_FROM_DRAWING);
+        UpdateStatusLine(message);
+    }
+    return TRUE;
+}
+
+int CEditCommentCoilDlg::DataRowCount() const
+{
+    return m_grid.GetRowCount() > 2 ? m_grid.GetRowCount() - 2 : 0;
+}
+
+CommentRows CEditCommentCoilDlg::GetRows() const
+{
+    CommentRows rows;
+    const int columns = m_grid.GetColumnCount();
+    for (int row = 1; row <= DataRowCount(); ++row) {
+        CommentRow cells;
+        for (int col = 1; col < columns && col <= static_cast<int>(cells.size()); ++col)
+            cells[static_cast<size_t>(col - 1)] = m_grid.GetItemText(row, col);
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+void CEditCommentCoilDlg::SetRowCells(int row, const CommentRow& cells)
+{
+    const int columns = m_grid.GetColumnCount();
+    for (int col = 1; col < columns && col <= static_cast<int>(cells.size()); ++col)
+        m_grid.SetItemText(row, col, cells[static_cast<size_t>(col - 1)]);
+}
+
+void CEditCommentCoilDlg::SetRows(const CommentRows& rows)
+{
+    CWaitCursor wait;
+    m_grid.SetRowCount(1);
+    m_grid.SetRowCount(static_cast<int>(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        FormatRow(row);
+        SetRowCells(row, rows[i]);
+    }
+    EnsureNewEntryRow();
+    m_grid.Invalidate();
+}
+
+void CEditCommentCoilDlg::FormatRow(int row)
+{
+    for (int col = 1; col < m_grid.GetColumnCount(); ++col)
+        m_grid.SetItemFormat(row, col, kCellFormat);
+}
+
+void CEditCommentCoilDlg::EnsureNewEntryRow()
+{
+    const int rows = m_grid.GetRowCount();
+    bool append = rows <= 1;
+    if (!append) {
+        for (int col = 1; col < m_grid.GetColumnCount() && !append; ++col)
+            append = !m_grid.GetItemText(rows - 1, col).IsEmpty();
+    }
+    if (append) {
+        m_grid.SetRowCount(rows + 1);
+        FormatRow(rows);
+    }
+    m_grid.RenumberRows();
+    UpdateStatusLine();
+}
+
+void CEditCommentCoilDlg::UpdateStatusLine(const CString& message)
+{
+    CString unit;
+    unit.LoadString(IDS_COMMENT_LINE_UNIT);
+    if (message.IsEmpty())
+        m_strStatus.Format(L"%d%s", DataRowCount(), static_cast<const wchar_t*>(unit));
+    else
+        m_strStatus.Format(L"%d%s %s", DataRowCount(), static_cast<const wchar_t*>(unit),
+                           static_cast<const wchar_t*>(message));
+    if (GetSafeHwnd() != nullptr)
+        SetDlgItemText(IDC_STATUS, m_strStatus);
+}
+
+void CEditCommentCoilDlg::ReadFromDrawing(BOOL keep)
+{
+    CommentRows rows = keep ? GetRows() : CommentRows();
+    ReadCommentRowsFromDrawing(m_doc.m_RefManagers, m_kind, IsPlcClassAddressing(m_doc) != FALSE, keep != FALSE,
+                               rows);
+    SetRows(rows);
+}
+
+BOOL CEditCommentCoilDlg::SaveCommentTableFile()
+{
+    const CString path = SideFilePath();
+    if (WriteCommentTableFile(path, CommentTableKind::GeneralRelay, GetRows()))
+        return TRUE;
+    Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
+    return FALSE;
+}
+
+BOOL CEditCommentCoilDlg::SaveFunctionTableFile()
+{
+    const CString path = SideFilePath();
+    if (WriteCommentTableFile(path, CommentTableKind::Function, GetRows()))
+        return TRUE;
+    Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
+    return FALSE;
+}
+
+void CEditCommentCoilDlg::StoreSpecialRelays(CObList& list) const
+{
+    SpecialRelaysFromRows(GetRows(), list);
+}
+
+void CEditCommentCoilDlg::FillFromSpecialRelays(const CObList& list)
+{
+    CommentRows rows;
+    RowsFromSpecialRelays(list, rows);
+    SetRows(rows);
+}
+
+BOOL CEditCommentCoilDlg::ImportSpecialRelays(const CString& path)
+{
+    CObList& list = SrcList(m_doc);
+    if (!ImportSpecialRelayFile(path, list)) {
+        Report(IDS_COMMENT_FILE_UNREADABLE, path);
+        return FALSE;
+    }
+    FillFromSpecialRelays(list);
+    return TRUE;
+}
+
+BOOL CEditCommentCoilDlg::ExportSpecialRelays(const CString& path)
+{
+    if (m_kind != CommentTableKind::SpecialRelay)
+        return FALSE;
+    CObList& list = SrcList(m_doc);
+    StoreSpecialRelays(list);
+    if (ExportSpecialRelayFile(path, list))
+        return TRUE;
+    Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
+    return FALSE;
+}
+
+BOOL CEditCommentCoilDlg::ImportGeneralRelayCsv(const CString& path)
+{
+    if (IsModified() && AfxMessageBox(IDS_EDIT_RESULT_DELETED_Q, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    CommentRows rows;
+    if (!ReadGeneralRelayCsv(path, rows)) {
+        Report(IDS_COMMENT_FILE_UNREADABLE, path);
+        return FALSE;
+    }
+    SetRows(rows);
+    return TRUE;
+}
+
+BOOL CEditCommentCoilDlg::ExportGeneralRelayCsv(const CString& path)
+{
+    CWaitCursor wait;
+    if (WriteGeneralRelayCsv(path, GetRows()))
+        return TRUE;
+    Report(IDS_COMMENT_FILE_NOT_WRITTEN, path);
+    return FALSE;
+}
+
+BOOL CEditCommentCoilDlg::RunRelayFileCommand(UINT command)
+{
+    const bool special = command == ID_IMPORT_SPECIAL_RELAY || command == ID_EXPORT_SPECIAL_RELAY;
+    const bool import = command == ID_IMPORT_SPECIAL_RELAY || command == ID_IMPORT_GENERAL_RELAY;
+    // Each pair of commands belongs to its own tab.
+    if (m_kind != (special ? CommentTableKind::SpecialRelay : CommentTableKind::GeneralRelay))
+        return FALSE;
+    CWinApp* app = AfxGetApp();
+    CString folder = special ? TheAppSettingValues().pathSpecialrelay
+                             : (app != nullptr ? app->GetProfileString(kSection, L"IMPORT_RERAY_PATH", L"")
+                                               : CString());
+    if (folder.IsEmpty())
+        folder = KvProgramFolder();
+    CString filter, title, button;
+    filter.LoadString(special ? IDS_SPECIAL_RELAY_FILTER : IDS_GENERAL_RELAY_FILTER);
+    title.LoadString(command == ID_IMPORT_SPECIAL_RELAY   ? IDS_IMPORT_SPECIAL_RELAY
+                     : command == ID_EXPORT_SPECIAL_RELAY ? IDS_EXPORT_SPECIAL_RELAY
+                     : command == ID_IMPORT_GENERAL_RELAY ? IDS_IMPORT_GENERAL_RELAY
+                                                          : IDS_EXPORT_GENERAL_RELAY);
+    button.LoadString(import ? IDS_IMPORT_BUTTON : IDS_EXPORT_BUTTON);
+    const DWORD flags = OFN_HIDEREADONLY | (import ? OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
+    COriginalFileDialog dialog(import ? TRUE : FALSE, special ? L"src" : L"CSV", nullptr, flags, filter, this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    dialog.m_ofn.lpstrTitle = title;
+    dialog.m_strCaption = button;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    const CString path = dialog.GetPathName();
+    const CString chosen = GetFolderOfPath(path);
+    if (special)
+        TheAppSettingValues().pathSpecialrelay = chosen;
+    else if (app != nullptr)
+        app->WriteProfileString(kSection, L"IMPORT_RERAY_PATH", chosen);
+    switch (command) {
+    case ID_IMPORT_SPECIAL_RELAY:
+        return ImportSpecialRelays(path);
+    case ID_EXPORT_SPECIAL_RELAY:
+        return ExportSpecialRelays(path);
+    case ID_IMPORT_GENERAL_RELAY:
+        return ImportGeneralRelayCsv(path);
+    default:
+        return ExportGeneralRelayCsv(path);
+    }
+}
+
+BOOL CEditCommentCoilDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && !m_bEditing) {
+        if (pMsg->wParam == VK_RETURN) {
+            m_grid.EditFocusCell();
+            return TRUE;
+        }
+        if (pMsg->wParam == VK_ESCAPE)
+            return TRUE;
+    }
+    return CResizingDialog::PreTranslateMessage(pMsg);
+}
+
+void CEditCommentCoilDlg::OnGridBeginEdit(NMHDR*, LRESULT* pResult)
+{
+    m_bEditing = TRUE;
+    *pResult = 0;
+}
+
+void CEditCommentCoilDlg::OnGridEndEdit(NMHDR*, LRESULT* pResult)
+{
+    m_bEditing = FALSE;
+    EnsureNewEntryRow();
+    *pResult = 0;
+}
+
+void CEditCommentCoilDlg::OnDestroy()
+{
+    switch (m_kind) {
+    case CommentTableKind::SpecialRelay:
+        StoreSpecialRelays(SrcList(m_doc));
+        break;
+    case CommentTableKind::GeneralRelay:
+        SaveCommentTableFile();
+        break;
+    case CommentTableKind::Function:
+        SaveFunctionTableFile();
+        break;
+    }
+    if (CWinApp* app = AfxGetApp(); app != nullptr && m_grid.GetSafeHwnd() != nullptr) {
+        const double scale = GetSettingsUiScale() > 0 ? GetSettingsUiScale() : 1.0;
+        const std::vector<CommentColumn> columns = CommentTableColumns(m_kind);
+        app->WriteProfileInt(kSection, CommentColumnWidthKey(m_kind, 0),
+                             static_cast<int>(std::lround(m_grid.GetColumnWidth(0) / scale)));
+        for (size_t i = 0; i < columns.size() && static_cast<int>(i) + 1 < m_grid.GetColumnCount(); ++i)
+            app->WriteProfileInt(kSection, CommentColumnWidthKey(m_kind, columns[i].widthKey),
+                                 static_cast<int>(std::lround(m_grid.GetColumnWidth(static_cast<int>(i) + 1) / scale)));
+    }
+    CResizingDialog::OnDestroy();
+}

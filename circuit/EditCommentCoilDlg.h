@@ -1,0 +1,85 @@
+#pragma once
+// CEditCommentCoilDlg: one tab of the Edit Comment window, a grid of the
+// PLC comment rows of one kind (general relays, special relays, functions)
+// with a status line below. It fills its grid from the drawing's side file,
+// the document's special-relay list or the drawing's cross references,
+// writes it back when it goes, and imports and exports the relay files.
+
+#include "circuit/CommentTable.h"
+#include "controls/GridCtrl.h"
+#include "controls/ResizingDialog.h"
+#include "platform/core/ObList.h"
+#include "platform/core/String.h"
+
+class CLentraxDoc;
+
+class CEditCommentCoilDlg : public CResizingDialog {
+public:
+    enum : UINT { IDD = 387, IDC_GRID = 1676, IDC_STATUS = 1180 };
+
+    // The page works on the document's lists and its drawing's side files.
+    CEditCommentCoilDlg(CommentTableKind kind, CLentraxDoc& doc, CWnd* parent = nullptr);
+    ~CEditCommentCoilDlg() override;
+
+    CommentTableKind Kind() const { return m_kind; }
+    CString SideFilePath() const;
+    // The data rows of the grid (the new-entry row left out).
+    CommentRows GetRows() const;
+    // Replaces the data rows, then the new-entry row.
+    void SetRows(const CommentRows& rows);
+    int DataRowCount() const;
+    CString GetStatusText() const { return m_strStatus; }
+
+    void ReadFromDrawing(BOOL keep);
+    // FALSE (the user told, the old file kept) when the file cannot be written.
+    BOOL SaveCommentTableFile();
+    BOOL SaveFunctionTableFile();
+    BOOL IsModified() const { return m_grid.GetModified(); }
+    void EnsureNewEntryRow();
+    void FormatRow(int row);
+    void UpdateStatusLine(const CString& message = CString());
+
+    // The relay files (commands 33417, 33418, 33468, 33469 of the window).
+    // FALSE when nothing changed or nothing was written.
+    BOOL ImportSpecialRelays(const CString& path);
+    BOOL ExportSpecialRelays(const CString& path);
+    BOOL ImportGeneralRelayCsv(const CString& path);
+    BOOL ExportGeneralRelayCsv(const CString& path);
+    // The window's commands 33417 (import special relays), 33418 (export),
+    // 33468 and 33469 (the same for the general-relay CSV): the file dialog
+    // in the remembered folder, then the operation above. FALSE when
+    // cancelled, refused on this page or failed.
+    BOOL RunRelayFileCommand(UINT command);
+    enum : UINT {
+        ID_IMPORT_SPECIAL_RELAY = 33417,
+        ID_EXPORT_SPECIAL_RELAY = 33418,
+        ID_IMPORT_GENERAL_RELAY = 33468,
+        ID_EXPORT_GENERAL_RELAY = 33469
+    };
+    // The page's list from the grid / the grid from the list.
+    void StoreSpecialRelays(CObList& list) const;
+    void FillFromSpecialRelays(const CObList& list);
+
+    CGridCtrl m_grid;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnInitDialog() override;
+    afx_msg void OnDestroy();
+    afx_msg void OnImportSpecialRelay() { RunRelayFileCommand(ID_IMPORT_SPECIAL_RELAY); }
+    afx_msg void OnExportSpecialRelay() { RunRelayFileCommand(ID_EXPORT_SPECIAL_RELAY); }
+    afx_msg void OnImportGeneralRelay() { RunRelayFileCommand(ID_IMPORT_GENERAL_RELAY); }
+    afx_msg void OnExportGeneralRelay() { RunRelayFileCommand(ID_EXPORT_GENERAL_RELAY); }
+    afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetRowCells(int row, const CommentRow& cells);
+
+    CommentTableKind m_kind;
+    CLentraxDoc& m_doc;
+    CString m_strStatus;
+    BOOL m_bEditing = FALSE;
+};
