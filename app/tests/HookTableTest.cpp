@@ -22,6 +22,8 @@
 #include "common/AutoAttributes.h"
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
+#include "outside/entcore/Text.h"
+#include "platform/core/ObList.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ListCtrl.h"
@@ -352,6 +354,15 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(KvTextDialogRunner().RunTextInput(vertical, text), IDOK);
              EXPECT_EQ(text, L"K1^K2");
              EXPECT_EQ(vertical, 0);
+             // The string change walks the picked texts in dialog 279.
+             CText picked;
+             picked.SetText(L"Q");
+             CObList list;
+             list.AddTail(&picked);
+             user.AnswerDialog(279, IDCANCEL);
+             EXPECT_EQ(KvTextDialogRunner().RunTextChange(nullptr, &list), IDCANCEL);
+             ASSERT_FALSE(user.DialogsRun().empty());
+             EXPECT_EQ(user.DialogsRun().back(), 279u);
          }},
         {"SetViewEditHost",
          [] {
@@ -366,6 +377,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CString name;
              EXPECT_TRUE(ViewEditHost().EditDeviceName(name));
              EXPECT_EQ(name, CString(L"MCC-2"));
+             // Up/Down Height Change asks the height and the mark in dialog 616.
+             user.OnDialog(616, [](CDialogDriver& d) {
+                 d.SetText(2171, L"-300");
+                 d.Select(1936, 2);
+                 d.Click(IDOK);
+             });
+             int height = 50;
+             DWORD mark = 0;
+             EXPECT_TRUE(ViewEditHost().EditRiseMark(height, mark));
+             EXPECT_EQ(height, -300);
+             EXPECT_EQ(mark, 2u);
          }},
         {"SetViewDialogHost",
          [] {
@@ -450,10 +472,13 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
         {"CPDFuncManager::RegisterDrawTool",
          [] {
-             for (int type : {1, 2, 3, 4, 5}) {
+             for (int type : {1, 2, 3, 4, 5, 6, 7}) {
                  CPDFuncManager::CreateDrawTool(type, 0);
                  EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "command type " << type;
              }
+             // The up/down mark of the function group.
+             CPDFuncManager::CreateDrawTool(11, 8);
+             EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "up/down mark";
              CPDFuncManager::CreateDrawTool(0, 0);
          }},
         {"SetOptionAreaHost",
