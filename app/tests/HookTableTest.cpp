@@ -359,10 +359,26 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              picked.SetText(L"Q");
              CObList list;
              list.AddTail(&picked);
-             user.AnswerDialog(279, IDCANCEL);
-             EXPECT_EQ(KvTextDialogRunner().RunTextChange(nullptr, &list), IDCANCEL);
-             ASSERT_FALSE(user.DialogsRun().empty());
-             EXPECT_EQ(user.DialogsRun().back(), 279u);
+             // It shows the text in the frame's box, and leaves it in the box's
+             // list only while the history is kept.
+             CComboBoxAc* frameBox = CComboBoxAc::GetStatusMainCombo();
+             ASSERT_NE(frameBox, nullptr);
+             const int history = TheProgramSettings().text.history;
+             for (int keep : {0, 1}) {
+                 TheProgramSettings().text.history = keep;
+                 CString shown;
+                 user.OnDialog(279, [&](CDialogDriver& d) {
+                     shown = d.Text(::GetDlgCtrlID(frameBox->GetSafeHwnd()));
+                     d.Click(IDCANCEL);
+                 });
+                 EXPECT_EQ(KvTextDialogRunner().RunTextChange(nullptr, &list), IDCANCEL);
+                 ASSERT_FALSE(user.DialogsRun().empty());
+                 EXPECT_EQ(user.DialogsRun().back(), 279u);
+                 EXPECT_EQ(shown, CString(L"Q"));
+                 EXPECT_EQ(frameBox->FindStringExactCase(L"Q") >= 0, keep == 1) << "history " << keep;
+                 EXPECT_FALSE(frameBox->IsWindowVisible());
+             }
+             TheProgramSettings().text.history = history;
          }},
         {"SetViewEditHost",
          [] {

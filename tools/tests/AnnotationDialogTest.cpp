@@ -301,6 +301,11 @@ TEST(EntityListBuilders, ATextWithoutFontKeepsTheConstructorsFont)
 TEST(WarnPropFontDialog, TheChoiceIsStoredOnlyOnOk)
 {
     CommandResourceScope resources;
+    std::unique_ptr<CWinApp> own;
+    if (AfxGetApp() == nullptr) {
+        own = std::make_unique<CWinApp>(L"KvAnnotationTest");
+        own->SetRegistryKey(L"KvToolTests");
+    }
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
     app->WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0);
