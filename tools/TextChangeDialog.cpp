@@ -194,6 +194,8 @@ int CTextChangeDialog::ApplyText()
         Highlight(m_pCurrent, 0);
         return 0;
     }
+    // Asked before the document may free the entity.
+    const bool plainText = dynamic_cast<CText*>(m_pCurrent) != nullptr;
     LRESULT answer = 0;
     if (m_pView != nullptr && ::IsWindow(m_pView->GetSafeHwnd()))
         answer = m_pView->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(m_pCurrent),
@@ -203,7 +205,7 @@ int CTextChangeDialog::ApplyText()
         m_pCurrent = reinterpret_cast<CObject*>(answer);
         if (pos != nullptr)
             m_pList->SetAt(pos, m_pCurrent);
-    } else if (text.IsEmpty() && dynamic_cast<CText*>(m_pCurrent) != nullptr) {
+    } else if (text.IsEmpty() && plainText) {
         // The document deleted the emptied text: it must not be shown or
         // handed on again.
         if (pos != nullptr)

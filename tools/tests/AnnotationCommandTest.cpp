@@ -1,6 +1,9 @@
 // The annotation commands driven through the command manager: leaders and
 // their texts, balloon comments, hatched areas and up/down marks.
 
+// The kits use gtest without including it.
+#include <gtest/gtest.h>
+
 #include "tools/tests/TextToolTestKit.h"
 
 #include "common/NumberingText.h"

@@ -233,19 +233,16 @@ TEST(TachiageDialog, HeightsOutsideTheRangeOrZeroKeepTheDialogOpen)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << CString(c.typed).GetString());
         CScriptedUser user;
-        bool open = false;
         user.OnDialog(CTachiageDialog::IDD, [&](CDialogDriver& d) {
             d.SetText(CTachiageDialog::IDC_HEIGHT, c.typed);
             d.Select(CTachiageDialog::IDC_MARK, 1);
             d.Click(IDOK);
-            open = d.IsOpen();
-            if (open)
-                d.Click(IDCANCEL);
         });
         TheProgramSettings().tachiage.mark = 0;
         CTachiageDialog dialog;
         const int answer = static_cast<int>(dialog.DoModal());
-        EXPECT_EQ(open, !c.closes);
+        // A dialog OK did not close is left open, and the layer cancels it.
+        EXPECT_EQ(user.DialogsLeftOpen().empty(), c.closes);
         EXPECT_EQ(answer, c.closes ? IDOK : IDCANCEL);
         EXPECT_EQ(!user.MessageBoxes().empty(), c.message);
         EXPECT_EQ(TheProgramSettings().tachiage.mark, c.closes ? 1 : 0);
