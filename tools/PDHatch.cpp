@@ -19,7 +19,7 @@ constexpr UINT IDS_HATCH_RECT = 24312;
 constexpr UINT IDS_HATCH_POLYGON = 24314;
 constexpr UINT IDS_HATCH_CLOSED = 24545;
 constexpr UINT IDS_VERTEX = 24034;
-constexpr UINT IDS_DIAGONAL = 24035;
+constexpr UINT IDS_HATCH_DIAGONAL = 24035;
 constexpr UINT IDS_POINT_N = 24047;
 constexpr UINT IDS_POINT_N_DOUBLE = 24408;
 constexpr UINT IDS_POINT_N_DECIDE = 24129;
@@ -33,7 +33,7 @@ constexpr int kWidthHeightBar = 12;
 constexpr int kOffsetBar = 4;
 constexpr int kRouteBar = 6;
 
-void HandOver(CPDFunc& f, CPaint* paint)
+void HandOverPaint(CPDFunc& f, CPaint* paint)
 {
     if (HasLiveView(f))
         SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(paint), 0);
@@ -63,7 +63,7 @@ CPaint* NewHatchPaint()
 
 void CPDHatchRect::Start()
 {
-    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_VERTEX : IDS_DIAGONAL);
+    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_VERTEX : IDS_HATCH_DIAGONAL);
 }
 
 CString CPDHatchRect::GetName(CString& name)
@@ -94,7 +94,7 @@ void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
         const CDoublePoint second(std::max(a.x, b.x), std::min(a.y, b.y));
         CPaint* paint = NewHatchPaint();
         paint->SetRect(first, second);
-        HandOver(*this, paint);
+        HandOverPaint(*this, paint);
         ElementDone(*this);
     }
     Start();
@@ -165,7 +165,7 @@ void CPDHatchPolygon::OnPoint(CDoublePoint* point, CDC*, int decide)
         SendToToolView(*this, VM_BAND_DROP, 1, 0);
         CPaint* paint = NewHatchPaint();
         paint->SetPolygon(m_points, m_nPoints);
-        HandOver(*this, paint);
+        HandOverPaint(*this, paint);
         m_nPoints = 0;
         ElementDone(*this);
     } else if (point != nullptr) {
@@ -295,7 +295,7 @@ void CPDHatchCloseArea::OnPoint(CDoublePoint* point, CDC* dc, int)
         paint->m_bOutline = 0;
         paint->m_bOpaque = 0;
         paint->SetPolygon(vertices.data(), static_cast<int>(vertices.size()));
-        HandOver(*this, paint);
+        HandOverPaint(*this, paint);
     }
     Start();
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr UINT IDS_BALLOON_COMMENT = 24097;
 constexpr UINT IDS_LEADER_FIRST = 24098;  // leader, comment leader, balloon
-constexpr UINT IDS_START_POINT = 24017;
+constexpr UINT IDS_LEADER_START = 24017;
 constexpr UINT IDS_END_POINT = 24018;
 constexpr UINT IDS_PLAIN_END = 24343;
 constexpr UINT IDS_PLAIN_MORE = 24344;
@@ -33,7 +33,7 @@ constexpr int kCurveBandMode = 13;
 constexpr int kFlowBandMode = 44;
 constexpr int kBalloonLeaderKind = 2;
 constexpr int kLeaderPreset = 2;
-constexpr int kMarkedMode = 0;
+constexpr int kLeaderPaintMode = 0;
 // The view forgets a double click it was waiting for (after a modal dialog).
 constexpr UINT VC_FORGET_DOUBLE_CLICK = 32886;
 
@@ -46,7 +46,7 @@ bool KeyHeld(int key)
 
 void Repaint(const CPDFunc& f, CEntity* e)
 {
-    SendToToolView(f, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), kMarkedMode);
+    SendToToolView(f, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), kLeaderPaintMode);
 }
 
 // The last point of the leader and the one before it.
@@ -77,7 +77,7 @@ CString TakeRemarkNumber()
 
 void CPDRemarksArrow::Start()
 {
-    UINT step = IDS_START_POINT;
+    UINT step = IDS_LEADER_START;
     if (m_nPoints == 1)
         step = m_nKind == 0 ? IDS_PLAIN_END : IDS_COMMENT_END;
     else if (m_nPoints >= 2)
@@ -316,7 +316,7 @@ int CPDRemarksArrow::Cancel()
 
 void CPDRemarksFlow::Start()
 {
-    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_START_POINT : IDS_END_POINT);
+    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_LEADER_START : IDS_END_POINT);
 }
 
 CString CPDRemarksFlow::GetName(CString& name)

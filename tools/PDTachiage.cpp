@@ -10,15 +10,15 @@ using namespace kvtools;
 namespace {
 
 constexpr UINT IDS_TACHIAGE = 25269;
-constexpr UINT IDS_START_POINT = 24017;
-constexpr UINT IDS_DIAGONAL = 24025;
+constexpr UINT IDS_TACHIAGE_START = 24017;
+constexpr UINT IDS_TACHIAGE_DIAGONAL = 24025;
 constexpr int kBoxBandMode = 15;
 
 } // namespace
 
 void CPDTachiage::Start()
 {
-    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_START_POINT : IDS_DIAGONAL);
+    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_TACHIAGE_START : IDS_TACHIAGE_DIAGONAL);
 }
 
 CString CPDTachiage::GetName(CString& name)

@@ -17,10 +17,10 @@ namespace {
 constexpr UINT IDS_NEXT = 24295;      // "Next >"
 constexpr UINT IDS_COMPLETE = 24296;  // "Complete"
 constexpr UINT IDS_CLOSE = 24297;     // "Close"
-constexpr int kMarkedMode = 11;
+constexpr int kChangeMarkedMode = 11;
 constexpr int kBoxWidth = 500;
-constexpr int kBoxDropHeight = 300;
-constexpr int kBoxFontHeight = -14;
+constexpr int kChangeBoxDropHeight = 300;
+constexpr int kChangeBoxFontHeight = -14;
 
 struct ShownText {
     CString text;   // line breaks as "^"
@@ -94,9 +94,9 @@ BOOL CTextChangeDialog::OnInitDialog()
     CBorrowedInputBox::Placement p;
     p.at = at;
     p.width = kBoxWidth;
-    p.height = kBoxDropHeight;
+    p.height = kChangeBoxDropHeight;
     p.hideField = true;
-    m_box.Borrow(this, place, p, CString(), 0, kBoxFontHeight);
+    m_box.Borrow(this, place, p, CString(), 0, kChangeBoxFontHeight);
     if (m_nCount == 0) {
         EndDialog(IDCANCEL);
         return TRUE;
@@ -125,7 +125,7 @@ void CTextChangeDialog::ShowEntity(int index)
     m_pCurrent = pos != nullptr ? m_pList->GetAt(pos) : nullptr;
     if (m_pCurrent == nullptr)
         return;
-    Highlight(m_pCurrent, kMarkedMode);
+    Highlight(m_pCurrent, kChangeMarkedMode);
     ShownText shown;
     TextOf(m_pCurrent, shown);
     CString text = shown.text;
