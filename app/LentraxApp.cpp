@@ -52,6 +52,7 @@
 #include "settings/LoadSaveSettings.h"
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "tools/AnnotationTools.h"
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
@@ -333,6 +334,7 @@ void CLentraxApp::InstallHooks()
     RegisterCircleTools();
     RegisterDimensionTools();
     RegisterTextTools();
+    RegisterAnnotationTools();
     // Symbols placed from the library, with their attribute input.
     KvInstallLentraxSymbolHooks();
     InstallProjectTreeLink();

@@ -5,6 +5,9 @@
 #include "exchange/ChangeTextParameterDialog.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
+#include "tools/HatchingSetDialog.h"
+#include "tools/TachiageDialog.h"
+#include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "view/ViewEditHost.h"
@@ -23,6 +26,19 @@ public:
         dialog.m_nWriting = text.m_bVertical != 0 ? 1 : 0;
         return dialog.DoModal() == IDOK ? TRUE : FALSE;
     }
+    // Up/Down Height Change: the selected mark's height and kind of mark.
+    BOOL EditRiseMark(int& height, DWORD& value) override
+    {
+        CTachiageDialog dialog;
+        dialog.m_nHeight = height;
+        dialog.m_nMark = static_cast<int>(value);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        height = dialog.m_nHeight;
+        value = static_cast<DWORD>(dialog.m_nMark);
+        return TRUE;
+    }
+    void EditHatchSettings() override { KvEditHatchSettings(); }
     // External Device Name Change: the name for the selected symbols' *KP and *KN.
     BOOL EditDeviceName(CString& name) override
     {
@@ -58,7 +74,7 @@ public:
 
 // The text command's dialog input: the same Input String dialog for a new
 // text, which takes the current text settings and writes them back on OK.
-// The string change's Alter Character String dialog is not built: Cancel.
+// The string change walks the picked texts in Alter Character String.
 class CLentraxTextDialogRunner : public CTextDialogRunner {
 public:
     int RunTextInput(int& vertical, CString& text) override
@@ -71,6 +87,13 @@ public:
         vertical = dialog.m_nWriting;
         text = dialog.m_strText;
         return IDOK;
+    }
+    int RunTextChange(CView* view, CObList* entities) override
+    {
+        CTextChangeDialog dialog;
+        dialog.m_pView = view;
+        dialog.m_pList = entities;
+        return static_cast<int>(dialog.DoModal());
     }
 };
 

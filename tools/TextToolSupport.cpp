@@ -65,7 +65,15 @@ CString NextNumberedText()
 
 void ApplyTextPresetAttributes(CEntity* e)
 {
-    const DssAttribute& preset = TheAppSettingValues().dssAtt[kTextAttributePreset];
+    ApplyPresetAttributes(e, kTextAttributePreset);
+}
+
+void ApplyPresetAttributes(CEntity* e, int index)
+{
+    if (index < 0 || index > 4) {
+        return;
+    }
+    const DssAttribute& preset = TheAppSettingValues().dssAtt[index];
     if (e == nullptr || preset.enable == 0) {
         return;
     }

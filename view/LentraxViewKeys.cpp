@@ -9,6 +9,7 @@
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
 #include "common/ShortcutText.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewFeedbackSources.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ClientDC.h"
@@ -241,10 +242,12 @@ BOOL CLentraxView::OnLaunchDrawCommand(UINT id)
     if (l == nullptr)
         return FALSE;
     CPDFuncManager::SetFuncType(this, m_pPage, l->type);
-    // The hatching settings dialog is not built yet; the id only selects
-    // the group.
-    if (l->kind < 0)
+    // Hatching Setting selects the group and edits the hatching settings.
+    if (l->kind < 0) {
+        if (id == ID_VIEW_HATCH_SETTINGS)
+            ViewEditHost().EditHatchSettings();
         return TRUE;
+    }
     CPDFuncManager::SetFuncKind(this, m_pPage, l->kind);
     KvSendToViewFrame(FM_COMMAND_GROUP, kKeyGroupIds[l->type]);
     return TRUE;

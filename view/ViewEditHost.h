@@ -74,6 +74,8 @@ public:
     virtual BOOL MeasureCables(CDataContainer*, CObList* /*selection*/, CObList* /*riseMarks*/) { return FALSE; }
     virtual BOOL EditRiseMark(int& /*height*/, DWORD& /*value*/) { return FALSE; }
     virtual BOOL EditFromTo(DWORD& /*from*/, DWORD& /*to*/) { return FALSE; }
+    // Hatching Setting: the program's hatching settings edited in place.
+    virtual void EditHatchSettings() {}
     // The older-version group warning; TRUE when "don't show again" was set.
     virtual BOOL ShowV40GroupWarning() { return FALSE; }
 

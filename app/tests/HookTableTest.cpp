@@ -27,6 +27,8 @@
 #include "common/AutoAttributes.h"
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
+#include "outside/entcore/Text.h"
+#include "platform/core/ObList.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ListCtrl.h"
@@ -396,6 +398,31 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(KvTextDialogRunner().RunTextInput(vertical, text), IDOK);
              EXPECT_EQ(text, L"K1^K2");
              EXPECT_EQ(vertical, 0);
+             // The string change walks the picked texts in dialog 279.
+             CText picked;
+             picked.SetText(L"Q");
+             CObList list;
+             list.AddTail(&picked);
+             // It shows the text in the frame's box, and leaves it in the box's
+             // list only while the history is kept.
+             CComboBoxAc* frameBox = CComboBoxAc::GetStatusMainCombo();
+             ASSERT_NE(frameBox, nullptr);
+             const int history = TheProgramSettings().text.history;
+             for (int keep : {0, 1}) {
+                 TheProgramSettings().text.history = keep;
+                 CString shown;
+                 user.OnDialog(279, [&](CDialogDriver& d) {
+                     shown = d.Text(::GetDlgCtrlID(frameBox->GetSafeHwnd()));
+                     d.Click(IDCANCEL);
+                 });
+                 EXPECT_EQ(KvTextDialogRunner().RunTextChange(nullptr, &list), IDCANCEL);
+                 ASSERT_FALSE(user.DialogsRun().empty());
+                 EXPECT_EQ(user.DialogsRun().back(), 279u);
+                 EXPECT_EQ(shown, CString(L"Q"));
+                 EXPECT_EQ(frameBox->FindStringExactCase(L"Q") >= 0, keep == 1) << "history " << keep;
+                 EXPECT_FALSE(frameBox->IsWindowVisible());
+             }
+             TheProgramSettings().text.history = history;
          }},
         {"SetViewEditHost",
          [] {
@@ -410,6 +437,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CString name;
              EXPECT_TRUE(ViewEditHost().EditDeviceName(name));
              EXPECT_EQ(name, CString(L"MCC-2"));
+             // Up/Down Height Change asks the height and the mark in dialog 616.
+             user.OnDialog(616, [](CDialogDriver& d) {
+                 d.SetText(2171, L"-300");
+                 d.Select(1936, 2);
+                 d.Click(IDOK);
+             });
+             int height = 50;
+             DWORD mark = 0;
+             EXPECT_TRUE(ViewEditHost().EditRiseMark(height, mark));
+             EXPECT_EQ(height, -300);
+             EXPECT_EQ(mark, 2u);
          }},
         {"SetViewDialogHost",
          [] {
@@ -538,10 +576,13 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
         {"CPDFuncManager::RegisterDrawTool",
          [] {
-             for (int type : {1, 2, 3, 4, 5}) {
+             for (int type : {1, 2, 3, 4, 5, 6, 7}) {
                  CPDFuncManager::CreateDrawTool(type, 0);
                  EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "command type " << type;
              }
+             // The up/down mark of the function group.
+             CPDFuncManager::CreateDrawTool(11, 8);
+             EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "up/down mark";
              CPDFuncManager::CreateDrawTool(0, 0);
          }},
         {"SetOptionAreaHost",

@@ -1,0 +1,37 @@
+#include "tools/AnnotationTools.h"
+
+#include "commands/PDFuncManager.h"
+#include "tools/PDHatch.h"
+#include "tools/PDRemarks.h"
+#include "tools/PDTachiage.h"
+
+CPDFunc* CreateAnnotationTool(int type, int kind)
+{
+    if (type == 6) {
+        switch (kind) {
+        case 0: return new CPDRemarksArrow;
+        case 1: return new CPDRemarksCommentArrow;
+        case 2: return new CPDRemarksBaloon;
+        case 3: return new CPDRemarksFlow;
+        default: return nullptr;
+        }
+    }
+    if (type == 7) {
+        switch (kind) {
+        case 0: return new CPDHatchRect;
+        case 1: return new CPDHatchPolygon;
+        case 2: return new CPDHatchCloseArea;
+        default: return nullptr;
+        }
+    }
+    if (type == 11 && kind == 8)
+        return new CPDTachiage;
+    return nullptr;
+}
+
+void RegisterAnnotationTools()
+{
+    CPDFuncManager::RegisterDrawTool(6, &CreateAnnotationTool);
+    CPDFuncManager::RegisterDrawTool(7, &CreateAnnotationTool);
+    CPDFuncManager::RegisterDrawTool(11, &CreateAnnotationTool);
+}

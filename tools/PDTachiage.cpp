@@ -1,0 +1,93 @@
+#include "tools/PDTachiage.h"
+
+#include "commands/CommandMessages.h"
+#include "outside/entcore/Tachiage.h"
+#include "tools/TachiageDialog.h"
+#include "tools/ToolSupport.h"
+
+using namespace kvtools;
+
+namespace {
+
+constexpr UINT IDS_TACHIAGE = 25269;
+constexpr UINT IDS_TACHIAGE_START = 24017;
+constexpr UINT IDS_TACHIAGE_DIAGONAL = 24025;
+constexpr int kBoxBandMode = 15;
+
+} // namespace
+
+void CPDTachiage::Start()
+{
+    ShowToolPrompt(*this, m_nPoints == 0 ? IDS_TACHIAGE_START : IDS_TACHIAGE_DIAGONAL);
+}
+
+CString CPDTachiage::GetName(CString& name)
+{
+    name.LoadString(IDS_TACHIAGE);
+    return name;
+}
+
+void CPDTachiage::ShowInputBar()
+{
+    HideBar(*this);
+}
+
+int CPDTachiage::HasInput()
+{
+    return m_nPoints > 0 || HasSelection() ? 1 : 0;
+}
+
+CTachiage* CPDTachiage::MakeMark(const CDoublePoint& a, const CDoublePoint& b, int height, int mark)
+{
+    auto* e = new CTachiage;
+    CDoubleRect box(a, b);
+    box.NormalizeRect();
+    e->m_rcBox = box;
+    e->m_nMarkKind = mark;
+    e->m_strLabel.Format(L"%d", height);
+    // The label sits on the middle of the upper edge (the larger y).
+    e->m_ptLabel = CDoublePoint(box.x1 + box.Width() / 2.0, box.y2);
+    e->m_nLabelPosH = 0;
+    e->m_nLabelPosV = 2;
+    return e;
+}
+
+void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
+{
+    if (point == nullptr)
+        return;
+    if (m_nPoints == 0) {
+        m_points[0] = *point;
+        m_nPoints = 1;
+        SendToToolView(*this, VM_BAND_CREATE, kBoxBandMode, reinterpret_cast<LPARAM>(m_points));
+        Start();
+        return;
+    }
+    m_nPoints = 0;
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    const CDoublePoint first = m_points[0];
+    const CDoublePoint second = *point;
+    CTachiageDialog dialog;
+    if (dialog.DoModal() == IDOK && HasLiveView(*this)) {
+        CTachiage* mark = MakeMark(first, second, dialog.m_nHeight, dialog.m_nMark);
+        SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(mark), 0);
+    }
+    Start();
+    ShowInputBar();
+}
+
+int CPDTachiage::Back()
+{
+    if (m_nPoints == 0)
+        return 0;
+    SendToToolView(*this, VM_BAND_DROP, 1, 0);
+    m_nPoints = 0;
+    ShowInputBar();
+    Start();
+    return 1;
+}
+
+int CPDTachiage::Cancel()
+{
+    return Back();
+}
