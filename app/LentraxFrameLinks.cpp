@@ -151,6 +151,15 @@ public:
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
     }
+    // The complex search dialog's conditions (message 33777) over every page
+    // of the active drawing; the number of hits.
+    LRESULT ComplexSearch(CDocument* document, void* conditions) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr || conditions == nullptr)
+            return 0;
+        return CDrawingScans::SearchSymbols(*doc, *static_cast<std::vector<CComplexSearch>*>(conditions));
+    }
     // A file rewritten behind its windows (message 0x83F7): each shown page
     // is read again.
     void ReloadAllViews(CDocument* document) override

@@ -6,6 +6,9 @@
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/CompareDataDialog.h"
+#include "exchange/ComplexSearchDialog.h"
+#include "app/FrameToolWindowLink.h"
 #include "platform/win/CmdUI.h"
 
 void CMainFrame::OnBatchSymbolNumber()
@@ -41,4 +44,27 @@ void CMainFrame::OnBatchExternalDeviceName()
     if (!KvCanBatchCoilName(doc))
         return;
     KvOnBatchExternalDeviceName(*doc);
+}
+
+void CMainFrame::OnComplexSearchDialog()
+{
+    KvOpenComplexSearch(this);
+}
+
+void CMainFrame::OnComplexSearchClosed()
+{
+    KvDeleteComplexSearch();
+}
+
+void CMainFrame::OnSoftCircuitHistory()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanSoftCircuitHistory(doc, g_BatchClosing))
+        return;
+    KvOnSoftCircuitHistory(*doc);
+}
+
+void CMainFrame::OnUpdateSoftCircuitHistory(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanSoftCircuitHistory(ActiveDrawing(), g_BatchClosing));
 }
