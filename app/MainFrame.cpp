@@ -545,6 +545,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_UPDATE_COMMAND_UI(33775, OnUpdateAlwaysEnabled)
     ON_COMMAND(33776, OnComplexSearchClosed)
     ON_COMMAND(33548, OnSoftCircuitHistory)
+    ON_COMMAND(33658, OnBatchTextSettings)
+    ON_UPDATE_COMMAND_UI(33658, OnUpdateBatchTextSettings)
     ON_UPDATE_COMMAND_UI(33548, OnUpdateSoftCircuitHistory)
 END_MESSAGE_MAP()
 

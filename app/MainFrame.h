@@ -534,6 +534,9 @@ protected:
     // Tool > Soft circuit diagram change history of the active drawing.
     afx_msg void OnSoftCircuitHistory();
     afx_msg void OnUpdateSoftCircuitHistory(CCmdUI* cmdUI);
+    // Edit > Batch Alteration > Character string setup of the active drawing or format.
+    afx_msg void OnBatchTextSettings();
+    afx_msg void OnUpdateBatchTextSettings(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

@@ -6,6 +6,7 @@
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/BatchTextSettings.h"
 #include "exchange/CompareDataDialog.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "app/FrameToolWindowLink.h"
@@ -67,4 +68,26 @@ void CMainFrame::OnSoftCircuitHistory()
 void CMainFrame::OnUpdateSoftCircuitHistory(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanSoftCircuitHistory(ActiveDrawing(), g_BatchClosing));
+}
+
+namespace {
+
+CLentraxDoc* ActiveLentraxDoc(CView* view)
+{
+    return view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::OnBatchTextSettings()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanBatchTextSettings(doc))
+        return;
+    KvOnBatchTextSettings(*doc, IsActiveDocOldFormat());
+}
+
+void CMainFrame::OnUpdateBatchTextSettings(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchTextSettings(ActiveLentraxDoc(GetActiveChildView())));
 }

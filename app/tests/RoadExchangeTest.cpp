@@ -8,6 +8,7 @@
 #include "commands/PDFuncManager.h"
 #include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/BatchTextSettings.h"
 #include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
@@ -579,4 +580,50 @@ TEST_P(AppRoadExchange, ChangeHistorySetsOriginalsOfEverySoftCircuitPage)
     EXPECT_EQ(KvReadFilePage(path, 2, [](CEntity*) {}).m_tmOriginal, 0);
     EXPECT_EQ(shownTime.GetLength(), 19) << CStringA(shownTime).GetString();
     EXPECT_EQ(user.LastMessageBoxText(), english ? L"The change page did not exist." : L"変更ページはありませんでした。");
+}
+
+// Edit > Batch Alteration > Character string setup on a drawing: the size
+// switched on reaches the free texts of every page, loaded or not, and the
+// count is shown.
+TEST_P(AppRoadExchange, CharacterStringSetupChangesTheTextsOfEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("texts.PDW");
+    auto text = [](const wchar_t* s) {
+        auto* t = new CText;
+        t->SetText(s);
+        t->SetPoint(CDoublePoint(600, 1500));
+        t->m_dHeight = 60;
+        t->m_dWratio = 0.8;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"AB"), text(L"CD")}},
+                              KvTestPage{KvPageRecord(L"P2", 7), {text(L"EF")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), 33658, at));
+
+    user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_SIZE);
+        d.SetText(CChangeTextParameterDialog::IDC_SIZE, L"100");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33658, 0);
+    CScriptedUser::Pump();
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"3 data was changed." : L"3 個のデータを変更しました。");
+    for (int page : {1, 2}) {
+        KvReadFilePage(path, page, [](CEntity* e) {
+            if (auto* t = dynamic_cast<CText*>(e)) {
+                EXPECT_DOUBLE_EQ(t->m_dHeight, 100);
+                EXPECT_DOUBLE_EQ(t->m_dWratio, 0.8);  // not switched on
+            }
+        });
+    }
 }
