@@ -1,11 +1,13 @@
 #include "exchange/ExchangeHooks.h"
 
 #include "exchange/DevClipDialog.h"
+#include "exchange/V40Warnings.h"
 #include "files/FrameFileHost.h"
 
 namespace {
 
 CExchangeClipHost g_clipHost;
+CExchangeViewServiceHost g_viewHost;
 
 }  // namespace
 
@@ -22,12 +24,28 @@ BOOL CExchangeClipHost::RunConversionDialog(const CString& path, BOOL flag, KvCl
     return TRUE;
 }
 
+BOOL CExchangeViewServiceHost::ShowV40CycleWarning(BOOL& dontShowAgain)
+{
+    CV40CycleMessageViewerDialog dialog(FrameFileHost().GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    dontShowAgain = dialog.m_bDontShow != 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+CViewServiceHost* KvExchangeViewServiceHost()
+{
+    return &g_viewHost;
+}
+
 void KvInstallExchangeHooks()
 {
     SetClipConversionHost(&g_clipHost);
+    SetViewServiceHost(&g_viewHost);
 }
 
 void KvRemoveExchangeHooks()
 {
     SetClipConversionHost(nullptr);
+    SetViewServiceHost(nullptr);
 }

@@ -366,6 +366,26 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CString name;
              EXPECT_TRUE(ViewEditHost().EditDeviceName(name));
              EXPECT_EQ(name, CString(L"MCC-2"));
+             // The version-4.0 group warning (template 517) stores its own
+             // box on OK, 0 included; Escape keeps what was stored.
+             CWinApp* app = AfxGetApp();
+             ASSERT_NE(app, nullptr);
+             const struct {
+                 int stored;
+                 bool check;
+                 UINT button;
+                 int expected;
+             } cases[] = {{1, false, IDOK, 0}, {0, true, IDOK, 1}, {1, false, IDCANCEL, 1}};
+             for (const auto& c : cases) {
+                 app->WriteProfileInt(L"ALERT", L"DISABLE_V40GROUP", c.stored);
+                 user.OnDialog(517, [&](CDialogDriver& d) {
+                     if (c.check)
+                         d.Check(1810);
+                     d.Click(static_cast<int>(c.button));
+                 });
+                 EXPECT_FALSE(ViewEditHost().ShowV40GroupWarning());
+                 EXPECT_EQ(static_cast<int>(app->GetProfileInt(L"ALERT", L"DISABLE_V40GROUP", -1)), c.expected);
+             }
          }},
         {"SetViewDialogHost",
          [] {
@@ -401,7 +421,20 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"SetViewServiceHost",
          [&] {
              ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
-             EXPECT_EQ(&TheViewServiceHost(), KvFormatsViewServiceHost());
+             // The exchange subsystem's host keeps the formats' answers and
+             // adds the version-4.0 cycle-data warning (template 627).
+             EXPECT_EQ(&TheViewServiceHost(), KvExchangeViewServiceHost());
+             EXPECT_NE(dynamic_cast<CFormatsViewServiceHost*>(&TheViewServiceHost()), nullptr);
+             {
+                 CScriptedUser user;
+                 user.OnDialog(627, [](CDialogDriver& d) {
+                     d.Check(1824);
+                     d.Click(IDOK);
+                 });
+                 BOOL dontShow = FALSE;
+                 EXPECT_TRUE(TheViewServiceHost().ShowV40CycleWarning(dontShow));
+                 EXPECT_TRUE(dontShow);
+             }
              CString value;
              EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
              EXPECT_STREQ(value.GetString(), L"1");
