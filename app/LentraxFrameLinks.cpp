@@ -5,6 +5,8 @@
 #include "files/DrawingScans.h"
 
 #include "app/FrameLinks.h"
+#include "app/FrameToolWindowLink.h"
+#include "exchange/SearchDialog.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
@@ -180,10 +182,25 @@ public:
     }
 };
 
+// The search windows the frame opens; the other kinds keep the default.
+class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
+public:
+    CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
+    {
+        if (kind != kSearchWindow)
+            return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
+        auto dialog = std::make_unique<CSearchDialog>();
+        if (!dialog->Create(IDD_SEARCH_CHARACTER, owner))
+            return nullptr;
+        return dialog.release();  // the frame deletes it
+    }
+};
+
 struct InstalledFrameLinks {
     std::unique_ptr<CLentraxFrameViewLink> view;
     std::unique_ptr<CLentraxFrameToolLink> tool;
     std::unique_ptr<CLentraxFrameDocumentLink> document;
+    std::unique_ptr<CLentraxFrameToolWindowLink> toolWindows;
 };
 
 InstalledFrameLinks& TheInstalledFrameLinks()
@@ -203,6 +220,8 @@ void KvInstallLentraxFrameLinks()
     KvSetFrameToolLink(links.tool.get());
     links.document = std::make_unique<CLentraxFrameDocumentLink>();
     KvSetFrameDocumentLink(links.document.get());
+    links.toolWindows = std::make_unique<CLentraxFrameToolWindowLink>();
+    KvSetFrameToolWindowLink(links.toolWindows.get());
 }
 
 void KvRemoveLentraxFrameLinks()
@@ -211,6 +230,9 @@ void KvRemoveLentraxFrameLinks()
     KvSetFrameToolLink(nullptr);
     KvSetFrameDocumentLink(nullptr);
     InstalledFrameLinks& links = TheInstalledFrameLinks();
+    if (&KvFrameToolWindowLink() == links.toolWindows.get())
+        KvSetFrameToolWindowLink(nullptr);
+    links.toolWindows.reset();
     links.document.reset();
     links.view.reset();
     links.tool.reset();

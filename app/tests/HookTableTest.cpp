@@ -5,6 +5,7 @@
 #include "app/AppCommandHost.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/FormatList.h"
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
@@ -46,6 +47,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/ExchangeHooks.h"
+#include "exchange/SearchDialog.h"
 #include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
@@ -602,6 +604,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              fonts.GetLBText(0, listed);
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
+         }},
+        {"KvSetFrameToolWindowLink",
+         [&] {
+             // The search window is made for the frame, not shown yet.
+             CWnd* window = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSearchWindow, main, nullptr);
+             ASSERT_NE(window, nullptr);
+             EXPECT_NE(dynamic_cast<CSearchDialog*>(window), nullptr);
+             EXPECT_FALSE(window->IsWindowVisible());
+             window->DestroyWindow();
+             delete window;
          }},
         {"KvSetFrameDocumentLink",
          [] {

@@ -15,6 +15,7 @@
 #include "exchange/CompareDataDialog.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "exchange/DevClipDialog.h"
+#include "exchange/SearchDialog.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/tests/ClipFixture.h"
@@ -626,4 +627,82 @@ TEST_P(AppRoadExchange, CharacterStringSetupChangesTheTextsOfEveryPage)
             }
         });
     }
+}
+
+// Tool > Search Character: the window lists the texts and attributes that
+// hold the string on every page, a row jumps to its page, an empty string
+// or no kind is refused, and Close deletes the window.
+TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("find.PDW");
+    auto symbol = [](const wchar_t* code, const wchar_t* value) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = 3;
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        s->m_AttList.AddTail(new CSymAttText(code, value));
+        return s;
+    };
+    auto text = [](const wchar_t* value) {
+        auto* t = new CText;
+        t->SetText(value);
+        t->SetPoint(CDoublePoint(700, 700));
+        t->m_dHeight = 40;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"PUMP START")}},
+                              KvTestPage{KvPageRecord(L"P2", 1), {symbol(L"*GC", L"pump motor"), text(L"STOP")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CSearchDialog*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver d(dialog);
+    const bool english = RoadLanguage() == 1033;
+
+    d.SetText(CSearchDialog::IDC_TEXT, L"");
+    d.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"Input a character string to search." : L"検索する文字列を入力してください。");
+
+    // All Characters, without case: the text of page 1 and the comment of page 2.
+    d.SetText(CSearchDialog::IDC_TEXT, L"pump");
+    d.Click(CSearchDialog::IDC_TARGET_ALL);
+    d.Click(IDOK);
+    ASSERT_EQ(dialog->m_List.GetItemCount(), 2);
+    EXPECT_EQ(dialog->m_List.GetItemText(0, 0), L"1");
+    EXPECT_EQ(dialog->m_List.GetItemText(0, 2), L"PUMP START");
+    EXPECT_EQ(dialog->m_List.GetItemText(1, 1), L"*GC");
+    EXPECT_EQ(dialog->m_List.GetItemText(1, 2), L"pump motor");
+    dialog->JumpTo(1);
+    CScriptedUser::Pump();
+    auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_nPage, 2);
+
+    // Limited to no kind at all: refused; the case option keeps "pump" off "PUMP".
+    d.Click(CSearchDialog::IDC_TARGET_LIMIT);
+    for (int id : {CSearchDialog::IDC_GENERAL, CSearchDialog::IDC_COIL_COMMENT})
+        d.Check(id, BST_UNCHECKED);
+    d.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"Specify one or more types." : L"種類を1つ以上指定してください。");
+    d.Check(CSearchDialog::IDC_GENERAL);
+    d.Check(CSearchDialog::IDC_MATCH_CASE);
+    d.Click(IDOK);
+    EXPECT_EQ(dialog->m_List.GetItemCount(), 0);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"An applicable character string was not found." : L"該当する文字列は見つかりませんでした。");
+
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
+    CWinApp* app = AfxGetApp();
+    EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"TARGET", -1), 1u);
+    EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"OPT_LS", -1), 1u);
 }
