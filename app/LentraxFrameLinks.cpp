@@ -6,6 +6,7 @@
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -187,10 +188,19 @@ class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
 public:
     CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
     {
-        if (kind != kSearchWindow)
-            return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
-        auto dialog = std::make_unique<CSearchDialog>();
-        if (!dialog->Create(IDD_SEARCH_CHARACTER, owner))
+        if (kind == kSearchWindow)
+            return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
+        if (kind == kWireDeviceSearchWindow)
+            return Made<CSearchDeviceWireNbDialog>(IDD_SEARCH_DEVICE_WIRE_NB, owner);
+        return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
+    }
+
+private:
+    template <class Dialog>
+    static CWnd* Made(UINT id, CWnd* owner)
+    {
+        auto dialog = std::make_unique<Dialog>();
+        if (!dialog->Create(id, owner))
             return nullptr;
         return dialog.release();  // the frame deletes it
     }

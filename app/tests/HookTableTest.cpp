@@ -47,6 +47,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/ExchangeHooks.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
 #include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
@@ -614,6 +615,12 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_FALSE(window->IsWindowVisible());
              window->DestroyWindow();
              delete window;
+             CWnd* wires = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kWireDeviceSearchWindow,
+                                                                    main, nullptr);
+             ASSERT_NE(wires, nullptr);
+             EXPECT_NE(dynamic_cast<CSearchDeviceWireNbDialog*>(wires), nullptr);
+             wires->DestroyWindow();
+             delete wires;
          }},
         {"KvSetFrameDocumentLink",
          [] {

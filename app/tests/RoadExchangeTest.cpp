@@ -15,6 +15,7 @@
 #include "exchange/CompareDataDialog.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "exchange/DevClipDialog.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -705,4 +706,31 @@ TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
     CWinApp* app = AfxGetApp();
     EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"TARGET", -1), 1u);
     EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"OPT_LS", -1), 1u);
+}
+
+// Tool > Search Common Wire # Device on a drawing without wires: the window
+// says so and keeps its tree; Close deletes it.
+TEST_P(AppRoadExchange, WireDeviceSearchOnADrawingWithoutWires)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("nowires.PDW");
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    frame->SendMessage(WM_COMMAND, 33388, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CSearchDeviceWireNbDialog*>(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb));
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver d(dialog);
+    d.Click(IDOK);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"A wire number was not found." : L"線番が見つかりませんでした。");
+    EXPECT_EQ(dialog->m_Tree.GetCount(), 0u);
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb), nullptr);
 }

@@ -1,7 +1,11 @@
 // The Search Character dialog's request: the code string of the checked
 // kinds, the fixed one of All Characters, the option word and the row image.
 
+#include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
+#include "outside/linetag/WireConnect.h"
+#include "outside/linetag/WireNumber.h"
+#include "outside/linetag/WireRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -41,4 +45,60 @@ TEST(SearchDialog, OptionWordAndRowImages)
     const std::pair<int, int> images[] = {{0, 4}, {1, 7}, {5, 19}, {9, 11}, {20, 0}};
     for (const auto& [kind, image] : images)
         EXPECT_EQ(KvSearchPageKindImage(kind), image) << kind;
+}
+
+// ---- the common wire-number device search ----
+
+namespace {
+
+// A wire list as the wire-numbering library hands it: records with their
+// connections, freed with the list.
+struct WireList {
+    CWireNumber wires;
+    void Add(const wchar_t* wireNo, std::initializer_list<const wchar_t*> devices)
+    {
+        auto* wire = new CWireRecord(wireNo);
+        for (const wchar_t* device : devices) {
+            auto* connect = new CWireConnect;
+            connect->m_strDevice = device;
+            wire->m_Connects.AddTail(connect);
+        }
+        wires.AddTail(wire);
+    }
+};
+
+std::vector<CString> Names(const std::vector<KvWireDeviceRow>& rows)
+{
+    std::vector<CString> names;
+    for (const KvWireDeviceRow& row : rows) {
+        names.push_back(row.wireNo);
+        for (const CWireConnect* c : row.devices)
+            names.push_back(L"  " + c->m_strDevice);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(WireDeviceSearch, PrefixFiltersWithoutCaseAndWiresKeptWithoutDevices)
+{
+    WireList list;
+    list.Add(L"R1", {L"MC1", L"", L"mc2"});
+    list.Add(L"R10", {L"X1"});
+    list.Add(L"r1-2", {});
+    list.Add(L"XR1", {L"MC3"});
+    list.Add(L"", {L"MC4"});
+    const struct {
+        const wchar_t* wire;
+        const wchar_t* device;
+        std::vector<CString> listed;
+    } cases[] = {
+        {L"r1", L"", {L"R1", L"  MC1", L"  mc2", L"R10", L"  X1", L"r1-2"}},
+        {L"", L"Mc", {L"R1", L"  MC1", L"  mc2", L"R10", L"r1-2", L"XR1", L"  MC3", L"", L"  MC4"}},
+        {L"R1", L"Z", {L"R1", L"R10", L"r1-2"}},
+        {L"R100", L"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Names(KvListWireDevices(list.wires, c.wire, c.device)), c.listed)
+            << CStringA(c.wire).GetString() << "/" << CStringA(c.device).GetString();
 }
