@@ -1,7 +1,9 @@
 #include "exchange/ExchangeHooks.h"
 
 #include "exchange/DevClipDialog.h"
+#include "exchange/TextSearchReplaceDialog.h"
 #include "exchange/V40Warnings.h"
+#include "controls/GridDialogs.h"
 #include "files/FrameFileHost.h"
 
 namespace {
@@ -42,10 +44,12 @@ void KvInstallExchangeHooks()
 {
     SetClipConversionHost(&g_clipHost);
     SetViewServiceHost(&g_viewHost);
+    GridDialogs().findReplace = &KvRunGridFindReplace;
 }
 
 void KvRemoveExchangeHooks()
 {
     SetClipConversionHost(nullptr);
     SetViewServiceHost(nullptr);
+    GridDialogs().findReplace = nullptr;
 }

@@ -49,6 +49,8 @@
 #include "exchange/ExchangeHooks.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
+#include "exchange/TextSearchReplaceDialog.h"
+#include "controls/GridDialogs.h"
 #include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
@@ -656,6 +658,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
          }},
         // The files subsystem's clip conversion asks through the exchange dialog.
+        {"GridDialogs()", [] { EXPECT_EQ(GridDialogs().findReplace, &KvRunGridFindReplace); }},
         {"SetClipConversionHost",
          [] {
              const CClipConversionHost& installed = ClipConversionHost();
