@@ -537,6 +537,9 @@ protected:
     // Edit > Batch Alteration > Character string setup of the active drawing or format.
     afx_msg void OnBatchTextSettings();
     afx_msg void OnUpdateBatchTextSettings(CCmdUI* cmdUI);
+    // Edit > Batch Alteration > Color by Layer of the active drawing or format.
+    afx_msg void OnBatchLayerColors();
+    afx_msg void OnUpdateBatchLayerColors(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

@@ -5,6 +5,7 @@
 #include "document/LentraxDoc.h"
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
+#include "exchange/BatchLayerColors.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "exchange/BatchTextSettings.h"
 #include "exchange/CompareDataDialog.h"
@@ -90,4 +91,18 @@ void CMainFrame::OnBatchTextSettings()
 void CMainFrame::OnUpdateBatchTextSettings(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchTextSettings(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+void CMainFrame::OnBatchLayerColors()
+{
+    CView* view = GetActiveChildView();
+    CLentraxDoc* doc = ActiveLentraxDoc(view);
+    if (!KvCanBatchLayerColors(doc))
+        return;
+    KvOnBatchLayerColors(*doc, ViewPageNo(view));
+}
+
+void CMainFrame::OnUpdateBatchLayerColors(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchLayerColors(ActiveLentraxDoc(GetActiveChildView())));
 }

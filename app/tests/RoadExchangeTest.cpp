@@ -7,6 +7,8 @@
 #include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
 #include "exchange/BatchDeviceNames.h"
+#include "exchange/BatchLayerColors.h"
+#include "settings/LayerTable.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "exchange/BatchTextSettings.h"
 #include "exchange/ChangeCoilNameDialog.h"
@@ -733,4 +735,60 @@ TEST_P(AppRoadExchange, WireDeviceSearchOnADrawingWithoutWires)
     d.Click(IDCANCEL);
     CScriptedUser::Pump();
     EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb), nullptr);
+}
+
+// Edit > Batch Alteration > Color by Layer, all pages: every element takes
+// its layer's colour on each page of the file; the present-page choice
+// leaves the other pages as they were.
+TEST_P(AppRoadExchange, ColorByLayerRecoloursThePagesChosen)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const CLayerTable* layer = frame->GetLayerTableAt(1);
+    ASSERT_NE(layer, nullptr);
+    const COLORREF layerColor = layer->GetColor();
+    const COLORREF odd = layerColor ^ 0x00102030;
+    KvScratchFolder dir;
+    const CString path = dir.File("colors.PDW");
+    auto text = [&](const wchar_t* value) {
+        auto* t = new CText;
+        t->SetText(value);
+        t->SetPoint(CDoublePoint(600, 1500));
+        t->m_dHeight = 40;
+        t->m_nLayer = 1;
+        t->m_Color = odd;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"A")}},
+                              KvTestPage{KvPageRecord(L"P2", 7), {text(L"B")}},
+                              KvTestPage{KvPageRecord(L"P3", 7), {text(L"C")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), 33360, at));
+    auto colorOf = [&](int page) {
+        COLORREF color = 0;
+        KvReadFilePage(path, page, [&](CEntity* e) { color = e->m_Color; });
+        return color;
+    };
+
+    // The present page (page 1) only.
+    user.OnDialog(IDD_CHANGE_LAYER_COLOR_ZUMEN, [&](CDialogDriver& d) { d.Click(IDOK); });
+    frame->SendMessage(WM_COMMAND, 33360, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(colorOf(1), layerColor);
+    EXPECT_EQ(colorOf(2), odd);
+
+    // All pages, after the question.
+    user.OnDialog(IDD_CHANGE_LAYER_COLOR_ZUMEN, [&](CDialogDriver& d) {
+        d.Click(CChangeLayerColorZumen::IDC_ALL_PAGES);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33360, 0);
+    CScriptedUser::Pump();
+    for (int page : {1, 2, 3})
+        EXPECT_EQ(colorOf(page), layerColor) << page;
 }
