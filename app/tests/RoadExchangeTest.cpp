@@ -3,6 +3,7 @@
 // through the conversion dialog and opens as an ordinary drawing.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/SearchHitDisplay.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
@@ -708,6 +709,29 @@ TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
     CWinApp* app = AfxGetApp();
     EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"TARGET", -1), 1u);
     EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"OPT_LS", -1), 1u);
+
+    // Opened again it starts from the stored choice; a shown hit is no
+    // longer marked once the window that owns it is replaced.
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    auto* again = dynamic_cast<CSearchDialog*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(again, nullptr);
+    CDialogDriver d2(again);
+    EXPECT_EQ(d2.CheckState(CSearchDialog::IDC_TARGET_LIMIT), BST_CHECKED);
+    EXPECT_EQ(d2.CheckState(CSearchDialog::IDC_MATCH_CASE), BST_CHECKED);
+    d2.SetText(CSearchDialog::IDC_TEXT, L"STOP");
+    d2.Click(IDOK);
+    ASSERT_EQ(again->m_List.GetItemCount(), 1);
+    again->JumpTo(0);
+    CScriptedUser::Pump();
+    CLentraxDoc* doc = view->GetDocument();
+    EXPECT_EQ(KvCurrentSearchHit(*doc), again->Results()[0].get());
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(KvCurrentSearchHit(*doc), nullptr);
+    ASSERT_NE(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
+    CDialogDriver(frame->GetToolDialog(CMainFrame::kSearch)).Click(IDCANCEL);
+    CScriptedUser::Pump();
 }
 
 // Tool > Search Common Wire # Device on a drawing without wires: the window
