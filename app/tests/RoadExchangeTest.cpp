@@ -313,7 +313,6 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     std::vector<CString> boxes;
     int count = -1;
     int rowImage = -1, jumpedTo = 0;
-    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
     user.OnDialog(IDD_CHANGE_COIL_NAME, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CChangeCoilNameDialog*>(d.Dialog());
         dialog->m_strLogPath = log;
@@ -346,7 +345,8 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         nm.code = NM_DBLCLK;
         dialog->SendMessage(WM_NOTIFY, CChangeCoilNameDialog::IDC_COIL_LIST, reinterpret_cast<LPARAM>(&nm));
         CScriptedUser::Pump();
-        jumpedTo = view->m_nPage;
+        if (auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView()))
+            jumpedTo = shown->m_nPage;
         // CR2 stays: renaming CR1 to CR^2 would overlap it.
         dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"CR^2");
         dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
@@ -499,7 +499,9 @@ TEST_P(AppRoadExchange, ComplexSearchFromTheToolMenuFindsJumpsAndWritesCsv)
     // The second row's hit lies on page 2: the view goes there.
     dialog->GoToResult(1);
     CScriptedUser::Pump();
-    EXPECT_EQ(view->m_nPage, 2);
+    auto* jumped = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(jumped, nullptr);
+    EXPECT_EQ(jumped->m_nPage, 2);
 
     const CString csv = dir.File("hits.CSV");
     user.QueueFileDialogAnswer(csv);
