@@ -22,17 +22,17 @@ constexpr UINT IDS_KIND_SYMBOL = 24535;
 constexpr UINT IDS_KIND_COMMENT = 24829;
 constexpr UINT IDS_KIND_DEVICE = 25492;
 constexpr UINT IDS_KIND_ADDRESS = 25491;
-constexpr UINT IDS_COLUMN_NUMBER = 25229;
-constexpr UINT IDS_COLUMN_KIND = 25403;
-constexpr UINT IDS_COLUMN_CONDITION = 25486;
-constexpr UINT IDS_COLUMN_PAGE = 24500;
-constexpr UINT IDS_COLUMN_ROW = 25487;
-constexpr UINT IDS_COLUMN_COL = 25488;
+constexpr UINT IDS_CS_COLUMN_NUMBER = 25229;
+constexpr UINT IDS_CS_COLUMN_KIND = 25403;
+constexpr UINT IDS_CS_COLUMN_CONDITION = 25486;
+constexpr UINT IDS_CS_COLUMN_PAGE = 24500;
+constexpr UINT IDS_CS_COLUMN_ROW = 25487;
+constexpr UINT IDS_CS_COLUMN_COL = 25488;
 constexpr UINT IDS_ALREADY_SET = 25489;
-constexpr UINT IDS_NOT_FOUND = 25493;
+constexpr UINT IDS_CS_NOT_FOUND = 25493;
 constexpr UINT IDS_CSV_FILTER = 24734;
-constexpr DWORD kHelpContext = 99311;
-const wchar_t* const kSection = L"COMPLEX_SEARCH";
+constexpr DWORD kComplexHelpContext = 99311;
+const wchar_t* const kComplexSection = L"COMPLEX_SEARCH";
 
 struct ColumnSpec {
     UINT title;
@@ -40,10 +40,10 @@ struct ColumnSpec {
     int width;
 };
 constexpr ColumnSpec kConditionColumns[] = {
-    {IDS_COLUMN_NUMBER, LVCFMT_RIGHT, 30}, {IDS_COLUMN_KIND, LVCFMT_LEFT, 99}, {IDS_COLUMN_CONDITION, LVCFMT_LEFT, 200}};
+    {IDS_CS_COLUMN_NUMBER, LVCFMT_RIGHT, 30}, {IDS_CS_COLUMN_KIND, LVCFMT_LEFT, 99}, {IDS_CS_COLUMN_CONDITION, LVCFMT_LEFT, 200}};
 constexpr ColumnSpec kResultColumns[] = {
-    {IDS_COLUMN_NUMBER, LVCFMT_RIGHT, 30}, {IDS_COLUMN_KIND, LVCFMT_LEFT, 99},  {IDS_COLUMN_CONDITION, LVCFMT_LEFT, 361},
-    {IDS_COLUMN_PAGE, LVCFMT_RIGHT, 70},   {IDS_COLUMN_ROW, LVCFMT_RIGHT, 70},  {IDS_COLUMN_COL, LVCFMT_RIGHT, 70}};
+    {IDS_CS_COLUMN_NUMBER, LVCFMT_RIGHT, 30}, {IDS_CS_COLUMN_KIND, LVCFMT_LEFT, 99},  {IDS_CS_COLUMN_CONDITION, LVCFMT_LEFT, 361},
+    {IDS_CS_COLUMN_PAGE, LVCFMT_RIGHT, 70},   {IDS_CS_COLUMN_ROW, LVCFMT_RIGHT, 70},  {IDS_CS_COLUMN_COL, LVCFMT_RIGHT, 70}};
 
 // The edits and their Add buttons, by kind.
 constexpr int kEdits[] = {CComplexSearchDialog::IDC_SYMBOL_EDIT, CComplexSearchDialog::IDC_COMMENT_EDIT,
@@ -202,7 +202,7 @@ BOOL CComplexSearchDialog::OnInitDialog()
         CString key;
         key.Format(L"%s%d", prefix, c);
         const int scaled = static_cast<int>(fallback * scale);
-        return app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, key, scaled)) : scaled;
+        return app != nullptr ? static_cast<int>(app->GetProfileInt(kComplexSection, key, scaled)) : scaled;
     };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     for (int c = 0; c < 3; ++c)
@@ -216,11 +216,11 @@ BOOL CComplexSearchDialog::OnInitDialog()
     if (CWnd* symbol = GetDlgItem(IDC_SYMBOL_EDIT))
         symbol->SendMessage(EM_LIMITTEXT, 4, 0);
 
-    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, L"WIDTH", 0)) : 0;
+    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kComplexSection, L"WIDTH", 0)) : 0;
     if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(kSection, L"POSX", 0)),
-                   static_cast<int>(app->GetProfileInt(kSection, L"POSY", 0)), w,
-                   static_cast<int>(app->GetProfileInt(kSection, L"HEIGHT", 0)));
+        MoveWindow(static_cast<int>(app->GetProfileInt(kComplexSection, L"POSX", 0)),
+                   static_cast<int>(app->GetProfileInt(kComplexSection, L"POSY", 0)), w,
+                   static_cast<int>(app->GetProfileInt(kComplexSection, L"HEIGHT", 0)));
     else
         CenterWindow();
     UpdateButtons();
@@ -349,7 +349,7 @@ void CComplexSearchDialog::OnStart()
         frame != nullptr ? frame->SendMessage(KV_FRAME_COMPLEX_SEARCH, reinterpret_cast<WPARAM>(&m_Searched), 0) : 0;
     if (found == 0) {
         m_Searched.clear();
-        AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(IDS_CS_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
         return;
     }
     std::vector<int> lastOfGroup;
@@ -416,7 +416,7 @@ BOOL CComplexSearchDialog::WriteCsv(const CString& path) const
 void CComplexSearchDialog::OnCsv()
 {
     CWinApp* app = AfxGetApp();
-    const CString folder = app != nullptr ? app->GetProfileString(kSection, L"CSV_HOLDER", L"") : CString();
+    const CString folder = app != nullptr ? app->GetProfileString(kComplexSection, L"CSV_HOLDER", L"") : CString();
     COriginalFileDialog dialog(FALSE, L"CSV", nullptr,
                                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_PATHMUSTEXIST,
                                LoadText(IDS_CSV_FILTER), this);
@@ -426,14 +426,14 @@ void CComplexSearchDialog::OnCsv()
     const CString path = dialog.GetPathName();
     const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     if (app != nullptr && slash > 0)
-        app->WriteProfileString(kSection, L"CSV_HOLDER", path.Left(slash));
+        app->WriteProfileString(kComplexSection, L"CSV_HOLDER", path.Left(slash));
     WriteCsv(path);
 }
 
 void CComplexSearchDialog::OnHelpButton()
 {
     if (CWinApp* app = AfxGetApp())
-        app->WinHelp(kHelpContext);
+        app->WinHelp(kComplexHelpContext);
 }
 
 void CComplexSearchDialog::UpdateButtons()
@@ -459,20 +459,20 @@ void CComplexSearchDialog::SaveSettings()
     CString key;
     for (int c = 0; c < 3; ++c) {
         key.Format(L"CONDITION_LIST_WIDTH_%d", c);
-        app->WriteProfileInt(kSection, key, m_ConditionList.GetColumnWidth(c));
+        app->WriteProfileInt(kComplexSection, key, m_ConditionList.GetColumnWidth(c));
     }
     for (int c = 0; c < 6; ++c) {
         key.Format(L"RESULT_LIST_WIDTH_%d", c);
-        app->WriteProfileInt(kSection, key, m_ResultList.GetColumnWidth(c));
+        app->WriteProfileInt(kComplexSection, key, m_ResultList.GetColumnWidth(c));
     }
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
     if (::GetWindowPlacement(m_hWnd, &placement)) {
         const RECT& r = placement.rcNormalPosition;
-        app->WriteProfileInt(kSection, L"POSX", r.left);
-        app->WriteProfileInt(kSection, L"POSY", r.top);
-        app->WriteProfileInt(kSection, L"WIDTH", r.right - r.left);
-        app->WriteProfileInt(kSection, L"HEIGHT", r.bottom - r.top);
+        app->WriteProfileInt(kComplexSection, L"POSX", r.left);
+        app->WriteProfileInt(kComplexSection, L"POSY", r.top);
+        app->WriteProfileInt(kComplexSection, L"WIDTH", r.right - r.left);
+        app->WriteProfileInt(kComplexSection, L"HEIGHT", r.bottom - r.top);
     }
 }
 

@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr UINT IDS_COLUMN_PAGE = 24500;
-constexpr UINT IDS_COLUMN_ATTRIBUTE = 24609;
-constexpr UINT IDS_COLUMN_STRING = 24610;
+constexpr UINT IDS_SEARCH_COLUMN_PAGE = 24500;
+constexpr UINT IDS_SEARCH_COLUMN_ATTRIBUTE = 24609;
+constexpr UINT IDS_SEARCH_COLUMN_STRING = 24610;
 constexpr UINT IDS_INPUT_STRING = 24611;
 constexpr UINT IDS_SPECIFY_TYPES = 24612;
-constexpr UINT IDS_NOT_FOUND = 24614;
-constexpr UINT kKindBitmap = 130;
+constexpr UINT IDS_SEARCH_NOT_FOUND = 24614;
+constexpr UINT kSearchKindBitmap = 130;
 constexpr UINT kFrameSearchHit = 33386;
 constexpr UINT kSearchClosed = 33387;
-const wchar_t* const kSection = L"SEARCH";
+const wchar_t* const kSearchSection = L"SEARCH";
 
 // The kinds in control order with their profile keys and codes.
 struct KindSpec {
@@ -134,12 +134,12 @@ void CSearchDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CSearchDialog::OnInitDialog()
 {
     if (CWinApp* app = AfxGetApp()) {
-        m_nTarget = static_cast<int>(app->GetProfileInt(kSection, L"TARGET", 0));
+        m_nTarget = static_cast<int>(app->GetProfileInt(kSearchSection, L"TARGET", 0));
         for (int i = 0; i < 8; ++i)
-            m_bKinds[i] = static_cast<int>(app->GetProfileInt(kSection, kKinds[i].key, i == 0 ? 1 : 0));
-        m_bCase = static_cast<int>(app->GetProfileInt(kSection, L"OPT_LS", 0));
-        m_bWhole = static_cast<int>(app->GetProfileInt(kSection, L"OPT_FM", 0));
-        m_bHead = static_cast<int>(app->GetProfileInt(kSection, L"OPT_HM", 0));
+            m_bKinds[i] = static_cast<int>(app->GetProfileInt(kSearchSection, kKinds[i].key, i == 0 ? 1 : 0));
+        m_bCase = static_cast<int>(app->GetProfileInt(kSearchSection, L"OPT_LS", 0));
+        m_bWhole = static_cast<int>(app->GetProfileInt(kSearchSection, L"OPT_FM", 0));
+        m_bHead = static_cast<int>(app->GetProfileInt(kSearchSection, L"OPT_HM", 0));
     }
     CDialog::OnInitDialog();
     m_List.SetHighlightType(2);
@@ -147,10 +147,10 @@ BOOL CSearchDialog::OnInitDialog()
     if (m_List.SetColumnTypes(kTypes, 3))
         m_List.EnableSort(TRUE);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(SearchText(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
-    m_List.AddColumn(SearchText(IDS_COLUMN_ATTRIBUTE), 1, 1, mask, LVCFMT_LEFT, 40);
-    m_List.AddColumn(SearchText(IDS_COLUMN_STRING), 2, 2, mask, LVCFMT_LEFT, 177);
-    if (m_Images.Create(kKindBitmap, 16, 64, RGB(0, 255, 0)))
+    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
+    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_ATTRIBUTE), 1, 1, mask, LVCFMT_LEFT, 40);
+    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_STRING), 2, 2, mask, LVCFMT_LEFT, 177);
+    if (m_Images.Create(kSearchKindBitmap, 16, 64, RGB(0, 255, 0)))
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
     SendDlgItemMessage(IDC_TEXT, EM_LIMITTEXT, kSearchLimit, 0);
     EnableKinds();
@@ -218,7 +218,7 @@ void CSearchDialog::OnOK()
     if (CWnd* jump = GetDlgItem(IDC_JUMP))
         jump->EnableWindow(FALSE);
     if (hits.empty()) {
-        AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(IDS_SEARCH_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
         return;
     }
     for (CTextSearch& hit : hits) {
@@ -276,12 +276,12 @@ void CSearchDialog::SaveSettings()
     if (app == nullptr)
         return;
     UpdateData(TRUE);
-    app->WriteProfileInt(kSection, L"TARGET", m_nTarget);
+    app->WriteProfileInt(kSearchSection, L"TARGET", m_nTarget);
     for (int i = 0; i < 8; ++i)
-        app->WriteProfileInt(kSection, kKinds[i].key, m_bKinds[i]);
-    app->WriteProfileInt(kSection, L"OPT_LS", m_bCase);
-    app->WriteProfileInt(kSection, L"OPT_FM", m_bWhole);
-    app->WriteProfileInt(kSection, L"OPT_HM", m_bHead);
+        app->WriteProfileInt(kSearchSection, kKinds[i].key, m_bKinds[i]);
+    app->WriteProfileInt(kSearchSection, L"OPT_LS", m_bCase);
+    app->WriteProfileInt(kSearchSection, L"OPT_FM", m_bWhole);
+    app->WriteProfileInt(kSearchSection, L"OPT_HM", m_bHead);
 }
 
 void CSearchDialog::OnCancel()

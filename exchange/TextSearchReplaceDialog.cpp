@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr UINT IDS_NOT_FOUND = 24796;
-constexpr UINT IDS_REPLACED = 24797;
+constexpr UINT IDS_GRID_NOT_FOUND = 24796;
+constexpr UINT IDS_GRID_REPLACED = 24797;
 
 }  // namespace
 
@@ -52,7 +52,7 @@ void CTextSearchReplaceDialog::OnFindNext()
     ++m_nRow;
     if (m_pGrid->SendMessage(GRID_FIND_NEXT, reinterpret_cast<WPARAM>(m_strSearch.GetString()),
                              reinterpret_cast<LPARAM>(&m_nRow)) == 0)
-        AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(IDS_GRID_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
 }
 
 void CTextSearchReplaceDialog::OnReplace()
@@ -61,7 +61,7 @@ void CTextSearchReplaceDialog::OnReplace()
         return;
     if (m_pGrid->SendMessage(GRID_REPLACE, reinterpret_cast<WPARAM>(m_strSearch.GetString()),
                              reinterpret_cast<LPARAM>(&m_nRow)) == 0)
-        AfxMessageBox(IDS_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(IDS_GRID_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
 }
 
 void CTextSearchReplaceDialog::OnReplaceAll()
@@ -71,7 +71,7 @@ void CTextSearchReplaceDialog::OnReplaceAll()
     const LRESULT count = m_pGrid->SendMessage(GRID_REPLACE_ALL, reinterpret_cast<WPARAM>(m_strSearch.GetString()),
                                                reinterpret_cast<LPARAM>(&m_nRow));
     CString text, pattern;
-    pattern.LoadString(IDS_REPLACED);
+    pattern.LoadString(IDS_GRID_REPLACED);
     text.Format(pattern.GetString(), static_cast<int>(count));
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }

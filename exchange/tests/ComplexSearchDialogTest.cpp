@@ -13,7 +13,7 @@
 
 namespace {
 
-using D = CComplexSearchDialog;
+using CS = CComplexSearchDialog;
 
 CTextSearch Hit(int page, bool located = false, int row = 0, int column = 0)
 {
@@ -82,18 +82,18 @@ TEST_F(ComplexSearchTest, CsvLinesTakeTheirGroupsConditionAndQuoteWhatWouldSplit
 
 TEST_F(ComplexSearchTest, ConditionsAreAddedNumberedRefusedAndDeleted)
 {
-    D dialog;
+    CS dialog;
     ASSERT_TRUE(dialog.Create(IDD_COMPLEX_SEARCH, nullptr));
     CDialogDriver d(&dialog);
-    EXPECT_FALSE(d.IsEnabled(D::IDC_START));
-    EXPECT_FALSE(d.IsEnabled(D::IDC_CSV));
+    EXPECT_FALSE(d.IsEnabled(CS::IDC_START));
+    EXPECT_FALSE(d.IsEnabled(CS::IDC_CSV));
 
     // Symbol numbers outside 1..9999 (or no number) add nothing and say nothing.
     for (const wchar_t* refused : {L"0", L"abc", L""}) {
-        d.SetText(D::IDC_SYMBOL_EDIT, refused);
-        d.Click(D::IDC_ADD_SYMBOL);
+        d.SetText(CS::IDC_SYMBOL_EDIT, refused);
+        d.Click(CS::IDC_ADD_SYMBOL);
         EXPECT_EQ(dialog.m_ConditionList.GetItemCount(), 0) << CStringA(refused).GetString();
-        EXPECT_EQ(d.Text(D::IDC_SYMBOL_EDIT), refused);
+        EXPECT_EQ(d.Text(CS::IDC_SYMBOL_EDIT), refused);
     }
     EXPECT_TRUE(user.MessageBoxes().empty());
 
@@ -102,11 +102,11 @@ TEST_F(ComplexSearchTest, ConditionsAreAddedNumberedRefusedAndDeleted)
         const wchar_t* text;
         bool added;
     } steps[] = {
-        {D::IDC_SYMBOL_EDIT, D::IDC_ADD_SYMBOL, L"12", true},
-        {D::IDC_COMMENT_EDIT, D::IDC_ADD_COMMENT, L"Pump", true},
-        {D::IDC_COMMENT_EDIT, D::IDC_ADD_COMMENT, L"pUMP", false},  // same kind, case apart
-        {D::IDC_DEVICE_EDIT, D::IDC_ADD_DEVICE, L"Pump", true},     // another kind
-        {D::IDC_ADDRESS_EDIT, D::IDC_ADD_ADDRESS, L"P1-M000", true},
+        {CS::IDC_SYMBOL_EDIT, CS::IDC_ADD_SYMBOL, L"12", true},
+        {CS::IDC_COMMENT_EDIT, CS::IDC_ADD_COMMENT, L"Pump", true},
+        {CS::IDC_COMMENT_EDIT, CS::IDC_ADD_COMMENT, L"pUMP", false},  // same kind, case apart
+        {CS::IDC_DEVICE_EDIT, CS::IDC_ADD_DEVICE, L"Pump", true},     // another kind
+        {CS::IDC_ADDRESS_EDIT, CS::IDC_ADD_ADDRESS, L"P1-M000", true},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(CStringA(s.text).GetString());
@@ -123,19 +123,19 @@ TEST_F(ComplexSearchTest, ConditionsAreAddedNumberedRefusedAndDeleted)
     EXPECT_EQ(dialog.GetConditions(), expected);
     EXPECT_EQ(dialog.m_ConditionList.GetItemText(3, 0), L"4");
     EXPECT_EQ(dialog.m_ConditionList.GetItemText(2, 1), L"Device Name");
-    EXPECT_TRUE(d.IsEnabled(D::IDC_START));
+    EXPECT_TRUE(d.IsEnabled(CS::IDC_START));
 
     // Delete renumbers and selects the row now at the same place.
     dialog.m_ConditionList.UnselectItemAll();
     dialog.m_ConditionList.SelectItem(1);
-    d.Click(D::IDC_DELETE);
+    d.Click(CS::IDC_DELETE);
     ASSERT_EQ(dialog.m_ConditionList.GetItemCount(), 3);
     EXPECT_EQ(dialog.m_ConditionList.GetItemText(1, 2), L"Pump");
     EXPECT_EQ(dialog.m_ConditionList.GetItemText(1, 1), L"Device Name");
     EXPECT_EQ(dialog.m_ConditionList.GetItemText(2, 0), L"3");
     EXPECT_EQ(dialog.m_ConditionList.GetSelectedItem(), 1);
-    d.Click(D::IDC_CLEAR);
+    d.Click(CS::IDC_CLEAR);
     EXPECT_EQ(dialog.m_ConditionList.GetItemCount(), 0);
-    EXPECT_FALSE(d.IsEnabled(D::IDC_START));
+    EXPECT_FALSE(d.IsEnabled(CS::IDC_START));
     dialog.DestroyWindow();
 }

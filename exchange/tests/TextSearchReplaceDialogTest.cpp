@@ -15,7 +15,7 @@
 
 namespace {
 
-using D = CTextSearchReplaceDialog;
+using GR = CTextSearchReplaceDialog;
 
 struct GridReplaceTest : ::testing::Test {
     ResourceScope resources;
@@ -57,11 +57,11 @@ TEST_F(GridReplaceTest, SearchNextStartsAtTheFocusedRowAndStopsAtTheEnd)
     std::vector<int> rows;
     size_t boxes = 0;
     user.OnDialog(IDD_TEXT_SEARCH_REPLACE, [&](CDialogDriver& d) {
-        d.SetText(D::IDC_SEARCH, L"ab");
-        d.Check(D::IDC_WIDTH);  // stored, compares nothing differently
+        d.SetText(GR::IDC_SEARCH, L"ab");
+        d.Check(GR::IDC_WIDTH);  // stored, compares nothing differently
         for (int i = 0; i < 3; ++i) {
-            d.Click(D::IDC_FIND_NEXT);
-            rows.push_back(static_cast<D*>(d.Dialog())->m_nRow);
+            d.Click(GR::IDC_FIND_NEXT);
+            rows.push_back(static_cast<GR*>(d.Dialog())->m_nRow);
         }
         boxes = user.MessageBoxes().size();
         d.Click(IDCANCEL);
@@ -78,11 +78,11 @@ TEST_F(GridReplaceTest, SearchNextStartsAtTheFocusedRowAndStopsAtTheEnd)
 TEST_F(GridReplaceTest, ReplaceAllCountsCellsAndEmptySearchDoesNothing)
 {
     user.OnDialog(IDD_TEXT_SEARCH_REPLACE, [&](CDialogDriver& d) {
-        d.Click(D::IDC_REPLACE_ALL);  // no search text: nothing at all
+        d.Click(GR::IDC_REPLACE_ALL);  // no search text: nothing at all
         EXPECT_TRUE(user.MessageBoxes().empty());
-        d.SetText(D::IDC_SEARCH, L"ab");
-        d.SetText(D::IDC_REPLACEMENT, L"Z");
-        d.Click(D::IDC_REPLACE_ALL);
+        d.SetText(GR::IDC_SEARCH, L"ab");
+        d.SetText(GR::IDC_REPLACEMENT, L"Z");
+        d.Click(GR::IDC_REPLACE_ALL);
         d.Click(IDCANCEL);
     });
     grid.OpenFindReplace(1);
