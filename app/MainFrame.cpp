@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "exchange/ComplexSearchDialog.h"
 
 #include "files/DocumentBatchEdits.h"
 #include "render/CircuitCompEngine.h"
@@ -561,8 +562,9 @@ CMainFrame::~CMainFrame()
     m_pClipPages = nullptr;
     SaveLayerTable();
     DeleteLayers();
-    // The tool window and the comparison by device code go with the frame;
-    // the other tool windows delete themselves when they close.
+    // The tool window, the comparison by device code and the complex search
+    // go with the frame; the other tool windows delete themselves when they close.
+    KvDeleteComplexSearch();
     for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare]}) {
         CWnd* window = *slot;
         *slot = nullptr;
