@@ -143,13 +143,13 @@ BOOL CSearchDialog::OnInitDialog()
     }
     CDialog::OnInitDialog();
     m_List.SetHighlightType(2);
-    static const BYTE kTypes[] = {2, 1, 1};
-    if (m_List.SetColumnTypes(kTypes, 3))
-        m_List.EnableSort(TRUE);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
     m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_ATTRIBUTE), 1, 1, mask, LVCFMT_LEFT, 40);
     m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_STRING), 2, 2, mask, LVCFMT_LEFT, 177);
+    static const BYTE kTypes[] = {2, 1, 1};
+    if (m_List.SetColumnTypes(kTypes, 3))
+        m_List.EnableSort(TRUE);
     if (m_Images.Create(kSearchKindBitmap, 16, 64, RGB(0, 255, 0)))
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
     SendDlgItemMessage(IDC_TEXT, EM_LIMITTEXT, kSearchLimit, 0);
