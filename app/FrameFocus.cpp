@@ -1,4 +1,5 @@
 #include "app/FrameFocus.h"
+#include "exchange/ComplexSearchDialog.h"
 
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -129,6 +130,9 @@ BOOL CMainFrame::IsFocusInFrameControl() const
             FocusInside(*dialog, focus))
             return TRUE;
     }
+    if (const CComplexSearchDialog* search = KvComplexSearchDialog();
+        search != nullptr && search->GetSafeHwnd() != nullptr && search->IsWindowVisible() && search->IsFocusWithin())
+        return TRUE;
     // 8. the symbol preview
     if (m_pSymbolPreview != nullptr && m_pSymbolPreview->GetSafeHwnd() != nullptr &&
         m_pSymbolPreview->IsWindowVisible() && FocusIs(*m_pSymbolPreview, focus))

@@ -352,12 +352,13 @@ void CLentraxApp::InstallHooks()
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
     KvInstallFrameFormatListSource();
+    // The batch alterations, searches and the clip conversion dialog; its
+    // view service host keeps the formats' answers.
+    KvInstallExchangeHooks();
     // Coil comments, contact positions and device references from the
-    // cross references, over the formats' service host.
+    // cross references, over the exchange subsystem's service host.
     KvInstallCircuitReferenceHooks();
     KvInstallReferenceJumpHost(*this);
-    // The batch alterations, searches and the clip conversion dialog.
-    KvInstallExchangeHooks();
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");

@@ -7,6 +7,8 @@
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
 #include "devices/connectors/ConnectorListDialog.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
+#include "exchange/SearchDialog.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
@@ -153,6 +155,15 @@ public:
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
     }
+    // The complex search dialog's conditions (message 33777) over every page
+    // of the active drawing; the number of hits.
+    LRESULT ComplexSearch(CDocument* document, void* conditions) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr || conditions == nullptr)
+            return 0;
+        return CDrawingScans::SearchSymbols(*doc, *static_cast<std::vector<CComplexSearch>*>(conditions));
+    }
     // A file rewritten behind its windows (message 0x83F7): each shown page
     // is read again.
     void ReloadAllViews(CDocument* document) override
@@ -173,10 +184,15 @@ public:
     }
 };
 
+// The search windows the frame opens; the other kinds keep the default.
 class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
 public:
     CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
     {
+        if (kind == kSearchWindow)
+            return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
+        if (kind == kWireDeviceSearchWindow)
+            return Made<CSearchDeviceWireNbDialog>(IDD_SEARCH_DEVICE_WIRE_NB, owner);
         if (kind != kConnectorListWindow)
             return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
         auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
@@ -187,6 +203,16 @@ public:
             return nullptr;
         return dialog.release();
     }
+
+private:
+    template <class Dialog>
+    static CWnd* Made(UINT id, CWnd* owner)
+    {
+        auto dialog = std::make_unique<Dialog>();
+        if (!dialog->Create(id, owner))
+            return nullptr;
+        return dialog.release();  // the frame deletes it
+    }
 };
 
 struct InstalledFrameLinks {
@@ -194,6 +220,7 @@ struct InstalledFrameLinks {
     std::unique_ptr<CLentraxFrameViewLink> view;
     std::unique_ptr<CLentraxFrameToolLink> tool;
     std::unique_ptr<CLentraxFrameDocumentLink> document;
+    std::unique_ptr<CLentraxFrameToolWindowLink> toolWindows;
 };
 
 InstalledFrameLinks& TheInstalledFrameLinks()

@@ -3,6 +3,7 @@
 #include "devices/DeviceNameChangeDialog.h"
 #include "app/MainFrame.h"
 #include "exchange/ChangeTextParameterDialog.h"
+#include "exchange/V40Warnings.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
 #include "tools/HatchingSetDialog.h"
@@ -47,6 +48,14 @@ public:
             return FALSE;
         name = dialog.m_strName;
         return TRUE;
+    }
+
+    // The version-4.0 group warning stores its own check box on OK.
+    BOOL ShowV40GroupWarning() override
+    {
+        CV40GroupMsgDialog dialog(AfxGetMainWnd());
+        dialog.DoModal();
+        return FALSE;
     }
 
     // The selection's character settings: the first selected text's values,

@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "exchange/ComplexSearchDialog.h"
 
 #include "files/DocumentBatchEdits.h"
 #include "render/CircuitCompEngine.h"
@@ -456,7 +457,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_COMMAND(33051, OnNoAction)
     ON_UPDATE_COMMAND_UI_RANGE(33651, 33652, OnUpdateQuietCommand)
     ON_UPDATE_COMMAND_UI_RANGE(33051, 33052, OnUpdateQuietCommand)
-    ON_UPDATE_COMMAND_UI_RANGE(33775, 33775, OnUpdateQuietCommand)
     ON_UPDATE_COMMAND_UI(33251, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(33589, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(33622, OnUpdateDisabled)
@@ -546,6 +546,15 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_UPDATE_COMMAND_UI(33395, OnUpdateBatchCoilName)
     ON_COMMAND(33616, OnBatchExternalDeviceName)
     ON_UPDATE_COMMAND_UI(33616, OnUpdateBatchCoilName)
+    ON_COMMAND(33775, OnComplexSearchDialog)
+    ON_UPDATE_COMMAND_UI(33775, OnUpdateAlwaysEnabled)
+    ON_COMMAND(33776, OnComplexSearchClosed)
+    ON_COMMAND(33548, OnSoftCircuitHistory)
+    ON_COMMAND(33658, OnBatchTextSettings)
+    ON_COMMAND(33360, OnBatchLayerColors)
+    ON_UPDATE_COMMAND_UI(33360, OnUpdateBatchLayerColors)
+    ON_UPDATE_COMMAND_UI(33658, OnUpdateBatchTextSettings)
+    ON_UPDATE_COMMAND_UI(33548, OnUpdateSoftCircuitHistory)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame() : m_rcFrame(0, 0, 0, 0), m_lstLayers(10) {}
@@ -557,8 +566,9 @@ CMainFrame::~CMainFrame()
     m_pClipPages = nullptr;
     SaveLayerTable();
     DeleteLayers();
-    // The tool window and the comparison by device code go with the frame;
-    // the other tool windows delete themselves when they close.
+    // The tool window, the comparison by device code and the complex search
+    // go with the frame; the other tool windows delete themselves when they close.
+    KvDeleteComplexSearch();
     for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare]}) {
         CWnd* window = *slot;
         *slot = nullptr;

@@ -534,6 +534,18 @@ protected:
     afx_msg void OnUpdateBatchCoilName(CCmdUI* cmdUI);
     afx_msg void OnBatchExternalDeviceName();
     afx_msg void OnUpdateBatchSymbolNumber(CCmdUI* cmdUI);
+    // Tool > Complex Search: the modeless dialog, made anew; 33776 deletes it.
+    afx_msg void OnComplexSearchDialog();
+    afx_msg void OnComplexSearchClosed();
+    // Tool > Soft circuit diagram change history of the active drawing.
+    afx_msg void OnSoftCircuitHistory();
+    afx_msg void OnUpdateSoftCircuitHistory(CCmdUI* cmdUI);
+    // Edit > Batch Alteration > Character string setup of the active drawing or format.
+    afx_msg void OnBatchTextSettings();
+    afx_msg void OnUpdateBatchTextSettings(CCmdUI* cmdUI);
+    // Edit > Batch Alteration > Color by Layer of the active drawing or format.
+    afx_msg void OnBatchLayerColors();
+    afx_msg void OnUpdateBatchLayerColors(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

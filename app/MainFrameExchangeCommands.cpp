@@ -5,8 +5,13 @@
 #include "document/LentraxDoc.h"
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
+#include "exchange/BatchLayerColors.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "exchange/CollectiveChangePageRecords.h"
+#include "exchange/BatchTextSettings.h"
+#include "exchange/CompareDataDialog.h"
+#include "exchange/ComplexSearchDialog.h"
+#include "app/FrameToolWindowLink.h"
 #include "platform/win/CmdUI.h"
 
 void CMainFrame::OnBatchSymbolNumber()
@@ -63,4 +68,63 @@ void CMainFrame::OnBatchExternalDeviceName()
     if (!KvCanBatchCoilName(doc))
         return;
     KvOnBatchExternalDeviceName(*doc);
+}
+
+void CMainFrame::OnComplexSearchDialog()
+{
+    KvOpenComplexSearch(this);
+}
+
+void CMainFrame::OnComplexSearchClosed()
+{
+    KvDeleteComplexSearch();
+}
+
+void CMainFrame::OnSoftCircuitHistory()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanSoftCircuitHistory(doc, g_BatchClosing))
+        return;
+    KvOnSoftCircuitHistory(*doc);
+}
+
+void CMainFrame::OnUpdateSoftCircuitHistory(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanSoftCircuitHistory(ActiveDrawing(), g_BatchClosing));
+}
+
+namespace {
+
+CLentraxDoc* ActiveLentraxDoc(CView* view)
+{
+    return view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::OnBatchTextSettings()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanBatchTextSettings(doc))
+        return;
+    KvOnBatchTextSettings(*doc, IsActiveDocOldFormat());
+}
+
+void CMainFrame::OnUpdateBatchTextSettings(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchTextSettings(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+void CMainFrame::OnBatchLayerColors()
+{
+    CView* view = GetActiveChildView();
+    CLentraxDoc* doc = ActiveLentraxDoc(view);
+    if (!KvCanBatchLayerColors(doc))
+        return;
+    KvOnBatchLayerColors(*doc, ViewPageNo(view));
+}
+
+void CMainFrame::OnUpdateBatchLayerColors(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchLayerColors(ActiveLentraxDoc(GetActiveChildView())));
 }

@@ -8,6 +8,7 @@
 #include "document/RefManager.h"
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "files/DrawingScans.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
@@ -20,6 +21,9 @@
 
 namespace {
 
+constexpr UINT kCoilKindBitmap = 130;
+// The frame shows a page with a hit marked (page, CTextSearch*).
+constexpr UINT kShowPageReference = 33390;
 constexpr UINT IDS_COIL_CANCEL_PRESENT = 27983;
 constexpr UINT IDS_COIL_NOT_FOUND = 27984;
 constexpr UINT IDS_COIL_OVERLAP = 27985;
@@ -118,7 +122,14 @@ BEGIN_MESSAGE_MAP(CChangeCoilNameDialog, CDialog)
     ON_BN_CLICKED(CChangeCoilNameDialog::IDC_LOG_BROWSE, OnLogBrowse)
     ON_BN_CLICKED(CChangeCoilNameDialog::IDC_HELP_BUTTON, OnHelpButton)
     ON_WM_DESTROY()
+    ON_NOTIFY(NM_DBLCLK, CChangeCoilNameDialog::IDC_COIL_LIST, OnListDoubleClick)
 END_MESSAGE_MAP()
+
+int KvCoilRowImage(int pageKind)
+{
+    static constexpr int kImages[] = {4, 7, 18, 5, 6, 19, 8, 9, 10, 11};
+    return pageKind >= 0 && pageKind < 10 ? kImages[pageKind] : 3;
+}
 
 CChangeCoilNameDialog::CChangeCoilNameDialog(CLentraxDoc& doc, CWnd* pParent)
     : CDialog(IDD_CHANGE_COIL_NAME, pParent), m_Doc(doc)
@@ -163,6 +174,8 @@ BOOL CChangeCoilNameDialog::OnInitDialog()
     m_List.SetColumnTypes(kTypes, 6);
     m_List.EnableSort(TRUE);
     m_List.SetHighlightType(2);
+    if (m_Images.Create(kCoilKindBitmap, 16, 64, RGB(0, 255, 0)))
+        m_List.SetImageList(&m_Images, LVSIL_SMALL);
     m_List.EditColLimitText(kColNew, kNameLimit);
     m_List.SetEndEditMessageID(kEndEdit);
     SendDlgItemMessage(IDC_SEARCH_TEXT, EM_LIMITTEXT, kSearchLimit, 0);
@@ -221,7 +234,8 @@ void CChangeCoilNameDialog::OnSearch()
                 continue;
             CString page;
             page.Format(L"%d", static_cast<int>(manager->m_nPage));
-            const int row = m_List.AddItem(m_List.GetItemCount(), 0, page);
+            const int row = m_List.AddItem(m_List.GetItemCount(), 0, page,
+                                           KvCoilRowImage(manager->m_PageInfo.pageKind));
             if (row < 0)
                 continue;
             m_List.SetItemText(row, kColDevice, manager->m_PageInfo.m_strDeviceCode);
@@ -332,4 +346,24 @@ void CCccResultDialog::OnOpenLog()
 {
     CWaitCursor wait;
     KvOpenExchangeLog(m_strLogPath);
+}
+
+void CChangeCoilNameDialog::OnListDoubleClick(NMHDR*, LRESULT* result)
+{
+    if (result != nullptr)
+        *result = 0;
+    const int row = m_List.GetSelectedItem();
+    if (row < 0)
+        return;
+    const auto* ref = reinterpret_cast<const CReference*>(m_List.GetItemData(row));
+    CWnd* frame = AfxGetMainWnd();
+    if (ref == nullptr || frame == nullptr)
+        return;
+    // The frame's active view shows the page and marks the coil.
+    CTextSearch hit;
+    hit.m_nPage = static_cast<int>(wcstol(m_List.GetItemText(row, kColPage).GetString(), nullptr, 10));
+    hit.m_ptPos = ref->Position;
+    hit.m_nSymNo = ref->SymbolNumber;
+    hit.m_strFound = ref->DisplayName;
+    frame->SendMessage(kShowPageReference, static_cast<WPARAM>(hit.m_nPage), reinterpret_cast<LPARAM>(&hit));
 }

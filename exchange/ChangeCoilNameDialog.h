@@ -8,6 +8,7 @@
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
+#include "platform/win/ImageList.h"
 #include "platform/win/MsgMap.h"
 #include "uitools/ListCtrlEx.h"
 
@@ -30,6 +31,9 @@ BOOL KvCoilNameMatches(const CString& nameKey, const CString& searchText);
 // A name as the overlap check compares it: without "^" marks and, when the
 // drawing hides it, without the first delimiter.
 CString KvCoilComparisonForm(const CString& name, wchar_t delimiter, BOOL hideDelimiter);
+
+// The row icon of a coil on a page of the kind (images of bitmap 130).
+int KvCoilRowImage(int pageKind);
 
 // One requested rename as the dialog keeps it.
 struct KvCoilRenameRow {
@@ -78,6 +82,7 @@ protected:
     afx_msg void OnLogBrowse();
     afx_msg void OnHelpButton();
     afx_msg void OnDestroy();
+    afx_msg void OnListDoubleClick(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,6 +90,7 @@ private:
     void DeleteRecords();
 
     CLentraxDoc& m_Doc;
+    CImageList m_Images;
     CObList m_Records;                            // CChangeName, owned
     std::vector<std::unique_ptr<CCoilRef>> m_Coils;  // the records' old names
 };

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/DelimitedText.h"
 #include "controls/OriginalFileDialog.h"
+#include "exchange/ExchangeText.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
@@ -47,17 +48,6 @@ void SetCell(CGridCtrl& grid, int row, int col, const CString& text, UINT format
     item.nFormat = format;
     item.szText = text;
     grid.SetItem(&item);
-}
-
-// A field as a comma-separated reader takes it back: quoted, with its
-// quotes doubled, when it holds a separator or a quote.
-CString CsvField(const CString& text)
-{
-    if (text.FindOneOf(L",\"\r\n") < 0)
-        return text;
-    CString quoted = text;
-    quoted.Replace(L"\"", L"\"\"");
-    return L"\"" + quoted + L"\"";
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ BOOL CCollectiveChangeSymbolNbDialog::WriteSettingsFile(const CString& path, con
 {
     CString text;
     for (const auto& [before, after] : rows)
-        text += CsvField(before) + L"," + CsvField(after) + L"\r\n";
+        text += KvCsvField(before) + L"," + KvCsvField(after) + L"\r\n";
     const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
     return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? TRUE : FALSE;
 }

@@ -1,11 +1,15 @@
 #include "exchange/ExchangeHooks.h"
 
 #include "exchange/DevClipDialog.h"
+#include "exchange/TextSearchReplaceDialog.h"
+#include "exchange/V40Warnings.h"
+#include "controls/GridDialogs.h"
 #include "files/FrameFileHost.h"
 
 namespace {
 
 CExchangeClipHost g_clipHost;
+CExchangeViewServiceHost g_viewHost;
 
 }  // namespace
 
@@ -22,12 +26,30 @@ BOOL CExchangeClipHost::RunConversionDialog(const CString& path, BOOL flag, KvCl
     return TRUE;
 }
 
+BOOL CExchangeViewServiceHost::ShowV40CycleWarning(BOOL& dontShowAgain)
+{
+    CV40CycleMessageViewerDialog dialog(FrameFileHost().GetMainWindow());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    dontShowAgain = dialog.m_bDontShow != 0 ? TRUE : FALSE;
+    return TRUE;
+}
+
+CViewServiceHost* KvExchangeViewServiceHost()
+{
+    return &g_viewHost;
+}
+
 void KvInstallExchangeHooks()
 {
     SetClipConversionHost(&g_clipHost);
+    SetViewServiceHost(&g_viewHost);
+    GridDialogs().findReplace = &KvRunGridFindReplace;
 }
 
 void KvRemoveExchangeHooks()
 {
     SetClipConversionHost(nullptr);
+    SetViewServiceHost(nullptr);
+    GridDialogs().findReplace = nullptr;
 }

@@ -530,9 +530,11 @@ TEST_F(FrameDocumentCommands, CompareByDeviceOpensOnceAndSymbolPreviewFollowsThe
 TEST_F(FrameDocumentCommands, EnableRulesFollowTheDocumentThePermissionAndTheClosingFlag)
 {
     // Always disabled, whatever is active.
-    const UINT disabled[] = {33251, 33589, 33622, 33654, 33775, 33602, 33674};
+    const UINT disabled[] = {33251, 33589, 33622, 33654, 33602, 33674};
     for (UINT id : disabled)
         EXPECT_EQ(Enabled(id), 0) << id;
+    // Complex Search opens its dialog whatever is active.
+    EXPECT_EQ(Enabled(33775), 1);
 
     // The close-in-progress flag.
     const UINT notWhileClosing[] = {57600, 33008, 33052};

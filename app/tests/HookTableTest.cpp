@@ -8,6 +8,7 @@
 #include "controls/GridCtrl.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/FormatList.h"
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
@@ -56,6 +57,10 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/ExchangeHooks.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
+#include "exchange/SearchDialog.h"
+#include "exchange/TextSearchReplaceDialog.h"
+#include "controls/GridDialogs.h"
 #include "files/DrawingSideFiles.h"
 #include "files/FrameFileHost.h"
 #include "files/NewFileCommandHost.h"
@@ -448,6 +453,26 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(ViewEditHost().EditRiseMark(height, mark));
              EXPECT_EQ(height, -300);
              EXPECT_EQ(mark, 2u);
+             // The version-4.0 group warning (template 517) stores its own
+             // box on OK, 0 included; Escape keeps what was stored.
+             CWinApp* app = AfxGetApp();
+             ASSERT_NE(app, nullptr);
+             const struct {
+                 int stored;
+                 bool check;
+                 UINT button;
+                 int expected;
+             } cases[] = {{1, false, IDOK, 0}, {0, true, IDOK, 1}, {1, false, IDCANCEL, 1}};
+             for (const auto& c : cases) {
+                 app->WriteProfileInt(L"ALERT", L"DISABLE_V40GROUP", c.stored);
+                 user.OnDialog(517, [&](CDialogDriver& d) {
+                     if (c.check)
+                         d.Check(1810);
+                     d.Click(static_cast<int>(c.button));
+                 });
+                 EXPECT_FALSE(ViewEditHost().ShowV40GroupWarning());
+                 EXPECT_EQ(static_cast<int>(app->GetProfileInt(L"ALERT", L"DISABLE_V40GROUP", -1)), c.expected);
+             }
          }},
         {"SetViewDialogHost",
          [] {
@@ -498,6 +523,20 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
              ASSERT_NE(KvCircuitViewServiceHost(), nullptr);
              EXPECT_EQ(&TheViewServiceHost(), KvCircuitViewServiceHost());
+             // Under it the exchange subsystem's host keeps the formats'
+             // answers and adds the version-4.0 cycle-data warning (627).
+             ASSERT_NE(KvExchangeViewServiceHost(), nullptr);
+             EXPECT_NE(dynamic_cast<CFormatsViewServiceHost*>(KvExchangeViewServiceHost()), nullptr);
+             {
+                 CScriptedUser user;
+                 user.OnDialog(627, [](CDialogDriver& d) {
+                     d.Check(1824);
+                     d.Click(IDOK);
+                 });
+                 BOOL dontShow = FALSE;
+                 EXPECT_TRUE(TheViewServiceHost().ShowV40CycleWarning(dontShow));
+                 EXPECT_TRUE(dontShow);
+             }
              CString value;
              EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
              EXPECT_STREQ(value.GetString(), L"1");
@@ -728,6 +767,22 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
          }},
+        {"KvSetFrameToolWindowLink",
+         [&] {
+             // The search window is made for the frame, not shown yet.
+             CWnd* window = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSearchWindow, main, nullptr);
+             ASSERT_NE(window, nullptr);
+             EXPECT_NE(dynamic_cast<CSearchDialog*>(window), nullptr);
+             EXPECT_FALSE(window->IsWindowVisible());
+             window->DestroyWindow();
+             delete window;
+             CWnd* wires = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kWireDeviceSearchWindow,
+                                                                    main, nullptr);
+             ASSERT_NE(wires, nullptr);
+             EXPECT_NE(dynamic_cast<CSearchDeviceWireNbDialog*>(wires), nullptr);
+             wires->DestroyWindow();
+             delete wires;
+         }},
         {"KvSetFrameDocumentLink",
          [] {
              const CFrameDocumentLink& installed = KvFrameDocumentLink();
@@ -762,6 +817,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
          }},
         // The files subsystem's clip conversion asks through the exchange dialog.
+        {"GridDialogs()", [] { EXPECT_EQ(GridDialogs().findReplace, &KvRunGridFindReplace); }},
         {"SetClipConversionHost",
          [] {
              const CClipConversionHost& installed = ClipConversionHost();

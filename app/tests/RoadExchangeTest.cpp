@@ -3,19 +3,29 @@
 // through the conversion dialog and opens as an ordinary drawing.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/SearchHitDisplay.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
 #include "exchange/BatchDeviceNames.h"
+#include "exchange/BatchLayerColors.h"
+#include "settings/LayerTable.h"
 #include "exchange/BatchSymbolNumbers.h"
+#include "exchange/BatchTextSettings.h"
 #include "exchange/ChangeCoilNameDialog.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
+#include "exchange/CompareDataDialog.h"
+#include "exchange/ComplexSearchDialog.h"
 #include "exchange/DevClipDialog.h"
+#include "exchange/SearchDeviceWireNbDialog.h"
+#include "exchange/SearchDialog.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/tests/ClipFixture.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 
@@ -302,6 +312,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     std::vector<CString> listed;
     std::vector<CString> boxes;
     int count = -1;
+    int rowImage = -1, jumpedTo = 0;
     user.OnDialog(IDD_CHANGE_COIL_NAME, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CChangeCoilNameDialog*>(d.Dialog());
         dialog->m_strLogPath = log;
@@ -319,6 +330,23 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         const int cr1 = rowOf(L"CR1");
         if (cr1 < 0)
             return d.Click(IDCANCEL), void();
+        // Each row carries its page kind's icon; a double-click shows the
+        // coil's page in the drawing's view.
+        LVITEM item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = rowOf(L"CR2");
+        dialog->m_List.GetItem(&item);
+        rowImage = item.iImage;
+        dialog->m_List.UnselectItemAll();
+        dialog->m_List.SelectItem(item.iItem);
+        NMHDR nm{};
+        nm.hwndFrom = dialog->m_List.m_hWnd;
+        nm.idFrom = CChangeCoilNameDialog::IDC_COIL_LIST;
+        nm.code = NM_DBLCLK;
+        dialog->SendMessage(WM_NOTIFY, CChangeCoilNameDialog::IDC_COIL_LIST, reinterpret_cast<LPARAM>(&nm));
+        CScriptedUser::Pump();
+        if (auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView()))
+            jumpedTo = shown->m_nPage;
         // CR2 stays: renaming CR1 to CR^2 would overlap it.
         dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"CR^2");
         dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
@@ -340,6 +368,8 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Left(english ? 5 : 4), english ? L"Stops" : L"変更する");
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(rowImage, KvCoilRowImage(KvPageRecord(L"P2").pageKind));
+    EXPECT_EQ(jumpedTo, 2);
     std::vector<CString> values;
     for (int page : {1, 2}) {
         KvReadFilePage(path, page, [&](CEntity* e) {
@@ -406,4 +436,385 @@ TEST_P(AppRoadExchange, ExternalDeviceNamesAreListedAndRenamedOnEveryPage)
         });
     std::sort(values.begin(), values.end());
     EXPECT_EQ(values, (std::vector<CString>{L"M2", L"M2", L"PB"}));
+}
+
+// Tool > Complex Search on an open drawing: the conditions typed find the
+// symbols of every page, grouped by condition; a result row jumps to its
+// page, the hits go to a UTF-16 CSV file, and Close deletes the dialog.
+TEST_P(AppRoadExchange, ComplexSearchFromTheToolMenuFindsJumpsAndWritesCsv)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("search.PDW");
+    auto symbol = [](int number) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = static_cast<WORD>(number);
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {symbol(4), symbol(8)}},
+                              KvTestPage{KvPageRecord(L"P2"), {symbol(4)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    std::vector<int> at;
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    ASSERT_TRUE(FindMenuCommand(bar, ID_COMPLEX_SEARCH, at));
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(MenuText(::GetSubMenu(bar, at[0]), at[1]), english ? L"Complex Search" : L"複合検索");
+
+    frame->SendMessage(WM_COMMAND, ID_COMPLEX_SEARCH, 0);
+    CScriptedUser::Pump();
+    CComplexSearchDialog* dialog = KvComplexSearchDialog();
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver d(dialog);
+    EXPECT_TRUE(d.IsOpen());
+
+    // A number no symbol carries: nothing found, an empty result.
+    d.SetText(CComplexSearchDialog::IDC_SYMBOL_EDIT, L"77");
+    d.Click(CComplexSearchDialog::IDC_ADD_SYMBOL);
+    d.Click(CComplexSearchDialog::IDC_START);
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"Not found !" : L"検索条件に合致するものは見つかりませんでした");
+    EXPECT_EQ(dialog->m_ResultList.GetItemCount(), 0);
+    EXPECT_FALSE(d.IsEnabled(CComplexSearchDialog::IDC_CSV));
+
+    for (const wchar_t* number : {L"4", L"8"}) {
+        d.SetText(CComplexSearchDialog::IDC_SYMBOL_EDIT, number);
+        d.Click(CComplexSearchDialog::IDC_ADD_SYMBOL);
+    }
+    d.Click(CComplexSearchDialog::IDC_START);
+    ASSERT_EQ(dialog->m_ResultList.GetItemCount(), 3);
+    const CString kind = english ? L"Symbol #" : L"シンボル番号";
+    const std::vector<std::vector<CString>> expected = {
+        {L"1", kind, L"4", L"1"}, {L"", L"", L"", L"2"}, {L"2", kind, L"8", L"1"}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(dialog->m_ResultList.GetItemText(r, c), expected[static_cast<size_t>(r)][static_cast<size_t>(c)])
+                << r << "," << c;
+
+    // The second row's hit lies on page 2: the view goes there.
+    dialog->GoToResult(1);
+    CScriptedUser::Pump();
+    auto* jumped = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(jumped, nullptr);
+    EXPECT_EQ(jumped->m_nPage, 2);
+
+    const CString csv = dir.File("hits.CSV");
+    user.QueueFileDialogAnswer(csv);
+    d.Click(CComplexSearchDialog::IDC_CSV);
+    const std::string bytes = KvReadTestBytes(dir.Native("hits.CSV"));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    std::u16string units(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    const std::wstring text = Utf16ToWide(units);
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 3);
+    const std::wstring k(kind.GetString());
+    EXPECT_EQ(text.rfind(k + L",4,1,", 0), 0u);
+    EXPECT_NE(text.find(L"\n" + k + L",4,2,"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\n" + k + L",8,1,"), std::wstring::npos);
+
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(KvComplexSearchDialog(), nullptr);
+}
+
+// Tool > Soft circuit diagram change history: Set as Original (All pages)
+// stamps every soft-circuit page of the file through the frame, the rows
+// show it, and with nothing changed the output says so.
+TEST_P(AppRoadExchange, ChangeHistorySetsOriginalsOfEverySoftCircuitPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("history.PDW");
+    auto symbol = [](int number) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = static_cast<WORD>(number);
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        return s;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {symbol(4)}},
+                              KvTestPage{KvPageRecord(L"P2", 7), {}},
+                              KvTestPage{KvPageRecord(L"P3", 1), {symbol(8)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    // The command works on drawings of a PLC type only.
+    doc->m_ZbnHeader.plcType = 0;
+    frame->SendMessage(WM_COMMAND, ID_SOFT_CIRCUIT_HISTORY, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.DialogsRun().empty());
+    doc->m_ZbnHeader.plcType = 1;
+
+    std::vector<int> at;
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    ASSERT_TRUE(FindMenuCommand(bar, ID_SOFT_CIRCUIT_HISTORY, at));
+
+    const bool english = RoadLanguage() == 1033;
+    std::vector<int> listed;
+    BOOL selectedEnabled = TRUE;
+    CString shownTime;
+    user.OnDialog(IDD_COMPARE_DATA, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCompareDataDialog*>(d.Dialog());
+        for (const KvHistoryPage& row : dialog->Rows())
+            listed.push_back(row.page);
+        EXPECT_FALSE(d.IsVisible(CCompareDataDialog::IDC_RECOMPARE));
+        selectedEnabled = dialog->IsCommandEnabled(ID_HISTORY_SET_SELECTED);
+        user.QueueMessageBoxAnswer(IDYES);
+        dialog->SendMessage(WM_COMMAND, ID_HISTORY_SET_ALL, 0);
+        shownTime = dialog->m_PageList.GetItemText(0, 3);
+        user.QueueMessageBoxAnswer(IDYES);
+        dialog->SendMessage(WM_COMMAND, ID_HISTORY_OUTPUT, 0);
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_SOFT_CIRCUIT_HISTORY, 0);
+    CScriptedUser::Pump();
+    std::error_code ignored;
+    std::filesystem::remove(KvNativePath(CCompareDataDialog::SourceComparePath()), ignored);
+
+    // Only the soft-circuit pages are listed; none is selected yet.
+    EXPECT_EQ(listed, (std::vector<int>{1, 3}));
+    EXPECT_FALSE(selectedEnabled);
+    for (int page : {1, 3})
+        EXPECT_NE(KvReadFilePage(path, page, [](CEntity*) {}).m_tmOriginal, 0) << page;
+    EXPECT_EQ(KvReadFilePage(path, 2, [](CEntity*) {}).m_tmOriginal, 0);
+    EXPECT_EQ(shownTime.GetLength(), 19) << CStringA(shownTime).GetString();
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"The change page did not exist." : L"変更ページはありませんでした。");
+}
+
+// Edit > Batch Alteration > Character string setup on a drawing: the size
+// switched on reaches the free texts of every page, loaded or not, and the
+// count is shown.
+TEST_P(AppRoadExchange, CharacterStringSetupChangesTheTextsOfEveryPage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("texts.PDW");
+    auto text = [](const wchar_t* s) {
+        auto* t = new CText;
+        t->SetText(s);
+        t->SetPoint(CDoublePoint(600, 1500));
+        t->m_dHeight = 60;
+        t->m_dWratio = 0.8;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"AB"), text(L"CD")}},
+                              KvTestPage{KvPageRecord(L"P2", 7), {text(L"EF")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), 33658, at));
+
+    user.OnDialog(IDD_CHANGE_TEXT_PARAMETER, [&](CDialogDriver& d) {
+        d.Click(CChangeTextParameterDialog::IDC_FLAG_SIZE);
+        d.SetText(CChangeTextParameterDialog::IDC_SIZE, L"100");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33658, 0);
+    CScriptedUser::Pump();
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"3 data was changed." : L"3 個のデータを変更しました。");
+    for (int page : {1, 2}) {
+        KvReadFilePage(path, page, [](CEntity* e) {
+            if (auto* t = dynamic_cast<CText*>(e)) {
+                EXPECT_DOUBLE_EQ(t->m_dHeight, 100);
+                EXPECT_DOUBLE_EQ(t->m_dWratio, 0.8);  // not switched on
+            }
+        });
+    }
+}
+
+// Tool > Search Character: the window lists the texts and attributes that
+// hold the string on every page, a row jumps to its page, an empty string
+// or no kind is refused, and Close deletes the window.
+TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("find.PDW");
+    auto symbol = [](const wchar_t* code, const wchar_t* value) {
+        auto* s = new CSymbol;
+        s->m_nSymNo = 3;
+        s->m_ptOrigin = CDoublePoint(500, 500);
+        s->m_AttList.AddTail(new CSymAttText(code, value));
+        return s;
+    };
+    auto text = [](const wchar_t* value) {
+        auto* t = new CText;
+        t->SetText(value);
+        t->SetPoint(CDoublePoint(700, 700));
+        t->m_dHeight = 40;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"PUMP START")}},
+                              KvTestPage{KvPageRecord(L"P2", 1), {symbol(L"*GC", L"pump motor"), text(L"STOP")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CSearchDialog*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver d(dialog);
+    const bool english = RoadLanguage() == 1033;
+
+    d.SetText(CSearchDialog::IDC_TEXT, L"");
+    d.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"Input a character string to search." : L"検索する文字列を入力してください。");
+
+    // All Characters, without case: the text of page 1 and the comment of page 2.
+    d.SetText(CSearchDialog::IDC_TEXT, L"pump");
+    d.Click(CSearchDialog::IDC_TARGET_ALL);
+    d.Click(IDOK);
+    ASSERT_EQ(dialog->m_List.GetItemCount(), 2);
+    EXPECT_EQ(dialog->m_List.GetItemText(0, 0), L"1");
+    EXPECT_EQ(dialog->m_List.GetItemText(0, 2), L"PUMP START");
+    EXPECT_EQ(dialog->m_List.GetItemText(1, 1), L"*GC");
+    EXPECT_EQ(dialog->m_List.GetItemText(1, 2), L"pump motor");
+    dialog->JumpTo(1);
+    CScriptedUser::Pump();
+    auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_nPage, 2);
+
+    // Limited to no kind at all: refused; the case option keeps "pump" off "PUMP".
+    d.Click(CSearchDialog::IDC_TARGET_LIMIT);
+    for (int id : {CSearchDialog::IDC_GENERAL, CSearchDialog::IDC_COIL_COMMENT})
+        d.Check(id, BST_UNCHECKED);
+    d.Click(IDOK);
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"Specify one or more types." : L"種類を1つ以上指定してください。");
+    d.Check(CSearchDialog::IDC_GENERAL);
+    d.Check(CSearchDialog::IDC_MATCH_CASE);
+    d.Click(IDOK);
+    EXPECT_EQ(dialog->m_List.GetItemCount(), 0);
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"An applicable character string was not found." : L"該当する文字列は見つかりませんでした。");
+
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
+    CWinApp* app = AfxGetApp();
+    EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"TARGET", -1), 1u);
+    EXPECT_EQ(app->GetProfileInt(L"SEARCH", L"OPT_LS", -1), 1u);
+
+    // Opened again it starts from the stored choice; a shown hit is no
+    // longer marked once the window that owns it is replaced.
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    auto* again = dynamic_cast<CSearchDialog*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(again, nullptr);
+    CDialogDriver d2(again);
+    EXPECT_EQ(d2.CheckState(CSearchDialog::IDC_TARGET_LIMIT), BST_CHECKED);
+    EXPECT_EQ(d2.CheckState(CSearchDialog::IDC_MATCH_CASE), BST_CHECKED);
+    d2.SetText(CSearchDialog::IDC_TEXT, L"STOP");
+    d2.Click(IDOK);
+    ASSERT_EQ(again->m_List.GetItemCount(), 1);
+    again->JumpTo(0);
+    CScriptedUser::Pump();
+    CLentraxDoc* doc = view->GetDocument();
+    EXPECT_EQ(KvCurrentSearchHit(*doc), again->Results()[0].get());
+    frame->SendMessage(WM_COMMAND, 33384, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(KvCurrentSearchHit(*doc), nullptr);
+    ASSERT_NE(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
+    CDialogDriver(frame->GetToolDialog(CMainFrame::kSearch)).Click(IDCANCEL);
+    CScriptedUser::Pump();
+}
+
+// Tool > Search Common Wire # Device on a drawing without wires: the window
+// says so and keeps its tree; Close deletes it.
+TEST_P(AppRoadExchange, WireDeviceSearchOnADrawingWithoutWires)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("nowires.PDW");
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    frame->SendMessage(WM_COMMAND, 33388, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CSearchDeviceWireNbDialog*>(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb));
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver d(dialog);
+    d.Click(IDOK);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"A wire number was not found." : L"線番が見つかりませんでした。");
+    EXPECT_EQ(dialog->m_Tree.GetCount(), 0u);
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb), nullptr);
+}
+
+// Edit > Batch Alteration > Color by Layer, all pages: every element takes
+// its layer's colour on each page of the file; the present-page choice
+// leaves the other pages as they were.
+TEST_P(AppRoadExchange, ColorByLayerRecoloursThePagesChosen)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const CLayerTable* layer = frame->GetLayerTableAt(1);
+    ASSERT_NE(layer, nullptr);
+    const COLORREF layerColor = layer->GetColor();
+    const COLORREF odd = layerColor ^ 0x00102030;
+    KvScratchFolder dir;
+    const CString path = dir.File("colors.PDW");
+    auto text = [&](const wchar_t* value) {
+        auto* t = new CText;
+        t->SetText(value);
+        t->SetPoint(CDoublePoint(600, 1500));
+        t->m_dHeight = 40;
+        t->m_nLayer = 1;
+        t->m_Color = odd;
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 7), {text(L"A")}},
+                              KvTestPage{KvPageRecord(L"P2", 7), {text(L"B")}},
+                              KvTestPage{KvPageRecord(L"P3", 7), {text(L"C")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    std::vector<int> at;
+    ASSERT_TRUE(FindMenuCommand(frame->GetMenu()->GetSafeHmenu(), 33360, at));
+    auto colorOf = [&](int page) {
+        COLORREF color = 0;
+        KvReadFilePage(path, page, [&](CEntity* e) { color = e->m_Color; });
+        return color;
+    };
+
+    // The present page (page 1) only.
+    user.OnDialog(IDD_CHANGE_LAYER_COLOR_ZUMEN, [&](CDialogDriver& d) { d.Click(IDOK); });
+    frame->SendMessage(WM_COMMAND, 33360, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(colorOf(1), layerColor);
+    EXPECT_EQ(colorOf(2), odd);
+
+    // All pages, after the question.
+    user.OnDialog(IDD_CHANGE_LAYER_COLOR_ZUMEN, [&](CDialogDriver& d) {
+        d.Click(CChangeLayerColorZumen::IDC_ALL_PAGES);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33360, 0);
+    CScriptedUser::Pump();
+    for (int page : {1, 2, 3})
+        EXPECT_EQ(colorOf(page), layerColor) << page;
 }

@@ -3,6 +3,8 @@
 // dropped, and the question by document kind.
 
 #include "exchange/ChangeTextParameterDialog.h"
+#include "exchange/BatchTextSettings.h"
+#include "outside/entcore/Text.h"
 
 #include "document/tests/ResourceScope.h"
 #include "platform/testing/ScriptedUser.h"
@@ -124,4 +126,34 @@ TEST_F(TextParameterTest, TheQuestionNamesTheDocumentKindAndNoKeepsTheDialog)
     D old(L"", 40.0, 1.0, 0.0, 0.0, 0, 0, 0);
     old.m_bOldFormat = TRUE;
     old.DoModal();
+}
+
+TEST(BatchTextSettings, OnlyTheSwitchedOnSettingsReachTheText)
+{
+    KvBatchTextSettings s;
+    s.fontName = L"Face";
+    s.charSet = 128;
+    s.size = 100;
+    s.widthRatio = 2;
+    s.intervalRatio = 3;
+    s.lineFeed = -4;
+    s.proportional = 1;
+    s.lineFeedPitch = 2;
+    const WORD masks[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x7F, 0};
+    for (WORD mask : masks) {
+        CText t;
+        t.m_FontName = L"Old";
+        t.m_dHeight = 40;
+        t.m_dWratio = 1;
+        s.mask = mask;
+        KvApplyTextSettings(t, s);
+        EXPECT_EQ(t.m_FontName == L"Face", (mask & 0x01) != 0) << mask;
+        EXPECT_EQ(t.m_nCharSet == 128, (mask & 0x01) != 0) << mask;
+        EXPECT_EQ(t.m_dHeight == 100, (mask & 0x02) != 0) << mask;
+        EXPECT_EQ(t.m_dWratio == 2, (mask & 0x04) != 0) << mask;
+        EXPECT_EQ(t.m_dIntervalRatio == 3, (mask & 0x08) != 0) << mask;
+        EXPECT_EQ(t.m_dLfInterval == -4, (mask & 0x10) != 0) << mask;
+        EXPECT_EQ(t.m_bProportional == 1, (mask & 0x20) != 0) << mask;
+        EXPECT_EQ(t.m_nLeMethod == 2, (mask & 0x40) != 0) << mask;
+    }
 }

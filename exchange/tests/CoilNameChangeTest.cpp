@@ -173,3 +173,10 @@ TEST(ExternalDeviceNames, CollectedOnceByExactTextAndRenamedUntilAPageCannotBeWr
     EXPECT_EQ(FileNames(d.path, 3), (std::vector<CString>{L"M1", L"M3"}));
     EXPECT_NE(user.LastMessageBoxText().Find(L"1, 2"), -1);
 }
+
+TEST(CoilNameList, RowIconsFollowThePageKind)
+{
+    const std::pair<int, int> cases[] = {{0, 4}, {1, 7}, {2, 18}, {5, 19}, {9, 11}, {20, 3}, {-1, 3}};
+    for (const auto& [kind, image] : cases)
+        EXPECT_EQ(KvCoilRowImage(kind), image) << kind;
+}
