@@ -3,9 +3,11 @@
 #include "app/AppFrameLink.h"
 #include "circuit/CrossReferenceModel.h"
 #include "app/FrameLinks.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/StyleBar.h"
+#include "app/SymbolPreviewDialog.h"
 #include "app/UserToolBar.h"
 #include "commands/PDFuncManager.h"
 #include "controls/FontComboBox.h"
@@ -19,6 +21,7 @@
 #include "platform/afx/WinApp.h"
 #include "render/TextResolution.h"
 #include "settings/AppSettingValues.h"
+#include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
 #include "view/ViewDialogHost.h"
 #include "view/ViewScreenCommands.h"
@@ -125,9 +128,29 @@ private:
 };
 
 // The style values, the font list, the user bar and the layer bar are the
-// frame's own bars; the symbol list and its library wait for the symbol bar.
+// frame's own bars; the symbol list is the symbol bar.
 class CLentraxFrameBarLink : public CFrameBarLink {
 public:
+    CWnd* GetSymbolBar() override { return KvSymbolBar(); }
+    CString GetSymbolLibraryName() override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr ? bar->GetLibraryTitle() : CString();
+    }
+    // The filter type, with the parts spec text in parts mode.
+    int GetSymbolFilter(CString& text) override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        if (bar == nullptr)
+            return CFrameBarLink::GetSymbolFilter(text);
+        text = bar->GetPartsSpecText();
+        return bar->GetFilterType();
+    }
+    BOOL SetCurrentSymbolNumber(int number) override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->SetTopNumber(number) ? TRUE : FALSE;
+    }
     void SaveStyleValues() override
     {
         if (CMainFrameBars* bars = ProgramBars())
@@ -181,9 +204,35 @@ public:
     BOOL HasAdminPermission() override { return TheDocumentAppState().libraryEditPermission != 0 ? TRUE : FALSE; }
 };
 
+// The symbol preview (template 429) and the symbol bar's current number;
+// the other tool windows keep the default (none).
+class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
+public:
+    CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
+    {
+        if (kind != kSymbolPreviewWindow)
+            return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
+        auto preview = std::make_unique<CSymbolPreviewDialog>(owner);
+        if (!preview->Create(CSymbolPreviewDialog::IDD, owner))
+            return nullptr;
+        return preview.release();
+    }
+    void ShowPreviewSymbol(CWnd* preview, const CString& library, int number, BOOL place) override
+    {
+        if (auto* dialog = dynamic_cast<CSymbolPreviewDialog*>(preview))
+            dialog->ShowSymbol(library, number, place);
+    }
+    int GetSymbolBarNumber() override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr ? bar->GetCurrentSymbol() : 0;
+    }
+};
+
 struct InstalledProgramHooks {
     std::unique_ptr<CLentraxTextResolveSource> textSource;
     std::unique_ptr<CLentraxFrameBarLink> barLink;
+    std::unique_ptr<CLentraxFrameToolWindowLink> toolWindows;
     std::unique_ptr<CLentraxViewDialogHost> viewDialogs;
 };
 
@@ -218,6 +267,8 @@ void KvInstallLentraxProgramHooks()
     KvSetTextResolveSource(hooks.textSource.get());
     SetViewDialogHost(hooks.viewDialogs.get());
     KvSetFrameBarLink(hooks.barLink.get());
+    hooks.toolWindows = std::make_unique<CLentraxFrameToolWindowLink>();
+    KvSetFrameToolWindowLink(hooks.toolWindows.get());
     SetToolHoldsRedrawQuery(&KvLentraxToolHoldsRedraw);
     CToolBarControls::SetCommandQuery(&KvLentraxRunningCommand);
 }
@@ -228,6 +279,9 @@ void KvRemoveLentraxProgramHooks()
     CToolBarControls::SetCommandQuery(nullptr);
     SetToolHoldsRedrawQuery(nullptr);
     KvSetFrameBarLink(nullptr);
+    if (&KvFrameToolWindowLink() == hooks.toolWindows.get())
+        KvSetFrameToolWindowLink(nullptr);
+    hooks.toolWindows.reset();
     KvSetTextResolveSource(nullptr);
     SetViewDialogHost(nullptr);
     hooks.viewDialogs.reset();
@@ -237,4 +291,5 @@ void KvRemoveLentraxProgramHooks()
 
 CTextResolveSource* KvLentraxTextResolveSource() { return TheInstalledProgramHooks().textSource.get(); }
 CFrameBarLink* KvLentraxFrameBarLink() { return TheInstalledProgramHooks().barLink.get(); }
+CFrameToolWindowLink* KvLentraxFrameToolWindowLink() { return TheInstalledProgramHooks().toolWindows.get(); }
 CViewDialogHost* KvLentraxViewDialogHost() { return TheInstalledProgramHooks().viewDialogs.get(); }
