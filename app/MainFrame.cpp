@@ -1217,6 +1217,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_LBUTTONDOWN && m_pRefPopup2 != nullptr && pMsg->hwnd == m_pRefPopup2->GetSafeHwnd() &&
         !IsDrawingViewWindow(pMsg->hwnd))
         CloseReferencePopups();
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR) {
+        if (CSymbolBar* bar = KvSymbolBar(); bar != nullptr && bar->GetSafeHwnd() != nullptr) {
+            // Ctrl pressed or let go during a drag switches copy and move.
+            if (bar->IsDragging() && pMsg->message != WM_CHAR)
+                bar->UpdateDragCursor();
+            // Keys typed into the bar's boxes and buttons are theirs.
+            if (bar->IsFocusOnButton() || bar->IsFocusOnInputControl())
+                return FALSE;
+        }
+    }
     return CShellFrame::PreTranslateMessage(pMsg);
 }
 

@@ -1171,6 +1171,7 @@ void CSymbolBar::EditSettings()
     dialog.m_nFilterType = m_nFilterType;
     dialog.m_pHeads = &m_lstHeads;
     dialog.m_pAreas = &m_lstAreas;
+    dialog.m_ChooseImportFile = m_ChooseImportFile;
     if (dialog.DoModal() == IDOK) {
         const int size = std::clamp(static_cast<int>(wcstol(dialog.m_strCellSize, nullptr, 10)), 10, 400);
         const BOOL layout = size != m_nCellSize || dialog.m_bDispNumber != m_bDispNumber ||

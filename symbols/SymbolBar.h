@@ -20,6 +20,7 @@
 #include "symbols/SymbolWnd.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -186,6 +187,8 @@ public:
     CString m_strPartsSpec;
     BOOL m_bPlcList = FALSE;
     CFont& NumberFont() { return m_numberFont; }
+    // The settings' import file choice; empty: the file dialog.
+    std::function<BOOL(CString& path)> m_ChooseImportFile;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT cs);

@@ -1,5 +1,6 @@
 #include "symbols/SymbolBar.h"
 
+#include "commands/tests/CommandTestKit.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
@@ -67,6 +68,7 @@ protected:
     int ComboCount(UINT id) { return static_cast<int>(m_bar.GetDlgItem(id)->SendMessage(CB_GETCOUNT)); }
 
     CWinApp m_app{L"KvSymbolBarTest"};
+    CommandResourceScope m_resources;
     std::filesystem::path m_root;
     FakeBarHost m_host;
     CFrameWnd* m_frame = nullptr;
@@ -131,12 +133,19 @@ TEST_F(SymbolBarWindow, AFailedImportLeavesNoComboOnTheDeletedLists)
     CScriptedUser user;
     user.QueueMessageBoxAnswer(IDYES);
     user.QueueMessageBoxAnswer(IDOK);
-    user.QueueFileDialogAnswer(KvProgramPath((m_root / "GONE.DPL").string()));
+    // A layout file that went away after it was chosen.
+    m_bar.m_ChooseImportFile = [this](CString& path) {
+        path = KvProgramPath((m_root / "GONE.DPL").string());
+        return TRUE;
+    };
     user.OnDialog(CSymbarSetDialog::IDD, [](CDialogDriver& d) {
         d.Click(CSymbarSetDialog::IDC_IMPORT);
         d.Click(IDCANCEL);
     });
     m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_SET, 0), 0);
+    CString failed;
+    failed.LoadString(24647);
+    EXPECT_EQ(user.LastMessageBoxText(), failed);
     EXPECT_TRUE(m_bar.m_lstHeads.IsEmpty());
     EXPECT_TRUE(m_bar.m_lstAreas.IsEmpty());
     EXPECT_EQ(ComboCount(CSymbolBar::IDC_HEAD), 1);
