@@ -359,7 +359,9 @@ int CMainFrameBars::Create()
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
         return -1;
     KvSetSymbolBar(&m_wndSymbolBar);
-    f.ShowControlBar(&m_wndSymbolBar, TRUE, FALSE);
+    // Hidden until View > Display/Un-display for Symbol Bar (or the saved
+    // layout) shows it, so that drawings open on the whole client area.
+    f.ShowControlBar(&m_wndSymbolBar, FALSE, FALSE);
 
     if (!m_wndSnapBar.Create(&f, IDD_SNAPBAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, kSnapBarId))
         return -1;

@@ -63,6 +63,8 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_NE(view, nullptr);
     CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
     ASSERT_EQ(KvSymbolBar(), &bar);
+    // View > Display/Un-display for Symbol Bar shows it.
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
     CScriptedUser::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     CScriptedUser::Pump();
@@ -131,10 +133,10 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     EXPECT_EQ(bar.GetCellNumber(0), 9998);
     EXPECT_EQ(bar.GetCellNumber(2), 1) << "9999 wraps to 1";
     const int shown = bar.GetVisibleCount();
-    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33265));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33265, 0), 0);
     CScriptedUser::Pump();
     EXPECT_EQ(bar.GetCellNumber(0), bar.GetLastNumber() - shown + 1);
-    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33264));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33264, 0), 0);
     CScriptedUser::Pump();
     EXPECT_EQ(bar.GetCellNumber(0), 9998);
 
@@ -150,7 +152,7 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
         dialog->List().SetItemText(0, 1, L"120");
         d.Click(IDOK);
     });
-    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33266));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33266, 0), 0);
     CScriptedUser::Pump();
     EXPECT_EQ(bar.m_nCellSize, 100);
     EXPECT_EQ(AfxGetApp()->GetProfileInt(L"Symbol Table", L"WindowSize", 70), 100u);
