@@ -78,6 +78,8 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_EQ(first->m_nSymbolNo, R::kSymbolNumber);
     EXPECT_EQ(first->GetTipText().Left(2), L"1:");
     KvRoadScreenshot(&bar, "road-symbol-bar.ppm");
+    first->UpdateWindow();
+    KvRoadScreenshot(first, "road-symbol-cell.ppm");
 
     // A click on the cell starts placing the symbol; a click on the page places it.
     CDataContainer* page = view->GetDocument()->GetPageData(1);
