@@ -6,6 +6,8 @@
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "app/SymbolPreviewDialog.h"
+#include "symbols/SymbolBar.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
@@ -184,7 +186,9 @@ public:
     }
 };
 
-// The search windows the frame opens; the other kinds keep the default.
+// The tool windows the frame opens: the search windows, the connector list
+// and the symbol preview (template 429) with the symbol bar's current
+// number; the other kinds keep the default (none).
 class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
 public:
     CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc) override
@@ -193,6 +197,12 @@ public:
             return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
         if (kind == kWireDeviceSearchWindow)
             return Made<CSearchDeviceWireNbDialog>(IDD_SEARCH_DEVICE_WIRE_NB, owner);
+        if (kind == kSymbolPreviewWindow) {
+            auto preview = std::make_unique<CSymbolPreviewDialog>(owner);
+            if (!preview->Create(CSymbolPreviewDialog::IDD, owner))
+                return nullptr;
+            return preview.release();
+        }
         if (kind != kConnectorListWindow)
             return CFrameToolWindowLink::CreateToolWindow(kind, owner, doc);
         auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
@@ -202,6 +212,16 @@ public:
         if (!dialog->Create(owner))
             return nullptr;
         return dialog.release();
+    }
+    void ShowPreviewSymbol(CWnd* preview, const CString& library, int number, BOOL place) override
+    {
+        if (auto* dialog = dynamic_cast<CSymbolPreviewDialog*>(preview))
+            dialog->ShowSymbol(library, number, place);
+    }
+    int GetSymbolBarNumber() override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr ? bar->GetCurrentSymbol() : 0;
     }
 
 private:

@@ -21,6 +21,7 @@
 #include "platform/afx/WinApp.h"
 #include "render/TextResolution.h"
 #include "settings/AppSettingValues.h"
+#include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
 #include "view/ViewDialogHost.h"
 #include "view/ViewScreenCommands.h"
@@ -142,9 +143,29 @@ private:
 };
 
 // The style values, the font list, the user bar and the layer bar are the
-// frame's own bars; the symbol list and its library wait for the symbol bar.
+// frame's own bars; the symbol list is the symbol bar.
 class CLentraxFrameBarLink : public CFrameBarLink {
 public:
+    CWnd* GetSymbolBar() override { return KvSymbolBar(); }
+    CString GetSymbolLibraryName() override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr ? bar->GetLibraryTitle() : CString();
+    }
+    // The filter type, with the parts spec text in parts mode.
+    int GetSymbolFilter(CString& text) override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        if (bar == nullptr)
+            return CFrameBarLink::GetSymbolFilter(text);
+        text = bar->GetPartsSpecText();
+        return bar->GetFilterType();
+    }
+    BOOL SetCurrentSymbolNumber(int number) override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr && bar->GetSafeHwnd() != nullptr && bar->SetTopNumber(number) ? TRUE : FALSE;
+    }
     void SaveStyleValues() override
     {
         if (CMainFrameBars* bars = ProgramBars())

@@ -1,12 +1,13 @@
 #pragma once
 // The program's answers to the hooks of the renderer's text resolution, the
-// frame's bar link, the view's folder and open questions, the document's
+// frame's bar link, its tool-window link (the symbol preview), the view's folder and open questions, the document's
 // redraw question and the style bar's command question. Installed at start-up with the other hooks, taken back
 // at exit.
 
 #include "platform/core/Types.h"
 
 class CFrameBarLink;
+class CFrameToolWindowLink;
 class CTextResolveSource;
 class CViewDialogHost;
 

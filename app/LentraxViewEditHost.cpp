@@ -1,6 +1,7 @@
 #include "app/LentraxViewEditHost.h"
 
 #include "devices/DeviceNameChangeDialog.h"
+#include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/V40Warnings.h"
@@ -78,6 +79,22 @@ public:
         p.lineFeedPitch = dialog.m_nLineFeedPitch;
         p.mask = dialog.GetChangeMask();
         return TRUE;
+    }
+
+    // The symbol libraries: a library opened as a document at a symbol, and
+    // a written symbol read into the cache again.
+    BOOL OpenSymbolFileAt(const CString& libraryName, int number) override
+    {
+        CLentraxApp* app = CLentraxApp::Get();
+        return app != nullptr && app->OpenSymbolFileAt(libraryName, number) ? TRUE : FALSE;
+    }
+    BOOL ReloadSymbol(const CString& path, int number) override
+    {
+        CLentraxApp* app = CLentraxApp::Get();
+        if (app == nullptr || number <= 0)
+            return FALSE;
+        app->SymbolCache().RemoveCachedSymbol(path, number);
+        return app->SymbolCache().LoadSymbol(path, number) != nullptr ? TRUE : FALSE;
     }
 };
 

@@ -4,6 +4,8 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/SnapModes.h"
+#include "app/SymbolBarLinks.h"
+#include "symbols/SymbolBar.h"
 #include "document/LentraxDoc.h"
 #include "view/ViewHost.h"
 
@@ -50,6 +52,17 @@ public:
         }
     }
     BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+    BOOL SetSymbolBarFile(const CString& library) override
+    {
+        CSymbolBar* bar = KvSymbolBar();
+        return bar != nullptr && bar->SetSymbolFile(library, FALSE) ? TRUE : FALSE;
+    }
+    // The sign-symbol registration dialog is not built: a sign page keeps
+    // the default's Cancel.
+    BOOL EditSymbolPageFields(KvSymbolPageFields& fields, BOOL sign) override
+    {
+        return sign ? FALSE : KvEditSymbolProperties(fields);
+    }
 
     // The frame's tree selection, which it holds back while it suspends it.
     void SelectProjectTreePage(const CString& path, int page) override

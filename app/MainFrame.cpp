@@ -8,6 +8,7 @@
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
+#include "symbols/SymbolBar.h"
 #include "files/NewFileCommandHost.h"
 #include "files/StartupRestore.h"
 #include "view/MapWindow.h"
@@ -487,6 +488,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_UPDATE_COMMAND_UI(33172, OnUpdatePageCombo)
     ON_COMMAND_RANGE(33803, 33803, OnRelayCommand)
     ON_COMMAND_RANGE(33500, 33500, OnRelayCommand)
+    ON_COMMAND_RANGE(33280, 33280, OnRelayCommand)
+    ON_COMMAND_RANGE(33170, 33170, OnRelayCommand)
     ON_COMMAND_RANGE(33171, 33171, OnRelayCommand)
     ON_COMMAND_RANGE(33671, 33672, OnRelayCommand)
     ON_COMMAND_RANGE(33809, 33810, OnRelayCommand)
@@ -594,6 +597,17 @@ void CMainFrame::DeleteLayers()
 COleKvDropTarget& CMainFrame::DropTarget() { return FrameDropTarget(); }
 
 int CMainFrameDocumentLink::CountViews() { return m_frame.CountViews(); }
+BOOL CMainFrameDocumentLink::SelectSymbolBarSymbol(int number)
+{
+    CSymbolBar* bar = KvSymbolBar();
+    return bar != nullptr && bar->HasSymbol(number) ? TRUE : FALSE;
+}
+BOOL CMainFrameDocumentLink::GetSymbolBarSyncFlag() { return CFrameViewServices::GetSymbolBarSyncFlag(); }
+void CMainFrameDocumentLink::ResetSymbolBar()
+{
+    if (CSymbolBar* bar = KvSymbolBar())
+        bar->ReloadSymbols();
+}
 void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
 void CMainFrameDocumentLink::ReleasePage(CDataContainer* page) { KvFrameToolLink().ReleasePage(page); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }
@@ -1218,6 +1232,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_LBUTTONDOWN && m_pRefPopup2 != nullptr && pMsg->hwnd == m_pRefPopup2->GetSafeHwnd() &&
         !IsDrawingViewWindow(pMsg->hwnd))
         CloseReferencePopups();
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP || pMsg->message == WM_CHAR) {
+        if (CSymbolBar* bar = KvSymbolBar(); bar != nullptr && bar->GetSafeHwnd() != nullptr) {
+            // Ctrl pressed or let go during a drag switches copy and move.
+            if (bar->IsDragging() && pMsg->message != WM_CHAR)
+                bar->UpdateDragCursor();
+            // Keys typed into the bar's boxes and buttons are theirs.
+            if (bar->IsFocusOnButton() || bar->IsFocusOnInputControl())
+                return FALSE;
+        }
+    }
     return CShellFrame::PreTranslateMessage(pMsg);
 }
 

@@ -79,6 +79,10 @@ public:
                             ZbnHeaderED& header) override;
     // A page record the document changed goes to the frame's page services.
     void UpdatePageInfo(const CString& path, int page, const CPageInfo& info) override;
+    // The symbol bar: whether its library has the number, and a reload.
+    BOOL SelectSymbolBarSymbol(int number) override;
+    BOOL GetSymbolBarSyncFlag() override;
+    void ResetSymbolBar() override;
 
 private:
     CMainFrame& m_frame;

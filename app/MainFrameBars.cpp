@@ -4,6 +4,7 @@
 #include "app/ChildFrame.h"
 #include "app/FrameLinks.h"
 #include "app/MainFrame.h"
+#include "app/SymbolBarLinks.h"
 #include "app/UserBarEditor.h"
 #include "common/AppShell.h"
 #include "common/PathNames.h"
@@ -354,8 +355,12 @@ int CMainFrameBars::Create()
     m_pProjectLink = std::make_unique<ProjectLink>(f, m_wndProjectBar);
     KvSetFrameProjectLink(m_pProjectLink.get());
     caption.LoadString(kSymbolBarCaption);
+    m_wndSymbolBar.SetHost(&KvProgramSymbolBarHost());
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
         return -1;
+    KvSetSymbolBar(&m_wndSymbolBar);
+    // Hidden until View > Display/Un-display for Symbol Bar (or the saved
+    // layout) shows it, so that drawings open on the whole client area.
     f.ShowControlBar(&m_wndSymbolBar, FALSE, FALSE);
 
     if (!m_wndSnapBar.Create(&f, IDD_SNAPBAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, kSnapBarId))

@@ -16,6 +16,7 @@
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
 #include "files/ProjectBar.h"
+#include "symbols/SymbolBar.h"
 #include "platform/afx/MRCSizeControlBar.h"
 #include "platform/core/String.h"
 
@@ -88,7 +89,7 @@ public:
     CToolBarEx m_wndReleaseBar;
     CToolBarEx m_wndDecideBar;
     CProjectBar m_wndProjectBar;
-    CMRCSizeControlBar m_wndSymbolBar;
+    CSymbolBar m_wndSymbolBar;
     CButtonsBar m_wndSnapBar;
     CLockBar m_lockBars[14];
     CToolBarControls m_controls;

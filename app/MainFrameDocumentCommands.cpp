@@ -52,6 +52,7 @@
 #include "platform/win/WinApi.h"
 #include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"
 
@@ -645,9 +646,16 @@ void CMainFrame::OnRelayCommand(UINT id)
             bar->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
         break;
     case 33500:
-        KvFrameBarLink().SetCurrentSymbolNumber(0);
-        if (CWnd* bar = KvFrameBarLink().GetSymbolBar())
+        if (CSymbolBar* bar = KvSymbolBar())
+            bar->ReloadSymbols();
+        break;
+    case kDocSymbolBarRefresh:
+        if (CWnd* bar = KvFrameBarLink().GetSymbolBar(); bar != nullptr && bar->GetSafeHwnd() != nullptr)
             bar->SendMessage(WM_COMMAND, MAKEWPARAM(kDocSymbolBarRefresh, 0), 0);
+        break;
+    case 33170:
+        if (CWnd* bar = KvFrameBarLink().GetSymbolBar(); bar != nullptr && bar->GetSafeHwnd() != nullptr)
+            bar->PostMessage(WM_COMMAND, MAKEWPARAM(kDocSymbolBarRefresh, 0), 0);
         break;
     case 33171:
         // The format folder changed: the pages take their formats again.

@@ -20,12 +20,21 @@ POSITION CSymDispAreaManager::AddRange(int start, int end)
     return m_AreaList.AddTail(new CSymDispArea(static_cast<WORD>(start), static_cast<WORD>(end)));
 }
 
-int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& areas)
+CString SymbolLayoutFilePath(const CString& library)
 {
-    const CString library = KvAppShell().GetSymbolFilePath(libraryName);
     CString path;
     path.Format(L"%s\\%s.%s", static_cast<const wchar_t*>(GetFolderOfPath(library)),
                 static_cast<const wchar_t*>(GetFileBaseName(library)), L"DPL");
+    return path;
+}
+
+int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& areas)
+{
+    return ReadSymbolLayoutFileAt(SymbolLayoutFilePath(KvAppShell().GetSymbolFilePath(libraryName)), heads, areas);
+}
+
+int ReadSymbolLayoutFileAt(const CString& path, CObList& heads, CObList& areas)
+{
     const bool unicode = IsUnicodeTextFile(path) != 0;
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | (unicode ? static_cast<UINT>(CFile::typeBinary) : 0u)))

@@ -43,6 +43,11 @@ public:
     CObList m_AreaList;  // CSymDispArea*, owned
 };
 
+// The layout file beside a library file: "<folder>\<base>.DPL".
+CString SymbolLayoutFilePath(const CString& libraryPath);
+
 // Appends the headings and range lists of the library's DPL file; 1 when
 // the file was opened, else 0 with the lists unchanged.
 int ReadSymbolLayoutFile(const CString& libraryName, CObList& heads, CObList& areas);
+// The same from a layout file's own path.
+int ReadSymbolLayoutFileAt(const CString& path, CObList& heads, CObList& areas);

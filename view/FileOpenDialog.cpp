@@ -2,7 +2,7 @@
 // lists, and the panel's layout and list handling.
 
 #include "view/FileOpenDialog.h"
-#include "view/SymbolWnd.h"
+#include "symbols/SymbolWnd.h"
 
 #include "common/AppShell.h"
 

@@ -15,6 +15,7 @@
 #include "app/LentraxAppShell.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxFrameLinks.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -77,6 +78,8 @@
 #include "settings/DssPageServices.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
+#include "app/SymbolPreviewDialog.h"
+#include "symbols/SymbolBar.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "symbols/SymbolEditCommands.h"
 #include "symbols/SymbolPlacement.h"
@@ -336,7 +339,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(GetDssPageServices().layerList(), &main->Layers());
          }},
         {"SetDocumentFrameLink",
-         [] { EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr); }},
+         [] {
+             EXPECT_NE(dynamic_cast<CMainFrameDocumentLink*>(&DocumentFrameLink()), nullptr);
+             // The symbol bar answers whether its library has a number.
+             CSymbolBar* bar = KvSymbolBar();
+             ASSERT_NE(bar, nullptr);
+             bar->m_Numbering.m_Names[41] = L"Hook";
+             EXPECT_TRUE(DocumentFrameLink().SelectSymbolBarSymbol(42));
+             EXPECT_FALSE(DocumentFrameLink().SelectSymbolBarSymbol(43));
+             DocumentFrameLink().ResetSymbolBar();
+             EXPECT_FALSE(bar->HasSymbol(42)) << "the reload reads the library again";
+         }},
         // The drawing opened without a REF file: the page table and the
         // cross-reference records of its two pages were built.
         {"SetDrawingSideData",
@@ -367,6 +380,27 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CViewHost& installed = ViewHost();
              EXPECT_NE(typeid(installed), typeid(CViewHost));
+             // The symbol bar takes a page's library once.
+             CSymbolBar* bar = KvSymbolBar();
+             ASSERT_NE(bar, nullptr);
+             const CString was = bar->GetLibraryName();
+             EXPECT_TRUE(ViewHost().SetSymbolBarFile(L"HOOKLIB"));
+             EXPECT_FALSE(ViewHost().SetSymbolBarFile(L"hooklib"));
+             EXPECT_EQ(bar->GetLibraryTitle(), L"HOOKLIB");
+             bar->SetSymbolFile(was, TRUE);
+             // The symbol property dialog answers for a symbol page.
+             CScriptedUser user;
+             user.OnDialog(283, [](CDialogDriver& d) {
+                 d.SetText(1139, L"12");
+                 d.SetText(1140, L"Relay");
+                 d.Click(IDOK);
+             });
+             KvSymbolPageFields fields;
+             fields.number = 3;
+             fields.name = L"Coil";
+             EXPECT_TRUE(ViewHost().EditSymbolPageFields(fields, FALSE));
+             EXPECT_EQ(fields.number, 12);
+             EXPECT_EQ(fields.name, L"Relay");
          }},
         // A one-shot centre snap: the view clears its switch and the
         // program's view host takes the frame's mode back with it.
@@ -729,11 +763,6 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.
-        {"KvSetFrameToolWindowLink",
-         [] {
-             ASSERT_NE(KvLentraxFrameToolWindowLink(), nullptr);
-             EXPECT_EQ(&KvFrameToolWindowLink(), KvLentraxFrameToolWindowLink());
-         }},
         {"KvSetFrameViewLink",
          [&] {
              EXPECT_EQ(&KvFrameViewLink(), KvLentraxFrameViewLink());
@@ -750,6 +779,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              KvEmptyViewClipboard();
          }},
         {"KvSetFrameToolLink", [] { EXPECT_EQ(&KvFrameToolLink(), KvLentraxFrameToolLink()); }},
+        // The symbol preview follows the symbol bar's selection.
+        {"KvSetFrameToolWindowLink",
+         [&] {
+             ASSERT_NE(KvLentraxFrameToolWindowLink(), nullptr);
+             EXPECT_EQ(&KvFrameToolWindowLink(), KvLentraxFrameToolWindowLink());
+             CWnd* preview =
+                 KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSymbolPreviewWindow, main, nullptr);
+             ASSERT_NE(preview, nullptr);
+             EXPECT_NE(dynamic_cast<CSymbolPreviewDialog*>(preview), nullptr);
+             preview->DestroyWindow();
+             delete preview;
+             EXPECT_EQ(KvFrameToolWindowLink().GetSymbolBarNumber(), KvSymbolBar()->GetCurrentSymbol());
+         }},
         {"KvSetFrameProjectLink",
          [] {
              const CFrameProjectLink& installed = KvFrameProjectLink();
@@ -766,6 +808,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              fonts.GetLBText(0, listed);
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
              EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
+             // The symbol list is the symbol bar.
+             CSymbolBar* bar = KvSymbolBar();
+             ASSERT_NE(bar, nullptr);
+             EXPECT_EQ(KvFrameBarLink().GetSymbolBar(), bar);
+             EXPECT_EQ(KvFrameBarLink().GetSymbolLibraryName(), bar->GetLibraryTitle());
+             EXPECT_FALSE(KvFrameBarLink().SetCurrentSymbolNumber(0));
+             EXPECT_TRUE(KvFrameBarLink().SetCurrentSymbolNumber(40));
+             EXPECT_EQ(bar->GetTopNumber(), 40);
+             CString parts;
+             EXPECT_EQ(KvFrameBarLink().GetSymbolFilter(parts), bar->GetFilterType());
          }},
         {"KvSetFrameToolWindowLink",
          [&] {

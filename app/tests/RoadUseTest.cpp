@@ -175,7 +175,9 @@ TEST_P(AppRoadUse, FitShowsTheWholePaperAndTheFrameAnswersFromTheView)
     CString active;
     EXPECT_EQ(frame->SendMessage(FM_GETACTIVEDOCPATH, reinterpret_cast<WPARAM>(&active)), 1);
     EXPECT_EQ(active.CompareNoCase(path), 0);
-    EXPECT_EQ(frame->SendMessage(FM_SETSYMBOLNUMBER, 5), 0);
+    // The symbol bar takes a number from 1 to 9999 as its top number.
+    EXPECT_EQ(frame->SendMessage(FM_SETSYMBOLNUMBER, 5), 1);
+    EXPECT_EQ(frame->SendMessage(FM_SETSYMBOLNUMBER, 0), 0);
 
     const CString folder = KvProgramFolder();
     ASSERT_EQ(folder.Find(L'\\'), -1);

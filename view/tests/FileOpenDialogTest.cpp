@@ -11,7 +11,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/FileOpenDialog.h"
 #include "view/PagePreview.h"
-#include "view/SymbolWnd.h"
+#include "symbols/SymbolWnd.h"
 
 #include <gtest/gtest.h>
 

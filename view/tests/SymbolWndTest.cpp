@@ -1,7 +1,7 @@
 // The symbol picture: the world square a symbol is fitted into, what it
 // asks of the symbol cache, and a symbol drawn scaled into the window.
 
-#include "view/SymbolWnd.h"
+#include "symbols/SymbolWnd.h"
 #include "view/tests/ViewTestKit.h"
 
 #include "common/SymbolServices.h"

@@ -1,4 +1,4 @@
-#include "view/SymbolWnd.h"
+#include "symbols/SymbolWnd.h"
 
 #include "common/SymbolServices.h"
 #include "fileformats/kvfile/LibraryBlocks.h"

@@ -1,0 +1,175 @@
+// The road of the symbol bar: the opened drawing's library shows in the
+// bar, a click on a cell starts placing that symbol and a click on the page
+// places it; the menu's Symbol Bar Setting changes the cell size, the Blank
+// button shows the empty numbers, the number box and the scroll commands
+// move the numbers; the heads written in the settings reach the layout file.
+
+#include "app/FrameToolWindowLink.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/SymbolPreviewDialog.h"
+#include "app/tests/RoadDrawings.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/afx/WinApp.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "symbols/SymAttEditDialog.h"
+#include "symbols/SymbolBar.h"
+#include "symbols/SymbolBarDialogs.h"
+#include "view/LentraxView.h"
+#include "view/PagePreview.h"
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+class AppRoadSymbolBar : public KvRoadTest {};
+
+int CountSymbols(CDataContainer* page)
+{
+    int n = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        if (dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))) != nullptr)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSymbolBar);
+
+TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol)
+{
+    using R = KvRoadPlaces;
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "bar.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(view, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    ASSERT_EQ(KvSymbolBar(), &bar);
+    // View > Display/Un-display for Symbol Bar shows it.
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
+    CScriptedUser::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedUser::Pump();
+
+    // The page's library is the bar's; its first cell shows symbol 1.
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_EQ(bar.GetLibraryTitle().CompareNoCase(R::kLibraryName), 0);
+    ASSERT_TRUE(bar.HasSymbol(R::kSymbolNumber));
+    ASSERT_GT(bar.GetVisibleCount(), 0);
+    CSymbolBarCell* first = bar.GetCell(0);
+    ASSERT_EQ(first->m_nSymbolNo, R::kSymbolNumber);
+    EXPECT_EQ(first->GetTipText().Left(2), L"1:");
+    KvRoadScreenshot(&bar, "road-symbol-bar.ppm");
+    first->UpdateWindow();
+    KvRoadScreenshot(first, "road-symbol-cell.ppm");
+
+    // A click on the cell starts placing the symbol; a click on the page places it.
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    const int before = CountSymbols(page);
+    CScriptedUser user;
+    user.OnDialog(CSymAttEditDialog::IDD, [](CDialogDriver& d) { d.Click(IDOK); });
+    CScriptedMouse cellMouse(first);
+    cellMouse.Click(CPoint(10, 10));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 0);
+    EXPECT_EQ(CPDFuncManager::GetToolSymbol(), R::kSymbolNumber);
+    EXPECT_EQ(bar.GetCurrentSymbol(), R::kSymbolNumber);
+    const CDoublePoint at(1500, 1400);
+    CScriptedMouse mouse(view);
+    mouse.Move(view->ScrolledToClient(view->WorldToDevice(at)));
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(at)));
+    CScriptedUser::Pump();
+    EXPECT_EQ(CountSymbols(page), before + 1);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1000))), MK_RBUTTON);
+    CScriptedUser::Pump();
+
+    // The symbol preview, made as the frame makes it on a Shift selection:
+    // it shows the bar's symbol and the next selection goes to it.
+    CWnd* window = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSymbolPreviewWindow, frame, nullptr);
+    ASSERT_NE(window, nullptr);
+    frame->SetSymbolPreview(window);
+    window->ShowWindow(SW_SHOW);
+    KvFrameToolWindowLink().ShowPreviewSymbol(window, bar.GetLibraryTitle(), R::kSymbolNumber, TRUE);
+    auto* preview = dynamic_cast<CSymbolPreviewDialog*>(window);
+    ASSERT_NE(preview, nullptr);
+    CString caption;
+    preview->GetWindowText(caption);
+    EXPECT_EQ(caption.Left(12).CompareNoCase(L"ROADLIB No.1"), 0) << static_cast<const wchar_t*>(caption);
+    ASSERT_NE(preview->m_pView, nullptr);
+    EXPECT_NE(preview->m_pView->m_pPage, nullptr);
+    KvRoadScreenshot(preview, "road-symbol-preview.ppm");
+    preview->SendMessage(WM_CLOSE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetSymbolPreview(), nullptr) << "the frame forgets the closed preview";
+    EXPECT_NE(static_cast<int>(AfxGetApp()->GetProfileInt(L"SymPreviewWnd", L"Left", -10000)), -10000);
+
+    // Blank shows the numbers without a symbol too.
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    ASSERT_GT(bar.GetVisibleCount(), 2);
+    EXPECT_EQ(bar.GetCellNumber(0), 1);
+    EXPECT_EQ(bar.GetCellNumber(1), 2);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"Symbol Table", L"BlankSkip", 1), 0u);
+
+    // The number box and the scroll commands of the menu.
+    bar.GetDlgItem(CSymbolBar::IDC_NUMBER)->SetWindowText(L"9998");
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymNbInput::kEnterCommand, 0), 0);
+    EXPECT_EQ(bar.GetCellNumber(0), 9998);
+    EXPECT_EQ(bar.GetCellNumber(2), 1) << "9999 wraps to 1";
+    const int shown = bar.GetVisibleCount();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33265, 0), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(bar.GetCellNumber(0), bar.GetLastNumber() - shown + 1);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33264, 0), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(bar.GetCellNumber(0), 9998);
+
+    // Symbol Bar Setting: a larger cell and a head, which goes to the layout file.
+    user.OnDialog(CSymbarSetDialog::IDD, [](CDialogDriver& d) {
+        d.Select(CSymbarSetDialog::IDC_SIZE, L"100");
+        d.Click(CSymbarSetDialog::IDC_HEADS);
+        d.Click(IDOK);
+    });
+    user.OnDialog(CSymSetHeadDialog::IDD, [](CDialogDriver& d) {
+        auto* dialog = static_cast<CSymSetHeadDialog*>(d.Dialog());
+        dialog->List().AddItem(0, 0, L"Relays");
+        dialog->List().SetItemText(0, 1, L"120");
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(33266, 0), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(bar.m_nCellSize, 100);
+    EXPECT_EQ(AfxGetApp()->GetProfileInt(L"Symbol Table", L"WindowSize", 70), 100u);
+    ASSERT_EQ(bar.m_lstHeads.GetCount(), 1);
+    bool written = false;
+    for (const auto& entry : std::filesystem::directory_iterator(home.Native("Symbol"))) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        written = written || name == "ROADLIB.DPL";
+    }
+    EXPECT_TRUE(written) << "the layout file beside the library";
+    CWnd* head = bar.GetDlgItem(CSymbolBar::IDC_HEAD);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->SendMessage(CB_GETCOUNT), 2);
+    KvRoadScreenshot(&bar, "road-symbol-bar-set.ppm");
+    Shutdown(app);
+}

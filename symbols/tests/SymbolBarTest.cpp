@@ -1,0 +1,162 @@
+#include "symbols/SymbolBar.h"
+
+#include "commands/tests/CommandTestKit.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "symbols/SymbolBarDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// A program with a drawing open whose library holds the given symbols.
+struct FakeBarHost : CSymbolBarHost {
+    KvSymbolNameMap names;
+    std::vector<WORD> plc;
+    int ActiveDocumentKind() override { return 1; }
+    BOOL ReadLibrarySymbolNames(const CString&, BOOL, KvSymbolNameMap& out,
+                                const std::vector<KvSymbolRange>* ranges) override
+    {
+        for (const auto& [key, name] : names) {
+            bool inside = ranges == nullptr;
+            if (ranges != nullptr)
+                for (const KvSymbolRange& r : *ranges)
+                    inside = inside || (key + 1 >= r.first && key + 1 <= r.last);
+            if (inside)
+                out[key] = name;
+        }
+        return TRUE;
+    }
+    BOOL GetPlcSymbolList(std::vector<WORD>& list) override
+    {
+        list = plc;
+        return !plc.empty();
+    }
+};
+
+class SymbolBarWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_root = std::filesystem::path(std::getenv("KORVANE_HOME")) / "symbolbar";
+        std::filesystem::create_directories(m_root);
+        m_host.names = {{2, L"Relay coil"}, {4, L"Lamp red"}, {9, L"Relay contact"}};
+        m_frame = new CFrameWnd;
+        m_frame->Create(nullptr, L"Bar", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 600));
+        m_bar.SetHost(&m_host);
+        ASSERT_TRUE(m_bar.Create(m_frame, L"Symbol list", 32774, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                                 CRect(0, 0, 50, 202)));
+        m_bar.m_nCellSize = 40;
+        m_bar.RecalcLayout(CRect(0, 0, 880, 300));
+    }
+    void TearDown() override
+    {
+        if (::IsWindow(m_bar.GetSafeHwnd()))
+            m_bar.DestroyWindow();
+        if (::IsWindow(m_frame->GetSafeHwnd()))
+            m_frame->DestroyWindow();
+        std::filesystem::remove_all(m_root);
+    }
+    CString Library() const { return KvProgramPath((m_root / "relay.stl").string()); }
+    int ComboCount(UINT id) { return static_cast<int>(m_bar.GetDlgItem(id)->SendMessage(CB_GETCOUNT)); }
+
+    CWinApp m_app{L"KvSymbolBarTest"};
+    CommandResourceScope m_resources;
+    std::filesystem::path m_root;
+    FakeBarHost m_host;
+    CFrameWnd* m_frame = nullptr;
+    CSymbolBar m_bar;
+};
+
+TEST_F(SymbolBarWindow, TheLibrarysLayoutFileFillsTheCombosAndAHeadJumps)
+{
+    std::ofstream(m_root / "relay.DPL", std::ios::binary)
+        << "<HEAD>\r\nLamps$$5\r\n<AREA>\r\nRelays$$3,10\r\n";
+    ASSERT_EQ(m_bar.SetSymbolFile(Library(), FALSE), 1);
+    EXPECT_EQ(m_bar.SetSymbolFile(Library(), FALSE), 0) << "the same library again does nothing";
+    EXPECT_EQ(m_bar.GetLibraryTitle(), L"relay");
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_HEAD), 2);
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_AREA), 2);
+    m_bar.RefreshCells();
+    ASSERT_GE(m_bar.GetVisibleCount(), 3);
+    EXPECT_EQ(m_bar.GetCellNumber(0), 3);
+    EXPECT_EQ(m_bar.GetCellNumber(1), 5);
+    EXPECT_EQ(m_bar.GetCellNumber(2), 10);
+    EXPECT_EQ(m_bar.GetCellNumber(3), 0) << "the numbers came round";
+
+    auto* head = static_cast<CComboBox*>(m_bar.GetDlgItem(CSymbolBar::IDC_HEAD));
+    head->SetCurSel(1);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_HEAD, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(head->GetSafeHwnd()));
+    EXPECT_EQ(m_bar.GetTopNumber(), 5);
+    EXPECT_EQ(m_bar.GetCellNumber(0), 5);
+
+    // The name box filters by words.
+    m_bar.GetDlgItem(CSymbolBar::IDC_NAME)->SetWindowText(L"relay");
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CNameFilterInput::kApplyCommand, 0), 0);
+    EXPECT_EQ(m_bar.GetCellNumber(0), 10);
+    EXPECT_EQ(m_bar.GetCellNumber(1), 3);
+    EXPECT_EQ(m_bar.GetCellNumber(2), 0);
+}
+
+TEST_F(SymbolBarWindow, APlcPageShowsThePlcsListFromTheTopNumberOn)
+{
+    m_bar.SetSymbolFile(Library(), FALSE);
+    m_host.plc = {3, 7, 9};
+    ASSERT_GE(m_bar.GetVisibleCount(), 5);
+    EXPECT_EQ(m_bar.SetTopNumber(8), 1);
+    EXPECT_EQ(m_bar.GetTopNumber(), 9);
+    const int expected[5] = {9, 3, 7, 9, 3};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(m_bar.GetCellNumber(i), expected[i]) << i;
+    EXPECT_EQ(m_bar.SetTopNumber(0), 0);
+    EXPECT_EQ(m_bar.SetTopNumber(10000), 0);
+}
+
+TEST_F(SymbolBarWindow, AFailedImportLeavesNoComboOnTheDeletedLists)
+{
+    std::ofstream(m_root / "relay.DPL", std::ios::binary) << "<HEAD>\r\nLamps$$5\r\n<AREA>\r\nRelays$$3,10\r\n";
+    m_bar.SetSymbolFile(Library(), FALSE);
+    auto* area = static_cast<CComboBox*>(m_bar.GetDlgItem(CSymbolBar::IDC_AREA));
+    area->SetCurSel(1);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_AREA, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(area->GetSafeHwnd()));
+    EXPECT_EQ(m_bar.m_Numbering.m_pArea, static_cast<CSymDispAreaManager*>(m_bar.m_lstAreas.GetHead()));
+
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDYES);
+    user.QueueMessageBoxAnswer(IDOK);
+    // A layout file that went away after it was chosen.
+    m_bar.m_ChooseImportFile = [this](CString& path) {
+        path = KvProgramPath((m_root / "GONE.DPL").string());
+        return TRUE;
+    };
+    user.OnDialog(CSymbarSetDialog::IDD, [](CDialogDriver& d) {
+        d.Click(CSymbarSetDialog::IDC_IMPORT);
+        d.Click(IDCANCEL);
+    });
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_SET, 0), 0);
+    CString failed;
+    failed.LoadString(24647);
+    EXPECT_EQ(user.LastMessageBoxText(), failed);
+    EXPECT_TRUE(m_bar.m_lstHeads.IsEmpty());
+    EXPECT_TRUE(m_bar.m_lstAreas.IsEmpty());
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_HEAD), 1);
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_AREA), 1);
+    EXPECT_EQ(m_bar.m_Numbering.m_pArea, nullptr);
+    m_bar.RefreshCells();
+    EXPECT_EQ(m_bar.GetCellNumber(0), 3);
+    // The file on disk was not replaced by the emptied lists.
+    std::ifstream in(m_root / "relay.DPL", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("Lamps$$5"), std::string::npos);
+}
+
+}  // namespace
