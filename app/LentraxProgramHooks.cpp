@@ -105,7 +105,13 @@ public:
         const CLentraxDoc* doc = Document();
         return doc != nullptr ? doc->m_ZbnHeader.referenceMethod : 0;
     }
-    // The From and To texts of I/O references from the cross references.
+    // The From and To texts of I/O references from the cross references;
+    // without the symbol's place for the view's From and To messages.
+    CString GetReferenceText(int method, BOOL from, const CString& key, const CString& text, int half,
+                             int page) override
+    {
+        return GetReferenceTextAt(method, from, key, text, half, page, CDoublePoint());
+    }
     CString GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text, int half, int page,
                                const CDoublePoint& origin) override
     {

@@ -11,9 +11,11 @@ class CLentraxReferenceJumpHost final : public CReferenceJumpHost {
 public:
     explicit CLentraxReferenceJumpHost(CLentraxApp& app) : m_app(app) {}
 
-    BOOL OpenDrawingAtPage(const CString& path, int page, int mode, const CDoubleRect* area, BOOL) override
+    // The last flag asks for a window of its own: with the contents kept
+    // (CONFIG/REPLACECONTENTS 0) the page opens beside the active view.
+    BOOL OpenDrawingAtPage(const CString& path, int page, int mode, const CDoubleRect* area, BOOL last) override
     {
-        return m_app.OpenDrawingAtPage(path, page, nullptr, SW_SHOWNORMAL, nullptr, FALSE,
+        return m_app.OpenDrawingAtPage(path, page, nullptr, SW_SHOWNORMAL, nullptr, last,
                                        mode == 1 ? area : nullptr);
     }
     void SetJumpTarget(const CDoublePoint& point, int symbolNumber) override

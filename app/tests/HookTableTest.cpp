@@ -744,6 +744,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                        L"From Page.77");
              EXPECT_EQ(KvTextResolveSource().GetReferenceTextAt(0, FALSE, L"HSIG", L"HSIG", 0, 1, CDoublePoint()),
                        L"To Page.77");
+             EXPECT_EQ(KvTextResolveSource().GetReferenceText(0, TRUE, L"HSIG", L"HSIG", 0, 1), L"From Page.77");
              header.englishFromTo = english;
              // "*DE": the device's other attributes, one a line; a symbol
              // without a "*DS"/"*DT" device shows none.

@@ -9,6 +9,8 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/RefTable.h"
+#include "document/Reference.h"
+#include "circuit/ReferenceJump.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
@@ -231,4 +233,53 @@ TEST_P(AppRoadCoilContactLists, TheViewNumbersPickedCommentsAsOneUndoStep)
     CScriptedUser::Pump();
     EXPECT_EQ(CString(FindText(page)->m_Text), L"note");
     EXPECT_EQ(page->m_pList->GetCount(), entities);
+}
+
+namespace {
+
+// The pages the document's views show, in view order.
+std::vector<int> ShownPages(CLentraxDoc* doc)
+{
+    std::vector<int> pages;
+    for (POSITION pos = doc->GetFirstViewPosition(); pos;)
+        if (auto* v = dynamic_cast<CLentraxView*>(doc->GetNextView(pos)))
+            pages.push_back(v->m_nPage);
+    return pages;
+}
+
+}  // namespace
+
+// A jump to a page no view shows: with the contents replaced the active
+// view turns to the page; with them kept the page opens in a window of its
+// own and the active view stays.
+TEST_P(AppRoadCoilContactLists, AJumpOpensThePageByTheReplaceSetting)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    auto& settings = TheProgramSettings();
+    const auto savedConfig = settings.config;
+    const auto savedJump = settings.jump;
+    settings.jump.expand = 1;
+    CReference entry;
+    entry.Position = CDoublePoint(500, 1200);
+    entry.SymbolNumber = 1;
+
+    settings.config.replacecontents = 0;
+    entry.Page = 3;
+    EXPECT_EQ(KvJumpToReference(*doc, 3, entry), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(ShownPages(doc), (std::vector<int>{1, 3}));
+
+    settings.config.replacecontents = 1;
+    entry.Page = 2;
+    auto* active = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(KvJumpToReference(*doc, 2, entry), 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(active->m_nPage, 2);
+    EXPECT_EQ(ShownPages(doc).size(), 2u);
+    settings.config = savedConfig;
+    settings.jump = savedJump;
+    EXPECT_TRUE(user.MessageBoxes().empty());
 }
