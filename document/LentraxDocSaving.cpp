@@ -452,9 +452,11 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
                 c->SetModified(FALSE);
             }
         }
-    } else if (m_nDocKind == 3) {
+    } else if (m_nDocKind == 3 || m_nDocKind == 6 || m_nDocKind == 7) {
         // A format file is written whole, beside and renamed over: holding
-        // it open here would refuse that write.
+        // it open here would refuse that write. An edit-back document has no
+        // file of its own (its name only names the source): its page goes
+        // back into the drawing it came from.
         done = WritePage(page, stamp);
     } else {
         CFileException error;

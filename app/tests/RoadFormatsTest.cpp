@@ -315,6 +315,23 @@ TEST_P(AppRoadFormats, TheFormatOfAnExpandedPageOpensAsItsOwnDocument)
     EXPECT_TRUE(shown);
     EXPECT_STREQ(embedded->m_pPage->m_SymHeader.symbolText, L"Embedded title");
     EXPECT_TRUE(embedded->m_pPage->IsModified());
+    // Reference Area Setting works on it as on a format file.
+    user.OnDialog(334, [](CDialogDriver& d) {
+        d.Click(1279);
+        d.SetText(1283, L"5");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33158));
+    CScriptedUser::Pump();
+    EXPECT_EQ(embedded->m_pPage->m_RefArea.rowCount, 5);
+    // File > Save writes the edited format back into the drawing's page.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    EXPECT_FALSE(embedded->m_pPage->IsModified()) << CStringA(user.LastMessageBoxText()).GetString();
+    CDataContainer* carried = source->FindExtraPageData(run.view->m_nPage);
+    ASSERT_NE(carried, nullptr);
+    EXPECT_STREQ(carried->m_SymHeader.symbolText, L"Embedded title");
+    EXPECT_EQ(carried->m_RefArea.rowCount, 5);
 
     // Back on the drawing, the same command activates the open window.
     auto* child = dynamic_cast<CMDIChildWnd*>(run.view->GetParentFrame());

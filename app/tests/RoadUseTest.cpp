@@ -22,15 +22,18 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ListCtrl.h"
 #include "platform/win/UserInput.h"
 #include "settings/AppSettingValues.h"
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"
+#include "view/ViewScreenCommands.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #ifndef KV_SOURCE_DIR
 #define KV_SOURCE_DIR "."
@@ -221,6 +224,55 @@ TEST_P(AppRoadUse, ANewDrawingOpensInItsWindow)
     const CString path = fresh->GetDocument()->GetPathName();
     EXPECT_NE(path.Find(L"fresh"), -1) << path.GetString();
     EXPECT_EQ(fresh->GetViewPageNo(), 1);
+    Shutdown(*program);
+}
+
+// "Drawing Info." of the create-drawing dialog edits the new drawing's own
+// keys: a system keyword is refused, a user key typed there is in the
+// header of the drawing that opens.
+TEST_P(AppRoadUse, DrawingInfoOfANewDrawingReachesItsHeader)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(Start(KvMakeThreePageRoadDrawing(dir, "first.pdn")));
+    user.OnDialog(310, [&](CDialogDriver& d) {
+        d.Check(1031);
+        d.Click(IDOK);
+    });
+    bool infoShown = false;
+    user.OnDialog(327, [&](CDialogDriver& d) {
+        infoShown = true;
+        CWnd* dialog = d.Dialog();
+        const wchar_t* system = L"*DN";
+        const wchar_t* own = L"*HK";
+        EXPECT_EQ(dialog->SendMessage(WM_USER + 1, MAKELONG(0, 0), reinterpret_cast<LPARAM>(system)), 0);
+        ASSERT_NE(dialog->SendMessage(WM_USER + 1, MAKELONG(0, 0), reinterpret_cast<LPARAM>(own)), 0);
+        auto* grid = static_cast<CListCtrl*>(dialog->GetDlgItem(1412));
+        grid->SetItemText(0, 0, own);
+        grid->SetItemText(0, 1, L"Hook");
+        grid->SetItemText(0, 2, L"hooked, value");
+        d.Click(IDOK);
+    });
+    user.OnDialog(274, [&](CDialogDriver& d) {
+        d.SetText(1119, L"keyed");
+        d.Click(1219);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 57600, 0);
+    CScriptedUser::Pump();
+    CScriptedUser::Pump();
+    EXPECT_TRUE(infoShown);
+    auto* fresh = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, view);
+    const ZbnHeaderED& header = fresh->GetDocument()->m_ZbnHeader;
+    EXPECT_EQ(ZbnText(header.userEntry[0].key), L"*HK");
+    EXPECT_EQ(ZbnText(header.userEntry[0].value), L"hooked, value");
+    // The key expands on the new drawing's pages.
+    std::vector<wchar_t> out(kViewExpandedTextCapacity);
+    EXPECT_EQ(fresh->SendMessage(VM_EXPAND_TITLE_KEYWORDS, reinterpret_cast<WPARAM>(L"[*HK]"),
+                                 reinterpret_cast<LPARAM>(out.data())),
+              1);
+    EXPECT_STREQ(out.data(), L"[hooked, value]");
     Shutdown(*program);
 }
 
