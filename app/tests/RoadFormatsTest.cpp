@@ -105,12 +105,31 @@ struct KvFormatsRoadRun {
     CLentraxApp app;
     CMainFrame* frame = nullptr;
     CLentraxView* view = nullptr;
+    bool started = false;
+
+    KvFormatsRoadRun() = default;
+    KvFormatsRoadRun(const KvFormatsRoadRun&) = delete;
+    KvFormatsRoadRun& operator=(const KvFormatsRoadRun&) = delete;
+    // The program closes as it does itself, however the test ends: a frame
+    // left standing keeps its bars on the screen, where the next test's
+    // pointer meets them.
+    ~KvFormatsRoadRun()
+    {
+        if (!started)
+            return;
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.ExitInstance();
+    }
 
     bool Start(const CString& path)
     {
         app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
         if (!app.InitInstance())
             return false;
+        started = true;
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
