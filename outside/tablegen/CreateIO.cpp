@@ -99,11 +99,12 @@ CString FitCell(const CString& text, double width)
 
 // Column widths in 0.1 mm on A3 landscape (3800 between the margins); the
 // page column takes the rest.
-constexpr double kNumberWidth = 250.0;
-constexpr double kAddressWidth = 550.0;
-constexpr double kDeviceWidth = 450.0;
-constexpr double kCommentWidth = 1200.0;
-constexpr double kSubCommentWidth = 950.0;
+constexpr double kNumberWidth = 200.0;
+constexpr double kAddressWidth = 500.0;
+constexpr double kLineDeviceWidth = 500.0;
+constexpr double kDeviceWidth = 400.0;
+constexpr double kCommentWidth = 1100.0;
+constexpr double kSubCommentWidth = 800.0;
 
 }  // namespace
 
@@ -214,16 +215,21 @@ void CCreateIO::TableOf(const wchar_t* code, UINT titleId, const CString& format
     paper.paperKind = 3;  // A3 landscape
     const CString title = Text(titleId);
     std::vector<CSheetTable::Column> columns = {
-        {Text(IDS_TABLEGEN_COL_NUMBER), kNumberWidth, 2},       {Text(IDS_TABLEGEN_COL_ADDRESS), kAddressWidth, 1},
-        {Text(IDS_TABLEGEN_COL_DEVICE), kDeviceWidth, 1},       {Text(IDS_TABLEGEN_COL_COMMENT), kCommentWidth, 1},
-        {Text(IDS_TABLEGEN_COL_SUB_COMMENT), kSubCommentWidth, 1}, {Text(IDS_TABLEGEN_COL_PAGE), 0.0, 2}};
+        {Text(IDS_TABLEGEN_COL_NUMBER), kNumberWidth, 2},
+        {Text(IDS_TABLEGEN_COL_ADDRESS), kAddressWidth, 1},
+        {Text(IDS_TABLEGEN_COL_LINE_DEVICE), kLineDeviceWidth, 1},
+        {Text(IDS_TABLEGEN_COL_DEVICE), kDeviceWidth, 1},
+        {Text(IDS_TABLEGEN_COL_COMMENT), kCommentWidth, 1},
+        {Text(IDS_TABLEGEN_COL_SUB_COMMENT), kSubCommentWidth, 1},
+        {Text(IDS_TABLEGEN_COL_PAGE), 0.0, 2}};
     CSheetTable table(title, columns, &paper);
     int number = 0;
     for (const CIOPoint& p : points) {
         CString no, page;
         no.Format(L"%d", ++number);
         page.Format(L"%d", p.page);
-        table.Row({no, FitCell(OneLine(p.address), kAddressWidth), FitCell(OneLine(p.deviceCode), kDeviceWidth),
+        table.Row({no, FitCell(OneLine(p.address), kAddressWidth), FitCell(OneLine(p.device), kLineDeviceWidth),
+                   FitCell(OneLine(p.deviceCode), kDeviceWidth),
                    FitCell(OneLine(p.comment), kCommentWidth), FitCell(OneLine(p.subComment), kSubCommentWidth),
                    page});
     }
@@ -307,13 +313,13 @@ int CCreateIO::ExportFile(CFile& file, const wchar_t* outputPath, CString plcFol
         AfxMessageBox(Text(IDS_TABLEGEN_NO_POINTS), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    std::wstring text = L"Type,Address,Device code,Comment,Sub comment,Page\r\n";
+    std::wstring text = L"Type,Address,Device,Device code,Comment,Sub comment,Page\r\n";
     const auto rows = [&text](const std::vector<CIOPoint>& points, int kind) {
         for (const CIOPoint& p : points) {
             CString page;
             page.Format(L"%d", p.page);
             text += CIOSheet::KindName(kind);
-            for (const CString& cell : {p.address, p.deviceCode, p.comment, p.subComment, page}) {
+            for (const CString& cell : {p.address, p.device, p.deviceCode, p.comment, p.subComment, page}) {
                 text += L',';
                 text += CIOSheet::QuoteCell(cell);
             }
