@@ -264,6 +264,7 @@ int CCreateIO::MakeTables(int table, const CString& formatName, CObList& result)
 int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, CString plcFolder, BYTE plcVariant,
                            CString drawingPath, double scale)
 {
+    (void)file;
     (void)formatFolder;
     (void)plcFolder;
     (void)plcVariant;
@@ -273,18 +274,9 @@ int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, C
         AfxMessageBox(Text(IDS_TABLEGEN_NO_POINTS), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    // The tables keep the active page's format name.
-    CString formatName;
-    try {
-        CDLL_Rawfile raw;
-        CPageInfo info;
-        if (m_nActivePage >= 1 && m_nActivePage <= 0x7FFF &&
-            raw.GetPageInfo(file, static_cast<short>(m_nActivePage), info))
-            formatName = info.m_strFormatName;
-    } catch (CException* e) {
-        e->Delete();
-    }
-
+    // No format name: the table draws its own frame, and a format shown
+    // with it (the program shows the format a page names) would lie over
+    // the rows.
     CCreateIODialog dialog;
     dialog.m_nTable = m_nTable;
     dialog.m_nMode = m_nMode;
@@ -295,7 +287,7 @@ int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, C
     }
     m_nTable = dialog.m_nTable;
     m_nMode = dialog.m_nMode;
-    const int pages = MakeTables(m_nTable, formatName, result);
+    const int pages = MakeTables(m_nTable, CString(), result);
     if (pages == 0)
         AfxMessageBox(Text(IDS_TABLEGEN_NO_TABLE), MB_OK | MB_ICONEXCLAMATION);
     return pages;

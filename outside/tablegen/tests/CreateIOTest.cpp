@@ -90,7 +90,7 @@ TEST(CreateIO, CreateTableMakesTheAskedTablesInAddressOrder)
     auto* outputs = static_cast<CIOTablePage*>(result.GetTail());
     EXPECT_EQ(inputs->m_strPageName, L"I/O Allocation: Inputs");
     EXPECT_EQ(outputs->m_strPageName, L"I/O Allocation: Outputs");
-    EXPECT_EQ(inputs->m_strFormatName, L"A3FORM");
+    EXPECT_EQ(inputs->m_strFormatName, L"");  // not the active page's A3FORM: no format over the table
     EXPECT_EQ(inputs->m_bLandscape, 1);
     EXPECT_EQ(inputs->m_bShowFormat, 0);
     EXPECT_EQ(RowsOf(inputs->m_List),
