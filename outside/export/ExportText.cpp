@@ -314,7 +314,7 @@ int CExportText::ImportPages(CFile& file, const wchar_t* path, const CPageInfo& 
             record.m_strPageName = first.pageName;
         record.m_strDeviceCode = first.deviceCode;
 
-        bool written = false;
+        bool written = false, inserted = false;
         try {
             CDLL_Rawfile writer(&list);
             if (g > 0 && !writer.InsertPage(file, static_cast<short>(page), 1)) {
@@ -322,6 +322,7 @@ int CExportText::ImportPages(CFile& file, const wchar_t* path, const CPageInfo& 
                 Warn(IDS_EXPORT_INSERT_FAILED, page, page - 1);
                 break;
             }
+            inserted = g > 0;
             // The header as it is now: an insert has moved the page count.
             ZbnHeaderED header{};
             UINT count = 0;
@@ -337,6 +338,16 @@ int CExportText::ImportPages(CFile& file, const wchar_t* path, const CPageInfo& 
         }
         FreeList(list);
         if (!written) {
+            // The empty page inserted for it goes again: the caller moves
+            // its pages only up to the last page written.
+            if (inserted) {
+                try {
+                    CObList none;
+                    CDLL_Rawfile(&none).DeletePage(file, static_cast<short>(page));
+                } catch (CException* e) {
+                    e->Delete();
+                }
+            }
             Warn(IDS_EXPORT_PAGE_WRITE_FAILED, page);
             break;
         }

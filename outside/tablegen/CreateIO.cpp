@@ -6,10 +6,8 @@
 #include "outside/flatten/PageInfo.h"
 #include "outside/sheetkit/SheetTable.h"
 #include "outside/sheetkit/SheetkitSupport.h"
-#include "outside/streamer/DLL_Rawfile.h"
 #include "outside/tablegen/CreateIODialog.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/LibraryText.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/File.h"
@@ -99,11 +97,12 @@ CString FitCell(const CString& text, double width)
 
 // Column widths in 0.1 mm on A3 landscape (3800 between the margins); the
 // page column takes the rest.
-constexpr double kNumberWidth = 250.0;
-constexpr double kAddressWidth = 550.0;
-constexpr double kDeviceWidth = 450.0;
-constexpr double kCommentWidth = 1200.0;
-constexpr double kSubCommentWidth = 950.0;
+constexpr double kNumberWidth = 200.0;
+constexpr double kAddressWidth = 500.0;
+constexpr double kLineDeviceWidth = 500.0;
+constexpr double kDeviceWidth = 400.0;
+constexpr double kCommentWidth = 1100.0;
+constexpr double kSubCommentWidth = 800.0;
 
 }  // namespace
 
@@ -214,16 +213,21 @@ void CCreateIO::TableOf(const wchar_t* code, UINT titleId, const CString& format
     paper.paperKind = 3;  // A3 landscape
     const CString title = Text(titleId);
     std::vector<CSheetTable::Column> columns = {
-        {Text(IDS_TABLEGEN_COL_NUMBER), kNumberWidth, 2},       {Text(IDS_TABLEGEN_COL_ADDRESS), kAddressWidth, 1},
-        {Text(IDS_TABLEGEN_COL_DEVICE), kDeviceWidth, 1},       {Text(IDS_TABLEGEN_COL_COMMENT), kCommentWidth, 1},
-        {Text(IDS_TABLEGEN_COL_SUB_COMMENT), kSubCommentWidth, 1}, {Text(IDS_TABLEGEN_COL_PAGE), 0.0, 2}};
+        {Text(IDS_TABLEGEN_COL_NUMBER), kNumberWidth, 2},
+        {Text(IDS_TABLEGEN_COL_ADDRESS), kAddressWidth, 1},
+        {Text(IDS_TABLEGEN_COL_LINE_DEVICE), kLineDeviceWidth, 1},
+        {Text(IDS_TABLEGEN_COL_DEVICE), kDeviceWidth, 1},
+        {Text(IDS_TABLEGEN_COL_COMMENT), kCommentWidth, 1},
+        {Text(IDS_TABLEGEN_COL_SUB_COMMENT), kSubCommentWidth, 1},
+        {Text(IDS_TABLEGEN_COL_PAGE), 0.0, 2}};
     CSheetTable table(title, columns, &paper);
     int number = 0;
     for (const CIOPoint& p : points) {
         CString no, page;
         no.Format(L"%d", ++number);
         page.Format(L"%d", p.page);
-        table.Row({no, FitCell(OneLine(p.address), kAddressWidth), FitCell(OneLine(p.deviceCode), kDeviceWidth),
+        table.Row({no, FitCell(OneLine(p.address), kAddressWidth), FitCell(OneLine(p.device), kLineDeviceWidth),
+                   FitCell(OneLine(p.deviceCode), kDeviceWidth),
                    FitCell(OneLine(p.comment), kCommentWidth), FitCell(OneLine(p.subComment), kSubCommentWidth),
                    page});
     }
@@ -258,6 +262,7 @@ int CCreateIO::MakeTables(int table, const CString& formatName, CObList& result)
 int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, CString plcFolder, BYTE plcVariant,
                            CString drawingPath, double scale)
 {
+    (void)file;
     (void)formatFolder;
     (void)plcFolder;
     (void)plcVariant;
@@ -267,18 +272,9 @@ int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, C
         AfxMessageBox(Text(IDS_TABLEGEN_NO_POINTS), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    // The tables keep the active page's format name.
-    CString formatName;
-    try {
-        CDLL_Rawfile raw;
-        CPageInfo info;
-        if (m_nActivePage >= 1 && m_nActivePage <= 0x7FFF &&
-            raw.GetPageInfo(file, static_cast<short>(m_nActivePage), info))
-            formatName = info.m_strFormatName;
-    } catch (CException* e) {
-        e->Delete();
-    }
-
+    // No format name: the table draws its own frame, and a format shown
+    // with it (the program shows the format a page names) would lie over
+    // the rows.
     CCreateIODialog dialog;
     dialog.m_nTable = m_nTable;
     dialog.m_nMode = m_nMode;
@@ -289,7 +285,7 @@ int CCreateIO::CreateTable(CFile& file, CObList& result, CString formatFolder, C
     }
     m_nTable = dialog.m_nTable;
     m_nMode = dialog.m_nMode;
-    const int pages = MakeTables(m_nTable, formatName, result);
+    const int pages = MakeTables(m_nTable, CString(), result);
     if (pages == 0)
         AfxMessageBox(Text(IDS_TABLEGEN_NO_TABLE), MB_OK | MB_ICONEXCLAMATION);
     return pages;
@@ -307,13 +303,13 @@ int CCreateIO::ExportFile(CFile& file, const wchar_t* outputPath, CString plcFol
         AfxMessageBox(Text(IDS_TABLEGEN_NO_POINTS), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
-    std::wstring text = L"Type,Address,Device code,Comment,Sub comment,Page\r\n";
+    std::wstring text = L"Type,Address,Device,Device code,Comment,Sub comment,Page\r\n";
     const auto rows = [&text](const std::vector<CIOPoint>& points, int kind) {
         for (const CIOPoint& p : points) {
             CString page;
             page.Format(L"%d", p.page);
             text += CIOSheet::KindName(kind);
-            for (const CString& cell : {p.address, p.deviceCode, p.comment, p.subComment, page}) {
+            for (const CString& cell : {p.address, p.device, p.deviceCode, p.comment, p.subComment, page}) {
                 text += L',';
                 text += CIOSheet::QuoteCell(cell);
             }

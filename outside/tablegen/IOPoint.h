@@ -13,6 +13,7 @@ struct CIOPoint {
     CString deviceCode;   // the page's device code
     CString code;         // "*ds" or "*es"; other entries are passed over
     CString address;      // the address text as drawn
+    CString device;       // the device on the address's line (the entry's line device)
     CString comment;
     CString subComment;
 };

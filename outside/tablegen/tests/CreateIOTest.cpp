@@ -17,7 +17,7 @@ using namespace sheet_fixture;
 namespace {
 
 CIOPoint Point(int page, const wchar_t* code, const wchar_t* address, const wchar_t* comment = L"",
-               const wchar_t* device = L"")
+               const wchar_t* device = L"", const wchar_t* lineDevice = L"")
 {
     CIOPoint p;
     p.page = page;
@@ -26,6 +26,7 @@ CIOPoint Point(int page, const wchar_t* code, const wchar_t* address, const wcha
     p.address = address;
     p.comment = comment;
     p.deviceCode = device;
+    p.device = lineDevice;
     return p;
 }
 
@@ -33,8 +34,8 @@ CIOPoint Point(int page, const wchar_t* code, const wchar_t* address, const wcha
 // entries that are no I/O address.
 CIOPointList Fixture()
 {
-    return {Point(3, L"*ds", L"X10", L"Ten", L"A1"), Point(1, L"*ds", L"X2", L"Two\r\nlines"),
-            Point(2, L"*es", L"Y0", L"Lamp"),         Point(2, L"*ds", L"X1", L"One"),
+    return {Point(3, L"*ds", L"X10", L"Ten", L"A1", L"PB10"), Point(1, L"*ds", L"X2", L"Two\r\nlines"),
+            Point(2, L"*es", L"Y0", L"Lamp", L"", L"PL1"),         Point(2, L"*ds", L"X1", L"One"),
             Point(1, L"*cs", L"K1", L"coil"),         Point(4, L"*ds", L"", L"no address")};
 }
 
@@ -89,15 +90,16 @@ TEST(CreateIO, CreateTableMakesTheAskedTablesInAddressOrder)
     auto* outputs = static_cast<CIOTablePage*>(result.GetTail());
     EXPECT_EQ(inputs->m_strPageName, L"I/O Allocation: Inputs");
     EXPECT_EQ(outputs->m_strPageName, L"I/O Allocation: Outputs");
-    EXPECT_EQ(inputs->m_strFormatName, L"A3FORM");
+    EXPECT_EQ(inputs->m_strFormatName, L"");  // not the active page's A3FORM: no format over the table
     EXPECT_EQ(inputs->m_bLandscape, 1);
     EXPECT_EQ(inputs->m_bShowFormat, 0);
     EXPECT_EQ(RowsOf(inputs->m_List),
-              (std::vector<std::wstring>{L"I/O Allocation: Inputs", L"No.", L"Address", L"Device code", L"Comment",
-                                         L"Sub comment", L"Page", L"1", L"X1", L"One", L"2", L"2", L"X2",
-                                         L"Two lines", L"1", L"3", L"X10", L"A1", L"Ten", L"3"}));
-    EXPECT_EQ(RowsOf(outputs->m_List)[7], L"1");
-    EXPECT_EQ(RowsOf(outputs->m_List)[8], L"Y0");
+              (std::vector<std::wstring>{L"I/O Allocation: Inputs", L"No.", L"Address", L"Device", L"Device code",
+                                         L"Comment", L"Sub comment", L"Page", L"1", L"X1", L"One", L"2", L"2",
+                                         L"X2", L"Two lines", L"1", L"3", L"X10", L"PB10", L"A1", L"Ten", L"3"}));
+    EXPECT_EQ(RowsOf(outputs->m_List)[8], L"1");
+    EXPECT_EQ(RowsOf(outputs->m_List)[9], L"Y0");
+    EXPECT_EQ(RowsOf(outputs->m_List)[10], L"PL1");
     // Font 1 on every text when the drawing sets one.
     for (POSITION pos = inputs->m_List.GetHeadPosition(); pos;) {
         const CEntity* e = inputs->m_List.GetNext(pos);
@@ -197,11 +199,11 @@ TEST(CreateIO, ExportFileWritesTheDocumentedText)
     for (size_t i = 2; i + 1 < got.size(); i += 2)
         units.push_back(static_cast<char16_t>(static_cast<unsigned char>(got[i]) |
                                               (static_cast<unsigned char>(got[i + 1]) << 8)));
-    EXPECT_EQ(Utf16ToWide(units), L"Type,Address,Device code,Comment,Sub comment,Page\r\n"
-                                  L"Input,X1,,One,,2\r\n"
-                                  L"Input,X2,,\"Two\r\nlines\",,1\r\n"
-                                  L"Input,X10,A1,Ten,,3\r\n"
-                                  L"Output,Y0,,Lamp,,2\r\n");
+    EXPECT_EQ(Utf16ToWide(units), L"Type,Address,Device,Device code,Comment,Sub comment,Page\r\n"
+                                  L"Input,X1,,,One,,2\r\n"
+                                  L"Input,X2,,,\"Two\r\nlines\",,1\r\n"
+                                  L"Input,X10,PB10,A1,Ten,,3\r\n"
+                                  L"Output,Y0,PL1,,Lamp,,2\r\n");
     EXPECT_TRUE(user.MessageBoxes().empty());
 
     // A folder that does not exist: said, nothing written.
