@@ -7,6 +7,7 @@
 #include "files/SideFiles.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
@@ -104,7 +105,8 @@ BOOL CEditCommentCoilDlg::OnInitDialog()
             m_grid.SetColumnComboRole(col, static_cast<BYTE>(c.commentMark));
     }
     // The status bar's comment boxes edit the two comment columns.
-    m_grid.AdoptInputCombos(TRUE, nullptr, nullptr);
+    LoadCommentFonts();
+    m_grid.AdoptInputCombos(TRUE, m_bCommentFonts ? &m_lfMain : nullptr, m_bCommentFonts ? &m_lfSub : nullptr);
     EnsureNewEntryRow();
 
     if (m_kind == CommentTableKind::SpecialRelay) {
@@ -168,10 +170,34 @@ void CEditCommentCoilDlg::SetRows(const CommentRows& rows)
     m_grid.Invalidate();
 }
 
+void CEditCommentCoilDlg::LoadCommentFonts()
+{
+    const ZbnHeaderED& header = m_doc.m_ZbnHeader;
+    m_bCommentFonts = header.commentFontsOn != 0 ? TRUE : FALSE;
+    if (!m_bCommentFonts)
+        return;
+    LOGFONT grid{};
+    if (const CFont* font = m_grid.GetFont(); font != nullptr)
+        font->GetLogFont(&grid);
+    // Face slots 0 and 1 of the header are the *GC and *GS fonts.
+    auto fontOf = [&](int slot, LOGFONT& lf) {
+        lf = grid;
+        const CString face = ZbnText(header.commentFontFace[slot]);
+        SetLogFontFaceName(lf, face);
+        lf.lfCharSet = header.commentFontCharSet[slot];
+    };
+    fontOf(0, m_lfMain);
+    fontOf(1, m_lfSub);
+}
+
 void CEditCommentCoilDlg::FormatRow(int row)
 {
     for (int col = 1; col < m_grid.GetColumnCount(); ++col)
         m_grid.SetItemFormat(row, col, kCellFormat);
+    if (m_bCommentFonts) {
+        m_grid.SetItemFont(row, MainCommentColumn(m_kind), &m_lfMain);
+        m_grid.SetItemFont(row, SubCommentColumn(m_kind), &m_lfSub);
+    }
 }
 
 void CEditCommentCoilDlg::EnsureNewEntryRow()

@@ -77,9 +77,15 @@ protected:
 
 private:
     void SetRowCells(int row, const CommentRow& cells);
+    // The drawing's own comment fonts (main and sub), when its header has
+    // them switched on: the two comment columns take them.
+    void LoadCommentFonts();
 
     CommentTableKind m_kind;
     CLentraxDoc& m_doc;
     CString m_strStatus;
     BOOL m_bEditing = FALSE;
+    BOOL m_bCommentFonts = FALSE;
+    LOGFONT m_lfMain{};
+    LOGFONT m_lfSub{};
 };

@@ -1,5 +1,6 @@
 #include "circuit/CommentDictionary.h"
 #include "circuit/tests/CommentFixture.h"
+#include "document/tests/ResourceScope.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
@@ -59,6 +60,8 @@ protected:
     }
     std::string DicPath() const { return m_folder.Native("unicode_dic.txt"); }
 
+    // The messages name the file: their texts must load.
+    ResourceScope m_resources;
     KvScratchFolder m_folder;
     CString m_savedPath;
     std::string m_oldDic;

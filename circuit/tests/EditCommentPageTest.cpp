@@ -10,6 +10,7 @@
 #include "files/SideFiles.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/CodePage.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 
@@ -167,6 +168,35 @@ TEST(EditCommentPage, RelayFilesAndTheirFailures)
     user.QueueMessageBoxAnswer(IDOK);
     EXPECT_FALSE(general->ExportGeneralRelayCsv(d.folder.File("no/such/folder.csv")));
     EXPECT_EQ(user.MessageBoxes().size(), 3u);
+}
+
+// A drawing with its own comment fonts shows the two comment columns in
+// them, rows read later included; without the switch they keep the grid's.
+TEST(EditCommentPage, CommentColumnsTakeTheDrawingsCommentFonts)
+{
+    CommentPageDrawing d;
+    ZbnSetText(d.doc.m_ZbnHeader.commentFontFace[0], L"Main Face");
+    ZbnSetText(d.doc.m_ZbnHeader.commentFontFace[1], L"Sub Face");
+    d.doc.m_ZbnHeader.commentFontCharSet[0] = 128;
+    d.doc.m_ZbnHeader.commentFontCharSet[1] = 1;
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        d.doc.m_ZbnHeader.commentFontsOn = on;
+        auto page = d.Page(CommentTableKind::Function);
+        page->SetRows({Row({L"MOV"}), Row({L"ADD"})});
+        for (const int row : {1, 2, 3}) {
+            const std::wstring main = GetLogFontFaceName(*page->m_grid.GetItemFont(row, 3));
+            const std::wstring sub = GetLogFontFaceName(*page->m_grid.GetItemFont(row, 4));
+            EXPECT_EQ(main == L"Main Face", on != 0) << row;
+            EXPECT_EQ(sub == L"Sub Face", on != 0) << row;
+            EXPECT_NE(GetLogFontFaceName(*page->m_grid.GetItemFont(row, 2)), L"Main Face");
+            if (on != 0) {
+                EXPECT_EQ(page->m_grid.GetItemFont(row, 3)->lfCharSet, 128);
+                EXPECT_EQ(page->m_grid.GetItemFont(row, 4)->lfCharSet, 1);
+            }
+        }
+        page->DestroyWindow();
+    }
 }
 
 // The window's four commands reach the page's file dialog, each only on its
