@@ -23,6 +23,10 @@
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
 
+namespace selectpick {
+CPoint WorldToClient(const WofP* w, const CDoublePoint& p);
+}
+
 namespace selectmenu {
 
 SelectMenuShower g_selectMenuShower = nullptr;
@@ -108,14 +112,17 @@ void CPDFuncManager::FillPartsListMenu(HMENU popup)
     }
 }
 
-int CPDSelect::OnContextMenu(UINT /*flags*/, int x, int y, CDoublePoint* /*point*/)
+int CPDSelect::OnContextMenu(UINT /*flags*/, int x, int y, CDoublePoint* point)
 {
     if (m_bEditDragging) {
         return 0;
     }
     int code = 0;
     CDoublePoint at;
-    CEntity* grip = FindGrip(CPoint(x, y), nullptr, code, at);
+    // The grip is looked for where the view's world point lies, as a left
+    // click looks for it: the view's scrolled pixels are not the search's.
+    const CPoint client = point != nullptr ? selectpick::WorldToClient(GetSearchContext(), *point) : CPoint(x, y);
+    CEntity* grip = FindGrip(client, nullptr, code, at);
     if (grip == nullptr) {
         return 0;
     }

@@ -2,6 +2,8 @@
 
 #include "commands/CommandMessages.h"
 #include "outside/entcore/Tachiage.h"
+#include "platform/afx/View.h"
+#include "render/PaintState.h"
 #include "tools/TachiageDialog.h"
 #include "tools/ToolSupport.h"
 
@@ -13,6 +15,16 @@ constexpr UINT IDS_TACHIAGE = 25269;
 constexpr UINT IDS_TACHIAGE_START = 24017;
 constexpr UINT IDS_TACHIAGE_DIAGONAL = 24025;
 constexpr int kBoxBandMode = 15;
+
+// The view paints the marked box while it is set; repaint now.
+void RepaintMarkedBox(const CPDFunc& f)
+{
+    if (!HasLiveView(f))
+        return;
+    CView* view = f.GetView();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+}
 
 } // namespace
 
@@ -67,8 +79,18 @@ void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
     SendToToolView(*this, VM_BAND_DROP, 1, 0);
     const CDoublePoint first = m_points[0];
     const CDoublePoint second = *point;
+    // The box stays marked on the page while the dialog asks for the height.
+    KvDrawingToolState& shown = TheDrawingToolState();
+    CDoubleRect box(first, second);
+    box.NormalizeRect();
+    shown.highlightRect = box;
+    shown.highlight = TRUE;
+    RepaintMarkedBox(*this);
     CTachiageDialog dialog;
-    if (dialog.DoModal() == IDOK && HasLiveView(*this)) {
+    const INT_PTR answer = dialog.DoModal();
+    shown.highlight = FALSE;
+    RepaintMarkedBox(*this);
+    if (answer == IDOK && HasLiveView(*this)) {
         CTachiage* mark = MakeMark(first, second, dialog.m_nHeight, dialog.m_nMark);
         SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(mark), 0);
     }

@@ -60,7 +60,9 @@ bool TextOf(CObject* o, ShownText& out)
         return true;
     }
     if (auto* att = dynamic_cast<CSymAttText*>(o)) {
-        out = {CString(att->m_Value), att->m_FontName, att->m_nCharSet, false};
+        CStringEx s(att->m_Value);
+        s.ConvertLfCode(0);
+        out = {CString(s), att->m_FontName, att->m_nCharSet, false};
         return true;
     }
     return false;

@@ -129,8 +129,9 @@ TEST_P(AppRoadAnnotation, UpDownHeightChangeFromTheContextMenuRelabelsTheSelecte
         d.Click(IDOK);
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    // The select command's menu opens on a grip of the mark: a corner.
     user.QueuePopupMenuChoice(33669);
-    mouse.Click(run.Client(CDoublePoint(1200, 1350)), MK_RBUTTON);
+    mouse.Click(run.Client(CDoublePoint(1200, 1200)), MK_RBUTTON);
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTachiageDialog::IDD});
     EXPECT_EQ(shownHeight, CString(L"120"));

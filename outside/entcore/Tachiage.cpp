@@ -43,9 +43,16 @@ int CTachiage::GetMarkPos(CDoublePoint* points, CDC*)
     return 4;
 }
 
-int CTachiage::GetEffectPos(const CDoublePoint&, double, double&, CDoublePoint&, CDC*)
+// The box's corners are its grips, as a symbol's origin is (code 13): the
+// select command's menu for the mark opens on them.
+int CTachiage::GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC*)
 {
-    return 0;
+    CDoublePoint h[8];
+    FrameHandles(m_rcBox, h);
+    int code = 0;
+    for (int i = 0; i < 4; ++i)
+        TakeGrip(pt, tol, h[i], 13, code, dist, grip);
+    return code;
 }
 
 int CTachiage::Edge(CDoublePoint*)

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinImpl.h"
@@ -42,6 +44,26 @@ BOOL KvScriptedMenuHighlight(HWND window, int popup, int item)
     return TRUE;
 }
 
+// The positions that lead from popup to the item of command: its own items
+// first, then those of its nested popups in order.
+static bool PathTo(HMENU popup, UINT command, std::vector<int>& path)
+{
+    const int count = ::GetMenuItemCount(popup);
+    for (int k = 0; k < count; ++k)
+        if (::GetSubMenu(popup, k) == nullptr && ::GetMenuItemID(popup, k) == command) {
+            path.push_back(k);
+            return true;
+        }
+    for (int k = 0; k < count; ++k)
+        if (const HMENU sub = ::GetSubMenu(popup, k)) {
+            path.push_back(k);
+            if (PathTo(sub, command, path))
+                return true;
+            path.pop_back();
+        }
+    return false;
+}
+
 BOOL KvScriptedMenuChoose(HWND window, UINT command)
 {
     QMenuBar* bar = BarOf(window);
@@ -57,23 +79,34 @@ BOOL KvScriptedMenuChoose(HWND window, UINT command)
         ++shown;
         if (popup == nullptr)
             continue;
-        int at = -1;
-        for (int k = 0; k < ::GetMenuItemCount(popup) && at < 0; ++k)
-            if (::GetMenuItemID(popup, k) == command)
-                at = k;
-        if (at < 0 || shown >= bar->actions().size())
+        std::vector<int> path;
+        if (!PathTo(popup, command, path) || shown >= bar->actions().size())
             continue;
         QMenu* qmenu = bar->actions().at(shown)->menu();
         if (qmenu == nullptr)
             return FALSE;
-        qmenu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
-        QCoreApplication::processEvents();
-        const QList<QAction*> items = qmenu->actions();
-        QAction* item = at < items.size() ? items.at(at) : nullptr;
+        // Each popup on the way opens, so its owner greys or enables its items.
+        std::vector<QMenu*> opened;
+        QPoint at = bar->mapToGlobal(QPoint(0, bar->height()));
+        QAction* item = nullptr;
+        for (size_t level = 0; level < path.size() && qmenu != nullptr; ++level) {
+            qmenu->popup(at);
+            opened.push_back(qmenu);
+            QCoreApplication::processEvents();
+            const QList<QAction*> items = qmenu->actions();
+            QAction* a = path[level] < items.size() ? items.at(path[level]) : nullptr;
+            if (level + 1 == path.size()) {
+                item = a;
+                break;
+            }
+            at += QPoint(qmenu->width(), 0);
+            qmenu = a != nullptr ? a->menu() : nullptr;
+        }
         const bool chosen = item != nullptr && item->isEnabled();
         if (chosen)
-            qmenu->setActiveAction(item);
-        qmenu->hide();
+            opened.back()->setActiveAction(item);
+        for (auto m = opened.rbegin(); m != opened.rend(); ++m)
+            (*m)->hide();
         if (chosen)
             item->trigger();
         QCoreApplication::processEvents();

@@ -10,9 +10,9 @@
 BOOL KvScriptedMenuHighlight(HWND window, int popup, int item);
 // Closes the popups of the window's menu bar that are open.
 void KvScriptedMenuClose(HWND window);
-// Opens the bar's popup that holds `command` (its owner hears
-// WM_INITMENUPOPUP, so the update handlers grey or enable the items) and
-// clicks the item; the command arrives posted, as from the user's click.
+// Opens the bar's popup that holds `command`, and the nested popups on the
+// way to it (their owner hears WM_INITMENUPOPUP, so the update handlers grey
+// or enable the items) and clicks the item; the command arrives posted, as from the user's click.
 // FALSE when no popup of the bar holds the command or its item is grey.
 BOOL KvScriptedMenuChoose(HWND window, UINT command);
 // Opens popup `popup` of the window's menu bar, writes the popup as the

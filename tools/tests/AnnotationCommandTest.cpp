@@ -13,6 +13,7 @@
 #include "outside/entcore/Tachiage.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
+#include "render/PaintState.h"
 #include "tools/AnnotationTools.h"
 #include "tools/InputTextDialog.h"
 #include "tools/PDHatch.h"
@@ -402,8 +403,12 @@ TEST_F(AnnotationFixture, AnUpDownMarkTakesTheNormalisedBoxAndTheDialogsValues)
     TheProgramSettings().tachiage.mark = 1;
     CScriptedUser user;
     int offered = -1;
+    BOOL marked = FALSE;
+    CDoubleRect markedBox;
     user.OnDialog(CTachiageDialog::IDD, [&](CDialogDriver& d) {
         offered = d.Selection(CTachiageDialog::IDC_MARK);
+        marked = TheDrawingToolState().highlight;
+        markedBox = TheDrawingToolState().highlightRect;
         d.SetText(CTachiageDialog::IDC_HEIGHT, L"-120");
         d.Select(CTachiageDialog::IDC_MARK, 2);
         d.Click(IDOK);
@@ -412,6 +417,13 @@ TEST_F(AnnotationFixture, AnUpDownMarkTakesTheNormalisedBoxAndTheDialogsValues)
     Click(90, 20);
     Click(10, 60);
     EXPECT_EQ(offered, 1);
+    // The box is marked on the page while the dialog is open, not after it.
+    EXPECT_TRUE(marked);
+    EXPECT_EQ(markedBox.x1, 10.0);
+    EXPECT_EQ(markedBox.y1, 20.0);
+    EXPECT_EQ(markedBox.x2, 90.0);
+    EXPECT_EQ(markedBox.y2, 60.0);
+    EXPECT_FALSE(TheDrawingToolState().highlight);
     const auto marks = AddedOf<CTachiage>();
     ASSERT_EQ(marks.size(), 1u);
     const CTachiage& m = *marks[0];

@@ -9,6 +9,7 @@
 #include "outside/entcore/PlLine.h"
 #include "tools/PDMeasureLine.h"
 #include "tools/PDMeasureSeries.h"
+#include "tools/ToolSupport.h"
 
 namespace {
 
