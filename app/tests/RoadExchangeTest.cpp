@@ -495,6 +495,12 @@ TEST_P(AppRoadExchange, ComplexSearchFromTheToolMenuFindsJumpsAndWritesCsv)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(dialog->m_ResultList.GetItemText(r, c), expected[static_cast<size_t>(r)][static_cast<size_t>(c)])
                 << r << "," << c;
+    // The list draws its group lines under the last row of each group.
+    ASSERT_EQ(dialog->m_ResultList.m_pSepRows, &dialog->m_GroupEnds);
+    EXPECT_TRUE(dialog->m_ResultList.m_bSepLines);
+    ASSERT_EQ(dialog->m_GroupEnds.GetSize(), 2);
+    EXPECT_EQ(dialog->m_GroupEnds[0], 1);
+    EXPECT_EQ(dialog->m_GroupEnds[1], 2);
 
     // The second row's hit lies on page 2: the view goes there.
     dialog->GoToResult(1);
