@@ -1,23 +1,25 @@
 #include "exchange/BatchLayerColors.h"
 
-#include "document/BatchPageHost.h"
-#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
-#include "files/DocumentPageWalk.h"
-#include "outside/entcore/Entity.h"
+#include "files/FrameFileCommon.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr UINT IDS_ASK_ALL_PAGES = 28003;
-constexpr UINT IDS_ASK_FORMAT = 28004;
+constexpr UINT IDS_ASK_FORMAT = 24575;
+constexpr UINT IDS_ASK_ALL_PAGES = 24578;
+constexpr UINT IDS_ASK_ALL_SYMBOLS = 24579;
 
 }  // namespace
 
 CChangeLayerColorZumen::CChangeLayerColorZumen(CWnd* pParent) : CDialog(IDD_CHANGE_LAYER_COLOR_ZUMEN, pParent) {}
+
+CChangeLayerColorZumen::CChangeLayerColorZumen(UINT templateId, CWnd* pParent) : CDialog(templateId, pParent) {}
 
 void CChangeLayerColorZumen::DoDataExchange(CDataExchange* pDX)
 {
@@ -25,73 +27,69 @@ void CChangeLayerColorZumen::DoDataExchange(CDataExchange* pDX)
     DDX_Radio(pDX, IDC_PRESENT_PAGE, m_nChoice);
 }
 
-void KvApplyLayerColors(CLentraxDoc& doc, const std::vector<int>& pages, KvLayerColorRun& run)
+CChangeLayerColorSymbol::CChangeLayerColorSymbol(CWnd* pParent)
+    : CChangeLayerColorZumen(IDD_CHANGE_LAYER_COLOR_SYMBOL, pParent)
 {
-    CBatchPageHost& host = BatchPageHost();
-    for (int n : pages) {
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
-        if (!page.WasReadHere() && c->IsModified() && !page.Save()) {
-            run.failedPage = n;
-            break;
-        }
-        std::vector<std::pair<CEntity*, COLORREF>> before;
-        for (POSITION pos = c->m_pList->GetHeadPosition(); pos != nullptr;) {
-            auto* e = static_cast<CEntity*>(c->m_pList->GetNext(pos));
-            COLORREF color = 0;
-            if (!host.GetLayerColor(e->m_nLayer, color) || color == e->m_Color)
-                continue;
-            before.emplace_back(e, e->m_Color);
-            e->m_Color = color;
-        }
-        if (before.empty())
-            continue;
-        if (!page.Save()) {
-            for (const auto& [e, color] : before)
-                e->m_Color = color;
-            run.failedPage = n;
-            break;
-        }
-        run.changed += static_cast<int>(before.size());
-        run.written.push_back(n);
-        if (!page.WasReadHere())
-            RepaintPageViews(doc, n);
-    }
+}
+
+BOOL CChangeLayerColorSymbol::OnInitDialog()
+{
+    CChangeLayerColorZumen::OnInitDialog();
+    if (m_bNoAll)
+        if (CWnd* all = GetDlgItem(IDC_ALL_PAGES))
+            all->EnableWindow(FALSE);
+    return TRUE;
 }
 
 BOOL KvCanBatchLayerColors(const CLentraxDoc* doc)
 {
-    return doc != nullptr && (doc->m_nDocKind == 1 || doc->m_nDocKind == 3 || doc->m_nDocKind == 7) ? TRUE : FALSE;
+    if (doc == nullptr)
+        return FALSE;
+    switch (doc->m_nDocKind) {
+    case 1:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+        return TRUE;
+    default:
+        return FALSE;
+    }
 }
 
 void KvOnBatchLayerColors(CLentraxDoc& doc, int activePage)
 {
-    std::vector<int> pages;
+    const int page = std::max(activePage, 1);
     if (doc.m_nDocKind == 1) {
         CChangeLayerColorZumen dialog(AfxGetMainWnd());
         if (dialog.DoModal() != IDOK)
             return;
         if (dialog.m_nChoice == 1) {
-            if (AfxMessageBox(IDS_ASK_ALL_PAGES, MB_YESNO | MB_ICONQUESTION) != IDYES)
-                return;
-            for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n)
-                pages.push_back(n);
-        } else {
-            pages.push_back(std::max(activePage, 1));
-        }
-    } else if (doc.m_nDocKind == 3 || doc.m_nDocKind == 7) {
-        if (AfxMessageBox(IDS_ASK_FORMAT, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            // Every page, each saved; symbols' own elements and the second
+            // lists stay on this path.
+            if (AfxMessageBox(IDS_ASK_ALL_PAGES, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                doc.SetAllPagesColorsByLayer(FALSE, FALSE);
             return;
-        pages.push_back(1);
-    } else {
-        return;
+        }
+        // A drawing of the expanded version also carries symbols' own
+        // elements and the embedded format on its page.
+        const BOOL expanded = doc.m_nVersion == 9 ? TRUE : FALSE;
+        doc.SetPageColorsByLayer(page, expanded, expanded);
+        if (doc.GetPageData(page) != nullptr && !doc.SavePage(page, TRUE))
+            ReportPageNotWritten(page);
+    } else if (doc.m_nDocKind == 4 || doc.m_nDocKind == 6) {
+        CChangeLayerColorSymbol dialog(AfxGetMainWnd());
+        dialog.m_bNoAll = doc.m_nDocKind == 6 ? TRUE : FALSE;
+        if (dialog.DoModal() != IDOK)
+            return;
+        if (dialog.m_nChoice == 1 && doc.m_nDocKind == 4) {
+            if (AfxMessageBox(IDS_ASK_ALL_SYMBOLS, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                doc.SetLibraryColorsByLayer();
+            return;
+        }
+        doc.SetPageColorsByLayer(page, FALSE, FALSE);
+    } else if (doc.m_nDocKind == 3 || doc.m_nDocKind == 7) {
+        if (AfxMessageBox(IDS_ASK_FORMAT, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            doc.SetPageColorsByLayer(page, FALSE, FALSE);
     }
-    bool asked = false, allowed = true;
-    if (doc.m_nDocKind == 1 && !ConfirmDrawingChange(doc, asked, allowed))
-        return;
-    KvLayerColorRun run;
-    CWaitCursor wait;
-    KvApplyLayerColors(doc, pages, run);
 }

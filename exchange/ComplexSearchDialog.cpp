@@ -213,6 +213,10 @@ BOOL CComplexSearchDialog::OnInitDialog()
                                width(L"RESULT_LIST_WIDTH_", c, kResultColumns[c].width));
     m_ConditionList.SetHighlightType(1);
     m_ResultList.SetHighlightType(1);
+    // Group lines: across the whole row under a group's last hit, from
+    // "Page" on under the others.
+    m_ResultList.m_bSepLines = TRUE;
+    m_ResultList.m_pSepRows = &m_GroupEnds;
     if (CWnd* symbol = GetDlgItem(IDC_SYMBOL_EDIT))
         symbol->SendMessage(EM_LIMITTEXT, 4, 0);
 
@@ -327,6 +331,7 @@ void CComplexSearchDialog::FreeResults()
 {
     if (m_ResultList.m_hWnd != nullptr)
         m_ResultList.DeleteAllItems();
+    m_GroupEnds.RemoveAll();
     m_Rows.clear();
     m_Searched.clear();
 }
@@ -354,6 +359,8 @@ void CComplexSearchDialog::OnStart()
     }
     std::vector<int> lastOfGroup;
     m_Rows = KvBuildComplexResultRows(m_Searched, &lastOfGroup);
+    for (int last : lastOfGroup)
+        m_GroupEnds.Add(last);
     for (int r = 0; r < static_cast<int>(m_Rows.size()); ++r) {
         const KvComplexResultRow& row = m_Rows[static_cast<size_t>(r)];
         m_ResultList.InsertItem(r, row.number);

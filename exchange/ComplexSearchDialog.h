@@ -77,6 +77,8 @@ public:
 
     CListCtrlEx m_ConditionList;
     CListCtrlEx m_ResultList;
+    // The result list's rows that end a condition's group.
+    CArray<int, int> m_GroupEnds;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -37,6 +37,7 @@
 #include "settings/ProgramSettings.h"
 #include "view/ViewChangeMessages.h"
 #include "view/ViewClipboard.h"
+#include "view/ViewDialogHost.h"
 #include "view/ViewMessages.h"
 
 #include <algorithm>
@@ -657,8 +658,15 @@ void CLentraxView::JumpToLocationOn(int page, const LocationHit* hit, BOOL tellF
     CLentraxView* target = this;
     if (page != m_nPage) {
         target = dynamic_cast<CLentraxView*>(doc->FindPageView(page));
-        if (target == nullptr)
-            return;
+        if (target == nullptr) {
+            // No window shows the page: the drawing opens it (the active
+            // view moves there), then the mark is shown as below.
+            if (doc->GetPathName().IsEmpty() || !ViewDialogHost().OpenDrawingAtPage(doc->GetPathName(), page))
+                return;
+            target = dynamic_cast<CLentraxView*>(doc->FindPageView(page));
+            if (target == nullptr)
+                return;
+        }
         CFrameWnd* frame = target->GetParentFrame();
         if (frame != nullptr && frame->IsIconic())
             frame->ShowWindow(SW_RESTORE);

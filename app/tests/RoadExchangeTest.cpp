@@ -20,8 +20,10 @@
 #include "exchange/DevClipDialog.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
+#include "outside/entcore/Line.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "exchange/tests/ClipFixture.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
@@ -495,6 +497,12 @@ TEST_P(AppRoadExchange, ComplexSearchFromTheToolMenuFindsJumpsAndWritesCsv)
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(dialog->m_ResultList.GetItemText(r, c), expected[static_cast<size_t>(r)][static_cast<size_t>(c)])
                 << r << "," << c;
+    // The list draws its group lines under the last row of each group.
+    ASSERT_EQ(dialog->m_ResultList.m_pSepRows, &dialog->m_GroupEnds);
+    EXPECT_TRUE(dialog->m_ResultList.m_bSepLines);
+    ASSERT_EQ(dialog->m_GroupEnds.GetSize(), 2);
+    EXPECT_EQ(dialog->m_GroupEnds[0], 1);
+    EXPECT_EQ(dialog->m_GroupEnds[1], 2);
 
     // The second row's hit lies on page 2: the view goes there.
     dialog->GoToResult(1);
@@ -817,4 +825,65 @@ TEST_P(AppRoadExchange, ColorByLayerRecoloursThePagesChosen)
     CScriptedUser::Pump();
     for (int page : {1, 2, 3})
         EXPECT_EQ(colorOf(page), layerColor) << page;
+}
+
+// Colour by layer on an open symbol library asks with the symbol dialog and,
+// for all symbols, recolours every symbol of the file after the question.
+TEST_P(AppRoadExchange, ColorByLayerOfASymbolLibraryRecoloursEverySymbol)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const CLayerTable* layer = frame->GetLayerTableAt(1);
+    ASSERT_NE(layer, nullptr);
+    const COLORREF layerColor = layer->GetColor();
+    const COLORREF odd = layerColor ^ 0x00102030;
+    KvScratchFolder dir;
+    const CString library = dir.File("LIB.SMW");
+    CDLL_Rawfile maker;
+    maker.m_nDrawingType = 7;
+    ASSERT_EQ(maker.CreateSybmolFile(library), 1);
+    for (short number : {2, 5}) {
+        CObList list;
+        auto* line = new CLine;
+        line->m_nLayer = 1;
+        line->m_Color = odd;
+        list.AddTail(line);
+        CDLL_Rawfile writer(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        info.recordCount = 1;
+        ASSERT_EQ(writer.SymDataWrite(library, &header, number, 1, nullptr, nullptr, &info, 0), 1);
+        delete list.RemoveHead();
+    }
+    user.QueueFileDialogAnswer(library);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->m_nDocKind, 4);
+
+    int allEnabled = -1;
+    user.OnDialog(IDD_CHANGE_LAYER_COLOR_SYMBOL, [&](CDialogDriver& d) {
+        allEnabled = d.IsEnabled(CChangeLayerColorSymbol::IDC_ALL_PAGES) ? 1 : 0;
+        d.Click(CChangeLayerColorSymbol::IDC_ALL_PAGES);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33360, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(allEnabled, 1);
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"All the symbols will be changed. Is it all right?"
+                                                 : L"全てのシンボルを変更します。よろしいですか？");
+    for (short number : {2, 5}) {
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        SymbolHeader header{};
+        SymHeader info{};
+        UINT count = 0;
+        ASSERT_EQ(reader.SymDataRead(library, &header, number, count, &info), 1);
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(static_cast<CEntity*>(list.GetHead())->m_Color, layerColor) << number;
+        delete list.RemoveHead();
+    }
 }
