@@ -63,7 +63,12 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_NE(view, nullptr);
     CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
     ASSERT_EQ(KvSymbolBar(), &bar);
-    // View > Display/Un-display for Symbol Bar shows it.
+    // Shown at start; View > Display/Un-display for Symbol Bar hides it and
+    // shows it again.
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
+    CScriptedUser::Pump();
+    EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
     CScriptedUser::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
