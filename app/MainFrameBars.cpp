@@ -359,9 +359,7 @@ int CMainFrameBars::Create()
     if (!m_wndSymbolBar.Create(&f, caption, kSymbolBarId, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, CRect(0, 0, 50, 202)))
         return -1;
     KvSetSymbolBar(&m_wndSymbolBar);
-    // Hidden until View > Display/Un-display for Symbol Bar (or the saved
-    // layout) shows it, so that drawings open on the whole client area.
-    f.ShowControlBar(&m_wndSymbolBar, FALSE, FALSE);
+    f.ShowControlBar(&m_wndSymbolBar, TRUE, FALSE);
 
     if (!m_wndSnapBar.Create(&f, IDD_SNAPBAR, CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, kSnapBarId))
         return -1;

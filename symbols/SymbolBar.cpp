@@ -395,6 +395,11 @@ void CSymbolBar::WriteSettings() const
     WriteProfileInt(L"FILTER_TYPE", m_nFilterType);
 }
 
+void CSymbolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL)
+{
+    CMRCSizeControlBar::OnUpdateCmdUI(target, FALSE);
+}
+
 int CSymbolBar::OnCreate(LPCREATESTRUCT cs)
 {
     if (CMRCSizeControlBar::OnCreate(cs) == -1)
@@ -682,7 +687,7 @@ void CSymbolBar::RecalcLayout(CRect client)
         x += 2 * bw + gap + Px(4);
         place(m_wndBlank, x, rowTop, Px(62), bh);
         x += Px(62);
-        auto group = [&](CWnd* label, int labelW, CWnd& control, int controlW, int dropH) {
+        auto group = [&](CWnd* label, int labelW, CWnd& control, int controlW) {
             const int need = (label != nullptr ? gap + labelW : 0) + gap + controlW;
             if (x + need > client.right && x > client.left) {
                 x = client.left;
@@ -692,32 +697,32 @@ void CSymbolBar::RecalcLayout(CRect client)
                 place(*label, x + gap, rowTop + Px(4), labelW, bh - Px(4));
                 x += gap + labelW;
             }
-            place(control, x + gap, rowTop, controlW, bh + dropH);
+            place(control, x + gap, rowTop, controlW, bh);
             x += gap + controlW;
         };
         if (m_bDispNumber && m_nFilterType == 1)
-            group(&m_lblNumber, Px(20), m_wndNumber, Px(40), 0);
+            group(&m_lblNumber, Px(20), m_wndNumber, Px(40));
         if (m_bDispFilterSwitch) {
             x += Px(5);
             m_wndFilterSwitch.SetWindowText(BarText(parts ? IDS_BAR_PARTS : IDS_BAR_GENERAL));
-            group(nullptr, 0, m_wndFilterSwitch, Px(75), 0);
+            group(nullptr, 0, m_wndFilterSwitch, Px(75));
         }
         if (general) {
             if (m_bDispName) {
-                group(&m_lblName, Px(52), m_wndName, Px(200), 0);
+                group(&m_lblName, Px(52), m_wndName, Px(200));
                 place(m_wndNameClear, x, rowTop - 1, bh, bh + 2);
                 x += bh;
             }
             if (m_bDispHead)
-                group(&m_lblHead, Px(30), m_wndHead, Px(280), Px(396));
+                group(&m_lblHead, Px(30), m_wndHead, Px(280));
             if (m_bDispArea)
-                group(&m_lblArea, Px(30), m_wndArea, Px(150), Px(396));
+                group(&m_lblArea, Px(30), m_wndArea, Px(150));
             if (m_bDispInit)
-                group(nullptr, 0, m_wndInit, Px(50), 0);
+                group(nullptr, 0, m_wndInit, Px(50));
         } else if (parts) {
-            group(&m_lblType, Px(30), m_wndPartsType, Px(60), Px(196));
-            group(&m_lblClass, Px(30), m_wndPartsClass, Px(150), Px(396));
-            group(&m_lblSpec, Px(30), m_wndPartsSpec, Px(270), Px(396));
+            group(&m_lblType, Px(30), m_wndPartsType, Px(60));
+            group(&m_lblClass, Px(30), m_wndPartsClass, Px(150));
+            group(&m_lblSpec, Px(30), m_wndPartsSpec, Px(270));
         }
         gridTop = rowTop + bh - client.top + (IsFloating() ? 2 : -3) + Px(4);
     } else if (client.Width() >= client.Height()) {

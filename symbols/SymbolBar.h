@@ -172,6 +172,9 @@ public:
 
     void OnSizedOrDocked(int cx, int cy, BOOL bFloating, int flags) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The bar's buttons are commands of the bar itself, outside the frame's
+    // command route: none is disabled for want of a frame handler.
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
     // State (the settings of section "Symbol Table").
     int m_nCellSize = 70;

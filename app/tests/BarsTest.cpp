@@ -403,7 +403,7 @@ TEST_F(BarsFrame, TheFrameMakesItsFifteenToolBarsAndTheDockingShells)
     EXPECT_EQ(text, CString(L"User Bar-bars.udb"));
     EXPECT_TRUE(bars->m_wndIntersectionBar.IsFloating());
     EXPECT_TRUE(bars->m_wndProjectBar.IsVisible());
-    EXPECT_FALSE(bars->m_wndSymbolBar.IsVisible());
+    EXPECT_TRUE(bars->m_wndSymbolBar.IsVisible()) << "the symbol bar is shown at start";
     EXPECT_FALSE(bars->m_wndSnapBar.IsVisible());
     EXPECT_EQ(bars->m_nPaletteCount, 78);
     EXPECT_EQ(bars->FindPaletteIndex(32812), 0);

@@ -63,7 +63,12 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_NE(view, nullptr);
     CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
     ASSERT_EQ(KvSymbolBar(), &bar);
-    // View > Display/Un-display for Symbol Bar shows it.
+    // Shown at start; View > Display/Un-display for Symbol Bar hides it and
+    // shows it again.
+    EXPECT_TRUE(bar.IsWindowVisible());
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
+    CScriptedUser::Pump();
+    EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
     CScriptedUser::Pump();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -71,6 +76,15 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
 
     // The page's library is the bar's; its first cell shows symbol 1.
     EXPECT_TRUE(bar.IsWindowVisible());
+    // The frame's idle update leaves the bar's own buttons enabled, and a
+    // closed drop-down list is no taller than the buttons beside it.
+    bar.OnUpdateCmdUI(frame, TRUE);
+    for (int id : {CSymbolBar::IDC_INIT, CSymbolBar::IDC_FILTER_SWITCH, CSymbolBar::IDC_SET})
+        EXPECT_TRUE(bar.GetDlgItem(id)->IsWindowEnabled()) << id;
+    CRect headRect, setRect;
+    bar.GetDlgItem(CSymbolBar::IDC_HEAD)->GetWindowRect(&headRect);
+    bar.GetDlgItem(CSymbolBar::IDC_SET)->GetWindowRect(&setRect);
+    EXPECT_LE(headRect.Height(), setRect.Height() + 2);
     EXPECT_EQ(bar.GetLibraryTitle().CompareNoCase(R::kLibraryName), 0);
     ASSERT_TRUE(bar.HasSymbol(R::kSymbolNumber));
     ASSERT_GT(bar.GetVisibleCount(), 0);

@@ -90,9 +90,16 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 0);
 
     const CDoublePoint at(1500, 1400);
+    const CPoint click = view->ScrolledToClient(view->WorldToDevice(at));
+    // The symbol snaps to the circuit grid: its origin lies within one grid
+    // division (50) and a pixel of the click, whatever scale the client area
+    // left by the bars gives the page.
+    const double perPixel =
+        1000.0 / std::abs(view->WorldToDevice(CDoublePoint(1000, 0)).x - view->WorldToDevice(CDoublePoint(0, 0)).x);
+    const double reach = 50.0 + 2 * perPixel;
     CScriptedMouse mouse(view);
-    mouse.Move(view->ScrolledToClient(view->WorldToDevice(at)));
-    mouse.Click(view->ScrolledToClient(view->WorldToDevice(at)));
+    mouse.Move(click);
+    mouse.Click(click);
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CSymAttEditDialog::IDD});
     EXPECT_TRUE(boxInDialog);
@@ -104,8 +111,8 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     // tenth of it: the size the preview showed.
     EXPECT_NEAR(placed->m_dScale, CEntity::GetCurrentScale(), 1e-9);
     EXPECT_NEAR(placed->m_dAngle, 0.0, 1e-9);
-    EXPECT_LT(std::fabs(placed->m_ptOrigin.x - at.x), 30.0);
-    EXPECT_LT(std::fabs(placed->m_ptOrigin.y - at.y), 30.0);
+    EXPECT_LE(std::fabs(placed->m_ptOrigin.x - at.x), reach);
+    EXPECT_LE(std::fabs(placed->m_ptOrigin.y - at.y), reach);
     CString name;
     EXPECT_TRUE(placed->HaveAttribute(L"*DN", name));
     EXPECT_EQ(name, CString(L"KM9"));
