@@ -6,6 +6,8 @@
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "app/LentraxApp.h"
+#include "platform/afx/WinApp.h"
 #include "app/SymbolPreviewDialog.h"
 #include "symbols/SymbolBar.h"
 #include "devices/connectors/ConnectorListDialog.h"
@@ -240,7 +242,6 @@ struct InstalledFrameLinks {
     std::unique_ptr<CLentraxFrameViewLink> view;
     std::unique_ptr<CLentraxFrameToolLink> tool;
     std::unique_ptr<CLentraxFrameDocumentLink> document;
-    std::unique_ptr<CLentraxFrameToolWindowLink> toolWindows;
 };
 
 InstalledFrameLinks& TheInstalledFrameLinks()

@@ -8,6 +8,7 @@
 #include "files/OriginalDrawings.h"
 #include "files/PageCopyPaste.h"
 #include "platform/core/files/StdioFile.h"
+#include "platform/win/CmdUI.h"
 
 void CMainFrame::OnCopyTreePages() { CPageCopyPaste::OnCopyPages(); }
 void CMainFrame::OnPasteTreePagesAbove() { CPageCopyPaste::OnPastePagesAbove(); }

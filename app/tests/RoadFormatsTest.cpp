@@ -5,6 +5,7 @@
 // reference area from Edit > Reference Area Setting, the area's rectangle
 // from two clicks of Edit > Specify Reference Area, and a new face for its
 // texts from File > Batch Alteration for Format file Fonts.
+#include "platform/afx/MDIChildWnd.h"
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"

@@ -45,6 +45,9 @@ TEST(RcScriptTest, EveryScriptOfTheResourcesReads)
         std::map<std::uint32_t, std::string> menuShapes, barShapes;
     };
     std::map<std::string, std::map<std::string, Found>> byFile;  // file -> lang -> found
+    // A module's scripts (<module>.rc, <module>_*.rc) load as one table: a
+    // number defined in two of them would keep only one of the texts.
+    std::map<std::string, std::map<std::uint32_t, std::string>> stringOwners;  // lang/module -> number -> file
     size_t scripts = 0;
     for (const char* lang : {"ja", "en"}) {
         for (const auto& entry : fs::directory_iterator(root / lang)) {
@@ -62,6 +65,12 @@ TEST(RcScriptTest, EveryScriptOfTheResourcesReads)
             f.menus = script.menus.size();
             f.toolbars = script.toolbars.size();
             f.pictures = script.pictures.size();
+            const std::string stem = entry.path().stem().string();
+            const std::string module = std::string(lang) + "/" + stem.substr(0, stem.find('_'));
+            for (const auto& [number, text] : script.strings) {
+                const auto [at, fresh] = stringOwners[module].emplace(number, name);
+                EXPECT_TRUE(fresh) << "string " << number << " is defined in " << at->second << " and " << name;
+            }
             for (const auto& m : script.menus)
                 f.menuShapes[m.id] = Shape(m.items);
             for (const auto& b : script.toolbars) {
