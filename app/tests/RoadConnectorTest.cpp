@@ -83,7 +83,8 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
     ASSERT_NE(program->GetActiveView(), nullptr);
 
     user.ClearMessageBoxes();
-    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_LIST, 0);
+    // Edit > Import > Create Connector List, chosen on the menu bar.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
     CScriptedUser::Pump();
     auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
     ASSERT_NE(dialog, nullptr);
