@@ -200,7 +200,7 @@ int CTextChangeDialog::ApplyText()
     const bool plainText = dynamic_cast<CText*>(m_pCurrent) != nullptr;
     LRESULT answer = 0;
     if (m_pView != nullptr && ::IsWindow(m_pView->GetSafeHwnd()))
-        answer = m_pView->SendMessage(VM_CHANGE_COMMENT_TEXT, reinterpret_cast<WPARAM>(m_pCurrent),
+        answer = m_pView->SendMessage(VM_ALTER_ENTITY_TEXT, reinterpret_cast<WPARAM>(m_pCurrent),
                                       reinterpret_cast<LPARAM>(text.GetString()));
     POSITION pos = m_pList->FindIndex(m_nIndex);
     if (answer != 0) {

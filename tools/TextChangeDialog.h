@@ -14,11 +14,12 @@ class CObList;
 class CObject;
 class CView;
 
-// Asks the view's document to change an entity's text: wParam the entity,
+// Asks the view's document to change an entity's text (the view names the
+// message VM_CHANGE_COMMENT_TEXT): wParam the entity,
 // lParam the new text (const wchar_t*). Answers the changed copy, or 0
 // when nothing was replaced (the same text, or an emptied text entity the
 // document deleted).
-constexpr unsigned int VM_CHANGE_COMMENT_TEXT = 33064;
+constexpr unsigned int VM_ALTER_ENTITY_TEXT = 33064;
 
 class CTextChangeDialog : public CDialog {
 public:

@@ -14,8 +14,8 @@ namespace {
 thread_local DWORD t_lastError = ERROR_SUCCESS;
 
 // The platform string table holds the text of code n at this number + n.
-constexpr UINT kSystemTextBase = 57344;
-constexpr DWORD kSystemTextCodes = 4096;
+constexpr UINT kSystemTextBase = 62000;
+constexpr DWORD kSystemTextCodes = 3000;
 // "Error %1 occurred." for a code without a text of its own.
 constexpr UINT kUnknownErrorText = 57343;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The thread's last error code with the Windows numbers, the table from
 // errno to those numbers, and FormatMessage with the texts of the codes in
-// both languages (the "platform" string table, numbers 57344 + code).
+// both languages (the "platform" string table, numbers 62000 + code, clear of the class library's own 0xE000 block).
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"

@@ -7,9 +7,9 @@
 // the program's tables are there.
 #define IDS_KV_LANGUAGE_MARKER 25532
 
-// The text of system error code n (n below 4096) is string
+// The text of system error code n (n below 3000) is string
 // IDS_KV_SYSTEM_ERROR + n; FormatMessage adds the closing CR LF.
-#define IDS_KV_SYSTEM_ERROR 57344
+#define IDS_KV_SYSTEM_ERROR 62000
 // For a code without a text of its own; %1 is the number.
 #define IDS_KV_UNKNOWN_ERROR 57343
 // COleDateTime::Format of a value whose status is invalid.

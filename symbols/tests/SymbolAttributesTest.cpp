@@ -125,7 +125,7 @@ TEST(SymbolAttributes, CommentLineIndexAndKindLabels)
     ResourceScope resources;
     EXPECT_EQ(GetAttributeKindLabel(L"*AD"), L"Contact A");
     EXPECT_EQ(GetAttributeKindLabel(L"*zz"), L"Apparatus");
-    EXPECT_EQ(GetAttributeKindLabel(L"*pa"), L"接点(↑)");
+    EXPECT_EQ(GetAttributeKindLabel(L"*pa"), L"Contact (↑)");
 }
 
 namespace {

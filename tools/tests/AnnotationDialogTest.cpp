@@ -42,7 +42,7 @@ public:
             m_painted.push_back({reinterpret_cast<CEntity*>(w), static_cast<int>(l)});
             return 1;
         }
-        if (message != VM_CHANGE_COMMENT_TEXT)
+        if (message != VM_ALTER_ENTITY_TEXT)
             return CCommandTestView::WindowProc(message, w, l);
         auto* e = reinterpret_cast<CText*>(w);
         const CString text(reinterpret_cast<const wchar_t*>(l));
