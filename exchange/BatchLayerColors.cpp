@@ -43,7 +43,8 @@ BOOL CChangeLayerColorSymbol::OnInitDialog()
 
 BOOL KvCanBatchLayerColors(const CLentraxDoc* doc)
 {
-    if (doc == nullptr)
+    // Documents of the old format have no colour by layer.
+    if (doc == nullptr || doc->m_bOldHeader != 0)
         return FALSE;
     switch (doc->m_nDocKind) {
     case 1:
