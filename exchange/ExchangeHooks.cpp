@@ -1,5 +1,6 @@
 #include "exchange/ExchangeHooks.h"
 
+#include "exchange/CheckOverlapDialog.h"
 #include "exchange/DevClipDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
 #include "exchange/V40Warnings.h"
@@ -45,6 +46,7 @@ void KvInstallExchangeHooks()
     SetClipConversionHost(&g_clipHost);
     SetViewServiceHost(&g_viewHost);
     GridDialogs().findReplace = &KvRunGridFindReplace;
+    GridDialogs().duplicates = &KvShowGridDuplicates;
 }
 
 void KvRemoveExchangeHooks()
@@ -52,4 +54,5 @@ void KvRemoveExchangeHooks()
     SetClipConversionHost(nullptr);
     SetViewServiceHost(nullptr);
     GridDialogs().findReplace = nullptr;
+    GridDialogs().duplicates = nullptr;
 }

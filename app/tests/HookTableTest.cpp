@@ -60,6 +60,7 @@
 #include "exchange/ExchangeHooks.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
+#include "exchange/CheckOverlapDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
 #include "controls/GridDialogs.h"
 #include "files/DrawingSideFiles.h"
@@ -870,7 +871,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(typeid(installed), typeid(CBatchPageHost));
          }},
         // The files subsystem's clip conversion asks through the exchange dialog.
-        {"GridDialogs()", [] { EXPECT_EQ(GridDialogs().findReplace, &KvRunGridFindReplace); }},
+        {"GridDialogs()",
+         [] {
+             EXPECT_EQ(GridDialogs().findReplace, &KvRunGridFindReplace);
+             EXPECT_EQ(GridDialogs().duplicates, &KvShowGridDuplicates);
+         }},
         {"SetClipConversionHost",
          [] {
              const CClipConversionHost& installed = ClipConversionHost();

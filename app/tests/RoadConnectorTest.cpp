@@ -1,11 +1,15 @@
 // The connector list through the started program: Edit > Import > Create
 // Connector List opens the window on the active drawing's saved list; the
 // table goes to the paste buffer; closing the drawing closes the window and
-// saves the list beside it.
+// saves the list beside it; Check Overlap in the specification grid lists
+// the repeated names.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "devices/connectors/ConnectorFiles.h"
 #include "devices/connectors/ConnectorListDialog.h"
+#include "devices/connectors/ConnectorSpecDlg.h"
+#include "exchange/CheckOverlapDialog.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -158,4 +162,34 @@ TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingBu
                         reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_DETAILS)->GetSafeHwnd()));
     EXPECT_EQ(user.DialogsRun().back(), 531u);
     EXPECT_FALSE(std::filesystem::exists(dir.Native("empty.CP3")));
+
+    // Register Specification: Check Overlap on a column's heading lists the
+    // repeated names, and Jump selects the row of the chosen line.
+    int listed = -1;
+    CCellRange jumped;
+    user.OnDialog(532, [&](CDialogDriver& spec) {
+        auto* specDialog = static_cast<CConnectorSpecDlg*>(spec.Dialog());
+        specDialog->m_Grid.SetRowCount(4);  // two names and the new-entry row
+        specDialog->m_Grid.SetItemText(1, 1, L"CNA");
+        specDialog->m_Grid.SetItemText(2, 1, L"CNA");
+        user.OnDialog(511, [&](CDialogDriver& overlap) {
+            auto* list = static_cast<CEditCommentDupDialog*>(overlap.Dialog());
+            listed = list->m_List.GetItemCount();
+            list->m_List.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            NMHDR nm{list->m_List.m_hWnd, static_cast<UINT_PTR>(CEditCommentDupDialog::IDC_LINES), NM_CLICK};
+            list->SendMessage(WM_NOTIFY, CEditCommentDupDialog::IDC_LINES, reinterpret_cast<LPARAM>(&nm));
+            overlap.Click(CEditCommentDupDialog::IDC_JUMP);
+            jumped = specDialog->m_Grid.GetSelectedCellRange();
+            overlap.Click(IDCANCEL);
+        });
+        user.QueuePopupMenuChoice(33510);
+        POINT at{10, 5};
+        specDialog->SendMessage(GRID_RIGHT_PRESS_COL, 1, reinterpret_cast<LPARAM>(&at));
+        CScriptedUser::Pump();
+        spec.Click(IDCANCEL);
+    });
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_REGISTER_SPEC, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_REGISTER_SPEC)->GetSafeHwnd()));
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(jumped.GetMinRow(), 2);
 }

@@ -28,6 +28,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 
@@ -742,6 +743,17 @@ TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
     ASSERT_NE(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
     CDialogDriver(frame->GetToolDialog(CMainFrame::kSearch)).Click(IDCANCEL);
     CScriptedUser::Pump();
+
+    // Tool > Search and Replace Character, chosen on the menu bar, opens the
+    // same window.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33734));
+    CScriptedUser::Pump();
+    auto* replacing = dynamic_cast<CSearchDialog*>(frame->GetToolDialog(CMainFrame::kSearch));
+    ASSERT_NE(replacing, nullptr);
+    EXPECT_TRUE(replacing->IsWindowVisible());
+    CDialogDriver(replacing).Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kSearch), nullptr);
 }
 
 // Tool > Search Common Wire # Device on a drawing without wires: the window
