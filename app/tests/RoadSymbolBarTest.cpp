@@ -139,6 +139,19 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     EXPECT_EQ(frame->GetSymbolPreview(), nullptr) << "the frame forgets the closed preview";
     EXPECT_NE(static_cast<int>(AfxGetApp()->GetProfileInt(L"SymPreviewWnd", L"Left", -10000)), -10000);
 
+    // A Shift-click on a cell opens the preview itself.
+    cellMouse.HoldKeys(MK_SHIFT);
+    cellMouse.Click(CPoint(10, 10));
+    CScriptedUser::Pump();
+    cellMouse.HoldKeys(0);
+    CWnd* opened = frame->GetSymbolPreview();
+    ASSERT_NE(opened, nullptr) << "a Shift-click opens the preview";
+    opened->SendMessage(WM_CLOSE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetSymbolPreview(), nullptr);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1000))), MK_RBUTTON);
+    CScriptedUser::Pump();
+
     // Blank shows the numbers without a symbol too.
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
     ASSERT_GT(bar.GetVisibleCount(), 2);
