@@ -240,8 +240,10 @@ void CMainFrame::OnEnvironment()
     }
     if (follow.redraw)
         PostMessage(WM_COMMAND, ID_REDRAW_EVERY_VIEW);
-    // The classification list is not read at start-up yet either, so a new
-    // folder has nothing to reload.
+    // The sheet may have changed the parts folders: the bar's class list
+    // follows whatever the classifications now hold.
+    if (m_pBars != nullptr && m_pBars->m_wndSymbolBar.GetSafeHwnd() != nullptr)
+        m_pBars->m_wndSymbolBar.RefreshClassCombo();
 }
 
 void CMainFrame::OnPointMarkSetting()

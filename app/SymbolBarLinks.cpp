@@ -77,6 +77,11 @@ public:
         if (CLentraxApp* app = CLentraxApp::Get())
             app->SymbolCache().RemoveCachedSymbol(path, number);
     }
+    CString SignLibraryPath(const CString& title) override
+    {
+        CLentraxApp* app = CLentraxApp::Get();
+        return app != nullptr ? app->SymbolCache().GetSignSymbolFilePath(title) : title;
+    }
     const CObList* PartsClassifications() override { return &KvPartsClassList(); }
     // On a ladder page of a drawing with a PLC, the PLC's allowed symbols.
     BOOL GetPlcSymbolList(std::vector<WORD>& list) override

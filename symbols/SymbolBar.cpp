@@ -112,6 +112,7 @@ BOOL CSymbolBarHost::OpenSymbolFileAt(const CString&, int, BOOL) { return FALSE;
 void CSymbolBarHost::SymbolSelected() {}
 BOOL CSymbolBarHost::DeleteLibrarySymbol(const CString&, int, BOOL) { return FALSE; }
 void CSymbolBarHost::RemoveCachedSymbol(const CString&, int) {}
+CString CSymbolBarHost::SignLibraryPath(const CString& title) { return title; }
 const CObList* CSymbolBarHost::PartsClassifications() { return nullptr; }
 
 // ---- the cell ----
@@ -873,9 +874,12 @@ void CSymbolBar::Drop(int source, int target, BOOL copy)
     }
     const BOOL sign = IsSignLibraryName(m_strLibraryName);
     KvCachedSymbol entry;
-    const CString path = KvAppShell().GetSymbolFilePath(m_strLibraryTitle);
-    if (sign || CellShowing(source) == nullptr ||
-        !KvSymbolServices().FindOrLoadSymbol(path, static_cast<WORD>(source), entry) || entry.entities == nullptr)
+    const CString path = sign ? Host().SignLibraryPath(m_strLibraryTitle) : KvAppShell().GetSymbolFilePath(m_strLibraryTitle);
+    CSymbolServices& services = KvSymbolServices();
+    const WORD from = static_cast<WORD>(source);
+    const bool found = sign ? services.FindCachedSignSymbol(path, from, entry) || services.LoadSignSymbol(path, from, entry)
+                            : services.FindOrLoadSymbol(path, from, entry);
+    if (CellShowing(source) == nullptr || !found || entry.entities == nullptr)
         return;
     if (m_Numbering.HasSymbol(target)) {
         CString ask;
@@ -883,14 +887,24 @@ void CSymbolBar::Drop(int source, int target, BOOL copy)
         if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
-    SymHeader info{};
-    if (entry.header232 != nullptr)
-        DecodeSymbolInfo(entry.header232, info);
-    info.symbolNumber = static_cast<short>(target);
     SymbolHeader header{};
     CDLL_Rawfile rw(entry.entities);
     const unsigned count = static_cast<unsigned>(entry.entities->GetCount());
-    if (rw.SymDataWrite(path, &header, static_cast<short>(target), count, nullptr, nullptr, &info, 0) == 0) {
+    int written = 0;
+    if (sign) {
+        SignSymHeader info{};
+        if (entry.header232 != nullptr)
+            DecodeSignSymbolInfo(entry.header232, info);
+        info.symbolNumber = static_cast<short>(target);
+        written = rw.SignSymDataWrite(path, &header, static_cast<short>(target), count, nullptr, nullptr, &info, 0);
+    } else {
+        SymHeader info{};
+        if (entry.header232 != nullptr)
+            DecodeSymbolInfo(entry.header232, info);
+        info.symbolNumber = static_cast<short>(target);
+        written = rw.SymDataWrite(path, &header, static_cast<short>(target), count, nullptr, nullptr, &info, 0);
+    }
+    if (written == 0) {
         AfxMessageBox(BarText(IDS_BAR_WRITE_FAILED), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

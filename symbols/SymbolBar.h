@@ -48,6 +48,8 @@ public:
     // Frees a symbol's entry in its library (asking first when ask).
     virtual BOOL DeleteLibrarySymbol(const CString& path, int number, BOOL ask);
     virtual void RemoveCachedSymbol(const CString& path, int number);
+    // The sign-symbol library file of a library title.
+    virtual CString SignLibraryPath(const CString& title);
     // The parts classifications (CSymPartsKubun*); null when none.
     virtual const CObList* PartsClassifications();
 };

@@ -4,6 +4,7 @@
 // button shows the empty numbers, the number box and the scroll commands
 // move the numbers; the heads written in the settings reach the layout file.
 
+#include "app/FrameFocus.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -11,6 +12,7 @@
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "common/SymPartsKubun.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Symbol.h"
@@ -18,6 +20,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/ConfigSheet.h"
 #include "symbols/SymAttEditDialog.h"
 #include "symbols/SymbolBar.h"
 #include "symbols/SymbolBarDialogs.h"
@@ -136,12 +139,42 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     EXPECT_EQ(frame->GetSymbolPreview(), nullptr) << "the frame forgets the closed preview";
     EXPECT_NE(static_cast<int>(AfxGetApp()->GetProfileInt(L"SymPreviewWnd", L"Left", -10000)), -10000);
 
+    // A Shift-click on a cell opens the preview itself.
+    cellMouse.HoldKeys(MK_SHIFT);
+    cellMouse.Click(CPoint(10, 10));
+    CScriptedUser::Pump();
+    cellMouse.HoldKeys(0);
+    CWnd* opened = frame->GetSymbolPreview();
+    ASSERT_NE(opened, nullptr) << "a Shift-click opens the preview";
+    opened->SendMessage(WM_CLOSE);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetSymbolPreview(), nullptr);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1500, 1000))), MK_RBUTTON);
+    CScriptedUser::Pump();
+
     // Blank shows the numbers without a symbol too.
     bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
     ASSERT_GT(bar.GetVisibleCount(), 2);
     EXPECT_EQ(bar.GetCellNumber(0), 1);
     EXPECT_EQ(bar.GetCellNumber(1), 2);
     EXPECT_EQ(AfxGetApp()->GetProfileInt(L"Symbol Table", L"BlankSkip", 1), 0u);
+
+    // The environment sheet may change the parts folders: once it closes, the
+    // bar's class list follows the classifications the program now holds.
+    auto* added = new CSymPartsKubun;
+    added->m_strName = L"Road class";
+    KvPartsClassList().AddTail(added);
+    CWnd* classes = bar.GetDlgItem(CSymbolBar::IDC_PARTS_CLASS);
+    const LRESULT classCount = classes->SendMessage(CB_GETCOUNT);
+    user.OnDialog(IDS_ENVIRONMENT_CONFIGURATION, [](CDialogDriver& d) { d.Click(IDCANCEL); });
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33169));
+    CScriptedUser::Pump();
+    EXPECT_EQ(classes->SendMessage(CB_GETCOUNT), classCount + 1);
+    EXPECT_GE(classes->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(L"Road class")), 0);
+    KvPartsClassList().RemoveAt(KvPartsClassList().Find(added));
+    bar.RefreshClassCombo();
+    delete added;
 
     // The number box and the scroll commands of the menu.
     bar.GetDlgItem(CSymbolBar::IDC_NUMBER)->SetWindowText(L"9998");

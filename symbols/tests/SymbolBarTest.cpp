@@ -6,7 +6,12 @@
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
+#include "platform/testing/ScratchFolder.h"
 #include "symbols/SymbolBarDialogs.h"
+#include "symbols/SymbolCache.h"
+#include "symbols/SymbolCacheHooks.h"
+#include "symbols/SymbolLibraryIndex.h"
+#include "symbols/tests/LibraryMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,60 @@ TEST_F(SymbolBarWindow, AFailedImportLeavesNoComboOnTheDeletedLists)
     std::ifstream in(m_root / "relay.DPL", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("Lamps$$5"), std::string::npos);
+}
+
+// A drag in a sign-symbol library writes and deletes in that library, as in
+// an ordinary one.
+TEST_F(SymbolBarWindow, DraggingASignSymbolOntoAnEmptyNumberMovesIt)
+{
+    KvScratchFolder dir;
+    const CString lib = dir.File("Seal.SSW");
+    ASSERT_TRUE(MakeLibrary(LibraryTag::Ssw, lib));
+    ASSERT_EQ(WriteSymbol(LibraryTag::Ssw, lib, 2, L"Mark", 10.0, 4.0), 1);
+    CSymbolCache cache;
+    CSymbolCacheHooks hooks(cache);
+    hooks.Install();
+    struct SignHost : FakeBarHost {
+        CString path;
+        CSymbolCache* cache = nullptr;
+        int ActiveDocumentKind() override { return 5; }
+        BOOL HasAdminPermission() override { return TRUE; }
+        CString SignLibraryPath(const CString&) override { return path; }
+        BOOL DeleteLibrarySymbol(const CString& p, int n, BOOL ask) override
+        {
+            return ::DeleteLibrarySymbol(p, n, ask, [] {}) ? TRUE : FALSE;
+        }
+        void RemoveCachedSymbol(const CString& p, int n) override { cache->RemoveCachedSymbol(p, n); }
+    } host;
+    host.path = lib;
+    host.cache = &cache;
+    host.names = {{1, L"Mark"}};
+    m_bar.SetHost(&host);
+    m_bar.SetSymbolFile(lib, TRUE);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    ASSERT_GT(m_bar.GetVisibleCount(), 4);
+    ASSERT_EQ(m_bar.GetCellNumber(1), 2);
+    ASSERT_EQ(m_bar.GetCellNumber(4), 5);
+
+    CRect from, to;
+    m_bar.GetCell(1)->GetWindowRect(&from);
+    m_bar.GetCell(4)->GetWindowRect(&to);
+    CScriptedUser user;
+    ::SetCursorPos(from.CenterPoint().x, from.CenterPoint().y);
+    m_bar.BeginDrag(2);
+    ::SetCursorPos(to.CenterPoint().x, to.CenterPoint().y);
+    m_bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    EXPECT_TRUE(m_bar.IsDragging());
+    CPoint up = to.CenterPoint();
+    m_bar.ScreenToClient(&up);
+    m_bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    EXPECT_TRUE(user.MessageBoxes().empty());
+
+    CSymbolCache fresh;
+    EXPECT_NE(fresh.LoadSignSymbol(lib, 5), nullptr) << "written at the target";
+    EXPECT_EQ(fresh.LoadSignSymbol(lib, 2), nullptr) << "gone from the source";
+    hooks.Remove();
+    m_bar.SetHost(&m_host);
 }
 
 }  // namespace
