@@ -1,7 +1,7 @@
 // The connector list through the started program: Edit > Import > Create
 // Connector List opens the window on the active drawing's saved list; the
 // table goes to the paste buffer; closing the drawing closes the window and
-// saves the list beside it; Check Overlap in the specification grid lists
+// saves the list beside it; Check Overlap in the connector-type grid lists
 // the repeated names.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"

@@ -66,5 +66,5 @@ void BuildConnectorList(CLentraxDoc& doc, CObList& connectors, CObList& symbolPi
 // nothing when all lists are empty.
 void WriteConnectorPinReport(const CObList& duplicates, const CObList& noWire, const CObList& skipped,
                              const CObList& unconnected);
-// The skip-letter check run when a specification is applied.
+// The skip-letter check run when a registered connector type is applied.
 void ReportSkippedLetterPins(const CConnector& connector);

@@ -1,5 +1,5 @@
 #pragma once
-// Pin marks and the files of the connector list: the specification file
+// Pin marks and the files of the connector list: the connector-type file
 // connector.sp2 (and the older connector.spc), the list file beside the
 // drawing (.CP3, read also from .CP2, .CPF and .CPN), the problem report
 // ConnectorPin.txt and the CSV of one connector. Pure file logic: no

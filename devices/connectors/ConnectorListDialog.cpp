@@ -310,7 +310,7 @@ UINT CConnectorListDialog::ApplySpecification(CConnector& c, const CConnector_Sp
         refusal = IDS_MARK_KIND_DIFFERS;
     }
     if (refusal != 0) {
-        // A refused specification leaves the connector as it was.
+        // A refused connector type leaves the connector as it was.
         c.m_nPinCount = oldCount;
         c.m_strSkip = oldSkip;
         return refusal;

@@ -54,7 +54,7 @@ public:
                            const std::vector<const CPin_Wire*>& hidden);
     static int LastUsedPinRow(const std::vector<Row>& rows, int ground);
     static void RelayoutPins(CConnector& connector, int ground);
-    // Applies the specification; 0, or the refusal 25093/25094 (the
+    // Applies a registered connector type; 0, or the refusal 25093/25094 (the
     // connector is then as it was).
     static UINT ApplySpecification(CConnector& connector, const CConnector_Spec2& spec);
 

@@ -1,4 +1,4 @@
-// The connector list dialog's grid logic, the specification and details
+// The connector list dialog's grid logic, the connector-type and details
 // dialogs through the scripted user, and the connector table's geometry.
 
 #include "devices/connectors/ConnectorDetailDlg.h"

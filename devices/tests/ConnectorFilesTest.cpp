@@ -1,4 +1,4 @@
-// Pin marks and the connector files: specification file, list file,
+// Pin marks and the connector files: connector-type file, list file,
 // problem report and CSV, on small files made here.
 
 #include "devices/connectors/ConnectorFiles.h"

@@ -1,5 +1,5 @@
 // The connector files a user may be handed: a connector list beside a
-// drawing in each of its four layouts, and the specification file.
+// drawing in each of its four layouts, and the connector-type file.
 #include "fuzz/FuzzTarget.h"
 
 #include "devices/connectors/ConnectorFiles.h"
