@@ -187,6 +187,13 @@ struct DimensionRecord : dimension2 {
     // with the definition's own extra[0].
     BYTE fromDefinition;
     short definitionExtra0;
+    // Memory only: one link of a chained definition (kinds 5 and 6) that
+    // gave chainLength dimensions. The first link owns a copy of that
+    // definition; the writer stores the definition again while every link
+    // is still what it gives.
+    short chainIndex;
+    short chainLength;
+    dimension2* chainDefinition;
 };
 
 // Type 20.

@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/RecordList.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -113,6 +114,7 @@ void FreeRecord(entity* record)
         auto* r = static_cast<DimensionRecord*>(record);
         delete[] r->points;
         FreeTextRecord(r->text);
+        FreeRecord(r->chainDefinition);
         delete r;
         break;
     }
@@ -241,4 +243,20 @@ void UnlinkFromList(entity*& head, entity*& tail, entity* record)
         tail = before;
     record->next = nullptr;
     record->prev = nullptr;
+}
+
+dimension2* CopyDefinition(const dimension2& definition)
+{
+    auto* copy = new dimension2(definition);
+    copy->next = nullptr;
+    copy->prev = nullptr;
+    copy->points = nullptr;
+    if (definition.pointCount > 0 && definition.points) {
+        const std::size_t n = 2 * static_cast<std::size_t>(definition.pointCount);
+        copy->points = new double[n];
+        std::copy(definition.points, definition.points + n, copy->points);
+    } else {
+        copy->pointCount = 0;
+    }
+    return copy;
 }

@@ -18,6 +18,9 @@ entity* NewRecord(WORD type);
 void FreeRecord(entity* record);
 // Releases every record from head on along the next pointers.
 void FreeRecordList(entity* head);
+// A detached copy of a definition with its own points (its list links
+// cleared); released with FreeRecord.
+dimension2* CopyDefinition(const dimension2& definition);
 
 // Appends the record: the first record's previous pointer becomes
 // ListHeadMark(), the record's next pointer null and its mark 0.

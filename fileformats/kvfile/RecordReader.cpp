@@ -403,14 +403,27 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
         if (type == kRecDimension2) {
             // Never kept as it is: it becomes one or more complete dimensions.
             CDimensionBuilder builder;
+            entity* before = tail;
             const int made = builder.Convert(*d, head, tail, listCount);
             if (made < 0)
                 return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_WHOSE_POINTS_GIVE_NO_DIRECTION));
-            // One dimension can be saved as the definition it came from; the
-            // links of a chain cannot.
-            if (d->kind != 5 && d->kind != 6 && made == 1 && tail && tail->type == kRecDimension) {
-                static_cast<DimensionRecord*>(tail)->fromDefinition = 1;
-                static_cast<DimensionRecord*>(tail)->definitionExtra0 = d->extra[0];
+            if (d->kind != 5 && d->kind != 6) {
+                // One dimension is saved as the definition it came from.
+                if (made == 1 && tail && tail->type == kRecDimension) {
+                    static_cast<DimensionRecord*>(tail)->fromDefinition = 1;
+                    static_cast<DimensionRecord*>(tail)->definitionExtra0 = d->extra[0];
+                }
+            } else if (made > 0) {
+                // The links of a chain keep their place in it; the first
+                // keeps the definition itself.
+                entity* link = before ? before->next : head;
+                for (short i = 0; link && link != ListHeadMark(); link = link->next, ++i) {
+                    auto* dim = static_cast<DimensionRecord*>(link);
+                    dim->chainIndex = i;
+                    dim->chainLength = static_cast<short>(made);
+                }
+                auto* first = static_cast<DimensionRecord*>(before ? before->next : head);
+                first->chainDefinition = CopyDefinition(*d);
             }
             return Outcome::Drop;
         }

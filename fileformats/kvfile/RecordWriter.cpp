@@ -160,7 +160,66 @@ bool WrittenAsDefinition(const DimensionRecord& dim)
     return same;
 }
 
+// Whether the two records are written as the same bytes.
+bool SameBytes(const entity& a, const entity& b)
+{
+    std::vector<BYTE> x;
+    std::vector<BYTE> y;
+    CRecordWriter first(x);
+    CRecordWriter second(y);
+    return first.WriteRecord(&a) && second.WriteRecord(&b) && x == y;
+}
+
+// The last link of a chain that starts at r, was read from one definition
+// (kinds 5 and 6) and is still, link for link, what that definition gives;
+// null otherwise. Only then does storing the definition again lose nothing.
+const entity* UnchangedChainEnd(const entity* r)
+{
+    if (r->type != kRecDimension)
+        return nullptr;
+    const auto& first = *static_cast<const DimensionRecord*>(r);
+    if (!first.chainDefinition || first.chainIndex != 0 || first.chainLength <= 0)
+        return nullptr;
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD count = 0;
+    CDimensionBuilder builder;
+    const int made = builder.Convert(*first.chainDefinition, head, tail, count);
+    const entity* last = nullptr;
+    if (made == first.chainLength) {
+        const entity* at = r;
+        short index = 0;
+        bool same = true;
+        for (const entity* link = head; same && link; link = link->next, ++index) {
+            same = at && at != ListHeadMark() && at->type == kRecDimension;
+            if (same) {
+                const auto& dim = *static_cast<const DimensionRecord*>(at);
+                same = dim.chainIndex == index && dim.chainLength == made && SameBytes(*link, *at);
+            }
+            if (same) {
+                last = at;
+                at = at->next;
+            }
+        }
+        if (!same)
+            last = nullptr;
+    }
+    FreeRecordList(head);
+    return last;
+}
+
 }  // namespace
+
+bool CRecordWriter::PutUnchangedChain(const entity*& r)
+{
+    const entity* end = UnchangedChainEnd(r);
+    if (!end)
+        return false;
+    Put8(kRecDimension2);
+    m_chainOk = PutDimension(static_cast<const DimensionRecord*>(r)->chainDefinition, false);
+    r = end;
+    return true;
+}
 
 bool CRecordWriter::PutDimension(const dimension2* d, bool complete)
 {
@@ -546,8 +605,12 @@ bool CRecordWriter::WriteRecord(const entity* r)
         if (m_depth >= kMaxGroupDepth)
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_GROUPS_NESTED_TOO_DEEP));
         DWORD members = 0;
-        for (const entity* m = g->memberHead; m && m != ListHeadMark(); m = m->next)
+        // A member chain stored as its definition is one record.
+        for (const entity* m = g->memberHead; m && m != ListHeadMark(); m = m->next) {
+            if (const entity* end = UnchangedChainEnd(m))
+                m = end;
             ++members;
+        }
         BYTE flags = 0;
         for (int bit = 0; bit < 4; ++bit) {
             if ((g->flags & (1 << bit)) && g->flagRecords[bit])
@@ -562,7 +625,7 @@ bool CRecordWriter::WriteRecord(const entity* r)
         ++m_depth;
         bool ok = true;
         for (const entity* m = g->memberHead; ok && m && m != ListHeadMark(); m = m->next)
-            ok = WriteRecord(m);
+            ok = PutUnchangedChain(m) ? m_chainOk : WriteRecord(m);
         for (int bit = 0; ok && bit < 4; ++bit) {
             if (flags & (1 << bit))
                 ok = WriteRecord(g->flagRecords[bit]);
@@ -634,7 +697,7 @@ bool CRecordWriter::WriteList(const entity* head, DWORD& written)
     for (const entity* r = head; r && r != ListHeadMark(); r = r->next) {
         if (IsSkipped(r))
             continue;
-        if (!WriteRecord(r))
+        if (PutUnchangedChain(r) ? !m_chainOk : !WriteRecord(r))
             return false;
         ++written;
     }

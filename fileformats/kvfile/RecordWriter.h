@@ -48,9 +48,14 @@ private:
     bool PutPoints(const double* points, std::size_t count);
     bool PutTextBody(const TextRecord* t, int minHeight, int maxHeight);
     bool PutDimension(const dimension2* d, bool complete);
+    // Stores a chain of dimensions read from one definition as that
+    // definition while no link was changed: true when it did (m_chainOk
+    // says whether it succeeded) with r on the chain's last link.
+    bool PutUnchangedChain(const entity*& r);
 
     std::vector<BYTE>& m_out;
     int m_memoCount = 0;
     int m_depth = 0;
+    bool m_chainOk = true;
     CString m_error;
 };

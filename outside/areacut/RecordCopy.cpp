@@ -111,8 +111,10 @@ entity* AreacutCopyRecord(const entity* source)
         const auto* s = static_cast<const DimensionRecord*>(source);
         r->points = nullptr;
         r->text = nullptr;
+        r->chainDefinition = nullptr;
         r->points = CopyArray(s->points, 2 * std::size_t(std::max<short>(s->pointCount, 0)));
         r->text = CopyTextRecord(s->text);
+        r->chainDefinition = s->chainDefinition ? CopyDefinition(*s->chainDefinition) : nullptr;
         break;
     }
     case kRecSymbol: {

@@ -81,6 +81,8 @@ void CMeasurement::CopyValues(const CMeasurement& s)
     m_dMimi = s.m_dMimi;
     m_dScale = s.m_dScale;
     m_bFromDefinition = s.m_bFromDefinition;
+    m_nChainIndex = s.m_nChainIndex;
+    m_nChainLength = s.m_nChainLength;
     m_bIsometric = s.m_bIsometric;
     m_nIsoDirection = s.m_nIsoDirection;
 }

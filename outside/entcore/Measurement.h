@@ -62,6 +62,8 @@ public:
     double m_dMimi = 0.0;          // overhang outside
     double m_dScale = 1.0;         // page scale at creation
     int m_bFromDefinition = 0;     // read from a definition record: saved as one again
+    int m_nChainIndex = 0;         // link of a chain read from one definition
+    int m_nChainLength = 0;        // links of that chain, 0 when none
     int m_bIsometric = 0;          // kind 0 drawn as an isometric dimension
     int m_nIsoDirection = 0;       // its slant direction (0 or not)
 

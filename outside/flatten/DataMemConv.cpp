@@ -182,6 +182,12 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     std::vector<const entity*> read;
     for (const entity* r = record; r && r != ListHeadMark() && static_cast<int>(read.size()) < count; r = r->next)
         read.push_back(r);
+    // The first link of a chain keeps the definition the chain was read
+    // from, so that an unedited chain is saved as that definition again.
+    if (read.size() == 1 && read.front()->type == kRecDimension) {
+        if (const dimension2* definition = static_cast<const DimensionRecord*>(read.front())->chainDefinition)
+            read.front() = definition;
+    }
     auto source = std::make_shared<CSourceRecord>();
     source->kind = made.m_nType;
     source->read = flatten::EncodeRecords(read, static_cast<BYTE>(family));
@@ -383,6 +389,8 @@ bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)
         r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1);
         r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2);
         r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
+        r->chainIndex = static_cast<short>(m->m_nChainIndex);
+        r->chainLength = static_cast<short>(m->m_nChainLength);
         r->text = New<TextRecord>(kRecText);
         if (!r->text)
             return false;

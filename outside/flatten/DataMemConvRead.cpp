@@ -119,6 +119,8 @@ CMeasurement* MakeMeasurement(const dimension2& r, const TextRecord* text)
         m->m_bOuterArrow1 = full.endFlag1;
         m->m_bOuterArrow2 = full.endFlag2;
         m->m_bFromDefinition = full.fromDefinition ? 1 : 0;
+        m->m_nChainIndex = full.chainIndex;
+        m->m_nChainLength = full.chainLength;
     }
     return m.release();
 }

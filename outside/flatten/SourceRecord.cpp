@@ -237,6 +237,9 @@ public:
             Field(k.kindHigh, m.kindHigh, g.kindHigh);
             Field(k.fromDefinition, m.fromDefinition, g.fromDefinition);
             Field(k.definitionExtra0, m.definitionExtra0, g.definitionExtra0);
+            // Memory only: a link's place in its chain is the entity's.
+            k.chainIndex = m.chainIndex;
+            k.chainLength = m.chainLength;
             break;
         }
         case kRecSymbol: {
@@ -386,6 +389,13 @@ entity* DecodeOne(const BYTE* bytes, std::size_t length, BYTE family, bool segme
     } else {
         CRecordReader reader(stream, 0);
         ok = reader.ReadRecords(1, head, tail, n) != 0;
+    }
+    // A chain's definition reads as all its links: the first, which keeps
+    // the definition, stands for it.
+    if (ok && head && head->next && head->type == kRecDimension &&
+        static_cast<const DimensionRecord*>(head)->chainDefinition) {
+        FreeRecordList(head->next);
+        head->next = nullptr;
     }
     if (!ok || !head || head->next || stream.Remaining() != 0) {
         FreeRecordList(head);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -271,6 +272,92 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     auto* s = static_cast<DimensionRecord*>(spaced.head);
     EXPECT_EQ(s->text->height, 30);
     EXPECT_EQ(CString(s->text->text), CString(L" "));
+}
+
+// A chain stored as its definition (kind 5) reads as one dimension per link;
+// written back unedited it is the same definition, byte for byte. A changed,
+// missing or moved link stores the links as complete dimensions.
+TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
+{
+    TestList list;
+    auto* definition = list.Add<dimension2>(kRecDimension2);
+    dimension2 d = Definition(5, {0, 0, 100, 0, 150, 0, 400, 0});
+    d.textPos[0] = 10;
+    d.textPos[1] = 50;
+    static_cast<dimension2&>(*definition) = d;
+    definition->next = nullptr;
+    definition->prev = ListHeadMark();
+    auto* circle = list.Add<CircleRecord>(kRecCircle);
+    circle->radius = 5;
+    std::vector<BYTE> bytes;
+    DWORD written = 0;
+    {
+        CRecordWriter writer(bytes);
+        ASSERT_TRUE(writer.WriteList(list.head, written));
+    }
+    ASSERT_EQ(bytes[0], kRecDimension2);
+
+    ScratchFolder folder;
+    auto read = [&](const std::vector<BYTE>& stream, TestList& out, unsigned records) {
+        PutFileBytes(folder.Native("s"), stream);
+        CDrawingFile file;
+        CPageStream s;
+        EXPECT_TRUE(file.OpenRead(folder.File("s")));
+        EXPECT_TRUE(s.OpenContiguous(file, 0, 4096));
+        CRecordReader reader(s, 0);
+        return reader.ReadRecords(records, out.head, out.tail, out.count);
+    };
+    auto write = [&](const TestList& from, DWORD& n) {
+        std::vector<BYTE> out;
+        CRecordWriter writer(out);
+        EXPECT_TRUE(writer.WriteList(from.head, n));
+        return out;
+    };
+    TestList links;
+    ASSERT_EQ(read(bytes, links, 2), 1);
+    ASSERT_EQ(links.count, 4u);  // three links and the circle
+    std::vector<DimensionRecord*> dims;
+    for (entity* r = links.head; r && r->type == kRecDimension; r = r->next)
+        dims.push_back(static_cast<DimensionRecord*>(r));
+    ASSERT_EQ(dims.size(), 3u);
+
+    EXPECT_EQ(write(links, written), bytes);
+    EXPECT_EQ(written, 2u);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<void()> undo;
+    };
+    double keptY = dims[1]->text->y;
+    entity* second = dims[1];
+    const Case cases[] = {
+        {"a moved value text", [&] { dims[1]->text->y += 5; }, [&] { dims[1]->text->y = keptY; }},
+        {"a link taken out",
+         [&] {
+             UnlinkFromList(links.head, links.tail, second);
+             --links.count;
+         },
+         [&] {
+             // Back between the first and the third link.
+             second->prev = dims[0];
+             second->next = dims[2];
+             dims[0]->next = second;
+             dims[2]->prev = second;
+             ++links.count;
+         }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const std::vector<BYTE> changed = write(links, written);
+        EXPECT_EQ(changed[0], kRecDimension) << c.what;
+        EXPECT_EQ(written, links.count) << c.what;
+        TestList again;
+        EXPECT_EQ(read(changed, again, written), 1) << c.what;
+        EXPECT_EQ(again.count, links.count) << c.what;
+        c.undo();
+    }
+    EXPECT_EQ(write(links, written), bytes);
 }
 
 }  // namespace

@@ -35,6 +35,15 @@ void AddOwningRecords(AreaRecords& page)
     dim->pointCount = 2;
     dim->points = new double[4]{500, 500, 600, 500};
     dim->text = NewText(L"100");
+    // The first link of a chain owns the definition it was read from.
+    dimension2 definition{};
+    definition.type = kRecDimension2;
+    definition.kind = 5;
+    definition.pointCount = 2;
+    double points[4] = {500, 500, 600, 500};
+    definition.points = points;
+    dim->chainDefinition = CopyDefinition(definition);
+    dim->chainLength = 1;
     auto* circular = page.Add<CircularTextRecord>(kRecCircularText);
     circular->x = circular->y = 500;
     circular->textLength = 2;

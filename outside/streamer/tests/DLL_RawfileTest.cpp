@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include <cstdint>
@@ -768,6 +769,89 @@ TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsADefinitionADefinition)
     // A value text the definition would not give again keeps the complete form.
     openAndSave(true);
     EXPECT_EQ(FirstRecordType(path, 1), kRecDimension);
+}
+
+// A chain stored as its definition (kinds 5 and 6) is one dimension per
+// link in the program; opening and saving the page unedited stores the same
+// definition, and an edited or deleted link stores the links instead.
+TEST(Rawfile, OpenAndSaveOfAnOldPageKeepsAChainADefinition)
+{
+    struct Case {
+        int kind;
+        std::vector<double> points;
+    };
+    const Case cases[] = {{5, {0, 0, 100, 0, 150, 0, 400, 0}}, {6, {0, 0, 0, 100, 0, 150, 0, 400}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Scratch folder;
+        const CString path = folder.File("C.ZMN");
+        Create(path);
+        auto writeFresh = [&] {
+            entity* head = nullptr;
+            entity* tail = nullptr;
+            DWORD count = 0;
+            auto* d = static_cast<dimension2*>(NewRecord(kRecDimension2));
+            d->layer = 4;
+            d->kind = static_cast<BYTE>(c.kind);
+            d->scale = 1;
+            d->textHeight = 30;
+            d->textWidthRatio = 1;
+            d->lineOffset = 10;
+            d->extGap = 2;
+            d->extOver = 3;
+            d->textPos[0] = 60;
+            d->textPos[1] = 60;
+            d->pointCount = static_cast<short>(c.points.size() / 2);
+            d->points = new double[c.points.size()];
+            std::copy(c.points.begin(), c.points.end(), d->points);
+            AppendToList(head, tail, count, d);
+            auto* circle = static_cast<CircleRecord*>(NewRecord(kRecCircle));
+            circle->layer = 4;
+            circle->radius = 5;
+            AppendToList(head, tail, count, circle);
+            return WriteOldPage(path, head, tail, count);
+        };
+        // edit: 0 none, 1 a value text, 2 a link deleted; read: the entities found
+        auto openAndSave = [&](int edit, UINT& read) {
+            CObList page;
+            CFile file;
+            ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+            CDLL_Rawfile raw(&page);
+            CPageInfo record;
+            ASSERT_EQ(raw.OpenedZbnDataRead(file, nullptr, 1, read, &record), 1)
+                << raw.GetLastErrorString().GetString();
+            ASSERT_GE(read, 3u);
+            auto* link = dynamic_cast<CMeasurement*>(Items(page)[1]);
+            ASSERT_NE(link, nullptr);
+            if (edit == 1)
+                link->m_Text.m_Text = L"about";
+            if (edit == 2) {
+                page.RemoveAt(page.Find(link));
+                delete link;
+            }
+            ASSERT_EQ(raw.OpenedZbnDataWrite(file, nullptr, 1, &record, 0), 1)
+                << raw.GetLastErrorString().GetString();
+            DeleteAll(page);
+        };
+        ASSERT_TRUE(writeFresh());
+        const std::vector<BYTE> before = StoredRecords(path, 1);
+        ASSERT_EQ(FirstRecordType(path, 1), kRecDimension2);
+        UINT read = 0;
+        openAndSave(0, read);
+        EXPECT_EQ(read, 4u);  // three links and the circle
+        EXPECT_EQ(StoredRecords(path, 1), before);
+        openAndSave(1, read);
+        EXPECT_EQ(FirstRecordType(path, 1), kRecDimension);
+        openAndSave(0, read);
+        EXPECT_EQ(read, 4u);
+
+        // A deleted link stays deleted: the definition would bring it back.
+        ASSERT_TRUE(writeFresh());
+        openAndSave(2, read);
+        EXPECT_EQ(FirstRecordType(path, 1), kRecDimension);
+        openAndSave(0, read);
+        EXPECT_EQ(read, 3u);
+    }
 }
 
 // A group of an old page is its members in the program; taken into a
