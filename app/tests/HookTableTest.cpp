@@ -657,6 +657,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              // The up/down mark of the function group.
              CPDFuncManager::CreateDrawTool(11, 8);
              EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "up/down mark";
+             // The ladder lines and ORs of the circuit group.
+             for (int kind : {0, 1, 2, 3}) {
+                 CPDFuncManager::CreateDrawTool(12, kind);
+                 EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "circuit kind " << kind;
+             }
              CPDFuncManager::CreateDrawTool(0, 0);
          }},
         {"SetOptionAreaHost",
