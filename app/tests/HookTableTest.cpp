@@ -645,7 +645,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"KvSetSymbolAttributeDialogs",
          [] {
              EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().attributes));
-             EXPECT_FALSE(static_cast<bool>(KvGetSymbolAttributeDialogs().camSwitch));
+             EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().camSwitch));
          }},
         {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
         {"CPDFuncManager::RegisterDrawTool",

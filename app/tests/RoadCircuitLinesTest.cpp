@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitLineCommands.h"
+#include "circuit/CircuitParamSheet.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -15,6 +16,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/ProgramSettings.h"
 #include "view/GridGeometry.h"
 #include "view/LentraxView.h"
 
@@ -151,4 +153,57 @@ TEST_P(AppRoadCircuitLines, ConnectAndPowerLinesLandOnThePageAndACornerMoves)
 
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
+}
+
+TEST_P(AppRoadCircuitLines, CircuitSettingFromTheMenuReachesTheNextLine)
+{
+    const CProgramSettings before = TheProgramSettings();
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "settings.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvCircuitRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    TheProgramSettings().circuit.phase = 2;
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33057));
+    CScriptedUser::Pump();
+
+    CScriptedUser user;
+    int firstPage = -1;
+    CString caption;
+    user.OnDialog(IDS_CIRCUIT_SETTING, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        // Opened while the power-line command runs: on its page.
+        firstPage = d.ActivePage();
+        ASSERT_TRUE(d.SelectPage(0));
+        d.SetText(CCpLinePage::IDC_START_PATTERN, L"21");
+        d.SetText(CCpLinePage::IDC_PITCH_Y, L"80");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33124));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{IDS_CIRCUIT_SETTING});
+    EXPECT_EQ(firstPage, 1);
+    EXPECT_EQ(caption, CString(GetParam() == 2 ? L"Circuit Setting" : L"回路設定"));
+    EXPECT_EQ(TheProgramSettings().phaseLines.sPattern[1], 21);
+
+    // The next connect line takes them.
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33056));
+    CScriptedUser::Pump();
+    CScriptedMouse mouse(run.view);
+    mouse.Click(run.Client(CDoublePoint(500, 1500)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(1100, 1500)));
+    mouse.Click(run.Client(CDoublePoint(1100, 1500)));
+    CScriptedUser::Pump();
+    const std::vector<CElecLine*> lines = run.Lines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->m_nPhaseStart, 2);
+    EXPECT_TRUE(lines[0]->m_nPatternStart == 21u || lines[0]->m_nPatternEnd == 21u);
+    EXPECT_EQ(lines[0]->m_nPitchY, 80);
+
+    CPDFuncManager::SetCommandSelection(FALSE);
+    Shutdown(run.app);
+    TheProgramSettings() = before;
 }
