@@ -2,6 +2,7 @@
 // the scripted user.
 #include "circuit/CircuitParamSheet.h"
 #include "circuit/CumSwitchDialog.h"
+#include "controls/tests/ComboHost.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedUser.h"
@@ -205,6 +206,48 @@ TEST_F(CircuitSettings, CamSwitchEnablesPositionsByNotchesAndKeepsHiddenMarks)
     // Position 5 is greyed out now but keeps its mark.
     EXPECT_EQ(mask, (1u << 0) | (1u << 4));
     EXPECT_EQ(static_cast<int>(m_app.GetProfileInt(L"CUMSWDLG", L"POS_X", 0)), firstPlace.left);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CircuitSettings, ShapeCombosOfThePagesOfferTheFiveShapesWithPictures)
+{
+    std::vector<CString> items;
+    bool pictures = false;
+    Run([&](CDialogDriver& d, CCircuitParamSheet& sheet) {
+        items = d.Items(CCpLinePage::IDC_START_SHAPE);
+        auto* combo = static_cast<CComboBoxEx*>(sheet.m_elecLine.GetDlgItem(CCpLinePage::IDC_START_SHAPE));
+        pictures = combo != nullptr && combo->GetImageList() != nullptr;
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(items, (std::vector<CString>{L"Nothing", L"Dot", L"Arrow", L"Terminal", L"Slash"}));
+    EXPECT_TRUE(pictures);
+}
+
+TEST_F(CircuitSettings, ShapeComboTellsTheMainFrameOnlyWithItsNotifyFlag)
+{
+    CComboHost host;
+    ASSERT_TRUE(host.CreateTop());
+    CWnd* mainBefore = m_app.m_pMainWnd;
+    m_app.m_pMainWnd = &host;
+    CCrossPointCombo combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 0, 120, 200), &host, 100));
+    combo.Fill();
+    auto change = [&](int index) {
+        combo.SetCurSel(index);
+        host.SendMessage(WM_COMMAND, MAKEWPARAM(100, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    };
+    change(1);
+    EXPECT_EQ(host.Count(FM_CROSS_POINT_SHAPE, reinterpret_cast<WPARAM>(&combo)), 0);
+    combo.SetNotify(1);
+    change(2);
+    change(3);
+    EXPECT_EQ(host.Count(FM_CROSS_POINT_SHAPE, reinterpret_cast<WPARAM>(&combo)), 2);
+    m_app.m_pMainWnd = mainBefore;
+    combo.DestroyWindow();
+    host.DestroyWindow();
 }
 
 } // namespace
