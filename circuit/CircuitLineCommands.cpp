@@ -1041,7 +1041,10 @@ void CRestructCline::OnPoint(CDoublePoint* point, CDC*, int)
     CDoublePoint q = *point;
     CEntity* result = nullptr;
     if (auto* work = m_pRubberBand->m_pElecLine) {
-        if (work->m_bHorizontal == 1)
+        // The picked line's axis: the preview turns its copy with the mouse.
+        const auto* picked = dynamic_cast<const CElecLine*>(m_pElement);
+        const WORD horizontal = picked != nullptr ? picked->m_bHorizontal : work->m_bHorizontal;
+        if (horizontal == 1)
             q.y = m_points[0].y;
         else
             q.x = m_points[0].x;
@@ -1052,6 +1055,7 @@ void CRestructCline::OnPoint(CDoublePoint* point, CDC*, int)
         auto* line = static_cast<CElecLine*>(work->Duplicate());
         line->m_ptStart = m_points[0];
         line->m_ptEnd = q;
+        line->m_bHorizontal = horizontal;
         line->m_bReverse = 0;
         if (m_bReversed)
             line->PointReverse();

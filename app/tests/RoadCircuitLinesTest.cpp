@@ -9,16 +9,22 @@
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CircuitParamSheet.h"
+#include "circuit/CumSwitchDialog.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SymAttEditDialog.h"
 #include "view/GridGeometry.h"
 #include "view/LentraxView.h"
+#include "view/ViewChangeMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +134,7 @@ TEST_P(AppRoadCircuitLines, ConnectAndPowerLinesLandOnThePageAndACornerMoves)
     const std::vector<CElecLine*> power = run.Lines(0);
     ASSERT_EQ(power.size(), 1u);
     EXPECT_TRUE(Joins(power[0], CDoublePoint(right, grid.top), CDoublePoint(right, grid.top - 1000)));
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(right, grid.top - 500)));
 
     // The corner point change: the bar button with the pointer on the end of
     // the first line, then the new place.
@@ -150,6 +157,10 @@ TEST_P(AppRoadCircuitLines, ConnectAndPowerLinesLandOnThePageAndACornerMoves)
         moved = moved || Joins(l, CDoublePoint(300, row1), CDoublePoint(1100, row1));
     EXPECT_TRUE(moved);
     EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(1000, row1)));
+    // Nothing else moved or went.
+    EXPECT_EQ(run.Lines(0).size(), 1u);
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(right, grid.top - 500)));
+    KvRoadScreenshot(run.view, GetParam() == 2 ? "circuit-lines-en.png" : "circuit-lines-ja.png");
 
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
@@ -206,4 +217,47 @@ TEST_P(AppRoadCircuitLines, CircuitSettingFromTheMenuReachesTheNextLine)
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
     TheProgramSettings() = before;
+}
+
+TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttributes)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "cam.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvCircuitRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(800, 800);
+    symbol->m_nSymNo = 5;
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    auto* mark = new CText;
+    mark->m_Text = L"%%x1p2h3m4 cam";
+    symbol->m_pOwnList->AddTail(mark);
+    symbol->m_AttList.AddTail(new CSymAttText(L"*DN", L"SW1"));
+    symbol->m_nNotchCount = 5;
+    symbol->m_nNotchMask = 0x0011;
+    run.page->m_pList->AddTail(symbol);
+
+    CScriptedUser user;
+    CString notches, caption;
+    user.OnDialog(CCumSwitchSet::IDD, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        notches = d.Text(CCumSwitchSet::IDC_NOTCHES);
+        d.Select(CCumSwitchSet::IDC_NOTCHES, 5);  // "7"
+        d.Check(CCumSwitchSet::IDC_POSITION_FIRST + 6);
+        d.Click(IDOK);
+    });
+    user.OnDialog(CSymAttEditDialog::IDD, [&](CDialogDriver& d) { d.Click(IDCANCEL); });
+    // The attribute edit of one symbol, as Symbol Information Edit asks the view.
+    run.view->SendMessage(VM_EDIT_SYMBOL_ATTRIBUTES, reinterpret_cast<WPARAM>(symbol), 0);
+    CScriptedUser::Pump();
+    ASSERT_FALSE(user.DialogsRun().empty());
+    EXPECT_EQ(user.DialogsRun()[0], CCumSwitchSet::IDD);
+    EXPECT_EQ(caption, CString(GetParam() == 2 ? L"Cam Operated Switch Setting" : L"カムスイッチ設定"));
+    EXPECT_EQ(notches, CString(L"5"));
+    EXPECT_EQ(symbol->m_nNotchCount, 7);
+    EXPECT_EQ(symbol->m_nNotchMask, 0x0051);
+    Shutdown(run.app);
 }

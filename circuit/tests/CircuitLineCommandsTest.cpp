@@ -458,6 +458,10 @@ TEST_F(CircuitRestructure, DraggingTheStartKeepsTheLineDirectionAndItsAxis)
     StartOn(line, 0);
     EXPECT_FALSE(InList(line));
     EXPECT_EQ(CPDFuncManager::GetInterruptType(), kCircuitRestructureInterrupt);
+    // The preview turns its copy as the mouse goes above the line; the axis
+    // stays the picked line's.
+    ASSERT_NE(CPDFuncManager::GetRubberBand(), nullptr);
+    CPDFuncManager::GetRubberBand()->m_pElecLine->m_bHorizontal = 0;
     // Onto the axis gives the end itself: refused.
     Click(500, 260);
     EXPECT_EQ(Warnings(24128), 1);
