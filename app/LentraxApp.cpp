@@ -31,6 +31,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
+#include "circuit/CircuitLineCommands.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CircuitSideData.h"
 #include "app/CommentDictionaryHooks.h"
@@ -335,6 +336,8 @@ void CLentraxApp::InstallHooks()
     RegisterDimensionTools();
     RegisterTextTools();
     RegisterAnnotationTools();
+    // Ladder lines and ORs (type 12) and the corner point change (interrupt 23).
+    RegisterCircuitTools();
     // Symbols placed from the library, with their attribute input.
     KvInstallLentraxSymbolHooks();
     InstallProjectTreeLink();

@@ -1,6 +1,7 @@
 #include "app/LentraxSymbolHooks.h"
 
 #include "app/MainFrame.h"
+#include "circuit/CumSwitchDialog.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ComboBoxAc.h"
 #include "platform/afx/WinApp.h"
@@ -40,6 +41,7 @@ void KvInstallLentraxSymbolHooks()
     RegisterSymbolEditCommands();
     KvSymbolAttributeDialogs dialogs;
     dialogs.attributes = &RunSymbolAttributeDialog;
+    dialogs.camSwitch = &RunCamSwitchDialog;
     KvSetSymbolAttributeDialogs(std::move(dialogs));
 }
 

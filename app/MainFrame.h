@@ -482,6 +482,8 @@ protected:
     afx_msg void OnAutoLineCut();
     afx_msg void OnUpdateAutoLineCut(CCmdUI* cmdUI);
     afx_msg void OnMarkSize();
+    afx_msg void OnCircuitSetting();
+    afx_msg void OnUpdateCircuitSetting(CCmdUI* cmdUI);
     afx_msg void OnEnvironment();
     afx_msg void OnPointMarkSetting();
     afx_msg void OnTextNumbering();

@@ -12,6 +12,7 @@
 #include "devices/AutoCountupDialog.h"
 #include "devices/NumberingDialog.h"
 #include "app/MainFrameBars.h"
+#include "circuit/CircuitParamSheet.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
 #include "common/ShortcutText.h"
@@ -210,6 +211,18 @@ void CMainFrame::OnMarkSize()
     circuit.dot2r16 = static_cast<WORD>(dialog.m_nSize);
     circuit.dot2r = circuit.dot2r16;
     CEntity::SetCurrentMark2R(circuit.dot2r16);
+}
+
+// ---- circuit settings ----
+
+void CMainFrame::OnCircuitSetting()
+{
+    RunCircuitSettingSheet(this);
+}
+
+void CMainFrame::OnUpdateCircuitSetting(CCmdUI* cmdUI)
+{
+    cmdUI->SetCheck(IsCircuitSettingSheetOpen() ? 1 : 0);
 }
 
 // ---- the environment sheet and the point marks ----

@@ -645,7 +645,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"KvSetSymbolAttributeDialogs",
          [] {
              EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().attributes));
-             EXPECT_FALSE(static_cast<bool>(KvGetSymbolAttributeDialogs().camSwitch));
+             EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().camSwitch));
          }},
         {"KvSetCommandMainWindow", [&] { EXPECT_EQ(KvCommandMainWindow(), app.m_pMainWnd); }},
         {"CPDFuncManager::RegisterDrawTool",
@@ -657,6 +657,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              // The up/down mark of the function group.
              CPDFuncManager::CreateDrawTool(11, 8);
              EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "up/down mark";
+             // The ladder lines and ORs of the circuit group.
+             for (int kind : {0, 1, 2, 3}) {
+                 CPDFuncManager::CreateDrawTool(12, kind);
+                 EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "circuit kind " << kind;
+             }
              CPDFuncManager::CreateDrawTool(0, 0);
          }},
         {"SetOptionAreaHost",
