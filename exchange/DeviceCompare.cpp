@@ -23,7 +23,7 @@ CDeviceInfo::~CDeviceInfo()
 
 namespace {
 
-CDeviceInfo* FindDevice(const CObList& devices, const CString& code)
+CDeviceInfo* DevFindDevice(const CObList& devices, const CString& code)
 {
     for (POSITION at = devices.GetHeadPosition(); at != nullptr;) {
         auto* device = static_cast<CDeviceInfo*>(devices.GetNext(at));
@@ -33,25 +33,25 @@ CDeviceInfo* FindDevice(const CObList& devices, const CString& code)
     return nullptr;
 }
 
-void FreeList(CObList& list)
+void DevFreeList(CObList& list)
 {
     while (!list.IsEmpty())
         delete list.RemoveHead();
 }
 
-CString Number(int n)
+CString DevNumber(int n)
 {
     CString text;
     text.Format(L"%d", n);
     return text;
 }
 
-CString Quoted(const CString& text)
+CString DevQuoted(const CString& text)
 {
     return L"\"" + text + L"\"";
 }
 
-CString WithoutLf(const CString& text)
+CString DevWithoutLf(const CString& text)
 {
     CStringEx t(text.GetString());
     t.RemoveLfCode();
@@ -68,7 +68,7 @@ void KvAddDevicePage(CObList& devices, int page, const CPageInfo& info)
     auto* entry = new CDevicePageInfo;
     entry->m_PageInfo = info;
     entry->m_nPage = page;
-    CDeviceInfo* device = FindDevice(devices, info.m_strDeviceCode);
+    CDeviceInfo* device = DevFindDevice(devices, info.m_strDeviceCode);
     if (device == nullptr) {
         device = new CDeviceInfo;
         device->m_strDevice = info.m_strDeviceCode;
@@ -161,7 +161,7 @@ void KvBuildDeviceOrder(const CObList& standard, const CObList& comparison, CObL
             if (span >= entry->m_nDevicePage)
                 flags |= CDeviceOrder::kSplitStandard;
         } else {
-            const CDeviceInfo* s = FindDevice(standard, k->m_strDevice);
+            const CDeviceInfo* s = DevFindDevice(standard, k->m_strDevice);
             if (s == nullptr)
                 continue;
             const int sSpan = s->m_nLastPage - s->m_nFirstPage;
@@ -237,12 +237,12 @@ CString KvCompareCell::Text() const
 
 namespace {
 
-bool HasGrid(const CPageInfo& page)
+bool DevHasGrid(const CPageInfo& page)
 {
     return page.pageKind <= 6 && page.rowCount != 0 && page.columnCount != 0;
 }
 
-int RawIndex(double distance, WORD pitch, WORD count)
+int DevRawIndex(double distance, WORD pitch, WORD count)
 {
     if (pitch == 0)
         return 0;
@@ -257,7 +257,7 @@ BOOL KvCompareCellOf(const CPageInfo& page, double& x, double& y, KvCompareCell&
     x = RoundToDecimals(x, 5);
     y = RoundToDecimals(y, 5);
     cell = KvCompareCell();
-    if (!HasGrid(page))
+    if (!DevHasGrid(page))
         return FALSE;
     int size[2];
     GetPaperSize(page.paperKind, size);
@@ -266,8 +266,8 @@ BOOL KvCompareCellOf(const CPageInfo& page, double& x, double& y, KvCompareCell&
     const bool right = page.gridLayout == 2 && x >= originX + page.rightOffset;
     if (right)
         originX += page.rightOffset;
-    cell.rawRow = RawIndex(originY - y, page.rowPitch, page.rowCount);
-    cell.rawColumn = RawIndex(x - originX, page.columnPitch, page.columnCount);
+    cell.rawRow = DevRawIndex(originY - y, page.rowPitch, page.rowCount);
+    cell.rawColumn = DevRawIndex(x - originX, page.columnPitch, page.columnCount);
     int row = page.labelStep[0] > 1 ? cell.rawRow / page.labelStep[0] : cell.rawRow;
     int column = page.labelStep[1] > 1 ? cell.rawColumn / page.labelStep[1] : cell.rawColumn;
     if (page.gridLayout == 1) {
@@ -366,15 +366,15 @@ CString KvSummaryLogPath(const CString& folder, const CString& comparisonPath)
 
 namespace {
 
-struct Drawing {
+struct DevDrawing {
     ZbnHeaderED header{};
     CObList devices;
-    ~Drawing() { FreeList(devices); }
+    ~DevDrawing() { DevFreeList(devices); }
 };
 
 // Opens and reads a drawing's header and device list; the message of the
 // failure otherwise.
-bool ReadDrawing(CFile& file, const CString& path, Drawing& drawing, const wchar_t* openFailed,
+bool DevReadDrawing(CFile& file, const CString& path, DevDrawing& drawing, const wchar_t* openFailed,
                  const wchar_t* readFailed)
 {
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
@@ -398,26 +398,26 @@ bool ReadDrawing(CFile& file, const CString& path, Drawing& drawing, const wchar
     return true;
 }
 
-const wchar_t* const kCodes[] = {L"*AP", L"*AS", L"*BP", L"*BS", L"*CN", L"*CS", L"*DN", L"*DS", L"*DT", L"*LS"};
+const wchar_t* const DevkCodes[] = {L"*AP", L"*AS", L"*BP", L"*BS", L"*CN", L"*CS", L"*DN", L"*DS", L"*DT", L"*LS"};
 
-bool PrefixedCode(const CString& code)
+bool DevPrefixedCode(const CString& code)
 {
-    return std::any_of(std::begin(kCodes), std::end(kCodes), [&](const wchar_t* c) { return code == c; });
+    return std::any_of(std::begin(DevkCodes), std::end(DevkCodes), [&](const wchar_t* c) { return code == c; });
 }
 
-CSymAttText* AttAt(const CSymbol& symbol, int index)
+CSymAttText* DevAttAt(const CSymbol& symbol, int index)
 {
     if (index < 0 || index >= symbol.m_AttList.GetCount())
         return nullptr;
     return static_cast<CSymAttText*>(symbol.m_AttList.GetAt(symbol.m_AttList.FindIndex(index)));
 }
 
-CString AttValueOf(const CSymbol& symbol, const wchar_t* code)
+CString DevAttValueOf(const CSymbol& symbol, const wchar_t* code)
 {
     for (POSITION at = symbol.m_AttList.GetHeadPosition(); at != nullptr;) {
         const auto* att = static_cast<const CSymAttText*>(symbol.m_AttList.GetNext(at));
         if (att->m_Code == code)
-            return WithoutLf(att->m_Value);
+            return DevWithoutLf(att->m_Value);
     }
     return CString();
 }
@@ -439,13 +439,13 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
     m_bLog = logSwitch;
     m_strDevice.Empty();
 
-    Drawing standard;
-    if (!ReadDrawing(m_StdFile, standardPath, standard, L"標準図オープンに失敗しました", L"標準図読み込みに失敗しました"))
+    DevDrawing standard;
+    if (!DevReadDrawing(m_StdFile, standardPath, standard, L"標準図オープンに失敗しました", L"標準図読み込みに失敗しました"))
         return 0;
     m_bStdHideMark = standard.header.hidePunctuation;
     m_StdMark = static_cast<wchar_t>(standard.header.deviceSeparator);
-    Drawing comparison;
-    if (!ReadDrawing(m_CmpFile, comparisonPath, comparison, L"比較図オープンに失敗しました",
+    DevDrawing comparison;
+    if (!DevReadDrawing(m_CmpFile, comparisonPath, comparison, L"比較図オープンに失敗しました",
                      L"比較図読み込みに失敗しました")) {
         m_StdFile.Close();
         return 0;
@@ -476,7 +476,7 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
         KvSortMismatches(*m_pMismatches, order);
     if (m_bLog)
         WriteSummary(order);
-    FreeList(order);
+    DevFreeList(order);
     m_StdFile.Close();
     m_CmpFile.Close();
     if (m_pMismatches == nullptr || m_pMismatches->IsEmpty())
@@ -486,8 +486,8 @@ int CDeviceCmp::Compare(const CString& standardPath, const CString& comparisonPa
 
 BOOL CDeviceCmp::CompareDevice(const CString& device, const CObList& standard, const CObList& comparison)
 {
-    const CDeviceInfo* s = FindDevice(standard, device);
-    const CDeviceInfo* k = FindDevice(comparison, device);
+    const CDeviceInfo* s = DevFindDevice(standard, device);
+    const CDeviceInfo* k = DevFindDevice(comparison, device);
     m_strDevice = device;
     m_bHeaderWritten = 0;
     if (m_bLog && k != nullptr && k->m_nKind == CDeviceInfo::kBoth)
@@ -643,17 +643,17 @@ BOOL CDeviceCmp::ComparePageEntities(CObList& standard, CObList& comparison, con
 
 namespace {
 
-CString OptionKey(const COption& o)
+CString DevOptionKey(const COption& o)
 {
-    return o.m_bByCondition ? o.m_strCondition : Number(o.m_nOptionNo);
+    return o.m_bByCondition ? o.m_strCondition : DevNumber(o.m_nOptionNo);
 }
 
-bool SameKey(const COption& a, const COption& b)
+bool DevSameKey(const COption& a, const COption& b)
 {
-    return (a.m_bByCondition != 0) == (b.m_bByCondition != 0) && OptionKey(a) == OptionKey(b);
+    return (a.m_bByCondition != 0) == (b.m_bByCondition != 0) && DevOptionKey(a) == DevOptionKey(b);
 }
 
-KvCompareCell CellOf(const CPageInfo& page, double& x, double& y)
+KvCompareCell DevCellOf(const CPageInfo& page, double& x, double& y)
 {
     KvCompareCell cell;
     KvCompareCellOf(page, x, y, cell);
@@ -661,11 +661,11 @@ KvCompareCell CellOf(const CPageInfo& page, double& x, double& y)
 }
 
 // The option area's point: its marker, else its first corner.
-KvCompareCell PointCell(const CPageInfo& page, COption& o)
+KvCompareCell DevPointCell(const CPageInfo& page, COption& o)
 {
     if (o.m_bMarker)
-        return CellOf(page, o.m_ptMarker.x, o.m_ptMarker.y);
-    return CellOf(page, o.m_rcArea.x1, o.m_rcArea.y1);
+        return DevCellOf(page, o.m_ptMarker.x, o.m_ptMarker.y);
+    return DevCellOf(page, o.m_rcArea.x1, o.m_rcArea.y1);
 }
 
 }  // namespace
@@ -673,10 +673,10 @@ KvCompareCell PointCell(const CPageInfo& page, COption& o)
 CString CDeviceCmp::ShownText(const CString& text, const CString& code, BOOL comparison, BOOL prefixFirst,
                               BOOL keepMark) const
 {
-    CStringEx shown(WithoutLf(text).GetString());
+    CStringEx shown(DevWithoutLf(text).GetString());
     const int hide = comparison ? m_bCmpHideMark : m_bStdHideMark;
     const wchar_t mark[2] = {comparison ? m_CmpMark : m_StdMark, 0};
-    const bool prefix = PrefixedCode(code);
+    const bool prefix = DevPrefixedCode(code);
     if (prefixFirst && prefix)
         shown = CStringEx((m_strDevice + shown).GetString());
     if (!keepMark && hide && mark[0] != 0)
@@ -714,7 +714,7 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
         if (e->m_nType != ENTITY_SYMBOL)
             continue;
         auto* candidate = static_cast<CSymbol*>(e);
-        const KvCompareCell cell = CellOf(pair.c.m_PageInfo, candidate->m_ptOrigin.x, candidate->m_ptOrigin.y);
+        const KvCompareCell cell = DevCellOf(pair.c.m_PageInfo, candidate->m_ptOrigin.x, candidate->m_ptOrigin.y);
         if (cell.rawRow != pCell.rawRow || cell.rawColumn != pCell.rawColumn)
             continue;
         if (candidate->m_nSymNo != n) {
@@ -732,10 +732,10 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
         break;
     }
 
-    const CString sPage = Number(pair.s.m_nPage);
-    const CString sWithin = Number(pair.s.m_nDevicePage);
-    const CString cPage = Number(pair.c.m_nPage);
-    const CString cWithin = Number(pair.c.m_nDevicePage);
+    const CString sPage = DevNumber(pair.s.m_nPage);
+    const CString sWithin = DevNumber(pair.s.m_nDevicePage);
+    const CString cPage = DevNumber(pair.c.m_nPage);
+    const CString cWithin = DevNumber(pair.c.m_nDevicePage);
     const CString kind = KvPageKindLetter(pair.c.m_PageInfo.pageKind);
     CString content;
 
@@ -756,9 +756,9 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
         int i = 0;
         for (POSITION at = p.m_AttList.GetHeadPosition(); at != nullptr; ++i) {
             const auto* pAtt = static_cast<const CSymAttText*>(p.m_AttList.GetNext(at));
-            const CSymAttText* qAtt = AttAt(*q, i);
-            const CString pText = WithoutLf(pAtt->m_Value);
-            const CString qText = qAtt != nullptr ? WithoutLf(qAtt->m_Value) : CString();
+            const CSymAttText* qAtt = DevAttAt(*q, i);
+            const CString pText = DevWithoutLf(pAtt->m_Value);
+            const CString qText = qAtt != nullptr ? DevWithoutLf(qAtt->m_Value) : CString();
             if (pText == qText)
                 continue;
             const bool special = n == 12 || n == 5422;
@@ -772,8 +772,8 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                     mismatch = true;
                 } else if (pAtt->m_Code == L"*GC" || pAtt->m_Code == L"*GS") {
                     // Main and sub comment may stand the other way round.
-                    const CString qGc = AttValueOf(*q, L"*GC");
-                    const CString qGs = AttValueOf(*q, L"*GS");
+                    const CString qGc = DevAttValueOf(*q, L"*GC");
+                    const CString qGs = DevAttValueOf(*q, L"*GS");
                     if (pText != qGc && pText != qGs) {
                         stdShown = pText;
                         cmpShown = i != 0 ? qGs : qGc;
@@ -782,9 +782,9 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                 }
                 if (mismatch) {
                     content = L"文字列 " + (special ? cmpShown : qText);
-                    LogLine({L"e", L"比較図", L"不一致", content, Quoted(m_strDevice), kind, sPage, sWithin,
-                             Number(pCell.row), Number(pCell.column), cPage, cWithin, Number(qCell.row),
-                             Number(qCell.column)});
+                    LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin,
+                             DevNumber(pCell.row), DevNumber(pCell.column), cPage, cWithin, DevNumber(qCell.row),
+                             DevNumber(qCell.column)});
                     if (CMismatch* m = record(L"文字列不一致")) {
                         m->m_strStdText = stdShown;
                         m->m_strCmpText = cmpShown;
@@ -794,12 +794,12 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
                     }
                 }
             } else {
-                const bool swapped = n == 12 && q->m_nSymNo == 12 && AttValueOf(p, L"*GC") == AttValueOf(*q, L"*GS") &&
-                                     AttValueOf(p, L"*GS") == AttValueOf(*q, L"*GC");
+                const bool swapped = n == 12 && q->m_nSymNo == 12 && DevAttValueOf(p, L"*GC") == DevAttValueOf(*q, L"*GS") &&
+                                     DevAttValueOf(p, L"*GS") == DevAttValueOf(*q, L"*GC");
                 if (!swapped) {
                     content = L"標準図より削除 " + pText;
-                    LogLine({L"e", L"比較図", L"不一致", content, Quoted(m_strDevice), kind, sPage, sWithin,
-                             Number(pCell.row), Number(pCell.column), cPage, cWithin});
+                    LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin,
+                             DevNumber(pCell.row), DevNumber(pCell.column), cPage, cWithin});
                     if (CMismatch* m = record(L"文字列不一致")) {
                         m->m_strStdText = ShownText(pAtt->m_Value, pAtt->m_Code, FALSE, FALSE, TRUE);
                         m->m_nCmpSymbol = q->m_nSymNo;
@@ -815,8 +815,8 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
 
     if (remembered) {
         content.Format(L"ｼﾝﾎﾞﾙNo %d", rememberedNumber);
-        LogLine({L"e", L"比較図", L"不一致", content, Quoted(m_strDevice), kind, sPage, sWithin, Number(pCell.row),
-                 Number(pCell.column), cPage, cWithin, Number(rememberedCell.row), Number(rememberedCell.column)});
+        LogLine({L"e", L"比較図", L"不一致", content, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
+                 DevNumber(pCell.column), cPage, cWithin, DevNumber(rememberedCell.row), DevNumber(rememberedCell.column)});
         if (CMismatch* m = record(L"ｼﾝﾎﾞﾙNo不一致")) {
             m->m_nStdAttIndex = FirstText(p, FALSE, m->m_strStdText);
             for (POSITION at = comparison.GetHeadPosition(); at != nullptr;) {
@@ -837,8 +837,8 @@ void CDeviceCmp::CompareSymbol(CSymbol& p, const KvCompareCell& pCell, CObList& 
 
     CString message;
     message.Format(L"標準図より削除ｼﾝﾎﾞﾙNo %d", n);
-    LogLine({L"e", L"比較図", CString(), message, Quoted(m_strDevice), kind, sPage, sWithin, Number(pCell.row),
-             Number(pCell.column), cPage, cWithin});
+    LogLine({L"e", L"比較図", CString(), message, DevQuoted(m_strDevice), kind, sPage, sWithin, DevNumber(pCell.row),
+             DevNumber(pCell.column), cPage, cWithin});
     if (CMismatch* m = record(message)) {
         m->m_nStdAttIndex = FirstText(p, FALSE, m->m_strStdText);
         m->m_ptCmp = p.m_ptOrigin;
@@ -853,12 +853,12 @@ void CDeviceCmp::CompareOption(COption& o, CObList& comparison, const PagePair& 
         if (e->m_nType != ENTITY_OPTION)
             continue;
         auto* r = static_cast<COption*>(e);
-        if (SameKey(o, *r)) {
+        if (DevSameKey(o, *r)) {
             m_MatchedOptions.insert(r);
             same.push_back(r);
         }
     }
-    const CString key = OptionKey(o);
+    const CString key = DevOptionKey(o);
     auto record = [&](const CString& message, const KvCompareCell& cell) {
         if (CMismatch* m = AddMismatch(message)) {
             m->m_strDevice = pair.s.m_PageInfo.m_strDeviceCode;
@@ -872,14 +872,14 @@ void CDeviceCmp::CompareOption(COption& o, CObList& comparison, const PagePair& 
         message.Format(o.m_bByCondition ? L"標準図より削除ｵﾌﾟｼｮﾝ領域の条件式 %s" : L"標準図より削除ｵﾌﾟｼｮﾝNo %s",
                        key.GetString());
         LogComparisonPage(message, pair.c);
-        record(message, PointCell(pair.s.m_PageInfo, o));
+        record(message, DevPointCell(pair.s.m_PageInfo, o));
         return;
     }
-    const KvCompareCell oFirst = CellOf(pair.s.m_PageInfo, o.m_rcArea.x1, o.m_rcArea.y1);
-    const KvCompareCell oOpposite = CellOf(pair.s.m_PageInfo, o.m_rcArea.x2, o.m_rcArea.y2);
+    const KvCompareCell oFirst = DevCellOf(pair.s.m_PageInfo, o.m_rcArea.x1, o.m_rcArea.y1);
+    const KvCompareCell oOpposite = DevCellOf(pair.s.m_PageInfo, o.m_rcArea.x2, o.m_rcArea.y2);
     auto difference = [&](COption& r) -> const wchar_t* {
-        const KvCompareCell rFirst = CellOf(pair.c.m_PageInfo, r.m_rcArea.x1, r.m_rcArea.y1);
-        const KvCompareCell rOpposite = CellOf(pair.c.m_PageInfo, r.m_rcArea.x2, r.m_rcArea.y2);
+        const KvCompareCell rFirst = DevCellOf(pair.c.m_PageInfo, r.m_rcArea.x1, r.m_rcArea.y1);
+        const KvCompareCell rOpposite = DevCellOf(pair.c.m_PageInfo, r.m_rcArea.x2, r.m_rcArea.y2);
         if (rFirst.rawRow != oFirst.rawRow || rFirst.rawColumn != oFirst.rawColumn)
             return L"ｵﾌﾟｼｮﾝ領域 %s 位置違い";
         if (rOpposite.rawColumn != oOpposite.rawColumn)
@@ -906,7 +906,7 @@ BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
         auto* e = static_cast<CEntity*>(comparison.GetNext(at));
         if (e->m_nType == ENTITY_SYMBOL && m_MatchedSymbols.count(e) == 0) {
             auto* q = static_cast<CSymbol*>(e);
-            const KvCompareCell cell = CellOf(pair.c.m_PageInfo, q->m_ptOrigin.x, q->m_ptOrigin.y);
+            const KvCompareCell cell = DevCellOf(pair.c.m_PageInfo, q->m_ptOrigin.x, q->m_ptOrigin.y);
             const CString cellText = cell.Text();
             bool recorded = false;
             if (m_pMismatches != nullptr) {
@@ -924,9 +924,9 @@ BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
                 continue;
             CString message;
             message.Format(L"比較図に追加ｼﾝﾎﾞﾙNo %d", q->m_nSymNo);
-            LogLine({L"e", L"比較図", message, CString(), Quoted(m_strDevice),
+            LogLine({L"e", L"比較図", message, CString(), DevQuoted(m_strDevice),
                      KvPageKindLetter(pair.c.m_PageInfo.pageKind), CString(), CString(), CString(), CString(),
-                     Number(pair.c.m_nPage), Number(pair.c.m_nDevicePage), Number(cell.row), Number(cell.column)});
+                     DevNumber(pair.c.m_nPage), DevNumber(pair.c.m_nDevicePage), DevNumber(cell.row), DevNumber(cell.column)});
             if (CMismatch* m = AddMismatch(message)) {
                 m->m_strCell = cellText;
                 m->m_nStdPage = pair.s.m_nPage;
@@ -939,11 +939,11 @@ BOOL CDeviceCmp::ReportUnmatched(CObList& comparison, const PagePair& pair)
         } else if (e->m_nType == ENTITY_OPTION && m_MatchedOptions.count(e) == 0) {
             auto* r = static_cast<COption*>(e);
             CString message;
-            message.Format(L"比較図に追加ｵﾌﾟｼｮﾝ領域 %s", OptionKey(*r).GetString());
+            message.Format(L"比較図に追加ｵﾌﾟｼｮﾝ領域 %s", DevOptionKey(*r).GetString());
             LogComparisonPage(message, pair.c);
             if (CMismatch* m = AddMismatch(message)) {
                 m->m_strDevice = pair.c.m_PageInfo.m_strDeviceCode;
-                m->m_strCell = PointCell(pair.s.m_PageInfo, *r).Text();
+                m->m_strCell = DevPointCell(pair.s.m_PageInfo, *r).Text();
                 m->m_nStdPage = pair.s.m_nPage;
                 m->m_nCmpPage = pair.c.m_nPage;
             }
@@ -969,7 +969,7 @@ CMismatch* CDeviceCmp::AddMismatch(const CString& message)
 
 namespace {
 
-void InfoLines(CCompareLogFile& log, const CString& standard, const CString& comparison, int pageCount)
+void DevInfoLines(CCompareLogFile& log, const CString& standard, const CString& comparison, int pageCount)
 {
     log.Line(KvLogLine({L"i", L"標準図", standard}));
     log.Line(KvLogLine({L"i", L"比較図", comparison}));
@@ -983,8 +983,8 @@ void InfoLines(CCompareLogFile& log, const CString& standard, const CString& com
 
 void CDeviceCmp::WriteHeader()
 {
-    m_DeviceLog.Line(KvLogLine({CString(), L"装置符号", Quoted(m_strDevice)}));
-    InfoLines(m_DeviceLog, m_strStdPath, m_strCmpPath, m_nStdPageCount);
+    m_DeviceLog.Line(KvLogLine({CString(), L"装置符号", DevQuoted(m_strDevice)}));
+    DevInfoLines(m_DeviceLog, m_strStdPath, m_strCmpPath, m_nStdPageCount);
     m_DeviceLog.Line(L"区分\tファイル\tメッセージ\t内容\t装置符号\tﾍﾟｰｼﾞ種別\t(標)全体ﾍﾟｰｼﾞ\t(標)装置内ﾍﾟｰｼﾞ\t(標)段\t(標)列\t"
                      L"(比)全体ﾍﾟｰｼﾞ\t(比)装置内ﾍﾟｰｼﾞ\t(比)段\t(比)列");
 }
@@ -1004,27 +1004,27 @@ void CDeviceCmp::LogDeviceLevel(const CString& message)
 {
     const int blank = message.ReverseFind(L' ');
     LogLine({L"e", blank >= 0 ? message.Left(blank) : CString(), blank >= 0 ? message.Mid(blank + 1) : message,
-             CString(), Quoted(m_strDevice)});
+             CString(), DevQuoted(m_strDevice)});
 }
 
 void CDeviceCmp::LogPairLine(const CString& kind, const CString& message, const CDevicePageInfo& s,
                              const CDevicePageInfo& c)
 {
-    LogLine({kind, L"比較図", message, CString(), Quoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
-             Number(s.m_nPage), Number(s.m_nDevicePage), CString(), CString(), Number(c.m_nPage),
-             Number(c.m_nDevicePage)});
+    LogLine({kind, L"比較図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
+             DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage), CString(), CString(), DevNumber(c.m_nPage),
+             DevNumber(c.m_nDevicePage)});
 }
 
 void CDeviceCmp::LogStandardPage(const CString& message, const CDevicePageInfo& s)
 {
-    LogLine({L"e", L"標準図", message, CString(), Quoted(m_strDevice), KvPageKindLetter(s.m_PageInfo.pageKind),
-             Number(s.m_nPage), Number(s.m_nDevicePage)});
+    LogLine({L"e", L"標準図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(s.m_PageInfo.pageKind),
+             DevNumber(s.m_nPage), DevNumber(s.m_nDevicePage)});
 }
 
 void CDeviceCmp::LogComparisonPage(const CString& message, const CDevicePageInfo& c)
 {
-    LogLine({L"e", L"比較図", message, CString(), Quoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
-             CString(), CString(), CString(), CString(), Number(c.m_nPage), Number(c.m_nDevicePage)});
+    LogLine({L"e", L"比較図", message, CString(), DevQuoted(m_strDevice), KvPageKindLetter(c.m_PageInfo.pageKind),
+             CString(), CString(), CString(), CString(), DevNumber(c.m_nPage), DevNumber(c.m_nDevicePage)});
 }
 
 void CDeviceCmp::WriteSummary(const CObList& order)
@@ -1032,13 +1032,13 @@ void CDeviceCmp::WriteSummary(const CObList& order)
     CCompareLogFile log;
     if (!log.Create(KvSummaryLogPath(m_strLogFolder, m_strCmpPath)))
         return;
-    InfoLines(log, m_strStdPath, m_strCmpPath, m_nStdPageCount);
+    DevInfoLines(log, m_strStdPath, m_strCmpPath, m_nStdPageCount);
     log.Line(L"装置符号\t変更有\t変更内容");
     for (POSITION at = order.GetHeadPosition(); at != nullptr;) {
         const auto* row = static_cast<const CDeviceOrder*>(order.GetNext(at));
         CString mark;
         const CString text = KvDeviceChangeText(row->m_nFlags, mark);
-        log.Line(KvLogLine({Quoted(row->m_strDevice), mark, text, CString()}));
+        log.Line(KvLogLine({DevQuoted(row->m_strDevice), mark, text, CString()}));
     }
     log.Commit();
 }

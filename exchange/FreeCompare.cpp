@@ -16,58 +16,58 @@
 
 namespace {
 
-constexpr double kNear = 20.0;  // 2 mm
+constexpr double FreekNear = 20.0;  // 2 mm
 
-CString WithoutLf(const CString& text)
+CString FreeWithoutLf(const CString& text)
 {
     CStringEx t(text.GetString());
     t.RemoveLfCode();
     return t;
 }
 
-CString Marked(const CString& text)
+CString FreeMarked(const CString& text)
 {
     CStringEx t(text.GetString());
     t.ConvertLfCode(0);
     return t;
 }
 
-CString Number(int n)
+CString FreeNumber(int n)
 {
     CString text;
     text.Format(L"%d", n);
     return text;
 }
 
-CString Coordinate(double v)
+CString FreeCoordinate(double v)
 {
-    return Number(static_cast<int>(v));
+    return FreeNumber(static_cast<int>(v));
 }
 
-bool Near(const CDoublePoint& a, const CDoublePoint& b)
+bool FreeNear(const CDoublePoint& a, const CDoublePoint& b)
 {
-    return IsNearWithin(a.x, b.x, kNear) && IsNearWithin(a.y, b.y, kNear);
+    return IsNearWithin(a.x, b.x, FreekNear) && IsNearWithin(a.y, b.y, FreekNear);
 }
 
-bool IsComparedText(const CEntity& e)
+bool FreeIsComparedText(const CEntity& e)
 {
-    return e.m_nType == ENTITY_TEXT && !WithoutLf(static_cast<const CText&>(e).m_Text).IsEmpty();
+    return e.m_nType == ENTITY_TEXT && !FreeWithoutLf(static_cast<const CText&>(e).m_Text).IsEmpty();
 }
 
-int AttCount(const CSymbol& s)
+int FreeAttCount(const CSymbol& s)
 {
     return static_cast<int>(s.m_AttList.GetCount());
 }
 
-CString AttText(const CSymbol& s, int index)
+CString FreeAttText(const CSymbol& s, int index)
 {
-    if (index < 0 || index >= AttCount(s))
+    if (index < 0 || index >= FreeAttCount(s))
         return CString();
-    return WithoutLf(static_cast<const CSymAttText*>(s.m_AttList.GetAt(s.m_AttList.FindIndex(index)))->m_Value);
+    return FreeWithoutLf(static_cast<const CSymAttText*>(s.m_AttList.GetAt(s.m_AttList.FindIndex(index)))->m_Value);
 }
 
 // Reads a page into the list; 0 on failure.
-int ReadPage(CFile& file, int page, CObList& list)
+int FreeReadPage(CFile& file, int page, CObList& list)
 {
     CDLL_Rawfile reader(&list);
     ZbnHeaderED header{};
@@ -91,8 +91,13 @@ int CFreeCmp::Compare(const short* standardPages, const short* comparisonPages, 
         return 0;
     }
     if (m_pMismatches != nullptr) {
-        while (!m_pMismatches->IsEmpty())
-            delete m_pMismatches->RemoveHead();
+        // Records of an earlier run, with what the dialog hung on them.
+        while (!m_pMismatches->IsEmpty()) {
+            auto* m = static_cast<CMismatchFree*>(m_pMismatches->RemoveHead());
+            delete m->m_pStdOwned;
+            delete m->m_pCmpOwned;
+            delete m;
+        }
     }
     if (m_bLog) {
         CString path;
@@ -130,9 +135,9 @@ int CFreeCmp::ComparePage(int standardPage, int comparisonPage)
         DeleteEntities(&comparison);
         return 0;
     };
-    if (!ReadPage(m_StdFile, standardPage, standard))
+    if (!FreeReadPage(m_StdFile, standardPage, standard))
         return fail(CMismatchFree::kStandard, L"標準図読み込みエラー %d ページ", standardPage);
-    if (!ReadPage(m_CmpFile, comparisonPage, comparison))
+    if (!FreeReadPage(m_CmpFile, comparisonPage, comparison))
         return fail(CMismatchFree::kComparison, L"比較図読み込みエラー %d ページ", comparisonPage);
     if (standard.IsEmpty())
         return fail(CMismatchFree::kStandard, L"標準図データなし %d ページ", standardPage);
@@ -160,11 +165,11 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
 
     for (POSITION at = standard.GetHeadPosition(); at != nullptr;) {
         const auto* e = static_cast<const CEntity*>(standard.GetNext(at));
-        if (IsComparedText(*e)) {
+        if (FreeIsComparedText(*e)) {
             const auto& text = static_cast<const CText&>(*e);
             if (FindMatch(*e, comparison))
                 continue;
-            const CString wording = WithoutLf(text.m_Text);
+            const CString wording = FreeWithoutLf(text.m_Text);
             CMismatchFree* m;
             if (m_bTextMismatch) {
                 m = add(CMismatchFree::kComparison, CMismatchFree::kWording);
@@ -184,8 +189,8 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
             CMismatchFree* m;
             if (m_bNotFound) {
                 m = add(CMismatchFree::kStandard, CMismatchFree::kSymbolMissing);
-                m->m_strMessage.Format(L"比較図に存在しないシンボル[%d](%s)", n, AttText(symbol, 0).GetString());
-                m->m_strTextA = AttText(symbol, 0);
+                m->m_strMessage.Format(L"比較図に存在しないシンボル[%d](%s)", n, FreeAttText(symbol, 0).GetString());
+                m->m_strTextA = FreeAttText(symbol, 0);
                 m->m_nCmpSymbol = n;
                 m->m_ptCmp = symbol.m_ptOrigin;
             } else {
@@ -198,7 +203,7 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
                     kind = CMismatchFree::kAttributeText;
                 else
                     // No wording to show: the position tells the two apart.
-                    kind = Near(m_ptMatched, symbol.m_ptOrigin) ? CMismatchFree::kAttributeText
+                    kind = FreeNear(m_ptMatched, symbol.m_ptOrigin) ? CMismatchFree::kAttributeText
                                                                 : CMismatchFree::kPosition;
                 m = add(CMismatchFree::kComparison, kind);
                 if (kind == CMismatchFree::kPosition)
@@ -227,11 +232,11 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
         const auto* e = static_cast<const CEntity*>(comparison.GetNext(at));
         if (taken.count(e) != 0)
             continue;
-        if (IsComparedText(*e)) {
+        if (FreeIsComparedText(*e)) {
             const auto& text = static_cast<const CText&>(*e);
             if (FindMatch(*e, standard))
                 continue;
-            const CString wording = WithoutLf(text.m_Text);
+            const CString wording = FreeWithoutLf(text.m_Text);
             CMismatchFree* m = add(CMismatchFree::kComparison, CMismatchFree::kTextMissing);
             m->m_strMessage.Format(L"標準図に存在しない文字列(%s)", wording.GetString());
             m->m_strTextB = wording;
@@ -242,7 +247,7 @@ void CFreeCmp::ComparePageEntities(CObList& standard, CObList& comparison, int s
                 continue;
             const int n = symbol.m_nSymNo;
             CMismatchFree* m = add(CMismatchFree::kComparison, CMismatchFree::kSymbolMissing);
-            m->m_strTextB = AttText(symbol, 0);
+            m->m_strTextB = FreeAttText(symbol, 0);
             m->m_strMessage.Format(L"標準図に存在しないシンボル[%d](%s)", n, m->m_strTextB.GetString());
             m->m_nCmpSymbol = n;
             m->m_ptStd = m->m_ptCmp = symbol.m_ptOrigin;
@@ -285,17 +290,17 @@ BOOL CFreeCmp::FindMatch(const CEntity& figure, CObList& other)
 
 BOOL CFreeCmp::FindText(const CText& text, CObList& other)
 {
-    const CString wording = WithoutLf(text.m_Text);
+    const CString wording = FreeWithoutLf(text.m_Text);
     for (POSITION at = other.GetHeadPosition(); at != nullptr;) {
         const auto* e = static_cast<const CEntity*>(other.GetNext(at));
-        if (!IsComparedText(*e))
+        if (!FreeIsComparedText(*e))
             continue;
         const auto& candidate = static_cast<const CText&>(*e);
-        if (!Near(candidate.m_ptOrigin, text.m_ptOrigin) || candidate.m_nPosiH != text.m_nPosiH ||
+        if (!FreeNear(candidate.m_ptOrigin, text.m_ptOrigin) || candidate.m_nPosiH != text.m_nPosiH ||
             candidate.m_nPosiV != text.m_nPosiV)
             continue;
         m_Matched.insert(e);
-        const CString otherWording = WithoutLf(candidate.m_Text);
+        const CString otherWording = FreeWithoutLf(candidate.m_Text);
         if (otherWording == wording)
             return TRUE;
         m_strOtherText = otherWording;
@@ -318,23 +323,23 @@ BOOL CFreeCmp::FindSymbol(const CSymbol& symbol, CObList& other)
         if (candidate->m_nSymNo != symbol.m_nSymNo)
             continue;
         last = candidate;
-        if (Near(candidate->m_ptOrigin, symbol.m_ptOrigin))
+        if (FreeNear(candidate->m_ptOrigin, symbol.m_ptOrigin))
             placed = candidate;
     }
     if (last == nullptr) {
-        m_strOtherText = AttText(symbol, 0);
+        m_strOtherText = FreeAttText(symbol, 0);
         m_bNotFound = 1;
         return FALSE;
     }
     m_ptMatched = last->m_ptOrigin;
     if (placed != nullptr) {
-        if (AttCount(*placed) == 0) {
+        if (FreeAttCount(*placed) == 0) {
             m_Matched.insert(placed);
             return TRUE;
         }
         return SameAttributeTexts(symbol, *placed);
     }
-    if (AttCount(symbol) != 0 && AttCount(*last) != 0) {
+    if (FreeAttCount(symbol) != 0 && FreeAttCount(*last) != 0) {
         if (SameAttributeTexts(symbol, *last))
             m_bPositionMismatch = 1;
         else
@@ -345,11 +350,11 @@ BOOL CFreeCmp::FindSymbol(const CSymbol& symbol, CObList& other)
 
 BOOL CFreeCmp::SameAttributeTexts(const CSymbol& searched, const CSymbol& other)
 {
-    const int count = AttCount(other);
+    const int count = FreeAttCount(other);
     for (int i = 0; i < count; ++i) {
-        m_strOtherText = AttText(other, i);
-        if (i >= AttCount(searched) || AttText(searched, i) != m_strOtherText) {
-            m_strSearchedText = AttText(searched, i);
+        m_strOtherText = FreeAttText(other, i);
+        if (i >= FreeAttCount(searched) || FreeAttText(searched, i) != m_strOtherText) {
+            m_strSearchedText = FreeAttText(searched, i);
             m_nAttIndex = i;
             return FALSE;
         }
@@ -374,29 +379,29 @@ void CFreeCmp::LogLine(const std::vector<CString>& fields)
 
 void CFreeCmp::LogSummary(const CString& message, int standardPage, int comparisonPage)
 {
-    LogLine({L"比較図", Marked(message), CString(), Number(standardPage), Number(comparisonPage)});
+    LogLine({L"比較図", FreeMarked(message), CString(), FreeNumber(standardPage), FreeNumber(comparisonPage)});
 }
 
 void CFreeCmp::LogRecord(const CMismatchFree& m)
 {
-    const CString message = Marked(m.m_strMessage);
-    const CString pages[2] = {Number(m.m_nStdPage), Number(m.m_nCmpPage)};
-    const CString sx = Coordinate(m.m_ptStd.x);
-    const CString sy = Coordinate(m.m_ptStd.y);
-    const CString cx = Coordinate(m.m_ptCmp.x);
-    const CString cy = Coordinate(m.m_ptCmp.y);
+    const CString message = FreeMarked(m.m_strMessage);
+    const CString pages[2] = {FreeNumber(m.m_nStdPage), FreeNumber(m.m_nCmpPage)};
+    const CString sx = FreeCoordinate(m.m_ptStd.x);
+    const CString sy = FreeCoordinate(m.m_ptStd.y);
+    const CString cx = FreeCoordinate(m.m_ptCmp.x);
+    const CString cy = FreeCoordinate(m.m_ptCmp.y);
     if (m.m_nSide == CMismatchFree::kSummary) {
         LogSummary(m.m_strMessage, m.m_nStdPage, m.m_nCmpPage);
     } else if (m.m_nKind == CMismatchFree::kTextMissing || m.m_nKind == CMismatchFree::kSymbolMissing) {
         if (m.m_nSide == CMismatchFree::kStandard)
-            LogLine({L"標準図", message, Marked(m.m_strTextA), pages[0], pages[1], sx, sy});
+            LogLine({L"標準図", message, FreeMarked(m.m_strTextA), pages[0], pages[1], sx, sy});
         else
-            LogLine({L"比較図", message, Marked(m.m_strTextB), pages[0], pages[1], CString(), CString(), cx, cy});
+            LogLine({L"比較図", message, FreeMarked(m.m_strTextB), pages[0], pages[1], CString(), CString(), cx, cy});
     } else if (m.m_nKind == CMismatchFree::kPosition) {
-        LogLine({L"比較図", message, Marked(m.m_strTextB), pages[0], pages[1], sx, sy, cx, cy});
+        LogLine({L"比較図", message, FreeMarked(m.m_strTextB), pages[0], pages[1], sx, sy, cx, cy});
     } else {
         CString both;
-        both.Format(L"%s -> %s", Marked(m.m_strTextA).GetString(), Marked(m.m_strTextB).GetString());
+        both.Format(L"%s -> %s", FreeMarked(m.m_strTextA).GetString(), FreeMarked(m.m_strTextB).GetString());
         LogLine({L"比較図", message, both, pages[0], pages[1], sx, sy, cx, cy});
     }
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-struct Devices {
+struct DevDevices {
     CObList list;
-    ~Devices()
+    ~DevDevices()
     {
         while (!list.IsEmpty())
             delete list.RemoveHead();
@@ -29,7 +29,7 @@ struct Devices {
     CDeviceInfo* At(int i) { return static_cast<CDeviceInfo*>(list.GetAt(list.FindIndex(i))); }
 };
 
-std::vector<std::pair<CString, int>> OrderRows(const CObList& order)
+std::vector<std::pair<CString, int>> DevOrderRows(const CObList& order)
 {
     std::vector<std::pair<CString, int>> rows;
     for (POSITION at = order.GetHeadPosition(); at != nullptr;) {
@@ -39,9 +39,9 @@ std::vector<std::pair<CString, int>> OrderRows(const CObList& order)
     return rows;
 }
 
-struct Mismatches {
+struct DevMismatches {
     CObList list;
-    ~Mismatches()
+    ~DevMismatches()
     {
         while (!list.IsEmpty())
             delete list.RemoveHead();
@@ -62,13 +62,13 @@ struct Mismatches {
     }
 };
 
-using Pairs = std::vector<std::pair<CString, CString>>;
+using DevPairs = std::vector<std::pair<CString, CString>>;
 
 }  // namespace
 
 TEST(DeviceCompareLists, PagesOfOneCodeGatherWherePlacedAndCountTheirGaps)
 {
-    Devices d;
+    DevDevices d;
     d.Pages({{1, L"A"}, {3, L"M1"}, {4, L"M1"}, {5, L"A"}, {9, L"M1"}, {10, L"m1"}});
     ASSERT_EQ(d.list.GetCount(), 3);
     CDeviceInfo* m1 = d.At(1);
@@ -82,12 +82,12 @@ TEST(DeviceCompareLists, PagesOfOneCodeGatherWherePlacedAndCountTheirGaps)
     EXPECT_EQ(d.At(2)->m_strDevice, L"m1");  // letter case makes another device
 
     // Span 6 is not less than the 3 pages: split in the standard drawing.
-    Devices k;
+    DevDevices k;
     k.Pages({{1, L"A"}, {2, L"M1"}, {3, L"M1"}, {4, L"M1"}});
     KvPairDevices(d.list, k.list);
     CObList order;
     KvBuildDeviceOrder(d.list, k.list, order);
-    const auto rows = OrderRows(order);
+    const auto rows = DevOrderRows(order);
     while (!order.IsEmpty())
         delete order.RemoveHead();
     EXPECT_EQ(rows, (std::vector<std::pair<CString, int>>{{L"A", 0x03 | 0x10}, {L"M1", 0x03 | 0x10}, {L"m1", 0x02}}));
@@ -95,9 +95,9 @@ TEST(DeviceCompareLists, PagesOfOneCodeGatherWherePlacedAndCountTheirGaps)
 
 TEST(DeviceCompareLists, DeletedDeviceKeepsItsStandardPlaceAndAddedOnesAreMarked)
 {
-    Devices s;
+    DevDevices s;
     s.Pages({{1, L"A"}, {2, L"B"}, {3, L"C"}});
-    Devices k;
+    DevDevices k;
     k.Pages({{1, L"C"}, {2, L"A"}, {3, L"D"}, {4, L"D"}});
     KvPairDevices(s.list, k.list);
     std::vector<std::pair<CString, int>> kinds;
@@ -108,7 +108,7 @@ TEST(DeviceCompareLists, DeletedDeviceKeepsItsStandardPlaceAndAddedOnesAreMarked
     EXPECT_EQ(kinds, (std::vector<std::pair<CString, int>>{{L"B", 2}, {L"C", 0}, {L"A", 0}, {L"D", 1}}));
     CObList order;
     KvBuildDeviceOrder(s.list, k.list, order);
-    const auto rows = OrderRows(order);
+    const auto rows = DevOrderRows(order);
     while (!order.IsEmpty())
         delete order.RemoveHead();
     // C moved from page 3 to page 1 but keeps its span.
@@ -231,7 +231,7 @@ TEST(DeviceCompareOrder, SortedByDevicePlacePageAndCellKeepingEqualKeysInOrder)
         row->m_strDevice = code;
         order.AddTail(row);
     }
-    Mismatches m;
+    DevMismatches m;
     const struct {
         const wchar_t* device;
         int page;
@@ -288,12 +288,12 @@ TEST(DeviceCompareLogs, SummaryTextsByFlagsAndSafeNames)
 namespace {
 
 // The page contents of one pair on lists made here.
-struct PairRun {
+struct DevPairRun {
     CDeviceCmp engine;
-    Mismatches found;
+    DevMismatches found;
     CDevicePageInfo s;
     CDevicePageInfo c;
-    PairRun()
+    DevPairRun()
     {
         engine.m_pMismatches = &found.list;
         engine.m_strDevice = L"M1";
@@ -314,7 +314,7 @@ struct PairRun {
 
 TEST(DevicePageContents, SymbolsMatchOneToOnePerCellAndNumber)
 {
-    PairRun run;
+    DevPairRun run;
     KvFigures standard{KvSymbolAt(50, KvCellPoint(1, 1)), KvSymbolAt(50, KvCellPoint(1, 1)),
                        KvSymbolAt(50, KvCellPoint(1, 1)), KvSymbolAt(60, KvCellPoint(2, 2)),
                        KvSymbolAt(70, KvCellPoint(3, 3), {{L"*GC", L"A"}})};
@@ -322,7 +322,7 @@ TEST(DevicePageContents, SymbolsMatchOneToOnePerCellAndNumber)
                          KvSymbolAt(50, KvCellPoint(1, 1)), KvSymbolAt(70, KvCellPoint(3, 4)),
                          KvSymbolAt(80, KvCellPoint(5, 6))};
     EXPECT_TRUE(run.Run(standard, comparison));
-    EXPECT_EQ(run.found.CellsAndMessages(), (Pairs{{L"0101", L"標準図より削除ｼﾝﾎﾞﾙNo 50"},
+    EXPECT_EQ(run.found.CellsAndMessages(), (DevPairs{{L"0101", L"標準図より削除ｼﾝﾎﾞﾙNo 50"},
                                                    {L"0202", L"ｼﾝﾎﾞﾙNo不一致"},
                                                    {L"0303", L"標準図より削除ｼﾝﾎﾞﾙNo 70"},
                                                    {L"0304", L"比較図に追加ｼﾝﾎﾞﾙNo 70"},
@@ -360,7 +360,7 @@ TEST(DevicePageContents, FirstTextFindingOnlyAndSwappedCommentsTolerated)
         {5422, {{L"*GC", L"A"}, {L"*GS", L""}}, {{L"*GC", L""}, {L"*GS", L"A"}}, L"A", L"", 0},
     };
     for (const auto& c : cases) {
-        PairRun run;
+        DevPairRun run;
         KvFigures standard{KvSymbolAt(c.number, KvCellPoint(1, 2), c.p)};
         KvFigures comparison{KvSymbolAt(c.number, KvCellPoint(1, 2), c.q)};
         const BOOL differs = run.Run(standard, comparison);
@@ -383,7 +383,7 @@ TEST(DevicePageContents, FirstTextFindingOnlyAndSwappedCommentsTolerated)
 
 TEST(DevicePageContents, DeviceNamesComparedBeforeTheMarkIsHidden)
 {
-    PairRun run;
+    DevPairRun run;
     run.engine.m_bStdHideMark = 1;
     run.engine.m_StdMark = L'-';
     run.engine.m_bCmpHideMark = 0;
@@ -415,13 +415,13 @@ TEST(DevicePageContents, OptionAreasByKeyAndTheirDifferences)
     };
     {
         // Changed and deleted areas are recorded but leave the pair equal.
-        PairRun run;
+        DevPairRun run;
         KvFigures standard{area(3, nullptr, 1, 1, 4, 4), area(5, nullptr, 1, 1, 4, 4), area(6, nullptr, 1, 1, 4, 4),
                            area(7, nullptr, 1, 1, 4, 4), area(0, L"Y>1", 2, 2, 3, 3), area(8, nullptr, 1, 1, 4, 4)};
         KvFigures comparison{area(3, nullptr, 1, 1, 4, 5), area(5, nullptr, 2, 1, 4, 4), area(6, nullptr, 1, 1, 5, 4),
                              area(7, nullptr, 1, 1, 4, 4, 0), area(8, nullptr, 1, 1, 4, 4)};
         EXPECT_FALSE(run.Run(standard, comparison));
-        EXPECT_EQ(run.found.CellsAndMessages(), (Pairs{{L"0404", L"ｵﾌﾟｼｮﾝ領域 3 幅違い"},
+        EXPECT_EQ(run.found.CellsAndMessages(), (DevPairs{{L"0404", L"ｵﾌﾟｼｮﾝ領域 3 幅違い"},
                                                        {L"0404", L"ｵﾌﾟｼｮﾝ領域 5 位置違い"},
                                                        {L"0404", L"ｵﾌﾟｼｮﾝ領域 6 高さ違い"},
                                                        {L"0404", L"ｵﾌﾟｼｮﾝ領域 7 有効/無効違い"},
@@ -429,23 +429,23 @@ TEST(DevicePageContents, OptionAreasByKeyAndTheirDifferences)
     }
     {
         // A number key and a condition key are different keys; added areas count.
-        PairRun run;
+        DevPairRun run;
         KvFigures standard{area(4, nullptr, 1, 1, 2, 2)};
         KvFigures comparison{area(4, L"4", 1, 1, 2, 2), area(4, nullptr, 1, 1, 2, 2)};
         EXPECT_TRUE(run.Run(standard, comparison));
-        EXPECT_EQ(run.found.CellsAndMessages(), (Pairs{{L"0101", L"比較図に追加ｵﾌﾟｼｮﾝ領域 4"}}));
+        EXPECT_EQ(run.found.CellsAndMessages(), (DevPairs{{L"0101", L"比較図に追加ｵﾌﾟｼｮﾝ領域 4"}}));
     }
 }
 
 namespace {
 
-struct TwoDrawings {
+struct DevTwoDrawings {
     ResourceScope resources;
     KvScratchFolder folder;
     CString standard;
     CString comparison;
     CString logs;
-    TwoDrawings(std::vector<KvTestPage> s, std::vector<KvTestPage> c)
+    DevTwoDrawings(std::vector<KvTestPage> s, std::vector<KvTestPage> c)
     {
         standard = folder.File("std.PDW");
         comparison = folder.File("new.PDW");
@@ -461,7 +461,7 @@ struct TwoDrawings {
     bool HasLog(const char* name) const { return std::filesystem::exists(folder.Native("logs") + "/" + name); }
 };
 
-std::wstring W(const CString& s)
+std::wstring DevW(const CString& s)
 {
     return std::wstring(s.GetString());
 }
@@ -470,7 +470,7 @@ std::wstring W(const CString& s)
 
 TEST(DeviceCompareRun, DifferencesRecordedSortedAndLoggedPerDevice)
 {
-    TwoDrawings d({{KvCircuitPage(L"M1"),
+    DevTwoDrawings d({{KvCircuitPage(L"M1"),
                     {KvSymbolAt(100, KvCellPoint(1, 1), {{L"*GC", L"PUMP"}}), KvSymbolAt(200, KvCellPoint(2, 2)),
                      KvSymbolAt(300, KvCellPoint(3, 3)), KvSymbolAt(400, KvCellPoint(4, 4))}},
                    {KvCircuitPage(L"M2"), {KvSymbolAt(10, KvCellPoint(1, 1))}}},
@@ -479,20 +479,20 @@ TEST(DeviceCompareRun, DifferencesRecordedSortedAndLoggedPerDevice)
                      KvSymbolAt(400, KvCellPoint(4, 4)), KvSymbolAt(500, KvCellPoint(5, 5))}},
                    {KvCircuitPage(L"M2"), {KvSymbolAt(10, KvCellPoint(1, 1))}}});
     CScriptedUser user;
-    Mismatches found;
+    DevMismatches found;
     CDeviceCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strLogFolder = d.logs;
     ASSERT_EQ(engine.Compare(d.standard, d.comparison, 2, 1), 1);
     EXPECT_TRUE(user.MessageBoxes().empty());
-    EXPECT_EQ(found.CellsAndMessages(), (Pairs{{L"0101", L"文字列不一致"},
+    EXPECT_EQ(found.CellsAndMessages(), (DevPairs{{L"0101", L"文字列不一致"},
                                               {L"0202", L"標準図より削除ｼﾝﾎﾞﾙNo 200"},
                                               {L"0303", L"ｼﾝﾎﾞﾙNo不一致"},
                                               {L"0505", L"比較図に追加ｼﾝﾎﾞﾙNo 500"}}));
     EXPECT_EQ(found.All()[0]->m_strCmpText, L"FAN\tB");
 
-    const std::wstring s = W(d.standard);
-    const std::wstring c = W(d.comparison);
+    const std::wstring s = DevW(d.standard);
+    const std::wstring c = DevW(d.comparison);
     EXPECT_EQ(d.Log("new_M1.xls"),
               (std::vector<std::wstring>{
                   L"\t装置符号\t\"M1\"", L"i\t標準図\t" + s, L"i\t比較図\t" + c, L"i\t比較範囲(ﾍﾟｰｼﾞ)\t1-2", L"",
@@ -517,18 +517,18 @@ TEST(DeviceCompareRun, PageCountsDifferWithinADeviceAndRecordsWarnOrStop)
         KvTestPage page{KvPageRecord(name, 7, code), {}};
         return page;
     };
-    TwoDrawings d({drafting(L"X"), drafting(L"X"), drafting(L"X"), drafting(L"X"), drafting(L"M1", L"one"),
+    DevTwoDrawings d({drafting(L"X"), drafting(L"X"), drafting(L"X"), drafting(L"X"), drafting(L"M1", L"one"),
                    drafting(L"M1"), drafting(L"M1")},
                   {drafting(L"X"), drafting(L"X"), {KvPageRecord(L"p", 1, L"X"), {}}, drafting(L"X"), drafting(L""),
                    drafting(L""), drafting(L""), drafting(L""), drafting(L""), drafting(L"M1", L"two"),
                    drafting(L"M1")});
     CScriptedUser user;
-    Mismatches found;
+    DevMismatches found;
     CDeviceCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strLogFolder = d.logs;
     ASSERT_EQ(engine.Compare(d.standard, d.comparison, 7, 1), 1);
-    EXPECT_EQ(found.CellsAndMessages(), (Pairs{{L"", L"ﾍﾟｰｼﾞの種類違い"},
+    EXPECT_EQ(found.CellsAndMessages(), (DevPairs{{L"", L"ﾍﾟｰｼﾞの種類違い"},
                                               {L"", L"装置内のページ数違い"},
                                               {L"", L"ﾍﾟｰｼﾞ名称違い two"},
                                               {L"", L"比較図 7ページ以降なし"}}));
@@ -555,11 +555,11 @@ TEST(DeviceCompareRun, IdenticalDrawingsLeaveNoRecordAndNoDeviceLog)
     same.push_back({KvCircuitPage(L"M1"), {KvSymbolAt(5, KvCellPoint(1, 1), {{L"*GC", L"A"}})}});
     same.push_back({KvCircuitPage(L""), {}});
     same.push_back({KvCircuitPage(L"M1"), {KvSymbolAt(6, KvCellPoint(2, 1))}});
-    TwoDrawings d(std::move(pages), std::move(same));
+    DevTwoDrawings d(std::move(pages), std::move(same));
     // An old log of the device is not left behind as if it were this run's.
     KvWriteBytes(d.folder.File("logs/new_M1.xls"), "old");
     CScriptedUser user;
-    Mismatches found;
+    DevMismatches found;
     CDeviceCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strLogFolder = d.logs;
@@ -572,7 +572,7 @@ TEST(DeviceCompareRun, IdenticalDrawingsLeaveNoRecordAndNoDeviceLog)
 
 TEST(DeviceCompareRun, FailuresEndWithAMessageAndNothingRecorded)
 {
-    TwoDrawings d({{KvCircuitPage(L"M1"), {}}}, {{KvCircuitPage(L""), {}}});
+    DevTwoDrawings d({{KvCircuitPage(L"M1"), {}}}, {{KvCircuitPage(L""), {}}});
     KvWriteBytes(d.folder.File("damaged.PDW"), std::string(300, 'x'));
     const struct {
         CString standard, comparison;
@@ -588,7 +588,7 @@ TEST(DeviceCompareRun, FailuresEndWithAMessageAndNothingRecorded)
     };
     for (const auto& c : cases) {
         CScriptedUser user;
-        Mismatches found;
+        DevMismatches found;
         CDeviceCmp engine;
         engine.m_pMismatches = &found.list;
         engine.m_strLogFolder = d.logs;

@@ -13,9 +13,9 @@
 
 namespace {
 
-struct Found {
+struct FreeFound {
     CObList list;
-    ~Found()
+    ~FreeFound()
     {
         while (!list.IsEmpty())
             delete list.RemoveHead();
@@ -28,7 +28,7 @@ struct Found {
         return all;
     }
     // "side/kind message" of every record.
-    std::vector<std::wstring> Lines() const
+    std::vector<std::wstring> FreeLines() const
     {
         std::vector<std::wstring> lines;
         for (CMismatchFree* m : All()) {
@@ -40,22 +40,22 @@ struct Found {
     }
 };
 
-using Lines = std::vector<std::wstring>;
+using FreeLines = std::vector<std::wstring>;
 
-Lines ComparePair(KvFigures& standard, KvFigures& comparison)
+FreeLines FreeComparePair(KvFigures& standard, KvFigures& comparison)
 {
-    Found found;
+    FreeFound found;
     CFreeCmp engine;
     engine.m_pMismatches = &found.list;
     engine.ComparePageEntities(standard.list, comparison.list, 1, 2);
-    return found.Lines();
+    return found.FreeLines();
 }
 
-const CDoublePoint kAt(1000, 1000);
+const CDoublePoint FreekAt(1000, 1000);
 
-CDoublePoint Moved(double dx, double dy)
+CDoublePoint FreeMoved(double dx, double dy)
 {
-    return CDoublePoint(kAt.x + dx, kAt.y + dy);
+    return CDoublePoint(FreekAt.x + dx, FreekAt.y + dy);
 }
 
 }  // namespace
@@ -65,55 +65,55 @@ TEST(FreeCompareTexts, MatchedWithin2mmWithTheSameAlignment)
     const struct {
         const char* name;
         CText* comparison;
-        Lines expected;
+        FreeLines expected;
     } cases[] = {
-        {"moved by 2 mm", KvTextAt(L"AB", Moved(20, -20)), {}},
-        {"line breaks do not count", KvTextAt(L"A\r\nB", kAt), {}},
-        {"moved by 2.1 mm", KvTextAt(L"AB", Moved(21, 0)),
+        {"moved by 2 mm", KvTextAt(L"AB", FreeMoved(20, -20)), {}},
+        {"line breaks do not count", KvTextAt(L"A\r\nB", FreekAt), {}},
+        {"moved by 2.1 mm", KvTextAt(L"AB", FreeMoved(21, 0)),
          {L"0/0 比較図に存在しない文字列(AB)", L"1/0 標準図に存在しない文字列(AB)"}},
-        {"another alignment", KvTextAt(L"AB", kAt, 2, 2),
+        {"another alignment", KvTextAt(L"AB", FreekAt, 2, 2),
          {L"0/0 比較図に存在しない文字列(AB)", L"1/0 標準図に存在しない文字列(AB)"}},
-        {"another wording", KvTextAt(L"AC", Moved(5, 5)), {L"1/5 標準図と文字列不一致(AB->AC)"}},
+        {"another wording", KvTextAt(L"AC", FreeMoved(5, 5)), {L"1/5 標準図と文字列不一致(AB->AC)"}},
     };
     for (const auto& c : cases) {
-        KvFigures standard{KvTextAt(L"AB", kAt), KvTextAt(L"", Moved(500, 0))};
+        KvFigures standard{KvTextAt(L"AB", FreekAt), KvTextAt(L"", FreeMoved(500, 0))};
         KvFigures comparison{c.comparison};
-        EXPECT_EQ(ComparePair(standard, comparison), c.expected) << c.name;
+        EXPECT_EQ(FreeComparePair(standard, comparison), c.expected) << c.name;
     }
 }
 
 TEST(FreeCompareSymbols, KindsByNumberPositionAndAttributeTexts)
 {
-    using Texts = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
-    const Texts xy{{L"*GC", L"X"}, {L"*GS", L"Y"}};
+    using AttTexts = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
+    const AttTexts xy{{L"*GC", L"X"}, {L"*GS", L"Y"}};
     const struct {
         const char* name;
         std::vector<CEntity*> comparison;
-        Lines expected;
+        FreeLines expected;
     } cases[] = {
-        {"equal", {KvSymbolAt(7, Moved(10, 10), xy)}, {}},
-        {"second text differs", {KvSymbolAt(7, kAt, {{L"*GC", L"X"}, {L"*GS", L"Z"}})},
+        {"equal", {KvSymbolAt(7, FreeMoved(10, 10), xy)}, {}},
+        {"second text differs", {KvSymbolAt(7, FreekAt, {{L"*GC", L"X"}, {L"*GS", L"Z"}})},
          {L"1/1 標準図とシンボル[7]文字列不一致(Y->Z)"}},
-        {"moved", {KvSymbolAt(7, Moved(300, 0), xy)}, {L"1/2 標準図とシンボル[7]位置不一致(Y)"}},
-        {"moved and changed", {KvSymbolAt(7, Moved(300, 0), {{L"*GC", L"W"}})},
+        {"moved", {KvSymbolAt(7, FreeMoved(300, 0), xy)}, {L"1/2 標準図とシンボル[7]位置不一致(Y)"}},
+        {"moved and changed", {KvSymbolAt(7, FreeMoved(300, 0), {{L"*GC", L"W"}})},
          {L"1/3 標準図とシンボル[7]文字列,位置不一致(X->W)"}},
-        {"moved without texts", {KvSymbolAt(7, Moved(300, 0))}, {L"1/2 標準図とシンボル[7]位置不一致()"}},
-        {"other number", {KvSymbolAt(8, kAt, {{L"*GC", L"Q"}})},
+        {"moved without texts", {KvSymbolAt(7, FreeMoved(300, 0))}, {L"1/2 標準図とシンボル[7]位置不一致()"}},
+        {"other number", {KvSymbolAt(8, FreekAt, {{L"*GC", L"Q"}})},
          {L"0/4 比較図に存在しないシンボル[7](X)", L"1/4 標準図に存在しないシンボル[8](Q)"}},
         // The number is in the standard drawing: the second one is not reported.
-        {"number twice", {KvSymbolAt(7, kAt, xy), KvSymbolAt(7, Moved(900, 0), xy)}, {}},
+        {"number twice", {KvSymbolAt(7, FreekAt, xy), KvSymbolAt(7, FreeMoved(900, 0), xy)}, {}},
     };
     for (const auto& c : cases) {
-        KvFigures standard{KvSymbolAt(7, kAt, xy)};
+        KvFigures standard{KvSymbolAt(7, FreekAt, xy)};
         KvFigures comparison;
         for (CEntity* e : c.comparison)
             comparison.list.AddTail(e);
-        EXPECT_EQ(ComparePair(standard, comparison), c.expected) << c.name;
+        EXPECT_EQ(FreeComparePair(standard, comparison), c.expected) << c.name;
     }
 
-    KvFigures standard{KvSymbolAt(7, kAt, xy)};
-    KvFigures comparison{KvSymbolAt(7, kAt, {{L"*GC", L"X"}, {L"*GS", L"Z"}})};
-    Found found;
+    KvFigures standard{KvSymbolAt(7, FreekAt, xy)};
+    KvFigures comparison{KvSymbolAt(7, FreekAt, {{L"*GC", L"X"}, {L"*GS", L"Z"}})};
+    FreeFound found;
     CFreeCmp engine;
     engine.m_pMismatches = &found.list;
     engine.ComparePageEntities(standard.list, comparison.list, 3, 4);
@@ -129,7 +129,7 @@ TEST(FreeCompareSymbols, KindsByNumberPositionAndAttributeTexts)
 
 namespace {
 
-std::vector<CEntity*> Texts(int count, const wchar_t* prefix)
+std::vector<CEntity*> FreeTexts(int count, const wchar_t* prefix)
 {
     std::vector<CEntity*> texts;
     for (int i = 0; i < count; ++i) {
@@ -140,18 +140,18 @@ std::vector<CEntity*> Texts(int count, const wchar_t* prefix)
     return texts;
 }
 
-KvTestPage Page(std::vector<CEntity*> entities)
+KvTestPage FreePage(std::vector<CEntity*> entities)
 {
     entities.push_back(KvSymbolAt(3, CDoublePoint(5, 5)));
     return {KvPageRecord(L"free", 7), std::move(entities)};
 }
 
-struct TwoDrawings {
+struct FreeTwoDrawings {
     ResourceScope resources;
     KvScratchFolder folder;
     CString standard;
     CString comparison;
-    TwoDrawings(std::vector<KvTestPage> s, std::vector<KvTestPage> c)
+    FreeTwoDrawings(std::vector<KvTestPage> s, std::vector<KvTestPage> c)
     {
         standard = folder.File("std.PDW");
         comparison = folder.File("new.PDW");
@@ -165,13 +165,13 @@ struct TwoDrawings {
 
 TEST(FreeCompareRun, LogLinesSummaryOver50AndSkippedPairs)
 {
-    std::vector<CEntity*> many = Texts(51, L"U");
+    std::vector<CEntity*> many = FreeTexts(51, L"U");
     many.push_back(KvTextAt(L"a\tb", CDoublePoint(3000, 3000)));
-    TwoDrawings d({Page(Texts(50, L"T")), Page({KvSymbolAt(9, CDoublePoint(10, 20), {{L"*GC", L"P"}})}),
-                   Page(many), Page({})},
-                  {Page({}), Page({KvSymbolAt(9, CDoublePoint(99.9, 20), {{L"*GC", L"Q"}})}), Page({}), Page({})});
+    FreeTwoDrawings d({FreePage(FreeTexts(50, L"T")), FreePage({KvSymbolAt(9, CDoublePoint(10, 20), {{L"*GC", L"P"}})}),
+                   FreePage(many), FreePage({})},
+                  {FreePage({}), FreePage({KvSymbolAt(9, CDoublePoint(99.9, 20), {{L"*GC", L"Q"}})}), FreePage({}), FreePage({})});
     CScriptedUser user;
-    Found found;
+    FreeFound found;
     CFreeCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strStdPath = d.standard;
@@ -207,9 +207,9 @@ TEST(FreeCompareRun, LogLinesSummaryOver50AndSkippedPairs)
 
 TEST(FreeCompareRun, TabsInTextsStayInsideTheirField)
 {
-    TwoDrawings d({Page({KvTextAt(L"a\tb", CDoublePoint(300, 400))})}, {Page({})});
+    FreeTwoDrawings d({FreePage({KvTextAt(L"a\tb", CDoublePoint(300, 400))})}, {FreePage({})});
     CScriptedUser user;
-    Found found;
+    FreeFound found;
     CFreeCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strStdPath = d.standard;
@@ -225,7 +225,7 @@ TEST(FreeCompareRun, TabsInTextsStayInsideTheirField)
 
 TEST(FreeCompareRun, FailuresOfFilesAndPages)
 {
-    TwoDrawings d({Page({}), {KvPageRecord(L"empty", 7), {}}}, {Page({}), Page({})});
+    FreeTwoDrawings d({FreePage({}), {KvPageRecord(L"empty", 7), {}}}, {FreePage({}), FreePage({})});
     const struct {
         CString standard, comparison, folder;
         const wchar_t* message;
@@ -236,7 +236,7 @@ TEST(FreeCompareRun, FailuresOfFilesAndPages)
     };
     for (const auto& c : refused) {
         CScriptedUser user;
-        Found found;
+        FreeFound found;
         found.list.AddTail(new CMismatchFree);  // a record of an earlier run
         CFreeCmp engine;
         engine.m_pMismatches = &found.list;
@@ -251,7 +251,7 @@ TEST(FreeCompareRun, FailuresOfFilesAndPages)
     }
 
     CScriptedUser user;
-    Found found;
+    FreeFound found;
     CFreeCmp engine;
     engine.m_pMismatches = &found.list;
     engine.m_strStdPath = d.standard;
@@ -259,6 +259,6 @@ TEST(FreeCompareRun, FailuresOfFilesAndPages)
     const short s[] = {9, 1, 2, 1};
     const short c[] = {1, 9, 1, 2};
     ASSERT_EQ(engine.Compare(s, c, 4), 1);
-    EXPECT_EQ(found.Lines(), (Lines{L"0/0 標準図読み込みエラー 9 ページ", L"1/0 比較図読み込みエラー 9 ページ",
+    EXPECT_EQ(found.FreeLines(), (FreeLines{L"0/0 標準図読み込みエラー 9 ページ", L"1/0 比較図読み込みエラー 9 ページ",
                                     L"0/0 標準図データなし 2 ページ"}));
 }
