@@ -27,6 +27,38 @@ void CAppPrinterTable::Load(const CString& programFolder)
         m_devMode = devMode;
         m_devNames = devNames;
     }
+    // A printer removed since it was chosen gives way to the default one.
+    const CString name = PrinterName();
+    if (!name.IsEmpty() && !KvIsPrinterAvailable(name.GetString())) {
+        FreeBlocks();
+        PRINTDLG pd{};
+        pd.Flags = PD_RETURNDEFAULT;
+        if (PrintDlg(&pd)) {
+            m_devMode = pd.hDevMode;
+            m_devNames = pd.hDevNames;
+        }
+    }
+}
+
+CString CAppPrinterTable::PrinterName() const
+{
+    if (m_devNames == nullptr)
+        return {};
+    CString name;
+    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(m_devNames))) {
+        const SIZE_T size = GlobalSize(m_devNames);
+        const SIZE_T offset = static_cast<SIZE_T>(names->wDeviceOffset) * sizeof(wchar_t);
+        if (offset >= sizeof(DEVNAMES) && offset < size) {
+            const auto* text = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(names) + offset);
+            const SIZE_T room = (size - offset) / sizeof(wchar_t);
+            SIZE_T length = 0;
+            while (length < room && text[length] != L'\0')
+                ++length;
+            name = CString(text, static_cast<int>(length));
+        }
+        GlobalUnlock(m_devNames);
+    }
+    return name;
 }
 
 BOOL CAppPrinterTable::Setup(CWnd* parent)

@@ -1,0 +1,68 @@
+// File > Print of the active document and the program's printer for the
+// print dialogs: the hand-over of formats/ reached from the program.
+#include "app/AppPrinterTable.h"
+#include "app/LentraxApp.h"
+#include "document/LentraxDoc.h"
+#include "formats/PrintDialogs.h"
+#include "formats/PrintHandover.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/PrintDialog.h"
+
+#include <memory>
+
+namespace {
+
+class CLentraxPrintHost : public CPrintHost {
+public:
+    explicit CLentraxPrintHost(CAppPrinterTable& table) : m_table(table) {}
+    CString PrinterName() override
+    {
+        const CString name = m_table.PrinterName();
+        return name.IsEmpty() ? CPrintHost::PrinterName() : name;
+    }
+    CString ChoosePrinter(CWnd* parent) override
+    {
+        if (m_table.Setup(parent))
+            m_table.Save();
+        return PrinterName();
+    }
+
+private:
+    CAppPrinterTable& m_table;
+};
+
+std::unique_ptr<CLentraxPrintHost>& InstalledPrintHost()
+{
+    static std::unique_ptr<CLentraxPrintHost> host;
+    return host;
+}
+
+CLentraxDoc* ActiveDocument()
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* child = frame != nullptr ? frame->GetActiveFrame() : nullptr;
+    return child != nullptr ? dynamic_cast<CLentraxDoc*>(child->GetActiveDocument()) : nullptr;
+}
+
+}  // namespace
+
+void KvInstallLentraxPrintHooks(CAppPrinterTable& table)
+{
+    InstalledPrintHost() = std::make_unique<CLentraxPrintHost>(table);
+    KvSetPrintHost(InstalledPrintHost().get());
+}
+
+void KvRemoveLentraxPrintHooks()
+{
+    KvSetPrintHost(nullptr);
+    InstalledPrintHost().reset();
+}
+
+void CLentraxApp::OnFilePrint()
+{
+    if (CLentraxDoc* doc = ActiveDocument())
+        KvPrintDocument(*doc);
+}
+
+void CLentraxApp::OnUpdateFilePrint(CCmdUI* cmdUI) { cmdUI->Enable(KvCanPrintDocument(ActiveDocument())); }
