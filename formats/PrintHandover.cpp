@@ -27,6 +27,7 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 
+#include <climits>
 #include <cwchar>
 #include <filesystem>
 
@@ -201,7 +202,15 @@ CString KvPrintCopyPath(const CString& tempFolder, const CString& drawing)
         ext = base.Mid(dot + 1);
         base = base.Left(dot);
     }
-    return MakeNumberedFileName(tempFolder, base + L"-", ext);
+    // The folder's own separator throughout, so the path KVPTR is given
+    // is the one it is shown.
+    for (unsigned n = 0;; ++n) {
+        CString name;
+        name.Format(L"%s-%u.%s", base.GetString(), n, ext.GetString());
+        const CString path = KvPathCombine(tempFolder, name);
+        if (!FileExists(path) || n == UINT_MAX)
+            return path;
+    }
 }
 
 CString KvPrintJobIniPath(const CString& copyPath) { return copyPath + L".KVPTR.INI"; }
