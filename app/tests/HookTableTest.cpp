@@ -18,6 +18,8 @@
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
+#include "formats/PrintDialogs.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "app/MainFrameBars.h"
 #include "app/ReferenceJumpHost.h"
 #include "app/SnapModes.h"
@@ -302,6 +304,13 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  }
              }
              header = saved;
+             // A print date stamped into the file reaches the shown page.
+             if (CDataContainer* shown = doc->GetPageData(1)) {
+                 const std::int64_t before = shown->m_PageInfo.m_tmPrint;
+                 KvAppShell().SetCachedPagePrintDate(doc->GetPathName(), 1, 1234567);
+                 EXPECT_EQ(shown->m_PageInfo.m_tmPrint, 1234567);
+                 shown->m_PageInfo.m_tmPrint = before;
+             }
              // The connection points of a page's symbols.
              CDataContainer page;
              page.m_pList = new CEntityList;
@@ -838,9 +847,21 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              delete wires;
          }},
         {"KvSetFrameDocumentLink",
-         [] {
+         [&] {
              const CFrameDocumentLink& installed = KvFrameDocumentLink();
              EXPECT_NE(typeid(installed), typeid(CFrameDocumentLink));
+             // The Print dialog's page-class question over the drawing's records.
+             CPageInfo first;
+             CDLL_Rawfile raw;
+             ASSERT_TRUE(raw.GetPageInfo(doc->m_File, 1, first));
+             EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind, L"1"), 1);
+             EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind + 1, L"1"), 0);
+         }},
+        {"KvSetPrintHost",
+         [] {
+             const CPrintHost& installed = KvPrintHost();
+             EXPECT_NE(typeid(installed), typeid(CPrintHost));
+             EXPECT_FALSE(KvPrintHost().PrinterName().IsEmpty());
          }},
         {"CToolBarControls::SetCommandQuery",
          [] {
