@@ -19,6 +19,7 @@
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Help.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/SpinButtonCtrl.h"

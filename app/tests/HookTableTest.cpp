@@ -18,6 +18,7 @@
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
+#include "files/PageCopyPaste.h"
 #include "formats/PrintDialogs.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "app/MainFrameBars.h"
@@ -856,6 +857,34 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_TRUE(raw.GetPageInfo(doc->m_File, 1, first));
              EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind, L"1"), 1);
              EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind + 1, L"1"), 0);
+         }},
+        {"SetPageCopyHost",
+         [] {
+             const CPageCopyHost& installed = PageCopyHost();
+             EXPECT_NE(typeid(installed), typeid(CPageCopyHost));
+             // Continue with the box ticked turns the warning off.
+             CScriptedUser user;
+             user.OnDialog(499, [](CDialogDriver& d) {
+                 d.Check(1810);
+                 d.Click(IDOK);
+             });
+             EXPECT_TRUE(PageCopyHost().ConfirmDownConversion());
+             EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0), 1u);
+             KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
+         }},
+        {"KvSetOldVersionPasteAsk",
+         [] {
+             // Cancel with the box ticked stops and keeps the warning on.
+             CScriptedUser user;
+             bool shown = false;
+             user.OnDialog(499, [&](CDialogDriver& d) {
+                 shown = true;
+                 d.Check(1810);
+                 d.Click(IDCANCEL);
+             });
+             EXPECT_EQ(KvConfirmOldVersionPaste(nullptr), IDCANCEL);
+             EXPECT_TRUE(shown);
+             EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0), 0u);
          }},
         {"KvSetPrintHost",
          [] {
