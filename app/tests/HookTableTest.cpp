@@ -524,6 +524,27 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
              EXPECT_EQ(&ViewDialogHost(), KvLentraxViewDialogHost());
              EXPECT_EQ(ViewDialogHost().GetTemplateFolder(), TheAppSettingValues().pathTemplate);
+             {
+                 // Create Meta File: the chooser opens by itself; Create
+                 // stays grey until a file is chosen.
+                 CScriptedUser user;
+                 user.QueueFileDialogCancel();
+                 user.QueueFileDialogAnswer(L"/tmp/hook-page.emf");
+                 user.OnDialog(378, [](CDialogDriver& d) {
+                     CScriptedUser::Pump();
+                     EXPECT_FALSE(d.IsEnabled(IDOK));
+                     EXPECT_FALSE(d.IsVisible(1051));
+                     d.Click(1250);
+                     EXPECT_TRUE(d.IsEnabled(IDOK));
+                     d.Check(1401, BST_UNCHECKED);
+                     d.Click(IDOK);
+                 });
+                 KvMetafileChoice choice;
+                 EXPECT_TRUE(ViewDialogHost().AskMetafile(TRUE, choice));
+                 EXPECT_EQ(choice.path, CString(L"/tmp/hook-page.emf"));
+                 EXPECT_FALSE(choice.allBlack);
+                 EXPECT_FALSE(choice.withFormat);
+             }
              const CString saved = TheAppSettingValues().pathPattern;
              ViewDialogHost().SetPatternFolder(L"C:\\patterns\\new");
              EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
