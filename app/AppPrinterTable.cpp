@@ -1,11 +1,15 @@
 #include "app/AppPrinterTable.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/LastError.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/PrinterBlocksFile.h"
 #include "platform/win/Wnd.h"
+
+#include <cstring>
+#include <string>
 
 CAppPrinterTable::~CAppPrinterTable() { FreeBlocks(); }
 
@@ -44,21 +48,24 @@ CString CAppPrinterTable::PrinterName() const
 {
     if (m_devNames == nullptr)
         return {};
-    CString name;
-    if (const auto* names = static_cast<const DEVNAMES*>(GlobalLock(m_devNames))) {
+    // The names follow the offsets as UTF-16, counted in 16-bit units.
+    std::u16string name;
+    if (const auto* bytes = static_cast<const BYTE*>(GlobalLock(m_devNames))) {
         const SIZE_T size = GlobalSize(m_devNames);
-        const SIZE_T offset = static_cast<SIZE_T>(names->wDeviceOffset) * sizeof(wchar_t);
-        if (offset >= sizeof(DEVNAMES) && offset < size) {
-            const auto* text = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(names) + offset);
-            const SIZE_T room = (size - offset) / sizeof(wchar_t);
-            SIZE_T length = 0;
-            while (length < room && text[length] != L'\0')
-                ++length;
-            name = CString(text, static_cast<int>(length));
+        DEVNAMES head{};
+        if (size >= sizeof head) {
+            std::memcpy(&head, bytes, sizeof head);
+            for (SIZE_T at = static_cast<SIZE_T>(head.wDeviceOffset) * 2; at >= sizeof head && at + 1 < size;
+                 at += 2) {
+                const char16_t unit = static_cast<char16_t>(bytes[at] | (bytes[at + 1] << 8));
+                if (unit == 0)
+                    break;
+                name.push_back(unit);
+            }
         }
         GlobalUnlock(m_devNames);
     }
-    return name;
+    return CString(Utf16ToWide(name).c_str());
 }
 
 BOOL CAppPrinterTable::Setup(CWnd* parent)
