@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,4 +165,36 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     ASSERT_EQ(second.size(), 22u);
     EXPECT_EQ(second[2], home.Native("Temp/print-1.pdn"));
     EXPECT_EQ(second[3], "1");
+}
+
+// With no stand-in the program folder has no KVPTR: the one built beside the
+// program prints the pages to the PDF pseudo-printer and deletes its copy.
+TEST_P(AppRoadPrint, ThePrintedPagesArriveAsAPdf)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "plant.pdn");
+    KvPrintRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    CScriptedUser user;
+    user.OnDialog(625, [](CDialogDriver& d) {
+        d.Click(2114);
+        d.SetText(1802, L"1,3");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    const std::string pdf = home.Native("PDF/plant.pdf");
+    const std::string copy = home.Native("Temp/plant-0.pdn");
+    for (int i = 0; i < 600 && (!std::filesystem::exists(pdf) || std::filesystem::exists(copy)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(copy + ".KVPTR.INI"));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    EXPECT_EQ(pages, 2u);
 }
