@@ -85,6 +85,13 @@ std::vector<std::string> KvRecordedArguments(const KvScratchFolder& home, int n)
     return lines;
 }
 
+CString KvLoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 std::int64_t KvPrintDateOf(const CString& drawing, short page)
 {
     CFile file;
@@ -120,6 +127,9 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
         EXPECT_FALSE(d.IsEnabled(2112));  // no selection copies here
         d.Click(2114);
         EXPECT_TRUE(d.IsEnabled(1802));
+        // Details >> shows the output options.
+        d.Click(1122);
+        EXPECT_STREQ(d.Text(1122).GetString(), KvLoadText(24817).GetString());
         d.SetText(1802, L"2-1");
         d.Click(IDOK);
         refused = d.IsOpen();
