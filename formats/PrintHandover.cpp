@@ -378,12 +378,19 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
         doc.SaveModifiedPages();
 
     const bool other = r.drawing != docPath;
+    // Nothing deletes the job's files when KVPTR does not get them.
+    auto dropJobFiles = [&copy] {
+        for (const CString& path : {copy, KvPrintJobIniPath(copy), ReplaceExtWithRef(copy), PhSideFile(copy, L"SRC"),
+                                    PhSideFile(copy, L"CTB"), PhSideFile(copy, L"SGN"), PhSideFile(copy, L"OPD")})
+            DeleteFile(path.GetString());
+    };
     {
         CWaitCursor wait;
         // The document keeps its file open: the stamp and the copy share
         // it, so the file is never left closed behind the document.
         StampPrintDate(r.drawing, r.pages, r.coverFormat);
         if (!CopyFile(r.drawing.GetString(), copy.GetString(), FALSE)) {
+            dropJobFiles();
             PhReportText(61103, r.drawing);
             return FALSE;
         }
@@ -402,16 +409,14 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
 
     const CString ini = KvPrintJobIniPath(copy);
     if (!KvWriteDrawingPrintIni(ini, KvPathCombine(PhProgramFolder(), L"KVPTR.INI"), r, PhFileNameOf(docPath))) {
+        dropJobFiles();
         PhReportText(61102, ini);
         return FALSE;
     }
     const AppSettingValues& app = TheAppSettingValues();
     const CString parameters = KvDrawingPrintParameters(app.pathSymbol, app.pathFormat, copy, r);
     if (!KvStartPrintProgram(L"KVPTR.EXE", parameters)) {
-        // Nothing will delete them now.
-        for (const CString& path : {copy, ini, ReplaceExtWithRef(copy), PhSideFile(copy, L"SRC"), PhSideFile(copy, L"CTB"),
-                                    PhSideFile(copy, L"SGN"), PhSideFile(copy, L"OPD")})
-            DeleteFile(path.GetString());
+        dropJobFiles();
         return FALSE;
     }
     return TRUE;
