@@ -27,6 +27,7 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
+#include "view/ViewCommandDialogs.h"
 
 #include <cwchar>
 
@@ -638,6 +639,21 @@ void CVelumarkDlg::OnAllSymbols()
 }
 
 // ---- File > Print of formats and symbol libraries ----
+
+BOOL KvRunFormatOutDialog(KvFormatOutFields& fields)
+{
+    CFmtoutDialog dialog;
+    dialog.m_strFileName = fields.fileName;
+    dialog.m_nOrientation = fields.orientation;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    fields.scale = dialog.m_dScale;
+    fields.offsetHX = dialog.m_nOffsetHX;
+    fields.offsetHY = dialog.m_nOffsetHY;
+    fields.offsetVX = dialog.m_nOffsetVX;
+    fields.offsetVY = dialog.m_nOffsetVY;
+    return TRUE;
+}
 
 void KvPrintFormatDocument(CLentraxDoc& doc)
 {

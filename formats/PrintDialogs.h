@@ -9,6 +9,7 @@
 #include "platform/win/Dialog.h"
 
 class CLentraxDoc;
+struct KvFormatOutFields;
 
 // The program's chosen printer.
 class CPrintHost {
@@ -124,6 +125,10 @@ protected:
     afx_msg void OnAllSymbols();
     DECLARE_MESSAGE_MAP()
 };
+
+// Print Format File for the view's own format print: TRUE after Print,
+// with the magnification and offsets in the fields.
+BOOL KvRunFormatOutDialog(KvFormatOutFields& fields);
 
 // File > Print of a format document: Print Format File, then KVPTR with the
 // format file itself (kept after the print).

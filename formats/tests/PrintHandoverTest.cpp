@@ -14,6 +14,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "view/ViewCommandDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -228,11 +229,11 @@ TEST_F(PrintHandover, FormatPrintLeavesOnlyTheOffsetsOfItsOrientation)
             d.SetText(1571, L"2.5");
             d.Click(IDOK);
         });
-        CFmtoutDialog dialog;
-        dialog.m_nOrientation = orientation;
-        dialog.m_strFileName = L"/f/A4.FTL";
-        ASSERT_EQ(dialog.DoModal(), IDOK);
-        EXPECT_DOUBLE_EQ(dialog.m_dScale, 2.5);
+        KvFormatOutFields fields;
+        fields.orientation = orientation;
+        fields.fileName = L"/f/A4.FTL";
+        ASSERT_TRUE(KvRunFormatOutDialog(fields));
+        EXPECT_DOUBLE_EQ(fields.scale, 2.5);
     }
 }
 
