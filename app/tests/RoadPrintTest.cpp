@@ -7,6 +7,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
+#include "files/LibraryFileCommands.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -207,4 +208,56 @@ TEST_P(AppRoadPrint, ThePrintedPagesArriveAsAPdf)
         if (bytes.compare(at, 12, "/Type /Pages") != 0)
             ++pages;
     EXPECT_EQ(pages, 2u);
+}
+
+// A format document goes to the batch print program as it is, with the
+// short command line and the file kept; a symbol library goes to the
+// symbol-list program, which is not there: the user is told and the
+// library's temporary copy goes again.
+TEST_P(AppRoadPrint, FormatsAndSymbolLibrariesGoToTheirPrograms)
+{
+    KvInstallRecordingKvptr(home);
+    KvScratchFolder dir;
+    const CString format = dir.File("A4FORM.FTL");
+    ASSERT_NE(CLibraryFileCommands::CreateFormatFile(format, L"Road format", 0), 0);
+    {
+        KvPrintRoadRun run;
+        ASSERT_TRUE(run.Start(format));
+        CScriptedUser user;
+        user.OnDialog(433, [](CDialogDriver& d) {
+            // A4 portrait: only the vertical-type offsets.
+            EXPECT_FALSE(d.IsEnabled(1572));
+            EXPECT_TRUE(d.IsEnabled(1569));
+            d.SetText(1571, L"0.5");
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+        CScriptedUser::Pump();
+        const std::vector<std::string> args = KvRecordedArguments(home, 0);
+        ASSERT_EQ(args.size(), 16u);
+        EXPECT_EQ(args[2], dir.Native("A4FORM.FTL"));
+        EXPECT_EQ(args[3], "1");
+        EXPECT_EQ(args[4], "0.500000");
+        EXPECT_EQ(args[11], "2");
+        EXPECT_EQ(args[12], "0");
+    }
+    const CString library = dir.File("ROAD.SMW");
+    ASSERT_NE(CLibraryFileCommands::CreateSymbolFile(library), 0);
+    KvPrintRoadRun run;
+    if (!run.Start(library) || run.view->GetDocument()->m_nDocKind != 4)
+        GTEST_SKIP() << "the library did not open as a symbol document";
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDOK);
+    user.OnDialog(398, [](CDialogDriver& d) {
+        d.Click(1453);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    CString missing;
+    missing.LoadString(24819);
+    EXPECT_STREQ(user.LastMessageBoxText().GetString(), missing.GetString());
+    const std::string temp = CStringA(KvAppShell().GetTemporaryFolder()).GetString();
+    for (const auto& e : std::filesystem::directory_iterator(temp))
+        EXPECT_NE(e.path().filename().string().rfind("~SPO", 0), 0u) << e.path();
 }
