@@ -22,6 +22,8 @@ public:
     BOOL Save();
     BOOL HasSettings() const { return m_devMode != nullptr || m_devNames != nullptr; }
     const CString& FilePath() const { return m_path; }
+    // The device name of the held choice; empty without one.
+    CString PrinterName() const;
 
 private:
     void FreeBlocks();

@@ -106,6 +106,8 @@ BEGIN_MESSAGE_MAP(CLentraxApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_HELP_INDEX, OnHelpIndexFile)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
     ON_COMMAND(ID_EDIT_COMMENT_DICTIONARY, OnEditCommentDictionary)
     ON_COMMAND(ID_HELP_PROHIBIT_MULTIPLE, OnHelpProhibitMultiple)
     ON_UPDATE_COMMAND_UI(ID_HELP_PROHIBIT_MULTIPLE, OnUpdateHelpProhibitMultiple)
@@ -362,6 +364,7 @@ void CLentraxApp::InstallHooks()
     // cross references, over the exchange subsystem's service host.
     KvInstallCircuitReferenceHooks();
     KvInstallReferenceJumpHost(*this);
+    KvInstallLentraxPrintHooks(m_printerTable);
     // The per-user channel to the family's other programs; without a
     // private folder the program runs on with no relay.
     m_channel = std::make_unique<CRelayChannel>(L"KorvaneG");
@@ -389,6 +392,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetPeers(nullptr);
     m_relay.SetWindow(nullptr);
     m_channel.reset();
+    KvRemoveLentraxPrintHooks();
     KvRemoveLentraxViewHost();
     KvRemoveLentraxViewEditHost();
     KvRemoveLentraxFrameFileHost();

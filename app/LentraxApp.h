@@ -63,6 +63,10 @@ struct KvCommandLinePlan {
 
 class CSymbolCacheHooks;
 
+// File > Print's printer host (app/LentraxPrintHooks.cpp).
+void KvInstallLentraxPrintHooks(CAppPrinterTable& table);
+void KvRemoveLentraxPrintHooks();
+
 class CLentraxApp : public CWinApp {
 public:
     CLentraxApp();
@@ -228,6 +232,8 @@ protected:
     afx_msg void OnAppAbout();
     afx_msg void OnHelpIndexFile();
     afx_msg void OnFilePrintSetup();
+    afx_msg void OnFilePrint();
+    afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
     afx_msg void OnEditCommentDictionary();
     afx_msg void OnHelpProhibitMultiple();
     afx_msg void OnUpdateHelpProhibitMultiple(CCmdUI* pCmdUI);

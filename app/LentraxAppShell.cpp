@@ -6,7 +6,10 @@
 #include "platform/win/Wnd.h"
 #include "settings/AppSettingValues.h"
 #include "symbols/SymbolCacheHooks.h"
+#include "app/MainFrame.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/MemPageInfo.h"
 #include "files/DocumentHeaderServices.h"
 #include "formats/PageRefArea.h"
 #include "view/LentraxView.h"
@@ -100,4 +103,19 @@ void CLentraxAppShell::GetPageConnectionPoints(const void* page, std::vector<CDo
 {
     // The page a view answers with is its page container.
     CPageServices::GetPageConnectionPoints(static_cast<const CDataContainer*>(page), points);
+}
+
+void CLentraxAppShell::SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    auto* doc = frame != nullptr ? dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(drawingPath)) : nullptr;
+    if (doc == nullptr || page < 1)
+        return;
+    if (POSITION pos = doc->m_PageTable.FindIndex(page - 1)) {
+        auto* row = static_cast<CMemPageInfo*>(doc->m_PageTable.GetAt(pos));
+        if (row->m_bValid)
+            row->m_PageInfo.m_tmPrint = printDate;
+    }
+    if (CDataContainer* loaded = doc->GetPageData(page))
+        loaded->m_PageInfo.m_tmPrint = printDate;
 }

@@ -28,6 +28,9 @@ public:
     bool GetActiveDrawingFont(int n, CString& face, BYTE& charSet) const override;
     // The connection points of the symbols of a page container.
     void GetPageConnectionPoints(const void* page, std::vector<CDoublePoint>& points) const override;
+    // A print date stamped into a drawing file reaches the page records
+    // that an open document of that file holds.
+    void SetCachedPagePrintDate(const CString& drawingPath, int page, std::int64_t printDate) override;
 
 private:
     CLentraxApp& m_app;

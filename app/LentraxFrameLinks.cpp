@@ -3,6 +3,7 @@
 #include "circuit/PageServices.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
+#include "formats/PrintHandover.h"
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
@@ -24,6 +25,7 @@
 #include "view/ViewState.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,26 @@ private:
 // The save question of a page whose last view closes.
 class CLentraxFrameDocumentLink : public CFrameDocumentLink {
 public:
+    // The frame's print of a page list (message 33779): ascending page
+    // numbers ended by 0.
+    void PrintPages(CDocument* document, const WORD* pages) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr || pages == nullptr)
+            return;
+        std::vector<WORD> list;
+        for (const WORD* p = pages; *p != 0; ++p)
+            list.push_back(*p);
+        KvPrintPageList(*doc, list);
+    }
+    // Whether a page of the text's pages has the class (message 33644).
+    int HasPageTypeInRange(CDocument* document, int type, const CString& range) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr)
+            return 1;
+        return KvHasPageOfClass(*doc, type, range);
+    }
     // The search windows' current hit (message 0x826A).
     void SetCurrentSearchHit(CDocument* document, void* hit) override
     {

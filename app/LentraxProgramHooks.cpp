@@ -1,3 +1,4 @@
+#include "formats/MetaWriteDialog.h"
 #include "app/LentraxProgramHooks.h"
 
 #include "app/AppFrameLink.h"
@@ -206,6 +207,8 @@ public:
 // the others are not built, so they keep the default's Cancel.
 class CLentraxViewDialogHost : public CViewDialogHost {
 public:
+    // Create Meta File: formats/'s dialog (template 378).
+    BOOL AskMetafile(BOOL selected, KvMetafileChoice& choice) override { return KvAskMetafile(selected, choice); }
     CString GetTemplateFolder() override { return TheAppSettingValues().pathTemplate; }
     CString GetPatternFolder() override { return TheAppSettingValues().pathPattern; }
     void SetPatternFolder(const CString& folder) override { TheAppSettingValues().pathPattern = folder; }

@@ -18,9 +18,9 @@ BOOL CBatchPrintApp::InitInstance()
 
 int CBatchPrintApp::Run()
 {
-    // The pages are printed by the view's print run, which closes the main
-    // window when it is done; until it is built the job closes the window
-    // at once, as after a run. The close deletes the copy and ends the loop.
+    // The pages go to the printer, then the close deletes the copy and ends
+    // the loop.
+    m_run.PrintPages();
     if (m_pMainWnd != nullptr)
         m_pMainWnd->PostMessage(WM_CLOSE);
     else

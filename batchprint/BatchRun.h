@@ -73,6 +73,12 @@ public:
     // place of showing it (and back), the collate flag carried both ways
     // between the DEVMODE and the dialog. Always TRUE.
     static BOOL SelectPrinterWithoutDialog(CPrintDialog& dialog);
+    // The listed pages of the open drawing on the application's printer
+    // (BatchPagePrint.cpp); FALSE, with a log entry, when nothing was
+    // printed.
+    BOOL PrintPages();
+    // Where the PDF pseudo-printer writes when the printer names no file.
+    CString PdfOutputPath() const;
     // A run that ends without printing leaves one log entry saying why.
     void LogRunFailure(RunFailure code, UINT textId);
 

@@ -18,6 +18,9 @@
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
+#include "files/PageCopyPaste.h"
+#include "formats/PrintDialogs.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "app/MainFrameBars.h"
 #include "app/ReferenceJumpHost.h"
 #include "app/SnapModes.h"
@@ -302,6 +305,13 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  }
              }
              header = saved;
+             // A print date stamped into the file reaches the shown page.
+             if (CDataContainer* shown = doc->GetPageData(1)) {
+                 const std::int64_t before = shown->m_PageInfo.m_tmPrint;
+                 KvAppShell().SetCachedPagePrintDate(doc->GetPathName(), 1, 1234567);
+                 EXPECT_EQ(shown->m_PageInfo.m_tmPrint, 1234567);
+                 shown->m_PageInfo.m_tmPrint = before;
+             }
              // The connection points of a page's symbols.
              CDataContainer page;
              page.m_pList = new CEntityList;
@@ -514,6 +524,27 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
              EXPECT_EQ(&ViewDialogHost(), KvLentraxViewDialogHost());
              EXPECT_EQ(ViewDialogHost().GetTemplateFolder(), TheAppSettingValues().pathTemplate);
+             {
+                 // Create Meta File: the chooser opens by itself; Create
+                 // stays grey until a file is chosen.
+                 CScriptedUser user;
+                 user.QueueFileDialogCancel();
+                 user.QueueFileDialogAnswer(L"/tmp/hook-page.emf");
+                 user.OnDialog(378, [](CDialogDriver& d) {
+                     CScriptedUser::Pump();
+                     EXPECT_FALSE(d.IsEnabled(IDOK));
+                     EXPECT_FALSE(d.IsVisible(1051));
+                     d.Click(1250);
+                     EXPECT_TRUE(d.IsEnabled(IDOK));
+                     d.Check(1401, BST_UNCHECKED);
+                     d.Click(IDOK);
+                 });
+                 KvMetafileChoice choice;
+                 EXPECT_TRUE(ViewDialogHost().AskMetafile(TRUE, choice));
+                 EXPECT_EQ(choice.path, CString(L"/tmp/hook-page.emf"));
+                 EXPECT_FALSE(choice.allBlack);
+                 EXPECT_FALSE(choice.withFormat);
+             }
              const CString saved = TheAppSettingValues().pathPattern;
              ViewDialogHost().SetPatternFolder(L"C:\\patterns\\new");
              EXPECT_EQ(TheAppSettingValues().pathPattern, L"C:\\patterns\\new");
@@ -843,9 +874,49 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              delete wires;
          }},
         {"KvSetFrameDocumentLink",
-         [] {
+         [&] {
              const CFrameDocumentLink& installed = KvFrameDocumentLink();
              EXPECT_NE(typeid(installed), typeid(CFrameDocumentLink));
+             // The Print dialog's page-class question over the drawing's records.
+             CPageInfo first;
+             CDLL_Rawfile raw;
+             ASSERT_TRUE(raw.GetPageInfo(doc->m_File, 1, first));
+             EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind, L"1"), 1);
+             EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind + 1, L"1"), 0);
+         }},
+        {"SetPageCopyHost",
+         [] {
+             const CPageCopyHost& installed = PageCopyHost();
+             EXPECT_NE(typeid(installed), typeid(CPageCopyHost));
+             // Continue with the box ticked turns the warning off.
+             CScriptedUser user;
+             user.OnDialog(499, [](CDialogDriver& d) {
+                 d.Check(1810);
+                 d.Click(IDOK);
+             });
+             EXPECT_TRUE(PageCopyHost().ConfirmDownConversion());
+             EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0), 1u);
+             KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
+         }},
+        {"KvSetOldVersionPasteAsk",
+         [] {
+             // Cancel with the box ticked stops and keeps the warning on.
+             CScriptedUser user;
+             bool shown = false;
+             user.OnDialog(499, [&](CDialogDriver& d) {
+                 shown = true;
+                 d.Check(1810);
+                 d.Click(IDCANCEL);
+             });
+             EXPECT_EQ(KvConfirmOldVersionPaste(nullptr), IDCANCEL);
+             EXPECT_TRUE(shown);
+             EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0), 0u);
+         }},
+        {"KvSetPrintHost",
+         [] {
+             const CPrintHost& installed = KvPrintHost();
+             EXPECT_NE(typeid(installed), typeid(CPrintHost));
+             EXPECT_FALSE(KvPrintHost().PrinterName().IsEmpty());
          }},
         {"CToolBarControls::SetCommandQuery",
          [] {

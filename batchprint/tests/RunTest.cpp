@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -227,6 +229,51 @@ TEST_F(RunFixture, TheProgramRunsAJobFromItsCommandLine)
     EXPECT_TRUE(Exists("keep-2.TMP"));
     EXPECT_EQ(Log().size(), 1u);
     EXPECT_EQ(KvGetPrivateProfileString(L"DEBUG", L"SYMBOLPATH", L"?", ProgramIni().GetString()), CString(L"/sym"));
+}
+
+// A listed page reaches the printer: the PDF pseudo-printer, with no
+// PRINTER.DAT, writes the page into PDF\<drawing>.pdf of the program folder.
+TEST_F(RunFixture, TheListedPagesArePrintedToThePdfPrinter)
+{
+    // Page 1 with an A4 border and a cross, drawn where the paper is.
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing.GetString(), CFile::modeReadWrite));
+        ZbnHeaderED header;
+        CObList list;
+        const CDoublePoint border[] = {{100, 100}, {2000, 100}, {2000, 2870}, {100, 2870}, {100, 100}};
+        list.AddTail(new CMovePen(border[0]));
+        for (int i = 1; i < 5; ++i)
+            list.AddTail(new CLine(border[i]));
+        list.AddTail(new CMovePen(CDoublePoint(100, 100)));
+        list.AddTail(new CLine(CDoublePoint(2000, 2870)));
+        CDLL_Rawfile writer(&list);
+        UINT none = 0;
+        ASSERT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        CPageInfo info;
+        info.paperKind = 0;
+        ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
+    batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[FILE]\r\nNAME=plant.pdn\r\n");
+    EXPECT_EQ(RunProgram(home, {"/sym", "/fmt", temp.Native("base-1.TMP"), "1-2", "1.0", "0", "0", "0", "0", "1",
+                                "0", "0", "1"}),
+              0);
+    const std::string pdf = home.Native("PDF/plant.pdf");
+    for (const CSymbolReadError& e : Log())
+        ADD_FAILURE() << "logged " << e.m_nErrorCode;
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Two pages, the copy gone, and nothing logged.
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    EXPECT_EQ(pages, 2u);
+    EXPECT_FALSE(Exists("base-1.TMP"));
+    EXPECT_TRUE(Log().empty());
 }
 
 } // namespace

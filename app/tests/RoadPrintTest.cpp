@@ -1,0 +1,263 @@
+// File > Print as the user meets it in the started program: the Print
+// dialog takes a page list, the drawing is copied into the program's Temp
+// folder with a settings file of its own and the batch print program is
+// started with the 22 tokens of its command line. The batch print program
+// here is a stand-in in the program folder that writes down its arguments.
+#include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
+#include "files/LibraryFileCommands.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedUser.h"
+#include "view/LentraxView.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class AppRoadPrint : public KvRoadTest {};
+
+struct KvPrintRoadRun {
+    CLentraxApp app;
+    CMainFrame* frame = nullptr;
+    CLentraxView* view = nullptr;
+    bool started = false;
+
+    KvPrintRoadRun() = default;
+    KvPrintRoadRun(const KvPrintRoadRun&) = delete;
+    KvPrintRoadRun& operator=(const KvPrintRoadRun&) = delete;
+    ~KvPrintRoadRun()
+    {
+        if (!started)
+            return;
+        app.CloseAllDocuments(TRUE);
+        if (app.m_pMainWnd != nullptr)
+            app.m_pMainWnd->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        app.ExitInstance();
+    }
+    bool Start(const CString& path)
+    {
+        app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!app.InitInstance())
+            return false;
+        started = true;
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+        return frame != nullptr && view != nullptr && view->m_pPage != nullptr;
+    }
+};
+
+// A stand-in for KVPTR in the program folder: each start writes its
+// arguments, one a line, to a file of its own.
+void KvInstallRecordingKvptr(const KvScratchFolder& home)
+{
+    const std::string script = home.Native("KVPTR");
+    std::ofstream(script) << "#!/bin/sh\nn=0\nwhile [ -e \"" << home.Native("args-$n.txt")
+                          << "\" ]; do n=$((n+1)); done\nprintf '%s\\n' \"$@\" > \"" << home.Native("args-$n.part")
+                          << "\"\nmv \"" << home.Native("args-$n.part") << "\" \"" << home.Native("args-$n.txt")
+                          << "\"\n";
+    ::chmod(script.c_str(), 0755);
+}
+
+// The arguments of the n-th start; empty when it has not come within a while.
+std::vector<std::string> KvRecordedArguments(const KvScratchFolder& home, int n)
+{
+    const std::string file = home.Native(("args-" + std::to_string(n) + ".txt").c_str());
+    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+CString KvLoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+std::int64_t KvPrintDateOf(const CString& drawing, short page)
+{
+    CFile file;
+    if (!file.Open(drawing, CFile::modeRead | CFile::shareDenyNone))
+        return -1;
+    CDLL_Rawfile raw;
+    raw.ZumenHeaderRead(file);
+    CPageInfo info;
+    return raw.GetPageInfo(file, page, info) ? info.m_tmPrint : -1;
+}
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPrint);
+
+TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
+{
+    KvInstallRecordingKvptr(home);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "print.pdn");
+    std::ofstream(dir.Native("print.SRC")) << "side";
+    KvPrintRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    const HWND frame = run.frame->GetSafeHwnd();
+    CScriptedUser user;
+
+    // A page text that runs backwards is refused and the dialog stays; the
+    // corrected one prints.
+    bool refused = false;
+    user.QueueMessageBoxAnswer(IDOK);
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        EXPECT_FALSE(d.IsEnabled(1802));
+        EXPECT_FALSE(d.IsEnabled(2112));  // no selection copies here
+        d.Click(2114);
+        EXPECT_TRUE(d.IsEnabled(1802));
+        // Details >> shows the output options.
+        d.Click(1122);
+        EXPECT_STREQ(d.Text(1122).GetString(), KvLoadText(24817).GetString());
+        d.SetText(1802, L"2-1");
+        d.Click(IDOK);
+        refused = d.IsOpen();
+        d.SetText(1802, L"1-2");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(refused);
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    CString bad;
+    bad.LoadString(24404);
+    EXPECT_STREQ(user.MessageBoxes().front().text.GetString(), bad.GetString());
+
+    const std::vector<std::string> args = KvRecordedArguments(home, 0);
+    ASSERT_EQ(args.size(), 22u);
+    const std::string copy = home.Native("Temp/print-0.pdn");
+    EXPECT_EQ(args[2], copy);
+    EXPECT_EQ(args[3], "1-2");
+    EXPECT_EQ(args[11], "0");
+    EXPECT_EQ(args[12], "1");
+    EXPECT_EQ(args[17], "-1");
+    EXPECT_EQ(args[21], "3");
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_TRUE(std::filesystem::exists(home.Native("Temp/print-0.SRC")));
+    EXPECT_FALSE(std::filesystem::exists(home.Native("Temp/print-0.CTB")));
+    const CString ini = CString(copy.c_str()) + L".KVPTR.INI";
+    EXPECT_STREQ(KvGetPrivateProfileString(L"FILE", L"NAME", L"", ini.GetString()).GetString(), L"print.pdn");
+    EXPECT_STREQ(KvGetPrivateProfileString(L"DEVMODE", L"COPIES", L"", ini.GetString()).GetString(), L"1");
+    // The printed pages carry their print date; the other does not.
+    EXPECT_GT(KvPrintDateOf(drawing, 1), 0);
+    EXPECT_GT(KvPrintDateOf(drawing, 2), 0);
+    EXPECT_EQ(KvPrintDateOf(drawing, 3), 0);
+    // The document still reads its file.
+    EXPECT_NE(run.view->GetDocument()->m_File.m_hFile, CFile::hFileNull);
+
+    // Ctrl+P's second print while the first copy is still there takes the
+    // next number, with the present page.
+    user.OnDialog(625, [](CDialogDriver& d) { d.Click(IDOK); });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    const std::vector<std::string> second = KvRecordedArguments(home, 1);
+    ASSERT_EQ(second.size(), 22u);
+    EXPECT_EQ(second[2], home.Native("Temp/print-1.pdn"));
+    EXPECT_EQ(second[3], "1");
+}
+
+// With no stand-in the program folder has no KVPTR: the one built beside the
+// program prints the pages to the PDF pseudo-printer and deletes its copy.
+TEST_P(AppRoadPrint, ThePrintedPagesArriveAsAPdf)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "plant.pdn");
+    KvPrintRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    CScriptedUser user;
+    user.OnDialog(625, [](CDialogDriver& d) {
+        d.Click(2114);
+        d.SetText(1802, L"1,3");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    const std::string pdf = home.Native("PDF/plant.pdf");
+    const std::string copy = home.Native("Temp/plant-0.pdn");
+    for (int i = 0; i < 600 && (!std::filesystem::exists(pdf) || std::filesystem::exists(copy)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_FALSE(std::filesystem::exists(copy + ".KVPTR.INI"));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    EXPECT_EQ(pages, 2u);
+}
+
+// A format document goes to the batch print program as it is, with the
+// short command line and the file kept; a symbol library goes to the
+// symbol-list program, which is not there: the user is told and the
+// library's temporary copy goes again.
+TEST_P(AppRoadPrint, FormatsAndSymbolLibrariesGoToTheirPrograms)
+{
+    KvInstallRecordingKvptr(home);
+    KvScratchFolder dir;
+    const CString format = dir.File("A4FORM.FTL");
+    ASSERT_NE(CLibraryFileCommands::CreateFormatFile(format, L"Road format", 0), 0);
+    {
+        KvPrintRoadRun run;
+        ASSERT_TRUE(run.Start(format));
+        CScriptedUser user;
+        user.OnDialog(433, [](CDialogDriver& d) {
+            // A4 portrait: only the vertical-type offsets.
+            EXPECT_FALSE(d.IsEnabled(1572));
+            EXPECT_TRUE(d.IsEnabled(1569));
+            d.SetText(1571, L"0.5");
+            d.Click(IDOK);
+        });
+        ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+        CScriptedUser::Pump();
+        const std::vector<std::string> args = KvRecordedArguments(home, 0);
+        ASSERT_EQ(args.size(), 16u);
+        EXPECT_EQ(args[2], dir.Native("A4FORM.FTL"));
+        EXPECT_EQ(args[3], "1");
+        EXPECT_EQ(args[4], "0.500000");
+        EXPECT_EQ(args[11], "2");
+        EXPECT_EQ(args[12], "0");
+    }
+    const CString library = dir.File("ROAD.SMW");
+    ASSERT_NE(CLibraryFileCommands::CreateSymbolFile(library), 0);
+    KvPrintRoadRun run;
+    if (!run.Start(library) || run.view->GetDocument()->m_nDocKind != 4)
+        GTEST_SKIP() << "the library did not open as a symbol document";
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDOK);
+    user.OnDialog(398, [](CDialogDriver& d) {
+        d.Click(1453);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    CString missing;
+    missing.LoadString(24819);
+    EXPECT_STREQ(user.LastMessageBoxText().GetString(), missing.GetString());
+    const std::string temp = CStringA(KvAppShell().GetTemporaryFolder()).GetString();
+    for (const auto& e : std::filesystem::directory_iterator(temp))
+        EXPECT_NE(e.path().filename().string().rfind("~SPO", 0), 0u) << e.path();
+}
