@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+constexpr double kShapeTwoPi = 6.283185307179586;
 
 } // namespace
 
@@ -109,7 +109,7 @@ void CFormatRenderer::DrawOval(CDC* pDC, CEntity* entity, const FormatPlacement&
     if (r1 > r2)
         rotation -= 1.57079628;
     const double record[7] = {centre.x, centre.y, r1, r2, rotation, isArc ? arc->m_dStartAngle : 0.0,
-                              isArc ? arc->m_dSweepAngle : kTwoPi};
+                              isArc ? arc->m_dSweepAngle : kShapeTwoPi};
     constexpr int kCapacity = 2000;
     double first[2];
     std::vector<double> points(2 * kCapacity);

@@ -18,6 +18,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
+#include "platform/core/LastError.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/core/files/Path.h"

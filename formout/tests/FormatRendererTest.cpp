@@ -235,8 +235,9 @@ TEST_F(FormatRendererTest, FilledAreaHatches)
         const auto polygons = Calls("Polygon");
         ASSERT_EQ(polygons.size(), 1u) << c.hatch;
         EXPECT_EQ(polygons[0].brush.lbStyle, c.style) << c.hatch;
-        if (c.style == BS_HATCHED)
+        if (c.style == BS_HATCHED) {
             EXPECT_EQ(static_cast<int>(polygons[0].brush.lbHatch), c.pattern) << c.hatch;
+        }
         EXPECT_EQ(polygons[0].points.size(), 4u);
         EXPECT_EQ(polygons[0].bkMode, c.hatch == 4 ? OPAQUE : TRANSPARENT);
         EXPECT_EQ(polygons[0].pen.lopnStyle & PS_STYLE_MASK, static_cast<UINT>(PS_NULL));
