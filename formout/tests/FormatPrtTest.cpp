@@ -73,27 +73,37 @@ TEST(FormatPrt, InitialSetFitsThePaperIntoThePrintableArea)
         int h;
         bool landscape;
         int paper;
-        int cx;
-        int cy;
+        bool keepsHeight;
     } cases[] = {
         // A printer wider than the paper's shape keeps its height.
-        {4000, 4200, false, 2, static_cast<int>(4200 * (2970.0 / 4200.0)), 4200},
+        {4000, 4200, false, 2, true},
         // A narrower one keeps its width.
-        {2000, 4200, false, 2, 2000, static_cast<int>(2000 / (2970.0 / 4200.0))},
+        {2000, 4200, false, 2, false},
         // Landscape papers on a portrait printer lose height.
-        {3000, 4000, false, 3, 3000, static_cast<int>(3000 * (2970.0 / 4200.0))},
-        {5000, 2000, true, 1, static_cast<int>(2000 / (2100.0 / 2970.0)), 2000},
+        {3000, 4000, false, 3, false},
+        {5000, 2000, true, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paper);
         KvFormoutDevice device(c.w, c.h, c.landscape);
-        ASSERT_EQ(device.dc.GetDeviceCaps(HORZRES), c.w);
-        ASSERT_EQ(device.dc.GetDeviceCaps(VERTRES), c.h);
+        // The PDF printer may round its page by a pixel or two.
+        const int w = device.dc.GetDeviceCaps(HORZRES);
+        const int h = device.dc.GetDeviceCaps(VERTRES);
+        ASSERT_NEAR(w, c.w, 2);
+        ASSERT_NEAR(h, c.h, 2);
+        double W = 0;
+        double H = 0;
+        PaperSize(c.paper, W, H);
         CFormatPrt prt;
         prt.InitialSet(&device.dc, c.paper, 1.0);
         const WofP& t = prt.GetTransform();
-        EXPECT_EQ(static_cast<int>(t.cx), c.cx);
-        EXPECT_EQ(static_cast<int>(t.cy), c.cy);
+        if (c.keepsHeight) {
+            EXPECT_EQ(static_cast<int>(t.cy), h);
+            EXPECT_EQ(static_cast<int>(t.cx), static_cast<int>(W < H ? h * (W / H) : h / (H / W)));
+        } else {
+            EXPECT_EQ(static_cast<int>(t.cx), w);
+            EXPECT_EQ(static_cast<int>(t.cy), static_cast<int>(W < H ? w / (W / H) : w * (H / W)));
+        }
         EXPECT_EQ(t.vx, t.cx);
         EXPECT_EQ(t.vy, t.cy);
     }
@@ -188,7 +198,8 @@ TEST(FormatPrt, SetUsePenChoosesDashesAndCaches)
 class FormatPrintFile : public testing::Test {
 protected:
     KvScratchFolder folder;
-    KvFormoutDevice device{2970, 4200};
+    // A3 landscape, one pixel per world unit.
+    KvFormoutDevice device{4200, 2970, true};
     CDataContainer page;
 
     // A format of one line from (100, 100) to (1000, 100) and one text.
@@ -252,14 +263,16 @@ TEST_F(FormatPrintFile, PrintsTheFileAndWritesThePaperBack)
     CFormatPrt prt;
     ASSERT_EQ(prt.PrintFormatData(&device.dc, &page, 1.0, 7, 9, 100, 100), 1);
     EXPECT_EQ(page.m_PageInfo.paperKind, 3);
-    // A3 landscape on a 2970 x 4200 printer: 2970 x 2100 pixels, one per
-    // world unit, with the landscape offsets.
+    // A3 landscape on an A3 landscape printer, with the landscape offsets.
     const auto lines = device.dc.GetCalls("LineTo");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].Arg(0), 1000 + 7);
-    EXPECT_EQ(lines[0].Arg(1), 2100 - 100 + 9);
-    EXPECT_EQ(device.dc.GetCalls("TextOut").size(), 2u);
-    EXPECT_EQ(item->m_rect, CRect(0 + 7, 2100 - 2970 + 9, 2100 + 7, 2100 + 9));
+    EXPECT_EQ(lines[0].Arg(1), 2970 - 100 + 9);
+    EXPECT_EQ(device.dc.GetCalls("ExtTextOut").size(), 2u);
+    EXPECT_EQ(item->m_rect.left, 0 + 7);
+    EXPECT_EQ(item->m_rect.top, 0 + 9);
+    EXPECT_EQ(item->m_rect.right, 2100 + 7);
+    EXPECT_EQ(item->m_rect.bottom, 2970 + 9);
 
     // A second print reuses the fonts and pens of the first.
     const INT_PTR fonts = prt.GetFontCount();

@@ -93,7 +93,7 @@ TEST_F(FormatRendererTest, LayersOfDisplayAndPrintBothHaveToBeOn)
 {
     page.m_PageInfo.m_dwLayerDisp[0] = 0b0110;
     page.m_PageInfo.m_dwLayerPrint[0] = 0b1100;
-    page.m_PageInfo.m_dwLayerPrint[7] = 0;
+    page.m_PageInfo.m_dwLayerPrint[7] = ~(1u << (255 % 32));
     Build(2);
     EXPECT_EQ(renderer->VisibleLayers()[0], 0b0100u);
     struct Case {

@@ -48,7 +48,7 @@ protected:
     {
         device.dc.ClearCalls();
         renderer->DrawText(&device.dc, &t, FormatPlacement{});
-        return device.dc.GetCalls("TextOut");
+        return device.dc.GetCalls("ExtTextOut");
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(FormatTextTest, CircleTextWritesItsWidthRatioBack)
     renderer->DrawCircumText(&device.dc, &s, FormatPlacement{});
     const double chord = 2 * 110 * std::sin(kPi / 12);
     EXPECT_NEAR(s.m_dWratio, chord / 100, 1e-9);
-    auto outs = device.dc.GetCalls("TextOut");
+    auto outs = device.dc.GetCalls("ExtTextOut");
     ASSERT_EQ(outs.size(), 12u);
     EXPECT_EQ(outs[0].font.lfWidth, static_cast<int>(90 * 0.5 * s.m_dWratio));
     // Every character stands within the circle's reach.
@@ -207,7 +207,7 @@ TEST_F(FormatTextTest, CircleTextWritesItsWidthRatioBack)
     device.dc.ClearCalls();
     renderer->DrawCircumText(&device.dc, &s, FormatPlacement{});
     EXPECT_EQ(s.m_dWratio, 1.0);
-    outs = device.dc.GetCalls("TextOut");
+    outs = device.dc.GetCalls("ExtTextOut");
     ASSERT_EQ(outs.size(), 4u);
     EXPECT_EQ(outs[0].font.lfWidth, 0);
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
+#include <string>
 
 KvFormoutDevice::KvFormoutDevice(int w, int h, bool landscape)
 {
@@ -19,7 +21,9 @@ KvFormoutDevice::KvFormoutDevice(int w, int h, bool landscape)
     dm.dmPrintQuality = 254;
     dm.dmYResolution = 254;
     dm.dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-    m_printer = ::CreateDCW(nullptr, L"PDF", nullptr, &dm);
+    // The PDF printer wants an output file; nothing is written without a page.
+    const std::wstring out = (std::filesystem::temp_directory_path() / "kv-formout-device.pdf").wstring();
+    m_printer = ::CreateDCW(nullptr, L"PDF", out.c_str(), &dm);
     dc.SetAttribDC(m_printer);
 }
 
