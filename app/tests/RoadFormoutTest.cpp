@@ -195,7 +195,8 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     KvRoadFormatPrint dialogs;
     SetViewCommandDialogs(&dialogs);
 
-    view->m_pPage->m_PageInfo.paperKind = 0;
+    // A page record that names another paper: the sheet follows the file.
+    view->m_pPage->m_PageInfo.paperKind = 2;
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(dialogs.asked, 1);
@@ -208,12 +209,22 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         fs::copy_file(pdf, fs::path(folder) / "road-formout-print.pdf", fs::copy_options::overwrite_existing);
 
+    // With the page's paper right, the sheet turns to landscape.
+    fs::remove(pdf);
+    view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialogs.lastResult);
+    ASSERT_TRUE(fs::exists(pdf));
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        fs::copy_file(pdf, fs::path(folder) / "road-formout-print-landscape.pdf",
+                      fs::copy_options::overwrite_existing);
+
     // A format file gone from the disk prints an empty sheet and loses nothing.
     const CString saved = view->m_pPage->m_strPath;
     view->m_pPage->m_strPath = dir.File("gone.ftl");
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(dialogs.printed, 2);
+    EXPECT_EQ(dialogs.printed, 3);
     EXPECT_FALSE(dialogs.lastResult);
     view->m_pPage->m_strPath = saved;
 
