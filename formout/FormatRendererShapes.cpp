@@ -26,7 +26,12 @@ void CFormatRenderer::DrawLine(CDC* pDC, CLine* line, const FormatPlacement& pla
     if (line->m_nAux != 0 || m_pPenPos == nullptr ||
         (m_pPenPos->m_nType != ENTITY_MOVEPEN && m_pPenPos->m_nType != ENTITY_LINE))
         return;
-    // The line's marks start from the entity before it.
+    // The line's marks start from the entity before it; the program's own
+    // move pen comes back afterwards (this list is freed after the print).
+    struct MovePenScope {
+        CEntity* saved = CEntity::GetMovePen();
+        ~MovePenScope() { CEntity::SetMovePen(saved); }
+    } movePen;
     CEntity::SetMovePen(m_pPenPos);
     MarksBefore(pDC, line, place);
     const CDoublePoint start = m_pPenPos->GetFirstPoint();

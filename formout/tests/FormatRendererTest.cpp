@@ -124,7 +124,10 @@ TEST_F(FormatRendererTest, LinesStartFromTheMovePenOrLineBeforeThem)
     MovePen(400, 400);
     Line(400, 400);            // zero length: nothing
     Line(500, 400);
+    CEntity::SetMovePen(nullptr);
     Draw();
+    // The class-wide move pen is the program's: it does not point into this list.
+    EXPECT_EQ(CEntity::GetMovePen(), nullptr);
     const auto moves = Calls("MoveTo");
     const auto lines = Calls("LineTo");
     ASSERT_EQ(lines.size(), 3u);
