@@ -5,6 +5,7 @@
 #include "app/AppFrameLink.h"
 #include "app/ChildFrame.h"
 #include "app/FormatList.h"
+#include "app/FormoutHooks.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
@@ -357,6 +358,8 @@ void CLentraxApp::InstallHooks()
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
     KvInstallFrameFormatListSource();
+    // The view's format print through the format printing library.
+    KvInstallFormoutHooks();
     // The batch alterations, searches and the clip conversion dialog; its
     // view service host keeps the formats' answers.
     KvInstallExchangeHooks();

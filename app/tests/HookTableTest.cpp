@@ -61,6 +61,9 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "exchange/ExchangeHooks.h"
+#include "app/FormoutHooks.h"
+#include "platform/gdi/RecordingDC.h"
+#include "view/ViewCommandDialogs.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
 #include "exchange/CheckOverlapDialog.h"
@@ -582,6 +585,18 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_TRUE(KvFormatListSource().CopyFormatList(copy));
              EXPECT_EQ(static_cast<INT_PTR>(copy.size()), g_formatList.GetCount());
              EXPECT_EQ(g_bFormatListBusy.load(), 0);
+         }},
+        {"SetViewCommandDialogs",
+         [&] {
+             // The format print draws through Formout: a page whose format
+             // file cannot be read prints nothing and says so.
+             ASSERT_NE(KvFormoutViewCommandDialogs(), nullptr);
+             EXPECT_NE(dynamic_cast<CFormoutViewCommandDialogs*>(&ViewCommandDialogs()), nullptr);
+             CRecordingDC dc;
+             CDataContainer page;
+             page.m_strPath = dir.File("no-such-format.f70");
+             EXPECT_FALSE(ViewCommandDialogs().PrintFormatData(&dc, &page, 1.0, 0, 0, 0, 0, -1));
+             EXPECT_TRUE(dc.GetCalls().empty());
          }},
         {"SetViewServiceHost",
          [&] {

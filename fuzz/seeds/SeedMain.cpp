@@ -292,6 +292,21 @@ void PageFile()
         Release(entities);
     }
 
+    // A format of the same entities, as the format printer reads it.
+    {
+        CObList entities;
+        FillEntities(entities);
+        CDLL_Rawfile raw(&entities);
+        SymHeader info{};
+        info.formatByte = 3;
+        const fs::path format = scratch / "f.f70";
+        if (raw.FmtDataWrite(CString(format.wstring().c_str()), &info, nullptr, nullptr, 7) == 1)
+            Put("formout_print", "seed-format70", Slurp(format));
+        else
+            std::fprintf(stderr, "format70: %ls\n", raw.GetLastErrorString().GetString());
+        Release(entities);
+    }
+
     // Our own records, each behind the byte that chooses its reader.
     CObList entities;
     FillEntities(entities);

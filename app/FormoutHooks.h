@@ -1,0 +1,23 @@
+#pragma once
+// The view's format print: the Print Format File dialog asks, and the format
+// printing library (Formout) draws. The program installs these answers of
+// the view's command dialogs at start-up; the dialogs that are not built
+// keep their defaults.
+
+#include "view/ViewCommandDialogs.h"
+
+class CFormoutViewCommandDialogs : public CViewCommandDialogs {
+public:
+    // The Print Format File dialog (formats/).
+    BOOL RunFormatOutDialog(CLentraxView& view, KvFormatOutFields& fields) override;
+    // A CFormatPrt with the program's platform class draws the format file
+    // of the page; FALSE when the file could not be read or the scale is
+    // not in (0, 2).
+    BOOL PrintFormatData(CDC* dc, CDataContainer* page, double scale, int hx, int hy, int vx, int vy,
+                         int osPlatform) override;
+};
+
+// Installs a CFormoutViewCommandDialogs for the program's life.
+void KvInstallFormoutHooks();
+// The one installed (null before KvInstallFormoutHooks).
+CFormoutViewCommandDialogs* KvFormoutViewCommandDialogs();

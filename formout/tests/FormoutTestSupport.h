@@ -1,0 +1,30 @@
+#pragma once
+// Devices and files for the format printer's tests: a recording device that
+// answers the device capabilities of a printer of a chosen size, and format
+// and symbol files written by the test.
+
+#include "outside/entcore/Entity.h"
+#include "platform/core/ObList.h"
+#include "platform/core/String.h"
+#include "platform/gdi/RecordingDC.h"
+
+#include <memory>
+
+// A recording device with a printable area of w x h pixels.
+class KvFormoutDevice {
+public:
+    KvFormoutDevice(int w, int h, bool landscape = false);
+    ~KvFormoutDevice();
+    KvFormoutDevice(const KvFormoutDevice&) = delete;
+    KvFormoutDevice& operator=(const KvFormoutDevice&) = delete;
+
+    CRecordingDC dc;
+
+private:
+    HDC m_printer = nullptr;
+};
+
+// Writes a format file of the entities (the list keeps them) on a paper code.
+void KvWriteFormatFile(const CString& path, CObList& entities, int paperCode);
+// Frees the entities of a list.
+void KvFreeEntities(CObList& list);
