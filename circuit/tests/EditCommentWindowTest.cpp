@@ -346,3 +346,40 @@ TEST(EditCommentWindow, AllocateAddressesRunsItsDialogAndKeepsTheNextStart)
     EXPECT_EQ(general.m_grid.GetItemText(1, 1), L"M-10");
     EXPECT_EQ(general.m_grid.GetItemText(2, 1), L"M-11");
 }
+
+TEST(EditCommentWindow, RowMenuItemsFollowTheSelectionShape)
+{
+    CommentWindow w;
+    CEditCommentCoilDlg& general = w.General();
+    general.SetRows({Row({L"A1"}), Row({L"A2"}), Row({L"A3"})});
+    CScriptedUser user;
+    POINT at{4, 4};
+    auto rowMenu = [&](int row, UINT choice) {
+        user.QueuePopupMenuChoice(choice);
+        general.SendMessage(GRID_RIGHT_PRESS_ROW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&at));
+        CScriptedUser::Pump();
+    };
+    // One cell: Insert Line and Delete Line are grey, so nothing happens.
+    general.m_grid.SetSelectedRange(2, 1, 2, 1);
+    rowMenu(2, CEditCommentCoilDlg::ID_INSERT_LINE);
+    rowMenu(2, CEditCommentCoilDlg::ID_DELETE_LINE);
+    EXPECT_EQ(general.DataRowCount(), 3);
+    // Two whole rows: two empty rows go in before them, as one undo step.
+    w.SelectRows(general, 2, 3);
+    rowMenu(2, CEditCommentCoilDlg::ID_INSERT_LINE);
+    EXPECT_EQ(general.GetRows(), (CommentRows{Row({L"A1"}), Row({}), Row({}), Row({L"A2"}), Row({L"A3"})}));
+    EXPECT_EQ(general.m_grid.GetItemText(6, 0), L"*");
+    general.SendMessage(WM_COMMAND, 57643);
+    EXPECT_EQ(general.DataRowCount(), 3);
+    // Whole rows can be deleted; the new-entry row stays last.
+    w.SelectRows(general, 1, 2);
+    rowMenu(1, CEditCommentCoilDlg::ID_DELETE_LINE);
+    EXPECT_EQ(general.GetRows(), CommentRows{Row({L"A3"})});
+    EXPECT_EQ(general.m_grid.GetItemText(2, 0), L"*");
+    // The column menu sorts by its column.
+    general.SetRows({Row({L"B"}), Row({L"C"}), Row({L"A"})});
+    user.QueuePopupMenuChoice(CEditCommentCoilDlg::ID_SORT_DESCENDING);
+    general.SendMessage(GRID_RIGHT_PRESS_COL, 1, reinterpret_cast<LPARAM>(&at));
+    CScriptedUser::Pump();
+    EXPECT_EQ(general.GetRows(), (CommentRows{Row({L"C"}), Row({L"B"}), Row({L"A"})}));
+}
