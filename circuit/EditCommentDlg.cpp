@@ -169,10 +169,21 @@ BOOL CEditCommentDlg::OnInitDialog()
         page->ShowWindow(i == 0 ? SW_SHOW : SW_HIDE);
         m_pages[static_cast<size_t>(i)] = std::move(page);
     }
+    // The menu bar took the top of the client area after the controls were
+    // placed: the tab control is laid out again below it.
+    CRect tabRect;
+    m_tab.GetWindowRect(&tabRect);
+    ScreenToClient(&tabRect);
+    m_tab.MoveWindow(&tabRect);
     SetControlInfo(IDC_TAB, kStretch, kStretch, FALSE);
     CRect client;
     m_tab.GetClientRect(&client);
     m_tabClient = client.Size();
+    // The pages fill the tab's display area; resizing keeps that margin.
+    for (auto& page : m_pages)
+        if (page != nullptr)
+            page->SetWindowPos(nullptr, 0, 0, m_tabClient.cx - kTabPageOrigin.x - 2,
+                               m_tabClient.cy - kTabPageOrigin.y - 2, SWP_NOMOVE | SWP_NOZORDER);
     if (m_pages[0] != nullptr) {
         CRect page;
         m_pages[0]->GetWindowRect(&page);

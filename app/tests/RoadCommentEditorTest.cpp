@@ -15,6 +15,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/File.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -135,6 +136,9 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
         ASSERT_EQ(general->DataRowCount(), 2);
         EXPECT_EQ(general->m_grid.GetItemText(1, 2), L"K1");
         EXPECT_EQ(general->m_grid.GetItemText(1, 4), L"pump");
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-comment-editor-" +
+                                                            (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
 
         // The same device and function code twice: the repeats are listed
         // and nothing is developed.
@@ -180,9 +184,12 @@ TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
     std::ofstream(file, std::ios::binary) << Utf16FileImage(L"Pump\tP\r\n");
     ASSERT_TRUE(Start(CString()));
     ASSERT_TRUE(EditorMenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_DICTIONARY));
-    user.OnDialog(CEditDictionary::IDD, [](CDialogDriver& d) {
+    user.OnDialog(CEditDictionary::IDD, [this](CDialogDriver& d) {
         auto* editor = static_cast<CEditDictionary*>(d.Dialog());
         ASSERT_EQ(editor->m_grid.GetItemText(1, 1), L"Pump");
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            KvScriptedWindowPicture(editor->GetSafeHwnd(), (std::string(folder) + "/road-comment-dictionary-" +
+                                                            (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
         editor->m_grid.SetItemText(2, 1, L"Fan");
         editor->m_grid.SetItemText(2, 2, L"F");
         editor->EnsureNewEntryRow();
