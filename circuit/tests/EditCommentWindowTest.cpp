@@ -383,3 +383,20 @@ TEST(EditCommentWindow, RowMenuItemsFollowTheSelectionShape)
     CScriptedUser::Pump();
     EXPECT_EQ(general.GetRows(), (CommentRows{Row({L"C"}), Row({L"B"}), Row({L"A"})}));
 }
+
+TEST(EditCommentWindow, CompoundDevelopmentWithNothingChosenCannotDevelop)
+{
+    CommentWindow w;
+    CScriptedUser user;
+    bool developEnabled = true;
+    user.OnDialog(CEditCommentExpDialog::IDD, [&](CDialogDriver& d) {
+        d.Click(CEditCommentExpDialog::IDC_COMMENTS);
+        d.Click(CEditCommentExpDialog::IDC_MARKS);
+        developEnabled = d.IsEnabled(IDOK);
+        EXPECT_FALSE(d.IsEnabled(CEditCommentExpDialog::IDC_FUNCTION_CODE));
+        d.Click(IDCANCEL);
+    });
+    w.Command(CEditCommentDlg::ID_COMPOUND_DEVELOP);
+    EXPECT_FALSE(developEnabled);
+    EXPECT_TRUE(w.frame.requests.empty());
+}
