@@ -3,7 +3,9 @@
 #include "app/AppFrameLink.h"
 #include "app/CustomStatusBar.h"
 #include "circuit/CommentDictionary.h"
+#include "circuit/EditDictionaryDlg.h"
 #include "controls/GridCtrl.h"
+#include "symbols/SymAttEditDialog.h"
 #include "platform/afx/WinApp.h"
 
 #include <typeinfo>
@@ -16,6 +18,12 @@ class CCommentDictionaryFrameLink : public CAppFrameLink {
 public:
     void LoadCommentDictionary() override { ::LoadCommentDictionary(AfxGetMainWnd()); }
     void SaveCommentDictionary() override { ::SaveCommentDictionary(); }
+    // The editor works on the program's list; it has no parent window.
+    INT_PTR EditCommentDictionary(CWnd*) override
+    {
+        CEditDictionary dialog(g_LangDicList);
+        return dialog.DoModal();
+    }
 };
 
 CCommentDictionaryFrameLink& TheLink()
@@ -59,6 +67,7 @@ void KvInstallCommentDictionaryHooks()
         KvSetAppFrameLink(&TheLink());
     CCustomStatusBar::SetDictionarySource(ReadDictionaryTexts);
     CGridCtrl::SetSubTextReader(ReadEntrySubText);
+    CSymAttEditDialog::SetSubCommentLookup(LookupSubComment);
 }
 
 void KvRemoveCommentDictionaryHooks()
@@ -67,4 +76,5 @@ void KvRemoveCommentDictionaryHooks()
         KvSetAppFrameLink(nullptr);
     CCustomStatusBar::SetDictionarySource({});
     CGridCtrl::SetSubTextReader({});
+    CSymAttEditDialog::SetSubCommentLookup(nullptr);
 }

@@ -538,6 +538,9 @@ protected:
     afx_msg void OnUpdateBatchPageRecords(CCmdUI* cmdUI);
     afx_msg void OnBatchCoilName();
     afx_msg void OnUpdateBatchCoilName(CCmdUI* cmdUI);
+    // Edit > Edit Comment (33294), MainFrameCommentCommands.cpp.
+    afx_msg void OnEditComment();
+    afx_msg void OnUpdateEditComment(CCmdUI* cmdUI);
     afx_msg void OnBatchExternalDeviceName();
     afx_msg void OnUpdateBatchSymbolNumber(CCmdUI* cmdUI);
     // Tool > Complex Search: the modeless dialog, made anew; 33776 deletes it.

@@ -1,5 +1,14 @@
 #include "circuit/EditCommentCoilDlg.h"
 
+#include "circuit/CommentDictionary.h"
+#include "circuit/EditDictionaryDlg.h"
+#include "common/CountUpSettings.h"
+#include "common/NumberingText.h"
+#include "controls/ComboBoxAc.h"
+#include "controls/GridUndo.h"
+#include "platform/win/Menu.h"
+#include "resources/ids/commenteditor.h"
+
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/LentraxDoc.h"
@@ -17,6 +26,10 @@
 #include "settings/SettingsHost.h"
 
 #include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +54,23 @@ BEGIN_MESSAGE_MAP(CEditCommentCoilDlg, CResizingDialog)
     ON_COMMAND(CEditCommentCoilDlg::ID_EXPORT_GENERAL_RELAY, OnExportGeneralRelay)
     ON_NOTIFY(GVN_BEGINLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridBeginEdit)
     ON_NOTIFY(GVN_ENDLABELEDIT, CEditCommentCoilDlg::IDC_GRID, OnGridEndEdit)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
+    ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_MESSAGE(GRID_LEFT_PRESS, OnGridLeftPress)
+    ON_COMMAND(57635, OnGridCut)
+    ON_COMMAND(57634, OnGridCopy)
+    ON_COMMAND(57637, OnGridPaste)
+    ON_COMMAND(32918, OnGridDelete)
+    ON_COMMAND(57643, OnUndo)
+    ON_COMMAND(57644, OnRedo)
+    ON_COMMAND(CEditCommentCoilDlg::ID_INSERT_LINE, OnInsertLine)
+    ON_COMMAND(CEditCommentCoilDlg::ID_DELETE_LINE, OnDeleteLine)
+    ON_COMMAND(CEditCommentCoilDlg::ID_SORT_ASCENDING, OnSortAscending)
+    ON_COMMAND(CEditCommentCoilDlg::ID_SORT_DESCENDING, OnSortDescending)
+    ON_COMMAND(CEditCommentCoilDlg::ID_SEARCH_REPLACE, OnSearchReplace)
+    ON_COMMAND(CEditCommentCoilDlg::ID_CHECK_OVERLAP, OnCheckOverlap)
+    ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 CEditCommentCoilDlg::CEditCommentCoilDlg(CommentTableKind kind, CLentraxDoc& doc, CWnd* parent)
@@ -172,22 +202,10 @@ void CEditCommentCoilDlg::SetRows(const CommentRows& rows)
 
 void CEditCommentCoilDlg::LoadCommentFonts()
 {
-    const ZbnHeaderED& header = m_doc.m_ZbnHeader;
-    m_bCommentFonts = header.commentFontsOn != 0 ? TRUE : FALSE;
-    if (!m_bCommentFonts)
-        return;
     LOGFONT grid{};
     if (const CFont* font = m_grid.GetFont(); font != nullptr)
         font->GetLogFont(&grid);
-    // Face slots 0 and 1 of the header are the *GC and *GS fonts.
-    auto fontOf = [&](int slot, LOGFONT& lf) {
-        lf = grid;
-        const CString face = ZbnText(header.commentFontFace[slot]);
-        SetLogFontFaceName(lf, face);
-        lf.lfCharSet = header.commentFontCharSet[slot];
-    };
-    fontOf(0, m_lfMain);
-    fontOf(1, m_lfSub);
+    m_bCommentFonts = KvCommentColumnFonts(&m_doc.m_ZbnHeader, grid, m_lfMain, m_lfSub);
 }
 
 void CEditCommentCoilDlg::FormatRow(int row)
@@ -406,4 +424,287 @@ void CEditCommentCoilDlg::OnDestroy()
                                  static_cast<int>(std::lround(m_grid.GetColumnWidth(static_cast<int>(i) + 1) / scale)));
     }
     CResizingDialog::OnDestroy();
+}
+
+// ---- table editing ----
+
+namespace {
+
+// The sub text of the first item of the status bar's main-comment box whose
+// text equals main (case ignored), when that item carries a dictionary
+// entry; without the box, the first such entry of the dictionary.
+BOOL FindDictionarySubText(const CString& main, CString& sub)
+{
+    if (CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo(); box != nullptr && box->GetSafeHwnd() != nullptr) {
+        const int count = static_cast<int>(box->SendMessage(CB_GETCOUNT));
+        for (int i = 0; i < count; ++i) {
+            const int length = static_cast<int>(box->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(i)));
+            if (length < 0)
+                continue;
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            box->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+            if (main.CompareNoCase(text.c_str()) != 0)
+                continue;
+            const auto data = static_cast<DWORD_PTR>(box->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)));
+            return CGridCtrl::ReadSubText(data, sub);
+        }
+        return FALSE;
+    }
+    for (POSITION pos = g_LangDicList.GetHeadPosition(); pos;) {
+        const auto* entry = static_cast<const CLangDic*>(g_LangDicList.GetNext(pos));
+        if (main.CompareNoCase(entry->m_strMain) == 0) {
+            sub = entry->m_strSub;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void ShowCount(UINT id, int count)
+{
+    CString format, text;
+    format.LoadString(id);
+    text.Format(format, count);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace
+
+int CEditCommentCoilDlg::SetSubCommentsFromDictionary()
+{
+    const int mainCol = MainCommentColumn(m_kind);
+    const int subCol = SubCommentColumn(m_kind);
+    if (mainCol <= 0 || subCol <= 0 || DataRowCount() == 0)
+        return 0;
+    m_grid.RecordRowsUndo(1, DataRowCount(), GRIDUNDO_TEXT);
+    int count = 0;
+    for (int row = 1; row <= DataRowCount(); ++row) {
+        const CString main = m_grid.GetItemText(row, mainCol);
+        CString sub;
+        if (main.IsEmpty() || !FindDictionarySubText(main, sub))
+            continue;
+        m_grid.SetModified(TRUE, row, subCol);
+        m_grid.SetItemText(row, subCol, sub);
+        ++count;
+    }
+    if (count == 0) {
+        AfxMessageBox(IDS_NO_AGREEING_COMMENT, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    m_grid.SetModified(TRUE);
+    m_grid.Invalidate();
+    ShowCount(IDS_SUB_COMMENTS_SET, count);
+    return count;
+}
+
+void CEditCommentCoilDlg::SwapMainAndSubComment()
+{
+    m_grid.SwapColumns(MainCommentColumn(m_kind), SubCommentColumn(m_kind));
+}
+
+void CEditCommentCoilDlg::SwapAddressAndFunctionCode()
+{
+    if (m_kind == CommentTableKind::GeneralRelay)
+        m_grid.SwapColumns(1, 2);
+}
+
+int CEditCommentCoilDlg::AddCommentSetsToDictionary()
+{
+    const int mainCol = MainCommentColumn(m_kind);
+    const int subCol = SubCommentColumn(m_kind);
+    if (mainCol <= 0 || subCol <= 0)
+        return 0;
+    CWaitCursor wait;
+    std::vector<std::pair<CString, CString>> made;
+    std::set<std::wstring> taken;
+    for (int row = 1; row <= DataRowCount(); ++row) {
+        CString main = m_grid.GetItemText(row, mainCol);
+        CString sub = m_grid.GetItemText(row, subCol);
+        main.TrimLeft();
+        sub.TrimLeft();
+        if (main.IsEmpty() || sub.IsEmpty())
+            continue;
+        const std::wstring key = static_cast<const wchar_t*>(main);
+        if (g_LangDicMainIndex.count(key) != 0 || !taken.insert(key).second)
+            continue;
+        made.emplace_back(main, sub);
+    }
+    if (made.empty()) {
+        AfxMessageBox(IDS_NO_COMMENT_SET_TO_ADD, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    for (const auto& [main, sub] : made)
+        InsertCommentSorted(main, sub);
+    SaveCommentDictionary();
+    if (CWnd* frame = AfxGetMainWnd(); frame != nullptr)
+        frame->SendMessage(WM_COMMAND, kCmdRefreshDictionaryLists);
+    else
+        RebuildCommentMainIndex();
+    ShowCount(IDS_COMMENT_SETS_ADDED, static_cast<int>(made.size()));
+    return static_cast<int>(made.size());
+}
+
+BOOL CEditCommentCoilDlg::AssignAddresses(CString& front, int frontMode, CString& centre, int centreMode, CString& rear,
+                                          int rearMode, const CString& delimiter1, const CString& delimiter2,
+                                          int lineFeedMode)
+{
+    int first = 0, last = 0;
+    if (m_grid.GetSelectionShape() != 3 || !m_grid.GetSelectedRowRange(first, last))
+        return FALSE;
+    m_grid.RecordRowsUndo(first, last, GRIDUNDO_TEXT);
+    // Addresses always count up here, whatever the program-wide direction.
+    BOOL& countDown = TheCountUpSettings().countDown;
+    const BOOL saved = countDown;
+    countDown = FALSE;
+    for (int row = first; row <= last; ++row) {
+        const CString text = JoinTextPartsChecked(front, frontMode, centre, centreMode, rear, rearMode, delimiter1,
+                                                  delimiter2, lineFeedMode, FALSE, FALSE);
+        m_grid.SetItemText(row, 1, text);
+        m_grid.SetModified(TRUE, row, 1);
+    }
+    countDown = saved;
+    m_grid.SetModified(TRUE);
+    EnsureNewEntryRow();
+    m_grid.Invalidate();
+    return TRUE;
+}
+
+void CEditCommentCoilDlg::InsertLines()
+{
+    int first = 0, last = 0;
+    int at = m_nContextRow;
+    int count = 1;
+    if (m_grid.GetSelectionShape() != 0 && m_grid.GetSelectedRowRange(first, last)) {
+        at = first;
+        count = last - first + 1;
+    }
+    if (at < 1 || at >= m_grid.GetRowCount())
+        return;
+    if (!m_grid.InsertRowsWithUndo(at, count))
+        return;
+    for (int row = at; row < at + count; ++row)
+        FormatRow(row);
+    m_grid.RenumberRows();
+    UpdateStatusLine();
+    m_grid.Invalidate();
+}
+
+BOOL CEditCommentCoilDlg::DeleteLines()
+{
+    int first = 0, last = 0;
+    if (m_grid.GetSelectionShape() != 3 || !m_grid.GetSelectedRowRange(first, last))
+        return FALSE;
+    m_grid.DeleteRowsWithUndo(first, last);
+    EnsureNewEntryRow();
+    m_grid.Invalidate();
+    return TRUE;
+}
+
+void CEditCommentCoilDlg::ShowTableMenu(int which, LPARAM point)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TABLE_MENU))
+        return;
+    CMenu* popup = menu.GetSubMenu(which);
+    if (popup == nullptr)
+        return;
+    const UINT off = MF_BYCOMMAND | MF_GRAYED;
+    const int shape = m_grid.GetSelectionShape();  // 0 none, 1 cell, 2 rectangle, 3 rows, 4 ragged
+    if (which != 1 && !m_grid.CanPaste())
+        popup->EnableMenuItem(57637, off);
+    if (which == 0) {
+        if (shape == 0 || shape == 4)
+            for (UINT id : {57635u, 57634u, 57637u, 33405u, 33421u})
+                popup->EnableMenuItem(id, off);
+        else if (shape == 1 || shape == 2)
+            for (UINT id : {33405u, 33421u})
+                popup->EnableMenuItem(id, off);
+    } else if (which == 2) {
+        if (!m_grid.CanUndo())
+            popup->EnableMenuItem(57643, off);
+        if (!m_grid.CanRedo())
+            popup->EnableMenuItem(57644, off);
+        if (shape == 0)
+            for (UINT id : {57635u, 57634u, 57637u, 32918u})
+                popup->EnableMenuItem(id, off);
+        else if (shape == 4)
+            for (UINT id : {57635u, 57634u, 57637u})
+                popup->EnableMenuItem(id, off);
+    }
+    POINT at = point != 0 ? *reinterpret_cast<const POINT*>(point) : POINT{0, 0};
+    ::ClientToScreen(m_grid.GetSafeHwnd(), &at);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+}
+
+LRESULT CEditCommentCoilDlg::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+{
+    m_nContextRow = static_cast<int>(wParam);
+    ShowTableMenu(0, lParam);
+    return 0;
+}
+
+LRESULT CEditCommentCoilDlg::OnGridColumnMenu(WPARAM wParam, LPARAM lParam)
+{
+    m_nContextCol = static_cast<int>(wParam);
+    ShowTableMenu(1, lParam);
+    return 0;
+}
+
+LRESULT CEditCommentCoilDlg::OnGridCellMenu(WPARAM wParam, LPARAM lParam)
+{
+    m_nContextRow = LOWORD(wParam);
+    m_nContextCol = HIWORD(wParam);
+    ShowTableMenu(2, lParam);
+    return 0;
+}
+
+LRESULT CEditCommentCoilDlg::OnGridLeftPress(WPARAM wParam, LPARAM)
+{
+    m_nContextRow = static_cast<int>(wParam);
+    return 0;
+}
+
+void CEditCommentCoilDlg::OnGridCommand(UINT id) { m_grid.SendMessage(WM_COMMAND, id); }
+
+
+void CEditCommentCoilDlg::OnUndo()
+{
+    if (m_grid.CanUndo())
+        m_grid.Undo();
+    EnsureNewEntryRow();
+}
+
+void CEditCommentCoilDlg::OnRedo()
+{
+    if (m_grid.CanRedo())
+        m_grid.Redo();
+    EnsureNewEntryRow();
+}
+
+void CEditCommentCoilDlg::OnSortAscending()
+{
+    m_grid.SortTextItems(m_nContextCol, TRUE);
+    m_grid.Invalidate();
+}
+
+void CEditCommentCoilDlg::OnSortDescending()
+{
+    m_grid.SortTextItems(m_nContextCol, FALSE);
+    m_grid.Invalidate();
+}
+
+void CEditCommentCoilDlg::OnSearchReplace() { m_grid.OpenFindReplace(m_nContextCol); }
+
+void CEditCommentCoilDlg::OnCheckOverlap() { m_grid.CheckDuplicates(m_nContextCol, FALSE); }
+
+void CEditCommentCoilDlg::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CResizingDialog::OnShowWindow(bShow, nStatus);
+    if (m_grid.GetSafeHwnd() == nullptr)
+        return;
+    // The status bar's comment boxes are shared by every grid.
+    if (bShow)
+        m_grid.ReattachInputCombos();
+    else
+        m_grid.SendMessage(WM_COMMAND, CComboBoxAc::kCmdCellEditEnded);
 }

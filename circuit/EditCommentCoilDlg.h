@@ -56,6 +56,34 @@ public:
         ID_IMPORT_GENERAL_RELAY = 33468,
         ID_EXPORT_GENERAL_RELAY = 33469
     };
+    // ---- table editing (context menus of menu 454 and the window's menu) ----
+    enum : UINT {
+        IDR_TABLE_MENU = 454,
+        ID_INSERT_LINE = 33421,
+        ID_DELETE_LINE = 33405,
+        ID_SORT_ASCENDING = 33410,
+        ID_SORT_DESCENDING = 33411,
+        ID_SEARCH_REPLACE = 33507,
+        ID_CHECK_OVERLAP = 33510
+    };
+    // Sub comments from the dictionary for every row with a main comment;
+    // the number of rows set.
+    int SetSubCommentsFromDictionary();
+    void SwapMainAndSubComment();
+    void SwapAddressAndFunctionCode();
+    // The pairs the dictionary does not hold yet join it (saved, the frame
+    // told); the number added.
+    int AddCommentSetsToDictionary();
+    // Generated addresses into column 1 of the selected whole rows; the
+    // parts are left as they stand after the last one. FALSE when the
+    // selection is not made of whole rows.
+    BOOL AssignAddresses(CString& front, int frontMode, CString& centre, int centreMode, CString& rear,
+                         int rearMode, const CString& delimiter1, const CString& delimiter2, int lineFeedMode);
+    void InsertLines();
+    BOOL DeleteLines();
+    int ContextRow() const { return m_nContextRow; }
+    int ContextColumn() const { return m_nContextCol; }
+
     // The page's list from the grid / the grid from the list.
     void StoreSpecialRelays(CObList& list) const;
     void FillFromSpecialRelays(const CObList& list);
@@ -73,6 +101,24 @@ protected:
     afx_msg void OnExportGeneralRelay() { RunRelayFileCommand(ID_EXPORT_GENERAL_RELAY); }
     afx_msg void OnGridBeginEdit(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg void OnGridEndEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridColumnMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridCellMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGridLeftPress(WPARAM wParam, LPARAM lParam);
+    void OnGridCommand(UINT id);
+    afx_msg void OnGridCut() { OnGridCommand(57635); }
+    afx_msg void OnGridCopy() { OnGridCommand(57634); }
+    afx_msg void OnGridPaste() { OnGridCommand(57637); }
+    afx_msg void OnGridDelete() { OnGridCommand(32918); }
+    afx_msg void OnUndo();
+    afx_msg void OnRedo();
+    afx_msg void OnInsertLine() { InsertLines(); }
+    afx_msg void OnDeleteLine() { DeleteLines(); }
+    afx_msg void OnSortAscending();
+    afx_msg void OnSortDescending();
+    afx_msg void OnSearchReplace();
+    afx_msg void OnCheckOverlap();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -80,6 +126,7 @@ private:
     // The drawing's own comment fonts (main and sub), when its header has
     // them switched on: the two comment columns take them.
     void LoadCommentFonts();
+    void ShowTableMenu(int which, LPARAM point);
 
     CommentTableKind m_kind;
     CLentraxDoc& m_doc;
@@ -88,4 +135,6 @@ private:
     BOOL m_bCommentFonts = FALSE;
     LOGFONT m_lfMain{};
     LOGFONT m_lfSub{};
+    int m_nContextRow = 1;
+    int m_nContextCol = 1;
 };

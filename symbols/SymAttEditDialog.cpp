@@ -47,6 +47,14 @@ CSymAttEditDialog::~CSymAttEditDialog()
         delete static_cast<CSymAttText*>(m_backup.RemoveHead());
 }
 
+namespace {
+CSymAttEditDialog::SubCommentLookup g_subCommentLookup = nullptr;
+}  // namespace
+
+void CSymAttEditDialog::SetSubCommentLookup(SubCommentLookup lookup) { g_subCommentLookup = lookup; }
+
+CSymAttEditDialog::SubCommentLookup CSymAttEditDialog::GetSubCommentLookup() { return g_subCommentLookup; }
+
 CString& CSymAttEditDialog::LastMainComment()
 {
     static CString text;
@@ -507,9 +515,10 @@ void CSymAttEditDialog::Commit()
     SendDraw(kModeDraw);
     setEdit(0);
     m_nBlink = 0;
-    // The main/sub comment dictionary is not kept here: no sub comment is registered.
+    // A main comment registers the dictionary's sub text for the sub comment
+    // asked after it.
     if (m_nAttType == 2)
-        m_strRegisteredSub.Empty();
+        m_strRegisteredSub = g_subCommentLookup != nullptr ? g_subCommentLookup(text) : CString();
 }
 
 // ---- navigation ----

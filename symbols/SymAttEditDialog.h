@@ -51,6 +51,13 @@ public:
     // The main and sub comment entered last (program-wide).
     static CString& LastMainComment();
     static CString& LastSubComment();
+    // The comment dictionary's sub text for a main text (empty when none);
+    // the program installs it. Without one no sub comment is registered.
+    using SubCommentLookup = CString (*)(const CString& mainText);
+    static void SetSubCommentLookup(SubCommentLookup lookup);
+    static SubCommentLookup GetSubCommentLookup();
+    // The sub comment the dictionary gave for the main comment entered last.
+    const CString& RegisteredSubComment() const { return m_strRegisteredSub; }
 
     // Which attributes are skipped (the n-th asked one is the n-th not skipped).
     BOOL IsSkipped(const CSymAttText& att) const;

@@ -5,6 +5,7 @@
 #include "app/AppCommandHost.h"
 #include "app/AppFrameLink.h"
 #include "circuit/CommentDictionary.h"
+#include "symbols/SymAttEditDialog.h"
 #include "controls/GridCtrl.h"
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
@@ -979,6 +980,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              const CAppFrameLink& installed = KvAppFrameLink();
              EXPECT_NE(typeid(installed), typeid(CAppFrameLink));
              EXPECT_TRUE(g_LangDicLoaded);
+             // The dictionary editor runs.
+             CScriptedUser editor;
+             editor.AnswerDialog(458, IDCANCEL);
+             EXPECT_EQ(KvAppFrameLink().EditCommentDictionary(nullptr), IDCANCEL);
+             EXPECT_EQ(editor.DialogsRun(), std::vector<UINT>{458});
+         }},
+        {"CSymAttEditDialog::SetSubCommentLookup",
+         [] {
+             CLangDic* entry = InsertCommentSorted(L"lookup main", L"lookup sub");
+             ASSERT_NE(CSymAttEditDialog::GetSubCommentLookup(), nullptr);
+             EXPECT_EQ(CSymAttEditDialog::GetSubCommentLookup()(L"lookup main"), L"lookup sub");
+             g_LangDicList.RemoveAt(g_LangDicList.Find(entry));
+             delete entry;
          }},
         {"CCustomStatusBar::SetDictionarySource",
          [] {

@@ -176,3 +176,27 @@ TEST_F(SymAttEdit, SwitchedOffGroupsAndADesignChangeAreNotAsked)
     EXPECT_EQ(skipped, (std::vector<CString>{L"*JI", L"*JO", L"*JC", L"*FC", L"*FN", L"*KP", L"*KN", L"*CB"}));
     EXPECT_EQ(Values(symbol).back(), CString(L"T1"));
 }
+
+// With the dictionary lookup installed, a main comment entered registers the
+// dictionary's sub comment, and the sub comment asked next starts with it.
+TEST_F(SymAttEdit, AMainCommentBringsItsDictionarySubComment)
+{
+    AddAtts(symbol, {{L"*GC", L""}, {L"*GS", L""}});
+    CSymAttEditDialog::SetSubCommentLookup(
+        [](const CString& main) { return main == L"Pump" ? CString(L"P sub") : CString(); });
+    CString offered, registered;
+    user.OnDialog(Ids::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CSymAttEditDialog*>(d.Dialog());
+        d.SetText(Ids::IDC_VALUE, L"Pump");
+        d.Click(Ids::IDC_NEXT);
+        registered = dialog->RegisteredSubComment();
+        offered = d.Text(Ids::IDC_VALUE);
+        d.Click(IDOK);
+    });
+    CSymAttEditDialog dialog;
+    EXPECT_EQ(Run(dialog), IDOK);
+    CSymAttEditDialog::SetSubCommentLookup(nullptr);
+    EXPECT_EQ(registered, L"P sub");
+    EXPECT_EQ(offered, L"P sub");
+    EXPECT_EQ(Values(symbol), (std::vector<CString>{L"Pump", L"P sub"}));
+}

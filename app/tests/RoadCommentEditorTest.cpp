@@ -1,0 +1,204 @@
+// The road of the comment editor: Edit > Edit Comment on an open drawing
+// shows its coils in the General Relay table, lists repeated device and
+// function codes instead of developing them, hands a compound development
+// to the drawing once, and writes the table beside the drawing; Edit >
+// Edit Main/Sub Comment Dictionary edits the dictionary file.
+#include "app/FrameLinks.h"
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "circuit/CommentDevelopDialogs.h"
+#include "circuit/CommentDictionary.h"
+#include "circuit/EditCommentDlg.h"
+#include "circuit/EditDictionaryDlg.h"
+#include "document/LentraxDoc.h"
+#include "files/SideFiles.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr UINT ID_ROAD_EDIT_COMMENT = 33294;
+constexpr UINT ID_ROAD_EDIT_DICTIONARY = 33422;
+
+// Two coils with their PLC addresses on page 1, past any program that holds
+// the file shared.
+void AddCoils(const CString& path, const std::vector<std::tuple<const wchar_t*, const wchar_t*, const wchar_t*>>& coils)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CEntityList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, 1, count, &info), 1);
+    double x = 500;
+    for (const auto& [name, address, comment] : coils) {
+        auto* coil = new CSymbol;
+        coil->m_ptOrigin = CDoublePoint(x, 500);
+        x += 300;
+        coil->m_nSymNo = 1;
+        coil->m_AttList.AddTail(new CSymAttText(L"*cs", name));
+        coil->m_AttList.AddTail(new CSymAttText(L"*fw", address));
+        coil->m_AttList.AddTail(new CSymAttText(L"*GC", comment));
+        list.AddTail(coil);
+    }
+    info.pageKind = 1;
+    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+bool EditorMenuHasCommand(HMENU menu, UINT id)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == id)
+            return true;
+        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && EditorMenuHasCommand(sub, id))
+            return true;
+    }
+    return false;
+}
+
+// Keeps the development requests the frame passes on.
+class CRecordingDocumentLink : public CFrameDocumentLink {
+public:
+    std::vector<std::tuple<int, int, int>> expansions;
+    void ExpandComments(CDocument*, int type, int option, int kind) override
+    {
+        expansions.emplace_back(type, option, kind);
+    }
+};
+
+class AppRoadCommentEditor : public KvRoadTest {
+protected:
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+    KvScratchFolder dir;
+    CString path;
+    CRecordingDocumentLink recorder;
+    CFrameDocumentLink* programLink = nullptr;
+
+    bool Start(const CString& drawing)
+    {
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(drawing.IsEmpty() ? CString() : CString(L"\"") + drawing + L"\"");
+        if (!program->InitInstance())
+            return false;
+        CScriptedUser::Pump();
+        programLink = &KvFrameDocumentLink();
+        KvSetFrameDocumentLink(&recorder);
+        return true;
+    }
+    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
+    void TearDown() override
+    {
+        if (programLink != nullptr)
+            KvSetFrameDocumentLink(programLink);
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        FreeCommentDictionary();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCommentEditor);
+
+TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTable)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "comments.pdn");
+    AddCoils(path, {{L"K1", L"X001", L"pump"}, {L"K2", L"X002", L"fan"}});
+    ASSERT_TRUE(Start(path));
+    ASSERT_TRUE(EditorMenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_COMMENT));
+
+    bool ran = false;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        ran = true;
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CString caption;
+        window->GetWindowText(caption);
+        EXPECT_NE(caption.Find(L"comments.pdn"), -1);
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        ASSERT_EQ(general->DataRowCount(), 2);
+        EXPECT_EQ(general->m_grid.GetItemText(1, 2), L"K1");
+        EXPECT_EQ(general->m_grid.GetItemText(1, 4), L"pump");
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-comment-editor-" +
+                                                            (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
+
+        // The same device and function code twice: the repeats are listed
+        // and nothing is developed.
+        general->m_grid.SetItemText(2, 2, L"K1");
+        user.OnDialog(511, [](CDialogDriver& list) { list.Click(IDCANCEL); });
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_COMPOUND_DEVELOP);
+        EXPECT_TRUE(recorder.expansions.empty());
+
+        // Compound development of main comments and addresses: one request.
+        general->m_grid.SetItemText(2, 2, L"K2");
+        user.OnDialog(CEditCommentExpDialog::IDD, [](CDialogDriver& compound) {
+            compound.Click(CEditCommentExpDialog::IDC_ADDRESS);
+            compound.Click(IDOK);
+        });
+        user.AnswerDialog(CExpCommentWarnDialog::IDD, IDOK);
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_COMPOUND_DEVELOP);
+        general->m_grid.SetItemText(1, 4, L"pump motor");
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(std::count(user.DialogsRun().begin(), user.DialogsRun().end(), 511u), 1);
+    EXPECT_EQ(recorder.expansions, (std::vector<std::tuple<int, int, int>>{{2, 0, 2}}));
+    // The table was written beside the drawing when the window closed, and
+    // the drawing's contact comments follow it.
+    CFile ctb;
+    ASSERT_TRUE(ctb.Open(SideFilePath(path, L"CTB"), CFile::modeRead | CFile::shareDenyNone));
+    std::string bytes(static_cast<size_t>(ctb.GetLength()), '\0');
+    ctb.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    EXPECT_NE(bytes.find("X001\tK1\t"), std::string::npos);
+    EXPECT_NE(bytes.find("pump motor"), std::string::npos);
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CString comment;
+    EXPECT_TRUE(LookupContactComment(*view->GetDocument(), L"X001", comment));
+    EXPECT_EQ(comment, L"pump motor");
+}
+
+TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
+{
+    const std::string file = home.Native("unicode_dic.txt");
+    std::ofstream(file, std::ios::binary) << Utf16FileImage(L"Pump\tP\r\n");
+    ASSERT_TRUE(Start(CString()));
+    ASSERT_TRUE(EditorMenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_DICTIONARY));
+    user.OnDialog(CEditDictionary::IDD, [this](CDialogDriver& d) {
+        auto* editor = static_cast<CEditDictionary*>(d.Dialog());
+        ASSERT_EQ(editor->m_grid.GetItemText(1, 1), L"Pump");
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            KvScriptedWindowPicture(editor->GetSafeHwnd(), (std::string(folder) + "/road-comment-dictionary-" +
+                                                            (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
+        editor->m_grid.SetItemText(2, 1, L"Fan");
+        editor->m_grid.SetItemText(2, 2, L"F");
+        editor->EnsureNewEntryRow();
+        d.Click(IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_DICTIONARY, 0);
+    CScriptedUser::Pump();
+    std::ifstream in(file, std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(saved, Utf16FileImage(L"Fan\tF\r\nPump\tP\r\n"));
+    EXPECT_EQ(g_LangDicMainIndex.count(L"Fan"), 1u);
+}
