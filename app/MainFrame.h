@@ -178,6 +178,11 @@ public:
     // Destroys the tool windows that answer that they show the closing document.
     void CloseToolWindowsOf(CDocument* doc);
     void SetReferencePopups(CWnd* popup, CWnd* searchWindow);
+    void GetReferencePopups(CWnd*& popup, CWnd*& searchWindow) const
+    {
+        popup = m_pRefPopup1;
+        searchWindow = m_pRefPopup2;
+    }
     static CString GetProductTitle();
     // A notice over the parent for a time; FALSE when it could not show.
     static BOOL ShowToast(CWnd* parent, const CString& text, int milliseconds);
