@@ -204,8 +204,10 @@ BOOL CReflistSearchDialog::OnInitDialog()
         AddItem(m_Comment, item);
     for (const auto& item : lists.subComments)
         AddItem(m_SubComment, item);
-    for (CComboBox* c : combos)
+    for (CComboBox* c : combos) {
+        c->SetCurSel(-1);
         c->SetRedraw(TRUE);
+    }
     if (!m_strInitialName.IsEmpty()) {
         m_Name.SetWindowText(m_strInitialName);
         OnEditChanged(m_Name);

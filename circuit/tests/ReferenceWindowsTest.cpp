@@ -5,6 +5,7 @@
 #include "circuit/ReferenceWindows.h"
 #include "circuit/tests/CircuitFixture.h"
 #include "platform/afx/WinApp.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,12 @@ TEST(ReferenceWindows, AnEmptyNameLeavesEverythingEmpty)
     auto search = d.Search(L"");
     EXPECT_EQ(search->m_Name.GetCount(), 4);
     EXPECT_EQ(search->m_Name.GetCurSel(), -1);
+    EXPECT_EQ(search->m_List.GetCount(), 0);
+    // Typed as the user types: a name lists its places, no name nothing.
+    CDialogDriver driver(search.get());
+    ASSERT_TRUE(driver.SetText(CReflistSearchDialog::IDC_NAME, L"ak1"));
+    EXPECT_EQ(search->m_List.GetCount(), 3);
+    ASSERT_TRUE(driver.SetText(CReflistSearchDialog::IDC_NAME, L"ak"));
     EXPECT_EQ(search->m_List.GetCount(), 0);
     search->DestroyWindow();
 }
