@@ -1,4 +1,5 @@
-// The road of the reference windows and the REF file: View > Search and
+// The road of the reference windows, the REF file and the batch deletion
+// of imported contact comments: View > Search and
 // reference equipment opens the Search and Reference window, a typed name
 // lists its places and a double click shows one; a middle click on a coil
 // with DEVICE_REFERENCE off opens the reference list of its name; closing
@@ -11,6 +12,7 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
@@ -52,6 +54,57 @@ void AddCoil(const CString& path, short page, const wchar_t* name, CDoublePoint 
     EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
     while (!list.IsEmpty())
         delete list.RemoveHead();
+}
+
+void AddImportedComments(const CString& path, short page, int count)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CEntityList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT read = 0;
+    CPageInfo info;
+    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, read, &info), 1);
+    for (int i = 0; i < count; ++i) {
+        auto* t = new CText;
+        t->SetText(L"old comment");
+        t->SetPoint(CDoublePoint(100, 100 + 50 * i));
+        t->m_dHeight = 20;
+        t->m_bImported = 1;
+        list.AddTail(t);
+    }
+    auto* kept = new CText;
+    kept->SetText(L"drawn text");
+    kept->SetPoint(CDoublePoint(900, 900));
+    kept->m_dHeight = 20;
+    list.AddTail(kept);
+    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
+// The texts of a page as the file holds it: (imported, all).
+std::pair<int, int> TextsOnFile(const CString& path, short page)
+{
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CEntityList list;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT read = 0;
+    CPageInfo info;
+    EXPECT_EQ(raw.OpenedZbnDataRead(file, &header, page, read, &info), 1);
+    std::pair<int, int> counts{0, 0};
+    while (!list.IsEmpty()) {
+        CEntity* e = list.RemoveHead();
+        if (auto* t = dynamic_cast<CText*>(e)) {
+            counts.second++;
+            counts.first += t->m_bImported != 0 ? 1 : 0;
+        }
+        delete e;
+    }
+    return counts;
 }
 
 class AppRoadReferenceWindows : public KvRoadTest {
@@ -192,4 +245,36 @@ TEST_P(AppRoadReferenceWindows, ClosingWritesTheRefFileAndTheNextOpenTakesIt)
     EXPECT_FALSE(doc->m_pRefNameMap->Lookup(L"K9", value));
     Stop();
     EXPECT_EQ(KvReadBytes(ref), before);
+}
+
+// Edit > Circuit Batch Alteration > Batch Deletion of Imported Contact
+// Comments: asks first (No changes nothing), deletes the imported texts of
+// the open page and of the pages on file, keeps the others, and says how
+// many went; a second run finds none.
+TEST_P(AppRoadReferenceWindows, ImportedContactCommentsAreDeletedFromEveryPage)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "imported.pdn");
+    AddImportedComments(path, 1, 2);
+    AddImportedComments(path, 3, 1);
+    ASSERT_NE(Start(false), nullptr);
+    const bool english = RoadLanguage() == 1033;
+
+    user.QueueMessageBoxAnswer(IDNO);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33547));
+    CScriptedUser::Pump();
+    EXPECT_EQ(TextsOnFile(path, 3), (std::pair<int, int>{1, 2}));
+
+    user.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33547));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"3 contact comments were deleted." : L"3 個の接点コメントを削除しました。");
+    EXPECT_EQ(TextsOnFile(path, 1), (std::pair<int, int>{0, 1}));
+    EXPECT_EQ(TextsOnFile(path, 3), (std::pair<int, int>{0, 1}));
+
+    user.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33547));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.LastMessageBoxText(),
+              english ? L"0 contact comments were deleted." : L"0 個の接点コメントを削除しました。");
 }
