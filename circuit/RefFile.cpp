@@ -7,7 +7,6 @@
 #include "common/SystemHelpers.h"
 #include "common/TextSearch.h"
 #include "document/LentraxDoc.h"
-#include "document/MapIndex.h"
 #include "document/MemPageInfo.h"
 #include "document/RefManager.h"
 #include "files/DocumentHeaderServices.h"
@@ -262,23 +261,13 @@ BOOL CRefFile::Load(const CString& path)
     }
     if (doc.m_pRefNameMap == nullptr)
         doc.m_pRefNameMap = new CMapStringToOb(10);
-    CMapStringToOb& map = *doc.m_pRefNameMap;
+    CCrossReferenceModel model(doc);
     for (POSITION pos = doc.m_RefManagers.GetHeadPosition(); pos;) {
         host.StepProgress();
         auto* record = static_cast<CRefManager*>(doc.m_RefManagers.GetNext(pos));
         for (POSITION at = record->m_RefList.GetHeadPosition(); at;) {
             auto* entry = static_cast<CReference*>(record->m_RefList.GetNext(at));
-            const CString key = LoadedKey(doc, *entry, record->m_PageInfo);
-            CObject* value = nullptr;
-            CMapIndex* index = nullptr;
-            if (map.Lookup(key, value) && value != nullptr) {
-                index = static_cast<CMapIndex*>(value);
-            } else {
-                index = new CMapIndex(key);
-                map.SetAt(key, index);
-            }
-            entry->FiledKey = key;
-            index->m_RefList.AddTail(entry);
+            model.FileUnderKey(entry, LoadedKey(doc, *entry, record->m_PageInfo), record->m_PageInfo, TRUE);
         }
     }
     host.EndProgress();
