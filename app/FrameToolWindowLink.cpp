@@ -17,6 +17,10 @@ CFrameOutsideLink* g_outsideLink = nullptr;
 }  // namespace
 
 CWnd* CFrameToolWindowLink::CreateToolWindow(int, CWnd*, CDocument*) { return nullptr; }
+CWnd* CFrameToolWindowLink::CreateReferenceWindow(BOOL, CWnd*, CDocument*, const CString&, const CString&)
+{
+    return nullptr;
+}
 void CFrameToolWindowLink::ShowPreviewSymbol(CWnd*, const CString&, int, BOOL) {}
 int CFrameToolWindowLink::GetSymbolBarNumber() { return 0; }
 INT_PTR CFrameToolWindowLink::RunDialog(int, CWnd*, const CString&) { return IDCANCEL; }

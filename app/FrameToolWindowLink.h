@@ -41,6 +41,12 @@ public:
     // shown yet; doc is the active drawing (NULL when there is none).
     // NULL when the window cannot be made.
     virtual CWnd* CreateToolWindow(int kind, CWnd* owner, CDocument* doc);
+    // The reference windows of a drawing, made, filled and not shown yet:
+    // the list of the name-map key under the title, or (search) the Search
+    // and Reference window starting at the device name text. NULL when the
+    // window cannot be made.
+    virtual CWnd* CreateReferenceWindow(BOOL search, CWnd* owner, CDocument* doc, const CString& text,
+                                        const CString& title);
     // The symbol preview shows symbol n of the library; place: it also
     // places itself.
     virtual void ShowPreviewSymbol(CWnd* preview, const CString& library, int number, BOOL place);

@@ -7,6 +7,7 @@
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "circuit/ReferenceWindows.h"
 #include "app/LentraxApp.h"
 #include "platform/afx/WinApp.h"
 #include "app/SymbolPreviewDialog.h"
@@ -236,6 +237,19 @@ public:
         if (!dialog->Create(owner))
             return nullptr;
         return dialog.release();
+    }
+    CWnd* CreateReferenceWindow(BOOL search, CWnd* owner, CDocument* doc, const CString& text,
+                                const CString& title) override
+    {
+        auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
+        if (drawing == nullptr)
+            return nullptr;
+        if (search) {
+            auto dialog = std::make_unique<CReflistSearchDialog>(*drawing, text);
+            return dialog->Create(owner) ? dialog.release() : nullptr;
+        }
+        auto dialog = std::make_unique<CRefListDialog>(*drawing, text, title);
+        return dialog->Create(owner) ? dialog.release() : nullptr;
     }
     void ShowPreviewSymbol(CWnd* preview, const CString& library, int number, BOOL place) override
     {

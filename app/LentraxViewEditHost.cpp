@@ -2,6 +2,7 @@
 
 #include "devices/DeviceNameChangeDialog.h"
 #include "app/LentraxApp.h"
+#include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/V40Warnings.h"
@@ -79,6 +80,30 @@ public:
         p.lineFeedPitch = dialog.m_nLineFeedPitch;
         p.mask = dialog.GetChangeMask();
         return TRUE;
+    }
+
+    // The reference windows are the main frame's, made through its tool-window link.
+    CWnd* CreateReferenceList(CLentraxDoc& doc, const CString& key, const CString& title) override
+    {
+        return KvFrameToolWindowLink().CreateReferenceWindow(FALSE, AfxGetMainWnd(), &doc, key, title);
+    }
+    CWnd* CreateReferenceSearch(CLentraxDoc& doc, const CString& searchText) override
+    {
+        return KvFrameToolWindowLink().CreateReferenceWindow(TRUE, AfxGetMainWnd(), &doc, searchText, CString());
+    }
+    void GetReferenceWindows(CWnd*& list, CWnd*& search) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->GetReferencePopups(list, search);
+        else
+            CViewEditHost::GetReferenceWindows(list, search);
+    }
+    void SetReferenceWindows(CWnd* list, CWnd* search) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->SetReferencePopups(list, search);
+        else
+            CViewEditHost::SetReferenceWindows(list, search);
     }
 
     // The symbol libraries: a library opened as a document at a symbol, and

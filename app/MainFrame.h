@@ -178,6 +178,11 @@ public:
     // Destroys the tool windows that answer that they show the closing document.
     void CloseToolWindowsOf(CDocument* doc);
     void SetReferencePopups(CWnd* popup, CWnd* searchWindow);
+    void GetReferencePopups(CWnd*& popup, CWnd*& searchWindow) const
+    {
+        popup = m_pRefPopup1;
+        searchWindow = m_pRefPopup2;
+    }
     static CString GetProductTitle();
     // A notice over the parent for a time; FALSE when it could not show.
     static BOOL ShowToast(CWnd* parent, const CString& text, int milliseconds);
@@ -529,6 +534,7 @@ protected:
     afx_msg void OnOptimizeDrawing();
     // File > Remake Reference: the active drawing's cross references from its pages.
     afx_msg void OnRemakeReference();
+    afx_msg void OnDeleteImportedContactComments();
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     // The exchange subsystem's document commands (MainFrameExchangeCommands.cpp).

@@ -7,6 +7,10 @@
 #include "app/FrameFileKind.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "circuit/CircuitStrings.h"
+#include "circuit/DrawingPageWalk.h"
+#include "document/DrawingSideData.h"
+#include "resources/ids/references.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -193,8 +197,22 @@ void CMainFrame::OnRemakeReference()
     auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
     if (doc == nullptr || doc->m_nDocKind != 1)
         return;
+    if (AfxMessageBox(CircuitString(IDS_REMAKE_REFERENCE_ASK), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
     CWaitCursor wait;
+    CDrawingSideData& side = DrawingSideData();
+    if (side.IsPlcClassAddressing(*doc))
+        doc->m_bPlcClassAddress = side.CheckSoftCoilAddresses(*doc);
     doc->RefreshDrawingData(0);
+    CFrameViewServices::RefreshPageCombo(doc);
+}
+
+void CMainFrame::OnDeleteImportedContactComments()
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
+    if (doc == nullptr || doc->m_nDocKind != 1)
+        return;
+    KvDeleteImportedContactComments(*doc);
 }
 
 void CMainFrame::OnUpdateOptimizeDrawing(CCmdUI* cmdUI)

@@ -1,6 +1,7 @@
 #include "circuit/CircuitReferenceHooks.h"
 
 #include "circuit/CommentTextChanges.h"
+#include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceQueries.h"
 #include "common/PageGrid.h"
 #include "document/LentraxDoc.h"
@@ -8,6 +9,8 @@
 #include "outside/flatten/PageInfo.h"
 #include "symbols/SymbolAttributes.h"
 #include "uitools/StringEx.h"
+#include "view/LentraxView.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewServiceMessages.h"
 
 #include <memory>
@@ -65,9 +68,29 @@ public:
     }
     void ReadOptionSideFile(CLentraxDoc& doc) override { m_pNext->ReadOptionSideFile(doc); }
     BOOL ShowV40CycleWarning(BOOL& dontShowAgain) override { return m_pNext->ShowV40CycleWarning(dontShowAgain); }
-    BOOL IsReferencePopupOpen() override { return m_pNext->IsReferencePopupOpen(); }
-    void CloseReferencePopup() override { m_pNext->CloseReferencePopup(); }
-    void OpenReferenceList(const CString& device) override { m_pNext->OpenReferenceList(device); }
+    // The reference windows of the main frame (ReferenceWindows.h), opened
+    // and closed as the active view does for a device under the cursor.
+    BOOL IsReferencePopupOpen() override
+    {
+        CWnd* list = nullptr;
+        CWnd* search = nullptr;
+        ViewEditHost().GetReferenceWindows(list, search);
+        return list != nullptr || search != nullptr || m_pNext->IsReferencePopupOpen() ? TRUE : FALSE;
+    }
+    void CloseReferencePopup() override
+    {
+        if (CLentraxView* view = TheReferenceJumpHost().ActiveChildView(); view == nullptr || !view->CloseReferencePopup())
+            m_pNext->CloseReferencePopup();
+    }
+    void OpenReferenceList(const CString& device) override
+    {
+        CLentraxView* view = TheReferenceJumpHost().ActiveChildView();
+        if (view == nullptr) {
+            m_pNext->OpenReferenceList(device);
+            return;
+        }
+        view->OpenReferenceList(device, nullptr, nullptr);
+    }
     UINT GetLastShortcutCommand() override { return m_pNext->GetLastShortcutCommand(); }
 
 private:

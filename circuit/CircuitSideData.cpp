@@ -4,6 +4,7 @@
 
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/PageServices.h"
+#include "circuit/RefFile.h"
 #include "document/LentraxDoc.h"
 
 void CCircuitSideData::BuildPageTable(CLentraxDoc& doc) { CPageServices(doc).ReloadPageInfoCache(); }
@@ -21,6 +22,11 @@ void CCircuitSideData::CollectPageReferences(CLentraxDoc& doc, CEntityList* list
 }
 
 void CCircuitSideData::InvalidateAllPageViews(CLentraxDoc& doc) { CPageServices(doc).InvalidateAllPageViews(); }
+
+BOOL CCircuitSideData::CheckRefFile(CLentraxDoc& doc, const CString& path) { return CRefFile(doc).Check(path); }
+void CCircuitSideData::DeleteRefFile(CLentraxDoc& doc, const CString& path) { CRefFile(doc).Delete(path); }
+BOOL CCircuitSideData::LoadRefFile(CLentraxDoc& doc, const CString& path) { return CRefFile(doc).Load(path); }
+void CCircuitSideData::WriteRefFile(CLentraxDoc& doc, const CString& path) { CRefFile(doc).Write(path); }
 
 void CCircuitSideData::UpdateAllCoilReferences(CLentraxDoc& doc) { CCoilContactLists(doc).UpdateAllCoilReferences(); }
 

@@ -14,6 +14,11 @@ public:
     void ClearPageInfoCache(CLentraxDoc& doc) override;
     void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info) override;
     void InvalidateAllPageViews(CLentraxDoc& doc) override;
+    // The REF side file (RefFile.h).
+    BOOL CheckRefFile(CLentraxDoc& doc, const CString& path) override;
+    void DeleteRefFile(CLentraxDoc& doc, const CString& path) override;
+    BOOL LoadRefFile(CLentraxDoc& doc, const CString& path) override;
+    void WriteRefFile(CLentraxDoc& doc, const CString& path) override;
     // The coil contact lists of the loaded pages (CoilContactLists.h).
     void UpdateAllCoilReferences(CLentraxDoc& doc) override;
     void RefreshCoilContactLists(CLentraxDoc& doc, int page) override;

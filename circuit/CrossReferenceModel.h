@@ -64,11 +64,14 @@ public:
     // before, or null to append.
     static POSITION FindInsertPosition(const CObList& entries, const CReference& entry, const CPageInfo& info);
 
+    // Files the entry under key in the name map (building: at the key's end,
+    // else by page and grid cell) and remembers the key.
+    void FileUnderKey(CReference* entry, const CString& key, const CPageInfo& info, BOOL building);
+
 private:
     struct EntryTexts;
     CReference* AddReference(CRefManager& record, CEntityList* list, int page, const CPageInfo& info,
                              CSymbol& symbol, const EntryTexts& texts, BOOL building);
-    void FileUnderKey(CReference* entry, const CString& key, const CPageInfo& info, BOOL building);
     void Unfile(CReference* entry);
     void DropRepeatedCfEntries(CRefManager& record);
 

@@ -10,6 +10,8 @@
 #include "app/CustomStatusBar.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "circuit/ReferenceWindows.h"
+#include "common/SystemHelpers.h"
 #include "app/FormatList.h"
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
@@ -373,6 +375,14 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(doc->m_PageTable.GetCount(), doc->m_ZbnHeader.pageCount);
              EXPECT_EQ(doc->m_RefManagers.GetCount(), doc->m_ZbnHeader.pageCount);
              EXPECT_NE(doc->m_pRefNameMap, nullptr);
+             // The REF file is written beside the drawing, and checked.
+             const CString ref = ReplaceExtWithRef(doc->GetPathName());
+             DrawingSideData().WriteRefFile(*doc, doc->GetPathName());
+             CFileStatus written;
+             ASSERT_TRUE(CFile::GetStatus(ref, written));
+             EXPECT_GE(written.m_size, 4u * doc->m_ZbnHeader.pageCount + 2);
+             DrawingSideData().DeleteRefFile(*doc, doc->GetPathName());
+             EXPECT_FALSE(CFile::GetStatus(ref, written));
          }},
         {"SetPageDialogLink",
          [] {
@@ -845,6 +855,15 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              preview->DestroyWindow();
              delete preview;
              EXPECT_EQ(KvFrameToolWindowLink().GetSymbolBarNumber(), KvSymbolBar()->GetCurrentSymbol());
+             // The reference windows of the drawing.
+             for (BOOL search : {FALSE, TRUE}) {
+                 CWnd* window = KvFrameToolWindowLink().CreateReferenceWindow(search, main, doc, L"K1", L"K1");
+                 ASSERT_NE(window, nullptr);
+                 EXPECT_EQ(dynamic_cast<CReflistSearchDialog*>(window) != nullptr, search != FALSE);
+                 EXPECT_EQ(dynamic_cast<CRefListDialog*>(window) != nullptr, search == FALSE);
+                 window->DestroyWindow();
+                 delete window;
+             }
          }},
         {"KvSetFrameProjectLink",
          [] {

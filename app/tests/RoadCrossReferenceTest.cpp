@@ -116,10 +116,19 @@ TEST_P(AppRoadCrossReference, OpeningBuildsTheReferencesAndTheFileMenuRemakesThe
     AddCoilToPage(path, 1, L"K1");
     EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{2, 3}));
     ASSERT_TRUE(MenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_REMAKE_REFERENCE));
+    // No keeps the references as they were; Yes builds them again.
+    user.QueueMessageBoxAnswer(IDNO);
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_REMAKE_REFERENCE, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{2, 3}));
+    user.QueueMessageBoxAnswer(IDYES);
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_REMAKE_REFERENCE, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{1, 2, 3}));
-    EXPECT_TRUE(user.MessageBoxes().empty());
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033
+                                             ? L"Reference information (REF file) will be re-made. Is it all right?"
+                                             : L"参照情報(REFファイル)を作り直します。よろしいですか?");
 }
 
 TEST_P(AppRoadCrossReference, ClosingAPageWhoseSaveFailsKeepsItsWindowAndItsChange)

@@ -1,0 +1,62 @@
+#include "circuit/DrawingPageWalk.h"
+
+#include "circuit/CircuitStrings.h"
+#include "circuit/PageServices.h"
+#include "resources/ids/references.h"
+#include "common/EntityListHelper.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/FrameFileHost.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+
+int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step)
+{
+    const int pageCount = doc.m_File.m_hFile != CFile::hFileNull ? doc.m_ZbnHeader.pageCount : 0;
+    CFrameFileHost& host = FrameFileHost();
+    host.BeginProgress(progressText, pageCount);
+    int changed = 0;
+    for (int page = 1; page <= pageCount && page <= 0x7FFF; ++page) {
+        host.StepProgress();
+        // A page not in memory is read for the step and let go again; the
+        // document keeps the entities marked as the original drawing aside
+        // and writes them back with the page.
+        const bool readHere = doc.GetPageData(page) == nullptr;
+        if (readHere && !doc.ReadPage(page))
+            continue;
+        CDataContainer* c = doc.GetPageData(page);
+        if (c == nullptr || c->m_pList == nullptr)
+            continue;
+        if (step(*c->m_pList, c->m_PageInfo)) {
+            ++changed;
+            doc.SavePage(page, FALSE);
+            if (!readHere)
+                CPageServices(doc).InvalidatePageViews(page, nullptr);
+        }
+        if (readHere)
+            doc.UnloadPage(page);
+    }
+    host.EndProgress();
+    return changed;
+}
+
+int KvDeleteImportedContactComments(CLentraxDoc& doc)
+{
+    if (AfxMessageBox(CircuitString(IDS_DELETE_IMPORTED_COMMENTS_ASK), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) !=
+        IDYES)
+        return -1;
+    int total = 0;
+    {
+        CWaitCursor wait;
+        KvWalkDrawingPages(doc, CircuitString(IDS_DELETING_CONTACT_COMMENTS), [&](CEntityList& list, const CPageInfo&) {
+            const int deleted = DeleteImportedCommentTexts(&list);
+            total += deleted;
+            return deleted > 0 ? TRUE : FALSE;
+        });
+    }
+    FrameFileHost().RestartCurrentCommand();
+    CString text;
+    text.Format(CircuitString(IDS_CONTACT_COMMENTS_DELETED), total);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    return total;
+}

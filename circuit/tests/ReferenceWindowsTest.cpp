@@ -1,0 +1,152 @@
+// The reference windows: what the search window's combos list, and how its
+// selections and typed texts fill the list of places.
+
+#include "circuit/CrossReferenceModel.h"
+#include "circuit/ReferenceWindows.h"
+#include "circuit/tests/CircuitFixture.h"
+#include "platform/afx/WinApp.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/win/WinApi.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Two pages with device code "A": coil K1 on both, a contact of K1, an I/O
+// pair of one key on both pages, and a coil whose comments fill the other
+// combos.
+struct SearchDrawing {
+    ResourceScope resources;
+    CLentraxDoc doc;
+    CWnd parent;
+    SearchDrawing()
+    {
+        doc.m_bAutoDelete = FALSE;
+        doc.m_nDocKind = 1;
+        CircuitList page1({CircuitSymbol(10, 10, {{L"*CS", L"K1"}, {L"*GC", L"Pump"}, {L"*GS", L"left"}}),
+                           CircuitSymbol(50, 10, {{L"*AS", L"K1"}}),
+                           CircuitSymbol(90, 10, {{L"*IS", L"SIG"}, {L"*IG", L"G"}})});
+        CircuitList page2({CircuitSymbol(10, 10, {{L"*CS", L"K1"}}),
+                           CircuitSymbol(90, 10, {{L"*ID", L"SIG"}, {L"*IG", L"G"}}),
+                           CircuitSymbol(10, 50, {{L"*CS", L"M2"}, {L"*fw", L"X10"}, {L"*GC", L"Fan"}})});
+        CCrossReferenceModel(doc).CollectPageReferences(&page1.list, 1, CircuitPage(1, 0, L"A"), FALSE);
+        CCrossReferenceModel(doc).CollectPageReferences(&page2.list, 2, CircuitPage(1, 0, L"A"), FALSE);
+        EXPECT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500,
+                                    nullptr, nullptr));
+    }
+    ~SearchDrawing()
+    {
+        if (parent.GetSafeHwnd() != nullptr)
+            parent.DestroyWindow();
+    }
+    std::unique_ptr<CReflistSearchDialog> Search(const wchar_t* name)
+    {
+        auto dialog = std::make_unique<CReflistSearchDialog>(doc, name);
+        EXPECT_TRUE(dialog->Create(&parent));
+        return dialog;
+    }
+};
+
+std::vector<std::wstring> Texts(const std::vector<KvReferenceSearchItem>& items)
+{
+    std::vector<std::wstring> out;
+    for (const auto& item : items)
+        out.emplace_back(item.text.GetString());
+    return out;
+}
+
+std::vector<std::wstring> Lines(const CListBox& list)
+{
+    std::vector<std::wstring> out;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CString text;
+        list.GetText(i, text);
+        out.emplace_back(text.GetString());
+    }
+    return out;
+}
+
+CString Selected(const CComboBox& combo)
+{
+    CString text;
+    if (combo.GetCurSel() >= 0)
+        combo.GetLBText(combo.GetCurSel(), text);
+    return text;
+}
+
+} // namespace
+
+TEST(ReferenceWindows, CoilsRepeatAndIoReferencesAppearOnce)
+{
+    SearchDrawing d;
+    const KvReferenceSearchLists lists = KvCollectReferenceSearchLists(d.doc);
+    // The contact is no search item; each coil is, behind its page's code,
+    // in page order (page 2 top row first).
+    EXPECT_EQ(Texts(lists.names), (std::vector<std::wstring>{L"AK1", L"SIG.G", L"AM2", L"AK1"}));
+    EXPECT_EQ(Texts(lists.addresses), std::vector<std::wstring>{L"X10"});
+    EXPECT_EQ(Texts(lists.comments), (std::vector<std::wstring>{L"Pump", L"Fan"}));
+    EXPECT_EQ(Texts(lists.subComments), std::vector<std::wstring>{L"left"});
+    EXPECT_EQ(lists.pagePrefixes, (std::vector<CString>{L"A", L"A"}));
+}
+
+TEST(ReferenceWindows, TypingANameInAnyCaseSelectsItAndListsItsPlaces)
+{
+    SearchDrawing d;
+    auto search = d.Search(L"am2");
+    EXPECT_EQ(Selected(search->m_Name), L"AM2");
+    EXPECT_EQ(Selected(search->m_Address), L"X10");
+    EXPECT_EQ(Selected(search->m_Comment), L"Fan");
+    EXPECT_EQ(search->m_List.GetCount(), 1);
+
+    // Picking a comment selects its device.
+    search->SelectOther(search->m_Comment, 0);
+    EXPECT_EQ(Selected(search->m_Name), L"AK1");
+    EXPECT_EQ(Selected(search->m_SubComment), L"left");
+    EXPECT_EQ(search->m_List.GetCount(), 3);   // the coils of both pages and the contact
+
+    // An I/O reference lists both ends of its key.
+    search->m_Name.SetWindowText(L"sig.g");
+    search->OnEditChanged(search->m_Name);
+    EXPECT_EQ(Selected(search->m_Name), L"SIG.G");
+    EXPECT_EQ(search->m_List.GetCount(), 2);
+    EXPECT_EQ(Selected(search->m_Comment), L"");
+
+    // A text that matches nothing empties the list and the other selections.
+    search->m_Comment.SetWindowText(L"nothing");
+    search->OnEditChanged(search->m_Comment);
+    EXPECT_EQ(search->m_List.GetCount(), 0);
+    EXPECT_EQ(search->m_Name.GetCurSel(), -1);
+    search->DestroyWindow();
+}
+
+TEST(ReferenceWindows, AnEmptyNameLeavesEverythingEmpty)
+{
+    SearchDrawing d;
+    auto search = d.Search(L"");
+    EXPECT_EQ(search->m_Name.GetCount(), 4);
+    EXPECT_EQ(search->m_Name.GetCurSel(), -1);
+    EXPECT_EQ(search->m_List.GetCount(), 0);
+    // Typed as the user types: a name lists its places, no name nothing.
+    CDialogDriver driver(search.get());
+    ASSERT_TRUE(driver.SetText(CReflistSearchDialog::IDC_NAME, L"ak1"));
+    EXPECT_EQ(search->m_List.GetCount(), 3);
+    ASSERT_TRUE(driver.SetText(CReflistSearchDialog::IDC_NAME, L"ak"));
+    EXPECT_EQ(search->m_List.GetCount(), 0);
+    search->DestroyWindow();
+}
+
+TEST(ReferenceWindows, TheListShowsTheKeyUnderItsTitle)
+{
+    SearchDrawing d;
+    CRefListDialog list(d.doc, L"AK1", L"K1");
+    ASSERT_TRUE(list.Create(&d.parent));
+    CString title;
+    list.GetWindowText(title);
+    EXPECT_EQ(title, L"K1");
+    EXPECT_EQ(Lines(list.m_List).size(), 3u);
+    for (int i = 0; i < list.m_List.GetCount(); ++i)
+        EXPECT_NE(list.m_List.GetItemDataPtr(i), nullptr);
+    list.DestroyWindow();
+}
