@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"CIRCUITCHECK";
+constexpr const wchar_t* kCheckOptionsSection = L"CIRCUITCHECK";
 
 enum : UINT {
     IDS_NO_CHECK = 24826,
@@ -109,6 +109,83 @@ void DropSoftCoilPairs(std::vector<Entry>& group)
         drop = {lastCs};
     for (size_t i : drop)
         group.erase(group.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// Whether any entry of the key in the name map passes the test; each key
+// is looked up once per run and direction.
+template <class Test>
+bool NameMapHas(const CLentraxDoc& doc, std::map<CString, bool>& cache, const CString& key, bool skipHidden,
+                Test test)
+{
+    if (auto at = cache.find(key); at != cache.end())
+        return at->second;
+    bool found = false;
+    CObject* value = nullptr;
+    if (doc.m_pRefNameMap != nullptr && doc.m_pRefNameMap->Lookup(key, value) && value != nullptr) {
+        const auto* index = static_cast<const CMapIndex*>(value);
+        for (POSITION pos = index->m_RefList.GetHeadPosition(); pos != nullptr && !found;) {
+            const auto* r = static_cast<const CReference*>(index->m_RefList.GetNext(pos));
+            found = !(skipHidden && r->Hidden) && test(*r);
+        }
+    }
+    cache.emplace(key, found);
+    return found;
+}
+
+// The first page record of the page, null when none.
+const CRefManager* FirstRecordOf(const CLentraxDoc& doc, int page)
+{
+    for (POSITION pos = doc.m_RefManagers.GetHeadPosition(); pos != nullptr;) {
+        const auto* record = static_cast<const CRefManager*>(doc.m_RefManagers.GetNext(pos));
+        if (record->m_nPage == page)
+            return record;
+    }
+    return nullptr;
+}
+
+// The same device at the wire's end: an entry of the page's first record
+// with its symbol number at its insertion point.
+const CReference* FindWireDeviceReference(const CLentraxDoc& doc, const CWireConnect& device, bool skipHidden,
+                                          const CRefManager*& record)
+{
+    record = FirstRecordOf(doc, device.m_nPage);
+    if (record == nullptr)
+        return nullptr;
+    for (POSITION at = record->m_RefList.GetHeadPosition(); at != nullptr;) {
+        const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(at));
+        if (!(skipHidden && entry->Hidden) && entry->SymbolNumber == device.m_nSymNo &&
+            entry->Position == device.m_ptDevice)
+            return entry;
+    }
+    return nullptr;
+}
+
+// The leading wires without a number, while they have devices.
+template <class Visit>
+void EachUnnumberedDevice(const CWireNumber& wires, Visit visit)
+{
+    for (POSITION pos = wires.GetHeadPosition(); pos != nullptr;) {
+        const auto* wire = static_cast<const CWireRecord*>(wires.GetNext(pos));
+        if (wire == nullptr || wire->m_Connects.IsEmpty() || !wire->m_strWireNo.IsEmpty())
+            break;
+        for (POSITION at = wire->m_Connects.GetHeadPosition(); at != nullptr;) {
+            const auto* device = static_cast<const CWireConnect*>(wire->m_Connects.GetNext(at));
+            if (!device->m_strName.IsEmpty())
+                visit(*device);
+        }
+    }
+}
+
+// The page for a scan: the loaded one, else read now (loadedHere).
+CDataContainer* ScanPage(CLentraxDoc& doc, int n, bool& loadedHere)
+{
+    loadedHere = false;
+    CDataContainer* data = doc.GetPageData(n);
+    if (data == nullptr && doc.ReadPage(n)) {
+        data = doc.GetPageData(n);
+        loadedHere = data != nullptr;
+    }
+    return data;
 }
 
 class CheckRun {
@@ -255,29 +332,11 @@ private:
         m_addresses[normal].push_back({name, record.m_nPage, &record.m_PageInfo, &entry, normal});
     }
 
-    // Whether any entry of the key in the name map passes the test; each
-    // key is looked up once per run and direction.
-    template <class Test>
-    bool KeyHas(std::map<CString, bool>& cache, const CString& key, Test test)
-    {
-        if (auto at = cache.find(key); at != cache.end())
-            return at->second;
-        bool found = false;
-        CObject* value = nullptr;
-        if (m_doc.m_pRefNameMap != nullptr && m_doc.m_pRefNameMap->Lookup(key, value) && value != nullptr) {
-            const auto* index = static_cast<const CMapIndex*>(value);
-            for (POSITION pos = index->m_RefList.GetHeadPosition(); pos != nullptr && !found;)
-                found = test(*static_cast<const CReference*>(index->m_RefList.GetNext(pos)));
-        }
-        cache.emplace(key, found);
-        return found;
-    }
-
     bool IsCoilWithoutContact(const CRefManager& record, const CReference& entry, BOOL withEs)
     {
         if (!IsCoilAttribute(entry.Code, withEs))
             return false;
-        return !KeyHas(m_coilCache, PlainKey(record, entry), [](const CReference& r) {
+        return !NameMapHas(m_doc, m_coilCache, PlainKey(record, entry), false, [](const CReference& r) {
             return IsContactAttribute(r.Code, 1) || r.ContactForm != 0;
         });
     }
@@ -286,29 +345,11 @@ private:
     {
         if (entry.Name.IsEmpty() || (entry.ContactForm == 0 && !IsContactAttribute(entry.Code, 1)))
             return false;
-        return !KeyHas(m_contactCache, PlainKey(record, entry),
-                       [](const CReference& r) { return IsCoilAttribute(r.Code, 0) != 0; });
+        return !NameMapHas(m_doc, m_contactCache, PlainKey(record, entry), false,
+                           [](const CReference& r) { return IsCoilAttribute(r.Code, 0) != 0; });
     }
 
     // ---- phase 2 ----
-    const CReference* FindWireDeviceReference(const CWireConnect& device, const CRefManager*& found) const
-    {
-        found = nullptr;
-        for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos != nullptr;) {
-            const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
-            if (record->m_nPage != device.m_nPage)
-                continue;
-            found = record;
-            for (POSITION at = record->m_RefList.GetHeadPosition(); at != nullptr;) {
-                const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(at));
-                if (entry->SymbolNumber == device.m_nSymNo && entry->Position == device.m_ptDevice)
-                    return entry;
-            }
-            return nullptr;
-        }
-        return nullptr;
-    }
-
     void DevicesWithoutWireNumber()
     {
         CWireNumber wires;
@@ -316,26 +357,17 @@ private:
             return;
         wires.DataSort(&wires);
         std::set<CString> listed;
-        for (POSITION pos = wires.GetHeadPosition(); pos != nullptr;) {
-            const auto* wire = static_cast<const CWireRecord*>(wires.GetNext(pos));
-            if (wire == nullptr || wire->m_Connects.IsEmpty() || !wire->m_strWireNo.IsEmpty())
-                break;
-            for (POSITION at = wire->m_Connects.GetHeadPosition(); at != nullptr;) {
-                const auto* device = static_cast<const CWireConnect*>(wire->m_Connects.GetNext(at));
-                if (device->m_strName.IsEmpty())
-                    continue;
-                const CRefManager* record = nullptr;
-                const CReference* entry = FindWireDeviceReference(*device, record);
-                if (entry == nullptr)
-                    continue;
-                const CString name = PlainKey(*record, *entry);
-                const CString location = KvMakeCheckLocationText(record->m_nPage, &record->m_PageInfo, entry->Position);
-                if (!listed.insert(name + L"_" + location).second)
-                    continue;
+        EachUnnumberedDevice(wires, [&](const CWireConnect& device) {
+            const CRefManager* record = nullptr;
+            const CReference* entry = FindWireDeviceReference(m_doc, device, false, record);
+            if (entry == nullptr)
+                return;
+            const CString name = PlainKey(*record, *entry);
+            const CString location = KvMakeCheckLocationText(record->m_nPage, &record->m_PageInfo, entry->Position);
+            if (listed.insert(name + L"_" + location).second)
                 AddRow(name, entry->Code, record->m_nPage, &record->m_PageInfo, entry->Position, *entry,
                        IDS_NO_WIRE_NUMBER);
-            }
-        }
+        });
     }
 
     // ---- phase 3 ----
@@ -400,12 +432,8 @@ private:
                 m_result.cancelled = TRUE;
                 break;
             }
-            CDataContainer* data = m_doc.GetPageData(n);
             bool loadedHere = false;
-            if (data == nullptr && m_doc.ReadPage(n)) {
-                data = m_doc.GetPageData(n);
-                loadedHere = data != nullptr;
-            }
+            CDataContainer* data = ScanPage(m_doc, n, loadedHere);
             if (data == nullptr)
                 continue;
             if (data->m_PageInfo.pageKind < 7 && data->m_pList != nullptr) {
@@ -583,24 +611,6 @@ private:
             }
         }
     }
-    template <class Test>
-    bool KeyHas(std::map<CString, bool>& cache, const CString& key, Test test)
-    {
-        if (auto at = cache.find(key); at != cache.end())
-            return at->second;
-        bool found = false;
-        CObject* value = nullptr;
-        if (m_doc.m_pRefNameMap != nullptr && m_doc.m_pRefNameMap->Lookup(key, value) && value != nullptr) {
-            const auto* index = static_cast<const CMapIndex*>(value);
-            for (POSITION pos = index->m_RefList.GetHeadPosition(); pos != nullptr && !found;) {
-                const auto* r = static_cast<const CReference*>(index->m_RefList.GetNext(pos));
-                found = !r->Hidden && test(*r);
-            }
-        }
-        cache.emplace(key, found);
-        return found;
-    }
-
     void DuplicateDevices()
     {
         Groups devices;
@@ -685,12 +695,8 @@ private:
     {
         const int pages = m_doc.m_ZbnHeader.pageCount;
         for (int n = 1; n <= pages; ++n) {
-            CDataContainer* data = m_doc.GetPageData(n);
             bool loadedHere = false;
-            if (data == nullptr && m_doc.ReadPage(n)) {
-                data = m_doc.GetPageData(n);
-                loadedHere = data != nullptr;
-            }
+            CDataContainer* data = ScanPage(m_doc, n, loadedHere);
             if (data == nullptr)
                 continue;
             if (data->m_PageInfo.pageKind <= 6 && data->m_pList != nullptr)
@@ -719,7 +725,7 @@ private:
         }
         if (device.IsEmpty() || !blank)
             return;
-        const CRefManager* record = FirstRecordOf(page);
+        const CRefManager* record = FirstRecordOf(m_doc, page);
         if (record == nullptr)
             return;
         for (POSITION at = record->m_RefList.GetHeadPosition(); at != nullptr;) {
@@ -732,28 +738,18 @@ private:
         }
     }
 
-    const CRefManager* FirstRecordOf(int page) const
-    {
-        for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos != nullptr;) {
-            const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
-            if (record->m_nPage == page)
-                return record;
-        }
-        return nullptr;
-    }
-
     void EachEntry(int check)
     {
         EachVisible([&](const CRefManager& record, const CReference& entry) {
             const CString& code = entry.Code;
             bool listed = false;
             if (check == kSingleNonContactCoil)
-                listed = IsCoilAttribute(code, 0) && !KeyHas(m_coilCache, PlainKey(record, entry), [](const CReference& r) {
+                listed = IsCoilAttribute(code, 0) && !NameMapHas(m_doc, m_coilCache, PlainKey(record, entry), true, [](const CReference& r) {
                              return IsContactAttribute(r.Code, 1) || r.ContactForm != 0;
                          });
             else if (check == kSingleNonCoilContact)
                 listed = !entry.Name.IsEmpty() && IsContactAttribute(code, 1) &&
-                         !KeyHas(m_contactCache, PlainKey(record, entry),
+                         !NameMapHas(m_doc, m_contactCache, PlainKey(record, entry), true,
                                  [](const CReference& r) { return IsCoilAttribute(r.Code, 0) != 0; });
             else
                 listed = IsCoilAttribute(code, 1) && entry.MainComment.IsEmpty();
@@ -768,28 +764,13 @@ private:
         if (!m_host.CollectWires(m_doc, wires, 0))
             return;
         wires.DataSort(&wires);
-        for (POSITION pos = wires.GetHeadPosition(); pos != nullptr;) {
-            const auto* wire = static_cast<const CWireRecord*>(wires.GetNext(pos));
-            if (wire == nullptr || wire->m_Connects.IsEmpty() || !wire->m_strWireNo.IsEmpty())
-                break;
-            for (POSITION at = wire->m_Connects.GetHeadPosition(); at != nullptr;) {
-                const auto* device = static_cast<const CWireConnect*>(wire->m_Connects.GetNext(at));
-                if (device->m_strName.IsEmpty())
-                    continue;
-                const CRefManager* record = FirstRecordOf(device->m_nPage);
-                if (record == nullptr)
-                    continue;
-                for (POSITION e = record->m_RefList.GetHeadPosition(); e != nullptr;) {
-                    const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(e));
-                    if (!entry->Hidden && entry->SymbolNumber == device->m_nSymNo &&
-                        entry->Position == device->m_ptDevice) {
-                        AddRow(PlainKey(*record, *entry), record->m_nPage, &record->m_PageInfo, entry->Position,
-                               *entry);
-                        break;
-                    }
-                }
-            }
-        }
+        // No duplicate test here: a device on several terminals is listed
+        // once per terminal.
+        EachUnnumberedDevice(wires, [&](const CWireConnect& device) {
+            const CRefManager* record = nullptr;
+            if (const CReference* entry = FindWireDeviceReference(m_doc, device, true, record))
+                AddRow(PlainKey(*record, *entry), record->m_nPage, &record->m_PageInfo, entry->Position, *entry);
+        });
     }
 
     CLentraxDoc& m_doc;
@@ -820,7 +801,7 @@ void CircuitCheckOptions::Load()
     const CircuitCheckOptions defaults;
     CWinApp* app = AfxGetApp();
     for (int i = 0; i < kCount; ++i)
-        flags[i] = app != nullptr ? (app->GetProfileInt(kSection, Key(i), defaults.flags[i]) != 0 ? 1 : 0)
+        flags[i] = app != nullptr ? (app->GetProfileInt(kCheckOptionsSection, Key(i), defaults.flags[i]) != 0 ? 1 : 0)
                                   : defaults.flags[i];
 }
 
@@ -828,7 +809,7 @@ void CircuitCheckOptions::Save() const
 {
     if (CWinApp* app = AfxGetApp())
         for (int i = 0; i < kCount; ++i)
-            app->WriteProfileInt(kSection, Key(i), flags[i]);
+            app->WriteProfileInt(kCheckOptionsSection, Key(i), flags[i]);
 }
 
 void CircuitCheckOptions::SetAllChecks(int on)

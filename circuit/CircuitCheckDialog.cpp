@@ -2,7 +2,6 @@
 
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
-#include "common/PathNames.h"
 #include "controls/ProgressDialog.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -20,14 +19,14 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"CIRCUITCHECK";
-constexpr UINT IDS_NAME = 24214;
-constexpr UINT IDS_ATTRIBUTE = 24609;
-constexpr UINT IDS_LOCATION = 24428;
-constexpr UINT IDS_CONTENT = 25030;
-constexpr UINT IDS_CSV_FILTER = 24734;
+constexpr const wchar_t* kCheckSection = L"CIRCUITCHECK";
+constexpr UINT IDS_CHECK_NAME = 24214;
+constexpr UINT IDS_CHECK_ATTRIBUTE = 24609;
+constexpr UINT IDS_CHECK_LOCATION = 24428;
+constexpr UINT IDS_CHECK_CONTENT = 25030;
+constexpr UINT IDS_CHECK_CSV_FILTER = 24734;
 
-CString Text(UINT id)
+CString CheckText(UINT id)
 {
     CString text;
     text.LoadString(id);
@@ -35,9 +34,9 @@ CString Text(UINT id)
 }
 
 // The progress window of a run, owned by the check window.
-class CProgressHost : public CCircuitCheckHost {
+class CCheckProgressHost : public CCircuitCheckHost {
 public:
-    explicit CProgressHost(CWnd* owner) : m_owner(owner) {}
+    explicit CCheckProgressHost(CWnd* owner) : m_owner(owner) {}
     void BeginProgress(UINT status, int range) override
     {
         m_progress = std::make_unique<CProgressDialog>();
@@ -47,7 +46,7 @@ public:
         }
         m_progress->SetRange(0, range);
         m_progress->SetStep(1);
-        m_progress->SetStatus(Text(status));
+        m_progress->SetStatus(CheckText(status));
         m_progress->ShowWindow(SW_SHOW);
     }
     void StepProgress() override
@@ -124,9 +123,9 @@ BOOL CCircuitCheckDialog2::OnInitDialog()
     const struct {
         UINT text;
         int width;
-    } columns[] = {{IDS_NAME, 100}, {IDS_ATTRIBUTE, attributeWidth}, {IDS_LOCATION, 108}, {IDS_CONTENT, 176}};
+    } columns[] = {{IDS_CHECK_NAME, 100}, {IDS_CHECK_ATTRIBUTE, attributeWidth}, {IDS_CHECK_LOCATION, 108}, {IDS_CHECK_CONTENT, 176}};
     for (int i = 0; i < 4; ++i)
-        m_List.AddColumn(Text(columns[i].text), i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM,
+        m_List.AddColumn(CheckText(columns[i].text), i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM,
                          LVCFMT_LEFT, static_cast<int>(columns[i].width * scale));
     UpdateData(FALSE);
     UpdateWireOptions();
@@ -175,7 +174,7 @@ void CCircuitCheckDialog2::AddResultRow(const CircuitCheckRow& row)
         return;
     m_List.SetItemText(at, 1, row.attribute);
     m_List.SetItemText(at, 2, row.location);
-    m_List.SetItemText(at, 3, Text(row.content));
+    m_List.SetItemText(at, 3, CheckText(row.content));
     m_List.SetItemData(at, reinterpret_cast<DWORD_PTR>(row.ref.get()));
 }
 
@@ -189,18 +188,19 @@ void CCircuitCheckDialog2::OnOK()
     m_Options.Save();
     m_List.DeleteAllItems();
     ClearResultStore();
-    CProgressHost progress(this);
+    CCheckProgressHost progress(this);
     CircuitCheckResult result;
     KvRunCircuitCheck(m_pDoc, m_Options, m_pHost != nullptr ? *m_pHost : progress, result);
     if (!result.ran)
         return;
+    const UINT finalMessage = result.FinalMessage();
     m_Rows = std::move(result.rows);
     for (const auto& row : m_Rows)
         AddResultRow(*row);
     if (CWnd* button = GetDlgItem(IDC_EXPORT))
         button->EnableWindow(m_List.GetItemCount() > 0 ? TRUE : FALSE);
     CString message;
-    message.Format(Text(result.FinalMessage()),
+    message.Format(CheckText(finalMessage),
                    result.limitReached ? kCircuitCheckRowLimit : m_List.GetItemCount());
     AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
 }
@@ -236,15 +236,15 @@ BOOL CCircuitCheckDialog2::ExportTo(const CString& path)
 void CCircuitCheckDialog2::OnExport()
 {
     CWinApp* app = AfxGetApp();
-    const CString folder = app != nullptr ? app->GetProfileString(kSection, L"EXPORT_PATH", L"") : CString();
+    const CString folder = app != nullptr ? app->GetProfileString(kCheckSection, L"EXPORT_PATH", L"") : CString();
     CFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_HIDEREADONLY,
-                       Text(IDS_CSV_FILTER), this);
+                       CheckText(IDS_CHECK_CSV_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
     if (app != nullptr)
-        app->WriteProfileString(kSection, L"EXPORT_PATH", GetFolderOfPath(path));
+        app->WriteProfileString(kCheckSection, L"EXPORT_PATH", dialog.GetFolderPath());
     if (!ExportTo(path)) {
         const LONG error = static_cast<LONG>(GetLastError());
         CFileException failure(CFileException::OsErrorToException(error), error, path);

@@ -21,7 +21,7 @@
 #include <iterator>
 #include <memory>
 
-namespace {
+namespace road_circuit_check {
 
 constexpr UINT ID_ROAD_CIRCUIT_CHECK = 33196;
 
@@ -105,7 +105,6 @@ protected:
     }
 };
 
-}  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCircuitCheck);
 
@@ -166,7 +165,7 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     CScriptedUser::Pump();
     const std::string written = ReadAll(dir.Native("found.csv"));
     const std::string first = CStringA(window->m_List.GetItemText(0, 2)).GetString();
-    EXPECT_EQ(written.substr(0, 10 + first.size()), "K1,*CS," + first + ",");
+    EXPECT_EQ(written.substr(0, 8 + first.size()), "K1,*CS," + first + ",");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
     EXPECT_NE(written.find("\r\n"), std::string::npos);
     EXPECT_FALSE(AfxGetApp()->GetProfileString(L"CIRCUITCHECK", L"EXPORT_PATH", L"").IsEmpty());
@@ -216,3 +215,5 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     CScriptedUser::Pump();
     EXPECT_EQ(Window(), nullptr);
 }
+
+}  // namespace road_circuit_check

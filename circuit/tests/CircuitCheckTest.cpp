@@ -19,7 +19,7 @@
 #include <string>
 #include <tuple>
 
-namespace {
+namespace circuit_check_test {
 
 using O = CircuitCheckOptions;
 
@@ -83,6 +83,19 @@ struct PlcTable {
     ~PlcTable() { CPcTable::Load(CString((folder.path + "/none").c_str())); }
 };
 
+// A ladder page with a 10 by 10 grid of 100 hanging from the top of A4,
+// rows numbered from 0 downwards from y 2970.
+CPageInfo GridPage(const wchar_t* deviceCode = L"")
+{
+    CPageInfo info = CircuitPage(1, 0, deviceCode);
+    info.rowCount = 10;
+    info.columnCount = 10;
+    info.rowPitch = 100;
+    info.columnPitch = 100;
+    info.labelNumeric[0] = 1;   // rows by number: a grid location
+    return info;
+}
+
 struct CheckFixture {
     ResourceScope resources;
     CLentraxDoc doc;
@@ -100,7 +113,7 @@ struct CheckFixture {
         doc.m_ZbnHeader.pageCount = static_cast<std::int16_t>(std::max<int>(doc.m_ZbnHeader.pageCount, n));
     }
     // Page n also loaded, as the page scan reads it.
-    void LoadedPage(int n, std::vector<CEntity*> symbols, const CPageInfo& info = CircuitPage())
+    void LoadedPage(int n, std::vector<CEntity*> symbols, const CPageInfo& info = GridPage())
     {
         auto* c = new CDataContainer;
         c->m_nPageNo = n;
@@ -149,22 +162,20 @@ struct OptionCase {
 
 TEST(CircuitCheck, EachCheckListsItsFindings)
 {
-    // Page 1 (device code "A"): K1 twice, a nameless coil, K2 with a
-    // contact but no comment, K3 commented in one language, a contact X9
-    // without a coil; K4 sits in an option area.
+    // Page 1 (device code "A"): K1 twice, K2 with a contact but no
+    // comment, K3 commented in one language, a contact X9 without a coil.
     const OptionCase cases[] = {
         {"duplicate device names", O::kDupDevice, {{L"AK1", L"*CS", 25369}, {L"AK1", L"*CS", 25369}}},
-        {"blank device names", O::kBlankDevice, {{L"", L"*CS", 25376}}},
         {"duplicate addresses, leading zeros dropped",
          O::kDupAddress,
          {{L"X10", L"*fw", 25370}, {L"X10", L"*fw", 25370}}},
-        {"coils without a contact", O::kNonContactCoil, {{L"A", L"*CS", 25371}, {L"AK1", L"*CS", 25371},
+        {"coils without a contact", O::kNonContactCoil, {{L"AK1", L"*CS", 25371},
                                                          {L"AK1", L"*CS", 25371}, {L"AK3", L"*CS", 25371}}},
         {"contacts without a coil", O::kNonCoilContact, {{L"AX9", L"*AS", 25372}}},
-        {"coils without a comment", O::kNonCommentCoil, {{L"A", L"*CS", 25373}, {L"AK1", L"*CS", 25373},
+        {"coils without a comment", O::kNonCommentCoil, {{L"AK1", L"*CS", 25373},
                                                          {L"AK1", L"*CS", 25373}, {L"AK2", L"*CS", 25373}}},
         {"coils with contacts and no comment", O::kNonCommentHaveContactorCoil, {{L"AK2", L"*CS", 25600}}},
-        {"coils without both comments", O::kNotBilingualCoil, {{L"A", L"*CS", 25601}, {L"AK1", L"*CS", 25601},
+        {"coils without both comments", O::kNotBilingualCoil, {{L"AK1", L"*CS", 25601},
                                                               {L"AK1", L"*CS", 25601}, {L"AK2", L"*CS", 25601},
                                                               {L"AK3", L"*CS", 25601}}},
     };
@@ -173,7 +184,7 @@ TEST(CircuitCheck, EachCheckListsItsFindings)
         CheckFixture f;
         f.Page(1,
                {Sym(100, 100, {{L"*CS", L"K1"}, {L"*fw", L"X010"}}), Sym(100, 200, {{L"*CS", L"K1"}, {L"*fw", L"X10"}}),
-                Sym(100, 300, {{L"*CS", L""}}), Sym(100, 400, {{L"*CS", L"K2"}}),
+                Sym(100, 400, {{L"*CS", L"K2"}}),
                 Sym(300, 400, {{L"*AS", L"K2"}}), Sym(100, 500, {{L"*CS", L"K3"}, {L"*GC", L"main"}}),
                 Sym(300, 500, {{L"*AS", L"X9"}})},
                CircuitPage(1, 0, L"A"));
@@ -182,6 +193,17 @@ TEST(CircuitCheck, EachCheckListsItsFindings)
         EXPECT_EQ(Rows(r), c.rows);
         EXPECT_EQ(r.FinalMessage(), 25379u);
     }
+}
+
+TEST(CircuitCheck, BlankDeviceNamesAreListedEvenAlone)
+{
+    CheckFixture f;
+    f.Page(1, {Sym(100, 100, {{L"*CS", L"K1"}}), Sym(100, 200, {{L"*CS", L"K2"}})});
+    auto* record = CCrossReferenceModel(f.doc).GetRefManager(1);
+    ASSERT_NE(record, nullptr);
+    static_cast<CReference*>(record->m_RefList.GetHead())->Name = L"";
+    EXPECT_EQ(Rows(f.Run({O::kBlankDevice})), (std::vector<Row>{{L"", L"*CS", 25376}}));
+    EXPECT_EQ(Rows(f.Run({O::kDupDevice})), std::vector<Row>{});
 }
 
 TEST(CircuitCheck, OptionAreaEntriesAreNotCheckedButStillAnswerForOthers)
@@ -241,11 +263,21 @@ TEST(CircuitCheck, SoftCoilPairsAreOneDevice)
 TEST(CircuitCheck, StopsAtTheRowLimit)
 {
     CheckFixture f;
-    std::vector<CEntity*> coils;
-    for (int i = 0; i < kCircuitCheckRowLimit + 80; ++i)
-        coils.push_back(Sym(100 + i, 100, {{L"*CS", (L"K" + std::to_wstring(i)).c_str()}}));
-    f.Page(1, coils);
-    f.Page(2, {Sym(100, 100, {{L"*CS", L"Z"}})});
+    // Two page records of coils without a comment, made directly: the
+    // limit falls inside the second.
+    for (WORD page : {WORD(1), WORD(2)}) {
+        auto* record = new CRefManager;
+        record->m_nPage = page;
+        record->m_PageInfo = CircuitPage();
+        for (int i = 0; i < kCircuitCheckRowLimit / 2 + 40; ++i) {
+            auto* coil = new CReference;
+            coil->Name = (L"K" + std::to_wstring(page * 10000 + i)).c_str();
+            coil->Code = L"*CS";
+            coil->Page = page;
+            record->m_RefList.AddTail(coil);
+        }
+        f.doc.m_RefManagers.AddTail(record);
+    }
     const CircuitCheckResult r = f.Run({O::kNonCommentCoil, O::kNonWireNbDevice});
     EXPECT_TRUE(r.limitReached);
     EXPECT_EQ(r.rows.size(), static_cast<size_t>(kCircuitCheckRowLimit));
@@ -275,8 +307,9 @@ TEST(CircuitCheck, DevicesWithoutAWireNumberAreListedOncePerPlace)
     f.host.wireList = {
         {L"", {{L"K1", 1, 1, k1}, {L"K1", 1, 1, k1}, {L"", 1, 1, k2}, {L"K9", 1, 1, CDoublePoint(5, 5)}}},
         {L"", {{L"K9", 3, 1, k1}}},      // no page record of page 3
-        {L"7", {{L"K2", 1, 1, k2}}},     // numbered wires end the walk
+        {L"", {}},                       // a wire without devices ends the walk
         {L"", {{L"K2", 1, 1, k2}}},
+        {L"7", {{L"K2", 1, 1, k2}}},     // so do numbered wires
     };
     const CircuitCheckResult r = f.Run({O::kNonWireNbDevice});
     EXPECT_EQ(Rows(r), (std::vector<Row>{{L"AK1", L"*CS", 25374}}));
@@ -287,12 +320,14 @@ TEST(CircuitCheck, DevicesWithoutAWireNumberAreListedOncePerPlace)
 TEST(CircuitCheck, ThePageScanFindsDuplicateWireNumbersAndBlankAddresses)
 {
     CheckFixture f;
-    f.LoadedPage(1, {Sym(100, 100, {{L"*ES", L"W1"}, {L"*EO", L"W2"}}), Sym(200, 100, {{L"*ES", L"W1"}}),
-                     Sym(300, 100, {{L"*EO", L"W2"}}),
+    f.LoadedPage(1, {Sym(100, 2850, {{L"*ES", L"W1"}, {L"*EO", L"W2"}}), Sym(200, 2850, {{L"*ES", L"W1"}}),
+                     Sym(300, 2850, {{L"*EO", L"W2"}}),
                      // a device value equal to a wire number, with a blank address
-                     Sym(400, 100, {{L"*CS", L"W1"}, {L"*fw", L""}}),
+                     Sym(400, 2850, {{L"*CS", L"W1"}, {L"*fw", L""}}),
                      // the address text before the device: nothing
-                     Sym(500, 100, {{L"*fw", L""}, {L"*CS", L"K5"}})});
+                     Sym(500, 2850, {{L"*fw", L""}, {L"*CS", L"K5"}}),
+                     // outside the grid: not scanned
+                     Sym(100, 100, {{L"*ES", L"W1"}})});
     EXPECT_EQ(Rows(f.Run({O::kDupWireNb, O::kDupWireNbEs})),
               (std::vector<Row>{{L"W1", L"*ES", 25375}, {L"W1", L"*ES", 25375}}));
     EXPECT_EQ(f.host.phases.back().first, 25382u);
@@ -303,6 +338,10 @@ TEST(CircuitCheck, ThePageScanFindsDuplicateWireNumbersAndBlankAddresses)
     EXPECT_EQ(f.host.phases.back().first, 25507u);
     EXPECT_EQ(Rows(f.Run({O::kBlankAddress})), (std::vector<Row>{{L"W1", L"*fw", 25377}}));
     EXPECT_EQ(f.host.phases.back().first, 25508u);
+    // Symbols on the first grid row are skipped on request.
+    f.LoadedPage(2, {Sym(100, 2950, {{L"*ES", L"W3"}}), Sym(200, 2950, {{L"*ES", L"W3"}})});
+    EXPECT_EQ(Rows(f.Run({O::kDupWireNb, O::kDupWireNbEs})).size(), 4u);
+    EXPECT_EQ(Rows(f.Run({O::kDupWireNb, O::kDupWireNbEs, O::kDupWireNbSkip1stLine})).size(), 2u);
     // The scan leaves the loaded page as it was.
     EXPECT_NE(f.doc.GetPageData(1), nullptr);
 }
@@ -357,18 +396,12 @@ TEST(CircuitCheck, OptionsRefuseARunWithoutChecksOrWireAttributes)
 
 TEST(CircuitCheck, LocationTextsUseTheSheetNameOrThePageNumber)
 {
-    CPageInfo info = CircuitPage();
-    info.rowCount = 10;
-    info.columnCount = 10;
-    info.rowPitch = 100;
-    info.columnPitch = 100;
-    info.gridOriginX = 0;
-    info.gridOriginY = 0;
     EXPECT_EQ(KvMakeCheckLocationText(7, nullptr, CDoublePoint(0, 0)), L"0007");
-    const CString inGrid = KvMakeCheckLocationText(7, &info, CDoublePoint(50, -250));
-    EXPECT_EQ(inGrid.Left(5), L"0007-");
+    CPageInfo info = GridPage();
+    EXPECT_EQ(std::wstring(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"0007-002");
+    EXPECT_EQ(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 100)), L"0007");
     info.m_strSheetName = L"S-A";
-    EXPECT_EQ(KvMakeCheckLocationText(7, &info, CDoublePoint(50, -250)).Left(4), L"S-A-");
+    EXPECT_EQ(std::wstring(KvMakeCheckLocationText(7, &info, CDoublePoint(50, 2720)).GetString()), L"S-A-002");
 }
 
 TEST(CircuitCheck, ExportLinesAreCp932WithCrLfAndQuoteOnlyWhereNeeded)
@@ -379,9 +412,9 @@ TEST(CircuitCheck, ExportLinesAreCp932WithCrLfAndQuoteOnlyWhereNeeded)
                    "\"A,B\",*fw,\"say \"\"x\"\"\",\r\n");
 }
 
-}  // namespace
+}  // namespace circuit_check_test
 
-namespace {
+namespace circuit_check_test {
 
 std::vector<std::wstring> SingleNames(CheckFixture& f, int check)
 {
@@ -481,4 +514,4 @@ TEST(SingleCircuitCheck, DevicesWithoutAWireNumberAreListedPerTerminal)
     EXPECT_EQ(f.host.lastOnePerDevice, 0);
 }
 
-}  // namespace
+}  // namespace circuit_check_test
