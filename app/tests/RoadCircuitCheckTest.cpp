@@ -12,11 +12,13 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -137,6 +139,9 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     EXPECT_EQ(window->m_List.GetItemText(0, 0), L"K1");
     EXPECT_EQ(window->m_List.GetItemText(0, 3), english ? L"Redundant equipment" : L"機器重複");
     EXPECT_TRUE(d.IsEnabled(2176));
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(window->GetSafeHwnd(), (std::string(folder) + "/road-circuit-check-" +
+                                                        (english ? "en" : "ja") + ".png").c_str());
 
     // A double click shows the finding's page.
     int shownPage = 0;
