@@ -7,6 +7,7 @@
 
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
+#include "circuit/CircuitCheckDialog.h"
 #include "circuit/ReferenceWindows.h"
 #include "app/LentraxApp.h"
 #include "platform/afx/WinApp.h"
@@ -211,7 +212,7 @@ public:
     }
 };
 
-// The tool windows the frame opens: the search windows, the connector list
+// The tool windows the frame opens: the circuit check, the search windows, the connector list
 // and the symbol preview (template 429) with the symbol bar's current
 // number; the other kinds keep the default (none).
 class CLentraxFrameToolWindowLink : public CFrameToolWindowLink {
@@ -222,6 +223,15 @@ public:
             return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
         if (kind == kWireDeviceSearchWindow)
             return Made<CSearchDeviceWireNbDialog>(IDD_SEARCH_DEVICE_WIRE_NB, owner);
+        if (kind == kCircuitCheckWindow) {
+            auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
+            if (drawing == nullptr)
+                return nullptr;
+            auto check = std::make_unique<CCircuitCheckDialog2>(drawing);
+            if (!check->Create(owner))
+                return nullptr;
+            return check.release();
+        }
         if (kind == kSymbolPreviewWindow) {
             auto preview = std::make_unique<CSymbolPreviewDialog>(owner);
             if (!preview->Create(CSymbolPreviewDialog::IDD, owner))

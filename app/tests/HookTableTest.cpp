@@ -4,6 +4,7 @@
 // hooks.
 #include "app/AppCommandHost.h"
 #include "app/AppFrameLink.h"
+#include "circuit/CircuitCheckDialog.h"
 #include "circuit/CommentDictionary.h"
 #include "symbols/SymAttEditDialog.h"
 #include "controls/GridCtrl.h"
@@ -864,6 +865,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  window->DestroyWindow();
                  delete window;
              }
+             // The circuit check window of a drawing; none without one.
+             EXPECT_EQ(KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCircuitCheckWindow, main,
+                                                                nullptr),
+                       nullptr);
+             CLentraxDoc drawing;
+             drawing.m_bAutoDelete = FALSE;
+             CWnd* check =
+                 KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCircuitCheckWindow, main, &drawing);
+             ASSERT_NE(check, nullptr);
+             EXPECT_EQ(dynamic_cast<CCircuitCheckDialog2*>(check)->m_pDoc, &drawing);
+             delete check;
          }},
         {"KvSetFrameProjectLink",
          [] {

@@ -14,6 +14,7 @@
 #include "formats/FormatSelectDialogs.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
+#include "platform/win/WinApi.h"
 
 #include <algorithm>
 #include <cwchar>
