@@ -17,7 +17,7 @@
 #include "plc/PlcAddressRules.h"
 
 namespace {
-constexpr UINT IDS_SAVE_EDITED_PAGES = 24628;
+constexpr UINT IDS_ALLOCATION_SAVE_FIRST = 24628;
 constexpr UINT IDS_ALLOCATE = 24671;
 constexpr UINT IDS_UNCHECKED_CODE = 24672;
 constexpr UINT IDS_MISSING_ADDRESS = 24673;
@@ -37,11 +37,11 @@ constexpr UINT IDS_COL_ADDRESS = 28124;
 constexpr UINT IDS_COL_DEVICE_CODE = 28125;
 constexpr UINT IDS_COL_COIL_COMMENT = 28126;
 constexpr UINT IDS_SAME_DEVICE = 28127;
-constexpr DWORD kHelpContext = 0x10000 + 453;
+constexpr DWORD kAllocationHelpContext = 0x10000 + 453;
 constexpr UINT ID_SCREEN_REDRAW = 32780;
 constexpr int kSteps = 5;
 
-CString Text(UINT id)
+CString AllocationText(UINT id)
 {
     CString s;
     s.LoadString(id);
@@ -102,24 +102,24 @@ BOOL CCircuitChangeAutoAddress::OnInitDialog()
     const bool japanese = KvAppShell().GetResourceLanguage() == 1041;
     auto width = [scale](int pixels) { return static_cast<int>(pixels * scale); };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_KindList.AddColumn(Text(IDS_COL_FUNCTION_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 90));
-    m_KindList.AddColumn(Text(IDS_COL_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(70));
-    m_KindList.AddColumn(Text(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(68));
+    m_KindList.AddColumn(AllocationText(IDS_COL_FUNCTION_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 90));
+    m_KindList.AddColumn(AllocationText(IDS_COL_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(70));
+    m_KindList.AddColumn(AllocationText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(68));
     SetUpList(m_KindList, 3);
     m_KindList.EditColLimitText(1, 12);
     m_KindList.EditColLimitText(2, 12);
     m_KindList.SetInputWindowStyle(ES_UPPERCASE | ES_AUTOHSCROLL);
-    m_CoilList.AddColumn(Text(IDS_COL_DEVICE_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 86));
-    m_CoilList.AddColumn(Text(IDS_COL_FUNCTION_CODE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 70 : 90));
-    m_CoilList.AddColumn(Text(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(70));
-    m_CoilList.AddColumn(Text(IDS_COL_COIL_COMMENT), 3, 3, mask, LVCFMT_LEFT, width(172));
+    m_CoilList.AddColumn(AllocationText(IDS_COL_DEVICE_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 86));
+    m_CoilList.AddColumn(AllocationText(IDS_COL_FUNCTION_CODE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 70 : 90));
+    m_CoilList.AddColumn(AllocationText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(70));
+    m_CoilList.AddColumn(AllocationText(IDS_COL_COIL_COMMENT), 3, 3, mask, LVCFMT_LEFT, width(172));
     SetUpList(m_CoilList, 4);
 
     FillKindList();
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_STEP_TYPE))) {
         combo->ResetContent();
         for (int i = 0; i < kSteps; ++i)
-            combo->AddString(Text(IDS_STEP_FIRST + static_cast<UINT>(i)));
+            combo->AddString(AllocationText(IDS_STEP_FIRST + static_cast<UINT>(i)));
         combo->SetCurSel(m_nStepType >= 0 && m_nStepType < kSteps ? m_nStepType : 1);
     }
     if (m_Kinds.empty()) {
@@ -185,8 +185,8 @@ CDeviceKind* CCircuitChangeAutoAddress::ShownKind()
 
 void CCircuitChangeAutoAddress::SetLowerCaptions(BOOL allRows)
 {
-    SetDlgItemText(IDC_COIL_ON, Text(allRows ? IDS_ALL_ON : IDS_SET_ON));
-    SetDlgItemText(IDC_COIL_OFF, Text(allRows ? IDS_ALL_OFF : IDS_SET_OFF));
+    SetDlgItemText(IDC_COIL_ON, AllocationText(allRows ? IDS_ALL_ON : IDS_SET_ON));
+    SetDlgItemText(IDC_COIL_OFF, AllocationText(allRows ? IDS_ALL_OFF : IDS_SET_OFF));
 }
 
 void CCircuitChangeAutoAddress::OnClickKindList(NMHDR*, LRESULT* result)
@@ -285,17 +285,17 @@ void CCircuitChangeAutoAddress::OnOK()
             devices.push_back(kind.m_strDevice);
         }
     }
-    CString question = Text(IDS_ALLOCATE);
+    CString question = AllocationText(IDS_ALLOCATE);
     if (uncheckedCode && missingAddress)
-        question += Text(IDS_UNCHECKED_AND_MISSING);
+        question += AllocationText(IDS_UNCHECKED_AND_MISSING);
     else if (uncheckedCode)
-        question += Text(IDS_UNCHECKED_CODE);
+        question += AllocationText(IDS_UNCHECKED_CODE);
     else if (!missingAddress)
-        question += Text(IDS_IS_IT_ALL_RIGHT);
+        question += AllocationText(IDS_IS_IT_ALL_RIGHT);
     else
-        question += Text(IDS_MISSING_ADDRESS);
+        question += AllocationText(IDS_MISSING_ADDRESS);
     if (sameDevice)
-        question += Text(IDS_SAME_DEVICE);
+        question += AllocationText(IDS_SAME_DEVICE);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bool any = false;
@@ -325,7 +325,7 @@ void CCircuitChangeAutoAddress::OnOK()
         m_strCollision = run.collision;
         if (!done && !run.collision.IsEmpty()) {
             CString text;
-            text.Format(Text(IDS_COLLISION).GetString(), run.collision.GetString());
+            text.Format(AllocationText(IDS_COLLISION).GetString(), run.collision.GetString());
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -362,7 +362,7 @@ void CCircuitChangeAutoAddress::OnOK()
 void CCircuitChangeAutoAddress::OnHelpButton()
 {
     if (CWinApp* app = AfxGetApp())
-        app->WinHelp(kHelpContext);
+        app->WinHelp(kAllocationHelpContext);
 }
 
 void KvOnAllocatePlcAddresses(CLentraxDoc& doc)
@@ -370,7 +370,7 @@ void KvOnAllocatePlcAddresses(CLentraxDoc& doc)
     if (!KvIsDrawingDocument(&doc))
         return;
     if (doc.CountModifiedPages() > 0) {
-        if (AfxMessageBox(IDS_SAVE_EDITED_PAGES, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (AfxMessageBox(IDS_ALLOCATION_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         doc.SaveModifiedPages();
     }

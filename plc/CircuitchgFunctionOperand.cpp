@@ -15,7 +15,7 @@
 #include "plc/CircuitchgSoftAddress.h"
 
 namespace {
-constexpr UINT IDS_SAVE_EDITED_PAGES = 24628;
+constexpr UINT IDS_OPERAND_SAVE_FIRST = 24628;
 constexpr UINT IDS_LOAD_TIP = 24368;
 constexpr UINT IDS_SAVE_TIP = 24369;
 constexpr UINT IDS_LOAD_FAILED = 24371;
@@ -28,12 +28,12 @@ constexpr UINT IDS_ASSIGN_QUESTION = 25522;
 constexpr UINT IDS_FOA_FILTER = 25523;
 constexpr UINT IDS_BASE_FIRST = 28128;
 constexpr int kBases = 4;
-constexpr DWORD kHelpContext = 0x10000 + 33792;
-constexpr int kNameLimit = 24;
+constexpr DWORD kOperandHelpContext = 0x10000 + 33792;
+constexpr int kOperandNameLimit = 24;
 const wchar_t kPathSection[] = L"PATH";
 const wchar_t kFolderKey[] = L"SETTINGS_FOA";
 
-CString Text(UINT id)
+CString OperandText(UINT id)
 {
     CString s;
     s.LoadString(id);
@@ -69,18 +69,18 @@ BOOL CCircuitchgFunctionOperand::OnInitDialog()
     if (auto* base = static_cast<CComboBox*>(GetDlgItem(IDC_BASE))) {
         base->ResetContent();
         for (int i = 0; i < kBases; ++i)
-            base->AddString(Text(IDS_BASE_FIRST + static_cast<UINT>(i)));
+            base->AddString(OperandText(IDS_BASE_FIRST + static_cast<UINT>(i)));
     }
     if (m_settings.base < 0 || m_settings.base >= kBases)
         m_settings.base = 1;
     CDialog::OnInitDialog();
     m_buddy.SetListbox(&m_list);
     m_list.SetFirstItemFixed(FALSE);
-    m_list.SetEditTextLimit(kNameLimit);
+    m_list.SetEditTextLimit(kOperandNameLimit);
     if (CWnd* load = GetDlgItem(IDC_LOAD))
-        load->SetWindowText(Text(IDS_LOAD_TIP));
+        load->SetWindowText(OperandText(IDS_LOAD_TIP));
     if (CWnd* save = GetDlgItem(IDC_SAVE))
-        save->SetWindowText(Text(IDS_SAVE_TIP));
+        save->SetWindowText(OperandText(IDS_SAVE_TIP));
     ShowNames();
     return TRUE;
 }
@@ -147,7 +147,7 @@ void CCircuitchgFunctionOperand::OnLoad()
 {
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
-    CFileDialog dialog(TRUE, L"FOA", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, Text(IDS_FOA_FILTER), this);
+    CFileDialog dialog(TRUE, L"FOA", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;
@@ -170,7 +170,7 @@ void CCircuitchgFunctionOperand::OnSave()
     ReadNames();
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
-    CFileDialog dialog(FALSE, L"FOA", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, Text(IDS_FOA_FILTER), this);
+    CFileDialog dialog(FALSE, L"FOA", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;
@@ -187,7 +187,7 @@ void CCircuitchgFunctionOperand::OnSave()
 void CCircuitchgFunctionOperand::OnHelpButton()
 {
     if (CWinApp* app = AfxGetApp())
-        app->WinHelp(kHelpContext);
+        app->WinHelp(kOperandHelpContext);
 }
 
 void KvOnAllocateFunctionOperands(CLentraxDoc& doc)
@@ -195,7 +195,7 @@ void KvOnAllocateFunctionOperands(CLentraxDoc& doc)
     if (!KvIsDrawingDocument(&doc))
         return;
     if (doc.CountModifiedPages() > 0) {
-        if (AfxMessageBox(IDS_SAVE_EDITED_PAGES, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (AfxMessageBox(IDS_OPERAND_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         doc.SaveModifiedPages();
     }

@@ -20,9 +20,9 @@ constexpr UINT IDS_NO_DEVICE_NAME = 25558;
 constexpr UINT IDS_DELETE_QUESTION = 25559;
 constexpr UINT IDS_DELETED_COUNT = 28121;
 constexpr UINT IDS_NOTHING_DELETED = 25561;
-constexpr DWORD kHelpContext = 0x10000 + 33831;
-constexpr int kNameLimit = 24;
-const wchar_t kNameSection[] = L"SOFTADDRESS_DELETE_DEVICE";
+constexpr DWORD kSoftHelpContext = 0x10000 + 33831;
+constexpr int kDeviceNameLimit = 24;
+const wchar_t kDeviceNameSection[] = L"SOFTADDRESS_DELETE_DEVICE";
 const wchar_t kFlagSection[] = L"DELETE_SOFT_ADDRESS";
 const wchar_t kFlagKey[] = L"NOTINF_COMP_SC";
 }  // namespace
@@ -50,9 +50,9 @@ BOOL CCircuitchgSoftAddress::OnInitDialog()
     CDialog::OnInitDialog();
     m_buddy.SetListbox(&m_list);
     m_list.SetFirstItemFixed(FALSE);
-    m_list.SetEditTextLimit(kNameLimit);
+    m_list.SetEditTextLimit(kDeviceNameLimit);
     CStringArray names;
-    ReadProfileNameList(kNameSection, names);
+    ReadProfileNameList(kDeviceNameSection, names);
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         m_list.AddString(names[i]);
     return TRUE;
@@ -75,7 +75,7 @@ void CCircuitchgSoftAddress::OnOK()
     }
     if (AfxMessageBox(IDS_DELETE_QUESTION, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
-    WriteProfileNameList(kNameSection, m_names);
+    WriteProfileNameList(kDeviceNameSection, m_names);
     KvPlcPageRun run;
     {
         CWaitCursor wait;
@@ -97,7 +97,7 @@ void CCircuitchgSoftAddress::OnOK()
 void CCircuitchgSoftAddress::OnHelp()
 {
     if (CWinApp* app = AfxGetApp())
-        app->WinHelp(kHelpContext);
+        app->WinHelp(kSoftHelpContext);
 }
 
 BOOL KvIsDrawingDocument(const CLentraxDoc* doc) { return doc != nullptr && doc->m_nDocKind == 1 ? TRUE : FALSE; }

@@ -21,11 +21,11 @@
 #include <vector>
 
 namespace {
-const wchar_t kNameSection[] = L"AUTO_FOP_FUNCTION";
+const wchar_t kOperandNameSection[] = L"AUTO_FOP_FUNCTION";
 const wchar_t kParamSection[] = L"AUTO_FOP_FUNCTION_PARAM";
 constexpr DWORD kValueRoom = 1024;
 
-CString NameKey(INT_PTR n)
+CString OperandNameKey(INT_PTR n)
 {
     CString key;
     key.Format(L"NAME_%d", static_cast<int>(n));
@@ -43,7 +43,7 @@ CString IniText(const CString& path, const wchar_t* section, const wchar_t* key,
 void ReadOperandProfile(KvOperandSettings& settings)
 {
     settings.names.RemoveAll();
-    ReadProfileNameList(kNameSection, settings.names);
+    ReadProfileNameList(kOperandNameSection, settings.names);
     CAppProfile& profile = KvAppShell().GetProfile();
     settings.operandNumber = static_cast<int>(profile.GetProfileInt(kParamSection, L"OPERAND_NB", 1));
     settings.startValue = profile.GetProfileString(kParamSection, L"START_VELUE", L"1");
@@ -52,7 +52,7 @@ void ReadOperandProfile(KvOperandSettings& settings)
 
 void WriteOperandProfile(const KvOperandSettings& settings)
 {
-    WriteProfileNameList(kNameSection, settings.names);
+    WriteProfileNameList(kOperandNameSection, settings.names);
     CAppProfile& profile = KvAppShell().GetProfile();
     profile.WriteProfileInt(kParamSection, L"OPERAND_NB", settings.operandNumber);
     profile.WriteProfileString(kParamSection, L"START_VELUE", settings.startValue);
@@ -66,7 +66,7 @@ BOOL ReadOperandFile(const CString& path, KvOperandSettings& settings)
         return FALSE;
     KvOperandSettings read;
     for (int n = 1;; ++n) {
-        const CString name = IniText(path, kNameSection, NameKey(n), L"");
+        const CString name = IniText(path, kOperandNameSection, OperandNameKey(n), L"");
         if (name.IsEmpty())
             break;
         read.names.Add(name);
@@ -91,7 +91,7 @@ BOOL WriteOperandFile(const CString& path, const KvOperandSettings& settings)
     std::filesystem::remove(KvNativePath(work), error);
     BOOL ok = TRUE;
     for (INT_PTR i = 0; i < settings.names.GetSize() && ok; ++i)
-        ok = WritePrivateProfileString(kNameSection, NameKey(i + 1), settings.names[i], work);
+        ok = WritePrivateProfileString(kOperandNameSection, OperandNameKey(i + 1), settings.names[i], work);
     CString number;
     number.Format(L"%d", settings.operandNumber);
     ok = ok && WritePrivateProfileString(kParamSection, L"OPERAND_NB", number, work);

@@ -38,15 +38,6 @@ CString Written(const wchar_t* format, long long value, int padTo)
     return text;
 }
 
-int RadixOfStep(int stepType)
-{
-    switch (stepType) {
-    case kPlcStepOctal: return 8;
-    case kPlcStepHex: return 16;
-    default: return 10;
-    }
-}
-
 }  // namespace
 
 CString GetFunctionCode(const CString& deviceName)

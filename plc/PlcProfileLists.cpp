@@ -4,7 +4,7 @@
 #include "platform/core/system/AppProfile.h"
 
 namespace {
-CString NameKey(INT_PTR n)
+CString ProfileNameKey(INT_PTR n)
 {
     CString key;
     key.Format(L"NAME_%d", static_cast<int>(n));
@@ -16,7 +16,7 @@ void ReadProfileNameList(const wchar_t* section, CStringArray& names)
 {
     CAppProfile& profile = KvAppShell().GetProfile();
     for (int n = 1;; ++n) {
-        const CString name = profile.GetProfileString(section, NameKey(n), L"");
+        const CString name = profile.GetProfileString(section, ProfileNameKey(n), L"");
         if (name.IsEmpty())
             break;
         names.Add(name);
@@ -28,5 +28,5 @@ void WriteProfileNameList(const wchar_t* section, const CStringArray& names)
     CAppProfile& profile = KvAppShell().GetProfile();
     profile.WriteProfileString(section, nullptr, nullptr);
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
-        profile.WriteProfileString(section, NameKey(i + 1), names[i]);
+        profile.WriteProfileString(section, ProfileNameKey(i + 1), names[i]);
 }

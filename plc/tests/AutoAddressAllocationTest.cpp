@@ -12,13 +12,16 @@
 #include "plc/AutoAddressAllocation.h"
 #include "plc/PlcAddressRules.h"
 
+#include "plc/tests/PlcTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
-std::string Narrow(const CString& s) { return CStringA(s).GetString(); }
+
 
 CSymbol* Symbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts)
 {
@@ -31,17 +34,22 @@ CSymbol* Symbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts)
 }
 CSymbol* Coil(const wchar_t* name, const wchar_t* address) { return Symbol({{L"*cs", name}, {L"*fw", address}}); }
 
-// Every (code, value) of page n as the file holds it.
+// One text per symbol of page n as the file holds it ("*cs=CR1 *fw=M1"),
+// sorted: the page's order is the file library's business.
 std::vector<std::string> FileTexts(const CString& path, int page)
 {
     std::vector<std::string> texts;
     KvReadFilePage(path, page, [&](CEntity* e) {
-        if (auto* s = dynamic_cast<CSymbol*>(e))
+        if (auto* s = dynamic_cast<CSymbol*>(e)) {
+            std::string one;
             for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
                 auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
-                texts.push_back(Narrow(CString(a->m_Code)) + "=" + Narrow(CString(a->m_Value)));
+                one += (one.empty() ? "" : " ") + KvPlcNarrow(CString(a->m_Code)) + "=" + KvPlcNarrow(CString(a->m_Value));
             }
+            texts.push_back(one);
+        }
     });
+    std::sort(texts.begin(), texts.end());
     return texts;
 }
 
@@ -91,18 +99,18 @@ TEST(AutoAddressAllocation, KindsAndCoilsComeFromTheAllocationPages)
         BuildDeviceLists(managers, other, kinds, TRUE);
         std::vector<std::string> codes;
         for (const CDeviceKind& k : kinds)
-            codes.push_back(Narrow(k.m_strFunctionCode) + ":" + std::to_string(k.m_Coils.size()));
+            codes.push_back(KvPlcNarrow(k.m_strFunctionCode) + ":" + std::to_string(k.m_Coils.size()));
         // A name that begins with a digit belongs to the empty code.
         EXPECT_EQ(codes, other ? (std::vector<std::string>{"CR:2", ":1", "X:1"})
                                : (std::vector<std::string>{"CR:1", ":1"}));
-        EXPECT_EQ(Narrow(kinds[0].m_Coils[0].m_strCoilComment), "Pump");
+        EXPECT_EQ(KvPlcNarrow(kinds[0].m_Coils[0].m_strCoilComment), "Pump");
         EXPECT_EQ(kinds[0].m_bChecked, 1);
     }
     // Rebuilding fills only the kinds already there.
     KvDeviceKinds only{Kind(L"X", L"", L"", {})};
     BuildDeviceLists(managers, TRUE, only, FALSE);
     ASSERT_EQ(only.size(), 1u);
-    EXPECT_EQ(Narrow(only[0].m_Coils.at(0).m_strDeviceCode), "B");
+    EXPECT_EQ(KvPlcNarrow(only[0].m_Coils.at(0).m_strDeviceCode), "B");
     while (!managers.IsEmpty())
         delete static_cast<CRefManager*>(managers.RemoveHead());
 }
@@ -111,7 +119,7 @@ TEST(AutoAddressAllocation, MatchFileLayoutAndRoundTrip)
 {
     KvScratchFolder dir;
     const CString drawing = dir.File("plant.v1.PDW");
-    EXPECT_EQ(Narrow(MatchFilePath(drawing)), Narrow(dir.File("plant.v1.AAA")));
+    EXPECT_EQ(KvPlcNarrow(MatchFilePath(drawing)), KvPlcNarrow(dir.File("plant.v1.AAA")));
     KvDeviceKinds kinds{Kind(L"CR", L"M", L"100", {Data(L"A", L"CR1", L"", 1), Data(L"B", L"CR2", L"M5", 0)}),
                         Kind(L"", L"D", L"", {})};
     kinds[1].m_bChecked = 0;
@@ -125,7 +133,7 @@ TEST(AutoAddressAllocation, MatchFileLayoutAndRoundTrip)
     ASSERT_TRUE(ReadMatchFile(drawing, stored, step));
     EXPECT_EQ(step, 3);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(Narrow(stored[0].m_strDevice), "M");
+    EXPECT_EQ(KvPlcNarrow(stored[0].m_strDevice), "M");
     EXPECT_EQ(stored[0].m_nDeviceLength, 1);
     EXPECT_EQ(stored[1].m_bChecked, 0);
     ASSERT_EQ(stored[0].m_Coils.size(), 2u);
@@ -135,7 +143,7 @@ TEST(AutoAddressAllocation, MatchFileLayoutAndRoundTrip)
     // code and name.
     KvDeviceKinds fresh{Kind(L"CR", L"", L"", {Data(L"B", L"CR2", L""), Data(L"C", L"CR2", L"")})};
     MergeMatchFile(fresh, stored, FALSE);
-    EXPECT_EQ(Narrow(fresh[0].m_strAddress), "100");
+    EXPECT_EQ(KvPlcNarrow(fresh[0].m_strAddress), "100");
     EXPECT_EQ(fresh[0].m_Coils[0].m_bChecked, 0);
     EXPECT_EQ(fresh[0].m_Coils[1].m_bChecked, 1);
 
@@ -153,7 +161,7 @@ TEST(AutoAddressAllocation, MatchFileReaderCopesWithShortAndLongLines)
     ParseMatchFile(text, stored, step);
     EXPECT_EQ(step, 4);
     ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(Narrow(stored[0].m_strFunctionCode), "CR");
+    EXPECT_EQ(KvPlcNarrow(stored[0].m_strFunctionCode), "CR");
     EXPECT_EQ(stored[0].m_bChecked, 1);
     EXPECT_EQ(stored[1].m_strFunctionCode.GetLength(), 63);
     ASSERT_EQ(stored[0].m_Coils.size(), 1u);
@@ -180,11 +188,11 @@ TEST_F(AllocationRun, CoilsAreNumberedInPageOrderAndCopiedByCoilName)
     KvAllocationRun run;
     ASSERT_TRUE(AllocateCoilAddresses(d.doc, kinds, kPlcStepDecimal, FALSE, run));
     EXPECT_EQ(run.written, (std::vector<int>{1, 3}));
-    EXPECT_EQ(Narrow(kinds[0].m_strAddress), "101");
-    EXPECT_EQ(FileTexts(d.path, 1), (std::vector<std::string>{"*cs=CR1", "*fw=M99"}));
-    EXPECT_EQ(FileTexts(d.path, 2), (std::vector<std::string>{"*cs=CR2", "*fw=X9"}));
-    EXPECT_EQ(FileTexts(d.path, 3), (std::vector<std::string>{"*cs=CR2", "*fw=M100", "*cs=CR3", "*fw=M101"}));
-    EXPECT_EQ(FileTexts(d.path, 4), (std::vector<std::string>{"*cs=CR1", "*fw=keep"}));
+    EXPECT_EQ(KvPlcNarrow(kinds[0].m_strAddress), "101");
+    EXPECT_EQ(FileTexts(d.path, 1), (std::vector<std::string>{"*cs=CR1 *fw=M99"}));
+    EXPECT_EQ(FileTexts(d.path, 2), (std::vector<std::string>{"*cs=CR2 *fw=X9"}));
+    EXPECT_EQ(FileTexts(d.path, 3), (std::vector<std::string>{"*cs=CR2 *fw=M100", "*cs=CR3 *fw=M101"}));
+    EXPECT_EQ(FileTexts(d.path, 4), (std::vector<std::string>{"*cs=CR1 *fw=keep"}));
 
     // Pass 2 takes the coils' new addresses (as the rebuilt references give them).
     kinds[0].m_Coils[1].m_strAddress = L"M100";
@@ -192,7 +200,7 @@ TEST_F(AllocationRun, CoilsAreNumberedInPageOrderAndCopiedByCoilName)
     ASSERT_TRUE(CopyAddressesByCoilName(d.doc, kinds, FALSE, copies));
     EXPECT_EQ(copies.written, std::vector<int>{5});
     // CR3 is unchecked: its *cn symbol keeps its text.
-    EXPECT_EQ(FileTexts(d.path, 5), (std::vector<std::string>{"*cn=CR2", "*fw=M100", "*cn=CR3", "*fw=q"}));
+    EXPECT_EQ(FileTexts(d.path, 5), (std::vector<std::string>{"*cn=CR2 *fw=M100", "*cn=CR3 *fw=q"}));
 }
 
 TEST_F(AllocationRun, ACollisionAnywhereLeavesEveryPageAsItWas)
@@ -203,7 +211,7 @@ TEST_F(AllocationRun, ACollisionAnywhereLeavesEveryPageAsItWas)
     // The unchecked CR3 holds M101, the second address to give.
     kinds[0].m_strAddress = L"100";
     EXPECT_FALSE(AllocateCoilAddresses(d.doc, kinds, kPlcStepDecimal, FALSE, run));
-    EXPECT_EQ(Narrow(run.collision), "M101");
+    EXPECT_EQ(KvPlcNarrow(run.collision), "M101");
     EXPECT_TRUE(run.written.empty());
     EXPECT_EQ(KvReadBytes(d.path), before);
 }

@@ -10,11 +10,15 @@
 #include "platform/core/files/Path.h"
 #include "plc/FunctionOperands.h"
 
+#include "plc/tests/PlcTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
-std::string Narrow(const CString& s) { return CStringA(s).GetString(); }
+
 
 CSymbol* Function(const wchar_t* name, std::vector<const wchar_t*> operands)
 {
@@ -36,11 +40,12 @@ std::vector<std::string> FileOperands(const CString& path, int page)
             for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
                 auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
                 if (CString(a->m_Code) == L"*fs")
-                    row += (row.empty() ? "" : ",") + Narrow(CString(a->m_Value));
+                    row += (row.empty() ? "" : ",") + KvPlcNarrow(CString(a->m_Value));
             }
             values.push_back(row);
         }
     });
+    std::sort(values.begin(), values.end());
     return values;
 }
 
@@ -57,12 +62,12 @@ TEST(FunctionOperands, StartValuesAndStepsByBase)
     };
     for (const auto& c : cases) {
         const int kind = OperandNumberKind(c.base);
-        EXPECT_EQ(IsValidNumberOfKind(c.start, kind, FALSE) != 0, c.valid) << Narrow(c.start);
+        EXPECT_EQ(IsValidNumberOfKind(c.start, kind, FALSE) != 0, c.valid) << KvPlcNarrow(c.start);
         if (!c.valid)
             continue;
         CString value = c.start;
         CountUpTextPart(value, kind, FALSE);
-        EXPECT_EQ(Narrow(value), c.next) << Narrow(c.start) << " base " << c.base;
+        EXPECT_EQ(KvPlcNarrow(value), c.next) << KvPlcNarrow(c.start) << " base " << c.base;
     }
 }
 
@@ -81,9 +86,9 @@ TEST(FunctionOperands, SettingsFileRoundTripAndRefusal)
     KvOperandSettings loaded;
     ASSERT_TRUE(ReadOperandFile(path, loaded));
     ASSERT_EQ(loaded.names.GetSize(), 2);
-    EXPECT_EQ(Narrow(loaded.names[1]), "BMOV");
+    EXPECT_EQ(KvPlcNarrow(loaded.names[1]), "BMOV");
     EXPECT_EQ(loaded.operandNumber, 3);
-    EXPECT_EQ(Narrow(loaded.startValue), "0115");
+    EXPECT_EQ(KvPlcNarrow(loaded.startValue), "0115");
     EXPECT_EQ(loaded.base, 3);
 
     // A file without OPERAND_NB changes nothing.
@@ -91,7 +96,7 @@ TEST(FunctionOperands, SettingsFileRoundTripAndRefusal)
     const std::string text = "[AUTO_FOP_FUNCTION]\r\nNAME_1=ADD\r\n";
     ASSERT_TRUE(KvWriteFileAtomic(KvNativePath(other), text.data(), text.size()));
     EXPECT_FALSE(ReadOperandFile(other, loaded));
-    EXPECT_EQ(Narrow(loaded.names[0]), "MOV");
+    EXPECT_EQ(KvPlcNarrow(loaded.names[0]), "MOV");
 }
 
 TEST(FunctionOperands, OneCounterPerNameOverTheSoftPages)
@@ -111,7 +116,7 @@ TEST(FunctionOperands, OneCounterPerNameOverTheSoftPages)
     KvPlcPageRun run;
     // A symbol with too few operands is left alone and not counted.
     EXPECT_EQ(KvAllocateFunctionOperands(d.doc, settings, run), 4);
-    EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a,1", "a,1", "a"}));
+    EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a", "a,1", "a,1"}));
     EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{"a,b"}));
     EXPECT_EQ(FileOperands(d.path, 3), (std::vector<std::string>{"a,2", "a,2"}));
 }

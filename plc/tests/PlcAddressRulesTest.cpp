@@ -1,20 +1,22 @@
 #include "plc/PlcAddressRules.h"
 
+#include "plc/tests/PlcTestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Narrow(const CString& s) { return CStringA(s).GetString(); }
+
 
 TEST(PlcAddressRules, FunctionCodeIsTheTextBeforeTheFirstDigit)
 {
-    EXPECT_EQ(Narrow(GetFunctionCode(L"CR12")), "CR");
-    EXPECT_EQ(Narrow(GetFunctionCode(L"X1A")), "X");
-    EXPECT_EQ(Narrow(GetFunctionCode(L"12")), "");
-    EXPECT_EQ(Narrow(GetFunctionCode(L"MAIN")), "MAIN");
-    EXPECT_EQ(Narrow(GetFunctionCode(L"")), "");
+    EXPECT_EQ(KvPlcNarrow(GetFunctionCode(L"CR12")), "CR");
+    EXPECT_EQ(KvPlcNarrow(GetFunctionCode(L"X1A")), "X");
+    EXPECT_EQ(KvPlcNarrow(GetFunctionCode(L"12")), "");
+    EXPECT_EQ(KvPlcNarrow(GetFunctionCode(L"MAIN")), "MAIN");
+    EXPECT_EQ(KvPlcNarrow(GetFunctionCode(L"")), "");
     // Only ASCII digits end the code.
-    EXPECT_EQ(Narrow(GetFunctionCode(L"CR１2")), "CR１");
+    EXPECT_TRUE(GetFunctionCode(L"CR１2") == L"CR１");
 }
 
 TEST(PlcAddressRules, DigitsOfEachRadix)
@@ -33,7 +35,7 @@ TEST(PlcAddressRules, DigitsOfEachRadix)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsDigitsOfRadix(c.text, c.radix, c.separators), c.ok)
-            << Narrow(c.text) << " radix " << c.radix << " separators " << c.separators;
+            << KvPlcNarrow(c.text) << " radix " << c.radix << " separators " << c.separators;
     EXPECT_TRUE(ContainsChar(L"10.F", L'.'));
     EXPECT_FALSE(ContainsChar(L"10F", L'.'));
 }
@@ -77,7 +79,7 @@ TEST(PlcAddressRules, StartAddressRulesByPlcType)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsValidStartAddress(c.type, c.step, c.device, c.address), c.ok)
-            << "type " << c.type << " step " << c.step << " " << Narrow(c.device) << " " << Narrow(c.address);
+            << "type " << c.type << " step " << c.step << " " << KvPlcNarrow(c.device) << " " << KvPlcNarrow(c.address);
 }
 
 TEST(PlcAddressRules, ValidationStopsAtTheFirstCheckedFailure)
@@ -119,8 +121,8 @@ TEST(PlcAddressRules, CountingSequences)
     };
     for (const auto& c : cases) {
         for (size_t i = 0; i + 1 < c.run.size(); ++i)
-            EXPECT_EQ(Narrow(NextAddressText(c.type, c.run[i], c.step)), Narrow(c.run[i + 1]))
-                << "type " << c.type << " step " << c.step << " from " << Narrow(c.run[i]);
+            EXPECT_EQ(KvPlcNarrow(NextAddressText(c.type, c.run[i], c.step)), KvPlcNarrow(c.run[i + 1]))
+                << "type " << c.type << " step " << c.step << " from " << KvPlcNarrow(c.run[i]);
     }
 }
 

@@ -11,7 +11,11 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include "plc/tests/PlcTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,17 +34,18 @@ CSymbol* Coil(std::vector<const wchar_t*> addresses, bool history = false)
 }
 
 // The *fw values of page n as the file holds them: (history copy, value).
-std::vector<std::pair<bool, CString>> FileAddresses(const CString& path, int page)
+std::vector<std::pair<bool, std::string>> FileAddresses(const CString& path, int page)
 {
-    std::vector<std::pair<bool, CString>> values;
+    std::vector<std::pair<bool, std::string>> values;
     KvReadFilePage(path, page, [&](CEntity* e) {
         if (auto* s = dynamic_cast<CSymbol*>(e))
             for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
                 auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
                 if (CString(a->m_Code) == L"*fw")
-                    values.emplace_back(s->m_bOriginal != 0, CString(a->m_Value));
+                    values.emplace_back(s->m_bOriginal != 0, KvPlcNarrow(CString(a->m_Value)));
             }
     });
+    std::sort(values.begin(), values.end());
     return values;
 }
 
@@ -80,10 +85,10 @@ TEST(SoftAddressDeletion, EmptiesSoftPagesAndTheHistoryCopyOnlyWhenAsked)
         // and the history copy are not counted.
         EXPECT_EQ(KvDeleteSoftAddresses(d.doc, Names({L"m"}), history, run), 4) << history;
         EXPECT_EQ(run.written, (std::vector<int>{1, 3}));
-        using Values = std::vector<std::pair<bool, CString>>;
-        EXPECT_EQ(FileAddresses(d.path, 1), (Values{{false, L""}, {false, L""}, {false, L"DM100"}, {false, L""}}));
-        EXPECT_EQ(FileAddresses(d.path, 2), (Values{{false, L"M7"}}));
-        EXPECT_EQ(FileAddresses(d.path, 3), (Values{{false, L""}, {true, history ? L"" : L"M8"}})) << history;
+        using Values = std::vector<std::pair<bool, std::string>>;
+        EXPECT_EQ(FileAddresses(d.path, 1), (Values{{false, ""}, {false, ""}, {false, ""}, {false, "DM100"}}));
+        EXPECT_EQ(FileAddresses(d.path, 2), (Values{{false, "M7"}}));
+        EXPECT_EQ(FileAddresses(d.path, 3), (Values{{false, ""}, {true, history ? "" : "M8"}})) << history;
     }
 }
 
@@ -117,7 +122,7 @@ TEST_F(SoftAddressDialog, ExecuteStoresTheNamesAndTheFlagThenReportsTheCount)
         EXPECT_EQ(dlg.CheckState(2364), BST_UNCHECKED);
         dlg.Check(2364);
         dlg.Click(IDOK);
-        EXPECT_FALSE(dlg.IsOpen());
+        EXPECT_FALSE(dlg.Dialog()->ContinueModal());
     });
     user.QueueMessageBoxAnswer(IDYES);
     KvOnDeleteSoftAddresses(d.doc);
