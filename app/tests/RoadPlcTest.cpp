@@ -127,7 +127,7 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
         d.Select(CCircuitChangeAutoAddress::IDC_STEP_TYPE, 1);
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
-        EXPECT_TRUE(d.IsOpen());
+        EXPECT_TRUE(d.Dialog()->ContinueModal());
         d.Click(IDCANCEL);
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_ALLOCATE_ADDRESSES, 0);
@@ -145,7 +145,7 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
         d.SetText(CCircuitchgFunctionOperand::IDC_START_VALUE, L"10");
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
-        EXPECT_FALSE(d.IsOpen());
+        EXPECT_FALSE(d.Dialog()->ContinueModal());
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_ALLOCATE_OPERANDS, 0);
     CScriptedUser::Pump();
@@ -157,7 +157,7 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
         d.Dialog()->SendDlgItemMessage(1733, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"m"));
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
-        EXPECT_FALSE(d.IsOpen());
+        EXPECT_FALSE(d.Dialog()->ContinueModal());
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_DELETE_SOFT_ADDRESSES, 0);
     CScriptedUser::Pump();

@@ -142,15 +142,15 @@ TEST_F(SoftAddressDialog, RefusalsAndNothingFoundKeepTheDialogAndTheDrawing)
     // An empty list, then No at the question, then a name nothing starts with.
     user.OnDialog(kDialog, [this](CDialogDriver& dlg) {
         dlg.Click(IDOK);
-        EXPECT_TRUE(dlg.IsOpen());
+        EXPECT_TRUE(dlg.Dialog()->ContinueModal());
         EXPECT_EQ(user.LastMessageBoxText(), CString(L"Please specify the device name!"));
         dlg.Dialog()->SendDlgItemMessage(1733, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Y"));
         user.QueueMessageBoxAnswer(IDNO);
         dlg.Click(IDOK);
-        EXPECT_TRUE(dlg.IsOpen());
+        EXPECT_TRUE(dlg.Dialog()->ContinueModal());
         user.QueueMessageBoxAnswer(IDYES);
         dlg.Click(IDOK);
-        EXPECT_TRUE(dlg.IsOpen());
+        EXPECT_TRUE(dlg.Dialog()->ContinueModal());
         EXPECT_EQ(user.LastMessageBoxText(), CString(L"The target soft address was not found!"));
         dlg.Click(IDCANCEL);
     });
