@@ -10,6 +10,7 @@
 #include "view/ViewHost.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,16 @@ public:
         }
     }
     BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+    // The bars were last made for the remembered pair; a different pair is
+    // taken as the one they are made for next (the view refreshes them).
+    BOOL IsPlcBarStateChanged(BOOL plc, BOOL kind1) override
+    {
+        const std::pair<bool, bool> state(plc != FALSE, kind1 != FALSE);
+        if (state == m_plcBarState)
+            return FALSE;
+        m_plcBarState = state;
+        return TRUE;
+    }
     BOOL SetSymbolBarFile(const CString& library) override
     {
         CSymbolBar* bar = KvSymbolBar();
@@ -91,6 +102,7 @@ public:
 
 private:
     CLentraxApp& m_app;
+    std::pair<bool, bool> m_plcBarState{false, false};
 };
 
 std::unique_ptr<CLentraxViewHost>& Installed()

@@ -543,6 +543,11 @@ protected:
     afx_msg void OnBatchSymbolFile();
     afx_msg void OnUpdateBatchPageRecords(CCmdUI* cmdUI);
     afx_msg void OnBatchCoilName();
+    // PLC address tools (MainFramePlcCommands.cpp).
+    afx_msg void OnDeleteSoftAddresses();
+    afx_msg void OnAllocatePlcAddresses();
+    afx_msg void OnAllocateFunctionOperands();
+    afx_msg void OnUpdatePlcDrawingCommand(CCmdUI* cmdUI);
     afx_msg void OnUpdateBatchCoilName(CCmdUI* cmdUI);
     // Edit > Edit Comment (33294), MainFrameCommentCommands.cpp.
     afx_msg void OnEditComment();

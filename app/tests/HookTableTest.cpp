@@ -427,6 +427,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(ViewHost().EditSymbolPageFields(fields, FALSE));
              EXPECT_EQ(fields.number, 12);
              EXPECT_EQ(fields.name, L"Relay");
+             // The PLC-bar state: a changed pair once, then the same pair again.
+             ViewHost().IsPlcBarStateChanged(FALSE, FALSE);
+             EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
+             EXPECT_FALSE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
+             EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, FALSE));
          }},
         // A one-shot centre snap: the view clears its switch and the
         // program's view host takes the frame's mode back with it.

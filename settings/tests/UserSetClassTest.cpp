@@ -111,7 +111,7 @@ TEST_F(UserSetClassTest, TextsTheFileCannotHoldAreRefusedAndTheDialogStays)
         ASSERT_EQ(dialog.DoModal(), IDOK);
         ASSERT_FALSE(user.MessageBoxes().empty());
         CString refused;
-        refused.LoadString(25560);
+        refused.LoadString(28140);
         EXPECT_EQ(user.LastMessageBoxText(), refused);
         EXPECT_EQ(m_classes[5]->m_strSign, CString(L"ok"));
     }

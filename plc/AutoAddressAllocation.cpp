@@ -1,0 +1,352 @@
+#include "plc/AutoAddressAllocation.h"
+
+#include "common/PageReadingOrder.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "document/RefManager.h"
+#include "document/Reference.h"
+#include "files/DocumentPageWalk.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/streamer/PcTable.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/WideCrt.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "plc/PlcAddressRules.h"
+#include "settings/ProgramSettings.h"
+
+#include <string>
+#include <utility>
+
+namespace {
+
+// What the reader keeps of a line and of a field.
+constexpr int kLineLimit = 254;
+constexpr int kFieldLimit = 63;
+// This PLC code gives addresses without the collision test.
+constexpr WORD kPlcCodeWithoutCollisionTest = 25;
+
+CSymAttText* FindAtt(CSymbol& symbol, const wchar_t* code)
+{
+    for (POSITION pos = symbol.m_AttList.GetHeadPosition(); pos != nullptr;) {
+        auto* a = static_cast<CSymAttText*>(symbol.m_AttList.GetNext(pos));
+        if (CString(a->m_Code) == code)
+            return a;
+    }
+    return nullptr;
+}
+
+template <class Kinds>
+auto FindKind(Kinds& kinds, const CString& code, bool checkedOnly) -> decltype(&kinds[0])
+{
+    for (auto& kind : kinds)
+        if (kind.m_strFunctionCode == code && (!checkedOnly || kind.m_bChecked))
+            return &kind;
+    return nullptr;
+}
+
+const CDeviceData* FindCoil(const CDeviceKind& kind, const CString& name, const CString& deviceCode)
+{
+    for (const CDeviceData& coil : kind.m_Coils)
+        if (coil.m_bChecked && coil.m_strFunctionCode == name && coil.m_strDeviceCode == deviceCode)
+            return &coil;
+    return nullptr;
+}
+
+// Takes the text after the last tab as the field; FALSE without a tab.
+bool PeelRight(CString& rest, CString& field)
+{
+    const int tab = rest.ReverseFind(L'\t');
+    if (tab < 0)
+        return false;
+    field = rest.Mid(tab + 1).Left(kFieldLimit);
+    rest = rest.Left(tab);
+    return true;
+}
+
+// The symbols of the page in the order addresses are given.
+std::vector<CSymbol*> SymbolsInReadingOrder(CDataContainer& page)
+{
+    CObList order;
+    for (POSITION pos = page.m_pList->GetHeadPosition(); pos != nullptr;) {
+        CEntity* e = page.m_pList->GetNext(pos);
+        if (!e->m_bOriginal)
+            order.AddTail(e);
+    }
+    SortEntitiesByPageDirection(&order, &page.m_PageInfo, FALSE);
+    std::vector<CSymbol*> symbols;
+    for (POSITION pos = order.GetHeadPosition(); pos != nullptr;) {
+        auto* e = static_cast<CEntity*>(order.GetNext(pos));
+        if (e->m_nType == ENTITY_SYMBOL)
+            symbols.push_back(static_cast<CSymbol*>(e));
+    }
+    return symbols;
+}
+
+// One walk of pass 1; with write clear nothing changes but the kinds'
+// running addresses and the collision.
+bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage, bool write,
+                 KvAllocationRun& run)
+{
+    const WORD plcCode = doc.m_ZbnHeader.plcType;
+    const int plcType = CPcTable::GetType(plcCode);
+    bool asked = false, allowed = true;
+    bool collided = false;
+    for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr || !IsAllocationPage(c->m_PageInfo.pageKind, otherPage))
+            continue;
+        const CString deviceCode = c->m_PageInfo.m_strDeviceCode;
+        KvPlannedValues planned;
+        for (CSymbol* symbol : SymbolsInReadingOrder(*c)) {
+            CSymAttText* name = FindAtt(*symbol, L"*cs");
+            CSymAttText* address = FindAtt(*symbol, L"*fw");
+            if (name == nullptr || address == nullptr)
+                continue;
+            const CString coilName(name->m_Value);
+            CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
+            if (kind == nullptr || kind->m_Coils.empty() || FindCoil(*kind, coilName, deviceCode) == nullptr)
+                continue;
+            if (collided)
+                continue;
+            const CString give = kind->m_strDevice + kind->m_strAddress;
+            if (plcCode != kPlcCodeWithoutCollisionTest) {
+                for (const CDeviceData& other : kind->m_Coils)
+                    if (!other.m_bChecked && other.m_strAddress == give) {
+                        collided = true;
+                        if (run.collision.IsEmpty())
+                            run.collision = give;
+                        break;
+                    }
+                if (collided)
+                    continue;
+            }
+            kind->m_strAddress = NextAddressText(plcType, kind->m_strAddress, stepType);
+            if (CString(address->m_Value) != give)
+                planned.emplace_back(address, give);
+        }
+        if (collided && !write)
+            return false;
+        if (write && !planned.empty() && !KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), asked, allowed, run))
+            return false;
+    }
+    return !collided;
+}
+
+}  // namespace
+
+BOOL IsAllocationPage(int pageKind, BOOL otherPage) { return pageKind == 1 || (otherPage && pageKind == 6); }
+
+BOOL AllocationTakesOtherPages() { return TheProgramSettings().autoAddress.otherPage != 0 ? TRUE : FALSE; }
+
+void BuildDeviceLists(const CObList& refManagers, BOOL otherPage, KvDeviceKinds& kinds, BOOL createKinds)
+{
+    for (int walk = 0; walk < 2; ++walk) {
+        for (POSITION pos = refManagers.GetHeadPosition(); pos != nullptr;) {
+            auto* manager = static_cast<CRefManager*>(refManagers.GetNext(pos));
+            if (!IsAllocationPage(manager->m_PageInfo.pageKind, otherPage))
+                continue;
+            for (POSITION at = manager->m_RefList.GetHeadPosition(); at != nullptr;) {
+                auto* ref = static_cast<CReference*>(manager->m_RefList.GetNext(at));
+                if (CString(ref->Code) != L"*cs")
+                    continue;
+                const CString name(ref->Name);
+                const CString code = GetFunctionCode(name);
+                CDeviceKind* kind = FindKind(kinds, code, false);
+                if (walk == 0) {
+                    if (kind == nullptr && createKinds) {
+                        CDeviceKind added;
+                        added.m_strFunctionCode = code;
+                        kinds.push_back(std::move(added));
+                    }
+                    continue;
+                }
+                if (kind == nullptr)
+                    continue;
+                CDeviceData coil;
+                coil.m_strDeviceCode = manager->m_PageInfo.m_strDeviceCode;
+                coil.m_strFunctionCode = name;
+                coil.m_strAddress = CString(ref->Address);
+                coil.m_strCoilComment = CString(ref->MainComment);
+                kind->m_Coils.push_back(std::move(coil));
+            }
+        }
+    }
+}
+
+CString MatchFilePath(const CString& drawingPath)
+{
+    const int dot = drawingPath.ReverseFind(L'.');
+    if (dot < 0)
+        return CString();
+    return drawingPath.Left(dot) + L".AAA";
+}
+
+CString FormatMatchFile(const KvDeviceKinds& kinds, int stepType)
+{
+    CString text = L"[MATCH]\n";
+    for (const CDeviceKind& kind : kinds)
+        text.AppendFormat(L"%s\t%s\t%s\t%d\n", kind.m_strFunctionCode.GetString(), kind.m_strDevice.GetString(),
+                          kind.m_strAddress.GetString(), kind.m_bChecked ? 1 : 0);
+    text.AppendFormat(L"[_STEP_]\n%d\n", stepType);
+    for (const CDeviceKind& kind : kinds) {
+        text.AppendFormat(L"[%s]\n", kind.m_strFunctionCode.GetString());
+        for (const CDeviceData& coil : kind.m_Coils)
+            text.AppendFormat(L"%s\t%s\t%d\n", coil.m_strDeviceCode.GetString(), coil.m_strFunctionCode.GetString(),
+                              coil.m_bChecked ? 1 : 0);
+    }
+    return text;
+}
+
+void ParseMatchFile(const CString& text, KvDeviceKinds& stored, int& stepType)
+{
+    stored.clear();
+    CDeviceKind* section = nullptr;
+    bool inSection = false, stepNext = false;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString line = text.Mid(start, end - start);
+        start = end + 1;
+        line.Remove(L'\r');
+        line = line.Left(kLineLimit);
+        if (stepNext) {
+            stepType = _wtoi(line);
+            stepNext = false;
+            continue;
+        }
+        if (line == L"[MATCH]")
+            continue;
+        if (line == L"[_STEP_]") {
+            stepNext = true;
+            continue;
+        }
+        if (!line.IsEmpty() && line[0] == L'[') {
+            // The last character stands for the closing bracket.
+            const CString code = line.GetLength() >= 2 ? line.Mid(1, line.GetLength() - 2) : CString();
+            section = FindKind(stored, code.Left(kFieldLimit), false);
+            inSection = true;
+            continue;
+        }
+        if (line.IsEmpty())
+            continue;
+        CString rest = line, field;
+        if (inSection) {
+            if (section == nullptr)
+                continue;
+            CDeviceData coil;
+            if (PeelRight(rest, field)) {
+                coil.m_bChecked = _wtoi(field) != 0 ? 1 : 0;
+                if (PeelRight(rest, field)) {
+                    coil.m_strFunctionCode = field;
+                    coil.m_strDeviceCode = rest.Left(kFieldLimit);
+                }
+            }
+            section->m_Coils.push_back(std::move(coil));
+            continue;
+        }
+        CDeviceKind kind;
+        if (PeelRight(rest, field)) {
+            kind.m_bChecked = _wtoi(field) != 0 ? 1 : 0;
+            if (PeelRight(rest, field)) {
+                kind.m_strAddress = field;
+                if (PeelRight(rest, field))
+                    kind.m_strDevice = field;
+            }
+        }
+        kind.m_strFunctionCode = rest.Left(kFieldLimit);
+        kind.m_nDeviceLength = kind.m_strDevice.GetLength();
+        stored.push_back(std::move(kind));
+    }
+}
+
+BOOL WriteMatchFile(const CString& drawingPath, const KvDeviceKinds& kinds, int stepType)
+{
+    const CString path = MatchFilePath(drawingPath);
+    if (path.IsEmpty())
+        return FALSE;
+    CString text = FormatMatchFile(kinds, stepType);
+    text.Replace(L"\n", L"\r\n");
+    const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size()) ? TRUE : FALSE;
+}
+
+BOOL ReadMatchFile(const CString& drawingPath, KvDeviceKinds& stored, int& stepType)
+{
+    stored.clear();
+    const CString path = MatchFilePath(drawingPath);
+    std::string bytes;
+    if (path.IsEmpty() || !KvReadWholeFile(KvNativePath(path), bytes))
+        return FALSE;
+    const std::wstring wide = Cp932ToWide(bytes);
+    ParseMatchFile(CString(wide.c_str()), stored, stepType);
+    return TRUE;
+}
+
+void MergeMatchFile(KvDeviceKinds& kinds, const KvDeviceKinds& stored, BOOL coilsOnly)
+{
+    for (CDeviceKind& kind : kinds) {
+        const CDeviceKind* from = nullptr;
+        for (const CDeviceKind& s : stored)
+            if (s.m_strFunctionCode == kind.m_strFunctionCode) {
+                from = &s;
+                break;
+            }
+        if (from == nullptr)
+            continue;
+        if (!coilsOnly) {
+            kind.m_strDevice = from->m_strDevice;
+            kind.m_strAddress = from->m_strAddress;
+            kind.m_nDeviceLength = from->m_nDeviceLength;
+            kind.m_bChecked = from->m_bChecked;
+        }
+        for (CDeviceData& coil : kind.m_Coils)
+            for (const CDeviceData& s : from->m_Coils)
+                if (s.m_strDeviceCode == coil.m_strDeviceCode && s.m_strFunctionCode == coil.m_strFunctionCode) {
+                    coil.m_bChecked = s.m_bChecked;
+                    break;
+                }
+    }
+}
+
+BOOL AllocateCoilAddresses(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL otherPage,
+                           KvAllocationRun& run)
+{
+    // A dry walk first: a collision anywhere leaves every page as it was.
+    KvDeviceKinds trial = kinds;
+    if (!RunCoilPass(doc, trial, stepType, otherPage, false, run))
+        return FALSE;
+    return RunCoilPass(doc, kinds, stepType, otherPage, true, run) ? TRUE : FALSE;
+}
+
+BOOL CopyAddressesByCoilName(CLentraxDoc& doc, const KvDeviceKinds& kinds, BOOL otherPage, KvPlcPageRun& run)
+{
+    bool asked = false, allowed = true;
+    for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr || !IsAllocationPage(c->m_PageInfo.pageKind, otherPage))
+            continue;
+        const CString deviceCode = c->m_PageInfo.m_strDeviceCode;
+        KvPlannedValues planned;
+        for (CSymbol* symbol : SymbolsInReadingOrder(*c)) {
+            CSymAttText* name = FindAtt(*symbol, L"*cn");
+            CSymAttText* address = FindAtt(*symbol, L"*fw");
+            if (name == nullptr || address == nullptr)
+                continue;
+            const CString coilName(name->m_Value);
+            const CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
+            const CDeviceData* coil = kind != nullptr ? FindCoil(*kind, coilName, deviceCode) : nullptr;
+            if (coil != nullptr && CString(address->m_Value) != coil->m_strAddress)
+                planned.emplace_back(address, coil->m_strAddress);
+        }
+        if (!planned.empty() && !KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), asked, allowed, run))
+            return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,204 @@
+#include "plc/CircuitchgFunctionOperand.h"
+
+#include "common/AppShell.h"
+#include "common/PathNames.h"
+#include "common/PlcAddressText.h"
+#include "document/LentraxDoc.h"
+#include "platform/core/Exceptions.h"
+#include "platform/win/FileDialog.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/win/ComboBox.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+#include "plc/CircuitchgSoftAddress.h"
+
+namespace {
+constexpr UINT IDS_OPERAND_SAVE_FIRST = 24628;
+constexpr UINT IDS_LOAD_TIP = 24368;
+constexpr UINT IDS_SAVE_TIP = 24369;
+constexpr UINT IDS_LOAD_FAILED = 24371;
+constexpr UINT IDS_NO_FUNCTION_NAME = 25517;
+constexpr UINT IDS_NO_START_VALUE = 25518;
+constexpr UINT IDS_BAD_START_VALUE = 25519;
+constexpr UINT IDS_NOTHING_CHANGED = 25520;
+constexpr UINT IDS_CHANGED_COUNT = 25521;
+constexpr UINT IDS_ASSIGN_QUESTION = 25522;
+constexpr UINT IDS_FOA_FILTER = 25523;
+constexpr UINT IDS_BASE_FIRST = 28136;
+constexpr int kBases = 4;
+constexpr DWORD kOperandHelpContext = 0x10000 + 33792;
+constexpr int kOperandNameLimit = 24;
+const wchar_t kPathSection[] = L"PATH";
+const wchar_t kFolderKey[] = L"SETTINGS_FOA";
+
+CString OperandText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CCircuitchgFunctionOperand, CDialog)
+    ON_BN_CLICKED(CCircuitchgFunctionOperand::IDC_LOAD, OnLoad)
+    ON_BN_CLICKED(CCircuitchgFunctionOperand::IDC_SAVE, OnSave)
+    ON_BN_CLICKED(CCircuitchgFunctionOperand::IDC_OPERAND_HELP, OnHelpButton)
+END_MESSAGE_MAP()
+
+CCircuitchgFunctionOperand::CCircuitchgFunctionOperand(CLentraxDoc& doc, CWnd* parent)
+    : CDialog(IDD, parent), m_doc(doc)
+{
+}
+
+void CCircuitchgFunctionOperand::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_NAME_LIST, m_list);
+    DDX_Control(pDX, IDC_NAME_BAR, m_buddy);
+    DDX_Text(pDX, IDC_OPERAND_NUMBER, m_settings.operandNumber);
+    DDV_MinMaxInt(pDX, m_settings.operandNumber, 1, 4);
+    DDX_Text(pDX, IDC_START_VALUE, m_settings.startValue);
+    DDX_CBIndex(pDX, IDC_BASE, m_settings.base);
+}
+
+BOOL CCircuitchgFunctionOperand::OnInitDialog()
+{
+    ReadOperandProfile(m_settings);
+    if (auto* base = static_cast<CComboBox*>(GetDlgItem(IDC_BASE))) {
+        base->ResetContent();
+        for (int i = 0; i < kBases; ++i)
+            base->AddString(OperandText(IDS_BASE_FIRST + static_cast<UINT>(i)));
+    }
+    if (m_settings.base < 0 || m_settings.base >= kBases)
+        m_settings.base = 1;
+    CDialog::OnInitDialog();
+    m_buddy.SetListbox(&m_list);
+    m_list.SetFirstItemFixed(FALSE);
+    m_list.SetEditTextLimit(kOperandNameLimit);
+    if (CWnd* load = GetDlgItem(IDC_LOAD))
+        load->SetWindowText(OperandText(IDS_LOAD_TIP));
+    if (CWnd* save = GetDlgItem(IDC_SAVE))
+        save->SetWindowText(OperandText(IDS_SAVE_TIP));
+    ShowNames();
+    return TRUE;
+}
+
+void CCircuitchgFunctionOperand::ShowNames()
+{
+    m_list.ResetContent();
+    for (INT_PTR i = 0; i < m_settings.names.GetSize(); ++i)
+        m_list.AddString(m_settings.names[i]);
+    m_list.Invalidate();
+}
+
+void CCircuitchgFunctionOperand::ReadNames()
+{
+    m_settings.names.RemoveAll();
+    for (int i = 0; i < m_list.GetCount(); ++i) {
+        CString text;
+        m_list.GetText(i, text);
+        if (!text.IsEmpty())
+            m_settings.names.Add(text);
+    }
+}
+
+void CCircuitchgFunctionOperand::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    ReadNames();
+    if (m_settings.names.GetSize() == 0) {
+        AfxMessageBox(IDS_NO_FUNCTION_NAME, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_settings.startValue.IsEmpty()) {
+        AfxMessageBox(IDS_NO_START_VALUE, MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(IDC_START_VALUE));
+        return;
+    }
+    if (!IsValidNumberOfKind(m_settings.startValue, OperandNumberKind(m_settings.base), FALSE)) {
+        AfxMessageBox(IDS_BAD_START_VALUE, MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(IDC_START_VALUE));
+        return;
+    }
+    if (AfxMessageBox(IDS_ASSIGN_QUESTION, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    WriteOperandProfile(m_settings);
+    KvPlcPageRun run;
+    {
+        CWaitCursor wait;
+        KvAllocateFunctionOperands(m_doc, m_settings, run);
+    }
+    ReportPlcRunStopped(run);
+    if (run.total > 0) {
+        CString text;
+        text.Format(IDS_CHANGED_COUNT, run.total);
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        EndDialog(IDOK);
+        return;
+    }
+    if (run.failedPage == 0 && !run.declined)
+        AfxMessageBox(IDS_NOTHING_CHANGED, MB_OK | MB_ICONINFORMATION);
+}
+
+void CCircuitchgFunctionOperand::OnLoad()
+{
+    CAppProfile& profile = KvAppShell().GetProfile();
+    const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
+    CFileDialog dialog(TRUE, L"FOA", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    profile.WriteProfileString(kPathSection, kFolderKey, GetFolderOfPath(path));
+    UpdateData(TRUE);
+    ReadNames();
+    if (!ReadOperandFile(path, m_settings)) {
+        AfxMessageBox(IDS_LOAD_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ShowNames();
+    UpdateData(FALSE);
+}
+
+void CCircuitchgFunctionOperand::OnSave()
+{
+    if (!UpdateData(TRUE))
+        return;
+    ReadNames();
+    CAppProfile& profile = KvAppShell().GetProfile();
+    const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
+    CFileDialog dialog(FALSE, L"FOA", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString path = dialog.GetPathName();
+    profile.WriteProfileString(kPathSection, kFolderKey, GetFolderOfPath(path));
+    if (!WriteOperandFile(path, m_settings)) {
+        CFileException failure(CFileException::genericException, -1, path);
+        wchar_t text[512] = {};
+        failure.GetErrorMessage(text, 512);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CCircuitchgFunctionOperand::OnHelpButton()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(kOperandHelpContext);
+}
+
+void KvOnAllocateFunctionOperands(CLentraxDoc& doc)
+{
+    if (!KvIsDrawingDocument(&doc))
+        return;
+    if (doc.CountModifiedPages() > 0) {
+        if (AfxMessageBox(IDS_OPERAND_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        doc.SaveModifiedPages();
+    }
+    CCircuitchgFunctionOperand dialog(doc);
+    dialog.DoModal();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Empties the PLC addresses (*fw) of the soft-circuit symbols that begin
+// with one of the given device names, page by page over the open drawing.
+// A page that cannot be written stops the run; only written pages count.
+
+#include "platform/core/String.h"
+#include "platform/core/StringArray.h"
+#include "platform/core/Types.h"
+
+#include <utility>
+#include <vector>
+
+class CLentraxDoc;
+class CSymAttText;
+class CSymbol;
+class CWalkedPage;
+
+struct KvPlcPageRun {
+    int total = 0;              // values changed on written pages
+    std::vector<int> written;   // the pages written, in order
+    int failedPage = 0;         // the page that could not be written (0: none)
+    BOOL declined = FALSE;      // the authenticated drawing was not to change
+};
+
+// New values of attribute texts on one page of a walk.
+using KvPlannedValues = std::vector<std::pair<CSymAttText*, CString>>;
+// Puts the values in and writes the page (after the stamp question of an
+// authenticated drawing, asked once per walk); a refusal or a failed write
+// puts the old values back, records it in run and answers false. counted is
+// what the page adds to the run's total.
+bool KvWritePlannedValues(CLentraxDoc& doc, CWalkedPage& page, int n, const KvPlannedValues& planned, int counted,
+                          bool& asked, bool& allowed, KvPlcPageRun& run);
+
+// TRUE when the address begins with one of the names, compared without
+// regard to case over the name's length.
+BOOL IsAddressOfDeviceNames(const CString& address, const CStringArray& names);
+// Over the pages of kind 1; with history set the change-history copy of
+// each page is cleared alike (not counted). Returns the count.
+int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL history, KvPlcPageRun& run);
+// Tells the user which pages were written before the one that failed.
+void ReportPlcRunStopped(const KvPlcPageRun& run);
