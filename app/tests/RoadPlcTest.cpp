@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr UINT ID_ROAD_FILE_OPEN = 57601;
+constexpr UINT ID_PLC_ROAD_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_ALLOCATE_ADDRESSES = 33402;
 constexpr UINT ID_ROAD_ALLOCATE_OPERANDS = 33792;
 constexpr UINT ID_ROAD_DELETE_SOFT_ADDRESSES = 33831;
@@ -89,7 +89,7 @@ protected:
         if (frame == nullptr)
             return nullptr;
         user.QueueFileDialogAnswer(path);
-        frame->SendMessage(WM_COMMAND, ID_ROAD_FILE_OPEN, 0);
+        frame->SendMessage(WM_COMMAND, ID_PLC_ROAD_FILE_OPEN, 0);
         CScriptedUser::Pump();
         return program->GetActiveView() != nullptr ? frame : nullptr;
     }

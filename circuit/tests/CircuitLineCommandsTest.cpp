@@ -240,7 +240,7 @@ TEST_F(CircuitLineCommands, DoubleClickWithoutGridOrPowerLineSaysSoAndKeepsTheSt
             Click(100, 200);
             CDoublePoint p(300, 200);
             CPDFuncManager::OnPoint(&p, nullptr, 1);
-            EXPECT_EQ(Warnings(28140), 1);
+            EXPECT_EQ(Warnings(28160), 1);
             EXPECT_EQ(Warnings(24128), 0);
             EXPECT_EQ(Points(), 1);
         }
