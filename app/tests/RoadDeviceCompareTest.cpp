@@ -8,10 +8,13 @@
 #include "exchange/tests/CompareFixture.h"
 #include "files/tests/DrawingFixture.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -138,6 +141,10 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_TRUE(std::filesystem::exists(dir.Native("logs") + "/new.xls"));
     EXPECT_TRUE(std::filesystem::exists(dir.Native("logs") + "/new_M1.xls"));
     EXPECT_FALSE(std::filesystem::exists(dir.Native("logs") + "/new_M2.xls"));
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/road-device-compare-" +
+                                                        (GetParam() == 2 ? "en" : "ja") + ".png")
+                                                           .c_str());
 
     // A device added has no pages to show side by side.
     dialog->ShowResult(1);
