@@ -14,6 +14,8 @@
 #include "app/SymbolPreviewDialog.h"
 #include "symbols/SymbolBar.h"
 #include "devices/connectors/ConnectorListDialog.h"
+#include "app/FrameMessages.h"
+#include "exchange/DeviceCmpDlg.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
 #include "commands/CommandHost.h"
@@ -221,6 +223,20 @@ public:
     {
         if (kind == kSearchWindow)
             return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
+        if (kind == kDeviceCompareWindow) {
+            auto dialog = std::make_unique<CDeviceCmpDlg>();
+            if (!dialog->Create(IDD_DEVICE_CMP, owner))
+                return nullptr;
+            dialog->m_pMainFrame = owner;
+            dialog->m_ShowPair = [owner](const CTextSearch& s, const CString& sPath, const CTextSearch& c,
+                                         const CString& cPath) {
+                const KvComparisonItem standard{sPath.GetString(), s.m_nPage, s.m_ptPos.x, s.m_ptPos.y};
+                const KvComparisonItem compared{cPath.GetString(), c.m_nPage, c.m_ptPos.x, c.m_ptPos.y};
+                owner->SendMessage(FM_SHOWCOMPARISON, reinterpret_cast<WPARAM>(&standard),
+                                   reinterpret_cast<LPARAM>(&compared));
+            };
+            return dialog.release();
+        }
         if (kind == kWireDeviceSearchWindow)
             return Made<CSearchDeviceWireNbDialog>(IDD_SEARCH_DEVICE_WIRE_NB, owner);
         if (kind == kCircuitCheckWindow) {

@@ -64,6 +64,7 @@
 #include "document/DataContainer.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "exchange/DeviceCmpDlg.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FormoutHooks.h"
 #include "platform/gdi/RecordingDC.h"
@@ -924,6 +925,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(dynamic_cast<CSearchDeviceWireNbDialog*>(wires), nullptr);
              wires->DestroyWindow();
              delete wires;
+             // The comparison by device code, with the frame to show its findings.
+             CWnd* compare =
+                 KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kDeviceCompareWindow, main, nullptr);
+             ASSERT_NE(compare, nullptr);
+             auto* dialog = dynamic_cast<CDeviceCmpDlg*>(compare);
+             ASSERT_NE(dialog, nullptr);
+             EXPECT_EQ(dialog->m_pMainFrame, main);
+             EXPECT_TRUE(static_cast<bool>(dialog->m_ShowPair));
+             compare->DestroyWindow();
+             delete compare;
          }},
         {"KvSetFrameDocumentLink",
          [&] {

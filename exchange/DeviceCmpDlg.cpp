@@ -1,0 +1,504 @@
+#include "exchange/DeviceCmpDlg.h"
+
+#include "common/AppShell.h"
+#include "common/PathNames.h"
+#include "controls/OriginalFileDialog.h"
+#include "outside/flatten/PageInfo.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/ProgramFolder.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/core/files/File.h"
+#include "platform/win/DataExchange.h"
+#include "platform/win/WaitCursor.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const wchar_t* kSection = L"DEVICECMPDLG";
+constexpr UINT kEndComparisonDisplay = 0x842C;
+constexpr UINT kClosed = 33834;
+constexpr UINT kPageKindPictures = 130;
+
+constexpr UINT IDS_COLUMN_PAGE = 24500;
+constexpr UINT IDS_COLUMN_DEVICE = 24489;
+constexpr UINT IDS_COLUMN_PAGE_NAME = 25572;
+constexpr UINT IDS_COLUMN_CHECK = 25573;
+constexpr UINT IDS_COLUMN_STANDARD_PAGE = 25574;
+constexpr UINT IDS_COLUMN_COMPARISON_PAGE = 25575;
+constexpr UINT IDS_COLUMN_CELL = 25576;
+constexpr UINT IDS_COLUMN_CONTENT = 25030;
+constexpr UINT IDS_FOLDER_SELECTION = 24005;
+
+const COLORREF kPageColors[] = {RGB(220, 70, 40), RGB(255, 0, 255), RGB(96, 96, 96)};
+
+CString CmpLoad(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString CmpPageNumber(int page)
+{
+    CString s;
+    if (page != 0)
+        s.Format(L"%d", page);
+    return s;
+}
+
+// An open-file dialog of the drawings of one extension; 1 and the path on OK.
+int ChooseDrawingFile(CWnd* owner, const CString& title, const CString& folder, const CString& extension,
+                      CString& path)
+{
+    CString filter;
+    filter.Format(L"Files(*.%s)|*.%s||", extension.GetString(), extension.GetString());
+    COriginalFileDialog dialog(TRUE, extension, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, owner);
+    dialog.m_ofn.lpstrTitle = title;
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    path = dialog.GetPathName();
+    return 1;
+}
+
+}  // namespace
+
+int KvPageKindPicture(int pageKind)
+{
+    static const int kPictures[] = {4, 7, 18, 5, 6, 19, 8, 9, 10, 11};
+    return pageKind >= 0 && pageKind <= 9 ? kPictures[pageKind] : 3;
+}
+
+std::vector<std::pair<int, int>> KvInterleavePages(int standardCount, int comparisonCount)
+{
+    std::vector<std::pair<int, int>> rows;
+    const int both = std::min(standardCount, comparisonCount);
+    for (int i = 0; i < both; ++i) {
+        rows.emplace_back(0, i);
+        rows.emplace_back(1, i);
+    }
+    for (int i = both; i < standardCount; ++i)
+        rows.emplace_back(0, i);
+    for (int i = both; i < comparisonCount; ++i)
+        rows.emplace_back(1, i);
+    return rows;
+}
+
+CString KvDeviceCmpLogFileName(const CString& folder, const CString& comparisonPath)
+{
+    if (comparisonPath.IsEmpty())
+        return folder;
+    return KvSummaryLogPath(folder, comparisonPath);
+}
+
+BEGIN_MESSAGE_MAP(CDeviceCmpDlg, CResizingDialog)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_CHOOSE_STANDARD, OnChooseStandard)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON, OnChooseComparison)
+    ON_COMMAND_RANGE(CDeviceCmpDlg::IDC_ORANGE, CDeviceCmpDlg::IDC_ORANGE, OnColor)
+    ON_COMMAND_RANGE(CDeviceCmpDlg::IDC_MAGENTA, CDeviceCmpDlg::IDC_MAGENTA, OnColor)
+    ON_COMMAND_RANGE(CDeviceCmpDlg::IDC_GRAY, CDeviceCmpDlg::IDC_GRAY, OnColor)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_CHOOSE_LOG_FOLDER, OnChooseLogFolder)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_LOG_SWITCH, OnLogSwitch)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_SHOW, OnShow)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_SYNC_SCROLL, OnSyncScroll)
+    ON_NOTIFY(NM_CLICK, CDeviceCmpDlg::IDC_RESULT_LIST, OnResultClick)
+    ON_NOTIFY(NM_DBLCLK, CDeviceCmpDlg::IDC_RESULT_LIST, OnResultDoubleClick)
+    ON_NOTIFY(NM_CUSTOMDRAW, CDeviceCmpDlg::IDC_PAGE_LIST, OnPageListDraw)
+END_MESSAGE_MAP()
+
+CDeviceCmpDlg::CDeviceCmpDlg(CWnd* parent) : CResizingDialog(IDD_DEVICE_CMP, parent) {}
+
+CDeviceCmpDlg::~CDeviceCmpDlg()
+{
+    DeleteResults();
+    FreeItems(m_StandardPages);
+    FreeItems(m_ComparisonPages);
+}
+
+void CDeviceCmpDlg::FreeItems(CObList& items)
+{
+    while (!items.IsEmpty())
+        delete items.RemoveHead();
+}
+
+void CDeviceCmpDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CResizingDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_PAGE_LIST, m_PageList);
+    DDX_Control(pDX, IDC_RESULT_LIST, m_ResultList);
+    DDX_Text(pDX, IDC_STANDARD_PATH, m_strStandard);
+    DDX_Text(pDX, IDC_COMPARISON_PATH, m_strComparison);
+    DDX_Radio(pDX, IDC_ORANGE, m_nColor);
+    DDX_Text(pDX, IDC_LOG_FOLDER, m_strLogFolder);
+    DDX_Check(pDX, IDC_LOG_SWITCH, m_bLog);
+    DDX_Text(pDX, IDC_LOG_FILE, m_strLogFile);
+    DDX_Check(pDX, IDC_SIDE_BY_SIDE, m_bSideBySide);
+    DDX_Check(pDX, IDC_MINIMIZE, m_bMinimize);
+    DDX_Check(pDX, IDC_SYNC_SCROLL, m_bSyncScroll);
+}
+
+BOOL CDeviceCmpDlg::OnInitDialog()
+{
+    CResizingDialog::OnInitDialog();
+    for (int id : {IDC_DELETE, IDC_SIDE_BY_SIDE})
+        if (CWnd* w = GetDlgItem(id))
+            w->ShowWindow(SW_HIDE);
+    SetControlInfo(IDC_RESULT_LIST, kStretch, kStretch, FALSE);
+    SetControlInfo(IDC_PAGE_LIST, kFixed, kStretch, FALSE);
+    for (int id : {IDC_STANDARD_PATH, IDC_COMPARISON_PATH})
+        SetControlInfo(id, kStretch, kFixed, FALSE);
+    for (int id : {IDC_CHOOSE_STANDARD, IDC_CHOOSE_COMPARISON, static_cast<int>(IDOK), IDC_FREE_COMPARE, IDC_SHOW})
+        SetControlInfo(id, kMove, kFixed, FALSE);
+    SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
+    for (int id : {IDC_MINIMIZE, IDC_LOG_SWITCH, IDC_SYNC_SCROLL, IDC_LOG_LABEL})
+        SetControlInfo(id, kFixed, kMove, FALSE);
+    for (int id : {IDC_LOG_FOLDER, IDC_LOG_FILE})
+        SetControlInfo(id, kStretch, kMove, FALSE);
+    SetControlInfo(IDC_CHOOSE_LOG_FOLDER, kMove, kMove, FALSE);
+    // The free drawing comparison is not there yet.
+    if (CWnd* w = GetDlgItem(IDC_FREE_COMPARE))
+        w->EnableWindow(FALSE);
+    m_ResultList.SetHighlightType(2);
+
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr) {
+        m_strStandard = app->GetProfileString(kSection, L"STANDARD", L"");
+        m_strComparison = app->GetProfileString(kSection, L"COMPARE", L"");
+        m_strLogFolder = app->GetProfileString(kSection, L"LOGFOLDER", L"");
+        m_nColor = std::clamp(static_cast<int>(app->GetProfileInt(kSection, L"COLOR", 0)), 0, 2);
+        m_bLog = app->GetProfileInt(kSection, L"LOGOUT", 0) != 0;
+        m_bMinimize = app->GetProfileInt(kSection, L"MINIMAIZE", 0) != 0;
+        m_bSyncScroll = app->GetProfileInt(kSection, L"SYNC_WINDOW", 1) != 0;
+    }
+    if (m_strLogFolder.IsEmpty())
+        m_strLogFolder = KvProgramFolder();
+    while (m_strLogFolder.GetLength() > 1 && (m_strLogFolder.Right(1) == L"\\" || m_strLogFolder.Right(1) == L"/"))
+        m_strLogFolder = m_strLogFolder.Left(m_strLogFolder.GetLength() - 1);
+
+    const bool japanese = KvResourceLanguage() == 1041;
+    const double scale = KvAppShell().GetScreenScale();
+    auto width = [scale](int w) { return static_cast<int>(w * scale); };
+    const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, width(54));
+    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 54 : 80));
+    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE_NAME), 2, 2, mask, LVCFMT_LEFT, width(156));
+    struct Column {
+        UINT title;
+        int format;
+        int ja;
+        int en;
+    };
+    const Column results[] = {{IDS_COLUMN_CHECK, LVCFMT_LEFT, 20, 50},
+                              {IDS_COLUMN_DEVICE, LVCFMT_LEFT, 48, 80},
+                              {IDS_COLUMN_STANDARD_PAGE, LVCFMT_RIGHT, 70, 70},
+                              {IDS_COLUMN_COMPARISON_PAGE, LVCFMT_RIGHT, 70, 70},
+                              {IDS_COLUMN_CELL, LVCFMT_LEFT, 48, 80},
+                              {IDS_COLUMN_CONTENT, LVCFMT_LEFT, 175, 175}};
+    for (int c = 0; c < 6; ++c)
+        m_ResultList.AddColumn(CmpLoad(results[c].title), c, c, mask, results[c].format,
+                               width(japanese ? results[c].ja : results[c].en));
+    if (m_Pictures.Create(kPageKindPictures, 16, 64, RGB(0, 255, 0)))
+        m_PageList.SetImageList(&m_Pictures, LVSIL_SMALL);
+
+    EnableLogControls();
+    if (CWnd* w = GetDlgItem(IDC_SHOW))
+        w->EnableWindow(FALSE);
+    CenterWindow();
+    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, L"WIDTH", 0)) : 0;
+    if (w != 0)
+        MoveWindow(static_cast<int>(app->GetProfileInt(kSection, L"POSX", 0)),
+                   static_cast<int>(app->GetProfileInt(kSection, L"POSY", 0)), w,
+                   static_cast<int>(app->GetProfileInt(kSection, L"HEIGHT", 0)));
+    m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, CString());
+    UpdateData(FALSE);
+    // The remembered paths only start the choosers: both drawings are chosen
+    // anew each time.
+    SetDlgItemText(IDC_STANDARD_PATH, L"");
+    SetDlgItemText(IDC_COMPARISON_PATH, L"");
+    return TRUE;
+}
+
+int CDeviceCmpDlg::IsFocusWithin() const
+{
+    const HWND focus = ::GetFocus();
+    if (focus == nullptr || m_hWnd == nullptr)
+        return 0;
+    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
+}
+
+int CDeviceCmpDlg::ReadPageItems(const CString& path, CObList& items, int& pageCount, int side)
+{
+    pageCount = 0;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
+        AfxMessageBox(side == 0 ? L"標準図を開けません" : L"比較図を開けません", MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CDLL_Rawfile reader;
+    if (reader.ZumenHeaderRead(file))
+        pageCount = reader.m_ZbnHeader.pageCount;
+    for (int n = 1; n <= pageCount; ++n) {
+        auto* item = new CPageItem;
+        item->m_nPage = n;
+        CPageInfo info;
+        CDLL_Rawfile pageReader;
+        if (pageReader.GetPageInfo(file, static_cast<short>(n), info)) {
+            item->m_nPageKind = info.pageKind;
+            item->m_strDevice = info.m_strDeviceCode;
+            item->m_strPageName = info.m_strPageName;
+        }
+        items.AddTail(item);
+    }
+    file.Close();
+    return 1;
+}
+
+void CDeviceCmpDlg::FillPageList()
+{
+    m_PageList.DeleteAllItems();
+    const auto rows = KvInterleavePages(static_cast<int>(m_StandardPages.GetCount()),
+                                        static_cast<int>(m_ComparisonPages.GetCount()));
+    m_RowIsComparison.assign(rows.size(), 0);
+    int row = 0;
+    for (const auto& [side, index] : rows) {
+        const CObList& items = side == 0 ? m_StandardPages : m_ComparisonPages;
+        auto* item = static_cast<CPageItem*>(items.GetAt(items.FindIndex(index)));
+        m_RowIsComparison[static_cast<size_t>(row)] = static_cast<BYTE>(side);
+        CString name = item->m_strPageName;
+        name.Replace(L'^', L' ');
+        const int at = m_PageList.InsertItem(row, CmpPageNumber(item->m_nPage), KvPageKindPicture(item->m_nPageKind));
+        m_PageList.SetItemText(at, 1, item->m_strDevice);
+        m_PageList.SetItemText(at, 2, name);
+        m_PageList.SetItemData(at, reinterpret_cast<DWORD_PTR>(item));
+        ++row;
+    }
+}
+
+void CDeviceCmpDlg::OnPageListDraw(NMHDR* nm, LRESULT* result)
+{
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nm);
+    *result = CDRF_DODEFAULT;
+    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
+        *result = CDRF_NOTIFYITEMDRAW;
+    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
+        if (row < m_RowIsComparison.size() && m_RowIsComparison[row] != 0)
+            draw->clrText = kPageColors[std::clamp(m_nColor, 0, 2)];
+    }
+}
+
+void CDeviceCmpDlg::ChooseSide(int side)
+{
+    UpdateData(TRUE);
+    CString& path = side == 0 ? m_strStandard : m_strComparison;
+    CWinApp* app = AfxGetApp();
+    const wchar_t* key = side == 0 ? L"STANDARD" : L"COMPARE";
+    const CString remembered = app != nullptr ? app->GetProfileString(kSection, key, L"") : CString();
+    CString chosen;
+    if (ChooseDrawingFile(this, side == 0 ? L"標準図" : L"比較図",
+                          GetFolderOfPath(path.IsEmpty() ? remembered : path), L"zmw", chosen)) {
+        path = chosen;
+        if (app != nullptr)
+            app->WriteProfileString(kSection, key, path);
+        SetDlgItemText(side == 0 ? IDC_STANDARD_PATH : IDC_COMPARISON_PATH, path);
+        if (!path.IsEmpty()) {
+            CObList& items = side == 0 ? m_StandardPages : m_ComparisonPages;
+            FreeItems(items);
+            ReadPageItems(path, items, side == 0 ? m_nStandardPages : m_nComparisonPages, side);
+            FillPageList();
+        }
+        if (side == 1) {
+            m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, m_strComparison);
+            SetDlgItemText(IDC_LOG_FILE, m_strLogFile);
+        }
+    }
+}
+
+void CDeviceCmpDlg::OnChooseStandard()
+{
+    ChooseSide(0);
+}
+
+void CDeviceCmpDlg::OnChooseComparison()
+{
+    ChooseSide(1);
+}
+
+void CDeviceCmpDlg::OnColor(UINT id)
+{
+    m_nColor = id == IDC_ORANGE ? 0 : id == IDC_MAGENTA ? 1 : 2;
+    CString comparison;
+    GetDlgItemText(IDC_COMPARISON_PATH, comparison);
+    if (!comparison.IsEmpty())
+        FillPageList();
+}
+
+void CDeviceCmpDlg::OnChooseLogFolder()
+{
+    UpdateData(TRUE);
+    wchar_t folder[MAX_PATH + 1] = {};
+    if (!BrowseForFolder(m_hWnd, CmpLoad(IDS_FOLDER_SELECTION), m_strLogFolder, folder))
+        return;
+    m_strLogFolder = folder;
+    m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, m_strComparison);
+    SetDlgItemText(IDC_LOG_FOLDER, m_strLogFolder);
+    SetDlgItemText(IDC_LOG_FILE, m_strLogFile);
+}
+
+void CDeviceCmpDlg::EnableLogControls()
+{
+    for (int id : {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE})
+        if (CWnd* w = GetDlgItem(id))
+            w->EnableWindow(m_bLog ? TRUE : FALSE);
+}
+
+void CDeviceCmpDlg::OnLogSwitch()
+{
+    m_bLog = IsDlgButtonChecked(IDC_LOG_SWITCH) ? 1 : 0;
+    EnableLogControls();
+}
+
+void CDeviceCmpDlg::OnSyncScroll()
+{
+    m_bSyncScroll = IsDlgButtonChecked(IDC_SYNC_SCROLL) ? 1 : 0;
+}
+
+void CDeviceCmpDlg::DeleteResults()
+{
+    if (m_ResultList.m_hWnd != nullptr) {
+        for (int i = 0; i < m_ResultList.GetItemCount(); ++i)
+            m_ResultList.SetItemData(i, 0);
+        m_ResultList.DeleteAllItems();
+    }
+    m_Shows.clear();
+    while (!m_Results.IsEmpty())
+        delete m_Results.RemoveHead();
+    m_nLastShown = -1;
+}
+
+void CDeviceCmpDlg::OnOK()
+{
+    UpdateData(TRUE);
+    if (m_strStandard.IsEmpty()) {
+        AfxMessageBox(L"標準図を設定してください", MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(IDC_CHOOSE_STANDARD));
+        return;
+    }
+    if (m_strComparison.IsEmpty()) {
+        AfxMessageBox(L"比較図を設定してください", MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(IDC_CHOOSE_COMPARISON));
+        return;
+    }
+    if (m_pMainFrame != nullptr)
+        m_pMainFrame->SendMessage(kEndComparisonDisplay, 0, 0);
+    CWaitCursor wait;
+    DeleteResults();
+    CDeviceCmp compare;
+    compare.m_pMismatches = &m_Results;
+    compare.m_strLogFolder = m_strLogFolder;
+    const int done = compare.Compare(m_strStandard, m_strComparison, m_nStandardPages, m_bLog);
+    if (done == 0) {
+        if (CWnd* w = GetDlgItem(IDC_SHOW))
+            w->EnableWindow(FALSE);
+    } else if (!m_Results.IsEmpty()) {
+        FillResultList();
+    }
+}
+
+void CDeviceCmpDlg::FillResultList()
+{
+    int row = 0;
+    for (POSITION at = m_Results.GetHeadPosition(); at != nullptr; ++row) {
+        auto* m = static_cast<CMismatch*>(m_Results.GetNext(at));
+        auto show = std::make_unique<ShowRecords>();
+        show->standard.m_nPage = m->m_nStdPage;
+        show->standard.m_strFound = m->m_strStdText;
+        show->standard.m_nSymNo = m->m_nStdSymbol;
+        show->standard.m_nAttIndex = m->m_nStdAttIndex;
+        show->standard.m_ptPos = m->m_ptStd;
+        show->comparison.m_nPage = m->m_nCmpPage;
+        show->comparison.m_strFound = m->m_strCmpText;
+        show->comparison.m_nSymNo = m->m_nCmpSymbol;
+        show->comparison.m_nAttIndex = m->m_nCmpAttIndex;
+        show->comparison.m_ptPos = m->m_ptCmp;
+        m_Shows.push_back(std::move(show));
+        const int item = m_ResultList.InsertItem(row, L"");
+        m_ResultList.SetItemText(item, 1, m->m_strDevice);
+        m_ResultList.SetItemText(item, 2, CmpPageNumber(m->m_nStdPage));
+        m_ResultList.SetItemText(item, 3, CmpPageNumber(m->m_nCmpPage));
+        m_ResultList.SetItemText(item, 4, m->m_strCell);
+        m_ResultList.SetItemText(item, 5, m->m_strMessage);
+        m_ResultList.SetItemData(item, reinterpret_cast<DWORD_PTR>(m));
+    }
+}
+
+void CDeviceCmpDlg::ShowResult(int row)
+{
+    UpdateData(TRUE);
+    if (row < 0 || row >= m_ResultList.GetItemCount() || static_cast<size_t>(row) >= m_Shows.size())
+        return;
+    m_nLastShown = row;
+    const auto* m = reinterpret_cast<const CMismatch*>(m_ResultList.GetItemData(row));
+    if (m == nullptr || m->m_nStdPage == 0 || m->m_nCmpPage == 0) {
+        AfxMessageBox(L"図面を比較する項目ではありません", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    ShowRecords& show = *m_Shows[static_cast<size_t>(row)];
+    if (m_ShowPair)
+        m_ShowPair(show.standard, m_strStandard, show.comparison, m_strComparison);
+    if (m_bMinimize)
+        PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    m_ResultList.SetItemText(row, 0, L"ﾚ");
+}
+
+void CDeviceCmpDlg::OnShow()
+{
+    ShowResult(m_ResultList.GetNextItem(-1, LVNI_SELECTED));
+}
+
+void CDeviceCmpDlg::OnResultClick(NMHDR*, LRESULT* result)
+{
+    if (CWnd* w = GetDlgItem(IDC_SHOW))
+        w->EnableWindow(m_ResultList.GetNextItem(-1, LVNI_SELECTED) >= 0 ? TRUE : FALSE);
+    if (result != nullptr)
+        *result = 0;
+}
+
+void CDeviceCmpDlg::OnResultDoubleClick(NMHDR*, LRESULT* result)
+{
+    OnShow();
+    if (result != nullptr)
+        *result = 0;
+}
+
+void CDeviceCmpDlg::OnCancel()
+{
+    UpdateData(TRUE);
+    DeleteResults();
+    FreeItems(m_StandardPages);
+    FreeItems(m_ComparisonPages);
+    if (m_pMainFrame != nullptr)
+        m_pMainFrame->SendMessage(kEndComparisonDisplay, 0, 0);
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileString(kSection, L"LOGFOLDER", m_strLogFolder);
+        app->WriteProfileInt(kSection, L"COLOR", m_nColor);
+        app->WriteProfileInt(kSection, L"LOGOUT", m_bLog);
+        app->WriteProfileInt(kSection, L"MINIMAIZE", m_bMinimize);
+        app->WriteProfileInt(kSection, L"SYNC_WINDOW", m_bSyncScroll);
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        if (GetWindowPlacement(&placement)) {
+            const RECT& r = placement.rcNormalPosition;
+            app->WriteProfileInt(kSection, L"POSX", r.left);
+            app->WriteProfileInt(kSection, L"POSY", r.top);
+            app->WriteProfileInt(kSection, L"WIDTH", r.right - r.left);
+            app->WriteProfileInt(kSection, L"HEIGHT", r.bottom - r.top);
+        }
+    }
+    DestroyWindow();
+    if (CWnd* frame = m_pMainFrame != nullptr ? m_pMainFrame : AfxGetMainWnd())
+        ::PostMessage(frame->m_hWnd, WM_COMMAND, kClosed, 0);
+}

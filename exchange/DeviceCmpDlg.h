@@ -1,0 +1,131 @@
+#pragma once
+// CDeviceCmpDlg ("Drawing comparison by device code", template 717): the
+// user picks a standard and a comparison drawing, sees the pages of both
+// interleaved, runs the comparison by device code and gets its findings
+// listed (and, with the log switch, written as logs). Modeless; the frame
+// opens it on 33837 and deletes it on 33834.
+
+#include "controls/ResizingDialog.h"
+#include "exchange/DeviceCompare.h"
+#include "files/DrawingScans.h"
+#include "platform/core/ObList.h"
+#include "platform/win/ImageList.h"
+#include "platform/win/MsgMap.h"
+#include "uitools/ListCtrlEx.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#define IDD_DEVICE_CMP 717
+
+// One page of a chosen drawing.
+class CPageItem : public CObject {
+public:
+    int m_nPage = 0;
+    int m_nPageKind = 999;  // 999: the page record could not be read
+    CString m_strDevice;
+    CString m_strPageName;  // "^" separates lines
+};
+
+// The picture of a page kind in the page list's image list.
+int KvPageKindPicture(int pageKind);
+// The rows of the page list: standard and comparison pages alternately,
+// the rest of the longer drawing after; each entry is (side, index), side
+// 1 for the comparison drawing.
+std::vector<std::pair<int, int>> KvInterleavePages(int standardCount, int comparisonCount);
+// The summary log name the comparison writes ("%s\%s.xls"); the folder
+// itself while no comparison drawing is chosen.
+CString KvDeviceCmpLogFileName(const CString& folder, const CString& comparisonPath);
+
+class CDeviceCmpDlg : public CResizingDialog {
+public:
+    static constexpr int IDC_PAGE_LIST = 2372;
+    static constexpr int IDC_RESULT_LIST = 2373;
+    static constexpr int IDC_STANDARD_PATH = 2380;
+    static constexpr int IDC_COMPARISON_PATH = 2381;
+    static constexpr int IDC_CHOOSE_STANDARD = 2367;
+    static constexpr int IDC_CHOOSE_COMPARISON = 2368;
+    static constexpr int IDC_ORANGE = 1978;
+    static constexpr int IDC_MAGENTA = 2369;
+    static constexpr int IDC_GRAY = 2371;
+    static constexpr int IDC_SIDE_BY_SIDE = 2370;
+    static constexpr int IDC_FREE_COMPARE = 2417;
+    static constexpr int IDC_SHOW = 2376;
+    static constexpr int IDC_DELETE = 2377;
+    static constexpr int IDC_LOG_SWITCH = 2378;
+    static constexpr int IDC_LOG_LABEL = 2382;
+    static constexpr int IDC_LOG_FOLDER = 2374;
+    static constexpr int IDC_CHOOSE_LOG_FOLDER = 2379;
+    static constexpr int IDC_LOG_FILE = 2375;
+    static constexpr int IDC_MINIMIZE = 2397;
+    static constexpr int IDC_SYNC_SCROLL = 2425;
+
+    explicit CDeviceCmpDlg(CWnd* parent = nullptr);
+    ~CDeviceCmpDlg() override;
+
+    int IsFocusWithin() const;
+    // Reads the pages of a drawing into the list; 0 after a message when
+    // the file cannot be opened.
+    int ReadPageItems(const CString& path, CObList& items, int& pageCount, int side);
+    void FillPageList();
+    void FillResultList();
+    // Shows the result of the row; a result without both pages says so.
+    void ShowResult(int row);
+
+    CListCtrlEx m_PageList;
+    CListCtrlEx m_ResultList;
+    CString m_strStandard;
+    CString m_strComparison;
+    int m_nColor = 0;
+    CString m_strLogFolder;
+    int m_bLog = 0;
+    CString m_strLogFile;
+    int m_bSideBySide = 1;
+    int m_bMinimize = 0;
+    int m_bSyncScroll = 1;
+    CObList m_StandardPages;
+    CObList m_ComparisonPages;
+    int m_nStandardPages = 0;
+    int m_nComparisonPages = 0;
+    std::vector<BYTE> m_RowIsComparison;
+    CObList m_Results;  // CMismatch*, owned
+    int m_nLastShown = -1;
+    CWnd* m_pMainFrame = nullptr;
+    // Shows the two sides of a difference next to each other (the frame
+    // sets it; its message takes the frame's own records).
+    std::function<void(const CTextSearch& standard, const CString& standardPath, const CTextSearch& comparison,
+                       const CString& comparisonPath)>
+        m_ShowPair;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    afx_msg void OnChooseStandard();
+    afx_msg void OnChooseComparison();
+    afx_msg void OnColor(UINT id);
+    afx_msg void OnChooseLogFolder();
+    afx_msg void OnLogSwitch();
+    afx_msg void OnShow();
+    afx_msg void OnSyncScroll();
+    afx_msg void OnResultClick(NMHDR* nm, LRESULT* result);
+    afx_msg void OnResultDoubleClick(NMHDR* nm, LRESULT* result);
+    afx_msg void OnPageListDraw(NMHDR* nm, LRESULT* result);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ChooseSide(int side);
+    void EnableLogControls();
+    void DeleteResults();
+    static void FreeItems(CObList& items);
+
+    struct ShowRecords {
+        CTextSearch standard;
+        CTextSearch comparison;
+    };
+    CImageList m_Pictures;
+    std::vector<std::unique_ptr<ShowRecords>> m_Shows;  // one per result row
+};
