@@ -42,6 +42,10 @@ struct KvCircuitRoadRun {
     CLentraxView* view = nullptr;
     CDataContainer* page = nullptr;
 
+    // The command manager outlives the program: the next program of this
+    // test process starts with the select command, not the last circuit one.
+    ~KvCircuitRoadRun() { CPDFuncManager::Reset(); }
+
     bool Start(const CString& path)
     {
         app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");

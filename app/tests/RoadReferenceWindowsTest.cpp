@@ -235,7 +235,7 @@ TEST_P(AppRoadReferenceWindows, ClosingWritesTheRefFileAndTheNextOpenTakesIt)
     ticks += 10'000'000;
     FILETIME later{static_cast<DWORD>(ticks & 0xFFFFFFFF), static_cast<DWORD>(ticks >> 32)};
     ASSERT_TRUE(KvSetFileWriteTime(ref, later));
-    const std::string before = KvReadBytes(ref);
+    const std::string before = KvReadTestBytes(std::string(CStringA(ref)));
     CLentraxView* view = Start(false);
     ASSERT_NE(view, nullptr);
     CLentraxDoc* doc = view->GetDocument();
@@ -244,7 +244,7 @@ TEST_P(AppRoadReferenceWindows, ClosingWritesTheRefFileAndTheNextOpenTakesIt)
     EXPECT_TRUE(doc->m_pRefNameMap->Lookup(L"K7", value));
     EXPECT_FALSE(doc->m_pRefNameMap->Lookup(L"K9", value));
     Stop();
-    EXPECT_EQ(KvReadBytes(ref), before);
+    EXPECT_EQ(KvReadTestBytes(std::string(CStringA(ref))), before);
 }
 
 // Edit > Circuit Batch Alteration > Batch Deletion of Imported Contact
