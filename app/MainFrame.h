@@ -545,6 +545,7 @@ protected:
     afx_msg void OnBatchCoilName();
     // PLC address tools (MainFramePlcCommands.cpp).
     afx_msg void OnDeleteSoftAddresses();
+    afx_msg void OnBatchLineRowAddresses();
     afx_msg void OnAllocatePlcAddresses();
     afx_msg void OnAllocateFunctionOperands();
     afx_msg void OnUpdatePlcDrawingCommand(CCmdUI* cmdUI);

@@ -4,6 +4,7 @@
 
 #include "document/LentraxDoc.h"
 #include "plc/CircuitChangeAutoAddress.h"
+#include "plc/CircuitChgBanti.h"
 #include "plc/CircuitchgFunctionOperand.h"
 #include "plc/CircuitchgSoftAddress.h"
 #include "platform/win/CmdUI.h"
@@ -30,6 +31,14 @@ void CMainFrame::OnAllocateFunctionOperands()
     if (!KvIsDrawingDocument(doc))
         return;
     KvOnAllocateFunctionOperands(*doc);
+}
+
+void CMainFrame::OnBatchLineRowAddresses()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvIsDrawingDocument(doc))
+        return;
+    KvOnBatchLineRowAddresses(*doc, GetActiveChildView());
 }
 
 void CMainFrame::OnUpdatePlcDrawingCommand(CCmdUI* cmdUI)

@@ -5,7 +5,9 @@
 #include "circuit/ReferenceQueries.h"
 #include "common/PageGrid.h"
 #include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
 #include "outside/entcore/Symbol.h"
+#include "platform/win/WinApi.h"
 #include "outside/flatten/PageInfo.h"
 #include "symbols/SymbolAttributes.h"
 #include "uitools/StringEx.h"
@@ -16,6 +18,8 @@
 #include <memory>
 
 namespace {
+
+constexpr UINT IDS_NUMBERING_NOT_WRITTEN = 28141;
 
 // The service host in force, with the device reference texts of the model.
 class CCircuitViewServiceHost final : public CViewServiceHost {
@@ -60,7 +64,12 @@ public:
     }
     void SetPagesCircuitGrid(CLentraxDoc& doc, const WORD* pages, const void* source) override
     {
-        m_pNext->SetPagesCircuitGrid(doc, pages, source);
+        // The line and row address settings of the batch alteration.
+        if (source == nullptr || ApplyCircuitNumbering(doc, pages, *static_cast<const CPageInfo*>(source)))
+            return;
+        CString text;
+        text.Format(IDS_NUMBERING_NOT_WRITTEN, static_cast<LPCTSTR>(doc.GetPathName()));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     void EmbedFormatInPage(CLentraxDoc& doc, int page, const CString& format) override
     {

@@ -441,6 +441,25 @@ void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask)
         target.m_nChangingNo = source.m_nChangingNo;
     if (mask & kPageInfoBasicInfo)
         target.m_strBasicDrawingInfo = source.m_strBasicDrawingInfo;
+    if (mask & kPageInfoCircuitNumbering) {
+        target.m_dAddrSize = source.m_dAddrSize;
+        target.m_bAddrItalic = source.m_bAddrItalic;
+        for (int axis = 0; axis < 2; ++axis) {
+            target.labelShown[axis] = source.labelShown[axis];
+            target.m_bAddrShown[axis] = source.m_bAddrShown[axis];
+            target.labelNumeric[axis] = source.labelNumeric[axis];
+            target.labelStep[axis] = source.labelStep[axis];
+        }
+        for (int i = 0; i < 3; ++i)
+            target.labelStart[i] = source.labelStart[i];
+        target.m_nAddrMethod = source.m_nAddrMethod;
+        target.m_nAddrStart = source.m_nAddrStart;
+        target.m_nAddrRightStart = source.m_nAddrRightStart;
+        target.m_nAddrStep = source.m_nAddrStep;
+        target.m_dAddrOffsetX = source.m_dAddrOffsetX;
+        target.m_dAddrOffsetY = source.m_dAddrOffsetY;
+        target.m_nAddrZeroPad = source.m_nAddrZeroPad;
+    }
 }
 
 BOOL ReplacePageFormat(CLentraxDoc& doc, int page, const CString& formatPath)
@@ -590,6 +609,16 @@ BOOL BatchSetPageInfo(CLentraxDoc& doc, const CWordArray& pages, const CPageInfo
         side.UpdateAllCoilReferences(doc);
     }
     doc.NoteFileWritten();
+    return all;
+}
+
+BOOL ApplyCircuitNumbering(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source)
+{
+    CWordArray list;
+    for (const WORD* p = pages; p != nullptr && *p != 0; ++p)
+        list.Add(*p);
+    const BOOL all = BatchSetPageInfo(doc, list, source, kPageInfoCircuitNumbering, FALSE);
+    doc.UpdateAllViews(nullptr);
     return all;
 }
 

@@ -92,10 +92,18 @@ enum : DWORD {
     kPageInfoModified = 0x8000,
     kPageInfoChangingNumber = 0x10000,
     kPageInfoBasicInfo = 0x20000,
+    // Size, italic and each axis' shown flag, method, start, right-half
+    // start and step of the line and row addresses; their offset and zero
+    // padding.
+    kPageInfoCircuitNumbering = 0x40000,
 };
 // Copies the fields of the mask (low 24 bits) from source to target; the
 // format bit also clears the format-hidden flag.
 void CopyMaskedPageInfo(CPageInfo& target, const CPageInfo& source, DWORD mask);
+// The line and row address settings of source into every page of the
+// zero-ended list, each record written to the drawing file; the views of
+// the document are drawn again. FALSE as BatchSetPageInfo.
+BOOL ApplyCircuitNumbering(CLentraxDoc& doc, const WORD* pages, const CPageInfo& source);
 // Before a batch change of device codes: the coil names of the listed pages
 // (their old device code + name) become new code + name wherever an address
 // attribute of any page names them; changed pages are saved. Pages loaded

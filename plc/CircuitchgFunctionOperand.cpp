@@ -18,6 +18,8 @@ namespace {
 constexpr UINT IDS_OPERAND_SAVE_FIRST = 24628;
 constexpr UINT IDS_LOAD_TIP = 24368;
 constexpr UINT IDS_SAVE_TIP = 24369;
+constexpr int IDI_LOAD_SETTINGS = 742;
+constexpr int IDI_SAVE_SETTINGS = 743;
 constexpr UINT IDS_LOAD_FAILED = 24371;
 constexpr UINT IDS_NO_FUNCTION_NAME = 25517;
 constexpr UINT IDS_NO_START_VALUE = 25518;
@@ -57,6 +59,8 @@ void CCircuitchgFunctionOperand::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NAME_LIST, m_list);
     DDX_Control(pDX, IDC_NAME_BAR, m_buddy);
+    DDX_Control(pDX, IDC_LOAD, m_btnLoad);
+    DDX_Control(pDX, IDC_SAVE, m_btnSave);
     DDX_Text(pDX, IDC_OPERAND_NUMBER, m_settings.operandNumber);
     DDV_MinMaxInt(pDX, m_settings.operandNumber, 1, 4);
     DDX_Text(pDX, IDC_START_VALUE, m_settings.startValue);
@@ -77,10 +81,10 @@ BOOL CCircuitchgFunctionOperand::OnInitDialog()
     m_buddy.SetListbox(&m_list);
     m_list.SetFirstItemFixed(FALSE);
     m_list.SetEditTextLimit(kOperandNameLimit);
-    if (CWnd* load = GetDlgItem(IDC_LOAD))
-        load->SetWindowText(OperandText(IDS_LOAD_TIP));
-    if (CWnd* save = GetDlgItem(IDC_SAVE))
-        save->SetWindowText(OperandText(IDS_SAVE_TIP));
+    m_btnLoad.SetIcon(IDI_LOAD_SETTINGS);
+    m_btnLoad.SetTooltipText(static_cast<int>(IDS_LOAD_TIP));
+    m_btnSave.SetIcon(IDI_SAVE_SETTINGS);
+    m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_TIP));
     ShowNames();
     return TRUE;
 }

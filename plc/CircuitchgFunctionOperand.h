@@ -5,6 +5,7 @@
 
 #include "controls/ListBoxEx.h"
 #include "controls/ListBoxExBuddy.h"
+#include "platform/win/ButtonST.h"
 #include "platform/win/Dialog.h"
 #include "plc/FunctionOperands.h"
 
@@ -27,6 +28,8 @@ public:
 
     CListBoxEx m_list;
     CListBoxExBuddy m_buddy;
+    CButtonST m_btnLoad;
+    CButtonST m_btnSave;
     KvOperandSettings m_settings;
 
 protected:

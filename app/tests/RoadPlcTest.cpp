@@ -164,3 +164,33 @@ TEST_P(AppRoadPlc, TheEditMenuCommandsChangeTheDrawingFile)
     EXPECT_EQ(FileValues(path, 1, L"*fw"), std::vector<CString>{L""});
     EXPECT_EQ(FileValues(path, 2, L"*fw"), std::vector<CString>{L""});
 }
+
+TEST_P(AppRoadPlc, LineRowAddressesReachEverySelectedPageRecord)
+{
+    constexpr UINT ID_ROAD_LINE_ROW_ADDRESSES = 33514;
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_LINE_ROW_ADDRESSES));
+    int rows = 0;
+    user.OnDialog(515, [&](CDialogDriver& d) {
+        rows = static_cast<int>(d.Dialog()->SendDlgItemMessage(1427, LVM_GETITEMCOUNT, 0, 0));
+        d.Click(1431);  // Select All
+        d.Select(1089, 1);
+        d.SetText(1087, L"5");
+        d.Select(1093, 0);
+        d.SetText(1091, L"D");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(1607);
+        EXPECT_TRUE(d.Dialog()->ContinueModal());
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_LINE_ROW_ADDRESSES, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(rows, 2);
+    for (int page : {1, 2}) {
+        const CPageInfo record = KvReadFilePage(path, page, [](CEntity*) {});
+        EXPECT_EQ(record.labelStart[0], 5) << page;
+        EXPECT_EQ(record.labelShown[1], 1) << page;
+        EXPECT_EQ(record.labelStart[1], 'D') << page;
+    }
+}
