@@ -1,4 +1,4 @@
-// The road of the circuit check: Search > Circuit Check opens the window on
+// The road of the circuit check: Tool > Circuit Check opens the window on
 // the active drawing, Start lists the findings, a double click shows one,
 // Export writes them, the options are kept for the next window, and the
 // window goes when it is closed or its drawing is.
