@@ -1,4 +1,4 @@
-// The road of the circuit check: Search > Circuit Check opens the window on
+// The road of the circuit check: Tool > Circuit Check opens the window on
 // the active drawing, Start lists the findings, a double click shows one,
 // Export writes them, the options are kept for the next window, and the
 // window goes when it is closed or its drawing is.
@@ -19,6 +19,7 @@
 #include "view/LentraxView.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -174,6 +175,17 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
     EXPECT_NE(written.find("\r\n"), std::string::npos);
     EXPECT_FALSE(AfxGetApp()->GetProfileString(L"CIRCUITCHECK", L"EXPORT_PATH", L"").IsEmpty());
+
+    // A folder that is not there: the file system's error names the file,
+    // and nothing is written.
+    user.ClearMessageBoxes();
+    user.QueueFileDialogAnswer(dir.File("gone/found.csv"));
+    user.QueueMessageBoxAnswer(IDYES);   // the dialog's question whether to create it
+    d.Click(CCircuitCheckDialog2::IDC_EXPORT);
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"found.csv"), -1) << CStringA(user.LastMessageBoxText()).GetString();
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("gone/found.csv")));
 
     // No check ticked: refused, the rows stay.
     d.Click(CCircuitCheckDialog2::IDC_ALL_OFF);
