@@ -4,6 +4,7 @@
 // Header only: the application alone includes it.
 
 #include "app/InputBase.h"
+#include "app/MainFrame.h"
 #include "devices/AutoCountupDialog.h"
 #include "platform/afx/View.h"
 #include "view/ViewCommandHost.h"
@@ -57,6 +58,13 @@ public:
     {
         CInputBase* b = AsInputBar(bar);
         return b != nullptr ? b->GetFieldText(n) : CString();
+    }
+    // The connect-line bar's shape boxes go back to the shapes the
+    // selection command remembered.
+    void RestoreBarComboSelections() override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            frame->RestoreBarComboSelections();
     }
 
 private:

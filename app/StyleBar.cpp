@@ -37,26 +37,6 @@ constexpr DWORD kOwnerDrawnEdit = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER
                                   CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 }  // namespace
 
-namespace {
-// On the intersection bar: its combos' selection changes go to the frame.
-class CCrossPointRelay : public CSubclassWnd {
-public:
-    explicit CCrossPointRelay(CWnd& frame) : m_frame(frame) {}
-
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override
-    {
-        const UINT id = LOWORD(wp);
-        if (msg == WM_COMMAND && HIWORD(wp) == CBN_SELCHANGE && lp != 0 &&
-            (id == IDC_CROSSPOINT_START || id == IDC_CROSSPOINT_END))
-            m_frame.SendMessage(FM_CROSSPOINTCHANGED, static_cast<WPARAM>(lp), 0);
-        return Default();
-    }
-
-private:
-    CWnd& m_frame;
-};
-}  // namespace
 
 void CToolBarControls::SetCommandQuery(std::function<void(int& type, int& kind)> query)
 {
@@ -66,11 +46,7 @@ void CToolBarControls::SetCommandQuery(std::function<void(int& type, int& kind)>
 const std::function<void(int& type, int& kind)>& CToolBarControls::GetCommandQuery() { return CommandQuery(); }
 
 CToolBarControls::CToolBarControls(CMainFrame& frame) : m_frame(frame) {}
-CToolBarControls::~CToolBarControls()
-{
-    if (m_pCrossPointRelay != nullptr && m_pCrossPointRelay->IsHooked() && ::IsWindow(m_pCrossPointRelay->m_hWnd))
-        m_pCrossPointRelay->Unhook();
-}
+CToolBarControls::~CToolBarControls() = default;
 
 int CToolBarControls::ShortStyleIndex(int index)
 {
@@ -322,23 +298,18 @@ BOOL CToolBarControls::CreateIntersectionBarControls(CToolBar& bar)
 {
     m_pIntersectionBar = &bar;
     const int width = CrossPointComboWidth(IsJapaneseResources());
-    CComboBox* combos[2] = {&m_wndCrossPointCombo1, &m_wndCrossPointCombo2};
+    CCrossPointCombo* combos[2] = {&m_wndCrossPointCombo1, &m_wndCrossPointCombo2};
     const UINT ids[2] = {IDC_CROSSPOINT_START, IDC_CROSSPOINT_END};
     const int slots[2] = {1, 3};
     for (int k = 0; k < 2; ++k) {
-        CComboBox& combo = *combos[k];
+        CCrossPointCombo& combo = *combos[k];
         if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_BORDER | CBS_DROPDOWNLIST, CRect(0, 0, width, 320),
                           &bar, ids[k]))
             return FALSE;
-        for (UINT n = 0; n < 5; ++n) {
-            CString text;
-            text.LoadString(IDS_CROSSPOINT_FIRST + n);
-            combo.AddString(text);
-        }
+        combo.Fill();
+        combo.SetNotify(1);
         PlaceOnSlot(bar, slots[k], combo, width + 3, 1);
     }
-    m_pCrossPointRelay = std::make_unique<CCrossPointRelay>(m_frame);
-    m_pCrossPointRelay->HookWindow(&bar);
     return TRUE;
 }
 
@@ -486,9 +457,16 @@ BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& res
         result = face != nullptr && m_wndFontCombo.FindStringExact(-1, face) >= 0 ? 1 : 0;
         return TRUE;
     }
-    case FM_CROSSPOINTCHANGED:
-        CrossPointChanged(reinterpret_cast<HWND>(w));
+    case FM_CROSSPOINTCHANGED: {
+        // The bar's shape combos name themselves; a window handle is taken too.
+        HWND combo = reinterpret_cast<HWND>(w);
+        if (w == reinterpret_cast<WPARAM>(&m_wndCrossPointCombo1))
+            combo = m_wndCrossPointCombo1.GetSafeHwnd();
+        else if (w == reinterpret_cast<WPARAM>(&m_wndCrossPointCombo2))
+            combo = m_wndCrossPointCombo2.GetSafeHwnd();
+        CrossPointChanged(combo);
         return TRUE;
+    }
     case FM_ISINTERSECTIONBARVISIBLE:
         result = m_pIntersectionBar != nullptr && m_pIntersectionBar->IsVisible() ? 1 : 0;
         return TRUE;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "circuit/CircuitParamSheet.h"
 #include "controls/AngleComboBox.h"
 #include "controls/ComboBoxLayer.h"
 #include "controls/FontComboBox.h"
@@ -126,8 +127,10 @@ public:
     CPhaseCombo m_wndPhaseCombo;
     CPageInput m_wndPageInput;
     CPageComboBox m_wndPageCombo;
-    CComboBox m_wndCrossPointCombo1;
-    CComboBox m_wndCrossPointCombo2;
+    // The start and end shapes of new connect lines, with their pictures;
+    // each tells the frame of its selection changes itself.
+    CCrossPointCombo m_wndCrossPointCombo1;
+    CCrossPointCombo m_wndCrossPointCombo2;
     CButton m_wndCountupChecks[7];
     CFont m_fontCountup;
     int m_nColorIndex = 0;
@@ -149,6 +152,4 @@ private:
     LRESULT SetTextValue(CComboBox& combo, WPARAM wParam, LPARAM lParam, BOOL angle);
 
     CMainFrame& m_frame;
-    // Tells the frame of the cross-point combos' selection changes.
-    std::unique_ptr<CSubclassWnd> m_pCrossPointRelay;
 };

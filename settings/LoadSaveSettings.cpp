@@ -661,6 +661,37 @@ void LoadSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
     HandSettingsToHelpers(settings);
 }
 
+void HandCircuitLineDefaults(const CProgramSettings& s)
+{
+    const CProgramSettings::PhaseLines& p = s.phaseLines;
+    CircuitLineSettings& d = TheCircuitLineSettings();
+    d.lineKind = RepairPhaseCount(s.circuit.phase);
+    d.value = s.circuit.dot2r16;
+    for (int k = 1; k <= 4; ++k) {
+        const int i = k - 1;
+        const int el[6] = {p.sPattern[i], p.ePattern[i], p.sShape[i], p.eShape[i], p.sPton[i], p.ePton[i]};
+        const int pl[6] = {p.powerSPattern[i], p.powerEPattern[i], p.powerSShape[i],
+                           p.powerEShape[i],   p.powerSPton[i],    p.powerEPton[i]};
+        const int orv[8] = {p.orSPattern[i], p.or2Pattern[i], p.or3Pattern[i], p.orEPattern[i],
+                            p.orSShape[i],   p.orEShape[i],   p.orSPton[i],    p.orEPton[i]};
+        for (int r = 0; r < 6; ++r) {
+            d.elecLine.table[r][k] = static_cast<DWORD>(el[r]);
+            d.powerLine.table[r][k] = static_cast<DWORD>(pl[r]);
+        }
+        for (int r = 0; r < 8; ++r)
+            d.orJunction.table[r][k] = static_cast<DWORD>(orv[r]);
+    }
+    const CProgramSettings::Circuit& c = s.circuit;
+    const int el[3] = {c.pitchX, c.pitchY, c.pitchT};
+    const int pl[3] = {c.powerPitchX, c.powerPitchY, c.powerPitchT};
+    const int orv[3] = {c.orPitchX, c.orPitchY, c.orPitchT};
+    for (int i = 0; i < 3; ++i) {
+        d.elecLine.shared[i] = static_cast<DWORD>(el[i]);
+        d.powerLine.shared[i] = static_cast<DWORD>(pl[i]);
+        d.orJunction.shared[i] = static_cast<DWORD>(orv[i]);
+    }
+}
+
 void HandSettingsToHelpers(const CProgramSettings& settings)
 {
     const auto& n = settings.numbering;
@@ -687,6 +718,7 @@ void HandSettingsToHelpers(const CProgramSettings& settings)
     files.zeroSuppressZP = settings.v40.zerosupresZp;
     files.zeroSuppressOther = settings.v40.zerosupresEtc;
     TheCircuitLineSettings().divideLine = settings.circuit.divedeLine;
+    HandCircuitLineDefaults(settings);
 
     // The automatic attributes of placed symbols; the I/O match switch is
     // left as it is (a menu toggle, never stored).

@@ -23,6 +23,10 @@ void SaveSettings(CAppProfile& profile, CProgramSettings& settings, AppSettingVa
 // takes back what counting changed.
 void HandSettingsToHelpers(const CProgramSettings& settings);
 void TakeSettingsFromHelpers(CProgramSettings& settings);
+// The tables every new connect line, power line and OR junction takes
+// (line kind, patterns, shapes, pitches); the load and the circuit
+// settings sheet hand them over.
+void HandCircuitLineDefaults(const CProgramSettings& settings);
 
 // A phase count outside 1..4 counts as 1.
 int RepairPhaseCount(int phase);

@@ -603,6 +603,18 @@ TEST_F(BarsFrame, StyleBarMessagesSetAndReadTheControls)
     c.m_wndCrossPointCombo1.SetCurSel(3);
     frame->SendMessage(FM_CROSSPOINTCHANGED, reinterpret_cast<WPARAM>(c.m_wndCrossPointCombo1.GetSafeHwnd()));
     EXPECT_EQ(settings.phaseLines.sShape[1], 3);
+    // The end combo's own selection change (as its bar hears it) reaches the
+    // frame through the combo; it carries the shape pictures.
+    CWnd* mainBefore = app.m_pMainWnd;
+    app.m_pMainWnd = frame;
+    EXPECT_EQ(c.m_wndCrossPointCombo2.GetCount(), 5);
+    EXPECT_NE(c.m_wndCrossPointCombo2.GetImageList(), nullptr);
+    c.m_wndCrossPointCombo2.SetCurSel(4);
+    c.m_wndCrossPointCombo2.GetParent()->SendMessage(
+        WM_COMMAND, MAKEWPARAM(c.m_wndCrossPointCombo2.GetDlgCtrlID(), CBN_SELCHANGE),
+        reinterpret_cast<LPARAM>(c.m_wndCrossPointCombo2.GetSafeHwnd()));
+    EXPECT_EQ(settings.phaseLines.eShape[1], 4);
+    app.m_pMainWnd = mainBefore;
     settings.phaseLines = before;
     settings.circuit.phase = phase;
 

@@ -9,6 +9,7 @@
 #include "symbols/SymAttEditDialog.h"
 #include "controls/GridCtrl.h"
 #include "app/CustomStatusBar.h"
+#include "app/FrameFocus.h"
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
 #include "circuit/ReferenceWindows.h"
@@ -685,7 +686,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_FALSE(ToolHoldsViewRedraw());
          }},
         {"KvSetCommandHost",
-         [] {
+         [&] {
              EXPECT_NE(dynamic_cast<CAppCommandHost*>(&KvCommandHost()), nullptr);
              EXPECT_NE(dynamic_cast<CViewCommandHost*>(&KvCommandHost()), nullptr);
              // The select command's renumbering asks the Auto Count-up dialog.
@@ -693,6 +694,13 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              user.AnswerDialog(357, IDCANCEL);
              EXPECT_EQ(KvCommandHost().RunAutoCountupDialog(nullptr), IDCANCEL);
              EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{357});
+             // The connect-line bar takes back the shapes the selection remembered.
+             const KvCrossPointMemory saved = KvSelectCrossPoints();
+             KvSelectCrossPoints() = KvCrossPointMemory{1, 2, 4};
+             KvCommandHost().RestoreBarComboSelections();
+             EXPECT_EQ(controls.m_wndCrossPointCombo1.GetCurSel(), 2);
+             EXPECT_EQ(controls.m_wndCrossPointCombo2.GetCurSel(), 4);
+             KvSelectCrossPoints() = saved;
          }},
         {"CPDFuncManager::RegisterInterruptTool",
          [] {

@@ -14,6 +14,7 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/OR.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
@@ -29,6 +30,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -221,6 +224,80 @@ TEST_P(AppRoadCircuitLines, CircuitSettingFromTheMenuReachesTheNextLine)
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
     TheProgramSettings() = before;
+}
+
+TEST_P(AppRoadCircuitLines, BothOrCommandsFromTheMenuLandTheirBranchesOnThePage)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "ors.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvCircuitRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CPDFuncManager::SetCommandSelection(TRUE);
+    const auto branches = [&] {
+        std::vector<COR*> out;
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos;)
+            if (auto* b = dynamic_cast<COR*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos))))
+                out.push_back(b);
+        return out;
+    };
+    CScriptedMouse mouse(run.view);
+
+    // OR (L type): a start off any line, the mouse forms the L, the end click.
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33090));
+    CScriptedUser::Pump();
+    ASSERT_NE(dynamic_cast<CPDCircuit3pOR*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    mouse.Click(run.Client(CDoublePoint(500, 1500)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(700, 1400)));
+    mouse.Move(run.Client(CDoublePoint(800, 1200)));
+    mouse.Click(run.Client(CDoublePoint(800, 1200)));
+    CScriptedUser::Pump();
+    std::vector<COR*> ors = branches();
+    ASSERT_EQ(ors.size(), 1u);
+    EXPECT_EQ(ors[0]->m_nCount, 3);
+    // The clicks are pixels, not snapped: near the world points. The
+    // preview may start the branch from either end.
+    const auto hasPointNear = [](const COR* b, double x, double y) {
+        for (int i = 0; i < b->m_nCount; ++i)
+            if (std::fabs(b->m_Points[i].x - x) < 25 && std::fabs(b->m_Points[i].y - y) < 25)
+                return true;
+        return false;
+    };
+    const auto points = [](const COR* b) {
+        std::string text;
+        for (int i = 0; i < b->m_nCount; ++i)
+            text += " (" + std::to_string(b->m_Points[i].x) + ", " + std::to_string(b->m_Points[i].y) + ")";
+        return text;
+    };
+    EXPECT_TRUE(hasPointNear(ors[0], 500, 1500)) << points(ors[0]);
+    EXPECT_TRUE(hasPointNear(ors[0], 800, 1200)) << points(ors[0]);
+
+    // 3 Point OR: start, turning click, end click.
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33091));
+    CScriptedUser::Pump();
+    ASSERT_NE(dynamic_cast<CPDCircuit4pOR*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    mouse.Click(run.Client(CDoublePoint(500, 900)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(650, 800)));
+    mouse.Move(run.Client(CDoublePoint(700, 700)));
+    mouse.Click(run.Client(CDoublePoint(700, 700)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(900, 500)));
+    mouse.Click(run.Client(CDoublePoint(900, 500)));
+    CScriptedUser::Pump();
+    ors = branches();
+    ASSERT_EQ(ors.size(), 2u);
+    EXPECT_EQ(ors[1]->m_nCount, 4);
+    // It starts on the row of the start click and its last leg ends at the end click's row.
+    EXPECT_NEAR(ors[1]->m_Points[0].y, 900, 25) << points(ors[1]);
+    EXPECT_NEAR(ors[1]->m_Points[3].y, 500, 25) << points(ors[1]);
+    const CDoublePoint* corner = ors[1]->m_Points;
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint((corner[0].x + corner[1].x) / 2, (corner[0].y + corner[1].y) / 2)));
+
+    CPDFuncManager::SetCommandSelection(FALSE);
+    Shutdown(run.app);
 }
 
 TEST_P(AppRoadCircuitLines, CamSwitchSymbolOpensTheNotchDialogBeforeItsAttributes)

@@ -4,11 +4,14 @@
 #include "settings/SelectionFilter.h"
 
 #include "common/AutoAttributes.h"
+#include "common/CircuitLineDefaults.h"
 #include "common/CountUpSettings.h"
 #include "common/DrawingFileSettings.h"
 #include "common/NumberingText.h"
 #include "common/ReferenceFormat.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/OR.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/ProgramFolder.h"
@@ -452,3 +455,34 @@ TEST_F(ProgramSettingsIo, PlacedSymbolsTakeTheLoadedAutomaticAttributesAndTheSav
 }
 
 }  // namespace
+
+TEST_F(ProgramSettingsIo, NewCircuitLinesTakeTheLoadedLineKindPatternsAndPitches)
+{
+    Put(L"CIRCUIT", L"PHASE", 3);
+    Put(L"CIRCUIT", L"PITCH_X", 45);
+    Put(L"CIRCUIT", L"OR_PITCH_Y", 75);
+    Put(L"PHASE_3", L"SPATTERN", 321);
+    Put(L"PHASE_3", L"POWER_EPATTERN", 213);
+    Put(L"PHASE_3", L"OR_3PATTERN", 132);
+    Load();
+
+    CElecLine connect;
+    SetCircuitLineDefaults2(connect);
+    EXPECT_EQ(connect.m_nPhaseStart, 3);
+    EXPECT_EQ(connect.m_nPatternStart, 321u);
+    EXPECT_EQ(connect.m_nPitchX, 45);
+    CElecLine power;
+    SetCircuitLineDefaults3(power);
+    EXPECT_EQ(power.m_nPatternEnd, 213u);
+    COR junction;
+    SetCircuitLineDefaults(junction);
+    EXPECT_EQ(junction.m_nPattern[2], 132u);
+    EXPECT_EQ(junction.m_nPitchY, 75);
+
+    // A phase count outside 1..4 draws single lines.
+    Put(L"CIRCUIT", L"PHASE", 7);
+    Reload();
+    SetCircuitLineDefaults2(connect);
+    EXPECT_EQ(connect.m_nPhaseStart, 1);
+    TheCircuitLineSettings() = CircuitLineSettings();
+}
