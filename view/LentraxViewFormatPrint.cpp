@@ -13,6 +13,7 @@
 #include "platform/core/files/Path.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/formatprint.h"
 #include "view/PrinterSettings.h"
 #include "view/ViewCommandDialogs.h"
 #include "view/ViewCommandGroups.h"
@@ -79,13 +80,23 @@ void CLentraxView::OnPrintFormat()
             }
             OnPrepareDC(&dc, &info);
             dc.StartPage();
-            ViewCommandDialogs().PrintFormatData(&dc, m_pPage, fields.scale, fields.offsetHX, fields.offsetHY,
-                                                 fields.offsetVX, fields.offsetVY, kFormatPrintOsPlatform);
+            const BOOL printed = ViewCommandDialogs().PrintFormatData(
+                &dc, m_pPage, fields.scale, fields.offsetHX, fields.offsetHY, fields.offsetVX, fields.offsetVY,
+                kFormatPrintOsPlatform);
             dc.EndPage();
             dc.EndDoc();
             FormatPrintEnableMain(TRUE);
             OnEndPrinting(&dc, &info);
             dc.Detach();
+            // An empty sheet alone would not tell the user why.
+            if (!printed) {
+                CString pattern;
+                pattern.LoadString(IDS_FORMATPRINT_UNREADABLE);
+                CString message;
+                message.Format(pattern,
+                               m_pPage != nullptr ? m_pPage->m_strPath.GetString() : L"");
+                AfxMessageBox(message, MB_ICONEXCLAMATION);
+            }
         }
     }
     EndWaitCursor();

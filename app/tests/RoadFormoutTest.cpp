@@ -194,6 +194,7 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     EXPECT_EQ(&ViewCommandDialogs(), KvFormoutViewCommandDialogs());
     KvRoadFormatPrint dialogs;
     SetViewCommandDialogs(&dialogs);
+    CScriptedUser user;
 
     // A page record that names another paper: the sheet follows the file.
     view->m_pPage->m_PageInfo.paperKind = 2;
@@ -214,18 +215,22 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
     EXPECT_TRUE(dialogs.lastResult);
+    EXPECT_TRUE(user.MessageBoxes().empty());
     ASSERT_TRUE(fs::exists(pdf));
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         fs::copy_file(pdf, fs::path(folder) / "road-formout-print-landscape.pdf",
                       fs::copy_options::overwrite_existing);
 
-    // A format file gone from the disk prints an empty sheet and loses nothing.
+    // A format file gone from the disk prints an empty sheet, says which
+    // file could not be read and loses nothing.
     const CString saved = view->m_pPage->m_strPath;
     view->m_pPage->m_strPath = dir.File("gone.ftl");
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(dialogs.printed, 3);
     EXPECT_FALSE(dialogs.lastResult);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.LastMessageBoxText().Find(dir.File("gone.ftl")), -1);
     view->m_pPage->m_strPath = saved;
 
     KvInstallFormoutHooks();
