@@ -22,6 +22,8 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/PrinterBlocksFile.h"
@@ -220,6 +222,18 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         fs::copy_file(pdf, fs::path(folder) / "road-formout-print-landscape.pdf",
                       fs::copy_options::overwrite_existing);
+
+    // The program's answer prints with the platform class the program
+    // detected: the dashed line of kind 2 takes the user-styled 2, 2 pattern.
+    {
+        CRecordingDC dc;
+        ASSERT_TRUE(KvFormoutViewCommandDialogs()->PrintFormatData(&dc, view->m_pPage, 1.0, 0, 0, 0, 0, -1));
+        bool dashed = false;
+        for (const GdiCall& call : dc.GetCalls("LineTo"))
+            dashed = dashed || ((call.pen.lopnStyle & PS_STYLE_MASK) == static_cast<DWORD>(PS_USERSTYLE) &&
+                                call.penStyleEntries == std::vector<DWORD>{2, 2});
+        EXPECT_TRUE(dashed);
+    }
 
     // A format file gone from the disk prints an empty sheet, says which
     // file could not be read and loses nothing.
