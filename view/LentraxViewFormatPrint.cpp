@@ -46,6 +46,12 @@ void CLentraxView::OnPrintFormat()
     fields.orientation = orientation;
     if (!ViewCommandDialogs().RunFormatOutDialog(*this, fields))
         return;
+    // The print window is the paper times (2 - scale) wide: other scales
+    // would print nothing, so no sheet is spent on them.
+    if (!(fields.scale > 0.0 && fields.scale < 2.0)) {
+        AfxMessageBox(IDS_FORMATPRINT_SCALE, MB_ICONEXCLAMATION);
+        return;
+    }
 
     BeginWaitCursor();
     printer.SetFolder(KvAppShell().GetProgramFolder());

@@ -42,11 +42,12 @@ class AppRoadFormout : public KvRoadTest {};
 struct KvRoadFormatPrint : CFormoutViewCommandDialogs {
     int asked = 0;
     int printed = 0;
+    double scale = 1.0;
     BOOL lastResult = FALSE;
     BOOL RunFormatOutDialog(CLentraxView&, KvFormatOutFields& fields) override
     {
         ++asked;
-        fields.scale = 1.0;
+        fields.scale = scale;
         return TRUE;
     }
     BOOL PrintFormatData(CDC* dc, CDataContainer* page, double scale, int hx, int hy, int vx, int vy,
@@ -246,6 +247,17 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_NE(user.LastMessageBoxText().Find(dir.File("gone.ftl")), -1);
     view->m_pPage->m_strPath = saved;
+
+    // A scale the print window cannot take is refused before a sheet is spent.
+    for (const double scale : {0.0, -1.0, 2.0, 50.0}) {
+        SCOPED_TRACE(scale);
+        user.ClearMessageBoxes();
+        dialogs.scale = scale;
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(dialogs.printed, 3);
+        EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    }
 
     KvInstallFormoutHooks();
     app.CloseAllDocuments(TRUE);
