@@ -20,7 +20,8 @@
 
 namespace {
 
-// The program runs on neither Windows family.
+// The platform class when none is known; the program's answer of the
+// command dialogs takes the class it detected at start-up instead.
 constexpr int kFormatPrintOsPlatform = -1;
 
 void FormatPrintEnableMain(BOOL enable)
