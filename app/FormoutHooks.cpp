@@ -1,5 +1,6 @@
 #include "app/FormoutHooks.h"
 
+#include "app/LentraxApp.h"
 #include "formats/PrintDialogs.h"
 #include "formout/FormatPrt.h"
 
@@ -13,7 +14,10 @@ BOOL CFormoutViewCommandDialogs::PrintFormatData(CDC* dc, CDataContainer* page, 
                                                  int vy, int osPlatform)
 {
     CFormatPrt prt;
-    prt.m_nOsPlatform = osPlatform;
+    // The platform class the program detected at start-up, as its own
+    // drawing pens use it; the view cannot see the program.
+    const auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+    prt.m_nOsPlatform = app != nullptr ? app->m_nPlatformClass : osPlatform;
     return prt.PrintFormatData(dc, page, scale, hx, hy, vx, vy) != 0;
 }
 

@@ -13,13 +13,15 @@
 #include "platform/core/files/Path.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
+#include "resources/ids/formatprint.h"
 #include "view/PrinterSettings.h"
 #include "view/ViewCommandDialogs.h"
 #include "view/ViewCommandGroups.h"
 
 namespace {
 
-// The program runs on neither Windows family.
+// The platform class when none is known; the program's answer of the
+// command dialogs takes the class it detected at start-up instead.
 constexpr int kFormatPrintOsPlatform = -1;
 
 void FormatPrintEnableMain(BOOL enable)
@@ -45,6 +47,12 @@ void CLentraxView::OnPrintFormat()
     fields.orientation = orientation;
     if (!ViewCommandDialogs().RunFormatOutDialog(*this, fields))
         return;
+    // The print window is the paper times (2 - scale) wide: other scales
+    // would print nothing, so no sheet is spent on them.
+    if (!(fields.scale > 0.0 && fields.scale < 2.0)) {
+        AfxMessageBox(IDS_FORMATPRINT_SCALE, MB_ICONEXCLAMATION);
+        return;
+    }
 
     BeginWaitCursor();
     printer.SetFolder(KvAppShell().GetProgramFolder());
@@ -79,13 +87,23 @@ void CLentraxView::OnPrintFormat()
             }
             OnPrepareDC(&dc, &info);
             dc.StartPage();
-            ViewCommandDialogs().PrintFormatData(&dc, m_pPage, fields.scale, fields.offsetHX, fields.offsetHY,
-                                                 fields.offsetVX, fields.offsetVY, kFormatPrintOsPlatform);
+            const BOOL printed = ViewCommandDialogs().PrintFormatData(
+                &dc, m_pPage, fields.scale, fields.offsetHX, fields.offsetHY, fields.offsetVX, fields.offsetVY,
+                kFormatPrintOsPlatform);
             dc.EndPage();
             dc.EndDoc();
             FormatPrintEnableMain(TRUE);
             OnEndPrinting(&dc, &info);
             dc.Detach();
+            // An empty sheet alone would not tell the user why.
+            if (!printed) {
+                CString pattern;
+                pattern.LoadString(IDS_FORMATPRINT_UNREADABLE);
+                CString message;
+                message.Format(pattern,
+                               m_pPage != nullptr ? m_pPage->m_strPath.GetString() : L"");
+                AfxMessageBox(message, MB_ICONEXCLAMATION);
+            }
         }
     }
     EndWaitCursor();

@@ -22,6 +22,8 @@
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/core/files/Path.h"
+#include "platform/gdi/Pen.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/PrinterBlocksFile.h"
@@ -40,11 +42,12 @@ class AppRoadFormout : public KvRoadTest {};
 struct KvRoadFormatPrint : CFormoutViewCommandDialogs {
     int asked = 0;
     int printed = 0;
+    double scale = 1.0;
     BOOL lastResult = FALSE;
     BOOL RunFormatOutDialog(CLentraxView&, KvFormatOutFields& fields) override
     {
         ++asked;
-        fields.scale = 1.0;
+        fields.scale = scale;
         return TRUE;
     }
     BOOL PrintFormatData(CDC* dc, CDataContainer* page, double scale, int hx, int hy, int vx, int vy,
@@ -194,6 +197,7 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     EXPECT_EQ(&ViewCommandDialogs(), KvFormoutViewCommandDialogs());
     KvRoadFormatPrint dialogs;
     SetViewCommandDialogs(&dialogs);
+    CScriptedUser user;
 
     // A page record that names another paper: the sheet follows the file.
     view->m_pPage->m_PageInfo.paperKind = 2;
@@ -214,19 +218,46 @@ TEST_P(AppRoadFormout, TheViewsFormatPrintDrawsTheFormatThroughFormout)
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
     EXPECT_TRUE(dialogs.lastResult);
+    EXPECT_TRUE(user.MessageBoxes().empty());
     ASSERT_TRUE(fs::exists(pdf));
     if (const char* folder = std::getenv("KV_SCREENSHOTS"))
         fs::copy_file(pdf, fs::path(folder) / "road-formout-print-landscape.pdf",
                       fs::copy_options::overwrite_existing);
 
-    // A format file gone from the disk prints an empty sheet and loses nothing.
+    // The program's answer prints with the platform class the program
+    // detected: the dashed line of kind 2 takes the user-styled 2, 2 pattern.
+    {
+        CRecordingDC dc;
+        ASSERT_TRUE(KvFormoutViewCommandDialogs()->PrintFormatData(&dc, view->m_pPage, 1.0, 0, 0, 0, 0, -1));
+        bool dashed = false;
+        for (const GdiCall& call : dc.GetCalls("LineTo"))
+            dashed = dashed || ((call.pen.lopnStyle & PS_STYLE_MASK) == static_cast<DWORD>(PS_USERSTYLE) &&
+                                call.penStyleEntries == std::vector<DWORD>{2, 2});
+        EXPECT_TRUE(dashed);
+    }
+
+    // A format file gone from the disk prints an empty sheet, says which
+    // file could not be read and loses nothing.
     const CString saved = view->m_pPage->m_strPath;
     view->m_pPage->m_strPath = dir.File("gone.ftl");
     view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(dialogs.printed, 3);
     EXPECT_FALSE(dialogs.lastResult);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.LastMessageBoxText().Find(dir.File("gone.ftl")), -1);
     view->m_pPage->m_strPath = saved;
+
+    // A scale the print window cannot take is refused before a sheet is spent.
+    for (const double scale : {0.0, -1.0, 2.0, 50.0}) {
+        SCOPED_TRACE(scale);
+        user.ClearMessageBoxes();
+        dialogs.scale = scale;
+        view->SendMessage(WM_COMMAND, ID_VIEW_PRINT_FORMAT, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(dialogs.printed, 3);
+        EXPECT_EQ(user.MessageBoxes().size(), 1u);
+    }
 
     KvInstallFormoutHooks();
     app.CloseAllDocuments(TRUE);
