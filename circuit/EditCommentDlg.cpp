@@ -394,6 +394,11 @@ void CEditCommentDlg::OnDevelopMainSub() { DevelopComments(1); }
 
 void CEditCommentDlg::OnDevelopSetting()
 {
+    // Develop Comments stores its line-break choice itself: show that one,
+    // so OK here does not write an older choice over it.
+    m_bTurn = WindowProfileInt(L"TURN", m_bTurn);
+    m_nTurnBytes = WindowProfileInt(L"TURNBYTES", m_nTurnBytes);
+    m_bWordWrap = WindowProfileInt(L"WORDWRAP", m_bWordWrap);
     CExpcomSymnbDlg dialog(this);
     dialog.m_nSymbolMain = m_nSymbolMain;
     dialog.m_nSymbolMainSub = m_nSymbolMainSub;

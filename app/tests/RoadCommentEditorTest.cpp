@@ -155,6 +155,20 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
         });
         user.AnswerDialog(CExpCommentWarnDialog::IDD, IDOK);
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_COMPOUND_DEVELOP);
+
+        // The line break chosen in Develop Comments is what Development
+        // Setting shows afterwards.
+        user.OnDialog(CExpCommentWarnDialog::IDD, [](CDialogDriver& warn) {
+            warn.SetText(CExpCommentWarnDialog::IDC_TURN_BYTES, L"40");
+            warn.Click(IDOK);
+        });
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_MAIN);
+        user.OnDialog(CExpcomSymnbDlg::IDD, [](CDialogDriver& setting) {
+            EXPECT_EQ(setting.Text(CExpcomSymnbDlg::IDC_TURN_BYTES), L"40");
+            setting.Click(IDOK);
+        });
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_SETTING);
+        EXPECT_EQ(program->GetProfileInt(L"EDITCOMMENT", L"TURNBYTES", 0), 40u);
         general->m_grid.SetItemText(1, 4, L"pump motor");
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
     });
@@ -162,7 +176,7 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     CScriptedUser::Pump();
     EXPECT_TRUE(ran);
     EXPECT_EQ(std::count(user.DialogsRun().begin(), user.DialogsRun().end(), 511u), 1);
-    EXPECT_EQ(recorder.expansions, (std::vector<std::tuple<int, int, int>>{{2, 0, 2}}));
+    EXPECT_EQ(recorder.expansions, (std::vector<std::tuple<int, int, int>>{{2, 0, 2}, {2, 0, 0}}));
     // The table was written beside the drawing when the window closed, and
     // the drawing's contact comments follow it.
     CFile ctb;
