@@ -190,6 +190,28 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     CString comment;
     EXPECT_TRUE(LookupContactComment(*view->GetDocument(), L"X001", comment));
     EXPECT_EQ(comment, L"pump motor");
+
+    // The window keeps its place: moved and closed, it opens there again.
+    const CRect placed(40, 50, 740, 570);
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        d.Dialog()->MoveWindow(&placed);
+        d.Dialog()->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    const int stored[4] = {static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"POSX", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"POSY", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"WIDTH", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"HEIGHT", -1))};
+    EXPECT_EQ(CRect(stored[0], stored[1], stored[0] + stored[2], stored[1] + stored[3]), placed);
+    CRect reopened;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        d.Dialog()->GetWindowRect(&reopened);
+        d.Dialog()->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(reopened, placed);
 }
 
 TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
