@@ -29,6 +29,14 @@ void WriteWindowInt(const wchar_t* key, int value)
         app->WriteProfileInt(kWindowSection, key, value);
 }
 
+// Enter is swallowed so that it never closes the window, except where a
+// cell's in-place editor wants it to end its edit.
+bool EnterForAnEditor(const MSG* msg)
+{
+    const auto code = ::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    return (code & DLGC_WANTALLKEYS) != 0;
+}
+
 }  // namespace
 
 // ---- the tab control ----
@@ -40,7 +48,7 @@ END_MESSAGE_MAP()
 BOOL CEditCommentBaseTab::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
-        return TRUE;
+        return EnterForAnEditor(pMsg) ? FALSE : TRUE;
     return CTabCtrl::PreTranslateMessage(pMsg);
 }
 
@@ -127,7 +135,7 @@ void CEditCommentDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CEditCommentDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
-        return TRUE;
+        return EnterForAnEditor(pMsg) ? FALSE : TRUE;
     return CResizingDialog::PreTranslateMessage(pMsg);
 }
 
