@@ -29,6 +29,14 @@ void WriteWindowInt(const wchar_t* key, int value)
         app->WriteProfileInt(kWindowSection, key, value);
 }
 
+// Enter is swallowed so that it never closes the window, except where a
+// cell's in-place editor wants it to end its edit.
+bool EnterForAnEditor(const MSG* msg)
+{
+    const auto code = ::SendMessage(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    return (code & DLGC_WANTALLKEYS) != 0;
+}
+
 }  // namespace
 
 // ---- the tab control ----
@@ -40,7 +48,7 @@ END_MESSAGE_MAP()
 BOOL CEditCommentBaseTab::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
-        return TRUE;
+        return EnterForAnEditor(pMsg) ? FALSE : TRUE;
     return CTabCtrl::PreTranslateMessage(pMsg);
 }
 
@@ -127,7 +135,7 @@ void CEditCommentDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CEditCommentDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
-        return TRUE;
+        return EnterForAnEditor(pMsg) ? FALSE : TRUE;
     return CResizingDialog::PreTranslateMessage(pMsg);
 }
 
@@ -394,6 +402,11 @@ void CEditCommentDlg::OnDevelopMainSub() { DevelopComments(1); }
 
 void CEditCommentDlg::OnDevelopSetting()
 {
+    // Develop Comments stores its line-break choice itself: show that one,
+    // so OK here does not write an older choice over it.
+    m_bTurn = WindowProfileInt(L"TURN", m_bTurn);
+    m_nTurnBytes = WindowProfileInt(L"TURNBYTES", m_nTurnBytes);
+    m_bWordWrap = WindowProfileInt(L"WORDWRAP", m_bWordWrap);
     CExpcomSymnbDlg dialog(this);
     dialog.m_nSymbolMain = m_nSymbolMain;
     dialog.m_nSymbolMainSub = m_nSymbolMainSub;

@@ -206,6 +206,11 @@ void CEditDictionary::CollectMainTexts(CStringList& mains) const
 int CEditDictionary::ImportText(const CString& path, int skip, const int types[10], BOOL add)
 {
     CWaitCursor wait;
+    // Read first: a file that does not open leaves the rows as they are,
+    // even when it was to replace them.
+    CStringList lines;
+    if (!ReadTextFileLines(path, lines))
+        return 0;
     int row = m_grid.GetRowCount() - 1;
     if (!add) {
         m_grid.DeleteAllDataRows();
@@ -218,9 +223,6 @@ int CEditDictionary::ImportText(const CString& path, int skip, const int types[1
     for (POSITION pos = mains.GetHeadPosition(); pos;)
         known.insert(static_cast<const wchar_t*>(mains.GetNext(pos)));
 
-    CStringList lines;
-    if (!ReadTextFileLines(path, lines))
-        return 0;
     CWnd* progress = GetDlgItem(IDC_PROGRESS);
     if (progress != nullptr) {
         progress->SendMessage(PBM_SETRANGE32, 1, static_cast<LPARAM>(lines.GetCount()));

@@ -155,6 +155,20 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
         });
         user.AnswerDialog(CExpCommentWarnDialog::IDD, IDOK);
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_COMPOUND_DEVELOP);
+
+        // The line break chosen in Develop Comments is what Development
+        // Setting shows afterwards.
+        user.OnDialog(CExpCommentWarnDialog::IDD, [](CDialogDriver& warn) {
+            warn.SetText(CExpCommentWarnDialog::IDC_TURN_BYTES, L"40");
+            warn.Click(IDOK);
+        });
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_MAIN);
+        user.OnDialog(CExpcomSymnbDlg::IDD, [](CDialogDriver& setting) {
+            EXPECT_EQ(setting.Text(CExpcomSymnbDlg::IDC_TURN_BYTES), L"40");
+            setting.Click(IDOK);
+        });
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_SETTING);
+        EXPECT_EQ(program->GetProfileInt(L"EDITCOMMENT", L"TURNBYTES", 0), 40u);
         general->m_grid.SetItemText(1, 4, L"pump motor");
         window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
     });
@@ -162,7 +176,7 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     CScriptedUser::Pump();
     EXPECT_TRUE(ran);
     EXPECT_EQ(std::count(user.DialogsRun().begin(), user.DialogsRun().end(), 511u), 1);
-    EXPECT_EQ(recorder.expansions, (std::vector<std::tuple<int, int, int>>{{2, 0, 2}}));
+    EXPECT_EQ(recorder.expansions, (std::vector<std::tuple<int, int, int>>{{2, 0, 2}, {2, 0, 0}}));
     // The table was written beside the drawing when the window closed, and
     // the drawing's contact comments follow it.
     CFile ctb;
@@ -176,6 +190,28 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     CString comment;
     EXPECT_TRUE(LookupContactComment(*view->GetDocument(), L"X001", comment));
     EXPECT_EQ(comment, L"pump motor");
+
+    // The window keeps its place: moved and closed, it opens there again.
+    const CRect placed(40, 50, 740, 570);
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        d.Dialog()->MoveWindow(&placed);
+        d.Dialog()->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    const int stored[4] = {static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"POSX", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"POSY", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"WIDTH", -1)),
+                           static_cast<int>(program->GetProfileInt(L"EDITCOMMENT", L"HEIGHT", -1))};
+    EXPECT_EQ(CRect(stored[0], stored[1], stored[0] + stored[2], stored[1] + stored[3]), placed);
+    CRect reopened;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        d.Dialog()->GetWindowRect(&reopened);
+        d.Dialog()->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(reopened, placed);
 }
 
 TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)

@@ -9,6 +9,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 
 #include <gtest/gtest.h>
@@ -399,4 +400,21 @@ TEST(EditCommentWindow, CompoundDevelopmentWithNothingChosenCannotDevelop)
     w.Command(CEditCommentDlg::ID_COMPOUND_DEVELOP);
     EXPECT_FALSE(developEnabled);
     EXPECT_TRUE(w.frame.requests.empty());
+}
+
+TEST(EditCommentWindow, EnterNeverClosesTheWindowAndEndsAnEditInACell)
+{
+    CommentWindow w;
+    CEditCommentCoilDlg& general = w.General();
+    // Outside an edit, Enter on the grid starts editing the focus cell.
+    general.m_grid.SetFocusCell(1, 4);
+    ASSERT_TRUE(KvUserKey(general.m_grid.GetSafeHwnd(), VK_RETURN));
+    ASSERT_TRUE(::IsWindow(w.window->GetSafeHwnd()));
+    HWND editor = ::GetFocus();
+    ASSERT_NE(editor, general.m_grid.GetSafeHwnd());
+    // Inside it, Enter takes the typed text into the cell.
+    ::SetWindowText(editor, L"typed");
+    KvUserKey(editor, VK_RETURN);
+    EXPECT_TRUE(::IsWindow(w.window->GetSafeHwnd()));
+    EXPECT_EQ(general.m_grid.GetItemText(1, 4), L"typed");
 }

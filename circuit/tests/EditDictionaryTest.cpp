@@ -111,13 +111,19 @@ TEST(EditDictionary, ImportSkipsKnownMainsTrimsAndCountsOnlyAddedRows)
         EXPECT_EQ(user.MessageBoxes().size(), 2u);
         EXPECT_EQ(ListPairs(e.list), (DicPairs{{L"Motor", L"M"}}));
     }
-    // A file that does not open imports nothing and says nothing.
-    user.ClearMessageBoxes();
-    e.Run(user, [&](CEditDictionary& dialog, CDialogDriver& d) {
-        EXPECT_EQ(dialog.ImportText(e.folder.File("missing.csv"), 0, kDicMainThenSub, TRUE), 0);
-        d.Click(IDCANCEL);
-    });
-    EXPECT_TRUE(user.MessageBoxes().empty());
+    // A file that does not open imports nothing and says nothing; with
+    // replace the rows shown stay too, so OK keeps the dictionary.
+    for (const BOOL add : {TRUE, FALSE}) {
+        SCOPED_TRACE(add);
+        user.ClearMessageBoxes();
+        e.Run(user, [&](CEditDictionary& dialog, CDialogDriver& d) {
+            EXPECT_EQ(dialog.ImportText(e.folder.File("missing.csv"), 0, kDicMainThenSub, add), 0);
+            EXPECT_EQ(GridPairs(dialog), (DicPairs{{L"Motor", L"M"}}));
+            d.Click(IDOK);
+        });
+        EXPECT_TRUE(user.MessageBoxes().empty());
+        EXPECT_EQ(ListPairs(e.list), (DicPairs{{L"Motor", L"M"}}));
+    }
 }
 
 TEST(EditDictionary, OkSortsByMainTextKeepsSubOnlyRowsAndDropsEmptyOnes)

@@ -106,12 +106,19 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
         }
     }
     HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);
+    RECT before{};
+    ::GetWindowRect(h, &before);
     const LRESULT setFocus = ::SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!IsWindow(h))
         return FALSE;
     if (setFocus != 0 && first != nullptr && (style & WS_CHILD) == 0)
         ::SetFocus(first);
-    if ((style & WS_CHILD) == 0 && (modal || (t.m_style & DS_CENTER) != 0) && m_hWnd != nullptr)
+    // A dialog that placed itself while it initialised (a position kept
+    // from its last use) stays there; the others are centred.
+    RECT after{};
+    ::GetWindowRect(h, &after);
+    const bool placed = after.left != before.left || after.top != before.top;
+    if ((style & WS_CHILD) == 0 && (modal || (t.m_style & DS_CENTER) != 0) && !placed && m_hWnd != nullptr)
         CenterWindow();
     if (modal || (t.m_style & WS_VISIBLE) != 0)
         ::ShowWindow(h, SW_SHOW);

@@ -1,6 +1,7 @@
 // Dialogs from the test resource script, driven by the scripted user.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/core/ResourceTable.h"
@@ -224,6 +225,42 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels)
     EXPECT_EQ(first.DoModal(), IDOK);
     EXPECT_EQ(second.DoModal(), IDCANCEL);
     EXPECT_TRUE(user.DialogsLeftOpen().empty());
+}
+
+// A modal dialog is centred, unless it placed itself while it initialised
+// (a place kept from its last use).
+TEST_F(DialogTest, ModalDialogIsCentredUnlessItPlacedItself)
+{
+    class CPlacedDlg : public CSampleDlg {
+    public:
+        CPoint at{-1, -1};
+        BOOL OnInitDialog() override
+        {
+            const BOOL focus = CSampleDlg::OnInitDialog();
+            if (at.x >= 0)
+                SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return focus;
+        }
+    };
+    for (const CPoint at : {CPoint(-1, -1), CPoint(23, 37)}) {
+        SCOPED_TRACE(at.x);
+        CRect shown;
+        user.OnDialog(IDD_SAMPLE, [&](CDialogDriver& d) {
+            d.Dialog()->GetWindowRect(&shown);
+            d.Click(IDCANCEL);
+        });
+        CPlacedDlg dlg;
+        dlg.at = at;
+        dlg.DoModal();
+        if (at.x >= 0) {
+            EXPECT_EQ(shown.TopLeft(), at);
+        } else {
+            RECT screen{};
+            ::SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+            EXPECT_NE(shown.TopLeft(), CPoint(0, 0));
+            EXPECT_LE(std::abs(shown.CenterPoint().x - CRect(screen).CenterPoint().x), 1);
+        }
+    }
 }
 
 TEST_F(DialogTest, UnscriptedDialogIsRecordedNotShown)
