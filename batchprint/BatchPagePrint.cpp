@@ -172,9 +172,11 @@ BOOL CBatchRun::PrintPages()
         WofP wofp;
         wofp.cx = wofp.vx = static_cast<DWORD>(width);
         wofp.cy = wofp.vy = static_cast<DWORD>(height);
-        wofp.left = (paper[0] - width / fit) / 2.0 - shift.x;
+        // A selection print's area offset brings the selection's centre to
+        // the paper's centre, about which the magnification works.
+        wofp.left = (paper[0] - width / fit) / 2.0 - shift.x - m_tokens.areaOffset.x;
         wofp.right = wofp.left + width / fit;
-        wofp.bottom = (paper[1] - height / fit) / 2.0 - shift.y;
+        wofp.bottom = (paper[1] - height / fit) / 2.0 - shift.y - m_tokens.areaOffset.y;
         wofp.top = wofp.bottom + height / fit;
         {
             CEntityRenderer renderer(nullptr, &info, &wofp, paper[0], paper[1]);
