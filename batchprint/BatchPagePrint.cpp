@@ -182,6 +182,21 @@ BOOL CBatchRun::PrintPages()
             CEntityRenderer renderer(nullptr, &info, &wofp, paper[0], paper[1]);
             renderer.m_bPrinting = 1;
             renderer.m_bMonochrome = m_tokens.monochrome ? 1 : 0;
+            // The page's format (title block) under the page, as the
+            // drawing shows it.
+            if (!info.m_strFormatName.IsEmpty()) {
+                KvCacheEntry format = m_loader.FindCachedFormat(info.m_strFormatName);
+                if (!format && m_loader.LoadFormat(info.m_strFormatName))
+                    format = m_loader.FindCachedFormat(info.m_strFormatName);
+                if (format) {
+                    renderer.DrawReferenceArea(&dc, &format->m_RefArea, 0);
+                    if (format->m_pList != nullptr && !format->m_pList->IsEmpty()) {
+                        renderer.m_bFormat = 1;
+                        renderer.DrawEntityList(&dc, format->m_pList, -1);
+                        renderer.m_bFormat = 0;
+                    }
+                }
+            }
             renderer.DrawEntityList(&dc, &list, -1);
         }
         FreeList(list);
