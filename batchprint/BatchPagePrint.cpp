@@ -172,14 +172,31 @@ BOOL CBatchRun::PrintPages()
         WofP wofp;
         wofp.cx = wofp.vx = static_cast<DWORD>(width);
         wofp.cy = wofp.vy = static_cast<DWORD>(height);
-        wofp.left = (paper[0] - width / fit) / 2.0 - shift.x;
+        // A selection print's area offset brings the selection's centre to
+        // the paper's centre, about which the magnification works.
+        wofp.left = (paper[0] - width / fit) / 2.0 - shift.x - m_tokens.areaOffset.x;
         wofp.right = wofp.left + width / fit;
-        wofp.bottom = (paper[1] - height / fit) / 2.0 - shift.y;
+        wofp.bottom = (paper[1] - height / fit) / 2.0 - shift.y - m_tokens.areaOffset.y;
         wofp.top = wofp.bottom + height / fit;
         {
             CEntityRenderer renderer(nullptr, &info, &wofp, paper[0], paper[1]);
             renderer.m_bPrinting = 1;
             renderer.m_bMonochrome = m_tokens.monochrome ? 1 : 0;
+            // The page's format (title block) under the page, as the
+            // drawing shows it.
+            if (!info.m_strFormatName.IsEmpty()) {
+                KvCacheEntry format = m_loader.FindCachedFormat(info.m_strFormatName);
+                if (!format && m_loader.LoadFormat(info.m_strFormatName))
+                    format = m_loader.FindCachedFormat(info.m_strFormatName);
+                if (format) {
+                    renderer.DrawReferenceArea(&dc, &format->m_RefArea, 0);
+                    if (format->m_pList != nullptr && !format->m_pList->IsEmpty()) {
+                        renderer.m_bFormat = 1;
+                        renderer.DrawEntityList(&dc, format->m_pList, -1);
+                        renderer.m_bFormat = 0;
+                    }
+                }
+            }
             renderer.DrawEntityList(&dc, &list, -1);
         }
         FreeList(list);

@@ -273,6 +273,7 @@ KvPrintRequest CPrintoutDialog::ToRequest() const
     r.fineness = m_nFineness;
     r.pages = m_strPages;
     r.range = m_nRange;
+    r.areaMode = m_nAreaMode;
     r.coilComment = m_nCoilComment;
     r.copies = m_nCopies;
     r.collate = m_bCollate;
@@ -342,9 +343,10 @@ BOOL CPrintoutDialog::OnInitDialog()
     m_bPaintW2B = PoProfileInt(L"PRINTOUT", L"PAINT_W2B", 1);
     m_strPrinter = KvPrintHost().PrinterName();
     m_strCoverFormat2 = PoBaseNameOf(TheProgramSettings().cover.format2);
-    // Printing only the selection needs a writer of selection copies,
-    // which this program does not have: the range stays off.
-    if (m_nRange == 3)
+    // An existing selection is what gets printed by default.
+    if (m_bSelection && m_strDrawing == m_strDocumentPath)
+        m_nRange = 3;
+    else if (m_nRange == 3)
         m_nRange = 4;
 
     CDialog::OnInitDialog();
@@ -385,9 +387,10 @@ void CPrintoutDialog::ApplyRangeRules()
     PoEnable(this, PO_IDC_PAGES, list);
     PoEnable(this, PO_IDC_PAGE_LIST, list);
     PoEnable(this, PO_IDC_PAGES_HINT, list);
-    PoEnable(this, PO_IDC_RANGE_SELECTION, FALSE);
-    PoEnable(this, PO_IDC_AREA_MODE, FALSE);
-    PoEnable(this, PO_IDC_RANGE_CURRENT, m_strDrawing == m_strDocumentPath);
+    const BOOL own = m_strDrawing == m_strDocumentPath;
+    PoEnable(this, PO_IDC_RANGE_SELECTION, m_bSelection && own);
+    PoEnable(this, PO_IDC_AREA_MODE, m_bSelection && own && range == 3);
+    PoEnable(this, PO_IDC_RANGE_CURRENT, own);
     PoEnable(this, PO_IDC_PAGE_TYPE, range != 3);
 }
 

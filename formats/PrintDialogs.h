@@ -61,6 +61,9 @@ public:
     int m_nCurrentPage = 0;
     CString m_strDocumentPath;
     int m_bDetails = 0;
+    // Set by the caller when the current command holds a selection: "Only
+    // Selected Elements" is offered and chosen.
+    int m_bSelection = 0;
     // The document printed when the dialog stays open after Print.
     CLentraxDoc* m_pDocument = nullptr;
 

@@ -9,7 +9,12 @@
 #include "common/PageSelection.h"
 #include "common/PathNames.h"
 #include "common/SystemHelpers.h"
+#include "commands/PDFuncManager.h"
+#include "common/PageGrid.h"
+#include "document/DocumentFrameLink.h"
 #include "document/DrawingSideData.h"
+#include "files/ClipFileSave.h"
+#include "view/LentraxView.h"
 #include "document/LentraxDoc.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -27,6 +32,7 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 #include <filesystem>
@@ -98,6 +104,17 @@ void PhAgeFile(const CString& path, int seconds)
         return;
     status.m_mtime = status.m_mtime - CTimeSpan(0, 0, 0, seconds);
     CFile::SetStatus(path, status);
+}
+
+CLentraxView* PhActiveLentraxView(CLentraxDoc& doc)
+{
+    CView* view = nullptr;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+        if (CFrameWnd* child = frame->GetActiveFrame())
+            view = child->GetActiveView();
+    if (view == nullptr || view->GetDocument() != &doc)
+        return nullptr;
+    return dynamic_cast<CLentraxView*>(view);
 }
 
 }  // namespace
@@ -319,6 +336,33 @@ BOOL KvWriteDrawingPrintIni(const CString& iniPath, const CString& programIni, c
     return TRUE;
 }
 
+// ---- selection prints ----
+
+KvAreaFit KvFitAreaToPaper(double x1, double y1, double x2, double y2, int paperWidth, int paperHeight)
+{
+    KvAreaFit fit;
+    CDoubleRect area(x1, y1, x2, y2);
+    area.NormalizeRect();
+    const double margin = 0.23 * std::min(area.Width(), area.Height());
+    area.InflateRect(margin, margin);
+    const CDoublePoint centre = area.CenterPoint();
+    fit.offsetX = paperWidth / 2.0 - centre.x;
+    fit.offsetY = paperHeight / 2.0 - centre.y;
+    if (area.Width() <= 0.0 || area.Height() <= 0.0 || paperWidth <= 0 || paperHeight <= 0)
+        return fit;
+    if (area.Width() / area.Height() > static_cast<double>(paperWidth) / paperHeight)
+        fit.scale = paperWidth / area.Width();
+    else
+        fit.scale = paperHeight / area.Height();
+    return fit;
+}
+
+BOOL KvHasPrintableSelection()
+{
+    const CObList* selection = CPDFuncManager::GetSelectionList();
+    return CPDFuncManager::HasSelection() != 0 && selection != nullptr && !selection->IsEmpty();
+}
+
 // ---- starting the programs ----
 
 CString KvFindPrintProgram(const CString& name)
@@ -374,9 +418,6 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
             DeleteFile(stale.GetString());
         }
     }
-    if (doc.m_ZbnHeader.authenticated == 0)
-        doc.SaveModifiedPages();
-
     const bool other = r.drawing != docPath;
     // Nothing deletes the job's files when KVPTR does not get them.
     auto dropJobFiles = [&copy] {
@@ -384,6 +425,39 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
                                     PhSideFile(copy, L"CTB"), PhSideFile(copy, L"SGN"), PhSideFile(copy, L"OPD")})
             DeleteFile(path.GetString());
     };
+    KvAreaFit area;
+    area.scale = r.scale;
+    if (r.range == 3) {
+        // The copy holds every page, the current one with only the
+        // selection of the view that shows it.
+        CLentraxView* view = PhActiveLentraxView(doc);
+        const CObList* selection = CPDFuncManager::GetSelectionList();
+        const CPageInfo* record = view != nullptr ? view->GetRenderPageRecord() : nullptr;
+        CDoubleRect extent;
+        BOOL written = FALSE;
+        if (record != nullptr && selection != nullptr && !selection->IsEmpty()) {
+            CWaitCursor wait;
+            written = CClipFileSave::WritePrintCopy(doc, copy, r.currentPage, selection, view->GetRenderPage(),
+                                                    *record, [view](CObList* list) { return view->GetEntitiesExtent(list); },
+                                                    extent);
+        }
+        if (!written || extent.IsRectEmpty()) {
+            dropJobFiles();
+            AfxMessageBox(24284, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        r.pages.Format(L"%d", r.currentPage);
+        if (r.areaMode == 1) {
+            int paper[2] = {};
+            GetPaperSize(record->paperKind, paper);
+            area = KvFitAreaToPaper(extent.x1, extent.y1, extent.x2, extent.y2, paper[0], paper[1]);
+            r.scale = area.scale;
+        }
+        PhWriteCopyReferences(doc, copy);
+        PhCopySideFiles(docPath, copy);
+    } else {
+    if (doc.m_ZbnHeader.authenticated == 0)
+        doc.SaveModifiedPages();
     {
         CWaitCursor wait;
         // The document keeps its file open: the stamp and the copy share
@@ -402,10 +476,11 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
                 PhAgeFile(ref, 10000);
         }
         PhCopySideFiles(r.drawing, copy);
-        const CString opd = PhSideFile(other ? r.drawing : docPath, L"OPD");
-        if (FileExists(opd))
-            CopyFile(opd.GetString(), PhSideFile(copy, L"OPD").GetString(), FALSE);
     }
+    }
+    const CString opd = PhSideFile(other ? r.drawing : docPath, L"OPD");
+    if (FileExists(opd))
+        CopyFile(opd.GetString(), PhSideFile(copy, L"OPD").GetString(), FALSE);
 
     const CString ini = KvPrintJobIniPath(copy);
     if (!KvWriteDrawingPrintIni(ini, KvPathCombine(PhProgramFolder(), L"KVPTR.INI"), r, PhFileNameOf(docPath))) {
@@ -414,7 +489,7 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
         return FALSE;
     }
     const AppSettingValues& app = TheAppSettingValues();
-    const CString parameters = KvDrawingPrintParameters(app.pathSymbol, app.pathFormat, copy, r);
+    const CString parameters = KvDrawingPrintParameters(app.pathSymbol, app.pathFormat, copy, r, area.offsetX, area.offsetY);
     if (!KvStartPrintProgram(L"KVPTR.EXE", parameters)) {
         dropJobFiles();
         return FALSE;
@@ -479,6 +554,7 @@ void PhRunDrawingPrint(CLentraxDoc& doc, int currentPage, const CString* pageLis
         dialog.m_nRange = 5;
         dialog.m_strPages = *pageList;
     }
+    dialog.m_bSelection = KvHasPrintableSelection() && PhActiveLentraxView(doc) != nullptr;
     dialog.m_pDocument = &doc;
     if (dialog.DoModal() != IDOK)
         return;
@@ -506,6 +582,7 @@ void KvPrintDocument(CLentraxDoc& doc)
     const int page = PhActiveViewPage(doc);
     if (page == 0 && kind != 3)
         return;
+    DocumentFrameLink().CloseReferencePopups();
     if (kind == 1) {
         if (doc.GetPageData(page) == nullptr)
             return;

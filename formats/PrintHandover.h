@@ -24,6 +24,7 @@ struct KvPrintRequest {
     int fineness = 0;
     CString pages;        // the page text KVPTR gets
     int range = 4;        // 0 all, 1 marked, 2 not marked, 3 selection, 4 current page, 5 typed list
+    int areaMode = 1;     // selection print: 0 as drawn, 1 expanded to the paper
     int coilComment = 0;
     int copies = 1;
     int collate = 0;
@@ -53,6 +54,16 @@ int KvPageTypeMask(int pageType);
 // Every comma-separated item n or a-b with 1 <= a <= b <= pageCount; an
 // empty text or an empty item fails.
 BOOL KvIsValidPageList(const CString& text, int pageCount);
+
+// An expanded selection print: the selection's extent grown on every side
+// by 0.23 times its smaller side and centred on the paper (0.1 mm); the
+// scale fills the paper along the side that limits it (1 for a rectangle
+// without area).
+struct KvAreaFit {
+    double scale = 1.0;
+    double offsetX = 0.0, offsetY = 0.0;
+};
+KvAreaFit KvFitAreaToPaper(double x1, double y1, double x2, double y2, int paperWidth, int paperHeight);
 
 // The copy's path: "<tempFolder>\<base>-n.<ext>" with the first free n.
 CString KvPrintCopyPath(const CString& tempFolder, const CString& drawing);
@@ -91,6 +102,9 @@ int KvHasPageOfClass(CLentraxDoc& doc, int pageKind, const CString& pages);
 void KvPrintDocument(CLentraxDoc& doc);
 // Whether File > Print is offered for the document's kind (1, 3, 4, 5).
 BOOL KvCanPrintDocument(const CLentraxDoc* doc);
+// Whether the current command holds a selection that "Only Selected
+// Elements" can print.
+BOOL KvHasPrintableSelection();
 // The frame's print of a page list (ascending, no repeats): the Print
 // dialog opened at "Specify Pages" with the list.
 void KvPrintPageList(CLentraxDoc& doc, const std::vector<WORD>& pages);

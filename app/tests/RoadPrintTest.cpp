@@ -6,6 +6,8 @@
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/LibraryFileCommands.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -13,6 +15,7 @@
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "view/LentraxView.h"
 
@@ -125,7 +128,7 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     user.QueueMessageBoxAnswer(IDOK);
     user.OnDialog(625, [&](CDialogDriver& d) {
         EXPECT_FALSE(d.IsEnabled(1802));
-        EXPECT_FALSE(d.IsEnabled(2112));  // no selection copies here
+        EXPECT_FALSE(d.IsEnabled(2112));  // nothing is selected
         d.Click(2114);
         EXPECT_TRUE(d.IsEnabled(1802));
         // Details >> shows the output options.
@@ -178,6 +181,65 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     EXPECT_EQ(second[3], "1");
 }
 
+// A selected figure prints alone: the dialog opens at "Only Selected
+// Elements", the copy's page holds the selection and nothing else, and the
+// expanded area fits the paper.
+TEST_P(AppRoadPrint, OnlyTheSelectedElementsGoToTheCopy)
+{
+    KvInstallRecordingKvptr(home);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "area.pdn", 1);
+    KvPrintRoadRun run;
+    ASSERT_TRUE(run.Start(drawing));
+    CDataContainer* page = run.view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    page->m_pList->AddTail(new CMovePen(CDoublePoint(1200, 1200)));
+    page->m_pList->AddTail(new CLine(CDoublePoint(1600, 1400)));
+    run.view->Invalidate();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedUser::Pump();
+    CScriptedMouse mouse(run.view);
+    mouse.Click(run.view->ScrolledToClient(run.view->WorldToDevice(CDoublePoint(1400, 1300))));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+
+    CScriptedUser user;
+    bool chosen = false;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        chosen = d.CheckState(2112) == BST_CHECKED && d.IsEnabled(2112) && d.IsEnabled(2029) && !d.IsEnabled(2105);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(chosen);
+    const std::vector<std::string> args = KvRecordedArguments(home, 0);
+    ASSERT_EQ(args.size(), 22u);
+    EXPECT_EQ(args[3], "1");
+    EXPECT_EQ(args[17], "-1");
+    EXPECT_NE(args[4], "1.000000");
+    EXPECT_NE(args[13], "0.000000");
+
+    CFile copy;
+    ASSERT_TRUE(copy.Open(CString(args[2].c_str()), CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    ZbnHeaderED header;
+    ASSERT_TRUE(reader.ZumenHeaderRead(copy));
+    header = reader.m_ZbnHeader;
+    UINT count = 0;
+    CPageInfo info;
+    ASSERT_TRUE(reader.OpenedZbnDataRead(copy, &header, 1, count, &info));
+    EXPECT_EQ(list.GetCount(), 2);  // the pen move and the selected line
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+    CObList other;
+    CDLL_Rawfile otherReader(&other);
+    ASSERT_TRUE(otherReader.OpenedZbnDataRead(copy, &header, 2, count, &info));
+    EXPECT_EQ(other.GetCount(), 7);  // page 2 as it is
+    while (!other.IsEmpty())
+        delete static_cast<CEntity*>(other.RemoveHead());
+}
+
 // With no stand-in the program folder has no KVPTR: the one built beside the
 // program prints the pages to the PDF pseudo-printer and deletes its copy.
 TEST_P(AppRoadPrint, ThePrintedPagesArriveAsAPdf)
@@ -196,7 +258,10 @@ TEST_P(AppRoadPrint, ThePrintedPagesArriveAsAPdf)
     CScriptedUser::Pump();
     const std::string pdf = home.Native("PDF/plant.pdf");
     const std::string copy = home.Native("Temp/plant-0.pdn");
-    for (int i = 0; i < 600 && (!std::filesystem::exists(pdf) || std::filesystem::exists(copy)); ++i)
+    // The copy goes first, the job's settings right after it.
+    for (int i = 0; i < 600 && (!std::filesystem::exists(pdf) || std::filesystem::exists(copy) ||
+                                std::filesystem::exists(copy + ".KVPTR.INI"));
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_FALSE(std::filesystem::exists(copy));

@@ -276,4 +276,61 @@ TEST_F(RunFixture, TheListedPagesArePrintedToThePdfPrinter)
     EXPECT_TRUE(Log().empty());
 }
 
+// A page prints on its format: the title block's figures come out although
+// the page itself holds nothing.
+TEST_F(RunFixture, APagePrintsWithItsFormat)
+{
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdftoppm to look at the page";
+    {
+        // FMW: the format kind of the test drawing's family.
+        CObList list;
+        list.AddTail(new CMovePen(CDoublePoint(100, 100)));
+        list.AddTail(new CLine(CDoublePoint(2000, 2870)));
+        CDLL_Rawfile writer(&list);
+        SymHeader header{};
+        header.formatByte = 3;
+        ASSERT_TRUE(writer.FmtDataWrite(temp.File("A4F.FMW"), &header, nullptr, nullptr, 7));
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing.GetString(), CFile::modeReadWrite));
+        ZbnHeaderED header;
+        CObList list;
+        list.AddTail(new CMovePen(CDoublePoint(0, 0)));
+        CDLL_Rawfile writer(&list);
+        UINT none = 0;
+        ASSERT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+        CPageInfo info;
+        info.paperKind = 0;
+        info.m_strFormatName = L"A4F";
+        ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
+    batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[FILE]\r\nNAME=formed.pdn\r\n");
+    EXPECT_EQ(RunProgram(home, {"/sym", temp.path, temp.Native("base-1.TMP"), "1", "1.0", "0", "0", "0", "0", "1",
+                                "0", "0", "1"}),
+              0);
+    const std::string pdf = home.Native("PDF/formed.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string picture = temp.Native("formed");
+    ASSERT_EQ(std::system(("pdftoppm -r 30 -gray -singlefile '" + pdf + "' '" + picture + "'").c_str()), 0);
+    std::ifstream in(picture + ".pgm", std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    ASSERT_EQ(magic, "P5");
+    const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t dark = 0;
+    for (unsigned char p : pixels)
+        if (p < 128)
+            ++dark;
+    // The diagonal across the sheet: far more than a few stray pixels.
+    EXPECT_GT(dark, static_cast<std::size_t>(height / 2));
+}
+
 } // namespace

@@ -77,6 +77,30 @@ TEST_F(PrintHandover, PageTypeMaskIsOneBitOrAll)
     EXPECT_EQ(KvPageTypeMask(10), 512);
 }
 
+TEST_F(PrintHandover, AnExpandedSelectionIsCentredAndFittedToThePaper)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+        int paperW, paperH;
+        double scale, offsetX, offsetY;
+    };
+    // 100 x 50 on A4 landscape: margin 11.5, grown 123 x 73, wider than the
+    // paper's ratio, so the width decides. A tall area on the same paper is
+    // decided by the height; corners given the other way round count alike.
+    const Case cases[] = {
+        {1000, 1000, 1100, 1050, 2970, 2100, 2970.0 / 123.0, 1485 - 1050, 1050 - 1025},
+        {1100, 1050, 1000, 1000, 2970, 2100, 2970.0 / 123.0, 1485 - 1050, 1050 - 1025},
+        {0, 0, 100, 400, 2970, 2100, 2100.0 / (400 + 46.0), 1485 - 50, 1050 - 200},
+        {0, 0, 0, 0, 2100, 2970, 1.0, 1050, 1485},
+    };
+    for (const Case& c : cases) {
+        const KvAreaFit fit = KvFitAreaToPaper(c.x1, c.y1, c.x2, c.y2, c.paperW, c.paperH);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-9) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(fit.offsetX, c.offsetX, 1e-9) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(fit.offsetY, c.offsetY, 1e-9) << c.x1 << "," << c.y1;
+    }
+}
+
 TEST_F(PrintHandover, TypedPageListsAreCheckedAgainstThePageCount)
 {
     const struct {
