@@ -27,7 +27,7 @@ int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPa
         CDataContainer* c = doc.GetPageData(page);
         if (c == nullptr || c->m_pList == nullptr)
             continue;
-        if (step(*c->m_pList, c->m_PageInfo)) {
+        if (step(*c->m_pList, c->m_PageInfo, page)) {
             ++changed;
             doc.SavePage(page, FALSE);
             if (!readHere)
@@ -48,7 +48,7 @@ int KvDeleteImportedContactComments(CLentraxDoc& doc)
     int total = 0;
     {
         CWaitCursor wait;
-        KvWalkDrawingPages(doc, CircuitString(IDS_DELETING_CONTACT_COMMENTS), [&](CEntityList& list, const CPageInfo&) {
+        KvWalkDrawingPages(doc, CircuitString(IDS_DELETING_CONTACT_COMMENTS), [&](CEntityList& list, const CPageInfo&, int) {
             const int deleted = DeleteImportedCommentTexts(&list);
             total += deleted;
             return deleted > 0 ? TRUE : FALSE;

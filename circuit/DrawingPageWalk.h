@@ -13,8 +13,8 @@
 class CLentraxDoc;
 class CPageInfo;
 
-// The page step: TRUE when it changed the list.
-using KvPageStep = std::function<BOOL(CEntityList& list, const CPageInfo& info)>;
+// The page step: TRUE when it changed the list of the page.
+using KvPageStep = std::function<BOOL(CEntityList& list, const CPageInfo& info, int page)>;
 
 // Walks pages 1..page count with the progress text; the number of pages changed.
 int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step);

@@ -13,6 +13,7 @@
 #include "files/tests/DrawingFixture.h"
 #include "formats/FormatSelectDialogs.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/Menu.h"
 
 #include <algorithm>
 #include <cwchar>
