@@ -1,5 +1,6 @@
 #include "app/LentraxFrameLinks.h"
 #include "app/SearchHitDisplay.h"
+#include "circuit/CommentDevelopment.h"
 #include "circuit/PageServices.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
@@ -200,6 +201,13 @@ public:
     {
         if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
             CDocumentBatchEdits::ReloadAllViews(*doc, TRUE);
+    }
+    // The Edit Comment window's development (message 0x82BE): the tables,
+    // the comment-symbol mode and the key kind.
+    void ExpandComments(CDocument* document, int tables, int mode, int keyKind) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            KvDevelopCommentTables(*doc, tables, mode, keyKind);
     }
     // The save question of the page's last window (circuit/'s page
     // services); a page that could not be saved keeps its window.

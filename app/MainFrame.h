@@ -535,6 +535,7 @@ protected:
     // File > Remake Reference: the active drawing's cross references from its pages.
     afx_msg void OnRemakeReference();
     afx_msg void OnDeleteImportedContactComments();
+    afx_msg void OnBatchChangeMarkSize();
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     // The exchange subsystem's document commands (MainFrameExchangeCommands.cpp).

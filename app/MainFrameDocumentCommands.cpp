@@ -9,6 +9,7 @@
 #include "app/FrameToolWindowLink.h"
 #include "circuit/CircuitStrings.h"
 #include "circuit/DrawingPageWalk.h"
+#include "circuit/PageServices.h"
 #include "document/DrawingSideData.h"
 #include "resources/ids/references.h"
 #include "app/LentraxApp.h"
@@ -213,6 +214,14 @@ void CMainFrame::OnDeleteImportedContactComments()
     if (doc == nullptr || doc->m_nDocKind != 1)
         return;
     KvDeleteImportedContactComments(*doc);
+}
+
+void CMainFrame::OnBatchChangeMarkSize()
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
+    if (doc == nullptr || doc->m_nDocKind != 1)
+        return;
+    KvBatchChangeMarkSize(*doc, CPageServices(*doc).GetActiveViewPage());
 }
 
 void CMainFrame::OnUpdateOptimizeDrawing(CCmdUI* cmdUI)

@@ -9,6 +9,9 @@
 #include "files/FrameFileHost.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "platform/afx/WinApp.h"
+#include "settings/MarkSizeIkkatuDialog.h"
+#include "settings/ProgramSettings.h"
 
 int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step)
 {
@@ -27,7 +30,7 @@ int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPa
         CDataContainer* c = doc.GetPageData(page);
         if (c == nullptr || c->m_pList == nullptr)
             continue;
-        if (step(*c->m_pList, c->m_PageInfo)) {
+        if (step(*c->m_pList, c->m_PageInfo, page)) {
             ++changed;
             doc.SavePage(page, FALSE);
             if (!readHere)
@@ -48,7 +51,7 @@ int KvDeleteImportedContactComments(CLentraxDoc& doc)
     int total = 0;
     {
         CWaitCursor wait;
-        KvWalkDrawingPages(doc, CircuitString(IDS_DELETING_CONTACT_COMMENTS), [&](CEntityList& list, const CPageInfo&) {
+        KvWalkDrawingPages(doc, CircuitString(IDS_DELETING_CONTACT_COMMENTS), [&](CEntityList& list, const CPageInfo&, int) {
             const int deleted = DeleteImportedCommentTexts(&list);
             total += deleted;
             return deleted > 0 ? TRUE : FALSE;
@@ -59,4 +62,29 @@ int KvDeleteImportedContactComments(CLentraxDoc& doc)
     text.Format(CircuitString(IDS_CONTACT_COMMENTS_DELETED), total);
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     return total;
+}
+
+int KvBatchChangeMarkSize(CLentraxDoc& doc, int activePage)
+{
+    CMarkSizeIkkatuDialog dialog(AfxGetMainWnd());
+    dialog.m_nSize = TheProgramSettings().circuit.dot2r;
+    if (dialog.DoModal() != IDOK)
+        return -1;
+    const int size = dialog.m_nSize;
+    int changed = 0;
+    CWaitCursor wait;
+    if (CDataContainer* c = activePage > 0 ? doc.GetPageData(activePage) : nullptr) {
+        if (c->m_pList != nullptr && doc.SetDotAndMarkSize(c, c->m_pList, size) > 0) {
+            CPageServices(doc).InvalidatePageViews(activePage, nullptr);
+            doc.SavePage(activePage, FALSE);
+            ++changed;
+        }
+    }
+    if (dialog.m_nScope == 1) {
+        constexpr UINT kProcessingText = 24629;
+        changed += KvWalkDrawingPages(doc, CircuitString(kProcessingText), [&](CEntityList& list, const CPageInfo&, int page) {
+            return page != activePage && doc.SetDotAndMarkSize(nullptr, &list, size) > 0 ? TRUE : FALSE;
+        });
+    }
+    return changed;
 }

@@ -13,8 +13,8 @@
 class CLentraxDoc;
 class CPageInfo;
 
-// The page step: TRUE when it changed the list.
-using KvPageStep = std::function<BOOL(CEntityList& list, const CPageInfo& info)>;
+// The page step: TRUE when it changed the list of the page.
+using KvPageStep = std::function<BOOL(CEntityList& list, const CPageInfo& info, int page)>;
 
 // Walks pages 1..page count with the progress text; the number of pages changed.
 int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step);
@@ -23,3 +23,9 @@ int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPa
 // comments (33547): asks first; the number deleted, -1 when not asked on.
 // Reports the count.
 int KvDeleteImportedContactComments(CLentraxDoc& doc);
+
+// Edit > Circuit Batch Alteration > Batch Alteration for Dot/Mark Size
+// (33423): the size asked for (the circuit dot setting first), then the
+// active page changed and, for all pages, every other page walked. The
+// number of pages changed, -1 when cancelled.
+int KvBatchChangeMarkSize(CLentraxDoc& doc, int activePage);

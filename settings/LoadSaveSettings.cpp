@@ -355,6 +355,11 @@ void Exchange(CProgramSettings& s, AppSettingValues& app, V& v)
     v.Int(L"TEXTINPUT", L"MULTILINE", s.textinput.multiline, 0);
     v.Int(L"TACHIAGE", L"MARK", s.tachiage.mark, 0);
     v.Int(L"EDITCOMMENT", L"COILINGC", s.editcomment.coilingc, 0);
+    v.Int(L"EDITCOMMENT", L"COMSYM1", s.editcomment.comsym1, 11);
+    v.Int(L"EDITCOMMENT", L"COMSYM2", s.editcomment.comsym2, 12);
+    v.Int(L"EDITCOMMENT", L"TURN", s.editcomment.turn, 1);
+    v.Int(L"EDITCOMMENT", L"TURNBYTES", s.editcomment.turnbytes, 32);
+    v.Int(L"EDITCOMMENT", L"WORDWRAP", s.editcomment.wordwrap, 1);
     v.Int(L"LAYER", L"KEEP", s.layer.keep, 0);
     v.Int(L"STYLE", L"KEEP", s.style.keep, 0);
     v.Text(L"COVER", L"FORMAT2", s.cover.format2, L"");

@@ -199,6 +199,11 @@ struct CProgramSettings {
     // [EDITCOMMENT]
     struct Editcomment {
         int coilingc = 0;
+        int comsym1 = 11;
+        int comsym2 = 12;
+        int turn = 1;
+        int turnbytes = 32;
+        int wordwrap = 1;
     } editcomment;
     // [LAYER]
     struct Layer {
