@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "devices/AutoCountupDialog.h"
 #include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
 #include "view/ViewCommandHost.h"
 
 #include <cwchar>

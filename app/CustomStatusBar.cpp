@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "commands/PDFuncManager.h"
 #include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
 
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"

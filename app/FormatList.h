@@ -33,3 +33,5 @@ UINT CollectFormatFilesThread(const CString& folder);
 // Puts the frame's format list in force for formats/' format pickers: a copy
 // taken under the busy flag, and the active drawing's old-family flag.
 void KvInstallFrameFormatListSource();
+// The format chooser of the generated list dialogs (MainFrameListCommands.cpp).
+void KvInstallListFormatChooser();

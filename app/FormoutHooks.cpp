@@ -1,6 +1,13 @@
 #include "app/FormoutHooks.h"
 
+#include "app/CreateTableHook.h"
 #include "app/LentraxApp.h"
+#include "app/ParametricDialog.h"
+#include "devices/NamePlateDialogs.h"
+#include "document/LentraxDoc.h"
+#include "commands/PDFuncManager.h"
+#include "exchange/TextExportTable.h"
+#include "view/LentraxView.h"
 #include "formats/PrintDialogs.h"
 #include "formout/FormatPrt.h"
 
@@ -26,11 +33,31 @@ BOOL CFormoutViewCommandDialogs::RunFormatOutDialog(CLentraxView&, KvFormatOutFi
     return KvRunFormatOutDialog(fields);
 }
 
+BOOL CFormoutViewCommandDialogs::RunParametricDialog(CLentraxView& view) { return KvRunParametricDialog(view); }
+
+BOOL CFormoutViewCommandDialogs::RunNamecardListDialog(CLentraxView& view)
+{
+    CNamecardListDialog dialog(view.GetDocument(), view.GetRenderPage(), &view);
+    return dialog.DoModal() == IDOK ? TRUE : FALSE;
+}
+
+BOOL CFormoutViewCommandDialogs::RunTableDataSetDialog(CLentraxView&, KvTableData& table)
+{
+    return KvRunCreateTableDialog(table);
+}
+
+void CFormoutViewCommandDialogs::RunTextWriteCsvDialog(CLentraxView& view)
+{
+    CTextWriteCsvDialog dialog(CPDFuncManager::GetSelectionList(), &view);
+    dialog.DoModal();
+}
+
 void KvInstallFormoutHooks()
 {
     static CFormoutViewCommandDialogs dialogs;
     g_installed = &dialogs;
     SetViewCommandDialogs(&dialogs);
+    KvInstallTablePasteStarter();
 }
 
 CFormoutViewCommandDialogs* KvFormoutViewCommandDialogs() { return g_installed; }

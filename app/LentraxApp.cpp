@@ -34,7 +34,10 @@
 #include "files/DocumentHeaderServices.h"
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CircuitReferenceHooks.h"
+#include "devices/AutoCountupDialog.h"
+#include "plc/IONamedSets.h"
 #include "circuit/CircuitSideData.h"
+#include "app/CoilReferenceHooks.h"
 #include "app/CommentDictionaryHooks.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
@@ -55,11 +58,13 @@
 #include "settings/SettingsHost.h"
 #include "symbols/SymbolCacheHooks.h"
 #include "tools/AnnotationTools.h"
+#include "tools/AssistTools.h"
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
 #include "tools/TextTools.h"
 #include "view/LentraxView.h"
+#include "view/ViewScreenCommands.h"
 
 #include "app/AppCommandHost.h"
 #include "app/ReferenceJumpHost.h"
@@ -339,6 +344,12 @@ void CLentraxApp::InstallHooks()
     RegisterDimensionTools();
     RegisterTextTools();
     RegisterAnnotationTools();
+    // Auxiliary points, lines and grids (type 8), and the division dialog of
+    // Insert Division Points.
+    RegisterAssistTools();
+    KvSetDivisionDialogRunner([](CLentraxView* view, KvDivisionSettings& values, BOOL circle) {
+        return RunDivisionDialog(view, values.count, values.method, circle);
+    });
     // Ladder lines and ORs (type 12) and the corner point change (interrupt 23).
     RegisterCircuitTools();
     // Symbols placed from the library, with their attribute input.
@@ -358,6 +369,7 @@ void CLentraxApp::InstallHooks()
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
     KvInstallFrameFormatListSource();
+    KvInstallListFormatChooser();
     // The view's format print through the format printing library.
     KvInstallFormoutHooks();
     // The batch alterations, searches and the clip conversion dialog; its
@@ -366,6 +378,10 @@ void CLentraxApp::InstallHooks()
     // Coil comments, contact positions and device references from the
     // cross references, over the exchange subsystem's service host.
     KvInstallCircuitReferenceHooks();
+    // The coil reference window's pin master, pin allocation and reference symbol.
+    KvInstallCoilReferenceHooks();
+    // The Auto Count-up dialog reads and registers named address settings.
+    KvInstallAddressSetDialogs();
     KvInstallReferenceJumpHost(*this);
     KvInstallLentraxPrintHooks(m_printerTable);
     // The per-user channel to the family's other programs; without a
@@ -395,6 +411,7 @@ void CLentraxApp::RemoveHooks()
     m_relay.SetPeers(nullptr);
     m_relay.SetWindow(nullptr);
     m_channel.reset();
+    KvSetAddressSetDialogs({});
     KvRemoveLentraxPrintHooks();
     KvRemoveLentraxViewHost();
     KvRemoveLentraxViewEditHost();
@@ -416,6 +433,7 @@ void CLentraxApp::RemoveHooks()
     m_symbolHooks->Remove();
     RemoveCircuitSideData();
     KvRemoveCommentDictionaryHooks();
+    KvRemoveCoilReferenceHooks();
     RemoveProjectTreeLink();
     m_symbolHooks.reset();
     m_symbolCache.reset();

@@ -196,11 +196,12 @@ public:
             frame->ActivateFrame();
         return drawingView->ZoomToWorldRect(&area, FALSE, TRUE) == 1 ? TRUE : FALSE;
     }
-    // The page opens through the frame's page services (an open drawing's
-    // window moves to the page), then the active view zooms to the area.
-    BOOL OpenPageAtArea(const CString& path, int page, const CDoubleRect& area, BOOL) override
+    // An open drawing's active window moves to the page (replace) or a new
+    // window of it opens there; a closed one opens at the page. The window
+    // then shows the area.
+    BOOL OpenPageAtArea(const CString& path, int page, const CDoubleRect& area, BOOL replace) override
     {
-        if (!CFramePageServices::OpenDrawingAtPage(path, page))
+        if (!m_app.OpenDrawingAtPage(path, page, nullptr, SW_SHOWNORMAL, nullptr, replace ? FALSE : TRUE, &area))
             return FALSE;
         return ZoomViewToArea(m_app.GetActiveView(), area);
     }

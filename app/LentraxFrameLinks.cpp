@@ -9,13 +9,17 @@
 #include "app/FrameLinks.h"
 #include "app/FrameToolWindowLink.h"
 #include "circuit/CircuitCheckDialog.h"
+#include "circuit/CoilReferenceSheet.h"
 #include "circuit/ReferenceWindows.h"
 #include "app/LentraxApp.h"
 #include "platform/afx/WinApp.h"
 #include "app/SymbolPreviewDialog.h"
 #include "symbols/SymbolBar.h"
 #include "devices/connectors/ConnectorListDialog.h"
+#include "devices/ExternalDeviceList.h"
+#include "formats/FormatSelectDialogs.h"
 #include "app/FrameMessages.h"
+#include "app/MainFrame.h"
 #include "exchange/DeviceCmpDlg.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
 #include "exchange/SearchDialog.h"
@@ -186,6 +190,25 @@ public:
         if (doc != nullptr && app != nullptr)
             KvSetCurrentSearchHit(*app, *doc, static_cast<const CTextSearch*>(hit));
     }
+    // The comparison windows' item (messages 0x8429, 0x842C): the page is
+    // the document's compared page, brought up or opened.
+    void SetComparisonItem(CDocument* document, const KvComparisonItem& item, BOOL) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+        if (doc != nullptr && app != nullptr && item.path != nullptr)
+            KvShowComparePage(*app, *doc, item.page, item.path);
+    }
+    BOOL HasComparisonItem(CDocument* document) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        return doc != nullptr && doc->m_nCurrentComparePage != 0 ? TRUE : FALSE;
+    }
+    void ClearComparisonItem(CDocument* document) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            doc->m_nCurrentComparePage = 0;
+    }
     // The complex search dialog's conditions (message 33777) over every page
     // of the active drawing; the number of hits.
     LRESULT ComplexSearch(CDocument* document, void* conditions) override
@@ -195,12 +218,35 @@ public:
             return 0;
         return CDrawingScans::SearchSymbols(*doc, *static_cast<std::vector<CComplexSearch>*>(conditions));
     }
+    // The unnecessary-attribute dialog's scan (remove 0, results filled) and
+    // removal (remove 1), message 0x83CA; the number removed.
+    LRESULT CleanSymbolAttributes(CDocument* document, int remove, CObList* results) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr || (remove == 0 && results == nullptr))
+            return 0;
+        if (remove == 0)
+            return CDrawingScans::FindUnneededSymbolAttributes(*doc, FALSE, *results);
+        CObList removed;
+        const int count = CDrawingScans::FindUnneededSymbolAttributes(*doc, TRUE, removed);
+        while (!removed.IsEmpty())
+            delete removed.RemoveHead();
+        return count;
+    }
     // A file rewritten behind its windows (message 0x83F7): each shown page
     // is read again.
     void ReloadAllViews(CDocument* document) override
     {
         if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
             CDocumentBatchEdits::ReloadAllViews(*doc, TRUE);
+    }
+    // The wire list dialog's Export CSV (message 33746): the drawing's wires
+    // written to the file with the one-apparatus handling.
+    BOOL WriteWireNumberList(CDocument* document, const CString& path, int option) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        return doc != nullptr && !path.IsEmpty() ? CDocumentBatchEdits::WriteWireNumberList(*doc, path, option)
+                                                 : FALSE;
     }
     // The Edit Comment window's development (message 0x82BE): the tables,
     // the comment-symbol mode and the key kind.
@@ -233,6 +279,17 @@ public:
             return Made<CSearchDialog>(IDD_SEARCH_CHARACTER, owner);
         if (kind == kDeviceCompareWindow) {
             auto dialog = std::make_unique<CDeviceCmpDlg>();
+            // The opening reads and sets the program's switch.
+            dialog->m_GetSyncScroll = [] { return CMainFrame::IsSyncScroll(); };
+            dialog->m_SetSyncScroll = [](BOOL on) { CMainFrame::SetSyncScroll(on); };
+            // The free drawing comparison lives in the frame's slot, which
+            // deletes it with this dialog (33834).
+            if (auto* frame = dynamic_cast<CMainFrame*>(owner)) {
+                dialog->m_HeldFreeDialog = [frame] { return frame->GetToolDialog(CMainFrame::kFreeDrawCompare); };
+                dialog->m_HoldFreeDialog = [frame](CWnd* free) {
+                    frame->SetToolDialog(CMainFrame::kFreeDrawCompare, free);
+                };
+            }
             if (!dialog->Create(IDD_DEVICE_CMP, owner))
                 return nullptr;
             dialog->m_pMainFrame = owner;
@@ -255,6 +312,15 @@ public:
             if (!check->Create(owner))
                 return nullptr;
             return check.release();
+        }
+        if (kind == kCoilReferenceWindow) {
+            auto* drawing = dynamic_cast<CLentraxDoc*>(doc);
+            if (drawing == nullptr || drawing->m_nDocKind != 1)
+                return nullptr;
+            auto sheet = std::make_unique<CCoilRefSheet>();
+            if (!sheet->Create(owner, drawing))
+                return nullptr;
+            return sheet.release();
         }
         if (kind == kSymbolPreviewWindow) {
             auto preview = std::make_unique<CSymbolPreviewDialog>(owner);
@@ -294,6 +360,25 @@ public:
     {
         CSymbolBar* bar = KvSymbolBar();
         return bar != nullptr ? bar->GetCurrentSymbol() : 0;
+    }
+    INT_PTR RunDialog(int dialog, CWnd* owner, const CString& preset) override
+    {
+        if (dialog != kExternalDeviceList)
+            return CFrameToolWindowLink::RunDialog(dialog, owner, preset);
+        // On the page the active view shows, with the formats of A3 paper.
+        auto* frame = dynamic_cast<CMainFrame*>(owner);
+        CLentraxDoc* doc = frame != nullptr ? dynamic_cast<CLentraxDoc*>(frame->GetActiveDrawingDoc()) : nullptr;
+        CLentraxView* view = TheViewState().activeView;
+        if (doc == nullptr || view == nullptr || view->GetDocument() != doc)
+            return IDCANCEL;
+        std::vector<KvOuterFormat> formats;
+        std::vector<KvFormatListEntry> list;
+        if (KvFormatListSource().CopyFormatList(list))
+            for (const KvFormatListEntry& entry :
+                 KvFormatRowsFor(list, -1, KvFormatListSource().IsActiveDocOldFormat()))
+                if (entry.paperKind == 2 || entry.paperKind == 3)
+                    formats.push_back({entry.paperKind, entry.file, entry.title});
+        return KvOnExternalDeviceList(*doc, CMainFrame::ViewPageNo(view), std::move(formats));
     }
 
 private:

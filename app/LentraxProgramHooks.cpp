@@ -4,6 +4,7 @@
 #include "app/AppFrameLink.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/ReferenceSetV50Dialog.h"
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
@@ -230,6 +231,7 @@ public:
         return KvEditFormatProperties(captionId, properties);
     }
     BOOL EditReferenceArea(CRefArea& area) override { return KvEditReferenceArea(area); }
+    BOOL EditReferenceTable(reference& block) override { return KvEditReferenceTable(block); }
     // The frame suppresses page writes while it closes windows that must
     // not save; the file-writing commands follow the same flag.
     BOOL IsSaveSuppressed() override { return IsPageWriteSuppressed(); }

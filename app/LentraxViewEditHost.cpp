@@ -1,9 +1,11 @@
 #include "app/LentraxViewEditHost.h"
 
+#include "devices/CableDialogs.h"
 #include "devices/DeviceNameChangeDialog.h"
 #include "app/LentraxApp.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
+#include "document/LentraxDoc.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/V40Warnings.h"
 #include "outside/entcore/Text.h"
@@ -49,6 +51,37 @@ public:
         if (dialog.DoModal() != IDOK)
             return FALSE;
         name = dialog.m_strName;
+        return TRUE;
+    }
+
+    // Cable-izing and Edit Cable Name / Comment: the cable's two texts.
+    BOOL EditCable(CString& name, CString& comment) override
+    {
+        CCableDialog dialog;
+        dialog.m_strName = name;
+        dialog.m_strComment = comment;
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        name = dialog.m_strName;
+        comment = dialog.m_strComment;
+        return TRUE;
+    }
+    // Cable Length Measurement: "Arrange" leaves the table in the clipboard.
+    BOOL MeasureCables(CDataContainer* page, CObList* selection, CObList* riseMarks) override
+    {
+        CCableLengthDialog dialog(page, selection, riseMarks);
+        return dialog.DoModal() == IDOK ? TRUE : FALSE;
+    }
+    // Display Setting of FROM/TO: the most destinations shown and their rows.
+    BOOL EditFromTo(DWORD& from, DWORD& to) override
+    {
+        CFromToDispSetting dialog;
+        dialog.m_nMaximum = static_cast<UINT>(from);
+        dialog.m_nRows = static_cast<UINT>(to);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        from = dialog.m_nMaximum;
+        to = dialog.m_nRows;
         return TRUE;
     }
 

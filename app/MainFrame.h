@@ -433,6 +433,14 @@ protected:
     afx_msg void OnPrintPageList();
     afx_msg void OnUpdatePrintPageList(CCmdUI* cmdUI);
     afx_msg LRESULT OnApplyPageOrder(WPARAM wParam, LPARAM lParam);
+    // The page information files and the source drawing list
+    // (MainFrameTextExportCommands.cpp).
+    afx_msg void OnExportPageInfo();
+    afx_msg void OnImportPageInfo();
+    afx_msg void OnExportSourceDrawings();
+    afx_msg void OnExportOuterParts();
+    afx_msg void OnExportCoilsAndOuterParts();
+    afx_msg void OnUpdateDrawingExport(CCmdUI* cmdUI);
 
     // The map window (MainFrameMapWindow.cpp).
     afx_msg void OnToolMapWindow();
@@ -543,13 +551,45 @@ protected:
     afx_msg void OnBatchFormatFile();
     afx_msg void OnBatchSymbolFile();
     afx_msg void OnUpdateBatchPageRecords(CCmdUI* cmdUI);
+    afx_msg void OnBatchDeviceCode();
+    afx_msg void OnBatchBasicNumber();
+    afx_msg void OnUpdateBatchBasicNumber(CCmdUI* cmdUI);
     afx_msg void OnBatchCoilName();
+    // Pin number allocation (33328) and coil models (33437): app/MainFramePinCommands.cpp.
+    afx_msg void OnPinAllocation();
+    afx_msg void OnCoilSpecSetup();
+    afx_msg void OnUpdatePinAllocation(CCmdUI* cmdUI);
+    // Wire Number List (33327) and the wire information export (33621):
+    // app/MainFrameWireListCommands.cpp.
+    afx_msg void OnWireNumberList();
+    afx_msg void OnUpdateWireNumberList(CCmdUI* cmdUI);
+    afx_msg void OnExportWireInfo();
+    afx_msg void OnUpdateExportWireInfo(CCmdUI* cmdUI);
+    // 33673 from the allocation dialog's Delete Pin.
+    afx_msg void OnDeletePinNumbers();
     // PLC address tools (MainFramePlcCommands.cpp).
     afx_msg void OnDeleteSoftAddresses();
     afx_msg void OnBatchLineRowAddresses();
     afx_msg void OnAllocatePlcAddresses();
     afx_msg void OnAllocateFunctionOperands();
     afx_msg void OnUpdatePlcDrawingCommand(CCmdUI* cmdUI);
+    afx_msg void OnAllocateOutputAddressesToSoftCoils();
+    afx_msg void OnUpdateOutputAddressesToSoftCoils(CCmdUI* cmdUI);
+    afx_msg void OnExportIOAllocation();
+    afx_msg void OnImportIOAllocation();
+    afx_msg void OnUpdateImportIOAllocation(CCmdUI* cmdUI);
+    afx_msg void OnExportIODrawings();
+    afx_msg void OnImportIODrawings();
+    afx_msg void OnCreateIODrawings();
+    afx_msg void OnUpdateCreateIODrawings(CCmdUI* cmdUI);
+    // The generated list pages (MainFrameListCommands.cpp).
+    afx_msg void OnFunctionBlockList();
+    afx_msg void OnRegisterAddressList();
+    afx_msg void OnDesignChangeList();
+    afx_msg void OnDesignerListing();
+    afx_msg void OnImportPlcAddressList();
+    afx_msg void OnUpdateImportPlcAddressList(CCmdUI* cmdUI);
+    afx_msg void OnUpdateImportIODrawings(CCmdUI* cmdUI);
     afx_msg void OnUpdateBatchCoilName(CCmdUI* cmdUI);
     // Edit > Edit Comment (33294), MainFrameCommentCommands.cpp.
     afx_msg void OnEditComment();
@@ -568,6 +608,20 @@ protected:
     // Edit > Batch Alteration > Color by Layer of the active drawing or format.
     afx_msg void OnBatchLayerColors();
     afx_msg void OnUpdateBatchLayerColors(CCmdUI* cmdUI);
+    afx_msg void OnBatchLayerState();
+    afx_msg void OnUpdateBatchLayerState(CCmdUI* cmdUI);
+    afx_msg void OnBatchRemoveLayer();
+    afx_msg void OnUpdateBatchRemoveLayer(CCmdUI* cmdUI);
+    afx_msg void OnBatchUnnecessaryAttributes();
+    afx_msg void OnUpdateBatchUnnecessaryAttributes(CCmdUI* cmdUI);
+    afx_msg void OnBatchBasicDrawingInfo();
+    afx_msg void OnUpdateBatchBasicDrawingInfo(CCmdUI* cmdUI);
+    afx_msg void OnBatchStringReplace();
+    afx_msg void OnImportCover();
+    afx_msg void OnUpdateImportCover(CCmdUI* cmdUI);
+    afx_msg void OnUpdateBatchStringReplace(CCmdUI* cmdUI);
+    // String replacement and the DXF/DWG commands act on nothing: shown disabled.
+    afx_msg void OnUpdateDisabledCommand(CCmdUI* cmdUI);
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

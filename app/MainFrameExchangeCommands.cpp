@@ -3,6 +3,9 @@
 #include "app/MainFrame.h"
 
 #include "document/LentraxDoc.h"
+#include "commands/PDFuncManager.h"
+#include "exchange/BatchAlterLayers.h"
+#include "exchange/BatchAlterStrings.h"
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchDeviceNames.h"
 #include "exchange/BatchLayerColors.h"
@@ -10,6 +13,8 @@
 #include "exchange/CollectiveChangePageRecords.h"
 #include "exchange/BatchTextSettings.h"
 #include "exchange/CompareDataDialog.h"
+#include "exchange/EraseDialogs.h"
+#include "exchange/TitleImport.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "app/FrameToolWindowLink.h"
 #include "platform/win/CmdUI.h"
@@ -46,6 +51,27 @@ void CMainFrame::OnBatchSymbolFile()
 void CMainFrame::OnUpdateBatchPageRecords(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchPageRecords(ActiveDrawing()));
+}
+
+void CMainFrame::OnBatchDeviceCode()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchPageRecords(doc))
+        return;
+    KvOnBatchDeviceCode(*doc);
+}
+
+void CMainFrame::OnBatchBasicNumber()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchBasicNumber(doc, IsActiveDocOldFormat()))
+        return;
+    KvOnBatchBasicNumber(*doc);
+}
+
+void CMainFrame::OnUpdateBatchBasicNumber(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchBasicNumber(ActiveDrawing(), IsActiveDocOldFormat()));
 }
 
 void CMainFrame::OnBatchCoilName()
@@ -127,4 +153,99 @@ void CMainFrame::OnBatchLayerColors()
 void CMainFrame::OnUpdateBatchLayerColors(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchLayerColors(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+namespace {
+
+BOOL ToolHasSelection()
+{
+    const CObList* selection = CPDFuncManager::GetSelectionList();
+    return selection != nullptr && !selection->IsEmpty() ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void CMainFrame::OnBatchLayerState()
+{
+    CView* view = GetActiveChildView();
+    CLentraxDoc* doc = ActiveLentraxDoc(view);
+    if (!KvCanBatchLayerState(doc))
+        return;
+    KvOnBatchLayerState(*doc, ViewPageNo(view));
+    CPDFuncManager::Start();
+}
+
+void CMainFrame::OnUpdateBatchLayerState(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchLayerState(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+void CMainFrame::OnBatchRemoveLayer()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanBatchRemoveLayer(doc, ToolHasSelection()))
+        return;
+    KvOnBatchRemoveLayer(*doc, &Layers());
+}
+
+void CMainFrame::OnUpdateBatchRemoveLayer(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchRemoveLayer(ActiveLentraxDoc(GetActiveChildView()), ToolHasSelection()));
+}
+
+void CMainFrame::OnBatchUnnecessaryAttributes()
+{
+    if (!KvCanBatchUnnecessaryAttributes(ActiveLentraxDoc(GetActiveChildView())))
+        return;
+    KvOnBatchUnnecessaryAttributes();
+}
+
+void CMainFrame::OnUpdateBatchUnnecessaryAttributes(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchUnnecessaryAttributes(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+void CMainFrame::OnBatchBasicDrawingInfo()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanBatchBasicDrawingInfo(doc))
+        return;
+    KvOnBatchBasicDrawingInfo(*doc);
+}
+
+void CMainFrame::OnUpdateBatchBasicDrawingInfo(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchBasicDrawingInfo(ActiveLentraxDoc(GetActiveChildView())));
+}
+
+void CMainFrame::OnUpdateDisabledCommand(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(FALSE);
+}
+
+void CMainFrame::OnBatchStringReplace()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanBatchStringReplace(doc, g_BatchClosing))
+        return;
+    CPDFuncManager::Cancel();
+    KvRunStringReplace(*doc);
+}
+
+void CMainFrame::OnUpdateBatchStringReplace(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanBatchStringReplace(ActiveLentraxDoc(GetActiveChildView()), g_BatchClosing));
+}
+
+void CMainFrame::OnImportCover()
+{
+    CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());
+    if (!KvCanImportCover(doc, FALSE))
+        return;
+    KvOnImportCover(*doc);
+}
+
+void CMainFrame::OnUpdateImportCover(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanImportCover(ActiveLentraxDoc(GetActiveChildView()), FALSE));
 }

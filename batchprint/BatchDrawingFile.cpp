@@ -58,6 +58,23 @@ int GetDrawingFileKind(const CString& path)
     return 1;
 }
 
+bool IsOldVersionDrawing(const CString& path)
+{
+    char tag[4] = {};
+    return ReadFileTag(path, tag) && std::memcmp(tag, "#ZMN", 4) == 0;
+}
+
+bool HasOldFormatTag(const CString& path)
+{
+    char tag[4] = {};
+    if (!ReadFileTag(path, tag))
+        return false;
+    for (const char* old : {"#ZMN", "#FMT", "#SMB"})
+        if (std::memcmp(tag, old, 4) == 0)
+            return true;
+    return false;
+}
+
 int GetBatchFileKindOfExt(const CString& path)
 {
     static const wchar_t* const kExts[] = {L"MPW", L"PDN", L"CLP", L"STL", L"FTL", L"ZMN", L"TXT", L"DOC", L"XLS"};

@@ -12,6 +12,11 @@
 // else, a file that cannot be opened or is shorter than a tag. The tag is
 // read in 8 bits, or in UTF-16LE where the file stores it so.
 int GetDrawingFileKind(const CString& path);
+// Whether the drawing is of the old version (tag "#ZMN").
+bool IsOldVersionDrawing(const CString& path);
+// Whether a drawing or format file is of the old format (tag "#ZMN", "#FMT"
+// or "#SMB").
+bool HasOldFormatTag(const CString& path);
 // The opener's kinds by extension: MPW 0, PDN 1, CLP 2, STL 3, FTL 4, ZMN 5,
 // TXT 6, DOC 7, XLS 8, anything else 22.
 int GetBatchFileKindOfExt(const CString& path);
@@ -33,6 +38,9 @@ public:
     // The next page number, 0 past the end.
     int NextSelectedPage();
     void ResetCursor() { m_nCursor = -1; }
+    // Where the cursor stands (-1 before the first page), and set back there.
+    int Cursor() const { return m_nCursor; }
+    void SetCursor(int cursor) { m_nCursor = cursor; }
     const std::vector<WORD>& Pages() const { return m_pages; }
     bool IsEmpty() const { return m_pages.empty(); }
 

@@ -1,8 +1,15 @@
-// The job's pages on the printer: each listed page that exists, fitted to
-// the printer's page at the job's magnification, one sheet a page. The PDF
-// pseudo-printer without a file of its own writes "PDF\<drawing>.pdf" in the
-// program folder.
+// The job's pages on the printer: the page loop (copies, collation, the
+// page-type filter, the device mode of each page, cover sheets) over the
+// listed pages that exist, each page's paper fitted to the printable area at
+// the job's scale, with its format, its library symbols and the run's keyword
+// values. The PDF pseudo-printer without a file of its own writes
+// "PDF\<drawing>.pdf" in the program folder.
 #include "batchprint/BatchRun.h"
+
+#include "batchprint/BatchDrawingFile.h"
+#include "batchprint/BatchPageLoop.h"
+#include "batchprint/BatchPrintServices.h"
+#include "batchprint/BatchView.h"
 
 #include "common/PageGrid.h"
 #include "outside/entcore/Entity.h"
@@ -18,7 +25,14 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/PrintDialog.h"
+#include "outside/entcore/EntityKind.h"
+#include "document/EntityListFunctions.h"
+#include "render/CircuitCompEngine.h"
+#include "render/CircuitCompareDisplay.h"
 #include "render/EntityRenderer.h"
+#include "render/PrintVariants.h"
+#include "outside/sheetkit/Cover.h"
+#include "settings/ProgramSettings.h"
 
 #include <algorithm>
 #include <string>
@@ -44,6 +58,311 @@ void FreeList(CObList& list)
 {
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+// The paper fitted to the printable area from its top left, the run's scale
+// about the paper's centre.
+WofP PrinterPageWindow(CDC& dc, const int paper[2], double scale)
+{
+    const KvPrintArea area = KvFitPrintArea(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES), paper[0], paper[1]);
+    const KvPrintWorldRect world = KvPrintWorldRectAt(paper[0], paper[1], scale);
+    WofP wofp;
+    wofp.cx = wofp.vx = static_cast<DWORD>(area.width);
+    wofp.cy = wofp.vy = static_cast<DWORD>(area.height);
+    wofp.left = world.left;
+    wofp.right = world.right;
+    wofp.bottom = world.bottom;
+    wofp.top = world.top;
+    return wofp;
+}
+
+// The printer and the pages of one job as the page loop sees them: the
+// current page is read afresh from the drawing whenever the loop goes to it.
+class CBatchJobPort : public CBatchLoopPort {
+public:
+    CBatchJobPort(CBatchRun& run, CDC& dc, DEVMODEW& mode, CBatchRenderHooks& hooks, const KvPrintVariants& variants)
+        : m_run(run), m_dc(dc), m_mode(mode), m_hooks(hooks), m_variants(variants)
+    {
+    }
+    ~CBatchJobPort() override { FreePage(); }
+
+    int CurrentPaperCode() override { return m_bLoaded ? m_info.paperKind : 1; }
+    int CurrentPageClass() override { return m_bLoaded ? m_info.m_nPageClass : 0; }
+    void SetPrintingPage(int page) override { m_run.m_loader.m_nPage = page; }
+    BOOL SetPageMode(short orientation, short paperSize, short& duplex) override
+    {
+        // A mode that names no duplex value is simplex (1).
+        duplex = (m_mode.dmFields & DM_DUPLEX) ? m_mode.dmDuplex : 1;
+        m_mode.dmOrientation = orientation;
+        m_mode.dmFields |= DM_ORIENTATION;
+        if (paperSize != 0) {
+            m_mode.dmPaperSize = paperSize;
+            m_mode.dmFields |= DM_PAPERSIZE;
+        }
+        return m_dc.ResetDC(&m_mode);
+    }
+    int StartPage() override { return m_dc.StartPage(); }
+    int EndPage() override { return m_dc.EndPage(); }
+    void PrintCurrentPage() override;
+    int NextPrintablePage() override
+    {
+        if (m_run.m_tokens.singlePage || m_run.m_bFormatDocument)
+            return 0;
+        for (int page = m_run.m_pageList.NextSelectedPage(); page != 0; page = m_run.m_pageList.NextSelectedPage())
+            if (m_file.IsPageExist(m_run.m_drawing, static_cast<short>(page)))
+                return page;
+        return 0;
+    }
+    void RewindToFirstPage() override { m_run.m_pageList.SetCursor(m_nFirstCursor); }
+    BOOL GoToPage(int page) override;
+    void PrintCoverSheets(int repeat) override;
+
+    // The first page the loop starts at, the list's cursor standing on it.
+    int FirstPage()
+    {
+        if (m_run.m_bFormatDocument)
+            return 1;
+        if (!m_file.ZumenHeaderRead(m_run.m_drawing))
+            return 0;
+        if (m_run.m_tokens.singlePage)
+            return m_file.IsPageExist(m_run.m_drawing, 1) ? 1 : 0;
+        m_run.m_pageList.ResetCursor();
+        const int first = NextPrintablePage();
+        m_nFirstCursor = m_run.m_pageList.Cursor();
+        return first;
+    }
+
+private:
+    void FreePage()
+    {
+        FreeList(m_list);
+        m_bLoaded = false;
+    }
+    // The cover format's paper on the printer: its orientation, the printable
+    // area fitted to it and the world window at the run's scale.
+    bool PrepareCoverFormatPage(const CString& name, KvCacheEntry& format, WofP& wofp, int paper[2]);
+    bool BuildCoverSheet(CEntityList& sheet, CCover& cover, CObList& entries, bool drawingOld, const CString& name,
+                         int number, int* area);
+
+    CBatchRun& m_run;
+    CDC& m_dc;
+    DEVMODEW& m_mode;
+    CBatchRenderHooks& m_hooks;
+    const KvPrintVariants& m_variants;
+    CDLL_Rawfile m_file;
+    int m_nFirstCursor = -1;
+    bool m_bLoaded = false;
+    int m_nPage = 0;
+    CEntityList m_list;
+    ZbnHeaderED m_header;
+    CPageInfo m_info;
+    CRefArea m_area;  // a format document's reference area
+};
+
+BOOL CBatchJobPort::GoToPage(int page)
+{
+    // The view follows the loop, so its caption names the page printed.
+    if (m_run.m_pView != nullptr && !m_run.m_pView->GoToPage(page))
+        return FALSE;
+    FreePage();
+    m_info = CPageInfo();
+    m_area = CRefArea();
+    if (m_run.m_bFormatDocument) {
+        // A format document is its own one page, drawn without a format under it.
+        if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area)) {
+            FreeList(m_list);
+            return FALSE;
+        }
+        m_nPage = page;
+        m_bLoaded = true;
+        return TRUE;
+    }
+    CDLL_Rawfile reader(&m_list);
+    UINT count = 0;
+    if (!reader.OpenedZbnDataRead(m_run.m_drawing, &m_header, static_cast<short>(page), count, &m_info)) {
+        FreeList(m_list);
+        return FALSE;
+    }
+    // Title blocks of a drawing from the old version expand with the run's
+    // [V40] settings, not with what the old header holds.
+    if (IsOldVersionDrawing(m_run.m_tokens.drawingPath))
+        KvApplyOldVersionSettings(m_header, m_run.m_ini);
+    m_nPage = page;
+    m_bLoaded = true;
+    return TRUE;
+}
+
+void CBatchJobPort::PrintCurrentPage()
+{
+    if (!m_bLoaded)
+        return;
+    int paper[2] = {2970, 4200};
+    GetPaperSize(m_info.paperKind, paper);
+    WofP wofp = PrinterPageWindow(m_dc, paper, m_run.m_tokens.printScale);
+    // The circuit as it was before editing is the page's comparison list,
+    // kept in the page's record but never printed as its content. The
+    // entities are put back afterwards: a copy prints the page as read.
+    CEntityList compareList;
+    MoveMarkedObjects(&m_list, &compareList);
+    // Option areas that are not printed are set aside before drawing.
+    CObList setAside;
+    if (!m_run.m_tokens.optionAreas) {
+        for (POSITION pos = m_list.GetHeadPosition(); pos;) {
+            const POSITION at = pos;
+            auto* e = static_cast<CEntity*>(m_list.GetNext(pos));
+            if (e != nullptr && e->m_nType == ENTITY_OPTION) {
+                m_list.RemoveAt(at);
+                setAside.AddTail(e);
+            }
+        }
+    }
+    m_hooks.m_text.m_data.header = &m_header;
+    m_hooks.m_text.m_data.page = &m_info;
+    m_hooks.m_text.m_data.pageNumber = m_nPage;
+    m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
+    {
+        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        // With the page record the library symbols come from the page's
+        // symbol file, and the paper offsets apply.
+        renderer.m_pPageInfo = &m_info;
+        renderer.m_bPrinting = 1;
+        renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
+        renderer.m_pPrintVariants = &m_variants;
+        // The page's format (title block) under the page.
+        if (!m_info.m_bFormatHidden && !m_info.m_strFormatName.IsEmpty()) {
+            KvCacheEntry format = m_run.m_loader.FindCachedFormat(m_info.m_strFormatName);
+            if (!format && m_run.m_loader.LoadFormat(m_info.m_strFormatName))
+                format = m_run.m_loader.FindCachedFormat(m_info.m_strFormatName);
+            if (format) {
+                renderer.DrawReferenceArea(&m_dc, &format->m_RefArea, 0);
+                if (format->m_pList != nullptr && !format->m_pList->IsEmpty()) {
+                    renderer.m_bFormat = 1;
+                    renderer.DrawEntityList(&m_dc, format->m_pList, -1);
+                    renderer.m_bFormat = 0;
+                }
+            }
+        }
+        // A format document's reference-area labels.
+        if (m_run.m_bFormatDocument)
+            renderer.DrawReferenceArea(&m_dc, &m_area, 0);
+        // The page's circuit line and column numbers belong on paper.
+        renderer.DrawCircuitAddresses(&m_dc);
+        renderer.DrawEntityList(&m_dc, &m_list, -1);
+        if (m_run.m_ini.circuitCompPrint != 0 && !compareList.IsEmpty() && !m_list.IsEmpty()) {
+            // The changed circuit blocks framed; on paper a block whose
+            // extent changed is framed as it was.
+            CCircuitCompareDisplay comparison(&CCircuitCompEngine::Make);
+            const KvComparePage compared{&m_list, &compareList, &m_info};
+            comparison.Create(compared, m_header, m_run.m_ini.plcFolder);
+            for (const KvCompareMark& m : comparison.DrawCircuitCompare(compared, compared.entities))
+                renderer.DrawCompareFrame(&m_dc, m.from, m.to, 0, m.widthExtension, m.height);
+        }
+    }
+    m_hooks.m_text.m_data = KvTitleKeywordSourceData{};
+    while (!setAside.IsEmpty())
+        m_list.AddTail(static_cast<CEntity*>(setAside.RemoveHead()));
+    while (!compareList.IsEmpty())
+        m_list.AddTail(compareList.RemoveHead());
+}
+
+bool CBatchJobPort::PrepareCoverFormatPage(const CString& name, KvCacheEntry& format, WofP& wofp, int paper[2])
+{
+    format = m_run.m_loader.FindCachedFormat(name);
+    if (!format && m_run.m_loader.LoadFormat(name))
+        format = m_run.m_loader.FindCachedFormat(name);
+    if (!format)
+        return false;
+    const int code = format->m_PageInfo.paperKind;
+    GetPaperSize(code, paper);
+    m_mode.dmOrientation = KvCoverOrientationOf(code);
+    m_mode.dmFields |= DM_ORIENTATION;
+    m_dc.ResetDC(&m_mode);
+    wofp = PrinterPageWindow(m_dc, paper, m_run.m_tokens.printScale);
+    return true;
+}
+
+bool CBatchJobPort::BuildCoverSheet(CEntityList& sheet, CCover& cover, CObList& entries, bool drawingOld,
+                                    const CString& name, int number, int* area)
+{
+    KvCacheEntry format = m_run.m_loader.FindCachedFormat(name);
+    if (!format && m_run.m_loader.LoadFormat(name))
+        format = m_run.m_loader.FindCachedFormat(name);
+    if (!format || format->m_pList == nullptr)
+        return false;
+    const bool formatOld = HasOldFormatTag(m_run.m_loader.GetFormatFilePath(name));
+    cover.FormatAttSort(format->m_pList, area);
+    cover.PageDataSave(format->m_pList, &sheet, &entries, drawingOld ? 1 : 0, formatOld ? 1 : 0, name.GetString(),
+                       number);
+    return true;
+}
+
+void CBatchJobPort::PrintCoverSheets(int repeat)
+{
+    const CString first = m_run.m_ini.coverFormat;
+    // Only the file name of the continuation format counts.
+    CString second = PathFindFileName(m_run.m_ini.coverFormat2.GetString());
+    const int dot = second.ReverseFind(L'.');
+    if (dot > 0)
+        second = second.Left(dot);
+    KvCacheEntry format;
+    WofP wofp;
+    int paper[2] = {2970, 4200};
+    if (first.IsEmpty() || !PrepareCoverFormatPage(first, format, wofp, paper))
+        return;
+    ZbnHeaderED header;
+    {
+        CEntityList none;
+        CDLL_Rawfile reader(&none);
+        UINT count = 0;
+        reader.OpenedZbnDataRead(m_run.m_drawing, &header, 0, count, nullptr);
+        FreeList(none);
+    }
+    CCover cover(nullptr, &header, m_run.m_ini.coverPageName.GetString(), m_run.m_ini.coverLfCut, 1);
+    CObList entries;
+    for (int i = 1; i <= header.pageCount; ++i) {
+        CPageInfo info;
+        int count = 0;
+        if (m_file.GetPageInfo(m_run.m_drawing, static_cast<short>(i), info))
+            cover.CoverInfoMake(&info, &entries, i, info.m_strPageName.GetString(), count);
+    }
+    int areas[2][4] = {};
+    int firstRow = 0;
+    const int rows1 = format->m_pList != nullptr ? cover.FmtDataCheck(format->m_pList, firstRow, areas[0]) : 0;
+    int rows2 = 0;
+    if (!second.IsEmpty()) {
+        KvCacheEntry next = m_run.m_loader.FindCachedFormat(second);
+        if (!next && m_run.m_loader.LoadFormat(second))
+            next = m_run.m_loader.FindCachedFormat(second);
+        if (next && next->m_pList != nullptr)
+            rows2 = cover.FmtDataCheck(next->m_pList, firstRow, areas[1]);
+    }
+    const int sheets = KvCoverSheetCount(static_cast<int>(entries.GetCount()), firstRow, rows1, rows2);
+    const bool drawingOld = HasOldFormatTag(m_run.m_tokens.drawingPath);
+    for (int k = 1; k <= sheets; ++k) {
+        const bool useFirst = k == 1 || second.IsEmpty();
+        const CString& name = useFirst ? first : second;
+        if (!useFirst && !PrepareCoverFormatPage(second, format, wofp, paper))
+            break;
+        CEntityList sheet;
+        if (!BuildCoverSheet(sheet, cover, entries, drawingOld, name, k, areas[useFirst ? 0 : 1]))
+            continue;
+        // No embedded items exist here; a sheet is its entities, drawn
+        // inside each of its printed pages.
+        for (int copy = 0; copy < repeat; ++copy) {
+            if (m_dc.StartPage() < 0)
+                break;
+            CEntityRenderer renderer(nullptr, &format->m_PageInfo, &wofp, paper[0], paper[1]);
+            renderer.m_bPrinting = 1;
+            renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
+            renderer.m_pPrintVariants = &m_variants;
+            renderer.DrawEntityList(&m_dc, &sheet, -1);
+            if (m_dc.EndPage() < 0)
+                break;
+        }
+        FreeList(sheet);
+    }
+    while (!entries.IsEmpty())
+        delete entries.RemoveHead();
 }
 
 }  // namespace
@@ -79,7 +398,7 @@ BOOL CBatchRun::PrintPages()
         output = DevName(names, size, names->wOutputOffset);
         GlobalUnlock(held.hDevNames);
     }
-    // A copy of the settings: the orientation follows each page.
+    // A copy of the settings: the orientation and paper follow each page.
     std::vector<BYTE> mode;
     if (held.hDevMode != nullptr) {
         if (const auto* dm = static_cast<const BYTE*>(GlobalLock(held.hDevMode))) {
@@ -91,45 +410,55 @@ BOOL CBatchRun::PrintPages()
         mode.assign(sizeof(DEVMODEW), 0);
     auto* dm = reinterpret_cast<DEVMODEW*>(mode.data());
     dm->dmSize = sizeof(DEVMODEW);
-    dm->dmCopies = static_cast<short>(m_ini.copies);
+    // The page loop prints the copies and collates them itself; a printer
+    // asked for copies as well would multiply them.
+    dm->dmCopies = 1;
     dm->dmCollate = m_ini.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
     dm->dmFields |= DM_COPIES | DM_COLLATE | DM_ORIENTATION;
     if (device.CompareNoCase(L"PDF") == 0 && output.Right(4).CompareNoCase(L".pdf") != 0)
         output = PdfOutputPath();
 
-    CDLL_Rawfile header;
-    if (!header.ZumenHeaderRead(m_drawing)) {
+    // What the run changes in the shared drawing code, and its symbols and
+    // keywords, for the length of the job.
+    KvPrintVariants variants;
+    variants.areaOffset = m_tokens.areaOffset;
+    variants.horizontalPaperOffset = m_tokens.horizontalOffset;
+    variants.verticalPaperOffset = m_tokens.verticalOffset;
+    variants.emphasisWidth = m_tokens.emphasisWidth;
+    variants.whiteToBlack = m_ini.whiteToBlack != 0;
+    variants.coilCommentMode = m_tokens.coilCommentMode;
+    // The colours of the renderer's special kinds come from the run's INI.
+    TheProgramSettings().color.background = static_cast<int>(m_ini.backgroundColor);
+    TheProgramSettings().color.linenb = static_cast<int>(m_ini.lineNumberColor);
+    // The comparison frames follow [CIRCUITCOMP] of the run, not the main
+    // program's display switch.
+    TheProgramSettings().circuitcomp.disp = m_ini.circuitCompPrint != 0 ? 1 : 0;
+    TheProgramSettings().circuitcomp.framewidth = m_ini.circuitCompFrameWidth;
+    TheProgramSettings().circuitcomp.framecolor =
+        m_tokens.monochrome ? 0 : static_cast<int>(m_ini.circuitCompFrameColor);
+    CBatchRenderHooks hooks(m_loader);
+    hooks.m_text.m_batch.totalPages = m_tokens.totalPageCount;
+    hooks.m_text.m_batch.fileName = m_ini.fileName;
+    hooks.m_text.m_batch.dcnndiz = m_ini.dispDcnnDiz;
+    hooks.m_text.m_batch.enableClass0 = m_ini.dispEnableClass0;
+
+    CDC dc;
+    CBatchJobPort port(*this, dc, *dm, hooks, variants);
+    const int first = port.FirstPage();
+    if (first == 0 || !port.GoToPage(first)) {
         LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
         return FALSE;
     }
-    std::vector<int> pages;
-    m_pageList.ResetCursor();
-    for (int page = m_pageList.NextSelectedPage(); page != 0; page = m_pageList.NextSelectedPage())
-        if (header.IsPageExist(m_drawing, static_cast<short>(page)))
-            pages.push_back(page);
-    if (m_tokens.singlePage)
-        pages.assign(1, 1);
-    if (pages.empty())
-        return FALSE;
-
     // The first page's paper decides the orientation the job starts with.
-    auto paperOf = [&](int page, int size[2]) {
-        CPageInfo info;
-        const int kind = header.GetPageInfo(m_drawing, static_cast<short>(page), info) ? info.paperKind : 1;
-        GetPaperSize(kind, size);
-    };
-    int paper[2] = {2970, 2100};
-    paperOf(pages.front(), paper);
-    dm->dmOrientation = paper[0] > paper[1] ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dm->dmOrientation = KvBatchOrientationOf(port.CurrentPaperCode());
     HDC hdc = CreateDC(driver.GetString(), device.GetString(), output.IsEmpty() ? nullptr : output.GetString(), dm);
     if (hdc == nullptr) {
         LogRunFailure(kNoPrinterContext, IDS_LOG_NO_PRINTER_CONTEXT);
         return FALSE;
     }
-    CDC dc;
     dc.Attach(hdc);
-    CString title = m_ini.fileName.IsEmpty() ? CString(PathFindFileName(m_tokens.drawingPath.GetString()))
-                                             : m_ini.fileName;
+    const CString title = KvBatchDocumentName(
+        m_ini.fileName.IsEmpty() ? CString(PathFindFileName(m_tokens.drawingPath.GetString())) : m_ini.fileName);
     DOCINFOW di{};
     di.cbSize = sizeof di;
     di.lpszDocName = title.GetString();
@@ -139,79 +468,22 @@ BOOL CBatchRun::PrintPages()
         LogRunFailure(kStartDocFailed, IDS_LOG_START_DOC_FAILED);
         return FALSE;
     }
-    BOOL ok = TRUE;
-    for (int page : pages) {
-        CObList list;
-        CDLL_Rawfile reader(&list);
-        ZbnHeaderED copy;
-        UINT count = 0;
-        CPageInfo info;
-        if (!reader.OpenedZbnDataRead(m_drawing, &copy, static_cast<short>(page), count, &info)) {
-            FreeList(list);
-            LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
-            continue;
-        }
-        GetPaperSize(info.paperKind, paper);
-        const short orientation = paper[0] > paper[1] ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-        if (orientation != dm->dmOrientation) {
-            dm->dmOrientation = orientation;
-            dc.ResetDC(dm);
-        }
-        if (dc.StartPage() < 0) {
-            FreeList(list);
-            ok = FALSE;
-            break;
-        }
-        const int width = dc.GetDeviceCaps(HORZRES);
-        const int height = dc.GetDeviceCaps(VERTRES);
-        // The paper fitted to the sheet, then the job's magnification and the
-        // offsets of its paper's direction (0.1 mm).
-        const double fit = std::min(width / static_cast<double>(paper[0]), height / static_cast<double>(paper[1])) *
-                           (m_tokens.printScale > 0.0 ? m_tokens.printScale : 1.0);
-        const CPoint shift = orientation == DMORIENT_LANDSCAPE ? m_tokens.horizontalOffset : m_tokens.verticalOffset;
-        WofP wofp;
-        wofp.cx = wofp.vx = static_cast<DWORD>(width);
-        wofp.cy = wofp.vy = static_cast<DWORD>(height);
-        // A selection print's area offset brings the selection's centre to
-        // the paper's centre, about which the magnification works.
-        wofp.left = (paper[0] - width / fit) / 2.0 - shift.x - m_tokens.areaOffset.x;
-        wofp.right = wofp.left + width / fit;
-        wofp.bottom = (paper[1] - height / fit) / 2.0 - shift.y - m_tokens.areaOffset.y;
-        wofp.top = wofp.bottom + height / fit;
-        {
-            CEntityRenderer renderer(nullptr, &info, &wofp, paper[0], paper[1]);
-            renderer.m_bPrinting = 1;
-            renderer.m_bMonochrome = m_tokens.monochrome ? 1 : 0;
-            // The page's format (title block) under the page, as the
-            // drawing shows it.
-            if (!info.m_strFormatName.IsEmpty()) {
-                KvCacheEntry format = m_loader.FindCachedFormat(info.m_strFormatName);
-                if (!format && m_loader.LoadFormat(info.m_strFormatName))
-                    format = m_loader.FindCachedFormat(info.m_strFormatName);
-                if (format) {
-                    renderer.DrawReferenceArea(&dc, &format->m_RefArea, 0);
-                    if (format->m_pList != nullptr && !format->m_pList->IsEmpty()) {
-                        renderer.m_bFormat = 1;
-                        renderer.DrawEntityList(&dc, format->m_pList, -1);
-                        renderer.m_bFormat = 0;
-                    }
-                }
-            }
-            renderer.DrawEntityList(&dc, &list, -1);
-        }
-        FreeList(list);
-        if (dc.EndPage() < 0) {
-            ok = FALSE;
-            break;
-        }
-    }
+    KvBatchLoopSettings settings;
+    settings.copies = m_ini.copies;
+    settings.collate = m_ini.collate != 0;
+    settings.singlePage = m_tokens.singlePage != 0;
+    settings.pageTypeMask = m_tokens.pageTypeMask;
+    settings.coverSheets = m_tokens.coverSheets != 0;
+    settings.truePaperSize = m_tokens.truePaperSize != 0;
+    const KvBatchLoopResult result = KvRunBatchPageLoop(port, settings, first);
+    BOOL ok = !result.error;
     if (ok)
         ok = dc.EndDoc() > 0;
     else
         dc.AbortDoc();
     dc.Detach();
     DeleteDC(hdc);
-    if (!ok)
+    if (!ok || result.pageNotReached)
         LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
-    return ok;
+    return ok && !result.pageNotReached;
 }

@@ -1,5 +1,8 @@
 #include "batchprint/BatchPrintApp.h"
 
+#include "batchprint/BatchView.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ResourceTable.h"
 
@@ -13,23 +16,34 @@ BOOL CBatchPrintApp::InitInstance()
 {
     KvSetApplicationModule(L"KVPTR");
     m_run.m_nCmdShow = m_nCmdShow;
-    return m_run.Start(m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString());
+    if (!m_run.Start(m_lpCmdLine != nullptr ? CString(m_lpCmdLine) : CString()))
+        return FALSE;
+    // The drawing's view: its initial update posts the batch print command.
+    CBatchDoc::s_pRun = &m_run;
+    auto* drawings = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CBatchView));
+    AddDocTemplate(drawings);
+    m_bViewOpened = drawings->OpenDocumentFile(m_run.m_tokens.drawingPath) != nullptr;
+    return TRUE;
 }
 
 int CBatchPrintApp::Run()
 {
-    // The pages go to the printer, then the close deletes the copy and ends
-    // the loop.
-    m_run.PrintPages();
-    if (m_pMainWnd != nullptr)
-        m_pMainWnd->PostMessage(WM_CLOSE);
-    else
-        m_run.Close();
+    // The view prints the job from its batch print command and closes the
+    // program. Without a view the pages go to the printer from here.
+    if (!m_bViewOpened) {
+        m_run.PrintPages();
+        if (m_pMainWnd != nullptr)
+            m_pMainWnd->PostMessage(WM_CLOSE);
+        else
+            m_run.Close();
+    }
     return CWinApp::Run();
 }
 
 int CBatchPrintApp::ExitInstance()
 {
+    CBatchDoc::s_pRun = nullptr;
     m_run.Shutdown();
     return CWinApp::ExitInstance();
 }

@@ -19,6 +19,7 @@ public:
 
 private:
     CBatchRun m_run;
+    bool m_bViewOpened = false;
 };
 
 // The command line of the process: every argument quoted, so that an empty

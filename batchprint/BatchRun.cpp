@@ -1,5 +1,6 @@
 #include "batchprint/BatchRun.h"
 
+#include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/SymbolReadLog.h"
 #include "common/PathNames.h"
@@ -7,6 +8,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/flatten/DataMemConv.h"
+#include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/Time.h"
@@ -15,6 +17,7 @@
 #include "platform/core/files/GlobalMemory.h"
 #include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
+#include "settings/ProgramSettings.h"
 
 #include <cstdlib>
 
@@ -120,6 +123,11 @@ BOOL CBatchRun::Start(const CString& commandLine)
     if (CWinApp* app = AfxGetApp())
         app->LoadStdProfileSettings(4);
     m_pSymAttTable = std::make_unique<CSymAttTable>();
+    // The view's Commands menu selects working drawing tools here.
+    KvInstallBatchDrawingCommands();
+    // KVPTR reads no display settings: upright A4 and A3 pages show the top
+    // of the paper at full width.
+    TheProgramSettings().disp.fitWidth = 1;
     if (!CreateMainFrame())
         return FALSE;
 
@@ -165,7 +173,16 @@ BOOL CBatchRun::OpenDrawing()
         return FALSE;
     }
     CDLL_Rawfile raw;
-    if (raw.ZumenHeaderRead(m_drawing)) {
+    m_bFormatDocument = false;
+    CObList probe;
+    CPageInfo info;
+    CRefArea area;
+    const bool drawing = raw.ZumenHeaderRead(m_drawing) != 0;
+    if (!drawing && ReadFormatDocument(probe, info, area)) {
+        // A format has one page, whatever the page text says.
+        m_bFormatDocument = true;
+        m_nFirstPage = 1;
+    } else if (drawing) {
         if (m_tokens.singlePage) {
             m_nFirstPage = raw.IsPageExist(m_drawing, 1) ? 1 : 0;
         } else {
@@ -176,11 +193,27 @@ BOOL CBatchRun::OpenDrawing()
                 }
         }
     }
+    while (!probe.IsEmpty())
+        delete static_cast<CObject*>(probe.RemoveHead());
     if (m_nFirstPage == 0) {
         LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
         Close();
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area) const
+{
+    CDLL_Rawfile reader(&list);
+    SymbolHeader library{};
+    SymHeader header{};
+    reference ref{};
+    UINT count = 0;
+    if (!reader.FmtDataRead(m_tokens.drawingPath.GetString(), &library, count, &header, &ref, &area, 0, 0))
+        return FALSE;
+    info = CPageInfo();
+    info.paperKind = static_cast<WORD>(header.formatByte);
     return TRUE;
 }
 

@@ -20,6 +20,10 @@
 #include "symbols/SymbolCache.h"
 #include "view/PrinterSettings.h"
 
+class CObList;
+class CPageInfo;
+class CRefArea;
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -37,6 +41,7 @@ enum : UINT {
 };
 
 class CBatchMainFrame;
+class CBatchView;
 class CPrintDialog;
 class CSymAttTable;
 
@@ -114,12 +119,21 @@ public:
     // view shows first.
     CFile m_drawing;
     int m_nFirstPage = 0;
+    // The file is a format (the main program's format print), not a
+    // drawing: its one page is the format itself.
+    bool m_bFormatDocument = false;
+    // The format document's entities appended to list, its paper into info
+    // and its reference area into area; FALSE when the file reads as no
+    // format.
+    BOOL ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area) const;
     // The show code the starter gave the process; the main program starts
     // KVPTR hidden, and so does a run from a command line.
     int m_nCmdShow = SW_HIDE;
     // The main window (hidden in a batch run); it deletes itself when
     // destroyed.
     CBatchMainFrame* m_pMainFrame = nullptr;
+    // The view that shows the page being printed, while the job runs.
+    CBatchView* m_pView = nullptr;
     // The program's memory device context and bold font for measuring
     // texts, and the symbol attribute table.
     HDC m_hMemoryDC = nullptr;

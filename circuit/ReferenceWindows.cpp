@@ -5,6 +5,7 @@
 #include "common/AttributeCodes.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
+#include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"

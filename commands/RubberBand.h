@@ -93,6 +93,9 @@ public:
     CObList* m_pSlidePoints = nullptr;
     double m_dSlideAngle = 0.0;
     double m_dSlideDirection = 0.0;
+    // The slide angle follows the pointer: π/2 (across a vertical edge) while
+    // the pointer is off the base more sideways than up or down, else π.
+    int m_bSlideTrack = 0;
     int m_bFromReference = 0;
     int m_bFromPastePoint = 0;
     int m_bRadiusLine = 0;

@@ -160,6 +160,9 @@ void CRubberBand::DrawMovedEntities(CDC* dc, CPoint client)
     }
 
     if (m_bSlide) {
+        if (m_bSlideTrack) {
+            m_dSlideAngle = std::fabs(v.y) > std::fabs(v.x) ? kMovedPi : kMovedPi / 2.0;
+        }
         const CDoublePoint f = CalcExpandedCorner(b0, m_dSlideAngle, p);
         const CDoubleLine edge(b0, m_dSlideAngle, 100.0);
         m_dSlideDirection = edge.Lsgn(p) < 0 ? NormalizeRadians(m_dSlideAngle - kMovedPi / 2.0)

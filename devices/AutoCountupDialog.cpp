@@ -63,6 +63,8 @@ BEGIN_MESSAGE_MAP(CAutoCountupDialog, CDialog)
     ON_BN_CLICKED(IDC_WIRE_COUNTUP, OnWireKind)
     ON_BN_CLICKED(IDC_RESET, OnReset)
     ON_BN_CLICKED(IDC_HELP_BUTTON, OnHelpButton)
+    ON_BN_CLICKED(IDC_LOAD_ADDRESS, OnLoadAddress)
+    ON_BN_CLICKED(IDC_SAVE_ADDRESS, OnSaveAddress)
     ON_BN_CLICKED(IDC_LOAD_WIRE, OnLoadWire)
     ON_BN_CLICKED(IDC_SAVE_WIRE, OnSaveWire)
     ON_COMMAND(IDC_BEGIN_EDIT, OnBeginEdit)
@@ -215,12 +217,6 @@ BOOL CAutoCountupDialog::OnInitDialog()
     FillComboFromLines(this, IDC_PLC_LF, IDS_LINE_BREAK_ITEMS, 3);
     FillComboFromLines(this, IDC_WIRE_LF, IDS_LINE_BREAK_ITEMS, 3);
     FillComboFromLines(this, IDC_DEVICE_METHOD, IDS_DEVICE_METHOD_ITEMS, 4);
-    // The address sets' dialogs belong to the I/O subsystem, which this
-    // program does not have yet.
-    for (int id : {IDC_LOAD_ADDRESS, IDC_SAVE_ADDRESS}) {
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(FALSE);
-    }
     for (int id : kImeOffEdits) {
         if (CWnd* edit = GetDlgItem(id))
             ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
@@ -314,6 +310,9 @@ void CAutoCountupDialog::UpdateStates()
     enableAll(kWireCountControls, std::size(kWireCountControls), wire && !byReference);
     enableAll(kDeviceControls, std::size(kDeviceControls), device);
     enable({IDC_COUNTDOWN}, plc || wire || device);
+    // The address sets' dialogs come from the I/O subsystem when it is there.
+    enable({IDC_LOAD_ADDRESS}, KvAddressSetDialogs().load != nullptr);
+    enable({IDC_SAVE_ADDRESS}, KvAddressSetDialogs().save != nullptr);
 }
 
 void CAutoCountupDialog::OnStateClicked()
@@ -466,6 +465,51 @@ void CAutoCountupDialog::FromWireSet(const CWireNoSet& set)
     m_bEN = set.m_nEN;
     m_bIS = set.m_nIS;
     m_bID = set.m_nID;
+}
+
+namespace {
+AddressSetDialogs& AddressSetDialogsSlot()
+{
+    static AddressSetDialogs dialogs;
+    return dialogs;
+}
+}  // namespace
+
+void KvSetAddressSetDialogs(const AddressSetDialogs& dialogs) { AddressSetDialogsSlot() = dialogs; }
+const AddressSetDialogs& KvAddressSetDialogs() { return AddressSetDialogsSlot(); }
+
+void CAutoCountupDialog::OnLoadAddress()
+{
+    if (KvAddressSetDialogs().load == nullptr)
+        return;
+    UpdateData(TRUE);
+    NumberingDefinition parts;
+    if (!KvAddressSetDialogs().load(this, parts))
+        return;
+    m_strPlcHead = parts.head;
+    m_strPlcMid = parts.middle;
+    m_strPlcTail = parts.tail;
+    m_nPlcHeadMethod = parts.headKind;
+    m_nPlcMidMethod = parts.middleKind;
+    m_nPlcTailMethod = parts.tailKind;
+    m_nPlcLf = parts.lineFeedPos;
+    m_strPlcSep1 = parts.separator1;
+    m_strPlcSep2 = parts.separator2;
+    m_bPlcKeta = parts.keepWidth;
+    UpdatePreviews();
+    m_bInit = false;
+    UpdateData(FALSE);
+    m_bInit = true;
+    UpdateStates();
+}
+
+void CAutoCountupDialog::OnSaveAddress()
+{
+    if (KvAddressSetDialogs().save == nullptr || !UpdateData(TRUE))
+        return;
+    KvAddressSetDialogs().save(this, NumberingDefinition{m_strPlcHead, m_strPlcMid, m_strPlcTail, m_nPlcHeadMethod,
+                                                         m_nPlcMidMethod, m_nPlcTailMethod, m_strPlcSep1,
+                                                         m_strPlcSep2, m_nPlcLf, m_bPlcKeta});
 }
 
 void CAutoCountupDialog::OnLoadWire()

@@ -11,6 +11,19 @@
 #include "uitools/ListCtrlEx.h"
 
 class CWireNoSet;
+class CWnd;
+struct NumberingDefinition;
+
+// The named address settings belong to the I/O subsystem, above this one:
+// it installs the two dialogs that read and register them. Load answers
+// TRUE with the chosen setting in parts; Save asks a name and registers
+// parts under it. Without them the dialog's two address buttons stay off.
+struct AddressSetDialogs {
+    BOOL (*load)(CWnd* parent, NumberingDefinition& parts) = nullptr;
+    void (*save)(CWnd* parent, const NumberingDefinition& parts) = nullptr;
+};
+void KvSetAddressSetDialogs(const AddressSetDialogs& dialogs);
+const AddressSetDialogs& KvAddressSetDialogs();
 
 class CAutoCountupDialog : public CDialog {
 public:
@@ -70,6 +83,8 @@ protected:
     afx_msg void OnWireKind();
     afx_msg void OnReset();
     afx_msg void OnHelpButton();
+    afx_msg void OnLoadAddress();
+    afx_msg void OnSaveAddress();
     afx_msg void OnLoadWire();
     afx_msg void OnSaveWire();
     afx_msg void OnBeginEdit();

@@ -5,6 +5,7 @@
 #include "common/NumberingText.h"
 #include "common/PlcAddressText.h"
 #include "devices/WireNoSetDialogs.h"
+#include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "settings/NamedSettingSets.h"

@@ -9,6 +9,7 @@ namespace {
 
 constexpr UINT IDS_OVERWRITE = 25016;
 constexpr UINT IDS_SETS_NOT_SAVED = 28131;
+constexpr UINT IDS_BAD_NAME = 25090;
 constexpr int kNameLimit = 50;
 
 CListBox* List(CWnd* dialog)
@@ -24,6 +25,7 @@ BEGIN_MESSAGE_MAP(CNamedSetLoadDialog, CDialog)
     ON_BN_CLICKED(IDC_UP, OnUp)
     ON_BN_CLICKED(IDC_DOWN, OnDown)
     ON_BN_CLICKED(IDC_DELETE, OnDelete)
+    ON_BN_CLICKED(IDC_RENAME, OnRename)
     ON_LBN_SELCHANGE(IDC_LIST, OnSelChange)
     ON_LBN_DBLCLK(IDC_LIST, OnDoubleClick)
     ON_WM_DESTROY()
@@ -51,6 +53,7 @@ BOOL CNamedSetLoadDialog::OnInitDialog()
     switch (m_kind) {
     case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;
     case NamedSetKind::Numbering: GetNumberingSetNames(m_names); break;
+    case NamedSetKind::Address: GetAddressSetNames(m_names); break;
     default: break;
     }
     if (CListBox* list = List(this)) {
@@ -76,8 +79,7 @@ void CNamedSetLoadDialog::UpdateSetListButtons()
     };
     enable(IDOK, selected);
     enable(IDC_DELETE, selected);
-    // Renaming asks the I/O subsystem's name-edit dialog, which this program does not have yet.
-    enable(IDC_RENAME, FALSE);
+    enable(IDC_RENAME, selected);
     enable(IDC_UP, selected && i > 0);
     enable(IDC_DOWN, selected && i < n - 1);
 }
@@ -129,6 +131,25 @@ void CNamedSetLoadDialog::OnDelete()
     UpdateSetListButtons();
 }
 
+void CNamedSetLoadDialog::OnRename()
+{
+    CListBox* list = List(this);
+    const int i = list->GetCurSel();
+    if (i < 0)
+        return;
+    CString name;
+    list->GetText(i, name);
+    CCreateIOEditAddress edit(name, m_names, this);
+    if (edit.DoModal() != IDOK)
+        return;
+    void* data = list->GetItemDataPtr(i);
+    list->DeleteString(i);
+    const int at = i >= list->GetCount() ? list->AddString(edit.m_strName) : list->InsertString(i, edit.m_strName);
+    list->SetItemDataPtr(at, data);
+    list->SetCurSel(at);
+    UpdateSetListButtons();
+}
+
 void CNamedSetLoadDialog::OnSelChange()
 {
     UpdateSetListButtons();
@@ -175,6 +196,72 @@ void CNamedSetLoadDialog::OnDestroy()
     CDialog::OnDestroy();
 }
 
+// ---- a new name for a listed set ----
+
+namespace {
+constexpr UINT IDS_NAME_TAKEN = 28581;
+}
+
+BEGIN_MESSAGE_MAP(CCreateIOEditAddress, CDialog)
+    ON_EN_CHANGE(IDC_NAME, OnNameChange)
+END_MESSAGE_MAP()
+
+CCreateIOEditAddress::CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent)
+    : CDialog(IDD, parent), m_strName(current), m_strCurrent(current), m_names(names)
+{
+}
+
+void CCreateIOEditAddress::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDV_MaxChars(pDX, m_strName, kNameLimit);
+}
+
+BOOL CCreateIOEditAddress::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (CWnd* edit = GetDlgItem(IDC_NAME))
+        edit->SendMessage(EM_LIMITTEXT, kNameLimit);
+    OnNameChange();
+    return TRUE;
+}
+
+void CCreateIOEditAddress::OnNameChange()
+{
+    CString name;
+    GetDlgItemText(IDC_NAME, name);
+    if (CWnd* ok = GetDlgItem(IDOK))
+        ok->EnableWindow(!name.IsEmpty());
+}
+
+void CCreateIOEditAddress::OnOK()
+{
+    if (!UpdateData(TRUE) || m_strName.IsEmpty())
+        return;
+    // Only the letter case changes: the set keeps its place in the file.
+    if (m_strName.CompareNoCase(m_strCurrent) == 0) {
+        EndDialog(IDOK);
+        return;
+    }
+    for (int i = 0; i < m_names.GetSize(); ++i) {
+        if (m_names[i].CompareNoCase(m_strName) == 0) {
+            AfxMessageBox(IDS_NAME_TAKEN, MB_OK | MB_ICONEXCLAMATION);
+            if (CWnd* edit = GetDlgItem(IDC_NAME))
+                edit->SetFocus();
+            return;
+        }
+    }
+    if (!IsValidSetName(m_strName)) {
+        AfxMessageBox(IDS_BAD_NAME, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    for (int i = 0; i < m_names.GetSize(); ++i)
+        if (m_names[i].CompareNoCase(m_strCurrent) == 0)
+            m_names[i] = m_strName;
+    EndDialog(IDOK);
+}
+
 // ---- the name to store under ----
 
 BEGIN_MESSAGE_MAP(CNamedSetSaveDialog, CDialog)
@@ -199,6 +286,7 @@ BOOL CNamedSetSaveDialog::OnInitDialog()
     switch (m_kind) {
     case NamedSetKind::WireNumber: GetWireNumberSetNames(m_names); break;
     case NamedSetKind::Numbering: GetNumberingSetNames(m_names); break;
+    case NamedSetKind::Address: GetAddressSetNames(m_names); break;
     default: break;
     }
     if (auto* list = static_cast<CListBox*>(GetDlgItem(IDC_LIST))) {

@@ -4,7 +4,9 @@
 // rewritten as the list stands when the dialog closes, whichever button
 // closed it), and the name under which the current setting is stored.
 // CWireNoLoad / CWireNoSave serve the wire-number sets (awns.dat),
-// CNumberingLoad / CNumberingSave the numbering sets (nmbs.dat).
+// CNumberingLoad / CNumberingSave the numbering sets (nmbs.dat); the I/O
+// address sets (ioadr.dat) build on the same two. CCreateIOEditAddress
+// renames a listed set for all of them.
 
 #include "platform/core/String.h"
 #include "platform/core/StringArray.h"
@@ -37,6 +39,7 @@ protected:
     afx_msg void OnUp();
     afx_msg void OnDown();
     afx_msg void OnDelete();
+    afx_msg void OnRename();
     afx_msg void OnSelChange();
     afx_msg void OnDoubleClick();
     afx_msg void OnDestroy();
@@ -49,6 +52,29 @@ private:
     CButtonST m_buttons[4];
     BOOL m_bRewritten = TRUE;
     bool m_bListed = false;
+};
+
+// The new name of a listed set. names: every name the list was read with;
+// on IDOK each entry equal to the current name (without regard to case,
+// as the file's sections compare) has become the new name.
+class CCreateIOEditAddress : public CDialog {
+public:
+    enum { IDD = 591, IDC_NAME = 1020 };
+    CCreateIOEditAddress(const CString& current, CStringArray& names, CWnd* parent = nullptr);
+
+    CString m_strName;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnNameChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString m_strCurrent;
+    CStringArray& m_names;
 };
 
 class CNamedSetSaveDialog : public CDialog {

@@ -175,7 +175,7 @@ BOOL CLentraxDoc::ReadDrawingPage(int page)
         }
         extra->m_nRecordCount = static_cast<int>(extra->m_pList->GetCount());
         DecodeSymbolInfo(reader.m_IncludeSymHeader, extra->m_SymHeader);
-        DecodeReference(reader.m_IncludeReference, extra->m_Reference);
+        std::memcpy(extra->m_Reference.bytes, reader.m_IncludeReference, reference::kSize);
         extra->m_RefArea = reader.m_IncludeRefArea;
         extra->m_PageInfo.paperKind = static_cast<WORD>(reader.m_IncludeSymHeader[138]
                                                         | (reader.m_IncludeSymHeader[139] << 8));

@@ -244,7 +244,7 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
             BYTE block[232] = {};
             BYTE ref[136] = {};
             EncodeSymbolInfo(extra->m_SymHeader, block);
-            EncodeReference(extra->m_Reference, ref);
+            std::memcpy(ref, extra->m_Reference.bytes, reference::kSize);
             writer.SetWriterFormatData(extra->m_pList, block, ref, &extra->m_RefArea);
         }
     }

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "exchange/BatchAlterLayers.h"
 #include "exchange/CollectiveChangeSymbolNbDialog.h"
 #include "files/DocumentPageWalk.h"
 #include "files/DrawingHeaderRecords.h"
@@ -18,9 +19,8 @@
 
 namespace {
 
-constexpr UINT IDS_SYMNB_SEARCHING = 24613;
+constexpr UINT IDS_SYMNB_CHANGING = 28163;
 constexpr UINT IDS_SYMNB_CHANGED = 24898;
-constexpr UINT IDS_SYMNB_STOPPED = 27975;
 
 void ShellOpenLog(const CString& path)
 {
@@ -53,7 +53,7 @@ void KvChangeSymbolNumbers(CLentraxDoc& doc, const std::map<int, int>& pairs, in
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
     bool asked = false, allowed = true;
-    host.BeginProgress(ExchangeText(IDS_SYMNB_SEARCHING), pages);
+    host.BeginProgress(ExchangeText(IDS_SYMNB_CHANGING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (onlyPage != 0 && n != onlyPage)
             continue;
@@ -137,17 +137,8 @@ void KvOnBatchSymbolNumber(CLentraxDoc& doc, int activePage)
     text.Replace(L"\n", L"\r\n");
     const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
     const bool logged = KvWriteFileAtomic(KvNativePath(logPath), bytes.data(), bytes.size());
-    if (run.failedPage != 0) {
-        CString list;
-        for (int page : run.written) {
-            CString one;
-            one.Format(list.IsEmpty() ? L"%d" : L", %d", page);
-            list += one;
-        }
-        CString stopped;
-        stopped.Format(ExchangeText(IDS_SYMNB_STOPPED).GetString(), run.failedPage, list.GetString());
-        AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (run.failedPage != 0)
+        KvReportStoppedRun(run.failedPage, run.written);
     if (logged)
         KvOpenExchangeLog(logPath);
     CString count;

@@ -5,6 +5,9 @@
 #include "exchange/ChangeTextParameterDialog.h"
 #include "files/DocumentPageWalk.h"
 #include "files/FrameFileHost.h"
+#include "files/DocumentBatchEdits.h"
+#include "outside/entcore/Arrow.h"
+#include "outside/entcore/CircumStr.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
@@ -40,10 +43,27 @@ void KvApplyTextSettings(CText& t, const KvBatchTextSettings& s)
         t.m_dIntervalRatio = s.intervalRatio;
     if (s.mask & 0x10)
         t.m_dLfInterval = s.lineFeed;
+    // Vertical writing never spaces proportionally.
     if (s.mask & 0x20)
-        t.m_bProportional = s.proportional;
+        t.m_bProportional = t.m_bVertical == 1 ? 0 : s.proportional;
     if (s.mask & 0x40)
         t.m_nLeMethod = s.lineFeedPitch;
+}
+
+void KvApplyCircleTextSettings(CCircumStr& t, const KvBatchTextSettings& s)
+{
+    if (s.mask & 0x01) {
+        t.m_FontName = s.fontName;
+        t.m_nCharSet = s.charSet;
+    }
+    if (s.mask & 0x02)
+        t.m_dHeight = s.size;
+    if (s.mask & 0x04)
+        t.m_dWratio = s.widthRatio;
+    if (s.mask & 0x08)
+        t.m_dIntervalRatio = s.intervalRatio;
+    if (s.mask & 0x10)
+        t.m_dLfInterval = s.lineFeed;
 }
 
 void KvChangeTextSettings(CLentraxDoc& doc, const KvBatchTextSettings& settings, KvTextSettingsRun& run)
@@ -62,25 +82,57 @@ void KvChangeTextSettings(CLentraxDoc& doc, const KvBatchTextSettings& settings,
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr)
             continue;
+        // Every text-bearing entity: texts, dimensions, arrow comments, flow
+        // boxes, and the font of texts on a circle. The values before stay
+        // for a page that cannot be written.
         std::vector<std::pair<CText*, CText>> changed;
+        struct CircleBefore {
+            CCircumStr* circle;
+            CString font;
+            BYTE charSet;
+            double height, widthRatio, intervalRatio, lineFeed;
+        };
+        std::vector<CircleBefore> circles;
+        std::vector<CArrow*> arrows;
         for (POSITION pos = c->m_pList->GetHeadPosition(); pos != nullptr;) {
-            auto* e = static_cast<CEntity*>(c->m_pList->GetNext(pos));
-            if (e->m_nType != ENTITY_TEXT)
+            CEntity* e = c->m_pList->GetNext(pos);
+            if (e->m_nType == ENTITY_CIRCUMSTR) {
+                auto* circle = static_cast<CCircumStr*>(e);
+                circles.push_back({circle, circle->m_FontName, circle->m_nCharSet, circle->m_dHeight,
+                                   circle->m_dWratio, circle->m_dIntervalRatio, circle->m_dLfInterval});
+                KvApplyCircleTextSettings(*circle, settings);
                 continue;
-            auto* t = static_cast<CText*>(e);
+            }
+            CText* t = CDocumentBatchEdits::TextPartOf(e);
+            if (t == nullptr)
+                continue;
             changed.emplace_back(t, *t);
             KvApplyTextSettings(*t, settings);
+            if (e->m_nType == ENTITY_ARROW) {
+                arrows.push_back(static_cast<CArrow*>(e));
+                arrows.back()->AdjustCommentPosition();
+            }
         }
-        if (changed.empty())
+        if (changed.empty() && circles.empty())
             continue;
         if (!page.Save()) {
             // The page stays as the file has it.
             for (auto& [text, before] : changed)
                 *text = before;
+            for (const CircleBefore& b : circles) {
+                b.circle->m_FontName = b.font;
+                b.circle->m_nCharSet = b.charSet;
+                b.circle->m_dHeight = b.height;
+                b.circle->m_dWratio = b.widthRatio;
+                b.circle->m_dIntervalRatio = b.intervalRatio;
+                b.circle->m_dLfInterval = b.lineFeed;
+            }
+            for (CArrow* arrow : arrows)
+                arrow->AdjustCommentPosition();
             run.failedPage = n;
             break;
         }
-        run.total += static_cast<int>(changed.size());
+        run.total += static_cast<int>(changed.size() + circles.size());
         run.written.push_back(n);
         if (!page.WasReadHere())
             RepaintPageViews(doc, n);

@@ -10,10 +10,15 @@
 #include <vector>
 
 class CLentraxDoc;
+class CCircumStr;
 class CText;
 
-// Sets the switched-on settings (mask bits 0x1 font .. 0x40 line-feed pitch).
+// Sets the switched-on settings (mask bits 0x1 font .. 0x40 line-feed pitch);
+// a vertical text keeps proportional spacing off.
 void KvApplyTextSettings(CText& text, const KvBatchTextSettings& settings);
+// A text on a circle takes font, size, width and interval ratios and the
+// line-feed interval only.
+void KvApplyCircleTextSettings(CCircumStr& text, const KvBatchTextSettings& settings);
 
 struct KvTextSettingsRun {
     int total = 0;              // texts changed on written pages
@@ -21,7 +26,7 @@ struct KvTextSettingsRun {
     BOOL cancelled = FALSE;
     std::vector<int> written;
 };
-// Changes the free texts of every page (a format: its one page) through the
+// Changes every text-bearing entity of every page (a format: its one page) through the
 // document's page walk; a page with texts is saved and its views repainted.
 // Stops at the first page it cannot write or on Cancel.
 void KvChangeTextSettings(CLentraxDoc& doc, const KvBatchTextSettings& settings, KvTextSettingsRun& run);

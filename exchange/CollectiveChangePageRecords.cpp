@@ -11,7 +11,10 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "document/RefManager.h"
 #include "uitools/CollectFile.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,6 +23,17 @@ constexpr UINT IDS_SPECIFY_SYMBOL = 24499;
 constexpr UINT IDS_SAME_PAPER = 24518;
 constexpr UINT IDS_SPECIFY_FORMAT = 24519;
 constexpr UINT IDS_OTHER_PAPER = 24520;
+constexpr UINT IDS_BASIC_CHANGED = 24630;
+constexpr UINT IDS_BASIC_DELETED = 24631;
+constexpr UINT IDS_OUTER_KEPT = 24632;
+constexpr UINT IDS_DEVICE_CHANGED = 24633;
+constexpr UINT IDS_DEVICE_DELETED = 24634;
+constexpr UINT IDS_OUTER_CHANGED = 24635;
+constexpr DWORD kDeviceHelpContext = 65983;
+constexpr DWORD kBasicHelpContext = 66105;
+constexpr int kDeviceCodeLength = 20;
+constexpr int kBasicNumberLength = 40;
+constexpr const wchar_t* kDeviceSection = L"COLLECTIVE_CHANGE_DEVICE";
 constexpr DWORD kFormatHelpContext = 98849;
 constexpr DWORD kSymbolHelpContext = 98845;
 constexpr int kOldFamilySymbolTitleLength = 15;
@@ -30,6 +44,16 @@ void RepaintPages(CLentraxDoc& doc, const CWordArray& pages)
     for (INT_PTR i = 0; i < pages.GetSize(); ++i)
         RepaintPageViews(doc, pages.GetAt(i));
 }
+
+CString FormatString(UINT id, const CString& value)
+{
+    CString pattern;
+    pattern.LoadString(id);
+    CString text;
+    text.Format(pattern.GetString(), value.GetString());
+    return text;
+}
+
 
 }  // namespace
 
@@ -309,6 +333,133 @@ bool CCollectiveChangeSymbolDlg::Apply(const CWordArray& pages)
     return true;
 }
 
+// ---- one typed text ----
+
+std::vector<CString> KvDistinctRecordTexts(CObList* entries, const std::function<CString(const CPageInfo&)>& field)
+{
+    std::vector<CString> texts;
+    if (entries == nullptr)
+        return texts;
+    for (POSITION pos = entries->GetHeadPosition(); pos != nullptr;) {
+        const auto* entry = dynamic_cast<const CRefManager*>(entries->GetNext(pos));
+        if (entry == nullptr)
+            continue;
+        CString text = field(entry->m_PageInfo);
+        text.TrimRight(L' ');
+        if (!text.IsEmpty() && std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    }
+    return texts;
+}
+
+CCollectiveChangeTextDlg::CCollectiveChangeTextDlg(UINT templateId, int listMode, DWORD helpContext, int comboId,
+                                                   int maxLength, CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CCollectiveChangePageDlg(templateId, listMode, helpContext, entries, doc, parent), m_nComboId(comboId),
+      m_nMaxLength(maxLength)
+{
+}
+
+void CCollectiveChangeTextDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CCollectiveChangePageDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, m_nComboId, m_Value);
+}
+
+BOOL CCollectiveChangeTextDlg::OnInitDialog()
+{
+    CCollectiveChangePageDlg::OnInitDialog();
+    SetControlInfo(m_nComboId, kStretch, kFixed, FALSE);
+    m_Value.LimitText(m_nMaxLength);
+    for (const CString& text : KvDistinctRecordTexts(m_pEntries, [this](const CPageInfo& info) { return FieldOf(info); }))
+        m_Value.AddString(text);
+    m_Value.SetWindowText(L"");
+    return TRUE;
+}
+
+bool CCollectiveChangeTextDlg::Apply(const CWordArray& pages)
+{
+    CString value;
+    m_Value.GetWindowText(value);
+    if (value.GetLength() > m_nMaxLength)
+        value = value.Left(m_nMaxLength);
+    if (AfxMessageBox(Question(value), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    CWaitCursor wait;
+    CPageInfo source;
+    Store(source, value);
+    BatchSetPageInfo(*m_pDoc, pages, source, Mask(), RenameReferences());
+    Refill(pages);
+    AfterWrite(pages);
+    return true;
+}
+
+CCollectiveChangeBaseName::CCollectiveChangeBaseName(CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CCollectiveChangeTextDlg(IDD, 11, kBasicHelpContext, IDC_BASIC_NUMBER, kBasicNumberLength, entries, doc, parent)
+{
+}
+
+CString CCollectiveChangeBaseName::FieldOf(const CPageInfo& info) const { return info.m_strBasicDrawingNo; }
+DWORD CCollectiveChangeBaseName::Mask() const { return kPageInfoBasicNumber; }
+void CCollectiveChangeBaseName::Store(CPageInfo& info, const CString& value) const
+{
+    info.m_strBasicDrawingNo = value;
+}
+
+CString CCollectiveChangeBaseName::Question(const CString& value)
+{
+    if (value.IsEmpty()) {
+        CString text;
+        text.LoadString(IDS_BASIC_DELETED);
+        return text;
+    }
+    return FormatString(IDS_BASIC_CHANGED, value);
+}
+
+void CCollectiveChangeBaseName::AfterWrite(const CWordArray& pages)
+{
+    RepaintPages(*m_pDoc, pages);
+    SendPageInfosToFrame(*m_pDoc, pages);
+}
+
+CCollectiveChangeDevice::CCollectiveChangeDevice(CObList* entries, CLentraxDoc* doc, CWnd* parent)
+    : CCollectiveChangeTextDlg(IDD, 3, kDeviceHelpContext, IDC_DEVICE_CODE, kDeviceCodeLength, entries, doc, parent)
+{
+}
+
+BOOL CCollectiveChangeDevice::OnInitDialog()
+{
+    CCollectiveChangeTextDlg::OnInitDialog();
+    CWinApp* app = AfxGetApp();
+    const UINT outer = app != nullptr ? app->GetProfileInt(kDeviceSection, L"OUTERCEP", 1) : 1;
+    CheckDlgButton(IDC_OUTER_CONTACTS, outer != 0 ? BST_CHECKED : BST_UNCHECKED);
+    return TRUE;
+}
+
+CString CCollectiveChangeDevice::FieldOf(const CPageInfo& info) const { return info.m_strDeviceCode; }
+DWORD CCollectiveChangeDevice::Mask() const { return kPageInfoDeviceCode; }
+void CCollectiveChangeDevice::Store(CPageInfo& info, const CString& value) const { info.m_strDeviceCode = value; }
+BOOL CCollectiveChangeDevice::RenameReferences() { return IsDlgButtonChecked(IDC_OUTER_CONTACTS) == BST_CHECKED; }
+
+CString CCollectiveChangeDevice::Question(const CString& value)
+{
+    CString text;
+    if (value.IsEmpty())
+        text.LoadString(IDS_DEVICE_DELETED);
+    else
+        text = FormatString(IDS_DEVICE_CHANGED, value);
+    CString note;
+    note.LoadString(RenameReferences() ? IDS_OUTER_CHANGED : IDS_OUTER_KEPT);
+    return text + L"\n\n" + note;
+}
+
+void CCollectiveChangeDevice::AfterWrite(const CWordArray& pages)
+{
+    m_pDoc->UpdateAllViews(nullptr);
+    SendPageInfosToFrame(*m_pDoc, pages);
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kDeviceSection, L"OUTERCEP", RenameReferences() ? 1 : 0);
+}
+
 // ---- the commands ----
 
 BOOL KvCanBatchPageRecords(const CLentraxDoc* doc) { return doc != nullptr && doc->m_nDocKind == 1 ? TRUE : FALSE; }
@@ -322,5 +473,22 @@ void KvOnBatchFormatFile(CLentraxDoc& doc)
 void KvOnBatchSymbolFile(CLentraxDoc& doc)
 {
     CCollectiveChangeSymbolDlg dialog(&doc.m_RefManagers, &doc);
+    dialog.DoModal();
+}
+
+BOOL KvCanBatchBasicNumber(const CLentraxDoc* doc, BOOL oldFamily)
+{
+    return KvCanBatchPageRecords(doc) && !oldFamily ? TRUE : FALSE;
+}
+
+void KvOnBatchDeviceCode(CLentraxDoc& doc)
+{
+    CCollectiveChangeDevice dialog(&doc.m_RefManagers, &doc);
+    dialog.DoModal();
+}
+
+void KvOnBatchBasicNumber(CLentraxDoc& doc)
+{
+    CCollectiveChangeBaseName dialog(&doc.m_RefManagers, &doc);
     dialog.DoModal();
 }

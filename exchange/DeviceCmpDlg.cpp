@@ -1,5 +1,8 @@
 #include "exchange/DeviceCmpDlg.h"
 
+#include "exchange/FreeDrawCmp.h"
+#include "settings/ProgramSettings.h"
+
 #include "common/AppShell.h"
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
@@ -31,22 +34,25 @@ constexpr UINT IDS_COLUMN_COMPARISON_PAGE = 25575;
 constexpr UINT IDS_COLUMN_CELL = 25576;
 constexpr UINT IDS_COLUMN_CONTENT = 25030;
 constexpr UINT IDS_FOLDER_SELECTION = 24005;
+constexpr UINT IDS_STANDARD_NOT_OPENED = 29000;
+constexpr UINT IDS_SET_STANDARD = 29002;
+constexpr UINT IDS_NOT_COMPARABLE = 29004;
+constexpr UINT IDS_STANDARD = 29005;
 
-const COLORREF kPageColors[] = {RGB(220, 70, 40), RGB(255, 0, 255), RGB(96, 96, 96)};
+// The standard drawing's string, the comparison drawing's one follows it.
+CString SideString(UINT standardId, int side)
+{
+    return KvCmpString(side == 0 ? standardId : standardId + 1);
+}
 
 CString CmpLoad(UINT id)
 {
-    CString s;
-    s.LoadString(id);
-    return s;
+    return KvCmpString(id);
 }
 
 CString CmpPageNumber(int page)
 {
-    CString s;
-    if (page != 0)
-        s.Format(L"%d", page);
-    return s;
+    return KvCmpPageNumber(page);
 }
 
 // An open-file dialog of the drawings of one extension; 1 and the path on OK.
@@ -65,6 +71,27 @@ int ChooseDrawingFile(CWnd* owner, const CString& title, const CString& folder, 
 }
 
 }  // namespace
+
+CString KvCmpString(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString KvCmpPageNumber(int page)
+{
+    CString s;
+    if (page != 0)
+        s.Format(L"%d", page);
+    return s;
+}
+
+COLORREF KvComparisonPageColor(int choice)
+{
+    static const COLORREF kPageColors[] = {RGB(220, 70, 40), RGB(255, 0, 255), RGB(96, 96, 96)};
+    return kPageColors[std::clamp(choice, 0, 2)];
+}
 
 int KvPageKindPicture(int pageKind)
 {
@@ -104,6 +131,7 @@ BEGIN_MESSAGE_MAP(CDeviceCmpDlg, CResizingDialog)
     ON_BN_CLICKED(CDeviceCmpDlg::IDC_LOG_SWITCH, OnLogSwitch)
     ON_BN_CLICKED(CDeviceCmpDlg::IDC_SHOW, OnShow)
     ON_BN_CLICKED(CDeviceCmpDlg::IDC_SYNC_SCROLL, OnSyncScroll)
+    ON_BN_CLICKED(CDeviceCmpDlg::IDC_FREE_COMPARE, OnFreeCompare)
     ON_NOTIFY(NM_CLICK, CDeviceCmpDlg::IDC_RESULT_LIST, OnResultClick)
     ON_NOTIFY(NM_DBLCLK, CDeviceCmpDlg::IDC_RESULT_LIST, OnResultDoubleClick)
     ON_NOTIFY(NM_CUSTOMDRAW, CDeviceCmpDlg::IDC_PAGE_LIST, OnPageListDraw)
@@ -143,6 +171,9 @@ void CDeviceCmpDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CDeviceCmpDlg::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
+    // Showing results may change both; closing puts them back.
+    m_bSavedSyncScroll = m_GetSyncScroll ? m_GetSyncScroll() : TRUE;
+    m_nSavedFitWidth = TheProgramSettings().disp.fitWidth;
     for (int id : {IDC_DELETE, IDC_SIDE_BY_SIDE})
         if (CWnd* w = GetDlgItem(id))
             w->ShowWindow(SW_HIDE);
@@ -158,7 +189,6 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     for (int id : {IDC_LOG_FOLDER, IDC_LOG_FILE})
         SetControlInfo(id, kStretch, kMove, FALSE);
     SetControlInfo(IDC_CHOOSE_LOG_FOLDER, kMove, kMove, FALSE);
-    // The free drawing comparison is not there yet.
     if (CWnd* w = GetDlgItem(IDC_FREE_COMPARE))
         w->EnableWindow(FALSE);
     m_ResultList.SetHighlightType(2);
@@ -177,6 +207,8 @@ BOOL CDeviceCmpDlg::OnInitDialog()
         m_strLogFolder = KvProgramFolder();
     while (m_strLogFolder.GetLength() > 1 && (m_strLogFolder.Right(1) == L"\\" || m_strLogFolder.Right(1) == L"/"))
         m_strLogFolder = m_strLogFolder.Left(m_strLogFolder.GetLength() - 1);
+    if (m_SetSyncScroll)
+        m_SetSyncScroll(m_bSyncScroll);
 
     const bool japanese = KvResourceLanguage() == 1041;
     const double scale = KvAppShell().GetScreenScale();
@@ -234,7 +266,7 @@ int CDeviceCmpDlg::ReadPageItems(const CString& path, CObList& items, int& pageC
     pageCount = 0;
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone)) {
-        AfxMessageBox(side == 0 ? L"標準図を開けません" : L"比較図を開けません", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SideString(IDS_STANDARD_NOT_OPENED, side), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
     CDLL_Rawfile reader;
@@ -286,7 +318,7 @@ void CDeviceCmpDlg::OnPageListDraw(NMHDR* nm, LRESULT* result)
     } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
         const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
         if (row < m_RowIsComparison.size() && m_RowIsComparison[row] != 0)
-            draw->clrText = kPageColors[std::clamp(m_nColor, 0, 2)];
+            draw->clrText = KvComparisonPageColor(m_nColor);
     }
 }
 
@@ -298,7 +330,7 @@ void CDeviceCmpDlg::ChooseSide(int side)
     const wchar_t* key = side == 0 ? L"STANDARD" : L"COMPARE";
     const CString remembered = app != nullptr ? app->GetProfileString(kSection, key, L"") : CString();
     CString chosen;
-    if (ChooseDrawingFile(this, side == 0 ? L"標準図" : L"比較図",
+    if (ChooseDrawingFile(this, SideString(IDS_STANDARD, side),
                           GetFolderOfPath(path.IsEmpty() ? remembered : path), L"zmw", chosen)) {
         path = chosen;
         if (app != nullptr)
@@ -315,6 +347,13 @@ void CDeviceCmpDlg::ChooseSide(int side)
             SetDlgItemText(IDC_LOG_FILE, m_strLogFile);
         }
     }
+    EnableFreeCompare();
+}
+
+void CDeviceCmpDlg::EnableFreeCompare()
+{
+    if (CWnd* w = GetDlgItem(IDC_FREE_COMPARE))
+        w->EnableWindow(!m_strStandard.IsEmpty() && !m_strComparison.IsEmpty() ? TRUE : FALSE);
 }
 
 void CDeviceCmpDlg::OnChooseStandard()
@@ -364,6 +403,58 @@ void CDeviceCmpDlg::OnLogSwitch()
 void CDeviceCmpDlg::OnSyncScroll()
 {
     m_bSyncScroll = IsDlgButtonChecked(IDC_SYNC_SCROLL) ? 1 : 0;
+    if (m_SetSyncScroll)
+        m_SetSyncScroll(m_bSyncScroll);
+}
+
+CFreeDrawCmp* CDeviceCmpDlg::FreeDialog() const
+{
+    CWnd* held = m_HeldFreeDialog ? m_HeldFreeDialog() : m_pOwnFree.get();
+    return dynamic_cast<CFreeDrawCmp*>(held);
+}
+
+// Both drawings go on to the free drawing comparison; this dialog waits
+// hidden until that one closes.
+void CDeviceCmpDlg::OnFreeCompare()
+{
+    if (!RequireBothDrawings())
+        return;
+    ShowWindow(SW_HIDE);
+    CFreeDrawCmp* freeDialog = FreeDialog();
+    if (freeDialog != nullptr && freeDialog->GetSafeHwnd() != nullptr) {
+        freeDialog->m_ResultList.DeleteAllItems();
+        freeDialog->m_Pairs.DeleteAllItems();
+        freeDialog->SetDlgItemText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"");
+        freeDialog->SetDlgItemText(CFreeDrawCmp::IDC_COMPARISON_PAGES, L"");
+        freeDialog->ReloadPages();
+    } else {
+        auto made = std::make_unique<CFreeDrawCmp>();
+        made->m_pOwner = this;
+        CWnd* parent = m_pMainFrame != nullptr ? m_pMainFrame : GetParent();
+        if (!made->Create(IDD_FREE_DRAW_CMP, parent)) {
+            ShowWindow(SW_SHOW);
+            return;
+        }
+        freeDialog = made.get();
+        if (m_HoldFreeDialog)
+            m_HoldFreeDialog(made.release());
+        else
+            m_pOwnFree = std::move(made);
+    }
+    freeDialog->ShowWindow(SW_SHOW);
+}
+
+BOOL CDeviceCmpDlg::RequireBothDrawings()
+{
+    UpdateData(TRUE);
+    for (int side = 0; side < 2; ++side) {
+        if (!(side == 0 ? m_strStandard : m_strComparison).IsEmpty())
+            continue;
+        AfxMessageBox(SideString(IDS_SET_STANDARD, side), MB_OK | MB_ICONEXCLAMATION);
+        GotoDlgCtrl(GetDlgItem(side == 0 ? IDC_CHOOSE_STANDARD : IDC_CHOOSE_COMPARISON));
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CDeviceCmpDlg::DeleteResults()
@@ -381,17 +472,8 @@ void CDeviceCmpDlg::DeleteResults()
 
 void CDeviceCmpDlg::OnOK()
 {
-    UpdateData(TRUE);
-    if (m_strStandard.IsEmpty()) {
-        AfxMessageBox(L"標準図を設定してください", MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(GetDlgItem(IDC_CHOOSE_STANDARD));
+    if (!RequireBothDrawings())
         return;
-    }
-    if (m_strComparison.IsEmpty()) {
-        AfxMessageBox(L"比較図を設定してください", MB_OK | MB_ICONEXCLAMATION);
-        GotoDlgCtrl(GetDlgItem(IDC_CHOOSE_COMPARISON));
-        return;
-    }
     if (m_pMainFrame != nullptr)
         m_pMainFrame->SendMessage(kEndComparisonDisplay, 0, 0);
     CWaitCursor wait;
@@ -424,6 +506,7 @@ void CDeviceCmpDlg::FillResultList()
         show->comparison.m_nSymNo = m->m_nCmpSymbol;
         show->comparison.m_nAttIndex = m->m_nCmpAttIndex;
         show->comparison.m_ptPos = m->m_ptCmp;
+        show->standard.m_nPageKind = m_bSideBySide;  // the side-by-side switch rides on the page kind
         m_Shows.push_back(std::move(show));
         const int item = m_ResultList.InsertItem(row, L"");
         m_ResultList.SetItemText(item, 1, m->m_strDevice);
@@ -443,10 +526,11 @@ void CDeviceCmpDlg::ShowResult(int row)
     m_nLastShown = row;
     const auto* m = reinterpret_cast<const CMismatch*>(m_ResultList.GetItemData(row));
     if (m == nullptr || m->m_nStdPage == 0 || m->m_nCmpPage == 0) {
-        AfxMessageBox(L"図面を比較する項目ではありません", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvCmpString(IDS_NOT_COMPARABLE), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     ShowRecords& show = *m_Shows[static_cast<size_t>(row)];
+    show.standard.m_nPageKind = m_bSideBySide;
     if (m_ShowPair)
         m_ShowPair(show.standard, m_strStandard, show.comparison, m_strComparison);
     if (m_bMinimize)
@@ -498,6 +582,9 @@ void CDeviceCmpDlg::OnCancel()
             app->WriteProfileInt(kSection, L"HEIGHT", r.bottom - r.top);
         }
     }
+    if (m_SetSyncScroll)
+        m_SetSyncScroll(m_bSavedSyncScroll);
+    TheProgramSettings().disp.fitWidth = m_nSavedFitWidth;
     DestroyWindow();
     if (CWnd* frame = m_pMainFrame != nullptr ? m_pMainFrame : AfxGetMainWnd())
         ::PostMessage(frame->m_hWnd, WM_COMMAND, kClosed, 0);

@@ -19,6 +19,8 @@
 
 #define IDD_DEVICE_CMP 717
 
+class CFreeDrawCmp;
+
 // One page of a chosen drawing.
 class CPageItem : public CObject {
 public:
@@ -28,6 +30,12 @@ public:
     CString m_strPageName;  // "^" separates lines
 };
 
+// A string of the table; a page number, empty for 0.
+CString KvCmpString(UINT id);
+CString KvCmpPageNumber(int page);
+// The text colour of the comparison drawing's rows (0 orange, 1 magenta,
+// 2 gray).
+COLORREF KvComparisonPageColor(int choice);
 // The picture of a page kind in the page list's image list.
 int KvPageKindPicture(int pageKind);
 // The rows of the page list: standard and comparison pages alternately,
@@ -97,6 +105,15 @@ public:
     std::function<void(const CTextSearch& standard, const CString& standardPath, const CTextSearch& comparison,
                        const CString& comparisonPath)>
         m_ShowPair;
+    // The program's synchronized-scroll switch (the frame sets both).
+    std::function<BOOL()> m_GetSyncScroll;
+    std::function<void(BOOL)> m_SetSyncScroll;
+    // The frame's slot of the free drawing comparison; without one the
+    // dialog keeps it itself.
+    std::function<CWnd*()> m_HeldFreeDialog;
+    std::function<void(CWnd*)> m_HoldFreeDialog;
+    // The free drawing comparison shown, NULL before the first.
+    CFreeDrawCmp* FreeDialog() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -111,6 +128,7 @@ protected:
     afx_msg void OnLogSwitch();
     afx_msg void OnShow();
     afx_msg void OnSyncScroll();
+    afx_msg void OnFreeCompare();
     afx_msg void OnResultClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnResultDoubleClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnPageListDraw(NMHDR* nm, LRESULT* result);
@@ -118,6 +136,9 @@ protected:
 
 private:
     void ChooseSide(int side);
+    void EnableFreeCompare();
+    // A message and the chooser's focus while a drawing is missing.
+    BOOL RequireBothDrawings();
     void EnableLogControls();
     void DeleteResults();
     static void FreeItems(CObList& items);
@@ -127,5 +148,8 @@ private:
         CTextSearch comparison;
     };
     CImageList m_Pictures;
+    BOOL m_bSavedSyncScroll = TRUE;
+    int m_nSavedFitWidth = 0;
+    std::unique_ptr<CWnd> m_pOwnFree;  // only while no frame holds it
     std::vector<std::unique_ptr<ShowRecords>> m_Shows;  // one per result row
 };

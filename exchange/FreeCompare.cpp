@@ -100,8 +100,7 @@ int CFreeCmp::Compare(const short* standardPages, const short* comparisonPages, 
         }
     }
     if (m_bLog) {
-        CString path;
-        path.Format(L"%s\\%s_free.xls", m_strLogFolder.GetString(), KvLogNamePart(KvPathTitle(m_strCmpPath)).GetString());
+        const CString path = KvFreeLogPath(m_strLogFolder, m_strCmpPath);
         if (!m_Log.Create(path)) {
             m_StdFile.Close();
             m_CmpFile.Close();
@@ -404,4 +403,11 @@ void CFreeCmp::LogRecord(const CMismatchFree& m)
         both.Format(L"%s -> %s", FreeMarked(m.m_strTextA).GetString(), FreeMarked(m.m_strTextB).GetString());
         LogLine({L"比較図", message, both, pages[0], pages[1], sx, sy, cx, cy});
     }
+}
+
+CString KvFreeLogPath(const CString& folder, const CString& comparisonPath)
+{
+    CString path;
+    path.Format(L"%s\\%s_free.xls", folder.GetString(), KvLogNamePart(KvPathTitle(comparisonPath)).GetString());
+    return path;
 }

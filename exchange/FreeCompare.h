@@ -52,6 +52,9 @@ public:
     CObject* m_pCmpOwned = nullptr;
 };
 
+// The log the comparison writes: "<folder>\\<comparison title>_free.xls".
+CString KvFreeLogPath(const CString& folder, const CString& comparisonPath);
+
 class CFreeCmp {
 public:
     CFreeCmp() = default;

@@ -233,5 +233,6 @@ void CCreatePageMethodDialog::OnOK()
 void CCreatePageMethodDialog::OnDestroy()
 {
     ClearPreview();
+    TemplatePreviewHost().ReleaseTemplatePreview(GetDlgItem(IDC_PREVIEW));
     CDialog::OnDestroy();
 }

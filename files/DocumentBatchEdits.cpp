@@ -189,6 +189,11 @@ int CDocumentBatchEdits::DeleteLayerEntities(CDataContainer& page, int layer)
     return removed;
 }
 
+CText* CDocumentBatchEdits::TextPartOf(CEntity* e)
+{
+    return e != nullptr ? BatchTextPart(e) : nullptr;
+}
+
 int CDocumentBatchEdits::SetTextParameters(CDataContainer& page, const KvTextParameters& v)
 {
     if (page.m_pList == nullptr)
@@ -555,8 +560,9 @@ namespace {
 constexpr UINT IDS_NO_WIRE_NUMBER = 24616;
 constexpr UINT IDS_FILE_CREATED = 24399;
 
-// Writes the entities as the page with the record; the entities stay.
-BOOL WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPageInfo& info)
+} // namespace
+
+BOOL CDocumentBatchEdits::WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPageInfo& info)
 {
     CDrawingWriteScope scope(doc);
     if (!scope.IsOpen())
@@ -567,8 +573,6 @@ BOOL WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPage
     CDLL_Rawfile writer(&list);
     return writer.OpenedZbnDataWrite(doc.m_File, &doc.m_ZbnHeader, static_cast<short>(page), &info) ? TRUE : FALSE;
 }
-
-} // namespace
 
 int CDocumentBatchEdits::WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode)
 {

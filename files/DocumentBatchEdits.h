@@ -4,6 +4,7 @@
 // replace of a found text, PLC function operands and soft addresses, and
 // external device names.
 
+#include "outside/entcore/Entity.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -15,8 +16,10 @@ class CDataContainer;
 class CObList;
 class CEntity;
 class CSymbol;
+class CText;
 class CLentraxDoc;
 struct CTextSearch;
+class CPageInfo;
 
 // What SetTextParameters changes: the fields of the mask bits.
 struct KvTextParameters {
@@ -47,6 +50,9 @@ public:
     // head when there is none). Where no k-th text remains it goes to the
     // end. TRUE.
     static BOOL MoveAttributeText(CLentraxDoc& doc, int page, CEntity* text, int k);
+    // The text part of a text-bearing entity (a text, a dimension's text,
+    // an arrow's comment when it has one, a flow box's text); null else.
+    static CText* TextPartOf(CEntity* e);
     // Deletes the ungrouped entities of the layer; how many.
     static int DeleteLayerEntities(CDataContainer& page, int layer);
     // Sets the masked fields of every text-bearing entity; the number met.
@@ -76,6 +82,9 @@ public:
     // each with page n's record (a drafting page named as generated in
     // modes 1 and 2). The number of pages written.
     static int WriteGeneratedPages(CLentraxDoc& doc, CObList& pages, int n, int mode);
+    // Writes the entities as page n with the record, the drawing held for
+    // writing meanwhile; the entities stay the caller's. FALSE when not written.
+    static BOOL WriteGeneratedPage(CLentraxDoc& doc, CEntityList& entities, int page, CPageInfo& info);
     // The wire list of the drawing as a file (option as the list dialog
     // gives it). FALSE when the wires cannot be traced, none is numbered
     // (24616) or the file cannot be written.

@@ -70,10 +70,8 @@ int CLibraryFileCommands::CreateFormatFile(const CString& path, const CString& f
     MakeFormatBlocks(formatName, paper, infoImage, referenceImage);
     SymHeader info{};
     CSymHeaderImage::Read(infoImage, info);
-    // The block's eleven 16-bit values are the reference's last eleven members.
     reference ref{};
-    for (int i = 0; i < 11; ++i)
-        ref.members[5 + i] = static_cast<short>(referenceImage[114 + 2 * i] | (referenceImage[115 + 2 * i] << 8));
+    std::memcpy(ref.bytes, referenceImage, reference::kSize);
     CRefArea area;
     CObList entities;
     CDLL_Rawfile library(&entities);

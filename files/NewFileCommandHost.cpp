@@ -45,5 +45,6 @@ CTemplatePreviewHost* g_previewHost = nullptr;
 }  // namespace
 
 void CTemplatePreviewHost::ShowTemplatePreview(CWnd*, const CObList*, const CPageInfo*, BOOL, POINT) {}
+void CTemplatePreviewHost::ReleaseTemplatePreview(CWnd*) {}
 CTemplatePreviewHost& TemplatePreviewHost() { return g_previewHost != nullptr ? *g_previewHost : g_defaultPreviewHost; }
 void SetTemplatePreviewHost(CTemplatePreviewHost* host) { g_previewHost = host; }

@@ -66,6 +66,8 @@ public:
     // format its record names) at the offset; null entities hide it.
     virtual void ShowTemplatePreview(CWnd* placeholder, const CObList* entities, const CPageInfo* info,
                                      BOOL ownFormat, POINT offset);
+    // The dialog holding the placeholder goes: what was made for it goes too.
+    virtual void ReleaseTemplatePreview(CWnd* placeholder);
 };
 CTemplatePreviewHost& TemplatePreviewHost();
 void SetTemplatePreviewHost(CTemplatePreviewHost* host);

@@ -3,6 +3,7 @@
 #include "common/DelimitedText.h"
 #include "common/FileKind.h"
 #include "common/SystemHelpers.h"
+#include "document/BatchPageHost.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/DrawingFileServices.h"
@@ -242,6 +243,8 @@ int CPageOrderFiles::ImportPageInfo(const CString& drawing, const std::vector<st
         CDLL_Rawfile writer;
         if (!writer.WritePageInfo(*file, static_cast<short>(page), info))
             continue;
+        // The tree, the page combo and the cached records show the new record.
+        BatchPageHost().UpdatePageInfo(drawing, page, info);
         deviceChanged = deviceChanged || changed;
         ++written;
     }

@@ -16,6 +16,7 @@
 #include "platform/win/WinApi.h"
 
 #include <vector>
+#include <cstring>
 
 namespace {
 
@@ -118,7 +119,7 @@ int CPageWideEdits::ApplyPageTemplate(CLentraxDoc& doc, const CString& templateP
         SymHeader symHeader{};
         DecodeSymbolInfo(reader.m_IncludeSymHeader, symHeader);
         reference ref{};
-        DecodeReference(reader.m_IncludeReference, ref);
+        std::memcpy(ref.bytes, reader.m_IncludeReference, reference::kSize);
         RemoveExtraPageData(doc, page);
         if (CDataContainer* extra = AddExtraPageData(doc, page, entities, symHeader, ref, reader.m_IncludeRefArea))
             extra->m_PageInfo.paperKind =

@@ -82,7 +82,7 @@ CString DateValue(const ZbnHeaderED& header, std::int64_t time)
 }
 
 // The changing-number part of *DCC, *DNC and *ZPC: empty when none is shown.
-CString ChangingNumberText(const ZbnHeaderED& header, const CPageInfo& page)
+CString ChangingNumberText(const ZbnHeaderED& header, const CPageInfo& page, int dcnndiz)
 {
     const WORD n = page.m_nChangingNo;
     CString text;
@@ -91,7 +91,7 @@ CString ChangingNumberText(const ZbnHeaderED& header, const CPageInfo& page)
             text.Format(L"%c", static_cast<wchar_t>(n));
         return text;
     }
-    if (n == 0 && TheProgramSettings().disp.dcnndiz != 0)
+    if (n == 0 && dcnndiz != 0)
         return text;
     text.Format(L"%d", static_cast<int>(n));
     return text;
@@ -193,13 +193,16 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
         return set(FormatZeroPadded(data.pageNumber, h.digitsPG));
     if (k == L"*PGZ")
         return set(FormatZeroPadded(data.pageNumber, 0));
-    if (k == L"*TP")
-        return set(FormatZeroPadded(h.pageCount, h.digitsTP));
+    if (k == L"*TP") {
+        const int total = data.batch && data.batch->totalPages != 0 ? data.batch->totalPages : h.pageCount;
+        return set(FormatZeroPadded(total, h.digitsTP));
+    }
     if (k == L"*ZP")
         return set(drawingName + paddedPage);
     // Changing number.
     if (k == L"*DCC" || k == L"*DNC" || k == L"*ZPC") {
-        const CString number = ChangingNumberText(h, p);
+        const CString number =
+            ChangingNumberText(h, p, data.batch ? data.batch->dcnndiz : TheProgramSettings().disp.dcnndiz);
         if (k == L"*DCC")
             return set(number);
         CString value = k == L"*DNC" ? drawingName : drawingName + paddedPage;
@@ -207,8 +210,12 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
             value += L"-" + number;
         return set(value);
     }
-    if (k == L"*PO")
-        return set(CString());
+    if (k == L"*PO") {
+        CString value;
+        if (data.batch && data.batch->continuationSheet != 0)
+            value.Format(L"-%d", data.batch->continuationSheet);
+        return set(value);
+    }
     if (k == L"*AT") {
         const CPageInfo* own = OwnRecord(data.refManagers, data.pageNumber);
         if (own == nullptr)
@@ -227,7 +234,8 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
     }
     if (k == L"*PCB" || k == L"*PCN" || k == L"*PCM" || k == L"*PCP") {
         const int number = p.m_nClassNo;
-        if (number == 0 && TheProgramSettings().disp.enableClass0 == 0)
+        const int enableClass0 = data.batch ? data.batch->enableClass0 : TheProgramSettings().disp.enableClass0;
+        if (number == 0 && enableClass0 == 0)
             return set(CString());
         CString value;
         if (k == L"*PCB") {
@@ -247,10 +255,13 @@ BOOL KvExpandTitleKeyword(const KvTitleKeywordSourceData& data, const CString& c
             value.Format(L"%d", p.m_nProgramNo + 1);
         return set(value);
     }
+    // The batch printer's document is a temporary copy: the name comes
+    // from its settings.
+    const CString& named = data.batch ? data.batch->fileName : data.documentPath;
     if (k == L"*FNE")
-        return set(GetFileNameOfPath(data.documentPath));
+        return set(data.batch ? named : GetFileNameOfPath(named));
     if (k == L"*FNM")
-        return set(GetFileBaseName(data.documentPath));
+        return set(GetFileBaseName(named));
     // User keys come after every system keyword, so they never hide one.
     for (const ZbnUserEntry& entry : h.userEntry) {
         if (k == ZbnText(entry.key))

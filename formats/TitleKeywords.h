@@ -23,8 +23,21 @@ const KvTitleKeywordRow* KvTitleKeywordTable();
 // True when text is exactly a keyword of the table.
 bool KvIsSystemTitleKeyword(const CString& text);
 
+// What the batch printer gives keywords in place of the main program's: the
+// command line's total page count (0: the header's), the continuation sheet
+// of a long reference table ("*PO"), the printed drawing's own file name
+// (the document is a temporary copy) and its two display switches.
+struct KvBatchKeywordValues {
+    int totalPages = 0;
+    int continuationSheet = 0;
+    CString fileName;
+    int dcnndiz = 1;
+    int enableClass0 = 0;
+};
+
 // What a keyword's value is made of.
 struct KvTitleKeywordSourceData {
+    const KvBatchKeywordValues* batch = nullptr;  // null in the main program
     const ZbnHeaderED* header = nullptr;
     const CPageInfo* page = nullptr;   // the page as held in memory
     int pageNumber = 0;

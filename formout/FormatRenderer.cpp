@@ -146,7 +146,7 @@ void CFormatRenderer::DrawEntity(CDC* pDC, CEntity* entity, const FormatPlacemen
         DrawCircumText(pDC, static_cast<CCircumStr*>(entity), place);
         break;
     case ENTITY_MEASUREMENT:
-        DrawMeasurement(pDC, entity, place);
+        DrawDimension(pDC, entity, place);
         break;
     case ENTITY_SYMBOL:
         DrawSymbol(pDC, static_cast<CSymbol*>(entity), place);

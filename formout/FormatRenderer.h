@@ -12,6 +12,7 @@
 #include "uitools/DoubleRect.h"
 
 #include <utility>
+#include <vector>
 
 class CArc;
 class CCircle;
@@ -89,13 +90,33 @@ public:
     // Device font height of a text size at scale s (at least 1 pixel).
     int FontHeight(double size, double s) const;
 
-    // ---- Dimensions, arrows, symbols and the reference frame ----
-    // Their routines come with the rest of the format kinds; until then
-    // these kinds draw nothing.
-    void DrawMeasurement(CDC* pDC, CEntity* entity, const FormatPlacement& place);
+    // ---- Dimensions ----
+    void DrawDimension(CDC* pDC, CEntity* entity, const FormatPlacement& place);
+    // The end marks at the two ends of a dimension line (already placed);
+    // measured is the line's length before the placement's scale.
+    void DrawDimensionMarks(CDC* pDC, CEntity* entity, const CDoublePoint ends[2], double measured);
+    // The deviations over the value text; nothing when both are empty.
+    void DrawTolerance(CDC* pDC, CEntity* entity, const FormatPlacement& place);
+
+    // ---- Arrows, end marks and callouts ----
+    // An end mark at tip (unplaced world point) opening toward direction
+    // (radians): 1 open, 2 closed, 3 filled head, 4 hollow, 5 filled dot,
+    // 6 oblique stroke; other kinds draw nothing.
+    void DrawEndMark(CDC* pDC, const CDoublePoint& tip, double direction, double size, int kind,
+                     const FormatPlacement& place);
     void DrawArrow(CDC* pDC, CEntity* entity, const FormatPlacement& place);
     void DrawFlow(CDC* pDC, CEntity* entity, const FormatPlacement& place);
+    // The outline of a callout from its tail point and opposite corner;
+    // empty when the two share an x or a y, or for a shape other than 0 and 1.
+    static std::vector<CDoublePoint> MakeCalloutOutline(const CDoublePoint& tail, const CDoublePoint& corner,
+                                                        double tailRatio, double cornerRatio, int shape);
+
+    // ---- Symbols ----
     void DrawSymbol(CDC* pDC, CSymbol* symbol, const FormatPlacement& place);
+
+    // ---- Reference tables and the reference area ----
+    // The tables' frames from the 136-byte reference block image.
+    void DrawReferenceTable(CDC* pDC, const BYTE* block);
     void DrawReferenceFrame(CDC* pDC, const reference& block);
     void DrawReferenceArea(CDC* pDC, CRefArea& area);
 
@@ -112,6 +133,9 @@ public:
     CDoublePoint m_ptSymbolRotate;
     double m_dSymbolScale = 1.0;
     CDoublePoint m_ptSymbolScale;
+    // Symbols drawn inside the one being drawn; bounds a library whose
+    // symbol places itself.
+    int m_nSymbolDepth = 0;
 
 private:
     // p + offset, then (inside a symbol, when `enclosing`) the symbol's turn

@@ -66,23 +66,50 @@ bool PeelRight(CString& rest, CString& field)
     return true;
 }
 
-// The symbols of the page in the order addresses are given.
-std::vector<CSymbol*> SymbolsInReadingOrder(CDataContainer& page)
+// The page's entities as the passes write them: the unmarked ones in the
+// reading order of the page, then the marked ones (the change-history copy)
+// in their own order. Addresses are given in this order.
+std::vector<CEntity*> WritingOrder(CDataContainer& page)
 {
     CObList order;
+    std::vector<CEntity*> marked;
     for (POSITION pos = page.m_pList->GetHeadPosition(); pos != nullptr;) {
         CEntity* e = page.m_pList->GetNext(pos);
-        if (!e->m_bOriginal)
+        if (e->m_bOriginal)
+            marked.push_back(e);
+        else
             order.AddTail(e);
     }
     SortEntitiesByPageDirection(&order, &page.m_PageInfo, FALSE);
-    std::vector<CSymbol*> symbols;
-    for (POSITION pos = order.GetHeadPosition(); pos != nullptr;) {
-        auto* e = static_cast<CEntity*>(order.GetNext(pos));
-        if (e->m_nType == ENTITY_SYMBOL)
-            symbols.push_back(static_cast<CSymbol*>(e));
-    }
-    return symbols;
+    std::vector<CEntity*> all;
+    for (POSITION pos = order.GetHeadPosition(); pos != nullptr;)
+        all.push_back(static_cast<CEntity*>(order.GetNext(pos)));
+    all.insert(all.end(), marked.begin(), marked.end());
+    return all;
+}
+
+// Each entity keeps its place in the list, as a loaded page has it.
+void SetListOrder(CEntityList& list, const std::vector<CEntity*>& order)
+{
+    list.RemoveAll();
+    for (CEntity* e : order)
+        e->m_Pos = list.AddTail(e);
+}
+
+// Writes a page of a pass in its writing order; a refused or failed write
+// leaves the list (order and values) as it was.
+bool WritePassPage(CLentraxDoc& doc, CWalkedPage& page, int n, const std::vector<CEntity*>& order,
+                   const KvPlannedValues& planned, KvPlcPageRun& run)
+{
+    CEntityList& list = *page.Get()->m_pList;
+    std::vector<CEntity*> before;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;)
+        before.push_back(list.GetNext(pos));
+    SetListOrder(list, order);
+    if (KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), run.asked, run.allowed, run))
+        return true;
+    SetListOrder(list, before);
+    return false;
 }
 
 // One walk of pass 1; with write clear nothing changes but the kinds'
@@ -92,7 +119,6 @@ bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL othe
 {
     const WORD plcCode = doc.m_ZbnHeader.plcType;
     const int plcType = CPcTable::GetType(plcCode);
-    bool asked = false, allowed = true;
     bool collided = false;
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
         CWalkedPage page(doc, n);
@@ -100,8 +126,12 @@ bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL othe
         if (c == nullptr || c->m_pList == nullptr || !IsAllocationPage(c->m_PageInfo.pageKind, otherPage))
             continue;
         const CString deviceCode = c->m_PageInfo.m_strDeviceCode;
+        const std::vector<CEntity*> order = WritingOrder(*c);
         KvPlannedValues planned;
-        for (CSymbol* symbol : SymbolsInReadingOrder(*c)) {
+        for (CEntity* e : order) {
+            if (e->m_bOriginal || e->m_nType != ENTITY_SYMBOL)
+                continue;
+            auto* symbol = static_cast<CSymbol*>(e);
             CSymAttText* name = FindAtt(*symbol, L"*cs");
             CSymAttText* address = FindAtt(*symbol, L"*fw");
             if (name == nullptr || address == nullptr)
@@ -125,12 +155,12 @@ bool RunCoilPass(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType, BOOL othe
                     continue;
             }
             kind->m_strAddress = NextAddressText(plcType, kind->m_strAddress, stepType);
-            if (CString(address->m_Value) != give)
-                planned.emplace_back(address, give);
+            planned.emplace_back(address, give);
         }
         if (collided && !write)
             return false;
-        if (write && !planned.empty() && !KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), asked, allowed, run))
+        // A page given an address is written, even where the text stays.
+        if (write && !planned.empty() && !WritePassPage(doc, page, n, order, planned, run))
             return false;
     }
     return !collided;
@@ -326,15 +356,18 @@ BOOL AllocateCoilAddresses(CLentraxDoc& doc, KvDeviceKinds& kinds, int stepType,
 
 BOOL CopyAddressesByCoilName(CLentraxDoc& doc, const KvDeviceKinds& kinds, BOOL otherPage, KvPlcPageRun& run)
 {
-    bool asked = false, allowed = true;
     for (int n = 1; n <= doc.m_ZbnHeader.pageCount; ++n) {
         CWalkedPage page(doc, n);
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr || !IsAllocationPage(c->m_PageInfo.pageKind, otherPage))
             continue;
         const CString deviceCode = c->m_PageInfo.m_strDeviceCode;
+        const std::vector<CEntity*> order = WritingOrder(*c);
         KvPlannedValues planned;
-        for (CSymbol* symbol : SymbolsInReadingOrder(*c)) {
+        for (CEntity* e : order) {
+            if (e->m_bOriginal || e->m_nType != ENTITY_SYMBOL)
+                continue;
+            auto* symbol = static_cast<CSymbol*>(e);
             CSymAttText* name = FindAtt(*symbol, L"*cn");
             CSymAttText* address = FindAtt(*symbol, L"*fw");
             if (name == nullptr || address == nullptr)
@@ -342,10 +375,10 @@ BOOL CopyAddressesByCoilName(CLentraxDoc& doc, const KvDeviceKinds& kinds, BOOL 
             const CString coilName(name->m_Value);
             const CDeviceKind* kind = FindKind(kinds, GetFunctionCode(coilName), true);
             const CDeviceData* coil = kind != nullptr ? FindCoil(*kind, coilName, deviceCode) : nullptr;
-            if (coil != nullptr && CString(address->m_Value) != coil->m_strAddress)
+            if (coil != nullptr)
                 planned.emplace_back(address, coil->m_strAddress);
         }
-        if (!planned.empty() && !KvWritePlannedValues(doc, page, n, planned, static_cast<int>(planned.size()), asked, allowed, run))
+        if (!planned.empty() && !WritePassPage(doc, page, n, order, planned, run))
             return FALSE;
     }
     return TRUE;

@@ -4,6 +4,7 @@
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
+#include "document/PageView.h"
 #include "files/DocumentPageWalk.h"
 #include "outside/streamer/PcTable.h"
 #include "platform/afx/View.h"
@@ -318,6 +319,7 @@ void CCircuitChangeAutoAddress::OnOK()
     WriteMatchFile(m_strPath, m_Kinds, m_nStepType);
 
     KvAllocationRun run;
+    KvPlcPageRun copies;
     {
         CWaitCursor wait;
         m_strCollision.Empty();
@@ -338,25 +340,39 @@ void CCircuitChangeAutoAddress::OnOK()
         int step = m_nStepType;
         if (ReadMatchFile(m_strPath, stored, step))
             MergeMatchFile(m_Kinds, stored, TRUE);
-        if (run.failedPage == 0 && !run.declined) {
-            KvPlcPageRun copies;
-            CopyAddressesByCoilName(m_doc, m_Kinds, m_bOtherPage, copies);
-            run.failedPage = copies.failedPage;
-            run.written.insert(run.written.end(), copies.written.begin(), copies.written.end());
-            if (copies.failedPage != 0)
-                DrawingSideData().BuildManagedTables(m_doc, m_strPath, FALSE);
-        }
-        for (POSITION pos = m_doc.GetFirstViewPosition(); pos != nullptr;)
-            if (CView* view = m_doc.GetNextView(pos))
-                view->PostMessage(WM_COMMAND, ID_SCREEN_REDRAW, 0);
+        // The copies follow whatever pass 1 wrote, also after it stopped at
+        // a page it could not write; the answer to the authentication
+        // question holds for both passes.
+        copies.asked = run.asked;
+        copies.allowed = run.allowed;
+        CopyAddressesByCoilName(m_doc, m_Kinds, m_bOtherPage, copies);
+        if (copies.failedPage != 0)
+            DrawingSideData().BuildManagedTables(m_doc, m_strPath, FALSE);
+        ShowPagesAgain();
     }
     ReportPlcRunStopped(run);
+    ReportPlcRunStopped(copies);
     for (int row = 0; row < m_KindList.GetItemCount(); ++row)
         if (m_Kinds[m_KindList.GetItemData(row)].m_strAddress.IsEmpty())
             m_KindList.SetCheck(row, FALSE);
     m_CoilList.DeleteAllItems();
     if (CDeviceKind* kind = ShownKind(); kind != nullptr && !kind->m_Coils.empty())
         FillDeviceList(*kind);
+}
+
+void CCircuitChangeAutoAddress::ShowPagesAgain()
+{
+    std::vector<int> shown;
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != nullptr;)
+        if (auto* view = dynamic_cast<CPageView*>(m_doc.GetNextView(pos)))
+            shown.push_back(view->GetViewPageNo());
+    for (int n : shown) {
+        m_doc.ReadPage(n);
+        m_doc.AttachPageToViews(n);
+    }
+    for (POSITION pos = m_doc.GetFirstViewPosition(); pos != nullptr;)
+        if (CView* view = m_doc.GetNextView(pos))
+            view->PostMessage(WM_COMMAND, ID_SCREEN_REDRAW, 0);
 }
 
 void CCircuitChangeAutoAddress::OnHelpButton()

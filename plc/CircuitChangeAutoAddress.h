@@ -49,6 +49,8 @@ private:
     void SetKindChecks(BOOL on);
     void SetCoilChecks(BOOL on);
     void StoreDeviceChecks();
+    // Every view takes its page again, as the document has it now, and redraws.
+    void ShowPagesAgain();
     void SetLowerCaptions(BOOL allRows);
     void EnableItem(int id, BOOL on);
     CDeviceKind* ShownKind();

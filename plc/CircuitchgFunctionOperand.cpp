@@ -32,6 +32,7 @@ constexpr UINT IDS_BASE_FIRST = 28136;
 constexpr int kBases = 4;
 constexpr DWORD kOperandHelpContext = 0x10000 + 33792;
 constexpr int kOperandNameLimit = 24;
+constexpr UINT kNameBarId = 2346;
 const wchar_t kPathSection[] = L"PATH";
 const wchar_t kFolderKey[] = L"SETTINGS_FOA";
 
@@ -58,7 +59,6 @@ void CCircuitchgFunctionOperand::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_NAME_LIST, m_list);
-    DDX_Control(pDX, IDC_NAME_BAR, m_buddy);
     DDX_Control(pDX, IDC_LOAD, m_btnLoad);
     DDX_Control(pDX, IDC_SAVE, m_btnSave);
     DDX_Text(pDX, IDC_OPERAND_NUMBER, m_settings.operandNumber);
@@ -78,6 +78,7 @@ BOOL CCircuitchgFunctionOperand::OnInitDialog()
     if (m_settings.base < 0 || m_settings.base >= kBases)
         m_settings.base = 1;
     CDialog::OnInitDialog();
+    PlaceNameBar();
     m_buddy.SetListbox(&m_list);
     m_list.SetFirstItemFixed(FALSE);
     m_list.SetEditTextLimit(kOperandNameLimit);
@@ -87,6 +88,18 @@ BOOL CCircuitchgFunctionOperand::OnInitDialog()
     m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_TIP));
     ShowNames();
     return TRUE;
+}
+
+void CCircuitchgFunctionOperand::PlaceNameBar()
+{
+    // The list's button bar lies on the group box, under its title.
+    CRect bar(8, 13, 128, 26);
+    MapDialogRect(&bar);
+    const HWND strip = ::CreateWindowEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE, bar.left, bar.top, bar.Width(),
+                                        bar.Height(), m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kNameBarId)),
+                                        nullptr, nullptr);
+    if (strip != nullptr)
+        m_buddy.SubclassWindow(strip);
 }
 
 void CCircuitchgFunctionOperand::ShowNames()
@@ -157,8 +170,7 @@ void CCircuitchgFunctionOperand::OnLoad()
         return;
     const CString path = dialog.GetPathName();
     profile.WriteProfileString(kPathSection, kFolderKey, GetFolderOfPath(path));
-    UpdateData(TRUE);
-    ReadNames();
+    // The controls are not read first: a file replaces what they hold.
     if (!ReadOperandFile(path, m_settings)) {
         AfxMessageBox(IDS_LOAD_FAILED, MB_OK | MB_ICONEXCLAMATION);
         return;

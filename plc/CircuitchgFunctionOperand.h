@@ -18,7 +18,7 @@ public:
         IDC_LOAD = 1214,
         IDC_SAVE = 1215,
         IDC_OPERAND_HELP = 1388,
-        IDC_NAME_BAR = 2340,
+        IDC_NAME_GROUP = 2340,
         IDC_NAME_LIST = 2341,
         IDC_OPERAND_NUMBER = 2343,
         IDC_START_VALUE = 2344,
@@ -44,6 +44,7 @@ protected:
 private:
     void ReadNames();
     void ShowNames();
+    void PlaceNameBar();
 
     CLentraxDoc& m_doc;
 };

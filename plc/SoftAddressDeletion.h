@@ -20,6 +20,10 @@ struct KvPlcPageRun {
     std::vector<int> written;   // the pages written, in order
     int failedPage = 0;         // the page that could not be written (0: none)
     BOOL declined = FALSE;      // the authenticated drawing was not to change
+    // The authentication question of the run: asked once, the answer kept
+    // (passes of one run share them).
+    bool asked = false;
+    bool allowed = true;
 };
 
 // New values of attribute texts on one page of a walk.

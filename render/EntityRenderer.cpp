@@ -3,6 +3,8 @@
 
 #include "render/EntityRenderer.h"
 
+#include "render/PrintVariants.h"
+
 #include "common/NumberText.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
@@ -352,6 +354,8 @@ void CEntityRenderer::PlacePoint(CDoublePoint& p, const CDoublePoint* offset, do
 int CEntityRenderer::ScalePenWidth(CDC* dc, int width)
 {
     const CProgramSettings& s = TheProgramSettings();
+    if (m_pPrintVariants)
+        return width + m_pPrintVariants->emphasisWidth;
     if (s.disp.penwidthDisable)
         return 1;
     if ((dc && dc->IsPrinting()) || !s.disp.penwidthCompensation)

@@ -43,6 +43,7 @@ struct KvReferenceTableDefinition;
 class CText;
 class CRenderViewSource;
 class CSymbol;
+struct KvPrintVariants;
 
 // Where a design-change sign stands: its position and its angle in degrees.
 struct KvSignPlacement {
@@ -404,6 +405,9 @@ public:
     int m_bPrinting = 0;            // no clipping
     int m_bPrint2 = 0;              // second print flag
     int m_bNoClip = 0;
+    // A batch print's changes (offsets, pen emphasis, white, coil comments);
+    // null draws as the main program does. Not owned.
+    const KvPrintVariants* m_pPrintVariants = nullptr;
     CLentraxDoc* m_pDocument = nullptr;
     int m_nDocumentKind = 0;        // the view's answer to 32990, 0 without a view
     int m_nPageNumber = 0;
@@ -429,6 +433,11 @@ private:
     void DrawWirePieces(CDC* dc, CEntity* e, CObList* pieces, CDoublePoint* offset, int angle,
                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
     int ResolveCodeText(CText* text, KvTextResolution& out);
+    COLORREF ChooseEntityColor(CEntity* e, int color);
+    // The print variants' offsets: world units before the mapping, device
+    // pixels after it.
+    void PrintAreaOffset(double& u, double& v) const;
+    CPoint PrintPaperOffset() const;
     double PixelsPerWorldUnit() const;
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;

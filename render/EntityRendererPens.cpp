@@ -10,6 +10,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/gdi/DC.h"
+#include "render/PrintVariants.h"
 #include "render/RenderPens.h"
 #include "render/RenderViewSource.h"
 #include "settings/ProgramSettings.h"
@@ -73,6 +74,14 @@ BOOL CEntityRenderer::IsInUnchosenOptionArea(CEntity* e)
 
 COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
 {
+    const COLORREF chosen = ChooseEntityColor(e, color);
+    if (!m_pPrintVariants)
+        return chosen;
+    return KvPrintColor(chosen, m_bMonochrome != 0, m_pPrintVariants->whiteToBlack);
+}
+
+COLORREF CEntityRenderer::ChooseEntityColor(CEntity* e, int color)
+{
     const CProgramSettings& s = TheProgramSettings();
     // Entities of option areas not chosen are greyed out.
     if (e && color == -1 && !e->m_nSelect && e->m_nType != ENTITY_OPTION && !m_bFormat && s.invoption.glayout &&
@@ -110,7 +119,8 @@ COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
             return ResolveColorCode(e->m_nPen);
         if (e->m_nLayer > 255)
             return 0x7F7F00;
-        if (s.disp.monochrome)
+        // The screen's monochrome display is no print setting.
+        if (s.disp.monochrome && !m_pPrintVariants)
             return static_cast<COLORREF>(s.color.background) ^ 0xFFFFFFu;
         if (e->IsImaginary())
             return static_cast<COLORREF>(s.color.kasou);
@@ -123,7 +133,9 @@ COLORREF CEntityRenderer::GetEntityColor(CEntity* e, int color)
 
 HGDIOBJ CEntityRenderer::CreateEntityPen(CDC* dc, CEntity* e, int color, int width)
 {
-    if (width == 0) {
+    if (width == 0 && m_pPrintVariants) {
+        width = KvPrintPenWidth(e->m_nPen, m_pPrintVariants->emphasisWidth);
+    } else if (width == 0) {
         const int n = e->m_nPen + 1;
         width = n > 10 ? 1 : ScaledPenWidth(dc, n);
     }

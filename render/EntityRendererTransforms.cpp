@@ -12,6 +12,7 @@
 #include "outside/flatten/PageInfo.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Rgn.h"
+#include "render/PrintVariants.h"
 #include "render/RenderViewSource.h"
 
 #include <cmath>
@@ -40,11 +41,27 @@ const WofP& RenderTransformOf(const WofP* t)
 
 } // namespace
 
+void CEntityRenderer::PrintAreaOffset(double& u, double& v) const
+{
+    if (!m_pPrintVariants)
+        return;
+    u += m_pPrintVariants->areaOffset.x;
+    v += m_pPrintVariants->areaOffset.y;
+}
+
+CPoint CEntityRenderer::PrintPaperOffset() const
+{
+    if (!m_pPrintVariants || !m_pPageInfo)
+        return CPoint(0, 0);
+    return KvPrintPaperOffset(*m_pPrintVariants, m_pPageInfo->paperKind);
+}
+
 void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
 {
     const WofP& t = RenderTransformOf(m_pWofP);
-    const double u = x + m_ptUserOrigin.x;
-    const double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
+    double u = x + m_ptUserOrigin.x;
+    double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
+    PrintAreaOffset(u, v);
     const double fx = static_cast<double>(t.cx) / (t.right - t.left);
     const double fy = static_cast<double>(t.cy) / (t.top - t.bottom);
     const double dx = (u - t.left) * fx - t.dx;
@@ -58,8 +75,9 @@ void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
         X -= c.x;
         Y -= c.y;
     }
-    out[0] = X;
-    out[1] = Y;
+    const CPoint paper = PrintPaperOffset();
+    out[0] = X + paper.x;
+    out[1] = Y + paper.y;
 }
 
 void CEntityRenderer::WorldToDevicePoint(const CDoublePoint* world, CPoint& out) const
@@ -73,8 +91,9 @@ void CEntityRenderer::WorldToDevicePoint(const CDoublePoint* world, CPoint& out)
 void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint& out) const
 {
     const WofP& t = RenderTransformOf(m_pWofP);
-    const double u = world->x + m_ptUserOrigin.x;
-    const double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
+    double u = world->x + m_ptUserOrigin.x;
+    double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
+    PrintAreaOffset(u, v);
     const double fx = static_cast<double>(t.cx) / (t.right - t.left);
     const double fy = static_cast<double>(t.cy) / (t.top - t.bottom);
     double X = (u - t.left) * fx - t.dx - t.sx;
@@ -84,18 +103,25 @@ void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint
         X -= c.x;
         Y -= c.y;
     }
-    out.x = X;
-    out.y = Y;
+    const CPoint paper = PrintPaperOffset();
+    out.x = X + paper.x;
+    out.y = Y + paper.y;
 }
 
 void CEntityRenderer::DeviceToWorld(int x, int y, double* out) const
 {
     const WofP& t = RenderTransformOf(m_pWofP);
-    const long long px = static_cast<long long>(x) + t.sx;
-    const long long py = static_cast<long long>(y) + t.sy;
-    double wx = static_cast<double>(t.dx + px) * ((t.right - t.left) / static_cast<double>(t.cx)) + t.left;
-    double wy = m_dPaperHeight - (static_cast<double>(t.dy + py) * ((t.top - t.bottom) / static_cast<double>(t.cy)) +
-                                  t.bottom);
+    const CPoint paper = PrintPaperOffset();
+    const long long px = static_cast<long long>(x) - paper.x + t.sx;
+    const long long py = static_cast<long long>(y) - paper.y + t.sy;
+    double u = static_cast<double>(t.dx + px) * ((t.right - t.left) / static_cast<double>(t.cx)) + t.left;
+    double v = static_cast<double>(t.dy + py) * ((t.top - t.bottom) / static_cast<double>(t.cy)) + t.bottom;
+    if (m_pPrintVariants) {
+        u -= m_pPrintVariants->areaOffset.x;
+        v -= m_pPrintVariants->areaOffset.y;
+    }
+    double wx = u;
+    double wy = m_dPaperHeight - v;
     out[0] = wx - m_ptUserOrigin.x;
     out[1] = wy - m_ptUserOrigin.y;
 }

@@ -2,6 +2,8 @@
 // symbol being drawn, format texts (title-block keywords), plain texts.
 
 #include "render/TextResolution.h"
+
+#include "render/PrintVariants.h"
 #include "render/ContactComments.h"
 
 #include "common/MarkText.h"
@@ -106,6 +108,8 @@ int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out)
     out.text = own;
 
     if (m_pSymbol) {
+        if (m_pPrintVariants && KvCoilCommentHidden(m_pPrintVariants->coilCommentMode, CString(own)))
+            return 0;
         CString value;
         int number = -1;
         wchar_t substitute[10] = {};

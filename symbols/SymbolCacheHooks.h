@@ -45,6 +45,10 @@ public:
     // A format of the cache with its blocks as bytes, for the shell's hook.
     bool FindCachedFormatBlocks(const CString& format, KvCachedFormat& entry);
 
+protected:
+    // An entry handed out in the services' form (false for none).
+    bool Fill(const KvCacheEntry& entry, KvCachedSymbol& out);
+
 private:
     struct Images {
         KvCacheEntry entry;
@@ -52,7 +56,6 @@ private:
         std::array<BYTE, 136> reference{};
     };
     const Images& Lend(const KvCacheEntry& entry);
-    bool Fill(const KvCacheEntry& entry, KvCachedSymbol& out);
 
     CSymbolCache& m_Cache;
     std::map<const CDataContainer*, Images> m_Lent;

@@ -2,7 +2,10 @@
 
 #include "commands/PDFuncManager.h"
 #include "tools/PDHatch.h"
+#include "tools/PDExpansion.h"
+#include "tools/PDPipeCut.h"
 #include "tools/PDRemarks.h"
+#include "tools/PDTable.h"
 #include "tools/PDTachiage.h"
 
 CPDFunc* CreateAnnotationTool(int type, int kind)
@@ -26,6 +29,12 @@ CPDFunc* CreateAnnotationTool(int type, int kind)
     }
     if (type == 11 && kind == 8)
         return new CPDTachiage;
+    if (type == 11 && kind == 9)
+        return new CPDTable;
+    if (type == 11 && kind == 2)
+        return new CPDPipeCut;
+    if (type == 11 && kind == 3)
+        return new CPDExpansion;
     return nullptr;
 }
 

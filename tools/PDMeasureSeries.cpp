@@ -3,6 +3,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/DimensionCore.h"
 #include "commands/RubberBand.h"
+#include "common/GeometryHelpers.h"
 #include "common/MeasureEditing.h"
 #include "common/MeasureGripEdit.h"
 #include "outside/entcore/Measurement.h"

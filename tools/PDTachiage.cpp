@@ -17,15 +17,6 @@ constexpr UINT IDS_TACHIAGE_DIAGONAL = 24025;
 constexpr int kBoxBandMode = 15;
 
 // The view paints the marked box while it is set; repaint now.
-void RepaintMarkedBox(const CPDFunc& f)
-{
-    if (!HasLiveView(f))
-        return;
-    CView* view = f.GetView();
-    view->Invalidate(FALSE);
-    view->UpdateWindow();
-}
-
 } // namespace
 
 void CPDTachiage::Start()
@@ -85,11 +76,11 @@ void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
     box.NormalizeRect();
     shown.highlightRect = box;
     shown.highlight = TRUE;
-    RepaintMarkedBox(*this);
+    RepaintToolView(*this);
     CTachiageDialog dialog;
     const INT_PTR answer = dialog.DoModal();
     shown.highlight = FALSE;
-    RepaintMarkedBox(*this);
+    RepaintToolView(*this);
     if (answer == IDOK && HasLiveView(*this)) {
         CTachiage* mark = MakeMark(first, second, dialog.m_nHeight, dialog.m_nMark);
         SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(mark), 0);

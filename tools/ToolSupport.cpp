@@ -64,6 +64,16 @@ void PointerMoved(const CPDFunc& f)
     SendToToolView(f, WM_COMMAND, VC_POINTER_MOVE, 0);
 }
 
+void RepaintToolView(const CPDFunc& f)
+{
+    if (!HasLiveView(f)) {
+        return;
+    }
+    CView* view = f.GetView();
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+}
+
 void ShowToolPrompt(CPDFunc& f, UINT stepId, int number)
 {
     CString name;

@@ -37,6 +37,9 @@ bool HasLiveView(const CPDFunc& f);
 void ElementDone(const CPDFunc& f);
 // The view draws the preview again at the pointer.
 void PointerMoved(const CPDFunc& f);
+// The view paints itself at once (a marked range shown or taken away
+// around a modal dialog).
+void RepaintToolView(const CPDFunc& f);
 
 // "[ name ] step" in the main frame's status line; the step text's %1
 // becomes " n" when number is not negative.

@@ -52,6 +52,8 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     if (dc == nullptr)
         return;
     const int row = static_cast<int>(dis->itemID);
+    // The list hands over the text colour its custom drawing chose for the row.
+    const COLORREF givenText = dc->GetTextColor();
     const int saved = dc->SaveDC();
 
     CRect bounds;
@@ -140,7 +142,7 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     } else {
         CBrush* fill = mark == Mark::Orange ? &orangeBrush : mark == Mark::Cyan ? &cyanBrush : mark == Mark::Pink ? &pinkBrush : &windowBrush;
         dc->FillRect(&highlight, fill);
-        dc->SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        dc->SetTextColor(givenText);
         dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
     }
     if (greyed)
@@ -179,7 +181,10 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     }
 
     if (m_nHighlightType == 0) {
-        dc->SetTextColor(::GetSysColor(greyed ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        // Cells beside a narrow highlight stand on the window colour: a
+        // selected row's given colour is the highlight text, unreadable there.
+        const COLORREF cellText = selected ? ::GetSysColor(COLOR_WINDOWTEXT) : givenText;
+        dc->SetTextColor(greyed ? ::GetSysColor(COLOR_GRAYTEXT) : cellText);
         dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
     }
     dc->SelectClipRgn(nullptr);

@@ -340,6 +340,8 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_OPEN_FORMAT_FILE, OnUpdateOpenFormatFile)
 ON_COMMAND(ID_VIEW_PAGE_PROPERTY, OnPageProperty)
 ON_COMMAND(ID_VIEW_REFERENCE_AREA_SETTING, OnReferenceAreaSetting)
 ON_UPDATE_COMMAND_UI(ID_VIEW_REFERENCE_AREA_SETTING, OnUpdateReferenceAreaSetting)
+ON_COMMAND(ID_VIEW_REFERENCE_TABLE_SETTING, OnReferenceTableSetting)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REFERENCE_TABLE_SETTING, OnUpdateReferenceTableSetting)
 // end of the OLE items and page settings block
 // circuit lines, symbols, capacity, page, text and cross-reference services; further commands
 ON_MESSAGE(VM_INSERT_ROWS, OnInsertCircuitLines)

@@ -531,15 +531,19 @@ public:
     int OpenFormatFile();
     int EditPageProperty();
     int EditReferenceArea();
+    int EditReferenceTable();
     afx_msg void OnOpenFormatFile();
     afx_msg void OnUpdateOpenFormatFile(CCmdUI* cmdUI);
     afx_msg void OnPageProperty();
     afx_msg void OnReferenceAreaSetting();
     afx_msg void OnUpdateReferenceAreaSetting(CCmdUI* cmdUI);
+    afx_msg void OnReferenceTableSetting();
+    afx_msg void OnUpdateReferenceTableSetting(CCmdUI* cmdUI);
     BOOL OleTakePicture(CRectItem* item, SIZE& himetric);
     void AttachOleItemsToPage();
     std::unique_ptr<COleDropTarget> m_pOleDropTarget;
     int m_bRefAreaDialogOpen = 0;
+    int m_bRefTableDialogOpen = 0;
     // ---- end of the OLE items and page settings block ----
 
     // ---- symbol hit tests, reference pop-ups, entity edits, groups, cables and

@@ -49,6 +49,11 @@ void KvSetDivisionDialogRunner(KvDivisionDialogRunner runner)
     DivisionRunner() = std::move(runner);
 }
 
+const KvDivisionDialogRunner& KvGetDivisionDialogRunner()
+{
+    return DivisionRunner();
+}
+
 KvDivisionSettings& TheDivisionSettings()
 {
     return DivisionSettings();

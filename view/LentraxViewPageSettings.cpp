@@ -169,3 +169,35 @@ void CLentraxView::OnUpdateReferenceAreaSetting(CCmdUI* cmdUI)
     cmdUI->Enable((kind == 3 || kind == 7) && !IsOldVersionDocument());
     cmdUI->SetCheck(m_bRefAreaDialogOpen);
 }
+
+// ---- Reference Table Setting ----
+
+int CLentraxView::EditReferenceTable()
+{
+    const int kind = GetDocKind();
+    if ((kind != 3 && kind != 7) || m_pPage == nullptr)
+        return 0;
+    m_bRefTableDialogOpen = 1;
+    reference block = m_pPage->m_Reference;
+    const BOOL ok = ViewDialogHost().EditReferenceTable(block);
+    if (ok) {
+        m_pPage->m_Reference = block;
+        m_pPage->SetModified(TRUE);
+        if (CLentraxDoc* doc = GetDocument())
+            doc->UpdateAllViews(nullptr);
+    }
+    m_bRefTableDialogOpen = 0;
+    return ok ? 1 : 0;
+}
+
+void CLentraxView::OnReferenceTableSetting()
+{
+    EditReferenceTable();
+}
+
+void CLentraxView::OnUpdateReferenceTableSetting(CCmdUI* cmdUI)
+{
+    const int kind = GetDocKind();
+    cmdUI->Enable(kind == 3 || kind == 7);
+    cmdUI->SetCheck(m_bRefTableDialogOpen);
+}

@@ -2,6 +2,7 @@
 // whose fixed page is the page shown.
 
 #include "view/PagePreview.h"
+#include "view/TemplatePreviewHost.h"
 
 #include "files/FramePageServices.h"
 
@@ -333,4 +334,7 @@ void KvInstallViewPageDialogLink()
 {
     static CViewPageDialogLink link;
     SetPageDialogLink(&link);
+    // The create-page method dialog's template preview as well.
+    static CViewTemplatePreviewHost templates;
+    SetTemplatePreviewHost(&templates);
 }

@@ -125,5 +125,6 @@ public:
     CString GetFormatTitle(const CString& formatFile) override;
 };
 
-// Puts the view's page-dialog link in force (a program-wide object).
+// Puts the view's page-dialog link and the template preview in force
+// (program-wide objects).
 void KvInstallViewPageDialogLink();

@@ -14,6 +14,7 @@ class CDataContainer;
 class CLentraxDoc;
 class CRectItem;
 class CRefArea;
+struct reference;
 class CWnd;
 
 // Register As Pattern File: where and what the user chose.
@@ -88,6 +89,8 @@ public:
     virtual BOOL AskMetafile(BOOL /*selected*/, KvMetafileChoice&) { return FALSE; }
     virtual BOOL EditFormatProperties(UINT /*captionId*/, KvFormatProperties&) { return FALSE; }
     virtual BOOL EditReferenceArea(CRefArea&) { return FALSE; }
+    // "Reference Table Setting" over a format's reference block.
+    virtual BOOL EditReferenceTable(reference&) { return FALSE; }
 };
 
 // The host in force (never null). The caller keeps ownership; nullptr

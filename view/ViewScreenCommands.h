@@ -113,6 +113,7 @@ KvDivisionSettings& TheDivisionSettings();
 // its dialog; without one the command does nothing.
 using KvDivisionDialogRunner = std::function<int(CLentraxView* view, KvDivisionSettings& values, BOOL circle)>;
 void KvSetDivisionDialogRunner(KvDivisionDialogRunner runner);
+const KvDivisionDialogRunner& KvGetDivisionDialogRunner();
 
 // What the symbol attribute dialog of message 32997 is opened with.
 struct KvSymbolAttributeRequest {

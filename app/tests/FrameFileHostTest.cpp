@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/AppTestSupport.h"
+#include "platform/testing/ScriptedUser.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/OptionAreas.h"
@@ -90,6 +91,32 @@ TEST_F(AppFrameFileHost, ThePageServicesWorkOnTheProgramsDocumentsAndViews)
     CDoubleRect after;
     view->GetVisibleWorldRect(after);
     EXPECT_LT(after.Width(), before.Width());
+
+    // An option area on the other page: with "replace" the window moves
+    // there, without it a second window opens on the page; both show the area.
+    int windows = 0;
+    for (POSITION pos = view->GetDocument()->GetFirstViewPosition(); pos; view->GetDocument()->GetNextView(pos))
+        ++windows;
+    EXPECT_TRUE(OptionAreaHost().OpenPageAtArea(drawing, 2, place, TRUE));
+    EXPECT_EQ(app.GetActiveView(), view);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_TRUE(OptionAreaHost().OpenPageAtArea(drawing, 1, place, FALSE));
+    auto* second = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, view);
+    EXPECT_EQ(second->GetViewPageNo(), 1);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    CDoubleRect shown;
+    second->GetVisibleWorldRect(shown);
+    EXPECT_LT(shown.Width(), before.Width()) << "the new window starts on the area";
+    int windowsAfter = 0;
+    for (POSITION pos = view->GetDocument()->GetFirstViewPosition(); pos; view->GetDocument()->GetNextView(pos))
+        ++windowsAfter;
+    EXPECT_EQ(windowsAfter, windows + 1);
+    second->GetParentFrame()->DestroyWindow();
+    CScriptedUser::Pump();
+    ASSERT_EQ(app.GetActiveView(), view);
+    ASSERT_EQ(view->GoToPage(1), 1);
 
     // A page in front of the shown one: the view keeps its page, now number 2.
     EXPECT_EQ(CFramePageCommands::InsertPage(drawing, 1), 1);

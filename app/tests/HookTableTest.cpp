@@ -5,6 +5,9 @@
 #include "app/AppCommandHost.h"
 #include "app/AppFrameLink.h"
 #include "circuit/CircuitCheckDialog.h"
+#include "circuit/CoilReferenceSheet.h"
+#include "common/NumberingText.h"
+#include "devices/AutoCountupDialog.h"
 #include "circuit/CommentDictionary.h"
 #include "symbols/SymAttEditDialog.h"
 #include "controls/GridCtrl.h"
@@ -23,6 +26,7 @@
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxProgramHooks.h"
 #include "app/MainFrame.h"
+#include "files/GeneratedListPages.h"
 #include "files/PageCopyPaste.h"
 #include "formats/PrintDialogs.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -43,6 +47,8 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ListCtrl.h"
 #include "platform/win/WinApi.h"
+#include "outside/entcore/MovePen.h"
+#include "tools/PDTable.h"
 #include "tools/TextToolSupport.h"
 #include "controls/ControlServices.h"
 #include "controls/FontComboBox.h"
@@ -520,6 +526,24 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(ViewEditHost().EditRiseMark(height, mark));
              EXPECT_EQ(height, -300);
              EXPECT_EQ(mark, 2u);
+             // A cable's name and comment in dialog 613, shown with the old texts.
+             CString shownName;
+             user.OnDialog(613, [&](CDialogDriver& d) {
+                 shownName = d.Text(1020);
+                 d.SetText(1020, L"W9");
+                 d.SetText(1004, L"pump");
+                 d.Click(IDOK);
+             });
+             CString cableName = L"W1", cableComment;
+             EXPECT_TRUE(ViewEditHost().EditCable(cableName, cableComment));
+             EXPECT_EQ(shownName, CString(L"W1"));
+             EXPECT_EQ(cableName, CString(L"W9"));
+             EXPECT_EQ(cableComment, CString(L"pump"));
+             // FROM/TO display values in dialog 678; Cancel keeps them.
+             user.OnDialog(678, [](CDialogDriver& d) { d.Click(IDCANCEL); });
+             DWORD most = 3, rowCount = 1;
+             EXPECT_FALSE(ViewEditHost().EditFromTo(most, rowCount));
+             EXPECT_EQ(most, 3u);
              // The version-4.0 group warning (template 517) stores its own
              // box on OK, 0 included; Escape keeps what was stored.
              CWinApp* app = AfxGetApp();
@@ -585,6 +609,18 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              TheDocumentAppState().libraryEditPermission = permission;
              // No format, nothing opened.
              EXPECT_FALSE(ViewDialogHost().OpenEmbeddedFormat(L"t", L"C:\\none.PDW", 1, nullptr));
+             {
+                 // Reference Table Setting: circuit/'s dialog over the block.
+                 CScriptedUser user;
+                 user.OnDialog(486, [](CDialogDriver& d) {
+                     d.Click(1222);
+                     d.SetText(1227, L"7");
+                     d.Click(IDOK);
+                 });
+                 reference block{};
+                 EXPECT_TRUE(ViewDialogHost().EditReferenceTable(block));
+                 EXPECT_EQ(block.I16(reference::kStairs), 7);
+             }
          }},
         {"KvSetTitleKeywordSource",
          [&] {
@@ -605,6 +641,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(static_cast<INT_PTR>(copy.size()), g_formatList.GetCount());
              EXPECT_EQ(g_bFormatListBusy.load(), 0);
          }},
+        {"KvSetListFormatChooser",
+         [&] {
+             // The list dialogs' "..." runs the format selection dialog.
+             CScriptedUser user;
+             user.AnswerDialog(396, IDCANCEL);
+             CString chosen;
+             EXPECT_FALSE(KvChooseListFormat(2, chosen));
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{396});
+             int a3 = 0;
+             for (POSITION pos = g_formatList.GetHeadPosition(); pos != nullptr;)
+                 a3 += static_cast<const CFormatTable*>(g_formatList.GetNext(pos))->code == 2 ? 1 : 0;
+             EXPECT_EQ(static_cast<int>(KvListFormatRows(2).size()), a3);
+         }},
         {"SetViewCommandDialogs",
          [&] {
              // The format print draws through Formout: a page whose format
@@ -616,6 +665,48 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              page.m_strPath = dir.File("no-such-format.f70");
              EXPECT_FALSE(ViewCommandDialogs().PrintFormatData(&dc, &page, 1.0, 0, 0, 0, 0, -1));
              EXPECT_TRUE(dc.GetCalls().empty());
+             // The parametric figures: the Insert Parametric dialog asks.
+             {
+                 CScriptedUser user;
+                 bool asked = false;
+                 user.OnDialog(444, [&](CDialogDriver& d) {
+                     asked = true;
+                     d.Click(IDCANCEL);
+                 });
+                 EXPECT_FALSE(ViewCommandDialogs().RunParametricDialog(*view));
+                 EXPECT_TRUE(asked);
+             }
+             // Create Name Plate List asks with dialog 485; Cancel makes nothing.
+             {
+                 CScriptedUser user;
+                 user.OnDialog(485, [](CDialogDriver& d) { d.Click(IDCANCEL); });
+                 EXPECT_FALSE(ViewCommandDialogs().RunNamecardListDialog(*view));
+                 EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{485});
+             }
+             // DualSelect > Export Text Strings opens its dialog (549).
+             {
+                 CScriptedUser user;
+                 bool shown = false;
+                 user.OnDialog(549, [&](CDialogDriver& d) {
+                     shown = true;
+                     d.Click(IDCANCEL);
+                 });
+                 ViewCommandDialogs().RunTextWriteCsvDialog(*view);
+                 EXPECT_TRUE(shown);
+             }
+             // Edit > Create Table asks with the Create Table dialog (734).
+             AfxGetApp()->WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 1);
+             for (int button : {IDCANCEL, IDOK}) {
+                 CScriptedUser user;
+                 user.OnDialog(734, [&](CDialogDriver& d) { d.Click(button); });
+                 KvTableData table;
+                 EXPECT_EQ(ViewCommandDialogs().RunTableDataSetDialog(*view, table), button == IDOK);
+                 if (button == IDOK) {
+                     EXPECT_EQ(table.columns, 5);
+                     EXPECT_EQ(table.rows, 8);
+                     EXPECT_EQ(table.charSize, 40);
+                 }
+             }
          }},
         {"SetViewServiceHost",
          [&] {
@@ -714,6 +805,25 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(dynamic_cast<CSymArea*>(CPDFuncManager::GetActiveTool()), nullptr);
              CPDFuncManager::EndInterruptTool();
          }},
+        {"KvSetDivisionDialogRunner",
+         [] {
+             ASSERT_TRUE(static_cast<bool>(KvGetDivisionDialogRunner()));
+             CScriptedUser user;
+             user.AnswerDialog(348, IDCANCEL);
+             KvDivisionSettings values;
+             EXPECT_EQ(KvGetDivisionDialogRunner()(nullptr, values, FALSE), IDCANCEL);
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{348});
+         }},
+        {"KvSetAddressSetDialogs",
+         [] {
+             ASSERT_NE(KvAddressSetDialogs().load, nullptr);
+             ASSERT_NE(KvAddressSetDialogs().save, nullptr);
+             CScriptedUser user;
+             user.AnswerDialog(589, IDCANCEL);
+             NumberingDefinition parts;
+             EXPECT_FALSE(KvAddressSetDialogs().load(nullptr, parts));
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{589});
+         }},
         {"KvSetSymbolAttributeDialogs",
          [] {
              EXPECT_TRUE(static_cast<bool>(KvGetSymbolAttributeDialogs().attributes));
@@ -726,9 +836,23 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  CPDFuncManager::CreateDrawTool(type, 0);
                  EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "command type " << type;
              }
+             // The construction group: points, divisions, projections, crossings, lines, grid.
+             for (int kind : {0, 1, 2, 3, 4, 5}) {
+                 CPDFuncManager::CreateDrawTool(8, kind);
+                 EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "construction kind " << kind;
+             }
+             // Partial Line Delete from the menu (9) and the bar (10).
+             for (int type : {9, 10}) {
+                 CPDFuncManager::CreateDrawTool(type, 0);
+                 EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "partial delete " << type;
+             }
              // The up/down mark of the function group.
              CPDFuncManager::CreateDrawTool(11, 8);
              EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "up/down mark";
+             CPDFuncManager::CreateDrawTool(11, 2);
+             EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "cross section";
+             CPDFuncManager::CreateDrawTool(11, 3);
+             EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "object expansion";
              // The ladder lines and ORs of the circuit group.
              for (int kind : {0, 1, 2, 3}) {
                  CPDFuncManager::CreateDrawTool(12, kind);
@@ -766,6 +890,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              });
              EXPECT_TRUE(NewFileCommandHost().EditDrawingInformation(header));
              EXPECT_EQ(ZbnText(header.userEntry[0].key), L"*HK");
+         }},
+        {"SetTemplatePreviewHost",
+         [] {
+             const CTemplatePreviewHost& installed = TemplatePreviewHost();
+             EXPECT_NE(typeid(installed), typeid(CTemplatePreviewHost));
          }},
         {"KvSetRenderPenSource",
          [] {
@@ -879,6 +1008,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  window->DestroyWindow();
                  delete window;
              }
+             // The External Device List dialog on the active drawing.
+             {
+                 CScriptedUser user;
+                 bool shown = false;
+                 user.OnDialog(509, [&](CDialogDriver& d) {
+                     shown = true;
+                     d.Click(IDCANCEL);
+                 });
+                 KvFrameToolWindowLink().RunDialog(CFrameToolWindowLink::kExternalDeviceList, main, CString());
+                 EXPECT_TRUE(shown);
+             }
              // The circuit check window of a drawing; none without one.
              EXPECT_EQ(KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCircuitCheckWindow, main,
                                                                 nullptr),
@@ -890,6 +1030,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(check, nullptr);
              EXPECT_EQ(dynamic_cast<CCircuitCheckDialog2*>(check)->m_pDoc, &drawing);
              delete check;
+             // The coil reference sheet of a drawing, with the pin functions behind it.
+             EXPECT_EQ(KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCoilReferenceWindow, main,
+                                                                nullptr),
+                       nullptr);
+             drawing.m_nDocKind = 1;
+             CWnd* coils =
+                 KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCoilReferenceWindow, main, &drawing);
+             ASSERT_NE(coils, nullptr);
+             EXPECT_EQ(dynamic_cast<CCoilRefSheet*>(coils)->m_Hard.m_pDoc, &drawing);
+             EXPECT_FALSE(coils->IsWindowVisible());
+             delete coils;
+             EXPECT_TRUE(static_cast<bool>(KvCoilRefProgramLink().runPinAllocation));
+             EXPECT_TRUE(static_cast<bool>(KvCoilRefProgramLink().placeReferenceSymbol));
          }},
         {"KvSetFrameProjectLink",
          [] {
@@ -941,6 +1094,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(dialog, nullptr);
              EXPECT_EQ(dialog->m_pMainFrame, main);
              EXPECT_TRUE(static_cast<bool>(dialog->m_ShowPair));
+             // The free drawing comparison goes into the frame's slot.
+             ASSERT_TRUE(static_cast<bool>(dialog->m_HoldFreeDialog));
+             ASSERT_TRUE(static_cast<bool>(dialog->m_SetSyncScroll));
+             EXPECT_EQ(dialog->m_HeldFreeDialog(), nullptr);
              compare->DestroyWindow();
              delete compare;
          }},
@@ -954,6 +1111,28 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_TRUE(raw.GetPageInfo(doc->m_File, 1, first));
              EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind, L"1"), 1);
              EXPECT_EQ(KvFrameDocumentLink().HasPageTypeInRange(doc, first.pageKind + 1, L"1"), 0);
+             // The comparison windows' compared page, set and cleared.
+             const CString path = doc->GetPathName();
+             const KvComparisonItem item{path.GetString(), 1, 10.0, 10.0};
+             KvFrameDocumentLink().SetComparisonItem(doc, item, TRUE);
+             EXPECT_EQ(doc->m_nCurrentComparePage, 1);
+             EXPECT_TRUE(KvFrameDocumentLink().HasComparisonItem(doc));
+             KvFrameDocumentLink().ClearComparisonItem(doc);
+             EXPECT_FALSE(KvFrameDocumentLink().HasComparisonItem(doc));
+             // The unnecessary-attribute scan answers for a drawing only.
+             CObList unneeded;
+             EXPECT_EQ(KvFrameDocumentLink().CleanSymbolAttributes(doc, 0, &unneeded), 0);
+             EXPECT_EQ(KvFrameDocumentLink().CleanSymbolAttributes(nullptr, 1, nullptr), 0);
+             while (!unneeded.IsEmpty())
+                 delete unneeded.RemoveHead();
+             // The wire list's CSV (message 33746): a drawing without wire
+             // numbers says so and writes no file.
+             CScriptedUser wireUser;
+             wireUser.QueueMessageBoxAnswer(IDOK);
+             const CString csv = path + L".wires.csv";
+             EXPECT_FALSE(KvFrameDocumentLink().WriteWireNumberList(doc, csv, 0));
+             ASSERT_EQ(wireUser.MessageBoxes().size(), 1u);
+             EXPECT_EQ(wireUser.MessageBoxes()[0].text, L"A wire number was not found.");
          }},
         {"SetPageCopyHost",
          [] {
@@ -968,6 +1147,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(PageCopyHost().ConfirmDownConversion());
              EXPECT_EQ(KvAppShell().GetProfile().GetProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0), 1u);
              KvAppShell().GetProfile().WriteProfileInt(L"ALERT", L"DISABLE_COPY50TO40", 0);
+         }},
+        {"KvSetTablePasteStarter",
+         [&] {
+             // The table command's paste is the view's: nothing without a
+             // drawing view, and the paste interrupt over a view.
+             EXPECT_FALSE(KvTablePasteStarterInForce()(nullptr, CDoublePoint(0, 100)));
+             TheViewClipboard().list.AddTail(new CMovePen(CDoublePoint(0, 0)));
+             ASSERT_TRUE(KvTablePasteStarterInForce()(view, CDoublePoint(0, 100)));
+             EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(0, 100));
+             EXPECT_EQ(TheViewClipboard().sourceOldVersion, 1);
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+             CPDFuncManager::EndInterruptTool();
+             KvEmptyViewClipboard();
          }},
         {"KvSetOldVersionPasteAsk",
          [] {

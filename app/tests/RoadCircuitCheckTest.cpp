@@ -30,47 +30,13 @@ constexpr UINT ID_ROAD_CIRCUIT_CHECK = 33196;
 
 void AddCoilToPage(const CString& path, short page, const wchar_t* name)
 {
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CEntityList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    auto* coil = new CSymbol;
-    coil->m_ptOrigin = CDoublePoint(500, 500);
-    coil->m_nSymNo = 1;
-    coil->m_AttList.AddTail(new CSymAttText(L"*CS", name));
-    list.AddTail(coil);
-    info.pageKind = 1;
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
+    KvRoadAddToPage(path, page, {KvRoadSymbol(CDoublePoint(500, 500), {{L"*CS", name}})});
 }
 
-bool MenuHasCommand(HMENU menu, UINT id)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (GetMenuItemID(menu, i) == id)
-            return true;
-        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && MenuHasCommand(sub, id))
-            return true;
-    }
-    return false;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class AppRoadCircuitCheck : public KvRoadTest {
+class AppRoadCircuitCheck : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
 
@@ -80,14 +46,8 @@ protected:
         AddCoilToPage(path, 2, L"K1");
         AddCoilToPage(path, 3, L"K1");
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CLentraxView*>(program->GetActiveView());
+        return StartProgram(path) ? ActiveView() : nullptr;
     }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
     CCircuitCheckDialog2* Window()
     {
         return dynamic_cast<CCircuitCheckDialog2*>(Frame()->GetToolDialog(CMainFrame::kCircuitCheck2));
@@ -97,14 +57,6 @@ protected:
         Frame()->SendMessage(WM_COMMAND, ID_ROAD_CIRCUIT_CHECK, 0);
         CScriptedUser::Pump();
         return Window();
-    }
-
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
     }
 };
 
@@ -116,7 +68,7 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     CLentraxView* view = Start();
     ASSERT_NE(view, nullptr);
     CLentraxDoc* doc = view->GetDocument();
-    ASSERT_TRUE(MenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_CIRCUIT_CHECK));
+    ASSERT_TRUE(KvMenuHoldsCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_CIRCUIT_CHECK));
     const bool english = RoadLanguage() == 1033;
 
     // A fresh profile: only the device duplicates, the wire sub-options off.
@@ -169,7 +121,7 @@ TEST_P(AppRoadCircuitCheck, StartListsJumpsExportsAndTheWindowFollowsTheFrame)
     user.QueueFileDialogAnswer(csv);
     d.Click(CCircuitCheckDialog2::IDC_EXPORT);
     CScriptedUser::Pump();
-    const std::string written = ReadAll(dir.Native("found.csv"));
+    const std::string written = KvReadTestBytes(dir.Native("found.csv"));
     const std::string first = CStringA(window->m_List.GetItemText(0, 2)).GetString();
     EXPECT_EQ(written.substr(0, 8 + first.size()), "K1,*CS," + first + ",");
     EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);

@@ -30,12 +30,7 @@ namespace {
 
 CSymbol* RoadSymbol(double x, double y, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts)
 {
-    auto* symbol = new CSymbol;
-    symbol->m_ptOrigin = CDoublePoint(x, y);
-    symbol->m_nSymNo = 1;
-    for (const auto& [code, value] : texts)
-        symbol->m_AttList.AddTail(new CSymAttText(code, value));
-    return symbol;
+    return KvRoadSymbol(CDoublePoint(x, y), texts);
 }
 
 CText* RoadText(const wchar_t* value)
@@ -49,20 +44,7 @@ CText* RoadText(const wchar_t* value)
 // Puts entities on page n of the drawing.
 void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CEntity*> symbols)
 {
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CEntityList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    for (CEntity* symbol : symbols)
-        list.AddTail(symbol);
-    info.pageKind = 1;
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
+    KvRoadAddToPage(path, page, symbols);
 }
 
 // "coil: page/kind ..." of the rows of a page's coil table.
@@ -98,11 +80,10 @@ CEntity* FindSymbolWithCode(CDataContainer* page, const wchar_t* code)
     return nullptr;
 }
 
-class AppRoadCoilContactLists : public KvRoadTest {
+class AppRoadCoilContactLists : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
 
@@ -113,20 +94,7 @@ protected:
                                    RoadSymbol(500, 1000, {{L"*AS", L"K1"}}), RoadText(L"note")});
         AddSymbolsToPage(path, 3, {RoadSymbol(500, 1200, {{L"*BS", L"K1"}})});
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CLentraxView*>(program->GetActiveView());
-    }
-
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
+        return StartProgram(path) ? ActiveView() : nullptr;
     }
 };
 

@@ -27,26 +27,11 @@ namespace {
 
 void AddDevice(const CString& path, short page, const wchar_t* name, CDoublePoint at)
 {
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CEntityList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    auto* coil = new CSymbol;
-    coil->m_ptOrigin = at;
-    coil->m_nSymNo = 1;
-    coil->m_AttList.AddTail(new CSymAttText(L"*cs", name));
-    list.AddTail(coil);
-    info.pageKind = 1;
-    info.columnCount = 10;
-    info.columnPitch = 150;
-    info.gridOriginX = 100;
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
+    KvRoadAddToPage(path, page, {KvRoadSymbol(at, {{L"*cs", name}})}, [](CPageInfo& info) {
+        info.columnCount = 10;
+        info.columnPitch = 150;
+        info.gridOriginX = 100;
+    });
 }
 
 void AddDot(const CString& path, short page)
@@ -119,11 +104,10 @@ std::vector<std::pair<int, std::wstring>> SymbolsOnFile(const CString& path, sho
     return out;
 }
 
-class AppRoadCommentDevelopment : public KvRoadTest {
+class AppRoadCommentDevelopment : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
 
@@ -136,21 +120,10 @@ protected:
         AddDot(path, 1);
         AddDot(path, 3);
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
-        if (!program->InitInstance())
+        if (!StartProgram(path))
             return nullptr;
-        CScriptedUser::Pump();
         auto* view = program->GetActiveView();
         return view != nullptr ? dynamic_cast<CLentraxDoc*>(view->GetDocument()) : nullptr;
-    }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
     }
 };
 

@@ -15,38 +15,23 @@ namespace {
 
 std::string Utf16File(const std::wstring& text) { return Utf16FileImage(text); }
 
-std::string FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class AppRoadCommentDictionary : public KvRoadTest {
+class AppRoadCommentDictionary : public KvRoadProgramTest {
 protected:
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
 
     bool Start()
     {
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(L"");
-        if (!program->InitInstance())
-            return false;
-        CScriptedUser::Pump();
-        return true;
+        return StartProgram();
     }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
     void Stop()
     {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
+        StopProgram();
     }
     void TearDown() override
     {
         Stop();
         FreeCommentDictionary();
-        KvRoadTest::TearDown();
+        KvRoadProgramTest::TearDown();
     }
 };
 
@@ -79,7 +64,7 @@ TEST_P(AppRoadCommentDictionary, LoadedAtStartListedAndSavedAtExit)
     EXPECT_EQ(g_LangDicMainIndex.count(L"Fan"), 1u);
 
     Stop();
-    EXPECT_EQ(FileBytes(file), Utf16File(L"Fan\tF sub\r\nMotor\tM sub\r\nPump\tP sub\r\n"));
+    EXPECT_EQ(KvReadTestBytes(file), Utf16File(L"Fan\tF sub\r\nMotor\tM sub\r\nPump\tP sub\r\n"));
     EXPECT_TRUE(user.MessageBoxes().empty());
 }
 
@@ -96,5 +81,5 @@ TEST_P(AppRoadCommentDictionary, AnUnreadableDictionaryIsReportedAndKept)
 
     Stop();
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_EQ(FileBytes(file), damaged);
+    EXPECT_EQ(KvReadTestBytes(file), damaged);
 }

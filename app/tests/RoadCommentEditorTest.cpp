@@ -59,17 +59,6 @@ void AddCoils(const CString& path, const std::vector<std::tuple<const wchar_t*, 
         delete list.RemoveHead();
 }
 
-bool EditorMenuHasCommand(HMENU menu, UINT id)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (GetMenuItemID(menu, i) == id)
-            return true;
-        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && EditorMenuHasCommand(sub, id))
-            return true;
-    }
-    return false;
-}
-
 // Keeps the development requests the frame passes on.
 class CRecordingDocumentLink : public CFrameDocumentLink {
 public:
@@ -80,10 +69,9 @@ public:
     }
 };
 
-class AppRoadCommentEditor : public KvRoadTest {
+class AppRoadCommentEditor : public KvRoadProgramTest {
 protected:
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
     CRecordingDocumentLink recorder;
@@ -100,16 +88,13 @@ protected:
         KvSetFrameDocumentLink(&recorder);
         return true;
     }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
     void TearDown() override
     {
         if (programLink != nullptr)
             KvSetFrameDocumentLink(programLink);
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
+        StopProgram();
         FreeCommentDictionary();
-        KvRoadTest::TearDown();
+        KvRoadProgramTest::TearDown();
     }
 };
 
@@ -122,7 +107,7 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     path = KvMakeThreePageRoadDrawing(dir, "comments.pdn");
     AddCoils(path, {{L"K1", L"X001", L"pump"}, {L"K2", L"X002", L"fan"}});
     ASSERT_TRUE(Start(path));
-    ASSERT_TRUE(EditorMenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_COMMENT));
+    ASSERT_TRUE(KvMenuHoldsCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_COMMENT));
 
     bool ran = false;
     user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
@@ -219,7 +204,7 @@ TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
     const std::string file = home.Native("unicode_dic.txt");
     std::ofstream(file, std::ios::binary) << Utf16FileImage(L"Pump\tP\r\n");
     ASSERT_TRUE(Start(CString()));
-    ASSERT_TRUE(EditorMenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_DICTIONARY));
+    ASSERT_TRUE(KvMenuHoldsCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_EDIT_DICTIONARY));
     user.OnDialog(CEditDictionary::IDD, [this](CDialogDriver& d) {
         auto* editor = static_cast<CEditDictionary*>(d.Dialog());
         ASSERT_EQ(editor->m_grid.GetItemText(1, 1), L"Pump");

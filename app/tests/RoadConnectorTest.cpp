@@ -24,29 +24,21 @@ namespace {
 constexpr UINT ID_ROAD_CONNECTOR_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_CONNECTOR_LIST = 33464;
 
-class AppRoadConnector : public KvRoadTest {
+class AppRoadConnector : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
 
     CMainFrame* Start()
     {
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(L"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+        return StartProgram() ? Frame() : nullptr;
     }
     void TearDown() override
     {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
+        StopProgram();
         KvEmptyViewClipboard();   // the arranged table outlives the program
-        KvRoadTest::TearDown();
+        KvRoadProgramTest::TearDown();
     }
 };
 

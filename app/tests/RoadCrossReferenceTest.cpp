@@ -25,23 +25,7 @@ constexpr UINT ID_ROAD_REMAKE_REFERENCE = 33606;
 // that holds the file shared.
 void AddCoilToPage(const CString& path, short page, const wchar_t* name)
 {
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CEntityList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    auto* coil = new CSymbol;
-    coil->m_ptOrigin = CDoublePoint(500, 500);
-    coil->m_nSymNo = 1;
-    coil->m_AttList.AddTail(new CSymAttText(L"*CS", name));
-    list.AddTail(coil);
-    info.pageKind = 1;
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
+    KvRoadAddToPage(path, page, {KvRoadSymbol(CDoublePoint(500, 500), {{L"*CS", name}})});
 }
 
 // The pages the name map lists under a key, in its order.
@@ -57,22 +41,10 @@ std::vector<int> PagesOfKey(const CLentraxDoc& doc, const wchar_t* key)
     return pages;
 }
 
-bool MenuHasCommand(HMENU menu, UINT id)
-{
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-        if (GetMenuItemID(menu, i) == id)
-            return true;
-        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && MenuHasCommand(sub, id))
-            return true;
-    }
-    return false;
-}
-
-class AppRoadCrossReference : public KvRoadTest {
+class AppRoadCrossReference : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
 
@@ -82,21 +54,7 @@ protected:
         AddCoilToPage(path, 2, L"K1");
         AddCoilToPage(path, 3, L"K1");
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CLentraxView*>(program->GetActiveView());
-    }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
-
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
+        return StartProgram(path) ? ActiveView() : nullptr;
     }
 };
 
@@ -115,7 +73,7 @@ TEST_P(AppRoadCrossReference, OpeningBuildsTheReferencesAndTheFileMenuRemakesThe
     // Another program changes page 1 behind the drawing's back.
     AddCoilToPage(path, 1, L"K1");
     EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{2, 3}));
-    ASSERT_TRUE(MenuHasCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_REMAKE_REFERENCE));
+    ASSERT_TRUE(KvMenuHoldsCommand(Frame()->GetMenu()->GetSafeHmenu(), ID_ROAD_REMAKE_REFERENCE));
     // No keeps the references as they were; Yes builds them again.
     user.QueueMessageBoxAnswer(IDNO);
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_REMAKE_REFERENCE, 0);

@@ -4,13 +4,16 @@
 // the log on, gets the findings listed and the logs written, and closes it.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
 #include "exchange/DeviceCmpDlg.h"
+#include "exchange/FreeDrawCmp.h"
 #include "exchange/tests/CompareFixture.h"
 #include "files/tests/DrawingFixture.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
+#include "settings/ProgramSettings.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -103,11 +106,11 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_EQ(frame->GetToolDialog(CMainFrame::kDeviceCompare), dialog);
 
     d.Click(IDOK);
-    EXPECT_EQ(user.LastMessageBoxText(), L"標準図を設定してください");
+    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"Set the standard drawing." : L"標準図を設定してください");
     user.QueueFileDialogAnswer(standard);
     d.Click(CDeviceCmpDlg::IDC_CHOOSE_STANDARD);
     d.Click(IDOK);
-    EXPECT_EQ(user.LastMessageBoxText(), L"比較図を設定してください");
+    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"Set the comparison drawing." : L"比較図を設定してください");
     user.QueueFileDialogAnswer(comparison);
     d.Click(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON);
     EXPECT_EQ(d.Text(CDeviceCmpDlg::IDC_STANDARD_PATH), standard);
@@ -148,7 +151,8 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
 
     // A device added has no pages to show side by side.
     dialog->ShowResult(1);
-    EXPECT_EQ(user.LastMessageBoxText(), L"図面を比較する項目ではありません");
+    EXPECT_EQ(user.LastMessageBoxText(), RoadLanguage() == 1033 ? L"This item cannot be shown as a comparison of drawings."
+                                                                : L"図面を比較する項目ではありません");
     dialog->ShowResult(0);
     EXPECT_EQ(dialog->m_ResultList.GetItemText(0, 0), L"ﾚ");
 
@@ -157,4 +161,83 @@ TEST_P(AppRoadDeviceCompare, TwoDrawingsChosenComparedListedAndLogged)
     EXPECT_EQ(frame->GetToolDialog(CMainFrame::kDeviceCompare), nullptr);
     EXPECT_EQ(program->GetProfileInt(L"DEVICECMPDLG", L"LOGOUT", 0), 1u);
     EXPECT_EQ(program->GetProfileString(L"DEVICECMPDLG", L"COMPARE", L""), comparison);
+}
+
+// "Drafting" takes both drawings on to the free drawing comparison, held
+// in the frame's slot: its pages are paired, compared and one difference
+// shown in the main window; closing it brings the device comparison back,
+// and closing that deletes both and restores the synchronized scrolling.
+TEST_P(AppRoadDeviceCompare, FreeDrawingsPairedComparedAndShown)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString standard = dir.File("std.PDW");
+    const CString comparison = dir.File("new.PDW");
+    KvWriteTestDrawing(standard, {{KvCircuitPage(L"M1"), {}},
+                                  {KvPageRecord(L"plan", 7), {KvTextAt(L"OLD", CDoublePoint(300, 400))}}});
+    KvWriteTestDrawing(comparison, {{KvPageRecord(L"plan", 7), {KvTextAt(L"NEW", CDoublePoint(300, 400))}}});
+    CMainFrame::SetSyncScroll(FALSE);
+    TheProgramSettings().disp.fitWidth = 1;
+
+    frame->SendMessage(WM_COMMAND, ID_ROAD_COMPARE_BY_DEVICE, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CDeviceCmpDlg*>(frame->GetToolDialog(CMainFrame::kDeviceCompare));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(CMainFrame::IsSyncScroll());
+    CDialogDriver d(dialog);
+    EXPECT_FALSE(d.IsEnabled(CDeviceCmpDlg::IDC_FREE_COMPARE));
+    user.QueueFileDialogAnswer(standard);
+    d.Click(CDeviceCmpDlg::IDC_CHOOSE_STANDARD);
+    EXPECT_FALSE(d.IsEnabled(CDeviceCmpDlg::IDC_FREE_COMPARE));
+    user.QueueFileDialogAnswer(comparison);
+    d.Click(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON);
+    ASSERT_TRUE(d.IsEnabled(CDeviceCmpDlg::IDC_FREE_COMPARE));
+    d.Click(CDeviceCmpDlg::IDC_FREE_COMPARE);
+    CScriptedUser::Pump();
+    auto* cmp = dynamic_cast<CFreeDrawCmp*>(frame->GetToolDialog(CMainFrame::kFreeDrawCompare));
+    ASSERT_NE(cmp, nullptr);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    CDialogDriver f(cmp);
+    EXPECT_EQ(f.Caption(), RoadLanguage() == 1033 ? L"FreeDrawingCompare" : L"フリー図比較");
+    ASSERT_EQ(cmp->m_FreePages.GetItemCount(), 2);
+    EXPECT_EQ(cmp->m_RowIsComparison, (std::vector<BYTE>{0, 1}));
+
+    f.SetText(CFreeDrawCmp::IDC_STANDARD_PAGES, L"2");
+    f.SetText(CFreeDrawCmp::IDC_COMPARISON_PAGES, L"1");
+    user.QueueMessageBoxAnswer(IDYES);
+    f.Click(IDOK);
+    ASSERT_GE(cmp->m_ResultList.GetItemCount(), 1);
+    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 1), L"2");
+    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 2), L"1");
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(cmp->GetSafeHwnd(), (std::string(folder) + "/road-free-compare-" +
+                                                      (GetParam() == 2 ? "en" : "ja") + ".png")
+                                                         .c_str());
+    // Show opens both drawings at the pages of the difference.
+    cmp->ShowResult(0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(cmp->m_ResultList.GetItemText(0, 0), L"ﾚ");
+    auto* shownStandard = dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(standard));
+    auto* shownComparison = dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(comparison));
+    ASSERT_NE(shownStandard, nullptr);
+    ASSERT_NE(shownComparison, nullptr);
+    EXPECT_EQ(shownComparison->m_nCurrentComparePage, 1);
+    // A new comparison ends the display: the compared pages are cleared.
+    user.QueueMessageBoxAnswer(IDYES);
+    f.Click(IDOK);
+    EXPECT_EQ(shownStandard->m_nCurrentComparePage, 0);
+    EXPECT_EQ(shownComparison->m_nCurrentComparePage, 0);
+
+    f.Click(IDCANCEL);
+    EXPECT_FALSE(cmp->IsWindowVisible());
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kFreeDrawCompare), cmp);
+    EXPECT_EQ(program->GetProfileInt(L"DEVICECMPDLG", L"FREE_SYNC_WINDOW", 0), 1u);
+    d.Click(IDCANCEL);
+    CScriptedUser::Pump();
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kDeviceCompare), nullptr);
+    EXPECT_EQ(frame->GetToolDialog(CMainFrame::kFreeDrawCompare), nullptr);
+    EXPECT_FALSE(CMainFrame::IsSyncScroll());
+    EXPECT_EQ(TheProgramSettings().disp.fitWidth, 1);
 }

@@ -75,32 +75,18 @@ CString MenuText(HMENU menu, int position)
     return text;
 }
 
-class AppRoadExchange : public KvRoadTest {
+class AppRoadExchange : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
 
     CMainFrame* Start()
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(L"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
-    }
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
-    }
-};
+        return StartProgram() ? Frame() : nullptr;
+    }};
 
 }  // namespace
 

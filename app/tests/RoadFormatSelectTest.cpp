@@ -48,11 +48,10 @@ CString MenuLabel(HMENU menu, int position)
     return text;
 }
 
-class AppRoadFormatSelect : public KvRoadTest {
+class AppRoadFormatSelect : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
 
     CMainFrame* Start()
     {
@@ -64,21 +63,8 @@ protected:
         std::ofstream(home.Native("Symbol/MOTORS.STW")) << "library";
         std::ofstream(home.Native("Symbol/OLD.SMW")) << "library";
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(L"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
-    }
-    void TearDown() override
-    {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
-        KvRoadTest::TearDown();
-    }
-};
+        return StartProgram() ? Frame() : nullptr;
+    }};
 
 std::vector<int> RowsOfPages(const CListCtrl& list, std::initializer_list<int> pages)
 {

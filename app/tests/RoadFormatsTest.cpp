@@ -32,6 +32,7 @@
 #include "view/LentraxView.h"
 #include "view/ViewServiceMessages.h"
 
+#include <cstring>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -235,6 +236,40 @@ TEST_P(AppRoadFormats, AFormatTakesItsPropertiesAndReferenceAreaFromTheEditMenu)
     CScriptedUser::Pump();
     EXPECT_EQ(page->m_RefArea.columnsOn, 1);
     EXPECT_EQ(page->m_RefArea.columnCount, 6);
+
+    // Edit > Reference Table Setting: the table goes into the format's
+    // reference block, line widths one above the chosen index, and is saved
+    // with the format.
+    user.OnDialog(486, [](CDialogDriver& d) {
+        if (d.CheckState(1222) != BST_CHECKED)
+            d.Click(1222);
+        d.Select(1066, 0);
+        d.SetText(1227, L"2");
+        d.SetText(1229, L"5");
+        d.SetText(1086, L"700");
+        d.Select(1240, 2);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33154));
+    CScriptedUser::Pump();
+    EXPECT_EQ(page->m_Reference.U32(reference::kDisplay), 1u);
+    EXPECT_EQ(page->m_Reference.I16(reference::kStairs), 2);
+    EXPECT_EQ(page->m_Reference.I16(reference::kRows), 5);
+    EXPECT_EQ(page->m_Reference.I16(reference::kOriginX), 700);
+    EXPECT_EQ(page->m_Reference.I16(reference::kFrameWidth), 3);
+    EXPECT_TRUE(page->IsModified());
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_SAVE));
+    CScriptedUser::Pump();
+    {
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        reference ref{};
+        UINT count = 0;
+        ASSERT_NE(reader.FmtDataRead(format, nullptr, count, nullptr, &ref, nullptr), 0);
+        EXPECT_EQ(std::memcmp(ref.bytes, page->m_Reference.bytes, reference::kSize), 0);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
 
     // Two clicks give the rectangle; the same point twice is refused first.
     ASSERT_TRUE(KvScriptedMenuChoose(frame, 33159));

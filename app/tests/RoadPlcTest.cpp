@@ -6,6 +6,7 @@
 #include "document/LentraxDoc.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
@@ -13,7 +14,22 @@
 #include "platform/win/WinApi.h"
 #include "plc/CircuitChangeAutoAddress.h"
 #include "plc/CircuitchgFunctionOperand.h"
+#include "plc/CreateIODrawings.h"
+#include "plc/IONamedSets.h"
+#include "resources/ids/tablegen.h"
+#include "files/CreatePageMethodDialog.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "outside/streamer/SymHeaderImage.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "common/AppShell.h"
+#include "platform/core/system/AppProfile.h"
 
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -23,6 +39,12 @@ constexpr UINT ID_PLC_ROAD_FILE_OPEN = 57601;
 constexpr UINT ID_ROAD_ALLOCATE_ADDRESSES = 33402;
 constexpr UINT ID_ROAD_ALLOCATE_OPERANDS = 33792;
 constexpr UINT ID_ROAD_DELETE_SOFT_ADDRESSES = 33831;
+constexpr UINT ID_ROAD_OUTPUT_TO_SOFT_COILS = 33570;
+constexpr UINT ID_ROAD_EXPORT_IO_ALLOCATION = 33571;
+constexpr UINT ID_ROAD_EXPORT_IO_DRAWINGS = 33637;
+constexpr UINT ID_ROAD_IMPORT_IO_DRAWINGS = 33638;
+constexpr UINT ID_ROAD_CREATE_IO_DRAWINGS = 33625;
+constexpr UINT ID_ROAD_IMPORT_IO_ALLOCATION = 33307;
 
 CSymbol* Symbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts, double y)
 {
@@ -49,6 +71,25 @@ std::vector<CString> FileValues(const CString& path, int page, const wchar_t* co
     return values;
 }
 
+// A template page of the kind with one symbol per row (y) holding an empty
+// address text of the code; the folder becomes the chooser's start.
+bool WriteIOTemplate(const CString& folder, const wchar_t* name, WORD kind, const wchar_t* code,
+                     std::vector<double> rows, const wchar_t* formatName = L"")
+{
+    std::filesystem::create_directories(KvNativePath(folder));
+    CObList list;
+    for (double y : rows)
+        list.AddTail(Symbol({{code, L""}}, y));
+    CDLL_Rawfile writer(&list);
+    CPageInfo info = KvPageRecord(name, kind);
+    info.m_strFormatName = formatName;
+    const bool written = writer.WriteTemplate(folder + L"/" + name + L".TLW", info) != 0;
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    KvAppShell().GetProfile().WriteProfileString(L"CREATE_IO", L"TEMPLATE_PATH", folder);
+    return written;
+}
+
 bool MenuHasCommand(HMENU menu, UINT id)
 {
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -68,17 +109,21 @@ protected:
     KvScratchFolder dir;
     CString path;
 
-    CMainFrame* Start()
+    static std::vector<KvTestPage> SoftPages()
+    {
+        return {KvTestPage{KvPageRecord(L"P1", 1),
+                           {Symbol({{L"*cs", L"CR1"}, {L"*fw", L"M7"}}, 2000),
+                            Symbol({{L"*cf", L"MOV"}, {L"*fs", L"K0"}, {L"*fs", L"D0"}}, 1500)}},
+                KvTestPage{KvPageRecord(L"P2", 1),
+                           {Symbol({{L"*cs", L"CR2"}, {L"*fw", L""}}, 2000),
+                            Symbol({{L"*cf", L"mov"}, {L"*fs", L"K0"}, {L"*fs", L"D0"}}, 1500)}}};
+    }
+    CMainFrame* Start(std::vector<KvTestPage> pages = SoftPages(), bool expanded = false)
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
         path = dir.File("plc.PDW");
-        KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1),
-                                             {Symbol({{L"*cs", L"CR1"}, {L"*fw", L"M7"}}, 2000),
-                                              Symbol({{L"*cf", L"MOV"}, {L"*fs", L"K0"}, {L"*fs", L"D0"}}, 1500)}},
-                                  KvTestPage{KvPageRecord(L"P2", 1),
-                                             {Symbol({{L"*cs", L"CR2"}, {L"*fw", L""}}, 2000),
-                                              Symbol({{L"*cf", L"mov"}, {L"*fs", L"K0"}, {L"*fs", L"D0"}}, 1500)}}});
+        KvWriteTestDrawing(path, std::move(pages), expanded);
         link.reallyOpen = true;
         program = std::make_unique<CLentraxApp>();
         program->m_lpCmdLine = wcsdup(L"");
@@ -193,4 +238,395 @@ TEST_P(AppRoadPlc, LineRowAddressesReachEverySelectedPageRecord)
         EXPECT_EQ(record.labelShown[1], 1) << page;
         EXPECT_EQ(record.labelStart[1], 'D') << page;
     }
+}
+
+TEST_P(AppRoadPlc, OutputCardAddressesReachTheSoftCoilsAndTheExportFiles)
+{
+    CMainFrame* frame = Start({KvTestPage{KvPageRecord(L"P1", 4), {Symbol({{L"*es", L"Y1"}, {L"*fw", L"Y010"}}, 2000)}},
+                               KvTestPage{KvPageRecord(L"P2", 1), {Symbol({{L"*cs", L"Y1"}, {L"*fw", L""}}, 2000)}}});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_OUTPUT_TO_SOFT_COILS));
+    // No at the question changes nothing; Yes gives the coil the address.
+    user.QueueMessageBoxAnswer(IDNO);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_OUTPUT_TO_SOFT_COILS, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(FileValues(path, 2, L"*fw"), std::vector<CString>{L""});
+    user.QueueMessageBoxAnswer(IDYES);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_OUTPUT_TO_SOFT_COILS, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(FileValues(path, 2, L"*fw"), std::vector<CString>{L"Y010"});
+    ASSERT_GE(user.MessageBoxes().size(), 3u);
+    EXPECT_EQ(user.LastMessageBoxText(), GetParam() == 2 ? CString(L"Addresses were set to 1 soft coils.")
+                                                         : CString(L"1 個のソフトコイルにアドレスを設定しました。"));
+
+    // Convert I/O Allocation into CSV: the output point in the file named.
+    const CString out = dir.File("io.txt");
+    user.QueueFileDialogAnswer(out);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXPORT_IO_ALLOCATION, 0);
+    CScriptedUser::Pump();
+    std::string bytes;
+    ASSERT_TRUE(KvReadWholeFile(KvNativePath(out), bytes));
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(bytes.find(std::string("Y\0" "1\0", 4)), std::string::npos);
+
+    // Create CSV from I/O Drawings: the spreadsheet library's file.
+    const CString sheet = dir.File("io.csv");
+    user.QueueFileDialogAnswer(sheet);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXPORT_IO_DRAWINGS, 0);
+    CScriptedUser::Pump();
+    bytes.clear();
+    ASSERT_TRUE(KvReadWholeFile(KvNativePath(sheet), bytes));
+    EXPECT_FALSE(bytes.empty());
+
+    // Create I/O Drawings from CSV, on the output page: the first sheet page
+    // goes over it, the second is inserted behind it and the soft page moves.
+    EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_IMPORT_IO_DRAWINGS));
+    const CString twoPages = dir.File("two.csv");
+    const std::string text = "\xEF\xBB\xBFPage,Type,Page name,Device code,No.,Address,Comment,Sub comment\r\n"
+                             "1,Output,Q1,,1,Y20,,\r\n2,Output,Q2,,1,Y30,,\r\n";
+    ASSERT_TRUE(KvWriteFileAtomic(KvNativePath(twoPages), text.data(), text.size()));
+    user.QueueFileDialogAnswer(twoPages);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_IMPORT_IO_DRAWINGS, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(FileValues(path, 1, L"*es"), std::vector<CString>{L"Y20"});
+    EXPECT_EQ(FileValues(path, 2, L"*es"), std::vector<CString>{L"Y30"});
+    EXPECT_EQ(FileValues(path, 3, L"*cs"), std::vector<CString>{L"Y1"});
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 3);
+    EXPECT_EQ(doc->m_RefManagers.GetCount(), 3);
+}
+
+TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_CREATE_IO_DRAWINGS));
+    // An output template with two address symbols.
+    const CString folder = dir.File("tpl");
+    ASSERT_TRUE(WriteIOTemplate(folder, L"OUT", 4, L"*es", {2000, 1500}));
+
+    // One card (X, decimal centre 0, octal rear 0) over two template pages,
+    // then one (Y, octal rear 6, fixed digits) that runs out after Y7.
+    struct Card {
+        const wchar_t *front, *centre, *rear;
+        int centreStep, rearStep, templates;
+    };
+    std::vector<CString> checked;  // the Prior Check's rows
+    auto run = [&](const Card& card, int pageName, std::vector<CString>& rows, int authenticationAnswer = 0) {
+        user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
+            auto* dialog = static_cast<CCreateIOCard*>(d.Dialog());
+            user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
+                e.SetText(CCreateIOSet::IDC_FRONT, card.front);
+                e.SetText(CCreateIOSet::IDC_CENTRE, card.centre);
+                e.SetText(CCreateIOSet::IDC_REAR, card.rear);
+                e.Select(CCreateIOSet::IDC_CENTRE_STEP, card.centreStep);
+                e.Select(CCreateIOSet::IDC_REAR_STEP, card.rearStep);
+                e.Check(CCreateIOSet::IDC_FIXED_DIGITS, BST_CHECKED);
+                e.Click(IDOK);  // no template yet: refused
+                EXPECT_TRUE(e.Dialog()->ContinueModal());
+                for (int i = 0; i < card.templates; ++i) {
+                    user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& c) {
+                        c.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"OUT");
+                        c.Click(IDOK);
+                    });
+                    e.Click(CCreateIOSet::IDC_ADD);
+                }
+                e.Click(IDOK);
+            });
+            d.Click(CCreateIOCard::IDC_ADD);
+            for (int col = 0; col < 3; ++col)
+                rows.push_back(dialog->m_list.GetItemText(0, col));
+            d.Select(CCreateIOCard::IDC_PAGE_NAME, pageName);
+            user.OnDialog(CCreateIOTest::IDD, [&](CDialogDriver& t) {
+                auto* result = static_cast<CCreateIOTest*>(t.Dialog());
+                for (int r = 0; r < result->m_list.GetItemCount(); ++r)
+                    for (int col = 0; col < 3; ++col)
+                        checked.push_back(result->m_list.GetItemText(r, col));
+                t.Click(IDOK);
+            });
+            d.Click(CCreateIOCard::IDC_PRIOR_CHECK);
+            user.QueueMessageBoxAnswer(IDNO);
+            d.Click(IDOK);  // No at the question stays
+            EXPECT_TRUE(d.Dialog()->ContinueModal());
+            user.QueueMessageBoxAnswer(IDYES);
+            if (authenticationAnswer != 0)
+                user.QueueMessageBoxAnswer(authenticationAnswer);
+            d.Click(IDOK);
+        });
+        frame->SendMessage(WM_COMMAND, ID_ROAD_CREATE_IO_DRAWINGS, 0);
+        CScriptedUser::Pump();
+    };
+    auto sorted = [&](int page) {
+        std::vector<CString> v = FileValues(path, page, L"*es");
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+
+    std::vector<CString> rows;
+    run(Card{L"X", L"0", L"6", 2, 1, 2}, 1, rows);
+    EXPECT_EQ(rows, (std::vector<CString>{L"X06", L"2", L"OUT,OUT"}));
+    const CString output = GetParam() == 2 ? CString(L"Output") : CString(L"出力");
+    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"X06-X07", L"2", output, L"X10-X11"}));
+    checked.clear();
+    EXPECT_EQ(sorted(2), (std::vector<CString>{L"X06", L"X07"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X10", L"X11"}));
+    EXPECT_EQ(FileValues(path, 4, L"*cs"), std::vector<CString>{L"CR2"});
+    const CPageInfo second = KvReadFilePage(path, 2, [](CEntity*) {});
+    EXPECT_TRUE(CString(second.m_strPageName).Find(L"(X06-X07)") > 0) << CStringA(second.m_strPageName).GetString();
+
+    rows.clear();
+    user.ClearMessageBoxes();
+    run(Card{L"Y", L"", L"6", 0, 1, 2}, 0, rows);
+    EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
+    EXPECT_EQ(FileValues(path, 3, L"*es").size(), 2u);  // the first run's page, not a second Y page
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    EXPECT_TRUE(user.LastMessageBoxText().Find(L"Y6") >= 0) << "the card that ran out is named";
+    EXPECT_EQ(checked, (std::vector<CString>{L"1", output, L"Y6-Y7"}));
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+
+    // An authenticated drawing whose user keeps the stamp refuses the first
+    // insert: nothing is written, no page is overwritten.
+    rows.clear();
+    checked.clear();
+    doc->m_ZbnHeader.authenticated = 1;
+    run(Card{L"Z", L"0", L"0", 2, 1, 1}, 0, rows, IDNO);
+    EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 5);
+    EXPECT_EQ(sorted(2), (std::vector<CString>{L"Y6", L"Y7"}));
+    EXPECT_EQ(sorted(3), (std::vector<CString>{L"X06", L"X07"}));
+    doc->m_ZbnHeader.authenticated = 0;
+}
+
+TEST_P(AppRoadPlc, TheCardEditorReadsAndRegistersAddressSettingsAndUnits)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Address));
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Unit));
+    const CString folder = dir.File("tpl");
+    ASSERT_TRUE(WriteIOTemplate(folder, L"IN", 3, L"*ds", {2000}));
+
+    int rowsAfterRead = 0;
+    CString frontAfterRead, previewAfterRead;
+    user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
+        user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
+            auto* editor = static_cast<CCreateIOSet*>(e.Dialog());
+            e.SetText(CCreateIOSet::IDC_FRONT, L"X");
+            e.SetText(CCreateIOSet::IDC_REAR, L"00");
+            e.Select(CCreateIOSet::IDC_REAR_STEP, 1);
+            e.SetText(CCreateIOSet::IDC_DELIMITER1, L"-");
+            user.OnDialog(CCreateIOSaveAddress::IDD, [](CDialogDriver& s) {
+                s.SetText(CCreateIOSaveAddress::IDC_NAME, L"Input card");
+                s.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_REGISTER_ADDRESS);
+            e.SetText(CCreateIOSet::IDC_FRONT, L"Y");
+            e.Select(CCreateIOSet::IDC_REAR_STEP, 0);
+            user.OnDialog(CCreateIOLoadAddress::IDD, [](CDialogDriver& l) {
+                l.Select(CCreateIOLoadAddress::IDC_LIST, 0);
+                l.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_READ_ADDRESS);
+            frontAfterRead = e.Text(CCreateIOSet::IDC_FRONT);
+            previewAfterRead = e.Text(CCreateIOSet::IDC_PREVIEW);
+            EXPECT_EQ(e.Selection(CCreateIOSet::IDC_REAR_STEP), 1);
+
+            e.Click(CCreateIOSet::IDC_REGISTER_UNIT);  // no template yet: refused
+            EXPECT_EQ(user.MessageBoxes().size(), 1u);
+            user.OnDialog(CCreatePageMethodDialog::IDD, [](CDialogDriver& c) {
+                c.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"IN");
+                c.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_ADD);
+            user.OnDialog(CCreateIOSaveUnit::IDD, [](CDialogDriver& s) {
+                s.SetText(CCreateIOSaveUnit::IDC_NAME, L"DI16");
+                s.SetText(CCreateIOSaveUnit::IDC_QUANTITY, L"16");
+                s.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_REGISTER_UNIT);
+            user.OnDialog(CCreateIOLoadUnit::IDD, [](CDialogDriver& l) {
+                auto* units = static_cast<CCreateIOLoadUnit*>(l.Dialog());
+                units->m_units.SelectItem(0);
+                l.SetText(CCreateIOLoadUnit::IDC_COUNT, L"2");
+                l.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_READ_UNIT);
+            rowsAfterRead = editor->m_list.GetItemCount();
+            e.Click(IDCANCEL);
+        });
+        d.Click(CCreateIOCard::IDC_ADD);
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CREATE_IO_DRAWINGS, 0);
+    CScriptedUser::Pump();
+
+    EXPECT_EQ(frontAfterRead, CString(L"X"));
+    EXPECT_EQ(previewAfterRead, CString(L"X-00"));
+    EXPECT_EQ(rowsAfterRead, 3);  // the template, then the unit's twice
+    CStringArray names;
+    GetAddressSetNames(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(L"Input card"));
+    names.RemoveAll();
+    GetUnitSetNames(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(L"DI16"));
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Address));
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Unit));
+}
+
+TEST_P(AppRoadPlc, TheIOAllocationImportPlacesItsTablesAtTheEndOrOverTheActivePage)
+{
+    CPageInfo input = KvPageRecord(L"IN", 3);
+    CPageInfo output = KvPageRecord(L"OUT", 4);
+    CMainFrame* frame = Start({KvTestPage{input, {Symbol({{L"*ds", L"X00"}}, 2000), Symbol({{L"*ds", L"X01"}}, 1500)}},
+                               KvTestPage{output, {Symbol({{L"*es", L"Y00"}}, 2000)}}});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(MenuHasCommand(frame->GetMenu()->GetSafeHmenu(), ID_ROAD_IMPORT_IO_ALLOCATION));
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    // Without a PLC type the command does nothing.
+    doc->m_ZbnHeader.plcType = 0;
+    frame->SendMessage(WM_COMMAND, ID_ROAD_IMPORT_IO_ALLOCATION, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.DialogsRun().empty());
+    doc->m_ZbnHeader.plcType = 1;
+
+    auto place = [&](int modeButton) {
+        user.OnDialog(IDD_TABLEGEN_CREATE, [&](CDialogDriver& d) {
+            d.Check(modeButton);
+            d.Click(IDOK);
+        });
+        frame->SendMessage(WM_COMMAND, ID_ROAD_IMPORT_IO_ALLOCATION, 0);
+        CScriptedUser::Pump();
+    };
+    // The drawing's own fonts go to the table texts.
+    doc->m_ZbnHeader.drawingFontsOn = 1;
+    const std::u16string face = u"TableFace";
+    std::copy(face.begin(), face.end(), doc->m_ZbnHeader.fontName[0]);
+    doc->m_ZbnHeader.fontName[0][face.size()] = 0;
+    doc->m_ZbnHeader.fontName[1][0] = 0;  // the titles take the first font too
+    place(IDC_TABLEGEN_AT_END);
+    doc->m_ZbnHeader.drawingFontsOn = 0;
+    const int count = doc->m_ZbnHeader.pageCount;
+    ASSERT_GT(count, 2);
+    for (int page = 3; page <= count; ++page) {
+        int texts = 0, inFace = 0;
+        const CPageInfo info = KvReadFilePage(path, page, [&](CEntity* e) {
+            if (e->m_nType != ENTITY_TEXT)
+                return;
+            ++texts;
+            inFace += static_cast<CText*>(e)->m_FontName == CString(L"TableFace") ? 1 : 0;
+        });
+        EXPECT_EQ(info.pageKind, 7);
+        EXPECT_FALSE(CString(info.m_strPageName).IsEmpty());
+        EXPECT_GT(texts, 0);
+        EXPECT_EQ(inFace, texts);
+    }
+    EXPECT_EQ(FileValues(path, 1, L"*ds").size(), 2u);
+
+    // Over the active page (page 1), the rest behind it.
+    place(IDC_TABLEGEN_REPLACE);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, count + (count - 2) - 1);
+    EXPECT_TRUE(FileValues(path, 1, L"*ds").empty());
+    const CPageInfo first = KvReadFilePage(path, 1, [](CEntity*) {});
+    EXPECT_EQ(first.pageKind, 3);  // the active page's record, renamed
+    EXPECT_NE(CString(first.m_strPageName), CString(L"IN"));
+    EXPECT_EQ(FileValues(path, count - 1, L"*es"), std::vector<CString>{L"Y00"});
+}
+
+TEST_P(AppRoadPlc, AnIOAllocationImportWhoseInsertIsRefusedLeavesEveryPageAsItWas)
+{
+    CPageInfo input = KvPageRecord(L"IN", 3);
+    CPageInfo output = KvPageRecord(L"OUT", 4);
+    CMainFrame* frame = Start({KvTestPage{input, {Symbol({{L"*ds", L"X00"}}, 2000)}},
+                               KvTestPage{output, {Symbol({{L"*es", L"Y00"}}, 2000)}}});
+    ASSERT_NE(frame, nullptr);
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->m_ZbnHeader.plcType = 1;
+    // An authenticated drawing whose user keeps the stamp refuses the insert:
+    // no table goes over the page behind the active one.
+    doc->m_ZbnHeader.authenticated = 1;
+    user.QueueMessageBoxAnswer(IDNO);
+    user.OnDialog(IDD_TABLEGEN_CREATE, [](CDialogDriver& d) {
+        d.Check(IDC_TABLEGEN_AFTER);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_IMPORT_IO_ALLOCATION, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 2);
+    EXPECT_EQ(FileValues(path, 1, L"*ds"), std::vector<CString>{L"X00"});
+    EXPECT_EQ(FileValues(path, 2, L"*es"), std::vector<CString>{L"Y00"});
+    EXPECT_EQ(CString(KvReadFilePage(path, 2, [](CEntity*) {}).m_strPageName), CString(L"OUT"));
+    doc->m_ZbnHeader.authenticated = 0;
+}
+
+TEST_P(AppRoadPlc, AnOlderTemplateGoesIntoADrawingThatCarriesItsSymbolsInItsOwnCoding)
+{
+    CMainFrame* frame = Start(SoftPages(), true);
+    ASSERT_NE(frame, nullptr);
+    // The format the template names, in both families' libraries.
+    for (const auto& [ext, type] : {std::pair{L"FTW", int(kDrawingTypeV70)}, std::pair{L"FMT", 5}}) {
+        CObList frameLines;
+        frameLines.AddTail(new CMovePen(CDoublePoint(0, 0)));
+        auto* line = new CLine(CDoublePoint(4000, 0));
+        line->m_pStart = static_cast<CEntity*>(frameLines.GetTail());
+        frameLines.AddTail(line);
+        CDLL_Rawfile formatWriter(&frameLines);
+        SymHeader header;
+        CSymHeaderImage::Defaults(header);
+        const CString formatPath = CString(home.Native("Format").c_str()) + L"/IOF." + ext;
+        EXPECT_EQ(formatWriter.FmtDataWrite(formatPath, &header, nullptr, nullptr, type), 1);
+        while (!frameLines.IsEmpty())
+            delete static_cast<CObject*>(frameLines.RemoveHead());
+    }
+    const CString folder = dir.File("tpl");
+    ASSERT_TRUE(WriteIOTemplate(folder, L"OUT", 4, L"*es", {2000, 1500}, L"IOF"));
+    user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
+        user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
+            e.SetText(CCreateIOSet::IDC_FRONT, L"Y");
+            e.SetText(CCreateIOSet::IDC_REAR, L"0");
+            e.Select(CCreateIOSet::IDC_REAR_STEP, 1);
+            user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& c) {
+                // The chooser lists the expanded templates of an expanded drawing.
+                c.Click(IDCANCEL);
+            });
+            e.Click(CCreateIOSet::IDC_ADD);
+            // The older template, as a card of an older drawing holds it.
+            auto* editor = static_cast<CCreateIOSet*>(e.Dialog());
+            const int row = editor->m_list.InsertItem(0, L"1");
+            editor->m_list.SetItemText(row, 1, folder + L"/OUT.TLW");
+            e.Click(IDOK);
+        });
+        d.Click(CCreateIOCard::IDC_ADD);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CREATE_IO_DRAWINGS, 0);
+    CScriptedUser::Pump();
+    std::vector<CString> values = FileValues(path, 2, L"*es");
+    std::sort(values.begin(), values.end());
+    EXPECT_EQ(values, (std::vector<CString>{L"Y0", L"Y1"}));
+    // The page carries its format, as every page of such a drawing does.
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        ZbnHeaderED header;
+        UINT count = 0;
+        CPageInfo info;
+        ASSERT_TRUE(reader.OpenedZbnDataRead(file, &header, 2, count, &info));
+        EXPECT_EQ(CString(info.m_strFormatName), CString(L"IOF"));
+        EXPECT_NE(reader.m_bIncludeFormat, 0);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
+    EXPECT_EQ(FileValues(path, 3, L"*cs"), std::vector<CString>{L"CR2"});
 }

@@ -32,28 +32,13 @@ constexpr UINT ID_ROAD_SEARCH_REFERENCE = 33745;
 
 void AddCoil(const CString& path, short page, const wchar_t* name, CDoublePoint at)
 {
-    CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CEntityList list;
-    CDLL_Rawfile raw(&list);
-    ZbnHeaderED header;
-    UINT count = 0;
-    CPageInfo info;
-    ASSERT_EQ(raw.OpenedZbnDataRead(file, &header, page, count, &info), 1);
-    auto* coil = new CSymbol;
-    coil->m_ptOrigin = at;
-    coil->m_nSymNo = 1;
-    coil->m_AttList.AddTail(new CSymAttText(L"*CS", name));
+    CSymbol* coil = KvRoadSymbol(at, {{L"*CS", name}});
     // A drawing of its own, so that a click finds it without a library.
     coil->m_bOwn = 1;
     coil->m_pOwnList = new CEntityList(10);
     coil->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-50, 0)));
     coil->m_pOwnList->AddTail(new CLine(CDoublePoint(50, 0)));
-    list.AddTail(coil);
-    info.pageKind = 1;
-    EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
-    while (!list.IsEmpty())
-        delete list.RemoveHead();
+    KvRoadAddToPage(path, page, {coil});
 }
 
 void AddImportedComments(const CString& path, short page, int count)
@@ -107,11 +92,10 @@ std::pair<int, int> TextsOnFile(const CString& path, short page)
     return counts;
 }
 
-class AppRoadReferenceWindows : public KvRoadTest {
+class AppRoadReferenceWindows : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
-    std::unique_ptr<CLentraxApp> program;
     KvScratchFolder dir;
     CString path;
     CProgramSettings::Search savedSearch = TheProgramSettings().search;
@@ -124,26 +108,18 @@ protected:
             AddCoil(path, 3, L"K7", CDoublePoint(800, 600));
         }
         link.reallyOpen = true;
-        program = std::make_unique<CLentraxApp>();
-        program->m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
-        if (!program->InitInstance())
-            return nullptr;
-        CScriptedUser::Pump();
-        return dynamic_cast<CLentraxView*>(program->GetActiveView());
+        return StartProgram(path) ? ActiveView() : nullptr;
     }
-    CMainFrame* Frame() { return dynamic_cast<CMainFrame*>(program->m_pMainWnd); }
     void Popups(CWnd*& list, CWnd*& search) { Frame()->GetReferencePopups(list, search); }
     void Stop()
     {
-        if (program != nullptr)
-            Shutdown(*program);
-        program.reset();
+        StopProgram();
     }
     void TearDown() override
     {
         Stop();
         TheProgramSettings().search = savedSearch;
-        KvRoadTest::TearDown();
+        KvRoadProgramTest::TearDown();
     }
 };
 

@@ -3,21 +3,29 @@
 // writes, in the interface language of the run, and what they check the
 // painted view and the saved file with.
 
+#include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
 #include "platform/core/files/File.h"
+#include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
+#include "platform/win/Menu.h"
+#include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A road test runs once per interface language: the value is the LANGUAGE
@@ -49,6 +57,53 @@ protected:
 inline std::string KvRoadLanguageName(const ::testing::TestParamInfo<int>& info)
 {
     return info.param == 2 ? "English" : "Japanese";
+}
+
+// A road test that starts the real program once: on a drawing given on its
+// command line, or with none. The program is shut down in the order it
+// closes itself, before the language and folders of the run are put back.
+class KvRoadProgramTest : public KvRoadTest {
+protected:
+    std::unique_ptr<CLentraxApp> program;
+
+    // False when the program did not come up.
+    bool StartProgram(const CString& drawing = CString())
+    {
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(drawing.IsEmpty() ? CString() : CString(L"\"") + drawing + L"\"");
+        if (!program->InitInstance())
+            return false;
+        CScriptedUser::Pump();
+        return true;
+    }
+    CMainFrame* Frame() const { return program != nullptr ? dynamic_cast<CMainFrame*>(program->m_pMainWnd) : nullptr; }
+    CLentraxView* ActiveView() const
+    {
+        return program != nullptr ? dynamic_cast<CLentraxView*>(program->GetActiveView()) : nullptr;
+    }
+    void StopProgram()
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+    }
+    void TearDown() override
+    {
+        StopProgram();
+        KvRoadTest::TearDown();
+    }
+};
+
+// True when the menu or one of its submenus carries the command.
+inline bool KvMenuHoldsCommand(HMENU menu, UINT command)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (GetMenuItemID(menu, i) == command)
+            return true;
+        if (HMENU sub = GetSubMenu(menu, i); sub != nullptr && KvMenuHoldsCommand(sub, command))
+            return true;
+    }
+    return false;
 }
 
 #define KV_ROAD_IN_BOTH_LANGUAGES(suite) \
@@ -90,6 +145,44 @@ inline CString KvMakeThreePageRoadDrawing(const KvScratchFolder& folder, const c
 }
 
 // Ink within a pixel of the world point p, as the view's transform places it.
+// A library symbol (number 1) at the point, with its attribute texts as
+// (code, value) pairs.
+inline CSymbol* KvRoadSymbol(CDoublePoint at, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> texts)
+{
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = at;
+    symbol->m_nSymNo = 1;
+    for (const auto& [code, value] : texts)
+        symbol->m_AttList.AddTail(new CSymAttText(code, value));
+    return symbol;
+}
+
+// Appends the entities (the page takes them) to a page of the drawing file
+// and makes it a circuit page; `editRecord` may change the page record too.
+inline void KvRoadAddToPage(const CString& path, short page, std::initializer_list<CEntity*> entities,
+                            const std::function<void(CPageInfo&)>& editRecord = {})
+{
+    CEntityList list;
+    CFile file;
+    CDLL_Rawfile raw(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    const bool read = file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone) &&
+                      raw.OpenedZbnDataRead(file, &header, page, count, &info) == 1;
+    EXPECT_TRUE(read) << "page " << page;
+    for (CEntity* entity : entities)
+        list.AddTail(entity);
+    if (read) {
+        info.pageKind = 1;
+        if (editRecord)
+            editRecord(info);
+        EXPECT_EQ(raw.OpenedZbnDataWrite(file, &header, page, &info, 0), 1);
+    }
+    while (!list.IsEmpty())
+        delete list.RemoveHead();
+}
+
 inline bool KvRoadInkAt(CLentraxView* view, CDoublePoint p)
 {
     view->Invalidate();

@@ -17,6 +17,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "plc/IONamedSets.h"
+#include "settings/NamedSettingSets.h"
 #include "symbols/SymAttEditDialog.h"
 #include "view/LentraxView.h"
 
@@ -132,10 +134,41 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(o.x, o.y + half)));
     KvRoadScreenshot(view, "road-symbol-placed.ppm");
 
-    // Edit > Count-up/down Setting opens the Auto Count-up dialog.
-    user.AnswerDialog(CAutoCountupDialog::IDD, IDCANCEL);
+    // Edit > Count-up/down Setting opens the Auto Count-up dialog; its
+    // address buttons register the PLC parts under a name and read them back.
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Address));
+    CString headAfterRead;
+    BOOL loadEnabled = FALSE;
+    user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
+        loadEnabled = d.IsEnabled(CAutoCountupDialog::IDC_LOAD_ADDRESS);
+        d.Check(CAutoCountupDialog::IDC_PLC_ON);
+        d.SetText(CAutoCountupDialog::IDC_PLC_HEAD, L"Q");
+        user.OnDialog(CCreateIOSaveAddress::IDD, [](CDialogDriver& s) {
+            s.SetText(CCreateIOSaveAddress::IDC_NAME, L"Outputs");
+            s.Click(IDOK);
+        });
+        d.Click(CAutoCountupDialog::IDC_SAVE_ADDRESS);
+        d.SetText(CAutoCountupDialog::IDC_PLC_HEAD, L"Z");
+        user.OnDialog(CCreateIOLoadAddress::IDD, [](CDialogDriver& l) {
+            l.Select(CCreateIOLoadAddress::IDC_LIST, 0);
+            l.Click(IDOK);
+        });
+        d.Click(CAutoCountupDialog::IDC_LOAD_ADDRESS);
+        headAfterRead = d.Text(CAutoCountupDialog::IDC_PLC_HEAD);
+        d.Click(IDCANCEL);
+    });
     EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33201));
     CScriptedUser::Pump();
-    EXPECT_EQ(user.DialogsRun().back(), static_cast<UINT>(CAutoCountupDialog::IDD));
+    EXPECT_TRUE(loadEnabled);
+    EXPECT_EQ(headAfterRead, CString(L"Q"));
+    CStringArray names;
+    GetAddressSetNames(names);
+    ASSERT_EQ(names.GetSize(), 1);
+    EXPECT_EQ(names[0], CString(L"Outputs"));
+    DeleteFile(GetNamedSetFilePath(NamedSetKind::Address));
+    const std::vector<UINT>& run = user.DialogsRun();
+    ASSERT_GE(run.size(), 3u);
+    EXPECT_EQ(std::vector<UINT>(run.end() - 3, run.end()),
+              (std::vector<UINT>{CAutoCountupDialog::IDD, CCreateIOSaveAddress::IDD, CCreateIOLoadAddress::IDD}));
     Shutdown(app);
 }

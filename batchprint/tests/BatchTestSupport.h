@@ -53,8 +53,10 @@ inline int PageCapacity(const CString& drawing)
     return raw.m_ZbnHeader.pageCapacity;
 }
 
-// A "#STL" library holding a line as each of the numbers.
-inline void MakeLibrary(const CString& path, const std::vector<short>& numbers)
+// A "#STL" library holding a line as each of the numbers, from (10, 20) to
+// the given end.
+inline void MakeLibrary(const CString& path, const std::vector<short>& numbers,
+                        const CDoublePoint& lineEnd = CDoublePoint(110, 20))
 {
     CDLL_Rawfile make;
     make.m_nDrawingType = 1;
@@ -63,7 +65,7 @@ inline void MakeLibrary(const CString& path, const std::vector<short>& numbers)
         CObList list;
         auto* pen = new CMovePen(CDoublePoint(10, 20));
         list.AddTail(pen);
-        auto* line = new CLine(CDoublePoint(110, 20));
+        auto* line = new CLine(lineEnd);
         line->m_pStart = pen;
         list.AddTail(line);
         CDLL_Rawfile rw(&list);

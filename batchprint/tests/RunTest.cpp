@@ -334,3 +334,22 @@ TEST_F(RunFixture, APagePrintsWithItsFormat)
 }
 
 } // namespace
+
+// A printer that cannot take the job (here the PDF printer whose file is a
+// folder) prints nothing, says so in the log and ends as after a run.
+TEST_F(RunFixture, APrinterThatCannotTakeTheJobIsLogged)
+{
+    std::filesystem::create_directories(home.Native("PDF/blocked.pdf"));
+    batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[FILE]\r\nNAME=blocked.pdn\r\n");
+    EXPECT_EQ(RunProgram(home, {"/sym", "/fmt", temp.Native("base-1.TMP"), "1", "1.0", "0", "0", "0", "0", "1", "0",
+                                "0", "1"}),
+              0);
+    const auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    // Where the printer gives up (its context, the document or a sheet)
+    // is its own affair; one of the print run's entries says so.
+    EXPECT_GE(log[0].m_nErrorCode, CBatchRun::kNoPrinterContext);
+    EXPECT_LE(log[0].m_nErrorCode, CBatchRun::kGoToPageFailed);
+    EXPECT_EQ(log[0].m_strDrawingFile, CString(L"base-1.TMP"));
+    EXPECT_FALSE(Exists("base-1.TMP"));
+}

@@ -142,7 +142,7 @@ TEST(DataContainerCopy, TakesThePageWithDuplicatesAndStartsAFreshHistory)
     src.page.m_PageInfo.m_strTitle = L"Main circuit";
     src.page.m_SymHeader.symbolNumber = 12;
     src.page.m_SignSymHeader.signCode[0] = L'K';
-    src.page.m_Reference.members[3] = 9;
+    src.page.m_Reference.SetMember(3, 9);
     src.page.m_RefArea.rowCount = 6;
     src.page.m_SavedLayerLock[2] = 0x10;
     src.page.m_RefTables.AddTail(new CRefTable);
@@ -164,7 +164,7 @@ TEST(DataContainerCopy, TakesThePageWithDuplicatesAndStartsAFreshHistory)
     EXPECT_EQ(copy.m_PageInfo.m_strTitle, CString(L"Main circuit"));
     EXPECT_EQ(copy.m_SymHeader.symbolNumber, 12);
     EXPECT_EQ(copy.m_SignSymHeader.signCode[0], L'K');
-    EXPECT_EQ(copy.m_Reference.members[3], 9);
+    EXPECT_EQ(copy.m_Reference.Member(3), 9);
     EXPECT_EQ(copy.m_RefArea.rowCount, 6);
     EXPECT_EQ(copy.m_SavedLayerLock[2], 0x10u);
     // Not copied: history, coil tables, OLE items, original-drawing list.

@@ -274,9 +274,10 @@ TEST(DocumentServices, ExpandedDrawingPageKeepsItsFormatReferenceBlock)
     format.list.AddTail(new CText);
     reference ref{};
     ReferenceDefaults(ref);
-    ref.members[0] = 3;
-    ref.members[5] = 25;
-    EncodeReference(ref, format.ref);
+    ref.SetMember(0, 3);
+    ref.SetMember(5, 25);
+    ref.Set16(reference::kCellWidth, 400);
+    std::memcpy(format.ref, ref.bytes, sizeof format.ref);
     format.block[138] = 4;  // paper size
     CObList page;
     page.AddTail(new CText);
@@ -288,7 +289,7 @@ TEST(DocumentServices, ExpandedDrawingPageKeepsItsFormatReferenceBlock)
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(extra->m_pList->GetCount(), 1);
     EXPECT_EQ(extra->m_PageInfo.paperKind, 4);
-    EXPECT_EQ(std::memcmp(extra->m_Reference.members, ref.members, sizeof ref.members), 0);
+    EXPECT_EQ(std::memcmp(extra->m_Reference.bytes, format.ref, sizeof format.ref), 0);
 
     open.doc.AddEntity(1, new CText, TRUE, FALSE);
     ASSERT_TRUE(open.doc.SavePage(1, TRUE));

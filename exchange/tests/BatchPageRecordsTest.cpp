@@ -147,3 +147,111 @@ TEST(BatchSymbolFile, ExecuteWritesTheSelectedPagesOnly)
     }
     d.doc.OnCloseDocument();
 }
+
+namespace {
+
+// The page records as the program collects them at open.
+void CollectRecords(KvOpenDrawing& d, int count)
+{
+    if (!d.doc.m_RefManagers.IsEmpty())
+        return;
+    for (short page = 1; page <= count; ++page) {
+        auto* entry = new CRefManager;
+        entry->m_nPage = static_cast<WORD>(page);
+        CDLL_Rawfile raw;
+        ASSERT_EQ(raw.GetPageInfo(d.doc.m_File, page, entry->m_PageInfo), 1);
+        d.doc.m_RefManagers.AddTail(entry);
+    }
+}
+
+CPageInfo RecordWith(const wchar_t* name, const wchar_t* device, const wchar_t* basic)
+{
+    CPageInfo info = KvPageRecord(name, 1, device);
+    info.m_strBasicDrawingNo = basic;
+    return info;
+}
+
+}  // namespace
+
+// The device-code and basic-number members: the combo offers the pages'
+// distinct values, the question names the value (or the deletion) and the
+// contact switch, No writes nothing, Yes writes the selected pages only.
+TEST(BatchTypedPageField, ExecuteAsksAndWritesTheSelectedPagesOnly)
+{
+    enum Member { kDevice, kBasic };
+    const struct {
+        Member member;
+        const wchar_t* value;
+        bool outer;
+        int answer;
+        const wchar_t* question;
+        std::vector<CString> written;  // the field of pages 1..3 afterwards
+    } cases[] = {
+        {kDevice, L"M7", true, IDYES,
+         L"The device code of a specified page will be changed into 'M7'. Is it all right?\n\n"
+         L"* External contacts in other devices are also changed.",
+         {L"M1 ", L"M7", L"M1"}},
+        {kDevice, L"", false, IDYES,
+         L"The device code of a specified page will be deleted. Is it all right?\n\n"
+         L"* External contacts in other devices are not processed.",
+         {L"M1 ", L"", L"M1"}},
+        {kDevice, L"M7", true, IDNO, nullptr, {L"M1 ", L"", L"M1"}},
+        {kBasic, L"B-9", false, IDYES,
+         L"The basic drawing number of the specified page will be changed into 'B-9'. Is it all right?",
+         {L"B-1", L"B-9", L""}},
+        {kBasic, L"", false, IDYES, L"The basic drawing number of the specified page will be deleted. Is it all right?",
+         {L"B-1", L"", L""}},
+    };
+    for (const auto& c : cases) {
+        KvOpenDrawing d({{RecordWith(L"one", L"M1 ", L"B-1"), {}},
+                         {RecordWith(L"two", L"", L"B-2 "), {}},
+                         {RecordWith(L"three", L"M1", L""), {}}});
+        ASSERT_TRUE(d.Open());
+        CollectRecords(d, 3);
+        CScriptedUser user;
+        std::vector<CString> offered;
+        CString question;
+        const UINT idd = c.member == kDevice ? static_cast<UINT>(CCollectiveChangeDevice::IDD)
+                                             : static_cast<UINT>(CCollectiveChangeBaseName::IDD);
+        const int combo =
+            c.member == kDevice ? CCollectiveChangeDevice::IDC_DEVICE_CODE : CCollectiveChangeBaseName::IDC_BASIC_NUMBER;
+        user.OnDialog(idd, [&](CDialogDriver& dd) {
+            auto* dialog = static_cast<CCollectiveChangePageDlg*>(dd.Dialog());
+            offered = dd.Items(combo);
+            for (int row = 0; row < dialog->m_PageList.GetItemCount(); ++row)
+                if (dialog->m_PageList.GetItemText(row, 0) == L"2")
+                    dialog->m_PageList.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            if (c.member == kDevice) {
+                EXPECT_EQ(dd.CheckState(CCollectiveChangeDevice::IDC_OUTER_CONTACTS), BST_CHECKED);
+                dd.Check(CCollectiveChangeDevice::IDC_OUTER_CONTACTS, c.outer ? BST_CHECKED : BST_UNCHECKED);
+            }
+            EXPECT_TRUE(dd.SetText(combo, c.value));
+            user.QueueMessageBoxAnswer(c.answer);
+            dd.Click(CCollectiveChangePageDlg::IDC_EXECUTE);
+            question = user.LastMessageBoxText();
+            dd.Click(IDOK);
+        });
+        if (c.member == kDevice) {
+            CCollectiveChangeDevice dialog(&d.doc.m_RefManagers, &d.doc);
+            dialog.DoModal();
+        } else {
+            CCollectiveChangeBaseName dialog(&d.doc.m_RefManagers, &d.doc);
+            dialog.DoModal();
+        }
+        const CString label = CString(c.value) + (c.answer == IDYES ? L" yes" : L" no");
+        const std::vector<CString> values =
+            c.member == kDevice ? std::vector<CString>{L"M1"} : std::vector<CString>{L"B-1", L"B-2"};
+        EXPECT_EQ(offered, values) << CStringA(label).GetString();
+        if (c.question != nullptr) {
+            EXPECT_EQ(question, c.question) << CStringA(label).GetString();
+        }
+        for (int page : {1, 2, 3}) {
+            CDLL_Rawfile raw;
+            CPageInfo info;
+            ASSERT_EQ(raw.GetPageInfo(d.doc.m_File, static_cast<short>(page), info), 1);
+            const CString field = c.member == kDevice ? info.m_strDeviceCode : info.m_strBasicDrawingNo;
+            EXPECT_EQ(field, c.written[page - 1]) << CStringA(label).GetString() << " page " << page;
+        }
+        d.doc.OnCloseDocument();
+    }
+}

@@ -179,8 +179,9 @@ void DecodeSignSymbolInfo(const BYTE* block, SignSymHeader& info)
 
 void ReferenceDefaults(reference& ref)
 {
+    ref.Clear();
     for (int i = 0; i < 16; ++i)
-        ref.members[i] = kReferenceFields[i].defaultValue;
+        ref.SetMember(i, kReferenceFields[i].defaultValue);
 }
 
 void EncodeReference(const reference& ref, BYTE* area)
@@ -189,9 +190,9 @@ void EncodeReference(const reference& ref, BYTE* area)
     for (int i = 0; i < 16; ++i) {
         const ReferenceField& f = kReferenceFields[i];
         if (f.wide)
-            WriteLe16(area + f.position, ref.members[i]);
+            WriteLe16(area + f.position, ref.Member(i));
         else
-            area[f.position] = static_cast<BYTE>(ref.members[i] & 0xFF);
+            area[f.position] = static_cast<BYTE>(ref.Member(i) & 0xFF);
     }
 }
 
@@ -199,8 +200,9 @@ void DecodeReference(const BYTE* area, reference& ref)
 {
     for (int i = 0; i < 16; ++i) {
         const ReferenceField& f = kReferenceFields[i];
-        ref.members[i] = f.wide ? ReadLe16(area + f.position) : static_cast<signed char>(area[f.position]);
+        ref.SetMember(i, f.wide ? ReadLe16(area + f.position) : static_cast<signed char>(area[f.position]));
     }
+    ref.Set32(reference::kDisplay, ref.LegacyShown() ? 1 : 0);
 }
 
 bool EncodeFormatHeader(const SymbolHeader& file, const SymHeader& info, const reference* ref, BYTE* block)

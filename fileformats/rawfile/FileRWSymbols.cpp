@@ -247,7 +247,9 @@ void CFileRW::FmtHeaderWSet(SymHeader* symbol, reference* ref)
     WriteLeDouble(b + 62, 50.0);
     WriteLeDouble(b + 70, 100.0);
     if (ref) {
-        const short* m = ref->members;
+        short m[16];
+        for (int k = 0; k < 16; ++k)
+            m[k] = ref->Member(k);
         for (int k = 0; k < 16; ++k) {
             BYTE* at = b + 256 + kReferenceSlots[k].at;
             if (kReferenceSlots[k].wide)

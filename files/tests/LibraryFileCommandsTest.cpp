@@ -124,7 +124,7 @@ TEST(LibraryFiles, NewFormatTakesTheFirstFreeNameAndOpensTheFile)
     EXPECT_EQ(info.binding, 100.0);
     const short values[11] = {113, 400, 70, 510, 70, 110, 690, 40, 150, 470, 70};
     for (int i = 0; i < 11; ++i)
-        EXPECT_EQ(ref.members[5 + i], values[i]) << i;
+        EXPECT_EQ(ref.I16(reference::kCellWidth + 2 * i), values[i]) << i;
 
     // Cancel in the dialog makes nothing.
     host.answer = false;

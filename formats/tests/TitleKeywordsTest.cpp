@@ -75,9 +75,10 @@ struct KeywordFixture : ::testing::Test {
         owned.push_back(std::move(m));
     }
     // The value, or "<none>" when the candidate is no keyword.
-    std::wstring Expand(const wchar_t* candidate, int pageNumber = 7)
+    std::wstring Expand(const wchar_t* candidate, int pageNumber = 7, const KvBatchKeywordValues* batch = nullptr)
     {
         KvTitleKeywordSourceData data;
+        data.batch = batch;
         data.header = &header;
         data.page = &page;
         data.pageNumber = pageNumber;
@@ -237,6 +238,65 @@ TEST_F(KeywordFixture, ClassificationsAndProgramNumbers)
     page.m_nProgramNo = 2;
     header.plcType = 0;
     EXPECT_EQ(Expand(L"*PNB"), L"");
+}
+
+// The batch printer's values: the command line's total page count, the
+// continuation sheet, the printed drawing's name from its settings (the
+// document is a temporary copy) and its own two display switches, which win
+// over the program settings both ways.
+TEST_F(KeywordFixture, TheBatchPrintersValuesTakeThePlaceOfTheProgramsOwn)
+{
+    header.pageCount = 25;
+    header.digitsTP = 3;
+    page.m_nChangingNo = 0;
+    page.m_nClassNo = 0;
+    std::vector<std::unique_ptr<CUserSetClass>> classes(256);
+    std::vector<CUserSetClass*> slots(256, nullptr);
+    classes[0] = std::make_unique<CUserSetClass>(L"General", L"G");
+    slots[0] = classes[0].get();
+    SettingsAppServices services;
+    services.pageClasses = [&] { return slots.data(); };
+    services.pageClassCount = [] { return 256; };
+    SetSettingsAppServices(services);
+    TheProgramSettings().disp.dcnndiz = 0;
+    TheProgramSettings().disp.enableClass0 = 1;
+
+    struct Case {
+        const char* name;
+        int totalPages, sheet;
+        const wchar_t* fileName;
+        int dcnndiz, class0;
+        const wchar_t* keyword;
+        const wchar_t* value;
+    };
+    const Case cases[] = {
+        {"*TP from the header when the line gives 0", 0, 0, L"", 1, 0, L"*TP", L"025"},
+        {"*TP from the command line", 30, 0, L"", 1, 0, L"*TP", L"030"},
+        {"*PO empty on the first sheet", 0, 0, L"", 1, 0, L"*PO", L""},
+        {"*PO on the third sheet", 0, 2, L"", 1, 0, L"*PO", L"-2"},
+        {"*FNE as the settings give it", 0, 0, L"Plant.PDN", 1, 0, L"*FNE", L"Plant.PDN"},
+        {"*FNM without extension", 0, 0, L"Plant.PDN", 1, 0, L"*FNM", L"Plant"},
+        {"*FNE empty without a name", 0, 0, L"", 1, 0, L"*FNE", L""},
+        {"*FNM empty without a name", 0, 0, L"", 1, 0, L"*FNM", L""},
+        {"changing number 0 left out", 0, 0, L"", 1, 0, L"*DNC", L"D-100"},
+        {"changing number 0 printed", 0, 0, L"", 0, 0, L"*DNC", L"D-100-0"},
+        {"class 0 empty", 0, 0, L"", 1, 0, L"*PCN", L""},
+        {"class 0 named", 0, 0, L"", 1, 1, L"*PCN", L"General"},
+    };
+    for (const Case& c : cases) {
+        KvBatchKeywordValues batch;
+        batch.totalPages = c.totalPages;
+        batch.continuationSheet = c.sheet;
+        batch.fileName = c.fileName;
+        batch.dcnndiz = c.dcnndiz;
+        batch.enableClass0 = c.class0;
+        EXPECT_EQ(Expand(c.keyword, 7, &batch), c.value) << c.name;
+    }
+    // The main program: the header's count, never a suffix, its own path.
+    EXPECT_EQ(Expand(L"*TP"), L"025");
+    EXPECT_EQ(Expand(L"*PO"), L"");
+    EXPECT_EQ(Expand(L"*FNE"), L"Plant A.pdn");
+    SetSettingsAppServices(SettingsAppServices());
 }
 
 TEST_F(KeywordFixture, UserKeysComeAfterTheSystemKeywords)

@@ -9,6 +9,7 @@
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/RefArea.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
 #include "platform/testing/ScratchFolder.h"
@@ -283,6 +284,65 @@ TEST_F(FormatPrintFile, PrintsTheFileAndWritesThePaperBack)
     // The item holds no object: the page would not free it.
     page.m_OleItems.RemoveAll();
     delete item;
+}
+
+// A format that carries a reference table and a reference area prints the
+// table's frames and the area's ticks and labels from the file.
+TEST_F(FormatPrintFile, TheFilesReferenceTableAndAreaPrint)
+{
+    reference ref{};
+    ref.Set32(reference::kDisplay, 1);
+    ref.Set16(reference::kOriginX, 100);
+    ref.Set16(reference::kOriginY, 200);
+    ref.Set16(reference::kStairs, 2);
+    ref.Set16(reference::kRows, 3);
+    ref.Set16(reference::kInnerWidth, 1);
+    ref.Set16(reference::kFrameWidth, 3);
+    ref.Set16(reference::kCellWidth, 50);
+    ref.Set16(reference::kBlockHeight, 80);
+    ref.Set16(reference::kHeaderHeight, 20);
+    CRefArea area;
+    area.rect = CDoubleRect(400, 400, 3600, 2600);
+    area.frameShown = 1;
+    area.columnsOn = 1;
+    area.columnLabelPlace = 0;  // top
+    area.columnCount = 4;
+    area.columnLabelKind = 1;  // capitals
+    area.columnFirstLetter = 'A';
+    CObList none;
+    page.m_strPath = folder.File("table.f70");
+    KvWriteFormatFile(page.m_strPath, none, 3, &ref, &area);
+
+    CFormatPrt prt;
+    ASSERT_EQ(prt.PrintFormatData(&device.dc, &page, 1.0, 0, 0, 0, 0), 1);
+    // One pixel per world unit, y up from the paper's foot.
+    auto lineEndsAt = [&](int x, int y) {
+        for (const GdiCall& c : device.dc.GetCalls("LineTo"))
+            if (c.Arg(0) == x && c.Arg(1) == 2970 - y)
+                return true;
+        return false;
+    };
+    // Each block's divider 20 below its top and a cell line; the area's
+    // tick above the second column boundary.
+    EXPECT_TRUE(lineEndsAt(250, 260));
+    EXPECT_TRUE(lineEndsAt(250, 340));
+    EXPECT_TRUE(lineEndsAt(150, 280));
+    EXPECT_TRUE(lineEndsAt(1200, 2630));
+    int framed = 0;
+    for (const GdiCall& c : device.dc.GetCalls("LineTo"))
+        framed += c.pen.lopnWidth.x == 3 ? 1 : 0;
+    EXPECT_EQ(framed, 8);
+    std::wstring labels;
+    for (const GdiCall& c : device.dc.GetCalls("ExtTextOut"))
+        labels += c.text;
+    EXPECT_EQ(labels, L"ABCD");
+
+    // Switched off in the file, the tables print nothing.
+    ref.Set32(reference::kDisplay, 0);
+    KvWriteFormatFile(page.m_strPath, none, 3, &ref, nullptr);
+    device.dc.ClearCalls();
+    ASSERT_EQ(prt.PrintFormatData(&device.dc, &page, 1.0, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(device.dc.GetCalls("LineTo").empty());
 }
 
 TEST(FormatPrt, ReadSymbolDataContainer)

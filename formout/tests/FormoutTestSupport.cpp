@@ -34,14 +34,14 @@ KvFormoutDevice::~KvFormoutDevice()
         ::DeleteDC(m_printer);
 }
 
-void KvWriteFormatFile(const CString& path, CObList& entities, int paperCode)
+void KvWriteFormatFile(const CString& path, CObList& entities, int paperCode, reference* ref, CRefArea* area)
 {
     CDLL_Rawfile writer(&entities);
     SymHeader info;
     CSymHeaderImage::Defaults(info);
     std::wcsncpy(info.symbolText, L"Test format", 40);
     info.formatByte = static_cast<short>(paperCode);
-    ASSERT_EQ(writer.FmtDataWrite(path, &info, nullptr, nullptr, 7), 1) << writer.GetLastErrorString().GetString();
+    ASSERT_EQ(writer.FmtDataWrite(path, &info, ref, area, 7), 1) << writer.GetLastErrorString().GetString();
 }
 
 void KvFreeEntities(CObList& list)

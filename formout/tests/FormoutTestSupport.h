@@ -24,7 +24,12 @@ private:
     HDC m_printer = nullptr;
 };
 
-// Writes a format file of the entities (the list keeps them) on a paper code.
-void KvWriteFormatFile(const CString& path, CObList& entities, int paperCode);
+struct reference;
+class CRefArea;
+
+// Writes a format file of the entities (the list keeps them) on a paper code,
+// with its reference block and area when given.
+void KvWriteFormatFile(const CString& path, CObList& entities, int paperCode, reference* ref = nullptr,
+                       CRefArea* area = nullptr);
 // Frees the entities of a list.
 void KvFreeEntities(CObList& list);

@@ -26,6 +26,10 @@ namespace {
 
 constexpr int kNewHeaderSize = CFileRW::kFormatHeaderSize;  // "#FTL" and "#F70"
 constexpr int kReferenceAt = 256;
+// The whole reference block behind the sixteen words of "#F70", after the
+// marker "KVR"; a file without the marker keeps only the sixteen.
+constexpr int kWholeReferenceMarkAt = 504;
+constexpr int kWholeReferenceAt = 512;
 constexpr WORD kFormatBodyVersion = 1;
 // Our marker in the unused end of a "#FTL" header: "KVF", the trailer's
 // offset and length (u32 each).
@@ -83,8 +87,17 @@ void DecodeFtlHeader(const BYTE* b, SymHeader& s, reference* ref)
     s.originMode = b[78];
     s.originPoint[0] = ReadLeDouble(b + 79);
     s.originPoint[1] = ReadLeDouble(b + 87);
-    if (ref)
+    if (ref) {
+        // The header keeps the table's switch, line colour, face and sizes
+        // beside the sixteen values.
         DecodeReference(b + kReferenceAt, *ref);
+        ref->Set32(reference::kDisplay, b[276] != 0 ? 1 : 0);
+        ref->Set32(reference::kLineColor, ReadLeU32(b + 277));
+        std::memset(ref->bytes + reference::kFace, 0, 2 * reference::kFaceUnits);
+        std::memcpy(ref->bytes + reference::kFace, b + 285, 32);  // sixteen units there
+        ref->Set8(reference::kCharSet, b[317]);
+        std::memcpy(ref->bytes + reference::kCellWidth, b + 318, 22);
+    }
 }
 
 // Our format header (README.md).
@@ -109,9 +122,12 @@ void EncodeF70Header(const SymHeader& s, const reference* ref, BYTE* b)
     WriteLeDouble(b + 172, s.originPoint[1]);
     for (int i = 0; i < 6; ++i)
         WriteLeDouble(b + 184 + 8 * i, s.symbolValues[i]);
-    if (ref)
+    if (ref) {
         for (int k = 0; k < 16; ++k)
-            WriteLe16(b + kReferenceAt + 2 * k, ref->members[k]);
+            WriteLe16(b + kReferenceAt + 2 * k, ref->Member(k));
+        std::memcpy(b + kWholeReferenceMarkAt, "KVR", 3);
+        std::memcpy(b + kWholeReferenceAt, ref->bytes, reference::kSize);
+    }
 }
 
 void DecodeF70Header(const BYTE* b, SymHeader& s, reference* ref)
@@ -133,9 +149,16 @@ void DecodeF70Header(const BYTE* b, SymHeader& s, reference* ref)
     s.originPoint[1] = ReadLeDouble(b + 172);
     for (int i = 0; i < 6; ++i)
         s.symbolValues[i] = ReadLeDouble(b + 184 + 8 * i);
-    if (ref)
-        for (int k = 0; k < 16; ++k)
-            ref->members[k] = ReadLe16(b + kReferenceAt + 2 * k);
+    if (ref) {
+        if (std::memcmp(b + kWholeReferenceMarkAt, "KVR", 3) == 0) {
+            std::memcpy(ref->bytes, b + kWholeReferenceAt, reference::kSize);
+        } else {
+            ref->Clear();
+            for (int k = 0; k < 16; ++k)
+                ref->SetMember(k, ReadLe16(b + kReferenceAt + 2 * k));
+            ref->Set32(reference::kDisplay, ref->LegacyShown() ? 1 : 0);
+        }
+    }
 }
 
 bool ReadWhole(const wchar_t* path, std::vector<BYTE>& bytes)
@@ -243,6 +266,9 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
                 CString error;
                 if (in.U16() != kFormatBodyVersion || in.Failed() || !CRefAreaCoder::Read(in, areaRead, error))
                     return Fail(kErrDamaged, L"the format's reference area cannot be read");
+                // Newer trailers keep the whole reference block after the area.
+                if (in.Remaining() != 0 && !in.Bytes(refRead.bytes, reference::kSize))
+                    return Fail(kErrDamaged, L"the format's reference block cannot be read");
                 end = at;
             }
             CDrawingFile file;
@@ -371,6 +397,8 @@ int CDLL_Rawfile::FmtDataWrite(const wchar_t* path, SymHeader* info, reference* 
     CByteWriter body;
     body.U16(kFormatBodyVersion);
     CRefAreaCoder::Write(body, area ? *area : CRefArea());
+    if (ref)
+        body.Bytes(ref->bytes, reference::kSize);
     BYTE* marker = bytes.data() + kFtlMarkerAt;
     const BYTE before = ByteSum(marker, 16);
     std::memcpy(marker, "KVF", 3);

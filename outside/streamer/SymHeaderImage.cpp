@@ -92,23 +92,15 @@ void CSymHeaderImage::Read(const BYTE* b, SignSymHeader& s)
     s.tailByte = b[172];
 }
 
-// Members 1 to 3 at 0, 4 and 8; members 4 to 16 at 84 to 132.
-static int ReferenceSlot(int k)
-{
-    return k < 3 ? 4 * k : 84 + 4 * (k - 3);
-}
-
+// The block is kept whole in memory.
 void CSymHeaderImage::WriteReference(const reference& ref, BYTE* b)
 {
-    std::memset(b, 0, kReferenceSize);
-    for (int k = 0; k < 16; ++k)
-        WriteLe32(b + ReferenceSlot(k), static_cast<std::uint32_t>(static_cast<int>(ref.members[k])));
+    std::memcpy(b, ref.bytes, kReferenceSize);
 }
 
 void CSymHeaderImage::ReadReference(const BYTE* b, reference& ref)
 {
-    for (int k = 0; k < 16; ++k)
-        ref.members[k] = static_cast<short>(ReadLe32(b + ReferenceSlot(k)));
+    std::memcpy(ref.bytes, b, kReferenceSize);
 }
 
 void CSymHeaderImage::Defaults(SymHeader& s)

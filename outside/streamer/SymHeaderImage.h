@@ -13,7 +13,7 @@
 class CSymHeaderImage {
 public:
     static constexpr int kSize = 232;
-    static constexpr int kReferenceSize = 136;
+    static constexpr int kReferenceSize = reference::kSize;
 
     static void Write(const SymHeader& info, BYTE* image);
     static void Read(const BYTE* image, SymHeader& info);

@@ -5,6 +5,8 @@
 
 #include "platform/win/WinApi.h"
 
+#include <QThreadPool>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,6 +36,10 @@ int main(int argc, char** argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     const int rc = RUN_ALL_TESTS();
+    // Idle pooled threads left by the toolkit's image work would still be
+    // running when the leak checker stops the world at exit, which it does
+    // not always survive; end them first.
+    QThreadPool::globalInstance()->waitForDone();
 
     std::error_code ec;
     fs::remove_all(root, ec);

@@ -2,14 +2,19 @@
 // from the cross references, the match file, and the two passes over a
 // drawing the test writes.
 
+#include "circuit/CircuitReferenceHooks.h"
+#include "circuit/CrossReferenceModel.h"
 #include "document/RefManager.h"
 #include "document/Reference.h"
 #include "files/tests/DrawingFixture.h"
+#include "outside/entcore/Line.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedUser.h"
 #include "plc/AutoAddressAllocation.h"
+#include "plc/CircuitChangeAutoAddress.h"
 #include "plc/PlcAddressRules.h"
 
 #include "plc/tests/PlcTestSupport.h"
@@ -51,6 +56,28 @@ std::vector<std::string> FileTexts(const CString& path, int page)
     });
     std::sort(texts.begin(), texts.end());
     return texts;
+}
+
+// The entities of page n in file order: "line", or the symbol's texts
+// ("*cs=CR1 *fw=M1"), with "marked " in front of a history entity.
+std::vector<std::string> FileOrder(const CString& path, int page)
+{
+    std::vector<std::string> order;
+    KvReadFilePage(path, page, [&](CEntity* e) {
+        std::string one = e->m_bOriginal ? "marked " : "";
+        if (auto* s = dynamic_cast<CSymbol*>(e)) {
+            std::string texts;
+            for (POSITION pos = s->m_AttList.GetHeadPosition(); pos;) {
+                auto* a = static_cast<CSymAttText*>(s->m_AttList.GetNext(pos));
+                texts += (texts.empty() ? "" : " ") + KvPlcNarrow(CString(a->m_Code)) + "=" + KvPlcNarrow(CString(a->m_Value));
+            }
+            one += texts;
+        } else {
+            one += "line";
+        }
+        order.push_back(one);
+    });
+    return order;
 }
 
 CDeviceKind Kind(const wchar_t* code, const wchar_t* device, const wchar_t* address,
@@ -214,6 +241,90 @@ TEST_F(AllocationRun, ACollisionAnywhereLeavesEveryPageAsItWas)
     EXPECT_EQ(KvPlcNarrow(run.collision), "M101");
     EXPECT_TRUE(run.written.empty());
     EXPECT_EQ(KvReadBytes(d.path), before);
+}
+
+TEST(AutoAddressAllocationPasses, PagesGivenAnAddressAreWrittenInReadingOrderWithTheHistoryLast)
+{
+    // Page 1: a history copy first, then a coil before a line. Page 2's coil
+    // already holds the address it is given; page 3 names the coil by *cn.
+    CSymbol* history = Coil(L"CR1", L"old");
+    history->m_bOriginal = 1;
+    KvOpenDrawing d{{KvTestPage{KvPageRecord(L"P1", 1, L"A"), {history, Coil(L"CR1", L""), new CLine(CDoublePoint(5, 5))}},
+                     KvTestPage{KvPageRecord(L"P2", 1, L"A"), {Coil(L"CR2", L"M100")}},
+                     KvTestPage{KvPageRecord(L"P3", 1, L"A"),
+                                {Symbol({{L"*cn", L"CR2"}, {L"*fw", L"M100"}}), new CLine(CDoublePoint(5, 5))}}}};
+    ASSERT_TRUE(d.Open());
+    d.doc.m_ZbnHeader.plcType = 25;
+    KvDeviceKinds kinds{Kind(L"CR", L"M", L"99", {Data(L"A", L"CR1", L""), Data(L"A", L"CR2", L"M100")})};
+    KvAllocationRun run;
+    ASSERT_TRUE(AllocateCoilAddresses(d.doc, kinds, kPlcStepDecimal, FALSE, run));
+    EXPECT_EQ(run.written, (std::vector<int>{1, 2}));
+    EXPECT_EQ(FileOrder(d.path, 1), (std::vector<std::string>{"line", "*cs=CR1 *fw=M99", "marked *cs=CR1 *fw=old"}));
+    EXPECT_EQ(FileOrder(d.path, 2), (std::vector<std::string>{"*cs=CR2 *fw=M100"}));
+
+    KvPlcPageRun copies;
+    ASSERT_TRUE(CopyAddressesByCoilName(d.doc, kinds, FALSE, copies));
+    EXPECT_EQ(copies.written, std::vector<int>{3});
+    EXPECT_EQ(FileOrder(d.path, 3), (std::vector<std::string>{"line", "*cn=CR2 *fw=M100"}));
+}
+
+TEST(AutoAddressAllocationPasses, AnAnsweredQuestionHoldsForBothPasses)
+{
+    KvOpenDrawing d{{KvTestPage{KvPageRecord(L"P1", 1, L"A"), {Coil(L"CR1", L"")}},
+                     KvTestPage{KvPageRecord(L"P2", 1, L"A"), {Symbol({{L"*cn", L"CR1"}, {L"*fw", L""}})}}}};
+    ASSERT_TRUE(d.Open());
+    d.doc.m_ZbnHeader.plcType = 25;
+    const std::string before = KvReadBytes(d.path);
+    KvDeviceKinds kinds{Kind(L"CR", L"M", L"1", {Data(L"A", L"CR1", L"M1")})};
+    // The question was answered No before the passes: nothing is written,
+    // and the copies do not ask again.
+    KvAllocationRun run;
+    run.asked = true;
+    run.allowed = false;
+    EXPECT_FALSE(AllocateCoilAddresses(d.doc, kinds, kPlcStepDecimal, FALSE, run));
+    EXPECT_TRUE(run.declined);
+    EXPECT_TRUE(run.collision.IsEmpty());
+    KvPlcPageRun copies;
+    copies.asked = run.asked;
+    copies.allowed = run.allowed;
+    CopyAddressesByCoilName(d.doc, kinds, FALSE, copies);
+    EXPECT_TRUE(copies.declined);
+    EXPECT_TRUE(copies.written.empty());
+    EXPECT_EQ(KvReadBytes(d.path), before);
+}
+
+TEST(AutoAddressDialog, TheCopiesAreTriedAfterThePassBeforeThemStopped)
+{
+    KvInstallCircuitReferenceHooks();
+    KvOpenDrawing d{{KvTestPage{KvPageRecord(L"P1", 1, L"A"), {Coil(L"CR1", L"")}},
+                     KvTestPage{KvPageRecord(L"P2", 1, L"A"), {Symbol({{L"*cn", L"CR1"}, {L"*fw", L""}})}}}};
+    ASSERT_TRUE(d.Open());
+    CCrossReferenceModel(d.doc).BuildManagedTables(d.path, FALSE);
+    d.doc.m_ZbnHeader.plcType = 25;
+    const std::string before = KvReadBytes(d.path);
+    CScriptedUser user;
+    user.OnDialog(CCircuitChangeAutoAddress::IDD, [&](CDialogDriver& dlg) {
+        auto* dialog = static_cast<CCircuitChangeAutoAddress*>(dlg.Dialog());
+        ASSERT_EQ(dialog->m_KindList.GetItemCount(), 1);
+        dialog->m_KindList.SetItemText(0, 1, L"M");
+        dialog->m_KindList.SetItemText(0, 2, L"100");
+        dialog->m_KindList.SetCheck(0, TRUE);
+        // No page of the drawing can be written.
+        std::filesystem::permissions(KvNativePath(d.path), std::filesystem::perms::owner_read);
+        user.QueueMessageBoxAnswer(IDYES);
+        dlg.Click(IDOK);
+        std::filesystem::permissions(KvNativePath(d.path), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_TRUE(dlg.Dialog()->ContinueModal());
+        dlg.Click(IDCANCEL);
+    });
+    KvOnAllocatePlcAddresses(d.doc);
+    std::vector<CString> stopped;
+    for (const auto& box : user.MessageBoxes())
+        if (box.text.Find(L"so the run stopped there") >= 0)
+            stopped.push_back(box.text.Left(box.text.Find(L',')));
+    EXPECT_EQ(stopped, (std::vector<CString>{L"Page 1 could not be written", L"Page 2 could not be written"}));
+    EXPECT_EQ(KvReadBytes(d.path), before);
+    KvRemoveCircuitReferenceHooks();
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
+#include "plc/CircuitchgFunctionOperand.h"
 #include "plc/FunctionOperands.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 
 #include "plc/tests/PlcTestSupport.h"
 
@@ -119,6 +122,59 @@ TEST(FunctionOperands, OneCounterPerNameOverTheSoftPages)
     EXPECT_EQ(FileOperands(d.path, 1), (std::vector<std::string>{"a", "a,1", "a,1"}));
     EXPECT_EQ(FileOperands(d.path, 2), (std::vector<std::string>{"a,b"}));
     EXPECT_EQ(FileOperands(d.path, 3), (std::vector<std::string>{"a,2", "a,2"}));
+}
+
+TEST(FunctionOperandDialog, LoadTakesTheFileWithoutReadingTheControlsFirst)
+{
+    KvOpenDrawing d({KvTestPage{KvPageRecord(L"P1", 1), {Function(L"MOV", {L"a"})}}});
+    ASSERT_TRUE(d.Open());
+    KvOperandSettings saved;
+    saved.names.Add(L"MOV");
+    saved.names.Add(L"BMOV");
+    saved.operandNumber = 3;
+    saved.startValue = L"0115";
+    saved.base = 3;
+    const CString good = d.folder.File("ops.FOA");
+    ASSERT_TRUE(WriteOperandFile(good, saved));
+    const CString bad = d.folder.File("bad.FOA");
+    KvWriteBytes(bad, "[AUTO_FOP_FUNCTION]\r\nNAME_1=ADD\r\n");
+
+    CScriptedUser user;
+    user.OnDialog(CCircuitchgFunctionOperand::IDD, [&](CDialogDriver& dlg) {
+        // The names carry their button bar on a group box.
+        const HWND group = dlg.Control(CCircuitchgFunctionOperand::IDC_NAME_GROUP);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(static_cast<UINT>(::GetWindowLong(group, GWL_STYLE)) & BS_TYPEMASK, static_cast<UINT>(BS_GROUPBOX));
+        auto* dialog = static_cast<CCircuitchgFunctionOperand*>(dlg.Dialog());
+        ASSERT_NE(dialog->m_buddy.GetSafeHwnd(), nullptr);
+        EXPECT_TRUE(dialog->m_buddy.IsWindowVisible());
+        CRect groupRect, barRect, listRect;
+        ::GetWindowRect(group, &groupRect);
+        dialog->m_buddy.GetWindowRect(&barRect);
+        dialog->m_list.GetWindowRect(&listRect);
+        // Inside the frame, under its title and above the list.
+        EXPECT_TRUE(groupRect.left <= barRect.left && barRect.right <= groupRect.right);
+        EXPECT_GT(barRect.top, groupRect.top);
+        EXPECT_LE(barRect.bottom, listRect.top);
+
+        // An operand number out of range does not stop a load; a file without
+        // OPERAND_NB is refused and the controls keep what they hold.
+        dlg.SetText(CCircuitchgFunctionOperand::IDC_OPERAND_NUMBER, L"9");
+        user.QueueFileDialogAnswer(bad);
+        dlg.Click(CCircuitchgFunctionOperand::IDC_LOAD);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(user.LastMessageBoxText(), CString(L"Loading of a file failed."));
+        EXPECT_EQ(dlg.Text(CCircuitchgFunctionOperand::IDC_OPERAND_NUMBER), CString(L"9"));
+        user.QueueFileDialogAnswer(good);
+        dlg.Click(CCircuitchgFunctionOperand::IDC_LOAD);
+        EXPECT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(dlg.Text(CCircuitchgFunctionOperand::IDC_OPERAND_NUMBER), CString(L"3"));
+        EXPECT_EQ(dlg.Text(CCircuitchgFunctionOperand::IDC_START_VALUE), CString(L"0115"));
+        EXPECT_EQ(dlg.Selection(CCircuitchgFunctionOperand::IDC_BASE), 3);
+        EXPECT_EQ(dlg.Items(CCircuitchgFunctionOperand::IDC_NAME_LIST), (std::vector<CString>{L"MOV", L"BMOV"}));
+        dlg.Click(IDCANCEL);
+    });
+    KvOnAllocateFunctionOperands(d.doc);
 }
 
 }  // namespace

@@ -12,13 +12,16 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/SpLine.h"
+#include "platform/afx/WinApp.h"
 #include "settings/AppSettingValues.h"
 #include "tools/LineTools.h"
 #include "tools/PDLine2pContR.h"
+#include "tools/ToolSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -195,6 +198,21 @@ protected:
         }
         return out;
     }
+    // What the commands handed to the view to add, in order; unlike Added
+    // this holds when a command also removed entities from the page.
+    std::vector<CEntity*> Sent() const
+    {
+        std::vector<CEntity*> out;
+        for (const KvSentMessage& m : view.m_sent) {
+            if ((m.message == VM_ADD_ENTITY || m.message == VM_ADD_ENTITIES) && m.wParam != 0) {
+                out.push_back(reinterpret_cast<CEntity*>(m.wParam));
+                if (m.message == VM_ADD_ENTITIES && m.lParam != 0) {
+                    out.push_back(reinterpret_cast<CEntity*>(m.lParam));
+                }
+            }
+        }
+        return out;
+    }
     // The undo commit flags of the one-by-one additions (message 32840).
     std::vector<int> Commits() const
     {
@@ -235,6 +253,23 @@ protected:
     CProgramSettings saved;
     AppSettingValues savedValues;
     int firstNew = 0;
+};
+
+// The application whose profile the commands read, made for the test when
+// the test program has none.
+class KvToolTestApp {
+public:
+    KvToolTestApp()
+    {
+        if (AfxGetApp() == nullptr) {
+            m_own = std::make_unique<CWinApp>(L"KvToolTests");
+            m_own->SetRegistryKey(L"KvToolTests");
+        }
+    }
+    CWinApp* operator->() const { return AfxGetApp(); }
+
+private:
+    std::unique_ptr<CWinApp> m_own;
 };
 
 // A segment added as a move pen at a and a line to b.

@@ -10,9 +10,10 @@
 
 namespace {
 
-std::vector<GdiCall> DrawRow(CListCtrlEx& list, int row)
+std::vector<GdiCall> DrawRow(CListCtrlEx& list, int row, COLORREF given = ::GetSysColor(COLOR_WINDOWTEXT))
 {
     CRecordingDC dc;
+    dc.SetTextColor(given);  // as the list hands the row over
     CRect bounds;
     list.GetItemRect(row, &bounds, LVIR_BOUNDS);
     DRAWITEMSTRUCT dis{};
@@ -109,6 +110,44 @@ TEST(ListCtrlExDraw, BorderAndSeparatorLinesAndGreyRows)
         for (const GdiCall& c : calls)
             greyText = greyText || (c.name.find("Text") != std::string::npos && c.textColor == ::GetSysColor(COLOR_GRAYTEXT));
         EXPECT_EQ(greyText, row == 0) << row;
+    }
+}
+
+TEST(ListCtrlExDraw, TextColourTheListChoseForTheRowAndReadableCellsBesideTheHighlight)
+{
+    // The list hands the colour its custom drawing chose for the row (the
+    // highlight text for a selected one); cells outside a type-0 highlight
+    // stand on the window colour.
+    const COLORREF orange = RGB(220, 70, 40);
+    const COLORREF highlightText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const COLORREF windowText = ::GetSysColor(COLOR_WINDOWTEXT);
+    struct Case {
+        int type;
+        bool selected;
+        COLORREF given;
+        COLORREF first;
+        COLORREF cell;
+    };
+    const Case cases[] = {
+        {0, false, orange, orange, orange},
+        {1, false, orange, orange, orange},
+        {0, true, highlightText, highlightText, windowText},
+        {1, true, highlightText, highlightText, highlightText},
+    };
+    for (const Case& c : cases) {
+        ListFixture<> f(2);
+        f.list.SetHighlightType(c.type);
+        f.Add({L"first", L"cell"});
+        if (c.selected)
+            f.list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        const auto calls = DrawRow(f.list, 0, c.given);
+        for (const auto& [text, colour] : {std::pair{L"first", c.first}, std::pair{L"cell", c.cell}}) {
+            const auto it = std::find_if(calls.begin(), calls.end(), [&](const GdiCall& g) {
+                return !g.nested && g.text == text;
+            });
+            ASSERT_NE(it, calls.end()) << c.type << c.selected;
+            EXPECT_EQ(it->textColor, colour) << c.type << " selected " << c.selected;
+        }
     }
 }
 

@@ -8,6 +8,14 @@
 #include "platform/win/ClientDC.h"
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
+#include "view/TemplatePreviewHost.h"
+#include "files/CreatePageMethodDialog.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScratchFolder.h"
+#include "settings/AppSettingValues.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -457,4 +465,67 @@ TEST(MapWindow, ContextMenuCloseReachesTheFrame)
     m.map.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(30, 30));
     KvPumpPendingMessages();
     EXPECT_TRUE(h.frame->GotCommand(ID_MAP_WINDOW_CLOSE));
+}
+
+TEST(TemplatePreview, TheMethodDialogShowsACopyOfTheChosenTemplateAndLetsItGoWithTheDialog)
+{
+    PreviewHarness h;
+    KvScratchFolder folder;
+    {
+        CEntityList drawing(10);
+        drawing.AddTail(new CMovePen(CDoublePoint(100, 100)));
+        drawing.AddTail(new CLine(CDoublePoint(900, 900)));
+        CDLL_Rawfile writer(&drawing);
+        CPageInfo info;
+        info.paperKind = 0;
+        ASSERT_NE(writer.WriteTemplate(CString(folder.path.c_str()) + L"\\Plan.TPX", info), 0);
+        while (!drawing.IsEmpty())
+            delete drawing.RemoveHead();
+    }
+    CViewTemplatePreviewHost host;
+    SetTemplatePreviewHost(&host);
+    const CString savedTemplates = TheAppSettingValues().pathTemplate;
+    TheAppSettingValues().pathTemplate = CString(folder.path.c_str());
+    CScriptedUser user;
+    bool shown = false;
+    int content = 0;
+    INT_PTR copied = 0;
+    bool ownCopy = false;
+    user.OnDialog(229, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCreatePageMethodDialog*>(d.Dialog());
+        d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"Plan");
+        if (CPagePreview* preview = host.PreviewOf(dialog, CCreatePageMethodDialog::IDC_PREVIEW)) {
+            shown = preview->IsWindowVisible() != FALSE;
+            content = preview->m_bPreviewContent;
+            if (const char* picture = std::getenv("KV_TEMPLATE_PREVIEW_PICTURE")) {
+                preview->UpdateWindow();
+                CClientDC dc(preview);
+                CRect client;
+                preview->GetClientRect(&client);
+                std::ofstream out(picture, std::ios::binary);
+                out << "P6\n" << client.Width() << " " << client.Height() << "\n255\n";
+                for (int y = 0; y < client.Height(); ++y)
+                    for (int x = 0; x < client.Width(); ++x) {
+                        const COLORREF c = dc.GetPixel(x, y);
+                        out.put(static_cast<char>(GetRValue(c)))
+                            .put(static_cast<char>(GetGValue(c)))
+                            .put(static_cast<char>(GetBValue(c)));
+                    }
+            }
+            if (preview->m_pPage != nullptr && preview->m_pPage->m_pList != nullptr) {
+                copied = preview->m_pPage->m_pList->GetCount();
+                ownCopy = copied > 0 && preview->m_pPage->m_pList->GetHead() != dialog->m_previewEntities.GetHead();
+            }
+        }
+        d.Click(IDOK);
+    });
+    CCreatePageMethodDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    TheAppSettingValues().pathTemplate = savedTemplates;
+    SetTemplatePreviewHost(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(content, 1);
+    EXPECT_EQ(copied, 2);
+    EXPECT_TRUE(ownCopy) << "the dialog deletes its template entities itself";
+    EXPECT_EQ(host.PreviewCount(), 0u) << "the preview goes with its dialog";
 }

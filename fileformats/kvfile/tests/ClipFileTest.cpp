@@ -36,7 +36,7 @@ protected:
         WriteLe32(bytes.data() + 1788, static_cast<std::uint32_t>(position));
         PutFileBytes(native, bytes);
         for (short i = 0; i < 16; ++i)
-            ref.members[i] = i;
+            ref.SetMember(i, i);
     }
 
     // Appends entries: a format (kind 0) or a symbol (kind 1) with the
@@ -103,7 +103,7 @@ TEST_F(ClipFileTest, EntriesAreFoundByNameWithoutRegardToCaseAndPastTheOtherKind
         EXPECT_EQ(found.formatByte, 2);
         EXPECT_EQ(found.extraValues[7], -1);
         EXPECT_EQ(found.symbolValues[5], 0.0);
-        EXPECT_EQ(foundRef.members[15], 15);
+        EXPECT_EQ(foundRef.Member(15), 15);
     }
     {
         TakenList taken{rw};

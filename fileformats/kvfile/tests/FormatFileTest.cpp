@@ -27,9 +27,9 @@ protected:
     {
         reference r{};
         for (short i = 0; i < 16; ++i)
-            r.members[i] = static_cast<short>(i % 2 ? -(i + 1) : i + 1);
-        r.members[2] = 1000;
-        r.members[11] = -2000;
+            r.SetMember(i, static_cast<short>(i % 2 ? -(i + 1) : i + 1));
+        r.SetMember(2, 1000);
+        r.SetMember(11, -2000);
         return r;
     }
 };
@@ -87,7 +87,7 @@ TEST_F(FormatFileTest, AFormatReadsBackWithItsReferenceArea)
         EXPECT_EQ(readInfo.formatByte, -3);
         EXPECT_STREQ(readInfo.symbolText, L"A4横");
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(readRef.members[i], ref.members[i]) << i;
+            EXPECT_EQ(readRef.Member(i), ref.Member(i)) << i;
         EXPECT_EQ(reader.CheckSumMismatch, 0);
         EXPECT_EQ(reader.ContiguousRead, 0);
     }
@@ -97,16 +97,17 @@ TEST_F(FormatFileTest, ReferenceAreasDecodeFromTheirBytesAndDefaultsComeOnlyWith
 {
     const BYTE zeros[20] = {};
     reference r;
-    std::fill(std::begin(r.members), std::end(r.members), short(77));
+    for (int i = 0; i < 16; ++i)
+        r.SetMember(i, 77);
     rw.ReferenceSet(zeros, &r);
-    for (short v : r.members)
-        EXPECT_EQ(v, 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(r.Member(i), 0) << i;
     rw.ReferenceSet(nullptr, &r);
-    EXPECT_EQ(r.members[7], 1);
-    EXPECT_EQ(r.members[8], 1);
-    EXPECT_EQ(r.members[14], 1);
-    EXPECT_EQ(r.members[15], 1);
-    EXPECT_EQ(r.members[0], 0);
+    EXPECT_EQ(r.Member(7), 1);
+    EXPECT_EQ(r.Member(8), 1);
+    EXPECT_EQ(r.Member(14), 1);
+    EXPECT_EQ(r.Member(15), 1);
+    EXPECT_EQ(r.Member(0), 0);
 }
 
 TEST_F(FormatFileTest, OtherFilesAndDamagedFormatsAreRefused)

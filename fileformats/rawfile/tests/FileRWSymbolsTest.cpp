@@ -260,12 +260,12 @@ TEST_F(FileRWFormat, FormatByteAndReferenceMark)
     } marks[] = {{0, 1, 1, 0, 1}, {0, 0, 1, 0, 0}, {0, 1, 0, 0, 0}, {1, 0, 0, 1, 1}, {1, 1, 1, 0, 0}, {2, 1, 1, 1, 0}};
     for (const auto& c : marks) {
         reference ref{};
-        ref.members[0] = c.m1;
-        ref.members[4] = c.m5;
-        ref.members[5] = c.m6;
-        ref.members[6] = c.m7;
-        ref.members[2] = 0x1234;
-        ref.members[15] = -1;
+        ref.SetMember(0, c.m1);
+        ref.SetMember(4, c.m5);
+        ref.SetMember(5, c.m6);
+        ref.SetMember(6, c.m7);
+        ref.SetMember(2, 0x1234);
+        ref.SetMember(15, -1);
         ASSERT_EQ(WriteFormat(Path("r.FTL"), nullptr, &ref), 1);
         const std::vector<BYTE> b = ReadFileBytes(m_dir / "r.FTL");
         EXPECT_EQ(b[276], c.mark) << c.m1 << c.m5 << c.m6 << c.m7;

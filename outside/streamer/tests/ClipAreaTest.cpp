@@ -124,7 +124,7 @@ TEST(ClipAreas, TheConversionWalkRecoversEveryStoredItem)
     Scratch dir;
     reference ref{};
     for (int k = 0; k < 16; ++k)
-        ref.members[k] = static_cast<short>(k + 1);
+        ref.SetMember(k, static_cast<short>(k + 1));
     CRefArea area;
     area.columnCount = 12;
     const CString path = MakeClipDrawing(dir, ref, area);
@@ -149,7 +149,7 @@ TEST(ClipAreas, TheConversionWalkRecoversEveryStoredItem)
     reference readRef{};
     CRefArea readArea;
     ASSERT_EQ(rw.ClipFormatSearch(file, L"a4.fmw", &info, &readRef, &readArea), 1);
-    EXPECT_EQ(readRef.members[15], 16);
+    EXPECT_EQ(readRef.Member(15), 16);
     EXPECT_EQ(readArea, area);
     EXPECT_EQ(rw.ClipSymbolSearch(file, L"std", 7, &info), 0);
     DeleteAll(list);
@@ -199,7 +199,7 @@ TEST(ClipAreas, AFirstFamilyClipFileReads)
         SymHeader info{};
         std::wcsncpy(info.symbolText, L"枠", 40);
         reference ref{};
-        ref.members[0] = 1;
+        ref.SetMember(0, 1);
         for (const auto& [kind, name, number, radius] :
              {std::tuple<int, const wchar_t*, int, double>{1, L"MOTOR.SMB", 3, 30}, {0, L"FRAME.FMT", 0, 300}}) {
             CObList list;
@@ -227,6 +227,6 @@ TEST(ClipAreas, AFirstFamilyClipFileReads)
     SymHeader info{};
     reference ref{};
     EXPECT_EQ(search.ClipFormatSearch(file, L"frame", &info, &ref, nullptr), 1);
-    EXPECT_EQ(ref.members[0], 1);
+    EXPECT_EQ(ref.Member(0), 1);
     EXPECT_EQ(search.ClipSymbolSearch(file, L"motor", 3, &info), 1);
 }

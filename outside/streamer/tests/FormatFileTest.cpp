@@ -31,8 +31,8 @@ reference SomeReference()
 {
     reference r{};
     for (int k = 0; k < 16; ++k)
-        r.members[k] = static_cast<short>(k % 3 == 0 ? 0 : k);
-    r.members[2] = 300;  // a wide member
+        r.SetMember(k, static_cast<short>(k % 3 == 0 ? 0 : k));
+    r.SetMember(2, 300);  // a wide member
     return r;
 }
 
@@ -96,7 +96,7 @@ TEST(FormatFiles, EveryTagKeepsEntitiesHeaderAndReference)
         EXPECT_EQ(readInfo.gridDisplay, 1);
         EXPECT_DOUBLE_EQ(readInfo.pitchY, 50.0);
         for (int k = 0; k < 16; ++k)
-            EXPECT_EQ(readRef.members[k], ref.members[k]) << "member " << k + 1;
+            EXPECT_EQ(readRef.Member(k), ref.Member(k)) << "member " << k + 1;
         if (c.keepsArea) {
             EXPECT_EQ(readArea, area);
         }
@@ -107,7 +107,7 @@ TEST(FormatFiles, EveryTagKeepsEntitiesHeaderAndReference)
         reference blockRef{};
         ASSERT_EQ(reader.FmtInfoSet(bytes.data(), static_cast<int>(bytes.size()), &fromBlock, &blockRef), 1);
         EXPECT_STREQ(fromBlock.symbolText, L"A3 横 標準枠");
-        EXPECT_EQ(blockRef.members[2], 300);
+        EXPECT_EQ(blockRef.Member(2), 300);
     }
 }
 
@@ -141,7 +141,7 @@ TEST(FormatFiles, AFormatOfTheSecondFamilysOwnWriterReads)
     ASSERT_EQ(reader.FmtDataRead(path, nullptr, count, &readInfo, &readRef, &area), 1)
         << reader.GetLastErrorString().GetString();
     EXPECT_EQ(readInfo.formatByte, 3);
-    EXPECT_EQ(readRef.members[2], 300);
+    EXPECT_EQ(readRef.Member(2), 300);
     // Without our trailer the area is an empty one.
     EXPECT_EQ(area, CRefArea());
     ASSERT_NE(FindCircle(read), nullptr);
@@ -221,4 +221,71 @@ TEST(FormatFiles, AWriteThatFailsLeavesTheOldFormat)
         EXPECT_EQ(Bytes(dir.Native("keep.ftl")), before);
         DeleteAll(deep);
     }
+}
+
+// Every byte of the reference block, the frames' sizes and colours included,
+// comes back from the formats that can hold it; a "#F70" of before the whole
+// block was kept still reads its sixteen values.
+TEST(FormatFiles, TheWholeReferenceBlockComesBack)
+{
+    reference ref{};
+    for (int i = 0; i < reference::kSize; ++i)
+        ref.bytes[i] = static_cast<BYTE>(i * 7 + 3);
+    const struct {
+        const char* name;
+        int type;
+    } cases[] = {{"ftl", 1}, {"f70", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scratch dir;
+        const CString path = dir.File("frame.fmt");
+        CObList list;
+        Figure(list, 20.0);
+        CDLL_Rawfile writer(&list);
+        SymHeader info = FormatInfo();
+        CRefArea area = SomeArea();
+        ASSERT_EQ(writer.FmtDataWrite(path, &info, &ref, &area, c.type), 1) << writer.GetLastErrorString().GetString();
+        DeleteAll(list);
+
+        CObList read;
+        CDLL_Rawfile reader(&read);
+        reference readRef{};
+        CRefArea readArea;
+        UINT count = 0;
+        ASSERT_EQ(reader.FmtDataRead(path, nullptr, count, nullptr, &readRef, &readArea), 1)
+            << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(std::memcmp(readRef.bytes, ref.bytes, reference::kSize), 0);
+        EXPECT_EQ(readArea, area);
+        DeleteAll(read);
+    }
+
+    // An older "#F70": no marker and nothing behind the sixteen words.
+    Scratch dir;
+    const CString path = dir.File("old.fmt");
+    CObList list;
+    Figure(list, 20.0);
+    CDLL_Rawfile writer(&list);
+    SymHeader info = FormatInfo();
+    const reference legacy = SomeReference();
+    ASSERT_EQ(writer.FmtDataWrite(path, &info, const_cast<reference*>(&legacy), nullptr, 7), 1);
+    DeleteAll(list);
+    std::vector<BYTE> bytes = Bytes(dir.Native("old.fmt"));
+    ASSERT_EQ(std::memcmp(bytes.data() + 504, "KVR", 3), 0);
+    std::memset(bytes.data() + 504, 0, 8 + reference::kSize);
+    BYTE sum = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        sum = static_cast<BYTE>(sum + bytes[i]);
+    bytes.back() = sum;
+    PutBytes(dir.Native("old.fmt"), bytes);
+    CObList read;
+    CDLL_Rawfile reader(&read);
+    reference readRef{};
+    UINT count = 0;
+    ASSERT_EQ(reader.FmtDataRead(path, nullptr, count, nullptr, &readRef, nullptr), 1)
+        << reader.GetLastErrorString().GetString();
+    for (int k = 0; k < 16; ++k)
+        EXPECT_EQ(readRef.Member(k), legacy.Member(k)) << "member " << k + 1;
+    EXPECT_EQ(readRef.U16(reference::kCellWidth), 0);
+    EXPECT_GT(count, 0u);
+    DeleteAll(read);
 }

@@ -571,28 +571,11 @@ void PaintListView(WndData* d, QPainter& p)
         const bool selected = (item.state & LVIS_SELECTED) != 0 && (GetFocus() == h || (d->style & LVS_SHOWSELALWAYS) != 0);
         QImage img;
         HDC dc = BeginItemImage(img, row.size());
-        if (owner) {
-            DRAWITEMSTRUCT dis{};
-            dis.CtlType = ODT_LISTVIEW;
-            dis.CtlID = static_cast<UINT>(d->id);
-            dis.itemID = static_cast<UINT>(i);
-            dis.itemAction = ODA_DRAWENTIRE;
-            dis.itemState = ((item.state & LVIS_SELECTED) != 0 ? ODS_SELECTED : 0) | ((item.state & LVIS_FOCUSED) != 0 && GetFocus() == h ? ODS_FOCUS : 0);
-            dis.hwndItem = h;
-            dis.hDC = dc;
-            dis.rcItem = RECT{0, 0, row.width(), row.height()};
-            dis.itemData = static_cast<ULONG_PTR>(item.param);
-            SendMessage(d->parent, WM_DRAWITEM, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(&dis));
-            EndItemImage(dc);
-            p.drawImage(row.topLeft(), img);
-            if ((d = Data(h)) == nullptr)
-                return;
-            s = St(d);
-            continue;
-        }
         COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_WINDOWTEXT);
         COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : GetSysColor(COLOR_WINDOW);
         bool skip = false;
+        // The item stage comes before the row is drawn, owner-drawn rows too:
+        // they get the colours it chose on their device.
         if ((pre & CDRF_NOTIFYITEMDRAW) != 0) {
             NMLVCUSTOMDRAW ci{};
             ci.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
@@ -612,6 +595,29 @@ void PaintListView(WndData* d, QPainter& p)
             skip = (r & CDRF_SKIPDEFAULT) != 0;
             text = ci.clrText;
             back = ci.clrTextBk;
+        }
+        if (owner) {
+            if (!skip) {
+                DRAWITEMSTRUCT dis{};
+                dis.CtlType = ODT_LISTVIEW;
+                dis.CtlID = static_cast<UINT>(d->id);
+                dis.itemID = static_cast<UINT>(i);
+                dis.itemAction = ODA_DRAWENTIRE;
+                dis.itemState = ((item.state & LVIS_SELECTED) != 0 ? ODS_SELECTED : 0) | ((item.state & LVIS_FOCUSED) != 0 && GetFocus() == h ? ODS_FOCUS : 0);
+                dis.hwndItem = h;
+                dis.hDC = dc;
+                dis.rcItem = RECT{0, 0, row.width(), row.height()};
+                dis.itemData = static_cast<ULONG_PTR>(item.param);
+                SetTextColor(dc, text);
+                SetBkColor(dc, back);
+                SendMessage(d->parent, WM_DRAWITEM, static_cast<WPARAM>(d->id), reinterpret_cast<LPARAM>(&dis));
+            }
+            EndItemImage(dc);
+            p.drawImage(row.topLeft(), img);
+            if ((d = Data(h)) == nullptr)
+                return;
+            s = St(d);
+            continue;
         }
         EndItemImage(dc);
         if (!skip) {

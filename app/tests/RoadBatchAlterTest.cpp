@@ -1,0 +1,362 @@
+// The layer batch alterations and the erase dialogs through the started
+// program: each is an item of Edit > Batch Alteration and changes the open
+// drawing's file; the commands that act on nothing are shown disabled.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
+#include "common/AppShell.h"
+#include "exchange/CollectiveChangePageRecords.h"
+#include "exchange/EraseDialogs.h"
+#include "exchange/TitleImport.h"
+#include "files/tests/DrawingFixture.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/CmdUI.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <filesystem>
+
+namespace {
+
+constexpr UINT ID_ROAD_BATCH_FILE_OPEN = 57601;
+
+bool MenuHolds(HMENU menu, UINT command, std::vector<CString>& path)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[256] = {};
+        ::GetMenuString(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
+        if (HMENU sub = ::GetSubMenu(menu, i)) {
+            path.emplace_back(text);
+            if (MenuHolds(sub, command, path))
+                return true;
+            path.pop_back();
+        } else if (::GetMenuItemID(menu, i) == command) {
+            return true;
+        }
+    }
+    return false;
+}
+
+CSymbol* Placed(int number, int layer)
+{
+    auto* symbol = new CSymbol;
+    symbol->m_nSymNo = static_cast<WORD>(number);
+    symbol->m_nLayer = static_cast<WORD>(layer);
+    symbol->m_ptOrigin = CDoublePoint(300.0 * number, 500);
+    return symbol;
+}
+
+// A symbol whose own definition shows only *DN.
+CSymbol* WithOwnDefinition(int number)
+{
+    CSymbol* symbol = Placed(number, 1);
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList;
+    auto* text = new CText;
+    text->SetText(L"*DN");
+    symbol->m_pOwnList->AddTail(text);
+    for (const wchar_t* code : {L"*DN", L"*GC", L"*fo"})
+        symbol->m_AttList.AddTail(new CSymAttText(code, L"v"));
+    return symbol;
+}
+
+std::vector<CString> FileAttributeCodes(const CString& path, int page)
+{
+    std::vector<CString> codes;
+    KvReadFilePage(path, page, [&](CEntity* e) {
+        if (auto* s = dynamic_cast<CSymbol*>(e))
+            for (POSITION pos = s->m_AttList.GetHeadPosition(); pos != nullptr;)
+                codes.push_back(static_cast<CSymAttText*>(s->m_AttList.GetNext(pos))->m_Code);
+    });
+    return codes;
+}
+
+std::vector<int> FileNumbers(const CString& path, int page)
+{
+    std::vector<int> numbers;
+    KvReadFilePage(path, page, [&](CEntity* e) {
+        if (auto* s = dynamic_cast<CSymbol*>(e))
+            numbers.push_back(s->m_nSymNo);
+    });
+    return numbers;
+}
+
+class AppRoadBatchAlter : public KvRoadProgramTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadBatchAlter);
+
+TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
+{
+    std::filesystem::create_directories(home.Native("Symbol"));
+    std::filesystem::create_directories(home.Native("Format"));
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    const bool english = RoadLanguage() == 1033;
+    KvScratchFolder dir;
+    const CString path = dir.File("layers.PDW");
+    CPageInfo first = KvPageRecord(L"P1");
+    first.m_dwLayerDisp[0] = 0x0000FFFFu;
+    first.m_dwLayerLock[2] = 0x80000000u;
+    first.m_dwLayerPrint[7] = 0x12345678u;
+    first.m_strBasicDrawingInfo = L"BASE.PDW";
+    first.m_strBasicDrawingNo = L"B-7";
+    CPageInfo second = KvPageRecord(L"P2");
+    second.m_strBasicDrawingNo = L"B-8";
+    KvWriteTestDrawing(path, {KvTestPage{first, {Placed(1, 5), Placed(2, 6)}},
+                              KvTestPage{second, {Placed(3, 5), WithOwnDefinition(4)}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    for (UINT id : {33603u, 33657u, 33737u, 33892u, 33397u, 33601u}) {
+        std::vector<CString> at;
+        ASSERT_TRUE(MenuHolds(bar, id, at)) << id;
+        ASSERT_EQ(at.size(), 2u) << id;
+        EXPECT_EQ(at[0], english ? L"&Edit" : L"編集(&E)");
+        EXPECT_EQ(at[1], english ? L"Batch Alteration" : L"一括変更");
+    }
+    for (UINT id : {33010u, 33157u, 33233u, 33348u}) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        EXPECT_EQ(ui.m_nEnabled, 0) << id;
+    }
+
+    // Applying layer state: page 2 takes page 1's three bit sets.
+    user.QueueMessageBoxAnswer(IDYES);
+    frame->SendMessage(WM_COMMAND, 33603, 0);
+    CScriptedUser::Pump();
+    const CPageInfo applied = KvReadFilePage(path, 2, [](CEntity*) {});
+    EXPECT_EQ(applied.m_dwLayerDisp[0], 0x0000FFFFu);
+    EXPECT_EQ(applied.m_dwLayerLock[2], 0x80000000u);
+    EXPECT_EQ(applied.m_dwLayerPrint[7], 0x12345678u);
+    EXPECT_EQ(applied.m_strPageName, L"P2");
+
+    // Remove a layer: layer 5 goes from both pages.
+    user.OnDialog(CEraseLayerDataDialog::IDD, [&](CDialogDriver& d) {
+        static_cast<CEraseLayerDataDialog*>(d.Dialog())->m_Layer.SetCurSel(5);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    user.ClearMessageBoxes();
+    frame->SendMessage(WM_COMMAND, 33657, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"2 data was eliminated." : L"2 個のデータを消去しました。");
+    EXPECT_EQ(FileNumbers(path, 1), std::vector<int>{2});
+    EXPECT_EQ(FileNumbers(path, 2), std::vector<int>{4});
+
+    // Basic drawing number and device code of every page set.
+    user.OnDialog(CCollectiveChangeBaseName::IDD, [&](CDialogDriver& d) {
+        d.Click(CCollectiveChangePageDlg::IDC_SELECT_ALL);
+        d.SetText(CCollectiveChangeBaseName::IDC_BASIC_NUMBER, L"B-9");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CCollectiveChangePageDlg::IDC_EXECUTE);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33601, 0);
+    CScriptedUser::Pump();
+    user.OnDialog(CCollectiveChangeDevice::IDD, [&](CDialogDriver& d) {
+        d.Click(CCollectiveChangePageDlg::IDC_SELECT_ALL);
+        d.SetText(CCollectiveChangeDevice::IDC_DEVICE_CODE, L"M9");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CCollectiveChangePageDlg::IDC_EXECUTE);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33397, 0);
+    CScriptedUser::Pump();
+    for (int page : {1, 2}) {
+        const CPageInfo info = KvReadFilePage(path, page, [](CEntity*) {});
+        EXPECT_EQ(info.m_strBasicDrawingNo, L"B-9") << page;
+        EXPECT_EQ(info.m_strDeviceCode, L"M9") << page;
+    }
+
+    // Basic drawing information of every page cleared.
+    user.OnDialog(CEraseBaseDrawingInfoDialog::IDD, [&](CDialogDriver& d) {
+        d.Click(CCollectiveChangePageDlg::IDC_SELECT_ALL);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CCollectiveChangePageDlg::IDC_EXECUTE);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 33892, 0);
+    CScriptedUser::Pump();
+    for (int page : {1, 2}) {
+        const CPageInfo info = KvReadFilePage(path, page, [](CEntity*) {});
+        EXPECT_TRUE(info.m_strBasicDrawingInfo.IsEmpty()) << page;
+        EXPECT_TRUE(info.m_strBasicDrawingNo.IsEmpty()) << page;
+    }
+
+    // Unnecessary attributes: *GC is listed (*fo never), Delete removes it;
+    // a second run finds nothing, says so and closes.
+    std::vector<CString> listed;
+    user.OnDialog(CEraseUnnecessarySymAttDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CEraseUnnecessarySymAttDialog*>(d.Dialog());
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            listed.push_back(dialog->m_List.GetItemText(row, 0) + L" " + dialog->m_List.GetItemText(row, 2) + L" " +
+                             dialog->m_List.GetItemText(row, 3));
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CEraseUnnecessarySymAttDialog::IDC_DELETE);
+        EXPECT_EQ(dialog->m_List.GetItemCount(), 0);
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 33737, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(listed, std::vector<CString>{L"2 4 *GC"});
+    EXPECT_EQ(FileAttributeCodes(path, 2), (std::vector<CString>{L"*DN", L"*fo"}));
+    user.ClearMessageBoxes();
+    user.OnDialog(CEraseUnnecessarySymAttDialog::IDD, [](CDialogDriver&) {});  // it closes itself
+    frame->SendMessage(WM_COMMAND, 33737, 0);
+    CScriptedUser::Pump();
+    const CString none = english ? L"No unnecessary symbol attributes were found." : L"不要なシンボル属性は見つかりませんでした。";
+    EXPECT_EQ(user.LastMessageBoxText(), none) << CStringA(user.LastMessageBoxText()).GetString() << " of "
+                                               << user.MessageBoxes().size();
+}
+
+// Tool > LCS changes the strings the program folder's pairs name on every
+// page; the view shows the page as rewritten. Edit > Import > Indexed
+// Title Page opens its dialog, whose Execute waits for a format.
+TEST_P(AppRoadBatchAlter, StringReplacementAndTheTitlePageDialog)
+{
+    std::filesystem::create_directories(home.Native("Symbol"));
+    std::filesystem::create_directories(home.Native("Format"));
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    const bool english = RoadLanguage() == 1033;
+    KvWriteTestBytes(KvNativePath(KvAppShell().GetProgramFolder() + L"\\StringChange.txt"), "PUMP\tFAN\r\n");
+    KvScratchFolder dir;
+    const CString path = dir.File("strings.PDW");
+    auto text = [](const wchar_t* s) {
+        auto* t = new CText;
+        t->SetText(s);
+        t->SetPoint(CDoublePoint(500, 500));
+        return t;
+    };
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {text(L"PUMP 1")}},
+                              KvTestPage{KvPageRecord(L"P2"), {text(L"MOTOR")}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    std::vector<CString> at;
+    ASSERT_TRUE(MenuHolds(bar, 33661, at));
+    EXPECT_EQ(at[0], english ? L"T&ool" : L"ツール(&O)");
+    at.clear();
+    ASSERT_TRUE(MenuHolds(bar, 33435, at));
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[1], english ? L"&Import" : L"インポート(&I)");
+
+    user.QueueMessageBoxAnswer(IDOK);
+    frame->SendMessage(WM_COMMAND, 33661, 0);
+    CScriptedUser::Pump();
+    std::vector<CString> texts;
+    KvReadFilePage(path, 1, [&](CEntity* e) {
+        if (auto* t = dynamic_cast<CText*>(e))
+            texts.push_back(t->m_Text);
+    });
+    EXPECT_EQ(texts, std::vector<CString>{L"FAN 1"});
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetPageData(1), nullptr);
+    EXPECT_EQ(static_cast<CText*>(doc->GetPageData(1)->m_pList->GetHead())->m_Text, L"FAN 1");
+
+    bool executeEnabled = true;
+    user.OnDialog(CImportCoverDialog::IDD, [&](CDialogDriver& d) {
+        executeEnabled = d.IsEnabled(IDOK);
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 33435, 0);
+    CScriptedUser::Pump();
+    EXPECT_FALSE(executeEnabled);
+}
+
+// Edit > Import > Indexed Title Page through the program: the format of the
+// page's paper from the Format folder, inserted before the first page, the
+// cover listing the drawing's pages read back from the file.
+TEST_P(AppRoadBatchAlter, TheTitlePageIsWrittenIntoTheDrawing)
+{
+    std::filesystem::create_directories(home.Native("Symbol"));
+    std::filesystem::create_directories(home.Native("Format"));
+    {
+        CObList fields;
+        for (int row = 0; row < 4; ++row)
+            for (const wchar_t* field : {L"*IXP", L"*IXN"}) {
+                auto* text = new CText;
+                text->SetText(field);
+                text->SetPoint(CDoublePoint(field[3] == L'P' ? 100 : 300, 2000 - 100 * row));
+                fields.AddTail(text);
+            }
+        CDLL_Rawfile writer(&fields);
+        SymHeader info{};
+        CSymHeaderImage::Defaults(info);
+        std::wcsncpy(info.symbolText, L"index", 40);
+        info.formatByte = 2;
+        EXPECT_EQ(writer.FmtDataWrite(home.File("Format/IDX.FTW"), &info, nullptr, nullptr, 7), 1);
+        while (!fields.IsEmpty())
+            delete static_cast<CEntity*>(fields.RemoveHead());
+    }
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    KvScratchFolder dir;
+    const CString path = dir.File("cover.PDW");
+    auto page = [](const wchar_t* name) {
+        CPageInfo info = KvPageRecord(name);
+        info.paperKind = 2;
+        return KvTestPage{info, {}};
+    };
+    KvWriteTestDrawing(path, {page(L"PUMPS"), page(L"MOTORS")});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    std::vector<CString> listed;
+    user.OnDialog(CImportCoverDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CImportCoverDialog*>(d.Dialog());
+        for (int row = 0; row < dialog->m_List.GetItemCount(); ++row)
+            listed.push_back(dialog->m_List.GetItemText(row, 0));
+        if (dialog->m_List.GetItemCount() == 0) {
+            d.Click(IDCANCEL);
+            return;
+        }
+        dialog->m_List.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        d.SetText(CImportCoverDialog::IDC_PAGE_NAME, L"INDEX");
+        EXPECT_TRUE(d.IsEnabled(IDOK));
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+        if (d.IsOpen())
+            d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 33435, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(listed, std::vector<CString>{L"IDX"});
+
+    std::vector<CString> names;
+    for (int n = 1; n <= 3; ++n)
+        names.push_back(KvReadFilePage(path, n, [](CEntity*) {}).m_strPageName);
+    EXPECT_EQ(names, (std::vector<CString>{L"INDEX", L"PUMPS", L"MOTORS"}));
+    std::vector<CString> texts;
+    KvReadFilePage(path, 1, [&](CEntity* e) {
+        if (auto* t = dynamic_cast<CText*>(e))
+            texts.push_back(t->m_Text);
+    });
+    for (const wchar_t* shown : {L"PUMPS", L"MOTORS"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), CString(shown)), texts.end()) << CStringA(shown).GetString();
+}

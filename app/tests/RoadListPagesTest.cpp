@@ -1,0 +1,226 @@
+// The road of the generated list pages through the started program: each
+// command of Edit > Import writes its list over the active page of the open
+// drawing, and File > Designer Listing keeps the names it is given.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "common/AppShell.h"
+#include "document/LentraxDoc.h"
+#include "files/tests/DrawingFixture.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "outside/seal/SgnFile.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/PcTable.h"
+#include "platform/afx/View.h"
+#include "platform/core/system/AppProfile.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "view/PagePreview.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr UINT ID_LIST_ROAD_FILE_OPEN = 57601;
+constexpr UINT ID_LIST_ROAD_FB_LIST = 33654;
+constexpr UINT ID_LIST_ROAD_REGISTER_LIST = 33622;
+constexpr UINT ID_LIST_ROAD_DESIGN_CHANGE_LIST = 33589;
+constexpr UINT ID_LIST_ROAD_PLC_ADDRESS_LIST = 33444;
+constexpr UINT ID_LIST_ROAD_DESIGNER_LISTING = 33050;
+
+CSymbol* ListRoadSymbol(std::vector<std::pair<const wchar_t*, const wchar_t*>> atts, double y)
+{
+    auto* symbol = new CSymbol;
+    symbol->m_nSymNo = 1;
+    symbol->m_ptOrigin = CDoublePoint(500, y);
+    for (auto [code, value] : atts)
+        symbol->m_AttList.AddTail(new CSymAttText(code, value));
+    return symbol;
+}
+
+// Texts of page n of the file and its record.
+std::vector<CString> ListRoadTexts(const CString& path, int page, CPageInfo* info = nullptr)
+{
+    std::vector<CString> texts;
+    const CPageInfo read = KvReadFilePage(path, page, [&](CEntity* e) {
+        if (e->m_nType == ENTITY_TEXT)
+            texts.push_back(CString(static_cast<CText*>(e)->m_Text));
+    });
+    if (info != nullptr)
+        *info = read;
+    return texts;
+}
+
+bool ListRoadHolds(const std::vector<CString>& texts, const wchar_t* text)
+{
+    return std::find(texts.begin(), texts.end(), CString(text)) != texts.end();
+}
+
+class AppRoadListPages : public KvRoadTest {
+protected:
+    KvRecordingFrameLink link;
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+    KvScratchFolder dir;
+    CString path;
+
+    // Page 1 takes the lists; page 2 is a soft circuit with a function
+    // block, a register operand and a coil.
+    static std::vector<KvTestPage> Pages()
+    {
+        CPageInfo soft = KvPageRecord(L"soft", 1);
+        soft.rowPitch = 100;
+        soft.labelStart[0] = 1;
+        return {KvTestPage{KvPageRecord(L"lists", 7), {}},
+                KvTestPage{soft,
+                           {ListRoadSymbol({{L"*fb", L"FB_MOTOR"}, {L"*fu", L"Motor"}}, 2500),
+                            ListRoadSymbol({{L"*cf", L"MOV"}, {L"*fs", L"K0"}, {L"*fs", L"D12"}}, 2000),
+                            ListRoadSymbol({{L"*cs", L"R5"}, {L"*fw", L"0105"}}, 1500)}}};
+    }
+    CMainFrame* Start()
+    {
+        std::filesystem::create_directories(home.Native("Symbol"));
+        std::filesystem::create_directories(home.Native("Format"));
+        std::filesystem::create_directories(home.Native("PLC"));
+        std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt",
+                                   home.Native("PLC") + "/PcTable.txt",
+                                   std::filesystem::copy_options::overwrite_existing);
+        path = dir.File("lists.PDW");
+        KvWriteTestDrawing(path, Pages());
+        SetPlcCode(11);
+        CSgnFile sgn;
+        CSgnRecord record;
+        record.SetType(CSgnRecord::kDesignChange);
+        record.SetPage(2);
+        record.SetChangeNumber(1);
+        record.SetDate(L"2026/12/15");
+        record.SetDescription(L"Motor relay replaced");
+        sgn.m_records.push_back(record);
+        EXPECT_TRUE(sgn.Write(CSgnFile::SidePath(path)));
+        link.reallyOpen = true;
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(L"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        // The PLC table of this home, whatever an earlier program of the
+        // process left loaded.
+        EXPECT_TRUE(CPcTable::Load(CString(home.Native("PLC").c_str())));
+        auto* frame = dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+        if (frame == nullptr)
+            return nullptr;
+        user.QueueFileDialogAnswer(path);
+        frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_FILE_OPEN, 0);
+        CScriptedUser::Pump();
+        return program->GetActiveView() != nullptr ? frame : nullptr;
+    }
+    void SetPlcCode(WORD code)
+    {
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(path));
+        raw.m_ZbnHeader.plcType = code;
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    }
+    CLentraxDoc* Doc() { return dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument()); }
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadListPages);
+
+TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    HMENU bar = frame->GetMenu()->GetSafeHmenu();
+    for (UINT id : {ID_LIST_ROAD_FB_LIST, ID_LIST_ROAD_REGISTER_LIST, ID_LIST_ROAD_DESIGN_CHANGE_LIST, ID_LIST_ROAD_PLC_ADDRESS_LIST,
+                    ID_LIST_ROAD_DESIGNER_LISTING})
+        EXPECT_TRUE(KvMenuHoldsCommand(bar, id)) << id;
+
+    // Function Block List over page 1.
+    user.OnDialog(603, [&](CDialogDriver& d) {
+        d.Select(1975, 0);
+        d.SetText(1976, L"FB list");
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_FB_LIST, 0);
+    CScriptedUser::Pump();
+    CPageInfo info;
+    std::vector<CString> texts = ListRoadTexts(path, 1, &info);
+    EXPECT_EQ(info.pageKind, 7);
+    EXPECT_EQ(info.m_strPageName, L"FB list");
+    EXPECT_TRUE(ListRoadHolds(texts, L"Motor  (FB_MOTOR)"));
+    EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, 2);
+    KvRoadScreenshot(program->GetActiveView(), "fb-list.png");
+
+    // Register Address List over page 1: D12 of the MOV.
+    user.OnDialog(543, [&](CDialogDriver& d) {
+        d.Select(1975, 0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_REGISTER_LIST, 0);
+    CScriptedUser::Pump();
+    texts = ListRoadTexts(path, 1);
+    EXPECT_TRUE(ListRoadHolds(texts, L"D0012"));
+    EXPECT_TRUE(ListRoadHolds(texts, L"MOV"));
+    KvRoadScreenshot(program->GetActiveView(), "register-list.png");
+
+    // Design Change List over page 1 (the overwrite question answered Yes).
+    user.OnDialog(558, [&](CDialogDriver& d) {
+        d.Select(2149, 0);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_DESIGN_CHANGE_LIST, 0);
+    CScriptedUser::Pump();
+    texts = ListRoadTexts(path, 1);
+    EXPECT_TRUE(ListRoadHolds(texts, L"Motor relay replaced"));
+    EXPECT_TRUE(ListRoadHolds(texts, L"2026/12/15"));
+    KvRoadScreenshot(program->GetActiveView(), "design-change-list.png");
+
+    // PLC Address List: offered for a drawing of the Satellite family only.
+    Doc()->m_ZbnHeader.plcType = 18;
+    user.OnDialog(470, [&](CDialogDriver& d) {
+        // The format picture beside the list.
+        EXPECT_NE(dynamic_cast<CPagePreview*>(d.Dialog()->GetDlgItem(1687)), nullptr);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_PLC_ADDRESS_LIST, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun().back(), 470u);
+    texts = ListRoadTexts(path, 1, &info);
+    EXPECT_EQ(info.pageKind, 7);
+    EXPECT_TRUE(ListRoadHolds(texts, L"00105"));
+    EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, 2);
+    KvRoadScreenshot(program->GetActiveView(), "plc-address-list.png");
+
+    // Designer Listing keeps the names under NAME_1 on.
+    user.OnDialog(277, [&](CDialogDriver& d) {
+        for (const wchar_t* name : {L"Sato", L"Ito"})
+            d.Dialog()->SendDlgItemMessage(1132, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_DESIGNER_LISTING, 0);
+    CScriptedUser::Pump();
+    CAppProfile& profile = KvAppShell().GetProfile();
+    EXPECT_EQ(profile.GetProfileString(L"DESIGNER", L"NAME_1", L""), L"Sato");
+    EXPECT_EQ(profile.GetProfileString(L"DESIGNER", L"NAME_2", L""), L"Ito");
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}

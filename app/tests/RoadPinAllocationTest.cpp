@@ -1,0 +1,263 @@
+// The pin dialogs through the started program: Edit > Import > Pin Number
+// Allocation opens the allocation dialog on the active drawing, its Register
+// button the pin master registration, whose new model the dialog
+// then lists; Edit > Coil Specification Setup opens the same dialog with
+// only the models to edit.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "devices/pins/PinCoilSetDlg.h"
+#include "devices/pins/PinMasterDlg.h"
+#include "outside/entcore/EntityKind.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/linetag/tests/DrawingFixture.h"
+#include "settings/AppSettingValues.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedUser.h"
+
+namespace {
+
+// A drawing of one circuit page: power lines at x 500 and 3000; rung y 2570
+// mark P, a-contact K1, mark 101, coil K1, mark N; rung y 2370 mark P,
+// a-contact K1, mark 102, coil K2. Every pin text starts empty. The
+// library LIB.STL lies beside it.
+CString KvMakeWiredPinDrawing(const KvScratchFolder& folder)
+{
+    using namespace linetag_fixture;
+    WriteLibrary(folder.File("LIB.STL"));
+    const CString path = KvMakeTestDrawing(folder, "wired.pdn");
+    ZbnHeaderED header;
+    CFile file;
+    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    CObList page;
+    CDLL_Rawfile reader(&page);
+    UINT none = 0;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
+    // A line of the original-drawing copy, first on the page.
+    Line(page, 100, 100, 200, 100);
+    static_cast<CEntity*>(page.GetTail())->m_bOriginal = 1;
+    Line(page, 500, 2700, 500, 2200, 0);
+    Line(page, 3000, 2700, 3000, 2200, 0);
+    for (const auto& [y, mark] : {std::pair{2570.0, L"101"}, std::pair{2370.0, L"102"}}) {
+        Line(page, 500, y, 3000, y);
+        Symbol(page, 3, 700, y, {{L"*ES", y > 2500 ? L"P" : L"P2"}});
+        Symbol(page, 1, 1000, y, {{L"*AS", L"K1"}, {L"*JI", L""}, {L"*JO", L""}});
+        Symbol(page, 3, 1500, y, {{L"*ES", mark}});
+        Symbol(page, 2, 2500, y, {{L"*CS", y > 2500 ? L"K1" : L"K2"}, {L"*JC", L"x"}, {L"*JC", L"y"}});
+        Symbol(page, 3, 2800, y, {{L"*ES", y > 2500 ? L"N" : L"N2"}});
+    }
+    CPageInfo info = Record(L"");
+    info.m_strScale = L"1/1";
+    WritePage(file, header, 1, page, info);
+    file.Close();
+    return path;
+}
+
+// The pin texts of the symbols of page 1, as "code=value ..." per symbol
+// with pin texts, in page order; entities of the original-drawing copy
+// show as "original" ("original last" at the end of the page).
+std::vector<std::wstring> KvPinTextsOfPage(const CString& path)
+{
+    std::vector<std::wstring> out;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return out;
+    CObList page;
+    CDLL_Rawfile reader(&page);
+    ZbnHeaderED header;
+    UINT count = 0;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, nullptr), 1);
+    for (POSITION pos = page.GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(page.GetNext(pos));
+        if (e->m_bOriginal)
+            out.emplace_back(pos == nullptr ? L"original last" : L"original");
+        if (e->m_nType != ENTITY_SYMBOL)
+            continue;
+        CString row;
+        for (POSITION a = static_cast<CSymbol*>(e)->m_AttList.GetHeadPosition(); a;) {
+            const auto* att = static_cast<const CSymAttText*>(static_cast<CSymbol*>(e)->m_AttList.GetNext(a));
+            const CString code = att->m_Code;
+            if (code == L"*ES")
+                break;
+            row += (row.IsEmpty() ? L"" : L" ") + code + L"=" + CString(att->m_Value);
+        }
+        if (!row.IsEmpty())
+            out.emplace_back(row.GetString());
+    }
+    linetag_fixture::DeleteAll(page);
+    return out;
+}
+
+constexpr UINT ID_ROAD_PIN_FILE_OPEN = 57601;
+constexpr UINT ID_ROAD_PIN_ALLOCATION = 33328;
+constexpr UINT ID_ROAD_COIL_SPEC = 33437;
+
+class AppRoadPinAllocation : public KvRoadTest {
+protected:
+    CScriptedUser user;
+    std::unique_ptr<CLentraxApp> program;
+
+    CMainFrame* Start()
+    {
+        program = std::make_unique<CLentraxApp>();
+        program->m_lpCmdLine = wcsdup(L"");
+        if (!program->InitInstance())
+            return nullptr;
+        CScriptedUser::Pump();
+        return dynamic_cast<CMainFrame*>(program->m_pMainWnd);
+    }
+    void TearDown() override
+    {
+        if (program != nullptr)
+            Shutdown(*program);
+        program.reset();
+        KvRoadTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPinAllocation);
+
+TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    user.QueueFileDialogAnswer(KvMakeThreePageRoadDrawing(dir, "pins.pdn"));
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    int specsAfterRegister = -1;
+    user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinMasterDlg*>(d.Dialog());
+        PinMasterFields f;
+        f.spec = L"MY4N";
+        f.rating = L"DC24V";
+        f.setCoil[0] = L"13";
+        f.setCoil[1] = L"14";
+        f.cells[0] = {L"9", L"5", L"1"};
+        dlg->ShowFields(f);
+        d.Click(CPinMasterDlg::IDC_ADD);
+        EXPECT_EQ(dlg->m_List.GetItemCount(), 1);
+        d.Click(IDCANCEL);
+    });
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinCoilSetDlg*>(d.Dialog());
+        EXPECT_TRUE(d.IsVisible(CPinCoilSetDlg::IDC_EXECUTE));
+        EXPECT_EQ(dlg->m_Specs.GetItemCount(), 0);
+        d.Click(CPinCoilSetDlg::IDC_REGISTER);
+        specsAfterRegister = dlg->m_Specs.GetItemCount();
+        EXPECT_EQ(dlg->m_Specs.GetItemText(0, 2), L"1C");
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    EXPECT_EQ(specsAfterRegister, 1);
+    CPinMasterList saved;
+    saved.Load();
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(static_cast<CPinMaster*>(saved.GetHead())->m_strSpec, L"MY4N");
+
+    CString caption;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        EXPECT_FALSE(d.IsVisible(CPinCoilSetDlg::IDC_EXECUTE));
+        EXPECT_FALSE(d.IsVisible(CPinCoilSetDlg::IDC_DELETE_PINS));
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_COIL_SPEC));
+    CScriptedUser::Pump();
+    CString expected;
+    expected.LoadString(24680);
+    EXPECT_EQ(caption, expected);
+}
+
+TEST_P(AppRoadPinAllocation, ExecuteWritesThePinsOfTheModelIntoTheDrawing)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = KvMakeWiredPinDrawing(dir);
+    TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+    {
+        // Two contacts, not changeover: 13-14 and 23-24; coil A1-A2.
+        CPinMasterList master;
+        auto* r = new CPinMaster;
+        r->m_strSpec = L"MY2";
+        r->m_strRating = L"DC24V";
+        r->m_SetCoil[0] = PinNo::FromText(L"A1");
+        r->m_SetCoil[1] = PinNo::FromText(L"A2");
+        r->m_nContacts = 2;
+        r->m_Pins[0][0] = PinNo::FromText(L"13");
+        r->m_Pins[0][1] = PinNo::FromText(L"14");
+        r->m_Pins[1][0] = PinNo::FromText(L"23");
+        r->m_Pins[1][1] = PinNo::FromText(L"24");
+        master.AddTail(r);
+        ASSERT_EQ(master.Save(), 1);
+    }
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    std::vector<CString> coils;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinCoilSetDlg*>(d.Dialog());
+        for (int row = 0; row < dlg->m_Coils.GetItemCount(); ++row) {
+            coils.push_back(dlg->m_Coils.GetItemText(row, 0));
+            if (coils.back() == L"K1") {
+                dlg->m_Coils.SetItemText(row, 1, L"MY2");
+                dlg->m_Coils.SetItemText(row, 2, L"DC24V");
+                dlg->m_Coils.SetItemText(row, 3, L"2");
+            }
+        }
+        user.QueueMessageBoxAnswer(IDYES);   // K2 has no model: go on
+        d.Click(CPinCoilSetDlg::IDC_EXECUTE);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    EXPECT_EQ(coils, (std::vector<CString>{L"K1", L"K2"}));
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    CString unregistered;
+    unregistered.LoadString(25103);
+    EXPECT_EQ(user.MessageBoxes().front().text, CString(unregistered).Left(unregistered.Find(L"%s")) +
+                                                        L"K2" + unregistered.Mid(unregistered.Find(L"%s") + 2));
+
+    // The lower rung's contact comes first and takes the first slot; the
+    // left end of each horizontal contact is COM (*JI); K2 has no
+    // model, so its coil pins are emptied.
+    // A written page keeps its original-drawing copy after its own entities.
+    EXPECT_EQ(KvPinTextsOfPage(path), (std::vector<std::wstring>{
+                                          L"*AS=K1 *JI=23 *JO=24",
+                                          L"*CS=K1 *JC=A1 *JC=A2",
+                                          L"*AS=K1 *JI=13 *JO=14",
+                                          L"*CS=K2 *JC= *JC=",
+                                          L"original last",
+                                      }));
+    CPinData saved;
+    saved.ReadCsr(path);
+    ASSERT_EQ(saved.m_Staging.GetCount(), 2);
+    EXPECT_EQ(static_cast<CCoilPin*>(saved.m_Staging.GetHead())->m_strSpec, L"MY2");
+
+    // Delete Pin empties every pin text of the drawing; the dialog stays.
+    bool openAfterDelete = false;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CPinCoilSetDlg::IDC_DELETE_PINS);
+        CScriptedUser::Pump();
+        openAfterDelete = ::IsWindow(d.Dialog()->GetSafeHwnd()) != FALSE;
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(openAfterDelete);
+    EXPECT_EQ(KvPinTextsOfPage(path), (std::vector<std::wstring>{
+                                          L"*AS=K1 *JI= *JO=",
+                                          L"*CS=K1 *JC= *JC=",
+                                          L"*AS=K1 *JI= *JO=",
+                                          L"*CS=K2 *JC= *JC=",
+                                          L"original last",
+                                      }));
+}

@@ -1,0 +1,116 @@
+// Edit > Create Table as the user meets it in the started program: the menu
+// item opens the Create Table dialog on the last table, Create hands the
+// table to the paste, and a click places its lines and texts on the page;
+// the table is in the profile for the next opening, also after Cancel.
+#include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Text.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "tools/TableDataSetDialog.h"
+#include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
+#include "view/ViewInputMessages.h"
+#include "view/ViewState.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class AppRoadTable : public KvRoadTest {};
+
+int PageTexts(CDataContainer* page, const CString& text)
+{
+    int n = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* t = dynamic_cast<CText*>(static_cast<CObject*>(page->m_pList->GetNext(pos)));
+        if (t != nullptr && CString(t->m_Text) == text)
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadTable);
+
+TEST_P(AppRoadTable, CreateTableFromTheEditMenuPlacesTheTableWhereTheUserClicks)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "table.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pPage, nullptr);
+    app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 1);
+    const HWND frame = app.m_pMainWnd->GetSafeHwnd();
+    // The program's clipboard outlives a run: start from an empty one.
+    KvEmptyViewClipboard();
+
+    {
+        // Cancel keeps what was typed for the next opening.
+        CScriptedUser user;
+        user.OnDialog(CTableDataSetDialog::IDD, [](CDialogDriver& d) {
+            auto* dlg = static_cast<CTableDataSetDialog*>(d.Dialog());
+            d.Check(CTableDataSetDialog::IDC_TITLE_ON, BST_UNCHECKED);
+            dlg->m_grid.SetItemText(3, 1, L"Relay");
+            d.Click(CTableDataSetDialog::IDC_COL_MINUS);
+            d.Click(IDCANCEL);
+        });
+        ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_VIEW_CREATE_TABLE));
+        CScriptedUser::Pump();
+        EXPECT_TRUE(TheViewClipboard().list.IsEmpty());
+        EXPECT_FALSE(TheViewState().createTableRunning);
+    }
+
+    CScriptedUser user;
+    bool shown = false;
+    user.OnDialog(CTableDataSetDialog::IDD, [&](CDialogDriver& d) {
+        shown = true;
+        auto* dlg = static_cast<CTableDataSetDialog*>(d.Dialog());
+        EXPECT_EQ(dlg->m_grid.GetItemText(3, 1), CString(L"Relay"));
+        EXPECT_EQ(dlg->m_grid.GetColumnCount(), 5);
+        // The last row is drawn like the others and is numbered like them.
+        const int last = dlg->m_grid.GetRowCount() - 1;
+        EXPECT_EQ(dlg->m_grid.GetItemText(last, 0), CString(std::to_wstring(last - 2).c_str()));
+        dlg->m_grid.SetItemText(4, 2, L"Coil");
+        if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+            KvScriptedWindowPicture(dlg->GetSafeHwnd(), (std::string(folder) + "/road-create-table-" +
+                                                         (GetParam() == 2 ? "en" : "ja") + ".png").c_str());
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_VIEW_CREATE_TABLE));
+    CScriptedUser::Pump();
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(TheViewClipboard().list.IsEmpty());
+    EXPECT_TRUE(TheViewState().createTableRunning);
+    EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+    EXPECT_EQ(PageTexts(view->m_pPage, L"Relay"), 0);
+
+    // The click places the table: its texts join the page as one step.
+    CScriptedMouse mouse(view);
+    mouse.Click(view->WorldToDevice(CDoublePoint(500, 2000)));
+    CScriptedUser::Pump();
+    EXPECT_EQ(PageTexts(view->m_pPage, L"Relay"), 1);
+    EXPECT_EQ(PageTexts(view->m_pPage, L"Coil"), 1);
+    EXPECT_TRUE(view->m_pPage->IsModified());
+    KvRoadScreenshot(view, GetParam() == 2 ? "road-table-placed-en.ppm" : "road-table-placed-ja.ppm");
+
+    CPDFuncManager::EndInterruptTool();
+    KvEmptyViewClipboard();
+    TheViewState().createTableRunning = FALSE;
+    app.CloseAllDocuments(TRUE);
+    if (app.m_pMainWnd != nullptr)
+        app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    app.ExitInstance();
+}

@@ -1,0 +1,6 @@
+#pragma once
+// KVPTR's view binds the drawing commands of its Commands menu to working
+// tools: the tool families are registered with the command manager and the
+// manager's command selection is turned on (the main program leaves it off).
+
+void KvInstallBatchDrawingCommands();

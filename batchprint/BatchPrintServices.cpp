@@ -1,0 +1,89 @@
+#include "batchprint/BatchPrintServices.h"
+
+#include "batchprint/BatchIniSettings.h"
+#include "outside/streamer/SymHeaderImage.h"
+#include "outside/streamer/ZbnHeaderED.h"
+
+KvPrintArea KvFitPrintArea(int width, int height, double paperWidth, double paperHeight)
+{
+    KvPrintArea area{width, height};
+    if (width <= 0 || height <= 0 || paperWidth <= 0.0 || paperHeight <= 0.0)
+        return area;
+    const double w = width, h = height;
+    if (paperWidth < paperHeight) {
+        const double r = paperWidth / paperHeight;
+        if (w / h > r)
+            area.width = static_cast<int>(h * r);
+        else if (w / h < r)
+            area.height = static_cast<int>(w / r);
+    } else {
+        const double r = paperHeight / paperWidth;
+        if (h / w > r)
+            area.height = static_cast<int>(w * r);
+        else if (h / w < r)
+            area.width = static_cast<int>(h / r);
+    }
+    return area;
+}
+
+KvPrintWorldRect KvPrintWorldRectAt(double paperWidth, double paperHeight, double scale)
+{
+    if (!(scale > 0.0))
+        scale = 1.0;
+    const double hw = paperWidth / 2.0, hh = paperHeight / 2.0;
+    return {hw - hw / scale, hh - hh / scale, hw + hw / scale, hh + hh / scale};
+}
+
+CBatchSymbolHooks::CBatchSymbolHooks(CBatchSymbolLoader& loader) : CSymbolCacheHooks(loader.Cache()), m_loader(loader)
+{
+}
+
+bool CBatchSymbolHooks::LoadSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry)
+{
+    return Fill(m_loader.LoadSymbol(libraryPath, number), entry);
+}
+
+CEntityList* CBatchSymbolHooks::FindSymbolDefinition(const CString& symbolFile, WORD number, CDoublePoint& origin)
+{
+    KvCacheEntry e = m_loader.FindCachedSymbol(symbolFile, number);
+    if (!e)
+        e = m_loader.LoadSymbol(symbolFile, number);
+    if (!e)
+        return nullptr;
+    origin = CDoublePoint(e->m_SymHeader.symbolValues[0], e->m_SymHeader.symbolValues[1]);
+    return e->m_pList;
+}
+
+BOOL CBatchTextSource::ExpandKeyword(const CString& text, CString& value)
+{
+    if (m_data.header == nullptr || m_data.page == nullptr)
+        return FALSE;
+    KvTitleKeywordSourceData data = m_data;
+    data.batch = &m_batch;
+    return KvExpandTitleKeyword(data, text, value);
+}
+
+CBatchRenderHooks::CBatchRenderHooks(CBatchSymbolLoader& loader) : m_symbols(loader), m_loader(loader)
+{
+    m_symbols.Install();
+    KvSetTextResolveSource(&m_text);
+    // Symbols the printed pages lack are kept for the log.
+    m_loader.m_bLogSwitch = TRUE;
+}
+
+CBatchRenderHooks::~CBatchRenderHooks()
+{
+    m_loader.m_bLogSwitch = FALSE;
+    if (&KvTextResolveSource() == &m_text)
+        KvSetTextResolveSource(nullptr);
+    m_symbols.Remove();
+}
+
+void KvApplyOldVersionSettings(ZbnHeaderED& header, const KvBatchIniSettings& ini)
+{
+    header.dateForm = static_cast<WORD>(ini.v40DateForm);
+    header.zeroSuppressTP = ini.zeroSuppressTp;
+    header.zeroSuppressZP = ini.zeroSuppressZp;
+    header.zeroSuppressOther = ini.zeroSuppressEtc;
+    header.englishFromTo = static_cast<BYTE>(ini.fromToEnglish);
+}

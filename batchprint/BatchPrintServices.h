@@ -1,0 +1,72 @@
+#pragma once
+// What a printed page of a batch run needs beyond the entity renderer: the
+// printable area fitted to the page's paper, the world rectangle at the
+// run's scale, the library symbols through the run's caches (their read
+// failures prompt and go to the log), and the title-block keywords with the
+// run's values.
+
+#include "batchprint/BatchSymbolLoader.h"
+#include "formats/TitleKeywords.h"
+#include "render/TextResolution.h"
+#include "symbols/SymbolCacheHooks.h"
+
+class CObList;
+class CPageInfo;
+struct KvBatchIniSettings;
+struct ZbnHeaderED;
+
+// The printable area (pixels) cut to the paper's proportions, anchored at
+// the top left; whole pixels.
+struct KvPrintArea {
+    int width = 0;
+    int height = 0;
+};
+KvPrintArea KvFitPrintArea(int width, int height, double paperWidth, double paperHeight);
+
+// The paper (0, 0, pw, ph) shrunk or grown about its centre by the scale:
+// 2.0 prints the middle half enlarged, 0.5 the paper at half size.
+struct KvPrintWorldRect {
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+};
+KvPrintWorldRect KvPrintWorldRectAt(double paperWidth, double paperHeight, double scale);
+
+// The run's [V40] settings in the header of an old-version drawing, so
+// that its title-block dates and numbers follow the run.
+void KvApplyOldVersionSettings(ZbnHeaderED& header, const KvBatchIniSettings& ini);
+
+// The run's symbol cache for the renderer: reads go through the loader, so
+// a failure asks Abort, Retry or Ignore and is logged.
+class CBatchSymbolHooks : public CSymbolCacheHooks {
+public:
+    explicit CBatchSymbolHooks(CBatchSymbolLoader& loader);
+    using CSymbolCacheHooks::LoadSymbol;
+    bool LoadSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;
+    CEntityList* FindSymbolDefinition(const CString& symbolFile, WORD number, CDoublePoint& origin) override;
+
+private:
+    CBatchSymbolLoader& m_loader;
+};
+
+// The keywords of the page being printed.
+class CBatchTextSource : public CTextResolveSource {
+public:
+    BOOL ExpandKeyword(const CString& text, CString& value) override;
+
+    KvTitleKeywordSourceData m_data;
+    KvBatchKeywordValues m_batch;
+};
+
+// Both installed for one print job, the defaults put back after it.
+class CBatchRenderHooks {
+public:
+    explicit CBatchRenderHooks(CBatchSymbolLoader& loader);
+    ~CBatchRenderHooks();
+    CBatchRenderHooks(const CBatchRenderHooks&) = delete;
+    CBatchRenderHooks& operator=(const CBatchRenderHooks&) = delete;
+
+    CBatchSymbolHooks m_symbols;
+    CBatchTextSource m_text;
+
+private:
+    CBatchSymbolLoader& m_loader;
+};

@@ -1,0 +1,169 @@
+#include "batchprint/BatchView.h"
+
+#include "batchprint/BatchMainFrame.h"
+#include "batchprint/BatchRun.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/ZbnHeaderED.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/WinApi.h"
+
+#include <algorithm>
+
+CBatchRun* CBatchDoc::s_pRun = nullptr;
+
+IMPLEMENT_DYNCREATE(CBatchDoc, CLentraxDoc)
+
+BOOL CBatchDoc::OnOpenDocument(LPCTSTR)
+{
+    if (s_pRun == nullptr || s_pRun->m_nFirstPage == 0)
+        return FALSE;
+    m_nDocKind = s_pRun->m_bFormatDocument ? 3 : 1;
+    m_nFirstPage = s_pRun->m_nFirstPage;
+    return ReadPageAfresh(m_nFirstPage);
+}
+
+void CBatchDoc::OnCloseDocument()
+{
+    // The copy is read, never written: no reference file or other side file
+    // is made beside it.
+    for (int page : m_loaded)
+        UnloadPage(page);
+    m_loaded.clear();
+    COleDocument::OnCloseDocument();
+}
+
+BOOL CBatchDoc::IsPageExist(int page)
+{
+    if (s_pRun == nullptr || page <= 0)
+        return FALSE;
+    if (s_pRun->m_bFormatDocument)
+        return page == 1 ? TRUE : FALSE;
+    CDLL_Rawfile raw;
+    return raw.IsPageExist(s_pRun->m_drawing, static_cast<short>(page)) ? TRUE : FALSE;
+}
+
+BOOL CBatchDoc::ReadPageAfresh(int page)
+{
+    if (s_pRun == nullptr || page <= 0)
+        return FALSE;
+    if (GetPageData(page) != nullptr)
+        UnloadPage(page);
+    auto* data = new CDataContainer;
+    data->m_nPageNo = page;
+    data->m_pList = new CEntityList(10);
+    if (s_pRun->m_bFormatDocument) {
+        if (page != 1 || !s_pRun->ReadFormatDocument(*data->m_pList, data->m_PageInfo, data->m_RefArea)) {
+            delete data;
+            return FALSE;
+        }
+    } else {
+        CDLL_Rawfile reader(data->m_pList);
+        ZbnHeaderED header;
+        UINT count = 0;
+        if (!reader.OpenedZbnDataRead(s_pRun->m_drawing, &header, static_cast<short>(page), count,
+                                      &data->m_PageInfo)) {
+            delete data;
+            return FALSE;
+        }
+        m_ZbnHeader = header;
+    }
+    data->SaveLayerSets();
+    AddLoadedPage(data);
+    if (std::find(m_loaded.begin(), m_loaded.end(), page) == m_loaded.end())
+        m_loaded.push_back(page);
+    return TRUE;
+}
+
+IMPLEMENT_DYNCREATE(CBatchView, CLentraxView)
+
+BEGIN_MESSAGE_MAP(CBatchView, CLentraxView)
+    ON_COMMAND(ID_BATCH_PRINT, OnBatchPrint)
+    // Bound and enabled, with no effect here.
+    ON_COMMAND(57856, OnInertCommand)
+    ON_COMMAND(32769, OnInertCommand)
+    ON_COMMAND(33051, OnInertCommand)
+    ON_COMMAND(33052, OnInertCommand)
+    ON_COMMAND(33053, OnInertCommand)
+    ON_COMMAND(33054, OnInertCommand)
+    ON_COMMAND(33144, OnInertCommand)
+    ON_COMMAND(33145, OnInertCommand)
+END_MESSAGE_MAP()
+
+void CBatchView::OnInitialUpdate()
+{
+    CLentraxView::OnInitialUpdate();
+    m_nFirstPage = m_nPage;
+    if (m_pPage == nullptr) {
+        // Nothing to print: the window goes (a hidden window gets no paint
+        // that could ask for it).
+        m_bCloseRequest = true;
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_CLOSE);
+        return;
+    }
+    if (CBatchDoc::s_pRun != nullptr)
+        CBatchDoc::s_pRun->m_pView = this;
+    PostMessage(WM_COMMAND, ID_BATCH_PRINT, 0);
+}
+
+BOOL CBatchView::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        SendMessage(WM_COMMAND, ID_BATCH_INTERRUPT_COMMAND, 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CBatchView::OnDraw(CDC* pDC)
+{
+    if (m_bCloseRequest) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, ID_BATCH_CLOSE_CHILD_FRAME, 0);
+        return;
+    }
+    CLentraxView::OnDraw(pDC);
+}
+
+BOOL CBatchView::GoToPage(int n)
+{
+    CBatchDoc* doc = GetBatchDocument();
+    if (doc == nullptr)
+        return FALSE;
+    if (n == m_nPage && m_pPage != nullptr)
+        return TRUE;
+    if (!doc->IsPageExist(n))
+        return FALSE;
+    // Always read from the file: a pass that comes back to a page prints it
+    // as the drawing holds it.
+    if (!doc->ReadPageAfresh(n))
+        return FALSE;
+    const int previous = m_nPage;
+    m_nPage = n;
+    if (!SwitchToCurrentPage()) {
+        m_nPage = previous;
+        return FALSE;
+    }
+    Invalidate(FALSE);
+    return TRUE;
+}
+
+void CBatchView::OnBatchPrint()
+{
+    CBatchRun* run = CBatchDoc::s_pRun;
+    CWnd* main = AfxGetMainWnd();
+    // No input reaches the program while it prints.
+    if (main != nullptr)
+        main->EnableWindow(FALSE);
+    if (run != nullptr)
+        run->PrintPages();
+    if (main != nullptr)
+        main->EnableWindow(TRUE);
+    if (run != nullptr) {
+        run->m_pView = nullptr;
+        if (!run->m_tokens.singlePage)
+            run->m_drawing.Abort();
+    }
+    if (main != nullptr)
+        main->PostMessage(WM_CLOSE);
+}

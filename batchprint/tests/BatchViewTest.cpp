@@ -1,0 +1,123 @@
+// The batch view in a run of its own: the page change the print loop uses,
+// and the print command its initial update posts, which prints the job and
+// closes the main window.
+#include "batchprint/BatchMainFrame.h"
+#include "batchprint/BatchRun.h"
+#include "batchprint/BatchView.h"
+#include "batchprint/tests/BatchTestSupport.h"
+
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/win/WinApi.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+struct BatchViewFixture : ::testing::Test {
+    KvScratchFolder home;
+    KvScratchFolder temp;
+    std::string oldHome;
+    CString drawing;
+    CWinApp app{L"KVPTR"};
+
+    void SetUp() override
+    {
+        KvSetApplicationModule(L"KVPTR");
+        if (const char* h = std::getenv("KORVANE_HOME"))
+            oldHome = h;
+        setenv("KORVANE_HOME", home.path.c_str(), 1);
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false, false, false});
+        batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), "[FILE]\r\nNAME=Viewed.pdn\r\n");
+    }
+    void TearDown() override
+    {
+        CBatchDoc::s_pRun = nullptr;
+        setenv("KORVANE_HOME", oldHome.c_str(), 1);
+        KvSetApplicationModule(nullptr);
+    }
+    // The view on the run's drawing, as the program opens it.
+    CBatchView* OpenView(CBatchRun& run)
+    {
+        CBatchDoc::s_pRun = &run;
+        auto* docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CBatchDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                           RUNTIME_CLASS(CBatchView));
+        app.AddDocTemplate(docs);
+        CDocument* doc = docs->OpenDocumentFile(drawing);
+        if (doc == nullptr)
+            return nullptr;
+        POSITION pos = doc->GetFirstViewPosition();
+        return pos != nullptr ? dynamic_cast<CBatchView*>(doc->GetNextView(pos)) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndNeverCreatesOne)
+{
+    CBatchRun run;
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"2-3\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
+    ASSERT_TRUE(run.Start(line));
+    CBatchView* view = OpenView(run);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    EXPECT_EQ(view->m_nFirstPage, 2);
+
+    // An edit of the in-memory page is gone when a pass comes back to it.
+    CDataContainer* page = view->GetRenderPage();
+    ASSERT_NE(page, nullptr);
+    const INT_PTR asRead = page->m_pList->GetCount();
+    page->m_pList->AddTail(new CMovePen(CDoublePoint(5, 5)));
+    EXPECT_TRUE(view->GoToPage(2));  // already shown: nothing read
+    EXPECT_EQ(view->GetRenderPage()->m_pList->GetCount(), asRead + 1);
+    EXPECT_TRUE(view->GoToPage(3));
+    EXPECT_EQ(view->GetViewPageNo(), 3);
+    EXPECT_TRUE(view->GoToPage(2));
+    EXPECT_EQ(view->GetRenderPage()->m_pList->GetCount(), asRead);
+
+    // A page the drawing lacks: refused, the view stays, nothing is made.
+    EXPECT_FALSE(view->GoToPage(9));
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+    CDLL_Rawfile raw;
+    EXPECT_FALSE(raw.IsPageExist(run.m_drawing, 9));
+
+    // The caption names the document and the page.
+    CString caption;
+    view->GetParentFrame()->GetWindowText(caption);
+    EXPECT_EQ(caption.Right(2), CString(L"-2")) << caption.GetString();
+
+    // Escape interrupts the running command; other keys are not translated.
+    MSG escape{view->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(view->PreTranslateMessage(&escape));
+    MSG alt{view->GetSafeHwnd(), WM_SYSKEYDOWN, VK_MENU, 0, 0, {}};
+    EXPECT_FALSE(view->PreTranslateMessage(&alt));
+}
+
+TEST_F(BatchViewFixture, TheInitialUpdatesPrintCommandPrintsTheJobAndClosesTheMainWindow)
+{
+    if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdfinfo to count the pages";
+    CBatchRun run;
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1-3\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
+    ASSERT_TRUE(run.Start(line));
+    CBatchView* view = OpenView(run);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(run.m_pView, view);
+    // The posted print command, then the posted close.
+    for (int i = 0; i < 20 && run.m_pMainFrame != nullptr; ++i)
+        KvPumpPendingMessages();
+    EXPECT_EQ(run.m_pMainFrame, nullptr);
+    const std::string pdf = home.Native("PDF/Viewed.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string info = temp.Native("info.txt");
+    ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+    EXPECT_NE(batch_test::ReadBytes(info).find("Pages:           3"), std::string::npos)
+        << batch_test::ReadBytes(info);
+    // Kept: the job did not ask for the copy to go.
+    EXPECT_TRUE(std::filesystem::exists(temp.Native("base-1.TMP")));
+}

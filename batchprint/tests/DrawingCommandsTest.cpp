@@ -1,0 +1,182 @@
+// The drawing commands of KVPTR's view: with the program's binding on, the
+// Commands menu selects a working tool, and what it draws is saved into the
+// drawing file.
+#include "batchprint/BatchDrawingCommands.h"
+#include "batchprint/tests/BatchTestSupport.h"
+
+#include "commands/PDFuncManager.h"
+#include "document/LentraxDoc.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/gdi/DC.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/CmdUI.h"
+#include "platform/win/Menu.h"
+
+#include <set>
+#include "platform/win/WinApi.h"
+#include "tools/PDLine2p.h"
+#include "view/LentraxView.h"
+
+namespace {
+
+struct DrawingCommandsFixture : ::testing::Test {
+    KvScratchFolder folder;
+    CWinApp app{L"KvBatchViewTest"};
+    CMDIFrameWnd* frame = nullptr;
+    CMultiDocTemplate* docs = nullptr;
+
+    void SetUp() override
+    {
+        KvSetApplicationModule(L"KVPTR");
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        docs = new CMultiDocTemplate(0, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                     RUNTIME_CLASS(CLentraxView));
+        app.AddDocTemplate(docs);
+        frame = new CMDIFrameWnd;
+        frame->Create(nullptr, L"KVPTR");
+        app.m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 1000, 800);
+        KvPumpPendingMessages();
+        KvInstallBatchDrawingCommands();
+    }
+    void TearDown() override
+    {
+        CPDFuncManager::Reset();
+        CPDFuncManager::SetCommandSelection(FALSE);
+        for (POSITION pos = docs->GetFirstDocPosition(); pos != nullptr;)
+            docs->GetNextDoc(pos)->SetModifiedFlag(FALSE);
+        app.CloseAllDocuments(TRUE);
+        if (::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        KvPumpPendingMessages();
+        KvSetApplicationModule(nullptr);
+    }
+    CLentraxView* Open(const CString& path)
+    {
+        CDocument* doc = docs->OpenDocumentFile(path);
+        KvPumpPendingMessages();
+        if (doc == nullptr)
+            return nullptr;
+        POSITION pos = doc->GetFirstViewPosition();
+        return pos != nullptr ? dynamic_cast<CLentraxView*>(doc->GetNextView(pos)) : nullptr;
+    }
+};
+
+// The lines of page 1 of the file, as (start, end) pairs.
+std::vector<std::pair<CDoublePoint, CDoublePoint>> LinesOnPage(const CString& path)
+{
+    std::vector<std::pair<CDoublePoint, CDoublePoint>> lines;
+    CFile file;
+    EXPECT_TRUE(file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &info), 1);
+    CDoublePoint last;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* e = static_cast<CEntity*>(list.GetNext(pos));
+        if (auto* pen = dynamic_cast<CMovePen*>(e))
+            last = pen->m_Point;
+        else if (auto* line = dynamic_cast<CLine*>(e)) {
+            lines.emplace_back(last, line->m_Point);
+            last = line->m_Point;
+        }
+    }
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return lines;
+}
+
+void CollectIds(HMENU menu, std::set<UINT>& ids)
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU sub = ::GetSubMenu(menu, i))
+            CollectIds(sub, ids);
+        else
+            ids.insert(::GetMenuItemID(menu, i));
+    }
+}
+
+int Checked(CView* view, UINT id)
+{
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(view, TRUE);
+    return ui.m_nChecked;
+}
+
+} // namespace
+
+TEST_F(DrawingCommandsFixture, AStraightLineDrawnInTheViewLandsInTheDrawingFile)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+
+    // Commands > Straight Line.
+    view->SendMessage(WM_COMMAND, 32822, 0);
+    EXPECT_EQ(CPDFuncManager::GetFuncType(), 1);
+    EXPECT_EQ(CPDFuncManager::GetFuncKind(), 0);
+    ASSERT_NE(dynamic_cast<CPDLine2p*>(CPDFuncManager::GetCurrentTool()), nullptr);
+
+    CClientDC dc(view);
+    CDoublePoint from(200, 300), to(1500, 300);
+    CPDFuncManager::OnPoint(&from, &dc, 0);
+    CPDFuncManager::OnPoint(&to, &dc, 0);
+    // File > Save writes the view's page into the drawing.
+    view->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    KvPumpPendingMessages();
+
+    const auto lines = LinesOnPage(path);
+    bool found = false;
+    for (const auto& [a, b] : lines)
+        found = found || (a == from && b == to);
+    EXPECT_TRUE(found) << lines.size() << " lines on the page";
+}
+
+TEST_F(DrawingCommandsFixture, ACommandOfTheSameTypeOnlyChangesTheKind)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    // Center Circle, then 3 Point Arc: type 3 both times.
+    view->SendMessage(WM_COMMAND, 32826, 0);
+    EXPECT_EQ(CPDFuncManager::GetFuncType(), 3);
+    EXPECT_EQ(CPDFuncManager::GetFuncKind(), 0);
+    view->SendMessage(WM_COMMAND, 32834, 0);
+    EXPECT_EQ(CPDFuncManager::GetFuncType(), 3);
+    EXPECT_EQ(CPDFuncManager::GetFuncKind(), 4);
+}
+
+// The drawing document's menu of KVPTR holds every drawing command in its
+// Commands menu; the chosen one is checked.
+TEST_F(DrawingCommandsFixture, TheCommandsMenuOffersEveryDrawingCommand)
+{
+    const HMENU menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(129));
+    ASSERT_NE(menu, nullptr);
+    std::set<UINT> ids;
+    CollectIds(menu, ids);
+    for (UINT id : {32812u, 32822u, 32823u, 32904u, 32824u, 32825u, 32832u, 32836u, 32880u, 32838u, 32841u, 32842u,
+                    32827u, 32828u, 32830u, 32826u, 32831u, 32888u, 32833u, 32834u, 32835u, 32839u, 32911u, 32912u,
+                    32913u, 33059u, 33060u, 33061u, 33063u, 32843u, 32846u, 32849u, 32879u, 32881u, 32897u, 32898u,
+                    32882u, 33080u, 33082u, 33083u, 33114u, 33116u, 33129u, 32883u, 33056u, 33057u, 33090u, 33091u,
+                    33066u, 33067u, 33068u, 33159u})
+        EXPECT_EQ(ids.count(id), 1u) << id;
+    ::DestroyMenu(menu);
+
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_COMMAND, 32828, 0);  // Center Box
+    EXPECT_EQ(Checked(view, 32828), 1);
+    EXPECT_EQ(Checked(view, 32827), 0);
+    EXPECT_EQ(Checked(view, 32822), 0);
+}

@@ -1,0 +1,199 @@
+// A whole job through the started program: copies, collation, the page-type
+// filter, cover sheets and the paper of each page, read back from the PDF
+// the pseudo-printer writes.
+#include "batchprint/tests/BatchTestSupport.h"
+
+#include "outside/entcore/Text.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+struct JobFixture : ::testing::Test {
+    KvScratchFolder home;
+    KvScratchFolder temp;
+    CString drawing;
+
+    // Pages "P1".."P3" named Alpha, Beta, Gamma; page 2 of class 1, page 3
+    // on landscape A4.
+    void SetUp() override
+    {
+        if (std::system("command -v pdftotext >/dev/null 2>&1 && command -v pdfinfo >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "no pdftotext or pdfinfo to read the job";
+        drawing = batch_test::MakeDrawing(temp, "base-1.TMP", {false, false, false});
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing.GetString(), CFile::modeReadWrite));
+        ZbnHeaderED header;
+        const wchar_t* names[] = {L"Alpha", L"Beta", L"Gamma"};
+        for (int page = 1; page <= 3; ++page) {
+            CObList list;
+            auto* t = new CText;
+            CString text;
+            text.Format(L"P%d", page);
+            t->SetText(text);
+            t->m_ptOrigin = CDoublePoint(500, 1000);
+            t->m_dHeight = 150;
+            list.AddTail(t);
+            CPageInfo info;
+            info.paperKind = page == 3 ? 1 : 0;
+            info.m_nPageClass = page == 2 ? 1 : 0;
+            info.m_strPageName = names[page - 1];
+            CObList none;
+            CDLL_Rawfile reader(&none);
+            UINT count = 0;
+            ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 0, count, nullptr), 1);
+            CDLL_Rawfile writer(&list);
+            ASSERT_EQ(writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info, 0), 1);
+            while (!list.IsEmpty())
+                delete static_cast<CObject*>(list.RemoveHead());
+        }
+        // A cover format of two index rows (page names).
+        CObList format;
+        for (double y : {2500.0, 2300.0}) {
+            auto* t = new CText;
+            t->SetText(L"*IXN");
+            t->m_ptOrigin = CDoublePoint(300, y);
+            t->m_dHeight = 100;
+            format.AddTail(t);
+        }
+        CDLL_Rawfile writer(&format);
+        SymHeader fh{};
+        fh.formatByte = 3;
+        ASSERT_TRUE(writer.FmtDataWrite(temp.File("CVR.FMW"), &fh, nullptr, nullptr, 7));
+        while (!format.IsEmpty())
+            delete static_cast<CObject*>(format.RemoveHead());
+    }
+
+    // Runs the job; tokens 17 (page-type mask) and 18 (cover sheets).
+    int Run(const std::string& ini, const std::string& mask, const std::string& covers) const
+    {
+        batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"), ini);
+        const std::vector<std::string> args = {temp.path, temp.path, temp.Native("base-1.TMP"), "1-3", "1.0", "0",
+                                               "0", "0", "0", "1", "0", "0", "0", "0.0", "0.0", "0", "0", mask,
+                                               covers};
+        return RunTokens(args);
+    }
+
+    // KVPTR started with these tokens; its exit code.
+    int RunTokens(const std::vector<std::string>& args) const
+    {
+        std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
+        for (const std::string& a : args)
+            command += " '" + a + "'";
+        command += " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Each PDF page's words without blanks, in page order.
+    std::vector<std::string> Pages(const std::string& pdf) const
+    {
+        const std::string text = temp.Native("job.txt");
+        EXPECT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
+        std::vector<std::string> pages(1);
+        for (char ch : batch_test::ReadBytes(text)) {
+            if (ch == '\f')
+                pages.emplace_back();
+            else if (!std::isspace(static_cast<unsigned char>(ch)))
+                pages.back() += ch;
+        }
+        if (pages.back().empty())
+            pages.pop_back();
+        return pages;
+    }
+
+    // Whether PDF page n (from 1) is wider than high.
+    bool Landscape(const std::string& pdf, int n) const
+    {
+        const std::string info = temp.Native("info.txt");
+        const std::string nStr = std::to_string(n);
+        EXPECT_EQ(std::system(("pdfinfo -f " + nStr + " -l " + nStr + " '" + pdf + "' > '" + info + "'").c_str()),
+                  0);
+        std::istringstream in(batch_test::ReadBytes(info));
+        for (std::string line; std::getline(in, line);) {
+            double w = 0, h = 0;
+            const auto at = line.find("size:");
+            if (line.rfind("Page", 0) == 0 && at != std::string::npos &&
+                std::sscanf(line.c_str() + at + 5, "%lf x %lf", &w, &h) == 2)
+                return w > h;
+        }
+        ADD_FAILURE() << "no size of page " << n;
+        return false;
+    }
+};
+
+std::string Joined(const std::vector<std::string>& pages)
+{
+    std::string all;
+    for (const std::string& p : pages)
+        all += (all.empty() ? "" : " | ") + p;
+    return all;
+}
+
+} // namespace
+
+TEST_F(JobFixture, CollatedCopiesRepeatTheCoverSheetsAndThePagesInOrder)
+{
+    ASSERT_EQ(Run("[FILE]\r\nNAME=Collated.pdn\r\n[DEVMODE]\r\nCOPIES=2\r\nCOLLATE=1\r\n[COVER]\r\nFORMAT=CVR\r\n", "-1",
+                  "1"),
+              0);
+    const std::string pdf = home.Native("PDF/Collated.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // Three page names on two-row covers make two cover sheets per pass.
+    EXPECT_EQ(Joined(Pages(pdf)), "AlphaBeta | Gamma | P1 | P2 | P3 | AlphaBeta | Gamma | P1 | P2 | P3");
+    EXPECT_FALSE(Landscape(pdf, 3));
+    EXPECT_TRUE(Landscape(pdf, 5));
+}
+
+TEST_F(JobFixture, UncollatedCopiesPrintEachPageInARowAndTheMaskSkipsItsClasses)
+{
+    // Mask 1: only pages of class 0; page 2 is of class 1.
+    ASSERT_EQ(Run("[FILE]\r\nNAME=Filtered.pdn\r\n[DEVMODE]\r\nCOPIES=2\r\nCOLLATE=0\r\n[COVER]\r\nFORMAT=CVR\r\n", "1",
+                  "0"),
+              0);
+    const std::string pdf = home.Native("PDF/Filtered.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(Joined(Pages(pdf)), "P1 | P1 | P3 | P3");
+    EXPECT_TRUE(Landscape(pdf, 4));
+}
+
+TEST_F(JobFixture, AMissingCoverFormatPrintsThePagesAsUsual)
+{
+    ASSERT_EQ(Run("[FILE]\r\nNAME=NoCover.pdn\r\n[COVER]\r\nFORMAT=NONE\r\n", "-1", "1"), 0);
+    const std::string pdf = home.Native("PDF/NoCover.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(Joined(Pages(pdf)), "P1 | P2 | P3");
+}
+
+// The main program's format print sends a format file with 16 tokens in
+// single-page mode: the format is its own one page, on its own paper.
+TEST_F(JobFixture, AFormatFilePrintsItsOnePageOnItsPaper)
+{
+    CObList format;
+    auto* t = new CText;
+    t->SetText(L"TitleOnly");
+    t->m_ptOrigin = CDoublePoint(400, 1500);
+    t->m_dHeight = 150;
+    format.AddTail(t);
+    CDLL_Rawfile writer(&format);
+    SymHeader fh{};
+    fh.formatByte = 3;
+    ASSERT_TRUE(writer.FmtDataWrite(temp.File("TTL.FMW"), &fh, nullptr, nullptr, 7));
+    while (!format.IsEmpty())
+        delete static_cast<CObject*>(format.RemoveHead());
+    batch_test::WriteBytes(temp.Native("TTL.FMW.KVPTR.INI"), "[FILE]\r\nNAME=Fmt.pdn\r\n");
+    ASSERT_EQ(RunTokens({temp.path, temp.path, temp.Native("TTL.FMW"), "1", "1.0", "0", "0", "0", "0", "1", "0", "1",
+                         "0", "0.0", "0.0", "0"}),
+              0);
+    const std::string pdf = home.Native("PDF/Fmt.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::vector<std::string> pages = Pages(pdf);
+    ASSERT_EQ(pages.size(), 1u) << Joined(pages);
+    EXPECT_NE(pages[0].find("TitleOnly"), std::string::npos) << Joined(pages);
+    // Paper code 3: A3 landscape.
+    EXPECT_TRUE(Landscape(pdf, 1));
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Writing generated list pages (function-block, register and design-change
+// lists) into the open drawing of a document: an empty page is inserted
+// before any page beyond the first, the page's format travels with it in
+// drawings whose pages carry their formats, every write is checked, and the
+// views of the start page take it again at the end. A refused insert or a
+// failed write stops the run: nothing goes over a page that was there.
+
+#include "outside/flatten/PageInfo.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CLentraxDoc;
+class CObList;
+
+// Where the list pages go: 0 over the start page and inserted after it,
+// 1 all inserted after the start page, 2 all after the last page.
+int KvFirstListPage(int mode, int startPage, int pageCount);
+
+// The row number of a point on a circuit page: the paper height less y and
+// the grid origin, over the row pitch, plus the first row number.
+int KvListRowOfPoint(const CPageInfo& page, double y);
+
+class CListPageWriter {
+public:
+    // The record is copied; every page is written with it.
+    CListPageWriter(CLentraxDoc& doc, int startPage, const CPageInfo& record);
+    CListPageWriter(const CListPageWriter&) = delete;
+    CListPageWriter& operator=(const CListPageWriter&) = delete;
+
+    // Writes the entities as page n (the list is emptied in any case). A page
+    // above the start page is inserted empty first. FALSE, with the user
+    // told, when the insert was refused or the write failed; the writer then
+    // refuses every further page.
+    BOOL WritePage(CObList& entities, int page);
+    BOOL Failed() const { return m_failed; }
+    int LastWritten() const { return m_last; }
+    int Written() const { return m_written; }
+    CPageInfo& Record() { return m_record; }
+
+    // Reads each written page again, hands its entities to the change and
+    // writes it back when the change answered TRUE (pages of kind 7 only).
+    void RewritePages(int first, int last, const std::function<BOOL(CObList&)>& change);
+    // The start page's views take it again, the references, the page combo
+    // and the views follow the file.
+    void Finish();
+
+private:
+    BOOL WriteEntities(CObList& entities, int page, CPageInfo& record);
+
+    CLentraxDoc& m_doc;
+    CString m_path;
+    int m_start;
+    CPageInfo m_record;
+    BOOL m_failed = FALSE;
+    int m_last = 0;
+    int m_written = 0;
+};
+
+// Frees every entity of a list.
+void KvFreeListEntities(CObList& list);
+
+// The format chooser of the list dialogs (paper kind in, file name out);
+// the program installs the format selection dialog. FALSE on Cancel or
+// when none is installed.
+using KvListFormatChooser = std::function<BOOL(int paperKind, CString& fileName)>;
+void KvSetListFormatChooser(KvListFormatChooser chooser);
+BOOL KvChooseListFormat(int paperKind, CString& fileName);
+// The formats of a paper kind (file name, title) in the program's order;
+// none when no source is installed or the list is taken.
+using KvListFormatRowsSource = std::function<std::vector<std::pair<CString, CString>>(int paperKind)>;
+void KvSetListFormatRows(KvListFormatRowsSource source);
+std::vector<std::pair<CString, CString>> KvListFormatRows(int paperKind);
+
+class CWnd;
+// The three placements (overwrite and insert, insert after, append) into
+// a drop list of a dialog.
+void KvFillListPlacementCombo(CWnd& dialog, int id);
