@@ -15,6 +15,7 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/WinApi.h"
 #include "render/EntitySearch.h"
+#include "tools/ArcToolSupport.h"
 #include "tools/ToolSupport.h"
 
 using namespace kvtools;
@@ -28,7 +29,6 @@ constexpr UINT IDS_ABSSYM_PICK = 24499;
 constexpr UINT IDS_ABSSYM_PLACE = 24027;
 constexpr unsigned kAbsSymSymbolMask = 0x40000000u;
 constexpr int kAbsSymDefaultLayer = 6;
-constexpr UINT kAbsSymBeep = 0x40;  // the information beep
 constexpr double kAbsSymDegree = 0.017453292;
 constexpr double kAbsSymAngleLimit = 359.99;
 const wchar_t* const kAbsSymSection = L"ABSSYMLAYER";
@@ -142,7 +142,7 @@ void CPDAbsSymLayer::ApplyTypedInput()
             value.Format(L"%d", ExtractionLayer());
             host.SetFieldText(bar, 0, value);
             host.LayoutFields(bar);
-            host.Beep(kAbsSymBeep);
+            ToolBeep();
             return;
         }
         KvAppShell().GetProfile().WriteProfileInt(kAbsSymSection, kAbsSymKey, layer);
@@ -151,7 +151,7 @@ void CPDAbsSymLayer::ApplyTypedInput()
     switch (m_inputMode) {
     case 1:
         if (a <= 0.0) {
-            host.Beep(kAbsSymBeep);
+            ToolBeep();
             return;
         }
         SendToToolView(*this, VM_BAND_ERASE, 0, 0);
@@ -162,7 +162,7 @@ void CPDAbsSymLayer::ApplyTypedInput()
         return;
     case 2:
         if (a < -kAbsSymAngleLimit || a > kAbsSymAngleLimit) {
-            host.Beep(kAbsSymBeep);
+            ToolBeep();
             return;
         }
         SendToToolView(*this, VM_BAND_ERASE, 0, 0);
