@@ -58,6 +58,10 @@ void CPatternSave2Dialog::OnRowClicked(int row)
     m_strFileName = m_List.GetItemText(row, 0);
     m_strDescription = m_List.GetItemText(row, 1);
     m_strDrafter = m_List.GetItemText(row, m_bExpanded ? 2 : 3);
+    // Offered in the list, so that the exchange selects it rather than
+    // typing it into the completing combo box.
+    if (!m_strDrafter.IsEmpty() && m_Drafter.FindStringExact(-1, m_strDrafter) == CB_ERR)
+        m_Drafter.AddString(m_strDrafter);
     UpdateData(FALSE);
     if (CWnd* name = GetDlgItem(IDC_PATTERN_FILE_NAME))
         name->SetFocus();

@@ -44,7 +44,11 @@ struct KvClipRoadRun {
     CLentraxView* view = nullptr;
     CDataContainer* page = nullptr;
 
-    ~KvClipRoadRun() { CPDFuncManager::Reset(); }
+    ~KvClipRoadRun()
+    {
+        CPDFuncManager::SetCommandSelection(FALSE);
+        CPDFuncManager::Reset();
+    }
 
     bool Start(const CString& path)
     {
@@ -54,6 +58,8 @@ struct KvClipRoadRun {
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
+        // The drawing commands run where command selection is on.
+        CPDFuncManager::SetCommandSelection(TRUE);
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         return frame != nullptr && view != nullptr && page != nullptr;
     }
@@ -143,8 +149,8 @@ TEST_P(AppRoadClipPattern, ClippingFromTheCommandsMenuCutsThePageLine)
     const auto pieces = run.LinesAt(300);
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_NEAR(pieces[0].first, 300, 1e-6);
-    EXPECT_NEAR(pieces[0].second, 500, 30.0);
-    EXPECT_NEAR(pieces[1].first, 700, 30.0);
+    EXPECT_NEAR(pieces[0].second, 500, 60.0);  // the clicks snap to the grid
+    EXPECT_NEAR(pieces[1].first, 700, 60.0);
     EXPECT_NEAR(pieces[1].second, 900, 1e-6);
 
     // Copy and paste at once: the cut part follows the mouse and lands
@@ -178,6 +184,8 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
     link.reallyOpen = true;
     KvClipRoadRun run;
     ASSERT_TRUE(run.Start(path));
+    // The select command picks the line, as without command selection.
+    CPDFuncManager::SetCommandSelection(FALSE);
     const CString savedFolder = TheAppSettingValues().pathPattern;
     const CString folder(dir.path.c_str());
     TheAppSettingValues().pathPattern = folder;
@@ -195,8 +203,9 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
         d.SetText(CPatternSave2Dialog::IDC_PATTERN_DRAFTER, L"Abe");
         d.Click(IDOK);
     });
+    // The selection's menu opens on a grip of the line: its end.
     user.QueuePopupMenuChoice(33343);
-    mouse.Click(run.Client(CDoublePoint(600, 300)), MK_RBUTTON);
+    mouse.Click(run.Client(CDoublePoint(900, 300)), MK_RBUTTON);
     run.Pause();
     ASSERT_EQ(user.DialogsRun(), std::vector<UINT>{CPatternSave2Dialog::IDD});
     const std::string written = dir.Native("marker.PFW");
@@ -271,8 +280,9 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
         d.Click(IDOK);
     });
     user.ClearMessageBoxes();
+    // The selection's menu opens on a grip of the line: its end.
     user.QueuePopupMenuChoice(33343);
-    mouse.Click(run.Client(CDoublePoint(600, 300)), MK_RBUTTON);
+    mouse.Click(run.Client(CDoublePoint(900, 300)), MK_RBUTTON);
     run.Pause();
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_NE(user.LastMessageBoxText().Find(L"lost.PFW"), -1);

@@ -2,6 +2,7 @@
 // have, which kind a document takes, the preview's square, the folder
 // handed to the desktop, and the two dialogs' checks.
 
+#include "commands/tests/CommandTestKit.h"
 #include "tools/PatternFiles.h"
 #include "tools/PatternLoadDialog.h"
 #include "tools/PatternSave2Dialog.h"
@@ -194,6 +195,7 @@ protected:
         return false;
     }
 
+    CommandResourceScope resources;
     KvPatternTestApp app;
     KvScratchFolder dir;
     CLentraxDoc doc;
@@ -213,9 +215,10 @@ TEST_F(PatternDialogs, ASymbolPatternIsRefusedOutsideADrawing)
             ASSERT_NE(dialog.Preview(), nullptr);
             EXPECT_TRUE(dialog.Preview()->HasSymbols());
             d.Click(IDOK);
-            stayed = d.IsOpen();
-            if (stayed)
+            if (notDrawing) {
+                stayed = d.IsOpen();
                 d.Click(IDCANCEL);
+            }
         });
         CPatternLoadDialog dialog;
         dialog.SetViewObjects(&doc, &page);
@@ -227,7 +230,7 @@ TEST_F(PatternDialogs, ASymbolPatternIsRefusedOutsideADrawing)
             EXPECT_EQ(result, IDCANCEL);
             EXPECT_NE(user.LastMessageBoxText().Find(L"symbol"), -1);
         } else {
-            EXPECT_FALSE(stayed);
+            EXPECT_TRUE(user.MessageBoxes().empty());
             EXPECT_EQ(result, IDOK);
             EXPECT_EQ(dialog.m_strFileName, L"relay");
             EXPECT_EQ(dialog.m_strPath, CString(dir.path.c_str()) + L"\\relay.PFW");

@@ -70,8 +70,9 @@ TEST_F(SymbolLayer, TheLayerNumberIsCheckedBeforeThePick)
         Type(c.typed);
         EXPECT_EQ(kvtools::ToolBeepCount() - beeps, c.beeps ? 1 : 0) << c.typed;
         EXPECT_EQ(CPDAbsSymLayer::ExtractionLayer(), c.stored) << c.typed;
-        if (c.beeps)
+        if (c.beeps) {
             EXPECT_EQ(bar.m_fields[0].text, std::to_wstring(c.stored)) << "the stored number goes back into the field";
+        }
         KvAppShell().GetProfile().WriteProfileInt(L"ABSSYMLAYER", L"NB", 6);
     }
 }
