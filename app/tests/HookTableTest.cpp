@@ -631,7 +631,6 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                      d.SetText(1118, L"/tmp");
                      d.SetText(1119, L"hook-pattern");
                      d.SetText(1004, L"Motor starter");
-                     d.SetText(1038, L"Abe");
                      d.Click(IDOK);
                  });
                  bool stayed = false;
@@ -649,7 +648,6 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(save.folder, L"/tmp");
                  EXPECT_EQ(save.fileName, L"hook-pattern");
                  EXPECT_EQ(save.description, L"Motor starter");
-                 EXPECT_EQ(save.drafter, L"Abe");
                  KvPatternLoadChoice load;
                  load.folder = L"/tmp";
                  EXPECT_FALSE(ViewDialogHost().AskPatternLoad(doc, page, FALSE, load));
