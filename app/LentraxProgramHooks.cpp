@@ -2,6 +2,7 @@
 #include "app/LentraxProgramHooks.h"
 
 #include "app/AppFrameLink.h"
+#include "app/CutoffPasteHook.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceSetV50Dialog.h"
@@ -9,6 +10,7 @@
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/PatternDialogHook.h"
 #include "app/StyleBar.h"
 #include "app/UserToolBar.h"
 #include "commands/PDFuncManager.h"
@@ -210,6 +212,15 @@ class CLentraxViewDialogHost : public CViewDialogHost {
 public:
     // Create Meta File: formats/'s dialog (template 378).
     BOOL AskMetafile(BOOL selected, KvMetafileChoice& choice) override { return KvAskMetafile(selected, choice); }
+    // The pattern dialogs of tools/ (templates 643 and 415).
+    BOOL AskPatternSave(CLentraxDoc& doc, CDataContainer& page, BOOL notDrawing, KvPatternSaveChoice& choice) override
+    {
+        return KvAskPatternSave(doc, page, notDrawing, choice);
+    }
+    BOOL AskPatternLoad(CLentraxDoc& doc, CDataContainer& page, BOOL notDrawing, KvPatternLoadChoice& choice) override
+    {
+        return KvAskPatternLoad(doc, page, notDrawing, choice);
+    }
     CString GetTemplateFolder() override { return TheAppSettingValues().pathTemplate; }
     CString GetPatternFolder() override { return TheAppSettingValues().pathPattern; }
     void SetPatternFolder(const CString& folder) override { TheAppSettingValues().pathPattern = folder; }
@@ -277,11 +288,13 @@ void KvInstallLentraxProgramHooks()
     KvSetFrameBarLink(hooks.barLink.get());
     SetToolHoldsRedrawQuery(&KvLentraxToolHoldsRedraw);
     CToolBarControls::SetCommandQuery(&KvLentraxRunningCommand);
+    KvInstallCutoffPasteStarter();
 }
 
 void KvRemoveLentraxProgramHooks()
 {
     InstalledProgramHooks& hooks = TheInstalledProgramHooks();
+    KvRemoveCutoffPasteStarter();
     CToolBarControls::SetCommandQuery(nullptr);
     SetToolHoldsRedrawQuery(nullptr);
     KvSetFrameBarLink(nullptr);

@@ -1,7 +1,10 @@
 #include "tools/AnnotationTools.h"
 
 #include "commands/PDFuncManager.h"
+#include "tools/PDAbsSymLayer.h"
+#include "tools/PDCutoff.h"
 #include "tools/PDHatch.h"
+#include "tools/PDRangePick.h"
 #include "tools/PDExpansion.h"
 #include "tools/PDPipeCut.h"
 #include "tools/PDRemarks.h"
@@ -35,6 +38,16 @@ CPDFunc* CreateAnnotationTool(int type, int kind)
         return new CPDPipeCut;
     if (type == 11 && kind == 3)
         return new CPDExpansion;
+    if (type == 11 && kind == 0)
+        return new CPDAbsSymLayer;
+    if (type == 11 && kind == 1)
+        return new CPDCutoff;
+    if (type == 11 && kind == 4)
+        return new CPDPartsLayout;
+    if (type == 11 && kind == 5)
+        return new CPDBackWire;
+    if (type == 11 && kind == 6)
+        return new CPDDeviceChange;
     return nullptr;
 }
 

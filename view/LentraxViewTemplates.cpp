@@ -21,7 +21,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
-#include "view/PatternHead.h"
+#include "common/PatternHead.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewDialogHost.h"
 #include "view/ViewMessages.h"

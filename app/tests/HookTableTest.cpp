@@ -106,6 +106,7 @@
 #include "view/ViewClipboard.h"
 #include "view/ViewCommandHost.h"
 #include "view/ViewDialogHost.h"
+#include "tools/PDCutoff.h"
 #include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
 #include "view/ViewScreenCommands.h"
@@ -621,6 +622,53 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_TRUE(ViewDialogHost().EditReferenceTable(block));
                  EXPECT_EQ(block.I16(reference::kStairs), 7);
              }
+             {
+                 // The pattern dialogs of tools/: registration (643) hands
+                 // back the folder, name and texts; the paste dialog (415)
+                 // without a row chosen stays open until cancelled.
+                 CScriptedUser user;
+                 user.OnDialog(643, [](CDialogDriver& d) {
+                     d.SetText(1118, L"/tmp");
+                     d.SetText(1119, L"hook-pattern");
+                     d.SetText(1004, L"Motor starter");
+                     d.Click(IDOK);
+                 });
+                 bool stayed = false;
+                 user.OnDialog(415, [&](CDialogDriver& d) {
+                     d.Click(IDOK);
+                     stayed = d.IsOpen();
+                     d.Click(IDCANCEL);
+                 });
+                 CLentraxDoc doc;
+                 doc.m_bAutoDelete = FALSE;
+                 doc.m_nDocKind = 1;
+                 CDataContainer page;
+                 KvPatternSaveChoice save;
+                 ASSERT_TRUE(ViewDialogHost().AskPatternSave(doc, page, FALSE, save));
+                 EXPECT_EQ(save.folder, L"/tmp");
+                 EXPECT_EQ(save.fileName, L"hook-pattern");
+                 EXPECT_EQ(save.description, L"Motor starter");
+                 KvPatternLoadChoice load;
+                 load.folder = L"/tmp";
+                 EXPECT_FALSE(ViewDialogHost().AskPatternLoad(doc, page, FALSE, load));
+                 EXPECT_TRUE(stayed);
+             }
+         }},
+        {"KvSetCutoffPasteStarter",
+         [&] {
+             // Clipping's paste buffer gets its source and base point from
+             // the drawing view, and the paste starts when asked.
+             EXPECT_FALSE(KvCutoffPasteStarterInForce()(nullptr, L"a.PDW", 2, CDoublePoint(1, 2), FALSE));
+             TheViewClipboard().list.AddTail(new CMovePen(CDoublePoint(0, 0)));
+             ASSERT_TRUE(KvCutoffPasteStarterInForce()(view, L"C:\\d\\a.PDW", 2, CDoublePoint(30, 40), FALSE));
+             EXPECT_EQ(TheViewClipboard().sourcePath, L"C:\\d\\a.PDW");
+             EXPECT_EQ(TheViewClipboard().sourcePage, 2);
+             EXPECT_EQ(TheViewClipboard().basePoint, CDoublePoint(30, 40));
+             EXPECT_NE(CPDFuncManager::GetInterruptType(), 5);
+             ASSERT_TRUE(KvCutoffPasteStarterInForce()(view, L"C:\\d\\a.PDW", 2, CDoublePoint(30, 40), TRUE));
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+             CPDFuncManager::EndInterruptTool();
+             KvEmptyViewClipboard();
          }},
         {"KvSetTitleKeywordSource",
          [&] {

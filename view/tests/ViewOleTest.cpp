@@ -21,7 +21,7 @@
 #include "platform/win/OleDropTarget.h"
 #include "settings/ProgramSettings.h"
 #include "view/OleItemGeometry.h"
-#include "view/PatternHead.h"
+#include "common/PatternHead.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewDialogHost.h"
 #include "view/ViewSettingsCommands.h"

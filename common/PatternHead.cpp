@@ -1,4 +1,4 @@
-#include "view/PatternHead.h"
+#include "common/PatternHead.h"
 
 #include "platform/core/CodePage.h"
 

@@ -1,0 +1,113 @@
+// The range pick commands: a click toggles the nearest element, a range
+// toggles every element in it, the Decision bar follows the selection, and
+// the device change keeps only symbols with an external device name.
+
+#include "tools/tests/ToolTestKit.h"
+
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Symbol.h"
+#include "tools/AnnotationTools.h"
+#include "tools/DimensionToolSupport.h"
+#include "tools/PDRangePick.h"
+
+namespace {
+
+class RangePick : public ToolFixture {
+protected:
+    void SetUp() override
+    {
+        ToolFixture::SetUp();
+        RegisterAnnotationTools();
+    }
+    CSymbol* AddSymbol(CDoublePoint at, const wchar_t* code)
+    {
+        auto* symbol = new CSymbol;
+        symbol->m_ptOrigin = at;
+        symbol->m_bOwn = 1;
+        symbol->m_ptOwnBase = CDoublePoint(0, 0);
+        symbol->m_pOwnList = new CEntityList(10);
+        auto* c = new CCircle;
+        c->m_dRadius = 5;
+        symbol->m_pOwnList->AddTail(c);
+        if (code != nullptr) {
+            auto* att = new CSymAttText;
+            att->m_Code = code;
+            att->m_Value = L"X1";
+            symbol->m_AttList.AddTail(att);
+        }
+        return AddPageEntity(symbol);
+    }
+    CObList* Selection() const { return CPDFuncManager::GetActiveTool()->GetSelectionList(); }
+    WPARAM LastBar() const
+    {
+        const KvSentMessage* m = frame.Last(FM_DECISION_BAR);
+        return m != nullptr ? m->wParam : 99;
+    }
+};
+
+TEST_F(RangePick, TheDeviceChangeTakesOnlySymbolsWithAnExternalDeviceName)
+{
+    CSymbol* kp = AddSymbol(CDoublePoint(100, 100), L"*KP");
+    CSymbol* kn = AddSymbol(CDoublePoint(150, 100), L"*KN");
+    CSymbol* plain = AddSymbol(CDoublePoint(200, 100), L"*DN");
+    Begin(11, 6);
+    // A click on the plain symbol starts a range instead.
+    Click(200, 100);
+    EXPECT_EQ(PointCount(), 1);
+    Click(260, 160);
+    EXPECT_EQ(PointCount(), 0);
+    EXPECT_EQ(Warnings(24970), 1);
+    EXPECT_EQ(plain->m_nSelect, 0);
+    EXPECT_EQ(LastBar(), 0u);
+
+    // A range over all three selects the two with *KP and *KN.
+    Click(60, 60);
+    Click(240, 140);
+    ASSERT_NE(Selection(), nullptr);
+    EXPECT_EQ(Selection()->GetCount(), 2);
+    EXPECT_EQ(kp->m_nSelect, 1);
+    EXPECT_EQ(kn->m_nSelect, 1);
+    EXPECT_EQ(plain->m_nSelect, 0);
+    EXPECT_EQ(LastBar(), 1u);
+
+    // Clicks toggle one at a time; the last one off hides the bar.
+    Click(100, 100);
+    EXPECT_EQ(kp->m_nSelect, 0);
+    EXPECT_EQ(Selection()->GetCount(), 1);
+    Click(150, 100);
+    EXPECT_EQ(kn->m_nSelect, 0);
+    EXPECT_EQ(Selection(), nullptr);
+    EXPECT_EQ(LastBar(), 0u);
+
+    // A range over a selected and an unselected symbol turns both over.
+    Click(100, 100);
+    Click(60, 60);
+    Click(180, 140);
+    EXPECT_EQ(kp->m_nSelect, 0);
+    EXPECT_EQ(kn->m_nSelect, 1);
+
+    // Deciding hands the selection to the view's batch alteration.
+    CDoublePoint none;
+    CPDFuncManager::OnPoint(&none, nullptr, 1);
+    EXPECT_EQ(view.Count(WM_COMMAND, 33617), 1);
+    EXPECT_EQ(LastBar(), 0u);
+}
+
+TEST_F(RangePick, BackDropsTheCornerThenTheSelection)
+{
+    AddSymbol(CDoublePoint(100, 100), L"*KP");
+    Begin(11, 6);
+    Click(100, 100);
+    Click(20, 250);
+    EXPECT_EQ(PointCount(), 1);
+    EXPECT_EQ(BackStep(), 1);
+    EXPECT_EQ(PointCount(), 0);
+    ASSERT_NE(Selection(), nullptr);
+    EXPECT_EQ(BackStep(), 1);
+    EXPECT_EQ(Selection(), nullptr);
+    EXPECT_EQ(LastBar(), 0u);
+    EXPECT_EQ(BackStep(), 0);
+}
+
+} // namespace
