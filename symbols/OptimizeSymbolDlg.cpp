@@ -135,8 +135,10 @@ bool CopyLibrarySymbols(CFile& source, CFile& target, CWnd* owner)
     bool ok = true;
     int copied = 0;
     for (int number = 1; number <= 9999; ++number) {
-        if (shown) {
-            progress.StepIt();
+        // The bar and the Cancel button every hundred numbers: a step per
+        // number costs more than the copy itself.
+        if (shown && number % 100 == 0) {
+            progress.SetPos(number);
             if (progress.CheckCancelButton()) {
                 ok = false;
                 break;

@@ -186,8 +186,10 @@ int CSymbolChangeFontDialog::ChangeLibrary(const CString& face, BYTE fontType)
     SymbolHeader header{};
     SymHeader info{};
     for (int number = 1; number <= 9999; ++number) {
-        if (shown) {
-            progress.StepIt();
+        // The bar and the Cancel button every hundred numbers: a step per
+        // number costs more than the copy itself.
+        if (shown && number % 100 == 0) {
+            progress.SetPos(number);
             if (progress.CheckCancelButton()) {
                 stopped = true;
                 break;

@@ -15,7 +15,10 @@
 #include "outside/seal/SealPerson.h"
 #include "common/PathNames.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
+#include "platform/afx/WinApp.h"
+#include "platform/win/WinApi.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
 
@@ -27,6 +30,21 @@
 namespace symbol_files_test {
 
 using namespace symbols_test;
+
+// The program's resources in English, as the program has them.
+struct ResourceScope {
+    ResourceScope()
+    {
+        KvSetApplicationModule(L"KorvaneG");
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        KvSetResourceLanguage(1033);
+    }
+    ~ResourceScope()
+    {
+        KvSetResourceLanguage(0);
+        KvSetApplicationModule(nullptr);
+    }
+};
 
 CString Loaded(UINT id)
 {
@@ -92,6 +110,7 @@ CString TextFaceOf(const CString& path, short number)
 
 TEST(SymbolOptimisation, CopiesEverySymbolIntoTheChosenTypeAndKeepsTheOldFileAsBackup)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     const CString path = dir.File("LIB.STL");
     ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, path));
@@ -122,6 +141,7 @@ TEST(SymbolOptimisation, CopiesEverySymbolIntoTheChosenTypeAndKeepsTheOldFileAsB
 
 TEST(SymbolOptimisation, AnEmptyLibraryIsAFailedCopyAndStaysAsItWas)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     const CString path = dir.File("EMPTY.STL");
     ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, path));
@@ -135,6 +155,7 @@ TEST(SymbolOptimisation, AnEmptyLibraryIsAFailedCopyAndStaysAsItWas)
 
 TEST(SymbolOptimisation, AFailedSecondMovePutsTheLibraryBack)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     const CString path = dir.File("A.STL"), backup = dir.File("A.ST_");
     std::ofstream(dir.Native("A.STL")) << "old";
@@ -149,6 +170,7 @@ TEST(SymbolOptimisation, AFailedSecondMovePutsTheLibraryBack)
 
 TEST(SymbolOptimisation, TheDialogAsksBeforeASmallerTypeAndWantsAFile)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     const CString path = dir.File("BIG.STL");
     {
@@ -184,6 +206,7 @@ TEST(SymbolOptimisation, TheDialogAsksBeforeASmallerTypeAndWantsAFile)
 
 TEST(SymbolFontChange, OnlyTextBearingSymbolsChangeAndTheProgramIsTold)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     const CString path = dir.File("FONTS.STL");
     const CString wrong = dir.File("WRONG.STL");
@@ -235,6 +258,7 @@ TEST(SymbolFontChange, OnlyTextBearingSymbolsChangeAndTheProgramIsTold)
 
 TEST(SymbolFontChange, TheFigureKindsThatCarryAFont)
 {
+    ResourceScope resources;
     CText text;
     text.m_nType = ENTITY_TEXT;
     EXPECT_TRUE(KvSetSymbolFigureFont(text, L"F", 0x80));
@@ -248,6 +272,7 @@ TEST(SymbolFontChange, TheFigureKindsThatCarryAFont)
 
 TEST(NewSymbolFile, NamesThatLeaveTheFolderOrCannotBeFilesAreRefused)
 {
+    ResourceScope resources;
     KvScratchFolder dir;
     std::ofstream(dir.Native("TAKEN.STL")) << "x";
     CScriptedUser user;
@@ -296,6 +321,7 @@ struct SealCase {
 
 TEST(SignatureRegistration, NumberRulesAndTheFramesQuestion)
 {
+    ResourceScope resources;
     const SealCase cases[] = {
         {0, false, false, false},     {10000, false, false, false}, {5, false, false, true},
         {8, true, true, false},       {9, true, false, true},
@@ -308,9 +334,7 @@ TEST(SignatureRegistration, NumberRulesAndTheFramesQuestion)
             number.Format(L"%d", c.number);
             d.SetText(2008, number);
             d.SetText(2011, L"checked");
-            d.Click(IDOK);
-            if (d.IsOpen())
-                d.Click(IDCANCEL);
+            d.Click(IDOK);  // a refused OK leaves it open: the layer cancels it
         });
         CSealSymPropertyDlg dialog;
         dialog.m_nNumber = 5;
@@ -340,6 +364,7 @@ TEST(SignatureRegistration, NumberRulesAndTheFramesQuestion)
 
 TEST(SignatureRegistration, AnUnknownPersonTakesTheFirstAndAnEmptyDatabaseOnlyCancels)
 {
+    ResourceScope resources;
     CScriptedUser user;
     user.OnDialog(556, [](CDialogDriver& d) {
         EXPECT_EQ(d.Selection(2009), 0);
@@ -372,6 +397,7 @@ TEST(SignatureRegistration, AnUnknownPersonTakesTheFirstAndAnEmptyDatabaseOnlyCa
 
 class SymbolEditing : public ::testing::Test {
 protected:
+    ResourceScope resources;
     KvScratchFolder dir;
     KvSymbolFileHost host;
     int cleared = 0;
