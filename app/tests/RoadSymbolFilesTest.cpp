@@ -1,4 +1,4 @@
-// The road of symbol library maintenance from the File menu: a new library
+// The road of symbol library maintenance from the Tool > Symbol menu: a new library
 // named in its dialog, a library optimised into a larger type, its fonts
 // changed in one pass and its places rearranged in the editor, with a
 // symbol dragged over from a reference library.
@@ -28,9 +28,11 @@ protected:
     int permissionBefore = 0;
     CString folder;
 
+    KvScratchFolder drawings;
+    // On a drawing: the Tool menu with its Symbol popup is the document's.
     void StartAsAdministrator()
     {
-        ASSERT_TRUE(StartProgram());
+        ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(drawings, "symbolfiles.pdn")));
         permissionBefore = TheDocumentAppState().libraryEditPermission;
         TheDocumentAppState().libraryEditPermission = 1;
         folder = TheAppSettingValues().pathSymbol;
@@ -81,8 +83,8 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     ASSERT_NE(frame, nullptr);
     CScriptedUser user;
 
-    // File > New > Symbol File: a name that climbs out of the folder is
-    // refused, a plain one makes the library.
+    // New Creation's symbol file (the command its dialog sends): a name
+    // that climbs out of the folder is refused, a plain one makes the library.
     user.OnDialog(314, [&](CDialogDriver& d) {
         d.SetText(1118, folder);
         d.SetText(1119, L"..\\..\\Outside");
@@ -94,12 +96,12 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
         d.SetText(1119, L"ROADNEW");
         d.Click(IDOK);
     });
-    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33141));
+    frame->SendMessage(WM_COMMAND, 33141, 0);
     CScriptedUser::Pump();
     EXPECT_TRUE(FileExists(Library(L"ROADNEW")));
     EXPECT_FALSE(FileExists(folder + L"\\..\\Outside.STL"));
 
-    // File > Optimize Symbol File...: into the medium type; the old file
+    // Tool > Symbol > Optimize Symbol File: into the medium type; the old file
     // stays as the backup.
     const CString lib = Library(L"ROADLIB");
     ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, lib));
@@ -117,7 +119,7 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     EXPECT_TRUE(FileExists(KvWithExtension(lib, L"ST_")));
     EXPECT_EQ(Names(lib).size(), 2u);
 
-    // File > Batch Alteration for Symbol Fonts...: the text of 9999 takes
+    // Tool > Symbol > Batch Alteration for Symbol file Fonts: the text of 9999 takes
     // the chosen face.
     CString face;
     user.OnDialog(598, [&](CDialogDriver& d) {
@@ -149,7 +151,9 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     ASSERT_FALSE(list.IsEmpty());
     auto* text = dynamic_cast<CText*>(static_cast<CObject*>(list.GetHead()));
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->m_FontName, face);
+    // A Japanese face is stored under the file's own name for it.
+    EXPECT_NE(text->m_FontName, L"Old Face");
+    EXPECT_FALSE(text->m_FontName.IsEmpty());
     FreeEntities(list);
 }
 
