@@ -16,6 +16,7 @@
 #include "platform/core/PtrList.h"
 #include "render/EntitySearch.h"
 #include "settings/AppSettingValues.h"
+#include "symbols/CreateSymbolDialog.h"
 #include "symbols/SignKeyword.h"
 #include "symbols/SymbolCache.h"
 #include "uitools/DoubleLine.h"
@@ -227,6 +228,11 @@ public:
         CZubanFuzuiInfoDialog dialog;
         dialog.m_pHeader = &header;
         return dialog.DoModal() == IDOK;
+    }
+    // The name dialog of a new symbol or sign-symbol library (symbols/).
+    BOOL AskSymbolFile(BOOL sign, CString& folder, CString& name) override
+    {
+        return KvAskSymbolFile(sign, folder, name);
     }
     BOOL OpenSymbolFileAt(const CString& path, int number, BOOL) override
     {

@@ -14,6 +14,7 @@
 #include "app/LentraxApp.h"
 #include "platform/afx/WinApp.h"
 #include "app/SymbolPreviewDialog.h"
+#include "app/SymbolFileDialogs.h"
 #include "symbols/SymbolBar.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "devices/ExternalDeviceList.h"
@@ -363,6 +364,8 @@ public:
     }
     INT_PTR RunDialog(int dialog, CWnd* owner, const CString& preset) override
     {
+        if (dialog == kEditSymbolFile || dialog == kOptimizeSymbolFile || dialog == kSymbolFileFonts)
+            return KvRunSymbolFileDialog(dialog, owner, preset);
         if (dialog != kExternalDeviceList)
             return CFrameToolWindowLink::RunDialog(dialog, owner, preset);
         // On the page the active view shows, with the formats of A3 paper.

@@ -1,4 +1,5 @@
 #include "app/LentraxViewHost.h"
+#include "app/SymbolFileDialogs.h"
 
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
@@ -68,11 +69,10 @@ public:
         CSymbolBar* bar = KvSymbolBar();
         return bar != nullptr && bar->SetSymbolFile(library, FALSE) ? TRUE : FALSE;
     }
-    // The sign-symbol registration dialog is not built: a sign page keeps
-    // the default's Cancel.
+    // Symbol Property, or Signature Symbol Registration for a sign page.
     BOOL EditSymbolPageFields(KvSymbolPageFields& fields, BOOL sign) override
     {
-        return sign ? FALSE : KvEditSymbolProperties(fields);
+        return sign ? KvEditSignSymbolProperties(fields) : KvEditSymbolProperties(fields);
     }
 
     // The frame's tree selection, which it holds back while it suspends it.

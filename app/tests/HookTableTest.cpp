@@ -436,6 +436,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(ViewHost().EditSymbolPageFields(fields, FALSE));
              EXPECT_EQ(fields.number, 12);
              EXPECT_EQ(fields.name, L"Relay");
+             // A sign-symbol page has the Signature Symbol Registration.
+             user.AnswerDialog(556, IDCANCEL);
+             EXPECT_FALSE(ViewHost().EditSymbolPageFields(fields, TRUE));
+             EXPECT_EQ(user.DialogsRun().back(), 556u);
              // The PLC-bar state: a changed pair once, then the same pair again.
              ViewHost().IsPlcBarStateChanged(FALSE, FALSE);
              EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
@@ -929,6 +933,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              int paper = 0;
              EXPECT_FALSE(NewFileCommandHost().AskFormatFile(folder, name, title, paper));
              EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{312});
+             // New symbol and sign-symbol libraries ask theirs in 314.
+             user.OnDialog(314, [](CDialogDriver& d) {
+                 d.SetText(1119, L"Relays");
+                 d.Click(IDOK);
+             });
+             CString symbolFolder = KvAppShell().GetProgramFolder(), symbolName;
+             EXPECT_TRUE(NewFileCommandHost().AskSymbolFile(FALSE, symbolFolder, symbolName));
+             EXPECT_EQ(symbolName, L"Relays");
+             user.AnswerDialog(314, IDCANCEL);
+             EXPECT_FALSE(NewFileCommandHost().AskSymbolFile(TRUE, symbolFolder, symbolName));
              // "Drawing Info." of the create-drawing dialog edits the header.
              EXPECT_TRUE(NewFileCommandHost().HasDrawingInformationDialog());
              ZbnHeaderED header{};
@@ -1066,6 +1080,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  });
                  KvFrameToolWindowLink().RunDialog(CFrameToolWindowLink::kExternalDeviceList, main, CString());
                  EXPECT_TRUE(shown);
+             }
+             // The symbol library dialogs by their commands.
+             {
+                 CScriptedUser user;
+                 for (UINT id : {500u, 483u, 598u})
+                     user.AnswerDialog(id, IDCANCEL);
+                 for (int command : {CFrameToolWindowLink::kEditSymbolFile, CFrameToolWindowLink::kOptimizeSymbolFile,
+                                     CFrameToolWindowLink::kSymbolFileFonts})
+                     EXPECT_EQ(KvFrameToolWindowLink().RunDialog(command, main, CString()), IDCANCEL);
+                 EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{500, 483, 598}));
              }
              // The circuit check window of a drawing; none without one.
              EXPECT_EQ(KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kCircuitCheckWindow, main,
