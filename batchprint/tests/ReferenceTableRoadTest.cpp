@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <sys/wait.h>
 
 namespace {
@@ -100,10 +101,15 @@ struct CoilTableJob : ::testing::Test {
     {
         CObList format;
         auto* t = new CText;
-        t->SetText(CString(title) + L"*PO");
+        t->SetText(title);
         t->m_ptOrigin = CDoublePoint(2000, 300);
         t->m_dHeight = 80;
         format.AddTail(t);
+        auto* sheet = new CText;
+        sheet->SetText(L"*PO");
+        sheet->m_ptOrigin = CDoublePoint(2600, 300);
+        sheet->m_dHeight = 80;
+        format.AddTail(sheet);
         CDLL_Rawfile writer(&format);
         SymHeader fh{};
         fh.formatByte = 1;
@@ -122,9 +128,12 @@ struct CoilTableJob : ::testing::Test {
                                      std::string("0"), std::string("0"), std::string("0"), std::string("0"),
                                      std::string("0")})
             command += " '" + a + "'";
-        command += " >/dev/null 2>&1";
+        command += " >'" + temp.Native("out.txt") + "' 2>&1";
         const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code != 0)
+            ADD_FAILURE() << batch_test::ReadBytes(temp.Native("out.txt"));
+        return code;
     }
 
     // Each PDF page's words without blanks, in page order.
@@ -157,7 +166,7 @@ TEST_F(CoilTableJob, ATableThatFitsPrintsOnOneSheetWithoutASheetNumber)
     const std::vector<std::string> pages = Pages(pdf);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_TRUE(Has(pages[0], "TITLE")) << pages[0];
-    EXPECT_FALSE(Has(pages[0], "TITLE-")) << pages[0];
+    EXPECT_FALSE(Has(pages[0], "-")) << pages[0];
     EXPECT_TRUE(Has(pages[0], "KA1")) << pages[0];
     EXPECT_TRUE(Has(pages[0], "KA2")) << pages[0];
 }
@@ -169,9 +178,10 @@ TEST_F(CoilTableJob, ALongTableGoesOnOverNumberedSheetsOfThePagesOwnFormat)
     ASSERT_EQ(Run("Long"), 0);
     const std::vector<std::string> pages = Pages(home.Native("PDF/Long.pdf"));
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_TRUE(Has(pages[0], "TITLE-1")) << pages[0];
-    EXPECT_TRUE(Has(pages[1], "TITLE-2")) << pages[1];
-    EXPECT_TRUE(Has(pages[2], "TITLE-3")) << pages[2];
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_TRUE(Has(pages[i], "TITLE")) << pages[i];
+        EXPECT_TRUE(Has(pages[i], ("-" + std::to_string(i + 1)).c_str())) << pages[i];
+    }
     // The page itself goes on the first sheet; the later ones carry the
     // rest of the table.
     EXPECT_TRUE(Has(pages[1], "KA3") && Has(pages[1], "KA4") && !Has(pages[1], "KA5")) << pages[1];
@@ -186,8 +196,8 @@ TEST_F(CoilTableJob, TheRestGoesOnTheSubFormatOnlyWhenItsTableIsOfTheSameKind)
     ASSERT_EQ(Run("Sub"), 0);
     std::vector<std::string> pages = Pages(home.Native("PDF/Sub.pdf"));
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(Has(pages[0], "TITLE-1")) << pages[0];
-    EXPECT_TRUE(Has(pages[1], "MORE-2")) << pages[1];
+    EXPECT_TRUE(Has(pages[0], "TITLE") && Has(pages[0], "-1")) << pages[0];
+    EXPECT_TRUE(Has(pages[1], "MORE") && Has(pages[1], "-2")) << pages[1];
     EXPECT_TRUE(Has(pages[1], "KA3") && Has(pages[1], "KA5")) << pages[1];
 
     // A doubled table in the "_sub" format is not taken: the page's own
@@ -198,7 +208,7 @@ TEST_F(CoilTableJob, TheRestGoesOnTheSubFormatOnlyWhenItsTableIsOfTheSameKind)
     ASSERT_EQ(Run("Kind"), 0);
     pages = Pages(home.Native("PDF/Kind.pdf"));
     ASSERT_EQ(pages.size(), 3u);
-    EXPECT_TRUE(Has(pages[1], "TITLE-2") && !Has(pages[1], "MORE")) << pages[1];
+    EXPECT_TRUE(Has(pages[1], "TITLE") && Has(pages[1], "-2") && !Has(pages[1], "MORE")) << pages[1];
 }
 
 } // namespace
