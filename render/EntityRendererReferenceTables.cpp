@@ -390,18 +390,27 @@ BOOL CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
                 stop();
                 break;
             }
-            if (!CReferenceCells::DrawReferenceCellHeaderAt(*this, dc, cell, cells, static_cast<int>(ink), name,
-                                                            kTableTextHeight, drawer))
-                break;
+            // Every cell of the coil gets its head once, whichever list
+            // runs into it.
+            for (int k = cell; k < cell + need && k < capacity; ++k)
+                CReferenceCells::DrawReferenceCellHeaderAt(*this, dc, k, cells, static_cast<int>(ink), name,
+                                                           kTableTextHeight, drawer);
             int a = 0, b = 0;
             for (int k = 0; k < coil.contactCount; ++k) {
                 const KvCoilContact& contact = coil.contacts[k];
-                KvReferenceEntry entry;
-                entry.text = contact.position;
-                entry.aContact = contact.kind == 0 ? TRUE : FALSE;
-                const int index = entry.aContact ? a++ : b++;
-                CReferenceCells::DrawReferenceCellText(*this, dc, cell, name, cells, entry, index, 9,
-                                                       static_cast<int>(ink), kTableTextHeight, 32.0, drawer);
+                const bool aContact = contact.kind == 0;
+                const int index = aContact ? a++ : b++;
+                CDoublePoint at;
+                if (!CReferenceCells::GetCellPoint(cells, cell + index / 9, at))
+                    continue;
+                CText t;
+                CReferenceCells::SetupTableText(*this, t, static_cast<int>(ink), cells.fontFace, cells.charSet);
+                t.SetText(contact.position.GetString());
+                t.m_ptOrigin.x = at.x + (aContact ? 1.0 : 2.0) * cells.columnWidth - 3;
+                t.m_ptOrigin.y = at.y - (cells.headHeight + 35 + (index % 9) * 32.0 + 5);
+                t.m_nPosiH = 2;
+                t.m_dHeight = kTableTextHeight;
+                drawer(dc, t);
             }
             cell += need;
         }
