@@ -190,10 +190,12 @@ TEST_F(PaintLayers, ADrawingPageListsItsCoilsInTheFormatsTable)
     row->m_ContactList.AddTail(contact);
     view->m_pPage->m_RefTables.AddTail(row);
     view->m_pFormat = &format;
+    // The table's texts, in its colour; they go out a character at a time.
     auto texts = [](const std::vector<GdiCall>& calls) {
         std::wstring all;
         for (const GdiCall& c : calls)
-            all += c.text + L"|";
+            if (c.textColor == 0x00B000)
+                all += c.text;
         return all;
     };
     for (WORD kind : {1, 7}) {
