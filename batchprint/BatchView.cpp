@@ -26,17 +26,21 @@ BOOL CBatchDoc::OnOpenDocument(LPCTSTR)
     m_nFirstPage = s_pRun->m_nFirstPage;
     if (m_nDocKind == 1) {
         // The cross references of the whole drawing give the printed pages
-        // their coil tables; they are read through a handle of the
-        // document's own, never written back.
+        // their coil tables; they are read once through a handle of the
+        // document's own and never written back.
         CFileException error;
         if (m_File.Open(s_pRun->m_tokens.drawingPath.GetString(), CFile::modeRead | CFile::shareDenyNone, &error)) {
             UINT count = 0;
             CEntityList none;
             CDLL_Rawfile reader(&none);
-            if (reader.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, nullptr))
+            if (reader.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, nullptr)) {
                 CCrossReferenceModel(*this).BuildManagedTables(s_pRun->m_tokens.drawingPath, FALSE);
+                m_bReferences = true;
+            }
             while (!none.IsEmpty())
                 delete static_cast<CEntity*>(none.RemoveHead());
+            // Closed at once: the copy is deleted when the window closes.
+            m_File.Abort();
         }
     }
     return ReadPageAfresh(m_nFirstPage);
@@ -49,8 +53,6 @@ void CBatchDoc::OnCloseDocument()
     for (int page : m_loaded)
         UnloadPage(page);
     m_loaded.clear();
-    if (m_File.m_hFile != CFile::hFileNull)
-        m_File.Abort();
     COleDocument::OnCloseDocument();
 }
 
@@ -91,7 +93,7 @@ BOOL CBatchDoc::ReadPageAfresh(int page)
     }
     data->SaveLayerSets();
     AddLoadedPage(data);
-    if (m_File.m_hFile != CFile::hFileNull)
+    if (m_bReferences)
         CCoilContactLists(*this).UpdateCoilReferences(data, FALSE);
     if (std::find(m_loaded.begin(), m_loaded.end(), page) == m_loaded.end())
         m_loaded.push_back(page);
