@@ -31,10 +31,13 @@
 #include "render/CircuitCompareDisplay.h"
 #include "render/EntityRenderer.h"
 #include "render/PrintVariants.h"
+#include "render/ReferenceTables.h"
+#include "document/DataContainer.h"
 #include "outside/sheetkit/Cover.h"
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,17 @@ WofP PrinterPageWindow(CDC& dc, const int paper[2], double scale)
     return wofp;
 }
 
+// The renderer's way to the next sheet of a long coil table.
+class CBatchSheetHost : public KvReferenceSheetHost {
+public:
+    using Next = std::function<BOOL(const KvReferenceTableDefinition*&)>;
+    explicit CBatchSheetHost(Next next) : m_next(std::move(next)) {}
+    BOOL NextReferenceSheet(const KvReferenceTableDefinition*& def) override { return m_next(def); }
+
+private:
+    Next m_next;
+};
+
 // The printer and the pages of one job as the page loop sees them: the
 // current page is read afresh from the drawing whenever the loop goes to it.
 class CBatchJobPort : public CBatchLoopPort {
@@ -104,6 +118,9 @@ public:
     int StartPage() override { return m_dc.StartPage(); }
     int EndPage() override { return m_dc.EndPage(); }
     void PrintCurrentPage() override;
+    // The current page on a printer sheet (more sheets when its coil table
+    // runs over).
+    void DrawPage(CDC& dc);
     int NextPrintablePage() override
     {
         if (m_run.m_tokens.singlePage || m_run.m_bFormatDocument)
@@ -133,6 +150,7 @@ public:
     }
 
 private:
+    KvCacheEntry Format(const CString& name);
     void FreePage()
     {
         FreeList(m_list);
@@ -192,13 +210,33 @@ BOOL CBatchJobPort::GoToPage(int page)
     return TRUE;
 }
 
+KvCacheEntry CBatchJobPort::Format(const CString& name)
+{
+    KvCacheEntry format = m_run.m_loader.FindCachedFormat(name);
+    if (!format && m_run.m_loader.LoadFormat(name))
+        format = m_run.m_loader.FindCachedFormat(name);
+    return format;
+}
+
 void CBatchJobPort::PrintCurrentPage()
+{
+    if (!m_bLoaded)
+        return;
+    if (m_run.m_pView != nullptr) {
+        // The view paints the page it follows; its paint comes back here.
+        m_run.m_pView->OnDraw(&m_dc);
+        return;
+    }
+    DrawPage(m_dc);
+}
+
+void CBatchJobPort::DrawPage(CDC& dc)
 {
     if (!m_bLoaded)
         return;
     int paper[2] = {2970, 4200};
     GetPaperSize(m_info.paperKind, paper);
-    WofP wofp = PrinterPageWindow(m_dc, paper, m_run.m_tokens.printScale);
+    WofP wofp = PrinterPageWindow(dc, paper, m_run.m_tokens.printScale);
     // The circuit as it was before editing is the page's comparison list,
     // kept in the page's record but never printed as its content. The
     // entities are put back afterwards: a copy prints the page as read.
@@ -220,34 +258,55 @@ void CBatchJobPort::PrintCurrentPage()
     m_hooks.m_text.m_data.page = &m_info;
     m_hooks.m_text.m_data.pageNumber = m_nPage;
     m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
-    {
-        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1]);
+    auto prepare = [&](CEntityRenderer& renderer) {
         // With the page record the library symbols come from the page's
         // symbol file, and the paper offsets apply.
         renderer.m_pPageInfo = &m_info;
         renderer.m_bPrinting = 1;
         renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
         renderer.m_pPrintVariants = &m_variants;
-        // The page's format (title block) under the page.
-        if (!m_info.m_bFormatHidden && !m_info.m_strFormatName.IsEmpty()) {
-            KvCacheEntry format = m_run.m_loader.FindCachedFormat(m_info.m_strFormatName);
-            if (!format && m_run.m_loader.LoadFormat(m_info.m_strFormatName))
-                format = m_run.m_loader.FindCachedFormat(m_info.m_strFormatName);
-            if (format) {
-                renderer.DrawReferenceArea(&m_dc, &format->m_RefArea, 0);
-                if (format->m_pList != nullptr && !format->m_pList->IsEmpty()) {
-                    renderer.m_bFormat = 1;
-                    renderer.DrawEntityList(&m_dc, format->m_pList, -1);
-                    renderer.m_bFormat = 0;
-                }
+    };
+    // The page's format (title block) under the page, unless the page hides it.
+    KvCacheEntry format;
+    if (!m_info.m_bFormatHidden && !m_info.m_strFormatName.IsEmpty())
+        format = Format(m_info.m_strFormatName);
+    // A drawing page's coil table takes the format's table area.
+    const bool tablePage = !m_run.m_bFormatDocument && m_info.pageKind < 7;
+    KvReferenceTableDefinition pageTable;
+    if (format)
+        pageTable = KvReferenceTableOf(format->m_Reference);
+    const bool coilTable = format && tablePage && (pageTable.tableType == 0 || pageTable.tableType == 2);
+    KvCacheEntry current = format;
+    KvReferenceTableDefinition currentTable = pageTable;
+    int sheet = 0;
+    bool pageDrawn = false;
+    m_hooks.m_text.m_batch.continuationSheet = 0;
+
+    // One sheet's format with its table frame, reference area and entities,
+    // then the page, which goes on the first sheet only.
+    auto drawFormatAndPage = [&] {
+        m_hooks.m_text.m_batch.continuationSheet = sheet;
+        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        prepare(renderer);
+        if (current) {
+            if (coilTable)
+                renderer.DrawReferenceTableFrame(&dc, &currentTable);
+            renderer.DrawReferenceArea(&dc, &current->m_RefArea, 0);
+            if (current->m_pList != nullptr && !current->m_pList->IsEmpty()) {
+                renderer.m_bFormat = 1;
+                renderer.DrawEntityList(&dc, current->m_pList, -1);
+                renderer.m_bFormat = 0;
             }
         }
+        if (pageDrawn)
+            return;
+        pageDrawn = true;
         // A format document's reference-area labels.
         if (m_run.m_bFormatDocument)
-            renderer.DrawReferenceArea(&m_dc, &m_area, 0);
+            renderer.DrawReferenceArea(&dc, &m_area, 0);
         // The page's circuit line and column numbers belong on paper.
-        renderer.DrawCircuitAddresses(&m_dc);
-        renderer.DrawEntityList(&m_dc, &m_list, -1);
+        renderer.DrawCircuitAddresses(&dc);
+        renderer.DrawEntityList(&dc, &m_list, -1);
         if (m_run.m_ini.circuitCompPrint != 0 && !compareList.IsEmpty() && !m_list.IsEmpty()) {
             // The changed circuit blocks framed; on paper a block whose
             // extent changed is framed as it was.
@@ -255,9 +314,53 @@ void CBatchJobPort::PrintCurrentPage()
             const KvComparePage compared{&m_list, &compareList, &m_info};
             comparison.Create(compared, m_header, m_run.m_ini.plcFolder);
             for (const KvCompareMark& m : comparison.DrawCircuitCompare(compared, compared.entities))
-                renderer.DrawCompareFrame(&m_dc, m.from, m.to, 0, m.widthExtension, m.height);
+                renderer.DrawCompareFrame(&dc, m.from, m.to, 0, m.widthExtension, m.height);
         }
+    };
+
+    if (coilTable) {
+        // The coil rows of the page, as the view's document built them.
+        const CObList* rows = nullptr;
+        if (m_run.m_pView != nullptr && m_run.m_pView->m_pPage != nullptr &&
+            m_run.m_pView->m_pPage->m_nPageNo == m_nPage)
+            rows = &m_run.m_pView->m_pPage->m_RefTables;
+        const KvCoilReferenceSet coils = rows != nullptr ? KvCoilReferencesOf(*rows) : KvCoilReferenceSet{};
+        CBatchSheetHost host([&](const KvReferenceTableDefinition*& def) {
+            ++sheet;
+            drawFormatAndPage();
+            if (sheet == 1) {
+                // The rest of the table goes on the page's "_sub" format when
+                // it has a table of the same kind; else on the page's own.
+                KvCacheEntry sub;
+                CString name;
+                name.Format(L"%s_sub", m_info.m_strFormatName.GetString());
+                const CString subPath = m_run.m_loader.GetFormatFilePath(name);
+                if (!subPath.IsEmpty() && PathFileExists(subPath.GetString()))
+                    sub = Format(name);
+                if (sub) {
+                    const KvReferenceTableDefinition subTable = KvReferenceTableOf(sub->m_Reference);
+                    if (subTable.coilTable && subTable.blockCount > 0 && subTable.rowsPerBlock > 0 &&
+                        subTable.tableType == pageTable.tableType) {
+                        current = sub;
+                        currentTable = subTable;
+                    }
+                }
+                def = &currentTable;
+            }
+            // Failures show at the loop's next StartPage or EndPage.
+            dc.EndPage();
+            dc.StartPage();
+            return TRUE;
+        });
+        CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        prepare(table);
+        table.DrawReferenceTableContents(&dc, &currentTable, coils.coils.data(),
+                                         static_cast<int>(coils.coils.size()), FALSE, &host);
+        if (sheet != 0)
+            ++sheet;
     }
+    drawFormatAndPage();
+    m_hooks.m_text.m_batch.continuationSheet = 0;
     m_hooks.m_text.m_data = KvTitleKeywordSourceData{};
     while (!setAside.IsEmpty())
         m_list.AddTail(static_cast<CEntity*>(setAside.RemoveHead()));
@@ -427,6 +530,7 @@ BOOL CBatchRun::PrintPages()
     variants.emphasisWidth = m_tokens.emphasisWidth;
     variants.whiteToBlack = m_ini.whiteToBlack != 0;
     variants.coilCommentMode = m_tokens.coilCommentMode;
+    variants.cpuPrefix = m_tokens.cpuPrefix;
     // The colours of the renderer's special kinds come from the run's INI.
     TheProgramSettings().color.background = static_cast<int>(m_ini.backgroundColor);
     TheProgramSettings().color.linenb = static_cast<int>(m_ini.lineNumberColor);
@@ -457,6 +561,7 @@ BOOL CBatchRun::PrintPages()
         return FALSE;
     }
     dc.Attach(hdc);
+    dc.m_bPrinting = TRUE;
     const CString title = KvBatchDocumentName(
         m_ini.fileName.IsEmpty() ? CString(PathFindFileName(m_tokens.drawingPath.GetString())) : m_ini.fileName);
     DOCINFOW di{};
@@ -475,7 +580,9 @@ BOOL CBatchRun::PrintPages()
     settings.pageTypeMask = m_tokens.pageTypeMask;
     settings.coverSheets = m_tokens.coverSheets != 0;
     settings.truePaperSize = m_tokens.truePaperSize != 0;
+    m_printPage = [&port](CDC& sheet) { port.DrawPage(sheet); };
     const KvBatchLoopResult result = KvRunBatchPageLoop(port, settings, first);
+    m_printPage = nullptr;
     BOOL ok = !result.error;
     if (ok)
         ok = dc.EndDoc() > 0;

@@ -42,6 +42,7 @@ enum : UINT {
 
 class CBatchMainFrame;
 class CBatchView;
+class CDC;
 class CPrintDialog;
 class CSymAttTable;
 
@@ -134,6 +135,9 @@ public:
     CBatchMainFrame* m_pMainFrame = nullptr;
     // The view that shows the page being printed, while the job runs.
     CBatchView* m_pView = nullptr;
+    // Draws the page being printed on a printer sheet, while the job runs;
+    // the view's paint on the printer calls it.
+    std::function<void(CDC&)> m_printPage;
     // The program's memory device context and bold font for measuring
     // texts, and the symbol attribute table.
     HDC m_hMemoryDC = nullptr;

@@ -2,9 +2,14 @@
 
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
+#include "circuit/CoilContactLists.h"
+#include "circuit/CrossReferenceModel.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
 
 #include <algorithm>
@@ -19,6 +24,25 @@ BOOL CBatchDoc::OnOpenDocument(LPCTSTR)
         return FALSE;
     m_nDocKind = s_pRun->m_bFormatDocument ? 3 : 1;
     m_nFirstPage = s_pRun->m_nFirstPage;
+    if (m_nDocKind == 1) {
+        // The cross references of the whole drawing give the printed pages
+        // their coil tables; they are read once through a handle of the
+        // document's own and never written back.
+        CFileException error;
+        if (m_File.Open(s_pRun->m_tokens.drawingPath.GetString(), CFile::modeRead | CFile::shareDenyNone, &error)) {
+            UINT count = 0;
+            CEntityList none;
+            CDLL_Rawfile reader(&none);
+            if (reader.OpenedZbnDataRead(m_File, &m_ZbnHeader, 0, count, nullptr)) {
+                CCrossReferenceModel(*this).BuildManagedTables(s_pRun->m_tokens.drawingPath, FALSE);
+                m_bReferences = true;
+            }
+            while (!none.IsEmpty())
+                delete static_cast<CEntity*>(none.RemoveHead());
+            // Closed at once: the copy is deleted when the window closes.
+            m_File.Abort();
+        }
+    }
     return ReadPageAfresh(m_nFirstPage);
 }
 
@@ -69,6 +93,8 @@ BOOL CBatchDoc::ReadPageAfresh(int page)
     }
     data->SaveLayerSets();
     AddLoadedPage(data);
+    if (m_bReferences)
+        CCoilContactLists(*this).UpdateCoilReferences(data, FALSE);
     if (std::find(m_loaded.begin(), m_loaded.end(), page) == m_loaded.end())
         m_loaded.push_back(page);
     return TRUE;
@@ -120,6 +146,14 @@ void CBatchView::OnDraw(CDC* pDC)
     if (m_bCloseRequest) {
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_COMMAND, ID_BATCH_CLOSE_CHILD_FRAME, 0);
+        return;
+    }
+    // On the printer the page being printed is drawn as the run prints it:
+    // fitted to the paper, its format with the coil table over as many
+    // sheets as the table needs.
+    CBatchRun* run = CBatchDoc::s_pRun;
+    if (pDC != nullptr && pDC->IsPrinting() && run != nullptr && run->m_printPage) {
+        run->m_printPage(*pDC);
         return;
     }
     CLentraxView::OnDraw(pDC);

@@ -36,6 +36,7 @@ public:
 
 private:
     std::vector<int> m_loaded;
+    bool m_bReferences = false;  // the drawing's cross references are built
 };
 
 class CBatchView : public CLentraxView {

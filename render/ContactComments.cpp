@@ -3,6 +3,7 @@
 #include "common/AttributeCodes.h"
 #include "common/AutoAttributes.h"
 #include "common/PlcAddressText.h"
+#include "render/PrintVariants.h"
 #include "common/RadixNumber.h"
 #include "common/TrailingNumber.h"
 #include "outside/entcore/SymAttText.h"
@@ -138,8 +139,12 @@ CString CContactComments::ExpandAddressText(CEntityRenderer& r, CContactTextSour
         return CString();
     if (location)
         *location = coilLocation;
-    if (address)
+    if (address) {
         *address = ContactAddress(source, code, coilAddress, coilLocation);
+        // A batch print may leave out the program prefix of the page's own program.
+        if (r.m_pPrintVariants != nullptr && r.m_pPageInfo != nullptr)
+            *address = KvPrintPlcAddress(*address, r.m_pPrintVariants->cpuPrefix, r.m_pPageInfo->m_nProgramNo);
+    }
     return WithoutLineFeeds(comment);
 }
 

@@ -40,6 +40,8 @@ class CRefArea;
 struct KvCoilReference;
 struct KvFunctionBlock;
 struct KvReferenceTableDefinition;
+struct KvReferenceTableCursor;
+class KvReferenceSheetHost;
 class CText;
 class CRenderViewSource;
 class CSymbol;
@@ -184,8 +186,14 @@ public:
     // Every block of both tables, for a repaint.
     void InvalidateReferenceTable(const KvReferenceTableDefinition* def);
     // The coil table's texts; hideDsWithoutContacts is the document's option.
-    void DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
-                                 int count, BOOL hideDsWithoutContacts);
+    // Starts at the cursor when one is given; TRUE when the table is full
+    // and coils remain, the cursor then naming the first one left.
+    BOOL DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
+                                 int count, BOOL hideDsWithoutContacts, KvReferenceTableCursor* cursor = nullptr);
+    // The coil table's texts over as many sheets as the host gives (without
+    // a host the table ends when its area is full).
+    void DrawReferenceTableContents(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
+                                    int count, BOOL hideDsWithoutContacts, KvReferenceSheetHost* host = nullptr);
     // ---- Symbols ----
     void DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                     double scale, CDoublePoint* scaleOrigin, int color);

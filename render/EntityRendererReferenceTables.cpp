@@ -2,7 +2,13 @@
 // column and row labels) and the grid of the coil and address tables.
 
 #include "render/EntityRenderer.h"
+#include "render/ReferenceCells.h"
 #include "render/ReferenceTables.h"
+
+#include "document/Contactor.h"
+#include "document/RefTable.h"
+#include "fileformats/kvfile/Reference.h"
+#include "platform/core/CodePage.h"
 
 #include "outside/entcore/Text.h"
 #include "outside/streamer/RefArea.h"
@@ -11,6 +17,7 @@
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -253,11 +260,12 @@ void CEntityRenderer::DrawReferenceTableFrame(CDC* dc, const KvReferenceTableDef
         dc->SelectObject(oldBrush);
 }
 
-void CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def,
-                                              const KvCoilReference* coils, int count, BOOL hideDsWithoutContacts)
+BOOL CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDefinition* def,
+                                              const KvCoilReference* coils, int count, BOOL hideDsWithoutContacts,
+                                              KvReferenceTableCursor* cursor)
 {
     if (!dc || !def || !coils || !def->coilTable || def->blockCount <= 0 || def->rowsPerBlock <= 0)
-        return;
+        return FALSE;
     constexpr double kTableTextHeight = 36.0;
     const int oldPart = m_bTextPart;
     m_bTextPart = 1;
@@ -280,21 +288,54 @@ void CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
     const int wrap = KvDeviceNameWrap(*def);
     const double x0 = def->originX, y0 = def->originY;
     const int blocks = def->blockCount, rows = def->rowsPerBlock;
-    int block = 0, row = 0;
-    for (int c = 0; c < count && block < blocks; ++c) {
+    const bool doubled = !def->orientation && def->tableType == 2;
+    KvReferenceTable cells;
+    if (doubled) {
+        const int units = std::min(def->face.GetLength(), 31);
+        for (int i = 0; i < units; ++i)
+            cells.fontFace[i] = def->face[i];
+        cells.charSet = def->charSet;
+        cells.originX = def->originX;
+        cells.originY = def->originY;
+        cells.rows = def->blockCount;
+        cells.cellsPerRow = def->rowsPerBlock;
+        cells.columnWidth = static_cast<WORD>(def->cellWidth);
+        cells.cellHeight = static_cast<WORD>(def->blockHeight);
+        cells.headHeight = static_cast<WORD>(def->headerHeight);
+    }
+    const int capacity = blocks * rows;
+    const KvTableTextDrawer drawer = [this](CDC* d, CText& t) {
+        CDoublePoint offset, rotationOrigin, scaleOrigin;
+        DrawPartText(d, &t, &offset, 0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+    };
+    int block = 0, row = 0, cell = 0;
+    BOOL full = FALSE;
+    const int firstCoil = cursor ? std::max(cursor->coil, 0) : 0;
+    int resumeAt = cursor ? std::max(cursor->contact, 0) : 0;
+    for (int c = firstCoil; c < count && !full; ++c) {
         const KvCoilReference& coil = coils[c];
+        int done = c == firstCoil ? std::min(resumeAt, coil.contactCount) : 0;
         if (coil.deviceName.IsEmpty() || coil.comment.IsEmpty() || coil.softCoil)
             continue;
         if (hideDsWithoutContacts && coil.contactCount == 0 && coil.code.CompareNoCase(L"*ds") == 0)
             continue;
         const CString name = KvWrapDeviceName(coil.deviceName, wrap);
+        // A coil that finds no room is where the next sheet starts.
+        auto stop = [&] {
+            full = TRUE;
+            if (cursor) {
+                cursor->coil = c;
+                cursor->contact = done;
+            }
+        };
         if (def->orientation) {
             const double columnWidth = (def->blockWidth - def->nameColumnWidth) / 4.0;
             const double halfRow = static_cast<int>(def->rowHeight / 2);
-            int done = 0;
             do {
-                if (block >= blocks)
+                if (block >= blocks) {
+                    stop();
                     break;
+                }
                 const double bx = x0 + block * def->blockWidth;
                 const double rowTop = y0 + (rows - row) * def->rowHeight;
                 text(name, bx + 3.0, rowTop - 4.0, 1, 0);
@@ -319,10 +360,11 @@ void CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
         } else if (def->tableType == 0) {
             if (coil.noList)
                 continue;
-            int done = 0;
             do {
-                if (block >= blocks)
+                if (block >= blocks) {
+                    stop();
                     break;
+                }
                 const double cx = x0 + row * def->cellWidth;
                 const double top = y0 + def->blockHeight * (blocks - block);
                 text(name, cx + 4.0, top - 5.0, 1, 0);
@@ -334,10 +376,144 @@ void CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
                     ++block;
                 }
             } while (done < coil.contactCount);
+        } else if (doubled) {
+            if (coil.noList)
+                continue;
+            int aCount = 0;
+            for (int k = 0; k < coil.contactCount; ++k)
+                aCount += coil.contacts[k].kind == 0 ? 1 : 0;
+            const int need = KvDoubledTableCells(std::max(aCount, coil.contactCount - aCount));
+            // A coil is never split over two sheets here; one larger than a
+            // whole table is listed as far as it goes.
+            if (cell >= capacity || (cell > 0 && cell + need > capacity)) {
+                done = 0;
+                stop();
+                break;
+            }
+            // Every cell of the coil gets its head once, whichever list
+            // runs into it.
+            for (int k = cell; k < cell + need && k < capacity; ++k)
+                CReferenceCells::DrawReferenceCellHeaderAt(*this, dc, k, cells, static_cast<int>(ink), name,
+                                                           kTableTextHeight, drawer);
+            int a = 0, b = 0;
+            for (int k = 0; k < coil.contactCount; ++k) {
+                const KvCoilContact& contact = coil.contacts[k];
+                const bool aContact = contact.kind == 0;
+                const int index = aContact ? a++ : b++;
+                CDoublePoint at;
+                if (!CReferenceCells::GetCellPoint(cells, cell + index / 9, at))
+                    continue;
+                CText t;
+                CReferenceCells::SetupTableText(*this, t, static_cast<int>(ink), cells.fontFace, cells.charSet);
+                t.SetText(contact.position.GetString());
+                t.m_ptOrigin.x = at.x + (aContact ? 1.0 : 2.0) * cells.columnWidth - 3;
+                t.m_ptOrigin.y = at.y - (cells.headHeight + 35 + (index % 9) * 32.0 + 5);
+                t.m_nPosiH = 2;
+                t.m_dHeight = kTableTextHeight;
+                drawer(dc, t);
+            }
+            cell += need;
         }
     }
     settings.color.npelementUse = oldNp;
     m_bTextPart = oldPart;
+    return full;
+}
+
+void CEntityRenderer::DrawReferenceTableContents(CDC* dc, const KvReferenceTableDefinition* def,
+                                                 const KvCoilReference* coils, int count,
+                                                 BOOL hideDsWithoutContacts, KvReferenceSheetHost* host)
+{
+    KvReferenceTableCursor cursor;
+    // A sheet that lists nothing would repeat for ever.
+    for (int sheets = 0; sheets < 1000; ++sheets) {
+        const KvReferenceTableCursor before = cursor;
+        if (!DrawReferenceTableCoils(dc, def, coils, count, hideDsWithoutContacts, &cursor) || host == nullptr)
+            return;
+        if (sheets > 0 && cursor.coil == before.coil && cursor.contact == before.contact)
+            return;
+        if (!host->NextReferenceSheet(def))
+            return;
+    }
+}
+
+KvReferenceTableDefinition KvReferenceTableOf(const reference& b)
+{
+    KvReferenceTableDefinition d;
+    d.coilTable = b.U32(reference::kDisplay) != 0 ? 1 : 0;
+    d.addressTable = b.U32(reference::kOtherDisplay) != 0 ? 1 : 0;
+    d.lineColor = b.U32(reference::kLineColor);
+    d.textColor = b.U32(reference::kTextColor);
+    std::u16string face;
+    for (int i = 0; i < reference::kFaceUnits; ++i) {
+        const WORD unit = b.U16(reference::kFace + 2 * i);
+        if (unit == 0)
+            break;
+        face.push_back(static_cast<char16_t>(unit));
+    }
+    d.face = CString(Utf16ToWide(face).c_str());
+    d.charSet = b.U8(reference::kCharSet);
+    d.listTextHeight = b.U8(reference::kCharSize);
+    d.listColumnWidth = b.U8(reference::kAddressWidth);
+    d.tableType = b.I16(reference::kType);
+    d.orientation = b.I16(reference::kDirection);
+    d.originX = b.I16(reference::kOriginX);
+    d.originY = b.I16(reference::kOriginY);
+    d.blockCount = b.I16(reference::kStairs);
+    d.rowsPerBlock = b.I16(reference::kRows);
+    d.listEntriesPerRow = b.I16(reference::kContacts);
+    d.innerLineWidth = b.I16(reference::kInnerWidth);
+    d.frameLineWidth = b.I16(reference::kFrameWidth);
+    d.addressOriginX = b.I16(reference::kOtherOriginX);
+    d.addressOriginY = b.I16(reference::kOtherOriginY);
+    d.addressBlockCount = b.I16(reference::kOtherStairs);
+    d.addressRows = b.I16(reference::kOtherRows);
+    d.addressInnerLineWidth = b.I16(reference::kOtherInnerWidth);
+    d.addressFrameLineWidth = b.I16(reference::kOtherFrameWidth);
+    d.cellWidth = b.I16(reference::kCellWidth);
+    d.blockHeight = b.I16(reference::kBlockHeight);
+    d.headerHeight = b.I16(reference::kHeaderHeight);
+    d.blockWidth = b.I16(reference::kBlockWidth);
+    d.rowHeight = b.I16(reference::kRowHeight);
+    d.nameColumnWidth = b.I16(reference::kNameWidth);
+    d.addressBlockWidth = b.I16(reference::kOtherBlockWidth);
+    d.addressRowHeight = b.I16(reference::kOtherRowHeight);
+    d.addressColumn1Width = b.I16(reference::kOtherColumn1);
+    d.addressColumn2Width = b.I16(reference::kOtherColumn2);
+    d.addressColumn3Width = b.I16(reference::kOtherColumn3);
+    return d;
+}
+
+KvCoilReferenceSet KvCoilReferencesOf(const CObList& refTables)
+{
+    KvCoilReferenceSet set;
+    for (POSITION pos = refTables.GetHeadPosition(); pos;) {
+        const auto* row = static_cast<const CRefTable*>(refTables.GetNext(pos));
+        if (row == nullptr || row->m_pReference == nullptr)
+            continue;
+        const CReference& r = *row->m_pReference;
+        KvCoilReference coil;
+        coil.deviceName = r.DisplayName.IsEmpty() ? CString(r.Name) : CString(r.DisplayName);
+        coil.comment = CString(r.MainComment);
+        coil.code = CString(r.Code);
+        coil.noList = r.Hidden;
+        // The soft-coil name code is never listed.
+        coil.softCoil = coil.code == L"*cn" ? 1 : 0;
+        std::vector<KvCoilContact> contacts;
+        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
+            const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));
+            if (contact != nullptr)
+                contacts.push_back(KvCoilContact{contact->m_strText, contact->m_nKind});
+        }
+        set.coils.push_back(coil);
+        set.contacts.push_back(std::move(contacts));
+    }
+    // The pointers are taken once the lists no longer move.
+    for (size_t i = 0; i < set.coils.size(); ++i) {
+        set.coils[i].contacts = set.contacts[i].empty() ? nullptr : set.contacts[i].data();
+        set.coils[i].contactCount = static_cast<int>(set.contacts[i].size());
+    }
+    return set;
 }
 
 void CEntityRenderer::InvalidateReferenceTable(const KvReferenceTableDefinition* def)

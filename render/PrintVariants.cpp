@@ -1,5 +1,7 @@
 #include "render/PrintVariants.h"
 
+#include "common/PlcAddressText.h"
+
 CPoint KvPrintPaperOffset(const KvPrintVariants& variants, int paperCode)
 {
     return paperCode == 0 || paperCode == 2 ? variants.verticalPaperOffset : variants.horizontalPaperOffset;
@@ -24,4 +26,11 @@ COLORREF KvPrintColor(COLORREF chosen, bool monochrome, bool whiteToBlack)
 bool KvCoilCommentHidden(int mode, const CString& code)
 {
     return (mode == 1 && code == L"*GS") || (mode == 2 && code == L"*GC");
+}
+
+CString KvPrintPlcAddress(const CString& address, int cpuPrefix, int pageProgram)
+{
+    if (cpuPrefix != 0 || GetPlcCpuNumber(address.GetString()) != pageProgram + 1)
+        return address;
+    return address.Mid(3);
 }

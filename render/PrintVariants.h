@@ -24,6 +24,9 @@ struct KvPrintVariants {
     // 0 every coil comment, 1 main comments only ("*GC"), 2 sub comments
     // only ("*GS").
     int coilCommentMode = 0;
+    // 0: a contact's PLC address in the printed page's own program is
+    // written without its program prefix ("P1-"); 1: always with it.
+    int cpuPrefix = 1;
 };
 
 // The device offset of a page by its paper code.
@@ -35,3 +38,6 @@ int KvPrintPenWidth(int widthCode, int emphasis);
 COLORREF KvPrintColor(COLORREF chosen, bool monochrome, bool whiteToBlack);
 // True when the coil comment mode leaves out the attribute text of code.
 bool KvCoilCommentHidden(int mode, const CString& code);
+// A contact's PLC address as printed on a page of program index
+// pageProgram (0-based).
+CString KvPrintPlcAddress(const CString& address, int cpuPrefix, int pageProgram);

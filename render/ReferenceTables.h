@@ -6,7 +6,11 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <vector>
+
+class CObList;
 class CRefArea;
+struct reference;
 
 // The fields of a format's reference-table definition that the tables use.
 struct KvReferenceTableDefinition {
@@ -46,6 +50,9 @@ struct KvReferenceTableDefinition {
     short addressColumn3Width = 0;
 };
 
+// The definition as the format's 136-byte block holds it.
+KvReferenceTableDefinition KvReferenceTableOf(const reference& block);
+
 // A device name of wrapAt or more characters gets a line feed before its
 // wrapAt-th character.
 CString KvWrapDeviceName(const CString& name, int wrapAt);
@@ -77,3 +84,28 @@ struct KvCoilReference {
 // The text colour of the tables: black in monochrome output, white for a
 // black text on a black background.
 COLORREF KvReferenceTableTextColor(const KvReferenceTableDefinition& def, int monochrome);
+
+// The coils of a page's coil table (its CRefTable rows), with the contact
+// lists they point into.
+struct KvCoilReferenceSet {
+    std::vector<KvCoilReference> coils;
+    std::vector<std::vector<KvCoilContact>> contacts;
+};
+KvCoilReferenceSet KvCoilReferencesOf(const CObList& refTables);
+
+// Where a coil table that ran out of room goes on: the coil and how many of
+// its contacts are already listed.
+struct KvReferenceTableCursor {
+    int coil = 0;
+    int contact = 0;
+};
+
+// The printer's side of a coil table longer than its area. Called when the
+// area is full and coils remain: the full sheet is finished and the next one
+// begun; def may be switched to the definition the table goes on in. FALSE
+// ends the table.
+class KvReferenceSheetHost {
+public:
+    virtual ~KvReferenceSheetHost() = default;
+    virtual BOOL NextReferenceSheet(const KvReferenceTableDefinition*& def) = 0;
+};

@@ -16,6 +16,7 @@
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
 #include "render/PaintState.h"
+#include "render/ReferenceTables.h"
 #include "settings/ProgramSettings.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
@@ -110,6 +111,17 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
         format.DrawEntityList(pDC, m_pFormat->m_pList, -1);
         format.m_bFormat = 0;
     }
+    // A drawing page's coil table goes over the title block; the page's own
+    // coil rows fill it.
+    const CLentraxDoc* doc = GetDocument();
+    if (doc == nullptr || doc->m_nDocKind != 1 || m_pPage->m_PageInfo.pageKind >= 7)
+        return;
+    const KvReferenceTableDefinition def = KvReferenceTableOf(m_pFormat->m_Reference);
+    if (def.tableType != 0 && def.tableType != 2)
+        return;
+    format.DrawReferenceTableFrame(pDC, &def);
+    const KvCoilReferenceSet coils = KvCoilReferencesOf(m_pPage->m_RefTables);
+    format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), FALSE);
 }
 
 void CLentraxView::PaintPageLayer(CDC* pDC, int kind)

@@ -8,7 +8,9 @@
 
 #include "commands/PDFunc.h"
 #include "commands/RubberBand.h"
+#include "document/Contactor.h"
 #include "document/RectItem.h"
+#include "document/RefTable.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/gdi/RecordingDC.h"
@@ -152,6 +154,61 @@ TEST_F(PaintLayers, FormatAndOleItemsFollowTheFormatOffFlag)
     view->m_pFormat = nullptr;
     format.m_OleItems.RemoveAll();
     view->m_pPage->m_OleItems.RemoveAll();
+}
+
+// The coil table of a drawing page: its frame in the format's line colour
+// and the page's coil rows in it; a page of kind 7 and up has none.
+TEST_F(PaintLayers, ADrawingPageListsItsCoilsInTheFormatsTable)
+{
+    ViewHarness h;
+    CLentraxDoc* doc = h.NewDocument(1, L"Coils", {MakeTestPage(1)});
+    CNotingView* view = h.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CDataContainer format;
+    format.m_pList = new CEntityList(10);
+    reference& r = format.m_Reference;
+    r.Clear();
+    r.Set32(reference::kDisplay, 1);
+    r.Set32(reference::kLineColor, 0x0000B0);
+    r.Set32(reference::kTextColor, 0x00B000);
+    r.Set16(reference::kOriginX, 200);
+    r.Set16(reference::kOriginY, 200);
+    r.Set16(reference::kStairs, 1);
+    r.Set16(reference::kRows, 3);
+    r.Set16(reference::kInnerWidth, 1);
+    r.Set16(reference::kFrameWidth, 1);
+    r.Set16(reference::kCellWidth, 300);
+    r.Set16(reference::kBlockHeight, 500);
+    r.Set16(reference::kHeaderHeight, 100);
+    auto* row = new CRefTable;
+    row->m_pReference = new CReference;
+    row->m_pReference->Name = CStringEx(L"KM7");
+    row->m_pReference->MainComment = CStringEx(L"Pump");
+    row->m_pReference->Code = CStringEx(L"*CS");
+    auto* contact = new CContactor;
+    contact->m_strText = L"312";
+    row->m_ContactList.AddTail(contact);
+    view->m_pPage->m_RefTables.AddTail(row);
+    view->m_pFormat = &format;
+    // The table's texts, in its colour; they go out a character at a time.
+    auto texts = [](const std::vector<GdiCall>& calls) {
+        std::wstring all;
+        for (const GdiCall& c : calls)
+            if (c.textColor == 0x00B000)
+                all += c.text;
+        return all;
+    };
+    for (WORD kind : {1, 7}) {
+        view->m_pPage->m_PageInfo.pageKind = kind;
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        const auto calls = dc.GetCalls();
+        const std::wstring shown = texts(calls);
+        EXPECT_EQ(AnyPenColour(calls, 0x0000B0), kind == 1) << kind;
+        EXPECT_EQ(shown.find(L"KM7") != std::wstring::npos, kind == 1) << kind;
+        EXPECT_EQ(shown.find(L"312") != std::wstring::npos, kind == 1) << kind;
+    }
+    view->m_pFormat = nullptr;
 }
 
 TEST_F(PaintLayers, HighlightMarkersSnapPreviewCursorAndFollowUp)
