@@ -6,6 +6,7 @@
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "exchange/CollectiveChangePageInfoDlg.h"
+#include "exchange/CollectiveChangeProgramNbDlg.h"
 #include "exchange/CollectiveChangeSheetnameDialog.h"
 #include "files/tests/DrawingFixture.h"
 #include "platform/testing/DialogDriver.h"
@@ -155,4 +156,57 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
     const POSITION at = doc->FindRefManagerPos(2);
     ASSERT_NE(at, nullptr);
     EXPECT_EQ(static_cast<CRefManager*>(doc->m_RefManagers.GetAt(at))->m_PageInfo.m_strSheetName, L"002");
+}
+
+// Edit > Circuit Batch Alteration > Batch Alteration for Program#: only for
+// a drawing whose PLC family has programs; the chosen program is written
+// into the selected pages' records.
+TEST_P(AppRoadBatchPageInfo, ProgramNumbersOfCircuitPages)
+{
+    std::filesystem::create_directories(home.Native("Symbol"));
+    std::filesystem::create_directories(home.Native("Format"));
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    CMainFrame* frame = Frame();
+    const bool english = RoadLanguage() == 1033;
+    KvScratchFolder dir;
+    const CString path = dir.File("programs.PDW");
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {}}, KvTestPage{KvPageRecord(L"P2"), {}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PAGE_INFO_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    auto* doc = dynamic_cast<CLentraxDoc*>(program->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+
+    std::vector<CString> at;
+    ASSERT_TRUE(MenuPath(frame->GetMenu()->GetSafeHmenu(), ID_BATCH_PROGRAM_NUMBER, at));
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[1], english ? L"Circuit Batch Alteration" : L"回路一括変更");
+    auto enabled = [&] {
+        CCmdUI ui;
+        ui.m_nID = ID_BATCH_PROGRAM_NUMBER;
+        frame->OnCmdMsg(ID_BATCH_PROGRAM_NUMBER, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.m_nEnabled != 0;
+    };
+    doc->m_ZbnHeader.plcType = 0;
+    EXPECT_FALSE(enabled());
+    doc->m_ZbnHeader.plcType = 25;  // a family with programs
+    EXPECT_TRUE(enabled());
+
+    std::vector<CString> items;
+    user.OnDialog(CCollectiveChangeProgramNbDlg::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCollectiveChangeProgramNbDlg*>(d.Dialog());
+        items = d.Items(CCollectiveChangeProgramNbDlg::IDC_PROGRAM);
+        SelectPagesOf(dialog->m_PageList, {2});
+        d.Select(CCollectiveChangeProgramNbDlg::IDC_PROGRAM, 2);
+        d.Click(CCollectiveChangePageDlg::IDC_EXECUTE);
+        d.Click(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, ID_BATCH_PROGRAM_NUMBER, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(items, english ? (std::vector<CString>{L"Program.1", L"Program.2", L"Program.3"})
+                             : (std::vector<CString>{L"プログラム.1", L"プログラム.2", L"プログラム.3"}));
+    EXPECT_EQ(KvReadFilePage(path, 1, [](CEntity*) {}).m_nProgramNo, 0);
+    EXPECT_EQ(KvReadFilePage(path, 2, [](CEntity*) {}).m_nProgramNo, 2);
 }
