@@ -17,16 +17,16 @@
 
 namespace {
 
-constexpr UINT IDS_ENTER_LETTER = 25265;
-constexpr UINT IDS_ENTER_NUMBER = 25266;
-constexpr DWORD kPageInfoHelpContext = 98848;
-constexpr int kNameLength = 40;
-constexpr int kDesignerLength = 24;
-constexpr int kCommentLength = 40;
-constexpr int kChangingNoLength = 3;
+constexpr UINT IDS_PAGEINFO_LETTER = 25265;
+constexpr UINT IDS_PAGEINFO_NUMBER = 25266;
+constexpr DWORD kPageInfoDlgHelpContext = 98848;
+constexpr int kPageInfoNameLength = 40;
+constexpr int kPageInfoDesignerLength = 24;
+constexpr int kPageInfoCommentLength = 40;
+constexpr int kPageInfoChangingNoLength = 3;
 // Old-family title blocks keep shorter comments 1, 2 and 5.
-constexpr int kOldCommentLength[5] = {10, 10, kCommentLength, kCommentLength, 20};
-constexpr const wchar_t* kPickerFormat = L"yyyy'/'MMM'/'dd' ('ddd')'";
+constexpr int kPageInfoOldCommentLength[5] = {10, 10, kPageInfoCommentLength, kPageInfoCommentLength, 20};
+constexpr const wchar_t* kPageInfoPickerFormat = L"yyyy'/'MMM'/'dd' ('ddd')'";
 
 }  // namespace
 
@@ -36,7 +36,7 @@ KvChangingNumber KvParseChangingNumber(const CString& text, bool letters)
     if (letters) {
         const wchar_t c = text.IsEmpty() ? L'\0' : text[0];
         if (c < L'A' || c > L'Z')
-            result.message = IDS_ENTER_LETTER;
+            result.message = IDS_PAGEINFO_LETTER;
         else
             result.value = static_cast<WORD>(c);
         return result;
@@ -53,12 +53,12 @@ KvChangingNumber KvParseChangingNumber(const CString& text, bool letters)
             if (!point && value <= 255)
                 value = value * 10 + (c - L'0');
         } else {
-            result.message = IDS_ENTER_NUMBER;
+            result.message = IDS_PAGEINFO_NUMBER;
             return result;
         }
     }
     if (value > 255)
-        result.message = IDS_ENTER_NUMBER;
+        result.message = IDS_PAGEINFO_NUMBER;
     else
         result.value = static_cast<WORD>(value);
     return result;
@@ -82,7 +82,7 @@ BEGIN_MESSAGE_MAP(CCollectiveChangePageInfoDlg, CCollectiveChangePageDlg)
 END_MESSAGE_MAP()
 
 CCollectiveChangePageInfoDlg::CCollectiveChangePageInfoDlg(CObList* entries, CLentraxDoc* doc, CWnd* parent)
-    : CCollectiveChangePageDlg(IDD, 0, kPageInfoHelpContext, entries, doc, parent)
+    : CCollectiveChangePageDlg(IDD, 0, kPageInfoDlgHelpContext, entries, doc, parent)
 {
 }
 
@@ -105,12 +105,12 @@ BOOL CCollectiveChangePageInfoDlg::OnInitDialog()
         if (CWnd* w = GetDlgItem(id))
             w->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(length), 0);
     };
-    limit(IDC_NAME, kNameLength);
-    m_Drafter.LimitText(kDesignerLength);
-    m_Reviser.LimitText(kDesignerLength);
+    limit(IDC_NAME, kPageInfoNameLength);
+    m_Drafter.LimitText(kPageInfoDesignerLength);
+    m_Reviser.LimitText(kPageInfoDesignerLength);
     for (int i = 0; i < 5; ++i)
-        limit(CommentId(i), oldFamily ? kOldCommentLength[i] : kCommentLength);
-    limit(IDC_CHANGING_NO, kChangingNoLength);
+        limit(CommentId(i), oldFamily ? kPageInfoOldCommentLength[i] : kPageInfoCommentLength);
+    limit(IDC_CHANGING_NO, kPageInfoChangingNoLength);
 
     CStringArray designers;
     GetDesignerNames(designers);
@@ -118,8 +118,8 @@ BOOL CCollectiveChangePageInfoDlg::OnInitDialog()
         m_Drafter.AddString(designers[i]);
         m_Reviser.AddString(designers[i]);
     }
-    m_Created.SetFormat(kPickerFormat);
-    m_Modified.SetFormat(kPickerFormat);
+    m_Created.SetFormat(kPageInfoPickerFormat);
+    m_Modified.SetFormat(kPageInfoPickerFormat);
     FillTimes();
 
     if (oldFamily) {

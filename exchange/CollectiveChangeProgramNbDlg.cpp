@@ -11,8 +11,8 @@
 namespace {
 
 constexpr DWORD kProgramHelpContext = 99272;
-constexpr UINT IDS_PROGRAM_ITEM = 24846;
-constexpr int kPrograms = 3;
+constexpr UINT IDS_PROGRAM_NB_ITEM = 24846;
+constexpr int kProgramNbChoices = 3;
 
 }  // namespace
 
@@ -31,11 +31,11 @@ void CCollectiveChangeProgramNbDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CCollectiveChangeProgramNbDlg::OnInitDialog()
 {
     CString pattern;
-    pattern.LoadString(IDS_PROGRAM_ITEM);
+    pattern.LoadString(IDS_PROGRAM_NB_ITEM);
     CCollectiveChangePageDlg::OnInitDialog();
     SetControlInfo(IDC_PROGRAM, kStretch, kFixed, FALSE);
     m_Program.ResetContent();
-    for (int i = 1; i <= kPrograms; ++i) {
+    for (int i = 1; i <= kProgramNbChoices; ++i) {
         CString item;
         item.Format(pattern.GetString(), i);
         m_Program.AddString(item);
@@ -46,7 +46,7 @@ BOOL CCollectiveChangeProgramNbDlg::OnInitDialog()
 
 bool CCollectiveChangeProgramNbDlg::Apply(const CWordArray& pages)
 {
-    if (m_nProgram < 0 || m_nProgram >= kPrograms)
+    if (m_nProgram < 0 || m_nProgram >= kProgramNbChoices)
         return false;
     m_bExecuted = TRUE;
     CWaitCursor wait;

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr UINT IDS_SELECT_PAGES = 24498;
-constexpr UINT IDS_RIGHT_VALUE = 24727;
+constexpr UINT IDS_SHEET_SELECT_PAGES = 24498;
+constexpr UINT IDS_SHEET_RIGHT_VALUE = 24727;
 constexpr UINT IDS_SHEET_REPEATS = 25263;
 constexpr UINT IDS_SHEET_REPEATS_ASK = 25264;
 constexpr UINT IDS_NO_REPETITION = 25267;
@@ -37,7 +37,7 @@ CString RightmostSheetChars(const CString& text)
     return text.GetLength() > width ? text.Right(width) : text;
 }
 
-CString Formatted(UINT id, const CString& value)
+CString SheetMessage(UINT id, const CString& value)
 {
     CString pattern;
     pattern.LoadString(id);
@@ -138,7 +138,7 @@ void CCollectiveChangeSheetnameDialog::OnAllocate()
     if (!UpdateData(TRUE))
         return;
     if (m_nMethod == 1 && m_strInitial.IsEmpty()) {
-        AfxMessageBox(IDS_RIGHT_VALUE, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_SHEET_RIGHT_VALUE, MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* w = GetDlgItem(IDC_INITIAL))
             w->SetFocus();
         return;
@@ -151,7 +151,7 @@ void CCollectiveChangeSheetnameDialog::OnAllocate()
         pages.push_back(static_cast<int>(m_PageList.GetItemData(row)));
     }
     if (rows.empty()) {
-        AfxMessageBox(IDS_SELECT_PAGES, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(IDS_SHEET_SELECT_PAGES, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     KvSheetNameAllocation how;
@@ -199,7 +199,7 @@ void CCollectiveChangeSheetnameDialog::OnDupCheck()
     if (pages.IsEmpty())
         AfxMessageBox(IDS_NO_REPETITION, MB_OK | MB_ICONINFORMATION);
     else
-        AfxMessageBox(Formatted(IDS_SHEET_REPEATS, pages), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(SheetMessage(IDS_SHEET_REPEATS, pages), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CCollectiveChangeSheetnameDialog::OnSelectAll()
@@ -286,7 +286,7 @@ void CCollectiveChangeSheetnameDialog::OnOK()
 {
     const CString repeats = MarkRepeats();
     if (!repeats.IsEmpty() &&
-        AfxMessageBox(Formatted(IDS_SHEET_REPEATS_ASK, repeats), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        AfxMessageBox(SheetMessage(IDS_SHEET_REPEATS_ASK, repeats), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_pDoc == nullptr || m_pEntries == nullptr)
         return;

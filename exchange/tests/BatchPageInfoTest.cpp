@@ -8,13 +8,22 @@
 #include "document/RefManager.h"
 #include "files/tests/DrawingFixture.h"
 #include "platform/core/ObList.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+void Picture(CWnd* dialog, const char* name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str());
+}
 
 // The page records as the program collects them at open.
 void CollectPageRecords(KvOpenDrawing& d, int count)
@@ -141,6 +150,7 @@ TEST(BatchPageInfo, ChangeButtonsWriteOneFieldOfTheSelectedPages)
         const CTime late(2040, 5, 6, 13, 45, 10);
         dialog->m_Created.SetTime(&late);
         dd.Click(CCollectiveChangePageInfoDlg::IDC_CHANGE_CREATED);
+        Picture(dialog, "batch-page-info.png");
         // The list shows the records as written, the same pages selected.
         EXPECT_EQ(dialog->m_PageList.GetItemText(2, 1), L"Pump room");
         EXPECT_EQ(dialog->m_PageList.GetSelectedCount(), 2u);
@@ -245,6 +255,7 @@ TEST(BatchSheetName, DecisionWritesTheChangedNamesByPageNumber)
         dd.Click(CCollectiveChangeSheetnameDialog::IDC_ALLOCATE);
         EXPECT_EQ(list.GetItemText(0, 2), L"0009");
         EXPECT_EQ(list.GetItemText(1, 2), L"0010");
+        Picture(dialog, "batch-sheet-name.png");
         // A repeat of page 1's name: the check lists both pages, No keeps the dialog.
         list.SetItemText(1, 2, L"S-1");
         user.QueueMessageBoxAnswer(IDOK);
