@@ -9,6 +9,7 @@
 #include "exchange/CollectiveChangeProgramNbDlg.h"
 #include "exchange/CollectiveChangeSheetnameDialog.h"
 #include "files/tests/DrawingFixture.h"
+#include "outside/streamer/PcTable.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
@@ -127,7 +128,7 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
 
     // Sheet names: every page numbered by its page with zero fill; page 1
     // is then edited by hand. Decision writes and closes.
-    int result = 0;
+    int written = 0;
     user.OnDialog(CCollectiveChangeSheetnameDialog::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCollectiveChangeSheetnameDialog*>(d.Dialog());
         d.Click(CCollectiveChangeSheetnameDialog::IDC_SELECT_ALL);
@@ -139,11 +140,11 @@ TEST_P(AppRoadBatchPageInfo, PageInformationAndSheetNamesOfTheOpenDrawing)
                 dialog->m_PageList.SetItemText(row, 2, L"COVER");
         user.ClearMessageBoxes();
         d.Click(IDOK);
-        result = d.IsOpen() ? 0 : 1;
+        written = dialog->WrittenCount();
     });
     frame->SendMessage(WM_COMMAND, ID_BATCH_SHEET_NAME, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(written, 3);
     EXPECT_TRUE(user.MessageBoxes().empty());
     const wchar_t* expected[] = {L"COVER", L"002", L"003"};
     for (int page : {1, 2, 3}) {
@@ -189,6 +190,8 @@ TEST_P(AppRoadBatchPageInfo, ProgramNumbersOfCircuitPages)
         frame->OnCmdMsg(ID_BATCH_PROGRAM_NUMBER, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         return ui.m_nEnabled != 0;
     };
+    // The program's own PLC table, which the test folder lacks.
+    ASSERT_TRUE(CPcTable::Load((CString(KV_SOURCE_DATA_DIR) + L"/PLC").GetString()));
     doc->m_ZbnHeader.plcType = 0;
     EXPECT_FALSE(enabled());
     doc->m_ZbnHeader.plcType = 25;  // a family with programs
