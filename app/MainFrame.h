@@ -622,6 +622,7 @@ protected:
     afx_msg void OnUpdateBatchStringReplace(CCmdUI* cmdUI);
     // String replacement and the DXF/DWG commands act on nothing: shown disabled.
     afx_msg void OnUpdateDisabledCommand(CCmdUI* cmdUI);
+    afx_msg void OnStringReplacement();
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);
