@@ -116,7 +116,30 @@ ON_BN_CLICKED(CSymListEditDialog::IDC_ADD, OnAdd)
 ON_BN_CLICKED(CSymListEditDialog::IDC_DELETE, OnDelete)
 ON_BN_CLICKED(CSymListEditDialog::IDC_DOWN, OnDown)
 ON_BN_CLICKED(CSymListEditDialog::IDC_UP, OnUp)
+ON_NOTIFY(NM_CLICK, CSymListEditDialog::IDC_LIST, OnListClick)
+ON_NOTIFY(LVN_KEYDOWN, CSymListEditDialog::IDC_LIST, OnListKey)
 END_MESSAGE_MAP()
+
+void CSymListEditDialog::OnListClick(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    PostMessage(WM_COMMAND, CMD_UPDATE_BUTTONS, 0);
+}
+
+void CSymListEditDialog::OnListKey(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    PostMessage(WM_COMMAND, CMD_UPDATE_BUTTONS, 0);
+}
+
+std::vector<KvListRow> CSymListEditDialog::DropTrailingEmptyRows()
+{
+    for (int last = m_List.GetItemCount() - 1;
+         last >= 0 && m_List.GetItemText(last, 0).IsEmpty() && m_List.GetItemText(last, 1).IsEmpty(); --last)
+        m_List.DeleteItem(last);
+    UpdateButtons();
+    return Rows();
+}
 
 void CSymListEditDialog::DoDataExchange(CDataExchange* pDX)
 {
@@ -246,7 +269,7 @@ BOOL CSymSetHeadDialog::OnInitDialog()
 void CSymSetHeadDialog::OnOK()
 {
     m_List.EndEdit();
-    std::vector<KvListRow> rows = Rows();
+    std::vector<KvListRow> rows = DropTrailingEmptyRows();
     if (TrimRowsAndFindIncomplete(rows, TRUE) && AfxMessageBox(DlgText(IDS_DLG_INCOMPLETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_pHeads != nullptr)
@@ -316,7 +339,7 @@ void CSymSetAreaDialog::OnListDblClk(NMHDR*, LRESULT* result)
 void CSymSetAreaDialog::OnOK()
 {
     m_List.EndEdit();
-    std::vector<KvListRow> rows = Rows();
+    std::vector<KvListRow> rows = DropTrailingEmptyRows();
     if (TrimRowsAndFindIncomplete(rows, FALSE) && AfxMessageBox(DlgText(IDS_DLG_INCOMPLETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CObList scratch;
