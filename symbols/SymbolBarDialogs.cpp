@@ -170,9 +170,12 @@ void CSymListEditDialog::InitList(UINT col1Text, int width0, int width1, int lim
     m_List.SetEndEditMessageID(CMD_END_EDIT);
     const UINT ids[4] = {IDC_ADD, IDC_DELETE, IDC_DOWN, IDC_UP};
     const UINT tips[4] = {IDS_DLG_ADD, IDS_DLG_DELETE, IDS_DLG_DOWN, IDS_DLG_UP};
+    const int icons[4] = {741, 747, 745, 746};
     for (int i = 0; i < 4; ++i)
-        if (m_Buttons[i].SubclassDlgItem(ids[i], this))
+        if (m_Buttons[i].SubclassDlgItem(ids[i], this)) {
+            m_Buttons[i].SetIcon(icons[i]);
             m_Buttons[i].SetTooltipText(static_cast<int>(tips[i]));
+        }
 }
 
 void CSymListEditDialog::AddRow(const CString& name, const CString& value)
