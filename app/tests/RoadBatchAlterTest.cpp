@@ -152,8 +152,9 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     for (const Placement& p : placements) {
         std::vector<CString> at;
         ASSERT_TRUE(MenuHolds(p.menu, p.id, at)) << p.id;
-        if (p.top != nullptr)
+        if (p.top != nullptr) {
             EXPECT_EQ(at[0], p.top) << p.id;
+        }
         if (p.sub != nullptr) {
             ASSERT_EQ(at.size(), 2u) << p.id;
             EXPECT_EQ(at[1], p.sub) << p.id;
