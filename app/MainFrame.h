@@ -626,6 +626,7 @@ protected:
     // String replacement and the DXF/DWG commands act on nothing: shown disabled.
     afx_msg void OnUpdateDisabledCommand(CCmdUI* cmdUI);
     afx_msg void OnStringReplacement();
+    afx_msg void OnDxfDwgCommand();
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

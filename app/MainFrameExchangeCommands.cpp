@@ -230,6 +230,9 @@ void CMainFrame::OnStringReplacement()
     KvOnStringReplacement();
 }
 
+// Import and export of DXF/DWG: nothing here reads or writes that data.
+void CMainFrame::OnDxfDwgCommand() {}
+
 void CMainFrame::OnBatchStringReplace()
 {
     CLentraxDoc* doc = ActiveLentraxDoc(GetActiveChildView());

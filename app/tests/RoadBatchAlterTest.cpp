@@ -131,8 +131,8 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
         EXPECT_EQ(at[1], english ? L"Batch Alteration" : L"一括変更");
     }
     // String replacement and the DXF/DWG commands act on nothing: they are
-    // on the drawing menus (the English menu carries the second export id)
-    // and shown disabled.
+    // on the drawing menus (the export under both its ids) and shown
+    // disabled.
     const HMENU englishMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(539));
     ASSERT_NE(englishMenu, nullptr);
     struct Placement {
@@ -144,8 +144,10 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     const Placement placements[] = {
         {33157u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"&Import" : nullptr},
         {33233u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"Exp&ort" : nullptr},
+        {33348u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"Exp&ort" : nullptr},
         {33010u, bar, english ? L"T&ool" : nullptr, nullptr},
         {33157u, englishMenu, nullptr, nullptr},
+        {33233u, englishMenu, nullptr, nullptr},
         {33348u, englishMenu, nullptr, nullptr},
         {33010u, englishMenu, nullptr, nullptr},
     };
@@ -159,10 +161,6 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
             ASSERT_EQ(at.size(), 2u) << p.id;
             EXPECT_EQ(at[1], p.sub) << p.id;
         }
-    }
-    {
-        std::vector<CString> at;
-        EXPECT_FALSE(MenuHolds(bar, 33348u, at));
     }
     ::DestroyMenu(englishMenu);
     for (UINT id : {33010u, 33157u, 33233u, 33348u}) {
