@@ -205,6 +205,7 @@ TEST_F(SymbolBarWindow, PartsSpecsListTheClassesAndFollowThePageKind)
     m_host.parts = &classes;
     m_host.view = &view;
     m_host.page = &page;
+    m_host.frameFills = 0;
 
     m_bar.RefreshClassCombo();
     EXPECT_EQ(m_host.frameFills, 1);
@@ -230,7 +231,8 @@ TEST_F(SymbolBarWindow, PartsSpecsListTheClassesAndFollowThePageKind)
     m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
     m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_FILTER_SWITCH, BN_CLICKED), 0);
     ASSERT_EQ(m_bar.GetFilterType(), 2);
-    ASSERT_GE(m_bar.GetVisibleCount(), 6);
+    m_bar.RecalcLayout(CRect(0, 0, 880, 300));
+    EXPECT_GE(m_bar.GetVisibleCount(), 6);
     auto* specCombo = static_cast<CComboBox*>(m_bar.GetDlgItem(CSymbolBar::IDC_PARTS_SPEC));
     struct Case {
         int pageKind;
@@ -247,6 +249,10 @@ TEST_F(SymbolBarWindow, PartsSpecsListTheClassesAndFollowThePageKind)
         CScriptedUser::Pump();
         EXPECT_EQ(m_bar.GetCurrentSymbol(), c.selected) << c.pageKind << CStringA(c.spec).GetString();
     }
+    // Both switches are stored settings: put them back for the next bar.
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_FILTER_SWITCH, BN_CLICKED), 0);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    EXPECT_EQ(m_bar.GetFilterType(), 1);
     m_host.parts = nullptr;
     m_host.view = nullptr;
     m_host.page = nullptr;
