@@ -206,7 +206,8 @@ int CMainFrame::FillPartsCombo(CWnd* owner)
     return FillPartsComboFrom(m_wndPartsCombo, KvPartsClassList(), TheKubunPartCounters().parts, owner);
 }
 
-int CMainFrame::FillPartsComboFrom(CComboBox& combo, const CObList& classes, long partCount, CWnd* owner)
+int CMainFrame::FillPartsComboFrom(CComboBox& combo, const CObList& classes, long partCount, CWnd* owner,
+                                   BOOL withProgress)
 {
     combo.ResetContent();
     if (TheProgramSettings().config.speccombo == 0)
@@ -214,7 +215,7 @@ int CMainFrame::FillPartsComboFrom(CComboBox& combo, const CObList& classes, lon
     combo.SetRedraw(FALSE);
     CWaitCursor wait;
     CProgressDialog progress;
-    const BOOL shown = progress.Create(owner);
+    const BOOL shown = withProgress && progress.Create(owner);
     if (shown) {
         progress.SetRange(0, static_cast<int>(partCount));
         progress.SetStep(1);

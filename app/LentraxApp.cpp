@@ -6,6 +6,8 @@
 #include "app/ChildFrame.h"
 #include "app/FormatList.h"
 #include "app/FormoutHooks.h"
+#include "app/FrameFocus.h"
+#include "common/KubunParts.h"
 #include "exchange/ExchangeHooks.h"
 #include "app/FrameFileKind.h"
 #include "app/ShortcutDialog.h"
@@ -263,6 +265,9 @@ BOOL CLentraxApp::InitInstance()
     CompleteSettingFolders(TheProgramSettings(), TheAppSettingValues());
     RunServiceStartup();
     UpdateSymbolCacheFolders();
+    // The parts classifications, before the frame: the symbol bar lists them.
+    DeleteKubunList(KvPartsClassList());
+    ReadKubunIndex(KvPartsClassList(), TRUE);
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLentraxView));
@@ -459,6 +464,7 @@ int CLentraxApp::ExitInstance()
     if (m_profile != nullptr)
         SaveSettings(AppProfile(), TheProgramSettings(), TheAppSettingValues());
     RemoveHooks();
+    DeleteKubunList(KvPartsClassList());
     return CWinApp::ExitInstance();
 }
 

@@ -268,7 +268,10 @@ public:
     int FillPartsCombo(CWnd* owner);
     // The parts of every classification into the combo, each text once;
     // nothing while the setting CONFIG SPECCOMBO is off.
-    static int FillPartsComboFrom(CComboBox& combo, const CObList& classes, long partCount, CWnd* owner);
+    // progress: the frame's own "Loading parts data ..." window (the symbol
+    // bar shows its own when it asks).
+    static int FillPartsComboFrom(CComboBox& combo, const CObList& classes, long partCount, CWnd* owner,
+                                  BOOL progress = TRUE);
     CCustomStatusBar& TextStatusBar() { return m_wndStatusBar; }
     // The selection is what a style-bar pick changes.
     BOOL IsStyleApplyMode() const;
@@ -628,6 +631,8 @@ protected:
     afx_msg void OnUpdateBatchStringReplace(CCmdUI* cmdUI);
     // String replacement and the DXF/DWG commands act on nothing: shown disabled.
     afx_msg void OnUpdateDisabledCommand(CCmdUI* cmdUI);
+    afx_msg void OnStringReplacement();
+    afx_msg void OnDxfDwgCommand();
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();
     afx_msg void OnSymbolFileDialog(UINT id);

@@ -14,6 +14,7 @@
 #include "exchange/BatchTextSettings.h"
 #include "exchange/CompareDataDialog.h"
 #include "exchange/EraseDialogs.h"
+#include "exchange/ReplaceDialog.h"
 #include "exchange/TitleImport.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "app/FrameToolWindowLink.h"
@@ -222,6 +223,15 @@ void CMainFrame::OnUpdateDisabledCommand(CCmdUI* cmdUI)
 {
     cmdUI->Enable(FALSE);
 }
+
+// Its window acts on nothing; the command stays disabled on the menus.
+void CMainFrame::OnStringReplacement()
+{
+    KvOnStringReplacement();
+}
+
+// Import and export of DXF/DWG: nothing here reads or writes that data.
+void CMainFrame::OnDxfDwgCommand() {}
 
 void CMainFrame::OnBatchStringReplace()
 {

@@ -6,6 +6,7 @@
 #include "app/FrameFocus.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "common/KubunParts.h"
 #include "common/TrailingNumber.h"
 #include "document/DataContainer.h"
 #include "document/DocumentAppState.h"
@@ -83,6 +84,16 @@ public:
         return app != nullptr ? app->SymbolCache().GetSignSymbolFilePath(title) : title;
     }
     const CObList* PartsClassifications() override { return &KvPartsClassList(); }
+    void FillFramePartsCombo(CWnd* bar) override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        if (frame == nullptr && bar != nullptr)
+            frame = dynamic_cast<CMainFrame*>(bar->GetTopLevelFrame());
+        if (frame == nullptr || frame->PartsNameCombo().GetSafeHwnd() == nullptr)
+            return;
+        CMainFrame::FillPartsComboFrom(frame->PartsNameCombo(), KvPartsClassList(), TheKubunPartCounters().parts, bar,
+                                       FALSE);
+    }
     // On a ladder page of a drawing with a PLC, the PLC's allowed symbols.
     BOOL GetPlcSymbolList(std::vector<WORD>& list) override
     {

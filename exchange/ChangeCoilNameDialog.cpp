@@ -9,6 +9,7 @@
 #include "exchange/BatchCoilNames.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "files/DrawingScans.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
@@ -34,6 +35,8 @@ constexpr UINT IDS_COIL_COLUMN_FIRST = 27989;   // six column captions in order
 constexpr UINT IDS_COIL_LOG_FILTER = 27995;
 constexpr DWORD kCoilHelpContext = 65981;
 constexpr UINT kClearUndoHistories = 33735;
+constexpr UINT kFrameActiveView = 32982;
+constexpr UINT kViewRenameCoils = 33396;
 constexpr int kNameLimit = 32;
 constexpr int kSearchLimit = 20;
 const wchar_t* const kSection = L"CNC";
@@ -281,10 +284,19 @@ void CChangeCoilNameDialog::OnExecute()
         CWaitCursor wait;
         // The pages are rewritten on disk: their undo steps would undo into
         // texts the file no longer has.
-        if (CWnd* frame = AfxGetMainWnd())
+        CWnd* frame = AfxGetMainWnd();
+        if (frame != nullptr)
             frame->SendMessage(WM_COMMAND, kClearUndoHistories, 0);
-        KvCoilRenameRun run;
-        count = KvRenameCoils(m_Doc, &m_Records, m_strLogPath, run);
+        // The rename runs through the active view of this drawing, which
+        // hands it to the document's service.
+        auto* view = frame != nullptr ? reinterpret_cast<CView*>(frame->SendMessage(kFrameActiveView, 0, 0)) : nullptr;
+        if (view != nullptr && view->GetDocument() == static_cast<CDocument*>(&m_Doc)) {
+            count = static_cast<int>(view->SendMessage(kViewRenameCoils, reinterpret_cast<WPARAM>(&m_Records),
+                                                       reinterpret_cast<LPARAM>(m_strLogPath.GetString())));
+        } else {
+            KvCoilRenameRun run;
+            count = KvRenameCoils(m_Doc, &m_Records, m_strLogPath, run);
+        }
     }
     m_nLastCount = count;
     if (count <= 0) {

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeHooks.h"
 
+#include "exchange/BatchCoilNames.h"
 #include "exchange/CheckOverlapDialog.h"
 #include "exchange/DevClipDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
@@ -34,6 +35,12 @@ BOOL CExchangeViewServiceHost::ShowV40CycleWarning(BOOL& dontShowAgain)
         return FALSE;
     dontShowAgain = dialog.m_bDontShow != 0 ? TRUE : FALSE;
     return TRUE;
+}
+
+int CExchangeViewServiceHost::RenameCoilsAndContacts(CLentraxDoc& doc, CObList* table, const CString& logPath)
+{
+    KvCoilRenameRun run;
+    return KvRenameCoils(doc, table, logPath, run);
 }
 
 CViewServiceHost* KvExchangeViewServiceHost()

@@ -6,6 +6,8 @@
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
 #include "common/SymbolServices.h"
+#include "controls/ProgressDialog.h"
+#include "document/DataContainer.h"
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -31,7 +33,7 @@ namespace {
 constexpr const wchar_t* kSection = L"Symbol Table";
 constexpr UINT IDS_BAR_SET = 25084, IDS_BAR_BLANK = 25660, IDS_BAR_NAME = 24639, IDS_BAR_CLEAR = 25661, IDS_BAR_HEAD = 24636,
                IDS_BAR_LIMIT = 24637, IDS_BAR_INIT = 25085, IDS_BAR_GENERAL = 24651, IDS_BAR_PARTS = 24652, IDS_BAR_ALL = 25086,
-               IDS_BAR_CIRCUIT = 25088, IDS_BAR_DRAFT = 25087, IDS_BAR_ALL_CLASSES = 25089, IDS_BAR_TYPE = 24648, IDS_BAR_CLASS = 24649,
+               IDS_BAR_CIRCUIT = 25088, IDS_BAR_DRAFT = 25087, IDS_BAR_ALL_CLASSES = 25089, IDS_BAR_LOADING_PARTS = 25564, IDS_BAR_TYPE = 24648, IDS_BAR_CLASS = 24649,
                IDS_BAR_SPEC = 24650, IDS_BAR_NO_SELECTION = 24638, IDS_BAR_SAME_SYMBOL = 24450, IDS_BAR_OVERWRITE = 24451,
                IDS_BAR_WRITE_FAILED = 24452, IDS_BAR_UNITE = 32775, IDS_BAR_UNDISPLAY = 32776, IDS_BAR_REGISTER_RANGE = 25662,
                IDS_BAR_DELETE = 24334;
@@ -114,6 +116,7 @@ BOOL CSymbolBarHost::DeleteLibrarySymbol(const CString&, int, BOOL) { return FAL
 void CSymbolBarHost::RemoveCachedSymbol(const CString&, int) {}
 CString CSymbolBarHost::SignLibraryPath(const CString& title) { return title; }
 const CObList* CSymbolBarHost::PartsClassifications() { return nullptr; }
+void CSymbolBarHost::FillFramePartsCombo(CWnd*) {}
 
 // ---- the cell ----
 
@@ -1030,7 +1033,7 @@ void CSymbolBar::OnFilterSwitch()
     m_Numbering.m_strNameFilter.Empty();
     m_wndName.SetWindowText(L"");
     if (m_nFilterType == 2)
-        FillPartsSpec(TRUE);
+        FillPartsSpec(TRUE, TRUE, FALSE);
     CRect client;
     GetClientRect(&client);
     RecalcLayout(client);
@@ -1046,7 +1049,7 @@ void CSymbolBar::OnPartsTypeChange()
 
 void CSymbolBar::OnPartsClassChange()
 {
-    FillPartsSpec(FALSE);
+    FillPartsSpec(FALSE, TRUE, FALSE);
     m_nTopNumber = 1;
     ReloadSymbols();
 }
@@ -1062,7 +1065,11 @@ void CSymbolBar::OnPartsSpecChange()
     m_strPartsSpec = part->m_strName;
     if (Host().ActiveView() == nullptr)
         return;
-    const int number = part->m_nNo1 != 0 ? part->m_nNo1 : part->m_nNo2;
+    // Drafting pages (kind above 6) take the part's drafting symbol first.
+    const CDataContainer* page = Host().ActivePage();
+    const bool drafting = page != nullptr && page->m_PageInfo.pageKind > 6;
+    const int first = drafting ? part->m_nNo2 : part->m_nNo1;
+    const int number = first != 0 ? first : (drafting ? part->m_nNo1 : part->m_nNo2);
     if (number != 0)
         PostMessage(MSG_SELECT_NUMBER, static_cast<WPARAM>(number));
 }
@@ -1084,22 +1091,26 @@ void CSymbolBar::RefreshClassCombo()
         }
     const int at = kept.IsEmpty() ? -1 : m_wndPartsClass.FindStringExact(-1, kept);
     m_wndPartsClass.SetCurSel(at >= 0 ? at : 0);
-    FillPartsSpec(TRUE);
+    FillPartsSpec(TRUE, FALSE, FALSE);
     m_wndPartsSpec.Invalidate();
 }
 
-void CSymbolBar::FillPartsSpec(BOOL keep)
+void CSymbolBar::FillPartsSpec(BOOL keep, BOOL frameComboOff, BOOL noProgress)
 {
     if (m_wndPartsSpec.GetSafeHwnd() == nullptr)
         return;
     CString kept;
     if (keep && m_wndPartsSpec.GetCurSel() >= 0)
         m_wndPartsSpec.GetLBText(m_wndPartsSpec.GetCurSel(), kept);
+    m_wndPartsSpec.SetRedraw(FALSE);
     m_wndPartsSpec.ResetContent();
     m_wndPartsSpec.SetItemDataPtr(m_wndPartsSpec.AddString(BarText(IDS_BAR_ALL_CLASSES)), nullptr);
-    auto addParts = [this](const CSymPartsKubun* k) {
+    CProgressDialog* progress = nullptr;
+    auto addParts = [this, &progress](const CSymPartsKubun* k) {
         for (POSITION pos = k->m_Members.GetHeadPosition(); pos;) {
             auto* p = static_cast<CSymParts*>(k->m_Members.GetNext(pos));
+            if (progress != nullptr)
+                progress->StepIt();
             if (p->m_nNo1 != 0 || p->m_nNo2 != 0)
                 m_wndPartsSpec.SetItemDataPtr(m_wndPartsSpec.AddString(p->m_strName), p);
         }
@@ -1109,11 +1120,31 @@ void CSymbolBar::FillPartsSpec(BOOL keep)
         addParts(k);
     } else if (const CObList* classes = Host().PartsClassifications()) {
         CWaitCursor wait;
+        CProgressDialog shown;
+        if (!noProgress) {
+            int parts = 0;
+            for (POSITION pos = classes->GetHeadPosition(); pos;)
+                parts += static_cast<int>(static_cast<const CSymPartsKubun*>(classes->GetNext(pos))->m_Members.GetCount());
+            if (parts > 0 && shown.Create(this)) {
+                shown.SetRange(0, parts);
+                shown.SetStep(1);
+                shown.HideCancelButton();
+                shown.SetStatus(BarText(IDS_BAR_LOADING_PARTS));
+                progress = &shown;
+            }
+        }
         for (POSITION pos = classes->GetHeadPosition(); pos;)
             addParts(static_cast<const CSymPartsKubun*>(classes->GetNext(pos)));
+        if (progress != nullptr) {
+            m_nPartsProgressSteps = progress->GetBar().GetPos();
+            progress->DestroyWindow();
+        }
     }
+    if (!frameComboOff)
+        Host().FillFramePartsCombo(this);
     const int at = kept.IsEmpty() ? -1 : m_wndPartsSpec.FindStringExact(-1, kept);
     m_wndPartsSpec.SetCurSel(at >= 0 ? at : 0);
+    m_wndPartsSpec.SetRedraw(TRUE);
 }
 
 void CSymbolBar::OnSelectFirst()

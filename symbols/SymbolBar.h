@@ -52,6 +52,9 @@ public:
     virtual CString SignLibraryPath(const CString& title);
     // The parts classifications (CSymPartsKubun*); null when none.
     virtual const CObList* PartsClassifications();
+    // Refills the hidden parts-name combo of the bar's frame from the
+    // classifications (the bar's own progress covers it).
+    virtual void FillFramePartsCombo(CWnd* bar);
 };
 
 // One cell of the bar: the symbol of its number, the number in the corner.
@@ -191,6 +194,9 @@ public:
     CObList m_lstAreas;  // CSymDispAreaManager*, owned
     CString m_strPartsSpec;
     BOOL m_bPlcList = FALSE;
+    // The parts the last "Loading parts data ..." progress stepped through
+    // (-1: none was shown).
+    int m_nPartsProgressSteps = -1;
     CFont& NumberFont() { return m_numberFont; }
     // The settings' import file choice; empty: the file dialog.
     std::function<BOOL(CString& path)> m_ChooseImportFile;
@@ -231,7 +237,10 @@ private:
     void ReadSettings();
     void WriteSettings() const;
     void UpdateTips();
-    void FillPartsSpec(BOOL keep);
+    // The spec combo from the class chosen; keep: the selected text stays
+    // when listed again. Unless frameComboOff the frame's parts combo is
+    // refilled too; "----- All" shows a progress unless noProgress.
+    void FillPartsSpec(BOOL keep, BOOL frameComboOff, BOOL noProgress);
 
     CSymbolBarHost* m_pHost = nullptr;
     std::array<CSymbolBarCell, kCellCount> m_Cells;

@@ -116,7 +116,30 @@ ON_BN_CLICKED(CSymListEditDialog::IDC_ADD, OnAdd)
 ON_BN_CLICKED(CSymListEditDialog::IDC_DELETE, OnDelete)
 ON_BN_CLICKED(CSymListEditDialog::IDC_DOWN, OnDown)
 ON_BN_CLICKED(CSymListEditDialog::IDC_UP, OnUp)
+ON_NOTIFY(NM_CLICK, CSymListEditDialog::IDC_LIST, OnListClick)
+ON_NOTIFY(LVN_KEYDOWN, CSymListEditDialog::IDC_LIST, OnListKey)
 END_MESSAGE_MAP()
+
+void CSymListEditDialog::OnListClick(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    PostMessage(WM_COMMAND, CMD_UPDATE_BUTTONS, 0);
+}
+
+void CSymListEditDialog::OnListKey(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    PostMessage(WM_COMMAND, CMD_UPDATE_BUTTONS, 0);
+}
+
+std::vector<KvListRow> CSymListEditDialog::DropTrailingEmptyRows()
+{
+    for (int last = m_List.GetItemCount() - 1;
+         last >= 0 && m_List.GetItemText(last, 0).IsEmpty() && m_List.GetItemText(last, 1).IsEmpty(); --last)
+        m_List.DeleteItem(last);
+    UpdateButtons();
+    return Rows();
+}
 
 void CSymListEditDialog::DoDataExchange(CDataExchange* pDX)
 {
@@ -147,9 +170,12 @@ void CSymListEditDialog::InitList(UINT col1Text, int width0, int width1, int lim
     m_List.SetEndEditMessageID(CMD_END_EDIT);
     const UINT ids[4] = {IDC_ADD, IDC_DELETE, IDC_DOWN, IDC_UP};
     const UINT tips[4] = {IDS_DLG_ADD, IDS_DLG_DELETE, IDS_DLG_DOWN, IDS_DLG_UP};
+    const int icons[4] = {741, 747, 745, 746};
     for (int i = 0; i < 4; ++i)
-        if (m_Buttons[i].SubclassDlgItem(ids[i], this))
+        if (m_Buttons[i].SubclassDlgItem(ids[i], this)) {
+            m_Buttons[i].SetIcon(icons[i]);
             m_Buttons[i].SetTooltipText(static_cast<int>(tips[i]));
+        }
 }
 
 void CSymListEditDialog::AddRow(const CString& name, const CString& value)
@@ -246,7 +272,7 @@ BOOL CSymSetHeadDialog::OnInitDialog()
 void CSymSetHeadDialog::OnOK()
 {
     m_List.EndEdit();
-    std::vector<KvListRow> rows = Rows();
+    std::vector<KvListRow> rows = DropTrailingEmptyRows();
     if (TrimRowsAndFindIncomplete(rows, TRUE) && AfxMessageBox(DlgText(IDS_DLG_INCOMPLETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (m_pHeads != nullptr)
@@ -316,7 +342,7 @@ void CSymSetAreaDialog::OnListDblClk(NMHDR*, LRESULT* result)
 void CSymSetAreaDialog::OnOK()
 {
     m_List.EndEdit();
-    std::vector<KvListRow> rows = Rows();
+    std::vector<KvListRow> rows = DropTrailingEmptyRows();
     if (TrimRowsAndFindIncomplete(rows, FALSE) && AfxMessageBox(DlgText(IDS_DLG_INCOMPLETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     CObList scratch;

@@ -64,6 +64,13 @@ protected:
     afx_msg void OnDown() { OnMove(1); }
     afx_msg void OnUp() { OnMove(-1); }
     virtual void OnEndEdit() {}
+    // A click or a key in the list: the buttons follow once the list has
+    // moved its selection.
+    afx_msg void OnListClick(NMHDR*, LRESULT* result);
+    afx_msg void OnListKey(NMHDR*, LRESULT* result);
+    // OK's first step: trailing rows with both columns empty go; the rows
+    // left as the list shows them.
+    std::vector<KvListRow> DropTrailingEmptyRows();
     DECLARE_MESSAGE_MAP()
 
 protected:

@@ -799,6 +799,20 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              ASSERT_NE(contacts, nullptr);
              EXPECT_TRUE(contacts->FindCoilForContact(L"HT1", L"HT1", comment, address, position));
              EXPECT_EQ(comment, L"hook coil");
+             // The coil rename of the view's message 33396 reaches the
+             // exchange subsystem's run: without a log it says so and
+             // changes nothing.
+             {
+                 CScriptedUser user;
+                 CObList names;
+                 const CString log = doc->GetPathName() + L".missing\\x\\coil.txt";
+                 EXPECT_EQ(view->SendMessage(33396, reinterpret_cast<WPARAM>(&names),
+                                             reinterpret_cast<LPARAM>(log.GetString())),
+                           0);
+                 CString failed;
+                 failed.LoadString(28070);
+                 EXPECT_EQ(user.LastMessageBoxText(), failed);
+             }
          }},
         {"SetReferenceJumpHost",
          [&] {

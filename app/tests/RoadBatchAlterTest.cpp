@@ -130,11 +130,64 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
         EXPECT_EQ(at[0], english ? L"&Edit" : L"編集(&E)");
         EXPECT_EQ(at[1], english ? L"Batch Alteration" : L"一括変更");
     }
+    // String replacement and the DXF/DWG commands act on nothing: they are
+    // on the drawing menus (the export under both its ids) and shown
+    // disabled.
+    const HMENU englishMenu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(539));
+    ASSERT_NE(englishMenu, nullptr);
+    struct Placement {
+        UINT id;
+        HMENU menu;
+        const wchar_t* top;
+        const wchar_t* sub;
+    };
+    const Placement placements[] = {
+        {33157u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"&Import" : nullptr},
+        {33233u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"Exp&ort" : nullptr},
+        {33348u, bar, english ? L"&Edit" : L"編集(&E)", english ? L"Exp&ort" : nullptr},
+        {33010u, bar, english ? L"T&ool" : nullptr, nullptr},
+        {33157u, englishMenu, nullptr, nullptr},
+        {33233u, englishMenu, nullptr, nullptr},
+        {33348u, englishMenu, nullptr, nullptr},
+        {33010u, englishMenu, nullptr, nullptr},
+    };
+    for (const Placement& p : placements) {
+        std::vector<CString> at;
+        ASSERT_TRUE(MenuHolds(p.menu, p.id, at)) << p.id;
+        if (p.top != nullptr) {
+            EXPECT_EQ(at[0], p.top) << p.id;
+        }
+        if (p.sub != nullptr) {
+            ASSERT_EQ(at.size(), 2u) << p.id;
+            EXPECT_EQ(at[1], p.sub) << p.id;
+        }
+    }
+    ::DestroyMenu(englishMenu);
     for (UINT id : {33010u, 33157u, 33233u, 33348u}) {
         CCmdUI ui;
         ui.m_nID = id;
         frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         EXPECT_EQ(ui.m_nEnabled, 0) << id;
+    }
+    // The String replacement window itself (224): its buttons change nothing.
+    {
+        const auto before = std::filesystem::last_write_time(KvNativePath(path));
+        bool shown = false;
+        user.OnDialog(224, [&](CDialogDriver& d) {
+            shown = true;
+            EXPECT_EQ(d.Caption(), english ? L"Replace" : L"置換");
+            d.SetText(1028, L"P1");
+            d.SetText(1029, L"Q1");
+            d.Check(1032);
+            for (int button : {1034, 1035, 1036})
+                d.Click(button);
+            d.Click(IDCANCEL);
+        });
+        frame->SendMessage(WM_COMMAND, 33010, 0);
+        CScriptedUser::Pump();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(std::filesystem::last_write_time(KvNativePath(path)), before);
+        EXPECT_EQ(KvReadFilePage(path, 1, [](CEntity*) {}).m_strPageName, L"P1");
     }
 
     // Applying layer state: page 2 takes page 1's three bit sets.

@@ -264,7 +264,10 @@ TEST_P(AppRoadCoilReference, PinButtonsRunTheAllocationAndStartTheReferencePaste
                      KvRoadSymbol(CDoublePoint(900, 500), {{L"*AS", L"K1"}}),
                      KvRoadSymbol(CDoublePoint(500, 700), {{L"*CS", L"K2"}, {L"*GC", L"NONE"}}),
                      KvRoadSymbol(CDoublePoint(500, 900), {{L"*CS", L"K3"}, {L"*GC", L"BARE"}}),
-                     KvRoadSymbol(CDoublePoint(500, 300), {{L"*CS", L"K4"}, {L"*GC", L"SPEC"}})});
+                     KvRoadSymbol(CDoublePoint(500, 300), {{L"*CS", L"K4"}, {L"*GC", L"SPEC"}}),
+                     // K5's contact carries both its pin numbers.
+                     KvRoadSymbol(CDoublePoint(500, 1100), {{L"*CS", L"K5"}, {L"*GC", L"SPEC"}}),
+                     KvRoadSymbol(CDoublePoint(900, 1100), {{L"*AS", L"K5"}, {L"*JI", L"23"}, {L"*JO", L"24"}})});
     link.reallyOpen = true;
     ASSERT_TRUE(StartProgram(path));
     CLentraxView* view = ActiveView();
@@ -298,7 +301,7 @@ TEST_P(AppRoadCoilReference, PinButtonsRunTheAllocationAndStartTheReferencePaste
     });
     click(CCoilRefHard::IDC_COIL_SPEC);
     EXPECT_TRUE(allocation);
-    EXPECT_EQ(hard.m_Coils.GetItemCount(), 4);
+    EXPECT_EQ(hard.m_Coils.GetItemCount(), 5);
 
     // Arrange Reference: the messages that stop it; nothing is placed.
     KvEmptyViewClipboard();
@@ -361,6 +364,33 @@ TEST_P(AppRoadCoilReference, PinButtonsRunTheAllocationAndStartTheReferencePaste
     EXPECT_EQ(placedSymbol()->m_nSymNo, 2);
     EXPECT_EQ(TheViewClipboard().sourcePath, path);
     EXPECT_EQ(TheViewClipboard().cut, 0);
+    EXPECT_NE(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
+    CPDFuncManager::Cancel();
+    sheet->ShowWindow(SW_RESTORE);
+    CScriptedUser::Pump();
+    KvEmptyViewClipboard();
+
+    // Every contact of K5 has both pins: asked whether to build from them.
+    // Cancel stops; Yes places the reference symbol from the drawing's pins.
+    ASSERT_TRUE(select(L"K5"));
+    ASSERT_EQ(hard.m_Contacts.GetItemCount(), 1);
+    const CString pins = CircuitString(24705);
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDCANCEL);
+    click(CCoilRefHard::IDC_ARRANGE);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), pins);
+    EXPECT_EQ(TheViewClipboard().list.GetCount(), 0);
+    EXPECT_FALSE(sheet->IsIconic());
+
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDYES);
+    click(CCoilRefHard::IDC_ARRANGE);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), pins);
+    EXPECT_TRUE(sheet->IsIconic());
+    ASSERT_NE(placedSymbol(), nullptr);
+    EXPECT_EQ(placedSymbol()->m_nSymNo, 2);
     EXPECT_NE(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
     CPDFuncManager::Cancel();
     CScriptedUser::Pump();

@@ -1,6 +1,7 @@
 #include "symbols/SymbolBarDialogs.h"
 
 #include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "symbols/SymbolBarModel.h"
 
@@ -59,6 +60,61 @@ TEST(SymbolListRows, AreaListsAreRebuiltOnlyWhenEveryTextParses)
     BuildHeads({{L"Relays", L"120"}, {L"Zero", L"0"}, {L"", L"5"}}, heads);
     ASSERT_EQ(heads.GetCount(), 1);
     EXPECT_EQ(static_cast<CSymDispHead*>(heads.GetHead())->m_nNumber, 120);
+    FreeHeads(heads);
+}
+
+// The heads editor as a user drives it: the buttons follow a click in the
+// list; OK first drops trailing empty rows from the list itself, then asks
+// about the incomplete ones (No keeps the dialog, Yes keeps complete rows).
+TEST(SymbolListEditors, ButtonsFollowAListClickAndOkDropsTrailingEmptyRows)
+{
+    using E = CSymListEditDialog;
+    CObList heads;
+    heads.AddTail(new CSymDispHead(10, L"First"));
+    heads.AddTail(new CSymDispHead(20, L"Second"));
+    CScriptedUser user;
+    CSymSetHeadDialog dialog;
+    dialog.m_pHeads = &heads;
+    std::vector<int> countsAtOk;
+    user.OnDialog(CSymSetHeadDialog::IDD, [&](CDialogDriver& d) {
+        CListCtrlEx& list = dialog.List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_TRUE(d.IsEnabled(E::IDC_ADD));
+        for (int id : {E::IDC_DELETE, E::IDC_UP, E::IDC_DOWN})
+            EXPECT_FALSE(d.IsEnabled(id)) << id;
+        CRect row;
+        ASSERT_TRUE(list.GetItemRect(1, &row, LVIR_BOUNDS));
+        CScriptedMouse(&list).Click(CPoint(row.left + 4, row.CenterPoint().y));
+        CScriptedUser::Pump();
+        list.EndEdit();
+        CScriptedUser::Pump();
+        EXPECT_TRUE(d.IsEnabled(E::IDC_DELETE));
+        EXPECT_TRUE(d.IsEnabled(E::IDC_UP));
+        EXPECT_FALSE(d.IsEnabled(E::IDC_DOWN));
+
+        // A named row without a number, then two empty rows at the end.
+        d.Click(E::IDC_ADD);
+        list.EndEdit();
+        list.SetItemText(2, 0, L"Gap");
+        d.Click(E::IDC_ADD);
+        list.EndEdit();
+        list.AddItem(4, 0, L"");
+        ASSERT_EQ(list.GetItemCount(), 5);
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        countsAtOk.push_back(list.GetItemCount());
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(countsAtOk, std::vector<int>{3});
+    CString incomplete;
+    incomplete.LoadString(24640);
+    EXPECT_EQ(user.MessageBoxes().size(), 2u);
+    EXPECT_EQ(user.LastMessageBoxText(), incomplete);
+    ASSERT_EQ(heads.GetCount(), 2);
+    EXPECT_EQ(static_cast<CSymDispHead*>(heads.GetTail())->m_strName, L"Second");
     FreeHeads(heads);
 }
 

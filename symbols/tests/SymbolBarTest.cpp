@@ -1,6 +1,10 @@
 #include "symbols/SymbolBar.h"
 
 #include "commands/tests/CommandTestKit.h"
+#include "common/SymParts.h"
+#include "common/SymPartsKubun.h"
+#include "document/DataContainer.h"
+#include "platform/afx/View.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
@@ -25,7 +29,15 @@ namespace {
 struct FakeBarHost : CSymbolBarHost {
     KvSymbolNameMap names;
     std::vector<WORD> plc;
+    const CObList* parts = nullptr;
+    CView* view = nullptr;
+    CDataContainer* page = nullptr;
+    int frameFills = 0;
     int ActiveDocumentKind() override { return 1; }
+    CView* ActiveView() override { return view; }
+    CDataContainer* ActivePage() override { return page; }
+    const CObList* PartsClassifications() override { return parts; }
+    void FillFramePartsCombo(CWnd*) override { ++frameFills; }
     BOOL ReadLibrarySymbolNames(const CString&, BOOL, KvSymbolNameMap& out,
                                 const std::vector<KvSymbolRange>* ranges) override
     {
@@ -162,6 +174,91 @@ TEST_F(SymbolBarWindow, AFailedImportLeavesNoComboOnTheDeletedLists)
     std::ifstream in(m_root / "relay.DPL", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("Lamps$$5"), std::string::npos);
+}
+
+struct PartsTestView : CView {
+    void OnDraw(CDC*) override {}
+};
+
+// The parts filter: listing every class steps the progress over every part
+// and refills the frame's parts combo; a class of its own does neither. A
+// spec chosen on a drafting page (kind above 6) selects its drafting symbol,
+// elsewhere its circuit symbol, each falling back to the other.
+TEST_F(SymbolBarWindow, PartsSpecsListTheClassesAndFollowThePageKind)
+{
+    CObList classes;
+    auto* kubun = new CSymPartsKubun;
+    kubun->m_strName = L"Relays";
+    auto addPart = [kubun](const wchar_t* name, int circuit, int drafting) {
+        auto* part = new CSymParts;
+        part->m_strName = name;
+        part->m_nNo1 = static_cast<WORD>(circuit);
+        part->m_nNo2 = static_cast<WORD>(drafting);
+        kubun->m_Members.AddTail(part);
+    };
+    addPart(L"Both", 3, 5);
+    addPart(L"DraftOnly", 0, 6);
+    addPart(L"None", 0, 0);
+    classes.AddTail(kubun);
+    PartsTestView view;
+    CDataContainer page;
+    m_host.parts = &classes;
+    m_host.view = &view;
+    m_host.page = &page;
+    m_host.frameFills = 0;
+
+    m_bar.RefreshClassCombo();
+    EXPECT_EQ(m_host.frameFills, 1);
+    EXPECT_EQ(m_bar.m_nPartsProgressSteps, 3);
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_PARTS_CLASS), 2);
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_PARTS_SPEC), 3) << "parts without symbols are not offered";
+
+    auto* classCombo = static_cast<CComboBox*>(m_bar.GetDlgItem(CSymbolBar::IDC_PARTS_CLASS));
+    auto chooseClass = [&](int index) {
+        m_bar.m_nPartsProgressSteps = -1;
+        classCombo->SetCurSel(index);
+        m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_PARTS_CLASS, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(classCombo->GetSafeHwnd()));
+    };
+    chooseClass(1);
+    EXPECT_EQ(m_bar.m_nPartsProgressSteps, -1);
+    EXPECT_EQ(ComboCount(CSymbolBar::IDC_PARTS_SPEC), 3);
+    chooseClass(0);
+    EXPECT_EQ(m_bar.m_nPartsProgressSteps, 3);
+    EXPECT_EQ(m_host.frameFills, 1) << "a class choice leaves the frame's combo alone";
+
+    // Every number shows while blank skipping is off, so each symbol has a cell.
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_FILTER_SWITCH, BN_CLICKED), 0);
+    ASSERT_EQ(m_bar.GetFilterType(), 2);
+    m_bar.RecalcLayout(CRect(0, 0, 880, 300));
+    EXPECT_GE(m_bar.GetVisibleCount(), 6);
+    auto* specCombo = static_cast<CComboBox*>(m_bar.GetDlgItem(CSymbolBar::IDC_PARTS_SPEC));
+    struct Case {
+        int pageKind;
+        const wchar_t* spec;
+        int selected;
+    };
+    const Case cases[] = {{1, L"Both", 3}, {7, L"Both", 5}, {1, L"DraftOnly", 6}, {9, L"DraftOnly", 6}};
+    for (const Case& c : cases) {
+        page.m_PageInfo.pageKind = static_cast<WORD>(c.pageKind);
+        m_bar.SelectSymbol(0);
+        specCombo->SetCurSel(specCombo->FindStringExact(-1, c.spec));
+        m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_PARTS_SPEC, CBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(specCombo->GetSafeHwnd()));
+        CScriptedUser::Pump();
+        EXPECT_EQ(m_bar.GetCurrentSymbol(), c.selected) << c.pageKind << CStringA(c.spec).GetString();
+    }
+    // Both switches are stored settings: put them back for the next bar.
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_FILTER_SWITCH, BN_CLICKED), 0);
+    m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    EXPECT_EQ(m_bar.GetFilterType(), 1);
+    m_host.parts = nullptr;
+    m_host.view = nullptr;
+    m_host.page = nullptr;
+    m_bar.RefreshClassCombo();
+    kubun->DeleteMembers();
+    delete kubun;
 }
 
 // A drag in a sign-symbol library writes and deletes in that library, as in

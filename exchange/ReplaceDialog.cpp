@@ -1,0 +1,7 @@
+#include "exchange/ReplaceDialog.h"
+
+void KvOnStringReplacement()
+{
+    CReplaceDialog dialog;
+    dialog.DoModal();
+}
