@@ -25,7 +25,7 @@ namespace {
 class CLentraxViewEditHost : public CViewEditHost {
 public:
     // Property of an option area: Option Area Setting (593).
-    BOOL EditOption(CLentraxDoc& doc, KvOptionFields& fields) override { return KvEditOptionArea(doc, fields); }
+    BOOL EditOption(CLentraxDoc& doc, KvOptionFields& fields) override { return KvEditOptionArea(&doc, fields); }
     // The view hands a copy of the selected text; OK has written the values into it.
     BOOL EditText(CLentraxDoc&, CText& text) override
     {

@@ -277,9 +277,9 @@ void COptionDialog::OnOK()
     EndDialog(IDOK);
 }
 
-BOOL KvEditOptionArea(CLentraxDoc& doc, KvOptionFields& fields)
+BOOL KvEditOptionArea(CLentraxDoc* doc, KvOptionFields& fields)
 {
-    COptionDialog dialog(&doc, AfxGetMainWnd());
+    COptionDialog dialog(doc, AfxGetMainWnd());
     dialog.m_nMode = fields.mode == 1 ? 1 : 0;
     dialog.m_strNumber = fields.name;
     dialog.m_strMainComment = fields.comment1;

@@ -52,4 +52,4 @@ private:
 };
 
 // Runs the dialog over an option area's fields; TRUE after OK.
-BOOL KvEditOptionArea(CLentraxDoc& doc, KvOptionFields& fields);
+BOOL KvEditOptionArea(CLentraxDoc* doc, KvOptionFields& fields);
