@@ -153,8 +153,8 @@ BOOL KvIsOptionNumberValid(const wchar_t* number)
 using namespace kvoptiondialog;
 
 BEGIN_MESSAGE_MAP(COptionDialog, CDialog)
-    ON_BN_CLICKED(kvoptiondialog::IDC_MODE_NUMBER, OnModeClicked)
-    ON_BN_CLICKED(kvoptiondialog::IDC_MODE_CONDITION, OnModeClicked)
+    ON_BN_CLICKED(kvoptiondialog::IDC_MODE_NUMBER, OnModeNumber)
+    ON_BN_CLICKED(kvoptiondialog::IDC_MODE_CONDITION, OnModeCondition)
     ON_EN_KILLFOCUS(kvoptiondialog::IDC_NUMBER, OnNumberKillFocus)
     ON_BN_CLICKED(kvoptiondialog::IDC_HELP_BUTTON, OnHelpButton)
 END_MESSAGE_MAP()
@@ -164,7 +164,11 @@ COptionDialog::COptionDialog(CLentraxDoc* doc, CWnd* parent) : CDialog(IDD, pare
 void COptionDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_Radio(pDX, IDC_MODE_NUMBER, m_nMode);
+    // The two mode buttons lie apart in the tab order, each its own group.
+    if (pDX->m_bSaveAndValidate)
+        m_nMode = IsDlgButtonChecked(IDC_MODE_CONDITION) != 0 ? 1 : 0;
+    else
+        ShowMode(m_nMode);
     DDX_Text(pDX, IDC_NUMBER, m_strNumber);
     DDX_Text(pDX, IDC_MAIN_COMMENT, m_strMainComment);
     DDX_Text(pDX, IDC_SUB_COMMENT, m_strSubComment);
@@ -213,8 +217,21 @@ void COptionDialog::ApplyEnabling()
     Enable(*this, IDL_COMMENT_DISPLAY, display);
 }
 
-void COptionDialog::OnModeClicked()
+void COptionDialog::ShowMode(int mode)
 {
+    CheckDlgButton(IDC_MODE_NUMBER, mode == 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_MODE_CONDITION, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void COptionDialog::OnModeNumber()
+{
+    ShowMode(0);
+    ApplyEnabling();
+}
+
+void COptionDialog::OnModeCondition()
+{
+    ShowMode(1);
     ApplyEnabling();
 }
 

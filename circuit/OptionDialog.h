@@ -40,7 +40,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
-    afx_msg void OnModeClicked();
+    afx_msg void OnModeNumber();
+    afx_msg void OnModeCondition();
+    void ShowMode(int mode);
     afx_msg void OnNumberKillFocus();
     afx_msg void OnHelpButton();
     DECLARE_MESSAGE_MAP()
