@@ -81,6 +81,12 @@ TEST_P(AppRoadOptionAreas, StateSettingTurnsAnOptionOffInTheMapAndItsAreas)
 {
     CLentraxDoc* doc = Start(3, true);
     ASSERT_NE(doc, nullptr);
+    // Opening took the pages' states into the map.
+    CString main, sub;
+    int on = -1;
+    ASSERT_TRUE(GetOptionMapEntry(doc->m_pOptionMap, L"OP2", main, sub, &on));
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(main, L"Fan");
     int rows = -1;
     CString firstNumber;
     user.OnDialog(COptionSetDialog::IDD, [&](CDialogDriver& d) {
@@ -96,8 +102,6 @@ TEST_P(AppRoadOptionAreas, StateSettingTurnsAnOptionOffInTheMapAndItsAreas)
     CScriptedUser::Pump();
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(firstNumber, L"OP1");
-    CString main, sub;
-    int on = -1;
     ASSERT_TRUE(GetOptionMapEntry(doc->m_pOptionMap, L"OP1", main, sub, &on));
     EXPECT_EQ(on, 0);
     ASSERT_TRUE(GetOptionMapEntry(doc->m_pOptionMap, L"OP2", main, sub, &on));
