@@ -154,16 +154,17 @@ private:
 
 } // namespace kvoptionlist
 
-using namespace kvoptionlist;
 
 CEntityList* KvOptionListPages::Add()
 {
+    using namespace kvoptionlist;
     m_lists.push_back(std::make_unique<CEntityList>(10));
     return m_lists.back().get();
 }
 
 void KvOptionListPages::Clear()
 {
+    using namespace kvoptionlist;
     for (auto& list : m_lists)
         while (list != nullptr && !list->IsEmpty())
             delete list->RemoveHead();
@@ -172,6 +173,7 @@ void KvOptionListPages::Clear()
 
 KvOptionListGeometry KvOptionListGeometryOf(int paperKind)
 {
+    using namespace kvoptionlist;
     KvOptionListGeometry g;
     int size[2] = {0, 0};
     GetPaperSize(paperKind, size);
@@ -188,6 +190,7 @@ KvOptionListGeometry KvOptionListGeometryOf(int paperKind)
 
 void DrawOptionListHeader(CEntityList* list, CDoublePoint& point, double usePlaceWidth)
 {
+    using namespace kvoptionlist;
     const double x = point.x;
     const double y = point.y;
     AppendRectangleEntities(list, CDoublePoint(x, y), CDoublePoint(x + kItemRight + usePlaceWidth, y - kHeaderHeight));
@@ -205,6 +208,7 @@ void DrawOptionListHeader(CEntityList* list, CDoublePoint& point, double usePlac
 
 void DrawOptionListEmptyRow(CEntityList* list, const CDoublePoint& point, double usePlaceWidth)
 {
+    using namespace kvoptionlist;
     AppendRectangleEntities(list, point, CDoublePoint(point.x + kItemRight + usePlaceWidth, point.y - kRowHeight));
     CellLines(list, point, kRowHeight);
 }
@@ -212,6 +216,7 @@ void DrawOptionListEmptyRow(CEntityList* list, const CDoublePoint& point, double
 int LayoutOptionAreaList(const CMapStringToOb* map, const CObList* references, KvOptionListPages& pages,
                          int paperKind)
 {
+    using namespace kvoptionlist;
     const KvOptionListGeometry g = KvOptionListGeometryOf(paperKind);
     Layout layout(g, pages);
     for (POSITION pos = references != nullptr ? references->GetHeadPosition() : nullptr; pos;) {
@@ -230,6 +235,7 @@ int LayoutOptionAreaList(const CMapStringToOb* map, const CObList* references, K
 
 int KvImportOptionAreaList(CLentraxDoc& doc, int page)
 {
+    using namespace kvoptionlist;
     CDataContainer* current = page > 0 ? doc.GetPageData(page) : nullptr;
     if (current == nullptr)
         return 0;

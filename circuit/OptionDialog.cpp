@@ -88,10 +88,6 @@ void SetEditFont(CWnd& dialog, int id, CFont& font, const CString& face, BYTE ch
         edit->SetFont(&font);
 }
 
-bool IsOperator(wchar_t c)
-{
-    return c == L'&' || c == L'|' || c == L'!' || c == L'(' || c == L')';
-}
 
 } // namespace kvoptiondialog
 
@@ -150,7 +146,6 @@ BOOL KvIsOptionNumberValid(const wchar_t* number)
     return TRUE;
 }
 
-using namespace kvoptiondialog;
 
 BEGIN_MESSAGE_MAP(COptionDialog, CDialog)
     ON_BN_CLICKED(kvoptiondialog::IDC_MODE_NUMBER, OnModeNumber)
@@ -163,6 +158,7 @@ COptionDialog::COptionDialog(CLentraxDoc* doc, CWnd* parent) : CDialog(IDD, pare
 
 void COptionDialog::DoDataExchange(CDataExchange* pDX)
 {
+    using namespace kvoptiondialog;
     CDialog::DoDataExchange(pDX);
     // The two mode buttons lie apart in the tab order, each its own group.
     if (pDX->m_bSaveAndValidate)
@@ -182,6 +178,7 @@ void COptionDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL COptionDialog::OnInitDialog()
 {
+    using namespace kvoptiondialog;
     Fill(*this, IDC_WIRING, kWiringItems);
     Fill(*this, IDC_COMMENT_POS, kPositionItems);
     Fill(*this, IDC_NUMBER_POS, kPositionItems);
@@ -203,6 +200,7 @@ BOOL COptionDialog::OnInitDialog()
 
 void COptionDialog::ApplyEnabling()
 {
+    using namespace kvoptiondialog;
     const BOOL condition = IsDlgButtonChecked(IDC_MODE_CONDITION) != 0;
     const BOOL number = !condition;
     for (int id : {IDC_NUMBER, IDL_NUMBER, IDC_MAIN_COMMENT, IDL_MAIN_COMMENT, IDC_SUB_COMMENT, IDL_SUB_COMMENT,
@@ -219,24 +217,28 @@ void COptionDialog::ApplyEnabling()
 
 void COptionDialog::ShowMode(int mode)
 {
+    using namespace kvoptiondialog;
     CheckDlgButton(IDC_MODE_NUMBER, mode == 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_MODE_CONDITION, mode == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void COptionDialog::OnModeNumber()
 {
+    using namespace kvoptiondialog;
     ShowMode(0);
     ApplyEnabling();
 }
 
 void COptionDialog::OnModeCondition()
 {
+    using namespace kvoptiondialog;
     ShowMode(1);
     ApplyEnabling();
 }
 
 void COptionDialog::OnNumberKillFocus()
 {
+    using namespace kvoptiondialog;
     if (m_pDoc == nullptr)
         return;
     CString number;
@@ -252,12 +254,14 @@ void COptionDialog::OnNumberKillFocus()
 
 void COptionDialog::OnHelpButton()
 {
+    using namespace kvoptiondialog;
     if (CWinApp* app = AfxGetApp())
         app->WinHelp(kHelpTopic);
 }
 
 void COptionDialog::OnOK()
 {
+    using namespace kvoptiondialog;
     const BOOL condition = IsDlgButtonChecked(IDC_MODE_CONDITION) != 0;
     auto refuse = [this](UINT text, int focus) {
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -296,6 +300,7 @@ void COptionDialog::OnOK()
 
 BOOL KvEditOptionArea(CLentraxDoc* doc, KvOptionFields& fields)
 {
+    using namespace kvoptiondialog;
     COptionDialog dialog(doc, AfxGetMainWnd());
     dialog.m_nMode = fields.mode == 1 ? 1 : 0;
     dialog.m_strNumber = fields.name;

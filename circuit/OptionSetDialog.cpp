@@ -53,7 +53,6 @@ void WriteProfile(const wchar_t* key, int value)
 
 } // namespace kvoptionset
 
-using namespace kvoptionset;
 
 BEGIN_MESSAGE_MAP(COptionSetDialog, CResizingDialog)
     ON_WM_DESTROY()
@@ -68,16 +67,19 @@ END_MESSAGE_MAP()
 COptionSetDialog::COptionSetDialog(CObList* references, CMapStringToOb* map, CLentraxDoc* doc, CWnd* parent)
     : CResizingDialog(IDD, parent), m_pReferences(references), m_pMap(map), m_pDoc(doc)
 {
+    using namespace kvoptionset;
 }
 
 void COptionSetDialog::DoDataExchange(CDataExchange* pDX)
 {
+    using namespace kvoptionset;
     CResizingDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LIST, m_List);
 }
 
 BOOL COptionSetDialog::OnInitDialog()
 {
+    using namespace kvoptionset;
     CResizingDialog::OnInitDialog();
     SetControlInfo(IDC_LIST, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_PLACE_LABEL, kMove, kFixed, FALSE);
@@ -141,6 +143,7 @@ BOOL COptionSetDialog::OnInitDialog()
 
 void COptionSetDialog::OnDestroy()
 {
+    using namespace kvoptionset;
     for (int c = 0; c < 4 && m_List.GetSafeHwnd() != nullptr; ++c) {
         CString key;
         key.Format(L"LIST_WIDTH_%d", c);
@@ -160,6 +163,7 @@ void COptionSetDialog::OnDestroy()
 
 void COptionSetDialog::ShowPlacesOfSelection()
 {
+    using namespace kvoptionset;
     const int row = m_List.GetSelectedItem();
     auto* reference = row >= 0 ? reinterpret_cast<COptionReference*>(m_List.GetItemData(row)) : nullptr;
     if (reference == m_pShown)
@@ -183,6 +187,7 @@ void COptionSetDialog::ShowPlacesOfSelection()
 
 void COptionSetDialog::OnRowChanged(NMHDR*, LRESULT* result)
 {
+    using namespace kvoptionset;
     ShowPlacesOfSelection();
     if (result != nullptr)
         *result = 0;
@@ -190,11 +195,13 @@ void COptionSetDialog::OnRowChanged(NMHDR*, LRESULT* result)
 
 void COptionSetDialog::OnRowKey()
 {
+    using namespace kvoptionset;
     ShowPlacesOfSelection();
 }
 
 void COptionSetDialog::OnPlaceChanged()
 {
+    using namespace kvoptionset;
     auto* places = static_cast<CListBox*>(GetDlgItem(IDC_PLACES));
     if (CWnd* display = GetDlgItem(IDC_PAGE_DISPLAY))
         display->EnableWindow(places != nullptr && places->GetCurSel() >= 0);
@@ -202,6 +209,7 @@ void COptionSetDialog::OnPlaceChanged()
 
 void COptionSetDialog::OnPageDisplay()
 {
+    using namespace kvoptionset;
     auto* places = static_cast<CListBox*>(GetDlgItem(IDC_PLACES));
     const int item = places != nullptr ? places->GetCurSel() : -1;
     if (item < 0 || m_pDoc == nullptr)
@@ -212,12 +220,14 @@ void COptionSetDialog::OnPageDisplay()
 
 void COptionSetDialog::OnHelpButton()
 {
+    using namespace kvoptionset;
     if (CWinApp* app = AfxGetApp())
         app->WinHelp(kHelpTopic);
 }
 
 void COptionSetDialog::OnOK()
 {
+    using namespace kvoptionset;
     m_List.EndEdit();
     if (m_pMap != nullptr) {
         FreeOptionMap(m_pMap);
@@ -232,6 +242,7 @@ void COptionSetDialog::OnOK()
 
 BOOL KvSetOptionAreaStates(CLentraxDoc& doc)
 {
+    using namespace kvoptionset;
     CObList references;
     if (CollectOptionReferences(doc, references) == 0) {
         FreeOptionReferences(references);

@@ -158,7 +158,7 @@ struct OptionFixture {
     }
 };
 
-std::vector<CText*> TextsOf(CEntityList* list, const wchar_t* text = nullptr)
+std::vector<CText*> ListTextsOf(CEntityList* list, const wchar_t* text = nullptr)
 {
     std::vector<CText*> found;
     for (POSITION pos = list->GetHeadPosition(); pos;)
@@ -194,7 +194,7 @@ TEST(OptionAreaList, ColumnsAndPagesBreakWhereThePaperEnds)
         EXPECT_EQ(LayoutOptionAreaList(&f.map, &f.references, pages, c.paper), c.pages)
             << "paper " << c.paper << " options " << c.options;
         ASSERT_GE(pages.GetCount(), 1);
-        EXPECT_EQ(TextsOf(pages.Get(0), L"ACC.").size(), static_cast<size_t>(c.headersOnFirst))
+        EXPECT_EQ(ListTextsOf(pages.Get(0), L"ACC.").size(), static_cast<size_t>(c.headersOnFirst))
             << "paper " << c.paper << " options " << c.options;
     }
 }
@@ -208,15 +208,15 @@ TEST(OptionAreaList, RowsShowStateNumberAndCommentsAndSkipOptionsOutsideTheMap)
     KvOptionListPages pages;
     ASSERT_EQ(LayoutOptionAreaList(&f.map, &f.references, pages, 3), 1);
     CEntityList* list = pages.Get(0);
-    EXPECT_EQ(TextsOf(list, L"ON1").size(), 1u);
-    EXPECT_EQ(TextsOf(list, L"OFF1").size(), 1u);
-    EXPECT_TRUE(TextsOf(list, L"GONE").empty());
+    EXPECT_EQ(ListTextsOf(list, L"ON1").size(), 1u);
+    EXPECT_EQ(ListTextsOf(list, L"OFF1").size(), 1u);
+    EXPECT_TRUE(ListTextsOf(list, L"GONE").empty());
     int circles = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;)
         circles += dynamic_cast<CCircle*>(list->GetNext(pos)) != nullptr ? 1 : 0;
     EXPECT_EQ(circles, 1);
     // The number sits in its cell, centred.
-    const CText* number = TextsOf(list, L"ON1").front();
+    const CText* number = ListTextsOf(list, L"ON1").front();
     EXPECT_EQ(number->m_nAreaKind, 1);
     EXPECT_DOUBLE_EQ(number->m_rcArea.x1, 252 + 100);
     EXPECT_DOUBLE_EQ(number->m_rcArea.x2, 252 + 225);
@@ -230,7 +230,7 @@ TEST(OptionAreaList, AFifthLineOfUsePlacesMakesAContinuationRow)
     f.Add(L"OP1", 25);
     KvOptionListPages pages;
     ASSERT_EQ(LayoutOptionAreaList(&f.map, &f.references, pages, 3), 1);
-    const std::vector<CText*> places = TextsOf(pages.Get(0), L"P1-A1");
+    const std::vector<CText*> places = ListTextsOf(pages.Get(0), L"P1-A1");
     ASSERT_EQ(places.size(), 25u);
     const double rowTop = 2970 - 252 - 65;
     EXPECT_DOUBLE_EQ(places[0]->m_ptOrigin.x, 252 + 1230);
@@ -239,7 +239,7 @@ TEST(OptionAreaList, AFifthLineOfUsePlacesMakesAContinuationRow)
     EXPECT_DOUBLE_EQ(places[6]->m_ptOrigin.y, rowTop - 24);
     EXPECT_DOUBLE_EQ(places[23]->m_ptOrigin.y, rowTop - 72);
     EXPECT_DOUBLE_EQ(places[24]->m_ptOrigin.y, rowTop - 100);
-    EXPECT_EQ(TextsOf(pages.Get(0), L"OP1").size(), 1u);
+    EXPECT_EQ(ListTextsOf(pages.Get(0), L"OP1").size(), 1u);
 }
 
 // ---- lookups ----
