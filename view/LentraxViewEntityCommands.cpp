@@ -99,8 +99,9 @@ double ClampValue(double v, double lo, double hi)
 KvOptionFields OptionFieldsOf(const COption& o)
 {
     KvOptionFields f;
-    // The condition flag is what the map and the renderer go by.
-    f.mode = o.m_bByCondition != 0 ? 1 : 0;
+    // The condition flag is what the map and the renderer go by; an area
+    // whose kind alone says condition counts as one too.
+    f.mode = o.m_bByCondition != 0 || o.m_nMode == 1 ? 1 : 0;
     f.optionNo = o.m_nOptionNo;
     f.on = o.m_bOn;
     f.printMode = o.m_nPrintMode;
