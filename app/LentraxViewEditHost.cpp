@@ -5,6 +5,7 @@
 #include "app/LentraxApp.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
+#include "circuit/OptionDialog.h"
 #include "document/LentraxDoc.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/V40Warnings.h"
@@ -23,6 +24,8 @@ namespace {
 
 class CLentraxViewEditHost : public CViewEditHost {
 public:
+    // Property of an option area: Option Area Setting (593).
+    BOOL EditOption(CLentraxDoc& doc, KvOptionFields& fields) override { return KvEditOptionArea(&doc, fields); }
     // The view hands a copy of the selected text; OK has written the values into it.
     BOOL EditText(CLentraxDoc&, CText& text) override
     {

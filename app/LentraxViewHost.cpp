@@ -1,5 +1,6 @@
 #include "app/LentraxViewHost.h"
 #include "app/SymbolFileDialogs.h"
+#include "circuit/LineMoveNewPageDialog.h"
 
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
@@ -54,6 +55,10 @@ public:
         }
     }
     BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+    // Alt+Enter on a ladder page: the caution (489), then the circuit below
+    // the line goes to a new next page.
+    BOOL ConfirmLineMoveToNewPage(BOOL& dontShowAgain) override { return KvConfirmLineMoveToNewPage(dontShowAgain); }
+    BOOL MoveLinesToNewPage(CLentraxDoc& doc, int page, int line) override { return doc.NewPageFromRow(page, line); }
     // The bars were last made for the remembered pair; a different pair is
     // taken as the one they are made for next (the view refreshes them).
     BOOL IsPlcBarStateChanged(BOOL plc, BOOL kind1) override

@@ -547,6 +547,12 @@ protected:
     afx_msg void OnRemakeReference();
     afx_msg void OnDeleteImportedContactComments();
     afx_msg void OnBatchChangeMarkSize();
+    // Option areas and the power-line comments (MainFrameOptionCommands.cpp).
+    afx_msg void OnOptionAreaState();
+    afx_msg void OnImportOptionAreaList();
+    afx_msg void OnUpdateOptionAreaCommand(CCmdUI* cmdUI);
+    afx_msg void OnAdjustBusLineComments();
+    afx_msg void OnUpdateAdjustBusLineComments(CCmdUI* cmdUI);
     afx_msg void OnUpdateOptimizeDrawing(CCmdUI* cmdUI);
     afx_msg void OnUpdateActiveDrawing(CCmdUI* cmdUI);
     // The exchange subsystem's document commands (MainFrameExchangeCommands.cpp).

@@ -6,8 +6,13 @@
 #include "circuit/PageServices.h"
 #include "circuit/RefFile.h"
 #include "document/LentraxDoc.h"
+#include "files/OptionAreas.h"
 
 void CCircuitSideData::BuildPageTable(CLentraxDoc& doc) { CPageServices(doc).ReloadPageInfoCache(); }
+
+// Before the references are built: an area whose number the map does not
+// hold counts as OFF, so the map must hold the pages' states first.
+void CCircuitSideData::CollectOptionAreas(CLentraxDoc& doc) { BuildOptionMap(doc); }
 
 void CCircuitSideData::BuildManagedTables(CLentraxDoc& doc, const CString& path, int flag)
 {

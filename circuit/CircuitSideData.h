@@ -10,6 +10,8 @@
 class CCircuitSideData : public CDrawingSideFiles {
 public:
     void BuildPageTable(CLentraxDoc& doc) override;
+    // The option map from the option-number areas of every page.
+    void CollectOptionAreas(CLentraxDoc& doc) override;
     void BuildManagedTables(CLentraxDoc& doc, const CString& path, int flag) override;
     void ClearPageInfoCache(CLentraxDoc& doc) override;
     void CollectPageReferences(CLentraxDoc& doc, CEntityList* list, int page, const CPageInfo& info) override;

@@ -95,7 +95,7 @@ BOOL CListPageWriter::WritePage(CObList& entities, int page)
         return FALSE;
     }
     bool inserted = false;
-    if (page > m_start) {
+    if (page > m_start && !m_pagesInserted) {
         // A refused insert (page table full, authentication kept) ends the
         // run before anything is written over the page at n.
         if (!CFramePageCommands::InsertPage(m_path, page)) {

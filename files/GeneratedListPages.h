@@ -38,6 +38,9 @@ public:
     // refuses every further page.
     BOOL WritePage(CObList& entities, int page);
     BOOL Failed() const { return m_failed; }
+    // The pages behind the start page were inserted beforehand (a list that
+    // names its own page numbers): nothing more is inserted.
+    void SetPagesInserted() { m_pagesInserted = TRUE; }
     int LastWritten() const { return m_last; }
     int Written() const { return m_written; }
     CPageInfo& Record() { return m_record; }
@@ -59,6 +62,7 @@ private:
     BOOL m_failed = FALSE;
     int m_last = 0;
     int m_written = 0;
+    BOOL m_pagesInserted = FALSE;
 };
 
 // Frees every entity of a list.

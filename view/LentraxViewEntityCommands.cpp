@@ -99,12 +99,15 @@ double ClampValue(double v, double lo, double hi)
 KvOptionFields OptionFieldsOf(const COption& o)
 {
     KvOptionFields f;
-    f.mode = o.m_nMode;
+    // The condition flag is what the map and the renderer go by; an area
+    // whose kind alone says condition counts as one too.
+    f.mode = o.m_bByCondition != 0 || o.m_nMode == 1 ? 1 : 0;
     f.optionNo = o.m_nOptionNo;
     f.on = o.m_bOn;
     f.printMode = o.m_nPrintMode;
     f.namePos = o.m_nNamePos;
     f.commentPos = o.m_nCommentPos;
+    f.commentDisplay = o.m_nCommentFlag;
     f.name = o.m_strName;
     f.comment1 = o.m_strComment1;
     f.comment2 = o.m_strComment2;
@@ -115,11 +118,13 @@ KvOptionFields OptionFieldsOf(const COption& o)
 void ApplyOptionFields(COption& o, const KvOptionFields& f)
 {
     o.m_nMode = f.mode;
+    o.m_bByCondition = f.mode == 1 ? 1 : 0;
     o.m_nOptionNo = f.optionNo;
     o.m_bOn = f.on;
     o.m_nPrintMode = f.printMode;
     o.m_nNamePos = f.namePos;
     o.m_nCommentPos = f.commentPos;
+    o.m_nCommentFlag = f.commentDisplay;
     o.m_strName = f.name;
     o.m_strComment1 = f.comment1;
     o.m_strComment2 = f.comment2;

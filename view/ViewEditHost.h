@@ -26,6 +26,7 @@ struct KvOptionFields {
     int printMode = 0;
     int namePos = 0;
     int commentPos = 0;
+    int commentDisplay = 3;  // 0 none, 1 main, 2 sub, 3 both
     CString name;
     CString comment1;
     CString comment2;
@@ -33,7 +34,8 @@ struct KvOptionFields {
     bool operator==(const KvOptionFields& o) const
     {
         return mode == o.mode && optionNo == o.optionNo && on == o.on && printMode == o.printMode &&
-               namePos == o.namePos && commentPos == o.commentPos && name == o.name && comment1 == o.comment1 &&
+               namePos == o.namePos && commentPos == o.commentPos && commentDisplay == o.commentDisplay &&
+               name == o.name && comment1 == o.comment1 &&
                comment2 == o.comment2 && condition == o.condition;
     }
 };
