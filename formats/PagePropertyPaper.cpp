@@ -231,7 +231,10 @@ void CPagePropertyPaper::FillFormatList()
     m_list.DeleteAllItems();
     m_rows.clear();
     std::vector<KvFormatListEntry> known;
-    if (KvFormatListSource().CopyFormatList(known))
+    // A list the collector holds says nothing about the page's format: the
+    // name stays, or a look at this page would drop it.
+    const bool readable = KvFormatListSource().CopyFormatList(known);
+    if (readable)
         m_rows = KvFormatRowsFor(known, m_nSizeCode, KvFormatListSource().IsActiveDocOldFormat());
     int selected = -1;
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
@@ -262,7 +265,8 @@ void CPagePropertyPaper::FillFormatList()
         }
     }
     if (selected < 0) {
-        m_strFormatName.Empty();
+        if (readable)
+            m_strFormatName.Empty();
     } else {
         m_list.SetItemState(selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         m_list.EnsureVisible(selected, FALSE);

@@ -30,9 +30,13 @@ class SheetFormats : public CFormatListSource {
 public:
     bool CopyFormatList(std::vector<KvFormatListEntry>& entries) override
     {
+        entries.clear();
+        if (busy)
+            return false;
         entries = list;
         return true;
     }
+    bool busy = false;
     bool IsActiveDocOldFormat() override { return false; }
     std::vector<KvFormatListEntry> list{{0, L"A4TATE", L"A4 portrait", L""},
                                         {3, L"A3YOKO", L"A3 landscape", L""},
@@ -318,6 +322,25 @@ TEST_F(PagePropertySheet, PaperListsTheFormatsOfItsSizeAndHoldsOwnSizesToTheirRa
     EXPECT_EQ(info.m_nPaperWidth, 256000);
     EXPECT_EQ(info.m_nPaperHeight, 600);
     EXPECT_TRUE(info.m_strFormatName.IsEmpty()) << "no A3 row held the A4 format";
+}
+
+// A format list the collector holds at the moment decides nothing: the
+// page keeps its format.
+TEST_F(PagePropertySheet, BusyFormatListKeepsThePagesFormat)
+{
+    formats.busy = true;
+    CPageInfo info = record;
+    std::vector<CString> listed{L"not looked"};
+    ASSERT_EQ(Run(
+                  [&](CDialogDriver& d, CPagePropertySheet& sheet) {
+                      ASSERT_TRUE(d.SelectPage(kPaper));
+                      listed = Files(sheet.m_Paper);
+                      d.Click(IDOK);
+                  },
+                  info),
+              IDOK);
+    EXPECT_TRUE(listed.empty());
+    EXPECT_EQ(info.m_strFormatName, L"a4tate2");
 }
 
 // A symbol file the folder does not hold is named once and survives a
