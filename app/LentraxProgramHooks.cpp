@@ -15,6 +15,7 @@
 #include "app/UserToolBar.h"
 #include "commands/PDFuncManager.h"
 #include "controls/FontComboBox.h"
+#include "document/DataContainer.h"
 #include "document/DocumentAppState.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -236,6 +237,14 @@ public:
     {
         auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
         return app != nullptr && format != nullptr && app->OpenNamedView(drawingPath, page, format) != nullptr;
+    }
+    // The view's Page Property on a drawing: the frame's page property sheet
+    // over the view's page record, with the document's header.
+    BOOL EditPageProperties(CLentraxDoc& doc, int page, CDataContainer& container) override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        return frame != nullptr && frame->EditPageProperties(doc.GetPathName(), page, container.m_PageInfo,
+                                                             &doc.m_ZbnHeader, nullptr, 0);
     }
     BOOL EditFormatProperties(UINT captionId, KvFormatProperties& properties) override
     {

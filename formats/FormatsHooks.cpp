@@ -6,6 +6,7 @@
 #include "files/DrawingHeaderRecords.h"
 #include "formats/FmtRefArea.h"
 #include "formats/FormatSelectDialogs.h"
+#include "formats/PagePropertySheet.h"
 #include "formats/TitleKeywords.h"
 #include "view/LentraxView.h"
 #include "view/ViewScreenCommands.h"
@@ -50,10 +51,12 @@ void KvInstallFormatsHooks()
     InstalledHost() = std::make_unique<CFormatsViewServiceHost>();
     SetViewServiceHost(InstalledHost().get());
     CPDFuncManager::RegisterInterruptTool(11, &CFmtRefArea::Make);
+    SetPagePropertySheetLink(KvFormatsPageSheetLink());
 }
 
 void KvRemoveFormatsHooks()
 {
+    SetPagePropertySheetLink(nullptr);
     CPDFuncManager::RegisterInterruptTool(11, nullptr);
     KvSetTitleKeywordSource(nullptr);
     SetViewServiceHost(nullptr);

@@ -5,6 +5,7 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/afx/View.h"
 #include "platform/afx/FrameWnd.h"
+#include "platform/afx/WinApp.h"
 #include "platform/win/WaitCursor.h"
 #include "common/PageSelection.h"
 #include "common/PathNames.h"

@@ -87,6 +87,7 @@
 #include "files/OptionAreas.h"
 #include "formats/FormatSelectDialogs.h"
 #include "formats/FormatsHooks.h"
+#include "formats/PagePropertySheet.h"
 #include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
 #include "render/ContactComments.h"
@@ -571,7 +572,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              }
          }},
         {"SetViewDialogHost",
-         [] {
+         [&] {
              ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
              EXPECT_EQ(&ViewDialogHost(), KvLentraxViewDialogHost());
              EXPECT_EQ(ViewDialogHost().GetTemplateFolder(), TheAppSettingValues().pathTemplate);
@@ -625,6 +626,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  reference block{};
                  EXPECT_TRUE(ViewDialogHost().EditReferenceTable(block));
                  EXPECT_EQ(block.I16(reference::kStairs), 7);
+             }
+             {
+                 // Page Property of a drawing page: the frame's page
+                 // property sheet over the page's record; Cancel changes
+                 // nothing.
+                 CScriptedUser user;
+                 user.AnswerDialog(24237, IDCANCEL);
+                 CDataContainer* page = view->m_pPage;
+                 ASSERT_NE(page, nullptr);
+                 const CString name = page->m_PageInfo.m_strPageName;
+                 EXPECT_FALSE(ViewDialogHost().EditPageProperties(*doc, view->m_nPage, *page));
+                 EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{24237});
+                 EXPECT_EQ(page->m_PageInfo.m_strPageName, name);
              }
              {
                  // The pattern dialogs of tools/: registration (643) hands
@@ -1290,6 +1304,24 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"CInputBase::SetFocusElsewhereTest", [] { EXPECT_TRUE(CInputBase::GetFocusElsewhereTest()); }},
         {"CFontComboBox::SetFrameFontCombo",
          [&] { EXPECT_EQ(CFontComboBox::GetFrameFontCombo(), &controls.m_wndFontCombo); }},
+        {"SetPagePropertySheetLink",
+         [] {
+             EXPECT_EQ(&PagePropertySheetLink(), KvFormatsPageSheetLink());
+             // The sheet runs under its caption and hands back the record
+             // only after OK.
+             CScriptedUser user;
+             user.OnDialog(24237, [](CDialogDriver& d) {
+                 CString caption;
+                 caption.LoadString(24237);
+                 EXPECT_EQ(d.Caption(), caption);
+                 ASSERT_TRUE(d.SelectPage(1));
+                 d.SetText(1320, L"hook page");
+                 d.Click(IDOK);
+             });
+             CPageInfo info;
+             EXPECT_EQ(PagePropertySheetLink().RunPageProperties(nullptr, CString(), info, nullptr, nullptr, 0), IDOK);
+             EXPECT_EQ(info.m_strPageName, L"hook page");
+         }},
         {"SetBatchPageHost",
          [] {
              const CBatchPageHost& installed = BatchPageHost();
@@ -1369,6 +1401,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     EXPECT_EQ(typeid(textSource), typeid(CTextResolveSource));
     const CFrameBarLink& barLink = KvFrameBarLink();
     EXPECT_EQ(typeid(barLink), typeid(CFrameBarLink));
+    const CPagePropertySheetLink& pageSheet = PagePropertySheetLink();
+    EXPECT_EQ(typeid(pageSheet), typeid(CPagePropertySheetLink));
     const CViewDialogHost& viewDialogs = ViewDialogHost();
     EXPECT_EQ(typeid(viewDialogs), typeid(CViewDialogHost));
     const CTextDialogRunner& textDialogs = KvTextDialogRunner();

@@ -1,0 +1,213 @@
+// The page property sheet through the started program: Edit > Page Property
+// on the page a view shows, and the frame's page property of a project-tree
+// page that no view shows, each write the edited record into the drawing;
+// the Paper page draws the page on its format in its preview and lists the
+// formats of the page's paper; in a drawing that carries its formats the
+// embedded row stands selected and another format asks before it is taken.
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "files/ProjectBar.h"
+#include "files/tests/DrawingFixture.h"
+#include "formats/PagePropertySheet.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/DrawingType.h"
+#include "platform/core/files/File.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr UINT kPageSheet = 24237;
+constexpr UINT kViewPageProperty = 33014;
+constexpr UINT kTreePageProperty = 33049;
+enum { kInfoPage = 1, kPaperPage = 3, kEnvironmentPage = 4 };
+
+// An A3 portrait format with a frame and a title, so the preview has
+// something of its own to show.
+void MakeFramedFormat(const CString& path, const wchar_t* title)
+{
+    CObList list;
+    const CDoublePoint corners[5] = {{100, 100}, {2870, 100}, {2870, 4100}, {100, 4100}, {100, 100}};
+    list.AddTail(new CMovePen(corners[0]));
+    for (int i = 1; i < 5; ++i)
+        list.AddTail(new CLine(corners[i]));
+    list.AddTail(new CMovePen(CDoublePoint(1700, 100)));
+    list.AddTail(new CLine(CDoublePoint(1700, 500)));
+    list.AddTail(new CLine(CDoublePoint(2870, 500)));
+    auto* text = new CText;
+    text->SetText(title);
+    text->SetPoint(CDoublePoint(1760, 260));
+    text->m_dHeight = 120;
+    list.AddTail(text);
+    CDLL_Rawfile writer(&list);
+    SymHeader info{};
+    CSymHeaderImage::Defaults(info);
+    std::wcsncpy(info.symbolText, title, 40);
+    info.formatByte = 2;
+    EXPECT_EQ(writer.FmtDataWrite(path, &info, nullptr, nullptr, kDrawingTypeV70), 1)
+        << writer.GetLastErrorString().GetString();
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+}
+
+CPageInfo FilePageRecord(const CString& path, int page)
+{
+    CPageInfo info;
+    CFile file;
+    CDLL_Rawfile raw;
+    EXPECT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    EXPECT_TRUE(raw.GetPageInfo(file, static_cast<short>(page), info));
+    return info;
+}
+
+class AppRoadPageProperty : public KvRoadProgramTest {
+protected:
+    CScriptedUser user;
+    KvScratchFolder dir;
+    CString path;
+
+    // A drawing of three A3 portrait pages on the framed format, opened.
+    bool Start(bool expanded = false)
+    {
+        std::filesystem::create_directories(home.Native("Symbol"));
+        std::filesystem::create_directories(home.Native("Format"));
+        MakeFramedFormat(home.File("Format/A3FRAME.FTW"), L"Road frame");
+        KvMakeTestFormat(home.File("Format/A4H.FTW"), L"A4 horizontal", 1, 7);
+        std::vector<KvTestPage> pages;
+        for (const wchar_t* name : {L"First", L"Second", L"Third"}) {
+            CPageInfo info = KvPageRecord(name, 0);
+            info.paperKind = 2;
+            info.m_strFormatName = L"A3FRAME";
+            pages.push_back({info, {}});
+        }
+        path = dir.File("props.PDW");
+        KvWriteTestDrawing(path, std::move(pages), expanded);
+        if (!StartProgram(path))
+            return false;
+        // The format list is collected behind the frame's start.
+        for (int i = 0; i < 40 && !FormatListReady(); ++i)
+            CScriptedUser::Pump();
+        return ActiveView() != nullptr;
+    }
+    static bool FormatListReady()
+    {
+        std::vector<KvFormatListEntry> list;
+        return KvFormatListSource().CopyFormatList(list) && !list.empty();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPageProperty);
+
+TEST_P(AppRoadPageProperty, EditMenuPagePropertyWritesTheViewsPageRecord)
+{
+    ASSERT_TRUE(Start());
+    const HWND frame = Frame()->GetSafeHwnd();
+    EXPECT_TRUE(KvMenuHoldsCommand(Frame()->GetMenu()->GetSafeHmenu(), kViewPageProperty));
+    std::vector<CString> formats;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        auto* sheet = dynamic_cast<CPagePropertySheet*>(d.Dialog());
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(d.SelectPage(kInfoPage));
+        EXPECT_EQ(d.Text(1320), L"First");
+        d.SetText(1320, L"Road page");
+        ASSERT_TRUE(d.SelectPage(kPaperPage));
+        for (const KvFormatListEntry& row : sheet->m_Paper.Rows())
+            formats.push_back(row.file);
+        if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
+            CScriptedUser::Pump();
+            KvScriptedWindowPicture(d.Dialog()->GetSafeHwnd(),
+                                    (std::string(folder) + "/road-page-property-paper-" +
+                                     std::to_string(GetParam()) + ".png").c_str());
+        }
+        ASSERT_NE(sheet->m_Paper.Preview(), nullptr);
+        EXPECT_NE(sheet->m_Paper.Preview()->Format(), nullptr) << "the page's format is drawn under it";
+        ASSERT_TRUE(d.SelectPage(kEnvironmentPage));
+        d.SetText(1352, L"S-7");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, kViewPageProperty));
+    CScriptedUser::Pump();
+    EXPECT_EQ(formats, (std::vector<CString>{L"A3FRAME"})) << "only the formats of the page's paper";
+    const CPageInfo written = FilePageRecord(path, 1);
+    EXPECT_EQ(written.m_strPageName, L"Road page");
+    EXPECT_EQ(written.m_strSheetName, L"S-7");
+    EXPECT_EQ(written.m_strFormatName, L"A3FRAME");
+    EXPECT_EQ(ActiveView()->m_pPage->m_PageInfo.m_strPageName, L"Road page");
+}
+
+TEST_P(AppRoadPageProperty, TheTreesPagePropertyEditsAPageNoViewShows)
+{
+    ASSERT_TRUE(Start());
+    CProjectBar& bar = Frame()->Bars()->m_wndProjectBar;
+    if (bar.FindDrawingItem(bar.GetRootTreeItem(), path) == nullptr) {
+        ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
+    }
+    HTREEITEM item = bar.FindPageItem(bar.GetRootTreeItem(), path, 2);
+    ASSERT_NE(item, nullptr);
+    bar.m_wndTree.ClearSelection();
+    bar.m_wndTree.SelectItem(item);
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        ASSERT_TRUE(d.SelectPage(kInfoPage));
+        EXPECT_EQ(d.Text(1320), L"Second");
+        d.SetText(1320, L"Renamed in the tree");
+        d.SetText(1327, L"fifth comment");
+        d.Click(IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, kTreePageProperty, 0);
+    CScriptedUser::Pump();
+    const CPageInfo written = FilePageRecord(path, 2);
+    EXPECT_EQ(written.m_strPageName, L"Renamed in the tree");
+    EXPECT_EQ(written.m_strComment[4], L"fifth comment");
+    EXPECT_EQ(FilePageRecord(path, 1).m_strPageName, L"First");
+}
+
+// A drawing that carries its formats: the embedded row stands selected, and
+// another format asks first; Cancel keeps the sheet, No takes the name only.
+TEST_P(AppRoadPageProperty, AnotherFormatForADrawingThatCarriesItsFormatsAsksFirst)
+{
+    ASSERT_TRUE(Start(true));
+    CString selected;
+    bool keptOpen = false;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        auto* sheet = dynamic_cast<CPagePropertySheet*>(d.Dialog());
+        ASSERT_TRUE(d.SelectPage(kPaperPage));
+        selected = sheet->m_Paper.m_strFormatName;
+        ASSERT_FALSE(sheet->m_Paper.Rows().empty());
+        EXPECT_EQ(sheet->m_Paper.Rows().back().file, L" ");
+        // Choose the framed format.
+        auto* list = dynamic_cast<CListCtrlEx*>(CWnd::FromHandle(d.Control(1380)));
+        ASSERT_NE(list, nullptr);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == L"A3FRAME")
+                list->SelectItem(row);
+        sheet->m_Paper.SendMessage(WM_COMMAND, CPagePropertyPaper::ID_FOLLOW_LIST, 0);
+        EXPECT_EQ(sheet->m_Paper.m_strFormatName, L"A3FRAME");
+        ASSERT_TRUE(d.SelectPage(0));
+        user.QueueMessageBoxAnswer(IDCANCEL);
+        d.Click(IDOK);
+        keptOpen = d.IsOpen() && d.ActivePage() == kPaperPage;
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kViewPageProperty));
+    CScriptedUser::Pump();
+    EXPECT_EQ(selected, L" ");
+    EXPECT_TRUE(keptOpen);
+    ASSERT_GE(user.MessageBoxes().size(), 2u);
+    EXPECT_NE(user.LastMessageBoxText().Find(RoadLanguage() == 1033 ? L"incorporate" : L"取り込み"), -1);
+    EXPECT_EQ(FilePageRecord(path, 1).m_strFormatName, L"A3FRAME");
+}
