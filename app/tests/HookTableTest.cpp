@@ -742,8 +742,9 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(TheViewServiceHost().SetPagesCircuitOffset(*doc, offsetPages, oldX + 10, oldY + 20), 1);
                  EXPECT_EQ(shown->m_PageInfo.gridOriginX, oldX + 10);
                  EXPECT_EQ(shown->m_PageInfo.gridOriginY, oldY + 20);
-                 if (const CPageInfo* record = doc->GetRefPageInfo(view->m_nPage))
+                 if (const CPageInfo* record = doc->GetRefPageInfo(view->m_nPage)) {
                      EXPECT_EQ(record->gridOriginX, oldX + 10);
+                 }
                  EXPECT_EQ(TheViewServiceHost().SetPagesCircuitOffset(*doc, offsetPages, oldX, oldY), 1);
              }
              // Coils, contacts and device references of a page record.

@@ -166,8 +166,8 @@ TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheRepo
     ASSERT_TRUE(StartOnLadder(dir));
     const CString capacityBefore = TheAppSettingValues().pathCapacity;
     TheAppSettingValues().pathCapacity = data;
-    SymbolAt(Node(3, 3), {{L"*DS", L"M1"}, {L"*FD", L"3.7kW"}});
-    SymbolAt(Node(2, 1), {{L"*DS", L"Q1"}, {L"*FC", L"10A"}, {L"*FN", L"MCCB"}, {L"*FW", L"1sq"}});
+    SymbolAt(Node(3, 2), {{L"*DS", L"M1"}, {L"*FD", L"3.7kW"}});
+    SymbolAt(Node(2, 2), {{L"*DS", L"Q1"}, {L"*FC", L"10A"}, {L"*FN", L"MCCB"}, {L"*FW", L"1sq"}});
     CPDFuncManager::SetCommandSelection(TRUE);
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33576));
     CScriptedUser::Pump();
@@ -249,9 +249,11 @@ TEST_P(AppRoadCircuitGrid, CircuitOffsetOfAllPagesFromTheEditMenu)
     EXPECT_EQ(page->m_PageInfo.gridOriginX, 300);
     EXPECT_EQ(page->m_PageInfo.gridOriginY, 1000);
     EXPECT_EQ(first->GetFirstPoint(), CDoublePoint(firstAt.x + 300 - oldX, firstAt.y + oldY - 1000));
-    for (int n = 1; n <= 3; ++n)
-        if (const CPageInfo* record = doc->GetRefPageInfo(n))
+    for (int n = 1; n <= 3; ++n) {
+        if (const CPageInfo* record = doc->GetRefPageInfo(n)) {
             EXPECT_EQ(record->gridOriginX, 300) << n;
+        }
+    }
     EXPECT_EQ(AfxGetApp()->GetProfileInt(L"CIRCUITCHG", L"OFFSETX", 0), 300u);
 
     // The next opening starts from those values; No changes nothing, and
@@ -266,7 +268,7 @@ TEST_P(AppRoadCircuitGrid, CircuitOffsetOfAllPagesFromTheEditMenu)
         d.SetText(CCircuitChgOffset::IDC_OFFSET_X, L"1001");
         again.QueueMessageBoxAnswer(IDOK);
         d.Click(CCircuitChgOffset::IDC_EXECUTE);
-        EXPECT_TRUE(d.IsOpen());
+        EXPECT_TRUE(static_cast<CDialog*>(d.Dialog())->ContinueModal());
         d.Click(IDCANCEL);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33512));

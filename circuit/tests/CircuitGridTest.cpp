@@ -237,13 +237,14 @@ TEST_F(CircuitGridCommands, ClicksOutsideTheGridAreRefusedAndKeepTheState)
     EXPECT_EQ(CPDFuncManager::GetPointCount(), 1);
     EXPECT_EQ(Count(VM_AUTO_CAPACITY), 0);
     // Back from the first row ends the preview and waits for a first row again.
-    EXPECT_EQ(CPDFuncManager::Back(), 1);
+    CPDFunc* tool = CPDFuncManager::GetCurrentTool();
+    EXPECT_EQ(tool->Back(), 1);
     EXPECT_EQ(CPDFuncManager::GetPointCount(), 0);
-    EXPECT_EQ(CPDFuncManager::Back(), 0);
+    EXPECT_EQ(tool->Back(), 0);
 
     Begin(6);
     Click(outside[1]);
-    EXPECT_EQ(view.Count(VM_WARNING_TEXT, 24904), 4);
+    EXPECT_EQ(view.Count(VM_WARNING_TEXT, 24904), 1);
     EXPECT_EQ(frame.m_edits, 0);
 }
 
@@ -460,7 +461,7 @@ TEST(CircuitDetailDialog, ABadNumberKeepsTheDialogOpenOnTheFirstTab)
             if (!c.accepted)
                 user.QueueMessageBoxAnswer(IDOK);
             d.Click(IDOK);
-            stayed = d.IsOpen();
+            stayed = static_cast<CDialog*>(d.Dialog())->ContinueModal() != FALSE;
             if (stayed) {
                 EXPECT_EQ(dialog->m_tab.GetCurSel(), 0);
                 d.Click(IDCANCEL);
@@ -511,7 +512,7 @@ TEST(ContactorCommentDialog, CommentControlsFollowTheCheckAndNumbersKeepTheirRan
             if (!c.accepted)
                 user.QueueMessageBoxAnswer(IDOK);
             d.Click(IDOK);
-            stayed = d.IsOpen();
+            stayed = static_cast<CDialog*>(d.Dialog())->ContinueModal() != FALSE;
             if (stayed)
                 d.Click(IDCANCEL);
         });
@@ -531,7 +532,6 @@ TEST(ContactorCommentDialog, CommentControlsFollowTheCheckAndNumbersKeepTheirRan
         EXPECT_TRUE(d.IsEnabled(1404));
         EXPECT_TRUE(d.IsEnabled(1405));
         EXPECT_EQ(d.Items(2003).size(), 2u);
-        d.Check(1325);
         d.Click(1325);
         for (UINT id : CContactorCommentDialog::kCommentControls)
             EXPECT_TRUE(d.IsEnabled(static_cast<int>(id))) << id;

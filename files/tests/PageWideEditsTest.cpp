@@ -150,8 +150,9 @@ TEST(PageWideEdits, AnOriginRunStopsAtAPageThatCannotBeWrittenAndKeepsItAsTheFil
     ASSERT_NE(one, nullptr);
     EXPECT_EQ(one->m_PageInfo.gridOriginX, 0);
     EXPECT_EQ(static_cast<CText*>(one->m_pList->GetHead())->m_ptOrigin, CDoublePoint(10, 10));
-    if (const CPageInfo* ref = d.doc.GetRefPageInfo(2))
+    if (const CPageInfo* ref = d.doc.GetRefPageInfo(2)) {
         EXPECT_EQ(ref->gridOriginX, 0);
+    }
 }
 
 TEST(PageWideEdits, AuxiliaryDataGoesUngroupedOnlyAndUndoBringsItBack)
