@@ -6,6 +6,7 @@
 #include "app/tests/RoadSupport.h"
 #include "devices/ExternalDeviceList.h"
 #include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Text.h"
 #include "outside/linetag/tests/DrawingFixture.h"
