@@ -582,6 +582,11 @@ protected:
     afx_msg void OnUpdateExportWireInfo(CCmdUI* cmdUI);
     // 33673 from the allocation dialog's Delete Pin.
     afx_msg void OnDeletePinNumbers();
+    // Circuit offsets of pages (33512) and the contact display settings
+    // (33185): MainFrameCircuitGridCommands.cpp.
+    afx_msg void OnBatchCircuitOffset();
+    afx_msg void OnUpdateBatchCircuitOffset(CCmdUI* cmdUI);
+    afx_msg void OnContactDisplaySetting();
     // PLC address tools (MainFramePlcCommands.cpp).
     afx_msg void OnDeleteSoftAddresses();
     afx_msg void OnBatchLineRowAddresses();

@@ -1,4 +1,5 @@
 #include "circuit/CircuitLineCommands.h"
+#include "circuit/CircuitGridCommands.h"
 
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
@@ -1108,7 +1109,7 @@ CPDFunc* CreateCircuitTool(int type, int kind)
     case 3:
         return new CPDCircuit4pOR;
     default:
-        return nullptr;
+        return CreateCircuitGridTool(type, kind);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "circuit/CircuitReferenceHooks.h"
 
+#include "circuit/CircuitChgOffset.h"
 #include "circuit/CommentTextChanges.h"
 #include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceQueries.h"
@@ -58,9 +59,9 @@ public:
     {
         CCommentTextChanges(doc).RenumberCommentTexts(page, list);
     }
-    void SetPagesCircuitOffset(CLentraxDoc& doc, const WORD* pages, int x, int y) override
+    int SetPagesCircuitOffset(CLentraxDoc& doc, const WORD* pages, int x, int y) override
     {
-        m_pNext->SetPagesCircuitOffset(doc, pages, x, y);
+        return KvChangeCircuitOffset(doc, pages, x, y);
     }
     void SetPagesCircuitGrid(CLentraxDoc& doc, const WORD* pages, const void* source) override
     {

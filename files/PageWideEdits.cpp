@@ -147,8 +147,10 @@ int CPageWideEdits::SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, i
         if (info.gridOriginX != x || info.gridOriginY != y) {
             if (!ConfirmDrawingChange(doc, asked, allowed))
                 return 0;
-            const int dx = x - info.gridOriginX;
-            const int dy = info.gridOriginY - y;
+            const int oldX = info.gridOriginX;
+            const int oldY = info.gridOriginY;
+            const int dx = x - oldX;
+            const int dy = oldY - y;
             info.gridOriginX = x;
             info.gridOriginY = y;
             MoveEntities(c->m_pList, dx, dy);
@@ -156,9 +158,22 @@ int CPageWideEdits::SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, i
             if (!walked.WasReadHere())
                 doc.ReconnectSymbols(c);
             DrawingSideData().CollectPageReferences(doc, c->m_pList, page, info);
+            const BOOL saved = walked.Save();
+            if (!saved && !walked.WasReadHere()) {
+                // The page in memory goes back to what its file still holds.
+                info.gridOriginX = oldX;
+                info.gridOriginY = oldY;
+                MoveEntities(c->m_pList, -dx, -dy);
+                MoveEntities(c->m_pOriginalList, -dx, -dy);
+                doc.ReconnectSymbols(c);
+                DrawingSideData().CollectPageReferences(doc, c->m_pList, page, info);
+            }
             if (!walked.WasReadHere())
                 doc.UpdateAllViews(nullptr);
-            walked.Save();
+            // The run stops at the first page that could not be written; the
+            // message named it and the pages before it stay written.
+            if (!saved)
+                return 0;
         }
         if (CPageInfo* ref = doc.GetRefPageInfo(page)) {
             ref->gridOriginX = x;

@@ -19,7 +19,9 @@ public:
     static int ApplyPageTemplate(CLentraxDoc& doc, const CString& templatePath, int page);
     // Pages of the list (ended by 0) whose circuit origin differs take the
     // new one, their entities moved by (x - old x, old y - y), and are saved.
-    // 1; 0 when an authenticated drawing was kept.
+    // 1; 0 when an authenticated drawing was kept or a page could not be
+    // written: the run stops there (with a message), that page keeps its old
+    // origin and the pages before it stay written.
     static int SetPagesOrigin(CLentraxDoc& doc, const WORD* pages, int x, int y);
     // The PLC settings of the record into every page of the list; only the
     // page records are written. 1; 0 when an authenticated drawing was kept.

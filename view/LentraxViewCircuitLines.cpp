@@ -415,11 +415,12 @@ LRESULT CLentraxView::OnReplaceListTexts(WPARAM wParam, LPARAM)
 LRESULT CLentraxView::OnSetPagesOffset(WPARAM wParam, LPARAM lParam)
 {
     CLentraxDoc* doc = GetDocument();
-    if (doc != nullptr && wParam != 0)
-        TheViewServiceHost().SetPagesCircuitOffset(*doc, reinterpret_cast<const WORD*>(wParam),
-                                                   static_cast<short>(LOWORD(static_cast<DWORD>(lParam))),
-                                                   static_cast<short>(HIWORD(static_cast<DWORD>(lParam))));
-    return 1;
+    if (doc == nullptr || wParam == 0)
+        return 0;
+    // The sender learns whether every page was written.
+    return TheViewServiceHost().SetPagesCircuitOffset(*doc, reinterpret_cast<const WORD*>(wParam),
+                                                      static_cast<short>(LOWORD(static_cast<DWORD>(lParam))),
+                                                      static_cast<short>(HIWORD(static_cast<DWORD>(lParam))));
 }
 
 LRESULT CLentraxView::OnSetPagesGrid(WPARAM wParam, LPARAM lParam)

@@ -144,7 +144,9 @@ public:
     // Replaces the text-bearing entities of the list by copies with the
     // current input text, one undo step.
     virtual void ReplaceTextsOfList(CLentraxDoc&, int /*page*/, CObList* /*list*/) {}
-    virtual void SetPagesCircuitOffset(CLentraxDoc&, const WORD* /*pages*/, int /*x*/, int /*y*/) {}
+    // The pages of the list (ended by 0) take the circuit offset, their data
+    // moved with it: 1 when every page was written, 0 when the run stopped.
+    virtual int SetPagesCircuitOffset(CLentraxDoc&, const WORD* /*pages*/, int /*x*/, int /*y*/) { return 0; }
     virtual void SetPagesCircuitGrid(CLentraxDoc&, const WORD* /*pages*/, const void* /*source record*/) {}
     virtual void EmbedFormatInPage(CLentraxDoc&, int /*page*/, const CString& /*format*/) {}
     // The document's option side file read again, after its option areas

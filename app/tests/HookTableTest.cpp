@@ -797,6 +797,22 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CString value;
              EXPECT_TRUE(TheViewServiceHost().ExpandTitleKeyword(*view->GetDocument(), view->m_nPage, L"*PGZ", value));
              EXPECT_STREQ(value.GetString(), L"1");
+             // Circuit offsets of pages (33513): the page and its record take
+             // the offset and the answer says every page was written.
+             {
+                 const WORD offsetPages[] = {static_cast<WORD>(view->m_nPage), 0};
+                 CDataContainer* shown = doc->GetPageData(view->m_nPage);
+                 ASSERT_NE(shown, nullptr);
+                 const int oldX = shown->m_PageInfo.gridOriginX;
+                 const int oldY = shown->m_PageInfo.gridOriginY;
+                 EXPECT_EQ(TheViewServiceHost().SetPagesCircuitOffset(*doc, offsetPages, oldX + 10, oldY + 20), 1);
+                 EXPECT_EQ(shown->m_PageInfo.gridOriginX, oldX + 10);
+                 EXPECT_EQ(shown->m_PageInfo.gridOriginY, oldY + 20);
+                 if (const CPageInfo* record = doc->GetRefPageInfo(view->m_nPage)) {
+                     EXPECT_EQ(record->gridOriginX, oldX + 10);
+                 }
+                 EXPECT_EQ(TheViewServiceHost().SetPagesCircuitOffset(*doc, offsetPages, oldX, oldY), 1);
+             }
              // Coils, contacts and device references of a page record.
              HookReferencePage page(*doc);
              CString comment, address, position;
@@ -933,8 +949,9 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "cross section";
              CPDFuncManager::CreateDrawTool(11, 3);
              EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "object expansion";
-             // The ladder lines and ORs of the circuit group.
-             for (int kind : {0, 1, 2, 3}) {
+             // The ladder lines and ORs of the circuit group, then its rows,
+             // symbol information and capacity commands.
+             for (int kind : {0, 1, 2, 3, 4, 5, 6, 7}) {
                  CPDFuncManager::CreateDrawTool(12, kind);
                  EXPECT_NE(CPDFuncManager::GetCurrentTool(), nullptr) << "circuit kind " << kind;
              }

@@ -138,7 +138,7 @@ TEST_F(CircuitLineCommands, FactoryMakesTheFourKindsAndNothingElse)
     EXPECT_NE(dynamic_cast<CPDCircuitPowerline*>(Begin(1)), nullptr);
     EXPECT_NE(dynamic_cast<CPDCircuit3pOR*>(Begin(2)), nullptr);
     EXPECT_NE(dynamic_cast<CPDCircuit4pOR*>(Begin(3)), nullptr);
-    EXPECT_EQ(CreateCircuitTool(12, 4), nullptr);
+    EXPECT_EQ(CreateCircuitTool(12, 8), nullptr);
     EXPECT_EQ(CreateCircuitTool(11, 0), nullptr);
 }
 

@@ -14,6 +14,8 @@
 #include "outside/entcore/Text.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <filesystem>
+
 namespace {
 
 CText* WideText(const wchar_t* text, double x, double y)
@@ -119,6 +121,38 @@ TEST(PageWideEdits, AnAuthenticatedDrawingKeepsItsOriginOnNo)
     EXPECT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_EQ(ReadWidePage(d.path, 1).textPoints, std::vector<CDoublePoint>{CDoublePoint(10, 10)});
     EXPECT_EQ(ReadWidePage(d.path, 1).info.gridOriginX, 0);
+}
+
+TEST(PageWideEdits, AnOriginRunStopsAtAPageThatCannotBeWrittenAndKeepsItAsTheFileHasIt)
+{
+    KvOpenDrawing d({{KvPageRecord(L"one"), {WideText(L"a", 10, 10)}}, {KvPageRecord(L"two"), {WideText(L"b", 10, 10)}}});
+    ASSERT_TRUE(d.Open());
+    CTestFrameHost host;
+    ASSERT_TRUE(d.doc.ReadPage(1));
+    const std::string before = KvReadBytes(d.path);
+    CScriptedUser user;
+    for (int i = 0; i < 4; ++i)
+        user.QueueMessageBoxAnswer(IDOK);
+    std::filesystem::permissions(KvNativePath(d.path), std::filesystem::perms::owner_read);
+    const WORD pages[] = {1, 2, 0};
+    const int answer = CPageWideEdits::SetPagesOrigin(d.doc, pages, 100, 50);
+    std::filesystem::permissions(KvNativePath(d.path),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Not reported as done: the run stopped at page 1 and named it.
+    EXPECT_EQ(answer, 0);
+    bool named = false;
+    for (const auto& box : user.MessageBoxes())
+        named = named || box.text.Find(L"Page 1 could not be written") >= 0;
+    EXPECT_TRUE(named);
+    EXPECT_EQ(KvReadBytes(d.path), before);
+    // The page in memory is as its file still has it; page 2 was not tried.
+    CDataContainer* one = d.doc.GetPageData(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_EQ(one->m_PageInfo.gridOriginX, 0);
+    EXPECT_EQ(static_cast<CText*>(one->m_pList->GetHead())->m_ptOrigin, CDoublePoint(10, 10));
+    if (const CPageInfo* ref = d.doc.GetRefPageInfo(2)) {
+        EXPECT_EQ(ref->gridOriginX, 0);
+    }
 }
 
 TEST(PageWideEdits, AuxiliaryDataGoesUngroupedOnlyAndUndoBringsItBack)
