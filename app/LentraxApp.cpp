@@ -34,6 +34,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "files/DocumentHeaderServices.h"
+#include "circuit/CircuitDetailDialog.h"
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CircuitReferenceHooks.h"
 #include "devices/AutoCountupDialog.h"
@@ -43,6 +44,7 @@
 #include "app/CommentDictionaryHooks.h"
 #include "files/ProjectTreeLink.h"
 #include "formats/FormatsHooks.h"
+#include "formats/PagePropertyPaper.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/DataMemConv.h"
 #include "platform/afx/MDIChildWnd.h"
@@ -373,6 +375,9 @@ void CLentraxApp::InstallHooks()
     KvInstallLentraxProgramHooks();
     // Title-block keywords of views and documents, the format dialogs.
     KvInstallFormatsHooks();
+    // The page property sheet's Circuit page edits its details with circuit/'s dialog.
+    KvSetCircuitDetailEditor([](CWnd* parent, CPageInfo& record) {
+        return KvRunCircuitDetailDialog(parent, record) == IDOK ? TRUE : FALSE; });
     KvInstallFrameFormatListSource();
     KvInstallListFormatChooser();
     // The view's format print through the format printing library.
@@ -426,6 +431,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxSymbolHooks();
     KvRemoveReferenceJumpHost();
     KvRemoveCircuitReferenceHooks();
+    KvSetCircuitDetailEditor({});
     KvRemoveFormatsHooks();
     KvRemoveExchangeHooks();
     KvSetCommandMainWindow(nullptr);

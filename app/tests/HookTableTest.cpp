@@ -4,6 +4,7 @@
 // hooks.
 #include "app/AppCommandHost.h"
 #include "app/AppFrameLink.h"
+#include "circuit/CircuitDetailDialog.h"
 #include "circuit/CircuitCheckDialog.h"
 #include "circuit/CoilReferenceSheet.h"
 #include "common/NumberingText.h"
@@ -28,6 +29,7 @@
 #include "app/MainFrame.h"
 #include "files/GeneratedListPages.h"
 #include "files/PageCopyPaste.h"
+#include "formats/PagePropertyPaper.h"
 #include "formats/PrintDialogs.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "app/MainFrameBars.h"
@@ -1338,6 +1340,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CPageInfo info;
              EXPECT_EQ(PagePropertySheetLink().RunPageProperties(nullptr, CString(), info, nullptr, nullptr, 0), IDOK);
              EXPECT_EQ(info.m_strPageName, L"hook page");
+         }},
+        {"KvSetCircuitDetailEditor",
+         [] {
+             // The page property sheet's Details runs circuit/'s detail
+             // dialog over the record; Cancel leaves it as it was.
+             ASSERT_TRUE(KvGetCircuitDetailEditor());
+             CScriptedUser user;
+             user.AnswerDialog(CCircuitDetailDialog::IDD, IDCANCEL);
+             CPageInfo info;
+             info.rowCount = 17;
+             EXPECT_FALSE(KvGetCircuitDetailEditor()(nullptr, info));
+             EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CCircuitDetailDialog::IDD});
+             EXPECT_EQ(info.rowCount, 17);
          }},
         {"SetBatchPageHost",
          [] {
