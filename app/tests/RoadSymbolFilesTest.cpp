@@ -19,7 +19,9 @@
 #include "symbols/SymbolLibraryIndex.h"
 #include "symbols/tests/LibraryMaker.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -71,6 +73,17 @@ int WriteTextSymbol(const CString& path, short number)
     return ok;
 }
 
+// With KV_SCREENSHOTS=<folder> each dialog's picture is kept there to look at.
+void DialogPicture(CDialogDriver& d, const char* name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
+        const std::string lang = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const bool ja = lang.find("Japanese") != std::string::npos;
+        const std::string path = std::string(folder) + "/" + name + (ja ? "-ja.png" : "-en.png");
+        KvScriptedWindowPicture(d.Dialog()->GetSafeHwnd(), path.c_str());
+    }
+}
+
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSymbolFiles);
@@ -87,6 +100,8 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     // that climbs out of the folder is refused, a plain one makes the library.
     user.OnDialog(314, [&](CDialogDriver& d) {
         d.SetText(1118, folder);
+        d.SetText(1119, L"ROADNEW");
+        DialogPicture(d, "314");
         d.SetText(1119, L"..\\..\\Outside");
         d.Click(IDOK);
         EXPECT_TRUE(d.IsOpen());
@@ -110,6 +125,7 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     user.OnDialog(483, [&](CDialogDriver& d) {
         d.SetText(1764, lib);
         d.Select(1400, 1);
+        DialogPicture(d, "483");
         user.QueueMessageBoxAnswer(IDOK);
         d.Click(IDOK);
     });
@@ -130,6 +146,7 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
         const int last = dialog->m_font.GetCount() - 1;
         dialog->m_font.SetCurSel(last);
         dialog->m_font.GetLBText(last, face);
+        DialogPicture(d, "598");
         user.QueueMessageBoxAnswer(IDYES);
         user.QueueMessageBoxAnswer(IDOK);
         d.Click(IDOK);
@@ -210,6 +227,7 @@ TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop
         CScriptedUser::Pump();
         EXPECT_EQ(dialog->m_EditList.GetItemText(3, 1), L"Dragged");
         EXPECT_EQ(dialog->m_RefList.GetItemCount(), 9999) << "a copy keeps the reference's row";
+        DialogPicture(d, "500");
 
         user.QueueMessageBoxAnswer(IDYES);
         user.QueueMessageBoxAnswer(IDOK);
