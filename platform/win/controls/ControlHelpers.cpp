@@ -153,9 +153,15 @@ int InsertItem(WndData* d, int row, LPARAM l, bool add)
         lw->insertItem(row, item);
     } else if (QComboBox* c = Combo(d)) {
         const QSignalBlocker block(c);
+        // The toolkit makes the first item current and, in an editable
+        // combo, puts it into the field; adding leaves both alone.
+        const QString field = c->isEditable() ? c->currentText() : QString();
         c->insertItem(row, text, QVariant::fromValue(static_cast<qulonglong>(data)));
-        if (c->count() == 1 && !c->isEditable())
+        if (c->count() == 1) {
             c->setCurrentIndex(-1);
+            if (c->isEditable())
+                c->setEditText(field);
+        }
     }
     if ((d->style & (LBS_OWNERDRAWVARIABLE)) != 0 && d->cls->kind == Kind::ListBox)
         SetItemRole(d, row, kHeightRole, MeasureItem(d, row, data));
