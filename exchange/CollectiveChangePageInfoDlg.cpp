@@ -5,6 +5,7 @@
 #include "document/RefManager.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DocumentPageWalk.h"
+#include "files/FrameFileCommon.h"
 #include "formats/FormatSelectDialogs.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/afx/WinApp.h"
@@ -234,16 +235,31 @@ bool CCollectiveChangePageInfoDlg::Apply(const CWordArray& pages)
     if (!ConfirmDrawingChange(*m_pDoc, m_bAsked, m_bAllowed))
         return false;
     CWaitCursor wait;
-    BatchSetPageInfo(*m_pDoc, pages, source, m_dwSelector, FALSE);
+    // Page by page, so that a write that fails stops the change and the
+    // user learns which page kept its old record.
+    CWordArray written;
+    bool failed = false;
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
+        CWordArray one;
+        one.Add(pages.GetAt(i));
+        if (!BatchSetPageInfo(*m_pDoc, one, source, m_dwSelector, FALSE)) {
+            ReportPageNotWritten(pages.GetAt(i));
+            failed = true;
+            break;
+        }
+        written.Add(pages.GetAt(i));
+    }
     Refill(pages);
     FillTimes();
-    m_pDoc->ReconnectSymbolsOfPages(pages);
-    for (INT_PTR i = 0; i < pages.GetSize(); ++i)
-        RepaintPageViews(*m_pDoc, pages.GetAt(i));
-    const DWORD shown = kPageInfoName | (kPageInfoComment1 * 0x1Fu);
-    if ((m_dwSelector & shown) != 0)
-        SendPageInfosToFrame(*m_pDoc, pages);
-    return true;
+    if (written.GetSize() > 0) {
+        m_pDoc->ReconnectSymbolsOfPages(written);
+        for (INT_PTR i = 0; i < written.GetSize(); ++i)
+            RepaintPageViews(*m_pDoc, written.GetAt(i));
+        const DWORD shown = kPageInfoName | (kPageInfoComment1 * 0x1Fu);
+        if ((m_dwSelector & shown) != 0)
+            SendPageInfosToFrame(*m_pDoc, written);
+    }
+    return !failed;
 }
 
 void CCollectiveChangePageInfoDlg::OnListDoubleClick(NMHDR*, LRESULT* result)

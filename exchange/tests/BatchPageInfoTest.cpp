@@ -280,3 +280,64 @@ TEST(BatchSheetName, DecisionWritesTheChangedNamesByPageNumber)
     EXPECT_EQ(FileRecord(d, 3).m_strPageName, L"three");
     d.doc.OnCloseDocument();
 }
+
+// A drawing file another holder keeps from being written: both dialogs say
+// so, the file and the page records in memory keep their old values, and
+// the sheet names typed stay in the list for another try.
+TEST(BatchPageInfo, AFailedWriteIsReportedAndLosesNothing)
+{
+    CPageInfo first = KvPageRecord(L"one");
+    first.m_strSheetName = L"S-1";
+    KvOpenDrawing d({{first, {}}, {KvPageRecord(L"two"), {}}});
+    ASSERT_TRUE(d.Open());
+    CollectPageRecords(d, 2);
+    CFile holder;
+    ASSERT_TRUE(holder.Open(d.path, CFile::modeRead | CFile::shareDenyWrite));
+    CScriptedUser user;
+    std::vector<CString> boxes;
+    bool stayedOpen = false;
+    user.OnDialog(CCollectiveChangePageInfoDlg::IDD, [&](CDialogDriver& dd) {
+        auto* dialog = static_cast<CCollectiveChangePageInfoDlg*>(dd.Dialog());
+        SelectRowsOfPages(dialog->m_PageList, {2});
+        dd.SetText(CCollectiveChangePageInfoDlg::IDC_NAME, L"lost?");
+        user.QueueMessageBoxAnswer(IDOK);
+        dd.Click(CCollectiveChangePageInfoDlg::IDC_CHANGE_NAME);
+        boxes.push_back(user.LastMessageBoxText());
+        EXPECT_EQ(dialog->m_PageList.GetItemText(0, 1) + dialog->m_PageList.GetItemText(1, 1), L"onetwo");
+        dd.Click(IDOK);
+    });
+    CString kept;
+    user.OnDialog(CCollectiveChangeSheetnameDialog::IDD, [&](CDialogDriver& dd) {
+        auto* dialog = static_cast<CCollectiveChangeSheetnameDialog*>(dd.Dialog());
+        dialog->m_PageList.SetItemText(1, 2, L"S-2");
+        user.ClearMessageBoxes();
+        user.QueueMessageBoxAnswer(IDOK);
+        dd.Click(IDOK);
+        boxes.push_back(user.MessageBoxes().empty() ? CString() : user.LastMessageBoxText());
+        stayedOpen = dd.IsOpen();
+        kept = dialog->m_PageList.GetItemText(1, 2);
+        dd.Click(IDCANCEL);
+    });
+    {
+        CCollectiveChangePageInfoDlg dialog(&d.doc.m_RefManagers, &d.doc);
+        dialog.DoModal();
+    }
+    CCollectiveChangeSheetnameDialog sheets(&d.doc.m_RefManagers, &d.doc);
+    EXPECT_EQ(sheets.DoModal(), IDCANCEL);
+    holder.Close();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], L"Page 2 could not be written. The pages before it were written.");
+    EXPECT_FALSE(boxes[1].IsEmpty());
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept, L"S-2");
+    EXPECT_EQ(sheets.WrittenCount(), 0);
+    for (int page : {1, 2}) {
+        const CPageInfo info = FileRecord(d, page);
+        EXPECT_EQ(info.m_strPageName, page == 1 ? L"one" : L"two") << page;
+        EXPECT_EQ(info.m_strSheetName, page == 1 ? L"S-1" : L"") << page;
+    }
+    const auto* second = static_cast<const CRefManager*>(d.doc.m_RefManagers.GetTail());
+    EXPECT_EQ(second->m_PageInfo.m_strPageName, L"two");
+    EXPECT_EQ(second->m_PageInfo.m_strSheetName, L"");
+    d.doc.OnCloseDocument();
+}
