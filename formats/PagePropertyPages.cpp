@@ -381,9 +381,11 @@ BOOL CPagePropertyConfig::OnInitDialog()
     if (auto* symbols = static_cast<CComboBox*>(GetDlgItem(PP_IDC_SYMBOL)))
         for (INT_PTR i = 0; i < m_symbols.GetSize(); ++i)
             symbols->AddString(m_symbols[i]);
-    if (auto* scales = static_cast<CComboBox*>(GetDlgItem(PP_IDC_SCALE)))
+    if (auto* scales = static_cast<CComboBox*>(GetDlgItem(PP_IDC_SCALE))) {
         for (const wchar_t* scale : PP_kScales)
             scales->AddString(scale);
+        ImmAssociateContext(scales->GetSafeHwnd(), nullptr);  // a scale is typed in plain figures
+    }
     PP_LimitText(this, PP_IDC_SHEET, IsOldFormatMode() ? 7 : 10);
     PP_LimitText(this, PP_IDC_CHANGING, 3);
     PP_LimitText(this, PP_IDC_PLC_LABEL, 50);

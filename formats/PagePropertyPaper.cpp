@@ -445,8 +445,10 @@ BOOL CPagePropertyCircuit::OnInitDialog()
     if (auto* layouts = static_cast<CComboBox*>(GetDlgItem(PC_IDC_LAYOUT)))
         for (int i = 0; i < 3; ++i)
             layouts->AddString(PA_Text(PC_kLayoutItems + static_cast<UINT>(i)));
-    if (CWnd* device = GetDlgItem(PC_IDC_DEVICE))
+    if (CWnd* device = GetDlgItem(PC_IDC_DEVICE)) {
         device->SendMessage(CB_LIMITTEXT, PC_kDeviceLength, 0);
+        ImmAssociateContext(device->GetSafeHwnd(), nullptr);  // device codes are plain letters and figures
+    }
     CPagePropertyPageBase::OnInitDialog();
     PrepareProgramList();
     if (CWnd* details = GetDlgItem(PC_IDC_DETAILS))

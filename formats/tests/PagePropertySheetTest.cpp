@@ -361,3 +361,23 @@ TEST_F(PagePropertySheet, MissingSymbolFileIsNamedAndKept)
 }
 
 }  // namespace
+
+// Scale and device code are plain figures and letters: their combos take no input-method composition.
+TEST_F(PagePropertySheet, ScaleAndDeviceCodeTakeNoComposition)
+{
+    HIMC scale = reinterpret_cast<HIMC>(1), device = reinterpret_cast<HIMC>(1);
+    ASSERT_EQ(Run(
+                  [&](CDialogDriver& d, CPagePropertySheet& sheet) {
+                      ASSERT_TRUE(d.SelectPage(kEnvironment));
+                      if (CWnd* item = sheet.GetActivePage()->GetDlgItem(1351))
+                          scale = ImmGetContext(item->GetSafeHwnd());
+                      ASSERT_TRUE(d.SelectPage(kCircuit));
+                      if (CWnd* item = sheet.GetActivePage()->GetDlgItem(1391))
+                          device = ImmGetContext(item->GetSafeHwnd());
+                      d.Click(IDCANCEL);
+                  },
+                  record),
+              IDCANCEL);
+    EXPECT_EQ(scale, nullptr);
+    EXPECT_EQ(device, nullptr);
+}

@@ -1233,8 +1233,17 @@ private:
             ExpectComma("in the control's rectangle");
             *v = Int();
         }
-        if (keyword.text != "CONTROL" && TakeComma())
-            c.style = Expr(0, c.style, true);  // adds to the kind's own; NOT removes
+        if (keyword.text != "CONTROL" && TakeComma()) {
+            if (keyword.text == "COMBOBOX") {
+                // The combo's kind is a two-bit value, not a flag: a kind written in the script replaces
+                // the default simple kind instead of adding to it (simple | drop-down would make a drop list).
+                c.style = Expr(0, c.style & ~std::uint32_t{0x3}, true);
+                if ((c.style & 0x3) == 0)
+                    c.style |= CBS_SIMPLE;
+            } else {
+                c.style = Expr(0, c.style, true);  // adds to the kind's own; NOT removes
+            }
+        }
         if (TakeComma())
             c.exStyle = Expr();
         if (TakeComma())

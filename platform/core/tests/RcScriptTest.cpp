@@ -294,3 +294,36 @@ TEST(RcScriptTest, DeclarationsInAScriptAreRefusedNotSkipped)
         EXPECT_NE(fault.message.find(c.says), std::string::npos) << fault.Text();
     }
 }
+
+// A combo box's kind is a value in its two low bits: the kind the script writes replaces the default
+// simple kind, so a drop-down stays editable instead of turning into a drop list.
+TEST(RcScriptTest, ComboBoxKindReplacesTheDefault)
+{
+    const char* script = R"rc(
+#define CBS_SIMPLE 0x0001L
+#define CBS_DROPDOWN 0x0002L
+#define CBS_DROPDOWNLIST 0x0003L
+#define CBS_AUTOHSCROLL 0x0040L
+#define WS_VSCROLL 0x00200000L
+10 DIALOGEX 0, 0, 100, 60
+BEGIN
+    COMBOBOX 1, 0, 0, 50, 40
+    COMBOBOX 2, 0, 10, 50, 40, CBS_DROPDOWN | CBS_AUTOHSCROLL
+    COMBOBOX 3, 0, 20, 50, 40, CBS_DROPDOWNLIST | WS_VSCROLL
+    COMBOBOX 4, 0, 30, 50, 40, WS_VSCROLL
+    COMBOBOX 5, 0, 40, 50, 40, CBS_SIMPLE
+END
+)rc";
+    kvrc::Script s;
+    kvrc::Error error;
+    ASSERT_TRUE(kvrc::Parse(script, "combo.rc", s, &error)) << error.Text();
+    ASSERT_EQ(s.dialogs.size(), 1u);
+    const auto& c = s.dialogs[0].controls;
+    ASSERT_EQ(c.size(), 5u);
+    const std::uint32_t kinds[] = {1, 2, 3, 1, 1};
+    for (std::size_t i = 0; i < c.size(); ++i)
+        EXPECT_EQ(c[i].style & 0x3u, kinds[i]) << "combo " << c[i].id;
+    EXPECT_NE(c[1].style & 0x40u, 0u);       // other flags still add
+    EXPECT_NE(c[3].style & 0x00200000u, 0u);
+    EXPECT_NE(c[0].style & 0x00010000u, 0u); // WS_TABSTOP kept from the default
+}

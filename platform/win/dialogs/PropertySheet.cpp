@@ -233,7 +233,9 @@ BOOL CPropertySheet::ActivatePage(int index, bool checkLeave)
         if (!page->m_bTemplateLoaded)
             return FALSE;
         CDialogTemplate t = page->m_pageTemplate;
-        t.m_style = (t.m_style | DS_CONTROL | WS_CHILD) & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+        // Page templates are often drawn disabled (so they don't take input in the resource editor); the
+        // sheet enables its pages.
+        t.m_style = (t.m_style | DS_CONTROL | WS_CHILD) & ~(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_DISABLED);
         t.m_x = 0;
         t.m_y = 0;
         if (!page->CreateFromTemplate(t, m_hWnd, false))

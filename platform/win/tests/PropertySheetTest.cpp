@@ -212,3 +212,19 @@ TEST_F(PropertySheetTest, TheFrameShowsItsTemplateFont)
 }
 
 }  // namespace
+
+// The third page's template is drawn disabled, as resource editors make page templates: the sheet
+// still shows it enabled, so its controls take input.
+TEST_F(PropertySheetTest, APageDrawnDisabledIsEnabledInTheSheet)
+{
+    sheet.AddPage(&first);
+    sheet.AddPage(&third);
+    bool enabled = false;
+    user.OnDialog(0, [&](CDialogDriver& d) {
+        EXPECT_TRUE(d.SelectPage(1));
+        enabled = third.m_hWnd != nullptr && ::IsWindowEnabled(third.m_hWnd);
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(enabled);
+}
