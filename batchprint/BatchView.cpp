@@ -164,12 +164,13 @@ BOOL CBatchView::GoToPage(int n)
     CBatchDoc* doc = GetBatchDocument();
     if (doc == nullptr)
         return FALSE;
-    if (n == m_nPage && m_pPage != nullptr)
-        return TRUE;
     if (!doc->IsPageExist(n))
         return FALSE;
-    // Always read from the file: a pass that comes back to a page prints it
-    // as the drawing holds it.
+    // Always read from the file, the page shown now too: a pass that comes
+    // back to a page prints it as the drawing holds it. The view lets go of
+    // a page that the read drops, so a failed read leaves it on none.
+    if (n == m_nPage)
+        m_pPage = nullptr;
     if (!doc->ReadPageAfresh(n))
         return FALSE;
     const int previous = m_nPage;

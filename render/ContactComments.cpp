@@ -141,9 +141,10 @@ CString CContactComments::ExpandAddressText(CEntityRenderer& r, CContactTextSour
         *location = coilLocation;
     if (address) {
         *address = ContactAddress(source, code, coilAddress, coilLocation);
-        // A batch print may leave out the program prefix of the page's own program.
+        // A batch print may leave out the program prefix of the page's own
+        // program: the prefix is made from the CPU index, so that is the page's.
         if (r.m_pPrintVariants != nullptr && r.m_pPageInfo != nullptr)
-            *address = KvPrintPlcAddress(*address, r.m_pPrintVariants->cpuPrefix, r.m_pPageInfo->m_nProgramNo);
+            *address = KvPrintPlcAddress(*address, r.m_pPrintVariants->cpuPrefix, r.m_pPageInfo->m_nCpuIndex);
     }
     return WithoutLineFeeds(comment);
 }

@@ -72,8 +72,10 @@ TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndNeverCreatesOne)
     ASSERT_NE(page, nullptr);
     const INT_PTR asRead = page->m_pList->GetCount();
     page->m_pList->AddTail(new CMovePen(CDoublePoint(5, 5)));
-    EXPECT_TRUE(view->GoToPage(2));  // already shown: nothing read
-    EXPECT_EQ(view->GetRenderPage()->m_pList->GetCount(), asRead + 1);
+    EXPECT_TRUE(view->GoToPage(2));  // already shown: read again all the same
+    EXPECT_EQ(view->GetRenderPage()->m_pList->GetCount(), asRead);
+    page = view->GetRenderPage();
+    page->m_pList->AddTail(new CMovePen(CDoublePoint(5, 5)));
     EXPECT_TRUE(view->GoToPage(3));
     EXPECT_EQ(view->GetViewPageNo(), 3);
     EXPECT_TRUE(view->GoToPage(2));

@@ -2,6 +2,7 @@
 // the retries, the address a contact shows, and the operand comments.
 
 #include "render/ContactComments.h"
+#include "render/PrintVariants.h"
 #include "render/tests/RenderTestFixture.h"
 #include "render/tests/RenderTestView.h"
 
@@ -180,6 +181,38 @@ TEST_F(ContactComments, AFoundCoilGivesItsCommentLocationAndTheAddressTheContact
         EXPECT_EQ(CContactComments::ExpandAddressText(r, doc, s, &location, &address), CString(L"PUMPRUN"));
         EXPECT_EQ(location, CString(L"312"));
         EXPECT_EQ(address, CString(k.shown)) << k.code << " " << k.coilAddress;
+    }
+}
+
+TEST_F(ContactComments, APrintLeavesOutTheProgramPrefixOfThePagesOwnCpu)
+{
+    // The cross references prefix an address with the CPU index of its
+    // page; a print without CPU prefixes drops the printed page's own.
+    struct Case {
+        int cpuPrefix, cpuIndex, programNo;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {0, 1, 0, L"M100"},     // own CPU, whatever the program number field holds
+        {0, 0, 1, L"P2-M100"},  // another CPU
+        {1, 1, 1, L"P2-M100"},  // prefixes always written
+    };
+    for (const Case& k : cases) {
+        KvRenderTestView view;
+        view.page.m_nCpuIndex = k.cpuIndex;
+        view.page.m_nProgramNo = static_cast<WORD>(k.programNo);
+        CEntityRenderer r(&view);
+        KvPrintVariants variants;
+        variants.cpuPrefix = k.cpuPrefix;
+        r.m_pPrintVariants = &variants;
+        CSymbol s;
+        FakeContactDocument doc;
+        doc.name = L"CR1";
+        doc.code = L"*DN";
+        doc.coils[L"CR1"] = {L"PUMP", L"P2-M100"};
+        CString location, address;
+        CContactComments::ExpandAddressText(r, doc, s, &location, &address);
+        EXPECT_EQ(address, CString(k.shown)) << k.cpuPrefix << " " << k.cpuIndex << " " << k.programNo;
     }
 }
 
