@@ -31,7 +31,7 @@ constexpr const wchar_t* kPageInfoPickerFormat = L"yyyy'/'MMM'/'dd' ('ddd')'";
 
 }  // namespace
 
-KvChangingNumber KvParseChangingNumber(const CString& text, bool letters)
+KvChangingNumber KvParseBatchChangingNumber(const CString& text, bool letters)
 {
     KvChangingNumber result;
     if (letters) {
@@ -215,7 +215,7 @@ bool CCollectiveChangePageInfoDlg::Apply(const CWordArray& pages)
     case kPageInfoChangingNumber: {
         GetDlgItemText(IDC_CHANGING_NO, text);
         const bool letters = m_pDoc != nullptr && (m_pDoc->m_ZbnHeader.changingNumberKind & 0xFF) != 0;
-        const KvChangingNumber parsed = KvParseChangingNumber(text, letters);
+        const KvChangingNumber parsed = KvParseBatchChangingNumber(text, letters);
         if (parsed.message != 0) {
             AfxMessageBox(parsed.message, MB_OK | MB_ICONEXCLAMATION);
             if (CWnd* edit = GetDlgItem(IDC_CHANGING_NO))

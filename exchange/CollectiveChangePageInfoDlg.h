@@ -20,7 +20,7 @@ struct KvChangingNumber {
     WORD value = 0;
     UINT message = 0;
 };
-KvChangingNumber KvParseChangingNumber(const CString& text, bool letters);
+KvChangingNumber KvParseBatchChangingNumber(const CString& text, bool letters);
 
 // The local midnight of a day, as the page records keep times.
 std::int64_t KvMidnightOf(int year, int month, int day);

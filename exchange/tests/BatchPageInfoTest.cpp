@@ -72,7 +72,7 @@ TEST(BatchPageInfo, ChangingNumberTexts)
         {L"1a", false, 0, 25266},     {L"-1", false, 0, 25266},    {L"99999999999", false, 0, 25266},
     };
     for (const auto& c : cases) {
-        const KvChangingNumber parsed = KvParseChangingNumber(c.text, c.letters);
+        const KvChangingNumber parsed = KvParseBatchChangingNumber(c.text, c.letters);
         EXPECT_EQ(parsed.value, c.value) << CStringA(c.text).GetString() << c.letters;
         EXPECT_EQ(parsed.message, c.message) << CStringA(c.text).GetString() << c.letters;
     }
