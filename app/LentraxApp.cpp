@@ -259,6 +259,10 @@ BOOL CLentraxApp::InitInstance()
     SetSettingsHelpFile(helpFile);
 
     CEntity::SetCurrentLayer(0);
+    // A platform the program does not know ends the start, without a word.
+    DetectWindowsVersion();
+    if (m_nPlatformClass == -1)
+        return FALSE;
     SetRegistryKey(L"Pavix");
     LoadStdProfileSettings(4);
 
@@ -273,6 +277,10 @@ BOOL CLentraxApp::InitInstance()
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLentraxView));
+    // The container and server numbers are recorded; no OLE activation
+    // happens on this system.
+    m_pDocTemplate->SetContainerInfo(IDR_KORVANE_CNTR_INPLACE);
+    m_pDocTemplate->SetServerInfo(IDR_KORVANE_SRVR_EMBEDDED, IDR_KORVANE_SRVR_INPLACE);
     AddDocTemplate(m_pDocTemplate);
 
     auto* frame = new CMainFrame;
