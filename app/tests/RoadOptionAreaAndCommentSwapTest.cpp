@@ -17,6 +17,8 @@
 #include "tools/PDParameter.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace {
@@ -165,6 +167,10 @@ TEST_P(AppRoadOptionAreaAndCommentSwap, MainAndSubCommentsAreSwappedOnTheChosenP
     std::vector<CString> texts;
     user.OnDialog(CCollectiveChangeCommentMS::IDD, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCollectiveChangeCommentMS*>(d.Dialog());
+        if (const char* shots = std::getenv("KV_SCREENSHOTS")) {
+            const std::string picture = std::string(shots) + "/main-sub-comment-" + std::to_string(GetParam()) + ".png";
+            KvScriptedWindowPicture(d.Dialog()->GetSafeHwnd(), picture.c_str());
+        }
         CPageList& list = dialog->m_PageList;
         if (std::unique_ptr<CWordArray> chosen{list.GetSelectedPages()})
             for (INT_PTR i = 0; i < chosen->GetSize(); ++i)
