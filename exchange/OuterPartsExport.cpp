@@ -1,6 +1,7 @@
 #include "exchange/OuterPartsExport.h"
 
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/SymbolCommentLookups.h"
 #include "common/AppShell.h"
 #include "common/AttributeCodes.h"
 #include "common/DelimitedText.h"
@@ -195,25 +196,6 @@ BOOL FindIoSymbolOnLine(CEntityList* list, const CDoublePoint& p, const CPageInf
     return found ? TRUE : FALSE;
 }
 
-BOOL FindRowNeighbourMainComment(CEntityList* list, const CDoublePoint& p, int layout, CString& comment)
-{
-    BOOL found = FALSE;
-    ForEachSymbol(list, [&](CSymbol* s) {
-        if (found)
-            return;
-        const CDoublePoint& q = s->m_ptOrigin;
-        const bool next = layout == 1 ? Near(q.x, p.x, kOnLine) && q.y < p.y : Near(q.y, p.y, kOnLine) && q.x > p.x;
-        if (!next)
-            return;
-        CString value;
-        if (s->HaveAttribute(L"*GC", value)) {
-            comment = value;
-            found = TRUE;
-        }
-    });
-    return found;
-}
-
 COuterPartsExport::COuterPartsExport(CLentraxDoc* doc, CObList* outers, CObList* wireParts)
     : m_pDoc(doc), m_pOuters(outers), m_pWireParts(wireParts)
 {
@@ -245,9 +227,9 @@ void COuterPartsExport::CollectOuterParts(CEntityList* list, const CPageInfo& in
         if (!external || (!wired && device.IsEmpty()))
             return;
         if (comment.IsEmpty() || priorityGc) {
-            CString neighbour;
-            if (FindRowNeighbourMainComment(list, s->m_ptOrigin, info.gridLayout, neighbour))
-                comment = neighbour;
+            // The first symbol with *GC right of it on its row (layout 1:
+            // below it in its column); the comment stays when there is none.
+            FindNeighbourMainComment(list, s, comment, info.gridLayout);
         }
         auto* record = new COuterExportInfo;
         record->m_Symbol = *s;

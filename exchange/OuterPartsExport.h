@@ -76,9 +76,6 @@ BOOL IsPrefixedDeviceCode(const CString& code);
 // directions): its I/O device name and its *fw address.
 BOOL FindIoSymbolOnLine(CEntityList* list, const CDoublePoint& point, const CPageInfo& info, CString& ioName,
                         CString& address);
-// The *GC value of the first symbol of the list on point's row to the right
-// (layout 1: in its column below); FALSE when none has one.
-BOOL FindRowNeighbourMainComment(CEntityList* list, const CDoublePoint& point, int layout, CString& comment);
 
 class COuterPartsExport {
 public:

@@ -67,10 +67,21 @@ public:
         if (message == VM_DOCUMENT_TYPE) {
             return m_documentType;
         }
+        if (message == VM_REPAINT_ENTITY && w != 0) {
+            const auto* e = reinterpret_cast<const CEntity*>(w);
+            m_repaints.push_back({e, e->m_nSelect, e->m_nSelect2});
+        }
         return CSelectTestView::WindowProc(message, w, l);
     }
 
     WofP m_wofp;
+    // Each repaint of one entity with its two display flags as sent.
+    struct Repaint {
+        const CEntity* entity;
+        int select;
+        int select2;
+    };
+    std::vector<Repaint> m_repaints;
     // 1: the view shows a drawing (line numbers are looked for).
     int m_documentType = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ResourceImage.h"
+#include "platform/win/Button.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -65,6 +66,36 @@ TEST(StaticIcon, IconLineOfATemplateShowsItsIconAndSetIconReplacesIt)
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(none, STM_SETICON, reinterpret_cast<WPARAM>(mark), 0)), nullptr);
     EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(none, STM_GETICON, 0, 0)), mark);
     DestroyWindow(host);
+    AfxSetResourceHandle(previous);
+}
+
+// An icon button takes its picture by BM_SETIMAGE and answers it by type;
+// setting another answers the one it replaces.
+TEST(ButtonImage, AnIconButtonKeepsTheIconItWasGiven)
+{
+    HWND host = CreateWindowEx(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(KvModuleHandle(L"platformwintest"));
+    HICON mark = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(110));
+    ASSERT_NE(mark, nullptr);
+    HWND button = CreateWindowEx(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON, 0, 0, 40, 28,
+                                 host, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    EXPECT_EQ(SendMessage(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(mark)), 0);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0)), mark);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    CButton wrapped;
+    wrapped.Attach(button);
+    EXPECT_EQ(wrapped.GetIcon(), mark);
+    wrapped.Detach();
+    HBITMAP own = CreateBitmap(8, 8, 1, 32, nullptr);
+    EXPECT_EQ(SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(own)), 0);
+    EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0)), own);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    DestroyWindow(host);
+    DeleteObject(own);
     AfxSetResourceHandle(previous);
 }
 
