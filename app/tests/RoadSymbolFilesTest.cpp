@@ -8,6 +8,7 @@
 #include "document/DocumentAppState.h"
 #include "common/PathNames.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -19,6 +20,7 @@
 #include "symbols/SymbolLibraryIndex.h"
 #include "symbols/tests/LibraryMaker.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -227,6 +229,56 @@ TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop
         CScriptedUser::Pump();
         EXPECT_EQ(dialog->m_EditList.GetItemText(3, 1), L"Dragged");
         EXPECT_EQ(dialog->m_RefList.GetItemCount(), 9999) << "a copy keeps the reference's row";
+
+        // Rows take the colour of their state against the list's library:
+        // own in place none, emptied pink, copied from the reference orange.
+        dialog->m_EditList.UnselectItemAll();
+        dialog->m_RefList.UnselectItemAll();
+        const struct {
+            CListCtrlEx& list;
+            int row;
+            COLORREF colour;
+        } rows[] = {{dialog->m_EditList, 0, ::GetSysColor(COLOR_WINDOW)},
+                    {dialog->m_EditList, 1, RGB(255, 192, 192)},
+                    {dialog->m_EditList, 3, RGB(255, 192, 0)},
+                    {dialog->m_RefList, 0, ::GetSysColor(COLOR_WINDOW)},
+                    {dialog->m_RefList, 1, RGB(255, 192, 192)}};
+        for (const auto& r : rows) {
+            CRecordingDC dc;
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_LISTVIEW;
+            dis.itemID = static_cast<UINT>(r.row);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.hDC = dc.GetSafeHdc();
+            r.list.GetItemRect(r.row, &dis.rcItem, LVIR_BOUNDS);
+            dis.itemData = r.list.GetItemData(r.row);
+            r.list.DrawItem(&dis);
+            const auto calls = dc.GetCalls();
+            const auto fill = std::find_if(calls.begin(), calls.end(), [](const GdiCall& g) { return g.name == "FillRect"; });
+            ASSERT_NE(fill, calls.end());
+            EXPECT_EQ(fill->brush.lbColor, r.colour) << r.row;
+        }
+        // The open and CSV buttons are pictures with their tips.
+        const struct {
+            CButtonST& button;
+            UINT tip;
+        } buttons[] = {{dialog->m_btnOpenEdit, 24775}, {dialog->m_btnOpenRef, 24777},
+                       {dialog->m_btnExportEdit, 25452}, {dialog->m_btnExportRef, 25452}};
+        for (const auto& b : buttons) {
+            CString tip;
+            tip.LoadString(b.tip);
+            EXPECT_EQ(b.button.GetTooltipText(), tip);
+        }
+        // The legend's three swatches.
+        int swatches = 0;
+        for (CWnd* child = dialog->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            wchar_t cls[32] = {};
+            ::GetClassName(child->GetSafeHwnd(), cls, 32);
+            if (std::wstring(cls) == L"Static" && (child->GetStyle() & SS_TYPEMASK) == SS_BITMAP &&
+                CDialogDriver::ShownPicture(child->GetSafeHwnd()).cx > 0)
+                ++swatches;
+        }
+        EXPECT_EQ(swatches, 3);
         DialogPicture(d, "500");
 
         user.QueueMessageBoxAnswer(IDYES);
