@@ -1,4 +1,4 @@
-// The road of symbol library maintenance from the Tool > Symbol menu: a new library
+// The road of symbol library maintenance from the File menu: a new library
 // named in its dialog, a library optimised into a larger type, its fonts
 // changed in one pass and its places rearranged in the editor, with a
 // symbol dragged over from a reference library.
@@ -98,8 +98,14 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     ASSERT_NE(frame, nullptr);
     CScriptedUser user;
 
-    // New Creation's symbol file (the command its dialog sends): a name
-    // that climbs out of the folder is refused, a plain one makes the library.
+    // The library commands stand in the File menu.
+    HMENU file = ::GetSubMenu(::GetMenu(frame->GetSafeHwnd()), 0);
+    ASSERT_NE(file, nullptr);
+    for (UINT id : {33141u, 33587u, 33497u, 33474u, 33647u})
+        EXPECT_NE(::GetMenuState(file, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+
+    // File > New Symbol File: a name that climbs out of the folder is
+    // refused, a plain one makes the library.
     user.OnDialog(314, [&](CDialogDriver& d) {
         d.SetText(1118, folder);
         d.SetText(1119, L"ROADNEW");
@@ -113,12 +119,13 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
         d.SetText(1119, L"ROADNEW");
         d.Click(IDOK);
     });
-    frame->SendMessage(WM_COMMAND, 33141, 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33141));
     CScriptedUser::Pump();
     EXPECT_TRUE(FileExists(Library(L"ROADNEW")));
     EXPECT_FALSE(FileExists(folder + L"\\..\\Outside.STL"));
 
-    // Tool > Symbol > Optimize Symbol File: into the medium type; the old file
+
+    // File > Optimize Symbol File: into the medium type; the old file
     // stays as the backup.
     const CString lib = Library(L"ROADLIB");
     ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, lib));
@@ -137,7 +144,7 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     EXPECT_TRUE(FileExists(KvWithExtension(lib, L"ST_")));
     EXPECT_EQ(Names(lib).size(), 2u);
 
-    // Tool > Symbol > Batch Alteration for Symbol file Fonts: the text of 9999 takes
+    // File > Batch Alteration for Symbol Fonts: the text of 9999 takes
     // the chosen face.
     CString face;
     user.OnDialog(598, [&](CDialogDriver& d) {
@@ -174,6 +181,34 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     EXPECT_NE(text->m_FontName, L"Old Face");
     EXPECT_FALSE(text->m_FontName.IsEmpty());
     FreeEntities(list);
+
+    // File > New Signature Symbol File asks under its own caption and makes
+    // an "SSW" library; New Creation's symbol choice reaches the same dialog.
+    CString signFolder;
+    user.OnDialog(314, [&](CDialogDriver& d) {
+        CString caption;
+        caption.LoadString(24913);
+        EXPECT_EQ(d.Caption(), caption);
+        signFolder = d.Text(1118);
+        d.SetText(1119, L"ROADSIGN");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33587));
+    CScriptedUser::Pump();
+    ASSERT_FALSE(signFolder.IsEmpty());
+    EXPECT_TRUE(FileExists(signFolder + L"\\ROADSIGN.SSW"));
+    bool asked = false;
+    user.OnDialog(310, [&](CDialogDriver& d) {
+        d.Check(1032);
+        d.Click(IDOK);
+    });
+    user.OnDialog(314, [&](CDialogDriver& d) {
+        asked = true;
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 57600));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked);
 }
 
 TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop)
