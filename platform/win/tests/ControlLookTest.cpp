@@ -112,6 +112,10 @@ TEST(StaticBitmap, BitmapLineOfATemplateShowsItsPictureAndSetImageReplacesIt)
     BITMAP bm{};
     ASSERT_NE(GetObject(shown, sizeof bm, &bm), 0);
     EXPECT_GT(bm.bmWidth, 0);
+    // It is on screen, and a new text does not take its place.
+    EXPECT_EQ(CDialogDriver::ShownPicture(pic).cx, bm.bmWidth);
+    SetWindowText(pic, L"111");
+    EXPECT_EQ(CDialogDriver::ShownPicture(pic).cx, bm.bmWidth);
     // The same picture again for a second static: loaded once.
     HWND again = CreateWindowEx(0, L"Static", L"111", WS_CHILD | WS_VISIBLE | SS_BITMAP, 70, 0, 64, 64, host, nullptr,
                                 nullptr, nullptr);
