@@ -258,6 +258,9 @@ void CBatchJobPort::DrawPage(CDC& dc)
     m_hooks.m_text.m_data.page = &m_info;
     m_hooks.m_text.m_data.pageNumber = m_nPage;
     m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
+    // The run's document answers the contact texts (comments, coil and PLC
+    // addresses) and the address table from the drawing's cross references.
+    CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
     auto prepare = [&](CEntityRenderer& renderer) {
         // With the page record the library symbols come from the page's
         // symbol file, and the paper offsets apply.
@@ -265,6 +268,7 @@ void CBatchJobPort::DrawPage(CDC& dc)
         renderer.m_bPrinting = 1;
         renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
         renderer.m_pPrintVariants = &m_variants;
+        renderer.m_nPageNumber = m_nPage;
     };
     // The page's format (title block) under the page, unless the page hides it.
     KvCacheEntry format;
@@ -276,6 +280,16 @@ void CBatchJobPort::DrawPage(CDC& dc)
     if (format)
         pageTable = KvReferenceTableOf(format->m_Reference);
     const bool coilTable = format && tablePage && (pageTable.tableType == 0 || pageTable.tableType == 2);
+    // The coil rows of the page, as the view's document built them, and the
+    // drawing's switch that leaves out "*ds" coils without contacts.
+    const CObList* rows = nullptr;
+    if (m_run.m_pView != nullptr && m_run.m_pView->m_pPage != nullptr && m_run.m_pView->m_pPage->m_nPageNo == m_nPage)
+        rows = &m_run.m_pView->m_pPage->m_RefTables;
+    const KvCoilReferenceSet coils = rows != nullptr ? KvCoilReferencesOf(*rows) : KvCoilReferenceSet{};
+    const BOOL hideDs = m_header.dsOption != 0 ? TRUE : FALSE;
+    std::vector<KvAddressTableRow> addresses;
+    if (format && tablePage && document != nullptr)
+        addresses = KvAddressTableRowsOf(*document, m_nPage);
     KvCacheEntry current = format;
     KvReferenceTableDefinition currentTable = pageTable;
     int sheet = 0;
@@ -286,11 +300,22 @@ void CBatchJobPort::DrawPage(CDC& dc)
     // then the page, which goes on the first sheet only.
     auto drawFormatAndPage = [&] {
         m_hooks.m_text.m_batch.continuationSheet = sheet;
-        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1], document);
         prepare(renderer);
         if (current) {
-            if (coilTable)
+            if (coilTable) {
                 renderer.DrawReferenceTableFrame(&dc, &currentTable);
+            } else if (tablePage) {
+                // Any other table kind: the lists beside the coils, in one
+                // pass with the page.
+                renderer.DrawReferenceTableFrame(&dc, &currentTable);
+                if (!pageDrawn)
+                    renderer.DrawReferenceLists(&dc, &currentTable, coils.coils.data(),
+                                                static_cast<int>(coils.coils.size()), hideDs);
+            }
+            // The address table is the page's, on its first sheet.
+            if (tablePage && !pageDrawn)
+                renderer.DrawAddressTableTexts(&dc, &pageTable, addresses.data(), static_cast<int>(addresses.size()));
             renderer.DrawReferenceArea(&dc, &current->m_RefArea, 0);
             if (current->m_pList != nullptr && !current->m_pList->IsEmpty()) {
                 renderer.m_bFormat = 1;
@@ -319,12 +344,6 @@ void CBatchJobPort::DrawPage(CDC& dc)
     };
 
     if (coilTable) {
-        // The coil rows of the page, as the view's document built them.
-        const CObList* rows = nullptr;
-        if (m_run.m_pView != nullptr && m_run.m_pView->m_pPage != nullptr &&
-            m_run.m_pView->m_pPage->m_nPageNo == m_nPage)
-            rows = &m_run.m_pView->m_pPage->m_RefTables;
-        const KvCoilReferenceSet coils = rows != nullptr ? KvCoilReferencesOf(*rows) : KvCoilReferenceSet{};
         CBatchSheetHost host([&](const KvReferenceTableDefinition*& def) {
             ++sheet;
             drawFormatAndPage();
@@ -352,10 +371,10 @@ void CBatchJobPort::DrawPage(CDC& dc)
             dc.StartPage();
             return TRUE;
         });
-        CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1], document);
         prepare(table);
         table.DrawReferenceTableContents(&dc, &currentTable, coils.coils.data(),
-                                         static_cast<int>(coils.coils.size()), FALSE, &host);
+                                         static_cast<int>(coils.coils.size()), hideDs, &host);
         if (sheet != 0)
             ++sheet;
     }
