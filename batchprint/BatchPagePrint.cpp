@@ -259,8 +259,10 @@ void CBatchJobPort::DrawPage(CDC& dc)
     m_hooks.m_text.m_data.pageNumber = m_nPage;
     m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
     // The run's document answers the contact texts (comments, coil and PLC
-    // addresses) and the address table from the drawing's cross references.
+    // addresses), the address table and the page counters of the title
+    // block ("*AT", "*DP", "*PCP") from the drawing's cross references.
     CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
+    m_hooks.m_text.m_data.refManagers = document != nullptr ? &document->m_RefManagers : nullptr;
     auto prepare = [&](CEntityRenderer& renderer) {
         // With the page record the library symbols come from the page's
         // symbol file, and the paper offsets apply.

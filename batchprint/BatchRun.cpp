@@ -18,6 +18,7 @@
 #include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "view/PageWindow.h"
 
 #include <cstdlib>
 
@@ -128,6 +129,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
     // KVPTR reads no display settings: upright A4 and A3 pages show the top
     // of the paper at full width.
     TheProgramSettings().disp.fitWidth = 1;
+    // Its zoom refuses a window narrower than 5 units.
+    KvMinimumZoomWidth() = 5.0;
     if (!CreateMainFrame())
         return FALSE;
 

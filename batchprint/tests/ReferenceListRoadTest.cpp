@@ -129,11 +129,11 @@ struct ReferenceListJob : ::testing::Test {
             delete static_cast<CObject*>(list.RemoveHead());
     }
 
-    void WriteFormat(reference table)
+    void WriteFormat(reference table, const wchar_t* title = L"TITLE")
     {
         CObList format;
         auto* t = new CText;
-        t->SetText(L"TITLE");
+        t->SetText(title);
         t->m_ptOrigin = CDoublePoint(2000, 300);
         t->m_dHeight = 80;
         format.AddTail(t);
@@ -274,6 +274,15 @@ TEST_F(ReferenceListJob, TokenNineteenDecidesWhetherAContactsAddressKeepsItsCpuP
     EXPECT_TRUE(Shows(given, "P1-M100")) << given;
     EXPECT_TRUE(Shows(on, "P1-M100")) << on;
     EXPECT_TRUE(Shows(off, "M100") && !Shows(off, "P1-")) << off;
+}
+
+TEST_F(ReferenceListJob, TitleKeywordsThatCountPagesPrintTheirCount)
+{
+    // "*AT": the page's place among the pages of its kind.
+    WritePage({Device(1500, 1900, 1, {{L"*CS", L"KA1"}, {L"*GC", L"motor"}})});
+    WriteFormat(Table(0), L"*AT");
+    const std::string page = Run("Counted");
+    EXPECT_TRUE(Shows(page, "1/1")) << page;
 }
 
 } // namespace
