@@ -101,7 +101,9 @@ public:
     ~CBatchJobPort() override { FreePage(); }
 
     int CurrentPaperCode() override { return m_bLoaded ? m_info.paperKind : 1; }
-    int CurrentPageClass() override { return m_bLoaded ? m_info.m_nPageClass : 0; }
+    // The page types of the main program's "Limit Page Type" are the page
+    // kinds (hard circuit 0 ... cycle diagram 9).
+    int CurrentPageClass() override { return m_bLoaded ? m_info.pageKind : 0; }
     void SetPrintingPage(int page) override { m_run.m_loader.m_nPage = page; }
     BOOL SetPageMode(short orientation, short paperSize, short& duplex) override
     {

@@ -18,7 +18,7 @@ struct JobFixture : ::testing::Test {
     KvScratchFolder temp;
     CString drawing;
 
-    // Pages "P1".."P3" named Alpha, Beta, Gamma; page 2 of class 1, page 3
+    // Pages "P1".."P3" named Alpha, Beta, Gamma; page 2 of kind 1, page 3
     // on landscape A4.
     void SetUp() override
     {
@@ -40,7 +40,8 @@ struct JobFixture : ::testing::Test {
             list.AddTail(t);
             CPageInfo info;
             info.paperKind = page == 3 ? 1 : 0;
-            info.m_nPageClass = page == 2 ? 1 : 0;
+            // The page type the mask filters is the page's kind.
+            info.pageKind = page == 2 ? 1 : 0;
             info.m_strPageName = names[page - 1];
             CObList none;
             CDLL_Rawfile reader(&none);
@@ -151,7 +152,7 @@ TEST_F(JobFixture, CollatedCopiesRepeatTheCoverSheetsAndThePagesInOrder)
 
 TEST_F(JobFixture, UncollatedCopiesPrintEachPageInARowAndTheMaskSkipsItsClasses)
 {
-    // Mask 1: only pages of class 0; page 2 is of class 1.
+    // Mask 1: only pages of type 1 (kind 0); page 2 is of kind 1.
     ASSERT_EQ(Run("[FILE]\r\nNAME=Filtered.pdn\r\n[DEVMODE]\r\nCOPIES=2\r\nCOLLATE=0\r\n[COVER]\r\nFORMAT=CVR\r\n", "1",
                   "0"),
               0);
