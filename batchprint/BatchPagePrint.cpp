@@ -32,6 +32,7 @@
 #include "render/EntityRenderer.h"
 #include "render/PrintVariants.h"
 #include "render/ReferenceTables.h"
+#include "fileformats/kvfile/Reference.h"
 #include "document/DataContainer.h"
 #include "outside/sheetkit/Cover.h"
 #include "settings/ProgramSettings.h"
@@ -177,6 +178,7 @@ private:
     ZbnHeaderED m_header;
     CPageInfo m_info;
     CRefArea m_area;  // a format document's reference area
+    reference m_formatTable{};  // and its reference table
 };
 
 BOOL CBatchJobPort::GoToPage(int page)
@@ -187,9 +189,10 @@ BOOL CBatchJobPort::GoToPage(int page)
     FreePage();
     m_info = CPageInfo();
     m_area = CRefArea();
+    m_formatTable.Clear();
     if (m_run.m_bFormatDocument) {
         // A format document is its own one page, drawn without a format under it.
-        if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area)) {
+        if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area, &m_formatTable)) {
             FreeList(m_list);
             return FALSE;
         }
@@ -330,9 +333,12 @@ void CBatchJobPort::DrawPage(CDC& dc)
         if (pageDrawn)
             return;
         pageDrawn = true;
-        // A format document's reference-area labels.
-        if (m_run.m_bFormatDocument)
+        // A format document's reference-area labels and table frames.
+        if (m_run.m_bFormatDocument) {
             renderer.DrawReferenceArea(&dc, &m_area, 0);
+            const KvReferenceTableDefinition frames = KvReferenceTableOf(m_formatTable);
+            renderer.DrawReferenceTableFrame(&dc, &frames);
+        }
         // The page's circuit line and column numbers belong on paper.
         renderer.DrawCircuitAddresses(&dc);
         renderer.DrawEntityList(&dc, &m_list, -1);

@@ -206,7 +206,7 @@ BOOL CBatchRun::OpenDrawing()
     return TRUE;
 }
 
-BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area) const
+BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area, reference* table) const
 {
     CDLL_Rawfile reader(&list);
     SymbolHeader library{};
@@ -217,6 +217,8 @@ BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& are
         return FALSE;
     info = CPageInfo();
     info.paperKind = static_cast<WORD>(header.formatByte);
+    if (table != nullptr)
+        *table = ref;
     return TRUE;
 }
 
