@@ -2,6 +2,7 @@
 
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchMainFrame.h"
+#include "batchprint/BatchPrintServices.h"
 #include "batchprint/SymbolReadLog.h"
 #include "common/PathNames.h"
 #include "common/StrokeFonts.h"
@@ -88,6 +89,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
     m_strIniPath = JobIniPath(drawing, m_strProgramFolder);
     m_ini.Read(m_strIniPath, m_strProgramFolder);
     m_dashes.Scale(m_ini.dashFineness);
+    // The shared drawing code reads these as the main program's settings.
+    KvApplyBatchIniSettings(m_ini, TheProgramSettings());
     CEntity::SetUseVectorFontFlag(m_ini.useVectorFont ? TRUE : FALSE);
     m_bUseVectorFont = m_ini.useVectorFont ? TRUE : FALSE;
 

@@ -147,10 +147,10 @@ struct ReferenceListJob : ::testing::Test {
 
     // The job with tokens 0-12, then 13-19 as given; its one page's words
     // without blanks.
-    std::string Run(const char* name, const std::vector<std::string>& more = {})
+    std::string Run(const char* name, const std::vector<std::string>& more = {}, const std::string& ini = {})
     {
         batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"),
-                               std::string("[FILE]\r\nNAME=") + name + ".pdn\r\n");
+                               std::string("[FILE]\r\nNAME=") + name + ".pdn\r\n" + ini);
         std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
         std::vector<std::string> tokens{temp.path, temp.path, temp.Native("base-1.TMP"), "1", "1.0", "0", "0",
                                         "0", "0", "0", "0", "0", "0"};
@@ -274,6 +274,10 @@ TEST_F(ReferenceListJob, TokenNineteenDecidesWhetherAContactsAddressKeepsItsCpuP
     EXPECT_TRUE(Shows(given, "P1-M100")) << given;
     EXPECT_TRUE(Shows(on, "P1-M100")) << on;
     EXPECT_TRUE(Shows(off, "M100") && !Shows(off, "P1-")) << off;
+    // The INI's comment display switches stand for the main program's:
+    // without PLC addresses beside contacts there is none to print.
+    const std::string hidden = Run("NoAddress", withPrefix, "[CONCOM]\r\nPLCADDRESS=0\r\n");
+    EXPECT_FALSE(Shows(hidden, "M100")) << hidden;
 }
 
 TEST_F(ReferenceListJob, TitleKeywordsThatCountPagesPrintTheirCount)
