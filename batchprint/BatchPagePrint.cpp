@@ -145,7 +145,7 @@ public:
         if (!m_file.ZumenHeaderRead(m_run.m_drawing))
             return 0;
         if (m_run.m_tokens.singlePage)
-            return m_file.IsPageExist(m_run.m_drawing, 1) ? 1 : 0;
+            return 0;
         m_run.m_pageList.ResetCursor();
         const int first = NextPrintablePage();
         m_nFirstCursor = m_run.m_pageList.Cursor();

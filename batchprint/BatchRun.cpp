@@ -190,7 +190,9 @@ BOOL CBatchRun::OpenDrawing()
         m_nFirstPage = 1;
     } else if (drawing) {
         if (m_tokens.singlePage) {
-            m_nFirstPage = raw.IsPageExist(m_drawing, 1) ? 1 : 0;
+            // One page only of a format: a drawing finds no printable page
+            // (the main program asks for this mode with formats alone).
+            m_nFirstPage = 0;
         } else {
             for (int page = m_pageList.NextSelectedPage(); page != 0; page = m_pageList.NextSelectedPage())
                 if (raw.IsPageExist(m_drawing, static_cast<short>(page))) {
