@@ -13,6 +13,7 @@
 class CObList;
 class CPageInfo;
 struct KvBatchIniSettings;
+struct CProgramSettings;
 struct ZbnHeaderED;
 
 // The printable area (pixels) cut to the paper's proportions, anchored at
@@ -33,6 +34,12 @@ KvPrintWorldRect KvPrintWorldRectAt(double paperWidth, double paperHeight, doubl
 // The run's [V40] settings in the header of an old-version drawing, so
 // that its title-block dates and numbers follow the run.
 void KvApplyOldVersionSettings(ZbnHeaderED& header, const KvBatchIniSettings& ini);
+
+// The INI's keys that stand for the main program's settings of the same
+// section and key, put where the shared drawing code reads them: the comment
+// display (CONCOM), fonts, the old-version values (V40), OPTION and DISP.
+// An empty old-version font face keeps the built-in one.
+void KvApplyBatchIniSettings(const KvBatchIniSettings& ini, CProgramSettings& settings);
 
 // The run's symbol cache for the renderer: reads go through the loader, so
 // a failure asks Abort, Retry or Ignore and is logged.

@@ -41,6 +41,7 @@ struct KvCoilReference;
 struct KvFunctionBlock;
 struct KvReferenceTableDefinition;
 struct KvReferenceTableCursor;
+struct KvAddressTableRow;
 class KvReferenceSheetHost;
 class CText;
 class CRenderViewSource;
@@ -194,6 +195,17 @@ public:
     // a host the table ends when its area is full).
     void DrawReferenceTableContents(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
                                     int count, BOOL hideDsWithoutContacts, KvReferenceSheetHost* host = nullptr);
+    // The address table's rows, block after block from the top.
+    void DrawAddressTableTexts(CDC* dc, const KvReferenceTableDefinition* def, const KvAddressTableRow* rows,
+                               int count);
+    // A format of any other table kind: beside each coil a bar with its a
+    // and b contacts (needs the page's circuit grid).
+    void DrawReferenceLists(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils, int count,
+                            BOOL hideDsWithoutContacts);
+    void DrawReferenceListBar(CDC* dc, const CDoublePoint& at, const KvReferenceTableDefinition* def, double height,
+                              double length, double tick, double labelX);
+    void DrawReferenceListBarVertical(CDC* dc, const CDoublePoint& at, const KvReferenceTableDefinition* def,
+                                      double height, double length, double tick, double labelOffset);
     // ---- Symbols ----
     void DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                     double scale, CDoublePoint* scaleOrigin, int color);

@@ -117,11 +117,16 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
     if (doc == nullptr || doc->m_nDocKind != 1 || m_pPage->m_PageInfo.pageKind >= 7)
         return;
     const KvReferenceTableDefinition def = KvReferenceTableOf(m_pFormat->m_Reference);
-    if (def.tableType != 0 && def.tableType != 2)
-        return;
-    format.DrawReferenceTableFrame(pDC, &def);
     const KvCoilReferenceSet coils = KvCoilReferencesOf(m_pPage->m_RefTables);
-    format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), FALSE);
+    // The drawing may leave out "*ds" coils that have no contacts.
+    const BOOL hideDs = doc->m_ZbnHeader.dsOption != 0 ? TRUE : FALSE;
+    format.DrawReferenceTableFrame(pDC, &def);
+    if (def.tableType == 0 || def.tableType == 2)
+        format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    else
+        format.DrawReferenceLists(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    const std::vector<KvAddressTableRow> addresses = KvAddressTableRowsOf(*doc, m_nPage);
+    format.DrawAddressTableTexts(pDC, &def, addresses.data(), static_cast<int>(addresses.size()));
 }
 
 void CLentraxView::PaintPageLayer(CDC* pDC, int kind)
