@@ -36,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +189,30 @@ struct KvEditRoadRun {
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    // A segment put on the page behind the program's back, then drawn.
+    CLine* AddLine(CDoublePoint a, CDoublePoint b)
+    {
+        auto* start = new CMovePen;
+        start->m_Point = a;
+        auto* line = new CLine;
+        line->m_Point = b;
+        line->m_pStart = start;
+        page->m_pList->AddTail(start);
+        page->m_pList->AddTail(line);
+        view->Invalidate();
+        CScriptedUser::Pump();
+        return line;
+    }
+    // Two clicks of the select command: the second adds to the first.
+    void PickTwo(CDoublePoint a, CDoublePoint b)
+    {
+        CScriptedMouse mouse(view);
+        mouse.Click(Client(a));
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        mouse.Click(Client(b));
+        CScriptedUser::Pump();
+    }
     // The line that ends where the marker's end was moved to.
     CLine* MovedLine(double tolerance) const
     {
@@ -464,20 +489,8 @@ TEST_P(AppRoadEdit, CornerCutClosedWithEscKeepsThePreviewedJoinAndUndoTakesItBac
     link.reallyOpen = true;
     KvEditRoadRun run;
     ASSERT_TRUE(run.Start(path));
-    auto addLine = [&](CDoublePoint a, CDoublePoint b) {
-        auto* start = new CMovePen;
-        start->m_Point = a;
-        auto* line = new CLine;
-        line->m_Point = b;
-        line->m_pStart = start;
-        run.page->m_pList->AddTail(start);
-        run.page->m_pList->AddTail(line);
-        return line;
-    };
-    CLine* across = addLine(CDoublePoint(1200, 1000), CDoublePoint(1800, 1000));
-    CLine* down = addLine(CDoublePoint(1500, 700), CDoublePoint(1500, 1300));
-    run.view->Invalidate();
-    CScriptedUser::Pump();
+    CLine* across = run.AddLine(CDoublePoint(1200, 1000), CDoublePoint(1800, 1000));
+    CLine* down = run.AddLine(CDoublePoint(1500, 700), CDoublePoint(1500, 1300));
     // Lines ending at the given point, as the page holds them now.
     auto endingAt = [&](CDoublePoint p) {
         int n = 0;
@@ -488,12 +501,7 @@ TEST_P(AppRoadEdit, CornerCutClosedWithEscKeepsThePreviewedJoinAndUndoTakesItBac
         return n;
     };
 
-    CScriptedMouse mouse(run.view);
-    mouse.Click(run.Client(CDoublePoint(1300, 1000)));
-    CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    mouse.Click(run.Client(CDoublePoint(1500, 800)));
-    CScriptedUser::Pump();
+    run.PickTwo(CDoublePoint(1300, 1000), CDoublePoint(1500, 800));
     ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
     ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
     CScriptedUser user;
@@ -504,7 +512,7 @@ TEST_P(AppRoadEdit, CornerCutClosedWithEscKeepsThePreviewedJoinAndUndoTakesItBac
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     user.QueuePopupMenuChoice(33188);
-    mouse.Click(run.Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
+    CScriptedMouse(run.view).Click(run.Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{353u});
     EXPECT_EQ(patterns, 4) << "the lines cross inside both";
@@ -533,28 +541,13 @@ TEST_P(AppRoadEdit, AColourChosenInTheBarGoesToEveryPickedLine)
     link.reallyOpen = true;
     KvEditRoadRun run;
     ASSERT_TRUE(run.Start(path));
-    auto addLine = [&](CDoublePoint a, CDoublePoint b, COLORREF colour) {
-        auto* start = new CMovePen;
-        start->m_Point = a;
-        auto* line = new CLine;
-        line->m_Point = b;
-        line->m_pStart = start;
+    for (auto [y, colour] : {std::pair{1000.0, RGB(255, 0, 0)}, std::pair{800.0, RGB(0, 0, 255)}}) {
+        CLine* line = run.AddLine(CDoublePoint(1200, y), CDoublePoint(1800, y));
         line->m_Color = colour;
         line->m_bColorByLayer = FALSE;
         line->m_nLst = 2;
-        run.page->m_pList->AddTail(start);
-        run.page->m_pList->AddTail(line);
-    };
-    addLine(CDoublePoint(1200, 1000), CDoublePoint(1800, 1000), RGB(255, 0, 0));
-    addLine(CDoublePoint(1200, 800), CDoublePoint(1800, 800), RGB(0, 0, 255));
-    run.view->Invalidate();
-    CScriptedUser::Pump();
-    CScriptedMouse mouse(run.view);
-    mouse.Click(run.Client(CDoublePoint(1500, 1000)));
-    CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    mouse.Click(run.Client(CDoublePoint(1500, 800)));
-    CScriptedUser::Pump();
+    }
+    run.PickTwo(CDoublePoint(1500, 1000), CDoublePoint(1500, 800));
     ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
     ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
     CColorComboBox& box = run.frame->Bars()->m_controls.m_wndColorCombo;
