@@ -176,13 +176,7 @@ public:
         text = dialog.m_strText;
         return IDOK;
     }
-    int RunTextChange(CView* view, CObList* entities) override
-    {
-        CTextChangeDialog dialog;
-        dialog.m_pView = view;
-        dialog.m_pList = entities;
-        return static_cast<int>(dialog.DoModal());
-    }
+    int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
 };
 
 CLentraxTextDialogRunner& TheTextDialogRunner()

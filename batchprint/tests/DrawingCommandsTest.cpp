@@ -16,8 +16,14 @@
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Text.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include "platform/win/WinApi.h"
 #include "tools/PDLine2p.h"
 #include "view/LentraxView.h"
@@ -179,4 +185,65 @@ TEST_F(DrawingCommandsFixture, TheCommandsMenuOffersEveryDrawingCommand)
     EXPECT_EQ(Checked(view, 32828), 1);
     EXPECT_EQ(Checked(view, 32827), 0);
     EXPECT_EQ(Checked(view, 32822), 0);
+}
+
+// Commands > Alter Character String: a click on a text opens the walk with
+// its string; the string typed there replaces the text on the page as one
+// undo step.
+TEST_F(DrawingCommandsFixture, AlterCharacterStringChangesThePickedTextAndUndoBringsItBack)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto* text = new CText;
+    text->SetText(L"PUMP");
+    text->SetPoint(CDoublePoint(800, 600));
+    text->m_dHeight = 60;
+    text->m_nPosiH = 0;
+    text->m_nPosiV = 1;
+    page->m_pList->AddTail(text);
+    view->Invalidate();
+    KvPumpPendingMessages();
+    auto textReading = [&](const wchar_t* reading) -> CText* {
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (t != nullptr && CString(t->m_Text) == reading)
+                return t;
+        }
+        return nullptr;
+    };
+
+    view->SendMessage(WM_COMMAND, 33063, 0);
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 5);
+    CScriptedUser user;
+    CString shown, caption;
+    user.OnDialog(279, [&](CDialogDriver& d) {
+        shown = d.Text(1134);
+        caption = d.Caption();
+        d.SetText(1134, L"PUMP 2");
+        d.Click(IDOK);
+    });
+    // A click right after the page became active belongs to the activation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(810, 600))));
+    KvPumpPendingMessages();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{279u});
+    EXPECT_EQ(shown, CString(L"PUMP"));
+    CString name;
+    name.LoadString(24293);
+    EXPECT_FALSE(name.IsEmpty()) << "the program's own strings hold the command's name";
+    EXPECT_EQ(caption, name);
+    CText* changed = textReading(L"PUMP 2");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(textReading(L"PUMP"), nullptr);
+    EXPECT_NEAR(changed->m_ptOrigin.x, 800, 1e-9);
+
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    KvPumpPendingMessages();
+    EXPECT_NE(textReading(L"PUMP"), nullptr);
+    EXPECT_EQ(textReading(L"PUMP 2"), nullptr);
 }
