@@ -31,6 +31,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -202,6 +203,12 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33169));
     CScriptedUser::Pump();
     EXPECT_EQ(KvPartsClassList().GetCount(), 2);
+    // With KV_SCREENSHOTS=<folder> the bar's picture is kept there to look at.
+    if (const char* pictures = std::getenv("KV_SCREENSHOTS")) {
+        const bool ja = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") !=
+                        std::string::npos;
+        KvScriptedWindowPicture(bar.GetSafeHwnd(), (std::string(pictures) + (ja ? "/symbolbar-ja.png" : "/symbolbar-en.png")).c_str());
+    }
     EXPECT_EQ(classes->SendMessage(CB_GETCOUNT), 3);
     for (const wchar_t* shown : {L"RC01", L"Road lamps"})
         EXPECT_GE(classes->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown)), 0)
