@@ -65,9 +65,11 @@ int RenumberSignPages(const CString& drawingPath, SignKeywordState& state, const
     const CString side = CSgnFile::SidePath(drawingPath);
     if (!KvFileExists(side))
         return 0;
-    for (CSgnRecord& r : state.records)
-        if (!r.IsDeleted())
-            r.SetPage(change(r.Page()) & 0xFFFF);
+    // The records in memory may be another drawing's: those stay.
+    if (side.CompareNoCase(state.recordsPath) == 0)
+        for (CSgnRecord& r : state.records)
+            if (!r.IsDeleted())
+                r.SetPage(change(r.Page()) & 0xFFFF);
     std::string bytes;
     if (!KvReadWholeFile(KvNativePath(side), bytes))
         return 0;
@@ -118,6 +120,7 @@ CSignKeyword::CSignKeyword(CSignKeywordPage& page, const CString& folder, SignKe
 int CSignKeyword::LoadSignRecords(const CString& sidePath)
 {
     m_State.records.clear();
+    m_State.recordsPath = sidePath;
     CSgnFile file;
     if (file.ReadWholeRecords(sidePath) != CSgnFile::kRead)
         return 0;
