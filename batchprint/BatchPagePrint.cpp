@@ -36,6 +36,7 @@
 #include "document/DataContainer.h"
 #include "outside/sheetkit/Cover.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 
 #include <algorithm>
 #include <functional>
@@ -325,6 +326,9 @@ void CBatchJobPort::DrawPage(CDC& dc)
                 renderer.DrawAddressTableTexts(&dc, &pageTable, addresses.data(), static_cast<int>(addresses.size()));
             renderer.DrawReferenceArea(&dc, &current->m_RefArea, 0);
             if (current->m_pList != nullptr && !current->m_pList->IsEmpty()) {
+                m_hooks.m_text.m_nDesignChangeRows = 0;
+                CountDesignChangeRows(current->m_pList, m_hooks.m_text.m_nDesignChangeRows);
+                m_hooks.m_text.m_pPageEntities = &m_list;
                 renderer.m_bFormat = 1;
                 renderer.DrawEntityList(&dc, current->m_pList, -1);
                 renderer.m_bFormat = 0;
@@ -391,6 +395,7 @@ void CBatchJobPort::DrawPage(CDC& dc)
     drawFormatAndPage();
     m_hooks.m_text.m_batch.continuationSheet = 0;
     m_hooks.m_text.m_data = KvTitleKeywordSourceData{};
+    m_hooks.m_text.m_pPageEntities = nullptr;
     while (!setAside.IsEmpty())
         m_list.AddTail(static_cast<CEntity*>(setAside.RemoveHead()));
     while (!compareList.IsEmpty())
@@ -574,6 +579,7 @@ BOOL CBatchRun::PrintPages()
     hooks.m_text.m_batch.fileName = m_ini.fileName;
     hooks.m_text.m_batch.dcnndiz = m_ini.dispDcnnDiz;
     hooks.m_text.m_batch.enableClass0 = m_ini.dispEnableClass0;
+    hooks.m_text.m_strSignFolder = m_ini.signSymbolFolder;
 
     CDC dc;
     CBatchJobPort port(*this, dc, *dm, hooks, variants);

@@ -4,6 +4,7 @@
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 
 KvPrintArea KvFitPrintArea(int width, int height, double paperWidth, double paperHeight)
 {
@@ -62,6 +63,23 @@ BOOL CBatchTextSource::ExpandKeyword(const CString& text, CString& value)
     KvTitleKeywordSourceData data = m_data;
     data.batch = &m_batch;
     return KvExpandTitleKeyword(data, text, value);
+}
+
+BOOL CBatchTextSource::ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value)
+{
+    KvSignDrawing drawing;
+    if (!KvRendererSignDrawing(renderer, drawing)) {
+        if (m_data.header == nullptr || m_data.documentPath.IsEmpty())
+            return FALSE;
+        drawing.drawingPath = m_data.documentPath;
+        drawing.signLibrary = ZbnText(m_data.header->signSymbolLibrary);
+        drawing.page = m_data.pageNumber;
+        drawing.rows = m_nDesignChangeRows;
+        drawing.changeNumber = &m_nPageChangeNumber;
+        drawing.pageEntities = m_pPageEntities;
+    }
+    drawing.signFolder = m_strSignFolder;
+    return KvExpandSignText(renderer, dc, text, drawing, value);
 }
 
 CBatchRenderHooks::CBatchRenderHooks(CBatchSymbolLoader& loader) : m_symbols(loader), m_loader(loader)

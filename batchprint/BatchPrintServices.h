@@ -58,9 +58,15 @@ private:
 class CBatchTextSource : public CTextResolveSource {
 public:
     BOOL ExpandKeyword(const CString& text, CString& value) override;
+    // Signatures and design changes of the printed drawing's sign file.
+    BOOL ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value) override;
 
     KvTitleKeywordSourceData m_data;
     KvBatchKeywordValues m_batch;
+    CString m_strSignFolder;          // the run's sign-symbol folder
+    int m_nDesignChangeRows = 0;      // of the format being printed
+    int m_nPageChangeNumber = 0;
+    CObList* m_pPageEntities = nullptr;
 };
 
 // Both installed for one print job, the defaults put back after it.

@@ -136,8 +136,9 @@ public:
                             double totalAngle, double charSize, double emptyLineFactor);
     // Moves a line's start by the alignment and turns it about the text origin.
     void AlignTextLine(CDC* dc, CText* text, const wchar_t* line, CDoublePoint* start, double scale);
-    // The string a text shows; 0 when it is not drawn.
-    int ResolveText(CText* text, KvTextResolution& out);
+    // The string a text shows; 0 when it is not drawn. A format's sign
+    // keyword draws its sign symbol on dc (null: not drawn).
+    int ResolveText(CText* text, KvTextResolution& out, CDC* dc = nullptr);
     void DrawCircumText(CDC* dc, CCircumStr* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                         double scale, CDoublePoint* scaleOrigin, int color);
     // Places and draws each character from startAngle (radians) on by step;

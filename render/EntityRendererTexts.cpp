@@ -109,7 +109,8 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     } offsetBack{offset, callerOffset};
 
     KvTextResolution res;
-    if (!ResolveText(text, res))
+    // A rubber band draws no sign symbols.
+    if (!ResolveText(text, res, dc->GetROP2() == R2_XORPEN ? nullptr : dc))
         return;
     CTextResolveSource& src = KvTextResolveSource();
     CStringEx shown = res.text;

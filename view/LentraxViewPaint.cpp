@@ -18,6 +18,7 @@
 #include "render/PaintState.h"
 #include "render/ReferenceTables.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
@@ -107,6 +108,11 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
     CEntityRenderer format(this);
     format.DrawReferenceArea(pDC, &m_pFormat->m_RefArea, 0);
     if (m_pFormat->m_pList != nullptr && !m_pFormat->m_pList->IsEmpty()) {
+        // The title block's design-change table rows, before its keywords expand.
+        if (CLentraxDoc* drawing = GetDocument(); drawing != nullptr && drawing->m_nDocKind == 1) {
+            drawing->m_nDesignChangeRows = 0;
+            CountDesignChangeRows(m_pFormat->m_pList, drawing->m_nDesignChangeRows);
+        }
         format.m_bFormat = 1;
         format.DrawEntityList(pDC, m_pFormat->m_pList, -1);
         format.m_bFormat = 0;
