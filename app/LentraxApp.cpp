@@ -378,6 +378,10 @@ void CLentraxApp::InstallHooks()
     KvSetCommandHost(&commandHost);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
+    KvSetRenderFontFunction([this](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                                   const CString& face, BOOL italic) {
+        return m_drawingCache.GetFont(height, width, escapement, orientation, bold, charSet, face, italic);
+    });
     // The text drawers' document answers, the frame's bars, the redraw held
     // by a dragging command and the running command for the style bar.
     KvInstallLentraxProgramHooks();
@@ -470,6 +474,8 @@ int CLentraxApp::ExitInstance()
     FreePageClasses();
     if (m_shortcuts.Count() != 0)
         SaveShortcuts();
+    // The cache's fonts go with it: texts drawn later make their own.
+    KvSetRenderFontFunction({});
     m_drawingCache.Clear();
     KvDeleteNoteFont();
     KvAppFrameLink().SaveCommentDictionary();

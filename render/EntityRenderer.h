@@ -460,6 +460,10 @@ private:
     void PrintAreaOffset(double& u, double& v) const;
     CPoint PrintPaperOffset() const;
     double PixelsPerWorldUnit() const;
+    // Fills the text red when it is the search windows' current hit.
+    void HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
+                            CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
+                            CDoublePoint* scaleOrigin);
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
     BOOL BeginFigure(CDC* dc, CEntity* entity, int color);

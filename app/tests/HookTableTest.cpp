@@ -1025,6 +1025,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              const CRenderPenSource& installed = KvRenderPenSource();
              EXPECT_NE(typeid(installed), typeid(CRenderPenSource));
          }},
+        {"KvSetRenderFontFunction",
+         [] {
+             EXPECT_NE(KvRenderCachedFont(-20, 0, 0, 0, FALSE, 0, L"MS Gothic", FALSE), nullptr);
+         }},
         {"KvSetRenderCommandSource",
          [] {
              const CRenderCommandSource& installed = KvRenderCommandSource();

@@ -24,6 +24,9 @@ CMeasurement::CMeasurement()
     m_dMimi = GetCurrentMMMimi();
     m_dScale = GetCurrentScale();
     m_Text.m_dHeight = GetCurrentMMTextSize();
+    // No mark of its own at either end: both ends draw the current mark.
+    m_bOuterArrow1 = -1;
+    m_bOuterArrow2 = -1;
 }
 
 CMeasurement::CMeasurement(const CMeasurement& src)

@@ -52,6 +52,8 @@ public:
     CDoublePoint* m_pPoints = nullptr;   // owned, new[]
     CText m_Text;                  // the value text
     int m_nRadiusMode = 0;
+    // Per-end mark: 0 an open arrow, 1 a filled dot, -1 (a new dimension)
+    // or any other value the dimension's mark.
     int m_bOuterArrow1 = 0;
     int m_bOuterArrow2 = 0;
     int m_bWork = 0;

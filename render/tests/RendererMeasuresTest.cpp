@@ -129,6 +129,26 @@ TEST_F(RendererMeasures, PerEndKindsChooseEachTerminator)
     }
 }
 
+// A new dimension sets no mark of its own at either end: both ends draw the
+// current mark (here the filled dot).
+TEST_F(RendererMeasures, ANewDimensionDrawsTheCurrentMarkAtBothEnds)
+{
+    KvRenderTestView view;
+    const WORD saved = CEntity::GetCurrentMMMark();
+    CEntity::SetCurrentMMMark(5);
+    const CMeasurement fresh;
+    CEntity::SetCurrentMMMark(saved);
+    EXPECT_EQ(fresh.m_bOuterArrow1, -1);
+    EXPECT_EQ(fresh.m_bOuterArrow2, -1);
+    auto m = MsrHorizontal(1000, fresh.m_nMark);
+    m->m_bOuterArrow1 = fresh.m_bOuterArrow1;
+    m->m_bOuterArrow2 = fresh.m_bOuterArrow2;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    r.DrawEntity(&dc, m.get());
+    EXPECT_EQ(dc.GetCalls("Ellipse").size(), 2u);
+}
+
 std::unique_ptr<CMeasurement> MsrRadius(int kind)
 {
     auto m = std::make_unique<CMeasurement>();
