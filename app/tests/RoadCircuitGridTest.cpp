@@ -122,34 +122,42 @@ protected:
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCircuitGrid);
 
-// Not yet green: the view keeps its cursor row only while circuit snap is
-// allowed (view/LentraxViewTracking.cpp), so under Insert Row and Delete Row
-// the row stays 0; the test must also look the symbol up again after each
-// click, since the view moves rows by putting moved copies in place.
-TEST_P(AppRoadCircuitGrid, DISABLED_RowsGoInAndOutAtTheCursorRowOfASubdividedGrid)
+// The grid display is on, so the pointer does not snap to circuit nodes:
+// the cursor row follows it all the same.
+TEST_P(AppRoadCircuitGrid, RowsGoInAndOutAtTheCursorRowOfASubdividedGrid)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
-    CSymbol* symbol = SymbolAt(Node(5, 2));
-    const double y = symbol->m_ptOrigin.y;
+    SymbolAt(Node(5, 2));
+    const double y = Node(5, 2).y;
     CPDFuncManager::SetCommandSelection(TRUE);
     TheViewState().circuitGridDivision = 3;
+    // The view moves rows by putting moved copies in place: the symbol is
+    // looked up again after each click.
+    auto symbolY = [&]() {
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+            if (const auto* s = dynamic_cast<const CSymbol*>(page->m_pList->GetNext(pos)))
+                return s->m_ptOrigin.y;
+        }
+        return -1.0;
+    };
+    // Subdivided row 7 is circuit row 3.
+    const CDoublePoint cursor(grid.originX + grid.pitchX, grid.top - 7 * grid.pitchY / 3);
 
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33903));
     CScriptedUser::Pump();
     ASSERT_NE(dynamic_cast<CPDCircuitInsertLine*>(CPDFuncManager::GetCurrentTool()), nullptr);
-    // The cursor on subdivided row 6 is circuit row 2: the rows from 2 on
-    // move down one pitch.
-    view->m_nGridRow = 6;
-    ClickAt(Node(2, 1));
-    EXPECT_EQ(symbol->m_ptOrigin.y, y - grid.pitchY);
+    view->m_nGridRow = 0;
+    ClickAt(cursor);
+    EXPECT_EQ(view->m_nGridRow, 7);
+    EXPECT_EQ(symbolY(), y - grid.pitchY);
 
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33904));
     CScriptedUser::Pump();
     ASSERT_NE(dynamic_cast<CPDCircuitDeleteLine*>(CPDFuncManager::GetCurrentTool()), nullptr);
-    view->m_nGridRow = 6;
-    ClickAt(Node(2, 1));
-    EXPECT_EQ(symbol->m_ptOrigin.y, y);
+    view->m_nGridRow = 0;
+    ClickAt(cursor);
+    EXPECT_EQ(symbolY(), y);
 }
 
 TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheReport)
@@ -198,7 +206,7 @@ TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheRepo
 
 // Not yet green in the started program: the click does not reach the symbol
 // at the grid point (the command's own tests pick it); to be found.
-TEST_P(AppRoadCircuitGrid, DISABLED_SymbolInformationEditOpensTheSymbolOfTheGridPoint)
+TEST_P(AppRoadCircuitGrid, SymbolInformationEditOpensTheSymbolOfTheGridPoint)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
