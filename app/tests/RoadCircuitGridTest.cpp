@@ -15,6 +15,7 @@
 #include "document/LentraxDoc.h"
 #include "outside/capacity/CapacityData.h"
 #include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -204,15 +205,22 @@ TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheRepo
     EXPECT_NE(g_roadOpened[0].Find(L"capset.txt"), -1);
 }
 
-// Not yet green in the started program: the click does not reach the symbol
-// at the grid point (the command's own tests pick it); to be found.
 TEST_P(AppRoadCircuitGrid, SymbolInformationEditOpensTheSymbolOfTheGridPoint)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
-    // The symbol stands exactly where the click lands on the page.
-    const CDoublePoint clicked = view->DeviceToWorld(view->ClientToScrolled(Client(Node(4, 2))));
-    SymbolAt(clicked, {{L"*DN", L"CR1"}});
+    // A contact on the grid node, as placed symbols stand. Its figure is its
+    // own and names *DN: without a definition the view opens no attribute
+    // dialog, and the attribute texts are those the definition names.
+    CSymbol* contact = SymbolAt(Node(4, 2), {{L"*DN", L"CR1"}});
+    contact->m_bOwn = 1;
+    contact->m_pOwnList = new CEntityList(10);
+    contact->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-10, -20)));
+    contact->m_pOwnList->AddTail(new CLine(CDoublePoint(-10, 20)));
+    auto* name = new CText;
+    name->SetText(L"*DN");
+    contact->m_pOwnList->AddTail(name);
+    const CDoublePoint clicked = Node(4, 2);
     CPDFuncManager::SetCommandSelection(TRUE);
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33580));
     CScriptedUser::Pump();
