@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitChgOffset.h"
+#include "circuit/CircuitDetailDialog.h"
 #include "circuit/CircuitGridCommands.h"
 #include "circuit/ContactorCommentDialog.h"
 #include "commands/PDFuncManager.h"
@@ -18,6 +19,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -44,6 +46,15 @@ std::vector<CString> g_roadOpened;
 void RoadRecordOpened(const CString& path)
 {
     g_roadOpened.push_back(path);
+}
+
+// With KV_SCREENSHOTS=<folder> the dialog's picture is kept there.
+void RoadDialogPicture(CWnd* dialog, const std::string& name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
+        CScriptedUser::Pump();
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name + ".png").c_str());
+    }
 }
 
 class AppRoadCircuitGrid : public KvRoadProgramTest {
@@ -355,4 +366,57 @@ TEST_P(AppRoadCircuitGrid, ContactDisplaySettingsFromTheViewMenu)
         CScriptedUser::Pump();
         EXPECT_EQ(TheProgramSettings().concom.subcomment, 1);
     }
+}
+
+// Edit > Page Property, the Circuit page's Details: the picture beside the
+// tabs explains the field with the focus, and OK gives the page its grid.
+TEST_P(AppRoadCircuitGrid, CircuitDetailsFromThePagePropertySheet)
+{
+    constexpr UINT kPageSheet = 24237;
+    constexpr UINT kEditPageProperty = 33014;
+    constexpr int kCircuitSheetPage = 6;
+    constexpr int kDetailsButton = 1069;
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartOnLadder(dir));
+    CCircuitDetailDialog::LastTab() = 0;
+    const std::string language = GetParam() == 2 ? "en" : "ja";
+    CScriptedUser user;
+    std::vector<UINT> pictures;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        ASSERT_TRUE(d.SelectPage(kCircuitSheetPage));
+        ASSERT_TRUE(d.Click(kDetailsButton));
+        d.Click(IDOK);
+    });
+    user.OnDialog(CCircuitDetailDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCircuitDetailDialog*>(d.Dialog());
+        auto focusOn = [&](CWnd& page, int id) {
+            ::SetFocus(page.GetDlgItem(id)->GetSafeHwnd());
+            CScriptedUser::Pump();
+            pictures.push_back(dialog->m_picture.m_nPictureId);
+        };
+        CScriptedUser::Pump();
+        pictures.push_back(dialog->m_picture.m_nPictureId);
+        RoadDialogPicture(dialog, "circuit-detail-grid-" + language);
+        focusOn(dialog->m_gridPage, 1080);
+        dialog->SelectTab(1);
+        focusOn(dialog->m_addressPage, 1087);
+        RoadDialogPicture(dialog, "circuit-detail-address-" + language);
+        focusOn(dialog->m_addressPage, 1111);
+        dialog->SelectTab(2);
+        focusOn(dialog->m_hhPage, 1098);
+        RoadDialogPicture(dialog, "circuit-detail-hh-" + language);
+        dialog->SelectTab(0);
+        // The ladder came without steps: 0 is refused, so they are given.
+        d.SetText(1078, L"12");
+        d.SetText(1076, L"1");
+        d.SetText(1082, L"2");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kEditPageProperty));
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.DialogsRun(), (std::vector<UINT>{kPageSheet, CCircuitDetailDialog::IDD}));
+    EXPECT_EQ(pictures, (std::vector<UINT>{241, 246, 251, 270, 263}));
+    EXPECT_TRUE(user.MessageBoxes().empty());
+    EXPECT_EQ(view->m_pPage->m_PageInfo.columnCount, 12);
+    EXPECT_EQ(view->m_pPage->m_PageInfo.labelStep[1], 2);
 }
