@@ -68,6 +68,9 @@ public:
     int m_nChainLength = 0;        // links of that chain, 0 when none
     int m_bIsometric = 0;          // kind 0 drawn as an isometric dimension
     int m_nIsoDirection = 0;       // its slant direction (0 or not)
+    int m_bExtLine1 = 1;           // first extension line drawn
+    int m_bExtLine2 = 1;           // second extension line drawn
+    double m_dTolHeight = 1.0;     // tolerance text height to the value text's
 
 private:
     void CopyValues(const CMeasurement& src);
