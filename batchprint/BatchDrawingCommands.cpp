@@ -9,16 +9,29 @@
 #include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
 #include "tools/TextChangeDialog.h"
+#include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
 #include "view/ViewServiceMessages.h"
 
 namespace {
 
-// Alter Character String walks the picked texts in its dialog; the Input
-// String dialog of the text placing commands is the main program's only.
+// The text placing commands ask their string in Input String (without the
+// main frame's input box the dialog's own field takes it); Alter Character
+// String walks the picked texts in its dialog.
 class CBatchTextDialogRunner : public CTextDialogRunner {
 public:
+    int RunTextInput(int& vertical, CString& text) override
+    {
+        CTextInputDialog dialog;
+        dialog.m_nWriting = vertical != 0 ? 1 : 0;
+        text.Empty();
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        vertical = dialog.m_nWriting;
+        text = dialog.m_strText;
+        return IDOK;
+    }
     int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
 };
 

@@ -4,6 +4,8 @@
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
@@ -12,6 +14,7 @@
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/core/rc/RcScript.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
@@ -246,4 +249,135 @@ TEST_F(DrawingCommandsFixture, AlterCharacterStringChangesThePickedTextAndUndoBr
     KvPumpPendingMessages();
     EXPECT_NE(textReading(L"PUMP"), nullptr);
     EXPECT_EQ(textReading(L"PUMP 2"), nullptr);
+}
+
+namespace {
+
+// Stands in for the main window while a test reads the tools' prompts.
+class CPromptCatcher : public CWnd {
+public:
+    CPromptCatcher()
+    {
+        CreateEx(0, L"AfxWnd", L"prompts", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr);
+        KvSetCommandMainWindow(this);
+    }
+    ~CPromptCatcher() override
+    {
+        KvSetCommandMainWindow(nullptr);
+        DestroyWindow();
+    }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == FM_STATUS_TEXT) {
+            prompts.emplace_back(l != 0 ? reinterpret_cast<const wchar_t*>(l) : L"");
+            return 0;
+        }
+        return CWnd::WindowProc(message, w, l);
+    }
+    std::vector<CString> prompts;
+};
+
+// "[ name ] step" with both parts present.
+bool PromptIsWhole(const CString& prompt)
+{
+    const int close = prompt.Find(L" ] ");
+    return prompt.GetLength() > 4 && prompt.Left(2) == CString(L"[ ") && close > 2 &&
+           close + 3 < prompt.GetLength();
+}
+
+} // namespace
+
+// Every command of the Commands menu names itself and its first step in
+// KVPTR's own strings, and a dialog it opens at once has its template here.
+TEST_F(DrawingCommandsFixture, EveryCommandsMenuCommandShowsItsNameAndStep)
+{
+    const HMENU menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(129));
+    ASSERT_NE(menu, nullptr);
+    std::set<UINT> ids;
+    CollectIds(menu, ids);
+    ::DestroyMenu(menu);
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CPromptCatcher catcher;
+    CScriptedUser user;
+    int prompted = 0;
+    for (UINT id : ids) {
+        if (id == 0 || id >= 0xF000 || id == ID_FILE_SAVE)
+            continue;
+        catcher.prompts.clear();
+        const size_t dialogsBefore = user.UnscriptedDialogs().size();
+        view->SendMessage(WM_COMMAND, id, 0);
+        KvPumpPendingMessages();
+        for (const CString& p : catcher.prompts) {
+            ++prompted;
+            EXPECT_TRUE(PromptIsWhole(p)) << "command " << id << ": \"" << CStringA(p).GetString() << "\"";
+        }
+        for (size_t i = dialogsBefore; i < user.UnscriptedDialogs().size(); ++i) {
+            const UINT dialog = user.UnscriptedDialogs()[i];
+            // The rated-capacity library opens its own module's template.
+            kvrc::Dialog found;
+            EXPECT_TRUE(KvFindDialogResource(AfxGetResourceHandle(), dialog, found) ||
+                        KvFindDialogResource(KvModuleHandle(L"Capacity"), dialog, found))
+                << "command " << id << " opens template " << dialog;
+        }
+        view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        KvPumpPendingMessages();
+    }
+    EXPECT_GT(prompted, 30);
+}
+
+// Commands > Horizontal Writing: the prompt shows, a click asks the string
+// in Input String, and the typed string lands on the page at the click;
+// Cancel places nothing.
+TEST_F(DrawingCommandsFixture, HorizontalWritingAsksInInputStringAndPlacesTheText)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto textsReading = [&](const wchar_t* reading) {
+        std::vector<CText*> found;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (t != nullptr && CString(t->m_Text) == reading)
+                found.push_back(t);
+        }
+        return found;
+    };
+    CPromptCatcher catcher;
+    view->SendMessage(WM_COMMAND, 33059, 0);
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_FALSE(catcher.prompts.empty());
+    CString name, step;
+    name.LoadString(24026);
+    step.LoadString(24027);
+    ASSERT_FALSE(name.IsEmpty());
+    ASSERT_FALSE(step.IsEmpty());
+    EXPECT_EQ(catcher.prompts.back(), L"[ " + name + L" ] " + step);
+
+    CScriptedUser user;
+    CString caption;
+    user.OnDialog(620, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        d.SetText(2183, L"VALVE");
+        d.Click(IDOK);
+    });
+    user.AnswerDialog(620, IDCANCEL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(900, 700))));
+    KvPumpPendingMessages();
+    EXPECT_FALSE(caption.IsEmpty());
+    const auto placed = textsReading(L"VALVE");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NEAR(placed[0]->m_ptOrigin.x, 900, 2);
+    EXPECT_NEAR(placed[0]->m_ptOrigin.y, 700, 2);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1200, 700))));
+    KvPumpPendingMessages();
+    EXPECT_EQ((std::vector<UINT>{620u, 620u}), user.DialogsRun());
+    EXPECT_EQ(textsReading(L"VALVE").size(), 1u);
 }
