@@ -144,7 +144,7 @@ TEST(OuterPartsExport, PriorityCommentTakesTheRowNeighbours)
         Lists lists;
         lists.exporter.CollectOuterParts(&page.list, page.info, 1);
         ASSERT_EQ(lists.outers.GetCount(), 1);
-        EXPECT_EQ(static_cast<COuterExportInfo*>(lists.outers.GetHead())->m_strComment, on ? L"neighbour" : L"own");
+        EXPECT_EQ(static_cast<COuterInfo*>(lists.outers.GetHead())->m_strComment, on ? L"neighbour" : L"own");
     }
 }
 
@@ -178,7 +178,7 @@ TEST(OuterPartsExport, TheRowNeighbourIsFoundAsTheCommentLookupFindsIt)
         Lists lists;
         lists.exporter.CollectOuterParts(&page.list, page.info, 1);
         ASSERT_EQ(lists.outers.GetCount(), 1);
-        EXPECT_EQ(static_cast<COuterExportInfo*>(lists.outers.GetHead())->m_strComment, c.expected);
+        EXPECT_EQ(static_cast<COuterInfo*>(lists.outers.GetHead())->m_strComment, c.expected);
     }
 }
 
