@@ -68,9 +68,12 @@ BOOL CBatchTextSource::ExpandKeyword(const CString& text, CString& value)
 BOOL CBatchTextSource::ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value)
 {
     KvSignDrawing drawing;
-    if (!KvRendererSignDrawing(renderer, drawing)) {
-        if (m_data.header == nullptr || m_data.documentPath.IsEmpty())
+    // The printed page's own data comes first: the document handed to the
+    // renderer is never painted by a view here, so its row count stays 0.
+    if (m_data.header == nullptr || m_data.documentPath.IsEmpty()) {
+        if (!KvRendererSignDrawing(renderer, drawing))
             return FALSE;
+    } else {
         drawing.drawingPath = m_data.documentPath;
         drawing.signLibrary = ZbnText(m_data.header->signSymbolLibrary);
         drawing.page = m_data.pageNumber;
