@@ -15,6 +15,7 @@
 #include "files/ProjectBar.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LastError.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/win/WaitCursor.h"
@@ -109,8 +110,19 @@ int CRestoreDeletedPages::RestoreDeletedPages(const CString& path, const Picker&
     const CString extension = dot >= 0 ? path.Mid(dot + 1) : CString();
     CString temp = KvTempPath();
     temp.TrimRight(L'\\');
-    const CString working = MakeNumberedFileName(temp, L"~REV", extension);
-    if (!CopyFile(path, working, FALSE)) {
+    // The temporary folder is shared with other programs: the name is taken
+    // by creating the file, so two restores never work on one copy.
+    CString working;
+    for (int tries = 0; tries < 1000 && working.IsEmpty(); ++tries) {
+        const CString candidate = MakeNumberedFileName(temp, L"~REV", extension);
+        if (KvCreateNewFile(candidate))
+            working = candidate;
+        else if (GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (working.IsEmpty() || !CopyFile(path, working, FALSE)) {
+        if (!working.IsEmpty())
+            DeleteFile(working);
         ShowLastErrorMessage();
         return -1;
     }
