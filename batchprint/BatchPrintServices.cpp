@@ -5,6 +5,7 @@
 #include "outside/streamer/ZbnHeaderED.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SignKeywordDrawing.h"
+#include "view/ViewScreenCommands.h"
 
 KvPrintArea KvFitPrintArea(int width, int height, double paperWidth, double paperHeight)
 {
@@ -62,7 +63,16 @@ BOOL CBatchTextSource::ExpandKeyword(const CString& text, CString& value)
         return FALSE;
     KvTitleKeywordSourceData data = m_data;
     data.batch = &m_batch;
-    return KvExpandTitleKeyword(data, text, value);
+    // Keywords inside a text ("P*PG/*TP") print expanded, as the main
+    // program draws them.
+    CString out;
+    if (KvExpandTitleKeywords(text, out, [&data](const CString& keyword, CString& v) {
+            v.Empty();
+            return KvExpandTitleKeyword(data, keyword, v) != FALSE;
+        }) == 0)
+        return FALSE;
+    value = out;
+    return TRUE;
 }
 
 BOOL CBatchTextSource::ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value)

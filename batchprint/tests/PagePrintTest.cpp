@@ -186,7 +186,8 @@ TEST_F(PagePrintFixture, TheFormatsKeywordsPrintTheRunsValues)
         GTEST_SKIP() << "no pdftotext to read the page";
     {
         CObList format;
-        for (const auto& [text, y] : {std::pair{L"*FNM", 2500.0}, std::pair{L"*TP", 2000.0}}) {
+        for (const auto& [text, y] :
+             {std::pair{L"*FNM", 2500.0}, std::pair{L"*TP", 2000.0}, std::pair{L"of*TP*", 1500.0}}) {
             auto* t = new CText;
             t->SetText(text);
             t->m_ptOrigin = CDoublePoint(1000, y);
@@ -221,6 +222,8 @@ TEST_F(PagePrintFixture, TheFormatsKeywordsPrintTheRunsValues)
             words += ch;
     EXPECT_NE(words.find("Plant"), std::string::npos) << words;
     EXPECT_NE(words.find("37"), std::string::npos) << words;
+    // A keyword inside a text is expanded in place; a lone star stays.
+    EXPECT_NE(words.find("of37*"), std::string::npos) << words;
     EXPECT_EQ(words.find("*FNM"), std::string::npos) << words;
     EXPECT_EQ(words.find("base-1"), std::string::npos) << words;
 }

@@ -1,0 +1,133 @@
+// A drawing tool of KVPTR's view driven by the mouse, in each interface
+// language: the Commands binding selects Straight Line, two clicks on the
+// view draw the line, and File > Save puts it into the page of the file.
+#include "batchprint/BatchDrawingCommands.h"
+#include "batchprint/tests/BatchTestSupport.h"
+
+#include "commands/PDFuncManager.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "platform/afx/AfxRes.h"
+#include "platform/afx/MDIChildWnd.h"
+#include "platform/afx/MDIFrameWnd.h"
+#include "platform/afx/MultiDocTemplate.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "tools/PDLine2p.h"
+#include "view/LentraxView.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace {
+
+class KvptrMouseToolTest : public ::testing::TestWithParam<LANGID> {
+protected:
+    KvScratchFolder folder;
+    CWinApp app{L"KvptrMouseToolTest"};
+    CMDIFrameWnd* frame = nullptr;
+    CMultiDocTemplate* docs = nullptr;
+    LANGID languageBefore = 0;
+
+    void SetUp() override
+    {
+        languageBefore = KvResourceLanguage();
+        KvSetApplicationModule(L"KVPTR");
+        KvSetResourceLanguage(GetParam());
+        AfxSetResourceHandle(AfxGetInstanceHandle());
+        docs = new CMultiDocTemplate(0, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                     RUNTIME_CLASS(CLentraxView));
+        app.AddDocTemplate(docs);
+        frame = new CMDIFrameWnd;
+        frame->Create(nullptr, L"KVPTR");
+        app.m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 1000, 800);
+        KvPumpPendingMessages();
+        KvInstallBatchDrawingCommands();
+    }
+    void TearDown() override
+    {
+        CPDFuncManager::Reset();
+        CPDFuncManager::SetCommandSelection(FALSE);
+        for (POSITION pos = docs->GetFirstDocPosition(); pos != nullptr;)
+            docs->GetNextDoc(pos)->SetModifiedFlag(FALSE);
+        app.CloseAllDocuments(TRUE);
+        if (::IsWindow(frame->GetSafeHwnd()))
+            frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        KvPumpPendingMessages();
+        KvSetResourceLanguage(languageBefore);
+        KvSetApplicationModule(nullptr);
+    }
+};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, KvptrMouseToolTest, ::testing::Values(LANGID(1041), LANGID(1033)),
+                         [](const ::testing::TestParamInfo<LANGID>& info) {
+                             return std::string(info.param == 1033 ? "English" : "Japanese");
+                         });
+
+TEST_P(KvptrMouseToolTest, AStraightLineClickedOnTheViewLandsInThePage)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Mouse.PDN", {false});
+    CDocument* doc = docs->OpenDocumentFile(path);
+    KvPumpPendingMessages();
+    ASSERT_NE(doc, nullptr);
+    POSITION first = doc->GetFirstViewPosition();
+    auto* view = first != nullptr ? dynamic_cast<CLentraxView*>(doc->GetNextView(first)) : nullptr;
+    ASSERT_NE(view, nullptr);
+
+    // Commands > Straight Line.
+    view->SendMessage(WM_COMMAND, 32822, 0);
+    ASSERT_NE(dynamic_cast<CPDLine2p*>(CPDFuncManager::GetCurrentTool()), nullptr);
+
+    // A click right after the page became active belongs to the activation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvPumpPendingMessages();
+    const CDoublePoint from(400, 500), to(1200, 500);
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(from)));
+    KvPumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvPumpPendingMessages();
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(to)));
+    KvPumpPendingMessages();
+    view->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    KvPumpPendingMessages();
+
+    // The ends lie where the clicks were, within a pixel of the view.
+    const double pixel = std::fabs(view->DeviceToWorld(CPoint(1, 0)).x - view->DeviceToWorld(CPoint(0, 0)).x) + 1e-6;
+    CFile file;
+    ASSERT_TRUE(file.Open(path.GetString(), CFile::modeRead | CFile::shareDenyNone));
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    ZbnHeaderED header;
+    UINT count = 0;
+    CPageInfo info;
+    ASSERT_EQ(reader.OpenedZbnDataRead(file, &header, 1, count, &info), 1);
+    bool found = false;
+    std::string seen;
+    CDoublePoint last;
+    for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+        auto* e = static_cast<CEntity*>(list.GetNext(pos));
+        if (auto* pen = dynamic_cast<CMovePen*>(e)) {
+            last = pen->m_Point;
+        } else if (auto* line = dynamic_cast<CLine*>(e)) {
+            const CDoublePoint a = last, b = line->m_Point;
+            seen += " (" + std::to_string(a.x) + "," + std::to_string(a.y) + ")-(" + std::to_string(b.x) + "," +
+                    std::to_string(b.y) + ")";
+            found = found || (std::fabs(a.x - from.x) <= pixel && std::fabs(a.y - from.y) <= pixel &&
+                              std::fabs(b.x - to.x) <= pixel && std::fabs(b.y - to.y) <= pixel);
+            last = b;
+        }
+    }
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    EXPECT_TRUE(found) << "lines:" << seen << " pixel " << pixel;
+}
