@@ -71,16 +71,16 @@ CString CDLL_FileRw::FileNameCheck(const wchar_t* path)
 
 void CDLL_FileRw::CalcDataSumcheck(const BYTE* data, int length)
 {
-    for (int i = 0; i < length; ++i)
-        StreamSum = static_cast<BYTE>(StreamSum + data[i]);
+    StreamSum = static_cast<BYTE>(StreamSum + GetDataSumcheck(data, length));
 }
 
 unsigned char CDLL_FileRw::GetDataSumcheck(const BYTE* data, int length)
 {
-    BYTE sum = 0;
+    // A wide local sum: only its low byte counts, and the loop vectorises.
+    unsigned sum = 0;
     for (int i = 0; i < length; ++i)
-        sum = static_cast<BYTE>(sum + data[i]);
-    return sum;
+        sum += data[i];
+    return static_cast<BYTE>(sum);
 }
 
 // --- Header block ---

@@ -92,6 +92,10 @@ std::shared_ptr<const KeptDrawingTables> CDrawingContainer::KeptTables(CDrawingF
     if constexpr (std::endian::native == std::endian::big)
         for (WORD& entry : tables->fat)
             entry = ReadLeU16(reinterpret_cast<const BYTE*>(&entry));
+    tables->named.assign(tables->fat.size(), false);
+    for (const WORD entry : tables->fat)
+        if (entry < tables->fat.size())
+            tables->named[entry] = true;
     CKeptPerFile<KeptDrawingTables>::Keep(stamp, tables);
     return tables;
 }
@@ -219,6 +223,8 @@ bool CDrawingContainer::InsideAChain(long cluster)
                                                                : static_cast<long long>(m_fat.size());
     if (cluster < 0 || cluster >= count)
         return false;
+    if (m_kept && m_fat.empty())
+        return m_kept->named[static_cast<std::size_t>(cluster)];
     for (long long c = 0; c < count; ++c) {
         WORD next = 0;
         // An entry that cannot be read is the chain walk's to report.

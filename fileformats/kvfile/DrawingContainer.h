@@ -39,6 +39,10 @@ struct KeptDrawingTables {
     DrawingGeometry geometry;
     std::vector<BYTE> pageTable;  // 3 bytes per entry, entries 0 to the capacity
     std::vector<WORD> fat;        // in host order
+    // Per cluster, whether some FAT entry names it as its next: a page's
+    // first cluster must not be one, and scanning the FAT for it on every
+    // page read costs more than the read.
+    std::vector<bool> named;
 };
 
 // FAT entries with a meaning of their own.

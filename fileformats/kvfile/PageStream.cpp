@@ -138,8 +138,12 @@ bool CPageStream::Read(void* dst, std::size_t n)
             return false;
         const std::size_t piece = std::min(n, m_windowLength - m_offset);
         const BYTE* from = m_window.data() + m_offset;
+        // Summed in a local: the bytes may alias the member, so a member
+        // sum is stored on every byte and the loop is not vectorised.
+        unsigned sum = m_sum;
         for (std::size_t i = 0; i < piece; ++i)
-            m_sum = static_cast<BYTE>(m_sum + from[i]);
+            sum += from[i];
+        m_sum = static_cast<BYTE>(sum);
         if (out) {
             std::memcpy(out, from, piece);
             out += piece;

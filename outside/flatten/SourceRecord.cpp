@@ -417,17 +417,20 @@ void PutU32(std::vector<BYTE>& out, std::uint32_t v)
 
 std::vector<BYTE> EncodeRecords(const std::vector<const entity*>& records, BYTE family)
 {
-    std::vector<BYTE> out;
-    out.push_back(family);
-    std::vector<BYTE> one;
+    // Every entity read keeps its records this way: the bytes grow in
+    // buffers kept by the thread, and the result is one block of its size.
+    thread_local std::vector<BYTE> all;
+    thread_local std::vector<BYTE> one;
+    all.clear();
+    all.push_back(family);
     for (const entity* r : records) {
         if (!r || !EncodeOne(r, family, one) || one.empty())
             return {};
-        out.push_back(static_cast<BYTE>(r->type));
-        PutU32(out, static_cast<std::uint32_t>(one.size()));
-        out.insert(out.end(), one.begin(), one.end());
+        all.push_back(static_cast<BYTE>(r->type));
+        PutU32(all, static_cast<std::uint32_t>(one.size()));
+        all.insert(all.end(), one.begin(), one.end());
     }
-    return out;
+    return std::vector<BYTE>(all.begin(), all.end());
 }
 
 std::vector<entity*> DecodeRecords(const std::vector<BYTE>& bytes)

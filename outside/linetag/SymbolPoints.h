@@ -35,8 +35,19 @@ private:
     const Definition& Library(const CString& library, WORD number);
     CString LibraryPath(const CString& library) const;
 
+    // By name, then number. A plain pair would order its names through
+    // their pointer conversion, by address, and find no kept definition.
+    struct KeyLess {
+        bool operator()(const std::pair<CString, WORD>& a, const std::pair<CString, WORD>& b) const
+        {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return a.second < b.second;
+        }
+    };
+
     CString m_folder;
     int m_drawingType;
-    std::map<std::pair<CString, WORD>, Definition> m_cache;
+    std::map<std::pair<CString, WORD>, Definition, KeyLess> m_cache;
     std::map<CString, CString> m_paths;
 };

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -193,6 +195,10 @@ struct Collector {
     std::vector<std::unique_ptr<CWireRecord>> unnumbered;
     std::vector<std::unique_ptr<CWireRecord>> numbered;
     std::map<CString, CWireRecord*> byKey;
+    // The (record, page, symbol) of every connection made: a wire running
+    // over every page (a power line) holds thousands, too many to walk for
+    // each new device.
+    std::set<std::tuple<const CWireRecord*, int, WORD>> held;
 
     CWireRecord* Numbered(const CString& number, int page)
     {
@@ -243,7 +249,7 @@ struct Collector {
                     unnumbered.push_back(std::make_unique<CWireRecord>());
                     record = unnumbered.back().get();
                 }
-                if (onePerDevice && Holds(*record, page, s.second))
+                if (!held.emplace(record, page, s.second).second && onePerDevice)
                     continue;
                 auto c = std::make_unique<CWireConnect>();
                 c->m_strCode = CString(device->m_Code);
@@ -267,17 +273,6 @@ struct Collector {
                 record->m_Connects.AddTail(c.release());
             }
         }
-    }
-
-    static bool Holds(const CWireRecord& record, int page, WORD second)
-    {
-        POSITION pos = record.m_Connects.GetHeadPosition();
-        while (pos) {
-            const CWireConnect* c = record.GetConnect(pos);
-            if (c->m_nPage == page && c->m_nSecond == second)
-                return true;
-        }
-        return false;
     }
 };
 

@@ -46,8 +46,15 @@ struct ThreadLists {
     char* bumpEnd[kClasses];
     long long inUse;
     bool exited;
+    bool hooked;  // t_exitHook armed
 };
+// The library is linked at start, never loaded later: the initial-exec model
+// reaches the lists at a fixed offset instead of a lookup call per block.
+#if defined(__GNUC__)
+thread_local ThreadLists t_lists __attribute__((tls_model("initial-exec")));
+#else
 thread_local ThreadLists t_lists;
+#endif
 
 // Hands this thread's free blocks to the shared lists when the thread ends.
 struct ExitHook {
@@ -76,6 +83,15 @@ struct ExitHook {
 };
 thread_local ExitHook t_exitHook;
 
+// Touching the hook registers its destructor through a call; once per thread.
+void ArmExitHook(ThreadLists& lists)
+{
+    if (!lists.hooked) {
+        t_exitHook.armed = true;
+        lists.hooked = true;
+    }
+}
+
 void* TakeShared(std::size_t c)
 {
     Shared& shared = TheShared();
@@ -93,7 +109,7 @@ void* Refill(std::size_t c)
     ThreadLists& lists = t_lists;
     if (lists.exited)
         return TakeShared(c);
-    t_exitHook.armed = true;
+    ArmExitHook(lists);
     {
         // Blocks of ended threads first.
         Shared& shared = TheShared();
@@ -160,7 +176,7 @@ void PoolGive(void* block, std::size_t size) noexcept
         return;
     }
     // A thread that only frees must still hand its blocks on when it ends.
-    t_exitHook.armed = true;
+    ArmExitHook(lists);
     b->next = lists.heads[c];
     lists.heads[c] = b;
 }

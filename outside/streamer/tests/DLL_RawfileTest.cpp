@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cwchar>
 
 #include <cstdint>
@@ -38,6 +39,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace library_fixture;
@@ -338,7 +340,9 @@ TEST(Rawfile, DamagedFilesFailWithAReason)
 }
 
 // A page whose first cluster lies inside another page's chain is refused by
-// both libraries with the reason; the other pages read as before.
+// both libraries with the reason; the other pages read as before. Read once
+// fresh and once settled, when the tables are kept and the check is answered
+// from them.
 TEST(Rawfile, APageStartingInsideAnotherChainIsRefusedByBothLibraries)
 {
     Scratch folder;
@@ -364,28 +368,33 @@ TEST(Rawfile, APageStartingInsideAnotherChainIsRefusedByBothLibraries)
     }
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyNone));
-    {
-        CObList back;
-        CDLL_Rawfile reader(&back);
-        UINT count = 7;
-        EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 2, count, nullptr), 0);
-        EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
-        EXPECT_NE(reader.GetLastErrorString().Find(L"inside another chain"), -1);
-        EXPECT_TRUE(back.IsEmpty());
-        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1);
-        EXPECT_EQ(count, 200u);
-        DeleteAll(back);
-    }
-    {
-        CDLL_FileRw rw;
-        DataInfo info{};
-        DataApl apl{};
-        EXPECT_EQ(rw.OpendZbnDataRead(file, 2, &info, &apl), 0);
-        EXPECT_FALSE(rw.FileError.IsEmpty());
-        EXPECT_EQ(rw.RecordHead, nullptr);
-        ASSERT_EQ(rw.OpendZbnDataRead(file, 1, &info, &apl), 1);
-        EXPECT_EQ(rw.RecordCount, 200u);
-        FreeRecordList(rw.RecordHead);
+    for (const bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "settled" : "fresh");
+        if (settled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        {
+            CObList back;
+            CDLL_Rawfile reader(&back);
+            UINT count = 7;
+            EXPECT_EQ(reader.OpenedZbnDataRead(file, nullptr, 2, count, nullptr), 0);
+            EXPECT_EQ(reader.GetLastErrorCode(), CDLL_Rawfile::kErrDamaged);
+            EXPECT_NE(reader.GetLastErrorString().Find(L"inside another chain"), -1);
+            EXPECT_TRUE(back.IsEmpty());
+            ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, nullptr), 1);
+            EXPECT_EQ(count, 200u);
+            DeleteAll(back);
+        }
+        {
+            CDLL_FileRw rw;
+            DataInfo info{};
+            DataApl apl{};
+            EXPECT_EQ(rw.OpendZbnDataRead(file, 2, &info, &apl), 0);
+            EXPECT_FALSE(rw.FileError.IsEmpty());
+            EXPECT_EQ(rw.RecordHead, nullptr);
+            ASSERT_EQ(rw.OpendZbnDataRead(file, 1, &info, &apl), 1);
+            EXPECT_EQ(rw.RecordCount, 200u);
+            FreeRecordList(rw.RecordHead);
+        }
     }
     file.Close();
 }
