@@ -308,6 +308,10 @@ public:
     void ApplyTransform(const CEntityTransform& t, int keepStyle) { Transform(t, keepStyle); }
     // The shape placed by CanSeeParamSet when it is set.
     void BuildPlacedShape(CEntityShape& shape, CDC* dc) const;
+    // A rectangle holding the whole unplaced shape, from the entity's own
+    // fields as they are now (so it cannot go stale); false when the kind
+    // has no cheap one. Lets a search pass by without building the shape.
+    virtual bool QuickBounds(CDoubleRect& out) const;
 
 protected:
     // Copies the common members of src (not the kind code).

@@ -4,6 +4,7 @@
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "platform/gdi/DC.h"
 #include "resources/ids/entcore.h"
 
 #include <algorithm>
@@ -65,8 +66,25 @@ void CEntity::Processing(const CDoublePoint& offset, const CDoublePoint& base, d
     }
 }
 
+bool CEntity::QuickBounds(CDoubleRect&) const
+{
+    return false;
+}
+
 int CEntity::CanSee(const CDoubleRect& rect, CDC* dc, int mode)
 {
+    // A shape whose bounds miss the box cannot meet it (Relation says 0).
+    // Texts measure apart on a printer, so its searches build every shape.
+    if (!IsCanSeeParamSet() && !(dc && dc->IsPrinting())) {
+        CDoubleRect b;
+        if (QuickBounds(b)) {
+            CDoubleRect r(rect);
+            r.NormalizeRect();
+            constexpr double kSlack = 1e-6;
+            if (b.x1 > r.x2 + kSlack || b.x2 < r.x1 - kSlack || b.y1 > r.y2 + kSlack || b.y2 < r.y1 - kSlack)
+                return 0;
+        }
+    }
     CEntityShape shape;
     BuildPlacedShape(shape, dc);
     const int r = shape.Relation(rect, mode == 0);

@@ -40,6 +40,16 @@ void CLine::BuildShape(CEntityShape& shape, CDC*) const
         shape.AddPoint(m_Point);
 }
 
+bool CLine::QuickBounds(CDoubleRect& out) const
+{
+    CDoublePoint start;
+    if (!StartOf(m_pStart, start))
+        start = m_Point;
+    out = CDoubleRect(std::min(start.x, m_Point.x), std::min(start.y, m_Point.y), std::max(start.x, m_Point.x),
+                      std::max(start.y, m_Point.y));
+    return true;
+}
+
 int CLine::GetMarkPos(CDoublePoint* points, CDC*)
 {
     if (!points)

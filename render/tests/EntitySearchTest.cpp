@@ -390,6 +390,62 @@ TEST_F(EntitySearchTest, TheOptionHidesConstructionEntitiesUnlessTheyAreShown)
     }
 }
 
+// The search passes by entities whose rectangle misses the box, and a text
+// keeps its line measures: both must follow members written directly, as
+// commands and undo do, or an entity would hide from the pick.
+TEST_F(EntitySearchTest, ChangedEntitiesArePickedWhereTheyAreNow)
+{
+    CMovePen* pen = nullptr;
+    CLine* line = Line(0, 0, 10, 0);
+    for (POSITION pos = page.m_pList->GetHeadPosition(); pos;)
+        if (auto* p = dynamic_cast<CMovePen*>(page.m_pList->GetNext(pos)))
+            pen = p;
+    CCircle* circle = Circle(100, 0, 5);
+    CArc* arc = Arc(200, 0, 5, 0, 90);
+    CText* text = Text(300, 0, L"AB", 10);
+    ASSERT_NE(pen, nullptr);
+    const CText longer = [&] {
+        CText t(*text);
+        t.m_Text = L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+        return t;
+    }();
+
+    struct Row {
+        const char* what;
+        CEntity* entity;
+        CDoublePoint before, after;   // a point on it before and after the change
+        std::function<void()> change, undo;
+    };
+    const CDoublePoint penWas = pen->m_Point;
+    const CText textWas = *text;
+    const Row rows[] = {
+        {"line's start moved", line, {5, 0}, {5, 25}, [&] { pen->m_Point = CDoublePoint(0, 50); },
+         [&] { pen->m_Point = penWas; }},
+        {"circle grown", circle, {105, 0}, {130, 0}, [&] { circle->m_dRadius = 30; }, [&] { circle->m_dRadius = 5; }},
+        {"arc moved", arc, {205, 0}, {205, 40}, [&] { arc->m_ptCenter = CDoublePoint(200, 40); },
+         [&] { arc->m_ptCenter = CDoublePoint(200, 0); }},
+        {"text made longer", text, {305, 5}, {370, 5}, [&] { text->m_Text = longer.m_Text; },
+         [&] { *text = textWas; }},
+        {"text assigned a longer one", text, {305, 5}, {370, 5}, [&] { *text = longer; },
+         [&] { *text = textWas; }},
+        {"text turned", text, {305, 5}, {295, -5}, [&] { text->m_dAngle = 180; }, [&] { text->m_dAngle = 0; }},
+    };
+    auto picked = [&](const CDoublePoint& at) {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(at.x, at.y, 1);
+        return search.FindNearest(box, kAllKinds, 0, 0, 0, 0);
+    };
+    for (const Row& row : rows) {
+        ASSERT_EQ(picked(row.before), row.entity) << row.what;
+        EXPECT_NE(picked(row.after), row.entity) << row.what;
+        row.change();
+        EXPECT_EQ(picked(row.after), row.entity) << row.what << ": changed";
+        row.undo();
+        EXPECT_EQ(picked(row.before), row.entity) << row.what << ": undone";
+        EXPECT_NE(picked(row.after), row.entity) << row.what << ": undone";
+    }
+}
+
 TEST_F(EntitySearchTest, EmptyPageGivesNothing)
 {
     CEntitySearch search(&page);
