@@ -53,7 +53,10 @@ bool CArc::QuickBounds(CDoubleRect& out) const
 {
     // Any turn of the axes stays within the larger radius.
     const double r = IsOval() ? std::max(std::fabs(m_dRadius), std::fabs(m_dRadius2)) : std::fabs(m_dRadius);
-    out = CDoubleRect(m_ptCenter.x - r, m_ptCenter.y - r, m_ptCenter.x + r, m_ptCenter.y + r);
+    out.x1 = m_ptCenter.x - r;
+    out.y1 = m_ptCenter.y - r;
+    out.x2 = m_ptCenter.x + r;
+    out.y2 = m_ptCenter.y + r;
     return true;
 }
 

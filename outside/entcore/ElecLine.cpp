@@ -91,7 +91,10 @@ bool CElecLine::QuickBounds(CDoubleRect& out) const
     const int n = GetRealEdgePos(rows, 4);
     if (n <= 0)
         return false;
-    out = CDoubleRect(rows[0][0], rows[0][0]);
+    out.x1 = rows[0][0].x;
+    out.y1 = rows[0][0].y;
+    out.x2 = rows[0][0].x;
+    out.y2 = rows[0][0].y;
     for (int k = 0; k < n; ++k)
         for (const CDoublePoint& p : rows[k]) {
             out.x1 = std::min(out.x1, p.x);

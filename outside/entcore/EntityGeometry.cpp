@@ -78,10 +78,10 @@ int CEntity::CanSee(const CDoubleRect& rect, CDC* dc, int mode)
     if (!IsCanSeeParamSet() && !(dc && dc->IsPrinting())) {
         CDoubleRect b;
         if (QuickBounds(b)) {
-            CDoubleRect r(rect);
-            r.NormalizeRect();
             constexpr double kSlack = 1e-6;
-            if (b.x1 > r.x2 + kSlack || b.x2 < r.x1 - kSlack || b.y1 > r.y2 + kSlack || b.y2 < r.y1 - kSlack)
+            const double rx1 = std::min(rect.x1, rect.x2), rx2 = std::max(rect.x1, rect.x2);
+            const double ry1 = std::min(rect.y1, rect.y2), ry2 = std::max(rect.y1, rect.y2);
+            if (b.x1 > rx2 + kSlack || b.x2 < rx1 - kSlack || b.y1 > ry2 + kSlack || b.y2 < ry1 - kSlack)
                 return 0;
         }
     }

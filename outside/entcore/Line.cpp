@@ -45,8 +45,10 @@ bool CLine::QuickBounds(CDoubleRect& out) const
     CDoublePoint start;
     if (!StartOf(m_pStart, start))
         start = m_Point;
-    out = CDoubleRect(std::min(start.x, m_Point.x), std::min(start.y, m_Point.y), std::max(start.x, m_Point.x),
-                      std::max(start.y, m_Point.y));
+    out.x1 = std::min(start.x, m_Point.x);
+    out.y1 = std::min(start.y, m_Point.y);
+    out.x2 = std::max(start.x, m_Point.x);
+    out.y2 = std::max(start.y, m_Point.y);
     return true;
 }
 

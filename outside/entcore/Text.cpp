@@ -144,9 +144,14 @@ const std::vector<std::pair<double, int>>& CText::LineMeasures(CDC* dc) const
 {
     // A printer measures apart and is not kept; its lines go to a scratch.
     const bool keep = !dc || !dc->IsPrinting();
-    const CString face = m_FontName.IsEmpty() ? GetCurrentTextFontName() : m_FontName;
+    // No copy of the face on the way: a search asks this of every text.
+    CString current;
+    if (m_FontName.IsEmpty())
+        current = GetCurrentTextFontName();
+    const CString& face = m_FontName.IsEmpty() ? current : m_FontName;
     MeasureMemo::Data* d = m_measures.data.get();
-    if (keep && d && d->charSet == m_nCharSet && d->bold == m_bBold && d->vertical == m_bVertical && d->text == m_Text && d->face == face)
+    if (keep && d && d->charSet == m_nCharSet && d->bold == m_bBold && d->vertical == m_bVertical &&
+        d->text == m_Text && d->face == face)
         return d->lines;
     thread_local MeasureMemo::Data scratch;
     if (keep) {
@@ -223,12 +228,18 @@ void CText::BuildShape(CEntityShape& shape, CDC* dc) const
 bool CText::QuickBounds(CDoubleRect& out) const
 {
     if (m_Text.IsEmpty() && m_nAreaKind != 1) {
-        out = CDoubleRect(m_ptOrigin, m_ptOrigin);
+        out.x1 = m_ptOrigin.x;
+        out.y1 = m_ptOrigin.y;
+        out.x2 = m_ptOrigin.x;
+        out.y2 = m_ptOrigin.y;
         return true;
     }
     CDoublePoint c[4];
     GetBoxCorners(c, nullptr);
-    out = CDoubleRect(c[0], c[0]);
+    out.x1 = c[0].x;
+    out.y1 = c[0].y;
+    out.x2 = c[0].x;
+    out.y2 = c[0].y;
     for (const CDoublePoint& p : c) {
         out.x1 = std::min(out.x1, p.x);
         out.y1 = std::min(out.y1, p.y);
