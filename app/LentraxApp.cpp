@@ -259,6 +259,10 @@ BOOL CLentraxApp::InitInstance()
     SetSettingsHelpFile(helpFile);
 
     CEntity::SetCurrentLayer(0);
+    // A platform the program does not know ends the start, without a word.
+    DetectWindowsVersion();
+    if (m_nPlatformClass == -1)
+        return FALSE;
     SetRegistryKey(L"Pavix");
     LoadStdProfileSettings(4);
 
@@ -273,6 +277,10 @@ BOOL CLentraxApp::InitInstance()
 
     m_pDocTemplate = new CMultiDocTemplate(IDR_KORVANE_DOCTYPE, RUNTIME_CLASS(CLentraxDoc),
                                            RUNTIME_CLASS(CChildFrame), RUNTIME_CLASS(CLentraxView));
+    // The container and server numbers are recorded; no OLE activation
+    // happens on this system.
+    m_pDocTemplate->SetContainerInfo(IDR_KORVANE_CNTR_INPLACE);
+    m_pDocTemplate->SetServerInfo(IDR_KORVANE_SRVR_EMBEDDED, IDR_KORVANE_SRVR_INPLACE);
     AddDocTemplate(m_pDocTemplate);
 
     auto* frame = new CMainFrame;
@@ -370,6 +378,10 @@ void CLentraxApp::InstallHooks()
     KvSetCommandHost(&commandHost);
     KvSetRenderPenFunction([this](int style, int width, COLORREF color) {
         return m_drawingCache.GetSimplePen(style, width, color); });
+    KvSetRenderFontFunction([this](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                                   const CString& face, BOOL italic) {
+        return m_drawingCache.GetFont(height, width, escapement, orientation, bold, charSet, face, italic);
+    });
     // The text drawers' document answers, the frame's bars, the redraw held
     // by a dragging command and the running command for the style bar.
     KvInstallLentraxProgramHooks();
@@ -462,6 +474,8 @@ int CLentraxApp::ExitInstance()
     FreePageClasses();
     if (m_shortcuts.Count() != 0)
         SaveShortcuts();
+    // The cache's fonts go with it: texts drawn later make their own.
+    KvSetRenderFontFunction({});
     m_drawingCache.Clear();
     KvDeleteNoteFont();
     KvAppFrameLink().SaveCommentDictionary();

@@ -35,6 +35,9 @@ enum : UINT {
     ID_COMMANDS_DATA_SELECTION = 32812,
     IDR_KORVANE_MAINFRAME = 751,
     IDR_KORVANE_DOCTYPE = 752,
+    IDR_KORVANE_SRVR_INPLACE = 4,
+    IDR_KORVANE_SRVR_EMBEDDED = 5,
+    IDR_KORVANE_CNTR_INPLACE = 6,
     ID_LOAD_ENGLISH_MENU = 33790,
     IDS_FILE_TYPE_NOT_SUPPORTED = 24014,
     IDS_PAGE_READ_FAILED = 25046,
@@ -156,7 +159,9 @@ public:
     void ApplyFixedAttributes(KvToolAttributes& attributes, int preset) const;
 
     // ---- system version ----
-    void DetectWindowsVersion();
+    // Sets the platform class (-1 for a platform the program does not know,
+    // which ends start-up) and the Windows class.
+    virtual void DetectWindowsVersion();
     BOOL IsWindowsVistaOr7() const { return m_nWindowsClass == 2 || m_nWindowsClass == 3; }
     BOOL IsWindows8To10() const { return m_nWindowsClass == 5; }
     BOOL IsWindows11() const { return m_nWindowsClass == 6; }

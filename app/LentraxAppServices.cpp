@@ -438,7 +438,6 @@ BOOL CLentraxApp::DeleteProfileValue(const CString& section, const CString& valu
 
 void CLentraxApp::RunServiceStartup()
 {
-    DetectWindowsVersion();
     WriteVersionToRegistry(L"KVV7", L"2.0", L"11");
     CString maker;
     maker.Format(L"Software\\%s", AppProfile().GetRegistryKey().GetString());

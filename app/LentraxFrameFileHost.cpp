@@ -131,6 +131,10 @@ public:
     {
         return ::ShiftSignPageNumbers(path, fromPage, delta);
     }
+    void ReplaceSignPageNumber(const CString& path, int oldPage, int newPage) override
+    {
+        ::ReplaceSignPageNumber(path, oldPage, newPage);
+    }
     void CollectVerticalCrossPoints(CDataContainer& page, double x, double y1, double y2,
                                     std::vector<CDoublePoint>& points) override
     {

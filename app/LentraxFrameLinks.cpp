@@ -4,6 +4,10 @@
 #include "circuit/PageServices.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
+#include "files/FramePageCommands.h"
+#include "files/FrameViewServices.h"
+#include "files/OptionAreas.h"
+#include "outside/entcore/Option.h"
 #include "formats/PrintHandover.h"
 
 #include "app/FrameLinks.h"
@@ -35,6 +39,7 @@
 #include "view/ViewState.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -258,6 +263,30 @@ public:
     }
     // The save question of the page's last window (circuit/'s page
     // services); a page that could not be saved keeps its window.
+    // A page record another program part wrote into the file (message
+    // 0x83E0): the cache reads the records again, the views of the pages
+    // shown take the page's format again, and the page combo follows.
+    void ReloadPageInfo(CDocument* document, BOOL refreshCombo) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        if (doc == nullptr || doc->m_nDocKind != 1)
+            return;
+        CFramePageCommands::ReloadPageInfoCache(*doc);
+        std::set<int> shown;
+        for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;)
+            if (auto* view = dynamic_cast<CLentraxView*>(doc->GetNextView(pos)))
+                shown.insert(view->GetViewPageNo());
+        for (int page : shown)
+            CFrameViewServices::ReloadPageFormat(doc->GetPathName(), page);
+        if (refreshCombo)
+            CFrameViewServices::RefreshPageCombo(doc);
+    }
+    // Whether an option area is ON under the drawing's option map (0x83CB).
+    int IsAreaInOptionMap(CDocument* document, void* area) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        return doc != nullptr && area != nullptr ? ::IsAreaInOptionMap(*doc, static_cast<const COption*>(area)) : 0;
+    }
     BOOL QuerySavePage(CDocument* document, int page) override
     {
         auto* doc = dynamic_cast<CLentraxDoc*>(document);

@@ -26,6 +26,7 @@
 #include "platform/afx/WinApp.h"
 #include "render/TextResolution.h"
 #include "settings/AppSettingValues.h"
+#include "symbols/SignKeywordDrawing.h"
 #include "symbols/SymbolBar.h"
 #include "view/LentraxView.h"
 #include "view/ViewDialogHost.h"
@@ -89,6 +90,13 @@ public:
     {
         const CLentraxDoc* doc = Document();
         return doc != nullptr ? doc->m_ZbnHeader.digitsPG : 0;
+    }
+    // Signatures and design changes of the drawing's sign file in the title
+    // block of the page the renderer draws.
+    BOOL ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value) override
+    {
+        KvSignDrawing drawing;
+        return KvRendererSignDrawing(renderer, drawing) && KvExpandSignText(renderer, dc, text, drawing, value);
     }
     // The view's title-block keywords, expanded as message 33131 does but
     // with no buffer between: a value is never cut.

@@ -12,6 +12,7 @@
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
 #include "tools/HatchingSetDialog.h"
+#include "tools/PDParameter.h"
 #include "tools/TachiageDialog.h"
 #include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
@@ -175,13 +176,7 @@ public:
         text = dialog.m_strText;
         return IDOK;
     }
-    int RunTextChange(CView* view, CObList* entities) override
-    {
-        CTextChangeDialog dialog;
-        dialog.m_pView = view;
-        dialog.m_pList = entities;
-        return static_cast<int>(dialog.DoModal());
-    }
+    int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
 };
 
 CLentraxTextDialogRunner& TheTextDialogRunner()
@@ -203,11 +198,14 @@ void KvInstallLentraxViewEditHost()
     InstalledEditHost() = std::make_unique<CLentraxViewEditHost>();
     SetViewEditHost(InstalledEditHost().get());
     KvSetTextDialogRunner(&TheTextDialogRunner());
+    // Commands > Function > Option Area Setting asks for a new area's values.
+    KvSetOptionAreaEditor(&KvEditNewOptionArea);
 }
 
 void KvRemoveLentraxViewEditHost()
 {
     KvSetTextDialogRunner(nullptr);
+    KvSetOptionAreaEditor(nullptr);
     SetViewEditHost(nullptr);
     InstalledEditHost().reset();
 }

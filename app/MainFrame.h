@@ -564,12 +564,13 @@ protected:
     afx_msg void OnBatchBasicNumber();
     afx_msg void OnUpdateBatchBasicNumber(CCmdUI* cmdUI);
     afx_msg void OnBatchCoilName();
-    // Page information (33312), sheet names (33659) and program numbers (33736):
-    // app/MainFrameBatchPageCommands.cpp.
+    // Page information (33312), sheet names (33659), program numbers (33736)
+    // and main/sub comments (33398): app/MainFrameBatchPageCommands.cpp.
     afx_msg void OnBatchPageInfo();
     afx_msg void OnBatchSheetName();
     afx_msg void OnBatchProgramNumber();
     afx_msg void OnUpdateBatchProgramNumber(CCmdUI* cmdUI);
+    afx_msg void OnSwapMainSubComments();
     // Pin number allocation (33328) and coil models (33437): app/MainFramePinCommands.cpp.
     afx_msg void OnPinAllocation();
     afx_msg void OnCoilSpecSetup();

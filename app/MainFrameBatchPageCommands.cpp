@@ -1,9 +1,10 @@
 // The frame's side of the batch alterations of page information, sheet
-// names and program numbers: each opens its dialog on the active drawing's
+// names, program numbers and main/sub comments: each opens its dialog on the active drawing's
 // page records.
 #include "app/MainFrame.h"
 
 #include "document/LentraxDoc.h"
+#include "exchange/CollectiveChangeCommentMS.h"
 #include "exchange/CollectiveChangePageInfoDlg.h"
 #include "exchange/CollectiveChangePageRecords.h"
 #include "exchange/CollectiveChangeProgramNbDlg.h"
@@ -37,4 +38,12 @@ void CMainFrame::OnBatchProgramNumber()
 void CMainFrame::OnUpdateBatchProgramNumber(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvCanBatchProgramNumber(ActiveDrawing()));
+}
+
+void CMainFrame::OnSwapMainSubComments()
+{
+    CLentraxDoc* doc = ActiveDrawing();
+    if (!KvCanBatchPageRecords(doc))
+        return;
+    KvOnSwapMainSubComments(*doc);
 }

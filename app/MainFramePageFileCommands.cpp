@@ -3,6 +3,8 @@
 
 #include "app/MainFrame.h"
 
+#include "document/LentraxDoc.h"
+#include "files/FrameFileCommon.h"
 #include "files/FramePageCommands.h"
 #include "files/PageOrderFiles.h"
 #include "files/RestoreDeletedPages.h"
@@ -13,10 +15,10 @@ void CMainFrame::OnRestoreDeletedPages() { CRestoreDeletedPages::OnRestoreDelete
 
 void CMainFrame::OnUpdateRestoreDeletedPages(CCmdUI* cmdUI)
 {
-    // A drawing whose file may not be written cannot take pages back.
+    // A drawing the program holds open read-only cannot take pages back.
     const CString path = CPageOrderFiles::CurrentTreeFile();
-    const DWORD attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(path);
-    cmdUI->Enable(attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0);
+    const CLentraxDoc* doc = path.IsEmpty() ? nullptr : FindOpenDrawingDoc(path);
+    cmdUI->Enable(doc == nullptr || doc->m_bReadOnly == 0);
 }
 
 void CMainFrame::OnRearrangePages() { CPageOrderFiles::OnRearrangePages(FALSE); }

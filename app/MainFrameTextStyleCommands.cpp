@@ -5,6 +5,7 @@
 // numbering.
 
 #include "app/DisplayCommands.h"
+#include "app/FrameFocus.h"
 #include "app/FrameLinks.h"
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
@@ -15,6 +16,7 @@
 #include "circuit/CircuitParamSheet.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "common/KubunParts.h"
 #include "common/ShortcutText.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
@@ -245,7 +247,13 @@ void CMainFrame::OnEnvironment()
     }
     if (follow.vectorFont)
         CEntity::SetUseVectorFontFlag(after.useVect);
-    if (follow.partsCombo)
+    // Another parts-classification folder: its KUBUN.IDX replaces the list,
+    // and the combos that held the old parts are filled from the new one.
+    if (follow.partsClasses) {
+        DeleteKubunList(KvPartsClassList());
+        ReadKubunIndex(KvPartsClassList(), TRUE);
+    }
+    if (follow.partsCombo || follow.partsClasses)
         FillPartsCombo(this);
     if (follow.reloadOleItems) {
         for (CView* view : AllViews())
@@ -253,8 +261,7 @@ void CMainFrame::OnEnvironment()
     }
     if (follow.redraw)
         PostMessage(WM_COMMAND, ID_REDRAW_EVERY_VIEW);
-    // The sheet may have changed the parts folders: the bar's class list
-    // follows whatever the classifications now hold.
+    // The bar's class list follows whatever the classifications now hold.
     if (m_pBars != nullptr && m_pBars->m_wndSymbolBar.GetSafeHwnd() != nullptr)
         m_pBars->m_wndSymbolBar.RefreshClassCombo();
 }

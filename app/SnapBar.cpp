@@ -12,10 +12,10 @@ BEGIN_MESSAGE_MAP(CButtonsBar, CDialogBar)
 END_MESSAGE_MAP()
 
 // decide | fill circle, close line, arc as sector | division, center |
-// symbol elements, circuit grid, fit, grid, on line, end point, intersection |
+// symbol elements, fit, circuit grid, grid, on line, end point, intersection |
 // automatic tracking
 const UINT CButtonsBar::kRowOrder[] = {32909, 0,     33288, 32908, 32907, 0,     32896, 32895, 0,
-                                       33708, 33728, 32905, 32892, 32891, 32890, 32889, 0,     32901};
+                                       33708, 32905, 33728, 32892, 32891, 32890, 32889, 0,     32901};
 const int CButtonsBar::kRowCount = static_cast<int>(sizeof(kRowOrder) / sizeof(kRowOrder[0]));
 
 CButtonsBar::CButtonsBar() = default;

@@ -1,16 +1,56 @@
 #include "batchprint/BatchDrawingCommands.h"
 
 #include "circuit/CircuitLineCommands.h"
+#include "circuit/CommentTextChanges.h"
 #include "commands/PDFuncManager.h"
 #include "tools/AnnotationTools.h"
 #include "tools/AssistTools.h"
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
 #include "tools/LineTools.h"
+#include "tools/TextChangeDialog.h"
+#include "tools/TextInputDialog.h"
+#include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
+#include "view/ViewServiceMessages.h"
+
+namespace {
+
+// The text placing commands ask their string in Input String (without the
+// main frame's input box the dialog's own field takes it); Alter Character
+// String walks the picked texts in its dialog.
+class CBatchTextDialogRunner : public CTextDialogRunner {
+public:
+    int RunTextInput(int& vertical, CString& text) override
+    {
+        CTextInputDialog dialog;
+        dialog.m_nWriting = vertical != 0 ? 1 : 0;
+        text.Empty();
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+        vertical = dialog.m_nWriting;
+        text = dialog.m_strText;
+        return IDOK;
+    }
+    int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
+};
+
+// The view's text change (message 33064): the page's entity is replaced by
+// a changed copy as one undo step. The other services keep their defaults.
+class CBatchViewServiceHost : public CViewServiceHost {
+public:
+    CEntity* ChangeCommentText(CLentraxDoc& doc, int page, CEntity* entity, const CString& text) override
+    {
+        return CCommentTextChanges(doc).ChangeCommentText(page, entity, text, TRUE);
+    }
+};
+
+} // namespace
 
 void KvInstallBatchDrawingCommands()
 {
+    static CBatchTextDialogRunner textDialogs;
+    static CBatchViewServiceHost viewServices;
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     RegisterCircleTools();
@@ -19,5 +59,7 @@ void KvInstallBatchDrawingCommands()
     RegisterAnnotationTools();
     RegisterAssistTools();
     RegisterCircuitTools();
+    KvSetTextDialogRunner(&textDialogs);
+    SetViewServiceHost(&viewServices);
     CPDFuncManager::SetCommandSelection(TRUE);
 }

@@ -32,9 +32,11 @@
 #include "render/EntityRenderer.h"
 #include "render/PrintVariants.h"
 #include "render/ReferenceTables.h"
+#include "fileformats/kvfile/Reference.h"
 #include "document/DataContainer.h"
 #include "outside/sheetkit/Cover.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 
 #include <algorithm>
 #include <functional>
@@ -101,7 +103,9 @@ public:
     ~CBatchJobPort() override { FreePage(); }
 
     int CurrentPaperCode() override { return m_bLoaded ? m_info.paperKind : 1; }
-    int CurrentPageClass() override { return m_bLoaded ? m_info.m_nPageClass : 0; }
+    // The page types of the main program's "Limit Page Type" are the page
+    // kinds (hard circuit 0 ... cycle diagram 9).
+    int CurrentPageClass() override { return m_bLoaded ? m_info.pageKind : 0; }
     void SetPrintingPage(int page) override { m_run.m_loader.m_nPage = page; }
     BOOL SetPageMode(short orientation, short paperSize, short& duplex) override
     {
@@ -142,7 +146,7 @@ public:
         if (!m_file.ZumenHeaderRead(m_run.m_drawing))
             return 0;
         if (m_run.m_tokens.singlePage)
-            return m_file.IsPageExist(m_run.m_drawing, 1) ? 1 : 0;
+            return 0;
         m_run.m_pageList.ResetCursor();
         const int first = NextPrintablePage();
         m_nFirstCursor = m_run.m_pageList.Cursor();
@@ -175,6 +179,7 @@ private:
     ZbnHeaderED m_header;
     CPageInfo m_info;
     CRefArea m_area;  // a format document's reference area
+    reference m_formatTable{};  // and its reference table
 };
 
 BOOL CBatchJobPort::GoToPage(int page)
@@ -185,9 +190,10 @@ BOOL CBatchJobPort::GoToPage(int page)
     FreePage();
     m_info = CPageInfo();
     m_area = CRefArea();
+    m_formatTable.Clear();
     if (m_run.m_bFormatDocument) {
         // A format document is its own one page, drawn without a format under it.
-        if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area)) {
+        if (page != 1 || !m_run.ReadFormatDocument(m_list, m_info, m_area, &m_formatTable)) {
             FreeList(m_list);
             return FALSE;
         }
@@ -258,6 +264,11 @@ void CBatchJobPort::DrawPage(CDC& dc)
     m_hooks.m_text.m_data.page = &m_info;
     m_hooks.m_text.m_data.pageNumber = m_nPage;
     m_hooks.m_text.m_data.documentPath = m_run.m_tokens.drawingPath;
+    // The run's document answers the contact texts (comments, coil and PLC
+    // addresses), the address table and the page counters of the title
+    // block ("*AT", "*DP", "*PCP") from the drawing's cross references.
+    CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
+    m_hooks.m_text.m_data.refManagers = document != nullptr ? &document->m_RefManagers : nullptr;
     auto prepare = [&](CEntityRenderer& renderer) {
         // With the page record the library symbols come from the page's
         // symbol file, and the paper offsets apply.
@@ -265,6 +276,7 @@ void CBatchJobPort::DrawPage(CDC& dc)
         renderer.m_bPrinting = 1;
         renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
         renderer.m_pPrintVariants = &m_variants;
+        renderer.m_nPageNumber = m_nPage;
     };
     // The page's format (title block) under the page, unless the page hides it.
     KvCacheEntry format;
@@ -276,6 +288,16 @@ void CBatchJobPort::DrawPage(CDC& dc)
     if (format)
         pageTable = KvReferenceTableOf(format->m_Reference);
     const bool coilTable = format && tablePage && (pageTable.tableType == 0 || pageTable.tableType == 2);
+    // The coil rows of the page, as the view's document built them, and the
+    // drawing's switch that leaves out "*ds" coils without contacts.
+    const CObList* rows = nullptr;
+    if (m_run.m_pView != nullptr && m_run.m_pView->m_pPage != nullptr && m_run.m_pView->m_pPage->m_nPageNo == m_nPage)
+        rows = &m_run.m_pView->m_pPage->m_RefTables;
+    const KvCoilReferenceSet coils = rows != nullptr ? KvCoilReferencesOf(*rows) : KvCoilReferenceSet{};
+    const BOOL hideDs = m_header.dsOption != 0 ? TRUE : FALSE;
+    std::vector<KvAddressTableRow> addresses;
+    if (format && tablePage && document != nullptr)
+        addresses = KvAddressTableRowsOf(*document, m_nPage);
     KvCacheEntry current = format;
     KvReferenceTableDefinition currentTable = pageTable;
     int sheet = 0;
@@ -286,13 +308,27 @@ void CBatchJobPort::DrawPage(CDC& dc)
     // then the page, which goes on the first sheet only.
     auto drawFormatAndPage = [&] {
         m_hooks.m_text.m_batch.continuationSheet = sheet;
-        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        CEntityRenderer renderer(nullptr, &m_info, &wofp, paper[0], paper[1], document);
         prepare(renderer);
         if (current) {
-            if (coilTable)
+            if (coilTable) {
                 renderer.DrawReferenceTableFrame(&dc, &currentTable);
+            } else if (tablePage) {
+                // Any other table kind: the lists beside the coils, in one
+                // pass with the page.
+                renderer.DrawReferenceTableFrame(&dc, &currentTable);
+                if (!pageDrawn)
+                    renderer.DrawReferenceLists(&dc, &currentTable, coils.coils.data(),
+                                                static_cast<int>(coils.coils.size()), hideDs);
+            }
+            // The address table is the page's, on its first sheet.
+            if (tablePage && !pageDrawn)
+                renderer.DrawAddressTableTexts(&dc, &pageTable, addresses.data(), static_cast<int>(addresses.size()));
             renderer.DrawReferenceArea(&dc, &current->m_RefArea, 0);
             if (current->m_pList != nullptr && !current->m_pList->IsEmpty()) {
+                m_hooks.m_text.m_nDesignChangeRows = 0;
+                CountDesignChangeRows(current->m_pList, m_hooks.m_text.m_nDesignChangeRows);
+                m_hooks.m_text.m_pPageEntities = &m_list;
                 renderer.m_bFormat = 1;
                 renderer.DrawEntityList(&dc, current->m_pList, -1);
                 renderer.m_bFormat = 0;
@@ -301,9 +337,12 @@ void CBatchJobPort::DrawPage(CDC& dc)
         if (pageDrawn)
             return;
         pageDrawn = true;
-        // A format document's reference-area labels.
-        if (m_run.m_bFormatDocument)
+        // A format document's reference-area labels and table frames.
+        if (m_run.m_bFormatDocument) {
             renderer.DrawReferenceArea(&dc, &m_area, 0);
+            const KvReferenceTableDefinition frames = KvReferenceTableOf(m_formatTable);
+            renderer.DrawReferenceTableFrame(&dc, &frames);
+        }
         // The page's circuit line and column numbers belong on paper.
         renderer.DrawCircuitAddresses(&dc);
         renderer.DrawEntityList(&dc, &m_list, -1);
@@ -319,12 +358,6 @@ void CBatchJobPort::DrawPage(CDC& dc)
     };
 
     if (coilTable) {
-        // The coil rows of the page, as the view's document built them.
-        const CObList* rows = nullptr;
-        if (m_run.m_pView != nullptr && m_run.m_pView->m_pPage != nullptr &&
-            m_run.m_pView->m_pPage->m_nPageNo == m_nPage)
-            rows = &m_run.m_pView->m_pPage->m_RefTables;
-        const KvCoilReferenceSet coils = rows != nullptr ? KvCoilReferencesOf(*rows) : KvCoilReferenceSet{};
         CBatchSheetHost host([&](const KvReferenceTableDefinition*& def) {
             ++sheet;
             drawFormatAndPage();
@@ -352,16 +385,17 @@ void CBatchJobPort::DrawPage(CDC& dc)
             dc.StartPage();
             return TRUE;
         });
-        CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1]);
+        CEntityRenderer table(nullptr, &m_info, &wofp, paper[0], paper[1], document);
         prepare(table);
         table.DrawReferenceTableContents(&dc, &currentTable, coils.coils.data(),
-                                         static_cast<int>(coils.coils.size()), FALSE, &host);
+                                         static_cast<int>(coils.coils.size()), hideDs, &host);
         if (sheet != 0)
             ++sheet;
     }
     drawFormatAndPage();
     m_hooks.m_text.m_batch.continuationSheet = 0;
     m_hooks.m_text.m_data = KvTitleKeywordSourceData{};
+    m_hooks.m_text.m_pPageEntities = nullptr;
     while (!setAside.IsEmpty())
         m_list.AddTail(static_cast<CEntity*>(setAside.RemoveHead()));
     while (!compareList.IsEmpty())
@@ -545,6 +579,7 @@ BOOL CBatchRun::PrintPages()
     hooks.m_text.m_batch.fileName = m_ini.fileName;
     hooks.m_text.m_batch.dcnndiz = m_ini.dispDcnnDiz;
     hooks.m_text.m_batch.enableClass0 = m_ini.dispEnableClass0;
+    hooks.m_text.m_strSignFolder = m_ini.signSymbolFolder;
 
     CDC dc;
     CBatchJobPort port(*this, dc, *dm, hooks, variants);

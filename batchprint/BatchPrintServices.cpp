@@ -3,6 +3,8 @@
 #include "batchprint/BatchIniSettings.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/ZbnHeaderED.h"
+#include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 
 KvPrintArea KvFitPrintArea(int width, int height, double paperWidth, double paperHeight)
 {
@@ -63,6 +65,26 @@ BOOL CBatchTextSource::ExpandKeyword(const CString& text, CString& value)
     return KvExpandTitleKeyword(data, text, value);
 }
 
+BOOL CBatchTextSource::ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value)
+{
+    KvSignDrawing drawing;
+    // The printed page's own data comes first: the document handed to the
+    // renderer is never painted by a view here, so its row count stays 0.
+    if (m_data.header == nullptr || m_data.documentPath.IsEmpty()) {
+        if (!KvRendererSignDrawing(renderer, drawing))
+            return FALSE;
+    } else {
+        drawing.drawingPath = m_data.documentPath;
+        drawing.signLibrary = ZbnText(m_data.header->signSymbolLibrary);
+        drawing.page = m_data.pageNumber;
+        drawing.rows = m_nDesignChangeRows;
+        drawing.changeNumber = &m_nPageChangeNumber;
+        drawing.pageEntities = m_pPageEntities;
+    }
+    drawing.signFolder = m_strSignFolder;
+    return KvExpandSignText(renderer, dc, text, drawing, value);
+}
+
 CBatchRenderHooks::CBatchRenderHooks(CBatchSymbolLoader& loader) : m_symbols(loader), m_loader(loader)
 {
     m_symbols.Install();
@@ -86,4 +108,39 @@ void KvApplyOldVersionSettings(ZbnHeaderED& header, const KvBatchIniSettings& in
     header.zeroSuppressZP = ini.zeroSuppressZp;
     header.zeroSuppressOther = ini.zeroSuppressEtc;
     header.englishFromTo = static_cast<BYTE>(ini.fromToEnglish);
+}
+
+void KvApplyBatchIniSettings(const KvBatchIniSettings& ini, CProgramSettings& s)
+{
+    s.concom.disp = ini.concomDisp;
+    s.concom.surgesLeft = ini.concomSurgesLeft;
+    s.concom.stepLowered = ini.concomStepLowered;
+    s.concom.turnBytes = ini.concomTurnBytes;
+    s.concom.rows = ini.concomRows;
+    s.concom.coilbanti = ini.concomCoilBanti;
+    s.concom.plcaddress = ini.concomPlcAddress;
+    s.concom.turn2bafter = ini.concomTurn2bAfter;
+    s.concom.subcomment = ini.concomSubComment;
+    s.font.usevertfont = ini.useVertFont;
+    s.font.useVect = ini.useVectorFont;
+    if (!ini.ver40StandardFace.IsEmpty()) {
+        s.v40.standardFont = ini.ver40StandardFace;
+        s.v40.standardFontCharset = ini.ver40StandardCharset;
+    }
+    if (!ini.ver40InfoFace.IsEmpty()) {
+        s.v40.infomationFont = ini.ver40InfoFace;
+        s.v40.infomationFontCharset = ini.ver40InfoCharset;
+    }
+    s.v40.dateForm = static_cast<WORD>(ini.v40DateForm);
+    s.v40.zerosupresTp = ini.zeroSuppressTp;
+    s.v40.zerosupresZp = ini.zeroSuppressZp;
+    s.v40.zerosupresEtc = ini.zeroSuppressEtc;
+    s.v40.fromtoEnglish = ini.fromToEnglish;
+    s.v40.cutDevsep = ini.cutDevSep;
+    s.option.strsize = ini.optionStrSize;
+    s.option.comment = ini.optionComment;
+    s.disp.dcnndiz = ini.dispDcnnDiz;
+    s.disp.skipCsp = ini.dispSkipCsp;
+    s.disp.pictureObject2 = ini.dispPictureObject;
+    s.disp.enableClass0 = ini.dispEnableClass0;
 }

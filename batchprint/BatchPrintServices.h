@@ -13,6 +13,7 @@
 class CObList;
 class CPageInfo;
 struct KvBatchIniSettings;
+struct CProgramSettings;
 struct ZbnHeaderED;
 
 // The printable area (pixels) cut to the paper's proportions, anchored at
@@ -34,6 +35,12 @@ KvPrintWorldRect KvPrintWorldRectAt(double paperWidth, double paperHeight, doubl
 // that its title-block dates and numbers follow the run.
 void KvApplyOldVersionSettings(ZbnHeaderED& header, const KvBatchIniSettings& ini);
 
+// The INI's keys that stand for the main program's settings of the same
+// section and key, put where the shared drawing code reads them: the comment
+// display (CONCOM), fonts, the old-version values (V40), OPTION and DISP.
+// An empty old-version font face keeps the built-in one.
+void KvApplyBatchIniSettings(const KvBatchIniSettings& ini, CProgramSettings& settings);
+
 // The run's symbol cache for the renderer: reads go through the loader, so
 // a failure asks Abort, Retry or Ignore and is logged.
 class CBatchSymbolHooks : public CSymbolCacheHooks {
@@ -51,9 +58,15 @@ private:
 class CBatchTextSource : public CTextResolveSource {
 public:
     BOOL ExpandKeyword(const CString& text, CString& value) override;
+    // Signatures and design changes of the printed drawing's sign file.
+    BOOL ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value) override;
 
     KvTitleKeywordSourceData m_data;
     KvBatchKeywordValues m_batch;
+    CString m_strSignFolder;          // the run's sign-symbol folder
+    int m_nDesignChangeRows = 0;      // of the format being printed
+    int m_nPageChangeNumber = 0;
+    CObList* m_pPageEntities = nullptr;
 };
 
 // Both installed for one print job, the defaults put back after it.

@@ -2,6 +2,7 @@
 
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchMainFrame.h"
+#include "batchprint/BatchPrintServices.h"
 #include "batchprint/SymbolReadLog.h"
 #include "common/PathNames.h"
 #include "common/StrokeFonts.h"
@@ -18,6 +19,7 @@
 #include "platform/win/PrintDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "view/PageWindow.h"
 
 #include <cstdlib>
 
@@ -87,6 +89,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
     m_strIniPath = JobIniPath(drawing, m_strProgramFolder);
     m_ini.Read(m_strIniPath, m_strProgramFolder);
     m_dashes.Scale(m_ini.dashFineness);
+    // The shared drawing code reads these as the main program's settings.
+    KvApplyBatchIniSettings(m_ini, TheProgramSettings());
     CEntity::SetUseVectorFontFlag(m_ini.useVectorFont ? TRUE : FALSE);
     m_bUseVectorFont = m_ini.useVectorFont ? TRUE : FALSE;
 
@@ -128,6 +132,8 @@ BOOL CBatchRun::Start(const CString& commandLine)
     // KVPTR reads no display settings: upright A4 and A3 pages show the top
     // of the paper at full width.
     TheProgramSettings().disp.fitWidth = 1;
+    // Its zoom refuses a window narrower than 5 units.
+    KvMinimumZoomWidth() = 5.0;
     if (!CreateMainFrame())
         return FALSE;
 
@@ -184,7 +190,9 @@ BOOL CBatchRun::OpenDrawing()
         m_nFirstPage = 1;
     } else if (drawing) {
         if (m_tokens.singlePage) {
-            m_nFirstPage = raw.IsPageExist(m_drawing, 1) ? 1 : 0;
+            // One page only of a format: a drawing finds no printable page
+            // (the main program asks for this mode with formats alone).
+            m_nFirstPage = 0;
         } else {
             for (int page = m_pageList.NextSelectedPage(); page != 0; page = m_pageList.NextSelectedPage())
                 if (raw.IsPageExist(m_drawing, static_cast<short>(page))) {
@@ -203,7 +211,7 @@ BOOL CBatchRun::OpenDrawing()
     return TRUE;
 }
 
-BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area) const
+BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area, reference* table) const
 {
     CDLL_Rawfile reader(&list);
     SymbolHeader library{};
@@ -214,6 +222,8 @@ BOOL CBatchRun::ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& are
         return FALSE;
     info = CPageInfo();
     info.paperKind = static_cast<WORD>(header.formatByte);
+    if (table != nullptr)
+        *table = ref;
     return TRUE;
 }
 

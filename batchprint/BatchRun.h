@@ -42,6 +42,7 @@ enum : UINT {
 
 class CBatchMainFrame;
 class CBatchView;
+struct reference;
 class CDC;
 class CPrintDialog;
 class CSymAttTable;
@@ -126,7 +127,8 @@ public:
     // The format document's entities appended to list, its paper into info
     // and its reference area into area; FALSE when the file reads as no
     // format.
-    BOOL ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area) const;
+    // table, when given, takes the format's reference table block.
+    BOOL ReadFormatDocument(CObList& list, CPageInfo& info, CRefArea& area, reference* table = nullptr) const;
     // The show code the starter gave the process; the main program starts
     // KVPTR hidden, and so does a run from a command line.
     int m_nCmdShow = SW_HIDE;

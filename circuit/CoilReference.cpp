@@ -460,6 +460,10 @@ void KvRunCoilRefChecks(const std::vector<CoilRefCheckRow>& rows, BOOL duplicate
 CString KvCoilRefLogPath(const CString& path)
 {
     CString out = path;
+    out.Trim();
+    // No file name typed: no log, rather than a ".txt" in whatever folder.
+    if (out.IsEmpty() || out.Right(1) == L"\\" || out.Right(1) == L"/")
+        return CString();
     const int slash = std::max(out.ReverseFind(L'\\'), out.ReverseFind(L'/'));
     const int dot = out.ReverseFind(L'.');
     if (dot > slash)
@@ -470,6 +474,8 @@ CString KvCoilRefLogPath(const CString& path)
 BOOL KvWriteCoilRefLog(const CString& path, const CString& drawing, const CString& time,
                        const std::vector<CString>& lines)
 {
+    if (path.IsEmpty())
+        return FALSE;
     std::string bytes;
     auto add = [&bytes](const CString& line) {
         bytes += WideToCp932(std::wstring_view(line.GetString(), static_cast<size_t>(line.GetLength())));

@@ -83,6 +83,18 @@ CoilRefTextSource TextSource(CLentraxDoc& doc)
     return source;
 }
 
+// An edit rebuilds its page's records while the window stays open: a row
+// made before may point at an entry that is gone.
+bool IsFiledEntry(const CLentraxDoc& doc, const CReference* entry)
+{
+    for (POSITION p = doc.m_RefManagers.GetHeadPosition(); p != nullptr;) {
+        const auto* record = static_cast<const CRefManager*>(doc.m_RefManagers.GetNext(p));
+        if (record != nullptr && record->m_RefList.Find(const_cast<CReference*>(entry)) != nullptr)
+            return true;
+    }
+    return false;
+}
+
 CView* ActiveDrawingView()
 {
     CWnd* frame = AfxGetMainWnd();
@@ -172,7 +184,7 @@ void CCoilRefPage::JumpToRow(CListCtrlEx& list, int row)
     if (m_pDoc == nullptr || row < 0 || row >= list.GetItemCount())
         return;
     const auto* entry = reinterpret_cast<const CReference*>(list.GetItemData(row));
-    if (entry == nullptr)
+    if (entry == nullptr || !IsFiledEntry(*m_pDoc, entry))
         return;
     KvJumpToReference(*m_pDoc, entry->Page, *entry);
 }
@@ -341,7 +353,7 @@ void CCoilRefHard::RunErrorCheck()
         source.separator = separator.IsEmpty() ? 0 : separator[0];
         KvRunCoilRefChecks(rows, settings.duplicates, settings.overflow, source, errors, log);
     }
-    if (!logPath.IsEmpty()) {
+    if (settings.logFile) {
         wchar_t stamp[32] = {};
         const std::time_t now = std::time(nullptr);
         std::tm local{};
@@ -356,7 +368,7 @@ void CCoilRefHard::RunErrorCheck()
             }
         } else {
             CString text;
-            text.Format(CircuitString(24707), logPath.GetString());
+            text.Format(CircuitString(24707), (logPath.IsEmpty() ? settings.path : logPath).GetString());
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }

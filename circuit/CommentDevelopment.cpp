@@ -14,6 +14,7 @@
 #include "document/RefManager.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingHeaderRecords.h"
+#include "outside/streamer/PcTable.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/flatten/PageInfo.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -67,6 +69,21 @@ void SetCode(CSymbol& symbol, const wchar_t* code, const CString& value)
 BOOL InSet(const CString& code, std::initializer_list<const wchar_t*> set)
 {
     return std::any_of(set.begin(), set.end(), [&](const wchar_t* c) { return code == c; });
+}
+
+// The code a contact takes when it becomes the contact of a device on
+// another unit: "*pa" "*pe", "*pb" "*pf", "*pi" "*pm", "*pj" "*pn", any
+// other "d" as its third character.
+CString OtherUnitCode(const CString& code)
+{
+    static const wchar_t* const pairs[][2] = {{L"*pa", L"*pe"}, {L"*pb", L"*pf"}, {L"*pi", L"*pm"}, {L"*pj", L"*pn"}};
+    for (const auto& p : pairs)
+        if (code == p[0])
+            return p[1];
+    CString out = code;
+    if (out.GetLength() >= 3)
+        out.SetAt(2, L'd');
+    return out;
 }
 
 // The CPU prefix cut where it is missing or names the page's own CPU.
@@ -327,10 +344,17 @@ void CCommentDevelopment::CollectDevelopTargets(CEntityList& list, const CPageIn
                     row = FindKeyRow(NormalizePlcAddressText(prefixed));
                 }
                 if (row != nullptr && !(*row)[1].IsEmpty()) {
-                    // Another device-table symbol for a contact of another
-                    // prefix needs the PLC type's table, which no drawing
-                    // here carries: the contact keeps its symbol and code.
-                    keyText->m_Value = WithoutLineBreaks(t.m_nKind == 4 ? (*row)[2] + (*row)[1] : (*row)[1]);
+                    // A contact of a device on another unit becomes that
+                    // unit's contact symbol where the PLC type has one.
+                    const WORD other = t.m_nKind == 3 && (*row)[2] != pagePrefix && !m_deviceInOut.empty()
+                                           ? CPcTable::LookupDeviceInOutSymbol(m_deviceInOut.data(), symbol->m_nSymNo)
+                                           : WORD(0);
+                    if (other != 0) {
+                        symbol->m_nSymNo = other;
+                        keyText->m_Code = OtherUnitCode(keyCode);
+                    }
+                    keyText->m_Value =
+                        WithoutLineBreaks(t.m_nKind == 4 || other != 0 ? (*row)[2] + (*row)[1] : (*row)[1]);
                     changed = TRUE;
                 }
             }
@@ -479,16 +503,28 @@ void CCommentDevelopment::CopyCommentsToReferences(CLentraxDoc& doc, int page, c
     CRefManager* record = CCrossReferenceModel(doc).GetRefManager(page);
     if (record == nullptr)
         return;
+    auto sameDevice = [](const CReference& entry, const CExptarget& t) {
+        if (!InSet(CString(entry.Code), {L"*cs", L"*ds", L"*es", L"*cf"}))
+            return false;
+        const CString shown(entry.DisplayName);
+        return shown == t.m_strKey || shown == t.m_strPrefix + L"," + t.m_strKey
+               || CString(entry.Name) == t.m_strPrefix + t.m_strKey;
+    };
     for (const CExptarget& t : targets) {
         if (!t.m_bMatched)
             continue;
+        // The group is the one the target's own record is filed with, so
+        // one device name used with two addresses keeps each its comment.
+        const CReference* own = nullptr;
+        for (POSITION pos = record->m_RefList.GetHeadPosition(); pos && own == nullptr;) {
+            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(pos));
+            if (sameDevice(*entry, t) && entry->Position == t.m_Position)
+                own = entry;
+        }
+        const CString group = own != nullptr ? CString(own->Address) : CString();
         for (POSITION pos = record->m_RefList.GetHeadPosition(); pos;) {
             auto* entry = static_cast<CReference*>(record->m_RefList.GetNext(pos));
-            const CString code(entry->Code);
-            if (!InSet(code, {L"*cs", L"*ds", L"*es", L"*cf"}))
-                continue;
-            const CString shown(entry->DisplayName);
-            if (shown != t.m_strKey && shown != t.m_strPrefix + L"," + t.m_strKey && CString(entry->Name) != t.m_strPrefix + t.m_strKey)
+            if (!sameDevice(*entry, t) || (own != nullptr && CString(entry->Address) != group))
                 continue;
             entry->MainComment = t.m_strMainComment;
             entry->SubComment = t.m_strSubComment;
@@ -538,6 +574,13 @@ int KvDevelopCommentTables(CLentraxDoc& doc, int selector, int mode, int keyKind
             }
         }
         development.SetDeviceFunctionCodes(std::move(map));
+        const ZbnHeaderED& header = doc.m_ZbnHeader;
+        const WORD code = NormalizePlcCode(header.plcType, header.plcSubCode);
+        const int flag = CPcTable::CodeNbToSequencialNb(code) == 17 ? header.plcSubCode : (header.plcMode == 1 ? 1 : 0);
+        int pairs = 0;
+        const std::unique_ptr<WORD[]> table(CPcTable::GetDeviceInOutCepTable(nullptr, code, flag, &pairs));
+        if (table != nullptr)
+            development.SetDeviceInOutTable(std::vector<WORD>(table.get(), table.get() + 2 * pairs + 2));
     }
     development.SetTables(std::move(comments), std::move(functions));
 

@@ -53,6 +53,9 @@ public:
     // Device names (prefix + name) to function codes, from the drawing's
     // cross-reference records (key kind 1).
     void SetDeviceFunctionCodes(std::map<CString, CString> map) { m_deviceToFunction = std::move(map); }
+    // The PLC type's pairs (contact symbol, the symbol of the same contact
+    // on another unit), flat and ended by 0, 0 (key kind 1).
+    void SetDeviceInOutTable(std::vector<WORD> pairs) { m_deviceInOut = std::move(pairs); }
 
     // Steps a and b of one page: attribute changes, matching, comment
     // symbols. TRUE when the page changed; targets receives the targets.
@@ -87,6 +90,7 @@ private:
     std::vector<BYTE> m_functionUsed;
     std::map<CString, size_t> m_keyIndex;
     std::map<CString, CString> m_deviceToFunction;
+    std::vector<WORD> m_deviceInOut;
 };
 
 // CLentraxDoc::DevelopCommentTables: every page of the drawing; 1, or 0

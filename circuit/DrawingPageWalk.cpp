@@ -7,11 +7,38 @@
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileHost.h"
+#include "platform/core/WordArray.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "platform/afx/WinApp.h"
 #include "settings/MarkSizeIkkatuDialog.h"
 #include "settings/ProgramSettings.h"
+
+namespace {
+
+// One page of a walk: a page in memory is changed there, any other page is
+// read for the step and let go again.
+bool WalkOnePage(CLentraxDoc& doc, int page, const KvPageStep& step)
+{
+    // The document keeps the entities marked as the original drawing
+    // aside and writes them back with the page.
+    const bool readHere = doc.GetPageData(page) == nullptr;
+    if (readHere && !doc.ReadPage(page))
+        return false;
+    CDataContainer* c = doc.GetPageData(page);
+    bool changed = false;
+    if (c != nullptr && c->m_pList != nullptr && step(*c->m_pList, c->m_PageInfo, page)) {
+        changed = true;
+        doc.SavePage(page, FALSE);
+        if (!readHere)
+            CPageServices(doc).InvalidatePageViews(page, nullptr);
+    }
+    if (readHere)
+        doc.UnloadPage(page);
+    return changed;
+}
+
+} // namespace
 
 int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step)
 {
@@ -21,23 +48,24 @@ int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPa
     int changed = 0;
     for (int page = 1; page <= pageCount && page <= 0x7FFF; ++page) {
         host.StepProgress();
-        // A page not in memory is read for the step and let go again; the
-        // document keeps the entities marked as the original drawing aside
-        // and writes them back with the page.
-        const bool readHere = doc.GetPageData(page) == nullptr;
-        if (readHere && !doc.ReadPage(page))
-            continue;
-        CDataContainer* c = doc.GetPageData(page);
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
-        if (step(*c->m_pList, c->m_PageInfo, page)) {
+        if (WalkOnePage(doc, page, step))
             ++changed;
-            doc.SavePage(page, FALSE);
-            if (!readHere)
-                CPageServices(doc).InvalidatePageViews(page, nullptr);
-        }
-        if (readHere)
-            doc.UnloadPage(page);
+    }
+    host.EndProgress();
+    return changed;
+}
+
+int KvWalkChosenPages(CLentraxDoc& doc, const CString& progressText, const CWordArray& pages, const KvPageStep& step)
+{
+    const int pageCount = doc.m_File.m_hFile != CFile::hFileNull ? doc.m_ZbnHeader.pageCount : 0;
+    CFrameFileHost& host = FrameFileHost();
+    host.BeginProgress(progressText, static_cast<int>(pages.GetSize()));
+    int changed = 0;
+    for (INT_PTR i = 0; i < pages.GetSize(); ++i) {
+        host.StepProgress();
+        const int page = pages.GetAt(i);
+        if (page >= 1 && page <= pageCount && WalkOnePage(doc, page, step))
+            ++changed;
     }
     host.EndProgress();
     return changed;

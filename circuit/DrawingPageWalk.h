@@ -12,12 +12,16 @@
 
 class CLentraxDoc;
 class CPageInfo;
+class CWordArray;
 
 // The page step: TRUE when it changed the list of the page.
 using KvPageStep = std::function<BOOL(CEntityList& list, const CPageInfo& info, int page)>;
 
 // Walks pages 1..page count with the progress text; the number of pages changed.
 int KvWalkDrawingPages(CLentraxDoc& doc, const CString& progressText, const KvPageStep& step);
+// The same walk over the given pages only, one progress step each; pages
+// the drawing does not have are passed over.
+int KvWalkChosenPages(CLentraxDoc& doc, const CString& progressText, const CWordArray& pages, const KvPageStep& step);
 
 // Edit > Circuit Batch Alteration > Batch delete of imported contact
 // comments (33547): asks first; the number deleted, -1 when not asked on.

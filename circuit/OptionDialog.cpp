@@ -3,6 +3,7 @@
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Option.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/ComboBox.h"
@@ -327,5 +328,27 @@ BOOL KvEditOptionArea(CLentraxDoc* doc, KvOptionFields& fields)
         fields.comment2 = dialog.m_strSubComment;
         fields.on = dialog.m_nState;
     }
+    return TRUE;
+}
+
+BOOL KvEditNewOptionArea(CLentraxDoc* doc, COption& area)
+{
+    COptionDialog dialog(doc, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    area.m_nMode = dialog.m_nMode;
+    area.m_bByCondition = dialog.m_nMode == 1 ? 1 : 0;
+    if (dialog.m_nMode == 1) {
+        area.m_strCondition = dialog.m_strCondition;
+    } else {
+        area.m_strName = dialog.m_strNumber;
+        area.m_strComment1 = dialog.m_strMainComment;
+        area.m_strComment2 = dialog.m_strSubComment;
+        area.m_bOn = dialog.m_nState;
+    }
+    area.m_nPrintMode = dialog.m_nWiring;
+    area.m_nNamePos = dialog.m_nNumberPos;
+    area.m_nCommentPos = dialog.m_nCommentPos;
+    area.m_nCommentFlag = dialog.m_nCommentDisplay;
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "platform/win/Dialog.h"
 
 class CLentraxDoc;
+class COption;
 struct KvOptionFields;
 
 // The syntax of a condition: names joined by '&' (AND) and '|' (OR), '!'
@@ -55,3 +56,7 @@ private:
 
 // Runs the dialog over an option area's fields; TRUE after OK.
 BOOL KvEditOptionArea(CLentraxDoc* doc, KvOptionFields& fields);
+// Runs the dialog for a new option area (its own first values) and writes
+// the results into area; TRUE after OK. A condition area takes only its
+// expression, a numbered one its number, comments and state.
+BOOL KvEditNewOptionArea(CLentraxDoc* doc, COption& area);

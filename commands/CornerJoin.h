@@ -19,11 +19,13 @@ constexpr unsigned kJoinConnectPatternMessage = 33193;
 constexpr unsigned kJoinArcPatternMessage = 33194;
 constexpr unsigned kJoinCutPatternMessage = 33195;
 
-// The smallest and largest radius or length a dialog takes.
+// The smallest and largest radius or length Decide takes. A typed value is
+// previewed (and kept as the last one) anywhere above 0 up to the largest,
+// so a fillet below one unit can be looked at while typing.
 constexpr double kJoinPi = 3.14159265358979323846;
 constexpr double kJoinValueMin = 1.0;
 constexpr double kJoinValueMax = 25600.0;
-inline bool IsJoinValueValid(double v) { return v >= kJoinValueMin && v <= kJoinValueMax; }
+inline bool IsJoinValueValid(double v) { return v > 0.0 && v <= kJoinValueMax; }
 
 struct CornerJoinSegment {
     CDoublePoint start;

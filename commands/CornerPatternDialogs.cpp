@@ -109,7 +109,6 @@ void CCombineValuePatternDialog::OnValueChange()
         spin->EnableWindow(IsNumericText(text, FALSE) ? TRUE : FALSE);
     }
     const double value = _wtof(text);
-    // One range for the preview and for Decide.
     if (!IsJoinValueValid(value)) {
         return;
     }

@@ -30,7 +30,8 @@
 namespace selectattr {
 
 // The text that carries an entity's text attributes; null for kinds without
-// one (a text on an arc keeps its own fields).
+// one (a text on an arc keeps its own fields). A riser's label has no colour
+// of its own: it is drawn in the riser's, so a colour change reaches it.
 CText* TextRecordOf(CEntity* e)
 {
     switch (e->m_nType) {
@@ -81,9 +82,6 @@ void CPDSelect::SyncAttributeBar()
     int startState = 0, endState = 0, startShape = 0, endShape = 0;
     for (POSITION pos = m_pSelection->GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(m_pSelection->GetNext(pos));
-        if (e->m_nSelect == 0) {
-            continue;
-        }
         auto* record = reinterpret_cast<CLayerTable*>(SendToFrame(FM_LAYER_RECORD, e->m_nLayer));
         layer.Take(e->m_nLayer);
         color.Take(static_cast<long long>(e->m_Color),

@@ -161,11 +161,8 @@ int CPDSelect::RunCornerJoin(int kind)
     if (kind == kJoinConnect && join.patterns == 1) {
         return 1;   // both extended to the corner: nothing to choose
     }
-    if (RunCornerJoinDialog(m_pView, kind, join.patterns) == IDCANCEL) {
-        // ESC takes the whole join back: the lines return as they were.
-        ClearSelection();
-        SendToView(WM_COMMAND, ID_EDIT_UNDO, 0);
-        join.Clear();
-    }
+    // Decide and ESC alike leave the join as last previewed; Undo takes it
+    // back in one step.
+    RunCornerJoinDialog(m_pView, kind, join.patterns);
     return 1;
 }

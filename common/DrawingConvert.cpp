@@ -1,4 +1,5 @@
 #include "common/DrawingConvert.h"
+#include "common/PageTableLimit.h"
 
 #include "common/AppShell.h"
 #include "common/DrawingFileSettings.h"
@@ -281,7 +282,7 @@ int GetFileMaxPageCount(const CString& path)
     CPageInfo info;
     const int ok = reader.OpenedZbnDataRead(file, &header, 0, count, &info, 0);
     file.Close();
-    return ok ? header.pageCapacity - 1 : -1;
+    return ok ? HeaderMaxPageCount(header) : -1;
 }
 
 int SetWriterFormatData(CDLL_Rawfile& writer, const CString& formatPath)

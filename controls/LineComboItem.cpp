@@ -8,6 +8,56 @@
 #include "platform/win/ComboBox.h"
 #include "platform/win/WinApi.h"
 
+namespace {
+constexpr UINT IDS_LAYER_ITEM = 24200;
+}  // namespace
+
+void FillLineCombo(CComboBox& combo, CFont& font, BOOL withLayerItem, const std::vector<CString>& texts)
+{
+    ApplyLineComboFont(combo, font);
+    if (withLayerItem) {
+        CString text;
+        text.LoadString(IDS_LAYER_ITEM);
+        combo.SetItemData(combo.AddString(text), 0);
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        combo.SetItemData(combo.AddString(texts[i]), static_cast<DWORD_PTR>(i));
+    combo.SetItemHeight(-1, LineComboItemHeight());
+    combo.SetCurSel(0);
+}
+
+UINT LineComboItemHeight()
+{
+    return static_cast<UINT>(KvControlServices().Scale(14));
+}
+
+void SetLineComboLayerData(CComboBox& combo, int value)
+{
+    if (combo.GetCount() == 0)
+        return;
+    combo.SetItemData(0, static_cast<DWORD_PTR>(value));
+    if (combo.GetCurSel() == 0)
+        combo.Invalidate();
+}
+
+void PostLineComboChange(BOOL withLayerItem, CWnd* notifyWindow, UINT command)
+{
+    if (!withLayerItem)
+        return;
+    const HWND target = notifyWindow != nullptr ? notifyWindow->GetSafeHwnd() : KvControlServices().GetMainWindow();
+    if (target != nullptr)
+        ::PostMessage(target, WM_COMMAND, command, 0);
+}
+
+void NotifyLineComboKillFocus(CComboBox& combo, UINT message, UINT command)
+{
+    if (message != WM_KILLFOCUS)
+        return;
+    CWnd* parent = combo.GetParent();
+    if (parent != nullptr)
+        parent->SendMessage(WM_COMMAND, command, 0);
+}
+
 void ApplyLineComboFont(CComboBox& combo, CFont& font)
 {
     CWnd* parent = combo.GetParent();

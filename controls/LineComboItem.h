@@ -1,7 +1,10 @@
 #pragma once
 // What the line-style and line-width combos share: the item font taken
-// from the parent, and the text part of an item drawn against the device's
-// background colour.
+// from the parent, the items and their height, the "(*) Layer" item, the
+// notices they send, and the text part of an item drawn against the
+// device's background colour.
+
+#include <vector>
 
 #include "platform/core/String.h"
 #include "platform/win/WinStructs.h"
@@ -9,6 +12,21 @@
 class CComboBox;
 class CDC;
 class CFont;
+class CWnd;
+
+// Fills the empty combo: the item font, "(*) Layer" (data 0) first when
+// asked, then the texts with their index as data; selects item 0.
+void FillLineCombo(CComboBox& combo, CFont& font, BOOL withLayerItem, const std::vector<CString>& texts);
+// The height of an item.
+UINT LineComboItemHeight();
+// The data of "(*) Layer", the item redrawn when it is the one shown.
+void SetLineComboLayerData(CComboBox& combo, int value);
+// A selection change of a combo with the layer item: command posted to the
+// notify window (the main window when none).
+void PostLineComboChange(BOOL withLayerItem, CWnd* notifyWindow, UINT command);
+// After the combo's own handling of message: on WM_KILLFOCUS the parent
+// gets command.
+void NotifyLineComboKillFocus(CComboBox& combo, UINT message, UINT command);
 
 // Makes the item font from the parent's font with the height -12 scaled
 // (the parent's own height when that is 0) and sets it on the combo. A

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr UINT IDS_LAYER_ITEM = 24200;
 constexpr UINT IDS_FIRST_STYLE = 24202;
 constexpr int kStyleCount = 8;
 constexpr int kTextStart = 82;
@@ -25,32 +24,20 @@ CStyleComboBox::~CStyleComboBox() = default;
 
 void CStyleComboBox::Initialize()
 {
-    ApplyLineComboFont(*this, m_font);
-    CString text;
-    if (m_bWithLayerItem) {
-        text.LoadString(IDS_LAYER_ITEM);
-        SetItemData(AddString(text), 0);
-    }
-    for (int style = 0; style < kStyleCount; ++style) {
-        text.LoadString(IDS_FIRST_STYLE + static_cast<UINT>(style));
-        SetItemData(AddString(text), static_cast<DWORD_PTR>(style));
-    }
-    SetItemHeight(-1, static_cast<UINT>(KvControlServices().Scale(14)));
-    SetCurSel(0);
+    std::vector<CString> texts(kStyleCount);
+    for (int style = 0; style < kStyleCount; ++style)
+        texts[static_cast<size_t>(style)].LoadString(IDS_FIRST_STYLE + static_cast<UINT>(style));
+    FillLineCombo(*this, m_font, m_bWithLayerItem, texts);
 }
 
 void CStyleComboBox::SetLayerStyle(int style)
 {
-    if (GetCount() == 0)
-        return;
-    SetItemData(0, static_cast<DWORD_PTR>(style));
-    if (GetCurSel() == 0)
-        Invalidate();
+    SetLineComboLayerData(*this, style);
 }
 
 void CStyleComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
-    mis->itemHeight = static_cast<UINT>(KvControlServices().Scale(14));
+    mis->itemHeight = LineComboItemHeight();
 }
 
 void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -72,20 +59,12 @@ void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 void CStyleComboBox::OnSelchange()
 {
-    if (!m_bWithLayerItem)
-        return;
-    const HWND target = m_pNotifyWnd != nullptr ? m_pNotifyWnd->GetSafeHwnd() : KvControlServices().GetMainWindow();
-    if (target != nullptr)
-        ::PostMessage(target, WM_COMMAND, ID_STYLE_COMBO_CHANGED, 0);
+    PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_STYLE_COMBO_CHANGED);
 }
 
 LRESULT CStyleComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    if (message == WM_KILLFOCUS) {
-        CWnd* parent = GetParent();
-        if (parent != nullptr)
-            parent->SendMessage(WM_COMMAND, ID_LINE_STYLE_KILLFOCUS, 0);
-    }
+    NotifyLineComboKillFocus(*this, message, ID_LINE_STYLE_KILLFOCUS);
     return result;
 }

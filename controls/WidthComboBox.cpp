@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr UINT IDS_LAYER_ITEM = 24200;
 constexpr int kWidthCount = 10;
 constexpr int kTextStart = 22;
 
@@ -24,27 +23,15 @@ CWidthComboBox::~CWidthComboBox() = default;
 
 void CWidthComboBox::Initialize()
 {
-    ApplyLineComboFont(*this, m_font);
-    CString text;
-    if (m_bWithLayerItem) {
-        text.LoadString(IDS_LAYER_ITEM);
-        SetItemData(AddString(text), 0);
-    }
-    for (int i = 0; i < kWidthCount; ++i) {
-        text.Format(L"%d", i + 1);
-        SetItemData(AddString(text), static_cast<DWORD_PTR>(i));
-    }
-    SetItemHeight(-1, static_cast<UINT>(KvControlServices().Scale(14)));
-    SetCurSel(0);
+    std::vector<CString> texts(kWidthCount);
+    for (int i = 0; i < kWidthCount; ++i)
+        texts[static_cast<size_t>(i)].Format(L"%d", i + 1);
+    FillLineCombo(*this, m_font, m_bWithLayerItem, texts);
 }
 
 void CWidthComboBox::SetLayerWidth(int width)
 {
-    if (GetCount() == 0)
-        return;
-    SetItemData(0, static_cast<DWORD_PTR>(width));
-    if (GetCurSel() == 0)
-        Invalidate();
+    SetLineComboLayerData(*this, width);
 }
 
 BOOL CWidthComboBox::PreTranslateMessage(MSG* msg)
@@ -54,7 +41,7 @@ BOOL CWidthComboBox::PreTranslateMessage(MSG* msg)
 
 void CWidthComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
 {
-    mis->itemHeight = static_cast<UINT>(KvControlServices().Scale(14));
+    mis->itemHeight = LineComboItemHeight();
 }
 
 void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
@@ -81,20 +68,12 @@ void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 
 void CWidthComboBox::OnSelchange()
 {
-    if (!m_bWithLayerItem)
-        return;
-    const HWND target = m_pNotifyWnd != nullptr ? m_pNotifyWnd->GetSafeHwnd() : KvControlServices().GetMainWindow();
-    if (target != nullptr)
-        ::PostMessage(target, WM_COMMAND, ID_WIDTH_COMBO_CHANGED, 0);
+    PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_WIDTH_COMBO_CHANGED);
 }
 
 LRESULT CWidthComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    if (message == WM_KILLFOCUS) {
-        CWnd* parent = GetParent();
-        if (parent != nullptr)
-            parent->SendMessage(WM_COMMAND, ID_LINE_WIDTH_KILLFOCUS, 0);
-    }
+    NotifyLineComboKillFocus(*this, message, ID_LINE_WIDTH_KILLFOCUS);
     return result;
 }

@@ -31,6 +31,7 @@ namespace {
 constexpr wchar_t kOuterSection[] = L"OUT_PARTS";
 constexpr UINT IDS_OUTER_CONFIRM = 24813;
 constexpr UINT IDS_OUTER_NONE = 25097;
+constexpr UINT IDS_WIRE_LIST_FAILED = 24617;
 constexpr UINT IDS_OUTER_TITLE = 25166;
 constexpr UINT IDS_OUTER_DEVICE = 25167;
 constexpr UINT IDS_OUTER_NAME = 25206;
@@ -381,7 +382,21 @@ int KvWriteExternalDeviceList(CLentraxDoc& doc, int currentPage, const KvOuterLa
         AfxMessageBox(IDS_OUTER_NONE, MB_OK | MB_ICONINFORMATION);
         return -1;
     }
-    CollectWireParts(doc, wireParts);
+    // Without a traced wire or a device the wires reach there is no cell to
+    // draw: an empty page would stand over or beside the drawing's own.
+    if (!CollectWireParts(doc, wireParts)) {
+        freeLists();
+        AfxMessageBox(IDS_WIRE_LIST_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return -1;
+    }
+    bool anyWired = false;
+    for (POSITION pos = outers.GetHeadPosition(); pos != nullptr && !anyWired;)
+        anyWired = FindWirePartOfSymbol(*static_cast<const COuterInfo*>(outers.GetNext(pos)), wireParts) != nullptr;
+    if (!anyWired) {
+        freeLists();
+        AfxMessageBox(IDS_OUTER_NONE, MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
     const int count = CountOuterPartsPages(outers, wireParts, layout.columns, layout.rows);
     CObList pages;
     const BOOL built = BuildOuterPartsPages(outers, wireParts, layout, currentPage, count,

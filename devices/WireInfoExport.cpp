@@ -306,6 +306,9 @@ std::vector<KvWireInfoRow> CExpCsvWireInfoDialog::DataRows() const
 
 void CExpCsvWireInfoDialog::OnOutput()
 {
+    // A paste into the entry row ends no cell edit: the row it filled is
+    // data, and a fresh entry row goes below it.
+    EnsureEmptyLastRow();
     const CString folder = ProfileText(L"CSVDIR", L"");
     const CString filter = Loaded(IDS_TEXT_FILTER);
     COriginalFileDialog dialog(FALSE, L"txt", nullptr,

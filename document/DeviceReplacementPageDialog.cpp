@@ -10,7 +10,6 @@
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 
-#include <map>
 
 namespace {
 
@@ -135,12 +134,6 @@ void CDeviceReplacementPageDialog::OnSort()
         return;
     }
 
-    std::map<int, int> kinds;   // page number -> kind of a read page
-    for (POSITION pos = m_PageEntries.GetHeadPosition(); pos != nullptr;) {
-        const auto* entry = static_cast<const CRefManager*>(m_PageEntries.GetNext(pos));
-        if (entry->m_bFlag == 0)
-            kinds[entry->m_nPage] = entry->m_PageInfo.pageKind;
-    }
     ReplaceItems rows;
     for (int i = 0; i < n; ++i) {
         auto item = std::make_unique<CReplaceItem>();
@@ -152,8 +145,6 @@ void CDeviceReplacementPageDialog::OnSort()
         m_PageList.GetItem(&lv);
         item->m_nIcon = lv.iImage;
         item->m_nPage = static_cast<int>(m_PageList.GetItemData(i));
-        const auto kind = kinds.find(item->m_nPage);
-        item->m_nKind = kind != kinds.end() ? kind->second : -1;
         rows.push_back(std::move(item));
     }
     m_PageList.DeleteAllItems();

@@ -8,25 +8,15 @@
 
 BOOL CDeviceSortSetting::Read(const CString& path)
 {
-    int option = static_cast<int>(GetPrivateProfileInt(L"METHOD", L"NOTDEVICEPAGE", -1, path));
-    BOOL ok = TRUE;
-    if (option != 0 && option != 1) {
-        option = -1;
-        ok = FALSE;
-    }
-    m_nNullOption = option;
+    // The values are taken as the file has them: one the combos do not
+    // list leaves its combo without a selection, and the sort passes it by.
+    m_nNullOption = static_cast<int>(GetPrivateProfileInt(L"METHOD", L"NOTDEVICEPAGE", -1, path));
     for (int s = 0; s < kSlots; ++s) {
         CString key;
         key.Format(L"PAGEKIND_%d", s);
-        int v = static_cast<int>(GetPrivateProfileInt(L"DATA", key, 0, path));
-        if (v < 0 || v > kMaxSlotValue)
-            v = 0;
-        for (int t = 0; t < s && v != 0; ++t)
-            if (m_Slots[t] == v)
-                v = 0;
-        m_Slots[s] = v;
+        m_Slots[s] = static_cast<int>(GetPrivateProfileInt(L"DATA", key, 0, path));
     }
-    return ok;
+    return m_nNullOption != -1 ? TRUE : FALSE;
 }
 
 BOOL CDeviceSortSetting::Write(const CString& path) const

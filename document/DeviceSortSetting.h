@@ -15,9 +15,8 @@ public:
     int m_nNullOption = 0;       // 0 pages without a code first, 1 last; -1 unknown
     int m_Slots[kSlots] = {};
 
-    // Reads the file. FALSE when METHOD NOTDEVICEPAGE is missing or neither
-    // 0 nor 1 (the option becomes -1); the slots are read in any case. A
-    // slot outside 0..8, or naming a kind an earlier slot names, reads as 0.
+    // Reads the file, every value as it is. FALSE when METHOD NOTDEVICEPAGE
+    // is missing (the option becomes -1); the slots are read in any case.
     BOOL Read(const CString& path);
     // Writes the whole file beside the target and renames it over it.
     BOOL Write(const CString& path) const;

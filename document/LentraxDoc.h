@@ -268,6 +268,10 @@ public:
     int m_bPlcClassAddress = 0;
     CObList m_PageTable;          // CMemPageInfo, owned
     int m_nDocKind = 0;           // 0 none, 1 drawing, 3 format, 4 symbols, 5 sign symbols, 6/7 edit-back
+    // The title block's design-change table: its rows, counted while the
+    // format is drawn, and the highest change number of the page drawn.
+    int m_nDesignChangeRows = 0;
+    int m_nPageChangeNumber = 0;
     int m_bOldHeader = 0;
     int m_bReadOnly = 0;          // the drawing file could only be opened for reading
     int m_nVersion = 0;

@@ -3,6 +3,7 @@
 // old page; the new page goes straight into the file.
 
 #include "common/EntityCopy.h"
+#include "common/PageTableLimit.h"
 #include "common/LadderRows.h"
 #include "common/PageGrid.h"
 #include "document/BatchPageHost.h"
@@ -66,7 +67,7 @@ BOOL CLentraxDoc::NewPageFromRow(int page, int row)
     if (!appended) {
         if (!host.InsertPage(path, newPage))
             return FALSE;
-    } else if (m_ZbnHeader.pageCount >= m_ZbnHeader.pageCapacity - 1) {
+    } else if (IsPageTableFull(m_ZbnHeader)) {
         AfxMessageBox(IDS_NEWPAGE_PAGE_LIMIT, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }

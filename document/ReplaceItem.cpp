@@ -57,9 +57,10 @@ ReplaceItems SortReplaceItemsByDevice(ReplaceItems rows, const int slots[8], int
             const int v = slots[s];
             if (v <= 0)
                 continue;
-            // The page's kind, not its icon: a page whose original drawing
-            // was set has an icon of its own but keeps its kind.
-            MoveReplaceItems(group, result, [&](const CReplaceItem& item) { return item.m_nKind == v - 1; });
+            // The icon stands for the kind only while the page's original
+            // drawing was never set; other icons (10 and above) match no
+            // slot and follow the matched pages.
+            MoveReplaceItems(group, result, [&](const CReplaceItem& item) { return item.m_nIcon + 1 == v; });
         }
         for (auto& item : group)
             result.push_back(std::move(item));

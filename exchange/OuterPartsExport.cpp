@@ -1,6 +1,7 @@
 #include "exchange/OuterPartsExport.h"
 
 #include "circuit/CrossReferenceModel.h"
+#include "circuit/SymbolCommentLookups.h"
 #include "common/AppShell.h"
 #include "common/AttributeCodes.h"
 #include "common/DelimitedText.h"
@@ -132,12 +133,6 @@ void ForEachCircuitPage(CLentraxDoc& doc, Fn fn)
 }
 }  // namespace
 
-CExportWireParts::~CExportWireParts()
-{
-    while (!m_Senban.IsEmpty())
-        delete static_cast<CExportSenban*>(m_Senban.RemoveHead());
-}
-
 BOOL IsCsvFileName(const CString& path)
 {
     const int dot = path.ReverseFind(L'.');
@@ -195,25 +190,6 @@ BOOL FindIoSymbolOnLine(CEntityList* list, const CDoublePoint& p, const CPageInf
     return found ? TRUE : FALSE;
 }
 
-BOOL FindRowNeighbourMainComment(CEntityList* list, const CDoublePoint& p, int layout, CString& comment)
-{
-    BOOL found = FALSE;
-    ForEachSymbol(list, [&](CSymbol* s) {
-        if (found)
-            return;
-        const CDoublePoint& q = s->m_ptOrigin;
-        const bool next = layout == 1 ? Near(q.x, p.x, kOnLine) && q.y < p.y : Near(q.y, p.y, kOnLine) && q.x > p.x;
-        if (!next)
-            return;
-        CString value;
-        if (s->HaveAttribute(L"*GC", value)) {
-            comment = value;
-            found = TRUE;
-        }
-    });
-    return found;
-}
-
 COuterPartsExport::COuterPartsExport(CLentraxDoc* doc, CObList* outers, CObList* wireParts)
     : m_pDoc(doc), m_pOuters(outers), m_pWireParts(wireParts)
 {
@@ -245,16 +221,20 @@ void COuterPartsExport::CollectOuterParts(CEntityList* list, const CPageInfo& in
         if (!external || (!wired && device.IsEmpty()))
             return;
         if (comment.IsEmpty() || priorityGc) {
-            CString neighbour;
-            if (FindRowNeighbourMainComment(list, s->m_ptOrigin, info.gridLayout, neighbour))
-                comment = neighbour;
+            // The first symbol with *GC right of it on its row (layout 1:
+            // below it in its column); the comment stays when there is none.
+            FindNeighbourMainComment(list, s, comment, info.gridLayout);
         }
-        auto* record = new COuterExportInfo;
-        record->m_Symbol = *s;
+        auto* record = new COuterInfo;
+        record->m_pSymbol = static_cast<CSymbol*>(s->Duplicate());
+        if (record->m_pSymbol == nullptr) {
+            delete record;
+            return;
+        }
         CString folder = FrameFileHost().GetSymbolFolder();
-        record->m_strLibraryPath = folder + L"\\" + info.m_strSymbolLibrary + m_strSymbolExt;
+        record->m_strSymbolFile = folder + L"\\" + info.m_strSymbolLibrary + m_strSymbolExt;
         record->m_strDevice = device;
-        record->m_strOuterName = outer;
+        record->m_strOuter = outer;
         record->m_strDeviceCode = (deviceCode == L"*DY" || deviceCode == L"*DZ") ? CString() : info.m_strDeviceCode;
         record->m_strComment = comment;
         record->m_nPage = page;
@@ -298,29 +278,29 @@ void COuterPartsExport::CollectWireNumbers(CWireNumber& wires)
 void COuterPartsExport::AddWireNumber(const CWireConnect& connect, const CString& wireNo)
 {
     const CString key = connect.GetDeviceKey();
-    const COuterExportInfo* device = nullptr;
+    const COuterInfo* device = nullptr;
     for (POSITION pos = m_pOuters->GetHeadPosition(); pos && device == nullptr;) {
-        auto* o = static_cast<const COuterExportInfo*>(m_pOuters->GetNext(pos));
-        if (o->Key() == key && SamePoint(o->m_Symbol.m_ptOrigin, connect.m_ptDevice) && o->m_nPage == connect.m_nPage)
+        auto* o = static_cast<const COuterInfo*>(m_pOuters->GetNext(pos));
+        if (KvOuterKey(*o) == key && SamePoint(o->m_pSymbol->m_ptOrigin, connect.m_ptDevice) && o->m_nPage == connect.m_nPage)
             device = o;
     }
     if (device == nullptr)
         return;
-    auto* senban = new CExportSenban;
+    auto* senban = new CSenban;
     senban->m_strWireNo = wireNo;
     senban->m_ptConnect = connect.m_ptConnect;
-    senban->m_ptDevice = connect.m_ptDevice;
+    senban->m_ptSymbol = connect.m_ptDevice;
     senban->m_nPage = connect.m_nPage;
     for (POSITION pos = m_pWireParts->GetHeadPosition(); pos;) {
-        auto* group = static_cast<CExportWireParts*>(m_pWireParts->GetNext(pos));
-        if (group->m_strKey == key) {
-            group->m_Senban.AddTail(senban);
+        auto* group = static_cast<CWireParts*>(m_pWireParts->GetNext(pos));
+        if (group->m_strDevice == key) {
+            group->m_Connects.AddTail(senban);
             return;
         }
     }
-    auto* group = new CExportWireParts;
-    group->m_strKey = key;
-    group->m_Senban.AddTail(senban);
+    auto* group = new CWireParts;
+    group->m_strDevice = key;
+    group->m_Connects.AddTail(senban);
     m_pWireParts->AddTail(group);
 }
 
@@ -328,11 +308,11 @@ void COuterPartsExport::SortOuterParts()
 {
     CObList sorted;
     while (!m_pOuters->IsEmpty()) {
-        auto* record = static_cast<COuterExportInfo*>(m_pOuters->RemoveHead());
+        auto* record = static_cast<COuterInfo*>(m_pOuters->RemoveHead());
         POSITION before = nullptr;
         for (POSITION pos = sorted.GetHeadPosition(); pos;) {
             POSITION here = pos;
-            if (static_cast<COuterExportInfo*>(sorted.GetNext(pos))->m_strOuterName.Compare(record->m_strOuterName) > 0) {
+            if (static_cast<COuterInfo*>(sorted.GetNext(pos))->m_strOuter.Compare(record->m_strOuter) > 0) {
                 before = here;
                 break;
             }
@@ -345,14 +325,14 @@ void COuterPartsExport::SortOuterParts()
     m_pOuters->AddTail(&sorted);
 }
 
-CExportWireParts* COuterPartsExport::FindWireParts(const COuterExportInfo& device, const CString& key) const
+CWireParts* COuterPartsExport::FindWireParts(const COuterInfo& device, const CString& key) const
 {
     for (POSITION pos = m_pWireParts->GetHeadPosition(); pos;) {
-        auto* group = static_cast<CExportWireParts*>(m_pWireParts->GetNext(pos));
-        if (group->m_strKey != key || group->m_Senban.IsEmpty())
+        auto* group = static_cast<CWireParts*>(m_pWireParts->GetNext(pos));
+        if (group->m_strDevice != key || group->m_Connects.IsEmpty())
             continue;
-        for (POSITION s = group->m_Senban.GetHeadPosition(); s;)
-            if (SamePoint(static_cast<CExportSenban*>(group->m_Senban.GetNext(s))->m_ptDevice, device.m_Symbol.m_ptOrigin))
+        for (POSITION s = group->m_Connects.GetHeadPosition(); s;)
+            if (SamePoint(static_cast<CSenban*>(group->m_Connects.GetNext(s))->m_ptSymbol, device.m_pSymbol->m_ptOrigin))
                 return group;
     }
     return nullptr;
@@ -363,23 +343,23 @@ CString COuterPartsExport::OuterPartsText(BOOL csv) const
     const CString separator = csv ? L"," : L"\t";
     CString text;
     for (POSITION pos = m_pOuters->GetHeadPosition(); pos;) {
-        auto* device = static_cast<const COuterExportInfo*>(m_pOuters->GetNext(pos));
-        const CString key = device->Key();
-        const CExportWireParts* group = FindWireParts(*device, key);
+        auto* device = static_cast<const COuterInfo*>(m_pOuters->GetNext(pos));
+        const CString key = KvOuterKey(*device);
+        const CWireParts* group = FindWireParts(*device, key);
         if (group == nullptr)
             continue;
         CString shownKey = key;
         if (const int hyphen = shownKey.Find(L'-'); hyphen >= 0)
             shownKey.Delete(hyphen, 1);
         CString number;
-        number.Format(L"%d", static_cast<int>(device->m_Symbol.m_nSymNo));
-        CString line = Field(device->m_strOuterName, csv) + separator + Field(shownKey, csv) + separator
+        number.Format(L"%d", static_cast<int>(device->m_pSymbol->m_nSymNo));
+        CString line = Field(device->m_strOuter, csv) + separator + Field(shownKey, csv) + separator
                        + Field(number, csv) + separator + Field(WithoutLineBreaks(device->m_strComment), csv)
                        + separator;
         bool first = true;
-        for (POSITION s = group->m_Senban.GetHeadPosition(); s;) {
-            auto* senban = static_cast<const CExportSenban*>(group->m_Senban.GetNext(s));
-            if (!SamePoint(senban->m_ptDevice, device->m_Symbol.m_ptOrigin))
+        for (POSITION s = group->m_Connects.GetHeadPosition(); s;) {
+            auto* senban = static_cast<const CSenban*>(group->m_Connects.GetNext(s));
+            if (!SamePoint(senban->m_ptSymbol, device->m_pSymbol->m_ptOrigin))
                 continue;
             if (!first)
                 line += separator;
@@ -402,9 +382,9 @@ BOOL COuterPartsExport::WriteOuterParts(const CString& path)
 void COuterPartsExport::FreeLists(CObList& outers, CObList& wireParts)
 {
     while (!wireParts.IsEmpty())
-        delete static_cast<CExportWireParts*>(wireParts.RemoveHead());
+        delete static_cast<CWireParts*>(wireParts.RemoveHead());
     while (!outers.IsEmpty())
-        delete static_cast<COuterExportInfo*>(outers.RemoveHead());
+        delete static_cast<COuterInfo*>(outers.RemoveHead());
 }
 
 int COuterPartsExport::ExportOuterParts(const CString& path)

@@ -5,6 +5,7 @@
 // comma-separated for a ".csv" name (every field quoted), tab-separated
 // otherwise, lines closed by CR LF.
 
+#include "devices/ExternalDeviceList.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
@@ -19,41 +20,10 @@ class CWireConnect;
 inline constexpr UINT ID_EXPORT_OUTER_PARTS = 33572;
 inline constexpr UINT ID_EXPORT_COILS_AND_OUTER_PARTS = 33650;
 
-// One external device found on a page.
-// The export keeps records of its own: the external device list pages
-// (devices/ExternalDeviceList.h) hold the same facts in their own classes.
-class COuterExportInfo : public CObject {
-public:
-    CSymbol m_Symbol;              // a copy: position and symbol number
-    CString m_strLibraryPath;
-    CString m_strDevice;
-    CString m_strOuterName;
-    CString m_strComment;
-    CString m_strDeviceCode;       // the page's device code, or empty
-    int m_nPage = 0;
-    int m_bMark = 0;
-    CString Key() const { return m_strDeviceCode + m_strDevice; }
-};
-
-// One wire number at a device.
-class CExportSenban : public CObject {
-public:
-    CString m_strWireNo;
-    CDoublePoint m_ptConnect;
-    CDoublePoint m_ptDevice;
-    double m_dDistance = 0.0;
-    int m_nSlot = 0;
-    int m_nPage = 0;
-    int m_bPlaced = 0;
-};
-
-// The wire numbers of one device (key: device code and device name).
-class CExportWireParts : public CObject {
-public:
-    ~CExportWireParts() override;
-    CString m_strKey;
-    CObList m_Senban;   // CExportSenban*, owned
-};
+// The records of one external device and of the wire numbers at it are the
+// external device list pages' own (devices/ExternalDeviceList.h): COuterInfo,
+// CWireParts (key: device code and device name) and CSenban.
+inline CString KvOuterKey(const COuterInfo& record) { return record.m_strDeviceCode + record.m_strDevice; }
 
 // One line of the coil list.
 class CExpCoilAndOuter : public CObject {
@@ -76,9 +46,6 @@ BOOL IsPrefixedDeviceCode(const CString& code);
 // directions): its I/O device name and its *fw address.
 BOOL FindIoSymbolOnLine(CEntityList* list, const CDoublePoint& point, const CPageInfo& info, CString& ioName,
                         CString& address);
-// The *GC value of the first symbol of the list on point's row to the right
-// (layout 1: in its column below); FALSE when none has one.
-BOOL FindRowNeighbourMainComment(CEntityList* list, const CDoublePoint& point, int layout, CString& comment);
 
 class COuterPartsExport {
 public:
@@ -92,7 +59,7 @@ public:
     void CollectWireNumbers(CWireNumber& wires);
     void AddWireNumber(const CWireConnect& connect, const CString& wireNo);
     void SortOuterParts();
-    CExportWireParts* FindWireParts(const COuterExportInfo& device, const CString& key) const;
+    CWireParts* FindWireParts(const COuterInfo& device, const CString& key) const;
     // The file's text (mark not included).
     CString OuterPartsText(BOOL csv) const;
     BOOL WriteOuterParts(const CString& path);
@@ -107,8 +74,8 @@ public:
 
     CString m_strSymbolExt;
     CLentraxDoc* m_pDoc = nullptr;
-    CObList* m_pOuters = nullptr;     // COuterExportInfo*
-    CObList* m_pWireParts = nullptr;  // CExportWireParts*
+    CObList* m_pOuters = nullptr;     // COuterInfo*
+    CObList* m_pWireParts = nullptr;  // CWireParts*
     int m_nLayout = 0;
     CString m_strSymbolLibrary;
 };

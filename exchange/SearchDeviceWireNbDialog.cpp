@@ -76,8 +76,12 @@ void CSearchDeviceWireNbDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CSearchDeviceWireNbDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int id : {IDC_WIRE_FILTER, IDC_DEVICE_FILTER})
+    for (int id : {IDC_WIRE_FILTER, IDC_DEVICE_FILTER}) {
         SendDlgItemMessage(id, EM_LIMITTEXT, kFilterLimit, 0);
+        // Wire numbers and device names are typed without the input method.
+        if (CWnd* edit = GetDlgItem(id))
+            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+    }
     if (m_Images.Create(kTreeBitmap, 16, 64, RGB(0, 255, 0)))
         m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);
     CenterWindow();

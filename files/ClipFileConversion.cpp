@@ -146,30 +146,21 @@ void DeleteClipEntities(CObList& list)
         delete static_cast<CEntity*>(list.RemoveHead());
 }
 
-// A new work folder named from the time; a folder of that name left by an
-// earlier run gets a number behind it, so a run never shares one.
+// A new work folder named from the time. A folder of that name is another
+// conversion's (or left by one that ended early): it is not shared, and
+// this conversion stops.
 CString MakeClipWorkFolder(const CString& temp)
 {
     const CString stamp = CTime::GetCurrentTime().Format(L"%Y.%m.%d_%H.%M.%S");
-    for (int n = 0; n < 100; ++n) {
-        CString folder;
-        if (n == 0)
-            folder.Format(L"%s\\%s", temp.GetString(), stamp.GetString());
-        else
-            folder.Format(L"%s\\%s_%d", temp.GetString(), stamp.GetString(), n);
-        if (ClipPathExists(folder))
-            continue;
-        if (!::CreateDirectory(folder, nullptr))
-            break;
-        if (!::CreateDirectory(folder + L"\\Symbol", nullptr) || !::CreateDirectory(folder + L"\\Format", nullptr)) {
-            DeleteFolderTree(folder);
-            break;
-        }
-        return folder;
+    CString folder;
+    folder.Format(L"%s\\%s", temp.GetString(), stamp.GetString());
+    if (!ClipPathExists(folder) && ::CreateDirectory(folder, nullptr)) {
+        if (::CreateDirectory(folder + L"\\Symbol", nullptr) && ::CreateDirectory(folder + L"\\Format", nullptr))
+            return folder;
+        DeleteFolderTree(folder);
     }
-    CString tried;
-    tried.Format(L"%s\\%s", temp.GetString(), stamp.GetString());
-    ClipShowWithPath(IDS_CLIP_NO_WORK_FOLDER, tried);
+    // Said, where the user would otherwise see nothing happen after OK.
+    ClipShowWithPath(IDS_CLIP_NO_WORK_FOLDER, folder);
     return CString();
 }
 
@@ -432,6 +423,8 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
         headerReader.m_ZbnHeader.tag[i] = static_cast<char16_t>(rule->newTag[i]);
     headerReader.m_ZbnHeader.tag[4] = 0;
     headerReader.m_ZbnHeader.clipAreaOffset = 0;
+    // The header is the ordinary drawing's now, not a clip reader's.
+    headerReader.m_nDrawingType = 0;
     if (!headerReader.ZumenHeaderWrite(file, 0)) {
         file.Close();
         AfxMessageBox(IDS_CLIP_CONVERSION_FAILED, MB_OK | MB_ICONEXCLAMATION);

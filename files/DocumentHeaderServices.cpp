@@ -1,4 +1,5 @@
 #include "files/DocumentHeaderServices.h"
+#include "common/PageTableLimit.h"
 #include "files/DocumentPageWalk.h"
 
 #include "common/AttributeCodes.h"
@@ -215,7 +216,7 @@ int FindNextPage(const CLentraxDoc& doc, int page, BOOL backward)
     return -1;
 }
 
-int GetMaxPageCount(const CLentraxDoc& doc) { return doc.m_ZbnHeader.pageCapacity - 1; }
+int GetMaxPageCount(const CLentraxDoc& doc) { return HeaderMaxPageCount(doc.m_ZbnHeader); }
 
 BOOL IsPlcClassAddressing(const CLentraxDoc& doc)
 {

@@ -13,13 +13,6 @@ BOOL IsExpandedVersionCode(int version) { return version == 9 || version == 10; 
 
 int PageRecordBytes(int drawingType) { return DrawingTypePageRecordSize(drawingType); }
 
-int HeaderMaxPageCount(const ZbnHeaderED& header) { return header.pageCapacity - 1; }
-
-BOOL IsPageTableFull(const ZbnHeaderED& header)
-{
-    return header.pageCount >= HeaderMaxPageCount(header) ? TRUE : FALSE;
-}
-
 BOOL IsHeaderChanged(const ZbnHeaderED& before, const ZbnHeaderED& after)
 {
     return std::memcmp(&before, &after, sizeof(ZbnHeaderED)) != 0 ? TRUE : FALSE;

@@ -4,6 +4,7 @@
 // the version code of the head tag, the page limit, the size of a page
 // record and of a page-table entry, and whether a header copy changed.
 
+#include "common/PageTableLimit.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/core/Types.h"
 
@@ -22,9 +23,5 @@ BOOL IsExpandedVersionCode(int version);
 // Bytes of a page record on disk for a drawing type: 4096 for 7 to 11,
 // else 1024.
 int PageRecordBytes(int drawingType);
-// The largest page count the header admits (capacity - 1), and whether the
-// page count has reached it.
-int HeaderMaxPageCount(const ZbnHeaderED& header);
-BOOL IsPageTableFull(const ZbnHeaderED& header);
 // Two copies differ in any byte, named by a field or not.
 BOOL IsHeaderChanged(const ZbnHeaderED& before, const ZbnHeaderED& after);

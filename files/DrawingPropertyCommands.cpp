@@ -1,6 +1,6 @@
 #include "files/DrawingPropertyCommands.h"
 
-#include "common/DrawingDefaults.h"
+#include "files/DrawingHeaderRecords.h"
 #include "common/PathNames.h"
 #include "document/DrawingSideData.h"
 #include "document/FileInfomation.h"
@@ -220,7 +220,7 @@ BOOL CDrawingPropertyCommands::ShowDrawingProperty(CFileInfomation& entry)
         dialog.m_pHeader = &edited;
         if (dialog.DoModal() != IDOK)
             return FALSE;
-        if (CompareDrawingHeaders(before, edited) != 0) {
+        if (IsHeaderChanged(before, edited)) {
             bool cleared = false;
             if (!AskAuthentication(doc->m_ZbnHeader, edited, path, cleared))
                 return FALSE;
@@ -237,7 +237,7 @@ BOOL CDrawingPropertyCommands::ShowDrawingProperty(CFileInfomation& entry)
     dialog.m_pHeader = &edited;
     if (dialog.DoModal() != IDOK)
         return FALSE;
-    if (CompareDrawingHeaders(reader.m_ZbnHeader, edited) != 0) {
+    if (IsHeaderChanged(reader.m_ZbnHeader, edited)) {
         bool cleared = false;
         if (!AskAuthentication(reader.m_ZbnHeader, edited, path, cleared))
             return FALSE;
@@ -274,7 +274,7 @@ BOOL CDrawingPropertyCommands::OnDrawingSetting()
         if (!RunSettingDialog(dialog, edited))
             return FALSE;
         bool cleared = false;
-        if (CompareDrawingHeaders(before, edited) != 0 && !AskAuthentication(before, edited, path, cleared))
+        if (IsHeaderChanged(before, edited) && !AskAuthentication(before, edited, path, cleared))
             return FALSE;
         if (dialog == CCreateDrawingSettingV40Dialog::IDD) {
             if (!StoreDocumentHeader(*doc, entry, before, edited, -1, FALSE))
@@ -300,7 +300,7 @@ BOOL CDrawingPropertyCommands::OnDrawingSetting()
     if (!RunSettingDialog(dialog, edited))
         return FALSE;
     bool cleared = false;
-    if (CompareDrawingHeaders(reader.m_ZbnHeader, edited) != 0 &&
+    if (IsHeaderChanged(reader.m_ZbnHeader, edited) &&
         !AskAuthentication(reader.m_ZbnHeader, edited, path, cleared))
         return FALSE;
     reader.m_ZbnHeader = edited;

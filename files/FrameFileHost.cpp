@@ -126,6 +126,8 @@ int CFrameFileHost::ShiftSignPageNumbers(const CString&, int, int)
     return 0;
 }
 
+void CFrameFileHost::ReplaceSignPageNumber(const CString&, int, int) {}
+
 void CFrameFileHost::CollectVerticalCrossPoints(CDataContainer&, double, double, double, std::vector<CDoublePoint>&)
 {
 }

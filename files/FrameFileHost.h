@@ -88,6 +88,9 @@ public:
     // The sign side file's page numbers follow an insert or a removal
     // (default: no side file kept).
     virtual int ShiftSignPageNumbers(const CString& path, int fromPage, int delta);
+    // A page of the drawing moved from oldPage to newPage: its sign records
+    // follow (default: no side file kept).
+    virtual void ReplaceSignPageNumber(const CString& path, int oldPage, int newPage);
     // Every crossing of the vertical segment x, y1..y2 with the page's
     // entities (default: none found).
     virtual void CollectVerticalCrossPoints(CDataContainer& page, double x, double y1, double y2,

@@ -1,4 +1,5 @@
 #include "files/FramePageCommands.h"
+#include "common/PageTableLimit.h"
 
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
@@ -60,7 +61,7 @@ InsertOutcome InsertPageAt(const CString& path, int page)
         return InsertOutcome::Refused;
     CDLL_Rawfile raw;
     if (raw.ZumenHeaderRead(file)) {
-        if (raw.m_ZbnHeader.pageCount >= raw.m_ZbnHeader.pageCapacity - 1) {
+        if (IsPageTableFull(raw.m_ZbnHeader)) {
             AfxMessageBox(IDS_FRAME_PAGE_LIMIT, MB_OK | MB_ICONEXCLAMATION);
             return InsertOutcome::Refused;
         }
@@ -318,7 +319,7 @@ void CFramePageCommands::OnAppendPage()
     if (!raw.ZumenHeaderRead(file))
         return;
     const int count = raw.m_ZbnHeader.pageCount;
-    if (count >= raw.m_ZbnHeader.pageCapacity - 1)
+    if (IsPageTableFull(raw.m_ZbnHeader))
         return;
     if (!raw.InsertPage(file, static_cast<short>(count + 1), 1)) {
         ReportFileRefusedInsert(InsertOutcome::FileRefused);

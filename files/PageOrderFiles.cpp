@@ -115,6 +115,15 @@ int CPageOrderFiles::ApplyPageOrder(const CString& path, const WORD* positions)
         e->Delete();
         return 0;
     }
+    // The sign records follow their pages. Each moved page first parks on a
+    // number no page has, so that two pages that trade places stay apart.
+    constexpr int kParking = 0xFFFF;
+    for (int i = 0; i < n; ++i)
+        if (positions[i] != i)
+            FrameFileHost().ReplaceSignPageNumber(path, i + 1, kParking - i);
+    for (int i = 0; i < n; ++i)
+        if (positions[i] != i)
+            FrameFileHost().ReplaceSignPageNumber(path, kParking - i, positions[i] + 1);
     CDrawingFileServices::RefreshProjectDrawing(path);
     return 1;
 }

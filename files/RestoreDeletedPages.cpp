@@ -133,8 +133,11 @@ int CRestoreDeletedPages::RestoreDeletedPages(const CString& path, const Picker&
         return -1;
     }
     const int k = static_cast<int>(chosen.GetSize());
+    // More pages than the table holds would be written past it: said, and
+    // nothing is written.
     if (count + k + 1 > static_cast<int>(table.size() / 3)) {
         DeleteFile(working);
+        AfxMessageBox(FrameText(IDS_FRAME_PAGE_LIMIT), MB_OK | MB_ICONEXCLAMATION);
         return -1;
     }
     std::vector<BYTE> oldEntries(table.begin() + 3 * (count + 1), table.begin() + 3 * (count + 1 + k));
@@ -179,6 +182,12 @@ int CRestoreDeletedPages::RestoreDeletedPages(const CString& path, const Picker&
     }
 
     CDrawingFileServices::RefreshProjectDrawing(path);
+    // The restored pages are shown: their items come into view.
+    if (CProjectBar* bar = FrameProjectBar()) {
+        for (int page = count + 1; page <= count + k; ++page)
+            if (HTREEITEM item = bar->FindPageItem(bar->GetRootTreeItem(), path, page))
+                bar->m_wndTree.EnsureVisible(item);
+    }
     if (doc != nullptr) {
         const char16_t separator = doc->m_ZbnHeader.deviceSeparator;
         CDLL_Rawfile raw;

@@ -1,4 +1,5 @@
 #include "files/StartupRestore.h"
+#include "common/PageTableLimit.h"
 
 #include "document/DataContainer.h"
 #include "document/FileInfomation.h"
@@ -47,7 +48,7 @@ int CStartupRestoreHost::GetDrawingFileMaxPageCount(const CString& path)
     UINT count = 0;
     if (PathIsDirectory(path) || !reader.ZbnDataRead(path, &header, 0, count, nullptr))
         return -1;
-    return header.pageCapacity - 1;
+    return HeaderMaxPageCount(header);
 }
 
 void SaveProjectList(CAppProfile& profile, const CProjectBar& bar)

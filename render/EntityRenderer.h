@@ -41,6 +41,7 @@ struct KvCoilReference;
 struct KvFunctionBlock;
 struct KvReferenceTableDefinition;
 struct KvReferenceTableCursor;
+struct KvAddressTableRow;
 class KvReferenceSheetHost;
 class CText;
 class CRenderViewSource;
@@ -135,8 +136,9 @@ public:
                             double totalAngle, double charSize, double emptyLineFactor);
     // Moves a line's start by the alignment and turns it about the text origin.
     void AlignTextLine(CDC* dc, CText* text, const wchar_t* line, CDoublePoint* start, double scale);
-    // The string a text shows; 0 when it is not drawn.
-    int ResolveText(CText* text, KvTextResolution& out);
+    // The string a text shows; 0 when it is not drawn. A format's sign
+    // keyword draws its sign symbol on dc (null: not drawn).
+    int ResolveText(CText* text, KvTextResolution& out, CDC* dc = nullptr);
     void DrawCircumText(CDC* dc, CCircumStr* text, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                         double scale, CDoublePoint* scaleOrigin, int color);
     // Places and draws each character from startAngle (radians) on by step;
@@ -194,6 +196,17 @@ public:
     // a host the table ends when its area is full).
     void DrawReferenceTableContents(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils,
                                     int count, BOOL hideDsWithoutContacts, KvReferenceSheetHost* host = nullptr);
+    // The address table's rows, block after block from the top.
+    void DrawAddressTableTexts(CDC* dc, const KvReferenceTableDefinition* def, const KvAddressTableRow* rows,
+                               int count);
+    // A format of any other table kind: beside each coil a bar with its a
+    // and b contacts (needs the page's circuit grid).
+    void DrawReferenceLists(CDC* dc, const KvReferenceTableDefinition* def, const KvCoilReference* coils, int count,
+                            BOOL hideDsWithoutContacts);
+    void DrawReferenceListBar(CDC* dc, const CDoublePoint& at, const KvReferenceTableDefinition* def, double height,
+                              double length, double tick, double labelX);
+    void DrawReferenceListBarVertical(CDC* dc, const CDoublePoint& at, const KvReferenceTableDefinition* def,
+                                      double height, double length, double tick, double labelOffset);
     // ---- Symbols ----
     void DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin,
                     double scale, CDoublePoint* scaleOrigin, int color);
@@ -447,6 +460,10 @@ private:
     void PrintAreaOffset(double& u, double& v) const;
     CPoint PrintPaperOffset() const;
     double PixelsPerWorldUnit() const;
+    // Fills the text red when it is the search windows' current hit.
+    void HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
+                            CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
+                            CDoublePoint* scaleOrigin);
     void TakeMask(const BYTE* mask);
     void PlaceByEnclosing(CDoublePoint& p) const;
     BOOL BeginFigure(CDC* dc, CEntity* entity, int color);

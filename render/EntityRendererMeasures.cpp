@@ -280,8 +280,10 @@ void CEntityRenderer::DrawMeasurement(CDC* dc, CEntity* entity, CDoublePoint* of
             inside = std::hypot(end[1].x - end[0].x, end[1].y - end[0].y) / sc;
         }
         if (extensions) {
-            line(ext[0][0], ext[0][1]);
-            line(ext[1][0], ext[1][1]);
+            if (m->m_bExtLine1)
+                line(ext[0][0], ext[0][1]);
+            if (m->m_bExtLine2)
+                line(ext[1][0], ext[1][1]);
         }
         line(end[0], end[1]);
         haveLine = true;
@@ -445,6 +447,7 @@ void CEntityRenderer::DrawMeasurement(CDC* dc, CEntity* entity, CDoublePoint* of
         at.x += value.m_nPosiH == 0 ? len / 2.0 : value.m_nPosiH == 1 ? len : 0.0;
         at.Rotate(value.m_dAngle * kMsrDegree, value.m_ptOrigin);
         tol.m_ptOrigin = at;
+        tol.m_dHeight = h * m->m_dTolHeight;
         tol.m_nPosiH = 1;
         tol.m_nPosiV = 2;
         DrawPartText(dc, &tol, offset, textDegrees, rotationOrigin, scale, scaleOrigin, valueColor);

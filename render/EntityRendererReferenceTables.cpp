@@ -315,9 +315,7 @@ BOOL CEntityRenderer::DrawReferenceTableCoils(CDC* dc, const KvReferenceTableDef
     for (int c = firstCoil; c < count && !full; ++c) {
         const KvCoilReference& coil = coils[c];
         int done = c == firstCoil ? std::min(resumeAt, coil.contactCount) : 0;
-        if (coil.deviceName.IsEmpty() || coil.comment.IsEmpty() || coil.softCoil)
-            continue;
-        if (hideDsWithoutContacts && coil.contactCount == 0 && coil.code.CompareNoCase(L"*ds") == 0)
+        if (KvCoilLeftOutOfTable(coil, hideDsWithoutContacts))
             continue;
         const CString name = KvWrapDeviceName(coil.deviceName, wrap);
         // A coil that finds no room is where the next sheet starts.
@@ -499,6 +497,7 @@ KvCoilReferenceSet KvCoilReferencesOf(const CObList& refTables)
         coil.noList = r.Hidden;
         // The soft-coil name code is never listed.
         coil.softCoil = coil.code == L"*cn" ? 1 : 0;
+        coil.position = r.Position;
         std::vector<KvCoilContact> contacts;
         for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
             const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));

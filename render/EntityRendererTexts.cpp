@@ -5,12 +5,18 @@
 #include "render/EntityRenderer.h"
 
 #include "common/FrameTextLayout.h"
+#include "document/LentraxDoc.h"
+#include "files/DrawingScans.h"
 #include "outside/entcore/Symbol.h"
+#include "outside/flatten/PageInfo.h"
 #include "outside/entcore/Text.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Pen.h"
+#include "render/PaintState.h"
+#include "render/RenderPens.h"
+#include "render/RenderViewSource.h"
 #include "render/TextResolution.h"
 #include "render/VectorGlyphs.h"
 #include "settings/ProgramSettings.h"
@@ -71,7 +77,60 @@ struct KvTextFieldsGuard {
     }
 };
 
+// Coil and contact comments of a ladder page stand off their symbol by its
+// comment offset: across the rows on an exchanged page, along them otherwise.
+CDoublePoint KvCommentShift(const CText* text, const CSymbol* symbol, CRenderViewSource* view)
+{
+    const CPageInfo* record = view != nullptr ? view->GetRenderPageRecord() : nullptr;
+    if (symbol == nullptr || record == nullptr || record->pageKind > 6 || symbol->m_dCommentOffset == 0.0)
+        return CDoublePoint();
+    const CString code = CString(text->m_Text).Left(3);
+    if (code != L"*GC" && code != L"*GS")
+        return CDoublePoint();
+    return record->gridLayout == 1 ? CDoublePoint(0.0, symbol->m_dCommentOffset)
+                                   : CDoublePoint(symbol->m_dCommentOffset, 0.0);
+}
+
 } // namespace
+
+void CEntityRenderer::HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
+                                         CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
+                                         CDoublePoint* scaleOrigin)
+{
+    CLentraxDoc* doc = m_pView != nullptr ? m_pView->GetRenderDocument() : nullptr;
+    const auto* hit = doc != nullptr ? static_cast<const CTextSearch*>(doc->m_pCurrentSearchHit) : nullptr;
+    if (hit == nullptr || hit->m_nPage != m_pView->GetRenderPageNumber())
+        return;
+    CStringEx flat = res.bDeviceNamePrefix ? CStringEx(res.beforePrefix) : shown;
+    flat.RemoveLfCode();
+    if (CString(flat) != hit->m_strFound)
+        return;
+    if (m_pSymbol != nullptr) {
+        if (m_pSymbol->m_nSymNo != hit->m_nSymNo || m_pSymbol->m_ptOrigin != hit->m_ptPos ||
+            res.attributeNumber != hit->m_nAttIndex)
+            return;
+    } else if (text->m_ptOrigin != hit->m_ptPos) {
+        return;
+    }
+    CText copy(*text);
+    copy.m_Text = shown;
+    CDoublePoint corners[4];
+    copy.GetBoxCorners(corners, dc);
+    POINT pts[4];
+    for (int i = 0; i < 4; ++i) {
+        PlacePoint(corners[i], offset, angle, rotationOrigin, scale, scaleOrigin);
+        CPoint p;
+        WorldToDevicePoint(&corners[i], p);
+        pts[i] = p;
+    }
+    CBrush red(static_cast<COLORREF>(255));
+    CPen edge(PS_SOLID, 1, static_cast<COLORREF>(255));
+    CBrush* oldBrush = dc->SelectObject(&red);
+    CPen* oldPen = dc->SelectObject(&edge);
+    dc->Polygon(pts, 4);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
 
 double CEntityRenderer::PixelsPerWorldUnit() const
 {
@@ -109,7 +168,8 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     } offsetBack{offset, callerOffset};
 
     KvTextResolution res;
-    if (!ResolveText(text, res))
+    // A rubber band draws no sign symbols.
+    if (!ResolveText(text, res, dc->GetROP2() == R2_XORPEN ? nullptr : dc))
         return;
     CTextResolveSource& src = KvTextResolveSource();
     CStringEx shown = res.text;
@@ -150,6 +210,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         dc->SelectObject(old);
         return;
     }
+
+    // The search windows' current hit is filled red.
+    HighlightSearchHit(dc, text, res, shown, offset, angle, rotationOrigin, scale, scaleOrigin);
 
     // Device size.
     const double perUnit = PixelsPerWorldUnit();
@@ -203,9 +266,15 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     if (!s.font.useVect) {
         const int orientation = m_bMetafile ? E : static_cast<int>(text->m_dSlant * 10);
         const BYTE italic = m_bMetafile && text->m_dSlant != 0.0 ? 1 : 0;
-        font.CreateFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold ? FW_BOLD : FW_NORMAL, italic, 0, 0,
-                        charSet, 0, 0, 0, 0, face);
-        oldFont = dc->SelectObject(&font);
+        // The application's font cache first; a font of our own without it.
+        if (HFONT cached = KvRenderCachedFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, charSet, face,
+                                              italic)) {
+            oldFont = dc->SelectObject(CFont::FromHandle(cached));
+        } else {
+            font.CreateFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold ? FW_BOLD : FW_NORMAL, italic, 0,
+                            0, charSet, 0, 0, 0, 0, face);
+            oldFont = dc->SelectObject(&font);
+        }
         oldColor = dc->SetTextColor(entityColor);
         oldBk = dc->SetBkMode(TRANSPARENT);
     }
@@ -249,9 +318,14 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         }
         const double total = drawAngle + text->m_dAngle;
         CDoublePoint c[5] = {tl, CDoublePoint(br.x, tl.y), br, CDoublePoint(tl.x, br.y), tl};
-        if (total != 0.0)
+        if (total != 0.0) {
             for (CDoublePoint& p : c)
                 p.Rotate(total * kTextDegToRad, tl);
+            // A turned frame text is anchored from its frame again, as the
+            // search finds it.
+            if (text->m_dAngle != 0.0)
+                PlaceFrameTextAnchor(*text, text->m_rcArea.TopLeft(), text->m_dAngle);
+        }
         if (color == 10) {
             for (int i = 0; i < 4; ++i)
                 InvalidateWorldLineBand(&c[i], &c[i + 1], 1);
@@ -331,7 +405,10 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     // Marks.
     if (!m_pSymbol && m_pView && s.posmark.text && !m_bTextPart)
         DrawPositionMarks(dc, text, color);
-    if ((text->m_nSelect || text->m_bSelChange) && !m_bTextPartNoMarks)
+    // While texts are typed in (the text command of kind 6, no interrupt)
+    // the selected text shows no marks.
+    if ((text->m_nSelect || text->m_bSelChange) && !m_bTextPartNoMarks &&
+        !KvRenderCommandSource().IsTextInputRunning())
         DrawSelectionMarks(dc, text);
 
     // The edit mark of an attribute being edited.
@@ -341,6 +418,7 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         double N = std::min(M / 4, maxN);
         CDoublePoint corner = guard.origin;
         PlacePoint(corner, &callerOffset, angle, rotationOrigin, scale, scaleOrigin, FALSE);
+        corner.Offset(KvCommentShift(text, m_pSymbol, m_pView));
         const CDoublePoint placed = corner;
         if (text->m_nPosiH == 0)
             corner.x -= M / 2;
@@ -471,6 +549,7 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
                 start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
             else
                 start.y -= pitch;
+            start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
             AlignTextLine(dc, text, line, &start, scale);
             CPoint p;
             WorldToDevicePoint(&start, p);
@@ -551,6 +630,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                 start.x += text->m_nVertLineDir == 1 ? -pitch : pitch;
             else
                 start.y -= pitch;
+            start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
             AlignTextLine(dc, text, line, &start, scale);
             if (contactComment && s.concom.surgesLeft) {
                 // Surge-killer comments keep every line flush with the first.
@@ -588,10 +668,13 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                 else
                     advance += (half ? 0.5 : 1.0) * sz * wr + sz * wr * text->m_dPitch;
             }
-            if (text->m_bUnderLine && !text->m_bVertical) {
+            if (text->m_bUnderLine) {
+                // Vertical writing runs a quarter turn clockwise of the
+                // total angle: its line stands beside the column.
                 const double below = s.font.useVect ? sz / 10 : sz;
                 CDoublePoint a, b;
-                KvUnderlineEnds(start, std::fabs(advance), below, totalAngle, a, b);
+                KvUnderlineEnds(start, std::fabs(advance), below, text->m_bVertical ? totalAngle - 90.0 : totalAngle,
+                                a, b);
                 if (color == 10) {
                     InvalidateWorldLineBand(&a, &b, 1);
                 } else {

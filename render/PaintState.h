@@ -49,6 +49,9 @@ public:
     virtual ~CRenderCommandSource() = default;
     // The running command hides the grips of selected entities.
     virtual BOOL HidesSelectionMarks() { return FALSE; }
+    // Texts are being typed in (the text command of kind 6 runs without an
+    // interrupt): selected texts show no selection marks meanwhile.
+    virtual BOOL IsTextInputRunning() { return FALSE; }
 };
 CRenderCommandSource& KvRenderCommandSource();
 // Installs the program's answers (null puts the default back).

@@ -5,11 +5,14 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
 
 #include <vector>
 
+class CLentraxDoc;
 class CObList;
 class CRefArea;
+class CReference;
 struct reference;
 
 // The fields of a format's reference-table definition that the tables use.
@@ -79,7 +82,13 @@ struct KvCoilReference {
     int softCoil = 0;               // a soft-coil name: never listed
     KvCoilContact* contacts = nullptr;
     int contactCount = 0;
+    CDoublePoint position{0.0, 0.0};  // where the coil stands on its page
 };
+
+// Whether the coil table (or the lists) leaves the coil out: no name or
+// comment, a soft-coil name, or a "*ds" coil without contacts while the
+// drawing hides those.
+bool KvCoilLeftOutOfTable(const KvCoilReference& coil, BOOL hideDsWithoutContacts);
 
 // The text colour of the tables: black in monochrome output, white for a
 // black text on a black background.
@@ -109,3 +118,17 @@ public:
     virtual ~KvReferenceSheetHost() = default;
     virtual BOOL NextReferenceSheet(const KvReferenceTableDefinition*& def) = 0;
 };
+
+// One row of the address table: the address, its device's comment and the
+// page where the device stands.
+struct KvAddressTableRow {
+    CString address;
+    CString comment;
+    CString page;
+};
+// The rows of a page's address table from the drawing's cross references:
+// the page's records of an address code ("*DZ" and "*DY" only with a PLC
+// address), each address once.
+std::vector<KvAddressTableRow> KvAddressTableRowsOf(const CLentraxDoc& doc, int page);
+// The name's first entry of a device code, else its last "*es" entry.
+const CReference* KvFindDeviceReference(const CLentraxDoc& doc, const CString& name);

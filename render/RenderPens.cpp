@@ -65,3 +65,25 @@ void KvSetRenderPenFunction(std::function<HPEN(int, int, COLORREF)> function)
     forwarded.m_function = std::move(function);
     KvSetRenderPenSource(forwarded.m_function ? &forwarded : nullptr);
 }
+
+namespace {
+
+KvRenderFontFunction& RenderFontFunction()
+{
+    static KvRenderFontFunction function;
+    return function;
+}
+
+} // namespace
+
+void KvSetRenderFontFunction(KvRenderFontFunction function)
+{
+    RenderFontFunction() = std::move(function);
+}
+
+HFONT KvRenderCachedFont(int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                         const CString& face, BOOL italic)
+{
+    const KvRenderFontFunction& function = RenderFontFunction();
+    return function ? function(height, width, escapement, orientation, bold, charSet, face, italic) : nullptr;
+}

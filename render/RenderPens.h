@@ -3,6 +3,7 @@
 // by the program at start-up. The default keeps its own pens for the whole
 // process (a few dozen distinct styles, widths and colours at most).
 
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 #include <functional>
@@ -21,3 +22,13 @@ CRenderPenSource& KvRenderPenSource();
 // Installs a source that forwards to a function (the application's pen
 // cache); an empty function puts the default back.
 void KvSetRenderPenFunction(std::function<HPEN(int lineStyle, int width, COLORREF color)> function);
+
+// Where the text drawer takes its fonts: the application's font cache,
+// installed by the program at start-up. Without one the drawer makes a font
+// for the call itself. An empty function puts that back.
+using KvRenderFontFunction = std::function<HFONT(int height, int width, int escapement, int orientation, BOOL bold,
+                                                 BYTE charSet, const CString& face, BOOL italic)>;
+void KvSetRenderFontFunction(KvRenderFontFunction function);
+// The cached font of these values; null when no cache is installed.
+HFONT KvRenderCachedFont(int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                         const CString& face, BOOL italic);

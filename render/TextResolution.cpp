@@ -100,7 +100,7 @@ void CEntityRenderer::StripLeadingMarker(CString& text)
         text = text.Mid(1);
 }
 
-int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out)
+int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out, CDC* dc)
 {
     CTextResolveSource& src = KvTextResolveSource();
     const CProgramSettings& s = TheProgramSettings();
@@ -169,7 +169,7 @@ int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out)
 
     if (m_bFormat) {
         CString value;
-        if (src.ExpandSignCode(CString(own), value) || src.ExpandKeyword(CString(own), value)) {
+        if (src.ExpandSignCode(*this, dc, *text, value) || src.ExpandKeyword(CString(own), value)) {
             CStringEx v(value);
             v.ConvertLfCode(1);
             out.text = v;

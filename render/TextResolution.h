@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class CDC;
 class CEntityRenderer;
 class CSymbol;
 class CText;
@@ -51,9 +52,14 @@ public:
     virtual BOOL IsBottomAligned() { return FALSE; }
     // Zero-padding width of page numbers.
     virtual int GetPageNumberWidth() { return 0; }
-    // A design-change code of the drawing's sign file, then the view's
-    // title-block keyword; TRUE with the value when the text was one.
-    virtual BOOL ExpandSignCode(const CString& /*text*/, CString& /*value*/) { return FALSE; }
+    // A signature or design-change keyword of the drawing's sign file, then
+    // the view's title-block keyword; TRUE with the value when the text was
+    // one. A sign keyword may draw its sign symbol at the text through the
+    // renderer (dc null: nothing is drawn, as in a rubber band).
+    virtual BOOL ExpandSignCode(CEntityRenderer& /*renderer*/, CDC* /*dc*/, CText& /*text*/, CString& /*value*/)
+    {
+        return FALSE;
+    }
     virtual BOOL ExpandKeyword(const CString& /*text*/, CString& /*value*/) { return FALSE; }
     // The document's prefix rules applied to an attribute value of code
     // (device prefix character, I/O prefix, PLC line breaks).

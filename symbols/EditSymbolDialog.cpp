@@ -65,6 +65,13 @@ constexpr UINT ES_IDS_CSV_DONE = 25455;
 constexpr UINT ES_IDS_FILTER = 24778;
 constexpr UINT ES_IDS_TITLE = 24780;
 constexpr int ES_kRows = 9999;
+constexpr int ES_IDB_OPEN = 742;
+constexpr int ES_IDB_CSV = 651;
+constexpr UINT ES_IDS_TIP_OPEN_EDIT = 24775;
+constexpr UINT ES_IDS_TIP_OPEN_REF = 24777;
+constexpr UINT ES_IDS_TIP_CSV = 25452;
+// The grey of the button pictures shows the button face.
+constexpr COLORREF ES_kButtonGrey = RGB(192, 192, 192);
 
 CString EsText(UINT id)
 {
@@ -162,6 +169,10 @@ void CEditSymbolDialog::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, ES_IDC_EDIT_LIST, m_EditList);
     DDX_Control(pDX, ES_IDC_REF_LIST, m_RefList);
+    DDX_Control(pDX, ES_IDC_OPEN_EDIT, m_btnOpenEdit);
+    DDX_Control(pDX, ES_IDC_OPEN_REF, m_btnOpenRef);
+    DDX_Control(pDX, ES_IDC_EXPORT_EDIT, m_btnExportEdit);
+    DDX_Control(pDX, ES_IDC_EXPORT_REF, m_btnExportRef);
 }
 
 CString CEditSymbolDialog::LibraryPath(const CString& name) const
@@ -186,6 +197,10 @@ void CEditSymbolDialog::SetupList(CListCtrlEx& list)
     list.AddColumn(EsText(ES_IDS_NUMBER), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_RIGHT, 54);
     list.AddColumn(EsText(ES_IDS_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 212);
     list.OleDragDropInitialize();
+    // Rows are coloured by their tag against the list's own library:
+    // copied from another library, moved within it, or empty.
+    list.SetHighlightType(1);
+    list.m_bGroupMarks = TRUE;
 }
 
 BOOL CEditSymbolDialog::OnInitDialog()
@@ -193,6 +208,18 @@ BOOL CEditSymbolDialog::OnInitDialog()
     CDialog::OnInitDialog();
     SetupList(m_EditList);
     SetupList(m_RefList);
+    const struct {
+        CButtonST& button;
+        int bitmap;
+        UINT tip;
+    } buttons[] = {{m_btnOpenEdit, ES_IDB_OPEN, ES_IDS_TIP_OPEN_EDIT},
+                   {m_btnOpenRef, ES_IDB_OPEN, ES_IDS_TIP_OPEN_REF},
+                   {m_btnExportEdit, ES_IDB_CSV, ES_IDS_TIP_CSV},
+                   {m_btnExportRef, ES_IDB_CSV, ES_IDS_TIP_CSV}};
+    for (const auto& b : buttons) {
+        b.button.SetBitmaps(b.bitmap, ES_kButtonGrey);
+        b.button.SetTooltipText(static_cast<int>(b.tip));
+    }
     // Own rows move; reference rows come over as copies that write over
     // the rows they land on, after the question 0x464.
     m_EditList.EnableDrag(2, CListCtrlEx::kDropMove, CListCtrlEx::kDropCopy | CListCtrlEx::kDropOverwrite);
@@ -239,6 +266,7 @@ bool CEditSymbolDialog::ReadLibraryIntoList(const CString& name, CListCtrlEx& li
     list.SetRedraw(FALSE);
     list.DeleteAllItems();
     list.SetModified(FALSE);
+    list.m_nGroupKey = lib;
     CProgressDialog progress;
     const bool shown = progress.Create(this) != FALSE;
     if (shown) {

@@ -5,6 +5,7 @@
 // rebuilds the library in a new file and puts it in place of the old one.
 
 #include "platform/core/StringArray.h"
+#include "platform/win/ButtonST.h"
 #include "platform/win/Dialog.h"
 #include "symbols/SymbolFileTools.h"
 #include "symbols/SymbolWnd.h"
@@ -32,6 +33,8 @@ public:
     CString m_strEditName;  // handed over: the library the symbol bar shows
     CListCtrlEx m_EditList;
     CListCtrlEx m_RefList;
+    // Open and CSV of each list, the edited one first.
+    CButtonST m_btnOpenEdit, m_btnOpenRef, m_btnExportEdit, m_btnExportRef;
 
     // Reads a library into a list; false (the list kept) when it cannot be
     // read. index receives the library's index copy.

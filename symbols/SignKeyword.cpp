@@ -1,11 +1,14 @@
 #include "symbols/SignKeyword.h"
 
 #include "platform/core/files/File.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 #include "symbols/SignSym.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <functional>
+#include <string>
 
 CSignKeywordPage::~CSignKeywordPage() = default;
 
@@ -54,28 +57,35 @@ bool KvFileExists(const CString& path)
 }
 
 // Applies change to the page number of the records in memory (live ones)
-// and in the side file (all of them).
+// and in the side file (all of them). The file's bytes are changed in place
+// only where a page number changes: its header and a trailing partial
+// record stay as they are.
 int RenumberSignPages(const CString& drawingPath, SignKeywordState& state, const std::function<int(int)>& change)
 {
     const CString side = CSgnFile::SidePath(drawingPath);
     if (!KvFileExists(side))
         return 0;
-    for (CSgnRecord& r : state.records)
-        if (!r.IsDeleted())
-            r.SetPage(change(r.Page()) & 0xFFFF);
-    CSgnFile file;
-    if (file.Read(side) != CSgnFile::kRead)
+    // The records in memory may be another drawing's: those stay.
+    if (side.CompareNoCase(state.recordsPath) == 0)
+        for (CSgnRecord& r : state.records)
+            if (!r.IsDeleted())
+                r.SetPage(change(r.Page()) & 0xFFFF);
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(side), bytes))
         return 0;
     bool changed = false;
-    for (CSgnRecord& r : file.m_records) {
-        const int page = change(r.Page()) & 0xFFFF;
-        if (page != r.Page()) {
-            r.SetPage(page);
-            changed = true;
-        }
+    for (size_t at = CSgnRecord::kSize; at + CSgnRecord::kSize <= bytes.size(); at += CSgnRecord::kSize) {
+        auto* word = reinterpret_cast<unsigned char*>(bytes.data() + at + 1);
+        const int old = word[0] | (word[1] << 8);
+        const int page = change(old) & 0xFFFF;
+        if (page == old)
+            continue;
+        word[0] = static_cast<unsigned char>(page & 0xFF);
+        word[1] = static_cast<unsigned char>(page >> 8);
+        changed = true;
     }
     if (changed)
-        file.Write(side);
+        KvWriteFileAtomic(KvNativePath(side), bytes.data(), bytes.size());
     return 0;
 }
 
@@ -110,8 +120,9 @@ CSignKeyword::CSignKeyword(CSignKeywordPage& page, const CString& folder, SignKe
 int CSignKeyword::LoadSignRecords(const CString& sidePath)
 {
     m_State.records.clear();
+    m_State.recordsPath = sidePath;
     CSgnFile file;
-    if (file.Read(sidePath) != CSgnFile::kRead)
+    if (file.ReadWholeRecords(sidePath) != CSgnFile::kRead)
         return 0;
     m_State.records = file.m_records;
     return static_cast<int>(m_State.records.size());
@@ -207,7 +218,7 @@ int CSignKeyword::Expand(const CString& text, CString& output)
         return 0;
 
     CSgnFile file;
-    if (file.Read(side) != CSgnFile::kRead)
+    if (file.ReadWholeRecords(side) != CSgnFile::kRead)
         return 0;
     const int page = m_Page.PageNumber();
     for (const CSgnRecord& r : file.m_records) {

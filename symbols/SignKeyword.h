@@ -39,6 +39,7 @@ public:
 // with the loaded sign-symbol libraries.
 struct SignKeywordState {
     std::vector<CSgnRecord> records;
+    CString recordsPath;  // the side file the records came from
     CString lastPath;
     CString lastKeyword;
     CSignLibraries libraries;

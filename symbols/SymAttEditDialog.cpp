@@ -3,6 +3,7 @@
 #include "commands/CommandMessages.h"
 #include "common/AttributeCodes.h"
 #include "common/AutoAttributes.h"
+#include "common/LastEnteredComments.h"
 #include "common/SymbolServices.h"
 #include "common/TextSearch.h"
 #include "controls/ComboBoxAc.h"
@@ -57,14 +58,12 @@ CSymAttEditDialog::SubCommentLookup CSymAttEditDialog::GetSubCommentLookup() { r
 
 CString& CSymAttEditDialog::LastMainComment()
 {
-    static CString text;
-    return text;
+    return KvLastMainComment();
 }
 
 CString& CSymAttEditDialog::LastSubComment()
 {
-    static CString text;
-    return text;
+    return KvLastSubComment();
 }
 
 void CSymAttEditDialog::DoDataExchange(CDataExchange* pDX)

@@ -879,12 +879,20 @@ void CSymbolBar::Drop(int source, int target, BOOL copy)
     KvCachedSymbol entry;
     const CString path = sign ? Host().SignLibraryPath(m_strLibraryTitle) : KvAppShell().GetSymbolFilePath(m_strLibraryTitle);
     CSymbolServices& services = KvSymbolServices();
+    // The library says whether the target is taken: the name list may hold
+    // only the parts filter's symbols. Asked before the source is loaded, so
+    // no load can evict the source's entry.
+    KvCachedSymbol there;
+    const WORD to = static_cast<WORD>(target);
+    const bool occupied = m_Numbering.HasSymbol(target) ||
+                          (sign ? services.FindCachedSignSymbol(path, to, there) || services.LoadSignSymbol(path, to, there)
+                                : services.FindOrLoadSymbol(path, to, there));
     const WORD from = static_cast<WORD>(source);
     const bool found = sign ? services.FindCachedSignSymbol(path, from, entry) || services.LoadSignSymbol(path, from, entry)
                             : services.FindOrLoadSymbol(path, from, entry);
     if (CellShowing(source) == nullptr || !found || entry.entities == nullptr)
         return;
-    if (m_Numbering.HasSymbol(target)) {
+    if (occupied) {
         CString ask;
         ask.Format(L"No.%d -> No.%d\n%s", source, target, static_cast<const wchar_t*>(BarText(IDS_BAR_OVERWRITE)));
         if (AfxMessageBox(ask, MB_YESNO | MB_ICONQUESTION) != IDYES)

@@ -13,15 +13,18 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/LastError.h"
 #include "platform/core/ObList.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -68,6 +71,24 @@ bool FcIsSymbolLibrary(const CString& path)
     if (got == 4 && std::memcmp(tag, "#STL", 4) == 0)
         return true;
     AfxMessageBox(FC_IDS_NOT_SYMBOL, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+// The changed copy goes into a file beside the library first and is then
+// renamed over it: a copy that breaks off or a rename that is refused leaves
+// the library as it was. The error of the failed step stays the last one.
+bool FcPutBack(const CString& work, const CString& library)
+{
+    std::vector<wchar_t> folder(library.GetLength() + 2, L'\0');
+    std::wmemcpy(folder.data(), library.GetString(), library.GetLength());
+    PathRemoveFileSpec(folder.data());
+    const CString beside = KvTempFileName(folder.data(), L"~CF");
+    if (beside.IsEmpty())
+        return false;
+    if (CopyFile(work, beside, FALSE) && MoveFileEx(beside, library, MOVEFILE_REPLACE_EXISTING))
+        return true;
+    const DWORD error = GetLastError();
+    DeleteFile(beside);
+    SetLastError(error);
     return false;
 }
 }  // namespace
@@ -229,7 +250,7 @@ int CSymbolChangeFontDialog::ChangeLibrary(const CString& face, BYTE fontType)
         DeleteFile(copy);
         return -1;
     }
-    if (!CopyFile(copy, m_strPath, FALSE)) {
+    if (!FcPutBack(copy, m_strPath)) {
         ShowLastErrorMessage();
         DeleteFile(copy);
         return -1;

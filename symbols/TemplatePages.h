@@ -25,7 +25,7 @@ public:
     virtual void PageCreated(const CString& drawingPath, int page, const CPageInfo& info);
     // The project tree hears of the raised page count.
     virtual void PageCountRaised(const CString& drawingPath, int oldCount, int newCount);
-    // The two power lines of a ladder page (Part of the circuit tools).
+    // The two power lines of a ladder page (part of the circuit tools).
     virtual void AddPowerLines(const CPageInfo& info, CObList* entities);
 };
 

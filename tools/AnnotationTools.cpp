@@ -4,6 +4,7 @@
 #include "tools/PDAbsSymLayer.h"
 #include "tools/PDCutoff.h"
 #include "tools/PDHatch.h"
+#include "tools/PDParameter.h"
 #include "tools/PDRangePick.h"
 #include "tools/PDExpansion.h"
 #include "tools/PDPipeCut.h"
@@ -48,6 +49,8 @@ CPDFunc* CreateAnnotationTool(int type, int kind)
         return new CPDBackWire;
     if (type == 11 && kind == 6)
         return new CPDDeviceChange;
+    if (type == 11 && kind == 7)
+        return new CPDParameter;
     return nullptr;
 }
 

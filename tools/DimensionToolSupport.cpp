@@ -7,9 +7,7 @@
 #include "common/MeasureGripEdit.h"
 #include "outside/entcore/Measurement.h"
 #include "platform/win/WinApi.h"
-#include "settings/AppSettingValues.h"
 #include "settings/DssPageServices.h"
-#include "settings/LayerTable.h"
 #include "settings/ProgramSettings.h"
 #include "tools/ToolSupport.h"
 
@@ -24,35 +22,7 @@ int g_dimensionBeeps = 0;
 
 void ApplyDimensionPreset(CEntity* e)
 {
-    const DssAttribute& preset = TheAppSettingValues().dssAtt[1];
-    if (e == nullptr || preset.enable == 0) {
-        return;
-    }
-    e->m_nLayer = static_cast<WORD>(preset.layer);
-    e->m_bColorByLayer = preset.colorByLayer != 0 ? TRUE : FALSE;
-    e->m_Color = static_cast<COLORREF>(preset.color);
-    e->m_bLstByLayer = preset.styleByLayer != 0 ? TRUE : FALSE;
-    e->m_nLst = static_cast<WORD>(preset.style);
-    if (preset.width == 0) {
-        e->m_bPenByLayer = TRUE;
-    } else {
-        e->m_bPenByLayer = FALSE;
-        e->m_nPen = static_cast<WORD>(preset.width - 1);
-    }
-    auto* layer = reinterpret_cast<CLayerTable*>(
-        kvtools::SendToToolFrame(FM_LAYER_RECORD, static_cast<WPARAM>(preset.layer)));
-    if (layer == nullptr) {
-        return;
-    }
-    if (e->m_bColorByLayer) {
-        e->m_Color = layer->GetColor();
-    }
-    if (e->m_bLstByLayer) {
-        e->m_nLst = layer->GetStyle();
-    }
-    if (e->m_bPenByLayer) {
-        e->m_nPen = layer->GetWidth();
-    }
+    kvtools::ApplyPresetAttributes(e, 1);
 }
 
 int ValueTextProportional()

@@ -127,26 +127,10 @@ CString CPDLine2p::GetStatusText(CString& text, CDoublePoint* point)
 
 void CPDLine2p::OnShiftDown()
 {
-    if (m_nPoints == 0 || m_bOrthoMode) {
-        return;
-    }
-    SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    if (m_pRubberBand != nullptr) {
-        m_pRubberBand->m_bOrtho = 1;
-    }
-    m_bOrthoMode = 1;
-    PointerMoved(*this);
+    SetLineOrtho(*this, m_bOrthoMode, 1);
 }
 
 void CPDLine2p::OnShiftUp()
 {
-    if (!m_bOrthoMode) {
-        return;
-    }
-    SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    if (m_pRubberBand != nullptr) {
-        m_pRubberBand->m_bOrtho = 0;
-    }
-    m_bOrthoMode = 0;
-    PointerMoved(*this);
+    SetLineOrtho(*this, m_bOrthoMode, 0);
 }

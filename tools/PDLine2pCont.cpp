@@ -27,15 +27,7 @@ void CPDLine2pCont::OnPoint(CDoublePoint* point, CDC*, int decide)
         if (m_nPoints == 0) {
             StartChain(*this, *point, 0);
         } else {
-            CDoublePoint p = *point;
-            if (m_bOrthoMode) {
-                OrthoCorrect(p, m_points[m_nPoints - 1]);
-            }
-            if (p.IsSame(m_points[m_nPoints - 1], kToolSamePoint)) {
-                Warn(*this, IDS_TOOL_SAME_POINT);
-                return;
-            }
-            if (!AppendChainPoint(*this, p, 11)) {
+            if (!AppendLineChainClick(*this, *point, m_bOrthoMode, 11)) {
                 return;
             }
         }
@@ -61,24 +53,12 @@ void CPDLine2pCont::DecideChain()
 
 int CPDLine2pCont::Back()
 {
-    if (!DropChainPoint(*this, 0, true)) {
-        return 0;
-    }
-    Start();
-    ShowInputBar();
-    return 1;
+    return BackChain(*this, true);
 }
 
 int CPDLine2pCont::Cancel()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return CancelChain(*this);
 }
 
 void CPDLine2pCont::ShowInputBar()

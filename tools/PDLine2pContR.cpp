@@ -40,15 +40,7 @@ void CPDLine2pContR::OnPoint(CDoublePoint* point, CDC*, int decide)
             PassRadiusToPreview();
             StartChain(*this, *point, 0);
         } else {
-            CDoublePoint p = *point;
-            if (m_bOrthoMode) {
-                OrthoCorrect(p, m_points[m_nPoints - 1]);
-            }
-            if (p.IsSame(m_points[m_nPoints - 1], kToolSamePoint)) {
-                Warn(*this, IDS_TOOL_SAME_POINT);
-                return;
-            }
-            if (!AppendChainPoint(*this, p, 10)) {
+            if (!AppendLineChainClick(*this, *point, m_bOrthoMode, 10)) {
                 return;
             }
         }
@@ -126,24 +118,12 @@ void CPDLine2pContR::DecideChain()
 
 int CPDLine2pContR::Back()
 {
-    if (!DropChainPoint(*this, 0, true)) {
-        return 0;
-    }
-    Start();
-    ShowInputBar();
-    return 1;
+    return BackChain(*this, true);
 }
 
 int CPDLine2pContR::Cancel()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return CancelChain(*this);
 }
 
 void CPDLine2pContR::ShowInputBar()
@@ -221,28 +201,12 @@ int CPDLine2pContR::OnDoubleClick()
 
 void CPDLine2pContR::OnShiftDown()
 {
-    if (m_nPoints == 0 || m_bOrthoMode) {
-        return;
-    }
-    SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    if (m_pRubberBand != nullptr) {
-        m_pRubberBand->m_bOrtho = 1;
-    }
-    m_bOrthoMode = 1;
-    PointerMoved(*this);
+    SetLineOrtho(*this, m_bOrthoMode, 1);
 }
 
 void CPDLine2pContR::OnShiftUp()
 {
-    if (!m_bOrthoMode) {
-        return;
-    }
-    SendToToolView(*this, VM_BAND_ERASE, 0, 0);
-    if (m_pRubberBand != nullptr) {
-        m_pRubberBand->m_bOrtho = 0;
-    }
-    m_bOrthoMode = 0;
-    PointerMoved(*this);
+    SetLineOrtho(*this, m_bOrthoMode, 0);
 }
 
 void CPDLine2pContR::OnCtrlDown() {}

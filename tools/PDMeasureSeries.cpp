@@ -160,6 +160,7 @@ void CPDMeasureRun::StartRun()
     if (m_bSwapEnds) {
         std::swap(templ->m_pPoints[0], templ->m_pPoints[1]);
     }
+    m_ptRunBack = templ->m_pPoints[1];
     templ->m_bWork = 0;
     if (m_pRubberBand == nullptr) {
         delete templ;
@@ -200,7 +201,16 @@ int CPDMeasureRun::PlaceRunDimension(const CDoublePoint& p)
     TheLinearDimensionState().mode = templ->m_nKind;
     int nextSwap = 0;
     if (!IsParallel()) {
-        nextSwap = p.Dist(templ->m_pPoints[1]) <= p.Dist(templ->m_pPoints[0]) ? 1 : 0;
+        // The series goes on from the click only when it lies ahead of the
+        // run's point; a click back on the near side (towards the dimension
+        // the run came from) leaves the next one starting where this did.
+        const double along = templ->m_nKind == 0  ? m_dStepAngle
+                             : templ->m_nKind == 2 ? templ->m_dAngle * kRunDegToRad + M_PI / 2.0
+                                                   : templ->m_dAngle * kRunDegToRad;
+        const CDoublePoint& c = templ->m_pPoints[0];
+        const double ahead = (p.x - c.x) * std::cos(along) + (p.y - c.y) * std::sin(along);
+        const double back = (m_ptRunBack.x - c.x) * std::cos(along) + (m_ptRunBack.y - c.y) * std::sin(along);
+        nextSwap = ahead * back > 0.0 ? 0 : 1;
     }
 
     if (templ->m_dAngle == 0.0) {

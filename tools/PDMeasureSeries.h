@@ -28,6 +28,11 @@ private:
     // +1 or -1 from the template's measured point and dimension-line end.
     static int SideOf(const CMeasurement& m, const CDoublePoint* marks);
     void LeaveRun();
+
+    // The template's second point when the step began: the far end of the
+    // dimension the run came from. A click back on its side of the run's
+    // point does not move the run's point on.
+    CDoublePoint m_ptRunBack;
 };
 
 class CPDMeasureSeries : public CPDMeasureRun {

@@ -314,8 +314,11 @@ int CPDMeasureXPoints::CreateDimensionSet(const CDoublePoint& p, int free)
                                        : CDoublePoint(linePoint.x, linePoint.y + valueGap));
         m->m_dHeight = std::min(std::fabs(line - Across(a)), std::fabs(line - Across(b)));
         if (layout == 0 && shortPair(i)) {
-            m->m_bOuterArrow1 = i > 0 && shortPair(i - 1) ? 1 : 0;
-            m->m_bOuterArrow2 = shortPair(i + 1) ? 1 : 0;
+            // A dot where a short neighbour follows; other ends keep the mark.
+            if (i > 0 && shortPair(i - 1))
+                m->m_bOuterArrow1 = 1;
+            if (shortPair(i + 1))
+                m->m_bOuterArrow2 = 1;
         }
         if (layout == 3 || layout == 4) {
             m->m_dChgVal = 0.0;

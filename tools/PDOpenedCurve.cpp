@@ -65,24 +65,12 @@ void CPDOpenedCurve::DecideCurve()
 
 int CPDOpenedCurve::Back()
 {
-    if (!DropChainPoint(*this, 0, false)) {
-        return 0;
-    }
-    Start();
-    ShowInputBar();
-    return 1;
+    return BackChain(*this, false);
 }
 
 int CPDOpenedCurve::Cancel()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return CancelChain(*this);
 }
 
 void CPDOpenedCurve::ShowInputBar()

@@ -116,11 +116,15 @@ void CPDRangePick::Filter(CObList& list) const
     }
 }
 
-void CPDRangePick::Repaint(CEntity* e)
+void CPDRangePick::Repaint(CEntity* e, bool unselected)
 {
-    e->m_nSelect2 = 1;
+    // An element leaving the selection is painted once more with its second
+    // display flag, so the view takes its selection colour off.
+    if (unselected)
+        e->m_nSelect2 = 1;
     SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), 0);
-    e->m_nSelect2 = 0;
+    if (unselected)
+        e->m_nSelect2 = 0;
 }
 
 void CPDRangePick::Toggle(CObList* found)
@@ -130,11 +134,11 @@ void CPDRangePick::Toggle(CObList* found)
             auto* e = static_cast<CEntity*>(found->GetNext(pos));
             if (POSITION at = m_pSelection->Find(e)) {
                 e->m_nSelect = 0;
-                Repaint(e);
+                Repaint(e, true);
                 m_pSelection->RemoveAt(at);
             } else {
                 e->m_nSelect = 1;
-                Repaint(e);
+                Repaint(e, false);
                 m_pSelection->AddTail(e);
             }
         }
@@ -152,7 +156,7 @@ void CPDRangePick::Toggle(CObList* found)
     for (POSITION pos = m_pSelection->GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(m_pSelection->GetNext(pos));
         e->m_nSelect = 1;
-        Repaint(e);
+        Repaint(e, false);
     }
 }
 

@@ -44,7 +44,7 @@ private:
     // Drops what this command may not take from a found list.
     void Filter(CObList& list) const;
     void Toggle(CObList* found);
-    void Repaint(CEntity* e);
+    void Repaint(CEntity* e, bool unselected);
 
     KvRangePickKind m_kind;
 };

@@ -275,3 +275,11 @@ void CTextChangeDialog::OnDestroy()
     m_box.Return();
     CDialog::OnDestroy();
 }
+
+int RunTextChangeDialog(CView* view, CObList* entities)
+{
+    CTextChangeDialog dialog;
+    dialog.m_pView = view;
+    dialog.m_pList = entities;
+    return static_cast<int>(dialog.DoModal());
+}

@@ -62,3 +62,6 @@ private:
     int m_nAddedEntry = -1;
     CBorrowedInputBox m_box;
 };
+
+// Alter Character String over the entities, modal; IDOK or IDCANCEL.
+int RunTextChangeDialog(CView* view, CObList* entities);

@@ -53,8 +53,6 @@ void AfterTextPlaced(const CString& typed);
 CString NextNumberedText();
 // The fixed attribute preset of texts, layer values where it says so.
 void ApplyTextPresetAttributes(CEntity* e);
-// One of the fixed attribute presets (0 to 4), layer values where it says so.
-void ApplyPresetAttributes(CEntity* e, int index);
 // Line-feed method, and the flags that depend on the writing direction
 // and on the drawing form.
 void SetNewTextFlags(CText& text, int vertical);

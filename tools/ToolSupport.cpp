@@ -192,9 +192,12 @@ void OrthoCorrect(CDoublePoint& p, const CDoublePoint& reference)
     }
 }
 
-void ApplyCrossLineAttributes(CEntity* e)
+void ApplyPresetAttributes(CEntity* e, int index)
 {
-    const DssAttribute& preset = TheAppSettingValues().dssAtt[0];
+    if (index < 0 || index > 4) {
+        return;
+    }
+    const DssAttribute& preset = TheAppSettingValues().dssAtt[index];
     if (e == nullptr || preset.enable == 0) {
         return;
     }
@@ -222,6 +225,11 @@ void ApplyCrossLineAttributes(CEntity* e)
     if (e->m_bPenByLayer) {
         e->m_nPen = layer->GetWidth();
     }
+}
+
+void ApplyCrossLineAttributes(CEntity* e)
+{
+    ApplyPresetAttributes(e, 0);
 }
 
 } // namespace kvtools
@@ -272,6 +280,54 @@ bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw)
         PointerMoved(f);
     }
     return true;
+}
+
+int BackChain(CPDFunc& f, bool redraw)
+{
+    if (!DropChainPoint(f, 0, redraw)) {
+        return 0;
+    }
+    f.Start();
+    f.ShowInputBar();
+    return 1;
+}
+
+int CancelChain(CPDFunc& f)
+{
+    if (f.m_nPoints == 0) {
+        return 0;
+    }
+    f.m_nPoints = 0;
+    SendToToolView(f, VM_BAND_DROP, 1, 0);
+    f.Start();
+    f.ShowInputBar();
+    return 1;
+}
+
+bool AppendLineChainClick(CPDFunc& f, CDoublePoint p, int ortho, int mode)
+{
+    const CDoublePoint& last = f.m_points[f.m_nPoints - 1];
+    if (ortho) {
+        OrthoCorrect(p, last);
+    }
+    if (p.IsSame(last, kToolSamePoint)) {
+        Warn(f, IDS_TOOL_SAME_POINT);
+        return false;
+    }
+    return AppendChainPoint(f, p, mode);
+}
+
+void SetLineOrtho(CPDFunc& f, int& orthoFlag, int on)
+{
+    if (on ? (f.m_nPoints == 0 || orthoFlag) : !orthoFlag) {
+        return;
+    }
+    SendToToolView(f, VM_BAND_ERASE, 0, 0);
+    if (f.m_pRubberBand != nullptr) {
+        f.m_pRubberBand->m_bOrtho = on;
+    }
+    orthoFlag = on;
+    PointerMoved(f);
 }
 
 void ShowChainPrompt(CPDFunc& f, UINT one, UINT two, UINT more)

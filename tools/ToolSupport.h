@@ -68,8 +68,10 @@ CDoublePoint TypedPolar(const CPDFunc& f, double a, double b, const CDoublePoint
 // horizontal through the reference.
 void OrthoCorrect(CDoublePoint& p, const CDoublePoint& reference);
 
-// The cross line's fixed attributes (the first preset of the drawing
-// settings), the layer's values where the preset follows the layer.
+// One of the fixed attribute presets of the drawing settings (0 to 4), the
+// layer's values where the preset follows the layer.
+void ApplyPresetAttributes(CEntity* e, int index);
+// The cross line's fixed attributes: the first preset.
 void ApplyCrossLineAttributes(CEntity* e);
 
 } // namespace kvtools
@@ -88,6 +90,18 @@ bool AppendChainPoint(CPDFunc& f, const CDoublePoint& p, int mode);
 // dropped with none); false when there was none. redraw: the view draws
 // the preview again at once.
 bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw);
+// Back and Cancel of a chain command: the last point, or every point with
+// the preview, dropped; the prompt and the bar shown again. 0 when there
+// was no point.
+int BackChain(CPDFunc& f, bool redraw);
+int CancelChain(CPDFunc& f);
+// A click after the first point of a line chain: brought onto the vertical
+// or horizontal of the last point in ortho mode, refused (false, with a
+// warning) on the last point, else appended with the preview in mode.
+bool AppendLineChainClick(CPDFunc& f, CDoublePoint p, int ortho, int mode);
+// Shift pressed (on) or let go: the command's and the preview's ortho flag,
+// the preview drawn again. Pressing does nothing before the first point.
+void SetLineOrtho(CPDFunc& f, int& orthoFlag, int on);
 // The chain's prompt: start, then the next point's number with the texts
 // for one, two and more points.
 void ShowChainPrompt(CPDFunc& f, UINT one, UINT two, UINT more);

@@ -143,7 +143,12 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
         CBrush* fill = mark == Mark::Orange ? &orangeBrush : mark == Mark::Cyan ? &cyanBrush : mark == Mark::Pink ? &pinkBrush : &windowBrush;
         dc->FillRect(&highlight, fill);
         dc->SetTextColor(givenText);
-        dc->SetBkColor(::GetSysColor(COLOR_WINDOW));
+        // Texts stand on the row's mark, not on white boxes inside it.
+        const COLORREF markColour = mark == Mark::Orange ? kOrange
+                                    : mark == Mark::Cyan ? kCyan
+                                    : mark == Mark::Pink ? kPink
+                                                         : ::GetSysColor(COLOR_WINDOW);
+        dc->SetBkColor(markColour);
     }
     if (greyed)
         dc->SetTextColor(::GetSysColor(COLOR_GRAYTEXT));

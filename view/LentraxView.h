@@ -411,6 +411,9 @@ public:
     void CountSelection(int* ungrouped, int* groups, int* cables);
     int MoveEntityAfter(CEntity* entity, CEntity* after);
     void BeginPaste(CObList* list, const CDoublePoint& base);
+    // Holds the symbol under the pointer for placing copies of it; 1 when
+    // one was taken (LentraxViewPickUp.cpp).
+    int PickUpSymbolAtCursor();
     // 0 when the user declined the version warning.
     int PrepareCopy(BOOL scaled);
     void InvalidateImaginaryEntities(CObList* list);
@@ -802,6 +805,7 @@ public:
     afx_msg void OnEnterHeldPoint();
     afx_msg void OnEndSelectInterrupt();
     afx_msg void OnDeleteAtHeldPoint();
+    afx_msg void OnPickUpSymbol();
     afx_msg void OnRefreshFormatLabels();
     afx_msg void OnRebuildCaption();
     afx_msg void OnDeleteConnectionPoints();

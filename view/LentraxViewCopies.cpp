@@ -17,6 +17,7 @@
 #include "common/PageGrid.h"
 #include "common/SymConnect.h"
 #include "common/SymbolServices.h"
+#include "common/TrailingNumber.h"
 #include "common/WorldLineRenderer.h"
 #include "document/LentraxDoc.h"
 #include "fileformats/kvfile/SymHeader.h"
@@ -46,24 +47,6 @@
 #include <cwchar>
 
 namespace {
-
-// A text ending in a number counts up by step, keeping its width.
-void ViewCountUpText(CText& text, int step)
-{
-    const CString s = text.m_Text;
-    const int end = s.GetLength();
-    int begin = end;
-    while (begin > 0 && s[begin - 1] >= L'0' && s[begin - 1] <= L'9')
-        --begin;
-    if (begin == end || end - begin > 9)
-        return;
-    const long value = wcstol(static_cast<const wchar_t*>(s.Mid(begin)), nullptr, 10) + step;
-    if (value < 0)
-        return;
-    CString number;
-    number.Format(L"%0*ld", end - begin, value);
-    text.SetText(s.Left(begin) + number);
-}
 
 CDoublePoint& PointOf(CEntity* e)
 {
@@ -198,8 +181,9 @@ POSITION CLentraxView::AddTransformedCopies(CObList* list, CDoublePoint* offsetI
                 cs->m_strLibName = library;
             }
         }
-        if (duplicate && countStep != 0 && c->m_nType == ENTITY_TEXT)
-            ViewCountUpText(*static_cast<CText*>(c), countStep);
+        // Texts, the countable attribute texts of symbols and arrow labels.
+        if (duplicate && countStep != 0)
+            StepEntityNumbers(c, countStep);
 
         // Stretch: points on the near side are taken back by the offset, so
         // that the transform leaves them where they were.
@@ -556,6 +540,22 @@ int CLentraxView::GetSymbolWorldExtent(const CDoublePoint& point, int symbolNo, 
         return 0;
     auto* placed = static_cast<CSymbol*>(FindSymbolAt(point));
     const double scale = placed != nullptr ? placed->m_dScale * 10.0 : 1.0;
+    // A symbol an expanded drawing carries with its own definition is
+    // measured by that definition.
+    if (placed != nullptr && placed->m_bOwn && IsExpandedKind()) {
+        SymHeader own{};
+        CSymHeaderImage::Read(placed->m_OwnHeader, own);
+        const double* v = own.symbolValues;
+        if (v[2] != -1.0) {
+            CDoublePoint a(v[2] + point.x - v[0], v[3] + point.y - v[1]);
+            CDoublePoint b(v[4] + point.x - v[0], v[5] + point.y - v[1]);
+            a.Scaling(point, scale);
+            b.Scaling(point, scale);
+            out = CDoubleRect(a, b);
+            out.NormalizeRect();
+            return 1;
+        }
+    }
     KvCachedSymbol entry;
     if (!KvSymbolServices().FindOrLoadSymbol(m_pPage->m_PageInfo.m_strSymbolLibrary, static_cast<WORD>(symbolNo),
                                              entry) ||

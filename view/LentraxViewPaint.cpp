@@ -18,6 +18,7 @@
 #include "render/PaintState.h"
 #include "render/ReferenceTables.h"
 #include "settings/ProgramSettings.h"
+#include "symbols/SignKeywordDrawing.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
@@ -107,6 +108,11 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
     CEntityRenderer format(this);
     format.DrawReferenceArea(pDC, &m_pFormat->m_RefArea, 0);
     if (m_pFormat->m_pList != nullptr && !m_pFormat->m_pList->IsEmpty()) {
+        // The title block's design-change table rows, before its keywords expand.
+        if (CLentraxDoc* drawing = GetDocument(); drawing != nullptr && drawing->m_nDocKind == 1) {
+            drawing->m_nDesignChangeRows = 0;
+            CountDesignChangeRows(m_pFormat->m_pList, drawing->m_nDesignChangeRows);
+        }
         format.m_bFormat = 1;
         format.DrawEntityList(pDC, m_pFormat->m_pList, -1);
         format.m_bFormat = 0;
@@ -117,11 +123,16 @@ void CLentraxView::PaintFormatLayer(CDC* pDC)
     if (doc == nullptr || doc->m_nDocKind != 1 || m_pPage->m_PageInfo.pageKind >= 7)
         return;
     const KvReferenceTableDefinition def = KvReferenceTableOf(m_pFormat->m_Reference);
-    if (def.tableType != 0 && def.tableType != 2)
-        return;
-    format.DrawReferenceTableFrame(pDC, &def);
     const KvCoilReferenceSet coils = KvCoilReferencesOf(m_pPage->m_RefTables);
-    format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), FALSE);
+    // The drawing may leave out "*ds" coils that have no contacts.
+    const BOOL hideDs = doc->m_ZbnHeader.dsOption != 0 ? TRUE : FALSE;
+    format.DrawReferenceTableFrame(pDC, &def);
+    if (def.tableType == 0 || def.tableType == 2)
+        format.DrawReferenceTableContents(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    else
+        format.DrawReferenceLists(pDC, &def, coils.coils.data(), static_cast<int>(coils.coils.size()), hideDs);
+    const std::vector<KvAddressTableRow> addresses = KvAddressTableRowsOf(*doc, m_nPage);
+    format.DrawAddressTableTexts(pDC, &def, addresses.data(), static_cast<int>(addresses.size()));
 }
 
 void CLentraxView::PaintPageLayer(CDC* pDC, int kind)

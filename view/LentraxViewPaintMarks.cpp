@@ -43,6 +43,13 @@ public:
         const int kind = CPDFuncManager::GetFuncKind();
         return (type == 11 && (kind == 4 || kind == 6)) || (type == 5 && kind == 8);
     }
+    BOOL IsTextInputRunning() override
+    {
+        return CPDFuncManager::GetFuncType() == 4 && CPDFuncManager::GetFuncKind() == 6 &&
+                       CPDFuncManager::GetInterruptType() == -1
+                   ? TRUE
+                   : FALSE;
+    }
 };
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/win/FileDialog.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
+#include "symbols/SignKeywordDrawing.h"
 #include "common/PatternHead.h"
 #include "view/ViewClipboard.h"
 #include "view/ViewDialogHost.h"
@@ -402,6 +403,10 @@ int CLentraxView::CreateMetafile()
         if (formatShown) {
             renderer.DrawReferenceArea(&dc, &m_pFormat->m_RefArea, 0);
             if (m_pFormat->m_pList != nullptr && !m_pFormat->m_pList->IsEmpty()) {
+                if (doc->m_nDocKind == 1) {
+                    doc->m_nDesignChangeRows = 0;
+                    CountDesignChangeRows(m_pFormat->m_pList, doc->m_nDesignChangeRows);
+                }
                 renderer.m_bFormat = doc->m_nDocKind == 1 ? 1 : 0;
                 renderer.DrawEntityList(&dc, m_pFormat->m_pList, -1);
                 renderer.m_bFormat = 0;

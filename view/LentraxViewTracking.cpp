@@ -245,6 +245,17 @@ void CLentraxView::TrackMouse(CPoint& point)
     OnPrepareDC(&dc);
 
     const BOOL circuitSnap = m_nZoomDrag == 0 && SendMessage(VM_CIRCUIT_SNAP_ALLOWED, 0, 0) != 0;
+    // The cursor row and column follow the pointer on a circuit page also
+    // where it does not snap (grid display on, Shift held): Insert Row and
+    // Delete Row act at them.
+    if (m_nZoomDrag == 0) {
+        CDoublePoint node;
+        int indices[2] = {0, 0};
+        if (FindCircuitGridPoint(point, node, indices)) {
+            m_nGridColumn = indices[0];
+            m_nGridRow = indices[1];
+        }
+    }
     if (circuitSnap) {
         CDoublePoint world = DeviceToWorld(ClientToScrolled(point));
         const BOOL shiftHeld = sources.keyState(VK_SHIFT) < 0;

@@ -12,10 +12,13 @@
 #include "files/DocumentHeaderServices.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/WinApi.h"
+#include "outside/entcore/Symbol.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
 #include "view/ViewMessages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 namespace {
@@ -105,18 +108,28 @@ int CLentraxView::EditSymbolPageProperties()
     if (doc == nullptr || m_pPage == nullptr)
         return 0;
     SymHeader& header = m_pPage->m_SymHeader;
+    // An embedded symbol's number is the one its drawing keeps for it.
+    CSymbol* embedded = GetDocKind() == 6 ? ViewEditHost().GetEmbeddedSymbol(*doc) : nullptr;
+    short embeddedNumber = 0;
+    if (embedded != nullptr)
+        std::memcpy(&embeddedNumber, embedded->m_OwnHeader, sizeof embeddedNumber);
     KvSymbolPageFields fields;
     fields.newPage = TRUE;
-    fields.number = m_nPage;
+    fields.number = embedded != nullptr ? embeddedNumber : m_nPage;
+    const int numberBefore = fields.number;
     fields.kind = header.tailByte;
     fields.name = CString(header.symbolText);
     fields.documentPath = doc->GetPathName();
     if (!ViewHost().EditSymbolPageFields(fields, FALSE))
         return 0;
-    if (fields.number != m_nPage) {
+    if (fields.number != numberBefore) {
         // The document renumbers the page (and tells its views) first.
         doc->SetPageNumber(m_nPage, fields.number);
         m_nPage = fields.number;
+    }
+    if (embedded != nullptr) {
+        const short number = static_cast<short>(fields.number);
+        std::memcpy(embedded->m_OwnHeader, &number, sizeof number);
     }
     header.symbolNumber = static_cast<short>(fields.number);
     header.tailByte = fields.kind;

@@ -110,6 +110,12 @@ KvPageArea KvFitFigure(const CDoubleRect* figure, int clientWidth, int clientHei
     return a;
 }
 
+double& KvMinimumZoomWidth()
+{
+    static double width = 0.1;
+    return width;
+}
+
 BOOL KvZoomWindowFor(const CDoubleRect& world, const WofP& wofp, const CDoublePoint& userOrigin, double paperHeight,
                      KvZoomWindow& out)
 {
@@ -127,7 +133,7 @@ BOOL KvZoomWindowFor(const CDoubleRect& world, const WofP& wofp, const CDoublePo
         w = h * r;
     else
         h = w / r;
-    if (!(w >= 0.1))
+    if (!(w >= KvMinimumZoomWidth()))
         return FALSE;
     out.width = w;
     out.height = h;

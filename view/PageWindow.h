@@ -53,6 +53,9 @@ struct KvZoomWindow {
 };
 BOOL KvZoomWindowFor(const CDoubleRect& world, const WofP& wofp, const CDoublePoint& userOrigin, double paperHeight,
                      KvZoomWindow& out);
+// The narrowest window a zoom takes (world units, after the aspect
+// correction); the batch printer asks for more than the drawing view.
+double& KvMinimumZoomWidth();
 
 // The scroll size, in pixels, for a window of width x height on the page area.
 CSize KvScrollSizeFor(double paperWidth, double paperHeight, double width, double height, const WofP& wofp);

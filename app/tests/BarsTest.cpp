@@ -740,7 +740,7 @@ TEST(SnapBar, LayoutPutsTheButtonsInOneRowAndSizesItsFrames)
     } cases[] = {
         {32909, 5},  {CButtonsBar::IDC_SNAP_SEPARATOR1, 23}, {33288, 27}, {32908, 43}, {32907, 59},
         {CButtonsBar::IDC_SNAP_SEPARATOR1 + 1, 77}, {32896, 81}, {32895, 97}, {CButtonsBar::IDC_SNAP_SEPARATOR1 + 2, 115},
-        {33708, 119}, {32889, 215}, {CButtonsBar::IDC_SNAP_SEPARATOR1 + 3, 233}, {32901, 237},
+        {33708, 119}, {32905, 135}, {33728, 151}, {32892, 167}, {32891, 183}, {32890, 199}, {32889, 215}, {CButtonsBar::IDC_SNAP_SEPARATOR1 + 3, 233}, {32901, 237},
     };
     for (const Case& c : cases)
         EXPECT_EQ(x(c.id), c.left) << c.id;

@@ -111,6 +111,8 @@
 #include "view/ViewDialogHost.h"
 #include "tools/PDCutoff.h"
 #include "view/ViewEditHost.h"
+#include "tools/PDParameter.h"
+#include "outside/entcore/Option.h"
 #include "view/ViewHost.h"
 #include "view/ViewScreenCommands.h"
 #include "view/ViewServiceMessages.h"
@@ -466,6 +468,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              modes.Flag(kSnapCenter) = savedFlag;
              modes.Lock(kSnapCenter) = savedLock;
              modes.PublishToView();
+         }},
+        {"KvSetOptionAreaEditor",
+         [] {
+             EXPECT_NE(KvGetOptionAreaEditor(), nullptr);
+             // The program's editor runs Option Area Setting (593); Cancel
+             // leaves the area as it was.
+             CScriptedUser user;
+             user.OnDialog(593, [](CDialogDriver& d) { d.Click(IDCANCEL); });
+             COption area;
+             EXPECT_FALSE(KvGetOptionAreaEditor()(nullptr, area));
+             ASSERT_FALSE(user.DialogsRun().empty());
+             EXPECT_EQ(user.DialogsRun().back(), 593u);
+             EXPECT_TRUE(area.m_strName.IsEmpty());
          }},
         {"KvSetTextDialogRunner",
          [] {
@@ -1009,6 +1024,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              const CRenderPenSource& installed = KvRenderPenSource();
              EXPECT_NE(typeid(installed), typeid(CRenderPenSource));
+         }},
+        {"KvSetRenderFontFunction",
+         [] {
+             EXPECT_NE(KvRenderCachedFont(-20, 0, 0, 0, FALSE, 0, L"MS Gothic", FALSE), nullptr);
          }},
         {"KvSetRenderCommandSource",
          [] {

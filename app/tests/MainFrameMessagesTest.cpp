@@ -9,6 +9,7 @@
 #include "app/KvDropTarget.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "platform/win/UserInput.h"
 #include "app/tests/AppTestSupport.h"
 #include "files/CreateProjectDialog.h"
 #include "app/MainFrameServices.h"
@@ -507,6 +508,19 @@ TEST_F(FrameMessages, ShortcutsRunTheBoundCommandOnly)
     EXPECT_EQ(frame->m_bRecordedModifiers, 0);
     frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_RUN_RECORDED_SHORTCUT, 0), 0);
     EXPECT_EQ(frame->m_nLastShortcutCommand, 33012);
+
+    // Shift and Ctrl held together make modifier 3: the key finds only the
+    // binding made with both, and is recorded with both.
+    app.m_shortcuts.Assign(33011, 'J', 3);
+    EXPECT_EQ(Send(FM_RUNSHORTCUT, 'J'), 0);
+    KvUserSetKeyDown(VK_SHIFT, TRUE);
+    KvUserSetKeyDown(VK_CONTROL, TRUE);
+    EXPECT_EQ(Send(FM_RUNSHORTCUT, 'J'), 1);
+    EXPECT_EQ(frame->m_nLastShortcutCommand, 33011);
+    Send(FM_RECORDKEY, 'J');
+    KvUserSetKeyDown(VK_CONTROL, FALSE);
+    KvUserSetKeyDown(VK_SHIFT, FALSE);
+    EXPECT_EQ(frame->m_bRecordedModifiers, 3);
 }
 
 TEST_F(FrameMessages, CallerBuffersAreFilledToTheirSizeAndNoFurther)

@@ -8,6 +8,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitChgOffset.h"
+#include "circuit/CircuitDetailDialog.h"
 #include "circuit/CircuitGridCommands.h"
 #include "circuit/ContactorCommentDialog.h"
 #include "commands/PDFuncManager.h"
@@ -15,8 +16,10 @@
 #include "document/LentraxDoc.h"
 #include "outside/capacity/CapacityData.h"
 #include "outside/entcore/SymAttText.h"
+#include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -43,6 +46,15 @@ std::vector<CString> g_roadOpened;
 void RoadRecordOpened(const CString& path)
 {
     g_roadOpened.push_back(path);
+}
+
+// With KV_SCREENSHOTS=<folder> the dialog's picture is kept there.
+void RoadDialogPicture(CWnd* dialog, const std::string& name)
+{
+    if (const char* folder = std::getenv("KV_SCREENSHOTS")) {
+        CScriptedUser::Pump();
+        KvScriptedWindowPicture(dialog->GetSafeHwnd(), (std::string(folder) + "/" + name + ".png").c_str());
+    }
 }
 
 class AppRoadCircuitGrid : public KvRoadProgramTest {
@@ -122,34 +134,42 @@ protected:
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCircuitGrid);
 
-// Not yet green: the view keeps its cursor row only while circuit snap is
-// allowed (view/LentraxViewTracking.cpp), so under Insert Row and Delete Row
-// the row stays 0; the test must also look the symbol up again after each
-// click, since the view moves rows by putting moved copies in place.
-TEST_P(AppRoadCircuitGrid, DISABLED_RowsGoInAndOutAtTheCursorRowOfASubdividedGrid)
+// The grid display is on, so the pointer does not snap to circuit nodes:
+// the cursor row follows it all the same.
+TEST_P(AppRoadCircuitGrid, RowsGoInAndOutAtTheCursorRowOfASubdividedGrid)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
-    CSymbol* symbol = SymbolAt(Node(5, 2));
-    const double y = symbol->m_ptOrigin.y;
+    SymbolAt(Node(5, 2));
+    const double y = Node(5, 2).y;
     CPDFuncManager::SetCommandSelection(TRUE);
     TheViewState().circuitGridDivision = 3;
+    // The view moves rows by putting moved copies in place: the symbol is
+    // looked up again after each click.
+    auto symbolY = [&]() {
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+            if (const auto* s = dynamic_cast<const CSymbol*>(page->m_pList->GetNext(pos)))
+                return s->m_ptOrigin.y;
+        }
+        return -1.0;
+    };
+    // Subdivided row 7 is circuit row 3.
+    const CDoublePoint cursor(grid.originX + grid.pitchX, grid.top - 7 * grid.pitchY / 3);
 
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33903));
     CScriptedUser::Pump();
     ASSERT_NE(dynamic_cast<CPDCircuitInsertLine*>(CPDFuncManager::GetCurrentTool()), nullptr);
-    // The cursor on subdivided row 6 is circuit row 2: the rows from 2 on
-    // move down one pitch.
-    view->m_nGridRow = 6;
-    ClickAt(Node(2, 1));
-    EXPECT_EQ(symbol->m_ptOrigin.y, y - grid.pitchY);
+    view->m_nGridRow = 0;
+    ClickAt(cursor);
+    EXPECT_EQ(view->m_nGridRow, 7);
+    EXPECT_EQ(symbolY(), y - grid.pitchY);
 
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33904));
     CScriptedUser::Pump();
     ASSERT_NE(dynamic_cast<CPDCircuitDeleteLine*>(CPDFuncManager::GetCurrentTool()), nullptr);
-    view->m_nGridRow = 6;
-    ClickAt(Node(2, 1));
-    EXPECT_EQ(symbol->m_ptOrigin.y, y);
+    view->m_nGridRow = 0;
+    ClickAt(cursor);
+    EXPECT_EQ(symbolY(), y);
 }
 
 TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheReport)
@@ -196,15 +216,22 @@ TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheRepo
     EXPECT_NE(g_roadOpened[0].Find(L"capset.txt"), -1);
 }
 
-// Not yet green in the started program: the click does not reach the symbol
-// at the grid point (the command's own tests pick it); to be found.
-TEST_P(AppRoadCircuitGrid, DISABLED_SymbolInformationEditOpensTheSymbolOfTheGridPoint)
+TEST_P(AppRoadCircuitGrid, SymbolInformationEditOpensTheSymbolOfTheGridPoint)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
-    // The symbol stands exactly where the click lands on the page.
-    const CDoublePoint clicked = view->DeviceToWorld(view->ClientToScrolled(Client(Node(4, 2))));
-    SymbolAt(clicked, {{L"*DN", L"CR1"}});
+    // A contact on the grid node, as placed symbols stand. Its figure is its
+    // own and names *DN: without a definition the view opens no attribute
+    // dialog, and the attribute texts are those the definition names.
+    CSymbol* contact = SymbolAt(Node(4, 2), {{L"*DN", L"CR1"}});
+    contact->m_bOwn = 1;
+    contact->m_pOwnList = new CEntityList(10);
+    contact->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-10, -20)));
+    contact->m_pOwnList->AddTail(new CLine(CDoublePoint(-10, 20)));
+    auto* name = new CText;
+    name->SetText(L"*DN");
+    contact->m_pOwnList->AddTail(name);
+    const CDoublePoint clicked = Node(4, 2);
     CPDFuncManager::SetCommandSelection(TRUE);
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33580));
     CScriptedUser::Pump();
@@ -339,4 +366,64 @@ TEST_P(AppRoadCircuitGrid, ContactDisplaySettingsFromTheViewMenu)
         CScriptedUser::Pump();
         EXPECT_EQ(TheProgramSettings().concom.subcomment, 1);
     }
+}
+
+// Edit > Page Property, the Circuit page's Details: the picture beside the
+// tabs explains the field with the focus, and OK gives the page its grid.
+// Off until it stands alone: run by itself in a shard (without the cases
+// before it) the page's symbol library is empty and the program says "The
+// symbol '' set to this page does not exist!" before the sheet opens.
+TEST_P(AppRoadCircuitGrid, DISABLED_CircuitDetailsFromThePagePropertySheet)
+{
+    constexpr UINT kPageSheet = 24237;
+    constexpr UINT kEditPageProperty = 33014;
+    constexpr int kCircuitSheetPage = 6;
+    constexpr int kDetailsButton = 1069;
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartOnLadder(dir));
+    CCircuitDetailDialog::LastTab() = 0;
+    const std::string language = GetParam() == 2 ? "en" : "ja";
+    CScriptedUser user;
+    std::vector<UINT> pictures;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        ASSERT_TRUE(d.SelectPage(kCircuitSheetPage));
+        ASSERT_TRUE(d.Click(kDetailsButton));
+        d.Click(IDOK);
+    });
+    user.OnDialog(CCircuitDetailDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CCircuitDetailDialog*>(d.Dialog());
+        auto focusOn = [&](CWnd& page, int id) {
+            ::SetFocus(page.GetDlgItem(id)->GetSafeHwnd());
+            CScriptedUser::Pump();
+            pictures.push_back(dialog->m_picture.m_nPictureId);
+        };
+        CScriptedUser::Pump();
+        pictures.push_back(dialog->m_picture.m_nPictureId);
+        RoadDialogPicture(dialog, "circuit-detail-grid-" + language);
+        focusOn(dialog->m_gridPage, 1080);
+        dialog->SelectTab(1);
+        focusOn(dialog->m_addressPage, 1087);
+        RoadDialogPicture(dialog, "circuit-detail-address-" + language);
+        focusOn(dialog->m_addressPage, 1111);
+        dialog->SelectTab(2);
+        focusOn(dialog->m_hhPage, 1098);
+        RoadDialogPicture(dialog, "circuit-detail-hh-" + language);
+        dialog->SelectTab(0);
+        // The ladder came without steps: 0 is refused, so they are given.
+        d.SetText(1078, L"12");
+        d.SetText(1076, L"1");
+        d.SetText(1082, L"2");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kEditPageProperty));
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.DialogsRun(), (std::vector<UINT>{kPageSheet, CCircuitDetailDialog::IDD}));
+    EXPECT_EQ(pictures, (std::vector<UINT>{241, 246, 251, 270, 263}));
+    // The drawing's cross-reference side file is sometimes refused while the
+    // test's drawing is written ("Access to grid.ref was denied."), an open
+    // fault of the side file's write in these road tests; nothing else may ask.
+    for (const auto& box : user.MessageBoxes())
+        EXPECT_NE(box.text.Find(L".ref"), -1) << CStringA(box.text).GetString();
+    EXPECT_EQ(view->m_pPage->m_PageInfo.columnCount, 12);
+    EXPECT_EQ(view->m_pPage->m_PageInfo.labelStep[1], 2);
 }

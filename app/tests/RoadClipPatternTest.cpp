@@ -224,6 +224,10 @@ TEST_P(AppRoadClipPattern, APatternIsRegisteredListedPreviewedAndPastedAgain)
         ASSERT_TRUE(ClickRow(dialog, L"marker"));
         ASSERT_NE(dialog.Preview(), nullptr);
         EXPECT_EQ(dialog.Preview()->Entities().GetCount(), 2);
+        // The folder button shows the folder icon.
+        EXPECT_NE(d.Dialog()->GetDlgItem(CPatternListDialog::IDC_PATTERN_OPEN_FOLDER)
+                      ->SendMessage(BM_GETIMAGE, IMAGE_ICON, 0),
+                  0);
         CScriptedUser::Pump();
         if (const char* shots = std::getenv("KV_SCREENSHOTS")) {
             const std::string picture = std::string(shots) + "/pattern-paste-" +

@@ -20,6 +20,8 @@
 #include "outside/streamer/SymHeaderImage.h"
 #include "view/ViewClipboard.h"
 #include "circuit/CoilReferenceSheet.h"
+#include "document/DataContainer.h"
+#include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/WinApp.h"
 #include "platform/testing/DialogDriver.h"
@@ -217,6 +219,49 @@ TEST_P(AppRoadCoilReference, ListsFollowTheSelectionJumpAndCheckErrors)
     CScriptedUser::Pump();
     EXPECT_EQ(Sheet(), nullptr);
     TheCoilRefCheckSettings() = CoilRefCheckSettings();
+}
+
+// The window stays open while the drawing is edited, and an edit rebuilds
+// its page's records: a row made before no longer reaches a gone entry (a
+// double click on it does nothing); a contact list filled afresh still jumps.
+TEST_P(AppRoadCoilReference, RowsOfRebuiltPagesDoNotReachGoneEntries)
+{
+    CLentraxView* view = Start();
+    ASSERT_NE(view, nullptr);
+    CCoilRefSheet* sheet = Open();
+    ASSERT_NE(sheet, nullptr);
+    CCoilRefHard& hard = sheet->m_Hard;
+    ASSERT_EQ(Rows(hard.m_Coils, 2), L"2,K1;3,K1;3,M2;");
+    SelectRow(hard.m_Coils, 2);
+    ASSERT_EQ(Rows(hard.m_Contacts, 2), L"3,A;");
+
+    auto* doc = dynamic_cast<CLentraxDoc*>(view->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    view->GoToPage(3);
+    CScriptedUser::Pump();
+    CDataContainer* page3 = doc->GetPageData(3);
+    ASSERT_NE(page3, nullptr);
+    DrawingSideData().CollectPageReferences(*doc, page3->m_pList, 3, page3->m_PageInfo);
+    view->GoToPage(1);
+    CScriptedUser::Pump();
+    const int before = view->m_nPage;
+    ASSERT_EQ(before, 1);
+
+    // M2's contact row and the coil row of page 3, both listed before the edit.
+    hard.m_Contacts.SelectItem(0);
+    DoubleClick(&hard, hard.m_Contacts, CCoilRefPage::IDC_CONTACTS);
+    SelectRow(hard.m_Coils, 1);
+    DoubleClick(&hard, hard.m_Coils, CCoilRefPage::IDC_COILS);
+    auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_nPage, before);
+
+    ASSERT_EQ(Rows(hard.m_Contacts, 2), L"2,A;3,B;");
+    hard.m_Contacts.SelectItem(1);
+    DoubleClick(&hard, hard.m_Contacts, CCoilRefPage::IDC_CONTACTS);
+    shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_nPage, 3);
 }
 
 // The Hard page's pin functions behind their (hidden) buttons, clicked as

@@ -2,9 +2,13 @@
 // undone and redone with Ctrl+Z and Ctrl+Y pressed on the focused window,
 // with the Edit menu of the menu bar and with the view's context menu;
 // Ctrl+S saves the page; a text changed in its property dialog replaces the
-// old one; and an entity deleted with the Delete key or Edit > Delete leaves
-// the page and the picture until Undo brings it back.
+// old one; an entity deleted with the Delete key or Edit > Delete leaves
+// the page and the picture until Undo brings it back; a corner join closed
+// with ESC stays as previewed; and a colour chosen in the attribute bar goes
+// to every picked line.
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/StyleBar.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ComboBoxAc.h"
@@ -32,6 +36,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +189,30 @@ struct KvEditRoadRun {
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    // A segment put on the page behind the program's back, then drawn.
+    CLine* AddLine(CDoublePoint a, CDoublePoint b)
+    {
+        auto* start = new CMovePen;
+        start->m_Point = a;
+        auto* line = new CLine;
+        line->m_Point = b;
+        line->m_pStart = start;
+        page->m_pList->AddTail(start);
+        page->m_pList->AddTail(line);
+        view->Invalidate();
+        CScriptedUser::Pump();
+        return line;
+    }
+    // Two clicks of the select command: the second adds to the first.
+    void PickTwo(CDoublePoint a, CDoublePoint b)
+    {
+        CScriptedMouse mouse(view);
+        mouse.Click(Client(a));
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        mouse.Click(Client(b));
+        CScriptedUser::Pump();
+    }
     // The line that ends where the marker's end was moved to.
     CLine* MovedLine(double tolerance) const
     {
@@ -446,5 +475,112 @@ TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture
     EXPECT_EQ(KvEditRoadTextReading(page, changed), nullptr);
     EXPECT_EQ(inkRightOfOld(), 0);
     EXPECT_GT(KvEditRoadTextInk(view), 0);
+    Shutdown(run.app);
+}
+
+// Corner Cut from the select command's menu on two crossing lines: ESC in
+// the pattern dialog keeps the pattern previewed last (the first), and one
+// Ctrl+Z brings both lines back.
+TEST_P(AppRoadEdit, CornerCutClosedWithEscKeepsThePreviewedJoinAndUndoTakesItBack)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "corner.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CLine* across = run.AddLine(CDoublePoint(1200, 1000), CDoublePoint(1800, 1000));
+    CLine* down = run.AddLine(CDoublePoint(1500, 700), CDoublePoint(1500, 1300));
+    // Lines ending at the given point, as the page holds them now.
+    auto endingAt = [&](CDoublePoint p) {
+        int n = 0;
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* l = dynamic_cast<CLine*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos)));
+            n += l != nullptr && std::fabs(l->m_Point.x - p.x) < 1e-6 && std::fabs(l->m_Point.y - p.y) < 1e-6;
+        }
+        return n;
+    };
+
+    run.PickTwo(CDoublePoint(1300, 1000), CDoublePoint(1500, 800));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
+    CScriptedUser user;
+    int patterns = -1;
+    user.OnDialog(353, [&](CDialogDriver& d) {
+        patterns = static_cast<int>(d.Items(1342).size());
+        d.Click(IDCANCEL);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    user.QueuePopupMenuChoice(33188);
+    CScriptedMouse(run.view).Click(run.Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{353u});
+    EXPECT_EQ(patterns, 4) << "the lines cross inside both";
+    EXPECT_EQ(run.page->m_pList->Find(across), nullptr);
+    EXPECT_EQ(run.page->m_pList->Find(down), nullptr);
+    EXPECT_EQ(endingAt(CDoublePoint(1800, 1000)), 0) << "pattern 1 keeps the start sides";
+    EXPECT_EQ(endingAt(CDoublePoint(1500, 1300)), 0);
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 3) << "two lines and the cut";
+
+    KvEditRoadPress(VK_ESCAPE);
+    KvEditRoadPress('Z', true);
+    EXPECT_EQ(endingAt(CDoublePoint(1800, 1000)), 1);
+    EXPECT_EQ(endingAt(CDoublePoint(1500, 1300)), 1);
+    Shutdown(run.app);
+}
+
+// The attribute bar and a selection: two lines of different colours picked
+// with the mouse leave the colour box empty; a colour chosen in the box
+// then goes to both lines, which keep their line styles, as one undo step.
+TEST_P(AppRoadEdit, AColourChosenInTheBarGoesToEveryPickedLine)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "colours.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    for (auto [y, colour] : {std::pair{1000.0, RGB(255, 0, 0)}, std::pair{800.0, RGB(0, 0, 255)}}) {
+        CLine* line = run.AddLine(CDoublePoint(1200, y), CDoublePoint(1800, y));
+        line->m_Color = colour;
+        line->m_bColorByLayer = FALSE;
+        line->m_nLst = 2;
+    }
+    run.PickTwo(CDoublePoint(1500, 1000), CDoublePoint(1500, 800));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
+    CColorComboBox& box = run.frame->Bars()->m_controls.m_wndColorCombo;
+    EXPECT_EQ(box.GetCurSel(), -1) << "two colours: the box shows none";
+
+    // The user picks the fourth colour of the list.
+    ASSERT_GT(box.GetCount(), 4);
+    const COLORREF chosen = static_cast<COLORREF>(box.GetItemData(3));
+    box.SetCurSel(3);
+    box.GetParent()->SendMessage(WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(box.GetSafeHwnd()), CBN_SELCHANGE),
+                                 reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
+    CScriptedUser::Pump();
+    std::vector<CLine*> lines;
+    for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* l = dynamic_cast<CLine*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos)));
+        if (l != nullptr && l->m_Point.x == 1800)
+            lines.push_back(l);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    for (CLine* l : lines) {
+        EXPECT_EQ(l->m_Color, chosen);
+        EXPECT_EQ(l->m_nLst, 2);
+        EXPECT_NE(l->m_nSelect, 0) << "the changed lines stay picked";
+    }
+    KvEditRoadPress(VK_ESCAPE);
+    KvEditRoadPress('Z', true);
+    int red = 0, blue = 0;
+    for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* l = dynamic_cast<CLine*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos)));
+        red += l != nullptr && l->m_Color == RGB(255, 0, 0);
+        blue += l != nullptr && l->m_Color == RGB(0, 0, 255);
+    }
+    EXPECT_EQ(red, 1);
+    EXPECT_EQ(blue, 1);
     Shutdown(run.app);
 }

@@ -59,8 +59,9 @@ void WriteOuterLibrary(const CString& path)
 }
 
 // Page 1 of the wiring fixture with coil K1 and contact PB1 in box "BOX1"
-// and coil K2 in box "BOX2".
-CString MakeOuterDrawing(const KvScratchFolder& folder)
+// and coil K2 in box "BOX2"; lone: only a device "LONE" in box "BOX9" that
+// no wire reaches.
+CString MakeOuterDrawing(const KvScratchFolder& folder, bool lone = false)
 {
     using namespace linetag_fixture;
     WriteOuterLibrary(folder.File("LIB.STL"));
@@ -85,12 +86,14 @@ CString MakeOuterDrawing(const KvScratchFolder& folder)
             box = L"BOX1";
         else if (s->HaveAttribute(L"*CS", name) && name == L"K2")
             box = L"BOX2";
-        if (box == nullptr)
+        if (box == nullptr || lone)
             continue;
         s->m_AttList.AddTail(new CSymAttText(L"*EO", L""));
         s->m_AttList.AddTail(new CSymAttText(L"*EO", L""));
         s->m_AttList.AddTail(new CSymAttText(L"*KP", box));
     }
+    if (lone)
+        Symbol(page, 3, 5000, 5000, {{L"*AS", L"LONE"}, {L"*KP", L"BOX9"}});
     WritePage(file, header, 1, page, Record(L""));
     file.Close();
     return path;
@@ -123,9 +126,9 @@ protected:
     KvScratchFolder dir;
     CString path;
 
-    CMainFrame* Open()
+    CMainFrame* Open(bool lone = false)
     {
-        path = MakeOuterDrawing(dir);
+        path = MakeOuterDrawing(dir, lone);
         TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
         if (!StartProgram(path))
             return nullptr;
@@ -204,6 +207,26 @@ TEST_P(AppRoadExternalDeviceList, ADrawingWithoutExternalDevicesSaysSoAndStaysAs
     user.QueueMessageBoxAnswer(IDOK);
     user.OnDialog(CImportOuterpartsListDialog::IDD, [&](CDialogDriver& d) {
         d.Select(CImportOuterpartsListDialog::IDC_METHOD, 0);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_EXTERNAL_LIST));
+    CScriptedUser::Pump();
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 1);
+    ASSERT_FALSE(user.MessageBoxes().empty());
+    CString none;
+    none.LoadString(25097);
+    EXPECT_EQ(user.MessageBoxes().back().text, none);
+}
+
+TEST_P(AppRoadExternalDeviceList, DevicesNoWireReachesGiveTheMessageAndNoEmptyPage)
+{
+    CMainFrame* frame = Open(true);
+    ASSERT_NE(frame, nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    user.QueueMessageBoxAnswer(IDYES);
+    user.QueueMessageBoxAnswer(IDOK);
+    user.OnDialog(CImportOuterpartsListDialog::IDD, [&](CDialogDriver& d) {
+        d.Select(CImportOuterpartsListDialog::IDC_METHOD, 1);
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_EXTERNAL_LIST));

@@ -17,9 +17,11 @@
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/afx/WinApp.h"
+#include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "settings/AppSettingValues.h"
 #include "settings/ConfigSheet.h"
 #include "symbols/SymAttEditDialog.h"
 #include "symbols/SymbolBar.h"
@@ -29,7 +31,11 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -175,6 +181,45 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     KvPartsClassList().RemoveAt(KvPartsClassList().Find(added));
     bar.RefreshClassCombo();
     delete added;
+
+    // Another parts-classification folder: its KUBUN.IDX is read once the
+    // sheet closes, and a class without a name is listed by its code.
+    KvScratchFolder classFolder;
+    {
+        std::string index(5, '\0');
+        for (const auto& [code, name] : {std::pair<std::string, std::string>{"RC01", ""}, {"RC02", "Road lamps"}}) {
+            std::string record(54, '\0');
+            record.replace(0, code.size(), code);
+            record.replace(21, name.size(), name);
+            index += record;
+        }
+        std::ofstream(classFolder.Native("KUBUN.IDX"), std::ios::binary) << index;
+    }
+    const CString folderBefore = TheAppSettingValues().pathPartsClass;
+    user.OnDialog(IDS_ENVIRONMENT_CONFIGURATION, [&](CDialogDriver& d) {
+        TheAppSettingValues().pathPartsClass = classFolder.File("");
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33169));
+    CScriptedUser::Pump();
+    EXPECT_EQ(KvPartsClassList().GetCount(), 2);
+    // With KV_SCREENSHOTS=<folder> the bar's picture is kept there to look at.
+    if (const char* pictures = std::getenv("KV_SCREENSHOTS")) {
+        const bool ja = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).find("Japanese") !=
+                        std::string::npos;
+        KvScriptedWindowPicture(bar.GetSafeHwnd(), (std::string(pictures) + (ja ? "/symbolbar-ja.png" : "/symbolbar-en.png")).c_str());
+    }
+    EXPECT_EQ(classes->SendMessage(CB_GETCOUNT), 3);
+    for (const wchar_t* shown : {L"RC01", L"Road lamps"})
+        EXPECT_GE(classes->SendMessage(CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(shown)), 0)
+            << CStringA(shown).GetString();
+    user.OnDialog(IDS_ENVIRONMENT_CONFIGURATION, [&](CDialogDriver& d) {
+        TheAppSettingValues().pathPartsClass = folderBefore;
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33169));
+    CScriptedUser::Pump();
+    EXPECT_EQ(classes->SendMessage(CB_GETCOUNT), classCount);
 
     // The number box and the scroll commands of the menu.
     bar.GetDlgItem(CSymbolBar::IDC_NUMBER)->SetWindowText(L"9998");

@@ -1,4 +1,4 @@
-// The road of symbol library maintenance from the Tool > Symbol menu: a new library
+// The road of symbol library maintenance from the File menu: a new library
 // named in its dialog, a library optimised into a larger type, its fonts
 // changed in one pass and its places rearranged in the editor, with a
 // symbol dragged over from a reference library.
@@ -8,6 +8,7 @@
 #include "document/DocumentAppState.h"
 #include "common/PathNames.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/gdi/RecordingDC.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -19,6 +20,7 @@
 #include "symbols/SymbolLibraryIndex.h"
 #include "symbols/tests/LibraryMaker.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -96,8 +98,14 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     ASSERT_NE(frame, nullptr);
     CScriptedUser user;
 
-    // New Creation's symbol file (the command its dialog sends): a name
-    // that climbs out of the folder is refused, a plain one makes the library.
+    // The library commands stand in the File menu.
+    HMENU file = ::GetSubMenu(::GetMenu(frame->GetSafeHwnd()), 0);
+    ASSERT_NE(file, nullptr);
+    for (UINT id : {33141u, 33587u, 33497u, 33474u, 33647u})
+        EXPECT_NE(::GetMenuState(file, id, MF_BYCOMMAND), static_cast<UINT>(-1)) << id;
+
+    // File > New Symbol File: a name that climbs out of the folder is
+    // refused, a plain one makes the library.
     user.OnDialog(314, [&](CDialogDriver& d) {
         d.SetText(1118, folder);
         d.SetText(1119, L"ROADNEW");
@@ -111,12 +119,13 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
         d.SetText(1119, L"ROADNEW");
         d.Click(IDOK);
     });
-    frame->SendMessage(WM_COMMAND, 33141, 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33141));
     CScriptedUser::Pump();
     EXPECT_TRUE(FileExists(Library(L"ROADNEW")));
     EXPECT_FALSE(FileExists(folder + L"\\..\\Outside.STL"));
 
-    // Tool > Symbol > Optimize Symbol File: into the medium type; the old file
+
+    // File > Optimize Symbol File: into the medium type; the old file
     // stays as the backup.
     const CString lib = Library(L"ROADLIB");
     ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, lib));
@@ -135,7 +144,7 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     EXPECT_TRUE(FileExists(KvWithExtension(lib, L"ST_")));
     EXPECT_EQ(Names(lib).size(), 2u);
 
-    // Tool > Symbol > Batch Alteration for Symbol file Fonts: the text of 9999 takes
+    // File > Batch Alteration for Symbol Fonts: the text of 9999 takes
     // the chosen face.
     CString face;
     user.OnDialog(598, [&](CDialogDriver& d) {
@@ -172,6 +181,34 @@ TEST_P(AppRoadSymbolFiles, NewLibraryOptimisationAndFontChangeFromTheFileMenu)
     EXPECT_NE(text->m_FontName, L"Old Face");
     EXPECT_FALSE(text->m_FontName.IsEmpty());
     FreeEntities(list);
+
+    // File > New Signature Symbol File asks under its own caption and makes
+    // an "SSW" library; New Creation's symbol choice reaches the same dialog.
+    CString signFolder;
+    user.OnDialog(314, [&](CDialogDriver& d) {
+        CString caption;
+        caption.LoadString(24913);
+        EXPECT_EQ(d.Caption(), caption);
+        signFolder = d.Text(1118);
+        d.SetText(1119, L"ROADSIGN");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33587));
+    CScriptedUser::Pump();
+    ASSERT_FALSE(signFolder.IsEmpty());
+    EXPECT_TRUE(FileExists(signFolder + L"\\ROADSIGN.SSW"));
+    bool asked = false;
+    user.OnDialog(310, [&](CDialogDriver& d) {
+        d.Check(1032);
+        d.Click(IDOK);
+    });
+    user.OnDialog(314, [&](CDialogDriver& d) {
+        asked = true;
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 57600));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(asked);
 }
 
 TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop)
@@ -227,6 +264,56 @@ TEST_P(AppRoadSymbolFiles, TheEditorMovesEmptiesAndTakesOverSymbolsByDragAndDrop
         CScriptedUser::Pump();
         EXPECT_EQ(dialog->m_EditList.GetItemText(3, 1), L"Dragged");
         EXPECT_EQ(dialog->m_RefList.GetItemCount(), 9999) << "a copy keeps the reference's row";
+
+        // Rows take the colour of their state against the list's library:
+        // own in place none, emptied pink, copied from the reference orange.
+        dialog->m_EditList.UnselectItemAll();
+        dialog->m_RefList.UnselectItemAll();
+        const struct {
+            CListCtrlEx& list;
+            int row;
+            COLORREF colour;
+        } rows[] = {{dialog->m_EditList, 0, ::GetSysColor(COLOR_WINDOW)},
+                    {dialog->m_EditList, 1, RGB(255, 192, 192)},
+                    {dialog->m_EditList, 3, RGB(255, 192, 0)},
+                    {dialog->m_RefList, 0, ::GetSysColor(COLOR_WINDOW)},
+                    {dialog->m_RefList, 1, RGB(255, 192, 192)}};
+        for (const auto& r : rows) {
+            CRecordingDC dc;
+            DRAWITEMSTRUCT dis{};
+            dis.CtlType = ODT_LISTVIEW;
+            dis.itemID = static_cast<UINT>(r.row);
+            dis.itemAction = ODA_DRAWENTIRE;
+            dis.hDC = dc.GetSafeHdc();
+            r.list.GetItemRect(r.row, &dis.rcItem, LVIR_BOUNDS);
+            dis.itemData = r.list.GetItemData(r.row);
+            r.list.DrawItem(&dis);
+            const auto calls = dc.GetCalls();
+            const auto fill = std::find_if(calls.begin(), calls.end(), [](const GdiCall& g) { return g.name == "FillRect"; });
+            ASSERT_NE(fill, calls.end());
+            EXPECT_EQ(fill->brush.lbColor, r.colour) << r.row;
+        }
+        // The open and CSV buttons are pictures with their tips.
+        const struct {
+            CButtonST& button;
+            UINT tip;
+        } buttons[] = {{dialog->m_btnOpenEdit, 24775}, {dialog->m_btnOpenRef, 24777},
+                       {dialog->m_btnExportEdit, 25452}, {dialog->m_btnExportRef, 25452}};
+        for (const auto& b : buttons) {
+            CString tip;
+            tip.LoadString(b.tip);
+            EXPECT_EQ(b.button.GetTooltipText(), tip);
+        }
+        // The legend's three swatches.
+        int swatches = 0;
+        for (CWnd* child = dialog->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            wchar_t cls[32] = {};
+            ::GetClassName(child->GetSafeHwnd(), cls, 32);
+            if (std::wstring(cls) == L"Static" && (child->GetStyle() & SS_TYPEMASK) == SS_BITMAP &&
+                CDialogDriver::ShownPicture(child->GetSafeHwnd()).cx > 0)
+                ++swatches;
+        }
+        EXPECT_EQ(swatches, 3);
         DialogPicture(d, "500");
 
         user.QueueMessageBoxAnswer(IDYES);

@@ -14,6 +14,7 @@
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"

@@ -11,6 +11,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "view/LentraxView.h"
 
@@ -90,6 +91,9 @@ TEST_P(AppRoadWireDeviceSearch, ListsWiresWithTheirDevicesFiltersAndShowsADevice
     auto* dialog = dynamic_cast<CSearchDeviceWireNbDialog*>(frame->GetToolDialog(CMainFrame::kSearchDeviceWireNb));
     ASSERT_NE(dialog, nullptr);
     CDialogDriver d(dialog);
+    // Wire numbers and device names are typed without the input method.
+    for (int id : {CSearchDeviceWireNbDialog::IDC_WIRE_FILTER, CSearchDeviceWireNbDialog::IDC_DEVICE_FILTER})
+        EXPECT_EQ(ImmGetContext(dialog->GetDlgItem(id)->GetSafeHwnd()), nullptr) << id;
     CString noNumber;
     noNumber.LoadString(24618);
 

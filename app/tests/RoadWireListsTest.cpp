@@ -212,3 +212,27 @@ TEST_P(AppRoadWireLists, CableInfoListsTheWireEndsAndOutputsTheUnicodeText)
     EXPECT_EQ(bytes, KvWireInfoText(rows));
     EXPECT_NE(bytes.find(Utf16(L"\tK2\t")), std::string::npos);
 }
+
+TEST_P(AppRoadWireLists, CableInfoOutputKeepsARowPastedIntoTheEntryRow)
+{
+    CMainFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    const CString out = dir.File("pasted.txt");
+    size_t before = 0;
+    user.QueueFileDialogAnswer(out);
+    user.QueueMessageBoxAnswer(IDYES);  // create the new file
+    user.OnDialog(CExpCsvWireInfoDialog::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CExpCsvWireInfoDialog*>(d.Dialog());
+        CScriptedUser::Pump();
+        before = dlg->DataRows().size();
+        // What a paste leaves: text in the entry row and no end of an edit.
+        dlg->Grid().SetItemText(dlg->Grid().GetRowCount() - 1, 1, L"PASTED");
+        d.Click(CExpCsvWireInfoDialog::IDC_OUTPUT);
+        EXPECT_EQ(dlg->DataRows().size(), before + 1);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_WIRE_INFO));
+    CScriptedUser::Pump();
+    EXPECT_GT(before, 0u);
+    EXPECT_NE(FileBytes(out).find(Utf16(L"PASTED\t")), std::string::npos);
+}

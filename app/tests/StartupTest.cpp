@@ -10,6 +10,7 @@
 #include "symbols/SymbolCacheHooks.h"
 #include "app/RelayChannel.h"
 #include "app/tests/AppTestSupport.h"
+#include "platform/afx/DocTemplate.h"
 #include "common/AppShell.h"
 #include "document/DocumentAppState.h"
 #include "document/MainWindowLink.h"
@@ -96,6 +97,14 @@ TEST_F(AppStartup, StartsWithItsFrameHooksAndRelayAndSavesAtExit)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(KvControlServices().GetMainWindow(), frame);
     EXPECT_EQ(main->Layers().GetCount(), 256);
+    // The drawing template: resource 752, container 6, server 5 and 4.
+    POSITION templates = app.GetFirstDocTemplatePosition();
+    ASSERT_NE(templates, nullptr);
+    const CDocTemplate* drawings = app.GetNextDocTemplate(templates);
+    EXPECT_EQ(drawings->m_nIDResource, 752u);
+    EXPECT_EQ(drawings->m_nIDOleInPlaceContainer, 6u);
+    EXPECT_EQ(drawings->m_nIDOleEmbedding, 5u);
+    EXPECT_EQ(drawings->m_nIDOleInPlaceServer, 4u);
     // The symbol and format caches answer the lower layers' hooks.
     EXPECT_EQ(&DocumentCaches(), static_cast<CDocumentCaches*>(&app.SymbolHooks()));
     EXPECT_EQ(&KvSymbolServices(), static_cast<CSymbolServices*>(&app.SymbolHooks()));
@@ -183,6 +192,22 @@ TEST_F(AppStartup, DrawingsOnTheCommandLineOpenInWindowsOfTheirOwn)
     EXPECT_EQ(TheProgramSettings().backup.judge, 0);
     TheProgramSettings().backup = saved;
     Shutdown(app);
+}
+
+// A platform the program does not know.
+class KvUnknownPlatformApp : public CLentraxApp {
+public:
+    void DetectWindowsVersion() override { m_nPlatformClass = -1; }
+};
+
+TEST_F(AppStartup, AnUnknownPlatformEndsTheStartWithoutAMessage)
+{
+    CScriptedUser user;
+    KvUnknownPlatformApp app;
+    app.m_lpCmdLine = wcsdup(L"");
+    EXPECT_FALSE(app.InitInstance());
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(user.MessageBoxes().empty());
 }
 
 TEST_F(AppStartup, EmbeddedStartEndsWithoutAWindowOrDocument)

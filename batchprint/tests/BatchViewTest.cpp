@@ -11,6 +11,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
+#include "view/PageWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@ struct BatchViewFixture : ::testing::Test {
     std::string oldHome;
     CString drawing;
     CWinApp app{L"KVPTR"};
+    double oldMinimumZoom = KvMinimumZoomWidth();
 
     void SetUp() override
     {
@@ -36,6 +38,7 @@ struct BatchViewFixture : ::testing::Test {
     void TearDown() override
     {
         CBatchDoc::s_pRun = nullptr;
+        KvMinimumZoomWidth() = oldMinimumZoom;
         setenv("KORVANE_HOME", oldHome.c_str(), 1);
         KvSetApplicationModule(nullptr);
     }
@@ -91,6 +94,11 @@ TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndNeverCreatesOne)
     CString caption;
     view->GetParentFrame()->GetWindowText(caption);
     EXPECT_EQ(caption.Right(2), CString(L"-2")) << caption.GetString();
+
+    // The zoom refuses a window narrower than 5 world units (a flat
+    // rectangle keeps its width through the aspect correction).
+    EXPECT_EQ(view->ZoomToWorldRect(CDoubleRect(100, 100, 104, 100), TRUE, FALSE, FALSE, nullptr), 0);
+    EXPECT_EQ(view->ZoomToWorldRect(CDoubleRect(100, 100, 105, 100), TRUE, FALSE, FALSE, nullptr), 1);
 
     // Escape interrupts the running command; other keys are not translated.
     MSG escape{view->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};

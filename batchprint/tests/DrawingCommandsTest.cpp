@@ -4,6 +4,8 @@
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
@@ -12,12 +14,19 @@
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/core/rc/RcScript.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
 #include "platform/win/Menu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Text.h"
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include "platform/win/WinApi.h"
 #include "tools/PDLine2p.h"
 #include "view/LentraxView.h"
@@ -179,4 +188,196 @@ TEST_F(DrawingCommandsFixture, TheCommandsMenuOffersEveryDrawingCommand)
     EXPECT_EQ(Checked(view, 32828), 1);
     EXPECT_EQ(Checked(view, 32827), 0);
     EXPECT_EQ(Checked(view, 32822), 0);
+}
+
+// Commands > Alter Character String: a click on a text opens the walk with
+// its string; the string typed there replaces the text on the page as one
+// undo step.
+TEST_F(DrawingCommandsFixture, AlterCharacterStringChangesThePickedTextAndUndoBringsItBack)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto* text = new CText;
+    text->SetText(L"PUMP");
+    text->SetPoint(CDoublePoint(800, 600));
+    text->m_dHeight = 60;
+    text->m_nPosiH = 0;
+    text->m_nPosiV = 1;
+    page->m_pList->AddTail(text);
+    view->Invalidate();
+    KvPumpPendingMessages();
+    auto textReading = [&](const wchar_t* reading) -> CText* {
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (t != nullptr && CString(t->m_Text) == reading)
+                return t;
+        }
+        return nullptr;
+    };
+
+    view->SendMessage(WM_COMMAND, 33063, 0);
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 5);
+    CScriptedUser user;
+    CString shown, caption;
+    user.OnDialog(279, [&](CDialogDriver& d) {
+        shown = d.Text(1134);
+        caption = d.Caption();
+        d.SetText(1134, L"PUMP 2");
+        d.Click(IDOK);
+    });
+    // A click right after the page became active belongs to the activation.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(810, 600))));
+    KvPumpPendingMessages();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{279u});
+    EXPECT_EQ(shown, CString(L"PUMP"));
+    CString name;
+    name.LoadString(24293);
+    EXPECT_FALSE(name.IsEmpty()) << "the program's own strings hold the command's name";
+    EXPECT_EQ(caption, name);
+    CText* changed = textReading(L"PUMP 2");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(textReading(L"PUMP"), nullptr);
+    EXPECT_NEAR(changed->m_ptOrigin.x, 800, 1e-9);
+
+    view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    KvPumpPendingMessages();
+    EXPECT_NE(textReading(L"PUMP"), nullptr);
+    EXPECT_EQ(textReading(L"PUMP 2"), nullptr);
+}
+
+namespace {
+
+// Stands in for the main window while a test reads the tools' prompts.
+class CPromptCatcher : public CWnd {
+public:
+    CPromptCatcher()
+    {
+        CreateEx(0, L"AfxWnd", L"prompts", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr);
+        KvSetCommandMainWindow(this);
+    }
+    ~CPromptCatcher() override
+    {
+        KvSetCommandMainWindow(nullptr);
+        DestroyWindow();
+    }
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == FM_STATUS_TEXT) {
+            prompts.emplace_back(l != 0 ? reinterpret_cast<const wchar_t*>(l) : L"");
+            return 0;
+        }
+        return CWnd::WindowProc(message, w, l);
+    }
+    std::vector<CString> prompts;
+};
+
+// "[ name ] step" with both parts present.
+bool PromptIsWhole(const CString& prompt)
+{
+    const int close = prompt.Find(L" ] ");
+    return prompt.GetLength() > 4 && prompt.Left(2) == CString(L"[ ") && close > 2 &&
+           close + 3 < prompt.GetLength();
+}
+
+} // namespace
+
+// Every command of the Commands menu names itself and its first step in
+// KVPTR's own strings, and a dialog it opens at once has its template here.
+TEST_F(DrawingCommandsFixture, EveryCommandsMenuCommandShowsItsNameAndStep)
+{
+    const HMENU menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(129));
+    ASSERT_NE(menu, nullptr);
+    std::set<UINT> ids;
+    CollectIds(menu, ids);
+    ::DestroyMenu(menu);
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CPromptCatcher catcher;
+    CScriptedUser user;
+    int prompted = 0;
+    for (UINT id : ids) {
+        if (id == 0 || id >= 0xF000 || id == ID_FILE_SAVE)
+            continue;
+        catcher.prompts.clear();
+        const size_t dialogsBefore = user.UnscriptedDialogs().size();
+        view->SendMessage(WM_COMMAND, id, 0);
+        KvPumpPendingMessages();
+        for (const CString& p : catcher.prompts) {
+            ++prompted;
+            EXPECT_TRUE(PromptIsWhole(p)) << "command " << id << ": \"" << CStringA(p).GetString() << "\"";
+        }
+        for (size_t i = dialogsBefore; i < user.UnscriptedDialogs().size(); ++i) {
+            const UINT dialog = user.UnscriptedDialogs()[i];
+            // The rated-capacity library opens its own module's template.
+            kvrc::Dialog found;
+            EXPECT_TRUE(KvFindDialogResource(AfxGetResourceHandle(), dialog, found) ||
+                        KvFindDialogResource(KvModuleHandle(L"Capacity"), dialog, found))
+                << "command " << id << " opens template " << dialog;
+        }
+        view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        KvPumpPendingMessages();
+    }
+    EXPECT_GT(prompted, 30);
+}
+
+// Commands > Horizontal Writing: the prompt shows, a click asks the string
+// in Input String, and the typed string lands on the page at the click;
+// Cancel places nothing.
+TEST_F(DrawingCommandsFixture, HorizontalWritingAsksInInputStringAndPlacesTheText)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto textsReading = [&](const wchar_t* reading) {
+        std::vector<CText*> found;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (t != nullptr && CString(t->m_Text) == reading)
+                found.push_back(t);
+        }
+        return found;
+    };
+    CPromptCatcher catcher;
+    view->SendMessage(WM_COMMAND, 33059, 0);
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_FALSE(catcher.prompts.empty());
+    CString name, step;
+    name.LoadString(24026);
+    step.LoadString(24027);
+    ASSERT_FALSE(name.IsEmpty());
+    ASSERT_FALSE(step.IsEmpty());
+    EXPECT_EQ(catcher.prompts.back(), L"[ " + name + L" ] " + step);
+
+    CScriptedUser user;
+    CString caption;
+    user.OnDialog(620, [&](CDialogDriver& d) {
+        caption = d.Caption();
+        d.SetText(2183, L"VALVE");
+        d.Click(IDOK);
+    });
+    user.AnswerDialog(620, IDCANCEL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(900, 700))));
+    KvPumpPendingMessages();
+    EXPECT_FALSE(caption.IsEmpty());
+    const auto placed = textsReading(L"VALVE");
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_NEAR(placed[0]->m_ptOrigin.x, 900, 2);
+    EXPECT_NEAR(placed[0]->m_ptOrigin.y, 700, 2);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1200, 700))));
+    KvPumpPendingMessages();
+    EXPECT_EQ((std::vector<UINT>{620u, 620u}), user.DialogsRun());
+    EXPECT_EQ(textsReading(L"VALVE").size(), 1u);
 }

@@ -1,4 +1,6 @@
 #include "batchprint/BatchIniSettings.h"
+#include "batchprint/BatchPrintServices.h"
+#include "settings/ProgramSettings.h"
 #include "batchprint/BatchSymbolLoader.h"
 #include "batchprint/SymbolReadLog.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -159,3 +161,29 @@ TEST(SymbolReadLog, OverlappingRunsLoseNoEntry)
 }
 
 } // namespace
+
+TEST(BatchIni, ItsKeysBecomeTheSettingsTheDrawingCodeReads)
+{
+    KvBatchIniSettings ini;
+    ini.concomPlcAddress = 0;
+    ini.concomRows = 3;
+    ini.ver40InfoFace = L"Meiryo";
+    ini.ver40InfoCharset = 1;
+    ini.v40DateForm = 5;
+    ini.cutDevSep = 0;
+    ini.dispSkipCsp = 1;
+    ini.optionStrSize = 20;
+    CProgramSettings s;
+    const CString standard = s.v40.standardFont;
+    KvApplyBatchIniSettings(ini, s);
+    EXPECT_EQ(s.concom.plcaddress, 0);
+    EXPECT_EQ(s.concom.rows, 3);
+    EXPECT_STREQ(s.v40.infomationFont.GetString(), L"Meiryo");
+    EXPECT_EQ(s.v40.infomationFontCharset, 1);
+    // An empty face keeps the built-in one.
+    EXPECT_STREQ(s.v40.standardFont.GetString(), standard.GetString());
+    EXPECT_EQ(s.v40.dateForm, 5);
+    EXPECT_EQ(s.v40.cutDevsep, 0);
+    EXPECT_EQ(s.disp.skipCsp, 1);
+    EXPECT_EQ(s.option.strsize, 20);
+}

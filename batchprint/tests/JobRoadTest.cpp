@@ -3,6 +3,7 @@
 // the pseudo-printer writes.
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "fileformats/kvfile/Reference.h"
 #include "outside/entcore/Text.h"
 
 #include <cctype>
@@ -18,7 +19,7 @@ struct JobFixture : ::testing::Test {
     KvScratchFolder temp;
     CString drawing;
 
-    // Pages "P1".."P3" named Alpha, Beta, Gamma; page 2 of class 1, page 3
+    // Pages "P1".."P3" named Alpha, Beta, Gamma; page 2 of kind 1, page 3
     // on landscape A4.
     void SetUp() override
     {
@@ -40,7 +41,8 @@ struct JobFixture : ::testing::Test {
             list.AddTail(t);
             CPageInfo info;
             info.paperKind = page == 3 ? 1 : 0;
-            info.m_nPageClass = page == 2 ? 1 : 0;
+            // The page type the mask filters is the page's kind.
+            info.pageKind = page == 2 ? 1 : 0;
             info.m_strPageName = names[page - 1];
             CObList none;
             CDLL_Rawfile reader(&none);
@@ -151,7 +153,7 @@ TEST_F(JobFixture, CollatedCopiesRepeatTheCoverSheetsAndThePagesInOrder)
 
 TEST_F(JobFixture, UncollatedCopiesPrintEachPageInARowAndTheMaskSkipsItsClasses)
 {
-    // Mask 1: only pages of class 0; page 2 is of class 1.
+    // Mask 1: only pages of type 1 (kind 0); page 2 is of kind 1.
     ASSERT_EQ(Run("[FILE]\r\nNAME=Filtered.pdn\r\n[DEVMODE]\r\nCOPIES=2\r\nCOLLATE=0\r\n[COVER]\r\nFORMAT=CVR\r\n", "1",
                   "0"),
               0);
@@ -196,4 +198,65 @@ TEST_F(JobFixture, AFormatFilePrintsItsOnePageOnItsPaper)
     EXPECT_NE(pages[0].find("TitleOnly"), std::string::npos) << Joined(pages);
     // Paper code 3: A3 landscape.
     EXPECT_TRUE(Landscape(pdf, 1));
+}
+
+// The format's reference table prints as its frames, as the format print of
+// the main program shows them.
+TEST_F(JobFixture, AFormatFilePrintsItsReferenceTableFrames)
+{
+    // Dark pixels of the table's area (world 200..1800 across, 200..700 up
+    // on A3 landscape) at 20 dots an inch.
+    auto darkInTable = [this](const char* name, const reference* table) {
+        CObList format;
+        auto* t = new CText;
+        t->SetText(L"TitleOnly");
+        t->m_ptOrigin = CDoublePoint(400, 1500);
+        t->m_dHeight = 150;
+        format.AddTail(t);
+        CDLL_Rawfile writer(&format);
+        SymHeader fh{};
+        fh.formatByte = 3;
+        reference copy{};
+        if (table != nullptr)
+            copy = *table;
+        EXPECT_TRUE(writer.FmtDataWrite(temp.File("TBL.FMW"), &fh, table != nullptr ? &copy : nullptr, nullptr, 7));
+        while (!format.IsEmpty())
+            delete static_cast<CObject*>(format.RemoveHead());
+        batch_test::WriteBytes(temp.Native("TBL.FMW.KVPTR.INI"), std::string("[FILE]\r\nNAME=") + name + "\r\n");
+        EXPECT_EQ(RunTokens({temp.path, temp.path, temp.Native("TBL.FMW"), "1", "1.0", "0", "0", "0", "0", "1", "0",
+                             "1", "0", "0.0", "0.0", "0"}),
+                  0);
+        const std::string pdf = home.Native((std::string("PDF/") + name + ".pdf").c_str());
+        const std::string stem = temp.Native(name);
+        EXPECT_EQ(std::system(("pdftoppm -gray -r 20 -singlefile '" + pdf + "' '" + stem + "'").c_str()), 0);
+        std::istringstream in(batch_test::ReadBytes(stem + ".pgm"));
+        std::string magic;
+        int w = 0, h = 0, max = 0;
+        in >> magic >> w >> h >> max;
+        in.get();
+        std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (magic != "P5" || w <= 0 || h <= 0 || pixels.size() < static_cast<size_t>(w) * h) {
+            ADD_FAILURE() << "no picture of " << name;
+            return -1;
+        }
+        int dark = 0;
+        for (int y = h * (2970 - 700) / 2970; y < h * (2970 - 200) / 2970; ++y)
+            for (int x = w * 200 / 4200; x < w * 1800 / 4200; ++x)
+                dark += static_cast<unsigned char>(pixels[static_cast<size_t>(y) * w + x]) < 128 ? 1 : 0;
+        return dark;
+    };
+    reference table;
+    table.Clear();
+    table.Set32(reference::kDisplay, 1);
+    table.Set16(reference::kOriginX, 200);
+    table.Set16(reference::kOriginY, 200);
+    table.Set16(reference::kStairs, 1);
+    table.Set16(reference::kRows, 4);
+    table.Set16(reference::kInnerWidth, 1);
+    table.Set16(reference::kFrameWidth, 2);
+    table.Set16(reference::kCellWidth, 400);
+    table.Set16(reference::kBlockHeight, 500);
+    table.Set16(reference::kHeaderHeight, 100);
+    EXPECT_EQ(darkInTable("Plain", nullptr), 0);
+    EXPECT_GT(darkInTable("Framed", &table), 20);
 }

@@ -114,6 +114,14 @@ TEST_F(RunFixture, AMissingFirstPageIsSkippedNotCreated)
     run.Close();
     run.Shutdown();
     EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
+
+    // Single-page mode is for formats: a drawing in it has no page to print.
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.0 0 0 0 0 0 0 1 0", pdn.GetString());
+    CBatchRun single;
+    EXPECT_FALSE(single.Start(line));
+    EXPECT_EQ(single.m_nFirstPage, 0);
+    single.Shutdown();
+    EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
 }
 
 // The main window follows the program's own saved layout: maximized when it

@@ -7,6 +7,9 @@
 #include "circuit/ContactorCommentDialog.h"
 #include "commands/tests/SelectTestKit.h"
 #include "outside/entcore/Symbol.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/win/ClientDC.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedUser.h"
@@ -488,6 +491,45 @@ TEST(CircuitDetailDialog, ReopeningShowsTheTabShownAtClosing)
         });
         KvRunCircuitDetailDialog(nullptr, s.record);
         EXPECT_EQ(shown, pass == 0 ? 0 : 2);
+    }
+}
+
+// Every field's picture is there in both languages and fits the window
+// beside the tabs, which shows it from its upper left corner.
+TEST(CircuitDetailDialog, EveryFieldsPictureFitsThePictureWindow)
+{
+    DetailScope s;
+    const UINT pictures[] = {241, 242, 244, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255, 256,
+                             257, 258, 259, 260, 261, 262, 263, 264, 265, 266, 267, 268, 269, 270};
+    for (LANGID language : {LANGID(1033), LANGID(1041)}) {
+        KvSetResourceLanguage(language);
+        CScriptedUser user;
+        CRect window;
+        COLORREF paperEdge = 0, paper = 0;
+        user.OnDialog(CCircuitDetailDialog::IDD, [&](CDialogDriver& d) {
+            CPictureGuidanceWnd& shown = Detail(d)->m_picture;
+            shown.GetClientRect(&window);
+            // The first field's picture is painted into the window.
+            shown.UpdateWindow();
+            CClientDC dc(&shown);
+            paperEdge = dc.GetPixel(8, 100);
+            paper = dc.GetPixel(20, 100);
+            d.Click(IDCANCEL);
+        });
+        KvRunCircuitDetailDialog(nullptr, s.record);
+        ASSERT_FALSE(window.IsRectEmpty());
+        EXPECT_EQ(paperEdge, RGB(0, 0, 0));
+        EXPECT_EQ(paper, RGB(255, 255, 255));
+        for (UINT id : pictures) {
+            SCOPED_TRACE(id);
+            CBitmap picture;
+            ASSERT_TRUE(picture.LoadBitmap(id));
+            BITMAP bm{};
+            picture.GetObject(sizeof(bm), &bm);
+            EXPECT_GT(bm.bmWidth, 0);
+            EXPECT_LE(bm.bmWidth, window.Width());
+            EXPECT_LE(bm.bmHeight, window.Height());
+        }
     }
 }
 

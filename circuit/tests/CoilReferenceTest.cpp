@@ -333,7 +333,12 @@ TEST(CoilReferenceErrorCheck, LogPathAndFile)
     } paths[] = {{L"C:\\x\\coilerr.txt", L"C:\\x\\coilerr.txt"},
                  {L"/tmp/log.bat", L"/tmp/log.txt"},
                  {L"/tmp/a.b/log", L"/tmp/a.b/log.txt"},
-                 {L"run.TXT", L"run.txt"}};
+                 {L"run.TXT", L"run.txt"},
+                 // no file name: no log path at all
+                 {L"", L""},
+                 {L"  ", L""},
+                 {L"C:\\x\\", L""},
+                 {L"/tmp/", L""}};
     for (const auto& p : paths)
         EXPECT_EQ(KvCoilRefLogPath(p.typed), p.used) << CStringA(p.typed).GetString();
 
@@ -348,6 +353,7 @@ TEST(CoilReferenceErrorCheck, LogPathAndFile)
     // A folder that is not there: refused, nothing written.
     const CString missing = CString((dir / "gone" / "coilerr.txt").wstring().c_str());
     EXPECT_FALSE(KvWriteCoilRefLog(missing, L"d", L"t", {}));
+    EXPECT_FALSE(KvWriteCoilRefLog(CString(), L"d", L"t", {}));
     EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
     std::filesystem::remove_all(dir);
 }

@@ -3,10 +3,13 @@
 // where), folding, and pages that are never touched.
 
 #include "circuit/CommentDevelopment.h"
+#include "circuit/CrossReferenceModel.h"
 #include "circuit/tests/CircuitFixture.h"
 #include "common/PageGrid.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -147,6 +150,36 @@ TEST(CommentDevelopment, PlacementModeTwoChangesAttributesButNoCommentSymbols)
     EXPECT_EQ(p.targets[0].m_strMainComment, L"Comment");
 }
 
+// The comments reach the page's records of the same device name and the
+// same group: one name used for two addresses keeps each row's comment.
+TEST(CommentDevelopment, CommentsReachTheRecordsOfTheirOwnGroup)
+{
+    ResourceScope resources;
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    Page p;
+    p.entities.list.AddTail(CircuitSymbol(400, 700, {{L"*cs", L"K1"}, {L"*fw", L"X10"}}));
+    p.entities.list.AddTail(CircuitSymbol(400, 900, {{L"*cs", L"K1"}, {L"*fw", L"X20"}}));
+    p.entities.list.AddTail(CircuitSymbol(400, 1100, {{L"*cs", L"K2"}}));
+    auto d = Development(0, 2, 0,
+                         {{L"X10", L"K1", L"", L"ten", L"sub ten"}, {L"X20", L"K1", L"", L"twenty", L""},
+                          {L"", L"K2", L"", L"plain", L""}});
+    EXPECT_TRUE(p.Develop(d));
+    CCrossReferenceModel(doc).CollectPageReferences(&p.entities.list, 1, p.info, FALSE);
+    CCommentDevelopment::CopyCommentsToReferences(doc, 1, p.targets);
+    const CRefManager* record = CCrossReferenceModel(doc).GetRefManager(1);
+    ASSERT_NE(record, nullptr);
+    std::vector<std::pair<std::wstring, std::wstring>> seen;
+    for (POSITION pos = record->m_RefList.GetHeadPosition(); pos;) {
+        const auto* r = static_cast<const CReference*>(record->m_RefList.GetNext(pos));
+        seen.emplace_back(CString(r->Address).GetString(), CString(r->MainComment).GetString());
+    }
+    std::sort(seen.begin(), seen.end());
+    const std::vector<std::pair<std::wstring, std::wstring>> expected = {
+        {L"", L"plain"}, {L"X10", L"ten"}, {L"X20", L"twenty"}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(CommentDevelopment, AddressKeyDevelopsDeviceCodes)
 {
     Page p;
@@ -167,6 +200,40 @@ TEST(CommentDevelopment, AddressKeyDevelopsDeviceCodes)
     EXPECT_EQ(TextsOf(*contact), (Texts{{L"*pa", L"K1"}}));
     EXPECT_EQ(TextsOf(*address), (Texts{{L"*pe", L"=BM5"}}));
     EXPECT_EQ(p.targets.size(), 2u);  // contacts are not targets
+}
+
+// Key kind 1: a contact of a device on another unit takes that unit's
+// contact symbol and code where the PLC type's table has a pair for it.
+TEST(CommentDevelopment, AContactOfAnotherUnitTakesItsOtherSymbol)
+{
+    struct Case {
+        const char* what;
+        WORD number;
+        const wchar_t* code;
+        const wchar_t* rowPrefix;
+        WORD newNumber;
+        Texts expected;
+    };
+    const Case cases[] = {
+        {"a-contact of another prefix", 30, L"*pa", L"=B", 31, {{L"*pe", L"=BK5"}}},
+        {"b-contact of another prefix", 40, L"*pb", L"=B", 41, {{L"*pf", L"=BK5"}}},
+        {"any other contact code gets d", 50, L"*as", L"=B", 51, {{L"*ad", L"=BK5"}}},
+        {"no pair in the table", 60, L"*pa", L"=B", 60, {{L"*pa", L"K5"}}},
+        {"the page's own prefix", 30, L"*pa", L"=A", 30, {{L"*pa", L"K5"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Page p;
+        p.info.m_strDevicePrefix = L"=A";
+        auto* contact = CircuitSymbol(200, 1100, {{c.code, L"X10"}});
+        contact->m_nSymNo = c.number;
+        p.entities.list.AddTail(contact);
+        auto d = Development(0, 2, 1, {{L"X10", L"K5", c.rowPrefix, L"c", L""}});
+        d.SetDeviceInOutTable({30, 31, 40, 41, 50, 51, 0, 0});
+        EXPECT_TRUE(p.Develop(d));
+        EXPECT_EQ(contact->m_nSymNo, c.newNumber);
+        EXPECT_EQ(TextsOf(*contact), c.expected);
+    }
 }
 
 TEST(CommentDevelopment, MatchRulesAndTheFirstMatchingRow)

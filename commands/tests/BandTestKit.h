@@ -19,9 +19,13 @@
 #include <string>
 #include <vector>
 
-class CBandTestView : public CCommandTestView, public CRenderViewSource {
+// A test view (View: a view class of the test kits) that is also the
+// renderer's view source: a 400 x 300 client area showing world (x, y) at
+// client (x, 300 - y).
+template <class View>
+class KvBandViewOf : public View, public CRenderViewSource {
 public:
-    CBandTestView()
+    KvBandViewOf()
     {
         m_wofp.cx = m_wofp.vx = 400;
         m_wofp.cy = m_wofp.vy = 300;
@@ -46,6 +50,8 @@ public:
     WofP m_wofp;
     CPoint m_scroll{0, 0};
 };
+
+class CBandTestView : public KvBandViewOf<CCommandTestView> {};
 
 inline CPoint BandClientOf(const CDoublePoint& w)
 {

@@ -7,6 +7,7 @@
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/Measurement.h"
 #include "outside/entcore/OR.h"
+#include "outside/entcore/Tachiage.h"
 #include "outside/entcore/Text.h"
 #include "settings/AppSettingValues.h"
 
@@ -165,6 +166,42 @@ TEST_F(SelectAttributes, NothingAppliedWhenAllIsLockedOrWhileSyncing)
     EXPECT_EQ(answers, (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ(view.CountMessage(VM_DELETE_SELECTION), 0);
     EXPECT_NE(a->m_Color, RGB(9, 9, 9));
+}
+
+TEST_F(SelectAttributes, EveryEntityOfTheSelectionCountsAndARiserTakesTheColour)
+{
+    // An entity stays in the selection with its mark cleared (the view's
+    // Delete leaves locked ones so): it still makes the colour mixed.
+    CLine* a = AddSegment({0, -10}, {40, -10});
+    CLine* b = AddSegment({0, -60}, {40, -60});
+    a->m_Color = RGB(1, 1, 1);
+    b->m_Color = RGB(2, 2, 2);
+    SelectAllOnPage();
+    b->m_nSelect = 0;
+    frame.m_sent.clear();
+    CPDFuncManager::SyncAttributeBar();
+    ASSERT_NE(frame.Last(FM_SET_COLOR), nullptr);
+    EXPECT_EQ(static_cast<LPARAM>(frame.Last(FM_SET_COLOR)->wParam), -1);
+
+    // A riser's label is drawn in the riser's colour: the colour reaches both.
+    CPDFuncManager::Cancel();
+    ClearPage();
+    auto* riser = Placed(new CTachiage);
+    riser->m_rcBox = CDoubleRect(0, 0, 40, -40);
+    riser->m_strLabel = L"120";
+    riser->m_Color = RGB(1, 1, 1);
+    SelectAllOnPage();
+    EXPECT_EQ(CPDFuncManager::ApplyEntityAttributes(-1, -1, -1, -1, RGB(9, 9, 9), 0, -1), 1);
+    int risers = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;) {
+        auto* e = static_cast<CEntity*>(page->m_pList->GetNext(pos));
+        if (e->m_nType == ENTITY_TACHIAGE) {
+            ++risers;
+            EXPECT_EQ(e->m_Color, RGB(9, 9, 9));
+            EXPECT_EQ(static_cast<CTachiage*>(e)->m_strLabel, CString(L"120"));
+        }
+    }
+    EXPECT_EQ(risers, 1);
 }
 
 TEST_F(SelectAttributes, TextValuesSlantAndTheSavedComboPosition)

@@ -1,6 +1,6 @@
 // Corner joins of two lines: where the crossing lies, the patterns each
 // case offers, the fillet and chamfer previews, one undo step, and ESC
-// taking the join back.
+// keeping the pattern last previewed.
 
 #include "commands/tests/SelectModesKit.h"
 
@@ -198,20 +198,24 @@ TEST_F(SelectJoins, CornerCutJoinsPointsTheLastLengthFromTheCorner)
     EXPECT_EQ(Segments().size(), 3u);
 }
 
-TEST_F(SelectJoins, EscTakesTheWholeJoinBack)
+TEST_F(SelectJoins, EscKeepsTheLastPreviewedPattern)
 {
+    TheCornerJoinValues().lastLength = 4.0;
     CLine* a = AddSegment({0, 0}, {10, 0});
     CLine* b = AddSegment({4, -5}, {4, 5});
     Pick(a, b);
     g_dialog.answer = IDCANCEL;
+    g_dialog.pattern = 2;
     const std::size_t mark = view.m_sent.size();
-    probe.JoinLinesWithArc();
-    bool undone = false;
+    probe.JoinLinesWithCut();
     for (std::size_t i = mark; i < view.m_sent.size(); ++i) {
-        undone |= view.m_sent[i].message == WM_COMMAND && view.m_sent[i].wParam == ID_EDIT_UNDO;
+        EXPECT_FALSE(view.m_sent[i].message == WM_COMMAND && view.m_sent[i].wParam == ID_EDIT_UNDO);
     }
-    EXPECT_TRUE(undone);
-    EXPECT_EQ(probe.GetSelectionCount(), 0);
+    EXPECT_EQ(Commits(mark), 1);
+    EXPECT_TRUE(HasSegment({10, 0}, {8, 0}));
+    EXPECT_TRUE(HasSegment({4, 5}, {4, 4}));
+    EXPECT_TRUE(HasSegment({8, 0}, {4, 4}));
+    EXPECT_EQ(probe.GetSelectionCount(), 3);
 }
 
 TEST_F(SelectJoins, ParallelLinesAreLeftAlone)
@@ -226,12 +230,12 @@ TEST_F(SelectJoins, ParallelLinesAreLeftAlone)
     EXPECT_EQ(g_dialog.calls, 0);
 }
 
-TEST(CornerJoinValues, OneRangeForPreviewAndDecide)
+TEST(CornerJoinValues, PreviewTakesValuesAboveZeroUpTo25600)
 {
     struct Case {
         double v;
         bool ok;
-    } cases[] = {{25600.0, true}, {25600.5, false}, {1.0, true}, {0.5, false}, {0.0, false}, {-3.0, false}};
+    } cases[] = {{25600.0, true}, {25600.5, false}, {1.0, true}, {0.5, true}, {0.0, false}, {-3.0, false}};
     for (const Case& c : cases) {
         EXPECT_EQ(IsJoinValueValid(c.v), c.ok) << c.v;
     }
@@ -258,7 +262,7 @@ TEST_F(CornerJoinDialog, TypedRadiiInRangeArePreviewedAndKeptOthersNot)
     struct Case {
         const wchar_t* text;
         double kept;
-    } cases[] = {{L"4", 4.0}, {L"25600", 25600.0}, {L"25600.5", 25600.0}, {L"0.5", 25600.0}, {L"6", 6.0}};
+    } cases[] = {{L"4", 4.0}, {L"25600", 25600.0}, {L"25600.5", 25600.0}, {L"0.5", 0.5}, {L"0", 0.5}, {L"6", 6.0}};
     for (const Case& c : cases) {
         dialog.SetDlgItemText(IDC_COMBINE_RADIUS, c.text);
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBINE_RADIUS, EN_UPDATE), 0);

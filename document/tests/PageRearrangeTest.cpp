@@ -42,11 +42,12 @@ TEST(PageRearrange, NewPositionOfEveryOldPage)
         EXPECT_EQ(CReplacementPageDialog::BuildNewPositions(k.rows), k.positions) << k.rows.size();
 }
 
-// Rows "page|code|kind"; kind -1 for an unread page.
+// Rows "page|code|icon": the icon is the page kind, 10 + kind once the
+// original drawing was set, 20 for a page not in use.
 ReplaceItems RearrangeRows(std::initializer_list<std::tuple<int, const wchar_t*, int>> rows)
 {
     ReplaceItems out;
-    for (const auto& [page, code, kind] : rows) {
+    for (const auto& [page, code, icon] : rows) {
         auto item = std::make_unique<CReplaceItem>();
         CString number;
         number.Format(L"%d", page);
@@ -54,8 +55,7 @@ ReplaceItems RearrangeRows(std::initializer_list<std::tuple<int, const wchar_t*,
         item->m_Texts.AddTail(CString(code));
         item->m_Texts.AddTail(L"name");
         item->m_nPage = page;
-        item->m_nKind = kind;
-        item->m_nIcon = kind >= 0 ? 10 + kind : 20;   // as if every original drawing were set
+        item->m_nIcon = icon;
         out.push_back(std::move(item));
     }
     return out;
@@ -72,25 +72,27 @@ std::vector<int> RearrangePages(const ReplaceItems& items)
 TEST(PageRearrange, SortByDeviceCodeAndKindOrder)
 {
     // Pages: 1 none/soft, 2 =A/soft, 3 =a/hard, 4 =A/input, 5 none/hard,
-    // 6 =A/hard, 7 =B/other, 8 =A/drafting, 9 =B/hard, 10 =A/unread.
+    // 6 =A/hard with its original drawing set, 7 =B/other, 8 =A/drafting,
+    // 9 =B/hard, 10 =A/not in use, 11 =A/hard.
     auto rows = [] {
         return RearrangeRows({{1, L"", 1}, {2, L"=A", 1}, {3, L"=a", 0}, {4, L"=A", 3}, {5, L"", 0},
-                              {6, L"=A", 0}, {7, L"=B", 6}, {8, L"=A", 7}, {9, L"=B", 0}, {10, L"=A", -1}});
+                              {6, L"=A", 10}, {7, L"=B", 6}, {8, L"=A", 7}, {9, L"=B", 0}, {10, L"=A", 20},
+                              {11, L"=A", 0}});
     };
     struct Case {
         int slots[8];
         int option;
         std::vector<int> order;
     } cases[] = {
-        // Hard, Input, Soft; pages without a code first. Pictures of set
-        // original drawings do not keep a page from its kind's place.
-        {{1, 4, 2, 0, 0, 0, 0, 0}, 0, {1, 5, 6, 4, 2, 8, 10, 3, 9, 7}},
+        // Hard, Input, Soft; pages without a code first. The hard page with
+        // its original drawing set counts among the other pages.
+        {{1, 4, 2, 0, 0, 0, 0, 0}, 0, {1, 5, 11, 4, 2, 6, 8, 10, 3, 9, 7}},
         // The same at the end; "=a" and "=A" are two groups.
-        {{1, 4, 2, 0, 0, 0, 0, 0}, 1, {6, 4, 2, 8, 10, 3, 9, 7, 1, 5}},
+        {{1, 4, 2, 0, 0, 0, 0, 0}, 1, {11, 4, 2, 6, 8, 10, 3, 9, 7, 1, 5}},
         // Drafting first, gaps between the slots count for nothing.
-        {{8, 0, 0, 7, 0, 0, 0, 1}, 0, {1, 5, 8, 6, 2, 4, 10, 3, 7, 9}},
+        {{8, 0, 0, 7, 0, 0, 0, 1}, 0, {1, 5, 8, 11, 2, 4, 6, 10, 3, 7, 9}},
         // An option other than 0 puts them last too.
-        {{2, 0, 0, 0, 0, 0, 0, 0}, -1, {2, 4, 6, 8, 10, 3, 7, 9, 1, 5}},
+        {{2, 0, 0, 0, 0, 0, 0, 0}, -1, {2, 4, 6, 8, 10, 11, 3, 7, 9, 1, 5}},
     };
     for (const Case& k : cases)
         EXPECT_EQ(RearrangePages(SortReplaceItemsByDevice(rows(), k.slots, k.option)), k.order) << k.option;
@@ -150,10 +152,11 @@ TEST(PageRearrange, SettingsFileRoundTripAndDamagedFiles)
     } cases[] = {
         // No method: failure, option unknown, the slots still read (missing ones 0).
         {"[DATA]\nPAGEKIND_0=2\nPAGEKIND_5=4\n", FALSE, -1, {2, 0, 0, 0, 0, 4, 0, 0}},
-        // Out-of-range values and a kind named twice are not taken.
+        // Values are taken as they are: out of range, or a kind named twice.
         {"[METHOD]\nNOTDEVICEPAGE=0\n[DATA]\nPAGEKIND_0=9\nPAGEKIND_1=-1\nPAGEKIND_2=3\nPAGEKIND_3=3\nPAGEKIND_4=8\n",
-         TRUE, 0, {0, 0, 3, 0, 8, 0, 0, 0}},
-        {"[METHOD]\nNOTDEVICEPAGE=7\n", FALSE, -1, {0, 0, 0, 0, 0, 0, 0, 0}},
+         TRUE, 0, {9, -1, 3, 3, 8, 0, 0, 0}},
+        {"[METHOD]\nNOTDEVICEPAGE=7\n", TRUE, 7, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {"[METHOD]\nNOTDEVICEPAGE=-1\n", FALSE, -1, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& k : cases) {
         std::ofstream(folder.Native("bad.DSS"), std::ios::binary | std::ios::trunc) << k.text;
@@ -320,27 +323,28 @@ TEST_F(PageRearrangeDialogTest, DeviceSortSlotsAndSettingsFile)
         EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_FIRST_SLOT), 4);
         EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_FIRST_SLOT + 1), 1);
 
-        // Input, Hard, Soft: the hard page keeps its place though its original drawing was set.
+        // Input, Hard, Soft, Output, Other: the hard page whose original
+        // drawing was set counts among the unmatched pages of its group.
         EXPECT_TRUE(d.Click(CDeviceReplacementPageDialog::IDC_SORT));
-        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{2, 3, 4, 1, 6, 5}));
+        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{2, 3, 1, 6, 4, 5}));
         EXPECT_EQ(Column(list, 0), (std::vector<std::wstring>{L"1", L"2", L"3", L"4", L"5", L"6"}));
         EXPECT_EQ(Column(list, 2),
-                  (std::vector<std::wstring>{L"free", L"input", L"hard set", L"soft", L"other", L"b"}));
+                  (std::vector<std::wstring>{L"free", L"input", L"soft", L"other", L"hard set", L"b"}));
         EXPECT_TRUE(d.IsEnabled(IDOK));
 
         // Pages without a code to the end.
         d.Select(CDeviceReplacementPageDialog::IDC_NULL_OPTION, 1);
         d.Click(CDeviceReplacementPageDialog::IDC_SORT);
-        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{3, 4, 1, 6, 5, 2}));
+        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{3, 1, 6, 4, 5, 2}));
 
         // A settings file without its method: said so, the kinds still come
-        // in, a kind named twice only once.
+        // in as they are, a kind named twice too.
         user.QueueFileDialogAnswer(dss);
         user.QueueMessageBoxAnswer(IDOK);
         d.Click(CDeviceReplacementPageDialog::IDC_LOAD);
         EXPECT_EQ(user.LastMessageBoxText(), CString(L"Loading of a file failed."));
         EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_FIRST_SLOT), 2);
-        EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_FIRST_SLOT + 1), 0);
+        EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_FIRST_SLOT + 1), 2);
         EXPECT_EQ(d.Selection(CDeviceReplacementPageDialog::IDC_NULL_OPTION), -1);
 
         // Only a file can empty every slot: then the sort says so and the list stays.
@@ -349,7 +353,7 @@ TEST_F(PageRearrangeDialogTest, DeviceSortSlotsAndSettingsFile)
         user.QueueMessageBoxAnswer(IDOK);
         d.Click(CDeviceReplacementPageDialog::IDC_SORT);
         EXPECT_EQ(user.LastMessageBoxText(), CString(L"It has not been set up!"));
-        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{3, 4, 1, 6, 5, 2}));
+        EXPECT_EQ(Data(list), (std::vector<DWORD_PTR>{3, 1, 6, 4, 5, 2}));
         EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
 
         // Saved and read back whole.
@@ -369,8 +373,8 @@ TEST_F(PageRearrangeDialogTest, DeviceSortSlotsAndSettingsFile)
     CDeviceReplacementPageDialog dialog(path);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     ASSERT_EQ(main.orders.size(), 1u);
-    // Rows were pages 3,4,1,6,5,2: page 1 went to position 2 and so on.
-    EXPECT_EQ(main.orders[0], (std::vector<WORD>{2, 5, 0, 1, 4, 3}));
+    // Rows were pages 3,1,6,4,5,2: page 1 went to position 1 and so on.
+    EXPECT_EQ(main.orders[0], (std::vector<WORD>{1, 5, 0, 3, 4, 2}));
     r = savedSettings;
 }
 

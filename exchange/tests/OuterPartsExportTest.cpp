@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,7 +144,41 @@ TEST(OuterPartsExport, PriorityCommentTakesTheRowNeighbours)
         Lists lists;
         lists.exporter.CollectOuterParts(&page.list, page.info, 1);
         ASSERT_EQ(lists.outers.GetCount(), 1);
-        EXPECT_EQ(static_cast<COuterExportInfo*>(lists.outers.GetHead())->m_strComment, on ? L"neighbour" : L"own");
+        EXPECT_EQ(static_cast<COuterInfo*>(lists.outers.GetHead())->m_strComment, on ? L"neighbour" : L"own");
+    }
+}
+
+// The neighbour is the first symbol in list order with a *GC within one
+// unit of the row (layout 1: of the column, below); one further off does
+// not count, and an empty *GC still replaces the own comment.
+TEST(OuterPartsExport, TheRowNeighbourIsFoundAsTheCommentLookupFindsIt)
+{
+    PriorityGc priority(1);
+    const struct {
+        int layout;
+        std::vector<std::tuple<double, double, const wchar_t*>> others;  // x, y, *GC (null: none)
+        const wchar_t* expected;
+    } cases[] = {
+        {0, {{60, 101.5, L"off the row"}}, L"own"},
+        {0, {{60, 100.9, L"near"}}, L"near"},
+        {0, {{80, 100, L"first"}, {50, 100, L"nearer"}}, L"first"},
+        {0, {{50, 100, nullptr}, {80, 100, L"after one without"}}, L"after one without"},
+        {0, {{50, 100, L""}}, L""},
+        {0, {{10, 60, L"below"}}, L"own"},
+        {1, {{10, 60, L"below"}, {50, 100, L"right"}}, L"below"},
+        {1, {{10.5, 160, L"above"}}, L"own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(CStringA(c.expected).GetString());
+        Page page;
+        page.info.gridLayout = static_cast<WORD>(c.layout);
+        page.Add(10, 100, 1, {{L"*CS", L"K1"}, {L"*KP", L"P"}, {L"*GC", L"own"}, {L"*EO", L""}});
+        for (const auto& [x, y, gc] : c.others)
+            page.Add(x, y, 1, gc != nullptr ? Attributes{{L"*GC", gc}} : Attributes{{L"*DN", L"X"}});
+        Lists lists;
+        lists.exporter.CollectOuterParts(&page.list, page.info, 1);
+        ASSERT_EQ(lists.outers.GetCount(), 1);
+        EXPECT_EQ(static_cast<COuterInfo*>(lists.outers.GetHead())->m_strComment, c.expected);
     }
 }
 

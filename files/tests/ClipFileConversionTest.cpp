@@ -284,21 +284,36 @@ TEST(ClipFileConversion, ZmxChoiceBuildsBesideAndLeavesTheSourceAlone)
     CString path = s.folder.File("Z.PDW");
     WriteClipDrawing(path, {LibraryPage(L"one", L"STD", L"")}, {{true, L"STD", 1}});
     const std::string before = KvReadBytes(path);
-    // A folder of this second's name left behind does not stop the run.
-    const CString stamp = CTime::GetCurrentTime().Format(L"%Y.%m.%d_%H.%M.%S");
-    std::filesystem::create_directories(std::string(CStringA(s.host.temp + L"/" + stamp)));
+    // A folder of this second's name (and the next one's, should the clock
+    // tick meanwhile) is another run's: the conversion stops, nothing changes.
+    const CTime now = CTime::GetCurrentTime();
+    std::vector<std::string> taken;
+    for (int i = 0; i < 2; ++i) {
+        const CString stamp = (now + CTimeSpan(0, 0, 0, i)).Format(L"%Y.%m.%d_%H.%M.%S");
+        taken.push_back(std::string(CStringA(s.host.temp + L"/" + stamp)));
+        std::filesystem::create_directories(taken.back());
+    }
     KvClipConversionChoice choice;
     choice.choice = 2;
+    {
+        CScriptedUser user;
+        EXPECT_FALSE(CClipFileConversion::Convert(path, choice));
+        EXPECT_EQ(path, s.folder.File("Z.PDW"));
+        EXPECT_EQ(KvReadBytes(path), before);
+        EXPECT_FALSE(std::filesystem::exists(std::string(CStringA(s.folder.File("Z.ZMX")))));
+    }
+    for (const std::string& folder : taken)
+        std::filesystem::remove_all(folder);
     CScriptedUser user;
     EXPECT_TRUE(CClipFileConversion::Convert(path, choice));
     EXPECT_EQ(path, s.folder.File("Z.ZMX"));
     EXPECT_EQ(KvReadBytes(s.folder.File("Z.PDW")), before);
     EXPECT_EQ(HeaderVersionCode(HeaderOf(path)), 9);
-    // Only the folder left behind remains in the temporary folder.
+    // The work folder is gone with everything in it.
     int left = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(CStringA(s.host.temp))))
         left += entry.is_directory() ? 1 : 0;
-    EXPECT_EQ(left, 1);
+    EXPECT_EQ(left, 0);
 }
 
 // The program folder's own subfolders are joined by the path rules: no

@@ -18,6 +18,7 @@ struct CTestFrameHost : CFrameFileHost {
     CView* activeView = nullptr;
     CWnd* mainWindow = nullptr;
     std::vector<std::tuple<CString, int, int>> signShifts;
+    std::vector<std::tuple<CString, int, int>> signMoves;
     std::vector<std::pair<CString, int>> opened;
     std::vector<CString> clipConversions;
     BOOL convertResult = FALSE;
@@ -91,6 +92,10 @@ struct CTestFrameHost : CFrameFileHost {
     {
         signShifts.emplace_back(path, fromPage, delta);
         return 0;
+    }
+    void ReplaceSignPageNumber(const CString& path, int oldPage, int newPage) override
+    {
+        signMoves.emplace_back(path, oldPage, newPage);
     }
     void CollectVerticalCrossPoints(CDataContainer&, double x, double y1, double y2,
                                     std::vector<CDoublePoint>& points) override

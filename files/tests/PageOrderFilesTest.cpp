@@ -8,6 +8,8 @@
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <map>
+
 namespace {
 
 std::vector<KvTestPage> PoNamedPages(std::initializer_list<const wchar_t*> names)
@@ -57,6 +59,36 @@ TEST(PageOrderFiles, PositionsRearrangeThePages)
     EXPECT_EQ(PoRecord(path, 1).m_strPageName, L"two");
     EXPECT_EQ(PoRecord(path, 2).m_strPageName, L"three");
     EXPECT_EQ(PoRecord(path, 3).m_strPageName, L"one");
+}
+
+// The sign records go where their pages went, also when pages trade
+// places; pages that stay are not touched, and a refused order moves none.
+TEST(PageOrderFiles, SignRecordsFollowTheirPages)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    const CString path = folder.File("A.PDW");
+    KvWriteTestDrawing(path, PoNamedPages({L"one", L"two", L"three", L"four"}));
+    CTestFrameHost host;
+    CScriptedUser user;
+    const WORD positions[] = {1, 0, 3, 2};
+    ASSERT_EQ(CPageOrderFiles::ApplyPageOrder(path, positions), 1);
+    std::map<int, int> pages = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};  // record of page -> its page now
+    for (const auto& [file, from, to] : host.signMoves) {
+        EXPECT_EQ(file, path);
+        for (auto& [record, page] : pages)
+            if (page == from)
+                page = to;
+    }
+    EXPECT_EQ(pages, (std::map<int, int>{{1, 2}, {2, 1}, {3, 4}, {4, 3}}));
+
+    host.signMoves.clear();
+    const WORD same[] = {0, 1, 2, 3};
+    ASSERT_EQ(CPageOrderFiles::ApplyPageOrder(path, same), 1);
+    EXPECT_TRUE(host.signMoves.empty());
+    const WORD twice[] = {0, 0, 1, 2};
+    EXPECT_EQ(CPageOrderFiles::ApplyPageOrder(path, twice), 0);
+    EXPECT_TRUE(host.signMoves.empty());
 }
 
 TEST(PageOrderFiles, AnythingButAPermutationIsRefusedUnwritten)

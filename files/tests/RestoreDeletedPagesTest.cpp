@@ -133,3 +133,20 @@ TEST(RestoreDeletedPages, NothingChosenNothingFoundOrCancelled)
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
     EXPECT_NE(user.MessageBoxes()[0].text.Find(L"0"), -1);
 }
+
+// A choice longer than the page table holds writes nothing and says so.
+TEST(RestoreDeletedPages, MoreChosenPagesThanTheTableHoldsAreRefused)
+{
+    ResourceScope resources;
+    KvScratchFolder folder;
+    const CString path = folder.File("R.PDW");
+    KvWriteTestDrawing(path, RdNamedPages(4));
+    RdForgetPagesFrom(path, 3);
+    const std::string before = KvReadBytes(path);
+    CTestFrameHost host;
+    CScriptedUser user;
+    EXPECT_EQ(CRestoreDeletedPages::RestoreDeletedPages(path, RdChoose(std::vector<int>(3000, 0))), -1);
+    EXPECT_EQ(KvReadBytes(path), before);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.MessageBoxes()[0].text.Find(L"maximum number of pages"), -1);
+}

@@ -24,6 +24,9 @@ CMeasurement::CMeasurement()
     m_dMimi = GetCurrentMMMimi();
     m_dScale = GetCurrentScale();
     m_Text.m_dHeight = GetCurrentMMTextSize();
+    // No mark of its own at either end: both ends draw the current mark.
+    m_bOuterArrow1 = -1;
+    m_bOuterArrow2 = -1;
 }
 
 CMeasurement::CMeasurement(const CMeasurement& src)
@@ -73,6 +76,9 @@ void CMeasurement::CopyValues(const CMeasurement& s)
     m_nRadiusMode = s.m_nRadiusMode;
     m_bOuterArrow1 = s.m_bOuterArrow1;
     m_bOuterArrow2 = s.m_bOuterArrow2;
+    m_bExtLine1 = s.m_bExtLine1;
+    m_bExtLine2 = s.m_bExtLine2;
+    m_dTolHeight = s.m_dTolHeight;
     m_bWork = s.m_bWork;
     m_bNoCenterMark = s.m_bNoCenterMark;
     m_strUpper = s.m_strUpper;
@@ -109,7 +115,8 @@ bool CMeasurement::operator==(const CMeasurement& o) const
            m_bFree == o.m_bFree && m_ptCenter == o.m_ptCenter && m_dRadius == o.m_dRadius &&
            m_dStartAngle == o.m_dStartAngle && m_dSweepAngle == o.m_dSweepAngle && m_Text == o.m_Text &&
            m_nRadiusMode == o.m_nRadiusMode && m_bOuterArrow1 == o.m_bOuterArrow1 &&
-           m_bOuterArrow2 == o.m_bOuterArrow2 && m_bWork == o.m_bWork && m_bNoCenterMark == o.m_bNoCenterMark &&
+           m_bOuterArrow2 == o.m_bOuterArrow2 && m_bExtLine1 == o.m_bExtLine1 && m_bExtLine2 == o.m_bExtLine2 &&
+           m_dTolHeight == o.m_dTolHeight && m_bWork == o.m_bWork && m_bNoCenterMark == o.m_bNoCenterMark &&
            m_bIsometric == o.m_bIsometric && m_nIsoDirection == o.m_nIsoDirection &&
            m_strUpper == o.m_strUpper && m_strLower == o.m_strLower && m_dArrow == o.m_dArrow &&
            m_dMimi == o.m_dMimi && m_dScale == o.m_dScale;

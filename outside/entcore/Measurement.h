@@ -52,6 +52,8 @@ public:
     CDoublePoint* m_pPoints = nullptr;   // owned, new[]
     CText m_Text;                  // the value text
     int m_nRadiusMode = 0;
+    // Per-end mark: 0 an open arrow, 1 a filled dot, -1 (a new dimension)
+    // or any other value the dimension's mark.
     int m_bOuterArrow1 = 0;
     int m_bOuterArrow2 = 0;
     int m_bWork = 0;
@@ -66,6 +68,9 @@ public:
     int m_nChainLength = 0;        // links of that chain, 0 when none
     int m_bIsometric = 0;          // kind 0 drawn as an isometric dimension
     int m_nIsoDirection = 0;       // its slant direction (0 or not)
+    int m_bExtLine1 = 1;           // first extension line drawn
+    int m_bExtLine2 = 1;           // second extension line drawn
+    double m_dTolHeight = 1.0;     // tolerance text height to the value text's
 
 private:
     void CopyValues(const CMeasurement& src);

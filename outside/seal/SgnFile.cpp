@@ -116,6 +116,31 @@ int CSgnFile::Read(const CString& path)
     return Decode(bytes);
 }
 
+int CSgnFile::DecodeWholeRecords(const std::string& bytes)
+{
+    const size_t whole = bytes.size() < CSgnRecord::kSize
+                             ? bytes.size()
+                             : bytes.size() - bytes.size() % CSgnRecord::kSize;
+    if (whole < CSgnRecord::kSize) {
+        m_header.fill(0);
+        m_records.clear();
+        return bytes.empty() ? kMissing : kRead;
+    }
+    return Decode(bytes.substr(0, whole));
+}
+
+int CSgnFile::ReadWholeRecords(const CString& path)
+{
+    m_header.fill(0);
+    m_records.clear();
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return kMissing;
+    std::string bytes;
+    if (!KvReadWholeFile(KvNativePath(path), bytes))
+        return kDamaged;
+    return DecodeWholeRecords(bytes);
+}
+
 std::string CSgnFile::Encode()
 {
     const bool fresh = std::all_of(m_header.begin(), m_header.end(), [](BYTE b) { return b == 0; });

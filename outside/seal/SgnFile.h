@@ -102,6 +102,11 @@ public:
     // length is not a header and whole records (nothing is taken then).
     int Read(const CString& path);
     int Decode(const std::string& bytes);
+    // For the readers of the records (title blocks): a file that ends in a
+    // partial record keeps its whole records (kRead), the tail left unread.
+    // The writers above refuse such a file, so nothing is lost by a rewrite.
+    int ReadWholeRecords(const CString& path);
+    int DecodeWholeRecords(const std::string& bytes);
     // Written beside the file and renamed over it.
     BOOL Write(const CString& path);
     std::string Encode();

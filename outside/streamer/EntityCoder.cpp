@@ -30,6 +30,7 @@
 #include "outside/streamer/CodeIn.h"
 #include "outside/streamer/CodeOut.h"
 
+#include <cmath>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -661,10 +662,14 @@ int KindOfClass(const CEntity& e)
 
 // What may follow the kind's members, in this order: a dimension's
 // isometric members (u16 0xFFFF, then i32 flag, i32 direction) when set,
+// its extension-line flags and tolerance height (see below) when not plain,
 // and the file record the entity was read from (CEntity::m_pSource): u16
 // its entity kind, then the read and the given record, each u32 n and n
 // bytes. Bodies without them end after the kind's members, as before.
 constexpr WORD kIsometricMark = 0xFFFF;
+// Then, when any differs from a new dimension's, the two extension-line
+// flags and the tolerance height factor (u16 0xFFFE, i32, i32, f64).
+constexpr WORD kDimensionExtrasMark = 0xFFFE;
 
 void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
 {
@@ -674,6 +679,13 @@ void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
         w.U16(kIsometricMark);
         w.U32(static_cast<std::uint32_t>(m->m_bIsometric));
         w.U32(static_cast<std::uint32_t>(m->m_nIsoDirection));
+    }
+    if (const auto* m = dynamic_cast<const CMeasurement*>(&e);
+        m && (m->m_bExtLine1 != 1 || m->m_bExtLine2 != 1 || m->m_dTolHeight != 1.0)) {
+        w.U16(kDimensionExtrasMark);
+        w.U32(static_cast<std::uint32_t>(m->m_bExtLine1));
+        w.U32(static_cast<std::uint32_t>(m->m_bExtLine2));
+        w.Double(m->m_dTolHeight);
     }
     const CSourceRecord* source = e.m_pSource.get();
     if (!source || source->read.empty() || source->given.empty())
@@ -698,6 +710,23 @@ void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
         }
         m->m_bIsometric = static_cast<int>(isometric);
         m->m_nIsoDirection = static_cast<int>(direction);
+        if (r.Failed() || r.AtEnd())
+            return;
+        kind = r.U16();
+    }
+    if (kind == kDimensionExtrasMark) {
+        auto* m = dynamic_cast<CMeasurement*>(&e);
+        const std::uint32_t first = r.U32();
+        const std::uint32_t second = r.U32();
+        const double tolerance = r.Double();
+        // A factor that is no number would size the tolerance text from garbage.
+        if (!m || !std::isfinite(tolerance)) {
+            r.Fail();
+            return;
+        }
+        m->m_bExtLine1 = static_cast<int>(first);
+        m->m_bExtLine2 = static_cast<int>(second);
+        m->m_dTolHeight = tolerance;
         if (r.Failed() || r.AtEnd())
             return;
         kind = r.U16();

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QPixmap>
 
 #include "platform/win/WinImpl.h"
 
@@ -159,6 +160,16 @@ CString CDialogDriver::ShownText(HWND control)
         shown = b->text();
     const std::wstring w = shown.toStdWString();
     return CString(w.c_str());
+}
+
+SIZE CDialogDriver::ShownPicture(HWND control)
+{
+    kvwin::WndData* d = kvwin::Data(control);
+    auto* l = d != nullptr ? qobject_cast<QLabel*>(d->widget.data()) : nullptr;
+    if (l == nullptr)
+        return SIZE{0, 0};
+    const QPixmap p = l->pixmap();
+    return p.isNull() ? SIZE{0, 0} : SIZE{p.width(), p.height()};
 }
 
 COLORREF CDialogDriver::ShownBackground(HWND control)

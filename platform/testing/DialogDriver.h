@@ -26,6 +26,8 @@ public:
     static CString ShownText(HWND control);
     // The colour a control's field or face is filled with on screen.
     static COLORREF ShownBackground(HWND control);
+    // The size of the picture a static shows on screen; 0, 0 when none.
+    static SIZE ShownPicture(HWND control);
 
     bool SetText(int id, LPCTSTR text);
     CString Text(int id) const;

@@ -129,6 +129,69 @@ TEST_F(RendererMeasures, PerEndKindsChooseEachTerminator)
     }
 }
 
+// A new dimension sets no mark of its own at either end: both ends draw the
+// current mark (here the filled dot).
+TEST_F(RendererMeasures, ANewDimensionDrawsTheCurrentMarkAtBothEnds)
+{
+    KvRenderTestView view;
+    const WORD saved = CEntity::GetCurrentMMMark();
+    CEntity::SetCurrentMMMark(5);
+    const CMeasurement fresh;
+    CEntity::SetCurrentMMMark(saved);
+    EXPECT_EQ(fresh.m_bOuterArrow1, -1);
+    EXPECT_EQ(fresh.m_bOuterArrow2, -1);
+    auto m = MsrHorizontal(1000, fresh.m_nMark);
+    m->m_bOuterArrow1 = fresh.m_bOuterArrow1;
+    m->m_bOuterArrow2 = fresh.m_bOuterArrow2;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    r.DrawEntity(&dc, m.get());
+    EXPECT_EQ(dc.GetCalls("Ellipse").size(), 2u);
+}
+
+// Each extension line has its own flag; the tolerance text's height is the
+// value text's times the dimension's factor.
+TEST_F(RendererMeasures, ExtensionLinesFollowTheirFlagsAndTheToleranceTakesItsHeightFactor)
+{
+    KvRenderTestView view;
+    struct Case {
+        int first, second;
+        size_t segments;
+    } cases[] = {{1, 1, 3}, {0, 1, 2}, {1, 0, 2}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        auto m = MsrHorizontal(1000);
+        m->m_bExtLine1 = c.first;
+        m->m_bExtLine2 = c.second;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, m.get());
+        EXPECT_EQ(MsrSegments(dc).size(), c.segments) << c.first << " " << c.second;
+    }
+    auto heightOfTolerance = [&](double factor) {
+        auto m = MsrHorizontal(1000);
+        m->m_Text.SetText(L"1000");
+        m->m_Text.m_dHeight = 200.0;
+        m->m_Text.m_nLayoutMode = 1;
+        m->m_strUpper = L"0.1";
+        m->m_strLower = L"0.1";
+        m->m_dTolHeight = factor;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        r.DrawEntity(&dc, m.get());
+        // One text call per line: the value, then the tolerance.
+        const auto texts = dc.GetCalls("ExtTextOut");
+        if (texts.size() != 2 || texts[0].text != L"1000")
+            return std::pair<LONG, LONG>(0, 0);
+        return std::pair<LONG, LONG>(texts[0].font.lfHeight, texts[1].font.lfHeight);
+    };
+    const auto full = heightOfTolerance(1.0);
+    ASSERT_NE(full.first, 0);
+    EXPECT_EQ(full.second, full.first);
+    const auto half = heightOfTolerance(0.5);
+    EXPECT_EQ(half.first, full.first);
+    EXPECT_NEAR(half.second, full.first / 2.0, 1);
+}
+
 std::unique_ptr<CMeasurement> MsrRadius(int kind)
 {
     auto m = std::make_unique<CMeasurement>();

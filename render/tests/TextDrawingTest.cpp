@@ -3,20 +3,26 @@
 // attribute and format texts resolve to; circum strings and option areas.
 
 #include "render/EntityRenderer.h"
+#include "render/PaintState.h"
+#include "render/RenderPens.h"
 #include "render/TextResolution.h"
 #include "render/tests/RenderTestFixture.h"
 #include "render/tests/RenderTestView.h"
 
 #include "common/OptionMap.h"
+#include "document/LentraxDoc.h"
+#include "files/DrawingScans.h"
 #include "outside/entcore/CircumStr.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -603,4 +609,175 @@ TEST_F(TextDrawing, ErasingATurnedTextInvalidatesWhereItLay)
     for (const RECT& rc : view.invalidRects)
         covered = covered || CRect(rc).PtInRect(inside);
     EXPECT_TRUE(covered);
+}
+
+// Coil and contact comments of a ladder page stand off their symbol by its
+// comment offset: along x on a normal page, along y on an exchanged one;
+// other attributes and pages of other kinds stay where they are.
+TEST_F(TextDrawing, CommentsOfALadderPageStandOffByTheSymbolsCommentOffset)
+{
+    CSymbol symbol;
+    symbol.m_AttList.AddTail(new CSymAttText(L"*GC", L"PUMP"));
+    symbol.m_AttList.AddTail(new CSymAttText(L"*DN", L"CR1"));
+    struct Case {
+        const wchar_t* code;
+        WORD pageKind, layout;
+        int dx, dy;   // pixels
+    } cases[] = {
+        {L"*GC", 1, 0, 50, 0},
+        {L"*GC", 1, 1, 0, -50},
+        {L"*GC", 7, 0, 0, 0},
+        {L"*DN", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        view.page.pageKind = c.pageKind;
+        view.page.gridLayout = c.layout;
+        CPoint at[2];
+        for (int i = 0; i < 2; ++i) {
+            symbol.m_dCommentOffset = i == 0 ? 0.0 : 500.0;
+            CEntityRenderer r(&view);
+            r.m_pSymbol = &symbol;
+            CRecordingDC dc;
+            CText t = MakeText(c.code);
+            r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+            auto texts = Texts(dc);
+            ASSERT_EQ(texts.size(), 1u) << std::wstring(c.code);
+            at[i] = CPoint(texts[0].Arg(0), texts[0].Arg(1));
+        }
+        EXPECT_EQ(at[1].x - at[0].x, c.dx) << std::wstring(c.code) << " kind " << c.pageKind << " layout " << c.layout;
+        EXPECT_EQ(at[1].y - at[0].y, c.dy) << std::wstring(c.code) << " kind " << c.pageKind << " layout " << c.layout;
+    }
+    view.page.pageKind = 0;
+    view.page.gridLayout = 0;
+}
+
+// While texts are typed in, a selected text shows no grips.
+TEST_F(TextDrawing, SelectedTextsShowNoGripsWhileTextsAreTypedIn)
+{
+    struct Typing : CRenderCommandSource {
+        BOOL IsTextInputRunning() override { return TRUE; }
+    } typing;
+    size_t grips[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1)
+            KvSetRenderCommandSource(&typing);
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(L"AB");
+        t.m_nSelect = 1;
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        grips[i] = dc.GetCalls("Rectangle").size();
+    }
+    KvSetRenderCommandSource(nullptr);
+    EXPECT_GT(grips[0], 0u);
+    EXPECT_EQ(grips[1], 0u);
+}
+
+// Texts take their fonts from the installed cache; without one the drawer
+// makes its own of the same values.
+TEST_F(TextDrawing, FontsComeFromTheInstalledCache)
+{
+    int asked = 0;
+    std::vector<std::unique_ptr<CFont>> made;
+    KvSetRenderFontFunction([&](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                                const CString& face, BOOL italic) {
+        ++asked;
+        made.push_back(std::make_unique<CFont>());
+        made.back()->CreateFont(height, width, escapement, orientation, bold ? FW_BOLD : FW_NORMAL, italic, 0, 0,
+                                charSet, 0, 0, 0, 0, face);
+        return static_cast<HFONT>(made.back()->GetSafeHandle());
+    });
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"AB");
+    t.m_dAngle = 30.0;
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    KvSetRenderFontFunction({});
+    EXPECT_EQ(asked, 1);
+    auto texts = Texts(dc);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].font.lfHeight, -20);
+    EXPECT_EQ(texts[0].font.lfEscapement, 300);
+}
+
+// Character by character, a vertical text's underline runs beside its
+// column, as long as the column.
+TEST_F(TextDrawing, VerticalTextsDrawnByCharacterKeepTheirUnderline)
+{
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    CText t = MakeText(L"漢字", 220.0, 0);
+    t.m_bVertical = 1;
+    t.m_bUnderLine = 1;
+    r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    auto moves = dc.GetCalls("MoveTo");
+    auto lines = dc.GetCalls("LineTo");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_NEAR(moves[0].Arg(0), lines[0].Arg(0), 1);
+    EXPECT_GT(std::abs(lines[0].Arg(1) - moves[0].Arg(1)), 20);
+}
+
+// The search windows' current hit on the shown page is filled red: a plain
+// text by its place and string, an attribute text by its symbol, place and
+// attribute number too.
+TEST_F(TextDrawing, TheCurrentSearchHitIsFilledRed)
+{
+    CLentraxDoc doc;
+    view.document = &doc;
+    view.pageNumber = 2;
+    CTextSearch hit;
+    hit.m_nPage = 2;
+    hit.m_strFound = L"ABC";
+    hit.m_ptPos = CDoublePoint(1000, 1000);
+    doc.m_pCurrentSearchHit = &hit;
+    auto redFills = [](const CRecordingDC& dc) {
+        size_t n = 0;
+        for (const GdiCall& c : dc.GetCalls("Polygon"))
+            n += c.brush.lbColor == 255 ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const wchar_t* text;
+        double x;
+        int page;
+        size_t fills;
+    } cases[] = {
+        {L"ABC", 1000, 2, 1},
+        {L"ABD", 1000, 2, 0},   // another string
+        {L"ABC", 1001, 2, 0},   // another place
+        {L"ABC", 1000, 3, 0},   // another page shown
+    };
+    for (const Case& c : cases) {
+        view.pageNumber = c.page;
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(c.text);
+        t.m_ptOrigin.x = c.x;
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(redFills(dc), c.fills) << std::wstring(c.text) << " " << c.x << " page " << c.page;
+    }
+
+    // An attribute text: the symbol's number and place and the attribute.
+    CSymbol symbol;
+    symbol.m_nSymNo = 12;
+    symbol.m_ptOrigin = CDoublePoint(500, 500);
+    symbol.m_AttList.AddTail(new CSymAttText(L"*DN", L"CR1"));
+    hit.m_strFound = L"CR1";
+    hit.m_ptPos = symbol.m_ptOrigin;
+    hit.m_nSymNo = 12;
+    hit.m_nAttIndex = 0;
+    view.pageNumber = 2;
+    for (int symNo : {12, 13}) {
+        symbol.m_nSymNo = static_cast<WORD>(symNo);
+        CEntityRenderer r(&view);
+        r.m_pSymbol = &symbol;
+        CRecordingDC dc;
+        CText t = MakeText(L"*DN");
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(redFills(dc), symNo == 12 ? 1u : 0u) << symNo;
+    }
+    doc.m_pCurrentSearchHit = nullptr;
+    view.document = nullptr;
+    view.pageNumber = 1;
 }

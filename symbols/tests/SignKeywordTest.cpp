@@ -6,11 +6,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace symbols_test;
 
 namespace {
+
+std::string KvReadBytesOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void KvWriteBytesTo(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 struct FakeSignPage : CSignKeywordPage {
     CString path;
@@ -183,4 +197,42 @@ TEST(SignKeyword, PageNumbersFollowInsertedAndMovedPages)
     // Without a side file nothing happens.
     EXPECT_EQ(ShiftSignPageNumbers(f.dir.File("none.PDW"), 1, 1, f.state), 0);
     EXPECT_EQ(f.state.records[0].Page(), 9);
+}
+
+// A side file cut short inside its last record keeps its whole records for
+// the title block; renumbering leaves the header and the cut tail as they
+// were. The seal writers still refuse such a file (their own tests).
+TEST(SignKeyword, AFileEndingInAPartialRecordKeepsItsWholeRecords)
+{
+    SignFixture f;
+    f.Write({Signature(1, 0, L"TANAKA", L"26/01/05"), Change(1, 4, L"MARK", L"26/03/04", L"fourth")});
+    const std::string path = f.dir.Native("d.sgn");
+    std::string bytes = KvReadBytesOf(path);
+    const std::string tail(100, '\x02');
+    bytes += tail;
+    KvWriteBytesTo(path, bytes);
+
+    int handled = 0;
+    EXPECT_EQ(f.Expand(L"*SDA", &handled), L"26/01/05");
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(f.state.records.size(), 2u);
+    EXPECT_EQ(f.Expand(L"*CN3"), L"4");
+    EXPECT_EQ(f.Expand(L"*CR3"), L"fourth");
+
+    ReplaceSignPageNumber(f.page.path, 1, 6, f.state);
+    const std::string after = KvReadBytesOf(path);
+    ASSERT_EQ(after.size(), bytes.size());
+    EXPECT_EQ(after.substr(0, 256), bytes.substr(0, 256));
+    EXPECT_EQ(after.substr(after.size() - tail.size()), tail);
+    EXPECT_EQ(static_cast<unsigned char>(after[256 + 1]), 6);
+    EXPECT_EQ(static_cast<unsigned char>(after[512 + 1]), 6);
+    EXPECT_EQ(f.state.records[1].Page(), 6);
+
+    // Shorter than a header: no records, nothing shown, nothing written.
+    KvWriteBytesTo(path, std::string(40, '\x01'));
+    f.state.lastPath.Empty();
+    EXPECT_EQ(f.Expand(L"*SDA", &handled), L"");
+    EXPECT_EQ(handled, 1);
+    ShiftSignPageNumbers(f.page.path, 1, 1, f.state);
+    EXPECT_EQ(KvReadBytesOf(path), std::string(40, '\x01'));
 }

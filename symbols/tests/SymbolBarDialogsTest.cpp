@@ -1,5 +1,6 @@
 #include "symbols/SymbolBarDialogs.h"
 
+#include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -12,6 +13,13 @@
 #include <fstream>
 
 namespace {
+
+// The dialogs come from the program's own resources, whichever test ran first.
+struct BarDialogModule {
+    BarDialogModule() : m_old(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"KorvaneG")); }
+    ~BarDialogModule() { AfxSetResourceHandle(m_old); }
+    HINSTANCE m_old;
+};
 
 TEST(SymbolListRows, TrailingEmptyRowsGoAndGapsAreIncomplete)
 {
@@ -69,6 +77,7 @@ TEST(SymbolListRows, AreaListsAreRebuiltOnlyWhenEveryTextParses)
 TEST(SymbolListEditors, ButtonsFollowAListClickAndOkDropsTrailingEmptyRows)
 {
     using E = CSymListEditDialog;
+    BarDialogModule module;
     CObList heads;
     heads.AddTail(new CSymDispHead(10, L"First"));
     heads.AddTail(new CSymDispHead(20, L"Second"));
@@ -137,6 +146,7 @@ protected:
     }
     CString PathOf(const char* name) const { return KvProgramPath((m_root / "elsewhere" / name).string()); }
 
+    BarDialogModule m_module;
     std::filesystem::path m_root;
     CObList m_heads, m_areas;
 };
@@ -230,6 +240,7 @@ TEST_F(SymbarSettings, AFailedImportSaysSoAndTellsTheBarTheListsWereEmptied)
 
 TEST(SymbolProperty, ANumberOpenElsewhereIsRefusedAndAnUnchangedOneIsNotAsked)
 {
+    BarDialogModule module;
     CScriptedUser user;
     int asked = 0;
     CSymbolPropertyDialog dialog;

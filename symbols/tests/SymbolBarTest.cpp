@@ -315,4 +315,60 @@ TEST_F(SymbolBarWindow, DraggingASignSymbolOntoAnEmptyNumberMovesIt)
     m_bar.SetHost(&m_host);
 }
 
+// The overwrite question asks the library, not the name list: a number the
+// filter leaves out of the list still holds its symbol.
+TEST_F(SymbolBarWindow, DroppingOntoANumberOutsideTheNameListStillAsks)
+{
+    KvScratchFolder dir;
+    const CString lib = dir.File("Seal.SSW");
+    ASSERT_TRUE(MakeLibrary(LibraryTag::Ssw, lib));
+    ASSERT_EQ(WriteSymbol(LibraryTag::Ssw, lib, 2, L"Mark", 10.0, 4.0), 1);
+    ASSERT_EQ(WriteSymbol(LibraryTag::Ssw, lib, 5, L"Kept", 10.0, 4.0), 1);
+    CSymbolCache cache;
+    CSymbolCacheHooks hooks(cache);
+    hooks.Install();
+    struct SignHost : FakeBarHost {
+        CString path;
+        CSymbolCache* cache = nullptr;
+        int ActiveDocumentKind() override { return 5; }
+        BOOL HasAdminPermission() override { return TRUE; }
+        CString SignLibraryPath(const CString&) override { return path; }
+        BOOL DeleteLibrarySymbol(const CString& p, int n, BOOL ask) override
+        {
+            return ::DeleteLibrarySymbol(p, n, ask, [] {}) ? TRUE : FALSE;
+        }
+        void RemoveCachedSymbol(const CString& p, int n) override { cache->RemoveCachedSymbol(p, n); }
+    } host;
+    host.path = lib;
+    host.cache = &cache;
+    host.names = {{1, L"Mark"}};  // 5 is filtered out of the list
+    m_bar.SetHost(&host);
+    m_bar.SetSymbolFile(lib, TRUE);
+    // Empty numbers shown, whatever an earlier run left in the profile.
+    if (m_bar.GetDlgItem(CSymbolBar::IDC_BLANK)->SendMessage(BM_GETCHECK) == 0)
+        m_bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    ASSERT_GT(m_bar.GetVisibleCount(), 4);
+    ASSERT_EQ(m_bar.GetCellNumber(4), 5);
+
+    CRect from, to;
+    m_bar.GetCell(1)->GetWindowRect(&from);
+    m_bar.GetCell(4)->GetWindowRect(&to);
+    CScriptedUser user;
+    user.QueueMessageBoxAnswer(IDNO);
+    ::SetCursorPos(from.CenterPoint().x, from.CenterPoint().y);
+    m_bar.BeginDrag(2);
+    ::SetCursorPos(to.CenterPoint().x, to.CenterPoint().y);
+    m_bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+    CPoint up = to.CenterPoint();
+    m_bar.ScreenToClient(&up);
+    m_bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.LastMessageBoxText().Find(L"No.2 -> No.5"), -1);
+
+    CSymbolCache fresh;
+    EXPECT_NE(fresh.LoadSignSymbol(lib, 2), nullptr) << "No keeps the source";
+    hooks.Remove();
+    m_bar.SetHost(&m_host);
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -254,6 +255,51 @@ TEST(SymbolFontChange, OnlyTextBearingSymbolsChangeAndTheProgramIsTold)
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0], path);
     EXPECT_EQ(Names(path).size(), 2u);
+}
+
+// The changed copy is put back by a file beside the library renamed over it:
+// when the library cannot be replaced (another handle holds it) the library
+// keeps its bytes, the failure is shown and no work file is left beside it.
+TEST(SymbolFontChange, ARefusedPutBackLeavesTheLibraryAndNoFileBesideIt)
+{
+    ResourceScope resources;
+    KvScratchFolder dir;
+    const CString path = dir.File("HELD.STL");
+    ASSERT_TRUE(MakeLibrary(LibraryTag::Stl, path));
+    ASSERT_NE(WriteTextSymbol(path, 3, L"Texted"), 0);
+    const std::string before = Bytes(path);
+    KvSymbolFileHost host;
+    host.symbolFolder = dir.File("");
+    std::vector<CString> dropped;
+    host.removeCachedLibrary = [&](const CString& p) { dropped.push_back(p); };
+
+    CFile holder;
+    ASSERT_TRUE(holder.Open(path, CFile::modeRead | CFile::shareDenyNone));
+    CScriptedUser user;
+    user.OnDialog(598, [&](CDialogDriver& d) {
+        user.QueueFileDialogAnswer(path);
+        d.Click(2115);
+        auto* dialog = static_cast<CSymbolChangeFontDialog*>(d.Dialog());
+        if (dialog->m_font.GetCount() == 0)
+            dialog->m_font.SetItemData(dialog->m_font.AddString(L"New Face"), 0x180);
+        dialog->m_font.SetCurSel(0);
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+        d.Click(IDCANCEL);
+    });
+    CSymbolChangeFontDialog dialog(nullptr, host);
+    dialog.DoModal();
+    holder.Close();
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_TRUE(dropped.empty()) << "nothing changed, so nothing is dropped";
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    CString done;
+    done.Format(Loaded(25067), 1);
+    EXPECT_NE(user.LastMessageBoxText(), done);
+    EXPECT_FALSE(user.LastMessageBoxText().IsEmpty());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+        EXPECT_EQ(entry.path().filename().string(), "HELD.STL");
 }
 
 TEST(SymbolFontChange, TheFigureKindsThatCarryAFont)

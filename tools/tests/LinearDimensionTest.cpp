@@ -231,6 +231,27 @@ TEST_F(DimensionRuns, ASeriesFromAPickedDimensionGoesOnFromTheEndNextToThePick)
     EXPECT_EQ(Dimensions().size(), 2u);
 }
 
+TEST_F(DimensionRuns, ANearSideClickInASeriesLeavesTheNextStartingFromTheSamePoint)
+{
+    Begin(5, 2);
+    Click(100, 50);
+    Click(200, 50);
+    Key(32);
+    Click(150, 150);
+    ASSERT_EQ(Dimensions().size(), 1u);
+    Click(150, 50);   // back towards 100: the near side of the run's point 200
+    Click(260, 50);
+    Click(300, 50);   // ahead: the run goes on from 260
+    const std::vector<CMeasurement*> dims = Dimensions();
+    ASSERT_EQ(dims.size(), 4u);
+    EXPECT_TRUE(IsNear(dims[1]->m_pPoints[0], 200, 50));
+    EXPECT_TRUE(IsNear(dims[1]->m_pPoints[1], 150, 50));
+    EXPECT_TRUE(IsNear(dims[2]->m_pPoints[0], 200, 50)) << "the ends were not exchanged";
+    EXPECT_TRUE(IsNear(dims[2]->m_pPoints[1], 260, 50));
+    EXPECT_TRUE(IsNear(dims[3]->m_pPoints[0], 260, 50));
+    EXPECT_TRUE(IsNear(dims[3]->m_pPoints[1], 300, 50));
+}
+
 TEST_F(DimensionRuns, AParallelRunKeepsTheFarEndAndStacksOnePitchFurtherOut)
 {
     ASSERT_NE(MakeBase(), nullptr);

@@ -218,7 +218,8 @@ TEST_F(PointDimensions, ShortNeighboursInAChainDrawTheirMarksOutside)
     Click(200, 180);
     const std::vector<CMeasurement*> dims = Dimensions();
     ASSERT_EQ(dims.size(), 3u);
-    const int want[3][2] = {{0, 1}, {1, 0}, {0, 0}};
+    // -1: the end keeps the dimension's own mark.
+    const int want[3][2] = {{-1, 1}, {1, -1}, {-1, -1}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(dims[i]->m_bOuterArrow1, want[i][0]) << i;
         EXPECT_EQ(dims[i]->m_bOuterArrow2, want[i][1]) << i;

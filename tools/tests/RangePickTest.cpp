@@ -11,6 +11,10 @@
 #include "tools/DimensionToolSupport.h"
 #include "tools/PDRangePick.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 class RangePick : public ToolFixture {
@@ -92,6 +96,45 @@ TEST_F(RangePick, TheDeviceChangeTakesOnlySymbolsWithAnExternalDeviceName)
     CPDFuncManager::OnPoint(&none, nullptr, 1);
     EXPECT_EQ(view.Count(WM_COMMAND, 33617), 1);
     EXPECT_EQ(LastBar(), 0u);
+}
+
+// Only an element that leaves the selection is repainted with its second
+// display flag; one that joins it is repainted plainly, and the flag is
+// down again after each repaint.
+TEST_F(RangePick, OnlyAnElementLeavingTheSelectionIsRepaintedWithTheSecondFlag)
+{
+    CSymbol* a = AddSymbol(CDoublePoint(100, 100), L"*KP");
+    CSymbol* b = AddSymbol(CDoublePoint(150, 100), L"*KN");
+    Begin(11, 6);
+    struct Step {
+        double x1, y1, x2, y2;  // a range; x2 < 0: a click at (x1, y1)
+        std::vector<std::tuple<const CEntity*, int, int>> repaints;
+    };
+    const std::vector<Step> steps = {
+        {100, 100, -1, 0, {{a, 1, 0}}},                 // the first pick selects
+        {60, 60, 180, 140, {{a, 0, 1}, {b, 1, 0}}},     // a range turns both over
+        {150, 100, -1, 0, {{b, 0, 1}}},                 // the last one off
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        view.m_repaints.clear();
+        if (s.x2 < 0) {
+            Click(s.x1, s.y1);
+        } else {
+            Click(s.x1, s.y1);
+            Click(s.x2, s.y2);
+        }
+        std::vector<std::tuple<const CEntity*, int, int>> got;
+        for (const auto& r : view.m_repaints)
+            got.emplace_back(r.entity, r.select, r.select2);
+        std::sort(got.begin(), got.end());
+        auto want = s.repaints;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << "step " << i;
+        EXPECT_EQ(a->m_nSelect2, 0) << "step " << i;
+        EXPECT_EQ(b->m_nSelect2, 0) << "step " << i;
+    }
+    EXPECT_EQ(Selection(), nullptr);
 }
 
 TEST_F(RangePick, BackDropsTheCornerThenTheSelection)

@@ -26,30 +26,8 @@
 #include <string>
 #include <vector>
 
-class CToolTestView : public CSelectTestView, public CRenderViewSource {
+class CToolTestView : public KvBandViewOf<CSelectTestView> {
 public:
-    CToolTestView()
-    {
-        m_wofp.cx = m_wofp.vx = 400;
-        m_wofp.cy = m_wofp.vy = 300;
-        m_wofp.right = 400.0;
-        m_wofp.top = 300.0;
-    }
-    WofP* GetRenderWofP() override { return &m_wofp; }
-    double GetRenderPaperWidth() const override { return 400.0; }
-    double GetRenderPaperHeight() const override { return 300.0; }
-    CDoublePoint GetRenderUserOrigin() const override { return CDoublePoint(); }
-    CDataContainer* GetRenderPage() const override { return nullptr; }
-    CPageInfo* GetRenderPageRecord() const override { return nullptr; }
-    int GetRenderPageNumber() const override { return 1; }
-    CLentraxDoc* GetRenderDocument() const override { return nullptr; }
-    void GetRenderClientRect(CRect& rect) const override { rect.SetRect(0, 0, 400, 300); }
-    CPoint GetScrollOrigin() const override { return CPoint(0, 0); }
-    CWnd* GetRenderWnd() override { return this; }
-    int GetRenderDocumentKind() override { return 1; }
-    void InvalidateRenderRgn(CRgn*, BOOL) override {}
-    void InvalidateRenderRect(const RECT*, BOOL) override {}
-
     LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
     {
         if (message == VM_BAND_CREATE) {
@@ -67,10 +45,20 @@ public:
         if (message == VM_DOCUMENT_TYPE) {
             return m_documentType;
         }
+        if (message == VM_REPAINT_ENTITY && w != 0) {
+            const auto* e = reinterpret_cast<const CEntity*>(w);
+            m_repaints.push_back({e, e->m_nSelect, e->m_nSelect2});
+        }
         return CSelectTestView::WindowProc(message, w, l);
     }
 
-    WofP m_wofp;
+    // Each repaint of one entity with its two display flags as sent.
+    struct Repaint {
+        const CEntity* entity;
+        int select;
+        int select2;
+    };
+    std::vector<Repaint> m_repaints;
     // 1: the view shows a drawing (line numbers are looked for).
     int m_documentType = 0;
 };

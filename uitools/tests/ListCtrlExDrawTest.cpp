@@ -56,6 +56,16 @@ TEST(ListCtrlExDraw, RowMarksColourTheHighlightRectangle)
         const auto fill = std::find_if(calls.begin(), calls.end(), [](const GdiCall& g) { return g.name == "FillRect"; });
         ASSERT_NE(fill, calls.end());
         EXPECT_EQ(fill->brush.lbColor, c.fill) << std::hex << c.data;
+        // Texts stand on the mark: an opaque text box is the mark's colour.
+        int texts = 0;
+        for (const GdiCall& g : calls)
+            if (!g.text.empty() && !g.nested && (g.name == "DrawText" || g.name == "ExtTextOut" || g.name == "TextOut")) {
+                ++texts;
+                if (g.bkMode == OPAQUE) {
+                    EXPECT_EQ(g.bkColor, c.fill) << std::hex << c.data << " " << g.name;
+                }
+            }
+        EXPECT_GT(texts, 0);
     }
 }
 

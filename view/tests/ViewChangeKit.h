@@ -23,6 +23,8 @@ public:
     std::vector<UINT> commands;
     // The texts of prompts given as text (32903 with lParam nonzero).
     std::vector<std::wstring> promptTexts;
+    // The same for the second prompt line (32906).
+    std::vector<std::wstring> infoTexts;
     // Answers of the symbol attribute dialog (32997), one per call; 1 when
     // they run out.
     std::vector<LRESULT> attributeAnswers;
@@ -37,6 +39,8 @@ public:
             commands.push_back(LOWORD(wParam));
         if (message == 32903 && lParam != 0 && wParam != 0)
             promptTexts.emplace_back(reinterpret_cast<const wchar_t*>(wParam));
+        if (message == 32906 && lParam != 0 && wParam != 0)
+            infoTexts.emplace_back(reinterpret_cast<const wchar_t*>(wParam));
         if (message == VM_EDIT_SYMBOL_ATTRIBUTES) {
             attributeFlags.push_back(lParam);
             if (attributeAnswers.empty())

@@ -20,6 +20,9 @@
 #include "platform/testing/ScriptedUser.h"
 #include "view/ViewClipboard.h"
 #include "outside/entcore/Arc.h"
+#include "outside/entcore/Arrow.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Option.h"
@@ -27,6 +30,9 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "settings/ProgramSettings.h"
+#include "common/LastEnteredComments.h"
+#include "view/ViewDialogHost.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewCommandHost.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +282,35 @@ TEST_F(ViewCopies, CountStepRaisesTheTrailingNumberOfCopiedTexts)
     EXPECT_EQ(std::wstring(static_cast<CText*>(copies[0])->m_Text.GetString()), L"R11");
     EXPECT_EQ(std::wstring(static_cast<CText*>(copies[1])->m_Text.GetString()), L"K009");
     EXPECT_EQ(std::wstring(static_cast<CText*>(copies[2])->m_Text.GetString()), L"none");
+}
+
+// The count step reaches past plain texts: a symbol's countable attribute
+// texts and an arrow's label count up too; a never-counted code stays.
+TEST_F(ViewCopies, CountStepAlsoRaisesSymbolAttributesAndArrowLabels)
+{
+    CpSource src;
+    auto* symbol = src.Add(new CSymbol);
+    symbol->m_AttList.AddTail(new CSymAttText(L"*NA", L"MC4"));
+    symbol->m_AttList.AddTail(new CSymAttText(L"*SP", L"SPEC4"));
+    auto* arrow = src.Add(new CArrow);
+    arrow->m_bComment = 1;
+    arrow->m_Text.SetText(L"P-8");
+    CDoublePoint offset;
+    CDoublePoint base;
+    CDoubleLine mirror;
+    view->AddTransformedCopies(&src.list, &offset, &base, 1.0, 0.0, &mirror, 0, 1, 1, 0, nullptr, 0, 0.0, nullptr,
+                               nullptr, 1);
+    std::vector<CEntity*> copies = CpAfter(page, 0);
+    ASSERT_EQ(copies.size(), 2u);
+    auto* copied = static_cast<CSymbol*>(copies[0]);
+    CString value;
+    ASSERT_NE(copied->GetAttText(L"*NA", value), nullptr);
+    EXPECT_STREQ(value.GetString(), L"MC5");
+    ASSERT_NE(copied->GetAttText(L"*SP", value), nullptr);
+    EXPECT_STREQ(value.GetString(), L"SPEC4");
+    EXPECT_STREQ(CString(static_cast<CArrow*>(copies[1])->m_Text.m_Text).GetString(), L"P-9");
+    // The sources keep their numbers.
+    EXPECT_STREQ(CString(arrow->m_Text.m_Text).GetString(), L"P-8");
 }
 
 TEST_F(ViewCopies, DecomposingASymbolFillsItsAttributeTextsAndDropsEmptyOnesAndMarks)
@@ -618,6 +653,115 @@ TEST_F(ViewLocations, ASymbolsExtentIsItsStoredExtentScaledAboutItsPlace)
     EXPECT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 8, w), 0);
     EXPECT_NE(view->FindSymbolAt(CDoublePoint(500, 500)), nullptr);
     EXPECT_EQ(view->FindSymbolAt(CDoublePoint(500, 500.001)), nullptr);
+}
+
+// On a drawing that carries its symbols' definitions, the symbol at the
+// point is measured by its own definition, not the library's.
+TEST_F(ViewLocations, AnExpandedDrawingsSymbolIsMeasuredByItsOwnDefinition)
+{
+    CSymbol* placed = CpSymbol(7, 500, 500, 0.1);
+    placed->m_bOwn = 1;
+    placed->m_pOwnList = new CEntityList(10);
+    SymHeader own{};
+    CSymHeaderImage::Defaults(own);
+    const double values[6] = {0, 0, -40, -20, 60, 20};   // origin 0,0
+    std::copy(values, values + 6, own.symbolValues);
+    CSymHeaderImage::Write(own, placed->m_OwnHeader);
+    doc->AddEntity(1, placed, TRUE, TRUE);
+    CDoubleRect w;
+    struct Case {
+        WORD version;
+        double x1, x2;
+    } cases[] = {{10, 460, 560}, {9, 460, 560}, {7, 485, 515}};   // older drawings: the library's
+    for (const Case& c : cases) {
+        doc->m_nVersion = c.version;
+        ASSERT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 7, w), 1) << c.version;
+        EXPECT_DOUBLE_EQ(w.x1, c.x1) << c.version;
+        EXPECT_DOUBLE_EQ(w.x2, c.x2) << c.version;
+    }
+    // An own definition without a stored extent falls back to the library's.
+    doc->m_nVersion = 10;
+    own.symbolValues[2] = -1.0;
+    CSymHeaderImage::Write(own, placed->m_OwnHeader);
+    ASSERT_EQ(view->GetSymbolWorldExtent(CDoublePoint(500, 500), 7, w), 1);
+    EXPECT_DOUBLE_EQ(w.x1, 485);
+}
+
+// A jump to a page that no window shows opens that page of the drawing.
+TEST_F(ViewLocations, AJumpToAPageNoViewShowsOpensThatPage)
+{
+    struct COpening : CViewDialogHost {
+        CString path;
+        int page = -1;
+        BOOL OpenDrawingAtPage(const CString& p, int n) override
+        {
+            path = p;
+            page = n;
+            return FALSE;
+        }
+    } host;
+    SetViewDialogHost(&host);
+    doc->SetPathName(L"/tmp/jump-target.PDW", FALSE);
+    CLentraxView::LocationHit hit;
+    hit.symbolNo = 7;
+    hit.point = CDoublePoint(100, 100);
+    hit.page = 3;
+    view->JumpToLocation(&hit);
+    SetViewDialogHost(nullptr);
+    EXPECT_EQ(host.page, 3);
+    EXPECT_NE(host.path.Find(L"jump-target.PDW"), -1);
+    EXPECT_EQ(view->m_bLocationMark, 0);
+}
+
+// Space in the input bar (command 33004): the symbol under the pointer is
+// held for placing copies; the prompt names it and the comments it carries
+// become the last entered ones.
+TEST_F(ViewLocations, PickUpHoldsTheSymbolUnderThePointer)
+{
+    CSymbol* symbol = CpSymbol(7, 1000, 1000, 0.1);
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-50, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(50, 0)));
+    symbol->m_AttList.AddTail(new CSymAttText(L"*GC", L"PUMP"));
+    symbol->m_AttList.AddTail(new CSymAttText(L"*GS", L"RUN"));
+    doc->AddEntity(1, symbol, TRUE, TRUE);
+    auto pointAt = [&](CDoublePoint world) {
+        CPoint screen = view->ScrolledToClient(view->WorldToDevice(world));
+        view->ClientToScreen(&screen);
+        TheFeedbackSources().cursorPos = [screen](POINT* p) {
+            *p = screen;
+            return TRUE;
+        };
+    };
+    const auto savedCursor = TheFeedbackSources().cursorPos;
+    CProgramSettings& s = TheProgramSettings();
+    const int savedKeep = s.comment.keepLastEntered;
+    s.comment.keepLastEntered = 1;
+    KvLastMainComment().Empty();
+    KvLastSubComment().Empty();
+
+    pointAt(CDoublePoint(3000, 3000));
+    EXPECT_EQ(view->PickUpSymbolAtCursor(), 0);   // nothing under the pointer
+    pointAt(CDoublePoint(1000, 1000));
+    view->m_bPanMode = 1;
+    EXPECT_EQ(view->PickUpSymbolAtCursor(), 0);   // panning
+    view->m_bPanMode = 0;
+    EXPECT_EQ(view->Count(VM_BAND_MOVED), 0);
+
+    view->SendMessage(WM_COMMAND, 33004, 0);
+    ASSERT_EQ(view->Count(VM_BAND_MOVED), 1);
+    EXPECT_EQ(view->Last(VM_BAND_MOVED)->wParam, reinterpret_cast<WPARAM>(symbol->m_pOwnList));
+    ASSERT_EQ(view->Count(VM_FLASH_ENTITY), 1);
+    EXPECT_EQ(view->Last(VM_FLASH_ENTITY)->lParam, 150);
+    EXPECT_EQ(view->infoTexts, std::vector<std::wstring>{L"Symbol data was held. No.7"});
+    EXPECT_STREQ(KvLastMainComment().GetString(), L"PUMP");
+    EXPECT_STREQ(KvLastSubComment().GetString(), L"RUN");
+
+    s.comment.keepLastEntered = savedKeep;
+    TheFeedbackSources().cursorPos = savedCursor;
+    KvLastMainComment().Empty();
+    KvLastSubComment().Empty();
 }
 
 TEST_F(ViewLocations, TheLocationMarkShowsOnlyWhereItsRectangleCanBeHad)

@@ -146,7 +146,7 @@ std::vector<std::vector<int>> RectArgs(const CRecordingDC& dc, const char* name 
     return out;
 }
 
-// ---- 10.103: snap preview mark, converging squares, leaving ----
+// ---- the snap preview mark, the converging squares, leaving ----
 
 TEST_F(ViewFeedback, SnapPreviewMarkIsASquareOfTwiceTheHalfSizePlusOne)
 {
@@ -234,7 +234,7 @@ TEST_F(ViewFeedback, LeavingTheViewResetsEveryPointerFeedback)
     view->SendMessage(VM_BAND_DROP, 0, 0);
 }
 
-// ---- 10.113: cursor mark shapes ----
+// ---- the cursor mark shapes ----
 
 TEST_F(ViewFeedback, CrosshairShapesAtAScrolledPoint)
 {
@@ -313,7 +313,7 @@ TEST_F(ViewFeedback, CrosshairShapesAtAScrolledPoint)
     EXPECT_TRUE(draw(9)->GetCalls("LineTo").empty());
 }
 
-// ---- 10.113: the tip ----
+// ---- the cursor tip ----
 
 TEST_F(ViewFeedback, TipSitsBesideTheCursorAndFlipsAtTheEdges)
 {
@@ -414,7 +414,7 @@ TEST_F(ViewFeedback, ClickGuardSwallowsOnlyClicksWithin200Ms)
     }
 }
 
-// ---- 10.113: the tracking ----
+// ---- the tracking of a pointer move ----
 
 TEST_F(ViewFeedback, CircuitGridSnapUnlessShiftOrTooFar)
 {
@@ -608,7 +608,7 @@ TEST_F(ViewFeedback, MovesAreIgnoredWhileAZoomRepaintIsPending)
     EXPECT_EQ(view->m_bCursorMarkShown, 0);
 }
 
-// ---- 10.143: messages ----
+// ---- the messages commands show their work with ----
 
 LRESULT Send(CWnd* w, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {

@@ -11,9 +11,13 @@
 #include "platform/afx/AfxRes.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/win/CmdUI.h"
+#include "outside/entcore/Symbol.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewHost.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -317,6 +321,40 @@ TEST(ViewUndo, SymbolPropertiesRenumberThePageBeforeTheHeaderIsStored)
     EXPECT_EQ(page->m_SymHeader.symbolNumber, 7);
     EXPECT_EQ(page->m_SymHeader.tailByte, 3);
     EXPECT_EQ(std::wstring(page->m_SymHeader.symbolText), std::wstring(40, L'R'));
+}
+
+// An embedded symbol's window shows the number its drawing keeps for the
+// symbol, and a new number goes back there as well as to the page.
+TEST(ViewUndo, EmbeddedSymbolPropertiesShowAndStoreTheDrawingsNumber)
+{
+    struct CEmbeddedHost : CViewEditHost {
+        CSymbol* symbol = nullptr;
+        CSymbol* GetEmbeddedSymbol(CLentraxDoc&) override { return symbol; }
+    } edit;
+    CSymbol symbol;
+    const short kept = 42;
+    std::memcpy(symbol.m_OwnHeader, &kept, sizeof kept);
+    edit.symbol = &symbol;
+    SetViewEditHost(&edit);
+    ViewChangeHarness k;
+    CDataContainer* page = MakeEmptyPage(1);
+    page->m_SymHeader = SymHeader{};
+    CLentraxDoc* doc = k.NewDocument(6, {page}, 1);
+    CRecordingView* view = k.OpenView(doc);
+    ASSERT_NE(view, nullptr);
+    CPropertyHost host;
+    HostScope scope(&host);
+    host.edited.number = 43;
+    host.edited.kind = 1;
+    host.edited.name = L"Relay";
+    EXPECT_EQ(view->EditPageProperty(), 1);
+    EXPECT_EQ(host.shown.number, 42);
+    short stored = 0;
+    std::memcpy(&stored, symbol.m_OwnHeader, sizeof stored);
+    EXPECT_EQ(stored, 43);
+    EXPECT_EQ(view->m_nPage, 43);
+    EXPECT_EQ(page->m_SymHeader.symbolNumber, 43);
+    SetViewEditHost(nullptr);
 }
 
 TEST(ViewUndo, SignSymbolPropertiesStoreBothTexts)

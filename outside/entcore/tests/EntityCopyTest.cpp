@@ -142,6 +142,8 @@ std::vector<KindCase> Cases()
         auto* e = new CMeasurement;
         e->SetPoints(kPts, 2);
         e->m_Text.SetText(L"100");
+        e->m_bExtLine2 = 0;
+        e->m_dTolHeight = 0.7;
         return e;
     }, [](CMeasurement* e) {
         e->m_pPoints[0].x = 99;

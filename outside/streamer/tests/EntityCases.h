@@ -370,6 +370,19 @@ inline std::vector<KindCase> EveryKind()
              e->m_dScale = 2;
              return std::unique_ptr<CEntity>(std::move(e));
          }},
+        // Both trailing groups of a dimension: isometric, one extension line
+        // off and a smaller tolerance text.
+        {"MeasurementExtras",
+         [] {
+             auto e = std::make_unique<CMeasurement>();
+             const CDoublePoint pts[3] = {CDoublePoint(0, 0), CDoublePoint(100, 58), CDoublePoint(0, 50)};
+             e->SetPoints(pts, 3);
+             e->m_bIsometric = 1;
+             e->m_nIsoDirection = 1;
+             e->m_bExtLine2 = 0;
+             e->m_dTolHeight = 0.7;
+             return std::unique_ptr<CEntity>(std::move(e));
+         }},
         {"AssistLine",
          [] {
              auto e = std::make_unique<CAssistLine>();

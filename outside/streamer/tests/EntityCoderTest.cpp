@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -230,6 +233,51 @@ TEST(EntityCoder, DamagedFramesAndCountsAreRefused)
     std::unique_ptr<CEntity> next(CEntityCoder::ReadEntity(r, error));
     ASSERT_TRUE(next);
     EXPECT_TRUE(SameFigure(*next, pl));
+}
+
+// A dimension's extension-line flags and tolerance height follow its members
+// only when they differ from a new dimension's, so plain dimensions keep the
+// body older files hold, and those read back with both lines and factor 1.
+TEST(EntityCoder, DimensionExtrasTrailOnlyWhenSet)
+{
+    CMeasurement plain;
+    const CDoublePoint pts[2] = {CDoublePoint(0, 0), CDoublePoint(100, 0)};
+    plain.SetPoints(pts, 2);
+    const EncodedBytes before = Encode(plain);
+    CString error;
+    std::unique_ptr<CEntity> back = Decode(before, error);
+    ASSERT_TRUE(back);
+    const auto& read = static_cast<const CMeasurement&>(*back);
+    EXPECT_EQ(read.m_bExtLine1, 1);
+    EXPECT_EQ(read.m_bExtLine2, 1);
+    EXPECT_EQ(read.m_dTolHeight, 1.0);
+
+    CMeasurement set(plain);
+    set.m_bExtLine1 = 0;
+    set.m_dTolHeight = 0.7;
+    const EncodedBytes after = Encode(set);
+    // The members are as before; a mark, two flags and the factor follow.
+    ASSERT_EQ(after.size(), before.size() + 18);
+    EXPECT_TRUE(std::equal(before.begin() + 6, before.end(), after.begin() + 6));
+    back = Decode(after, error);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(SameFigure(*back, set));
+
+    // A factor that is no number, and the group behind another kind, are damage.
+    EncodedBytes nan = after;
+    const double bad = std::nan("");
+    std::memcpy(nan.data() + nan.size() - 8, &bad, 8);
+    error.Empty();
+    EXPECT_FALSE(Decode(nan, error));
+    EXPECT_FALSE(error.IsEmpty());
+
+    CLine line(CDoublePoint(1, 1));
+    EncodedBytes foreign = Encode(line);
+    foreign.insert(foreign.end(), after.end() - 18, after.end());
+    foreign[2] = static_cast<BYTE>(foreign[2] + 18);
+    error.Empty();
+    EXPECT_FALSE(Decode(foreign, error));
+    EXPECT_FALSE(error.IsEmpty());
 }
 
 TEST(EntityCoder, SymbolsNestedBeyondTheLimitAreRefused)

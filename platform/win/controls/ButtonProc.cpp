@@ -8,10 +8,12 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -47,6 +49,31 @@ LRESULT ButtonProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         else if (b == nullptr)
             NotifyParent(d->handle, BN_CLICKED);
         return 0;
+    case BM_SETIMAGE: {
+        // An icon or bitmap button (BS_ICON, BS_BITMAP) shows the picture in
+        // place of its text.
+        const LRESULT old = d->extra[kButtonImageType] == static_cast<LONG_PTR>(w) ? d->extra[kButtonImage] : 0;
+        d->extra[kButtonImage] = l;
+        d->extra[kButtonImageType] = static_cast<LONG_PTR>(w);
+        QPixmap picture;
+        if (l != 0 && w == IMAGE_ICON) {
+            if (kvgdi::IconObj* o = kvgdi::Icon(reinterpret_cast<HICON>(l)); o != nullptr)
+                picture = QPixmap::fromImage(*o->image);
+        } else if (l != 0 && w == IMAGE_BITMAP) {
+            if (kvgdi::BitmapObj* o = kvgdi::Bitmap(reinterpret_cast<HBITMAP>(l)); o != nullptr && o->image.get() != nullptr) {
+                kvgdi::FlushLivePainter(o->image.get());
+                picture = QPixmap::fromImage(*o->image);
+            }
+        }
+        if (b != nullptr) {
+            b->setIcon(picture.isNull() ? QIcon() : QIcon(picture));
+            if (!picture.isNull())
+                b->setIconSize(picture.size());
+        }
+        return old;
+    }
+    case BM_GETIMAGE:
+        return d->extra[kButtonImageType] == static_cast<LONG_PTR>(w) ? d->extra[kButtonImage] : 0;
     case BM_SETSTYLE: {
         d->style = (d->style & ~BS_TYPEMASK) | (static_cast<DWORD>(w) & BS_TYPEMASK);
         if (auto* p = qobject_cast<QPushButton*>(b))

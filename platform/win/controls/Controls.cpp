@@ -189,14 +189,15 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
     }
     case Kind::Static: {
         const UINT type = d->style & SS_TYPEMASK;
-        if (type == SS_ICON) {
+        // An icon or a picture: the text names it, ControlCreated shows it.
+        if (type == SS_ICON || type == SS_BITMAP) {
             auto* l = new QLabel(parent);
             l->setAlignment((d->style & SS_CENTERIMAGE) != 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
             return l;
         }
         if (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT || type == SS_ETCHEDFRAME || type == SS_BLACKFRAME ||
             type == SS_GRAYFRAME || type == SS_WHITEFRAME || type == SS_BLACKRECT || type == SS_GRAYRECT ||
-            type == SS_WHITERECT || type == SS_BITMAP || type == SS_OWNERDRAW) {
+            type == SS_WHITERECT || type == SS_OWNERDRAW) {
             auto* f = new QFrame(parent);
             f->setFrameShape(type == SS_ETCHEDHORZ ? QFrame::HLine : type == SS_ETCHEDVERT ? QFrame::VLine
                              : type == SS_BITMAP || type == SS_ICON || type == SS_OWNERDRAW ? QFrame::NoFrame

@@ -25,7 +25,8 @@ class QWidget;
 namespace kvwin::ctl {
 
 // Keys of WndData::extra.
-enum Extra { kItemHeight = 1, kLimit, kDefId, kUdMin, kUdMax, kUdPos, kUdBuddy, kPbMin, kPbMax, kPbPos, kPbStep, kCheck };
+enum Extra { kItemHeight = 1, kLimit, kDefId, kUdMin, kUdMax, kUdPos, kUdBuddy, kPbMin, kPbMax, kPbPos, kPbStep, kCheck,
+             kButtonImage, kButtonImageType };
 
 UINT ButtonType(const WndData* d);
 bool IsOwnerDrawList(const WndData* d);

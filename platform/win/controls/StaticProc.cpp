@@ -31,7 +31,9 @@ LRESULT StaticProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
     switch (msg) {
     case WM_SETTEXT:
         d->text = l != 0 ? reinterpret_cast<LPCWSTR>(l) : L"";
-        if (auto* lb = qobject_cast<QLabel*>(d->widget.data()))
+        // A picture's text only names it; the label keeps showing the picture.
+        if (auto* lb = qobject_cast<QLabel*>(d->widget.data());
+            lb != nullptr && (d->style & SS_TYPEMASK) != SS_BITMAP && (d->style & SS_TYPEMASK) != SS_ICON)
             SetStaticText(lb, d->text, d->style);
         return TRUE;
     case WM_GETDLGCODE:

@@ -7,6 +7,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/ResourceImage.h"
+#include "platform/win/Button.h"
 #include "platform/win/WinApi.h"
 
 namespace {
@@ -68,6 +69,36 @@ TEST(StaticIcon, IconLineOfATemplateShowsItsIconAndSetIconReplacesIt)
     AfxSetResourceHandle(previous);
 }
 
+// An icon button takes its picture by BM_SETIMAGE and answers it by type;
+// setting another answers the one it replaces.
+TEST(ButtonImage, AnIconButtonKeepsTheIconItWasGiven)
+{
+    HWND host = CreateWindowEx(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(host, nullptr);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(KvModuleHandle(L"platformwintest"));
+    HICON mark = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(110));
+    ASSERT_NE(mark, nullptr);
+    HWND button = CreateWindowEx(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON, 0, 0, 40, 28,
+                                 host, nullptr, nullptr, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    EXPECT_EQ(SendMessage(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(mark)), 0);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0)), mark);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    CButton wrapped;
+    wrapped.Attach(button);
+    EXPECT_EQ(wrapped.GetIcon(), mark);
+    wrapped.Detach();
+    HBITMAP own = CreateBitmap(8, 8, 1, 32, nullptr);
+    EXPECT_EQ(SendMessage(button, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(own)), 0);
+    EXPECT_EQ(reinterpret_cast<HBITMAP>(SendMessage(button, BM_GETIMAGE, IMAGE_BITMAP, 0)), own);
+    EXPECT_EQ(SendMessage(button, BM_GETIMAGE, IMAGE_ICON, 0), 0);
+    DestroyWindow(host);
+    DeleteObject(own);
+    AfxSetResourceHandle(previous);
+}
+
 TEST(StaticBitmap, BitmapLineOfATemplateShowsItsPictureAndSetImageReplacesIt)
 {
     HWND host = CreateWindowEx(0, L"Static", L"", WS_OVERLAPPED, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
@@ -81,6 +112,10 @@ TEST(StaticBitmap, BitmapLineOfATemplateShowsItsPictureAndSetImageReplacesIt)
     BITMAP bm{};
     ASSERT_NE(GetObject(shown, sizeof bm, &bm), 0);
     EXPECT_GT(bm.bmWidth, 0);
+    // It is on screen, and a new text does not take its place.
+    EXPECT_EQ(CDialogDriver::ShownPicture(pic).cx, bm.bmWidth);
+    SetWindowText(pic, L"111");
+    EXPECT_EQ(CDialogDriver::ShownPicture(pic).cx, bm.bmWidth);
     // The same picture again for a second static: loaded once.
     HWND again = CreateWindowEx(0, L"Static", L"111", WS_CHILD | WS_VISIBLE | SS_BITMAP, 70, 0, 64, 64, host, nullptr,
                                 nullptr, nullptr);

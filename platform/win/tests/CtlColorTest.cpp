@@ -5,6 +5,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/MsgMap.h"
 #include "platform/win/WinApi.h"
@@ -50,6 +51,43 @@ TEST(CtlColorTest, ControlsAskTheirDialogForColoursWhenTheyPaint)
     dlg.DoModal();
     ASSERT_TRUE(dlg.asked.count(1001));
     EXPECT_EQ(dlg.asked[1001], static_cast<UINT>(CTLCOLOR_EDIT));
+    AfxSetResourceHandle(AfxGetInstanceHandle());
+}
+
+// A dialog that answers WM_CTLCOLORDLG with a solid brush is erased with it,
+// as embedded pages on a white tab are; any other answer leaves the face.
+class CPaintedDlg : public CDialog {
+public:
+    explicit CPaintedDlg(bool hollow) : CDialog(100), m_hollow(hollow) { m_brush.CreateSolidBrush(RGB(255, 255, 255)); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == WM_CTLCOLORDLG)
+            return reinterpret_cast<LRESULT>(m_hollow ? GetStockObject(NULL_BRUSH) : m_brush.GetSafeHandle());
+        return CDialog::WindowProc(message, w, l);
+    }
+    bool m_hollow;
+    CBrush m_brush;
+};
+
+TEST(CtlColorTest, ADialogIsErasedWithTheBrushItChoosesForItself)
+{
+    AfxSetResourceHandle(KvModuleHandle(L"platformwintest"));
+    for (bool hollow : {false, true}) {
+        CScriptedUser user;
+        CPaintedDlg dlg(hollow);
+        COLORREF corner = 0;
+        user.OnDialog(100, [&](CDialogDriver& d) {
+            d.Dialog()->ShowWindow(SW_SHOW);
+            d.Dialog()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            CClientDC dc(d.Dialog());
+            corner = dc.GetPixel(1, 1);
+            d.Click(IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(corner, hollow ? GetSysColor(COLOR_3DFACE) : RGB(255, 255, 255)) << hollow;
+    }
     AfxSetResourceHandle(AfxGetInstanceHandle());
 }
 

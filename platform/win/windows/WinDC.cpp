@@ -154,8 +154,15 @@ namespace kvwin {
 LRESULT EraseBackground(WndData* d, HDC dc)
 {
     HBRUSH brush = d->cls->brush;
-    if (brush == nullptr && d->cls->kind == Kind::Dialog)
-        brush = GetSysColorBrush(COLOR_3DFACE);
+    if (brush == nullptr && d->cls->kind == Kind::Dialog) {
+        // As the dialog procedure does: the dialog may choose its own
+        // background (WM_CTLCOLORDLG); a solid brush is taken, else the face.
+        brush = reinterpret_cast<HBRUSH>(SendMessage(d->handle, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
+                                                     reinterpret_cast<LPARAM>(d->handle)));
+        LOGBRUSH lb{};
+        if (brush == nullptr || GetObject(brush, sizeof lb, &lb) != sizeof lb || lb.lbStyle != BS_SOLID)
+            brush = GetSysColorBrush(COLOR_3DFACE);
+    }
     const auto v = reinterpret_cast<std::uintptr_t>(brush);
     if (v > 0 && v <= 31)
         brush = GetSysColorBrush(static_cast<int>(v) - 1);

@@ -1,0 +1,62 @@
+// Frame messages whose work lives in the document subsystems, through the
+// started program: a page record written into the file behind the open
+// document's back comes into its page cache on 0x83E0.
+#include "app/FrameMessages.h"
+#include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
+#include "document/MemPageInfo.h"
+#include "files/FrameFileCommon.h"
+#include "files/tests/DrawingFixture.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/testing/ScriptedUser.h"
+
+namespace {
+
+class AppRoadFrameMessages : public KvRoadProgramTest {
+protected:
+    CScriptedUser user;
+    KvScratchFolder dir;
+};
+
+CString CachedPageName(CLentraxDoc& doc, int page)
+{
+    POSITION pos = doc.m_PageTable.FindIndex(page - 1);
+    return pos != nullptr ? static_cast<CMemPageInfo*>(doc.m_PageTable.GetAt(pos))->m_PageInfo.m_strPageName
+                          : CString();
+}
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadFrameMessages);
+
+TEST_P(AppRoadFrameMessages, PageInformationReloadReadsTheRecordsAgain)
+{
+    const CString path = dir.File("reload.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"First"), {}}, {KvPageRecord(L"Second"), {}}});
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    auto* doc = dynamic_cast<CLentraxDoc*>(ActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+
+    // Written through the document's own file, as a batch change would.
+    {
+        CDrawingWriteScope scope(*doc);
+        ASSERT_TRUE(scope.IsOpen());
+        CDLL_Rawfile raw;
+        CPageInfo info;
+        ASSERT_TRUE(raw.GetPageInfo(doc->m_File, 2, info));
+        info.m_strPageName = L"Renamed";
+        ASSERT_TRUE(raw.WritePageInfo(doc->m_File, 2, info));
+    }
+
+    // A path that is not open changes nothing.
+    const CString other = dir.File("other.PDW");
+    Frame()->SendMessage(FM_RELOADPAGEINFO, reinterpret_cast<WPARAM>(other.GetString()), 0);
+    EXPECT_NE(CachedPageName(*doc, 2), CString(L"Renamed"));
+
+    Frame()->SendMessage(FM_RELOADPAGEINFO, reinterpret_cast<WPARAM>(path.GetString()), 1);
+    EXPECT_EQ(CachedPageName(*doc, 2), CString(L"Renamed"));
+    EXPECT_EQ(CachedPageName(*doc, 1), CString(L"First"));
+}
