@@ -380,6 +380,24 @@ void BM_OpenFirstPaintDirect(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(state.range(0));
 }
 
+// The view's client area as a PPM picture, read back pixel by pixel.
+void SaveClientPicture(CView* view, CDC& dc, const std::string& path)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return;
+    std::fprintf(f, "P6\n%d %d\n255\n", client.Width(), client.Height());
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+}
+
 // ---- 2. full repaint ----
 
 void BM_Repaint(benchmark::State& state)
@@ -388,6 +406,10 @@ void BM_Repaint(benchmark::State& state)
     for (auto _ : state)
         PaintNow(o.view);
     state.counters["entities"] = o.view->m_pPage->m_pList->GetCount();
+    if (const char* png = std::getenv("KV_BENCH_PNG")) {
+        CClientDC dc(o.view);
+        SaveClientPicture(o.view, dc, std::string(png) + "-view.ppm");
+    }
 }
 
 void BM_RepaintDirect(benchmark::State& state)
@@ -588,6 +610,13 @@ void BM_DragStep(benchmark::State& state)
     CPen pen(PS_SOLID, 1, RGB(255, 127, 255));
     CPen* oldPen = dc.SelectObject(&pen);
     const int oldRop = dc.SetROP2(R2_XORPEN);
+    if (const char* png = std::getenv("KV_BENCH_PNG")) {
+        // The band drawn off the page's own place, to see what it holds.
+        CEntityRenderer r(o.view);
+        r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, 0);
+        SaveClientPicture(o.view, dc, std::string(png) + "-drag.ppm");
+        r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, 0);
+    }
     double dx = 0.0;
     {
         CEntityRenderer r(o.view);
@@ -619,6 +648,8 @@ void BM_DragStepDirect(benchmark::State& state)
     KvRoadCanvas canvas(kViewWidth, kViewHeight);
     for (auto _ : state)
         canvas.Draw(prims, false);
+    if (const char* png = std::getenv("KV_BENCH_PNG"))
+        canvas.Save((std::string(png) + "-qt-drag.png").c_str());
 }
 
 } // namespace

@@ -59,6 +59,7 @@ void CEntity::Processing(const CDoublePoint& offset, const CDoublePoint& base, d
                          const CDoubleLine& mirror, int mirrorFlag, CDC* dc, int mode)
 {
     Transform(CEntityTransform(offset, base, scale, angle, mirror, mirrorFlag), mode);
+    BumpChangeStamp();
     if (dc && mode == 1) {
         CEntityShape shape;
         BuildShape(shape, dc);

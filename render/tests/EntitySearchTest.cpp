@@ -1,5 +1,6 @@
 #include "render/tests/SearchFixture.h"
 
+#include "document/PageBounds.h"
 #include "outside/entcore/OR.h"
 
 namespace {
@@ -390,9 +391,10 @@ TEST_F(EntitySearchTest, TheOptionHidesConstructionEntitiesUnlessTheyAreShown)
     }
 }
 
-// The search passes by entities whose rectangle misses the box, and a text
-// keeps its line measures: both must follow members written directly, as
-// commands and undo do, or an entity would hide from the pick.
+// The search passes by entities whose kept rectangle misses the box, and a
+// text keeps its line measures: both must follow members written directly,
+// as commands do before they end their step (the page marked modified), and
+// undo, or an entity would hide from the pick.
 TEST_F(EntitySearchTest, ChangedEntitiesArePickedWhereTheyAreNow)
 {
     CMovePen* pen = nullptr;
@@ -435,15 +437,75 @@ TEST_F(EntitySearchTest, ChangedEntitiesArePickedWhereTheyAreNow)
         CDoubleRect box = Box(at.x, at.y, 1);
         return search.FindNearest(box, kAllKinds, 0, 0, 0, 0);
     };
+    const unsigned long long staleBefore = CPageBounds::StaleCount();
     for (const Row& row : rows) {
         ASSERT_EQ(picked(row.before), row.entity) << row.what;
         EXPECT_NE(picked(row.after), row.entity) << row.what;
         row.change();
+        page.SetModified(TRUE);
         EXPECT_EQ(picked(row.after), row.entity) << row.what << ": changed";
         row.undo();
+        page.UpdateModified();
         EXPECT_EQ(picked(row.before), row.entity) << row.what << ": undone";
         EXPECT_NE(picked(row.after), row.entity) << row.what << ": undone";
     }
+    EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
+}
+
+// The page's kept rectangles serve while nothing changed and are made anew
+// after any insert, removal or replacement in the list, a list put in its
+// place, or an entity changed by assignment or Processing.
+TEST_F(EntitySearchTest, KeptRectanglesFollowTheListAndEveryChangeStep)
+{
+    CLine* line = Line(0, 0, 10, 0);
+    CCircle* circle = Circle(100, 0, 5);
+    auto picked = [&](double x, double y) {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(x, y, 1);
+        return search.FindNearest(box, kAllKinds, 0, 0, 0, 0);
+    };
+    ASSERT_EQ(picked(5, 0), line);
+    const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(page);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(CPageBounds::For(page), kept);
+    const CDoubleRect keptCircle = kept->rects.back();
+    EXPECT_DOUBLE_EQ(keptCircle.x1, 95);
+    EXPECT_DOUBLE_EQ(keptCircle.x2, 105);
+
+    // Assignment and Processing move the stamp.
+    CCircle bigger(*circle);
+    bigger.m_dRadius = 30;
+    *circle = bigger;
+    EXPECT_EQ(picked(125, 0), circle);
+    circle->Processing(CDoublePoint(0, 100), CDoublePoint(0, 0));
+    EXPECT_EQ(picked(125, 100), circle);
+    EXPECT_NE(picked(125, 0), circle);
+
+    // A text added, replaced in its place and taken out again.
+    auto* text = new CText;
+    text->m_ptOrigin = CDoublePoint(300, 0);
+    text->m_Text = L"AB";
+    text->m_dHeight = 10;
+    const POSITION at = page.m_pList->AddTail(text);
+    EXPECT_EQ(picked(303, 5), text);
+    auto* other = new CText(*text);
+    other->m_ptOrigin = CDoublePoint(300, 200);
+    page.m_pList->SetAt(at, other);
+    EXPECT_EQ(picked(303, 205), other);
+    EXPECT_NE(picked(303, 5), text);
+    page.m_pList->RemoveAt(at);
+    EXPECT_EQ(picked(303, 205), nullptr);
+    delete text;
+    delete other;
+
+    // Another list in the page's place, even one made where the old one stood.
+    CEntityList* old = page.m_pList;
+    page.m_pList = new CEntityList(10);
+    EXPECT_EQ(picked(5, 0), nullptr);
+    CEntityList* fresh = page.m_pList;
+    page.m_pList = old;
+    delete fresh;
+    EXPECT_EQ(picked(5, 0), line);
 }
 
 TEST_F(EntitySearchTest, EmptyPageGivesNothing)
