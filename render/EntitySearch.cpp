@@ -368,7 +368,7 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
     for (size_t i = 0; i < count; ++i) {
         if (CPageBounds::Misses(rects[i], normal))
             continue;
-        if (found && (++sinceKeys & 63u) == 0 && AnySearchKeyDown()) {
+        if (found && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
             DeleteSearchList(found);
             return nullptr;
         }

@@ -476,10 +476,10 @@ TEST_F(EntitySearchTest, KeptRectanglesFollowTheListAndEveryChangeStep)
     CCircle bigger(*circle);
     bigger.m_dRadius = 30;
     *circle = bigger;
-    EXPECT_EQ(picked(125, 0), circle);
+    EXPECT_EQ(picked(130, 0), circle);
     circle->Processing(CDoublePoint(0, 100), CDoublePoint(0, 0));
-    EXPECT_EQ(picked(125, 100), circle);
-    EXPECT_NE(picked(125, 0), circle);
+    EXPECT_EQ(picked(130, 100), circle);
+    EXPECT_NE(picked(130, 0), circle);
 
     // A text added, replaced in its place and taken out again.
     auto* text = new CText;
