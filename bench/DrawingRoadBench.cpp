@@ -380,6 +380,24 @@ void BM_OpenFirstPaintDirect(benchmark::State& state)
     state.counters["pages"] = static_cast<double>(state.range(0));
 }
 
+// The view's client area as a PPM picture, read back pixel by pixel.
+void SaveClientPicture(CView* view, CDC& dc, const std::string& path)
+{
+    CRect client;
+    view->GetClientRect(&client);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return;
+    std::fprintf(f, "P6\n%d %d\n255\n", client.Width(), client.Height());
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            const unsigned char rgb[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+            std::fwrite(rgb, 1, 3, f);
+        }
+    std::fclose(f);
+}
+
 // ---- 2. full repaint ----
 
 void BM_Repaint(benchmark::State& state)
@@ -388,6 +406,10 @@ void BM_Repaint(benchmark::State& state)
     for (auto _ : state)
         PaintNow(o.view);
     state.counters["entities"] = o.view->m_pPage->m_pList->GetCount();
+    if (const char* png = std::getenv("KV_BENCH_PNG")) {
+        CClientDC dc(o.view);
+        SaveClientPicture(o.view, dc, std::string(png) + "-view.ppm");
+    }
 }
 
 void BM_RepaintDirect(benchmark::State& state)
@@ -568,12 +590,32 @@ void BM_ScrollFullRepaint(benchmark::State& state)
 
 // ---- 5. drag ----
 
-// 500 entities of the page's first groups, as a selection.
-void DragSelection(CObList& page, CObList& selection)
+// The colour the select command's move band draws its entities in
+// (commands/RubberBandMoved.cpp); colour 0 draws nothing of them.
+constexpr int kDragColour = 20;
+
+// 500 entities of whole groups (a group's move pen first) that stand in
+// the view, as a selection: the page's first groups lie below the view's
+// bottom edge, where the band draws nothing of them while the baseline
+// draws them all.
+void DragSelection(CLentraxView* view, CObList& selection)
 {
+    CObList& page = *view->m_pPage->m_pList;
+    CRect client;
+    view->GetClientRect(&client);
+    client.DeflateRect(100, 100);
+    auto toClient = ClientConversion(view);
     int n = 0;
-    for (POSITION pos = page.GetHeadPosition(); pos && n < 500; ++n)
-        selection.AddTail(page.GetNext(pos));
+    bool take = false;
+    for (POSITION pos = page.GetHeadPosition(); pos && n < 500;) {
+        auto* e = static_cast<CEntity*>(page.GetNext(pos));
+        if (e->m_nType == ENTITY_MOVEPEN)
+            take = client.PtInRect(toClient(e->GetFirstPoint())) != FALSE;
+        if (take) {
+            selection.AddTail(e);
+            ++n;
+        }
+    }
 }
 
 // One mouse-move step: the band of the last position erased by XOR, the
@@ -583,25 +625,32 @@ void BM_DragStep(benchmark::State& state)
     OpenView& o = DenseView();
     PaintNow(o.view);
     CObList selection;
-    DragSelection(*o.view->m_pPage->m_pList, selection);
+    DragSelection(o.view, selection);
     CClientDC dc(o.view);
     CPen pen(PS_SOLID, 1, RGB(255, 127, 255));
     CPen* oldPen = dc.SelectObject(&pen);
     const int oldRop = dc.SetROP2(R2_XORPEN);
+    if (const char* png = std::getenv("KV_BENCH_PNG")) {
+        // The band drawn off the page's own place, to see what it holds.
+        CEntityRenderer r(o.view);
+        r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
+        SaveClientPicture(o.view, dc, std::string(png) + "-drag.ppm");
+        r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
+    }
     double dx = 0.0;
     {
         CEntityRenderer r(o.view);
-        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, 0);
+        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, kDragColour);
     }
     for (auto _ : state) {
         CEntityRenderer r(o.view);
-        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, 0);
+        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, kDragColour);
         dx = dx > 100.0 ? 0.0 : dx + 2.0;
-        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, 0);
+        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, kDragColour);
     }
     {
         CEntityRenderer r(o.view);
-        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, 0);
+        r.DrawEntityListOffset(&dc, &selection, dx, 0.0, kDragColour);
     }
     dc.SetROP2(oldRop);
     dc.SelectObject(oldPen);
@@ -612,13 +661,15 @@ void BM_DragStepDirect(benchmark::State& state)
 {
     OpenView& o = DenseView();
     CObList selection;
-    DragSelection(*o.view->m_pPage->m_pList, selection);
+    DragSelection(o.view, selection);
     KvRoadPrimitives prims;
     Primitives(selection, ClientConversion(o.view), prims);
     selection.RemoveAll();
     KvRoadCanvas canvas(kViewWidth, kViewHeight);
     for (auto _ : state)
         canvas.Draw(prims, false);
+    if (const char* png = std::getenv("KV_BENCH_PNG"))
+        canvas.Save((std::string(png) + "-qt-drag.png").c_str());
 }
 
 } // namespace

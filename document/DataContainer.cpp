@@ -2,6 +2,7 @@
 
 #include "document/DocumentMessages.h"
 #include "document/MainWindowLink.h"
+#include "document/PageBounds.h"
 #include "outside/entcore/Line.h"
 #include "platform/win/WinApi.h"
 
@@ -69,6 +70,7 @@ void CDataContainer::DeleteUndoRecords()
 
 void CDataContainer::Copy(const CDataContainer& src)
 {
+    const CEntity::CChangeScope changing;
     if (&src == this)
         return;
     DeleteEntities();
@@ -141,6 +143,7 @@ CEntity* CDataContainer::GetNextEntity(CEntity* e, POSITION* out) const
 
 POSITION CDataContainer::AddUndo(CUndo* record)
 {
+    const CEntity::CChangeScope changing;
     if (m_UndoList.GetCount() > m_nUndoPos) {
         while (m_UndoList.GetCount() > m_nUndoPos)
             delete m_UndoList.RemoveTail();
@@ -156,6 +159,7 @@ POSITION CDataContainer::AddUndo(CUndo* record)
 
 BOOL CDataContainer::Undo()
 {
+    const CEntity::CChangeScope changing;
     if (!m_pList || m_nUndoPos == 0)
         return FALSE;
     --m_nUndoPos;
@@ -165,6 +169,7 @@ BOOL CDataContainer::Undo()
 
 BOOL CDataContainer::Redo()
 {
+    const CEntity::CChangeScope changing;
     if (!m_pList || m_nUndoPos >= m_UndoList.GetCount())
         return FALSE;
     ++m_nUndoPos;
@@ -174,6 +179,7 @@ BOOL CDataContainer::Redo()
 
 int CDataContainer::ApplyUndoRecord(POSITION pos)
 {
+    const CEntity::CChangeScope changing;
     m_bOptionTouched = 0;
     if (!pos || !m_pList)
         return 0;
@@ -243,6 +249,7 @@ void CDataContainer::SaveLayerSets()
 
 void CDataContainer::SetModified(BOOL flag)
 {
+    const CEntity::CChangeScope changing;
     if (!flag) {
         m_nSavedPos = m_nUndoPos;
         UpdateModified();
@@ -255,6 +262,7 @@ void CDataContainer::SetModified(BOOL flag)
 
 void CDataContainer::UpdateModified()
 {
+    const CEntity::CChangeScope changing;
     const BOOL changed = m_nUndoPos != m_nSavedPos;
     if (changed == (m_bModified != 0))
         return;

@@ -29,6 +29,10 @@
 #include "platform/core/String.h"
 #include "platform/core/TypedPtrList.h"
 
+#include <memory>
+
+class CPageBounds;
+
 using CUndoList = CTypedPtrList<CObList, CUndo*>;
 using CRectItemList = CTypedPtrList<CObList, CRectItem*>;
 
@@ -122,6 +126,8 @@ public:
     CEntityList* m_pOriginalList = nullptr;
     CEntityList* m_pOptionList = nullptr;
     int m_bOptionTouched = 0;
+    // The entities' rectangles for searches and paints (PageBounds.h).
+    std::shared_ptr<CPageBounds> m_pKeptBounds;
 
 private:
     void ClearBlocks();

@@ -162,6 +162,7 @@ void CLentraxDoc::UnloadPage(int page)
 
 CUndo* CLentraxDoc::GetPendingUndo(int page)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     if (c == nullptr) {
         return nullptr;
@@ -175,6 +176,7 @@ CUndo* CLentraxDoc::GetPendingUndo(int page)
 
 void CLentraxDoc::CommitUndo(int page)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     if (c == nullptr) {
         return;
@@ -199,6 +201,7 @@ void CLentraxDoc::RebuildPageReferences(CDataContainer* c)
 
 void CLentraxDoc::RecordReplacedEntity(int page, CEntity* added, CEntity* removed)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     CUndo* record = GetPendingUndo(page);
     if (c == nullptr || record == nullptr) {

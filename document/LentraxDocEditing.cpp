@@ -101,6 +101,7 @@ void CLentraxDoc::UpdateRecordCount(int page)
 
 POSITION CLentraxDoc::AddEntity(int page, CEntity* e, BOOL commit, BOOL front)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     if (c == nullptr || e == nullptr) {
         return nullptr;
@@ -175,6 +176,7 @@ void CLentraxDoc::KeepNextLineStart(CDataContainer* c, CEntity* e)
 
 BOOL CLentraxDoc::RemoveEntity(int page, CEntity* e, BOOL commit)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     if (c == nullptr) {
         return FALSE;
@@ -200,6 +202,7 @@ BOOL CLentraxDoc::RemoveEntity(int page, CEntity* e, BOOL commit)
 
 int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL groupOverride, int filter)
 {
+    const CEntity::CChangeScope changing;
     CDataContainer* c = GetPageData(page);
     if (c == nullptr || list == nullptr || c->m_pList == nullptr) {
         return 0;
@@ -284,6 +287,7 @@ int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL g
 
 void CLentraxDoc::RecordAddedEntity(int page, CEntity* e)
 {
+    const CEntity::CChangeScope changing;
     if (CUndo* record = GetPendingUndo(page); record != nullptr && e != nullptr) {
         record->AddAdded(e);
     }
@@ -291,6 +295,7 @@ void CLentraxDoc::RecordAddedEntity(int page, CEntity* e)
 
 void CLentraxDoc::RecordAddedEntities(int page, CEntityList* list)
 {
+    const CEntity::CChangeScope changing;
     if (list == nullptr) {
         return;
     }
@@ -301,6 +306,7 @@ void CLentraxDoc::RecordAddedEntities(int page, CEntityList* list)
 
 void CLentraxDoc::RecordRemovedEntity(int page, CEntity* e)
 {
+    const CEntity::CChangeScope changing;
     if (CUndo* record = GetPendingUndo(page); record != nullptr && e != nullptr) {
         record->AddRemoved(e);
     }
@@ -308,11 +314,13 @@ void CLentraxDoc::RecordRemovedEntity(int page, CEntity* e)
 
 BOOL CLentraxDoc::UndoPage(int page)
 {
+    const CEntity::CChangeScope changing;
     return StepPage(page, true);
 }
 
 BOOL CLentraxDoc::RedoPage(int page)
 {
+    const CEntity::CChangeScope changing;
     return StepPage(page, false);
 }
 

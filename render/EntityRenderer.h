@@ -28,6 +28,7 @@ struct KvCircuitAddressLabel;
 class CString;
 class CStringEx;
 class CDC;
+class CDataContainer;
 class CEntity;
 class CFlow;
 class CLentraxDoc;
@@ -97,6 +98,10 @@ public:
 
     // ---- Walks ----
     void DrawEntityList(CDC* dc, CObList* list, int color = -1);
+    // The page's own list as DrawEntityList draws it; on the screen the
+    // page's kept rectangles pass by lines, circles and arcs that lie
+    // apart from the painted area without reading them.
+    void DrawPageEntityList(CDC* dc, CDataContainer* page);
     void DrawEntityListOffset(CDC* dc, CObList* list, double dx, double dy, int color);
     void DrawEntityListTransformed(CDC* dc, CObList* list, CDoublePoint* offset, double angle,
                                    CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);

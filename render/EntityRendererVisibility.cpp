@@ -4,6 +4,8 @@
 
 #include "render/EntityRenderer.h"
 
+#include "document/DataContainer.h"
+#include "document/PageBounds.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Entity.h"
@@ -102,6 +104,44 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
                             device);
     default:
         return TRUE;
+    }
+}
+
+// The page's own list drawn on the screen: the lines, circles and arcs
+// that lie apart from the painted area are passed by the page's kept
+// rectangles (document/PageBounds.h), so that a scroll step that paints a
+// band does not read every entity of the page.
+void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
+{
+    if (!page || !page->m_pList || page->m_pList->IsEmpty())
+        return;
+    // Where IsEntityInView passes every entity, so does this walk.
+    const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
+                        !m_pSymbol && !dc->IsPrinting();
+    CDoubleRect world;
+    RECT device{};
+    std::shared_ptr<const CPageBounds> kept;
+    if (screen && GetPaintWorldBox(dc, world, device))
+        kept = CPageBounds::For(*page);
+    if (!kept) {
+        DrawEntityList(dc, page->m_pList, -1);
+        return;
+    }
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    const size_t count = kept->entities.size();
+    for (size_t i = 0; i < count; ++i) {
+        CEntity* e = kept->entities[i];
+        POSITION at = kept->positions[i];
+        if (!e)
+            continue;
+        // Its rectangle apart from the area: IsEntityInView would say no.
+        // What the walk leaves stays: its place, and the pen a line after
+        // it starts from.
+        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
+            e->m_Pos = at;
+        else
+            DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+        SetPenPosition(e, &at);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "common/MarkText.h"
 #include "common/PageAccess.h"
 #include "document/DataContainer.h"
+#include "document/PageBounds.h"
 #include "outside/areacut/CloseArea.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/ElecLine.h"
@@ -15,6 +16,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/DataMemConv.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinDefs.h"
 #include "render/EntitySearchKeys.h"
@@ -170,6 +172,9 @@ int CEntitySearch::SymbolInRect(CSymbol* symbol, const CDoubleRect& box, const C
         return 1;
     }
 
+    // The definition's texts show their values for a moment; they belong
+    // to no page, so kept page rectangles stay good.
+    const CEntity::CStampHold hold;
     int hits = 0;
     int outside = 0;
     double bestDist = 0.0;
@@ -264,6 +269,14 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
     const CDoublePoint centre = normal.CenterPoint();
     const bool hideAssist = m_nOption != 0 && !TheProgramSettings().config.dispFormatAssistdata;
 
+    // The page's kept rectangles pass by what lies apart from the box. A
+    // locked group is refused whole, which needs the walk in order.
+    if (!groupLock && m_pPage && m_pPage->m_pList == m_pList && !CEntity::IsCanSeeParamSet() &&
+        !(m_pDC && m_pDC->IsPrinting()))
+        if (const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(*m_pPage))
+            return CollectKept(*kept, box, normal, centre, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly,
+                               msMnSymbolsOnly, intoSymbols, hideAssist);
+
     CEntityList* found = nullptr;
     bool groupLocked = false;
     POSITION afterGroup = nullptr;
@@ -332,11 +345,85 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
     return found;
 }
 
+CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
+                                        const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode,
+                                        int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
+                                        bool hideAssist)
+{
+    CEntityList* found = nullptr;
+    const CDoubleRect* rects = kept.rects.data();
+    const size_t count = kept.rects.size();
+    // The layer words read once; the same tests as IsLayerShown and
+    // IsLayerLocked.
+    DWORD locked[8] = {};
+    if (!m_bIgnoreLocks)
+        for (int w = 0; w < 8; ++w)
+            locked[w] = m_pPage->m_PageInfo.m_dwLayerLock[w];
+    auto bit = [](const DWORD* words, int layer) {
+        return layer >= 0 && layer < 256 && ((words[layer / 32] >> (layer % 32)) & 1u) != 0;
+    };
+    // The keys are asked now and then, not at every candidate: each asks
+    // the window system three times.
+    unsigned sinceKeys = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (CPageBounds::Misses(rects[i], normal))
+            continue;
+        if (found && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
+            DeleteSearchList(found);
+            return nullptr;
+        }
+        CEntity* e = kept.entities[i];
+        if (!e)
+            continue;
+        // The kept facts stand for the entity's own members: at a large
+        // page, reading each entity is most of a search's time. No kind
+        // answers IsFilterSafe otherwise than by FilterBits of its kind.
+        const CPageBounds::Facts& f = kept.facts[i];
+        if (f.group != 0 && skipGrouped)
+            continue;
+        if ((CEntity::FilterBits(f.kind) & filter) == 0)
+            continue;
+        if (f.kind == ENTITY_SYMBOL) {
+            auto* symbol = dynamic_cast<CSymbol*>(e);
+            if (symbol && SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
+                AppendToNewList(found, e);
+            continue;
+        }
+        if (hideAssist && (e->IsImaginary() || f.kind == ENTITY_IPOINT))
+            continue;
+        if (!bit(m_dwShownLayers, f.layer))
+            continue;
+        int r = 0;
+        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(rects[i], normal)) {
+            // Wholly inside by its rectangle: the shape need not be built
+            // when nobody reads the distances.
+            r = 3;
+        } else {
+            if (f.kind == ENTITY_LINE)
+                CEntity::SetMovePen(i ? kept.entities[i - 1] : nullptr);
+            r = e->CanSee(box, m_pDC, seeMode);
+        }
+        if (enclosedOnly && r != 3)
+            r = 0;
+        if (!r)
+            continue;
+        if (bit(locked, f.layer)) {
+            m_bLockedHit = 1;
+            continue;
+        }
+        if (scTextsOnly && !IsScText(e))
+            continue;
+        AppendToNewList(found, e);
+    }
+    return found;
+}
+
 // ---- Nearest, groups ----
 
 CEntity* CEntitySearch::FindNearest(CDoubleRect& box, unsigned filter, int seeMode, int skipGrouped, int scTextsOnly,
                                     int msMnSymbolsOnly)
 {
+    const CHitDistances distances(*this);
     CEntityList* candidates =
         CollectInRect(box, filter, 0, 0, seeMode, skipGrouped, scTextsOnly, msMnSymbolsOnly, 1, 0);
     if (!candidates)
@@ -472,6 +559,7 @@ CEntityList* CEntitySearch::FindSymbolsAt(CDoublePoint& point)
 
 CEntity* CEntitySearch::FindCircuitEnd(CDoubleRect& box, int* endIndex)
 {
+    const CHitDistances distances(*this);
     CEntityList* candidates = CollectInRect(box, 0x30000, 0, 0, 0, 0, 0, 0, 1, 0);
     if (!candidates)
         return nullptr;

@@ -8,7 +8,8 @@
 // the entities in them (they are the page's, or the symbol cache's).
 // Distances and near points of the last visibility test are left in the
 // entities themselves (m_dHitDist, m_ptNear) and are valid until the next
-// search.
+// search; a plain CollectInRect may take an entity that lies wholly inside
+// its box by the page's kept rectangle without measuring it.
 //
 // Snapping (SnapPoints.cpp) and the chasing of connected figures
 // (PointChase.cpp) are members of the same class.
@@ -23,6 +24,7 @@
 
 class CArc;
 class CDataContainer;
+class CPageBounds;
 class CDC;
 class CSymbol;
 struct WofP;
@@ -148,6 +150,30 @@ public:
     CEntityList m_ResultEntities;  // what the snaps reported, not owned
 
 private:
+    // While one lives, CollectInRect leaves the distances and near points
+    // in every entity it takes (nearest picks and snaps read them); else an
+    // entity wholly inside the box by its kept rectangle is taken without
+    // its shape being built.
+    class CHitDistances {
+    public:
+        explicit CHitDistances(CEntitySearch& search) : m_search(search), m_bWas(search.m_bNeedHitDistances)
+        {
+            search.m_bNeedHitDistances = true;
+        }
+        ~CHitDistances() { m_search.m_bNeedHitDistances = m_bWas; }
+        CHitDistances(const CHitDistances&) = delete;
+        CHitDistances& operator=(const CHitDistances&) = delete;
+
+    private:
+        CEntitySearch& m_search;
+        bool m_bWas;
+    };
+    bool m_bNeedHitDistances = false;
+
+    // CollectInRect over the page's kept rectangles (no locked-group walk).
+    CEntityList* CollectKept(const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
+                             const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode,
+                             int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols, bool hideAssist);
     // The symbol as a candidate of CollectInRect; nonzero to take it.
     int SymbolInRect(CSymbol* symbol, const CDoubleRect& box, const CDoublePoint& centre, int enclosedOnly,
                      int intoSymbols, int msMnSymbolsOnly);

@@ -80,6 +80,7 @@ bool SnapLineStart(const CEntity* line, CEntity* before, CDoublePoint& out)
 int CEntitySearch::SnapPoint(CDoubleRect& box, CDoublePoint& point, int flags, unsigned filter)
 {
     const int intoSymbols = TheProgramSettings().detect.symbolElement ? 1 : 0;
+    const CHitDistances distances(*this);
     CEntityList* candidates = CollectInRect(box, filter, 0, 0, 1, 0, 0, 0, intoSymbols, 0);
     const int count = candidates ? static_cast<int>(candidates->GetCount()) : 0;
     if ((count == 0 && m_nWorkLineCount <= 0 && !m_bFixedPoint) || count > kSnapMaxCandidates) {
@@ -468,6 +469,7 @@ CEntity* CEntitySearch::FindNearestCandidate(CEntityList* candidates, int ghostO
 int CEntitySearch::CollectEndPoints(CDoubleRect& box, CDoublePointArray& points, int, unsigned filter, int)
 {
     const int intoSymbols = TheProgramSettings().detect.symbolElement ? 1 : 0;
+    const CHitDistances distances(*this);
     CEntityList* candidates = CollectInRect(box, filter, 0, 0, 0, 0, 0, 0, intoSymbols, 0);
     if (!candidates && m_nWorkLineCount <= 0 && !m_bFixedPoint)
         return 0;

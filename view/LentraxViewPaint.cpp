@@ -154,7 +154,7 @@ void CLentraxView::PaintPageLayer(CDC* pDC, int kind)
             KvComparisonSourceFlag() = FALSE;
         }
         if (hasEntities)
-            page.DrawEntityList(pDC, entities, -1);
+            page.DrawPageEntityList(pDC, m_pPage);
     }
     if (hasSource && hasEntities)
         DrawCircuitCompare(pDC, entities);

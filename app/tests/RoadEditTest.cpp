@@ -14,6 +14,7 @@
 #include "controls/ComboBoxAc.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/PageBounds.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
@@ -26,6 +27,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
+#include "render/EntitySearch.h"
 #include "tools/TextInputDialog.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
@@ -156,6 +158,16 @@ int KvEditRoadBandPixelsAway(CLentraxView* view, CDoublePoint a, CDoublePoint b)
     return count;
 }
 
+// What a click at p picks on the page as it is now: the nearest search the
+// select command makes. The page keeps its entities' rectangles between
+// searches, so each edit step must be seen by the next pick.
+CEntity* KvEditRoadPickAt(CDataContainer* page, CDoublePoint p)
+{
+    CEntitySearch search(page);
+    CDoubleRect box(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+    return search.FindNearest(box, 0x700f7fffu, 0, 0, 0, 0);
+}
+
 // A key pressed on the window that has the keyboard focus, Ctrl held when asked.
 void KvEditRoadPress(UINT key, bool control = false)
 {
@@ -245,6 +257,8 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
     ASSERT_NE(KvRoadMarker(run.page), nullptr);
     EXPECT_GT(KvEditRoadTextInk(view), 0);
     KvRoadScreenshot(view, "road-edit-1-text.ppm");
+    const unsigned long long staleBefore = CPageBounds::StaleCount();
+    EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), nullptr);
 
     CScriptedMouse mouse(view);
     mouse.Click(run.Client(CDoublePoint(600, 300)));
@@ -259,6 +273,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
                                               view->WorldToDevice(CDoublePoint(0, 300)).x);
     const double tolerance = 2 * perPixel;
     ASSERT_NE(run.MovedLine(tolerance), nullptr);
+    EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), run.MovedLine(tolerance));
     EXPECT_TRUE(run.page->IsModified());
     // The move goes on from the new place: its preview follows the pointer,
     // which rests where the user clicked; no band runs off elsewhere.
@@ -320,14 +335,18 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
         if (step.undo) {
             EXPECT_NE(KvRoadMarker(run.page), nullptr);
             EXPECT_EQ(run.MovedLine(tolerance), nullptr);
+            EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), nullptr);
+            EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(850, 300)), KvRoadMarker(run.page));
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 300)));
             EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(950, 300)));
         } else {
             EXPECT_EQ(KvRoadMarker(run.page), nullptr);
             EXPECT_NE(run.MovedLine(tolerance), nullptr);
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+            EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), run.MovedLine(tolerance));
         }
     }
+    EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
     KvRoadScreenshot(view, "road-edit-3-redone.ppm");
 
     // Ctrl+S writes the page: the file holds the moved end.
@@ -429,6 +448,9 @@ TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture
                                CDoublePoint(kEditRoadTextAt.x + 260, kEditRoadTextAt.y + 25));
     };
     ASSERT_EQ(inkRightOfOld(), 0);
+    const unsigned long long staleBefore = CPageBounds::StaleCount();
+    const CDoublePoint rightOfOld(kEditRoadTextAt.x + 215, kEditRoadTextAt.y);
+    EXPECT_EQ(KvEditRoadPickAt(page, rightOfOld), nullptr);
 
     CScriptedUser user;
     CString shown;
@@ -463,6 +485,7 @@ TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture
     EXPECT_NEAR(now->m_dHeight, kEditRoadTextHeight, 1e-6);
     EXPECT_TRUE(page->IsModified());
     EXPECT_GT(inkRightOfOld(), 0);
+    EXPECT_EQ(KvEditRoadPickAt(page, rightOfOld), now);
     // After the dialog the frame's box is back in its place, hidden.
     EXPECT_FALSE(CComboBoxAc::GetStatusMainCombo()->IsWindowVisible());
     EXPECT_NE(CComboBoxAc::GetStatusMainCombo()->GetParent(), static_cast<CWnd*>(nullptr));
@@ -475,6 +498,9 @@ TEST_P(AppRoadEdit, ATextChangedInItsPropertyDialogShowsOnThePageAndInThePicture
     EXPECT_EQ(KvEditRoadTextReading(page, changed), nullptr);
     EXPECT_EQ(inkRightOfOld(), 0);
     EXPECT_GT(KvEditRoadTextInk(view), 0);
+    EXPECT_EQ(KvEditRoadPickAt(page, rightOfOld), nullptr);
+    EXPECT_EQ(KvEditRoadPickAt(page, kEditRoadTextAt), KvEditRoadText(page));
+    EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
     Shutdown(run.app);
 }
 

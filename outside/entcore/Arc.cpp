@@ -49,6 +49,17 @@ void CArc::BuildShape(CEntityShape& shape, CDC*) const
         shape.AddArc(m_ptCenter, m_dRadius, m_dAngle + m_dStartAngle, m_dSweepAngle);
 }
 
+bool CArc::QuickBounds(CDoubleRect& out) const
+{
+    // Any turn of the axes stays within the larger radius.
+    const double r = IsOval() ? std::max(std::fabs(m_dRadius), std::fabs(m_dRadius2)) : std::fabs(m_dRadius);
+    out.x1 = m_ptCenter.x - r;
+    out.y1 = m_ptCenter.y - r;
+    out.x2 = m_ptCenter.x + r;
+    out.y2 = m_ptCenter.y + r;
+    return true;
+}
+
 // Centre, one end, middle, other end: the order the arc edits index.
 int CArc::GetMarkPos(CDoublePoint* points, CDC*)
 {

@@ -59,6 +59,17 @@ void CCircle::BuildShape(CEntityShape& shape, CDC*) const
     }
 }
 
+bool CCircle::QuickBounds(CDoubleRect& out) const
+{
+    // Any turn of the axes stays within the larger radius.
+    const double r = IsOval() ? std::max(std::fabs(m_dRadius), std::fabs(m_dRadius2)) : std::fabs(m_dRadius);
+    out.x1 = m_ptCenter.x - r;
+    out.y1 = m_ptCenter.y - r;
+    out.x2 = m_ptCenter.x + r;
+    out.y2 = m_ptCenter.y + r;
+    return true;
+}
+
 // Centre, then the points at 0, 90, 180 and 270 degrees of the axis.
 int CCircle::GetMarkPos(CDoublePoint* points, CDC*)
 {

@@ -85,6 +85,26 @@ void CElecLine::BuildShape(CEntityShape& shape, CDC*) const
         shape.AddSegment(rows[k][0], rows[k][1]);
 }
 
+bool CElecLine::QuickBounds(CDoubleRect& out) const
+{
+    CDoublePoint rows[4][2];
+    const int n = GetRealEdgePos(rows, 4);
+    if (n <= 0)
+        return false;
+    out.x1 = rows[0][0].x;
+    out.y1 = rows[0][0].y;
+    out.x2 = rows[0][0].x;
+    out.y2 = rows[0][0].y;
+    for (int k = 0; k < n; ++k)
+        for (const CDoublePoint& p : rows[k]) {
+            out.x1 = std::min(out.x1, p.x);
+            out.y1 = std::min(out.y1, p.y);
+            out.x2 = std::max(out.x2, p.x);
+            out.y2 = std::max(out.y2, p.y);
+        }
+    return true;
+}
+
 int CElecLine::GetMarkPos(CDoublePoint* points, CDC*)
 {
     if (!points)

@@ -1,5 +1,6 @@
 #include "outside/entcore/Entity.h"
 
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -55,9 +56,37 @@ CEntity::~CEntity()
 
 CEntity& CEntity::operator=(const CEntity& src)
 {
-    if (this != &src)
+    if (this != &src) {
         CopyCommon(src);
+        BumpChangeStamp();
+    }
     return *this;
+}
+
+namespace {
+std::atomic<unsigned long long> s_changeStamp{1};
+thread_local int s_stampHolds = 0;
+}  // namespace
+
+unsigned long long CEntity::GetChangeStamp()
+{
+    return s_changeStamp.load(std::memory_order_acquire);
+}
+
+void CEntity::BumpChangeStamp()
+{
+    if (s_stampHolds == 0)
+        s_changeStamp.fetch_add(1, std::memory_order_acq_rel);
+}
+
+CEntity::CStampHold::CStampHold()
+{
+    ++s_stampHolds;
+}
+
+CEntity::CStampHold::~CStampHold()
+{
+    --s_stampHolds;
 }
 
 void CEntity::CopyCommon(const CEntity& src)
@@ -221,6 +250,8 @@ void CEntity::SetCurrentTextFont(const wchar_t* face, BYTE charSet)
 {
     s_current.m_strCurrentTextFontName = face ? face : L"";
     s_current.m_nCurrentTextCharSet = charSet;
+    // Texts without a face of their own measure with this one.
+    BumpChangeStamp();
 }
 CString CEntity::GetCurrentTextFontName() { return s_current.m_strCurrentTextFontName; }
 BYTE CEntity::GetCurrentTextCharSet() { return s_current.m_nCurrentTextCharSet; }
@@ -238,7 +269,11 @@ DWORD CEntity::GetCurrentCrossStateStart() { return s_current.m_nCurrentCrossSta
 DWORD CEntity::GetCurrentCrossStateEnd() { return s_current.m_nCurrentCrossStateEnd; }
 
 CEntityCurrentState CEntity::SaveCurrentState() { return s_current; }
-void CEntity::RestoreCurrentState(const CEntityCurrentState& state) { s_current = state; }
+void CEntity::RestoreCurrentState(const CEntityCurrentState& state)
+{
+    s_current = state;
+    BumpChangeStamp();
+}
 
 // ---- Geometry context ----
 

@@ -305,9 +305,45 @@ public:
     // How the entity looks to the measuring calls (no placement applied).
     virtual void BuildShape(CEntityShape& shape, CDC* dc) const;
     // Processing's transform on its own, for entities held inside others.
-    void ApplyTransform(const CEntityTransform& t, int keepStyle) { Transform(t, keepStyle); }
+    void ApplyTransform(const CEntityTransform& t, int keepStyle)
+    {
+        Transform(t, keepStyle);
+        BumpChangeStamp();
+    }
     // The shape placed by CanSeeParamSet when it is set.
     void BuildPlacedShape(CEntityShape& shape, CDC* dc) const;
+    // A rectangle holding the whole unplaced shape, from the entity's own
+    // fields as they are now; false when the kind has no cheap one. Lets a
+    // search pass by without building the shape.
+    virtual bool QuickBounds(CDoubleRect& out) const;
+
+    // ---- Change stamp ----
+    // Moves whenever an entity may have changed its shape: assignment,
+    // Processing, the property dialog, the current text font, and every
+    // edit, undo and redo step of a page (document/). Rectangles kept for a
+    // page (document/PageBounds.h) hold only while it and the page list's
+    // change count stay.
+    static unsigned long long GetChangeStamp();
+    static void BumpChangeStamp();
+    // Within its life on this thread, changes made to entities that belong
+    // to no page (a symbol definition's texts shown with their values for
+    // a moment) leave the stamp alone.
+    // Moves the stamp when made and again when gone: wraps an edit, so that
+    // nothing kept in its middle outlives it.
+    class CChangeScope {
+    public:
+        CChangeScope() { BumpChangeStamp(); }
+        ~CChangeScope() { BumpChangeStamp(); }
+        CChangeScope(const CChangeScope&) = delete;
+        CChangeScope& operator=(const CChangeScope&) = delete;
+    };
+    class CStampHold {
+    public:
+        CStampHold();
+        ~CStampHold();
+        CStampHold(const CStampHold&) = delete;
+        CStampHold& operator=(const CStampHold&) = delete;
+    };
 
 protected:
     // Copies the common members of src (not the kind code).

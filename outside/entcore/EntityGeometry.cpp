@@ -4,6 +4,7 @@
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "platform/gdi/DC.h"
 #include "resources/ids/entcore.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ void CEntity::Processing(const CDoublePoint& offset, const CDoublePoint& base, d
                          const CDoubleLine& mirror, int mirrorFlag, CDC* dc, int mode)
 {
     Transform(CEntityTransform(offset, base, scale, angle, mirror, mirrorFlag), mode);
+    BumpChangeStamp();
     if (dc && mode == 1) {
         CEntityShape shape;
         BuildShape(shape, dc);
@@ -65,8 +67,25 @@ void CEntity::Processing(const CDoublePoint& offset, const CDoublePoint& base, d
     }
 }
 
+bool CEntity::QuickBounds(CDoubleRect&) const
+{
+    return false;
+}
+
 int CEntity::CanSee(const CDoubleRect& rect, CDC* dc, int mode)
 {
+    // A shape whose bounds miss the box cannot meet it (Relation says 0).
+    // Texts measure apart on a printer, so its searches build every shape.
+    if (!IsCanSeeParamSet() && !(dc && dc->IsPrinting())) {
+        CDoubleRect b;
+        if (QuickBounds(b)) {
+            constexpr double kSlack = 1e-6;
+            const double rx1 = std::min(rect.x1, rect.x2), rx2 = std::max(rect.x1, rect.x2);
+            const double ry1 = std::min(rect.y1, rect.y2), ry2 = std::max(rect.y1, rect.y2);
+            if (b.x1 > rx2 + kSlack || b.x2 < rx1 - kSlack || b.y1 > ry2 + kSlack || b.y2 < ry1 - kSlack)
+                return 0;
+        }
+    }
     CEntityShape shape;
     BuildPlacedShape(shape, dc);
     const int r = shape.Relation(rect, mode == 0);

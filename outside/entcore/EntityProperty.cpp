@@ -436,6 +436,7 @@ BOOL CEntity::Property()
     if (dialog.DoModal() != IDOK || !dialog.IsAnyChanged())
         return FALSE;
     plan.apply(dialog);
+    BumpChangeStamp();
     return TRUE;
 }
 

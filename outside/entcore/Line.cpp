@@ -40,6 +40,18 @@ void CLine::BuildShape(CEntityShape& shape, CDC*) const
         shape.AddPoint(m_Point);
 }
 
+bool CLine::QuickBounds(CDoubleRect& out) const
+{
+    CDoublePoint start;
+    if (!StartOf(m_pStart, start))
+        start = m_Point;
+    out.x1 = std::min(start.x, m_Point.x);
+    out.y1 = std::min(start.y, m_Point.y);
+    out.x2 = std::max(start.x, m_Point.x);
+    out.y2 = std::max(start.y, m_Point.y);
+    return true;
+}
+
 int CLine::GetMarkPos(CDoublePoint* points, CDC*)
 {
     if (!points)

@@ -45,6 +45,14 @@ bool CMovePen::operator==(const CMovePen& other) const
 
 void CMovePen::BuildShape(CEntityShape&, CDC*) const {}
 
+bool CMovePen::QuickBounds(CDoubleRect& out) const
+{
+    // Nothing is drawn; its point stands for it.
+    out.x1 = out.x2 = m_Point.x;
+    out.y1 = out.y2 = m_Point.y;
+    return true;
+}
+
 int CMovePen::GetMarkPos(CDoublePoint* points, CDC*)
 {
     if (!points)

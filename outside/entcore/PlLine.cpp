@@ -130,6 +130,20 @@ void CPlLine::BuildShape(CEntityShape& shape, CDC*) const
     shape.AddPolyline(v.data(), static_cast<int>(v.size()), false);
 }
 
+bool CPlLine::QuickBounds(CDoubleRect& out) const
+{
+    out.x1 = out.x2 = m_ptStart.x;
+    out.y1 = out.y2 = m_ptStart.y;
+    for (int i = 0; m_pPoints && i < m_nCount; ++i) {
+        const CDoublePoint& p = m_pPoints[i];
+        out.x1 = std::min(out.x1, p.x);
+        out.y1 = std::min(out.y1, p.y);
+        out.x2 = std::max(out.x2, p.x);
+        out.y2 = std::max(out.y2, p.y);
+    }
+    return true;
+}
+
 // The start point, then every further point.
 int CPlLine::GetMarkPos(CDoublePoint* points, CDC*)
 {

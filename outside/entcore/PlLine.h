@@ -21,6 +21,7 @@ public:
 
     // ---- Geometry ----
     void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    bool QuickBounds(CDoubleRect& out) const override;
     int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
     int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
     int Edge(CDoublePoint* points) override;

@@ -11,6 +11,8 @@ public:
 
     // ---- Geometry ----
     void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    // A curve through the points may swing out past them.
+    bool QuickBounds(CDoubleRect&) const override { return false; }
     int Edge(CDoublePoint* points) override;
     // The drawn curve as a polyline of short pieces; the caller owns it, null when out of memory.
     CPlLine* CreatePlLine() const;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CText, CEntity)
 KV_ENTITY_COPY_IMPLEMENT(CText, CEntity)
@@ -73,6 +75,15 @@ std::vector<CString> SplitLines(const CString& text)
     return lines;
 }
 
+// Measures of lines at kMeasureHeight, by face, character set, weight and
+// line; per thread, since pages are read and searched on more than one.
+constexpr size_t kMeasuresKept = 65536;
+std::unordered_map<std::wstring, double>& MeasureCache()
+{
+    thread_local std::unordered_map<std::wstring, double> cache;
+    return cache;
+}
+
 // Without a usable device: full-width characters square, the rest half.
 double EstimateLine(const CString& line)
 {
@@ -87,6 +98,23 @@ double CText::MeasureLine(const CString& line, const CString& face, BYTE charSet
 {
     if (line.IsEmpty())
         return 0.0;
+    const CString name = face.IsEmpty() ? GetCurrentTextFontName() : face;
+    // Searches measure every text of a page per click: keep each face's
+    // measure of a line. A printer's resolution may hint differently, so
+    // its measures are not kept.
+    const bool keep = !dc || !dc->IsPrinting();
+    std::wstring key;
+    if (keep) {
+        key.reserve(static_cast<size_t>(name.GetLength() + line.GetLength()) + 4);
+        key.append(name.GetString(), static_cast<size_t>(name.GetLength()));
+        key.push_back(L'\0');
+        key.push_back(static_cast<wchar_t>(charSet + 1));
+        key.push_back(bold ? L'b' : L'n');
+        key.append(line.GetString(), static_cast<size_t>(line.GetLength()));
+        const auto it = MeasureCache().find(key);
+        if (it != MeasureCache().end())
+            return it->second;
+    }
     CDC own;
     if (!dc || !dc->GetSafeHdc()) {
         if (!own.CreateCompatibleDC(nullptr))
@@ -94,7 +122,6 @@ double CText::MeasureLine(const CString& line, const CString& face, BYTE charSet
         dc = &own;
     }
     CFont font;
-    const CString name = face.IsEmpty() ? GetCurrentTextFontName() : face;
     if (!font.CreateFont(-kMeasureHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, charSet, 0, 0, 0, 0,
                          name.GetString()))
         return EstimateLine(line);
@@ -103,7 +130,48 @@ double CText::MeasureLine(const CString& line, const CString& face, BYTE charSet
     dc->SelectObject(old);
     if (size.cx <= 0)
         return EstimateLine(line);
-    return static_cast<double>(size.cx) / kMeasureHeight;
+    const double measure = static_cast<double>(size.cx) / kMeasureHeight;
+    if (keep) {
+        auto& cache = MeasureCache();
+        if (cache.size() >= kMeasuresKept)
+            cache.clear();
+        cache.emplace(std::move(key), measure);
+    }
+    return measure;
+}
+
+const std::vector<std::pair<double, int>>& CText::LineMeasures(CDC* dc) const
+{
+    // A printer measures apart and is not kept; its lines go to a scratch.
+    const bool keep = !dc || !dc->IsPrinting();
+    // No copy of the face on the way: a search asks this of every text.
+    CString current;
+    if (m_FontName.IsEmpty())
+        current = GetCurrentTextFontName();
+    const CString& face = m_FontName.IsEmpty() ? current : m_FontName;
+    MeasureMemo::Data* d = m_measures.data.get();
+    if (keep && d && d->charSet == m_nCharSet && d->bold == m_bBold && d->vertical == m_bVertical &&
+        d->text == m_Text && d->face == face)
+        return d->lines;
+    thread_local MeasureMemo::Data scratch;
+    if (keep) {
+        if (!d) {
+            m_measures.data = std::make_unique<MeasureMemo::Data>();
+            d = m_measures.data.get();
+        }
+    } else {
+        d = &scratch;
+    }
+    d->text = m_Text;
+    d->face = face;
+    d->charSet = m_nCharSet;
+    d->bold = m_bBold;
+    d->vertical = m_bVertical;
+    d->lines.clear();
+    for (const CString& line : SplitLines(m_Text))
+        d->lines.emplace_back(m_bVertical ? 0.0 : MeasureLine(line, m_FontName, m_nCharSet, m_bBold, dc),
+                              line.GetLength());
+    return d->lines;
 }
 
 void CText::GetBoxCorners(CDoublePoint corners[4], CDC* dc) const
@@ -118,11 +186,10 @@ void CText::GetBoxCorners(CDoublePoint corners[4], CDC* dc) const
         return;
     }
     const double h = m_dHeight;
-    const std::vector<CString> lines = SplitLines(m_Text);
+    const std::vector<std::pair<double, int>>& lines = LineMeasures(dc);
     double longest = 0.0;   // along the writing
-    for (const CString& line : lines) {
-        const int chars = line.GetLength();
-        double len = m_bVertical ? chars * h : MeasureLine(line, m_FontName, m_nCharSet, m_bBold, dc) * h * m_dWratio;
+    for (const auto& [measure, chars] : lines) {
+        double len = m_bVertical ? chars * h : measure * h * m_dWratio;
         if (chars > 1)
             len += m_dPitch * h * (chars - 1);
         longest = std::max(longest, len);
@@ -156,6 +223,30 @@ void CText::BuildShape(CEntityShape& shape, CDC* dc) const
     GetBoxCorners(corners, dc);
     shape.AddPolyline(corners, 4, true);
     shape.AddRegion(corners, 4);
+}
+
+bool CText::QuickBounds(CDoubleRect& out) const
+{
+    if (m_Text.IsEmpty() && m_nAreaKind != 1) {
+        out.x1 = m_ptOrigin.x;
+        out.y1 = m_ptOrigin.y;
+        out.x2 = m_ptOrigin.x;
+        out.y2 = m_ptOrigin.y;
+        return true;
+    }
+    CDoublePoint c[4];
+    GetBoxCorners(c, nullptr);
+    out.x1 = c[0].x;
+    out.y1 = c[0].y;
+    out.x2 = c[0].x;
+    out.y2 = c[0].y;
+    for (const CDoublePoint& p : c) {
+        out.x1 = std::min(out.x1, p.x);
+        out.y1 = std::min(out.y1, p.y);
+        out.x2 = std::max(out.x2, p.x);
+        out.y2 = std::max(out.y2, p.y);
+    }
+    return true;
 }
 
 CDoubleRect CText::GetArea(CDC* dc)

@@ -5,6 +5,9 @@
 #include "outside/entcore/Entity.h"
 #include "uitools/StringEx.h"
 
+#include <memory>
+#include <vector>
+
 class CText : public CEntity {
     DECLARE_DYNCREATE(CText)
     KV_ENTITY_COPY_DECLARE(CText)
@@ -17,6 +20,7 @@ public:
 
     // ---- Geometry ----
     void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    bool QuickBounds(CDoubleRect& out) const override;
     int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
     int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
     int Edge(CDoublePoint* points) override;
@@ -65,4 +69,28 @@ public:
     int m_bLfLeft = 0;              // lines advance leftwards (vertical writing)
     CString m_strTag;               // text tag of at most 3 characters
     int m_nTagValue = 0;
+
+private:
+    // The measures of the text's lines, kept with what they were measured
+    // from and checked against the text's fields at every use, so an edit
+    // made anywhere is seen. A copy starts without them.
+    struct MeasureMemo {
+        struct Data {
+            CString text, face;
+            BYTE charSet = 0;
+            int bold = 0;
+            int vertical = 0;
+            std::vector<std::pair<double, int>> lines;   // measure, characters
+        };
+        std::unique_ptr<Data> data;
+        MeasureMemo() = default;
+        MeasureMemo(const MeasureMemo&) {}
+        MeasureMemo& operator=(const MeasureMemo&)
+        {
+            data.reset();
+            return *this;
+        }
+    };
+    mutable MeasureMemo m_measures;
+    const std::vector<std::pair<double, int>>& LineMeasures(CDC* dc) const;
 };

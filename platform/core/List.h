@@ -10,6 +10,10 @@
 
 #include <utility>
 
+// A number no list has had before in this process: lists take one when made,
+// so a list made where a freed one stood is never taken for it.
+unsigned long long KvNewListSerial();
+
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CObject {
     struct Node {
@@ -22,6 +26,12 @@ public:
     // The block size is accepted for compatibility; nodes are allocated one by one.
     explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
     ~CList() override { RemoveAll(); }
+
+    // Who keeps something worked out from the list's elements (a page's
+    // rectangles) compares these: the serial names the list, the count of
+    // changes moves at every insert, removal and SetAt.
+    unsigned long long GetListSerial() const { return m_nSerial; }
+    unsigned long long GetChangeCount() const { return m_nChanges; }
 
     INT_PTR GetCount() const { return m_nCount; }
     INT_PTR GetSize() const { return m_nCount; }
@@ -78,6 +88,7 @@ public:
         }
         m_pHead = m_pTail = nullptr;
         m_nCount = 0;
+        ++m_nChanges;
     }
 
     POSITION GetHeadPosition() const { return ToPos(m_pHead); }
@@ -111,7 +122,11 @@ public:
 
     TYPE& GetAt(POSITION position) { return Valid(position)->data; }
     const TYPE& GetAt(POSITION position) const { return Valid(position)->data; }
-    void SetAt(POSITION pos, ARG_TYPE newElement) { Valid(pos)->data = newElement; }
+    void SetAt(POSITION pos, ARG_TYPE newElement)
+    {
+        Valid(pos)->data = newElement;
+        ++m_nChanges;
+    }
     void RemoveAt(POSITION position) { Unlink(Valid(position)); }
 
     // A null position inserts at the head (before) or the tail (after).
@@ -179,6 +194,7 @@ private:
         (prev ? prev->next : m_pHead) = n;
         (next ? next->prev : m_pTail) = n;
         ++m_nCount;
+        ++m_nChanges;
         return ToPos(n);
     }
     void Unlink(Node* n)
@@ -186,10 +202,13 @@ private:
         (n->prev ? n->prev->next : m_pHead) = n->next;
         (n->next ? n->next->prev : m_pTail) = n->prev;
         --m_nCount;
+        ++m_nChanges;
         delete n;
     }
 
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
     INT_PTR m_nCount = 0;
+    unsigned long long m_nSerial = KvNewListSerial();
+    unsigned long long m_nChanges = 0;
 };

@@ -1,5 +1,6 @@
 #include "render/tests/SearchFixture.h"
 
+#include "document/PageBounds.h"
 #include "outside/entcore/OR.h"
 
 namespace {
@@ -388,6 +389,123 @@ TEST_F(EntitySearchTest, TheOptionHidesConstructionEntitiesUnlessTheyAreShown)
         EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), row.want)
             << row.option << row.showAssist;
     }
+}
+
+// The search passes by entities whose kept rectangle misses the box, and a
+// text keeps its line measures: both must follow members written directly,
+// as commands do before they end their step (the page marked modified), and
+// undo, or an entity would hide from the pick.
+TEST_F(EntitySearchTest, ChangedEntitiesArePickedWhereTheyAreNow)
+{
+    CMovePen* pen = nullptr;
+    CLine* line = Line(0, 0, 10, 0);
+    for (POSITION pos = page.m_pList->GetHeadPosition(); pos;)
+        if (auto* p = dynamic_cast<CMovePen*>(page.m_pList->GetNext(pos)))
+            pen = p;
+    CCircle* circle = Circle(100, 0, 5);
+    CArc* arc = Arc(200, 0, 5, 0, 90);
+    CText* text = Text(300, 0, L"AB", 10);
+    ASSERT_NE(pen, nullptr);
+    const CText longer = [&] {
+        CText t(*text);
+        t.m_Text = L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD";
+        return t;
+    }();
+
+    struct Row {
+        const char* what;
+        CEntity* entity;
+        CDoublePoint before, after;   // a point on it before and after the change
+        std::function<void()> change, undo;
+    };
+    const CDoublePoint penWas = pen->m_Point;
+    const CText textWas = *text;
+    const Row rows[] = {
+        {"line's start moved", line, {5, 0}, {5, 25}, [&] { pen->m_Point = CDoublePoint(0, 50); },
+         [&] { pen->m_Point = penWas; }},
+        {"circle grown", circle, {105, 0}, {130, 0}, [&] { circle->m_dRadius = 30; }, [&] { circle->m_dRadius = 5; }},
+        {"arc moved", arc, {205, 0}, {205, 40}, [&] { arc->m_ptCenter = CDoublePoint(200, 40); },
+         [&] { arc->m_ptCenter = CDoublePoint(200, 0); }},
+        {"text made longer", text, {305, 5}, {370, 5}, [&] { text->m_Text = longer.m_Text; },
+         [&] { *text = textWas; }},
+        {"text assigned a longer one", text, {305, 5}, {370, 5}, [&] { *text = longer; },
+         [&] { *text = textWas; }},
+        {"text turned", text, {305, 5}, {295, -5}, [&] { text->m_dAngle = 180; }, [&] { text->m_dAngle = 0; }},
+    };
+    auto picked = [&](const CDoublePoint& at) {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(at.x, at.y, 1);
+        return search.FindNearest(box, kAllKinds, 0, 0, 0, 0);
+    };
+    const unsigned long long staleBefore = CPageBounds::StaleCount();
+    for (const Row& row : rows) {
+        ASSERT_EQ(picked(row.before), row.entity) << row.what;
+        EXPECT_NE(picked(row.after), row.entity) << row.what;
+        row.change();
+        page.SetModified(TRUE);
+        EXPECT_EQ(picked(row.after), row.entity) << row.what << ": changed";
+        row.undo();
+        page.UpdateModified();
+        EXPECT_EQ(picked(row.before), row.entity) << row.what << ": undone";
+        EXPECT_NE(picked(row.after), row.entity) << row.what << ": undone";
+    }
+    EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
+}
+
+// The page's kept rectangles serve while nothing changed and are made anew
+// after any insert, removal or replacement in the list, a list put in its
+// place, or an entity changed by assignment or Processing.
+TEST_F(EntitySearchTest, KeptRectanglesFollowTheListAndEveryChangeStep)
+{
+    CLine* line = Line(0, 0, 10, 0);
+    CCircle* circle = Circle(100, 0, 5);
+    auto picked = [&](double x, double y) {
+        CEntitySearch search(&page);
+        CDoubleRect box = Box(x, y, 1);
+        return search.FindNearest(box, kAllKinds, 0, 0, 0, 0);
+    };
+    ASSERT_EQ(picked(5, 0), line);
+    const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(page);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(CPageBounds::For(page), kept);
+    const CDoubleRect keptCircle = kept->rects.back();
+    EXPECT_DOUBLE_EQ(keptCircle.x1, 95);
+    EXPECT_DOUBLE_EQ(keptCircle.x2, 105);
+
+    // Assignment and Processing move the stamp.
+    CCircle bigger(*circle);
+    bigger.m_dRadius = 30;
+    *circle = bigger;
+    EXPECT_EQ(picked(130, 0), circle);
+    circle->Processing(CDoublePoint(0, 100), CDoublePoint(0, 0));
+    EXPECT_EQ(picked(130, 100), circle);
+    EXPECT_NE(picked(130, 0), circle);
+
+    // A text added, replaced in its place and taken out again.
+    auto* text = new CText;
+    text->m_ptOrigin = CDoublePoint(300, 0);
+    text->m_Text = L"AB";
+    text->m_dHeight = 10;
+    const POSITION at = page.m_pList->AddTail(text);
+    EXPECT_EQ(picked(303, 5), text);
+    auto* other = new CText(*text);
+    other->m_ptOrigin = CDoublePoint(300, 200);
+    page.m_pList->SetAt(at, other);
+    EXPECT_EQ(picked(303, 205), other);
+    EXPECT_NE(picked(303, 5), text);
+    page.m_pList->RemoveAt(at);
+    EXPECT_EQ(picked(303, 205), nullptr);
+    delete text;
+    delete other;
+
+    // Another list in the page's place, even one made where the old one stood.
+    CEntityList* old = page.m_pList;
+    page.m_pList = new CEntityList(10);
+    EXPECT_EQ(picked(5, 0), nullptr);
+    CEntityList* fresh = page.m_pList;
+    page.m_pList = old;
+    delete fresh;
+    EXPECT_EQ(picked(5, 0), line);
 }
 
 TEST_F(EntitySearchTest, EmptyPageGivesNothing)

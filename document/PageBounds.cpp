@@ -1,0 +1,125 @@
+#include "document/PageBounds.h"
+
+#include "document/DataContainer.h"
+#include "outside/entcore/Line.h"
+
+#include <atomic>
+#include <cstdio>
+#include <limits>
+
+namespace {
+std::atomic<unsigned long long> g_staleKept{0};
+
+// The rectangle of one entity, its line start being the entity before.
+bool EntityRect(CEntity* e, CEntity* before, CDoubleRect& out)
+{
+    if (e->m_nType == ENTITY_LINE)
+        CEntity::SetMovePen(before);
+    if (!e->QuickBounds(out))
+        return false;
+    out.NormalizeRect();
+    return true;
+}
+} // namespace
+
+std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
+{
+    if (!page.m_pList)
+        return nullptr;
+    if (page.m_pKeptBounds && page.m_pKeptBounds->Holds(*page.m_pList)) {
+#ifndef NDEBUG
+        if (page.m_pKeptBounds->MatchesEntities())
+            return page.m_pKeptBounds;
+        ++g_staleKept;
+#else
+        return page.m_pKeptBounds;
+#endif
+    }
+    auto fresh = std::make_shared<CPageBounds>();
+    fresh->Build(*page.m_pList);
+    page.m_pKeptBounds = fresh;
+    return fresh;
+}
+
+bool CPageBounds::Holds(const CEntityList& list) const
+{
+    return m_pList == &list && m_nSerial == list.GetListSerial() && m_nChanges == list.GetChangeCount() &&
+           m_nStamp == CEntity::GetChangeStamp();
+}
+
+void CPageBounds::Build(const CEntityList& list)
+{
+    // Read first: a change made while the rectangles are worked out must
+    // leave them stale.
+    const unsigned long long stamp = CEntity::GetChangeStamp();
+    constexpr double kFar = std::numeric_limits<double>::max();
+    const auto count = static_cast<size_t>(list.GetCount());
+    rects.clear();
+    entities.clear();
+    whole.clear();
+    positions.clear();
+    paintByRect.clear();
+    facts.clear();
+    rects.reserve(count);
+    entities.reserve(count);
+    whole.reserve(count);
+    positions.reserve(count);
+    paintByRect.reserve(count);
+    facts.reserve(count);
+    CEntity* savedPen = CEntity::GetMovePen();
+    CEntity* before = nullptr;
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
+        positions.push_back(pos);
+        CEntity* e = list.GetNext(pos);
+        CDoubleRect r;
+        bool have = e && EntityRect(e, before, r);
+        if (!have)
+            r = CDoubleRect(-kFar, -kFar, kFar, kFar);
+        rects.push_back(r);
+        entities.push_back(e);
+        facts.push_back(e ? Facts{e->m_nType, e->m_nLayer, e->m_nGroup} : Facts{});
+        whole.push_back(have && e->m_nType != ENTITY_MOVEPEN ? 1 : 0);
+        bool byRect = false;
+        if (have && (e->m_nType == ENTITY_CIRCLE || e->m_nType == ENTITY_ARC)) {
+            byRect = !e->IsOval();
+        } else if (have && e->m_nType == ENTITY_LINE && before &&
+                   (before->m_nType == ENTITY_MOVEPEN || before->m_nType == ENTITY_LINE)) {
+            const CEntity* start = static_cast<const CLine*>(e)->m_pStart;
+            byRect = start == nullptr || start == before;
+        }
+        paintByRect.push_back(byRect ? 1 : 0);
+        before = e;
+    }
+    CEntity::SetMovePen(savedPen);
+    m_pList = &list;
+    m_nSerial = list.GetListSerial();
+    m_nChanges = list.GetChangeCount();
+    m_nStamp = stamp;
+}
+
+bool CPageBounds::MatchesEntities() const
+{
+    constexpr double kFar = std::numeric_limits<double>::max();
+    CEntity* savedPen = CEntity::GetMovePen();
+    bool same = true;
+    for (size_t i = 0; i < entities.size() && same; ++i) {
+        CEntity* e = entities[i];
+        CDoubleRect r;
+        if (!e || !EntityRect(e, i ? entities[i - 1] : nullptr, r))
+            r = CDoubleRect(-kFar, -kFar, kFar, kFar);
+        const CDoubleRect& k = rects[i];
+        const Facts& f = facts[i];
+        const bool factsSame = !e || (f.kind == e->m_nType && f.layer == e->m_nLayer && f.group == e->m_nGroup);
+        if (r.x1 != k.x1 || r.y1 != k.y1 || r.x2 != k.x2 || r.y2 != k.y2 || !factsSame) {
+            std::fprintf(stderr, "kept page rectangle stale: entity %zu of kind %d\n", i, e ? e->m_nType : -1);
+            same = false;
+        }
+    }
+    CEntity::SetMovePen(savedPen);
+    return same;
+}
+
+unsigned long long CPageBounds::StaleCount()
+{
+    return g_staleKept.load();
+}

@@ -1,0 +1,73 @@
+#pragma once
+// CPageBounds: the rectangles of a page's entities, in list order, in one
+// array, so that a search or a paint passes by whatever lies apart from its
+// box without reading the entities themselves.
+//
+// The page (CDataContainer) keeps one and For() makes it again whenever the
+// list is another one or was changed (its serial and change count), or any
+// entity may have changed shape since (CEntity::GetChangeStamp: assignment,
+// Processing, property dialogs, the current text font, every edit, undo and
+// redo step of a page). Builds with checks compare every kept rectangle with
+// the entity at each use and count a stale one (StaleCount).
+
+#include "outside/entcore/Entity.h"
+#include "uitools/DoubleRect.h"
+
+#include <memory>
+#include <vector>
+
+class CDataContainer;
+
+class CPageBounds {
+public:
+    // The rectangles of the page's list as it is now; null without a list.
+    // Line starts are taken as the page gives them (the entity before). A
+    // holder keeps what it got whole while the page makes new ones.
+    static std::shared_ptr<const CPageBounds> For(CDataContainer& page);
+
+    // Normalised rectangles; an entity without a cheap one gets one that
+    // meets every box. whole: the entity's shape is never empty, so a
+    // rectangle inside a box means the shape is wholly inside it.
+    std::vector<CDoubleRect> rects;
+    std::vector<CEntity*> entities;
+    std::vector<unsigned char> whole;
+    // What a search asks of every entity before its shape: kind, layer and
+    // group code, read when the rectangles were made (the kind's search
+    // bits are CEntity::FilterBits of it).
+    struct Facts {
+        WORD kind = 0;
+        WORD layer = 0;
+        WORD group = 0;
+    };
+    std::vector<Facts> facts;
+    // Each entity's place in the list.
+    std::vector<POSITION> positions;
+    // A paint may pass the entity by its rectangle alone: a circle or arc
+    // of one radius, or a line drawn from the pen entity just before it.
+    std::vector<unsigned char> paintByRect;
+
+    // Whether the rectangle stays apart from the normalised box (with the
+    // visibility test's slack).
+    static bool Misses(const CDoubleRect& r, const CDoubleRect& box)
+    {
+        constexpr double kSlack = 1e-6;
+        return r.x1 > box.x2 + kSlack || r.x2 < box.x1 - kSlack || r.y1 > box.y2 + kSlack || r.y2 < box.y1 - kSlack;
+    }
+    static bool Inside(const CDoubleRect& r, const CDoubleRect& box)
+    {
+        return r.x1 >= box.x1 && r.x2 <= box.x2 && r.y1 >= box.y1 && r.y2 <= box.y2;
+    }
+
+    // Kept rectangles found not to match their entity (checked builds only).
+    static unsigned long long StaleCount();
+
+private:
+    void Build(const CEntityList& list);
+    bool Holds(const CEntityList& list) const;
+    bool MatchesEntities() const;
+
+    const CEntityList* m_pList = nullptr;
+    unsigned long long m_nSerial = 0;
+    unsigned long long m_nChanges = 0;
+    unsigned long long m_nStamp = 0;
+};
