@@ -198,6 +198,43 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
 
 void PostQuitMessage(int code) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0); }
 
+namespace {
+
+// Set by every growth of an update region; cleared by a look over all
+// windows that found none waiting.
+std::atomic<bool> g_updateRegionGrown{true};
+
+}  // namespace
+
+void kvwin::NoteUpdateRegionGrown() { g_updateRegionGrown = true; }
+
+namespace {
+
+// The first window of x's tree (x, then its children in z-order, each with
+// its own children) that waits for WM_PAINT: a custom window with an invalid
+// region, within `within` when it is given. Walked in place, with no copies:
+// a progress loop asks at every step, over every window of the program.
+HWND FirstToPaint(HWND x, HWND within)
+{
+    WndData* d = Data(x);
+    if (d == nullptr)
+        return nullptr;
+    if (!d->invalid->isEmpty() && d->cls->kind == Kind::Custom &&
+        (within == nullptr || x == within || IsChild(within, x)))
+        return x;
+    for (HWND c : d->children)
+        if (HWND found = FirstToPaint(c, within))
+            return found;
+    return nullptr;
+}
+
+struct PaintSearch {
+    HWND within;
+    HWND found;
+};
+
+}  // namespace
+
 BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
 {
     if (!IsUiThread() || out == nullptr)
@@ -209,29 +246,20 @@ BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
     }
     MSG msg;
     bool got = TakeMessage(msg, h, minMsg, maxMsg, (flags & PM_REMOVE) != 0);
-    if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg))) {
+    if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg)) &&
+        g_updateRegionGrown) {
         // WM_PAINT stays until the window is validated, as on Windows.
-        std::vector<HWND> all;
-        EnumChildWindows(nullptr, [](HWND x, LPARAM p) {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&all));
-        std::vector<HWND> withKids;
-        for (HWND t : all) {
-            withKids.push_back(t);
-            EnumChildWindows(t, [](HWND x, LPARAM p) {
-                reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(&withKids));
-        }
-        for (HWND x : withKids) {
-            WndData* d = Data(x);
-            if (d != nullptr && !d->invalid->isEmpty() && d->cls->kind == Kind::Custom &&
-                (h == nullptr || x == h || IsChild(h, x))) {
-                msg = MSG{x, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
-                got = true;
-                break;
-            }
+        PaintSearch search{h, nullptr};
+        EnumWindows([](HWND top, LPARAM p) {
+            auto* s = reinterpret_cast<PaintSearch*>(p);
+            s->found = FirstToPaint(top, s->within);
+            return s->found == nullptr ? TRUE : FALSE;
+        }, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr) {
+            msg = MSG{search.found, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
+            got = true;
+        } else if (h == nullptr) {
+            g_updateRegionGrown = false;
         }
     }
     bool more;
@@ -799,6 +827,7 @@ BOOL InvalidateRegion(WndData* d, const QRegion& r, bool erase)
     if (r.isEmpty())
         return TRUE;
     *d->invalid += r;
+    NoteUpdateRegionGrown();
     d->eraseNeeded = d->eraseNeeded || erase;
     if (d->widget == nullptr || !d->redraw)
         return TRUE;
@@ -941,8 +970,10 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip,
         uncovered = QRegion();
     // An update region already there moves with the pixels it stands for.
     const QRegion inside = *d->invalid & area;
-    if (!inside.isEmpty() && (dx != 0 || dy != 0))
+    if (!inside.isEmpty() && (dx != 0 || dy != 0)) {
         *d->invalid = (*d->invalid - inside) + (inside.translated(dx, dy) & area);
+        NoteUpdateRegionGrown();
+    }
     if (update != nullptr)
         if (kvgdi::RgnObj* r = kvgdi::Rgn(update))
             *r->rgn = uncovered;
