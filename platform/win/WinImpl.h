@@ -92,9 +92,6 @@ struct WndData {
 
 // The data of a live handle, or nullptr. UI thread only.
 WndData* Data(HWND h);
-// Every growth of a window's update region is noted here, so that a message
-// loop looks for a window waiting for WM_PAINT only after one may wait.
-void NoteUpdateRegionGrown();
 // The handle table is shared with PostMessage from other threads.
 bool IsLive(HWND h);
 const WndClassInfo* FindClass(const std::wstring& name);

@@ -200,16 +200,6 @@ void PostQuitMessage(int code) { PostMessage(nullptr, WM_QUIT, static_cast<WPARA
 
 namespace {
 
-// Set by every growth of an update region; cleared by a look over all
-// windows that found none waiting.
-std::atomic<bool> g_updateRegionGrown{true};
-
-}  // namespace
-
-void kvwin::NoteUpdateRegionGrown() { g_updateRegionGrown = true; }
-
-namespace {
-
 // The first window of x's tree (x, then its children in z-order, each with
 // its own children) that waits for WM_PAINT: a custom window with an invalid
 // region, within `within` when it is given. Walked in place, with no copies:
@@ -246,8 +236,7 @@ BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
     }
     MSG msg;
     bool got = TakeMessage(msg, h, minMsg, maxMsg, (flags & PM_REMOVE) != 0);
-    if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg)) &&
-        g_updateRegionGrown) {
+    if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg))) {
         // WM_PAINT stays until the window is validated, as on Windows.
         PaintSearch search{h, nullptr};
         EnumWindows([](HWND top, LPARAM p) {
@@ -258,8 +247,6 @@ BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
         if (search.found != nullptr) {
             msg = MSG{search.found, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
             got = true;
-        } else if (h == nullptr) {
-            g_updateRegionGrown = false;
         }
     }
     bool more;
@@ -827,7 +814,6 @@ BOOL InvalidateRegion(WndData* d, const QRegion& r, bool erase)
     if (r.isEmpty())
         return TRUE;
     *d->invalid += r;
-    NoteUpdateRegionGrown();
     d->eraseNeeded = d->eraseNeeded || erase;
     if (d->widget == nullptr || !d->redraw)
         return TRUE;
@@ -970,10 +956,8 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip,
         uncovered = QRegion();
     // An update region already there moves with the pixels it stands for.
     const QRegion inside = *d->invalid & area;
-    if (!inside.isEmpty() && (dx != 0 || dy != 0)) {
+    if (!inside.isEmpty() && (dx != 0 || dy != 0))
         *d->invalid = (*d->invalid - inside) + (inside.translated(dx, dy) & area);
-        NoteUpdateRegionGrown();
-    }
     if (update != nullptr)
         if (kvgdi::RgnObj* r = kvgdi::Rgn(update))
             *r->rgn = uncovered;

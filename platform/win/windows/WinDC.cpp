@@ -53,7 +53,6 @@ QImage* EnsureBacking(WndData* d)
         // A new size is painted whole, as the window would be after a resize.
         if (rc.right > 0 && rc.bottom > 0) {
             *d->invalid += QRect(0, 0, rc.right, rc.bottom);
-            NoteUpdateRegionGrown();
             d->eraseNeeded = true;
             ShowBacking(d, QRect(0, 0, rc.right, rc.bottom));
         }
