@@ -9,10 +9,13 @@
 #   kv_add_directory_tests(<name> [OWN_PCH] [COST <n>] LIBS <libs...> [RC_MODULES <module>...])
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
-#       given modules are embedded into it. The test executables share one
+#       given modules are linked into it (kv_link_module_resources). The test executables share one
 #       precompiled GoogleTest header; OWN_PCH gives the executable its own
 #       (needed when it is compiled with other code-generation flags). COST
 #       (seconds, roughly) makes ctest start a long-running program first.
+#   kv_link_module_resources(<target> <module>)
+#       links the module's resource scripts, embedded once for the whole
+#       build, into <target>.
 #   kv_embed_resources(<target> MODULE <name> FILES <rc files...>)
 #       embeds resource scripts into <target> under a module namespace; the
 #       generated source defines kv_rc_register_<target>_<name>() (a static
@@ -68,6 +71,27 @@ function(kv_embed_resources target)
   set_source_files_properties(${_out} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
+# The resource scripts of a module embedded once for the whole build: the
+# object library kv_rc_obj_<module>, whose object every program that links it
+# carries (its static object registers the scripts at start). Twenty test
+# programs take the main program's scripts; each used to embed and compile
+# its own 1.5 MB copy.
+function(kv_link_module_resources target module)
+  if(NOT TARGET kv_rc_obj_${module})
+    kv_module_rc_files(_files ${module})
+    if(NOT _files)
+      return()
+    endif()
+    add_library(kv_rc_obj_${module} OBJECT)
+    set_target_properties(kv_rc_obj_${module} PROPERTIES UNITY_BUILD OFF)
+    # The object is data and one registration call: line tables of it help no
+    # report, and leaving them out keeps every program that carries it smaller.
+    target_compile_options(kv_rc_obj_${module} PRIVATE -g0)
+    kv_embed_resources(kv_rc_obj_${module} MODULE ${module} FILES ${_files})
+  endif()
+  target_link_libraries(${target} PRIVATE kv_rc_obj_${module})
+endfunction()
+
 # The resource scripts of a module: resources/<lang>/<module>*.rc for every language.
 function(kv_module_rc_files out module)
   file(GLOB _files CONFIGURE_DEPENDS
@@ -96,10 +120,7 @@ function(kv_add_directory_tests name)
     target_compile_options(${name} PRIVATE -fpch-preprocess)
   endif()
   foreach(m ${ARG_RC_MODULES})
-    kv_module_rc_files(_rc ${m})
-    if(_rc)
-      kv_embed_resources(${name} MODULE ${m} FILES ${_rc})
-    endif()
+    kv_link_module_resources(${name} ${m})
   endforeach()
   # A long program runs as several shards (GoogleTest's own sharding), so
   # ctest spreads it over the cores instead of leaving it running alone.

@@ -198,6 +198,33 @@ BOOL PostMessage(HWND h, UINT msg, WPARAM w, LPARAM l)
 
 void PostQuitMessage(int code) { PostMessage(nullptr, WM_QUIT, static_cast<WPARAM>(code), 0); }
 
+namespace {
+
+// The first window of x's tree (x, then its children in z-order, each with
+// its own children) that waits for WM_PAINT: a custom window with an invalid
+// region, within `within` when it is given. Walked in place, with no copies:
+// a progress loop asks at every step, over every window of the program.
+HWND FirstToPaint(HWND x, HWND within)
+{
+    WndData* d = Data(x);
+    if (d == nullptr)
+        return nullptr;
+    if (!d->invalid->isEmpty() && d->cls->kind == Kind::Custom &&
+        (within == nullptr || x == within || IsChild(within, x)))
+        return x;
+    for (HWND c : d->children)
+        if (HWND found = FirstToPaint(c, within))
+            return found;
+    return nullptr;
+}
+
+struct PaintSearch {
+    HWND within;
+    HWND found;
+};
+
+}  // namespace
+
 BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
 {
     if (!IsUiThread() || out == nullptr)
@@ -211,27 +238,15 @@ BOOL PeekMessage(LPMSG out, HWND h, UINT minMsg, UINT maxMsg, UINT flags)
     bool got = TakeMessage(msg, h, minMsg, maxMsg, (flags & PM_REMOVE) != 0);
     if (!got && ((minMsg == 0 && maxMsg == 0) || (minMsg <= WM_PAINT && WM_PAINT <= maxMsg))) {
         // WM_PAINT stays until the window is validated, as on Windows.
-        std::vector<HWND> all;
-        EnumChildWindows(nullptr, [](HWND x, LPARAM p) {
-            reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&all));
-        std::vector<HWND> withKids;
-        for (HWND t : all) {
-            withKids.push_back(t);
-            EnumChildWindows(t, [](HWND x, LPARAM p) {
-                reinterpret_cast<std::vector<HWND>*>(p)->push_back(x);
-                return TRUE;
-            }, reinterpret_cast<LPARAM>(&withKids));
-        }
-        for (HWND x : withKids) {
-            WndData* d = Data(x);
-            if (d != nullptr && !d->invalid->isEmpty() && d->cls->kind == Kind::Custom &&
-                (h == nullptr || x == h || IsChild(h, x))) {
-                msg = MSG{x, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
-                got = true;
-                break;
-            }
+        PaintSearch search{h, nullptr};
+        EnumWindows([](HWND top, LPARAM p) {
+            auto* s = reinterpret_cast<PaintSearch*>(p);
+            s->found = FirstToPaint(top, s->within);
+            return s->found == nullptr ? TRUE : FALSE;
+        }, reinterpret_cast<LPARAM>(&search));
+        if (search.found != nullptr) {
+            msg = MSG{search.found, WM_PAINT, 0, 0, static_cast<DWORD>(GetTickCount()), POINT{0, 0}};
+            got = true;
         }
     }
     bool more;
