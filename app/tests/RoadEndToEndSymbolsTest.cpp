@@ -88,6 +88,7 @@ CSymbol* SymbolNear(CDataContainer* page, CDoublePoint p, double reach)
 
 class AppRoadEndToEndSymbols : public KvRoadProgramTest {
 protected:
+    KvScratchFolder dir;  // outlives the program, which writes beside the drawing as it closes
     AutoAttributeSettings savedAuto = TheAutoAttributeSettings();
 
     void TearDown() override
@@ -104,7 +105,6 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadEndToEndSymbols);
 TEST_P(AppRoadEndToEndSymbols, PlacedFromTheBarCountedUpEditedAndUndone)
 {
     using R = KvRoadPlaces;
-    KvScratchFolder dir;
     const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "symbols.pdn", home.File("Symbol"),
                                                         home.File("Format"));
     KvRecordingFrameLink link;
