@@ -7,6 +7,7 @@
 #include "app/MainFrameBars.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "common/ShortcutText.h"
 #include "platform/win/CmdUI.h"
@@ -42,6 +43,27 @@ int* NumberingFlagOf(UINT id)
     }
 }
 
+// Placing symbols reads the three automatic attribute switches from their
+// own record, which the Auto Count-up dialog sets too: the settings take
+// them from there before a switch is shown or flipped, and give a flip back.
+void TakeAutoSwitches()
+{
+    CProgramSettings& s = TheProgramSettings();
+    const AutoAttributeSettings& a = TheAutoAttributeSettings();
+    s.autoAddress.countup = a.address.countUp != 0 ? 1 : 0;
+    s.autoWirenb.countup = a.wireNumber.countUp != 0 ? 1 : 0;
+    s.autoDevice.countup = a.deviceCountUp != 0 ? 1 : 0;
+}
+
+void GiveAutoSwitches()
+{
+    const CProgramSettings& s = TheProgramSettings();
+    AutoAttributeSettings& a = TheAutoAttributeSettings();
+    a.address.countUp = s.autoAddress.countup != 0 ? TRUE : FALSE;
+    a.wireNumber.countUp = s.autoWirenb.countup != 0 ? TRUE : FALSE;
+    a.deviceCountUp = s.autoDevice.countup != 0 ? TRUE : FALSE;
+}
+
 }  // namespace
 
 void CMainFrame::OnNumberingSwitch(UINT id)
@@ -49,7 +71,9 @@ void CMainFrame::OnNumberingSwitch(UINT id)
     int* flag = NumberingFlagOf(id);
     if (flag == nullptr)
         return;
+    TakeAutoSwitches();
     *flag = *flag != 0 ? 0 : 1;
+    GiveAutoSwitches();
     if (id != ID_AUTO_TEXT_NUMBERING)
         return;
     // A running text command of kind 0 or 1 starts over with numbering, or
@@ -72,6 +96,7 @@ void CMainFrame::OnUpdateNumberingSwitch(CCmdUI* cmdUI, UINT id)
     const int* flag = NumberingFlagOf(id);
     if (flag == nullptr)
         return;
+    TakeAutoSwitches();
     if (id == ID_REMOVE_DEVICE_LETTERS)
         cmdUI->Enable(KvCanRemoveDeviceLetters());
     else if (id == ID_COUNT_DOWN)

@@ -771,6 +771,10 @@ void TakeSettingsFromHelpers(CProgramSettings& settings)
     settings.projectBar.pageString2 = TheProjectBarSettings().pageString2;
     // Placing symbols counts the address and wire number parts up the same way.
     const AutoAttributeSettings& autos = TheAutoAttributeSettings();
+    // The switches too: the Auto Count-up dialog sets them there.
+    settings.autoAddress.countup = autos.address.countUp != 0 ? 1 : 0;
+    settings.autoWirenb.countup = autos.wireNumber.countUp != 0 ? 1 : 0;
+    settings.autoDevice.countup = autos.deviceCountUp != 0 ? 1 : 0;
     settings.autoAddress.head = autos.address.parts.head;
     settings.autoAddress.mid = autos.address.parts.middle;
     settings.autoAddress.tail = autos.address.parts.tail;

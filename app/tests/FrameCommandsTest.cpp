@@ -13,6 +13,7 @@
 #include "app/MainFrameBars.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "outside/entcore/Text.h"
 #include "outside/entcore/Entity.h"
@@ -328,6 +329,9 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     ASSERT_NE(frame, nullptr);
     CProgramSettings& s = TheProgramSettings();
     s.autoAddress.countup = s.autoWirenb.countup = s.autoDevice.countup = s.numbering.countup = 0;
+    AutoAttributeSettings& autos = TheAutoAttributeSettings();
+    const AutoAttributeSettings autosBefore = autos;
+    autos.address.countUp = autos.wireNumber.countUp = autos.deviceCountUp = FALSE;
     TheNumberingSwitches() = KvNumberingSwitches();
     TheCountUpSettings().countDown = TRUE;
 
@@ -352,6 +356,25 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     }
     Run(frame, 33759);
     EXPECT_FALSE(TheCountUpSettings().countDown);
+
+    // The three attribute switches are the ones symbol placement reads, and
+    // the Auto Count-up dialog's setting of them shows in the menu.
+    const struct {
+        UINT id;
+        BOOL* used;
+    } placing[] = {{33747, &autos.address.countUp}, {33748, &autos.wireNumber.countUp}, {33749, &autos.deviceCountUp}};
+    for (const auto& c : placing) {
+        Run(frame, c.id);
+        EXPECT_TRUE(*c.used) << c.id;
+        Run(frame, c.id);
+        EXPECT_FALSE(*c.used) << c.id;
+        *c.used = TRUE;
+        EXPECT_EQ(Update(frame, c.id).m_nChecked, 1) << c.id;
+        Run(frame, c.id);
+        EXPECT_FALSE(*c.used) << c.id;
+        EXPECT_EQ(Update(frame, c.id).m_nChecked, 0) << c.id;
+    }
+    autos = autosBefore;
 
     // Leaving out X, Y follows matching to the I/O card.
     EXPECT_EQ(Update(frame, 33757).m_nEnabled, 0);

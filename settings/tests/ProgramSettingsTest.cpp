@@ -448,9 +448,13 @@ TEST_F(ProgramSettingsIo, PlacedSymbolsTakeTheLoadedAutomaticAttributesAndTheSav
     EXPECT_EQ(values, (std::vector<CString>{L"Y010", L"R001", L"", L"S001"}));
     delete symbol;  // with its attribute texts
 
+    // The Auto Count-up dialog turned the device names off: saved so.
+    TheAutoAttributeSettings().deviceCountUp = FALSE;
     Save();
     EXPECT_EQ(GetText(L"AUTO_ADDRESS", L"MID"), CString(L"011"));
     EXPECT_EQ(GetText(L"AUTO_WIRENB", L"MID"), CString(L"002"));
+    EXPECT_EQ(GetInt(L"AUTO_DEVICE", L"COUNTUP"), 0);
+    EXPECT_EQ(GetInt(L"AUTO_ADDRESS", L"COUNTUP"), 1);
     TheAutoAttributeSettings() = AutoAttributeSettings();
 }
 
