@@ -2,6 +2,7 @@
 
 #include "app/AppFrameLink.h"
 #include "app/CustomStatusBar.h"
+#include "app/FrameTimerHousekeeping.h"
 #include "circuit/CommentDictionary.h"
 #include "circuit/EditDictionaryDlg.h"
 #include "controls/GridCtrl.h"
@@ -24,6 +25,7 @@ public:
         CEditDictionary dialog(g_LangDicList);
         return dialog.DoModal();
     }
+    void TimerHousekeeping(CWnd* frame) override { KvFrameTimerHousekeeping(frame); }
 };
 
 CCommentDictionaryFrameLink& TheLink()
