@@ -1455,6 +1455,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              KvAppFrameLink().TimerHousekeeping(AfxGetMainWnd());
              EXPECT_EQ(view->m_bLocationMark, 0);
              EXPECT_EQ(bar->GetLibraryName(), library);
+             // A rewritten drawing of the project bar: its entry takes the
+             // file's time; a path the bar does not list is not refreshed.
+             EXPECT_TRUE(KvAppFrameLink().RefreshProjectEntry(doc->GetPathName(), TRUE));
+             EXPECT_FALSE(KvAppFrameLink().RefreshProjectEntry(doc->GetPathName() + L".none", FALSE));
          }},
         {"CSymAttEditDialog::SetSubCommentLookup",
          [] {
