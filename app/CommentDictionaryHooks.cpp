@@ -2,6 +2,8 @@
 
 #include "app/AppFrameLink.h"
 #include "app/CustomStatusBar.h"
+#include "app/FrameTimerHousekeeping.h"
+#include "app/ProjectEntryRefresh.h"
 #include "circuit/CommentDictionary.h"
 #include "circuit/EditDictionaryDlg.h"
 #include "controls/GridCtrl.h"
@@ -13,7 +15,8 @@
 
 namespace {
 
-// The default link's answers, with the dictionary's load and save.
+// The default link's answers, with the dictionary's load and save, the
+// frame timer's tidying and the project entries of rewritten drawings.
 class CCommentDictionaryFrameLink : public CAppFrameLink {
 public:
     void LoadCommentDictionary() override { ::LoadCommentDictionary(AfxGetMainWnd()); }
@@ -23,6 +26,11 @@ public:
     {
         CEditDictionary dialog(g_LangDicList);
         return dialog.DoModal();
+    }
+    void TimerHousekeeping(CWnd* frame) override { KvFrameTimerHousekeeping(frame); }
+    BOOL RefreshProjectEntry(const CString& path, BOOL rereadPages) override
+    {
+        return KvRefreshProjectEntry(path, rereadPages);
     }
 };
 

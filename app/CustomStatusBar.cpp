@@ -11,6 +11,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 
+#include <cwchar>
 #include <set>
 
 namespace {
@@ -138,6 +139,8 @@ void CCustomStatusBar::InstallFocusHooks()
         const int running = CPDFuncManager::GetInterruptType();
         return running == 1 || (running == -1 && CPDFuncManager::GetFuncType() == 0);
     };
+    // A value stepped with Up or Down goes to the running command.
+    fieldHooks.passValue = [](LPCTSTR text) { CPDFuncManager::OnInputBarValue(static_cast<int>(wcstol(text, nullptr, 10))); };
     CNumEdit::SetHooks(fieldHooks);
     CInputBase::SetFocusElsewhereTest([liveFrame]() {
         CMainFrame* f = liveFrame();

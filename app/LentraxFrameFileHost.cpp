@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "document/DataContainer.h"
+#include "document/DocumentFrameLink.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ProgressDialog.h"
 #include "formats/CreateFormatDialog.h"
@@ -159,6 +160,24 @@ public:
         const CString& folder = TheAppSettingValues().pathSymbol;
         return folder.IsEmpty() ? CFrameFileHost::GetSymbolFolder() : folder;
     }
+    // Only a view that shows a location mark repaints its place.
+    void EraseViewLocationMark(CView* view) override
+    {
+        if (auto* drawing = dynamic_cast<CLentraxView*>(view); drawing != nullptr && drawing->m_bLocationMark != 0)
+            drawing->HideLocationMark(TRUE);
+    }
+    BOOL GetStyleBarSelections(int& layer, int& color, int& style, int& width) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame == nullptr || frame->Bars() == nullptr)
+            return FALSE;
+        const CToolBarControls& controls = frame->Bars()->m_controls;
+        layer = frame->m_nCurrentLayerIndex;
+        color = controls.m_nColorIndex;
+        style = controls.m_nStyleIndex;
+        width = controls.m_nWidthIndex;
+        return TRUE;
+    }
 
 private:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
@@ -220,6 +239,8 @@ private:
 class CLentraxNewFileHost : public CNewFileCommandHost {
 public:
     explicit CLentraxNewFileHost(CLentraxApp& app) : m_app(app) {}
+    // While the frame closes windows without questions, nothing new is made.
+    BOOL IsQuietClose() override { return IsPageWriteSuppressed(); }
     // The name dialog of New Format (formats/).
     BOOL AskFormatFile(CString& folder, CString& name, CString& formatName, int& paper) override
     {

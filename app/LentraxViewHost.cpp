@@ -1,6 +1,7 @@
 #include "app/LentraxViewHost.h"
 #include "app/SymbolFileDialogs.h"
 #include "circuit/LineMoveNewPageDialog.h"
+#include "circuit/ReferenceWindows.h"
 
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
@@ -98,6 +99,81 @@ public:
         if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
             frame->SyncViewZoom();
     }
+    // Symbol libraries bring the Symbol Commands bar, formats the Format
+    // Commands bar; drawings show neither.
+    void ShowCommandBars(int kind) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame == nullptr)
+            return;
+        const std::pair<UINT, bool> bars[] = {{kSymbolCommandsBar, kind == 4 || kind == 5},
+                                              {kFormatCommandsBar, kind == 3}};
+        for (const auto& [id, show] : bars)
+            if (CControlBar* bar = frame->GetControlBar(id); bar != nullptr && (bar->IsWindowVisible() != FALSE) != show)
+                frame->ShowControlBar(bar, show ? TRUE : FALSE, FALSE);
+    }
+    // A reference window shows one drawing's references: it goes when a
+    // window of another drawing becomes the active one.
+    void CloseForeignReferenceWindows(const CString& path) override
+    {
+        CMainFrame* frame = Frame();
+        if (frame == nullptr)
+            return;
+        CWnd* list = nullptr;
+        CWnd* search = nullptr;
+        frame->GetReferencePopups(list, search);
+        const auto foreign = [&path](CWnd* window) {
+            const CLentraxDoc* doc = nullptr;
+            if (const auto* l = dynamic_cast<CRefListDialog*>(window))
+                doc = &l->Document();
+            else if (const auto* s = dynamic_cast<CReflistSearchDialog*>(window))
+                doc = &s->Document();
+            return doc != nullptr && doc->GetPathName().CompareNoCase(path) != 0;
+        };
+        CWnd* gone[2] = {};
+        if (foreign(list))
+            std::swap(gone[0], list);
+        if (foreign(search))
+            std::swap(gone[1], search);
+        if (gone[0] == nullptr && gone[1] == nullptr)
+            return;
+        frame->SetReferencePopups(list, search);
+        for (CWnd* window : gone)
+            if (window != nullptr) {
+                if (window->GetSafeHwnd() != nullptr)
+                    window->DestroyWindow();
+                delete window;
+            }
+        frame->PostMessage(WM_COMMAND, ID_REMOVE_LOCATION_MARKS, 0);
+    }
+    BOOL IsFullScreen() override
+    {
+        CMainFrame* frame = Frame();
+        return frame != nullptr && frame->IsFullScreen() ? TRUE : FALSE;
+    }
+    // The area of a Ctrl zoom-window drag, for the window the frame opens next.
+    // The stay-in-front flag has nothing to act on: the drawing windows are
+    // children of the frame's client area.
+    void SetPendingWindow(const CDoubleRect& area, BOOL) override { m_app.m_jumpRect = area; }
+    // The buttons the drawing-command group menus open under.
+    BOOL GetCommandBarButtonRect(int index, RECT& rect) override
+    {
+        CMainFrame* frame = Frame();
+        CRect button(0, 0, 0, 0);
+        if (frame != nullptr)
+            frame->GetBarButtonPopupPoint(index, button);
+        rect = button;
+        return button.IsRectEmpty() ? FALSE : TRUE;
+    }
+    BOOL GetCircuitBarButtonRect(int index, RECT& rect) override
+    {
+        CMainFrame* frame = Frame();
+        CRect button(0, 0, 0, 0);
+        if (frame != nullptr)
+            frame->GetCircuitBarButtonPopupPoint(index, button);
+        rect = button;
+        return button.IsRectEmpty() ? FALSE : TRUE;
+    }
     // The frame's hidden box for in-place text entry.
     CComboBoxAc* GetTextInputBox() override
     {
@@ -106,6 +182,11 @@ public:
     }
 
 private:
+    static constexpr UINT kSymbolCommandsBar = 33074;
+    static constexpr UINT kFormatCommandsBar = 33155;
+
+    CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
+
     CLentraxApp& m_app;
     std::pair<bool, bool> m_plcBarState{false, false};
 };

@@ -8,6 +8,7 @@
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingFileServices.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/CmdUI.h"
 

@@ -46,6 +46,7 @@ public:
     CRefListDialog(CLentraxDoc& doc, const CString& key, const CString& title);
     // Made as a child of owner, filled, not shown yet.
     BOOL Create(CWnd* owner);
+    CLentraxDoc& Document() const { return m_doc; }
 
     CListBox m_List;
 
@@ -73,6 +74,7 @@ public:
 
     CReflistSearchDialog(CLentraxDoc& doc, const CString& name);
     BOOL Create(CWnd* owner);
+    CLentraxDoc& Document() const { return m_doc; }
     // Whether the focus lies in the window or one of its children.
     BOOL HasFocusWithin() const;
 

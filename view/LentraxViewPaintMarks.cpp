@@ -161,11 +161,13 @@ int CLentraxView::GetLocationMarkRect(const CDoublePoint& point, int symbolNo, C
 
 void CLentraxView::DrawLocationMark(CDC* pDC, int erase)
 {
+    // An erased mark is gone even when its place can no longer be told.
+    if (erase)
+        m_bLocationMark = 0;
     CRect r;
     if (!GetLocationMarkRect(m_locationMarkPoint, m_nLocationMarkKind, r))
         return;
     if (erase) {
-        m_bLocationMark = 0;
         r = ScrolledRectToClient(r);
         CRect outer = r, inner = r;
         outer.InflateRect(3, 3);

@@ -450,6 +450,32 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
              EXPECT_FALSE(ViewHost().IsPlcBarStateChanged(TRUE, TRUE));
              EXPECT_TRUE(ViewHost().IsPlcBarStateChanged(TRUE, FALSE));
+             // The command bars follow the document kind: symbols, format, drawing.
+             auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+             ASSERT_NE(frame, nullptr);
+             const auto shown = [frame](UINT id) {
+                 CControlBar* b = frame->GetControlBar(id);
+                 return b != nullptr && b->IsWindowVisible() != FALSE;
+             };
+             const struct {
+                 int kind;
+                 bool symbols, format;
+             } kinds[] = {{4, true, false}, {3, false, true}, {5, true, false}, {1, false, false}};
+             for (const auto& k : kinds) {
+                 ViewHost().ShowCommandBars(k.kind);
+                 EXPECT_EQ(shown(33074), k.symbols) << k.kind;
+                 EXPECT_EQ(shown(33155), k.format) << k.kind;
+             }
+             // The full-screen state and the command bars' buttons are the frame's.
+             EXPECT_FALSE(ViewHost().IsFullScreen());
+             RECT button{};
+             EXPECT_TRUE(ViewHost().GetCommandBarButtonRect(1, button));
+             EXPECT_LT(button.left, button.right);
+             EXPECT_TRUE(ViewHost().GetCircuitBarButtonRect(0, button));
+             // A Ctrl zoom-window drag's area waits for the next window.
+             ViewHost().SetPendingWindow(CDoubleRect(10, 200, 110, 100), TRUE);
+             EXPECT_EQ(ViewHost().GetPendingWindowRect().x2, 110.0);
+             ViewHost().ClearPendingWindowRect();
          }},
         // A one-shot centre snap: the view clears its switch and the
         // program's view host takes the frame's mode back with it.
@@ -980,9 +1006,21 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(typeid(installed), typeid(COptionAreaHost));
          }},
         {"SetFrameFileHost",
-         [] {
+         [&] {
              const CFrameFileHost& installed = FrameFileHost();
              EXPECT_NE(typeid(installed), typeid(CFrameFileHost));
+             // A shown location mark goes.
+             view->ShowLocationMark(CDoublePoint(700, 900), 0);
+             ASSERT_EQ(view->m_bLocationMark, 1);
+             FrameFileHost().EraseViewLocationMark(view);
+             EXPECT_EQ(view->m_bLocationMark, 0);
+             // The style bar's choices, as the profile keeps them.
+             int layer = -1, color = -1, style = -1, width = -1;
+             EXPECT_TRUE(FrameFileHost().GetStyleBarSelections(layer, color, style, width));
+             EXPECT_GE(layer, 0);
+             EXPECT_GE(color, 0);
+             EXPECT_GE(style, 0);
+             EXPECT_GE(width, 0);
          }},
         {"SetNewFileCommandHost",
          [] {
@@ -1014,6 +1052,11 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              });
              EXPECT_TRUE(NewFileCommandHost().EditDrawingInformation(header));
              EXPECT_EQ(ZbnText(header.userEntry[0].key), L"*HK");
+             // The frame's quiet close of windows holds back new drawings.
+             EXPECT_FALSE(NewFileCommandHost().IsQuietClose());
+             SetPageWriteSuppressed(TRUE);
+             EXPECT_TRUE(NewFileCommandHost().IsQuietClose());
+             SetPageWriteSuppressed(FALSE);
          }},
         {"SetTemplatePreviewHost",
          [] {
@@ -1338,6 +1381,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [] {
              EXPECT_NE(CNumEdit::GetHooks().activeView, nullptr);
              EXPECT_NE(CNumEdit::GetHooks().arrowsToView, nullptr);
+             ASSERT_NE(CNumEdit::GetHooks().passValue, nullptr);
+             CNumEdit::GetHooks().passValue(L"7");  // the select command takes no value
          }},
         {"CInputBase::SetFocusElsewhereTest", [] { EXPECT_TRUE(CInputBase::GetFocusElsewhereTest()); }},
         {"CFontComboBox::SetFrameFontCombo",
@@ -1392,7 +1437,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
         {"TheAutoAttributeSettings", [] { EXPECT_EQ(TheAutoAttributeSettings().address.parts.head, L"QH"); }},
         // The dictionary was loaded at start (an empty one: there is no file).
         {"KvSetAppFrameLink",
-         [] {
+         [&] {
              const CAppFrameLink& installed = KvAppFrameLink();
              EXPECT_NE(typeid(installed), typeid(CAppFrameLink));
              EXPECT_TRUE(g_LangDicLoaded);
@@ -1401,6 +1446,19 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              editor.AnswerDialog(458, IDCANCEL);
              EXPECT_EQ(KvAppFrameLink().EditCommentDictionary(nullptr), IDCANCEL);
              EXPECT_EQ(editor.DialogsRun(), std::vector<UINT>{458});
+             // The timer's tidying: with no reference or check window open a
+             // location mark goes; a drawing window keeps the symbol list's library.
+             CSymbolBar* bar = KvSymbolBar();
+             ASSERT_NE(bar, nullptr);
+             const CString library = bar->GetLibraryName();
+             view->ShowLocationMark(CDoublePoint(700, 900), 0);
+             KvAppFrameLink().TimerHousekeeping(AfxGetMainWnd());
+             EXPECT_EQ(view->m_bLocationMark, 0);
+             EXPECT_EQ(bar->GetLibraryName(), library);
+             // A rewritten drawing of the project bar: its entry takes the
+             // file's time; a path the bar does not list is not refreshed.
+             EXPECT_TRUE(KvAppFrameLink().RefreshProjectEntry(doc->GetPathName(), TRUE));
+             EXPECT_FALSE(KvAppFrameLink().RefreshProjectEntry(doc->GetPathName() + L".none", FALSE));
          }},
         {"CSymAttEditDialog::SetSubCommentLookup",
          [] {
