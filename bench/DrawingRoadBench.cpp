@@ -422,6 +422,15 @@ void BM_RepaintDirect(benchmark::State& state)
         canvas.Draw(prims, true);
     if (const char* png = std::getenv("KV_BENCH_PNG")) {
         canvas.Save((std::string(png) + "-qt.png").c_str());
+        PaintNow(o.view);
+        KvRoadSaveWindow(o.view->GetSafeHwnd(), (std::string(png) + "-view.png").c_str());
+        // A corner at a zoom where the texts are legible.
+        CDoubleRect corner(100, 100, 420, 300);
+        o.view->ZoomToWorldRect(&corner, FALSE, TRUE);
+        PaintNow(o.view);
+        KvRoadSaveWindow(o.view->GetSafeHwnd(), (std::string(png) + "-zoom.png").c_str());
+        CDoubleRect page(0, 0, 2100, 2970);
+        o.view->ZoomToWorldRect(&page, FALSE, TRUE);
     }
 }
 

@@ -523,6 +523,67 @@ void KvTextOutInCell(CDC* dc, const CPoint& p, const CString& ch, double cell)
     dc->SelectObject(old);
 }
 
+// The characters of one line, each with its place and cell (pixels).
+struct KvCellLine {
+    std::vector<CPoint> at;
+    std::vector<CString> chars;
+    std::vector<double> cells;
+    void Clear()
+    {
+        at.clear();
+        chars.clear();
+        cells.clear();
+    }
+};
+
+// Draws a line's characters as one call per character would, but each level
+// run of characters that fit their cells goes out in one call with the
+// advances between their places (shaping and painting each character alone
+// was two thirds of a dense page's repaint). A character narrowed to its cell
+// goes alone.
+void KvTextOutCells(CDC* dc, const KvCellLine& line)
+{
+    const size_t n = line.chars.size();
+    LOGFONTW lf{};
+    CFont* font = dc->GetCurrentFont();
+    // Turned fonts lay a run along their own baseline, and an opaque
+    // background would fill the gaps between cells too.
+    const bool runs = font != nullptr && font->GetLogFont(&lf) && lf.lfEscapement == 0 &&
+                      dc->GetBkMode() == TRANSPARENT && (dc->GetTextAlign() & (TA_CENTER | TA_UPDATECP)) == 0;
+    auto fits = [dc](const CString& ch, double cell, int& wide) {
+        wide = dc->GetTextExtent(ch).cx;
+        return cell < 1.0 || wide <= cell + 1.0;
+    };
+    std::wstring text;
+    std::vector<INT> dx;
+    for (size_t i = 0; i < n;) {
+        int wide = 0;
+        if (!runs || line.chars[i].GetLength() != 1 || !fits(line.chars[i], line.cells[i], wide)) {
+            KvTextOutInCell(dc, line.at[i], line.chars[i], line.cells[i]);
+            ++i;
+            continue;
+        }
+        text.assign(1, line.chars[i][0]);
+        dx.clear();
+        size_t j = i + 1;
+        for (int next = 0; j < n; ++j) {
+            if (line.chars[j].GetLength() != 1 || line.at[j].y != line.at[i].y || line.at[j].x < line.at[j - 1].x ||
+                !fits(line.chars[j], line.cells[j], next))
+                break;
+            dx.push_back(line.at[j].x - line.at[j - 1].x);
+            text.push_back(line.chars[j][0]);
+            wide = next;
+        }
+        dx.push_back(wide);
+        if (text.size() == 1)
+            dc->TextOut(line.at[i].x, line.at[i].y, line.chars[i]);
+        else
+            dc->ExtTextOut(line.at[i].x, line.at[i].y, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()),
+                           dx.data());
+        i = j;
+    }
+}
+
 } // namespace
 
 void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, int angle,
@@ -618,6 +679,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
     (void)oldPen;
 
     const int lines = KvTextLineCount(shown);
+    KvCellLine cellLine;
     double firstX = 0.0, firstY = 0.0;
     for (int i = 0; i < lines; ++i) {
         CStringEx line = KvTextLine(shown, i);
@@ -648,6 +710,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
             int pos = 0;
             CString ch;
             int kind;
+            cellLine.Clear();
             while ((kind = line.GetPosString(ch, pos)) != 0) {
                 const bool half = kind == 1;
                 const double ax = text->m_bVertical ? 0.0 : advance, ay = text->m_bVertical ? advance : 0.0;
@@ -661,13 +724,17 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                                                   text->m_dSlant, text->m_bVertical ? TRUE : FALSE);
                 else if (text->m_bVertical)
                     dc->TextOut(p.x, p.y, ch);
-                else
-                    KvTextOutInCell(dc, p, ch, WorldLengthToDeviceExact((half ? 0.5 : 1.0) * sz * wr));
+                else {
+                    cellLine.at.push_back(p);
+                    cellLine.chars.push_back(ch);
+                    cellLine.cells.push_back(WorldLengthToDeviceExact((half ? 0.5 : 1.0) * sz * wr));
+                }
                 if (text->m_bVertical)
                     advance -= sz * text->m_dPitch + sz;
                 else
                     advance += (half ? 0.5 : 1.0) * sz * wr + sz * wr * text->m_dPitch;
             }
+            KvTextOutCells(dc, cellLine);
             if (text->m_bUnderLine) {
                 // Vertical writing runs a quarter turn clockwise of the
                 // total angle: its line stands beside the column.

@@ -1,7 +1,7 @@
 // The view's paint: background and paper, the format layer, the page layer,
 // the symbol document's origin and area, the OLE items, then the marks that
-// must survive a repaint; afterwards mouse input queued during the paint is
-// dropped.
+// must survive a repaint; afterwards mouse input queued during a slow paint
+// is dropped.
 
 #include "view/LentraxView.h"
 
@@ -23,10 +23,15 @@
 #include "view/ViewMessages.h"
 #include "view/ViewState.h"
 
+#include <chrono>
+
 namespace {
 
 constexpr UINT kPaintTextFollowUp = 33671;  // 0x8387: the text command places its text
 constexpr int kAttributeOrderCommand = 10;  // interrupt type of the attribute input order
+// Shorter paints leave the user no time to act during them; draining runs
+// the toolkit's event loop, which costs a scroll step a sixth of its time.
+constexpr std::chrono::milliseconds kSlowPaint{100};
 
 }  // namespace
 
@@ -40,6 +45,7 @@ void CLentraxView::OnDraw(CDC* pDC)
         return;
     }
     m_bPainting = 1;
+    const auto started = std::chrono::steady_clock::now();
     CopyOldFamilyHeaderSettings();
     if (m_pPage == nullptr) {
         m_bPainting = 0;
@@ -83,7 +89,8 @@ void CLentraxView::OnDraw(CDC* pDC)
 
     m_bSkipNextMove = 0;
     clip.valid = FALSE;
-    DrainQueuedMouseInput();
+    if (std::chrono::steady_clock::now() - started >= kSlowPaint)
+        DrainQueuedMouseInput();
     // Told after the paint: a message box inside it would paint again under itself.
     if (m_pCircuitComp && m_pCircuitComp->IsMessagePending())
         m_pCircuitComp->ShowPendingMessage();

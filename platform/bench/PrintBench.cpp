@@ -164,6 +164,11 @@ void BM_Print_Dc_ViewToPdf(benchmark::State& state)
         bytes = fs::file_size(file);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    // KV_BENCH_PDF=/tmp/x keeps the layer's file as /tmp/x.pdf for a look.
+    if (const char* keep = std::getenv("KV_BENCH_PDF")) {
+        std::error_code ignored;
+        fs::copy_file(file, std::string(keep) + ".pdf", fs::copy_options::overwrite_existing, ignored);
+    }
     fs::remove(file);
 }
 

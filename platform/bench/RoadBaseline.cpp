@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QString>
+#include <QWidget>
+
+#include "platform/win/WinImpl.h"
 
 struct KvRoadCanvas::Impl {
     QImage image;
@@ -49,3 +52,9 @@ void KvRoadCanvas::Draw(const KvRoadPrimitives& p, bool erase)
 }
 
 bool KvRoadCanvas::Save(const char* path) const { return m_impl->image.save(QString::fromUtf8(path), "PNG"); }
+
+bool KvRoadSaveWindow(void* hwnd, const char* path)
+{
+    kvwin::WndData* d = kvwin::Data(static_cast<HWND>(hwnd));
+    return d != nullptr && d->widget != nullptr && d->widget->grab().save(QString::fromUtf8(path), "PNG");
+}

@@ -43,3 +43,6 @@ private:
     struct Impl;
     Impl* m_impl;
 };
+
+// A window as it is shown (its backing and children), for a look (PNG).
+bool KvRoadSaveWindow(void* hwnd, const char* path);

@@ -973,6 +973,8 @@ bool Blit(DCImpl* d, int dx, int dy, int w, int h, const QImage* src, DWORD rop)
         p.setTransform(DeviceTransform(d));
         if (d->st.clip)
             p.setClipRegion(*d->st.clip);
+        else
+            p.setClipping(false);
         p.drawImage(QPoint(dx, dy), out);
         p.restore();
         return true;

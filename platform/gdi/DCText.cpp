@@ -1,5 +1,7 @@
 // CDC: text output, DrawText layout and measuring.
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPainter>
 
 #include "platform/gdi/GdiImpl.h"
@@ -7,6 +9,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -41,6 +44,47 @@ struct Measure {
         return s.empty() ? 0 : TextAdvances(rf, QString::fromStdWString(s), nullptr);
     }
 };
+
+// Characters at given advances as one glyph run of the font's own glyphs,
+// which is what drawing each character alone puts on the image, without
+// shaping each one. False where that does not hold (a character the face
+// lacks, a surrogate pair, underlined or struck-out faces): the caller draws
+// character by character then.
+bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, const std::vector<int>& dx, int x,
+                      int baseline)
+{
+    if (rf.font->underline() || rf.font->strikeOut() || static_cast<int>(dx.size()) < text.size())
+        return false;
+    thread_local const QFont* rawOf = nullptr;
+    thread_local QRawFont raw;
+    thread_local std::shared_ptr<const QFont> rawKeep;
+    if (rawOf != rf.font.get()) {
+        raw = QRawFont::fromFont(*rf.font);
+        rawKeep = rf.font;
+        rawOf = rf.font.get();
+    }
+    if (!raw.isValid())
+        return false;
+    thread_local QList<quint32> glyphs;
+    thread_local QList<QPointF> places;
+    glyphs = raw.glyphIndexesForString(text);
+    if (glyphs.size() != text.size())
+        return false;
+    places.resize(glyphs.size());
+    double pos = x;
+    for (qsizetype k = 0; k < glyphs.size(); ++k) {
+        if (glyphs[k] == 0 || text.at(k).isSurrogate())
+            return false;
+        places[k] = QPointF(pos, baseline);
+        pos += dx[static_cast<size_t>(k)];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    p.drawGlyphRun(QPointF(0, 0), run);
+    return true;
+}
 
 // Draws one run of text with its reference point at (x, y) (logical), the
 // text alignment given, the font's escapement, and the background per mode.
@@ -86,6 +130,35 @@ void DrawRun(DCImpl* d, const RealFont& realized, int escapement, int x, int y, 
             SetFontOnce(p, rf);
             SetTextPen(p, d->st.textColor);
             p.drawText(QPointF(x + startX, y + baseline), text);
+        }, kPaintKeepsState);
+        return;
+    }
+    if (angle == 0 && !clipped && !opaqueRect && d->st.bkMode != OPAQUE) {
+        // Level characters at given advances (a drawing's text in its cells):
+        // one paint for the run, each character where its own call would put it.
+        // From the leftmost character's place to the widest character past
+        // the rightmost one's.
+        int lo = 0, hi = 0, at = 0;
+        for (size_t k = 0; k + 1 < dx->size(); ++k) {
+            at += (*dx)[k];
+            lo = std::min(lo, at);
+            hi = std::max(hi, at);
+        }
+        const QRect run(startX + lo, cell.top(), hi - lo + std::max(rf.maxCharWidth, width - hi), cell.height());
+        const QRect bounds = run.translated(x, y).adjusted(-2, -2, 2, 2);
+        PaintOn(d, bounds.translated(Offset(d)), rop2, [&](QPainter& p) {
+            SetFontOnce(p, rf);
+            SetTextPen(p, d->st.textColor);
+            if (d->kind != DevKind::Printer && DrawPlacedGlyphs(p, rf, text, *dx, x + startX, y + baseline))
+                return;
+            double pos = x + startX;
+            int k = 0;
+            for (int i = 0; i < text.size(); ++k) {
+                const int n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                p.drawText(QPointF(pos, y + baseline), text.mid(i, n));
+                pos += k < static_cast<int>(dx->size()) ? (*dx)[static_cast<size_t>(k)] : 0;
+                i += n;
+            }
         }, kPaintKeepsState);
         return;
     }

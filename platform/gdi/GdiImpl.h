@@ -172,6 +172,13 @@ struct DCImpl {
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<QPrinter> printer;
     std::unique_ptr<QPainter> painter;
+    // The clip and origin last set on a PDF's painter outside any saved
+    // state, so figures that only set pen, brush or font share them.
+    struct PaperState {
+        bool valid = false;
+        std::shared_ptr<const QRegion> clip;
+        int offsetX = 0, offsetY = 0;
+    } paper;
     // Print preview: the page is painted into this picture, scaled from the
     // printer's device units by previewScale.
     std::unique_ptr<QImage> preview;

@@ -106,6 +106,8 @@ QPoint ClientOriginInWidget(const WndData* d);
 // The window's backing image, as large as its client area; a new size
 // invalidates the window.
 QImage* EnsureBacking(WndData* d);
+// Hands the backing of a closed window over for reuse (left null).
+void KeepSpareBacking(QImage& img);
 // Has the screen show part of the backing image (client pixels); never for
 // the widget whose paint event is running.
 void ShowBacking(WndData* d, const QRect& client);

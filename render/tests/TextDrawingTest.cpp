@@ -134,7 +134,7 @@ TEST_F(TextDrawing, DeviceHeightDecidesBetweenNothingPixelsAndText)
         {11.0, 1, 0, 0},   // 1 pixel: below 1.2
         {11.0, 0, 0, 0},
         {22.0, 0, 0, 2},   // 2 pixels in character mode: a pixel a character
-        {220.0, 0, 2, 0},  // character by character
+        {220.0, 0, 1, 0},  // character mode: one call, each character at its cell (below)
         {220.0, 1, 1, 0},  // one call for the line
     };
     for (const Case& c : cases) {
@@ -145,6 +145,18 @@ TEST_F(TextDrawing, DeviceHeightDecidesBetweenNothingPixelsAndText)
         EXPECT_EQ(Texts(dc).size(), c.texts) << c.height << " mode " << c.layout;
         EXPECT_EQ(dc.GetCalls("SetPixel").size(), c.pixels) << c.height << " mode " << c.layout;
     }
+    // The run in character mode carries the advance from each cell to the
+    // next, not the face's own advances: the same places as a call per character.
+    CEntityRenderer r(&view);
+    CRecordingDC whole;
+    CText a = MakeText(L"AB", 220.0, 0);
+    r.DrawTextEntity(&whole, &a, nullptr, 0, nullptr, 1.0, nullptr, -1);
+    ASSERT_EQ(Texts(whole).size(), 1u);
+    const GdiCall run = Texts(whole)[0];
+    EXPECT_EQ(run.text, L"AB");
+    ASSERT_EQ(run.dx.size(), 2u);
+    // A half-width cell of a 22-unit-high text at 0.1 pixel a unit.
+    EXPECT_NEAR(run.dx[0], 11, 1);
 }
 
 TEST_F(TextDrawing, FontWidthFollowsWidthRatioAndEscapementWholeDegrees)

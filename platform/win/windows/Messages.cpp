@@ -887,6 +887,24 @@ BOOL GetUpdateRect(HWND h, LPRECT r, BOOL)
     return b.isEmpty() ? FALSE : TRUE;
 }
 
+namespace {
+// A window of ours whose WM_PAINT has run holds everything it shows in its
+// backing, unless child windows lie on it: rendering it again (the whole
+// widget, scroll bars too) would paint nothing new.
+bool PaintedWhole(WndData* d)
+{
+    if (d->cls->kind != Kind::Custom || !d->invalid->isEmpty())
+        return false;
+    for (QObject* c : d->widget->children()) {
+        const auto* w = qobject_cast<QWidget*>(c);
+        if (w != nullptr && !w->isHidden() && w->objectName() != QLatin1String("kvHScroll") &&
+            w->objectName() != QLatin1String("kvVScroll"))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 BOOL UpdateWindow(HWND h)
 {
     WndData* d = Data(h);
@@ -901,7 +919,7 @@ BOOL UpdateWindow(HWND h)
         QWindow* shown = d->widget->window()->windowHandle();
         if (KvHasDisplay() && shown != nullptr && shown->isExposed())
             d->widget->repaint();
-        else
+        else if (!PaintedWhole(d))
             (void)d->widget->grab();
     }
     return TRUE;

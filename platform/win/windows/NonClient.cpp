@@ -67,10 +67,27 @@ void ShowPosition(QScrollBar* s, const SCROLLINFO& i)
 {
     const QSignalBlocker block(s);
     const int page = static_cast<int>(i.nPage);
+    // Each of these repaints the bar, even unchanged: only a moved thumb or
+    // a new range or page may cost a repaint.
     s->setRange(i.nMin, std::max(i.nMin, i.nMax - std::max(page - 1, 0)));
-    s->setPageStep(std::max(page, 1));
+    if (s->pageStep() != std::max(page, 1))
+        s->setPageStep(std::max(page, 1));
     if (!s->isSliderDown())
         s->setValue(i.nPos);
+}
+
+// A bar lies over the client's child windows; raising one that already
+// does repaints it.
+bool AboveOtherChildren(QWidget* w, QScrollBar* s)
+{
+    const QObjectList& kids = w->children();
+    for (qsizetype k = kids.indexOf(s) + 1; k < kids.size(); ++k) {
+        const auto* other = qobject_cast<QWidget*>(kids.at(k));
+        if (other != nullptr && other->objectName() != QLatin1String(BarName(SB_HORZ)) &&
+            other->objectName() != QLatin1String(BarName(SB_VERT)))
+            return false;
+    }
+    return true;
 }
 
 // A press and release on the arrows or the track end with SB_ENDSCROLL; the
@@ -165,8 +182,10 @@ void SyncWindowScrollBars(WndData* d)
         ShowPosition(s, st.info);
         const SCROLLINFO& i = st.info;
         s->setEnabled(i.nMax > i.nMin && (i.nPage == 0 || static_cast<int>(i.nPage) <= i.nMax - i.nMin));
-        s->show();
-        s->raise();
+        if (s->isHidden())
+            s->show();
+        if (!AboveOtherChildren(w, s))
+            s->raise();
     }
 }
 

@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <mutex>
+#include <vector>
+
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
@@ -36,17 +39,65 @@ void EndItemImage(HDC dc) { kvgdi::DestroyDc(dc); }
 // asks the toolkit to paint that widget again.
 thread_local QWidget* g_paintingWidget = nullptr;
 
+namespace {
+
+// Backings of closed windows, kept by size: the frame and view of the next
+// drawing opened find their pages mapped already (filling fresh pages was
+// over half of an open). A few large ones only.
+std::mutex g_spareMutex;
+std::vector<QImage>& SpareBackings()
+{
+    static auto* spare = new std::vector<QImage>();
+    return *spare;
+}
+
+QImage TakeSpareBacking(const QSize& size)
+{
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    std::vector<QImage>& spare = SpareBackings();
+    for (auto it = spare.begin(); it != spare.end(); ++it)
+        if (it->size() == size) {
+            QImage img = std::move(*it);
+            spare.erase(it);
+            return img;
+        }
+    return QImage(size, QImage::Format_RGB32);
+}
+
+}  // namespace
+
+void KeepSpareBacking(QImage& img)
+{
+    if (img.isNull() || img.format() != QImage::Format_RGB32 || img.sizeInBytes() < (1 << 20))
+        return;
+    std::lock_guard<std::mutex> lock(g_spareMutex);
+    std::vector<QImage>& spare = SpareBackings();
+    if (spare.size() >= 4)
+        spare.erase(spare.begin());
+    spare.push_back(std::move(img));
+    img = QImage();
+}
+
 QImage* EnsureBacking(WndData* d)
 {
     RECT rc;
     GetClientRect(d->handle, &rc);
     const QSize want(std::max<int>(rc.right, 1), std::max<int>(rc.bottom, 1));
     if (d->backing->size() != want) {
-        QImage img(want, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        if (!d->backing->isNull()) {
+        QImage img = TakeSpareBacking(want);
+        const QImage& old = *d->backing;
+        if (old.isNull()) {
+            img.fill(Qt::white);
+        } else {
+            // The old pixels where they reach, white beyond them.
             QPainter p(&img);
-            p.drawImage(0, 0, *d->backing);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, old);
+            if (want.width() > old.width())
+                p.fillRect(QRect(old.width(), 0, want.width() - old.width(), want.height()), Qt::white);
+            if (want.height() > old.height())
+                p.fillRect(QRect(0, old.height(), std::min(old.width(), want.width()), want.height() - old.height()),
+                           Qt::white);
         }
         kvgdi::FlushLivePainter(d->backing.get());
         d->backing = img;

@@ -493,8 +493,10 @@ BOOL DestroyWindow(HWND h)
                 Table().erase(found);
             }
         }
-        if (dead)
+        if (dead) {
             kvgdi::FlushLivePainter(dead->backing.get());
+            KeepSpareBacking(*dead->backing);
+        }
         if (dead && dead->perm != nullptr) {
             // An object still attached (a handler skipped the default): detach it.
             dead->perm->m_hWnd = nullptr;
