@@ -8,6 +8,12 @@
 #include <limits>
 
 namespace {
+// Off: a paint built the rectangles before the renderer set each line's
+// start again, and a line's kept start could point at an entity already
+// freed. Searches and paints walk the list (each entity's own cheap
+// rectangle first) until the rectangles take line starts from the list.
+constexpr bool kKeepPageBounds = false;
+
 std::atomic<unsigned long long> g_staleKept{0};
 
 // The rectangle of one entity, its line start being the entity before.
@@ -24,7 +30,7 @@ bool EntityRect(CEntity* e, CEntity* before, CDoubleRect& out)
 
 std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
 {
-    if (!page.m_pList)
+    if (!page.m_pList || !kKeepPageBounds)
         return nullptr;
     if (page.m_pKeptBounds && page.m_pKeptBounds->Holds(*page.m_pList)) {
 #ifndef NDEBUG
