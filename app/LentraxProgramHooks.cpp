@@ -8,6 +8,7 @@
 #include "circuit/ReferenceSetV50Dialog.h"
 #include "app/FrameLinks.h"
 #include "app/LentraxApp.h"
+#include "app/LentraxTextAnswers.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/PatternDialogHook.h"
@@ -85,6 +86,21 @@ public:
         return frame->SendMessage(FM_HASFONTFACE, reinterpret_cast<WPARAM>(face.GetString()), 0) != 0
                    ? TRUE
                    : FALSE;
+    }
+    // Proportional texts of the active drawing stand on their origin when
+    // its header says so.
+    BOOL IsBottomAligned() override { return KvAlignsProportionalBottom(Document()); }
+    // The drawing's prefix rules and the page's device-name prefix and coil
+    // contacts, for the document and page the renderer draws.
+    void AdjustAttributeValue(CEntityRenderer& renderer, CSymbol& /*symbol*/, const CString& code,
+                              CString& value) override
+    {
+        KvAdjustShownAttributeValue(renderer, code, value);
+    }
+    CString GetDeviceNamePrefix(CEntityRenderer& renderer) override { return KvPageDeviceNamePrefix(renderer); }
+    CString GetTerminalText(CEntityRenderer& renderer, CSymbol& symbol, const wchar_t* code, int counter) override
+    {
+        return KvCoilContactPlace(renderer, symbol, code, counter);
     }
     int GetPageNumberWidth() override
     {

@@ -144,11 +144,11 @@ int CEntityRenderer::ResolveText(CText* text, KvTextResolution& out, CDC* dc)
             }
             rec->m_FontName = text->m_FontName;
             rec->m_nCharSet = text->m_nCharSet;
-            src.AdjustAttributeValue(*m_pSymbol, CString(own), value);
+            src.AdjustAttributeValue(*this, *m_pSymbol, CString(own), value);
             if (s.disp.addDebnamePrint && !value.IsEmpty() &&
                 (own == L"*AP" || own == L"*AS" || own == L"*BP" || own == L"*BS" || own == L"*CN" ||
                  own == L"*CS" || own == L"*DN" || own == L"*DS" || own == L"*DT" || own == L"*LS")) {
-                const CString prefix = m_pView ? src.GetDeviceNamePrefix() : CString();
+                const CString prefix = m_pView ? src.GetDeviceNamePrefix(*this) : CString();
                 if (!prefix.IsEmpty()) {
                     out.bDeviceNamePrefix = 1;
                     out.beforePrefix = value;
@@ -195,7 +195,7 @@ int CEntityRenderer::ResolveCodeText(CText* text, KvTextResolution& out)
     if (own.ContainCutFrontBack(L"*TA", front, back) || own.ContainCutFrontBack(L"*TB", front, back)) {
         const bool isA = TextHasCode(own, L"*TA");
         int& counter = isA ? m_nTextWork1 : m_nTextWork2;
-        const CString terminal = src.GetTerminalText(*m_pSymbol, isA ? L"*TA" : L"*TB", counter);
+        const CString terminal = src.GetTerminalText(*this, *m_pSymbol, isA ? L"*TA" : L"*TB", counter);
         if (!terminal.IsEmpty())
             ++counter;
         out.text = front + terminal + back;

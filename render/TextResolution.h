@@ -62,12 +62,18 @@ public:
     }
     virtual BOOL ExpandKeyword(const CString& /*text*/, CString& /*value*/) { return FALSE; }
     // The document's prefix rules applied to an attribute value of code
-    // (device prefix character, I/O prefix, PLC line breaks).
-    virtual void AdjustAttributeValue(CSymbol& /*symbol*/, const CString& /*code*/, CString& /*value*/) {}
-    // The page's device-name prefix; empty when it has none.
-    virtual CString GetDeviceNamePrefix() { return CString(); }
-    // Terminal text of the symbol for "*TA" / "*TB" and the counter value.
-    virtual CString GetTerminalText(CSymbol& /*symbol*/, const wchar_t* /*code*/, int /*counter*/)
+    // (device prefix character, I/O prefix, PLC line breaks), for the
+    // renderer's document and page.
+    virtual void AdjustAttributeValue(CEntityRenderer& /*renderer*/, CSymbol& /*symbol*/, const CString& /*code*/,
+                                      CString& /*value*/)
+    {
+    }
+    // The device-name prefix of the renderer's page; empty when it has none.
+    virtual CString GetDeviceNamePrefix(CEntityRenderer& /*renderer*/) { return CString(); }
+    // Terminal text of the symbol for "*TA" / "*TB" and the counter value,
+    // as the renderer's document and page know it.
+    virtual CString GetTerminalText(CEntityRenderer& /*renderer*/, CSymbol& /*symbol*/, const wchar_t* /*code*/,
+                                    int /*counter*/)
     {
         return CString();
     }

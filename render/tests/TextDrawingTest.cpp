@@ -45,7 +45,7 @@ struct TextTestSource : CTextResolveSource {
         value = it->second.c_str();
         return TRUE;
     }
-    CString GetTerminalText(CSymbol&, const wchar_t* code, int counter) override
+    CString GetTerminalText(CEntityRenderer&, CSymbol&, const wchar_t* code, int counter) override
     {
         CString s;
         s.Format(L"%s=%d", code + 1, counter);
