@@ -93,6 +93,7 @@
 #include "outside/entcore/Line.h"
 #include "platform/core/system/AppProfile.h"
 #include "render/ContactComments.h"
+#include "render/EntityRenderer.h"
 #include "render/PaintState.h"
 #include "render/RenderPens.h"
 #include "render/TextResolution.h"
@@ -1139,6 +1140,31 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(KvTextResolveSource().GetDeviceReference(io, 78), L"");
              CCrossReferenceModel(*doc).RemovePageRecord(78);
              delete other.RemoveHead();
+             // The drawing's prefix character and the page's device-name
+             // prefix, for the page the renderer draws; a device without
+             // contacts has no terminal texts.
+             CEntityRenderer renderer(view);
+             header.plcPrefixSwitch = 1;
+             header.plcPrefixChar = L'#';
+             CString value = L"K#1";
+             KvTextResolveSource().AdjustAttributeValue(renderer, *device, L"*CS", value);
+             EXPECT_EQ(value, L"K1");
+             value = L"K#1";
+             KvTextResolveSource().AdjustAttributeValue(renderer, *device, L"*GC", value);
+             EXPECT_EQ(value, L"K#1");
+             header.proportionalAlign = 1;
+             EXPECT_TRUE(KvTextResolveSource().IsBottomAligned());
+             header = saved;
+             EXPECT_FALSE(KvTextResolveSource().IsBottomAligned());
+             ASSERT_NE(view->GetRenderPageRecord(), nullptr);
+             CPageInfo& shown = *view->GetRenderPageRecord();
+             const CString prefixBefore = shown.m_strDevicePrefix;
+             shown.m_strDevicePrefix = L"=P";
+             EXPECT_EQ(KvTextResolveSource().GetDeviceNamePrefix(renderer), L"=P");
+             shown.m_strDevicePrefix = prefixBefore;
+             CSymbol coil;
+             coil.m_AttList.AddTail(new CSymAttText(L"*CS", L"NOCONTACTS"));
+             EXPECT_EQ(KvTextResolveSource().GetTerminalText(renderer, coil, L"*TA", 0), L"");
          }},
         // The frame's paste message reaches the view's paste command with
         // a copy of the entities.

@@ -13,6 +13,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/PcTable.h"
 #include "render/EntityRenderer.h"
 #include "render/TextResolution.h"
 #include "settings/ProgramSettings.h"
@@ -107,6 +108,8 @@ TEST_P(AppRoadHookTextResolve, AttributeValuesShowTheDrawingsPrefixRules)
         info.m_strDevicePrefix = L"=B";
     });
     ASSERT_TRUE(StartProgram(path));
+    // The table of an earlier run in this process may still stand.
+    ASSERT_TRUE(CPcTable::Load(CString(home.Native("PLC").c_str())));
     CLentraxView* view = ActiveView();
     ASSERT_NE(view, nullptr);
     CLentraxDoc* doc = view->GetDocument();
