@@ -20,6 +20,7 @@
 #include "view/LentraxView.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace road_hook_text_resolve {
 
