@@ -18,6 +18,7 @@
 #include "app/LentraxProgramHooks.h"
 #include "app/LentraxSymbolHooks.h"
 #include "app/LentraxViewEditHost.h"
+#include "app/LentraxViewServiceHost.h"
 #include "app/LentraxViewHost.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
@@ -400,6 +401,7 @@ void CLentraxApp::InstallHooks()
     // Coil comments, contact positions and device references from the
     // cross references, over the exchange subsystem's service host.
     KvInstallCircuitReferenceHooks();
+    KvInstallLentraxViewServiceHost();  // the frame's last shortcut, over them all
     // The coil reference window's pin master, pin allocation and reference symbol.
     KvInstallCoilReferenceHooks();
     // The Auto Count-up dialog reads and registers named address settings.
@@ -442,6 +444,7 @@ void CLentraxApp::RemoveHooks()
     KvRemoveLentraxProgramHooks();
     KvRemoveLentraxSymbolHooks();
     KvRemoveReferenceJumpHost();
+    KvRemoveLentraxViewServiceHost();
     KvRemoveCircuitReferenceHooks();
     KvSetCircuitDetailEditor({});
     KvRemoveFormatsHooks();

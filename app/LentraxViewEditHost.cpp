@@ -6,11 +6,17 @@
 #include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "circuit/OptionDialog.h"
+#include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/ChangeTextParameterDialog.h"
 #include "exchange/V40Warnings.h"
+#include "outside/entcore/CircumStr.h"
+#include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/WinApp.h"
+#include "settings/AppSettingValues.h"
+#include "symbols/SymbolCache.h"
+#include "tools/CircumTextInputDialog.h"
 #include "tools/HatchingSetDialog.h"
 #include "tools/PDParameter.h"
 #include "tools/TachiageDialog.h"
@@ -34,6 +40,20 @@ public:
         dialog.m_pEntity = &text;
         dialog.m_nWriting = text.m_bVertical != 0 ? 1 : 0;
         return dialog.DoModal() == IDOK ? TRUE : FALSE;
+    }
+    // A text along an arc: its copy edited in the arc text dialog, the
+    // angles in degrees.
+    BOOL EditCircumText(CLentraxDoc&, CCircumStr& text, double& startDeg, double& sweepDeg) override
+    {
+        CCircumTextInputDialog dialog;
+        dialog.m_pEntity = &text;
+        dialog.m_dStartAngle = startDeg;
+        dialog.m_dCentralAngle = sweepDeg;
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        startDeg = dialog.m_dStartAngle;
+        sweepDeg = dialog.m_dCentralAngle;
+        return TRUE;
     }
     // Up/Down Height Change: the selected mark's height and kind of mark.
     BOOL EditRiseMark(int& height, DWORD& value) override
@@ -149,6 +169,37 @@ public:
     {
         CLentraxApp* app = CLentraxApp::Get();
         return app != nullptr && app->OpenSymbolFileAt(libraryName, number) ? TRUE : FALSE;
+    }
+    // Edit Symbol in a drawing that carries its symbols: the symbol in a
+    // window of its own, or the one already editing it brought forward.
+    BOOL OpenEmbeddedSymbol(const CString& drawingPath, int page, CSymbol* symbol) override
+    {
+        CLentraxApp* app = CLentraxApp::Get();
+        return app != nullptr && symbol != nullptr && app->OpenNamedView(drawingPath, page, symbol) != nullptr
+                   ? TRUE
+                   : FALSE;
+    }
+    // The symbol an embedded-symbol window edits, while its drawing still
+    // holds it on the loaded page: once the drawing is closed or the symbol
+    // gone from the page, the document's pointer is stale.
+    CSymbol* GetEmbeddedSymbol(CLentraxDoc& doc) override
+    {
+        if (doc.m_nDocKind != 6 || doc.m_pEditSymbol == nullptr)
+            return nullptr;
+        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+        auto* source = frame != nullptr ? dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(doc.m_strEditSourcePath))
+                                        : nullptr;
+        CDataContainer* page = source != nullptr ? source->GetPageData(doc.m_nEditSourcePage) : nullptr;
+        if (page == nullptr || page->m_pList == nullptr || page->m_pList->Find(doc.m_pEditSymbol) == nullptr)
+            return nullptr;
+        return dynamic_cast<CSymbol*>(doc.m_pEditSymbol);
+    }
+    // The folder the symbol cache reads formats from, as the frame answers it.
+    CString GetFormatFolder() override
+    {
+        CLentraxApp* app = CLentraxApp::Get();
+        CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr;
+        return cache != nullptr ? cache->m_strFormatFolder : TheAppSettingValues().pathFormat;
     }
     BOOL ReloadSymbol(const CString& path, int number) override
     {

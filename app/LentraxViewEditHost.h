@@ -1,8 +1,9 @@
 #pragma once
-// The application's text dialogs: the drawing views' text property change
-// (view/'s CViewEditHost) and the text command's dialog input (tools/'s
-// CTextDialogRunner), both through Input String; the other edit dialogs and
-// the string change keep their hosts' defaults until they are built.
+// The application's answers to the drawing views' edit commands (view/'s
+// CViewEditHost: the property, cable, mark and character dialogs, the
+// reference windows, the symbol libraries and embedded symbols, the format
+// folder) and the text command's dialog input and string change (tools/'s
+// CTextDialogRunner).
 
 // Installs the host; Remove puts the default back.
 void KvInstallLentraxViewEditHost();

@@ -23,6 +23,9 @@ bool CBorrowedInputBox::Borrow(CWnd* dialog, CWnd* field, const Placement& place
     box->m_nDialogHosted = 1;
     box->SetWindowPos(nullptr, placement.at.left, placement.at.top, placement.width, placement.height,
                       placement.flags);
+    // The height given is the dropped list's; the closed box is one line
+    // high, or it covers the controls under it.
+    box->SetItemHeight(-1, static_cast<UINT>(box->GetItemHeight(-1)));
     box->ShowWindow(SW_SHOW);
     box->SetWindowText(L"");
     if (placement.hideField && field != nullptr)

@@ -22,6 +22,9 @@
 #include "app/FrameMessages.h"
 #include "app/InputBase.h"
 #include "app/LentraxAppShell.h"
+#include "app/LentraxViewServiceHost.h"
+#include "outside/entcore/CircumStr.h"
+#include "symbols/SymbolCache.h"
 #include "app/FrameToolWindowLink.h"
 #include "app/LentraxFrameLinks.h"
 #include "app/FrameToolWindowLink.h"
@@ -119,6 +122,7 @@
 #include "view/ViewServiceMessages.h"
 #include "view/ViewState.h"
 
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -553,7 +557,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              TheProgramSettings().text.history = history;
          }},
         {"SetViewEditHost",
-         [] {
+         [&] {
              const CViewEditHost& host = ViewEditHost();
              EXPECT_NE(typeid(host), typeid(CViewEditHost));
              // External Device Name Change asks the name in dialog 576.
@@ -594,6 +598,33 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              DWORD most = 3, rowCount = 1;
              EXPECT_FALSE(ViewEditHost().EditFromTo(most, rowCount));
              EXPECT_EQ(most, 3u);
+             // A text along an arc: dialog 679 under its property caption
+             // shows the copy's angles; OK gives the typed ones back.
+             {
+                 CCircumStr arc;
+                 arc.SetText(L"ARC");
+                 arc.m_dStartAngle = 0.5235987755982988;  // 30 degrees
+                 arc.m_dSweepAngle = 1.5707963267948966;  // 90 degrees
+                 CString shownStart, shownSweep;
+                 user.OnDialog(679, [&](CDialogDriver& d) {
+                     shownStart = d.Text(2346);
+                     shownSweep = d.Text(2348);
+                     d.SetText(2348, L"120");
+                     d.Click(IDOK);
+                 });
+                 double start = 30.0, sweep = 90.0;
+                 EXPECT_TRUE(ViewEditHost().EditCircumText(*doc, arc, start, sweep));
+                 EXPECT_EQ(std::wcstod(shownStart.GetString(), nullptr), 30.0);
+                 EXPECT_EQ(std::wcstod(shownSweep.GetString(), nullptr), 90.0);
+                 EXPECT_DOUBLE_EQ(start, 30.0);
+                 EXPECT_DOUBLE_EQ(sweep, 120.0);
+                 EXPECT_EQ(CString(arc.m_Text), CString(L"ARC"));
+             }
+             // Only an embedded-symbol window edits a symbol; the drawing
+             // has none. The format folder is the symbol cache's.
+             EXPECT_EQ(ViewEditHost().GetEmbeddedSymbol(*doc), nullptr);
+             ASSERT_NE(app.FindSymbolCache(), nullptr);
+             EXPECT_EQ(ViewEditHost().GetFormatFolder(), app.FindSymbolCache()->m_strFormatFolder);
              // The version-4.0 group warning (template 517) stores its own
              // box on OK, 0 included; Escape keeps what was stored.
              CWinApp* app = AfxGetApp();
@@ -820,10 +851,21 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          }},
         {"SetViewServiceHost",
          [&] {
-             // The cross references' host over the formats' one.
+             // The frame's host over the cross references' one, over the
+             // formats' one.
              ASSERT_NE(KvFormatsViewServiceHost(), nullptr);
              ASSERT_NE(KvCircuitViewServiceHost(), nullptr);
-             EXPECT_EQ(&TheViewServiceHost(), KvCircuitViewServiceHost());
+             ASSERT_NE(KvLentraxViewServiceHost(), nullptr);
+             EXPECT_EQ(&TheViewServiceHost(), KvLentraxViewServiceHost());
+             // The shortcut the frame ran last, as the frame noted it.
+             {
+                 const int before = main->m_nLastShortcutCommand;
+                 for (const int command : {33580, 0}) {
+                     main->m_nLastShortcutCommand = command;
+                     EXPECT_EQ(TheViewServiceHost().GetLastShortcutCommand(), static_cast<UINT>(command));
+                 }
+                 main->m_nLastShortcutCommand = before;
+             }
              // Under it the exchange subsystem's host keeps the formats'
              // answers and adds the version-4.0 cycle-data warning (627).
              ASSERT_NE(KvExchangeViewServiceHost(), nullptr);
