@@ -1,4 +1,6 @@
 #include "app/LentraxFrameLinks.h"
+#include "app/LentraxPageOperations.h"
+#include "document/OptionReferenceAdr.h"
 #include "app/SearchHitDisplay.h"
 #include "circuit/CommentDevelopment.h"
 #include "circuit/PageServices.h"
@@ -286,6 +288,32 @@ public:
     {
         auto* doc = dynamic_cast<CLentraxDoc*>(document);
         return doc != nullptr && area != nullptr ? ::IsAreaInOptionMap(*doc, static_cast<const COption*>(area)) : 0;
+    }
+    // The option-area window's Page Display (message 0x8362).
+    void ShowPageArea(CDocument* document, void* area) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document); doc != nullptr && area != nullptr)
+            KvShowOptionPlaceOf(*doc, *static_cast<const COptionReferenceAdr*>(area));
+    }
+    // The environment's Ver4.0 device-name separator (message 0x832D).
+    void ApplyOldFormatOption(CDocument* document, int option) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            KvApplyOldFormatOption(*doc, option);
+    }
+    // The environment's picture setting changed: the view's page OLE items.
+    void CopyOleItems(CDocument* document, CView* view) override
+    {
+        if (auto* doc = dynamic_cast<CLentraxDoc*>(document))
+            KvReloadViewOleItems(*doc, view);
+    }
+    // A search-and-replace window's replacement of its hit (message 0x839F).
+    LRESULT ReplaceText(CDocument* document, void* request, wchar_t* buffer) override
+    {
+        auto* doc = dynamic_cast<CLentraxDoc*>(document);
+        return doc != nullptr && request != nullptr
+                   ? KvReplaceSearchHit(*doc, *static_cast<const CTextSearch*>(request), buffer)
+                   : 0;
     }
     BOOL QuerySavePage(CDocument* document, int page) override
     {

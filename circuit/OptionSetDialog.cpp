@@ -28,6 +28,8 @@ constexpr int IDC_HELP_BUTTON = 1388;
 constexpr UINT ID_ROW_KEY = 1124;
 constexpr DWORD kHelpTopic = 99167;
 constexpr UINT IDS_NO_OPTION_AREAS = 25025;
+// The main frame's request to show a page area of the active drawing.
+constexpr UINT kFrameShowPageArea = 0x8362;
 constexpr const wchar_t* kSection = L"OPTIONSET";
 // Columns: "Effective", "OP Number", "Main comment", "Sub comment".
 constexpr UINT kColumnTitles[] = {25026, 25023, 24490, 24491};
@@ -214,7 +216,14 @@ void COptionSetDialog::OnPageDisplay()
     const int item = places != nullptr ? places->GetCurSel() : -1;
     if (item < 0 || m_pDoc == nullptr)
         return;
-    if (auto* place = static_cast<COptionReferenceAdr*>(places->GetItemDataPtr(item)))
+    auto* place = static_cast<COptionReferenceAdr*>(places->GetItemDataPtr(item));
+    if (place == nullptr)
+        return;
+    // The frame shows it on the active drawing; without a frame (the
+    // dialog run on its own) the drawing is asked directly.
+    if (CWnd* frame = AfxGetMainWnd())
+        frame->SendMessage(kFrameShowPageArea, reinterpret_cast<WPARAM>(place), 0);
+    else
         ShowOptionPlace(*m_pDoc, *place);
 }
 

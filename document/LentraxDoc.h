@@ -77,6 +77,11 @@ public:
     // format's list (its last entity). TRUE also when there is nothing to
     // copy; FALSE when the items cannot be had.
     BOOL CopyOleItems(CDataContainer* page, CDataContainer* format);
+    // The page's live items stored, released and read back, then the
+    // format's items copied again (the picture setting changed). FALSE when
+    // a step failed; items that could not be read back keep their bytes in
+    // the page's entity, which the next save writes.
+    BOOL ReloadOleItems(CDataContainer* page, CDataContainer* format);
     // A new item belonging to this document.
     CRectItem* CreateRectItem();
     // A new empty file "OBJECT.TMP" in the temporary folder, else

@@ -308,3 +308,26 @@ int CLentraxDoc::StoreOleItems(CDataContainer* c)
     DeleteFile(path);
     return result;
 }
+
+BOOL CLentraxDoc::ReloadOleItems(CDataContainer* page, CDataContainer* format)
+{
+    if (page == nullptr || page->m_pList == nullptr) {
+        return FALSE;
+    }
+    const int stored = StoreOleItems(page);
+    if (stored < 0) {
+        // Not stored: the live items stay as they are.
+        return FALSE;
+    }
+    BOOL loaded = TRUE;
+    if (stored == 1) {
+        page->ReleaseOleItems();
+        page->ReleaseLoadedOleItems();
+        loaded = LoadOleItems(page);
+        // Read back, the entity is gone with its load; not read back, it
+        // stays a plain entity of the page so the next save keeps the bytes.
+        // Either way nothing is left for the save's removal to delete.
+        m_pStoredOleObject = nullptr;
+    }
+    return CopyOleItems(page, format) && loaded;
+}

@@ -7,6 +7,7 @@
 #include "circuit/CircuitDetailDialog.h"
 #include "circuit/CircuitCheckDialog.h"
 #include "circuit/CoilReferenceSheet.h"
+#include "devices/connectors/ConnectorListDialog.h"
 #include "common/NumberingText.h"
 #include "devices/AutoCountupDialog.h"
 #include "circuit/CommentDictionary.h"
@@ -47,6 +48,8 @@
 #include "common/SymbolServices.h"
 #include "controls/ComboBoxAc.h"
 #include "outside/entcore/Text.h"
+#include "common/TextSearch.h"
+#include "document/OptionReferenceAdr.h"
 #include "platform/core/ObList.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
@@ -122,6 +125,8 @@
 #include "view/ViewServiceMessages.h"
 #include "view/ViewState.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <fstream>
 #include <functional>
@@ -1292,36 +1297,6 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              delete coils;
              EXPECT_TRUE(static_cast<bool>(KvCoilRefProgramLink().runPinAllocation));
              EXPECT_TRUE(static_cast<bool>(KvCoilRefProgramLink().placeReferenceSymbol));
-         }},
-        {"KvSetFrameProjectLink",
-         [] {
-             const CFrameProjectLink& installed = KvFrameProjectLink();
-             EXPECT_NE(typeid(installed), typeid(CFrameProjectLink));
-         }},
-        // The bar link answers from the frame's own font list.
-        {"KvSetFrameBarLink",
-         [&] {
-             ASSERT_NE(KvLentraxFrameBarLink(), nullptr);
-             EXPECT_EQ(&KvFrameBarLink(), KvLentraxFrameBarLink());
-             CFontComboBox& fonts = controls.m_wndFontCombo;
-             ASSERT_GT(fonts.GetCount(), 0);
-             CString listed;
-             fonts.GetLBText(0, listed);
-             EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
-             EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
-             // The symbol list is the symbol bar.
-             CSymbolBar* bar = KvSymbolBar();
-             ASSERT_NE(bar, nullptr);
-             EXPECT_EQ(KvFrameBarLink().GetSymbolBar(), bar);
-             EXPECT_EQ(KvFrameBarLink().GetSymbolLibraryName(), bar->GetLibraryTitle());
-             EXPECT_FALSE(KvFrameBarLink().SetCurrentSymbolNumber(0));
-             EXPECT_TRUE(KvFrameBarLink().SetCurrentSymbolNumber(40));
-             EXPECT_EQ(bar->GetTopNumber(), 40);
-             CString parts;
-             EXPECT_EQ(KvFrameBarLink().GetSymbolFilter(parts), bar->GetFilterType());
-         }},
-        {"KvSetFrameToolWindowLink",
-         [&] {
              // The search window is made for the frame, not shown yet.
              CWnd* window = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSearchWindow, main, nullptr);
              ASSERT_NE(window, nullptr);
@@ -1349,6 +1324,44 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(dialog->m_HeldFreeDialog(), nullptr);
              compare->DestroyWindow();
              delete compare;
+             // The connector list of the shown drawing; none without one.
+             EXPECT_EQ(KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kConnectorListWindow, main,
+                                                                nullptr),
+                       nullptr);
+             CWnd* connectors =
+                 KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kConnectorListWindow, main, doc);
+             ASSERT_NE(connectors, nullptr);
+             EXPECT_NE(dynamic_cast<CConnectorListDialog*>(connectors), nullptr);
+             EXPECT_FALSE(connectors->IsWindowVisible());
+             connectors->DestroyWindow();
+             delete connectors;
+         }},
+        {"KvSetFrameProjectLink",
+         [] {
+             const CFrameProjectLink& installed = KvFrameProjectLink();
+             EXPECT_NE(typeid(installed), typeid(CFrameProjectLink));
+         }},
+        // The bar link answers from the frame's own font list.
+        {"KvSetFrameBarLink",
+         [&] {
+             ASSERT_NE(KvLentraxFrameBarLink(), nullptr);
+             EXPECT_EQ(&KvFrameBarLink(), KvLentraxFrameBarLink());
+             CFontComboBox& fonts = controls.m_wndFontCombo;
+             ASSERT_GT(fonts.GetCount(), 0);
+             CString listed;
+             fonts.GetLBText(0, listed);
+             EXPECT_EQ(KvFrameBarLink().GetFontCharset(listed), fonts.GetCharSet(listed));
+             EXPECT_EQ(KvFrameBarLink().GetFontCharset(L"No Such Face"), 255);
+             // The symbol list is the symbol bar.
+             CSymbolBar* bar = KvSymbolBar();
+             ASSERT_NE(bar, nullptr);
+             EXPECT_EQ(KvFrameBarLink().GetSymbolBar(), bar);
+             EXPECT_EQ(KvFrameBarLink().GetSymbolLibraryName(), bar->GetLibraryTitle());
+             EXPECT_FALSE(KvFrameBarLink().SetCurrentSymbolNumber(0));
+             EXPECT_TRUE(KvFrameBarLink().SetCurrentSymbolNumber(40));
+             EXPECT_EQ(bar->GetTopNumber(), 40);
+             CString parts;
+             EXPECT_EQ(KvFrameBarLink().GetSymbolFilter(parts), bar->GetFilterType());
          }},
         {"KvSetFrameDocumentLink",
          [&] {
@@ -1382,6 +1395,53 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_FALSE(KvFrameDocumentLink().WriteWireNumberList(doc, csv, 0));
              ASSERT_EQ(wireUser.MessageBoxes().size(), 1u);
              EXPECT_EQ(wireUser.MessageBoxes()[0].text, L"A wire number was not found.");
+             // Page Display of the option-area window (0x8362): the shown
+             // page zoomed to the place's area.
+             COptionReferenceAdr place;
+             place.m_nPage = 1;
+             place.m_Rect = CDoubleRect(300, 300, 500, 400);
+             CDoubleRect whole;
+             ASSERT_TRUE(KvFrameViewLink().GetVisibleWorldRect(view, whole));
+             main->SendMessage(FM_SHOWPAGEAREA, reinterpret_cast<WPARAM>(&place), 0);
+             CDoubleRect shown;
+             ASSERT_TRUE(KvFrameViewLink().GetVisibleWorldRect(view, shown));
+             EXPECT_LE(std::min(shown.x1, shown.x2), 300.0);
+             EXPECT_GE(std::max(shown.x1, shown.x2), 500.0);
+             EXPECT_LT(std::abs(shown.Width()), std::abs(whole.Width()));
+             // The Ver4.0 separator (0x832D) reaches old-format drawings only.
+             const int separator = doc->m_ZbnHeader.hidePunctuation;
+             main->SendMessage(FM_SETOLDFORMATOPTION, separator != 0 ? 0 : 1, 0);
+             EXPECT_EQ(doc->m_ZbnHeader.hidePunctuation, separator);
+             doc->m_bOldHeader = 1;
+             main->SendMessage(FM_SETOLDFORMATOPTION, separator != 0 ? 0 : 1, 0);
+             EXPECT_EQ(doc->m_ZbnHeader.hidePunctuation, separator != 0 ? 0 : 1);
+             doc->m_bOldHeader = 0;
+             doc->m_ZbnHeader.hidePunctuation = separator;
+             // A search-and-replace window's replacement (0x839F): the hit's
+             // text on the shown page, the new text in the buffer.
+             CDataContainer* shownPage = doc->GetPageData(1);
+             ASSERT_NE(shownPage, nullptr);
+             CText* text = nullptr;
+             for (POSITION pos = shownPage->m_pList->GetHeadPosition(); pos != nullptr && text == nullptr;)
+                 text = dynamic_cast<CText*>(shownPage->m_pList->GetNext(pos));
+             ASSERT_NE(text, nullptr);
+             text->m_Text = L"Motor ab";
+             CTextSearch hit;
+             hit.m_nPage = 1;
+             hit.m_strFound = L"Motor ab";
+             hit.m_strSearch = L"ab";
+             hit.m_strReplace = L"pump";
+             hit.m_ptPos = CDoublePoint(100, 100);
+             wchar_t replaced[512] = {};
+             EXPECT_EQ(main->SendMessage(FM_REPLACETEXT, reinterpret_cast<WPARAM>(&hit),
+                                         reinterpret_cast<LPARAM>(replaced)),
+                       1);
+             std::vector<CString> texts;
+             for (POSITION pos = shownPage->m_pList->GetHeadPosition(); pos != nullptr;)
+                 if (auto* t = dynamic_cast<CText*>(shownPage->m_pList->GetNext(pos)))
+                     texts.push_back(CString(t->m_Text));
+             EXPECT_EQ(texts, std::vector<CString>{L"Motor pump"});
+             EXPECT_EQ(CString(replaced).Left(10), L"Motor pump");
          }},
         {"SetPageCopyHost",
          [] {
