@@ -733,8 +733,15 @@ CEntity* CMainFrameDocumentLink::WriteBackSymbol(const CString& sourcePath, int 
                                                  CDataContainer* page)
 {
     auto* doc = dynamic_cast<CLentraxDoc*>(m_frame.FindOpenDocument(sourcePath));
+    if (doc == nullptr || symbol == nullptr || page == nullptr)
+        return nullptr;
+    // The edit window keeps the symbol's address from when it opened; the
+    // drawing may have dropped it since, so look it up before touching it.
+    CDataContainer* source = doc->GetPageData(sourcePage);
+    if (source == nullptr || source->m_pList == nullptr || source->m_pList->Find(symbol) == nullptr)
+        return nullptr;
     auto* placed = dynamic_cast<CSymbol*>(symbol);
-    if (doc == nullptr || placed == nullptr || page == nullptr)
+    if (placed == nullptr)
         return nullptr;
     return CDocumentBatchEdits::WriteBackEmbeddedSymbol(*doc, sourcePage, placed, *page, TRUE);
 }

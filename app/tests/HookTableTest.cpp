@@ -135,6 +135,7 @@
 #include <sstream>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #ifndef KV_SOURCE_DIR
@@ -306,7 +307,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
     ASSERT_NE(doc, nullptr);
     CToolBarControls& controls = main->Bars()->m_controls;
 
-    const std::map<std::string, std::function<void()>> checks = {
+    // A list, not a map: a second check under one name would be dropped unseen.
+    const std::vector<std::pair<std::string, std::function<void()>>> checkList = {
         // The shell also answers for the shown drawing: its PLC type and,
         // for a version-7.0 drawing, its own fonts 2 to 5.
         {"KvSetAppShell",
@@ -949,12 +951,6 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              view->HideLocationMark(1);
              view->m_bLocationMark = 0;
          }},
-        {"CPDFuncManager::RegisterInterruptTool",
-         [&] {
-             CPDFuncManager::StartInterruptTool(view, view->m_pPage, 11);
-             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 11);
-             CPDFuncManager::EndInterruptTool();
-         }},
         {"SetToolDraggingQuery", [] { EXPECT_NE(GetToolDraggingQuery(), nullptr); }},
         {"SetToolPageHook", [] { EXPECT_NE(GetToolPageHook(), nullptr); }},
         {"SetToolHoldsRedrawQuery",
@@ -981,7 +977,10 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              KvSelectCrossPoints() = saved;
          }},
         {"CPDFuncManager::RegisterInterruptTool",
-         [] {
+         [&] {
+             CPDFuncManager::StartInterruptTool(view, view->m_pPage, 11);
+             EXPECT_EQ(CPDFuncManager::GetInterruptType(), 11);
+             CPDFuncManager::EndInterruptTool();
              // Symbol placement (type 0) is the symbols' command.
              CPDFuncManager::StartInterruptTool(nullptr, nullptr, 0, 1, 0, 0, 1.0);
              EXPECT_EQ(CPDFuncManager::GetInterruptType(), 0);
@@ -1612,6 +1611,9 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_FALSE(CGridCtrl::ReadSubText(reinterpret_cast<DWORD_PTR>(entry), sub));
          }},
     };
+    std::map<std::string, std::function<void()>> checks;
+    for (const auto& [hook, check] : checkList)
+        EXPECT_TRUE(checks.emplace(hook, check).second) << hook << " has two checks here; make them one";
 
     std::string problem;
     const std::vector<HookTableRow> rows = ReadHookTable(problem);
