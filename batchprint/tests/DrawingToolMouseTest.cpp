@@ -1,7 +1,9 @@
 // A drawing tool of KVPTR's view driven by the mouse, in each interface
-// language: the Commands binding selects Straight Line, two clicks on the
-// view draw the line, and File > Save puts it into the page of the file.
+// language: Straight Line chosen from the Commands menu selects its tool,
+// two clicks on the view draw the line, and saving puts it into the page
+// of the file.
 #include "batchprint/BatchDrawingCommands.h"
+#include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
 #include "commands/PDFuncManager.h"
@@ -14,6 +16,7 @@
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
@@ -40,13 +43,14 @@ protected:
         KvSetApplicationModule(L"KVPTR");
         KvSetResourceLanguage(GetParam());
         AfxSetResourceHandle(AfxGetInstanceHandle());
-        docs = new CMultiDocTemplate(0, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
+        docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
                                      RUNTIME_CLASS(CLentraxView));
         app.AddDocTemplate(docs);
         frame = new CMDIFrameWnd;
         frame->Create(nullptr, L"KVPTR");
         app.m_pMainWnd = frame;
         frame->MoveWindow(0, 0, 1000, 800);
+        frame->ShowWindow(SW_SHOW);
         KvPumpPendingMessages();
         KvInstallBatchDrawingCommands();
     }
@@ -83,8 +87,9 @@ TEST_P(KvptrMouseToolTest, AStraightLineClickedOnTheViewLandsInThePage)
     auto* view = first != nullptr ? dynamic_cast<CLentraxView*>(doc->GetNextView(first)) : nullptr;
     ASSERT_NE(view, nullptr);
 
-    // Commands > Straight Line.
-    view->SendMessage(WM_COMMAND, 32822, 0);
+    // Commands > Straight Line, chosen from the window's menu bar.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32822));
+    KvPumpPendingMessages();
     ASSERT_NE(dynamic_cast<CPDLine2p*>(CPDFuncManager::GetCurrentTool()), nullptr);
 
     // A click right after the page became active belongs to the activation.
