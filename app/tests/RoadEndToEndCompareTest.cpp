@@ -20,6 +20,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
@@ -31,6 +32,8 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,9 +124,28 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 5), L"文字列不一致");
         EXPECT_EQ(compare->m_ResultList.GetItemText(1, 1), L"M2");
         EXPECT_EQ(compare->m_ResultList.GetItemText(1, 5), L"比較図に装置追加 M2");
-        // The shown difference is marked in its row.
-        compare->ShowResult(0);
+        // Show on the selected difference brings up the compared page of
+        // each drawing and marks the row as seen.
+        compare->m_ResultList.SelectItem(0);
+        NMHDR click{};
+        click.hwndFrom = compare->m_ResultList.m_hWnd;
+        click.idFrom = CDeviceCmpDlg::IDC_RESULT_LIST;
+        click.code = NM_CLICK;
+        compare->SendMessage(WM_NOTIFY, CDeviceCmpDlg::IDC_RESULT_LIST, reinterpret_cast<LPARAM>(&click));
+        ASSERT_TRUE(compare->GetDlgItem(CDeviceCmpDlg::IDC_SHOW)->IsWindowEnabled());
+        d.Click(CDeviceCmpDlg::IDC_SHOW);
+        CScriptedUser::Pump();
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 0), L"ﾚ");
+        EXPECT_TRUE(compare->m_ResultList.GetItemText(1, 0).IsEmpty());
+        std::vector<std::pair<CString, int>> shown;
+        for (POSITION t = program->GetFirstDocTemplatePosition(); t != nullptr;) {
+            CDocTemplate* docs = program->GetNextDocTemplate(t);
+            for (POSITION at = docs->GetFirstDocPosition(); at != nullptr;)
+                if (auto* open = dynamic_cast<CLentraxDoc*>(docs->GetNextDoc(at)))
+                    shown.emplace_back(open->GetPathName(), open->m_nCurrentComparePage);
+        }
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::pair<CString, int>>{{path, 1}, {standard, 1}}));
         d.Click(IDCANCEL);
         CScriptedUser::Pump();
     }
