@@ -179,6 +179,8 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_nPage, 3);
+    EXPECT_TRUE(shown->m_bLocationMark);
+    EXPECT_TRUE(shown->IsPointInClient(CDoublePoint(800, 600)));
 
     // Closing writes the REF file. A contact K9 then goes onto page 3
     // behind the program's back, the drawing dated before the REF file:
