@@ -32,6 +32,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -116,15 +117,14 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
         CScriptedUser::Pump();
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 0), L"ﾚ");
         EXPECT_TRUE(compare->m_ResultList.GetItemText(1, 0).IsEmpty());
-        std::vector<std::pair<CString, int>> shown;
+        std::set<std::pair<std::wstring, int>> shown;
         for (POSITION t = program->GetFirstDocTemplatePosition(); t != nullptr;) {
             CDocTemplate* docs = program->GetNextDocTemplate(t);
             for (POSITION at = docs->GetFirstDocPosition(); at != nullptr;)
                 if (auto* open = dynamic_cast<CLentraxDoc*>(docs->GetNextDoc(at)))
-                    shown.emplace_back(open->GetPathName(), open->m_nCurrentComparePage);
+                    shown.emplace(open->GetPathName().GetString(), open->m_nCurrentComparePage);
         }
-        std::sort(shown.begin(), shown.end());
-        EXPECT_EQ(shown, (std::vector<std::pair<CString, int>>{{path, 1}, {standard, 1}}));
+        EXPECT_EQ(shown, (std::set<std::pair<std::wstring, int>>{{path.GetString(), 1}, {standard.GetString(), 1}}));
         d.Click(IDCANCEL);
         CScriptedUser::Pump();
     }
