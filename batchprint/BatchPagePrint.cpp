@@ -625,7 +625,11 @@ BOOL CBatchRun::PrintPages()
         dc.AbortDoc();
     dc.Detach();
     DeleteDC(hdc);
-    if (!ok || result.pageNotReached)
+    // A sheet or the document the printer would not finish (a PDF that
+    // cannot be written ends here) is not a page that could not be read.
+    if (!ok)
+        LogRunFailure(kPrintNotFinished, IDS_LOG_PRINT_NOT_FINISHED);
+    if (result.pageNotReached)
         LogRunFailure(kGoToPageFailed, IDS_LOG_GO_TO_PAGE_FAILED);
     return ok && !result.pageNotReached;
 }

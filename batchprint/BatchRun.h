@@ -37,6 +37,7 @@ enum : UINT {
     IDS_LOG_START_DOC_FAILED = 61003,
     IDS_LOG_GO_TO_PAGE_FAILED = 61004,
     IDS_LOG_DRAWING_NOT_OPENED = 61005,
+    IDS_LOG_PRINT_NOT_FINISHED = 61006,
     ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
 };
 
@@ -57,6 +58,7 @@ public:
         kStartDocFailed = 903,
         kGoToPageFailed = 904,
         kDrawingNotOpened = 905,
+        kPrintNotFinished = 906,
     };
 
     CBatchRun();

@@ -1,8 +1,8 @@
 // The circuit check end to end on a deliberately broken circuit: page 3
 // holds a contact whose coil is nowhere in the drawing. Tool > Circuit
 // Check with only "contact without coil" ticked lists that contact, a
-// double click on the finding shows its page, and the sound coil of page 1
-// is not listed.
+// double click on the finding shows its page with the contact marked, and
+// the sound coil of page 1 is not listed.
 
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
@@ -78,6 +78,11 @@ TEST_P(AppRoadEndToEndCircuitCheck, AContactWithoutItsCoilIsListedAndShown)
     auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_nPage, 3);
+    // ... and marks the contact where it stands, in sight.
+    EXPECT_TRUE(shown->m_bLocationMark);
+    EXPECT_NEAR(shown->m_locationMarkPoint.x, 700, 1e-6);
+    EXPECT_NEAR(shown->m_locationMarkPoint.y, 900, 1e-6);
+    EXPECT_TRUE(shown->IsPointInClient(CDoublePoint(700, 900)));
     d.Click(IDCANCEL);
 }
 

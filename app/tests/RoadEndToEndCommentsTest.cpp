@@ -105,6 +105,13 @@ TEST_P(AppRoadEndToEndComments, TheDictionaryFillsACoilsCommentAndTheTableIsWrit
     counted.Format(format, 1);
     EXPECT_EQ(user.MessageBoxes().front().text, counted);
 
+    // The drawing's comment table, read back when the window closed, gives
+    // the coil at X002 its new comment, which is what the page draws.
+    CString main, second;
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_TRUE(ActiveView()->GetDocument()->LookupCommentTable(L"X002", &main, &second));
+    EXPECT_EQ(std::string(CStringA(main).GetString()), "motor");
+
     // The comment table beside the drawing holds the filled pair.
     CFile ctb;
     ASSERT_TRUE(ctb.Open(SideFilePath(path, L"CTB"), CFile::modeRead | CFile::shareDenyNone));

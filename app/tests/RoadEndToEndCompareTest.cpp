@@ -5,6 +5,7 @@
 // in the page the view shows, as a change that is not undone page by page.
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/tests/RoadExchangeSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "common/AppShell.h"
@@ -20,6 +21,7 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/DocTemplate.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/testing/DialogDriver.h"
@@ -30,7 +32,10 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,28 +43,6 @@ constexpr UINT ID_CMP9_FILE_OPEN = 57601;
 constexpr UINT ID_CMP9_COMPARE_BY_DEVICE = 33837;
 constexpr UINT ID_CMP9_TEXT_TABLE = 33559;
 constexpr UINT ID_CMP9_STRING_REPLACE = 33661;
-
-CText* Cmp9Text(const wchar_t* s, double y)
-{
-    auto* t = new CText;
-    t->SetText(s);
-    t->SetPoint(CDoublePoint(600, y));
-    t->m_dHeight = 60;
-    return t;
-}
-
-// The text of a UTF-16LE file after its mark; empty without the mark.
-std::wstring Cmp9FileText(const KvScratchFolder& dir, const char* name)
-{
-    std::string bytes;
-    if (!KvReadWholeFile(dir.Native(name), bytes) || bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
-        return std::wstring();
-    std::wstring text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return text;
-}
 
 // The texts of page n of the file, in list order.
 std::vector<CString> Cmp9Texts(const CString& path, int page)
@@ -103,8 +86,8 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
                        {{mainPage, {KvSymbolAt(100, KvCellPoint(1, 1), {{L"*CS", L"CR1"}, {L"*KP", L"EXT"}, {L"*GC", L"PUMP"}})}}});
     KvWriteTestDrawing(path, {{mainPage,
                                {KvSymbolAt(100, KvCellPoint(1, 1), {{L"*CS", L"CR1"}, {L"*KP", L"EXT"}, {L"*GC", L"FAN"}}),
-                                Cmp9Text(L"PUMP START", 2200), Cmp9Text(L"VALVE", 2000)}},
-                              {subPage, {KvSymbolAt(10, KvCellPoint(1, 1)), Cmp9Text(L"PUMP STOP", 2200)}}});
+                                KvRoadTextAt(L"PUMP START", 2200), KvRoadTextAt(L"VALVE", 2000)}},
+                              {subPage, {KvSymbolAt(10, KvCellPoint(1, 1)), KvRoadTextAt(L"PUMP STOP", 2200)}}});
     frame->SendMessage(WM_COMMAND, ID_CMP9_COMPARE_BY_DEVICE, 0);
     CScriptedUser::Pump();
     auto* compare = dynamic_cast<CDeviceCmpDlg*>(frame->GetToolDialog(CMainFrame::kDeviceCompare));
@@ -121,9 +104,27 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 5), L"文字列不一致");
         EXPECT_EQ(compare->m_ResultList.GetItemText(1, 1), L"M2");
         EXPECT_EQ(compare->m_ResultList.GetItemText(1, 5), L"比較図に装置追加 M2");
-        // The shown difference is marked in its row.
-        compare->ShowResult(0);
+        // Show on the selected difference brings up the compared page of
+        // each drawing and marks the row as seen.
+        compare->m_ResultList.SelectItem(0);
+        NMHDR click{};
+        click.hwndFrom = compare->m_ResultList.m_hWnd;
+        click.idFrom = CDeviceCmpDlg::IDC_RESULT_LIST;
+        click.code = NM_CLICK;
+        compare->SendMessage(WM_NOTIFY, CDeviceCmpDlg::IDC_RESULT_LIST, reinterpret_cast<LPARAM>(&click));
+        ASSERT_TRUE(compare->GetDlgItem(CDeviceCmpDlg::IDC_SHOW)->IsWindowEnabled());
+        d.Click(CDeviceCmpDlg::IDC_SHOW);
+        CScriptedUser::Pump();
         EXPECT_EQ(compare->m_ResultList.GetItemText(0, 0), L"ﾚ");
+        EXPECT_TRUE(compare->m_ResultList.GetItemText(1, 0).IsEmpty());
+        std::set<std::pair<std::wstring, int>> shown;
+        for (POSITION t = program->GetFirstDocTemplatePosition(); t != nullptr;) {
+            CDocTemplate* docs = program->GetNextDocTemplate(t);
+            for (POSITION at = docs->GetFirstDocPosition(); at != nullptr;)
+                if (auto* open = dynamic_cast<CLentraxDoc*>(docs->GetNextDoc(at)))
+                    shown.emplace(open->GetPathName().GetString(), open->m_nCurrentComparePage);
+        }
+        EXPECT_EQ(shown, (std::set<std::pair<std::wstring, int>>{{path.GetString(), 1}, {standard.GetString(), 1}}));
         d.Click(IDCANCEL);
         CScriptedUser::Pump();
     }
@@ -156,43 +157,28 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
     });
     view->SendMessage(WM_COMMAND, ID_CMP9_TEXT_TABLE, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(Cmp9FileText(dir, "texts.txt"), L"PUMP START\r\nVALVE\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "texts.txt"), L"PUMP START\r\nVALVE\r\n");
 
     // The devices: the coil with its outside device, as CSV.
     user.QueueFileDialogAnswer(dir.File("coils.csv"));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_COILS_AND_OUTER_PARTS, 0);
     CScriptedUser::Pump();
-    const std::wstring coils = Cmp9FileText(dir, "coils.csv");
+    const std::wstring coils = KvRoadUtf16FileText(dir, "coils.csv");
     EXPECT_EQ(coils.rfind(L"\"M1CR1\",\"FAN\"", 0), 0u) << CStringA(coils.c_str()).GetString();
     EXPECT_NE(coils.find(L"\"EXT\""), std::wstring::npos) << CStringA(coils.c_str()).GetString();
 
     // Page information out and, edited, back in through the tree's drawing.
-    CProjectBar& bar = frame->Bars()->m_wndProjectBar;
-    if (bar.FindDrawingItem(bar.GetRootTreeItem(), path) == nullptr) {
-        ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
-    }
-    bar.m_wndTree.SelectItem(bar.FindDrawingItem(bar.GetRootTreeItem(), path));
-    auto choose = [&](const CString& file) {
-        return [&, file](CDialogDriver& d) {
-            for (int id : CPageInfoDialogBase::kItemControls) {
-                const bool wanted = id == CPageInfoDialogBase::IDC_PAGE_NUMBER || id == 2301 || id == 1020;
-                if ((d.CheckState(id) == BST_CHECKED) != wanted)
-                    d.Click(id);
-            }
-            user.QueueFileDialogAnswer(file);
-            d.Click(CPageInfoDialogBase::IDC_BROWSE);
-            d.Click(IDOK);
-        };
-    };
-    user.OnDialog(IDD_EXPORT_PAGEINFO, choose(dir.File("pages.csv")));
+    ASSERT_TRUE(KvRoadSelectTreeDrawing(frame, path));
+    const std::vector<int> nameAndCode = {2301, 1020};
+    user.OnDialog(IDD_EXPORT_PAGEINFO, KvRoadPageInfoChoice(user, dir.File("pages.csv"), nameAndCode));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_PAGE_INFO, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(Cmp9FileText(dir, "pages.csv"), L"1,\"M1\",\"Main\"\r\n2,\"M2\",\"Sub\"\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "pages.csv"), L"1,\"M1\",\"Main\"\r\n2,\"M2\",\"Sub\"\r\n");
     const std::string edited("1,\"M1\",\"Main panel\"\r\n2,\"M2\",\"Sub panel\"\r\n");
     ASSERT_TRUE(KvWriteFileAtomic(dir.Native("edited.csv"), edited.data(), edited.size()));
     user.OnDialog(IDD_IMPORT_PAGEINFO, [&](CDialogDriver& d) {
         user.QueueMessageBoxAnswer(IDYES);
-        choose(dir.File("edited.csv"))(d);
+        KvRoadPageInfoChoice(user, dir.File("edited.csv"), nameAndCode)(d);
     });
     frame->SendMessage(WM_COMMAND, ID_IMPORT_PAGE_INFO, 0);
     CScriptedUser::Pump();

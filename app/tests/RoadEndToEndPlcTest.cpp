@@ -17,6 +17,7 @@
 #include "outside/streamer/PcTable.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "plc/CircuitChangeAutoAddress.h"
 #include "plc/CreateIODrawings.h"
@@ -119,7 +120,7 @@ protected:
             d.Click(IDOK);
             d.Click(IDCANCEL);
         });
-        Frame()->SendMessage(WM_COMMAND, ID_PLC6_ALLOCATE_ADDRESSES, 0);
+        EXPECT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_PLC6_ALLOCATE_ADDRESSES));
         CScriptedUser::Pump();
         EXPECT_TRUE(listed);
     }
@@ -149,7 +150,7 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
-    frame->SendMessage(WM_COMMAND, ID_PLC6_DELETE_SOFT_ADDRESSES, 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_PLC6_DELETE_SOFT_ADDRESSES));
     CScriptedUser::Pump();
     EXPECT_EQ(Plc6Values(path, 3, L"*fw"), (std::vector<CString>{L"", L""}));
     Allocate(L"200");
@@ -191,7 +192,7 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
-    frame->SendMessage(WM_COMMAND, ID_PLC6_CREATE_IO_DRAWINGS, 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_PLC6_CREATE_IO_DRAWINGS));
     CScriptedUser::Pump();
     EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, 4);
     EXPECT_EQ(Plc6Values(path, 2, L"*es"), (std::vector<CString>{L"X06", L"X07"}));
@@ -205,7 +206,7 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
-    frame->SendMessage(WM_COMMAND, ID_PLC6_PLC_ADDRESS_LIST, 0);
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_PLC6_PLC_ADDRESS_LIST));
     CScriptedUser::Pump();
     std::vector<CString> texts;
     const CPageInfo list = KvReadFilePage(path, 1, [&](CEntity* e) {

@@ -144,9 +144,12 @@ TEST_P(AppRoadEndToEndPrint, FilePrintMakesAPdfOfTheChosenPagesAndFailuresAreRep
     EXPECT_NE(pages[1].find("ROADTITLE"), std::string::npos) << Prn8Joined(pages);
     EXPECT_EQ(Prn8Joined(pages).find("SHEET-2"), std::string::npos) << Prn8Joined(pages);
     EXPECT_TRUE(user.MessageBoxes().empty());
+    const std::string log = home.Native("LPTLOG.TXT");
+    EXPECT_FALSE(std::filesystem::exists(log)) << Prn8Utf16Ascii(log);
 
     // A PDF that cannot be written (a folder stands in its place): the
-    // batch print program logs the job and still deletes its copy.
+    // batch print program logs that the printer did not finish the job
+    // and still deletes its copy.
     std::filesystem::remove(pdf);
     std::filesystem::create_directories(pdf);
     user.OnDialog(625, [](CDialogDriver& d) {
@@ -156,9 +159,15 @@ TEST_P(AppRoadEndToEndPrint, FilePrintMakesAPdfOfTheChosenPagesAndFailuresAreRep
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_FILE_PRINT));
     CScriptedUser::Pump();
-    const std::string log = home.Native("LPTLOG.TXT");
     ASSERT_TRUE(Prn8WaitForJob(log, home.Native("Temp/plant-0.pdn")));
     EXPECT_NE(Prn8Utf16Ascii(log).find("plant-"), std::string::npos) << Prn8Utf16Ascii(log);
+    // The entry is the printer's that did not finish (906), not a page
+    // that could not be read.
+    EXPECT_NE(Prn8Utf16Ascii(log).find(",906,"), std::string::npos) << Prn8Utf16Ascii(log);
+    EXPECT_EQ(Prn8Utf16Ascii(log).find(",904,"), std::string::npos) << Prn8Utf16Ascii(log);
+    if (RoadLanguage() == 1033) {
+        EXPECT_NE(Prn8Utf16Ascii(log).find("did not finish the document"), std::string::npos) << Prn8Utf16Ascii(log);
+    }
     EXPECT_TRUE(std::filesystem::is_directory(pdf));
 
     // The drawing file gone from under the open document: the program says

@@ -29,6 +29,8 @@
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,11 +84,13 @@ protected:
     KvRecordingFrameLink link;
     KvScratchFolder dir;
     CProgramSettings::Search savedSearch = TheProgramSettings().search;
+    CProgramSettings::Reference savedReference = TheProgramSettings().reference;
 
     void TearDown() override
     {
         StopProgram();
         TheProgramSettings().search = savedSearch;
+        TheProgramSettings().reference = savedReference;
         KvRoadProgramTest::TearDown();
     }
 };
@@ -175,18 +179,43 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView());
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->m_nPage, 3);
+    EXPECT_TRUE(shown->m_bLocationMark);
+    EXPECT_TRUE(shown->IsPointInClient(CDoublePoint(800, 600)));
 
-    // Closing writes the REF file; the next open has the renamed references.
+    // Closing writes the REF file. A contact K9 then goes onto page 3
+    // behind the program's back, the drawing dated before the REF file:
+    // an open that reads the REF file has the renamed references and no
+    // K9, one that builds them from the pages has K9.
     StopProgram();
     const CString ref = ReplaceExtWithRef(path);
     CFileStatus status;
     ASSERT_TRUE(CFile::GetStatus(ref, status));
     EXPECT_GT(status.m_size, 2u);
-    ASSERT_TRUE(StartProgram(path));
-    ASSERT_NE(ActiveView(), nullptr);
-    CLentraxDoc* again = ActiveView()->GetDocument();
+    KvRoadAddToPage(path, 3, {Device(L"*AS", L"K9", CDoublePoint(800, 900))});
+    const std::filesystem::path refNative = std::filesystem::path(std::string(CStringA(ref).GetString()));
+    std::filesystem::last_write_time(dir.Native("refs.pdn"),
+                                     std::filesystem::last_write_time(refNative) - std::chrono::seconds(10));
+    auto reopen = [&](int refFile) -> CLentraxDoc* {
+        StopProgram();
+        if (!StartProgram())
+            return nullptr;
+        TheProgramSettings().reference.precreate = 1;
+        TheProgramSettings().reference.file = refFile;
+        program->OpenDocumentFile(path);
+        CScriptedUser::Pump();
+        return ActiveView() != nullptr ? ActiveView()->GetDocument() : nullptr;
+    };
+    CLentraxDoc* again = reopen(1);
+    ASSERT_NE(again, nullptr);
     EXPECT_EQ(PagesOfKey(*again, L"K5"), (std::vector<int>{1, 3}));
     EXPECT_TRUE(PagesOfKey(*again, L"K1").empty());
+    EXPECT_TRUE(PagesOfKey(*again, L"K9").empty());
+
+    // Told not to use the file, the open builds the references afresh.
+    again = reopen(0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(PagesOfKey(*again, L"K9"), std::vector<int>{3});
+    EXPECT_EQ(PagesOfKey(*again, L"K5"), (std::vector<int>{1, 3}));
 }
 
 }  // namespace road_end_to_end_references

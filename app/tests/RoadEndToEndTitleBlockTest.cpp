@@ -129,6 +129,19 @@ TEST_P(AppRoadEndToEndTitleBlock, KeywordsAreDrawnExpandedOnThePageAndInPrint)
     };
     for (double y : {kTtl7NumberY, kTtl7PageY, kTtl7DateY})
         EXPECT_GT(ink(y, 0, 2), 0) << y;
+    // Drawn expanded, not as typed: "DRW-0042" and the date reach further
+    // right than "P1/3", where "*DNO" and "*CD" would stop short of
+    // "P*PG/*TP".
+    auto reach = [&](double y) {
+        double far = 0;
+        for (double at = 0; at < 16; at += 0.25)
+            if (ink(y, at, at + 0.25) > 0)
+                far = at + 0.25;
+        return far;
+    };
+    const double numberReach = reach(kTtl7NumberY), pageReach = reach(kTtl7PageY), dateReach = reach(kTtl7DateY);
+    EXPECT_GT(numberReach, pageReach * 1.5) << numberReach << " " << pageReach;
+    EXPECT_GT(dateReach, pageReach * 1.5) << dateReach << " " << pageReach;
     // The one design change fills the bottom row of the table.
     EXPECT_GT(KvRoadInkInBox(view, CDoublePoint(sign_test::SignPlaces::kRowX, sign_test::SignPlaces::kRowY[2] - 10),
                              CDoublePoint(sign_test::SignPlaces::kRowX + 80, sign_test::SignPlaces::kRowY[2] + 40)),

@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadWiredDrawing.h"
 #include "devices/WireNumberList.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "document/LentraxDoc.h"
@@ -33,30 +34,6 @@ constexpr UINT kWireSearchCommand = 33388;
 constexpr UINT kWireNumberListCommand = 33327;
 constexpr UINT kTerminalListCommand = 33614;
 constexpr UINT kConnectorListCommand = 33464;
-
-// The wire-numbering fixture's two pages, with a connector CN1 (pin 1) on
-// wire 101 of page 1, and its library beside the drawing.
-CString WriteWiredDrawing(const KvScratchFolder& folder)
-{
-    using namespace linetag_fixture;
-    WriteLibrary(folder.File("LIB.STL"));
-    const CString path = KvMakeTestDrawing(folder, "wired.pdn");
-    ZbnHeaderED header;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CObList page;
-    CDLL_Rawfile reader(&page);
-    UINT none = 0;
-    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-    DeleteAll(page);
-    FillPageOne(page);
-    Symbol(page, 3, 2000, 2570, {{L"*UA", L"CN1-1"}});
-    WritePage(file, header, 1, page, Record(L""));
-    FillPageTwo(page);
-    WritePage(file, header, 2, page, Record(L"B"));
-    file.Close();
-    return path;
-}
 
 // The texts of page n as the file holds it.
 std::vector<CString> TextsOnFile(const CString& path, int n)
@@ -112,12 +89,14 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadEndToEndWireNumbers);
 
 TEST_P(AppRoadEndToEndWireNumbers, WiresAreNumberedListedAndTheirTerminalsAndConnectorsShown)
 {
-    const CString path = WriteWiredDrawing(dir);
-    const CString folder = dir.File("").Left(dir.File("").GetLength() - 1);
-    TheAppSettingValues().pathSymbol = folder;
+    // A connector CN1 (pin 1) stands on wire 101 of page 1.
+    const CString path = KvRoadWiredDrawing(dir, "wired.pdn", [](CObList& page) {
+        linetag_fixture::Symbol(page, 3, 2000, 2570, {{L"*UA", L"CN1-1"}});
+    });
+    KvRoadUseWiredLibrary(dir);
     link.reallyOpen = true;
     ASSERT_TRUE(StartProgram(path));
-    TheAppSettingValues().pathSymbol = folder;
+    KvRoadUseWiredLibrary(dir);
     CMainFrame* frame = Frame();
     ASSERT_NE(ActiveView(), nullptr);
     CLentraxDoc* doc = ActiveView()->GetDocument();

@@ -4,6 +4,7 @@
 // table from the view's context command.
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
+#include "app/tests/RoadExchangeSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
@@ -29,28 +30,6 @@
 namespace {
 
 constexpr UINT ID_ROAD_TEXT_FILE_OPEN = 57601;
-
-// The text of a UTF-16LE file after its mark; empty without the mark.
-std::wstring FileText(const KvScratchFolder& dir, const char* name)
-{
-    std::string bytes;
-    if (!KvReadWholeFile(dir.Native(name), bytes) || bytes.size() < 2 || bytes.compare(0, 2, "\xFF\xFE") != 0)
-        return std::wstring();
-    std::wstring text;
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-        text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                     (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    return text;
-}
-
-CText* RoadText(const wchar_t* s, double y)
-{
-    auto* t = new CText;
-    t->SetText(s);
-    t->SetPoint(CDoublePoint(600, y));
-    t->m_dHeight = 60;
-    return t;
-}
 
 CSymbol* RoadSymbol(double x, double y, std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> attributes)
 {
@@ -78,7 +57,7 @@ protected:
             CPageInfo first = KvPageRecord(L"Main", 7, L"M1");
             first.m_strSourceDrawing = L"src.pdn";
             first.m_strBasicDrawingNo = L"B-1";
-            pages = {KvTestPage{first, {RoadText(L"AB", 1500), RoadText(L"CD", 1300)}},
+            pages = {KvTestPage{first, {KvRoadTextAt(L"AB", 1500), KvRoadTextAt(L"CD", 1300)}},
                      KvTestPage{KvPageRecord(L"Sub", 7, L"M2"), {}}};
         }
         KvWriteTestDrawing(path, std::move(pages));
@@ -102,38 +81,21 @@ TEST_P(AppRoadTextExport, PageInformationGoesOutAndComesBackThroughTheTreesDrawi
     ASSERT_NE(frame, nullptr);
     for (UINT id : {ID_EXPORT_PAGE_INFO, ID_IMPORT_PAGE_INFO})
         EXPECT_TRUE(KvMenuHoldsCommand(frame->GetMenu()->GetSafeHmenu(), id)) << id;
-    CProjectBar& bar = frame->Bars()->m_wndProjectBar;
-    if (bar.FindDrawingItem(bar.GetRootTreeItem(), path) == nullptr) {
-        ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
-    }
-    bar.m_wndTree.SelectItem(bar.FindDrawingItem(bar.GetRootTreeItem(), path));
+    ASSERT_TRUE(KvRoadSelectTreeDrawing(frame, path));
 
     // Export the device code and the page name only.
-    auto choose = [&](const CString& file, std::vector<int> on) {
-        return [&, file, on](CDialogDriver& d) {
-            for (int id : CPageInfoDialogBase::kItemControls) {
-                const bool wanted = id == CPageInfoDialogBase::IDC_PAGE_NUMBER || std::find(on.begin(), on.end(), id) != on.end();
-                if ((d.CheckState(id) == BST_CHECKED) != wanted)
-                    d.Click(id);
-            }
-            user.ClearMessageBoxes();
-            user.QueueFileDialogAnswer(file);
-            d.Click(CPageInfoDialogBase::IDC_BROWSE);
-            d.Click(IDOK);
-        };
-    };
     const CString csv = dir.File("pages.csv");
-    user.OnDialog(IDD_EXPORT_PAGEINFO, choose(csv, {2301, 1020}));
+    user.OnDialog(IDD_EXPORT_PAGEINFO, KvRoadPageInfoChoice(user, csv, {2301, 1020}));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_PAGE_INFO, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(FileText(dir, "pages.csv"), L"1,\"M1\",\"Main\"\r\n2,\"M2\",\"Sub\"\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "pages.csv"), L"1,\"M1\",\"Main\"\r\n2,\"M2\",\"Sub\"\r\n");
 
     // Edited outside with a quote in a name, then read back.
     const std::string edited("1,\"M1\",\"Main \"\"A\"\"\"\r\n2,\"M2\",\"Sub\"\r\n");
     ASSERT_TRUE(KvWriteFileAtomic(dir.Native("edited.csv"), edited.data(), edited.size()));
     user.OnDialog(IDD_IMPORT_PAGEINFO, [&](CDialogDriver& d) {
         user.QueueMessageBoxAnswer(IDYES);
-        choose(dir.File("edited.csv"), {1020, 2301})(d);
+        KvRoadPageInfoChoice(user, dir.File("edited.csv"), {1020, 2301})(d);
     });
     frame->SendMessage(WM_COMMAND, ID_IMPORT_PAGE_INFO, 0);
     CScriptedUser::Pump();
@@ -171,13 +133,13 @@ TEST_P(AppRoadTextExport, TheSourceDrawingListAndTheSelectedTextsAreWritten)
     view->SendMessage(WM_COMMAND, 33559, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(rows, 4);  // the headers, rows 1 and 2 and the spare row
-    EXPECT_EQ(FileText(dir, "table.txt"), L"AB\r\nCD\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "table.txt"), L"AB\r\nCD\r\n");
 
     EXPECT_TRUE(KvMenuHoldsCommand(frame->GetMenu()->GetSafeHmenu(), 33620));
     user.QueueFileDialogAnswer(dir.File("sources.txt"));
     frame->SendMessage(WM_COMMAND, 33620, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(FileText(dir, "sources.txt"), L"1\tM1\tMain\tsrc.pdn\tB-1\r\n2\tM2\tSub\t\t\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "sources.txt"), L"1\tM1\tMain\tsrc.pdn\tB-1\r\n2\tM2\tSub\t\t\r\n");
     EXPECT_NE(user.LastMessageBoxText().Find(dir.File("sources.txt")), -1);
 }
 
@@ -196,11 +158,11 @@ TEST_P(AppRoadTextExport, TheCoilListAndTheExternalDeviceListAreWritten)
     user.QueueFileDialogAnswer(dir.File("coils.txt"));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_COILS_AND_OUTER_PARTS, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(FileText(dir, "coils.txt"), L"M1CR1\tmain\t\tX10\tX010\tEXT\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "coils.txt"), L"M1CR1\tmain\t\tX10\tX010\tEXT\r\n");
     user.QueueFileDialogAnswer(dir.File("coils.csv"));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_COILS_AND_OUTER_PARTS, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(FileText(dir, "coils.csv"), L"\"M1CR1\",\"main\",\"\",\"EXT\",\"X10\",\"X010\"\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "coils.csv"), L"\"M1CR1\",\"main\",\"\",\"EXT\",\"X10\",\"X010\"\r\n");
 
     // The external device is found; no wire reaches it in this drawing, so
     // the list is written without its line.
@@ -209,7 +171,7 @@ TEST_P(AppRoadTextExport, TheCoilListAndTheExternalDeviceListAreWritten)
     frame->SendMessage(WM_COMMAND, ID_EXPORT_OUTER_PARTS, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(user.LastMessageBoxText(), [] { CString t; t.LoadString(24399); return t; }());
-    EXPECT_EQ(FileText(dir, "outer.txt"), L"");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "outer.txt"), L"");
 }
 
 TEST_P(AppRoadTextExport, ADrawingWithoutExternalDevicesGivesNoFile)

@@ -4,9 +4,9 @@
 // device shows it on its page.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadWiredDrawing.h"
 #include "document/LentraxDoc.h"
 #include "exchange/SearchDeviceWireNbDialog.h"
-#include "outside/linetag/tests/DrawingFixture.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -20,28 +20,6 @@
 namespace road_wire_device_search {
 
 constexpr UINT ID_ROAD_WIRE_DEVICE_SEARCH = 33388;
-
-// The two wired pages of the wire-numbering fixture, the library beside them.
-CString MakeWiredDrawing(const KvScratchFolder& folder)
-{
-    using namespace linetag_fixture;
-    WriteLibrary(folder.File("LIB.STL"));
-    const CString path = KvMakeTestDrawing(folder, "wired.pdn");
-    ZbnHeaderED header;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CObList page;
-    CDLL_Rawfile reader(&page);
-    UINT none = 0;
-    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-    DeleteAll(page);
-    FillPageOne(page);
-    WritePage(file, header, 1, page, Record(L""));
-    FillPageTwo(page);
-    WritePage(file, header, 2, page, Record(L"B"));
-    file.Close();
-    return path;
-}
 
 // The tree as lines: wire numbers flush left, their devices indented.
 std::vector<CString> TreeLines(const CTreeCtrl& tree)
@@ -77,9 +55,9 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadWireDeviceSearch);
 
 TEST_P(AppRoadWireDeviceSearch, ListsWiresWithTheirDevicesFiltersAndShowsADevice)
 {
-    const CString path = MakeWiredDrawing(dir);
+    const CString path = KvRoadWiredDrawing(dir, "wired.pdn");
     ASSERT_TRUE(StartProgram(path));
-    TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+    KvRoadUseWiredLibrary(dir);
     CMainFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     CLentraxView* view = ActiveView();

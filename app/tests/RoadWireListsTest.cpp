@@ -5,13 +5,13 @@
 // in its grid and writes them as a Unicode text file.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadWiredDrawing.h"
 #include "devices/WireInfoExport.h"
 #include "devices/WireNumberList.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Text.h"
-#include "outside/linetag/tests/DrawingFixture.h"
 #include "view/LentraxView.h"
 #include "settings/AppSettingValues.h"
 #include "platform/testing/DialogDriver.h"
@@ -23,29 +23,6 @@
 #include <iterator>
 
 namespace {
-
-// The two wired pages of the wire-numbering fixture (wires 101, 102 and
-// 201, 101 again on page 2), with the library beside the drawing.
-CString KvMakeWireListDrawing(const KvScratchFolder& folder)
-{
-    using namespace linetag_fixture;
-    WriteLibrary(folder.File("LIB.STL"));
-    const CString path = KvMakeTestDrawing(folder, "wires.pdn");
-    ZbnHeaderED header;
-    CFile file;
-    EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
-    CObList page;
-    CDLL_Rawfile reader(&page);
-    UINT none = 0;
-    EXPECT_EQ(reader.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
-    DeleteAll(page);
-    FillPageOne(page);
-    WritePage(file, header, 1, page, Record(L""));
-    FillPageTwo(page);
-    WritePage(file, header, 2, page, Record(L"B"));
-    file.Close();
-    return path;
-}
 
 std::string FileBytes(const CString& path)
 {
@@ -74,11 +51,11 @@ protected:
 
     CMainFrame* Open()
     {
-        path = KvMakeWireListDrawing(dir);
-        TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+        path = KvRoadWiredDrawing(dir, "wires.pdn");
+        KvRoadUseWiredLibrary(dir);
         if (!StartProgram(path))
             return nullptr;
-        TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+        KvRoadUseWiredLibrary(dir);
         return Frame();
     }
 };

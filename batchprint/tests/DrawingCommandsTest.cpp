@@ -3,16 +3,13 @@
 // drawing file.
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "batchprint/tests/KvptrFrameFixture.h"
 
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/AfxRes.h"
-#include "platform/afx/MDIChildWnd.h"
-#include "platform/afx/MDIFrameWnd.h"
-#include "platform/afx/MultiDocTemplate.h"
-#include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/rc/RcScript.h"
 #include "platform/gdi/DC.h"
@@ -33,48 +30,10 @@
 
 namespace {
 
-struct DrawingCommandsFixture : ::testing::Test {
-    KvScratchFolder folder;
-    CWinApp app{L"KvBatchViewTest"};
-    CMDIFrameWnd* frame = nullptr;
-    CMultiDocTemplate* docs = nullptr;
-
-    void SetUp() override
-    {
-        KvSetApplicationModule(L"KVPTR");
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        docs = new CMultiDocTemplate(0, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                     RUNTIME_CLASS(CLentraxView));
-        app.AddDocTemplate(docs);
-        frame = new CMDIFrameWnd;
-        frame->Create(nullptr, L"KVPTR");
-        app.m_pMainWnd = frame;
-        frame->MoveWindow(0, 0, 1000, 800);
-        KvPumpPendingMessages();
-        KvInstallBatchDrawingCommands();
-    }
-    void TearDown() override
-    {
-        CPDFuncManager::Reset();
-        CPDFuncManager::SetCommandSelection(FALSE);
-        for (POSITION pos = docs->GetFirstDocPosition(); pos != nullptr;)
-            docs->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(TRUE);
-        if (::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        KvPumpPendingMessages();
-        KvSetApplicationModule(nullptr);
-    }
-    CLentraxView* Open(const CString& path)
-    {
-        CDocument* doc = docs->OpenDocumentFile(path);
-        KvPumpPendingMessages();
-        if (doc == nullptr)
-            return nullptr;
-        POSITION pos = doc->GetFirstViewPosition();
-        return pos != nullptr ? dynamic_cast<CLentraxView*>(doc->GetNextView(pos)) : nullptr;
-    }
+struct DrawingCommandsFixture : ::testing::Test, protected KvptrFrameFixture {
+    DrawingCommandsFixture() : KvptrFrameFixture(L"KvBatchViewTest") {}
+    void SetUp() override { StartFrame(0, 0, false); }
+    void TearDown() override { StopFrame(); }
 };
 
 // The lines of page 1 of the file, as (start, end) pairs.

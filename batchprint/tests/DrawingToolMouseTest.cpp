@@ -1,19 +1,18 @@
 // A drawing tool of KVPTR's view driven by the mouse, in each interface
-// language: the Commands binding selects Straight Line, two clicks on the
-// view draw the line, and File > Save puts it into the page of the file.
+// language: Straight Line chosen from the Commands menu selects its tool,
+// two clicks on the view draw the line, and saving puts it into the page
+// of the file.
 #include "batchprint/BatchDrawingCommands.h"
+#include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "batchprint/tests/KvptrFrameFixture.h"
 
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "platform/afx/AfxRes.h"
-#include "platform/afx/MDIChildWnd.h"
-#include "platform/afx/MDIFrameWnd.h"
-#include "platform/afx/MultiDocTemplate.h"
-#include "platform/afx/WinApp.h"
-#include "platform/core/ResourceTable.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
@@ -26,65 +25,27 @@
 
 namespace {
 
-class KvptrMouseToolTest : public ::testing::TestWithParam<LANGID> {
+class KvptrMouseToolTest : public ::testing::TestWithParam<LANGID>, protected KvptrFrameFixture {
 protected:
-    KvScratchFolder folder;
-    CWinApp app{L"KvptrMouseToolTest"};
-    CMDIFrameWnd* frame = nullptr;
-    CMultiDocTemplate* docs = nullptr;
-    LANGID languageBefore = 0;
-
-    void SetUp() override
-    {
-        languageBefore = KvResourceLanguage();
-        KvSetApplicationModule(L"KVPTR");
-        KvSetResourceLanguage(GetParam());
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        docs = new CMultiDocTemplate(0, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                     RUNTIME_CLASS(CLentraxView));
-        app.AddDocTemplate(docs);
-        frame = new CMDIFrameWnd;
-        frame->Create(nullptr, L"KVPTR");
-        app.m_pMainWnd = frame;
-        frame->MoveWindow(0, 0, 1000, 800);
-        KvPumpPendingMessages();
-        KvInstallBatchDrawingCommands();
-    }
-    void TearDown() override
-    {
-        CPDFuncManager::Reset();
-        CPDFuncManager::SetCommandSelection(FALSE);
-        for (POSITION pos = docs->GetFirstDocPosition(); pos != nullptr;)
-            docs->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(TRUE);
-        if (::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        KvPumpPendingMessages();
-        KvSetResourceLanguage(languageBefore);
-        KvSetApplicationModule(nullptr);
-    }
+    KvptrMouseToolTest() : KvptrFrameFixture(L"KvptrMouseToolTest") {}
+    void SetUp() override { StartFrame(IDR_KVPTR_DRAWING, GetParam(), true); }
+    void TearDown() override { StopFrame(); }
 };
 
 }  // namespace
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, KvptrMouseToolTest, ::testing::Values(LANGID(1041), LANGID(1033)),
-                         [](const ::testing::TestParamInfo<LANGID>& info) {
-                             return std::string(info.param == 1033 ? "English" : "Japanese");
-                         });
+                         KvptrLanguageName);
 
 TEST_P(KvptrMouseToolTest, AStraightLineClickedOnTheViewLandsInThePage)
 {
     const CString path = batch_test::MakeDrawing(folder, "Mouse.PDN", {false});
-    CDocument* doc = docs->OpenDocumentFile(path);
-    KvPumpPendingMessages();
-    ASSERT_NE(doc, nullptr);
-    POSITION first = doc->GetFirstViewPosition();
-    auto* view = first != nullptr ? dynamic_cast<CLentraxView*>(doc->GetNextView(first)) : nullptr;
+    CLentraxView* view = Open(path);
     ASSERT_NE(view, nullptr);
 
-    // Commands > Straight Line.
-    view->SendMessage(WM_COMMAND, 32822, 0);
+    // Commands > Straight Line, chosen from the window's menu bar.
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32822));
+    KvPumpPendingMessages();
     ASSERT_NE(dynamic_cast<CPDLine2p*>(CPDFuncManager::GetCurrentTool()), nullptr);
 
     // A click right after the page became active belongs to the activation.

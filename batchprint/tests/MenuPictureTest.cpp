@@ -5,14 +5,10 @@
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "batchprint/tests/KvptrFrameFixture.h"
 
 #include "commands/PDFuncManager.h"
 #include "document/LentraxDoc.h"
-#include "platform/afx/MDIChildWnd.h"
-#include "platform/afx/MDIFrameWnd.h"
-#include "platform/afx/MultiDocTemplate.h"
-#include "platform/afx/WinApp.h"
-#include "platform/core/ResourceTable.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
@@ -28,42 +24,10 @@
 
 namespace {
 
-struct MenuPictureFixture : ::testing::TestWithParam<LANGID> {
-    KvScratchFolder folder;
-    CWinApp app{L"KvBatchMenuTest"};
-    CMDIFrameWnd* frame = nullptr;
-    CMultiDocTemplate* docs = nullptr;
-
-    void SetUp() override
-    {
-        KvSetApplicationModule(L"KVPTR");
-        KvSetResourceLanguage(GetParam());
-        AfxSetResourceHandle(AfxGetInstanceHandle());
-        docs = new CMultiDocTemplate(IDR_KVPTR_DRAWING, RUNTIME_CLASS(CLentraxDoc), RUNTIME_CLASS(CMDIChildWnd),
-                                     RUNTIME_CLASS(CLentraxView));
-        app.AddDocTemplate(docs);
-        frame = new CMDIFrameWnd;
-        frame->Create(nullptr, L"KVPTR");
-        app.m_pMainWnd = frame;
-        frame->MoveWindow(0, 0, 1000, 800);
-        frame->ShowWindow(SW_SHOW);
-        KvPumpPendingMessages();
-        KvInstallBatchDrawingCommands();
-    }
-    void TearDown() override
-    {
-        CPDFuncManager::Reset();
-        CPDFuncManager::SetCommandSelection(FALSE);
-        for (POSITION pos = docs->GetFirstDocPosition(); pos != nullptr;)
-            docs->GetNextDoc(pos)->SetModifiedFlag(FALSE);
-        app.CloseAllDocuments(TRUE);
-        if (::IsWindow(frame->GetSafeHwnd()))
-            frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        KvPumpPendingMessages();
-        KvSetResourceLanguage(0);
-        KvSetApplicationModule(nullptr);
-    }
+struct MenuPictureFixture : ::testing::TestWithParam<LANGID>, protected KvptrFrameFixture {
+    MenuPictureFixture() : KvptrFrameFixture(L"KvBatchMenuTest") {}
+    void SetUp() override { StartFrame(IDR_KVPTR_DRAWING, GetParam(), true); }
+    void TearDown() override { StopFrame(); }
 };
 
 std::wstring Text(HMENU menu, int position)
@@ -109,11 +73,7 @@ void CheckItems(HMENU popup, CView* view, bool japanese, int& tools, std::set<UI
 TEST_P(MenuPictureFixture, TheCommandsMenuShowsEveryToolInTheLanguageOfTheRun)
 {
     const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
-    CDocument* doc = docs->OpenDocumentFile(path);
-    KvPumpPendingMessages();
-    ASSERT_NE(doc, nullptr);
-    POSITION pos = doc->GetFirstViewPosition();
-    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    CView* view = Open(path);
     ASSERT_NE(view, nullptr);
 
     const HWND window = frame->GetSafeHwnd();
@@ -140,8 +100,6 @@ TEST_P(MenuPictureFixture, TheCommandsMenuShowsEveryToolInTheLanguageOfTheRun)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MenuPictureFixture, ::testing::Values(LANGID{1041}, LANGID{1033}),
-                         [](const ::testing::TestParamInfo<LANGID>& info) {
-                             return info.param == 1033 ? std::string("English") : std::string("Japanese");
-                         });
+                         KvptrLanguageName);
 
 }  // namespace

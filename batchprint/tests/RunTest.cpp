@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sys/wait.h>
 
 namespace {
@@ -354,10 +355,12 @@ TEST_F(RunFixture, APrinterThatCannotTakeTheJobIsLogged)
               0);
     const auto log = Log();
     ASSERT_EQ(log.size(), 1u);
-    // Where the printer gives up (its context, the document or a sheet)
-    // is its own affair; one of the print run's entries says so.
-    EXPECT_GE(log[0].m_nErrorCode, CBatchRun::kNoPrinterContext);
-    EXPECT_LE(log[0].m_nErrorCode, CBatchRun::kGoToPageFailed);
+    // Where the printer gives up (its context, the document or its end) is
+    // its own affair; one of the printer's entries says so, not a page that
+    // could not be read.
+    const std::set<int> printerEntries = {CBatchRun::kNoPrinterContext, CBatchRun::kStartDocFailed,
+                                          CBatchRun::kPrintNotFinished};
+    EXPECT_EQ(printerEntries.count(log[0].m_nErrorCode), 1u) << log[0].m_nErrorCode;
     EXPECT_EQ(log[0].m_strDrawingFile, CString(L"base-1.TMP"));
     EXPECT_FALSE(Exists("base-1.TMP"));
 }
