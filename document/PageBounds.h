@@ -7,7 +7,10 @@
 // list is another one or was changed (its serial and change count), or any
 // entity may have changed shape since (CEntity::GetChangeStamp: assignment,
 // Processing, property dialogs, the current text font, every edit, undo and
-// redo step of a page). Builds with checks compare every kept rectangle with
+// redo step of a page). While a page collects an edit step (m_bStepOpen)
+// nothing is kept: a command writes members directly until it commits. A
+// line's rectangle runs from the entity before it, never from its own start
+// pointer, which only a paint sets. Builds with checks compare every kept rectangle with
 // the entity at each use and count a stale one (StaleCount).
 
 #include "outside/entcore/Entity.h"
@@ -21,8 +24,7 @@ class CDataContainer;
 class CPageBounds {
 public:
     // The rectangles of the page's list as it is now; null without a list.
-    // Line starts are taken as the page gives them (the entity before). A
-    // holder keeps what it got whole while the page makes new ones.
+    // Null too while an edit step is open. A holder keeps what it got whole while the page makes new ones.
     static std::shared_ptr<const CPageBounds> For(CDataContainer& page);
 
     // Normalised rectangles; an entity without a cheap one gets one that

@@ -137,9 +137,15 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         // Its rectangle apart from the area: IsEntityInView would say no.
         // What the walk leaves stays: its place, and the pen a line after
         // it starts from.
-        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
+        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world)) {
             e->m_Pos = at;
-        else
+            if (e->m_nType == ENTITY_LINE) {
+                // As the walk leaves it: an erase later needs the start.
+                auto* line = static_cast<CLine*>(e);
+                line->m_pStart = m_pPrevPen;
+                line->m_posStart = m_posPrevPen;
+            }
+        } else
             DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
         SetPenPosition(e, &at);
     }

@@ -273,6 +273,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
                                               view->WorldToDevice(CDoublePoint(0, 300)).x);
     const double tolerance = 2 * perPixel;
     ASSERT_NE(run.MovedLine(tolerance), nullptr);
+    EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), run.MovedLine(tolerance));
     EXPECT_TRUE(run.page->IsModified());
     // The move goes on from the new place: its preview follows the pointer,
     // which rests where the user clicked; no band runs off elsewhere.
@@ -342,6 +343,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
             EXPECT_EQ(KvRoadMarker(run.page), nullptr);
             EXPECT_NE(run.MovedLine(tolerance), nullptr);
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+            EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), run.MovedLine(tolerance));
         }
     }
     EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
