@@ -50,10 +50,21 @@ public:
 
     // Whether the rectangle stays apart from the normalised box (with the
     // visibility test's slack).
+    static constexpr double kSlack = 1e-6;
     static bool Misses(const CDoubleRect& r, const CDoubleRect& box)
     {
-        constexpr double kSlack = 1e-6;
         return r.x1 > box.x2 + kSlack || r.x2 < box.x1 - kSlack || r.y1 > box.y2 + kSlack || r.y2 < box.y1 - kSlack;
+    }
+    // The box with the slack added: r misses box when it lies wholly
+    // outside Widened(box).
+    static CDoubleRect Widened(const CDoubleRect& box)
+    {
+        CDoubleRect w;
+        w.x1 = box.x1 - kSlack;
+        w.y1 = box.y1 - kSlack;
+        w.x2 = box.x2 + kSlack;
+        w.y2 = box.y2 + kSlack;
+        return w;
     }
     static bool Inside(const CDoubleRect& r, const CDoubleRect& box)
     {

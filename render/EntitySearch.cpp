@@ -384,8 +384,13 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
     // The keys are asked now and then, not at every candidate: each asks
     // the window system three times.
     unsigned sinceKeys = 0;
+    // CPageBounds::Misses with the box widened once, in locals: the calls
+    // below would make the compiler read the box again at every entity.
+    const CDoubleRect wide = CPageBounds::Widened(normal);
+    const double wx1 = wide.x1, wy1 = wide.y1, wx2 = wide.x2, wy2 = wide.y2;
     for (size_t i = 0; i < count; ++i) {
-        if (CPageBounds::Misses(rects[i], normal))
+        const CDoubleRect& at = rects[i];
+        if (at.x1 > wx2 || at.x2 < wx1 || at.y1 > wy2 || at.y2 < wy1)
             continue;
         if (found && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
             DeleteSearchList(found);
@@ -413,7 +418,7 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
         if (!bit(m_dwShownLayers, f.layer))
             continue;
         int r = 0;
-        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(rects[i], normal)) {
+        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(at, normal)) {
             // Wholly inside by its rectangle: the shape need not be built
             // when nobody reads the distances.
             r = 3;
