@@ -93,6 +93,10 @@ class CMainFrame : public CShellFrame {
 public:
     CMainFrame();
     ~CMainFrame() override;
+    // A menu, bar or key command may write entities' members directly (batch
+    // changes, symbol edits, reloads): whatever a page kept of them before
+    // it does not hold after (CEntity::CChangeScope).
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // ---- documents and views (the drawing template's only) ----
     CDocument* FindOpenDocument(const CString& path) const;

@@ -147,6 +147,7 @@ BOOL CLentraxDoc::ReloadPageEntities(CDataContainer* c)
         delete it->second;
         m_PendingUndo.erase(it);
     }
+    c->m_bStepOpen = false;
     if (c->m_pOptionList != nullptr)
         c->m_pOptionList->RemoveAll();
     c->DeleteEntities();
@@ -317,6 +318,7 @@ int CLentraxDoc::SetLibraryColorsByLayer()
                     delete it->second;
                     m_PendingUndo.erase(it);
                 }
+                loaded->m_bStepOpen = false;
                 ClearUndoHistory(n);
                 RepaintPageViews(n);
             }

@@ -128,6 +128,9 @@ public:
     int m_bOptionTouched = 0;
     // The entities' rectangles for searches and paints (PageBounds.h).
     std::shared_ptr<CPageBounds> m_pKeptBounds;
+    // An edit step is being collected: a command may write its entities'
+    // members until it commits, so nothing kept holds meanwhile.
+    bool m_bStepOpen = false;
 
 private:
     void ClearBlocks();

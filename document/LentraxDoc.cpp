@@ -168,6 +168,7 @@ CUndo* CLentraxDoc::GetPendingUndo(int page)
         return nullptr;
     }
     CUndo*& record = m_PendingUndo[c->m_nPageNo];
+    c->m_bStepOpen = true;
     if (record == nullptr) {
         record = new CUndo;
     }
@@ -181,6 +182,7 @@ void CLentraxDoc::CommitUndo(int page)
     if (c == nullptr) {
         return;
     }
+    c->m_bStepOpen = false;
     auto it = m_PendingUndo.find(c->m_nPageNo);
     if (it == m_PendingUndo.end()) {
         return;

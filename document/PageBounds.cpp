@@ -8,21 +8,20 @@
 #include <limits>
 
 namespace {
-// Off: a paint built the rectangles before the renderer set each line's
-// start again, and a line's kept start could point at an entity already
-// freed. Searches and paints walk the list (each entity's own cheap
-// rectangle first) until the rectangles take line starts from the list.
-constexpr bool kKeepPageBounds = false;
-
 std::atomic<unsigned long long> g_staleKept{0};
 
-// The rectangle of one entity, its line start being the entity before.
-bool EntityRect(CEntity* e, CEntity* before, CDoubleRect& out)
+// The rectangle of one entity, a line's start being the entity before it
+// in the list, as a search takes it. A line's own start pointer is never
+// read: until the next paint sets it again it may name a freed entity.
+bool EntityRect(CEntity* e, const CEntity* before, CDoubleRect& out)
 {
-    if (e->m_nType == ENTITY_LINE)
-        CEntity::SetMovePen(before);
-    if (!e->QuickBounds(out))
+    if (e->m_nType == ENTITY_LINE) {
+        const CDoublePoint end = static_cast<const CLine*>(e)->m_Point;
+        const CDoublePoint start = before ? before->GetFirstPoint() : end;
+        out = CDoubleRect(start.x, start.y, end.x, end.y);
+    } else if (!e->QuickBounds(out)) {
         return false;
+    }
     out.NormalizeRect();
     return true;
 }
@@ -30,7 +29,7 @@ bool EntityRect(CEntity* e, CEntity* before, CDoubleRect& out)
 
 std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
 {
-    if (!page.m_pList || !kKeepPageBounds)
+    if (!page.m_pList || page.m_bStepOpen)
         return nullptr;
     if (page.m_pKeptBounds && page.m_pKeptBounds->Holds(*page.m_pList)) {
 #ifndef NDEBUG
@@ -72,7 +71,6 @@ void CPageBounds::Build(const CEntityList& list)
     positions.reserve(count);
     paintByRect.reserve(count);
     facts.reserve(count);
-    CEntity* savedPen = CEntity::GetMovePen();
     CEntity* before = nullptr;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         positions.push_back(pos);
@@ -96,7 +94,6 @@ void CPageBounds::Build(const CEntityList& list)
         paintByRect.push_back(byRect ? 1 : 0);
         before = e;
     }
-    CEntity::SetMovePen(savedPen);
     m_pList = &list;
     m_nSerial = list.GetListSerial();
     m_nChanges = list.GetChangeCount();
@@ -106,7 +103,6 @@ void CPageBounds::Build(const CEntityList& list)
 bool CPageBounds::MatchesEntities() const
 {
     constexpr double kFar = std::numeric_limits<double>::max();
-    CEntity* savedPen = CEntity::GetMovePen();
     bool same = true;
     for (size_t i = 0; i < entities.size() && same; ++i) {
         CEntity* e = entities[i];
@@ -121,7 +117,6 @@ bool CPageBounds::MatchesEntities() const
             same = false;
         }
     }
-    CEntity::SetMovePen(savedPen);
     return same;
 }
 

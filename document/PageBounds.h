@@ -7,7 +7,10 @@
 // list is another one or was changed (its serial and change count), or any
 // entity may have changed shape since (CEntity::GetChangeStamp: assignment,
 // Processing, property dialogs, the current text font, every edit, undo and
-// redo step of a page). Builds with checks compare every kept rectangle with
+// redo step of a page). While a page collects an edit step (m_bStepOpen)
+// nothing is kept: a command writes members directly until it commits. A
+// line's rectangle runs from the entity before it, never from its own start
+// pointer, which only a paint sets. Builds with checks compare every kept rectangle with
 // the entity at each use and count a stale one (StaleCount).
 
 #include "outside/entcore/Entity.h"
@@ -21,8 +24,7 @@ class CDataContainer;
 class CPageBounds {
 public:
     // The rectangles of the page's list as it is now; null without a list.
-    // Line starts are taken as the page gives them (the entity before). A
-    // holder keeps what it got whole while the page makes new ones.
+    // Null too while an edit step is open. A holder keeps what it got whole while the page makes new ones.
     static std::shared_ptr<const CPageBounds> For(CDataContainer& page);
 
     // Normalised rectangles; an entity without a cheap one gets one that
@@ -48,10 +50,21 @@ public:
 
     // Whether the rectangle stays apart from the normalised box (with the
     // visibility test's slack).
+    static constexpr double kSlack = 1e-6;
     static bool Misses(const CDoubleRect& r, const CDoubleRect& box)
     {
-        constexpr double kSlack = 1e-6;
         return r.x1 > box.x2 + kSlack || r.x2 < box.x1 - kSlack || r.y1 > box.y2 + kSlack || r.y2 < box.y1 - kSlack;
+    }
+    // The box with the slack added: r misses box when it lies wholly
+    // outside Widened(box).
+    static CDoubleRect Widened(const CDoubleRect& box)
+    {
+        CDoubleRect w;
+        w.x1 = box.x1 - kSlack;
+        w.y1 = box.y1 - kSlack;
+        w.x2 = box.x2 + kSlack;
+        w.y2 = box.y2 + kSlack;
+        return w;
     }
     static bool Inside(const CDoubleRect& r, const CDoubleRect& box)
     {

@@ -113,6 +113,10 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
 // band does not read every entity of the page.
 void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
+    // Off: with the pass-by on, grouping two chained lines lost the pen
+    // their chain starts from (ViewGroups.GroupCodesRunOverTheRealCopies-
+    // AsOneStep); the walk draws every entity until that is understood.
+    constexpr bool kPaintPassesByKeptRects = false;
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
         return;
     // Where IsEntityInView passes every entity, so does this walk.
@@ -121,7 +125,7 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;
-    if (screen && GetPaintWorldBox(dc, world, device))
+    if (kPaintPassesByKeptRects && screen && GetPaintWorldBox(dc, world, device))
         kept = CPageBounds::For(*page);
     if (!kept) {
         DrawEntityList(dc, page->m_pList, -1);
@@ -137,9 +141,15 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         // Its rectangle apart from the area: IsEntityInView would say no.
         // What the walk leaves stays: its place, and the pen a line after
         // it starts from.
-        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
+        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world)) {
             e->m_Pos = at;
-        else
+            if (e->m_nType == ENTITY_LINE) {
+                // As the walk leaves it: an erase later needs the start.
+                auto* line = static_cast<CLine*>(e);
+                line->m_pStart = m_pPrevPen;
+                line->m_posStart = m_posPrevPen;
+            }
+        } else
             DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
         SetPenPosition(e, &at);
     }

@@ -52,6 +52,19 @@ CEntityList* AppendToNewList(CEntityList*& list, CEntity* e)
     return list;
 }
 
+// A line of the page's list seen from the entity before it, as it is drawn
+// and as its kept rectangle is made: its own start pointer may name an
+// entity freed since the last paint.
+int SeeLineFrom(CLine* line, CEntity* before, CDoubleRect& box, CDC* dc, int seeMode)
+{
+    CEntity* const ownStart = line->m_pStart;
+    line->m_pStart = nullptr;
+    CEntity::SetMovePen(before);
+    const int r = line->CanSee(box, dc, seeMode);
+    line->m_pStart = ownStart;
+    return r;
+}
+
 void DeleteSearchList(CEntityList*& list)
 {
     if (list) {
@@ -278,6 +291,7 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
                                msMnSymbolsOnly, intoSymbols, hideAssist);
 
     CEntityList* found = nullptr;
+    const bool pageList = m_pPage && m_pPage->m_pList == m_pList;
     bool groupLocked = false;
     POSITION afterGroup = nullptr;
     // The entity before the current one: a line's start. Kept as the walk
@@ -319,9 +333,14 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
             continue;
         if (!IsLayerShown(e->m_nLayer))
             continue;
-        if (e->m_nType == ENTITY_LINE)
-            CEntity::SetMovePen(before);
-        int r = e->CanSee(box, m_pDC, seeMode);
+        int r = 0;
+        if (e->m_nType == ENTITY_LINE && pageList) {
+            r = SeeLineFrom(static_cast<CLine*>(e), before, box, m_pDC, seeMode);
+        } else {
+            if (e->m_nType == ENTITY_LINE)
+                CEntity::SetMovePen(before);
+            r = e->CanSee(box, m_pDC, seeMode);
+        }
         if (enclosedOnly && r != 3)
             r = 0;
         if (r && groupLocked && e->m_nGroup != 0) {
@@ -365,8 +384,13 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
     // The keys are asked now and then, not at every candidate: each asks
     // the window system three times.
     unsigned sinceKeys = 0;
+    // CPageBounds::Misses with the box widened once, in locals: the calls
+    // below would make the compiler read the box again at every entity.
+    const CDoubleRect wide = CPageBounds::Widened(normal);
+    const double wx1 = wide.x1, wy1 = wide.y1, wx2 = wide.x2, wy2 = wide.y2;
     for (size_t i = 0; i < count; ++i) {
-        if (CPageBounds::Misses(rects[i], normal))
+        const CDoubleRect& at = rects[i];
+        if (at.x1 > wx2 || at.x2 < wx1 || at.y1 > wy2 || at.y2 < wy1)
             continue;
         if (found && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
             DeleteSearchList(found);
@@ -394,14 +418,14 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
         if (!bit(m_dwShownLayers, f.layer))
             continue;
         int r = 0;
-        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(rects[i], normal)) {
+        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(at, normal)) {
             // Wholly inside by its rectangle: the shape need not be built
             // when nobody reads the distances.
             r = 3;
         } else {
-            if (f.kind == ENTITY_LINE)
-                CEntity::SetMovePen(i ? kept.entities[i - 1] : nullptr);
-            r = e->CanSee(box, m_pDC, seeMode);
+            r = f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), i ? kept.entities[i - 1] : nullptr, box,
+                                                    m_pDC, seeMode)
+                                      : e->CanSee(box, m_pDC, seeMode);
         }
         if (enclosedOnly && r != 3)
             r = 0;

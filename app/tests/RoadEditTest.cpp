@@ -273,6 +273,9 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
                                               view->WorldToDevice(CDoublePoint(0, 300)).x);
     const double tolerance = 2 * perPixel;
     ASSERT_NE(run.MovedLine(tolerance), nullptr);
+    // The end lands on the pixel nearest the click, a few units off the row.
+    const CDoublePoint onMoved(950, run.MovedLine(tolerance)->m_Point.y);
+    EXPECT_EQ(KvEditRoadPickAt(run.page, onMoved), run.MovedLine(tolerance));
     EXPECT_TRUE(run.page->IsModified());
     // The move goes on from the new place: its preview follows the pointer,
     // which rests where the user clicked; no band runs off elsewhere.
@@ -335,6 +338,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
             EXPECT_NE(KvRoadMarker(run.page), nullptr);
             EXPECT_EQ(run.MovedLine(tolerance), nullptr);
             EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(950, 300)), nullptr);
+            EXPECT_EQ(KvEditRoadPickAt(run.page, onMoved), nullptr);
             EXPECT_EQ(KvEditRoadPickAt(run.page, CDoublePoint(850, 300)), KvRoadMarker(run.page));
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(900, 300)));
             EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(950, 300)));
@@ -342,6 +346,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
             EXPECT_EQ(KvRoadMarker(run.page), nullptr);
             EXPECT_NE(run.MovedLine(tolerance), nullptr);
             EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(950, 300)));
+            EXPECT_EQ(KvEditRoadPickAt(run.page, onMoved), run.MovedLine(tolerance));
         }
     }
     EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);

@@ -33,6 +33,7 @@ TEST_F(EntitySearchTest, CollectInRectFlagsChooseTheCandidates)
     };
     for (const Row& row : rows) {
         grouped->m_nGroup = row.groupIt ? 1 : 0;
+        page.SetModified(TRUE);  // as the step that regroups it
         CEntitySearch search(&page);
         CDoubleRect box = Box(0, 0, 10);
         EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, row.enclosed, 0, 0, row.skipGrouped, row.scOnly, 0, 1, 0)),
@@ -455,8 +456,7 @@ TEST_F(EntitySearchTest, ChangedEntitiesArePickedWhereTheyAreNow)
 // The page's kept rectangles serve while nothing changed and are made anew
 // after any insert, removal or replacement in the list, a list put in its
 // place, or an entity changed by assignment or Processing.
-// Off while the page keeps no rectangles (kKeepPageBounds in document/PageBounds.cpp).
-TEST_F(EntitySearchTest, DISABLED_KeptRectanglesFollowTheListAndEveryChangeStep)
+TEST_F(EntitySearchTest, KeptRectanglesFollowTheListAndEveryChangeStep)
 {
     CLine* line = Line(0, 0, 10, 0);
     CCircle* circle = Circle(100, 0, 5);
@@ -498,6 +498,31 @@ TEST_F(EntitySearchTest, DISABLED_KeptRectanglesFollowTheListAndEveryChangeStep)
     EXPECT_EQ(picked(303, 205), nullptr);
     delete text;
     delete other;
+
+    // A line whose start a paint set to a pen since freed: the pen before it
+    // taken out of the list and deleted, another put there. The rectangles
+    // and the search take the start from the list and never read the freed
+    // pen (the address checker watches).
+    CLine* far = Line(500, 0, 520, 0);
+    POSITION penAt = far->m_Pos;
+    page.m_pList->GetPrev(penAt);
+    CEntity* oldPen = page.m_pList->GetAt(penAt);
+    far->m_pStart = oldPen;
+    EXPECT_EQ(picked(510, 0), far);
+    page.m_pList->SetAt(penAt, new CMovePen(CDoublePoint(500, 100)));
+    delete oldPen;
+    EXPECT_EQ(picked(510, 50), far);
+    EXPECT_NE(picked(510, 0), far);
+    {
+        CEntitySearch search(&page);
+        CDoubleRect band = Box(510, 50, 60);
+        CEntityList* inside = search.CollectInRect(band, kAllKinds, 1, 0, 0, 0, 0, 0, 1, 0);
+        ASSERT_NE(inside, nullptr);
+        EXPECT_NE(inside->Find(far), nullptr);
+        inside->RemoveAll();
+        delete inside;
+    }
+    far->m_pStart = nullptr;
 
     // Another list in the page's place, even one made where the old one stood.
     CEntityList* old = page.m_pList;
