@@ -32,6 +32,34 @@ int TextLength(const wchar_t* text, int length)
     return static_cast<int>(wcsnlen(text, static_cast<std::size_t>(length)));
 }
 
+// Whether the code page gives each character from 1 to 127 as its own byte:
+// then such a text is written without a conversion buffer.
+bool AsciiIsItself()
+{
+    static const bool itself = [] {
+        std::wstring all;
+        for (wchar_t c = 1; c < 0x80; ++c)
+            all.push_back(c);
+        bool unconvertible = false;
+        const std::string bytes = WideToCp932(all, &unconvertible);
+        if (unconvertible || bytes.size() != all.size())
+            return false;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (static_cast<unsigned char>(bytes[i]) != static_cast<unsigned>(all[i]))
+                return false;
+        return true;
+    }();
+    return itself;
+}
+
+bool IsAscii(const wchar_t* text, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool CRecordWriter::Fail(const wchar_t* why)
@@ -89,6 +117,13 @@ bool CRecordWriter::PutFixed(const wchar_t* text, std::size_t capacity, int widt
 bool CRecordWriter::PutCounted(const wchar_t* text, int length, int maxBytes)
 {
     const int n = TextLength(text, length);
+    // Every text of every entity read is written once to be kept with it.
+    if (n > 0 && n <= maxBytes && IsAscii(text, n) && AsciiIsItself()) {
+        Put16(n);
+        for (int i = 0; i < n; ++i)
+            Put8(static_cast<int>(text[i]));
+        return true;
+    }
     bool unconvertible = false;
     const std::string bytes = n > 0 ? WideToCp932(std::wstring_view(text, static_cast<std::size_t>(n)), &unconvertible)
                                     : std::string();

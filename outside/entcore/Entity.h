@@ -15,6 +15,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/WofP.h"
 #include "platform/core/BlockPool.h"
+#include "platform/core/PoolAllocator.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -31,6 +32,9 @@
 class CDC;
 class CEntityShape;
 
+// Every entity read keeps its file record's bytes: they come from the block
+// pool, as the record itself does (MakeSourceRecord).
+using KvSourceBytes = std::vector<BYTE, KvPoolAllocator<BYTE>>;
 // The file record an entity was made from, as the record codec encodes it
 // (`read`), with the record the entity gave just after it was made
 // (`given`) and its kind then. A save writes the read record again with
@@ -38,9 +42,15 @@ class CEntityShape;
 // holds survive opening and saving.
 struct CSourceRecord {
     WORD kind = 0;
-    std::vector<BYTE> read;
-    std::vector<BYTE> given;
+    KvSourceBytes read;
+    // Empty when the entity gave back the read bytes themselves.
+    KvSourceBytes given;
+    const KvSourceBytes& Given() const { return given.empty() ? read : given; }
 };
+inline std::shared_ptr<CSourceRecord> MakeSourceRecord()
+{
+    return std::allocate_shared<CSourceRecord>(KvPoolAllocator<CSourceRecord>());
+}
 class CEntityTransform;
 
 class CEntity : public CObject {

@@ -28,11 +28,13 @@
 #include "outside/flatten/SourceRecord.h"
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 #include <unordered_map>
 
 using namespace flatten;
@@ -179,16 +181,31 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
 
 void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, int family)
 {
-    std::vector<const entity*> read;
-    for (const entity* r = record; r && r != ListHeadMark() && static_cast<int>(read.size()) < count; r = r->next)
-        read.push_back(r);
+    // Every entity read comes here: the record lists live on the stack and in
+    // a vector the thread keeps, not on the heap.
+    std::vector<const entity*> readList;
+    const entity* readOne[2] = {};
+    std::size_t readCount = 0;
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    for (const entity* r = record; r && r != ListHeadMark() && readCount < wanted; r = r->next) {
+        if (readCount < 2)
+            readOne[readCount] = r;
+        else {
+            if (readList.empty())
+                readList.assign(readOne, readOne + 2);
+            readList.push_back(r);
+        }
+        ++readCount;
+    }
     // The first link of a chain keeps the definition the chain was read
     // from, so that an unedited chain is saved as that definition again.
-    if (read.size() == 1 && read.front()->type == kRecDimension) {
-        if (const dimension2* definition = static_cast<const DimensionRecord*>(read.front())->chainDefinition)
-            read.front() = definition;
+    if (readCount == 1 && readOne[0]->type == kRecDimension) {
+        if (const dimension2* definition = static_cast<const DimensionRecord*>(readOne[0])->chainDefinition)
+            readOne[0] = definition;
     }
-    auto source = std::make_shared<CSourceRecord>();
+    const std::span<const entity* const> read =
+        readCount > 2 ? std::span<const entity* const>(readList) : std::span<const entity* const>(readOne, readCount);
+    auto source = MakeSourceRecord();
     source->kind = made.m_nType;
     source->read = flatten::EncodeRecords(read, static_cast<BYTE>(family));
     if (source->read.empty() && family != flatten::kSourceFirstFamily)
@@ -199,14 +216,19 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     CDataMemConv conv;
     if (!conv.AppendEntityRecords(&made, 0) || !conv.m_pHead)
         return;
-    std::vector<const entity*> given;
+    thread_local std::vector<const entity*> given;
+    given.clear();
     for (const entity* r = conv.m_pHead; r; r = r->next)
         given.push_back(r);
-    source->given = flatten::EncodeRecords(given, static_cast<BYTE>(family));
-    if (source->given.empty())
-        source->given = flatten::EncodeRecords(given, flatten::kSourceFirstFamily);
-    if (!source->given.empty())
-        made.m_pSource = std::move(source);
+    thread_local std::vector<BYTE> bytes;
+    if (!flatten::EncodeRecordsInto(given, static_cast<BYTE>(family), bytes) &&
+        !flatten::EncodeRecordsInto(given, flatten::kSourceFirstFamily, bytes))
+        return;
+    // Most entities give back the very bytes they were read from: those are
+    // kept once (CSourceRecord::Given).
+    if (!std::equal(bytes.begin(), bytes.end(), source->read.begin(), source->read.end()))
+        source->given.assign(bytes.begin(), bytes.end());
+    made.m_pSource = std::move(source);
 }
 
 bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)

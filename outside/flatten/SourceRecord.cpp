@@ -347,7 +347,7 @@ struct Freed {
 
 // A segment alone reads as nothing (it has no start): each record is coded
 // alone, a segment as the pen move of the same body, made a segment again
-// on decoding.
+// on decoding. The bytes are appended to out.
 bool EncodeOne(const entity* record, BYTE family, std::vector<BYTE>& out)
 {
     LineRecord alone{};
@@ -366,10 +366,9 @@ bool EncodeOne(const entity* record, BYTE family, std::vector<BYTE>& out)
         int p = 0;
         if (record->type == kRecByteBlock || !writer.DataBufSet(const_cast<entity*>(record), p, 1) || p <= 0)
             return false;
-        out.assign(writer.Buffer().begin(), writer.Buffer().begin() + p);
+        out.insert(out.end(), writer.Buffer().begin(), writer.Buffer().begin() + p);
         return true;
     }
-    out.clear();
     CRecordWriter writer(out);
     return writer.WriteRecord(record);
 }
@@ -407,33 +406,40 @@ entity* DecodeOne(const BYTE* bytes, std::size_t length, BYTE family, bool segme
     return head;
 }
 
-void PutU32(std::vector<BYTE>& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<BYTE>(v >> (8 * i)));
-}
 
 }  // namespace
 
-std::vector<BYTE> EncodeRecords(const std::vector<const entity*>& records, BYTE family)
+bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std::vector<BYTE>& all)
 {
-    // Every entity read keeps its records this way: the bytes grow in
-    // buffers kept by the thread, and the result is one block of its size.
-    thread_local std::vector<BYTE> all;
-    thread_local std::vector<BYTE> one;
+    // Each record is coded in place, behind room for its type and length.
     all.clear();
     all.push_back(family);
     for (const entity* r : records) {
-        if (!r || !EncodeOne(r, family, one) || one.empty())
-            return {};
-        all.push_back(static_cast<BYTE>(r->type));
-        PutU32(all, static_cast<std::uint32_t>(one.size()));
-        all.insert(all.end(), one.begin(), one.end());
+        const std::size_t head = all.size();
+        all.resize(head + 5);
+        if (!r || !EncodeOne(r, family, all) || all.size() == head + 5) {
+            all.clear();
+            return false;
+        }
+        all[head] = static_cast<BYTE>(r->type);
+        const auto n = static_cast<std::uint32_t>(all.size() - head - 5);
+        for (int i = 0; i < 4; ++i)
+            all[head + 1 + static_cast<std::size_t>(i)] = static_cast<BYTE>(n >> (8 * i));
     }
-    return std::vector<BYTE>(all.begin(), all.end());
+    return true;
 }
 
-std::vector<entity*> DecodeRecords(const std::vector<BYTE>& bytes)
+KvSourceBytes EncodeRecords(std::span<const entity* const> records, BYTE family)
+{
+    // Every entity read keeps its records this way: the bytes grow in a
+    // buffer kept by the thread, and the result is one block of its size.
+    thread_local std::vector<BYTE> all;
+    if (!EncodeRecordsInto(records, family, all))
+        return {};
+    return KvSourceBytes(all.begin(), all.end());
+}
+
+std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes)
 {
     Freed made;
     if (bytes.empty())
@@ -462,7 +468,7 @@ std::vector<entity*> DecodeRecords(const std::vector<BYTE>& bytes)
 
 bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made)
 {
-    Freed given{DecodeRecords(source.given)};
+    Freed given{DecodeRecords(source.Given())};
     Freed kept{DecodeRecords(source.read)};
     const std::size_t k = kept.records.size();
     if (k == 0 || given.records.size() < k || made.size() < k)
@@ -490,8 +496,8 @@ bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made)
             // definition held that the edit did not change.
             // Compared in the coding the given record was kept in: what it
             // does not hold was not kept of the definition either.
-            const std::vector<BYTE> now = EncodeRecords({m}, source.given.front());
-            const std::vector<BYTE> then = EncodeRecords({g}, source.given.front());
+            const KvSourceBytes now = EncodeRecords({m}, source.Given().front());
+            const KvSourceBytes then = EncodeRecords({g}, source.Given().front());
             if (!now.empty() && now == then) {
                 std::swap(m, r);
                 continue;

@@ -7,6 +7,7 @@
 #include "fileformats/kvfile/Entity.h"
 #include "outside/entcore/Entity.h"
 
+#include <span>
 #include <vector>
 
 namespace flatten {
@@ -18,10 +19,17 @@ enum : BYTE { kSourceFirstFamily = 1, kSourcePageFamily = 2 };
 // The records in the family's coding, each alone (a segment as the pen
 // move of the same body), behind the family byte; empty when the codec
 // refuses one.
-std::vector<BYTE> EncodeRecords(const std::vector<const entity*>& records, BYTE family);
+KvSourceBytes EncodeRecords(std::span<const entity* const> records, BYTE family);
+inline KvSourceBytes EncodeRecords(const std::vector<const entity*>& records, BYTE family)
+{
+    return EncodeRecords(std::span<const entity* const>(records), family);
+}
+// The same bytes into out (a buffer the caller keeps); false, and out
+// empty, when the codec refuses one.
+bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std::vector<BYTE>& out);
 // The records decoded from such bytes (the caller frees them); empty when
 // the bytes do not hold them.
-std::vector<entity*> DecodeRecords(const std::vector<BYTE>& bytes);
+std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes);
 
 // made: the records an entity gives now. Its last records are replaced by
 // the read ones, each with every field where the made record differs from

@@ -688,13 +688,14 @@ void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
         w.Double(m->m_dTolHeight);
     }
     const CSourceRecord* source = e.m_pSource.get();
-    if (!source || source->read.empty() || source->given.empty())
+    if (!source || source->read.empty())
         return;
+    const KvSourceBytes& given = source->Given();
     w.U16(source->kind);
     w.U32(static_cast<std::uint32_t>(source->read.size()));
     w.Bytes(source->read.data(), source->read.size());
-    w.U32(static_cast<std::uint32_t>(source->given.size()));
-    w.Bytes(source->given.data(), source->given.size());
+    w.U32(static_cast<std::uint32_t>(given.size()));
+    w.Bytes(given.data(), given.size());
 }
 
 void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
@@ -731,9 +732,9 @@ void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
             return;
         kind = r.U16();
     }
-    auto source = std::make_shared<CSourceRecord>();
+    auto source = MakeSourceRecord();
     source->kind = kind;
-    for (std::vector<BYTE>* bytes : {&source->read, &source->given}) {
+    for (KvSourceBytes* bytes : {&source->read, &source->given}) {
         const std::uint32_t n = r.U32();
         const BYTE* at = r.Take(n);
         if (r.Failed() || n == 0) {

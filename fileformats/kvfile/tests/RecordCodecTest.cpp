@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -591,6 +592,22 @@ TEST(RecordCodecTest, TheWriterKeepsTheReadersLimitsAndTheCallersRecords)
     ASSERT_EQ(d.list.count, 2u);
     EXPECT_EQ(d.list.tail->extra[1], 300);
     EXPECT_EQ(d.list.tail->extra[3], 0);
+
+    // Texts up to the limit, plain characters alone or among others of the
+    // code page, come back as written.
+    const std::wstring long1000(1000, L'c');
+    for (const std::wstring& t : {long1000, std::wstring(L"\\~ |A1"), std::wstring(L"A\x3042\x30A2-")}) {
+        TestList one;
+        text(one, 10, t.c_str());
+        DWORD n = 0;
+        const std::vector<BYTE> coded = Encode(one.head, &n);
+        ASSERT_EQ(n, 1u);
+        Decoded back;
+        Decode(coded, n, back);
+        ASSERT_EQ(back.list.count, 1u);
+        const auto* r = static_cast<const TextRecord*>(back.list.head);
+        EXPECT_EQ(std::wstring(r->text, static_cast<std::size_t>(r->textLength)), t) << t.size();
+    }
 }
 
 TEST(RecordCodecTest, RecordsCrossClusterBoundariesWhole)

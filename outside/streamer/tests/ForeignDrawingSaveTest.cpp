@@ -16,7 +16,10 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/RecordFields.h"
 #include "outside/flatten/SourceRecord.h"
+#include "outside/streamer/ByteReader.h"
+#include "outside/streamer/ByteWriter.h"
 #include "outside/streamer/DrawingType.h"
+#include "outside/streamer/EntityCoder.h"
 #include "outside/streamer/tests/LibraryFixture.h"
 #include "platform/core/files/File.h"
 
@@ -45,7 +48,8 @@ RecordBytes Encoded(const entity* head, BYTE family)
 {
     RecordBytes out;
     for (const entity* r = head; r; r = r->next) {
-        std::vector<BYTE> bytes = flatten::EncodeRecords({r}, family);
+        const KvSourceBytes encoded = flatten::EncodeRecords({r}, family);
+        std::vector<BYTE> bytes(encoded.begin(), encoded.end());
         bytes.insert(bytes.begin(), static_cast<BYTE>(r->type));
         out.push_back(std::move(bytes));
     }
@@ -125,6 +129,19 @@ void OpenAndSave(const CString& path, short page, Edit edit)
     DeleteAll(list);
 }
 
+// The page's entities replaced by their copies through our own coding, as
+// undo and the clipboard carry them: the copies keep the records read.
+void CopyThroughOurCoding(CObList& list)
+{
+    CByteWriter w;
+    CEntityCoder::WriteEntities(w, list);
+    DeleteAll(list);
+    CByteReader r(w.Data().data(), w.Data().size());
+    CString error;
+    ASSERT_TRUE(CEntityCoder::ReadEntities(r, list, error)) << CStringA(error).GetString();
+    ASSERT_TRUE(r.AtEnd());
+}
+
 std::string Hex(const RecordBytes& records, std::size_t i)
 {
     std::string out = "\n";
@@ -163,9 +180,13 @@ TEST(ForeignDrawingSave, UneditedPagesComeBackWithEveryRecordTheSame)
         const CString path = folder.File(name);
         for (short page = 1; page <= 3; ++page) {
             const RecordBytes before = PageRecords(path, page);
-            // The second save reads the page as the first one wrote it.
-            for (int round = 1; round <= 2; ++round) {
-                OpenAndSave(path, page, [](CObList&) {});
+            // The second save reads the page as the first one wrote it; the
+            // third carries the entities through our own coding first.
+            for (int round = 1; round <= 3; ++round) {
+                OpenAndSave(path, page, [&](CObList& list) {
+                    if (round == 3)
+                        CopyThroughOurCoding(list);
+                });
                 ExpectSameRecords(before, PageRecords(path, page),
                                   std::string(name) + " page " + std::to_string(page) + " save " +
                                       std::to_string(round));
@@ -241,7 +262,10 @@ TEST(ForeignDrawingSave, AnEditedRecordKeepsWhatTheEditDidNotChange)
              EXPECT_EQ(after.angle, before.angle);
          }},
     };
+    // Each edit also on copies made through our own coding (undo, clipboard).
+    for (const bool copied : {false, true})
     for (const Case& c : cases) {
+        SCOPED_TRACE(copied ? "copied through our coding" : "as read");
         Scratch folder;
         std::filesystem::copy_file(DataFile(c.drawing), folder.Native(c.drawing));
         std::filesystem::permissions(folder.Native(c.drawing), std::filesystem::perms::owner_write,
@@ -253,6 +277,8 @@ TEST(ForeignDrawingSave, AnEditedRecordKeepsWhatTheEditDidNotChange)
             ++edited;
         ASSERT_LT(edited, before.size()) << c.drawing;
         OpenAndSave(path, 1, [&](CObList& list) {
+            if (copied)
+                CopyThroughOurCoding(list);
             for (POSITION pos = list.GetHeadPosition(); pos;) {
                 auto* e = static_cast<CEntity*>(list.GetNext(pos));
                 if (e->m_nType == c.kind) {
