@@ -15,6 +15,7 @@
 #include "outside/entcore/Text.h"
 #include "common/GeometryHelpers.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Rgn.h"
 #include "render/PaintState.h"
 #include "uitools/StringEx.h"
@@ -115,6 +116,9 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
         return;
+    // Each entity selects and restores its pen and font: the drawing-object
+    // table is taken once for the walk instead of at every call.
+    CGdiTableHold hold;
     // Where IsEntityInView passes every entity, so does this walk.
     const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
                         !m_pSymbol && !dc->IsPrinting();
