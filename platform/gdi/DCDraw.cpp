@@ -350,11 +350,13 @@ BOOL CDC::Polyline(const POINT* points, int count)
         p.setPen(pen.pen);
         if (pen.geometric) {
             QPolygonF poly;
+            poly.reserve(count);
             for (int i = 0; i < count; ++i)
                 poly << Center(points[i].x, points[i].y);
             p.drawPolyline(poly);
         } else {
             QPolygon poly;
+            poly.reserve(count);
             for (int i = 0; i < count; ++i)
                 poly << QPoint(points[i].x, points[i].y);
             p.drawPolyline(poly);

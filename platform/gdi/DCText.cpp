@@ -275,10 +275,10 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
     thread_local Kept kept[256];
     Kept* slot = nullptr;
     if (rf.advances && n <= kKeptLength) {
-        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(rf.advances.get()) * 0x9E3779B97F4A7C15ull;
+        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(rf.advances.get());
         for (int i = 0; i < n; ++i)
-            hash = (hash ^ static_cast<std::uint64_t>(text[i])) * 0x100000001B3ull;
-        slot = &kept[(hash >> 32) % 256];
+            hash = (hash ^ static_cast<std::uint64_t>(text[i])) * 0x9E3779B97F4A7C15ull;
+        slot = &kept[(hash * 0x9E3779B97F4A7C15ull) >> 56];
         if (slot->font == rf.advances && slot->length == n && std::wmemcmp(slot->chars, text, n) == 0)
             return slot->size;
     }

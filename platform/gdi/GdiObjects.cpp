@@ -786,6 +786,22 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 
 void SetLogFontFaceName(LOGFONTW& lf, const wchar_t* face)
 {
+    // Every text makes a font: a name of plain characters is copied as it
+    // is, anything else goes through the toolkit's conversion.
+    if (face != nullptr) {
+        WCHAR out[LF_FACESIZE] = {};
+        int n = 0;
+        const wchar_t* c = face;
+        for (; *c != 0 && n < LF_FACESIZE - 1; ++c) {
+            if ((*c >= 0xD800 && *c <= 0xDFFF) || *c > 0xFFFF)
+                break;
+            out[n++] = static_cast<WCHAR>(*c);
+        }
+        if (*c == 0 || n == LF_FACESIZE - 1) {
+            std::memcpy(lf.lfFaceName, out, sizeof out);
+            return;
+        }
+    }
     QStringToFace(ToQString(face, -1), lf.lfFaceName);
 }
 
