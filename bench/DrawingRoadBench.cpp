@@ -563,6 +563,21 @@ void BM_PickAreaDirect(benchmark::State& state)
     state.counters["found"] = static_cast<double>(hits.size());
 }
 
+// The client's pixels, read back one by one through a device of its own
+// (the band's device has its origin at the scroll position).
+std::vector<COLORREF> ClientPixels(CView* view)
+{
+    CClientDC dc(view);
+    CRect client;
+    view->GetClientRect(&client);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<std::size_t>(client.Width()) * client.Height());
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
 // ---- 4. scroll ----
 
 void FitPage(CLentraxView* view)
@@ -587,6 +602,23 @@ void BM_Scroll(benchmark::State& state)
             step = -step;
         o.view->ScrollToPosition(CPoint(at.x, at.y + step));
         o.view->UpdateWindow();
+    }
+    if (std::getenv("KV_BENCH_PNG") != nullptr) {
+        // What eight steps down leave must be what a full repaint draws there.
+        o.view->ZoomToWorldRect(&half, FALSE, TRUE);
+        PaintNow(o.view);
+        for (int i = 0; i < 8; ++i) {
+            const CPoint at = o.view->GetScrollPosition();
+            o.view->ScrollToPosition(CPoint(at.x, at.y + kViewHeight / 10));
+            o.view->UpdateWindow();
+        }
+        const std::vector<COLORREF> scrolled = ClientPixels(o.view);
+        PaintNow(o.view);
+        const std::vector<COLORREF> full = ClientPixels(o.view);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < full.size(); ++i)
+            differ += scrolled[i] != full[i] ? 1 : 0;
+        std::fprintf(stderr, "scroll: %zu pixels differ from a full repaint\n", differ);
     }
     FitPage(o.view);
 }
@@ -630,21 +662,6 @@ void DragSelection(CLentraxView* view, CObList& selection)
             ++n;
         }
     }
-}
-
-// The client's pixels, read back one by one through a device of its own
-// (the band's device has its origin at the scroll position).
-std::vector<COLORREF> ClientPixels(CView* view)
-{
-    CClientDC dc(view);
-    CRect client;
-    view->GetClientRect(&client);
-    std::vector<COLORREF> pixels;
-    pixels.reserve(static_cast<std::size_t>(client.Width()) * client.Height());
-    for (int y = 0; y < client.Height(); ++y)
-        for (int x = 0; x < client.Width(); ++x)
-            pixels.push_back(dc.GetPixel(x, y));
-    return pixels;
 }
 
 // How many entities of each kind the band holds, and how many pixels the

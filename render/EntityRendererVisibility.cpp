@@ -39,10 +39,21 @@ BOOL CEntityRenderer::GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) 
         if (kind == ERROR || kind == NULLREGION)
             return FALSE;
     }
+    if (m_nPaintBoxWalks > 0 && m_bPaintBoxKept && device.left == m_rcPaintBoxDevice.left &&
+        device.top == m_rcPaintBoxDevice.top && device.right == m_rcPaintBoxDevice.right &&
+        device.bottom == m_rcPaintBoxDevice.bottom) {
+        box = m_PaintBoxWorld;
+        return TRUE;
+    }
     CDoubleRect corners;
     DeviceRectToWorldCorners(&device, corners);
     box = CDoubleRect(std::min(corners.x1, corners.x2), std::min(corners.y1, corners.y2),
                       std::max(corners.x1, corners.x2), std::max(corners.y1, corners.y2));
+    if (m_nPaintBoxWalks > 0) {
+        m_bPaintBoxKept = true;
+        m_rcPaintBoxDevice = device;
+        m_PaintBoxWorld = box;
+    }
     return TRUE;
 }
 
@@ -122,6 +133,21 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     // Where IsEntityInView passes every entity, so does this walk.
     const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
                         !m_pSymbol && !dc->IsPrinting();
+    // The walk keeps its paint box for every entity's view test.
+    struct KeptBox {
+        CEntityRenderer& r;
+        const bool on;
+        KeptBox(CEntityRenderer& renderer, bool screenWalk) : r(renderer), on(screenWalk)
+        {
+            if (on)
+                ++r.m_nPaintBoxWalks;
+        }
+        ~KeptBox()
+        {
+            if (on && --r.m_nPaintBoxWalks == 0)
+                r.m_bPaintBoxKept = false;
+        }
+    } keptBox(*this, screen);
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;
