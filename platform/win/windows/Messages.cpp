@@ -917,8 +917,11 @@ BOOL UpdateWindow(HWND h)
         // toolkit would put the paint off: render the window (inner widgets
         // such as a list's viewport too) so its painting runs now all the same.
         QWindow* shown = d->widget->window()->windowHandle();
-        if (KvHasDisplay() && shown != nullptr && shown->isExposed())
-            d->widget->repaint();
+        if (KvHasDisplay() && shown != nullptr && shown->isExposed()) {
+            // What the paint marked goes to the screen now; a repaint of the
+            // whole widget also painted its scroll bars at every scroll step.
+            QCoreApplication::sendPostedEvents(d->widget->window(), QEvent::UpdateRequest);
+        }
         else if (!PaintedWhole(d))
             (void)d->widget->grab();
     }
