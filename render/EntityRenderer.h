@@ -440,14 +440,6 @@ public:
     int m_nPartTexts = 0;           // texts handed over as parts in this pass
 
 private:
-    // The paint box of a page's screen walk, kept while the walk lasts (the
-    // view's placement holds meanwhile), with the device box it came from:
-    // every entity's view test asked for it.
-    int m_nPaintBoxWalks = 0;
-    mutable bool m_bPaintBoxKept = false;
-    mutable RECT m_rcPaintBoxDevice{};
-    mutable CDoubleRect m_PaintBoxWorld;
-
     void Init();
     // The entities whose symbols' connection points cut and stop wires.
     CObList* CircuitEntities() const;

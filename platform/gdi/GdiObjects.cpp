@@ -11,7 +11,7 @@
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/GdiTableHold.h"
 
 #include <clocale>
 #include <cmath>
