@@ -94,6 +94,11 @@ void FillRoadPage(CObList& list, int entities)
         auto* wire = new CElecLine;
         wire->m_ptStart = CDoublePoint(x + 8 * u, y + u);
         wire->m_ptEnd = CDoublePoint(x + 8 * u, y + 9 * u);
+        // Both ends connected, without end marks: the renderer draws a connect
+        // line only from connected ends or symbols' points, and the baseline
+        // draws the one line.
+        wire->m_bConnectStart = wire->m_bConnectEnd = 1;
+        wire->m_nEndFlagStart = wire->m_nEndFlagEnd = 1;
         list.AddTail(wire);
     }
 }
@@ -558,6 +563,21 @@ void BM_PickAreaDirect(benchmark::State& state)
     state.counters["found"] = static_cast<double>(hits.size());
 }
 
+// The client's pixels, read back one by one through a device of its own
+// (the band's device has its origin at the scroll position).
+std::vector<COLORREF> ClientPixels(CView* view)
+{
+    CClientDC dc(view);
+    CRect client;
+    view->GetClientRect(&client);
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<std::size_t>(client.Width()) * client.Height());
+    for (int y = 0; y < client.Height(); ++y)
+        for (int x = 0; x < client.Width(); ++x)
+            pixels.push_back(dc.GetPixel(x, y));
+    return pixels;
+}
+
 // ---- 4. scroll ----
 
 void FitPage(CLentraxView* view)
@@ -582,6 +602,23 @@ void BM_Scroll(benchmark::State& state)
             step = -step;
         o.view->ScrollToPosition(CPoint(at.x, at.y + step));
         o.view->UpdateWindow();
+    }
+    if (std::getenv("KV_BENCH_PNG") != nullptr) {
+        // What eight steps down leave must be what a full repaint draws there.
+        o.view->ZoomToWorldRect(&half, FALSE, TRUE);
+        PaintNow(o.view);
+        for (int i = 0; i < 8; ++i) {
+            const CPoint at = o.view->GetScrollPosition();
+            o.view->ScrollToPosition(CPoint(at.x, at.y + kViewHeight / 10));
+            o.view->UpdateWindow();
+        }
+        const std::vector<COLORREF> scrolled = ClientPixels(o.view);
+        PaintNow(o.view);
+        const std::vector<COLORREF> full = ClientPixels(o.view);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < full.size(); ++i)
+            differ += scrolled[i] != full[i] ? 1 : 0;
+        std::fprintf(stderr, "scroll: %zu pixels differ from a full repaint\n", differ);
     }
     FitPage(o.view);
 }
@@ -627,6 +664,38 @@ void DragSelection(CLentraxView* view, CObList& selection)
     }
 }
 
+// How many entities of each kind the band holds, and how many pixels the
+// band of that kind alone changes: a kind the renderer leaves out of the
+// band shows 0 pixels.
+void ReportDragKinds(CLentraxView* view, CDC& dc, CObList& selection)
+{
+    const struct {
+        const char* name;
+        int types[2];
+    } kinds[] = {{"wire run", {ENTITY_MOVEPEN, ENTITY_LINE}}, {"circle", {ENTITY_CIRCLE, -1}},
+                 {"arc", {ENTITY_ARC, -1}},                   {"text", {ENTITY_TEXT, -1}},
+                 {"polyline", {ENTITY_PLLINE, -1}},           {"connect line", {ENTITY_ELECLINE, -1}}};
+    const std::vector<COLORREF> under = ClientPixels(view);
+    for (const auto& kind : kinds) {
+        CObList part;
+        for (POSITION pos = selection.GetHeadPosition(); pos;) {
+            auto* e = static_cast<CEntity*>(selection.GetNext(pos));
+            if (e->m_nType == kind.types[0] || e->m_nType == kind.types[1])
+                part.AddTail(e);
+        }
+        CEntityRenderer r(view);
+        r.DrawEntityListOffset(&dc, &part, 60.0, 0.0, kDragColour);
+        const std::vector<COLORREF> drawn = ClientPixels(view);
+        r.DrawEntityListOffset(&dc, &part, 60.0, 0.0, kDragColour);
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < under.size(); ++i)
+            changed += drawn[i] != under[i] ? 1 : 0;
+        std::fprintf(stderr, "drag band: %-12s %4d entities, %7zu pixels changed\n", kind.name,
+                     static_cast<int>(part.GetCount()), changed);
+        part.RemoveAll();
+    }
+}
+
 // One mouse-move step: the band of the last position erased by XOR, the
 // offset moved, the band drawn at the new one.
 void BM_DragStep(benchmark::State& state)
@@ -635,16 +704,23 @@ void BM_DragStep(benchmark::State& state)
     PaintNow(o.view);
     CObList selection;
     DragSelection(o.view, selection);
+    // As the select command's band: the view sets the device's origin to its
+    // scroll position; without it the renderer takes the client area for
+    // another part of the page and draws nearly nothing of the band.
     CClientDC dc(o.view);
+    o.view->OnPrepareDC(&dc);
     CPen pen(PS_SOLID, 1, RGB(255, 127, 255));
     CPen* oldPen = dc.SelectObject(&pen);
     const int oldRop = dc.SetROP2(R2_XORPEN);
     if (const char* png = std::getenv("KV_BENCH_PNG")) {
         // The band drawn off the page's own place, to see what it holds.
+        CClientDC plain(o.view);
+        SaveClientPicture(o.view, plain, std::string(png) + "-drag-under.ppm");
         CEntityRenderer r(o.view);
         r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
-        SaveClientPicture(o.view, dc, std::string(png) + "-drag.ppm");
+        SaveClientPicture(o.view, plain, std::string(png) + "-drag.ppm");
         r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
+        ReportDragKinds(o.view, dc, selection);
     }
     double dx = 0.0;
     {

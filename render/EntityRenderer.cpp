@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -361,10 +362,27 @@ int CEntityRenderer::ScalePenWidth(CDC* dc, int width)
     if ((dc && dc->IsPrinting()) || !s.disp.penwidthCompensation)
         return width;
     const int pixels = WorldLengthToDevice(100.0);
+    // Every line asks with one of a few widths at the paint's one zoom; the
+    // rounding goes through text, so its results are kept per zoom.
+    struct Kept {
+        int pixels = -1;
+        int widths[16];
+    };
+    thread_local Kept kept;
+    const bool keep = width >= 0 && width < 16;
+    if (keep && kept.pixels == pixels && kept.widths[width] >= 0)
+        return kept.widths[width];
     double factor = pixels == 0 ? 0.01 : pixels / 50.0;
     factor = std::min(factor, 1.9);
-    const double w = std::max(RoundToDecimals(width * factor, 2), 1.0);
-    return static_cast<int>(w);
+    const int w = static_cast<int>(std::max(RoundToDecimals(width * factor, 2), 1.0));
+    if (keep) {
+        if (kept.pixels != pixels) {
+            kept.pixels = pixels;
+            std::fill(std::begin(kept.widths), std::end(kept.widths), -1);
+        }
+        kept.widths[width] = w;
+    }
+    return w;
 }
 
 int CEntityRenderer::GetEraseWidth(const CEntity* entity)

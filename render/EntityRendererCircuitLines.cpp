@@ -30,12 +30,18 @@ constexpr double kWireDegree = 0.017453292;
 // (digit - 1); wires beyond the digits take no offset.
 int KvWireOffsetIndex(DWORD digits, int wire)
 {
-    wchar_t text[16];
-    swprintf(text, 16, L"%lu", static_cast<unsigned long>(digits));
-    const int n = static_cast<int>(wcslen(text));
-    if (wire >= n || text[wire] < L'1' || text[wire] > L'9')
+    // The decimal digits, most significant first (every connect line asks).
+    int text[16];
+    int n = 0;
+    unsigned long v = static_cast<unsigned long>(digits);
+    do {
+        text[n++] = static_cast<int>(v % 10);
+        v /= 10;
+    } while (v != 0);
+    std::reverse(text, text + n);
+    if (wire < 0 || wire >= n || text[wire] < 1)
         return 0;
-    return text[wire] - L'1';
+    return text[wire] - 1;
 }
 
 // Stretch state of segment j (1-based) of an OR branch for a selector.

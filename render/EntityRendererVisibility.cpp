@@ -15,6 +15,7 @@
 #include "outside/entcore/Text.h"
 #include "common/GeometryHelpers.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/GdiTableHold.h"
 #include "platform/gdi/Rgn.h"
 #include "render/PaintState.h"
 #include "uitools/StringEx.h"
@@ -28,6 +29,26 @@ KvPaintClip& KvPaintClipBox()
     return clip;
 }
 
+namespace {
+
+// The paint box of a page's screen walk, kept while the walk lasts (the
+// view's placement holds meanwhile), with the device box it came from:
+// every entity's view test asks for it.
+struct KeptPaintBox {
+    const CEntityRenderer* walker = nullptr;
+    bool kept = false;
+    RECT device{};
+    CDoubleRect world;
+};
+
+KeptPaintBox& TheKeptPaintBox()
+{
+    thread_local KeptPaintBox box;
+    return box;
+}
+
+} // namespace
+
 BOOL CEntityRenderer::GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) const
 {
     const KvPaintClip& clip = KvPaintClipBox();
@@ -38,10 +59,22 @@ BOOL CEntityRenderer::GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) 
         if (kind == ERROR || kind == NULLREGION)
             return FALSE;
     }
+    KeptPaintBox& keptBox = TheKeptPaintBox();
+    const bool walking = keptBox.walker == this;
+    if (walking && keptBox.kept && device.left == keptBox.device.left && device.top == keptBox.device.top &&
+        device.right == keptBox.device.right && device.bottom == keptBox.device.bottom) {
+        box = keptBox.world;
+        return TRUE;
+    }
     CDoubleRect corners;
     DeviceRectToWorldCorners(&device, corners);
     box = CDoubleRect(std::min(corners.x1, corners.x2), std::min(corners.y1, corners.y2),
                       std::max(corners.x1, corners.x2), std::max(corners.y1, corners.y2));
+    if (walking) {
+        keptBox.kept = true;
+        keptBox.device = device;
+        keptBox.world = box;
+    }
     return TRUE;
 }
 
@@ -119,9 +152,22 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     constexpr bool kPaintPassesByKeptRects = false;
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
         return;
+    // Each entity selects and restores its pen and font: the drawing-object
+    // table is taken once for the walk instead of at every call.
+    CGdiTableHold hold;
     // Where IsEntityInView passes every entity, so does this walk.
     const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
                         !m_pSymbol && !dc->IsPrinting();
+    // The walk keeps its paint box for every entity's view test; a walk
+    // within it (another renderer's) keeps its own and gives this one back.
+    struct KeepBox {
+        KeptPaintBox saved;
+        explicit KeepBox(const CEntityRenderer* walker) : saved(TheKeptPaintBox())
+        {
+            TheKeptPaintBox() = KeptPaintBox{walker};
+        }
+        ~KeepBox() { TheKeptPaintBox() = saved; }
+    } keepBox(screen ? this : nullptr);
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;

@@ -82,11 +82,18 @@ PenInfo MakePen(const PenObj* p)
     return info;
 }
 
-// The toolkit form of the selected pen, made once per pen object and thread.
+// The toolkit form of the selected pen, made once per kind of pen and
+// thread: a caller that makes a pen object per line, or a small pen cache
+// that frees and makes them again, still converts each kind once.
 const PenInfo& PenOf(const DCImpl* d)
 {
     struct Slot {
         std::uint64_t serial = 0;
+        DWORD style = 0;
+        int width = 0;
+        COLORREF color = 0;
+        bool extended = false;
+        std::vector<DWORD> entries;
         PenInfo info;
     };
     thread_local Slot cache[16];
@@ -94,11 +101,20 @@ const PenInfo& PenOf(const DCImpl* d)
     const PenObj* p = SelectedPen(d);
     if (p == nullptr)
         return none;
-    Slot& s = cache[p->serial % 16];
-    if (s.serial != p->serial) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(p->color) * 31 + p->style) * 31 + static_cast<unsigned>(p->width);
+    Slot& s = cache[(key ^ (key >> 17)) % 16];
+    if (s.serial == p->serial)
+        return s.info;
+    if (s.serial == 0 || s.style != p->style || s.width != p->width || s.color != p->color ||
+        s.extended != p->extended || s.entries != p->entries) {
         s.info = MakePen(p);
-        s.serial = p->serial;
+        s.style = p->style;
+        s.width = p->width;
+        s.color = p->color;
+        s.extended = p->extended;
+        s.entries = p->entries;
     }
+    s.serial = p->serial;
     return s.info;
 }
 
@@ -334,11 +350,13 @@ BOOL CDC::Polyline(const POINT* points, int count)
         p.setPen(pen.pen);
         if (pen.geometric) {
             QPolygonF poly;
+            poly.reserve(count);
             for (int i = 0; i < count; ++i)
                 poly << Center(points[i].x, points[i].y);
             p.drawPolyline(poly);
         } else {
             QPolygon poly;
+            poly.reserve(count);
             for (int i = 0; i < count; ++i)
                 poly << QPoint(points[i].x, points[i].y);
             p.drawPolyline(poly);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
 
 using namespace kvgdi;
@@ -258,9 +259,37 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
     DCImpl* d = MeasureDc(this);
     if (d == nullptr)
         return CSize();
-    const RealFont rf = Realize(CurrentLogFont(d));
-    const int w = TextAdvances(rf, ToQString(text, Length(text, count)), nullptr);
-    return CSize(w, rf.ascent + rf.descent);
+    const int n = Length(text, count);
+    const RealFont& rf = FontOf(d);
+    // Texts are drawn character by character and each is measured first:
+    // short strings keep their extent per realized font (held here, so its
+    // address is not taken again), so such a measure takes no lock and
+    // makes no string.
+    constexpr int kKeptLength = 4;
+    struct Kept {
+        std::shared_ptr<AdvanceTable> font;
+        int length = -1;
+        wchar_t chars[kKeptLength] = {};
+        CSize size;
+    };
+    thread_local Kept kept[256];
+    Kept* slot = nullptr;
+    if (rf.advances && n <= kKeptLength) {
+        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(rf.advances.get());
+        for (int i = 0; i < n; ++i)
+            hash = (hash ^ static_cast<std::uint64_t>(text[i])) * 0x9E3779B97F4A7C15ull;
+        slot = &kept[(hash * 0x9E3779B97F4A7C15ull) >> 56];
+        if (slot->font == rf.advances && slot->length == n && std::wmemcmp(slot->chars, text, n) == 0)
+            return slot->size;
+    }
+    const CSize size(TextAdvances(rf, ToQString(text, n), nullptr), rf.ascent + rf.descent);
+    if (slot != nullptr) {
+        slot->font = rf.advances;
+        slot->length = n;
+        std::wmemcpy(slot->chars, text, n);
+        slot->size = size;
+    }
+    return size;
 }
 
 BOOL CDC::GetTextExtentPoint32(LPCTSTR text, int count, LPSIZE size) const

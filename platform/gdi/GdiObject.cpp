@@ -28,9 +28,9 @@ Maps& M()
     return *m;
 }
 
-std::unique_ptr<CGdiObject> MakeWrapper(HGDIOBJ h)
+std::unique_ptr<CGdiObject> MakeWrapper(UINT type)
 {
-    switch (GetObjectType(h)) {
+    switch (type) {
     case OBJ_PEN:
     case OBJ_EXTPEN: return std::make_unique<CPen>();
     case OBJ_BRUSH: return std::make_unique<CBrush>();
@@ -65,7 +65,11 @@ CGdiObject::~CGdiObject()
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
 {
-    if (h == nullptr || kvgdi::Lookup(h) == nullptr)
+    // The handle's kind is read before the wrappers' lock: a thread holding
+    // the object table may wait for that lock (a handle freed), so the
+    // table is never asked while it is held.
+    const UINT type = h != nullptr ? static_cast<UINT>(::GetObjectType(h)) : 0u;
+    if (type == 0)
         return nullptr;
     Maps& m = M();
     std::lock_guard<std::recursive_mutex> lock(m.m);
@@ -75,7 +79,7 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
     auto t = m.temporary.find(h);
     if (t != m.temporary.end())
         return t->second.get();
-    std::unique_ptr<CGdiObject> w = MakeWrapper(h);
+    std::unique_ptr<CGdiObject> w = MakeWrapper(type);
     if (!w)
         return nullptr;
     w->m_hObject = h;

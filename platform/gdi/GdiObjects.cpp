@@ -11,6 +11,7 @@
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/GdiImpl.h"
+#include "platform/gdi/GdiTableHold.h"
 
 #include <clocale>
 #include <cmath>
@@ -53,13 +54,36 @@ std::unordered_map<HGDIOBJ, std::unique_ptr<GdiObj>>& Table()
     return *t;
 }
 
+// Set while this thread holds the table for a stretch of drawing
+// (CGdiTableHold); its calls then take no lock of their own.
+thread_local int t_tableHeld = 0;
+
+class TableLock {
+public:
+    TableLock() : m_locked(t_tableHeld == 0)
+    {
+        if (m_locked)
+            Mutex().lock();
+    }
+    ~TableLock()
+    {
+        if (m_locked)
+            Mutex().unlock();
+    }
+    TableLock(const TableLock&) = delete;
+    TableLock& operator=(const TableLock&) = delete;
+
+private:
+    bool m_locked;
+};
+
 }  // namespace
 
 HGDIOBJ Register(std::unique_ptr<GdiObj> obj)
 {
     static std::atomic<std::uint64_t> serials{0};
     obj->serial = ++serials;
-    std::lock_guard<std::recursive_mutex> lock(Mutex());
+    TableLock lock;
     HGDIOBJ h = reinterpret_cast<HGDIOBJ>(obj.get());
     Table()[h] = std::move(obj);
     return h;
@@ -69,7 +93,7 @@ GdiObj* Lookup(HGDIOBJ h)
 {
     if (h == nullptr)
         return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(Mutex());
+    TableLock lock;
     auto it = Table().find(h);
     return it == Table().end() ? nullptr : it->second.get();
 }
@@ -88,7 +112,7 @@ static BOOL DeleteImpl(HGDIOBJ h, bool evenSelected)
 {
     bool freed = false;
     {
-        std::lock_guard<std::recursive_mutex> lock(Mutex());
+        TableLock lock;
         auto it = Table().find(h);
         if (it == Table().end() || it->second->stock)
             return FALSE;
@@ -113,7 +137,7 @@ void ObjRef::Set(HGDIOBJ h)
         return;
     HGDIOBJ freed = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> lock(Mutex());
+        TableLock lock;
         GdiObj* obj = nullptr;
         if (h != nullptr) {
             auto it = Table().find(h);
@@ -196,7 +220,7 @@ std::unique_ptr<GdiObj> MakeStock(int index)
 HGDIOBJ Stock(int index)
 {
     static std::map<int, HGDIOBJ> stock;
-    std::lock_guard<std::recursive_mutex> lock(Mutex());
+    TableLock lock;
     auto it = stock.find(index);
     if (it != stock.end())
         return it->second;
@@ -214,7 +238,7 @@ int StockIndexOf(HGDIOBJ h)
     for (int i = 0; i <= DC_PEN; ++i) {
         if (i == 9 || i == DEFAULT_PALETTE)
             continue;
-        std::lock_guard<std::recursive_mutex> lock(Mutex());
+        TableLock lock;
         if (Lookup(h) != nullptr && Lookup(h)->stock && Stock(i) == h)
             return i;
     }
@@ -461,8 +485,11 @@ const RealFont& FontOf(DCImpl* d)
 {
     // A few fonts per thread, by the serial of their object: a view
     // alternates between a handful.
+    // A font object made per text of the same look (a drawing's texts
+    // without the program's font cache) finds its slot by the look.
     struct Slot {
         std::uint64_t serial = 0;
+        LOGFONTW lf{};
         RealFont rf;
     };
     thread_local Slot cache[8];
@@ -473,15 +500,34 @@ const RealFont& FontOf(DCImpl* d)
             systemFont = Realize(SystemLogFont());
         return systemFont;
     }
-    Slot& s = cache[f->serial % 8];
-    if (s.serial != f->serial) {
+    std::uint32_t hash = static_cast<std::uint32_t>(f->lf.lfHeight) * 31u + static_cast<std::uint32_t>(f->lf.lfWidth);
+    hash = hash * 31u + static_cast<std::uint32_t>(f->lf.lfEscapement) * 7u + static_cast<std::uint32_t>(f->lf.lfWeight);
+    for (int i = 0; i < 4 && f->lf.lfFaceName[i] != 0; ++i)
+        hash = hash * 31u + f->lf.lfFaceName[i];
+    Slot& s = cache[(hash ^ (hash >> 13)) % 8];
+    if (s.serial == f->serial)
+        return s.rf;
+    if (s.serial == 0 || std::memcmp(&s.lf, &f->lf, sizeof(LOGFONTW)) != 0) {
         s.rf = Realize(f->lf);
-        s.serial = f->serial;
+        s.lf = f->lf;
     }
+    s.serial = f->serial;
     return s.rf;
 }
 
 }  // namespace kvgdi
+
+CGdiTableHold::CGdiTableHold()
+{
+    kvgdi::Mutex().lock();
+    ++kvgdi::t_tableHeld;
+}
+
+CGdiTableHold::~CGdiTableHold()
+{
+    --kvgdi::t_tableHeld;
+    kvgdi::Mutex().unlock();
+}
 
 using namespace kvgdi;
 
@@ -578,8 +624,9 @@ HBRUSH GetSysColorBrush(int index)
     if (index < 0 || index >= 31)
         return nullptr;
     static HBRUSH brushes[31] = {};
-    static std::mutex m;
-    std::lock_guard<std::mutex> lock(m);
+    // Under the table's own lock: a lock of its own taken around Register
+    // could meet a drawing thread that holds the table.
+    TableLock lock;
     if (brushes[index] == nullptr) {
         auto b = std::make_unique<BrushObj>();
         b->type = OBJ_BRUSH;
@@ -739,6 +786,22 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 
 void SetLogFontFaceName(LOGFONTW& lf, const wchar_t* face)
 {
+    // Every text makes a font: a name of plain characters is copied as it
+    // is, anything else goes through the toolkit's conversion.
+    if (face != nullptr) {
+        WCHAR out[LF_FACESIZE] = {};
+        int n = 0;
+        const wchar_t* c = face;
+        for (; *c != 0 && n < LF_FACESIZE - 1; ++c) {
+            if ((*c >= 0xD800 && *c <= 0xDFFF) || *c > 0xFFFF)
+                break;
+            out[n++] = static_cast<WCHAR>(*c);
+        }
+        if (*c == 0 || n == LF_FACESIZE - 1) {
+            std::memcpy(lf.lfFaceName, out, sizeof out);
+            return;
+        }
+    }
     QStringToFace(ToQString(face, -1), lf.lfFaceName);
 }
 

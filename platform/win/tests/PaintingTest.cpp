@@ -17,6 +17,7 @@
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,42 @@ TEST(Painting, ScrollingMovesThePixelsAndInvalidatesOnlyTheBand)
         w.Settle();
         EXPECT_EQ(w.paints, before + 1) << c.name;
         EXPECT_EQ(w.painted.back(), c.band) << c.name << ": only the band is painted";
+        w.DestroyWindow();
+    }
+}
+
+// Every moved pixel lands where its source was shifted to, in each
+// direction: rows must be read before the move overwrites them.
+TEST(Painting, ScrollingMovesEveryPixelOfTheArea)
+{
+    const struct {
+        int dx, dy;
+    } cases[] = {{0, -7}, {0, 9}, {-13, 0}, {11, 0}, {6, 5}, {-4, -8}};
+    for (const auto& c : cases) {
+        CCanvasWnd w;
+        ASSERT_TRUE(w.CreateTop());
+        CRect rc;
+        w.GetClientRect(&rc);
+        {
+            CClientDC dc(&w);
+            for (int y = 0; y < rc.Height(); ++y)
+                for (int x = 0; x < rc.Width(); ++x)
+                    dc.SetPixel(x, y, RGB(x, y, (x * 7 + y * 3) & 0xFF));
+        }
+        const std::vector<BYTE> before = Pixels(w);
+        EXPECT_NE(w.ScrollWindowEx(c.dx, c.dy, nullptr, nullptr, nullptr, nullptr, 0), ERROR);
+        const std::vector<BYTE> after = Pixels(w);
+        int wrong = 0;
+        for (int y = 0; y < rc.Height(); ++y)
+            for (int x = 0; x < rc.Width(); ++x) {
+                const int sx = x - c.dx, sy = y - c.dy;
+                if (sx < 0 || sy < 0 || sx >= rc.Width() || sy >= rc.Height())
+                    continue;
+                const size_t at = static_cast<size_t>(y * rc.Width() + x) * 4;
+                const size_t from = static_cast<size_t>(sy * rc.Width() + sx) * 4;
+                wrong += std::equal(after.begin() + at, after.begin() + at + 3, before.begin() + from) ? 0 : 1;
+            }
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy;
         w.DestroyWindow();
     }
 }

@@ -917,8 +917,11 @@ BOOL UpdateWindow(HWND h)
         // toolkit would put the paint off: render the window (inner widgets
         // such as a list's viewport too) so its painting runs now all the same.
         QWindow* shown = d->widget->window()->windowHandle();
-        if (KvHasDisplay() && shown != nullptr && shown->isExposed())
-            d->widget->repaint();
+        if (KvHasDisplay() && shown != nullptr && shown->isExposed()) {
+            // What the paint marked goes to the screen now; a repaint of the
+            // whole widget also painted its scroll bars at every scroll step.
+            QCoreApplication::sendPostedEvents(d->widget->window(), QEvent::UpdateRequest);
+        }
         else if (!PaintedWhole(d))
             (void)d->widget->grab();
     }
@@ -965,10 +968,19 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip,
     QImage* img = EnsureBacking(d);
     if (!target.isEmpty() && (dx != 0 || dy != 0)) {
         kvgdi::FlushLivePainter(img);
-        const QImage moved = img->copy(target.translated(-dx, -dy));
-        for (int y = 0; y < target.height(); ++y)
-            std::memcpy(img->scanLine(target.top() + y) + target.left() * 4, moved.constScanLine(y),
-                        static_cast<size_t>(target.width()) * 4);
+        // Moved in place, rows in the order that reads each before it is
+        // overwritten: a copy of the client first cost a fresh image of its
+        // size (its pages faulted in) and twice the memory traffic.
+        const QRect source = target.translated(-dx, -dy);
+        const size_t bytes = static_cast<size_t>(target.width()) * 4;
+        const int rows = target.height();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        for (int i = 0; i < rows; ++i) {
+            const int y = dy > 0 ? rows - 1 - i : i;
+            std::memmove(bits + (target.top() + y) * stride + target.left() * 4,
+                         bits + (source.top() + y) * stride + source.left() * 4, bytes);
+        }
     }
     if (dx == 0 && dy == 0)
         uncovered = QRegion();
