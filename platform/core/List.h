@@ -8,7 +8,20 @@
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
 
+#include <cstddef>
+#include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KV_LIST_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KV_LIST_POISONS 1
+#endif
+#endif
+#ifdef KV_LIST_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
 
 // A number no list has had before in this process: lists take one when made,
 // so a list made where a freed one stood is never taken for it.
@@ -23,7 +36,9 @@ class CList : public CObject {
     };
 
 public:
-    // The block size is accepted for compatibility; nodes are allocated one by one.
+    // Nodes come from blocks the list owns, so a list of thousands of
+    // elements (a page, a search's hits) costs a handful of allocations.
+    // Blocks grow with the list; the block size given is the largest step.
     explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
     ~CList() override { RemoveAll(); }
 
@@ -83,12 +98,19 @@ public:
         Node* n = m_pHead;
         while (n) {
             Node* next = n->next;
-            delete n;
+            n->~Node();
             n = next;
         }
         m_pHead = m_pTail = nullptr;
         m_nCount = 0;
         ++m_nChanges;
+        m_pFree = nullptr;
+        while (m_pBlocks) {
+            Block* next = m_pBlocks->next;
+            Unpoison(m_pBlocks->Nodes(), m_pBlocks->capacity * sizeof(Node));
+            ::operator delete(static_cast<void*>(m_pBlocks));
+            m_pBlocks = next;
+        }
     }
 
     POSITION GetHeadPosition() const { return ToPos(m_pHead); }
@@ -185,7 +207,80 @@ private:
             AfxThrowInvalidArgException();
         return n;
     }
-    static Node* NewNode(ARG_TYPE value) { return new Node{nullptr, nullptr, TYPE(value)}; }
+    // A block's header, followed by its nodes; a node waiting for reuse
+    // holds only the link to the next waiting one.
+    struct alignas(Node) Block {
+        Block* next;
+        INT_PTR capacity;
+        Node* Nodes() { return reinterpret_cast<Node*>(this + 1); }
+    };
+    struct FreeSlot {
+        FreeSlot* next;
+    };
+
+    // Under the address checker a waiting node is poisoned, so a POSITION
+    // kept past its element's removal still trips it.
+    static void Poison(void* p, std::size_t n)
+    {
+#ifdef KV_LIST_POISONS
+        ASAN_POISON_MEMORY_REGION(p, n);
+#else
+        (void)p;
+        (void)n;
+#endif
+    }
+    static void Unpoison(void* p, std::size_t n)
+    {
+#ifdef KV_LIST_POISONS
+        ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+        (void)p;
+        (void)n;
+#endif
+    }
+
+    void Release(Node* n)
+    {
+        n->~Node();
+        auto* slot = ::new (static_cast<void*>(n)) FreeSlot{m_pFree};
+        m_pFree = slot;
+        Poison(slot, sizeof(Node));
+    }
+
+    void Grow()
+    {
+        // The list's capacity about doubles at each step, up to the block size
+        // asked for (at least 1024 nodes), so small lists stay small.
+        const INT_PTR most = m_nBlockSize > 1024 ? m_nBlockSize : 1024;
+        INT_PTR capacity = m_nCount < 4 ? 4 : m_nCount;
+        if (capacity > most)
+            capacity = most;
+        void* memory = ::operator new(sizeof(Block) + static_cast<std::size_t>(capacity) * sizeof(Node));
+        auto* block = ::new (memory) Block{m_pBlocks, capacity};
+        m_pBlocks = block;
+        Node* nodes = block->Nodes();
+        for (INT_PTR i = capacity; i-- > 0;) {
+            auto* slot = ::new (static_cast<void*>(nodes + i)) FreeSlot{m_pFree};
+            m_pFree = slot;
+            Poison(slot, sizeof(Node));
+        }
+    }
+
+    Node* NewNode(ARG_TYPE value)
+    {
+        if (!m_pFree)
+            Grow();
+        FreeSlot* slot = m_pFree;
+        Unpoison(slot, sizeof(Node));
+        m_pFree = slot->next;
+        try {
+            return ::new (static_cast<void*>(slot)) Node{nullptr, nullptr, TYPE(value)};
+        } catch (...) {
+            m_pFree = ::new (static_cast<void*>(slot)) FreeSlot{m_pFree};
+            Poison(slot, sizeof(Node));
+            throw;
+        }
+    }
 
     POSITION Link(Node* n, Node* prev, Node* next)
     {
@@ -203,11 +298,13 @@ private:
         (n->next ? n->next->prev : m_pTail) = n->prev;
         --m_nCount;
         ++m_nChanges;
-        delete n;
+        Release(n);
     }
 
     Node* m_pHead = nullptr;
     Node* m_pTail = nullptr;
+    Block* m_pBlocks = nullptr;
+    FreeSlot* m_pFree = nullptr;
     INT_PTR m_nCount = 0;
     unsigned long long m_nSerial = KvNewListSerial();
     unsigned long long m_nChanges = 0;

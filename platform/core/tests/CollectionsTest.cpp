@@ -15,7 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <stdexcept>
+#include <vector>
 #include <string>
 
 namespace {
@@ -112,6 +116,85 @@ TEST(ListTest, PositionSurvivesInsertsAndRemovalsAroundIt)
     list.GetNext(pos) = L"B";
     list.SetAt(pos, L"Y");
     EXPECT_EQ(Join(list), L"h,B,Y,t");
+}
+
+// Values that count their lives, so a node reused from the list's blocks
+// shows whether it was destroyed and built exactly once per element.
+struct Counted {
+    static inline int alive = 0;
+    static inline int throwAt = std::numeric_limits<int>::min();
+    int value = 0;
+    Counted(int v) : value(v)
+    {
+        if (v == throwAt)
+            throw std::runtime_error("no copy");
+        ++alive;
+    }
+    Counted(const Counted& other) : value(other.value)
+    {
+        if (value == throwAt)
+            throw std::runtime_error("no copy");
+        ++alive;
+    }
+    Counted& operator=(const Counted&) = default;
+    ~Counted() { --alive; }
+    bool operator==(const Counted& other) const { return value == other.value; }
+};
+
+TEST(ListTest, NodesReusedAcrossBlocksKeepOrderAndLives)
+{
+    {
+        CList<Counted> list;
+        std::vector<int> expect;
+        // Grow through several blocks, thin out every third, refill at both
+        // ends and in the middle, then empty and fill again.
+        for (int i = 0; i < 5000; ++i) {
+            list.AddTail(Counted(i));
+            expect.push_back(i);
+        }
+        int index = 0;
+        for (POSITION pos = list.GetHeadPosition(); pos;) {
+            POSITION at = pos;
+            list.GetNext(pos);
+            if (index++ % 3 == 0)
+                list.RemoveAt(at);
+        }
+        std::erase_if(expect, [](int v) { return v % 3 == 0; });
+        for (int i = 0; i < 700; ++i) {
+            list.AddHead(Counted(-i - 1));
+            expect.insert(expect.begin(), -i - 1);
+        }
+        POSITION middle = list.FindIndex(1000);
+        list.InsertAfter(middle, Counted(99999));
+        expect.insert(expect.begin() + 1001, 99999);
+        EXPECT_EQ(Counted::alive, static_cast<int>(expect.size()));
+        std::vector<int> got;
+        for (POSITION pos = list.GetHeadPosition(); pos;)
+            got.push_back(list.GetNext(pos).value);
+        EXPECT_EQ(got, expect);
+
+        // A copy that throws leaves the list as it was and no element leaks.
+        const INT_PTR before = list.GetCount();
+        {
+            const Counted seven(7);
+            Counted::throwAt = 7;
+            EXPECT_THROW(list.AddTail(seven), std::runtime_error);
+            Counted::throwAt = std::numeric_limits<int>::min();
+        }
+        EXPECT_EQ(list.GetCount(), before);
+        EXPECT_EQ(Counted::alive, static_cast<int>(before));
+        list.AddTail(Counted(8));
+        EXPECT_EQ(list.GetTail().value, 8);
+        list.RemoveTail();
+
+        list.RemoveAll();
+        EXPECT_EQ(Counted::alive, 0);
+        for (int i = 0; i < 10; ++i)
+            list.AddTail(Counted(i));
+        EXPECT_EQ(list.GetHead().value, 0);
+        EXPECT_EQ(list.GetTail().value, 9);
+    }
+    EXPECT_EQ(Counted::alive, 0);
 }
 
 TEST(ListTest, InsertAtTheEndsAndWithNullPositions)
