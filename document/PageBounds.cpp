@@ -81,7 +81,8 @@ void CPageBounds::Build(const CEntityList& list)
             r = CDoubleRect(-kFar, -kFar, kFar, kFar);
         rects.push_back(r);
         entities.push_back(e);
-        facts.push_back(e ? Facts{e->m_nType, e->m_nLayer, e->m_nGroup} : Facts{});
+        facts.push_back(e ? Facts{e->m_nType, e->m_nLayer, e->m_nGroup, static_cast<WORD>(e->IsImaginary() ? 1 : 0)}
+                         : Facts{});
         whole.push_back(have && e->m_nType != ENTITY_MOVEPEN ? 1 : 0);
         bool byRect = false;
         if (have && (e->m_nType == ENTITY_CIRCLE || e->m_nType == ENTITY_ARC)) {

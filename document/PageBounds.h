@@ -40,6 +40,8 @@ public:
         WORD kind = 0;
         WORD layer = 0;
         WORD group = 0;
+        // An assist figure (IsImaginary), which searches may pass by.
+        WORD imaginary = 0;
     };
     std::vector<Facts> facts;
     // Each entity's place in the list.

@@ -413,7 +413,7 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
                 AppendToNewList(found, e);
             continue;
         }
-        if (hideAssist && (e->IsImaginary() || f.kind == ENTITY_IPOINT))
+        if (hideAssist && (f.imaginary || f.kind == ENTITY_IPOINT))
             continue;
         if (!bit(m_dwShownLayers, f.layer))
             continue;
