@@ -87,9 +87,17 @@ public:
                    ? TRUE
                    : FALSE;
     }
-    // Proportional texts of the active drawing stand on their origin when
-    // its header says so.
-    BOOL IsBottomAligned() override { return KvAlignsProportionalBottom(Document()); }
+    // Proportional texts stand on their origin when the drawing's header
+    // says so. One value for the program: a drawing view that comes forward
+    // sets it, and other windows (formats, symbols, none) keep the last one.
+    BOOL IsBottomAligned() override
+    {
+        const CLentraxDoc* doc = Document();
+        if (doc != nullptr && doc->m_nDocKind == 1)
+            m_bBottomAligned = KvAlignsProportionalBottom(doc);
+        return m_bBottomAligned;
+    }
+    BOOL m_bBottomAligned = FALSE;
     // The drawing's prefix rules and the page's device-name prefix and coil
     // contacts, for the document and page the renderer draws.
     void AdjustAttributeValue(CEntityRenderer& renderer, CSymbol& /*symbol*/, const CString& code,

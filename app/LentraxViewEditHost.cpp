@@ -194,13 +194,9 @@ public:
             return nullptr;
         return dynamic_cast<CSymbol*>(doc.m_pEditSymbol);
     }
-    // The folder the symbol cache reads formats from, as the frame answers it.
-    CString GetFormatFolder() override
-    {
-        CLentraxApp* app = CLentraxApp::Get();
-        CSymbolCache* cache = app != nullptr ? app->FindSymbolCache() : nullptr;
-        return cache != nullptr ? cache->m_strFormatFolder : TheAppSettingValues().pathFormat;
-    }
+    // The program's format folder as the settings hold it now: the symbol
+    // cache takes its copy only at start, and the Folder page may change it.
+    CString GetFormatFolder() override { return TheAppSettingValues().pathFormat; }
     BOOL ReloadSymbol(const CString& path, int number) override
     {
         CLentraxApp* app = CLentraxApp::Get();

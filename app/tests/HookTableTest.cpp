@@ -628,10 +628,12 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(CString(arc.m_Text), CString(L"ARC"));
              }
              // Only an embedded-symbol window edits a symbol; the drawing
-             // has none. The format folder is the symbol cache's.
+             // has none. The format folder is the settings' as they are now.
              EXPECT_EQ(ViewEditHost().GetEmbeddedSymbol(*doc), nullptr);
-             ASSERT_NE(app.FindSymbolCache(), nullptr);
-             EXPECT_EQ(ViewEditHost().GetFormatFolder(), app.FindSymbolCache()->m_strFormatFolder);
+             const CString savedFormats = TheAppSettingValues().pathFormat;
+             TheAppSettingValues().pathFormat = L"/changed/formats";
+             EXPECT_EQ(ViewEditHost().GetFormatFolder(), CString(L"/changed/formats"));
+             TheAppSettingValues().pathFormat = savedFormats;
              // The version-4.0 group warning (template 517) stores its own
              // box on OK, 0 included; Escape keeps what was stored.
              CWinApp* app = AfxGetApp();

@@ -202,8 +202,8 @@ TEST_P(AppRoadHookTextResolve, CoilTerminalTextsShowItsContactsPlaces)
 // A drawing whose header aligns proportional texts by their bottom shows a
 // bottom-aligned proportional text standing on its origin (its descenders
 // reach below it); another drawing hangs the same text's cell on the
-// origin. The answer follows the window that comes forward, and a format
-// window never aligns so.
+// origin. The answer follows the drawing window that comes forward; a format
+// window keeps the last drawing's.
 TEST_P(AppRoadHookTextResolve, ProportionalTextsFollowTheActiveDrawingsBottomAlignment)
 {
     const CDoublePoint origin(400, 2000);
@@ -246,9 +246,19 @@ TEST_P(AppRoadHookTextResolve, ProportionalTextsFollowTheActiveDrawingsBottomAli
     EXPECT_EQ(inkBelow(hangingView), 0);
     KvRoadScreenshot(hangingView, "road-hook-text-bottom-hanging.png");
 
+    // The aligned drawing forward again; a format window opened after it
+    // keeps the last drawing's alignment.
+    POSITION at = alignedView->GetDocument()->GetFirstViewPosition();
+    CView* first = alignedView->GetDocument()->GetNextView(at);
+    ASSERT_NE(first, nullptr);
+    Frame()->MDIActivate(dynamic_cast<CMDIChildWnd*>(first->GetParentFrame()));
+    CScriptedUser::Pump();
+    ASSERT_EQ(ActiveView(), alignedView);
+    EXPECT_TRUE(KvTextResolveSource().IsBottomAligned());
     ASSERT_NE(program->OpenDocumentFile(aligned.format), nullptr);
     CScriptedUser::Pump();
-    EXPECT_FALSE(KvTextResolveSource().IsBottomAligned());
+    ASSERT_NE(ActiveView(), alignedView);
+    EXPECT_TRUE(KvTextResolveSource().IsBottomAligned());
 }
 
 }  // namespace road_hook_text_resolve
