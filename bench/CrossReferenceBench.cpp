@@ -23,6 +23,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,13 +63,10 @@ CSymbol* Symbol(double x, double y, const wchar_t* code, const CString& name, co
     return s;
 }
 
-// A "#PDN" drawing of the page count, made once per count.
-CString Drawing(int pages)
+// A "#PDN" drawing at path of the page count; fill gives each page its
+// entities and page record.
+void WriteDrawing(const CString& path, int pages, const std::function<void(int, CObList&, CPageInfo&)>& fill)
 {
-    static std::map<int, CString> made;
-    if (auto it = made.find(pages); it != made.end())
-        return it->second;
-    const CString path = CString((Folder().path + "/xref" + std::to_string(pages) + ".pdn").c_str());
     CDLL_Rawfile create;
     create.m_nDrawingType = kDrawingTypePDN;
     ZbnHeaderED header;
@@ -80,6 +78,25 @@ CString Drawing(int pages)
         std::abort();
     for (int page = 1; page <= pages; ++page) {
         CObList list;
+        CPageInfo info;
+        fill(page, list, info);
+        CDLL_Rawfile writer(&list);
+        if (writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info, 0) != 1)
+            std::abort();
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
+    file.Close();
+}
+
+// A "#PDN" drawing of the page count, made once per count.
+CString Drawing(int pages)
+{
+    static std::map<int, CString> made;
+    if (auto it = made.find(pages); it != made.end())
+        return it->second;
+    const CString path = CString((Folder().path + "/xref" + std::to_string(pages) + ".pdn").c_str());
+    WriteDrawing(path, pages, [](int page, CObList& list, CPageInfo& info) {
         for (int row = 0; row < 20; ++row) {
             const double y = 2800 - 130.0 * row;
             for (int run = 0; run < 3; ++run) {
@@ -92,16 +109,9 @@ CString Drawing(int pages)
             list.AddTail(Symbol(1800, y, L"*CS", coil, row % 2 == 0 ? L"pump motor" : nullptr));
             list.AddTail(Symbol(300, y, row % 4 == 0 ? L"*IS" : L"*AS", contact, nullptr));
         }
-        CPageInfo info;
         info.pageKind = 1;
         info.m_strDeviceCode = L"A";
-        CDLL_Rawfile writer(&list);
-        if (writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info, 0) != 1)
-            std::abort();
-        while (!list.IsEmpty())
-            delete static_cast<CEntity*>(list.RemoveHead());
-    }
-    file.Close();
+    });
     made[pages] = path;
     return path;
 }
@@ -167,17 +177,7 @@ CString LadderDrawing(int pages)
     if (made.empty())
         WriteLibrary(CString((folder + "LIB.STL").c_str()));
     const CString path = CString((folder + "ladder" + std::to_string(pages) + ".pdn").c_str());
-    CDLL_Rawfile create;
-    create.m_nDrawingType = kDrawingTypePDN;
-    ZbnHeaderED header;
-    CDLL_Rawfile::ZbnHeaderInitPDN(&header);
-    if (create.ZbnDataCreate(path, &header) != 1)
-        std::abort();
-    CFile file;
-    if (!file.Open(path, CFile::modeReadWrite))
-        std::abort();
-    for (int page = 1; page <= pages; ++page) {
-        CObList list;
+    WriteDrawing(path, pages, [](int page, CObList& list, CPageInfo& info) {
         ElecLine(list, 500, 2700, 500, 600, 0);
         ElecLine(list, 3000, 2700, 3000, 600, 0);
         for (int rung = 0; rung < 10; ++rung) {
@@ -199,7 +199,6 @@ CString LadderDrawing(int pages)
             if (rung == 0)
                 LadderSymbol(list, 3, 2800, y, L"*ES", powerN);
         }
-        CPageInfo info;
         info.m_strSymbolLibrary = L"LIB";
         info.pageKind = 0;
         info.paperKind = 3;
@@ -209,13 +208,7 @@ CString LadderDrawing(int pages)
         info.columnCount = 1;
         info.rowPitch = 200;
         info.columnPitch = 3000;
-        CDLL_Rawfile writer(&list);
-        if (writer.OpenedZbnDataWrite(file, &header, static_cast<short>(page), &info, 0) != 1)
-            std::abort();
-        while (!list.IsEmpty())
-            delete static_cast<CEntity*>(list.RemoveHead());
-    }
-    file.Close();
+    });
     made[pages] = path;
     return path;
 }
