@@ -390,6 +390,15 @@ TEST_F(EntitySearchTest, TheOptionHidesConstructionEntitiesUnlessTheyAreShown)
         EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), row.want)
             << row.option << row.showAssist;
     }
+    // The page keeps each entity's construction flag with its rectangle: a
+    // line made real by an assignment (as its property dialog does) is found.
+    CLine madeReal(*aux);
+    madeReal.m_nAux = 0;
+    *aux = madeReal;
+    TheProgramSettings().config.dispFormatAssistdata = 0;
+    CEntitySearch search(&page, nullptr, nullptr, nullptr, 1);
+    CDoubleRect box = Box(0, 0, 5);
+    EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, 0, 0, 0, 0, 0, 0, 1, 0)), (std::vector<CEntity*>{aux, real}));
 }
 
 // The search passes by entities whose kept rectangle misses the box, and a
