@@ -533,19 +533,17 @@ void BM_PickNearDirect(benchmark::State& state)
 void BM_PickArea(benchmark::State& state)
 {
     PickPage& p = Pick(static_cast<int>(state.range(0)));
-    std::size_t found = 0;
+    // As the select command's band asks: the hits in an array, kept across
+    // searches here as the baseline keeps its own.
+    std::vector<CEntity*> hits;
     CDC& dc = SearchDc();
     for (auto _ : state) {
         CEntitySearch search(&p.page, nullptr, &dc);
         CDoubleRect box = QuarterBox();
-        CEntityList* hits = search.CollectInRect(box, kRoadMask, 0, 0, 0, 0, 0, 0, 0, 0);
-        if (hits != nullptr) {
-            found = static_cast<std::size_t>(hits->GetCount());
-            hits->RemoveAll();
-            delete hits;
-        }
+        search.GatherInRect(hits, box, kRoadMask, 0, 0, 0, 0, 0, 0, 0);
+        benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["found"] = static_cast<double>(found);
+    state.counters["found"] = static_cast<double>(hits.size());
 }
 
 void BM_PickAreaDirect(benchmark::State& state)

@@ -25,6 +25,8 @@
 #include "render/EntitySearch.h"
 #include "settings/ProgramSettings.h"
 
+#include <vector>
+
 SelectSharedState& TheSelectSharedState()
 {
     static SelectSharedState state;
@@ -188,19 +190,14 @@ void CPDSelect::PickWithoutEditMode(const CDoublePoint& point, CDC* dc)
         if (m_points[0].x > point.x) {
             enclosed = !enclosed;
         }
-        hits = search.CollectInRect(box, filter, enclosed, 0, 0, 0, 0, 0, 0, 0);
-        if (hits != nullptr && !hits->IsEmpty()) {
+        // The band's hits in an array: a large band finds thousands.
+        std::vector<CEntity*> found;
+        if (search.GatherInRect(found, box, filter, enclosed, 0, 0, 0, 0, 0, 0) != 0) {
             if (search.m_bLockedHit) {
                 SendToView(VM_INFO_TEXT, IDS_SEL_SOME_LOCKED, 0);
             }
-            CEntityList* expanded = search.ExpandGroups(hits);
-            if (expanded != nullptr && expanded != hits) {
-                delete hits;
-                hits = expanded;
-            }
+            hits = search.ExpandGroups(found);
         } else {
-            delete hits;
-            hits = nullptr;
             SendToView(VM_WARNING_TEXT, search.m_bLockedHit ? IDS_SEL_ALL_LOCKED : IDS_SEL_NOTHING_FOUND, 0);
         }
     } else {

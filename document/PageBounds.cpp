@@ -2,10 +2,14 @@
 
 #include "document/DataContainer.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/PlLine.h"
+#include "outside/entcore/Text.h"
 
 #include <atomic>
 #include <cstdio>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 std::atomic<unsigned long long> g_staleKept{0};
@@ -24,6 +28,26 @@ bool EntityRect(CEntity* e, const CEntity* before, CDoubleRect& out)
     }
     out.NormalizeRect();
     return true;
+}
+// How a search may test the entity's shape without building it (only the
+// kinds whose shape is known to the letter; a kind derived from them may
+// draw more).
+unsigned char ShapeOf(const CEntity* e, bool have, const CDoubleRect& r)
+{
+    if (!e || !have)
+        return 0;
+    if (typeid(*e) == typeid(CPlLine))
+        return CPageBounds::kShapePolyline;
+    if (typeid(*e) != typeid(CText))
+        return 0;
+    const auto* text = static_cast<const CText*>(e);
+    if (text->m_Text.IsEmpty() && text->m_nAreaKind != 1)
+        return 0;
+    CDoublePoint c[4];
+    text->GetBoxCorners(c, nullptr);
+    const bool box = c[0].x == r.x1 && c[0].y == r.y1 && c[1].x == r.x2 && c[1].y == r.y1 && c[2].x == r.x2 &&
+                     c[2].y == r.y2 && c[3].x == r.x1 && c[3].y == r.y2;
+    return box ? CPageBounds::kShapeBox : 0;
 }
 } // namespace
 
@@ -61,13 +85,11 @@ void CPageBounds::Build(const CEntityList& list)
     const auto count = static_cast<size_t>(list.GetCount());
     rects.clear();
     entities.clear();
-    whole.clear();
     positions.clear();
     paintByRect.clear();
     facts.clear();
     rects.reserve(count);
     entities.reserve(count);
-    whole.reserve(count);
     positions.reserve(count);
     paintByRect.reserve(count);
     facts.reserve(count);
@@ -81,9 +103,18 @@ void CPageBounds::Build(const CEntityList& list)
             r = CDoubleRect(-kFar, -kFar, kFar, kFar);
         rects.push_back(r);
         entities.push_back(e);
-        facts.push_back(e ? Facts{e->m_nType, e->m_nLayer, e->m_nGroup, static_cast<WORD>(e->IsImaginary() ? 1 : 0)}
-                         : Facts{});
-        whole.push_back(have && e->m_nType != ENTITY_MOVEPEN ? 1 : 0);
+        Facts f;
+        if (e) {
+            f.bits = CEntity::FilterBits(e->m_nType);
+            f.kind = e->m_nType;
+            f.layer = e->m_nLayer;
+            f.group = e->m_nGroup;
+            f.imaginary = e->IsImaginary() ? 1 : 0;
+            f.whole = have && e->m_nType != ENTITY_MOVEPEN ? 1 : 0;
+            f.unseen = dynamic_cast<const CMovePen*>(e) != nullptr ? 1 : 0;
+            f.shape = ShapeOf(e, have, r);
+        }
+        facts.push_back(f);
         bool byRect = false;
         if (have && (e->m_nType == ENTITY_CIRCLE || e->m_nType == ENTITY_ARC)) {
             byRect = !e->IsOval();
@@ -108,11 +139,13 @@ bool CPageBounds::MatchesEntities() const
     for (size_t i = 0; i < entities.size() && same; ++i) {
         CEntity* e = entities[i];
         CDoubleRect r;
-        if (!e || !EntityRect(e, i ? entities[i - 1] : nullptr, r))
+        const bool have = e && EntityRect(e, i ? entities[i - 1] : nullptr, r);
+        if (!have)
             r = CDoubleRect(-kFar, -kFar, kFar, kFar);
         const CDoubleRect& k = rects[i];
         const Facts& f = facts[i];
-        const bool factsSame = !e || (f.kind == e->m_nType && f.layer == e->m_nLayer && f.group == e->m_nGroup);
+        const bool factsSame = !e || (f.kind == e->m_nType && f.layer == e->m_nLayer && f.group == e->m_nGroup &&
+                                      f.imaginary == (e->IsImaginary() ? 1 : 0) && f.shape == ShapeOf(e, have, r));
         if (r.x1 != k.x1 || r.y1 != k.y1 || r.x2 != k.x2 || r.y2 != k.y2 || !factsSame) {
             std::fprintf(stderr, "kept page rectangle stale: entity %zu of kind %d\n", i, e ? e->m_nType : -1);
             same = false;

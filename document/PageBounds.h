@@ -28,21 +28,35 @@ public:
     static std::shared_ptr<const CPageBounds> For(CDataContainer& page);
 
     // Normalised rectangles; an entity without a cheap one gets one that
-    // meets every box. whole: the entity's shape is never empty, so a
-    // rectangle inside a box means the shape is wholly inside it.
+    // meets every box.
     std::vector<CDoubleRect> rects;
     std::vector<CEntity*> entities;
-    std::vector<unsigned char> whole;
-    // What a search asks of every entity before its shape: kind, layer and
-    // group code, read when the rectangles were made (the kind's search
-    // bits are CEntity::FilterBits of it).
+    // What a search asks of every entity before its shape, read when the
+    // rectangles were made, side by side so that a hit reads one record.
     struct Facts {
+        // CEntity::FilterBits of the kind.
+        unsigned bits = 0;
         WORD kind = 0;
         WORD layer = 0;
         WORD group = 0;
         // An assist figure (IsImaginary), which searches may pass by.
-        WORD imaginary = 0;
+        unsigned char imaginary = 0;
+        // The entity's shape is never empty, so a rectangle inside a box
+        // means the shape is wholly inside it.
+        unsigned char whole = 0;
+        // The shape is always empty (a move pen): no search sees it.
+        unsigned char unseen = 0;
+        // A shape a search may test from the rectangle or the entity's
+        // points without building it (kShape...).
+        unsigned char shape = 0;
     };
+    // The shape is the outline of the kept rectangle, from its lower left
+    // corner round by the lower right, with the rectangle as its area (a
+    // level text, a frame text).
+    static constexpr unsigned char kShapeBox = 1;
+    // An open run of straight pieces through the entity's points (a plain
+    // polyline).
+    static constexpr unsigned char kShapePolyline = 2;
     std::vector<Facts> facts;
     // Each entity's place in the list.
     std::vector<POSITION> positions;

@@ -10,8 +10,10 @@
 #include "outside/areacut/CloseArea.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/ElecLine.h"
+#include "outside/entcore/EntityShape.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/OR.h"
+#include "outside/entcore/PlLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
@@ -23,7 +25,9 @@
 #include "render/EntitySearchSymbols.h"
 #include "settings/ProgramSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -72,6 +76,96 @@ void DeleteSearchList(CEntityList*& list)
         delete list;
         list = nullptr;
     }
+}
+
+// A line of the page seen from the entity before it, as SeeLineFrom sees
+// its one straight piece, without building the shape (no distances).
+int LineRelation(const CLine& line, const CEntity* before, const CDoubleRect& normal)
+{
+    const CDoublePoint end = line.m_Point;
+    const CDoublePoint start = before ? before->GetFirstPoint() : end;
+    if (std::min(start.x, end.x) >= normal.x1 && std::max(start.x, end.x) <= normal.x2 &&
+        std::min(start.y, end.y) >= normal.y1 && std::max(start.y, end.y) <= normal.y2)
+        return 3;
+    return CEntityShape::SegmentMeets(start, end, normal) ? 2 : 0;
+}
+
+// A shape that is the outline of the rectangle r, from (x1, y1) round by
+// (x2, y1), with r as its area, tested as CEntityShape::Relation tests it.
+int BoxRelation(const CDoubleRect& r, const CDoubleRect& normal, bool countAreas)
+{
+    if (r.x1 >= normal.x1 && r.x2 <= normal.x2 && r.y1 >= normal.y1 && r.y2 <= normal.y2)
+        return 3;
+    const CDoublePoint c[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    for (int i = 0; i < 4; ++i)
+        if (CEntityShape::SegmentMeets(c[i], c[(i + 1) % 4], normal))
+            return 2;
+    if (!countAreas)
+        return 0;
+    // The box's centre inside the area, counted as CEntityShape::InArea
+    // counts it.
+    const CDoublePoint p((normal.x1 + normal.x2) / 2, (normal.y1 + normal.y2) / 2);
+    bool in = false;
+    for (size_t i = 0, j = 3; i < 4; j = i++) {
+        const CDoublePoint& a = c[i];
+        const CDoublePoint& b = c[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in ? 2 : 0;
+}
+
+// A plain polyline's open run through its points, as its shape is tested;
+// r is its rectangle.
+int PolylineRelation(const CPlLine& line, const CDoubleRect& r, const CDoubleRect& normal)
+{
+    if (r.x1 >= normal.x1 && r.x2 <= normal.x2 && r.y1 >= normal.y1 && r.y2 <= normal.y2)
+        return 3;
+    const int further = line.m_pPoints ? line.m_nCount : 0;
+    CDoublePoint from = line.m_ptStart;
+    if (further == 0)
+        return CEntityShape::SegmentMeets(from, from, normal) ? 2 : 0;
+    for (int i = 0; i < further; ++i) {
+        const CDoublePoint& to = line.m_pPoints[i];
+        if (CEntityShape::SegmentMeets(from, to, normal))
+            return 2;
+        from = to;
+    }
+    return 0;
+}
+
+// The ungrouped entities of the hits into single, every group they touch
+// into grouped, whole and once; each(f) calls f with every hit.
+template <class Each>
+void SplitGroups(const CEntitySearch& search, Each&& each, CEntityList& single, CEntityList& grouped)
+{
+    std::unordered_set<CEntity*> met;
+    each([&](CEntity* e) {
+        if (!e)
+            return;
+        if (e->m_nGroup == 0) {
+            single.AddTail(e);
+            return;
+        }
+        if (met.count(e))
+            return;
+        POSITION g = search.FindGroupStart(e);
+        if (!g) {
+            // A member whose group has no head still stays selected.
+            met.insert(e);
+            grouped.AddTail(e);
+            return;
+        }
+        while (g) {
+            CEntity* member = search.m_pList->GetNext(g);
+            if (!member)
+                continue;
+            if (member->m_nType != ENTITY_MOVEPEN && met.insert(member).second)
+                grouped.AddTail(member);
+            if (member->m_nGroup == 3)
+                break;
+        }
+    });
 }
 
 bool AnySearchKeyDown()
@@ -273,9 +367,24 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
                                           int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
                                           int groupLock)
 {
+    std::vector<CEntity*> hits;
+    if (GatherInRect(hits, box, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly, msMnSymbolsOnly, intoSymbols,
+                     groupLock) == 0)
+        return nullptr;
+    auto* found = new CEntityList(10);
+    for (CEntity* e : hits)
+        found->AddTail(e);
+    return found;
+}
+
+size_t CEntitySearch::GatherInRect(std::vector<CEntity*>& hits, CDoubleRect& box, unsigned filter, int enclosedOnly,
+                                   int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly,
+                                   int intoSymbols, int groupLock)
+{
+    hits.clear();
     m_bLockedHit = 0;
     if (!m_pList || m_pList->IsEmpty())
-        return nullptr;
+        return 0;
     CEntity::ResetNR(box);
     CDoubleRect normal = box;
     normal.NormalizeRect();
@@ -286,11 +395,12 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
     // locked group is refused whole, which needs the walk in order.
     if (!groupLock && m_pPage && m_pPage->m_pList == m_pList && !CEntity::IsCanSeeParamSet() &&
         !(m_pDC && m_pDC->IsPrinting()))
-        if (const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(*m_pPage))
-            return CollectKept(*kept, box, normal, centre, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly,
-                               msMnSymbolsOnly, intoSymbols, hideAssist);
+        if (const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(*m_pPage)) {
+            GatherKept(hits, *kept, box, normal, centre, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly,
+                       msMnSymbolsOnly, intoSymbols, hideAssist);
+            return hits.size();
+        }
 
-    CEntityList* found = nullptr;
     const bool pageList = m_pPage && m_pPage->m_pList == m_pList;
     bool groupLocked = false;
     POSITION afterGroup = nullptr;
@@ -299,9 +409,9 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
     CEntity* previous = nullptr;
     bool previousKnown = true;
     for (POSITION pos = m_pList->GetHeadPosition(); pos;) {
-        if (found && AnySearchKeyDown()) {
-            DeleteSearchList(found);
-            return nullptr;
+        if (!hits.empty() && AnySearchKeyDown()) {
+            hits.clear();
+            return 0;
         }
         const POSITION here = pos;
         CEntity* e = m_pList->GetNext(pos);
@@ -326,7 +436,7 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
         if (e->m_nType == ENTITY_SYMBOL) {
             auto* symbol = dynamic_cast<CSymbol*>(e);
             if (symbol && SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
-                AppendToNewList(found, e);
+                hits.push_back(e);
             continue;
         }
         if (hideAssist && (e->IsImaginary() || e->m_nType == ENTITY_IPOINT))
@@ -359,18 +469,19 @@ CEntityList* CEntitySearch::CollectInRect(CDoubleRect& box, unsigned filter, int
         }
         if (scTextsOnly && !IsScText(e))
             continue;
-        AppendToNewList(found, e);
+        hits.push_back(e);
     }
-    return found;
+    return hits.size();
 }
 
-CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
-                                        const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode,
-                                        int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
-                                        bool hideAssist)
+void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, CDoubleRect& box,
+                               const CDoubleRect& normal, const CDoublePoint& centre, unsigned filter,
+                               int enclosedOnly, int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly,
+                               int intoSymbols, bool hideAssist)
 {
-    CEntityList* found = nullptr;
     const CDoubleRect* rects = kept.rects.data();
+    const CPageBounds::Facts* facts = kept.facts.data();
+    CEntity* const* entities = kept.entities.data();
     const size_t count = kept.rects.size();
     // The layer words read once; the same tests as IsLayerShown and
     // IsLayerLocked.
@@ -384,33 +495,33 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
     // The keys are asked now and then, not at every candidate: each asks
     // the window system three times.
     unsigned sinceKeys = 0;
-    // CPageBounds::Misses with the box widened once, in locals: the calls
-    // below would make the compiler read the box again at every entity.
+    // CPageBounds::Misses and Inside in locals: the calls below would make
+    // the compiler read the boxes again at every entity.
     const CDoubleRect wide = CPageBounds::Widened(normal);
     const double wx1 = wide.x1, wy1 = wide.y1, wx2 = wide.x2, wy2 = wide.y2;
+    const double nx1 = normal.x1, ny1 = normal.y1, nx2 = normal.x2, ny2 = normal.y2;
+    const bool distances = m_bNeedHitDistances;
     for (size_t i = 0; i < count; ++i) {
         const CDoubleRect& at = rects[i];
         if (at.x1 > wx2 || at.x2 < wx1 || at.y1 > wy2 || at.y2 < wy1)
             continue;
-        if (found && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
-            DeleteSearchList(found);
-            return nullptr;
-        }
-        CEntity* e = kept.entities[i];
-        if (!e)
-            continue;
         // The kept facts stand for the entity's own members: at a large
         // page, reading each entity is most of a search's time. No kind
         // answers IsFilterSafe otherwise than by FilterBits of its kind.
-        const CPageBounds::Facts& f = kept.facts[i];
-        if (f.group != 0 && skipGrouped)
+        const CPageBounds::Facts& f = facts[i];
+        if ((f.bits & filter) == 0 || (f.group != 0 && skipGrouped) || f.unseen)
             continue;
-        if ((CEntity::FilterBits(f.kind) & filter) == 0)
+        CEntity* e = entities[i];
+        if (!e)
             continue;
+        if (!hits.empty() && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
+            hits.clear();
+            return;
+        }
         if (f.kind == ENTITY_SYMBOL) {
             auto* symbol = dynamic_cast<CSymbol*>(e);
             if (symbol && SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
-                AppendToNewList(found, e);
+                hits.push_back(e);
             continue;
         }
         if (hideAssist && (f.imaginary || f.kind == ENTITY_IPOINT))
@@ -418,14 +529,24 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
         if (!bit(m_dwShownLayers, f.layer))
             continue;
         int r = 0;
-        if (!m_bNeedHitDistances && kept.whole[i] && CPageBounds::Inside(at, normal)) {
+        if (!distances && f.whole && at.x1 >= nx1 && at.x2 <= nx2 && at.y1 >= ny1 && at.y2 <= ny2) {
             // Wholly inside by its rectangle: the shape need not be built
             // when nobody reads the distances.
             r = 3;
+        } else if (distances) {
+            r = f.kind == ENTITY_LINE
+                    ? SeeLineFrom(static_cast<CLine*>(e), i ? entities[i - 1] : nullptr, box, m_pDC, seeMode)
+                    : e->CanSee(box, m_pDC, seeMode);
+        } else if (f.kind == ENTITY_LINE) {
+            // Across the border: a line is its one piece, a level text its
+            // box, a polyline its points; the rest build their shapes.
+            r = LineRelation(*static_cast<const CLine*>(e), i ? entities[i - 1] : nullptr, normal);
+        } else if (f.shape == CPageBounds::kShapeBox) {
+            r = BoxRelation(at, normal, seeMode == 0);
+        } else if (f.shape == CPageBounds::kShapePolyline) {
+            r = PolylineRelation(*static_cast<const CPlLine*>(e), at, normal);
         } else {
-            r = f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), i ? kept.entities[i - 1] : nullptr, box,
-                                                    m_pDC, seeMode)
-                                      : e->CanSee(box, m_pDC, seeMode);
+            r = e->SeeRelation(box, m_pDC, seeMode, true);
         }
         if (enclosedOnly && r != 3)
             r = 0;
@@ -437,9 +558,8 @@ CEntityList* CEntitySearch::CollectKept(const CPageBounds& kept, CDoubleRect& bo
         }
         if (scTextsOnly && !IsScText(e))
             continue;
-        AppendToNewList(found, e);
+        hits.push_back(e);
     }
-    return found;
 }
 
 // ---- Nearest, groups ----
@@ -448,15 +568,13 @@ CEntity* CEntitySearch::FindNearest(CDoubleRect& box, unsigned filter, int seeMo
                                     int msMnSymbolsOnly)
 {
     const CHitDistances distances(*this);
-    CEntityList* candidates =
-        CollectInRect(box, filter, 0, 0, seeMode, skipGrouped, scTextsOnly, msMnSymbolsOnly, 1, 0);
-    if (!candidates)
+    std::vector<CEntity*> candidates;
+    if (GatherInRect(candidates, box, filter, 0, seeMode, skipGrouped, scTextsOnly, msMnSymbolsOnly, 1, 0) == 0)
         return nullptr;
     CEntity* best = nullptr;
     double bestDist = 0.0;
     bool tie = false;
-    for (POSITION pos = candidates->GetHeadPosition(); pos;) {
-        CEntity* e = candidates->GetNext(pos);
+    for (CEntity* e : candidates) {
         const double d = e->m_dHitDist;
         if (!best || d < bestDist || (tie && std::fabs(d - bestDist) <= 1e-5)) {
             best = e;
@@ -465,7 +583,6 @@ CEntity* CEntitySearch::FindNearest(CDoubleRect& box, unsigned filter, int seeMo
             tie = e->m_nType == ENTITY_ASSISTLINE || (e->m_nType == ENTITY_LINE && e->IsImaginary());
         }
     }
-    DeleteSearchList(candidates);
     return best;
 }
 
@@ -505,38 +622,35 @@ CEntityList* CEntitySearch::ExpandGroups(CEntityList* list)
         return nullptr;
     CEntityList single(10);
     CEntityList grouped(10);
-    std::unordered_set<CEntity*> met;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        CEntity* e = list->GetNext(pos);
-        if (!e)
-            continue;
-        if (e->m_nGroup == 0) {
-            single.AddTail(e);
-            continue;
-        }
-        if (met.count(e))
-            continue;
-        POSITION g = FindGroupStart(e);
-        if (!g) {
-            // A member whose group has no head still stays selected.
-            met.insert(e);
-            grouped.AddTail(e);
-            continue;
-        }
-        while (g) {
-            CEntity* member = m_pList->GetNext(g);
-            if (!member)
-                continue;
-            if (member->m_nType != ENTITY_MOVEPEN && met.insert(member).second)
-                grouped.AddTail(member);
-            if (member->m_nGroup == 3)
-                break;
-        }
-    }
+    SplitGroups(
+        *this,
+        [list](auto&& take) {
+            for (POSITION pos = list->GetHeadPosition(); pos;)
+                take(list->GetNext(pos));
+        },
+        single, grouped);
     list->RemoveAll();
     list->AddTail(&single);
     list->AddTail(&grouped);
     single.RemoveAll();
+    grouped.RemoveAll();
+    return list;
+}
+
+CEntityList* CEntitySearch::ExpandGroups(const std::vector<CEntity*>& hits)
+{
+    if (hits.empty())
+        return nullptr;
+    auto* list = new CEntityList(10);
+    CEntityList grouped(10);
+    SplitGroups(
+        *this,
+        [&hits](auto&& take) {
+            for (CEntity* e : hits)
+                take(e);
+        },
+        *list, grouped);
+    list->AddTail(&grouped);
     grouped.RemoveAll();
     return list;
 }

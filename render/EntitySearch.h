@@ -22,6 +22,8 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
+#include <vector>
+
 class CArc;
 class CDataContainer;
 class CPageBounds;
@@ -68,6 +70,12 @@ public:
     CEntityList* CollectInRect(CDoubleRect& box, unsigned filter, int enclosedOnly, int unused, int seeMode,
                                int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
                                int groupLock);
+    // The same search into the caller's array (emptied first), for callers
+    // that only walk the hits; the number found. The array is left empty
+    // when a mouse button or Escape went down once something was found.
+    size_t GatherInRect(std::vector<CEntity*>& hits, CDoubleRect& box, unsigned filter, int enclosedOnly,
+                        int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
+                        int groupLock);
     // The candidate nearest to the box centre; on a tie a construction
     // entity yields to a later real one.
     CEntity* FindNearest(CDoubleRect& box, unsigned filter, int seeMode, int skipGrouped, int scTextsOnly,
@@ -78,6 +86,8 @@ public:
     // The caller's list reordered: its ungrouped entities first, then every
     // group it touches, whole and once. Null for a null or empty list.
     CEntityList* ExpandGroups(CEntityList* list);
+    // The same order for hits in an array, in a new list; null when empty.
+    CEntityList* ExpandGroups(const std::vector<CEntity*>& hits);
     // Every selectable entity (Select All); locked groups are left out.
     CEntityList* CollectAll();
     // Ungrouped symbols placed exactly at the point.
@@ -170,10 +180,10 @@ private:
     };
     bool m_bNeedHitDistances = false;
 
-    // CollectInRect over the page's kept rectangles (no locked-group walk).
-    CEntityList* CollectKept(const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
-                             const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode,
-                             int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols, bool hideAssist);
+    // GatherInRect over the page's kept rectangles (no locked-group walk).
+    void GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
+                    const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode, int skipGrouped,
+                    int scTextsOnly, int msMnSymbolsOnly, int intoSymbols, bool hideAssist);
     // The symbol as a candidate of CollectInRect; nonzero to take it.
     int SymbolInRect(CSymbol* symbol, const CDoubleRect& box, const CDoublePoint& centre, int enclosedOnly,
                      int intoSymbols, int msMnSymbolsOnly);

@@ -95,6 +95,10 @@ public:
     // point in m_dHitDist and m_ptNear. Mode 0 counts a click inside a
     // text's box or a paint as a hit; mode 1 only the outline.
     virtual int CanSee(const CDoubleRect& rect, CDC* dc = nullptr, int mode = 0);
+    // CanSee's answer alone: neither the distance nor the near point is
+    // worked out or left in the entity (an area search reads neither).
+    // boundsMeet: the caller saw QuickBounds meet the rectangle.
+    int SeeRelation(const CDoubleRect& rect, CDC* dc = nullptr, int mode = 0, bool boundsMeet = false);
     // Normalised bounding rectangle; texts measured with the device.
     virtual CDoubleRect GetArea(CDC* dc = nullptr);
     // The base point: paste reference and anchor.

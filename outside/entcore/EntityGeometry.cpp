@@ -72,20 +72,48 @@ bool CEntity::QuickBounds(CDoubleRect&) const
     return false;
 }
 
+namespace {
+// A shape whose bounds miss the box cannot meet it (Relation says 0).
+// Texts measure apart on a printer, so its searches build every shape.
+bool QuickMiss(const CEntity& e, const CDoubleRect& rect, CDC* dc)
+{
+    if (CEntity::IsCanSeeParamSet() || (dc && dc->IsPrinting()))
+        return false;
+    CDoubleRect b;
+    if (!e.QuickBounds(b))
+        return false;
+    constexpr double kSlack = 1e-6;
+    const double rx1 = std::min(rect.x1, rect.x2), rx2 = std::max(rect.x1, rect.x2);
+    const double ry1 = std::min(rect.y1, rect.y2), ry2 = std::max(rect.y1, rect.y2);
+    return b.x1 > rx2 + kSlack || b.x2 < rx1 - kSlack || b.y1 > ry2 + kSlack || b.y2 < ry1 - kSlack;
+}
+} // namespace
+
+int CEntity::SeeRelation(const CDoubleRect& rect, CDC* dc, int mode, bool boundsMeet)
+{
+    if (!boundsMeet && QuickMiss(*this, rect, dc))
+        return 0;
+    // One shape per thread keeps its storage from entity to entity; a
+    // shape built while it is in use gets its own.
+    thread_local CEntityShape kept;
+    thread_local bool busy = false;
+    if (busy) {
+        CEntityShape shape;
+        BuildPlacedShape(shape, dc);
+        return shape.Relation(rect, mode == 0);
+    }
+    busy = true;
+    kept.Clear();
+    BuildPlacedShape(kept, dc);
+    const int r = kept.Relation(rect, mode == 0);
+    busy = false;
+    return r;
+}
+
 int CEntity::CanSee(const CDoubleRect& rect, CDC* dc, int mode)
 {
-    // A shape whose bounds miss the box cannot meet it (Relation says 0).
-    // Texts measure apart on a printer, so its searches build every shape.
-    if (!IsCanSeeParamSet() && !(dc && dc->IsPrinting())) {
-        CDoubleRect b;
-        if (QuickBounds(b)) {
-            constexpr double kSlack = 1e-6;
-            const double rx1 = std::min(rect.x1, rect.x2), rx2 = std::max(rect.x1, rect.x2);
-            const double ry1 = std::min(rect.y1, rect.y2), ry2 = std::max(rect.y1, rect.y2);
-            if (b.x1 > rx2 + kSlack || b.x2 < rx1 - kSlack || b.y1 > ry2 + kSlack || b.y2 < ry1 - kSlack)
-                return 0;
-        }
-    }
+    if (QuickMiss(*this, rect, dc))
+        return 0;
     CEntityShape shape;
     BuildPlacedShape(shape, dc);
     const int r = shape.Relation(rect, mode == 0);

@@ -309,6 +309,11 @@ bool CEntityShape::Bounds(CDoubleRect& out) const
     return true;
 }
 
+bool CEntityShape::SegmentMeets(const CDoublePoint& a, const CDoublePoint& b, const CDoubleRect& normal)
+{
+    return SegmentMeetsRect(a, b, normal.x1, normal.y1, normal.x2, normal.y2);
+}
+
 int CEntityShape::Relation(const CDoubleRect& rect, bool countAreas) const
 {
     CDoubleRect r(rect);

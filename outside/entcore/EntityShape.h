@@ -42,6 +42,13 @@ public:
     void Append(const CEntityShape& other);
 
     bool IsEmpty() const { return m_Pieces.empty(); }
+    // Empty again, keeping the storage of the pieces.
+    void Clear()
+    {
+        m_Pieces.clear();
+        m_Regions.clear();
+        m_nPath = 0;
+    }
     const std::vector<Piece>& Pieces() const { return m_Pieces; }
 
     // Places the shape: p -> base + rotate(angle) * scale * (p + offset - base).
@@ -63,6 +70,9 @@ public:
     // as lines, arcs as whole circles).
     void VirtualLineCross(const CDoubleLine& line, std::vector<CDoublePoint>& out) const;
     bool InArea(const CDoublePoint& p) const;
+    // Whether any part of the segment lies in the normalised rectangle, as
+    // Relation tests a straight piece.
+    static bool SegmentMeets(const CDoublePoint& a, const CDoublePoint& b, const CDoubleRect& normal);
 
     // Draws the outline with the device's current pen through the given
     // transform, page height and user origin.
