@@ -1,6 +1,7 @@
 #include "document/PageBounds.h"
 
 #include "document/DataContainer.h"
+#include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/PlLine.h"
@@ -38,6 +39,11 @@ unsigned char ShapeOf(const CEntity* e, bool have, const CDoubleRect& r)
         return 0;
     if (typeid(*e) == typeid(CPlLine))
         return CPageBounds::kShapePolyline;
+    if (typeid(*e) == typeid(CCircle)) {
+        const auto* circle = static_cast<const CCircle*>(e);
+        const bool plain = !circle->IsOval() && !circle->m_bPaint && !circle->m_bConnectDot && circle->m_dRadius > 0.0;
+        return plain ? CPageBounds::kShapeCircle : 0;
+    }
     if (typeid(*e) != typeid(CText))
         return 0;
     const auto* text = static_cast<const CText*>(e);

@@ -57,6 +57,8 @@ public:
     // An open run of straight pieces through the entity's points (a plain
     // polyline).
     static constexpr unsigned char kShapePolyline = 2;
+    // A plain circle's outline, of a radius above 0.
+    static constexpr unsigned char kShapeCircle = 3;
     std::vector<Facts> facts;
     // Each entity's place in the list.
     std::vector<POSITION> positions;

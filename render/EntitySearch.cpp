@@ -9,6 +9,7 @@
 #include "document/PageBounds.h"
 #include "outside/areacut/CloseArea.h"
 #include "outside/entcore/Arc.h"
+#include "outside/entcore/Circle.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/Line.h"
@@ -26,8 +27,9 @@
 #include "settings/ProgramSettings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <unordered_set>
 
@@ -59,15 +61,19 @@ CEntityList* AppendToNewList(CEntityList*& list, CEntity* e)
 // A line of the page's list seen from the entity before it, as it is drawn
 // and as its kept rectangle is made: its own start pointer may name an
 // entity freed since the last paint.
-int SeeLineFrom(CLine* line, CEntity* before, CDoubleRect& box, CDC* dc, int seeMode)
+int SeeLineFrom(CLine* line, CEntity* before, CDoubleRect& box, CDC* dc, int seeMode, bool distances = true)
 {
     CEntity* const ownStart = line->m_pStart;
     line->m_pStart = nullptr;
     CEntity::SetMovePen(before);
-    const int r = line->CanSee(box, dc, seeMode);
+    const int r = distances ? line->CanSee(box, dc, seeMode) : line->SeeRelation(box, dc, seeMode, true);
     line->m_pStart = ownStart;
     return r;
 }
+
+#ifndef NDEBUG
+std::atomic<unsigned long long> g_shortcutMisses{0};
+#endif
 
 void DeleteSearchList(CEntityList*& list)
 {
@@ -132,6 +138,34 @@ int PolylineRelation(const CPlLine& line, const CDoubleRect& r, const CDoubleRec
         from = to;
     }
     return 0;
+}
+
+// A plain circle's outline where its centre and radius settle the answer:
+// apart from the box, round it, or with one of its four axis points well
+// inside the box and one well outside. -1 near a touch, which only the
+// shape's own test settles. The margin is wider than that test's rounding.
+int CircleRelation(const CCircle& circle, const CDoubleRect& normal)
+{
+    const double cx = circle.m_ptCenter.x, cy = circle.m_ptCenter.y, r = circle.m_dRadius;
+    const double nx = std::max({normal.x1 - cx, 0.0, cx - normal.x2});
+    const double ny = std::max({normal.y1 - cy, 0.0, cy - normal.y2});
+    const double fx = std::max(std::fabs(cx - normal.x1), std::fabs(cx - normal.x2));
+    const double fy = std::max(std::fabs(cy - normal.y1), std::fabs(cy - normal.y2));
+    const double farthest2 = fx * fx + fy * fy;
+    const double scale = std::max({std::fabs(cx), std::fabs(cy), r, std::fabs(normal.x1), std::fabs(normal.x2),
+                                   std::fabs(normal.y1), std::fabs(normal.y2)});
+    const double tol = 1e-6 * scale + 1e-10 * farthest2 / r;
+    if (std::sqrt(nx * nx + ny * ny) > r + tol || std::sqrt(farthest2) < r - tol)
+        return 0;
+    const CDoublePoint axis[4] = {{cx + r, cy}, {cx, cy + r}, {cx - r, cy}, {cx, cy - r}};
+    bool in = false, out = false;
+    for (const CDoublePoint& p : axis) {
+        if (p.x > normal.x1 + tol && p.x < normal.x2 - tol && p.y > normal.y1 + tol && p.y < normal.y2 - tol)
+            in = true;
+        else if (p.x < normal.x1 - tol || p.x > normal.x2 + tol || p.y < normal.y1 - tol || p.y > normal.y2 + tol)
+            out = true;
+    }
+    return in && out ? 2 : -1;
 }
 
 // The ungrouped entities of the hits into single, every group they touch
@@ -209,6 +243,15 @@ CEntitySearch::CEntitySearch(CDataContainer* page, const WofP* wofp, CDC* dc, CD
         m_pSecondList = second->m_pList;
     if (wofp)
         CEntity::SetWofP(*wofp);
+}
+
+unsigned long long CEntitySearch::ShortTestMisses()
+{
+#ifndef NDEBUG
+    return g_shortcutMisses.load();
+#else
+    return 0;
+#endif
 }
 
 CEntitySearch::~CEntitySearch()
@@ -537,16 +580,39 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
             r = f.kind == ENTITY_LINE
                     ? SeeLineFrom(static_cast<CLine*>(e), i ? entities[i - 1] : nullptr, box, m_pDC, seeMode)
                     : e->CanSee(box, m_pDC, seeMode);
-        } else if (f.kind == ENTITY_LINE) {
-            // Across the border: a line is its one piece, a level text its
-            // box, a polyline its points; the rest build their shapes.
-            r = LineRelation(*static_cast<const CLine*>(e), i ? entities[i - 1] : nullptr, normal);
-        } else if (f.shape == CPageBounds::kShapeBox) {
-            r = BoxRelation(at, normal, seeMode == 0);
-        } else if (f.shape == CPageBounds::kShapePolyline) {
-            r = PolylineRelation(*static_cast<const CPlLine*>(e), at, normal);
         } else {
-            r = e->SeeRelation(box, m_pDC, seeMode, true);
+            // Across the border: a line is its one piece, a level text its
+            // box, a polyline its points, a circle mostly its centre and
+            // radius; the rest build their shapes.
+            CEntity* const before = i ? entities[i - 1] : nullptr;
+            r = -1;
+            if (f.kind == ENTITY_LINE)
+                r = LineRelation(*static_cast<const CLine*>(e), before, normal);
+            else if (f.shape == CPageBounds::kShapeBox)
+                r = BoxRelation(at, normal, seeMode == 0);
+            else if (f.shape == CPageBounds::kShapePolyline)
+                r = PolylineRelation(*static_cast<const CPlLine*>(e), at, normal);
+            else if (f.shape == CPageBounds::kShapeCircle)
+                r = CircleRelation(*static_cast<const CCircle*>(e), normal);
+            if (r < 0) {
+                r = f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), before, box, m_pDC, seeMode, false)
+                                          : e->SeeRelation(box, m_pDC, seeMode, true);
+            }
+#ifndef NDEBUG
+            else {
+                // Checked builds test the shape as well and count every
+                // answer of the short way that differs.
+                const int full = f.kind == ENTITY_LINE
+                                     ? SeeLineFrom(static_cast<CLine*>(e), before, box, m_pDC, seeMode, false)
+                                     : e->SeeRelation(box, m_pDC, seeMode, true);
+                if (full != r) {
+                    std::fprintf(stderr, "area search: entity %zu of kind %d tested %d, its shape says %d\n", i,
+                                 f.kind, r, full);
+                    ++g_shortcutMisses;
+                    r = full;
+                }
+            }
+#endif
         }
         if (enclosedOnly && r != 3)
             r = 0;

@@ -120,6 +120,11 @@ public:
     // connected end to end with it (it first).
     CEntityList* ChaseConnected(CEntity* entity);
 
+    // Answers of an area search's short tests of entities across the box's
+    // border (from their points, without building the shape) that the
+    // shape contradicted (checked builds only, which test both).
+    static unsigned long long ShortTestMisses();
+
     // ---- Helpers ----
     // The position of the first member of the entity's group; null when the
     // entity is not in the page list or no first member precedes it.

@@ -2,6 +2,7 @@
 
 #include "document/PageBounds.h"
 #include "outside/entcore/OR.h"
+#include "outside/entcore/PlLine.h"
 
 namespace {
 constexpr unsigned kAllKinds = 0x700f7fffu;
@@ -284,6 +285,97 @@ TEST_F(EntitySearchTest, ExpandGroupsPutsSinglesFirstAndEachGroupOnce)
     EXPECT_EQ(search.ExpandGroups(&list), &list);
     EXPECT_EQ(Items(&list), (std::vector<CEntity*>{single, a, b, c, orphan}));
     list.RemoveAll();
+
+    // Hits in an array come back in a new list in the same order.
+    EXPECT_EQ(search.ExpandGroups(std::vector<CEntity*>{}), nullptr);
+    EXPECT_EQ(Take(search.ExpandGroups(std::vector<CEntity*>{c, single, a, orphan})),
+              (std::vector<CEntity*>{single, a, b, c, orphan}));
+}
+
+// An area search tests the entities across its box's border from their
+// points where it can (lines, level and frame texts, polylines, plain
+// circles) and builds the shape of the rest; the answers are those of the
+// plain walk over the list, which builds every shape (a search refusing
+// locked groups walks so), also where a box touches an entity exactly, lies
+// inside a circle or a text, and after the entities changed kind of shape.
+TEST_F(EntitySearchTest, AreaSearchAcrossTheBorderAnswersAsEveryShape)
+{
+    Line(0, 0, 40, 0);
+    LineTo(40, 30);
+    LineTo(0, 0);
+    CText* level = Text(60, 0, L"LEVEL", 10);
+    CText* turned = Text(60, 30, L"TURNED", 10);
+    turned->m_dAngle = 30;
+    CText* frame = Text(120, 0, L"FRAME", 5);
+    frame->m_nAreaKind = 1;
+    frame->m_rcArea = CDoubleRect(140, 30, 120, 0);  // given upside down
+    Text(120, 50, L"", 5);
+    auto* poly = Add(new CPlLine);
+    const CDoublePoint bends[] = {{20, 70}, {40, 50}, {60, 80}};
+    poly->SetPoints(CDoublePoint(0, 50), bends, 3);
+    auto* dot = Add(new CPlLine);
+    dot->SetPoints(CDoublePoint(80, 60), nullptr, 0);
+    CCircle* plain = Circle(200, 0, 20);
+    CCircle* paint = Circle(200, 60, 20);
+    paint->m_bPaint = 1;
+    CCircle* oval = Circle(260, 0, 20);
+    oval->m_dRadius2 = 10;
+    Arc(260, 60, 20, 0, 135);
+
+    // Boxes on every rectangle's edges and across them, exactly touching,
+    // a hair apart, inside circles and texts, and the whole page.
+    std::vector<CDoubleRect> boxes;
+    const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(page);
+    ASSERT_NE(kept, nullptr);
+    for (const CDoubleRect& r : kept->rects) {
+        if (r.x1 < -1e9)
+            continue;
+        const double cx = (r.x1 + r.x2) / 2, cy = (r.y1 + r.y2) / 2, w = r.x2 - r.x1, h = r.y2 - r.y1;
+        for (double hair : {0.0, 1e-9, -1e-9, 0.5})
+            for (double edge : {r.x1 - hair, r.x2 + hair}) {
+                boxes.emplace_back(edge - 50, cy - 3, edge, cy + 3);
+                boxes.emplace_back(edge, cy - 3, edge + 50, cy + 3);
+            }
+        for (double hair : {0.0, 1e-9, -1e-9})
+            for (double edge : {r.y1 - hair, r.y2 + hair}) {
+                boxes.emplace_back(cx - 3, edge - 50, cx + 3, edge);
+                boxes.emplace_back(cx - 3, edge, cx + 3, edge + 50);
+            }
+        boxes.emplace_back(cx - w / 8, cy - h / 8, cx + w / 8, cy + h / 8);
+        boxes.emplace_back(r.x1 - 1, r.y1 - 1, cx, cy);
+        boxes.emplace_back(cx, cy, r.x2 + 1, r.y2 + 1);
+    }
+    boxes.emplace_back(-10, -10, 400, 400);
+
+    auto compare = [&](const char* when) {
+        const unsigned long long missesBefore = CEntitySearch::ShortTestMisses();
+        int found = 0;
+        for (const CDoubleRect& b : boxes)
+            for (int enclosed : {0, 1})
+                for (int mode : {0, 1}) {
+                    CDoubleRect box = b;
+                    CEntitySearch search(&page);
+                    std::vector<CEntity*> got;
+                    search.GatherInRect(got, box, kAllKinds, enclosed, mode, 0, 0, 0, 0, 0);
+                    std::vector<CEntity*> walked;
+                    search.GatherInRect(walked, box, kAllKinds, enclosed, mode, 0, 0, 0, 0, 1);
+                    EXPECT_EQ(got, walked) << when << ": box " << b.x1 << ", " << b.y1 << " - " << b.x2 << ", "
+                                           << b.y2 << ", enclosed " << enclosed << ", mode " << mode;
+                    EXPECT_EQ(Take(search.CollectInRect(box, kAllKinds, enclosed, 0, mode, 0, 0, 0, 0, 0)), got);
+                    found += static_cast<int>(got.size());
+                }
+        EXPECT_GT(found, 0) << when;
+        EXPECT_EQ(CEntitySearch::ShortTestMisses(), missesBefore) << when;
+    };
+    compare("as made");
+    // The texts level and turned the other way, the circles changed kind.
+    level->m_dAngle = 45;
+    turned->m_dAngle = 0;
+    paint->m_bPaint = 0;
+    plain->m_bPaint = 1;
+    oval->m_dRadius2 = 0;
+    page.SetModified(TRUE);
+    compare("changed");
 }
 
 TEST_F(EntitySearchTest, FindSymbolsAtAndFindCircuitEnd)
