@@ -138,9 +138,43 @@ bool Adjacent(const std::vector<CEntityShape::Piece>& v, size_t i, size_t j)
 
 } // namespace
 
+namespace {
+// Kept out of line and out of the compiler's folding, so that the quarter
+// turns below hold the very values any other angle gets.
+[[gnu::noipa]] void CosSin(double angle, double& c, double& s)
+{
+    c = std::cos(angle);
+    s = std::sin(angle);
+}
+
+// The angles every whole circle asks for (its ends and the quarter turns of
+// its bounds), with their cosines and sines worked out once.
+struct QuarterTurns {
+    double angle[5], cos[5], sin[5];
+    QuarterTurns()
+    {
+        for (int q = 0; q < 5; ++q) {
+            angle[q] = q * kTwoPi / 4;
+            CosSin(angle[q], cos[q], sin[q]);
+        }
+    }
+};
+} // namespace
+
 CDoublePoint CEntityShape::ArcPoint(const CDoublePoint& c, double r, double angle)
 {
-    return CDoublePoint(c.x + r * std::cos(angle), c.y + r * std::sin(angle));
+    static const QuarterTurns quarters;
+    double co = 0.0, si = 0.0;
+    int q = 0;
+    while (q < 5 && angle != quarters.angle[q])
+        ++q;
+    if (q < 5) {
+        co = quarters.cos[q];
+        si = quarters.sin[q];
+    } else {
+        CosSin(angle, co, si);
+    }
+    return CDoublePoint(c.x + r * co, c.y + r * si);
 }
 
 bool CEntityShape::OnArc(double start, double sweep, double angle)
