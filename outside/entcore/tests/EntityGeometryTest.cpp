@@ -259,6 +259,27 @@ TEST_F(EntityGeometryTest, CanSeeLeavesTheDistanceFromTheMeasuringBoxCentre)
     ExpectPoint(line.m_ptNear, 5, 0, "near point");
 }
 
+// The quarter turns take their sine and cosine from values worked out
+// once; they must be the values every other call gets, or a circle's
+// bounds and crossings would move by a rounding.
+TEST(EntityShapeArcPoint, QuarterTurnsGiveTheSinesAndCosinesOfAnyOtherCall)
+{
+    const CDoublePoint c(12.5, -3.25);
+    for (double r : {1.0, 31.66, 1e-3})
+        for (int q = 0; q <= 4; ++q) {
+            volatile double turn = q * 6.283185307179586 / 4;
+            const double a = turn;
+            const CDoublePoint p = CEntityShape::ArcPoint(c, r, a);
+            EXPECT_EQ(p.x, c.x + r * std::cos(a)) << q;
+            EXPECT_EQ(p.y, c.y + r * std::sin(a)) << q;
+            // Next to a quarter turn the point is worked out anew.
+            const double near = std::nextafter(a, 10.0);
+            const CDoublePoint n = CEntityShape::ArcPoint(c, r, near);
+            EXPECT_EQ(n.x, c.x + r * std::cos(near)) << q;
+            EXPECT_EQ(n.y, c.y + r * std::sin(near)) << q;
+        }
+}
+
 TEST_F(EntityGeometryTest, CanSeePlacesSymbolElementsByTheSymbolTransform)
 {
     // A definition line (0,0)-(10,0) placed at (100,0), turned a quarter, drawn scale 2.
