@@ -714,10 +714,22 @@ void BM_DragStep(benchmark::State& state)
         // The band drawn off the page's own place, to see what it holds.
         CClientDC plain(o.view);
         SaveClientPicture(o.view, plain, std::string(png) + "-drag-under.ppm");
+        const std::vector<COLORREF> under = ClientPixels(o.view);
         CEntityRenderer r(o.view);
         r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
         SaveClientPicture(o.view, plain, std::string(png) + "-drag.ppm");
         r.DrawEntityListOffset(&dc, &selection, 60.0, 0.0, kDragColour);
+        // A step as the timed loop takes it, then the last erase: the page
+        // must be as it was.
+        r.DrawEntityListOffset(&dc, &selection, 2.0, 0.0, kDragColour);
+        r.DrawEntityListOffset(&dc, &selection, 2.0, 0.0, kDragColour);
+        r.DrawEntityListOffset(&dc, &selection, 4.0, 0.0, kDragColour);
+        r.DrawEntityListOffset(&dc, &selection, 4.0, 0.0, kDragColour);
+        const std::vector<COLORREF> after = ClientPixels(o.view);
+        std::size_t left = 0;
+        for (std::size_t i = 0; i < under.size(); ++i)
+            left += after[i] != under[i] ? 1 : 0;
+        std::fprintf(stderr, "drag band: %zu pixels differ after the erase\n", left);
         ReportDragKinds(o.view, dc, selection);
     }
     double dx = 0.0;

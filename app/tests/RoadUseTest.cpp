@@ -472,6 +472,7 @@ TEST_P(AppRoadUse, TheMovePreviewDrawsEveryKindWhereTheDropPutsIt)
         CScriptedUser::Pump();
         for (Box& box : previews[round])
             read(box);
+        KvRoadScreenshot(view, round == 0 ? "road-move-preview.png" : "road-move-preview-repainted.png");
     }
     CScriptedMouse(view).Click(target);
     CScriptedUser::Pump();

@@ -3,7 +3,15 @@
 
 #include "commands/tests/BandTestKit.h"
 
+#include "document/DataContainer.h"
+#include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ElecLine.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/PlLine.h"
+#include "outside/entcore/Text.h"
+#include "outside/flatten/PageInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +126,95 @@ TEST(RubberBandMoved, HiddenMirrorShowsNothingAndIsNotVisible)
     ASSERT_EQ(s.size(), 4u);
     EXPECT_EQ(s[0].a, BandClientOf({220, 120}));
     EXPECT_EQ(s[0].b, BandClientOf({220, 80}));
+}
+
+// The band's view with a page of its own, every layer shown.
+class CMovedDragView : public CBandTestView {
+public:
+    CMovedDragView() { m_page.m_pList = new CEntityList(10); }
+    CDataContainer* GetRenderPage() const override { return const_cast<CDataContainer*>(&m_page); }
+    CPageInfo* GetRenderPageRecord() const override { return const_cast<CPageInfo*>(&m_record); }
+
+    CDataContainer m_page;
+    CPageInfo m_record;
+};
+
+// The dragged entities themselves, of every kind the select command moves,
+// in the exclusive-or colour on a page of colours: each kind shows, and a
+// drag step (erase at the last point, draw at the next) followed by the last
+// erase gives the page back byte for byte.
+TEST(RubberBandMoved, EveryKindOfEntityXorsAwayStepByStep)
+{
+    CommandResourceScope resources;
+    KvBandSettingsScope settings;
+    TheProgramSettings().params.expressionrect = 0;
+    CMovedDragView view;
+    CObList all;
+    struct Kind {
+        const char* name;
+        CObList entities;
+    } kinds[6];
+    const char* const names[6] = {"wire run", "circle", "arc", "text", "polyline", "connect line"};
+    for (int i = 0; i < 6; ++i)
+        kinds[i].name = names[i];
+    {
+        auto* pen = new CMovePen(CDoublePoint(40, 200));
+        kinds[0].entities.AddTail(pen);
+        CEntity* previous = pen;
+        for (const CDoublePoint& p : {CDoublePoint(120, 200), CDoublePoint(120, 140), CDoublePoint(40, 140)}) {
+            auto* l = new CLine(p);
+            l->m_pStart = previous;
+            kinds[0].entities.AddTail(l);
+            previous = l;
+        }
+        kinds[1].entities.AddTail(BandCircle({170, 170}, 25));
+        auto* arc = new CArc;
+        arc->m_ptCenter = CDoublePoint(80, 90);
+        arc->m_dRadius = arc->m_dRadius2 = 30;
+        arc->m_dSweepAngle = 2.0;
+        kinds[2].entities.AddTail(arc);
+        auto* text = new CText;
+        text->m_ptOrigin = CDoublePoint(150, 100);
+        text->m_Text = L"MC12";
+        text->m_dHeight = 12;
+        kinds[3].entities.AddTail(text);
+        auto* poly = new CPlLine;
+        poly->m_ptStart = CDoublePoint(40, 40);
+        poly->m_nCount = 3;
+        poly->m_pPoints = new CDoublePoint[3]{{80, 60}, {120, 40}, {160, 60}};
+        kinds[4].entities.AddTail(poly);
+        auto* wire = new CElecLine;
+        wire->m_ptStart = CDoublePoint(220, 40);
+        wire->m_ptEnd = CDoublePoint(220, 220);
+        wire->m_bConnectStart = wire->m_bConnectEnd = 1;
+        wire->m_nEndFlagStart = wire->m_nEndFlagEnd = 1;
+        kinds[5].entities.AddTail(wire);
+    }
+    for (Kind& k : kinds) {
+        for (POSITION pos = k.entities.GetHeadPosition(); pos;)
+            all.AddTail(k.entities.GetNext(pos));
+    }
+    auto step = [&](CObList& entities, const char* name) {
+        SCOPED_TRACE(name);
+        KvBandRaster raster;
+        CRubberBand band(46, BandClientOf({100, 100}), nullptr, &view);
+        band.m_pEntities = &entities;
+        band.m_ptWorld[0] = CDoublePoint(100, 100);
+        band.m_nCount = 1;
+        const std::vector<DWORD> before = raster.Pixels();
+        band.Draw(&raster.dc, BandClientOf({130, 110}));
+        EXPECT_NE(raster.Pixels(), before) << "the dragged entities show";
+        band.Draw(&raster.dc, BandClientOf({130, 110}));
+        band.Draw(&raster.dc, BandClientOf({137, 103}));
+        band.Draw(&raster.dc, BandClientOf({137, 103}));
+        EXPECT_EQ(raster.Pixels(), before);
+    };
+    for (Kind& k : kinds)
+        step(k.entities, k.name);
+    step(all, "all kinds together");
+    all.RemoveAll();
+    for (Kind& k : kinds) {
+        while (!k.entities.IsEmpty())
+            delete static_cast<CEntity*>(k.entities.RemoveHead());
+    }
 }

@@ -80,8 +80,22 @@ thread_local LivePainter t_live;
 
 // The layer on which figures with raster operations are drawn before they
 // are combined with the pixels below; kept between calls, only the part
-// used is cleared.
-thread_local QImage t_layer;
+// used is cleared. Its painter stays open between figures: beginning,
+// setting up and ending one per figure was half of a rubber band's time.
+// No device draws on the layer or reads it, so nothing has to end it.
+struct LayerPainter {
+    QImage image;
+    QPainter painter;  // after the image: it ends before the image goes
+    // The setup shared by figures drawn at their own place (see
+    // LayerPainterFor), while it holds.
+    bool shared = false;
+    std::shared_ptr<const QRegion> clip;
+    QPoint offset;
+    QSize size;
+};
+// The largest image whose figures share one layer of its size.
+constexpr qint64 kSharedLayerPixels = 4096LL * 2400;
+thread_local LayerPainter t_layer;
 
 void InitState(DCImpl* d)
 {
@@ -264,8 +278,10 @@ namespace {
 // The layer, at least this large; all transparent between uses.
 QImage& Layer(const QSize& size)
 {
-    QImage& layer = t_layer;
+    QImage& layer = t_layer.image;
     if (layer.width() < size.width() || layer.height() < size.height()) {
+        if (t_layer.painter.isActive())
+            t_layer.painter.end();
         // Premultiplied: the toolkit paints on it many times faster, and
         // opaque ink reads the same either way.
         layer = QImage(std::max(layer.width(), size.width()), std::max(layer.height(), size.height()),
@@ -275,17 +291,149 @@ QImage& Layer(const QSize& size)
     return layer;
 }
 
+// The layer for a painter of its own: the kept one ended first.
+QImage& FreeLayer(const QSize& size)
+{
+    if (t_layer.painter.isActive())
+        t_layer.painter.end();
+    return Layer(size);
+}
+
+// The pixels of an image and of the layer, taken once per figure: asking
+// for a row detaches the image each time.
+struct Planes {
+    uchar* dst;
+    qsizetype dstStride;
+    uchar* src;
+    qsizetype srcStride;
+};
+Planes PlanesOf(QImage* img)
+{
+    return Planes{img->bits(), img->bytesPerLine(), t_layer.image.bits(), t_layer.image.bytesPerLine()};
+}
+
+// A raster operation of an opaque pen on one pixel; the rubber bands' XOR
+// without the call.
+inline QRgb Apply(int rop2, QRgb pen, QRgb dst)
+{
+    if (rop2 == R2_XORPEN)
+        return (pen ^ dst) | 0xFF000000u;
+    return Rop2(rop2, pen, dst);
+}
+
 // Applies the ink of one run of a layer row to the image below and clears
 // the run, so the layer stays transparent.
-void Combine(QImage* img, int imgY, int imgX, int width, int layerY, int layerX, int rop2)
+void Combine(const Planes& p, int imgY, int imgX, int width, int layerY, int layerX, int rop2)
 {
-    auto* src = reinterpret_cast<QRgb*>(t_layer.scanLine(layerY)) + layerX;
-    auto* dst = reinterpret_cast<QRgb*>(img->scanLine(imgY)) + imgX;
-    for (int x = 0; x < width; ++x) {
-        if (qAlpha(src[x]) >= 128)
-            dst[x] = Rop2(rop2, src[x], dst[x]);
-        src[x] = 0;
+    auto* src = reinterpret_cast<QRgb*>(p.src + layerY * p.srcStride) + layerX;
+    auto* dst = reinterpret_cast<QRgb*>(p.dst + imgY * p.dstStride) + imgX;
+    // Most of a figure's box holds no ink: eight clear pixels are passed by
+    // at once, and only pixels that took ink are cleared.
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        QRgb any = 0;
+        for (int k = 0; k < 8; ++k)
+            any |= src[x + k];
+        if (any == 0)
+            continue;
+        for (int k = x; k < x + 8; ++k) {
+            if (src[k] != 0) {
+                if (qAlpha(src[k]) >= 128)
+                    dst[k] = Apply(rop2, src[k], dst[k]);
+                src[k] = 0;
+            }
+        }
     }
+    for (; x < width; ++x) {
+        if (src[x] != 0) {
+            if (qAlpha(src[x]) >= 128)
+                dst[x] = Apply(rop2, src[x], dst[x]);
+            src[x] = 0;
+        }
+    }
+}
+
+// The ink of a pen whose lines the toolkit draws one pixel wide in one
+// opaque colour, with the end pixel left out; false for any other pen.
+bool PlainThinPen(const QPen& pen, QRgb* ink)
+{
+    if (pen.style() != Qt::SolidLine || pen.widthF() != 0.0 || pen.capStyle() != Qt::FlatCap ||
+        pen.brush().style() != Qt::SolidPattern)
+        return false;
+    const QRgb c = pen.color().rgba();
+    if (qAlpha(c) != 255)
+        return false;
+    *ink = c;
+    return true;
+}
+
+// Combines the ink straight into the pixels of a rectangle of the image.
+void CombineRect(QImage* img, const QRect& r, QRgb ink, int rop2)
+{
+    if (r.isEmpty())
+        return;
+    uchar* bits = img->bits();
+    const qsizetype stride = img->bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
+        for (int x = 0; x < r.width(); ++x)
+            dst[x] = Apply(rop2, ink, dst[x]);
+    }
+}
+
+// The layer's kept painter, set up for one figure whose area (device units)
+// lies on the image img; *shift is where the area's corner lies on the layer.
+// A figure that draws only inside its bounds (thin lines) is drawn at its
+// own place on a layer as large as the image, under the device's origin
+// and clip alone: one setup serves every such figure of the device, and the
+// toolkit prepares the pen again only when it changes. Any other figure is
+// clipped to its area, as a new painter on the layer would be. Null when a
+// painter cannot begin on the layer; a preview's scale is left to a painter
+// of its own.
+QPainter* LayerPainterFor(DCImpl* d, const QImage& img, const QRect& area, bool inBounds, QPoint* shift)
+{
+    if (d->previewScale != 1.0)
+        return nullptr;
+    LayerPainter& l = t_layer;
+    const QPoint off = Offset(d);
+    // A layer the size of a large bitmap is not worth keeping for a figure.
+    const bool shared = inBounds && static_cast<qint64>(img.width()) * img.height() <= kSharedLayerPixels;
+    QImage& layer = Layer(shared ? img.size() : area.size());
+    QPainter& p = l.painter;
+    if (!p.isActive()) {
+        if (!p.begin(&layer))
+            return nullptr;
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        l.shared = false;
+    }
+    if (shared) {
+        *shift = QPoint(0, 0);
+        if (l.shared && l.clip == d->st.clip && l.offset == off && l.size == img.size())
+            return &p;
+        p.resetTransform();
+        if (d->st.clip)
+            p.setClipRegion(*d->st.clip & img.rect());
+        else
+            p.setClipRect(img.rect());
+        p.setTransform(QTransform::fromTranslate(off.x(), off.y()));
+        l.shared = true;
+        l.clip = d->st.clip;
+        l.offset = off;
+        l.size = img.size();
+        return &p;
+    }
+    *shift = area.topLeft();
+    l.shared = false;
+    l.clip.reset();
+    p.resetTransform();
+    const QRect box(0, 0, area.width(), area.height());
+    if (d->st.clip)
+        p.setClipRegion(d->st.clip->translated(-area.topLeft()) & box);
+    else
+        p.setClipRect(box);
+    p.setTransform(QTransform::fromTranslate(off.x() - area.left(), off.y() - area.top()));
+    return &p;
 }
 
 // The kept painter of this thread, on the device's image, with the device's
@@ -358,11 +506,24 @@ QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, P
         }
         // Draw what the figure covers on the layer, then combine it with the
         // pixels below bit by bit, as the raster operation says.
-        QImage& layer = Layer(area.size());
-        s.painter = new QPainter(&layer);
-        Setup(*s.painter, d, area.topLeft());
-        // Only the cleared part of the layer may take ink.
-        s.painter->setClipRect(area.translated(-Offset(d)), Qt::IntersectClip);
+        QPoint shift;
+        if (QPainter* kept = LayerPainterFor(d, *img, area, (hints & kPaintInBounds) != 0, &shift)) {
+            s.painter = kept;
+            s.lx = area.x() - shift.x();
+            s.ly = area.y() - shift.y();
+            s.restore = (hints & kPaintKeepsState) == 0;
+            if (s.restore) {
+                kept->save();
+                kept->setPen(QPen());
+                kept->setBrush(QBrush());
+            }
+        } else {
+            s.painter = new QPainter(&FreeLayer(area.size()));
+            Setup(*s.painter, d, area.topLeft());
+            // Only the cleared part of the layer may take ink.
+            s.painter->setClipRect(area.translated(-Offset(d)), Qt::IntersectClip);
+            s.own = true;
+        }
         s.layer = true;
         s.x = area.x();
         s.y = area.y();
@@ -412,10 +573,13 @@ QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, P
 void EndPaintOn(DCImpl* d, PaintScope& s)
 {
     if (s.layer) {
-        delete s.painter;
-        QImage* img = ImageOf(d);
+        if (s.own)
+            delete s.painter;
+        else if (s.restore)
+            s.painter->restore();
+        const Planes planes = PlanesOf(ImageOf(d));
         for (int y = 0; y < s.h; ++y)
-            Combine(img, s.y + y, s.x, s.w, y, 0, s.rop2);
+            Combine(planes, s.y + y, s.x, s.w, s.ly + y, s.lx, s.rop2);
         return;
     }
     if (s.restore) {
@@ -439,16 +603,36 @@ bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& 
     if (area.isEmpty())
         return true;
     d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
-    QImage& layer = Layer(area.size());
-    {
-        // Only what the line touches is combined: a few pixels a row, not
-        // the whole box of a long slanted line.
-        QPainter p(&layer);
+    QRgb ink = 0;
+    if ((a.x() == b.x() || a.y() == b.y()) && PlainThinPen(pen, &ink)) {
+        // Level or upright: the toolkit inks the pixels from the lower end
+        // up to, not including, the higher one, whichever way the line runs.
+        // They go straight into the image, without the layer.
+        QRect run = a.y() == b.y() ? QRect(QPoint(std::min(a.x(), b.x()), a.y()), QPoint(std::max(a.x(), b.x()) - 1, a.y()))
+                                   : QRect(QPoint(a.x(), std::min(a.y(), b.y())), QPoint(a.x(), std::max(a.y(), b.y()) - 1));
+        run &= img->rect();
+        if (d->st.clip) {
+            for (const QRect& r : *d->st.clip)
+                CombineRect(img, run & r, ink, rop2);
+        } else {
+            CombineRect(img, run, ink, rop2);
+        }
+        return true;
+    }
+    // Only what the line touches is combined: a few pixels a row, not the
+    // whole box of a long slanted line.
+    QPoint shift = area.topLeft();
+    if (QPainter* kept = LayerPainterFor(d, *img, area, true, &shift)) {
+        kept->setPen(pen);
+        kept->drawLine(from, to);
+    } else {
+        QPainter p(&FreeLayer(area.size()));
         Setup(p, d, area.topLeft());
         p.setClipRect(area.translated(-off), Qt::IntersectClip);
         p.setPen(pen);
         p.drawLine(from, to);
     }
+    const Planes planes = PlanesOf(img);
     const double slope = a.y() != b.y() ? static_cast<double>(b.x() - a.x()) / (b.y() - a.y()) : 0.0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         int x0 = area.left(), x1 = area.right();
@@ -458,7 +642,7 @@ bool PaintThinLine(DCImpl* d, const QPoint& from, const QPoint& to, const QPen& 
             x1 = std::min(x1, static_cast<int>(std::ceil(std::max(xa, xb))) + 2);
         }
         if (x1 >= x0)
-            Combine(img, y, x0, x1 - x0 + 1, y - area.top(), x0 - area.left(), rop2);
+            Combine(planes, y, x0, x1 - x0 + 1, y - shift.y(), x0 - shift.x(), rop2);
     }
     return true;
 }
@@ -1251,6 +1435,18 @@ int CDC::GetClipBox(LPRECT r) const
     DCImpl* d = Dc(m_hDC);
     if (d == nullptr || r == nullptr)
         return ERROR;
+    if (!d->st.clip) {
+        // The device's rectangle alone: asked per entity by the renderer's
+        // view test, so no region is made for it.
+        const QRect dev = DeviceRect(d);
+        if (dev.isEmpty()) {
+            *r = RECT{0, 0, 0, 0};
+            return NULLREGION;
+        }
+        const QRect b = dev.translated(-Offset(d));
+        *r = RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+        return SIMPLEREGION;
+    }
     QRegion vis = QRegion(DeviceRect(d));
     if (d->st.clip)
         vis = vis.intersected(*d->st.clip);
@@ -1268,6 +1464,11 @@ BOOL CDC::RectVisible(LPCRECT r) const
     if (d == nullptr || r == nullptr)
         return FALSE;
     const QRect dev = Normal(r->left, r->top, r->right, r->bottom).translated(Offset(d));
+    if (!d->st.clip) {
+        // As the region of the device's rectangle answers, without making it.
+        const QRect device = DeviceRect(d);
+        return !device.isEmpty() && !dev.isNull() && device.intersects(dev.normalized());
+    }
     QRegion vis = QRegion(DeviceRect(d));
     if (d->st.clip)
         vis = vis.intersected(*d->st.clip);

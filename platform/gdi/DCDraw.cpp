@@ -322,7 +322,7 @@ BOOL CDC::LineTo(int x, int y)
     // pixels along it.
     if (!pen.geometric && d->st.rop2 != R2_COPYPEN && PaintThinLine(d, from, to, pen.pen, d->st.rop2))
         return TRUE;
-    const int hints = kPaintKeepsState;
+    const int hints = kPaintKeepsState | (pen.geometric ? 0 : kPaintInBounds);
     PaintOn(d, DevBounds(d, QRect(from, to), PenWidth(pen)), d->st.rop2, [&](QPainter& p) {
         p.setPen(pen.pen);
         if (pen.geometric)
@@ -361,7 +361,7 @@ BOOL CDC::Polyline(const POINT* points, int count)
                 poly << QPoint(points[i].x, points[i].y);
             p.drawPolyline(poly);
         }
-    }, kPaintKeepsState);
+    }, kPaintKeepsState | (pen.geometric ? 0 : kPaintInBounds));
     return TRUE;
 }
 

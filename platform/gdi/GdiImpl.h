@@ -303,13 +303,16 @@ QRect DeviceRect(DCImpl* d);
 enum PaintHints : int {
     kPaintRestores = 0,    // may change any painter state; it is restored after
     kPaintKeepsState = 1,  // only sets pen, brush or font and draws
+    kPaintInBounds = 2,    // draws nothing outside devBounds (thin lines)
 };
 struct PaintScope {
     QPainter* painter = nullptr;
     int x = 0, y = 0, w = 0, h = 0;  // the layer's area, device units
+    int lx = 0, ly = 0;              // where the area lies on the layer
     int rop2 = R2_COPYPEN;
     bool restore = false;
     bool layer = false;
+    bool own = false;  // a painter of its own, ended with the scope
 };
 // The painter for one drawing call (null when nothing is to be drawn; ok
 // tells whether the device took the call) and its end.
