@@ -649,8 +649,6 @@ void CLentraxView::DeleteBackBitmap()
 void CLentraxView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    if (m_hBackBitmap == nullptr)
-        CreateBackBitmap();
     // Typing in the view never opens the input method.
     ImmAssociateContext(GetSafeHwnd(), nullptr);
     m_pSelection = nullptr;
@@ -674,6 +672,10 @@ void CLentraxView::OnInitialUpdate()
             frame->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
         }
     }
+    // After the placement: its device would make the view's backing at the
+    // frame's first size, to be copied at the placed one.
+    if (m_hBackBitmap == nullptr)
+        CreateBackBitmap();
 
     m_nPage = doc != nullptr ? doc->m_nFirstPage : 0;
     if (doc != nullptr && SwitchToCurrentPage() && m_pPage != nullptr) {
