@@ -672,10 +672,6 @@ void CLentraxView::OnInitialUpdate()
             frame->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
         }
     }
-    // After the placement: its device would make the view's backing at the
-    // frame's first size, to be copied at the placed one.
-    if (m_hBackBitmap == nullptr)
-        CreateBackBitmap();
 
     m_nPage = doc != nullptr ? doc->m_nFirstPage : 0;
     if (doc != nullptr && SwitchToCurrentPage() && m_pPage != nullptr) {
@@ -725,9 +721,14 @@ void CLentraxView::OnInitialUpdate()
         m_pPage = m_pEmptyPage;
         m_bCloseRequest = 1;
     }
+    // Last: its device makes the view's backing, which would be made at the
+    // frame's first size and copied at the placed one, or before the page's
+    // scroll bars narrow the client.
     if (kind == 1 && doc != nullptr)
         host.AddDrawingToProjectTree(doc->GetPathName());
     PostMessage(WM_COMMAND, ID_VIEW_V40_CYCLE_WARNING, 0);
+    if (m_hBackBitmap == nullptr)
+        CreateBackBitmap();
 }
 
 // ---- activation ----
