@@ -721,12 +721,12 @@ void CLentraxView::OnInitialUpdate()
         m_pPage = m_pEmptyPage;
         m_bCloseRequest = 1;
     }
-    // Last: its device makes the view's backing, which would be made at the
-    // frame's first size and copied at the placed one, or before the page's
-    // scroll bars narrow the client.
     if (kind == 1 && doc != nullptr)
         host.AddDrawingToProjectTree(doc->GetPathName());
     PostMessage(WM_COMMAND, ID_VIEW_V40_CYCLE_WARNING, 0);
+    // Last: its device makes the view's backing, which would be made at the
+    // frame's first size and copied at the placed one, or before the page's
+    // scroll bars narrow the client.
     if (m_hBackBitmap == nullptr)
         CreateBackBitmap();
 }

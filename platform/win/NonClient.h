@@ -29,7 +29,5 @@ void RaiseScrollBars(WndData* d);
 void ConnectScrollBar(QScrollBar* s, HWND owner, int bar);
 // A bar that shows a kept picture of its look while nothing hovers or presses it.
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
-// Drops the kept pictures (tests).
-void ForgetScrollBarLooks();
 
 }  // namespace kvwin

@@ -173,6 +173,4 @@ QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent)
     return new KvScrollBar(orientation, parent);
 }
 
-void ForgetScrollBarLooks() { KeptLooks().clear(); }
-
 }  // namespace kvwin
