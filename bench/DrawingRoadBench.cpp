@@ -356,6 +356,9 @@ void BM_OpenFirstPaint(benchmark::State& state)
         // Opening painted the view; nothing is left to paint.
         view->UpdateWindow();
         state.PauseTiming();
+        if (const char* png = std::getenv("KV_BENCH_PNG"); png != nullptr && width == 0)
+            KvRoadSaveWindow(view->GetParentFrame()->GetSafeHwnd(),
+                             (std::string(png) + "-open" + std::to_string(state.range(0)) + ".png").c_str());
         CRect client;
         view->GetClientRect(&client);
         width = client.Width();

@@ -649,8 +649,6 @@ void CLentraxView::DeleteBackBitmap()
 void CLentraxView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    if (m_hBackBitmap == nullptr)
-        CreateBackBitmap();
     // Typing in the view never opens the input method.
     ImmAssociateContext(GetSafeHwnd(), nullptr);
     m_pSelection = nullptr;
@@ -726,6 +724,11 @@ void CLentraxView::OnInitialUpdate()
     if (kind == 1 && doc != nullptr)
         host.AddDrawingToProjectTree(doc->GetPathName());
     PostMessage(WM_COMMAND, ID_VIEW_V40_CYCLE_WARNING, 0);
+    // Last: its device makes the view's backing, which would be made at the
+    // frame's first size and copied at the placed one, or before the page's
+    // scroll bars narrow the client.
+    if (m_hBackBitmap == nullptr)
+        CreateBackBitmap();
 }
 
 // ---- activation ----

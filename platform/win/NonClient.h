@@ -4,8 +4,11 @@
 
 #include "platform/core/Types.h"
 
+#include <Qt>
+
 class QPainter;
 class QScrollBar;
+class QWidget;
 
 namespace kvwin {
 
@@ -24,5 +27,7 @@ void SyncWindowScrollBars(WndData* d);
 // Keeps the bars above the window's children (a raised child would cover them).
 void RaiseScrollBars(WndData* d);
 void ConnectScrollBar(QScrollBar* s, HWND owner, int bar);
+// A bar that shows a kept picture of its look while nothing hovers or presses it.
+QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
 
 }  // namespace kvwin

@@ -287,7 +287,7 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         return l;
     }
     case Kind::ScrollBar: {
-        auto* s = new QScrollBar((d->style & SBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
+        QScrollBar* s = NewScrollBar((d->style & SBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
         ConnectScrollBar(s, h, SB_CTL);
         return s;
     }

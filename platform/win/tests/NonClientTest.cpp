@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include "platform/gdi/Brush.h"
@@ -266,4 +268,97 @@ TEST(NonClient, ScrollBarsSendTheWindowsCodesAndTheProgramMovesTheThumb)
     const QImage img = ShownPicture(h.child);
     EXPECT_EQ(ShownPixel(img, img.width() - 4, img.height() - 4), GetSysColor(COLOR_3DFACE));
     EXPECT_EQ(ShownPixel(img, 0, 0), GetSysColor(COLOR_3DSHADOW));
+}
+
+// A bar at rest shows a kept picture of its look: it must be the picture the
+// style draws for the bar as it is now, whatever it showed before.
+TEST(NonClient, AScrollBarLooksAsTheStyleDrawsItWhateverItShowedBefore)
+{
+    Host h(WS_HSCROLL | WS_VSCROLL, 0);
+    // Tall enough to be drawn in several bands.
+    h.child.MoveWindow(0, 0, 260, 300);
+    QWidget* owner = WidgetOfWnd(h.child);
+    ASSERT_NE(owner, nullptr);
+    auto sameAsStyle = [owner](QScrollBar* bar, const char* what) {
+        QScrollBar plain(bar->orientation(), owner);
+        plain.hide();
+        plain.setPalette(bar->palette());
+        plain.resize(bar->size());
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setPageStep(bar->pageStep());
+        plain.setSingleStep(bar->singleStep());
+        plain.setValue(bar->value());
+        plain.setEnabled(bar->isEnabled());
+        const QImage shown = bar->grab().toImage(), drawn = plain.grab().toImage();
+        EXPECT_EQ(shown.size(), drawn.size()) << what;
+        EXPECT_TRUE(shown == drawn) << what << (bar->orientation() == Qt::Vertical ? " (vertical)" : " (horizontal)");
+    };
+    struct Case {
+        const char* what;
+        int max, page, pos;
+        CSize size;
+    } const cases[] = {
+        {"first", 999, 100, 0, {260, 300}},
+        {"moved thumb", 999, 100, 450, {260, 300}},
+        {"longer page", 999, 400, 450, {260, 300}},
+        {"other range", 4999, 400, 450, {260, 300}},
+        {"smaller window", 4999, 400, 450, {180, 120}},
+        {"back to the first", 999, 100, 0, {260, 300}},
+        {"nothing to scroll", 99, 0, 0, {260, 300}},
+        {"the first again", 999, 100, 0, {260, 300}},
+    };
+    for (const Case& c : cases) {
+        h.child.MoveWindow(0, 0, c.size.cx, c.size.cy);
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, c.max,
+                      static_cast<UINT>(c.page), c.pos, 0};
+        h.child.SetScrollInfo(SB_VERT, &si);
+        h.child.SetScrollInfo(SB_HORZ, &si);
+        KvPumpPendingMessages();
+        for (int which : {SB_VERT, SB_HORZ}) {
+            QScrollBar* bar = BarOf(h.child, which);
+            ASSERT_NE(bar, nullptr) << c.what;
+            sameAsStyle(bar, c.what);
+        }
+    }
+
+    // A new palette is a new look.
+    QScrollBar* v = BarOf(h.child, SB_VERT);
+    QPalette other = v->palette();
+    other.setColor(QPalette::Button, QColor(200, 40, 40));
+    other.setColor(QPalette::Window, QColor(40, 200, 40));
+    v->setPalette(other);
+    sameAsStyle(v, "new palette");
+
+    // Pressed on the thumb, the bar draws itself as the style does.
+    QStyleOptionSlider opt;
+    opt.initFrom(v);
+    opt.orientation = Qt::Vertical;
+    opt.minimum = v->minimum();
+    opt.maximum = v->maximum();
+    opt.sliderPosition = opt.sliderValue = v->value();
+    opt.pageStep = v->pageStep();
+    opt.singleStep = v->singleStep();
+    const QRect thumb = v->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, v);
+    ASSERT_TRUE(thumb.isValid());
+    QScrollBar plain(Qt::Vertical, owner);
+    plain.hide();
+    plain.setPalette(v->palette());
+    plain.resize(v->size());
+    plain.setRange(v->minimum(), v->maximum());
+    plain.setPageStep(v->pageStep());
+    plain.setValue(v->value());
+    const QPoint at = thumb.center();
+    for (QScrollBar* b : {v, static_cast<QScrollBar*>(&plain)}) {
+        QMouseEvent press(QEvent::MouseButtonPress, at, b->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+    }
+    EXPECT_TRUE(v->grab().toImage() == plain.grab().toImage()) << "pressed";
+    for (QScrollBar* b : {v, static_cast<QScrollBar*>(&plain)}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+    }
+    KvPumpPendingMessages();
+    sameAsStyle(v, "released");
 }

@@ -71,9 +71,15 @@ protected:
             return;
         const QPoint o = ClientOriginInWidget(d);
         QPainter p(this);
-        const QRect shown = e->rect() & QRect(o, d->backing->size());
-        if (!shown.isEmpty())
-            p.drawImage(shown, *d->backing, shown.translated(-o));
+        // Rectangle by rectangle: the bounding rectangle of a frame's border
+        // is the whole frame, and an image drawn through a clip of many
+        // rectangles goes span by span.
+        const QRect image(o, d->backing->size());
+        for (const QRect& r : e->region()) {
+            const QRect shown = r & image;
+            if (!shown.isEmpty())
+                p.drawImage(shown, *d->backing, shown.translated(-o));
+        }
         if (IsMdiChildFrame(d)) {
             PaintMdiChildFrame(d, p);
         } else {

@@ -134,14 +134,24 @@ void PaintMdiChildFrame(WndData* d, QPainter& p)
     const QColor band = active ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid);
     const QColor text = active ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
     // Border all round, caption band on top; the client is drawn inside.
-    const QRegion nc = QRegion(outer) - QRegion(outer.marginsRemoved(m));
-    p.save();
-    p.setClipRegion(nc);
-    p.fillRect(outer, pal.color(QPalette::Window));
-    p.setPen(border);
-    p.drawRect(outer.adjusted(0, 0, -1, -1));
+    const QRect inner = outer.marginsRemoved(m);
+    // The sides are filled as rectangles: a fill through a clip of many
+    // rectangles goes span by span, a tall one through the toolkit's threads.
+    const QRect sides[] = {QRect(0, 0, outer.width(), inner.top()),
+                           QRect(0, inner.top(), inner.left(), inner.height()),
+                           QRect(inner.right() + 1, inner.top(), outer.width() - inner.right() - 1, inner.height()),
+                           QRect(0, inner.bottom() + 1, outer.width(), outer.height() - inner.bottom() - 1)};
+    for (const QRect& r : sides)
+        if (!r.isEmpty())
+            p.fillRect(r, pal.color(QPalette::Window));
+    const QRect edges[] = {QRect(0, 0, outer.width(), 1), QRect(0, outer.height() - 1, outer.width(), 1),
+                           QRect(0, 0, 1, outer.height()), QRect(outer.width() - 1, 0, 1, outer.height())};
+    for (const QRect& r : edges)
+        p.fillRect(r, border);
     const QRect caption(m.left(), m.left(), outer.width() - m.left() - m.right(), m.top() - m.left());
     p.fillRect(caption, band);
+    p.save();
+    p.setClipRegion(QRegion(outer) - QRegion(inner));
     p.setPen(text);
     QFont f = p.font();
     f.setBold(true);
