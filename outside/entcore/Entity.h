@@ -54,16 +54,27 @@ struct CSourceRecord {
     WORD kind = 0;
     // The coded read record, or empty while `store` holds the record.
     KvSourceBytes read;
-    // Empty when the entity gave back the read bytes themselves.
+    // Empty when the entity gave back the read bytes themselves, or while
+    // `givenStore` holds the records it gave.
     KvSourceBytes given;
     std::shared_ptr<const CSourceRecordStore> store;
     const void* first = nullptr;
     int count = 0;
     int family = 0;
+    std::shared_ptr<const CSourceRecordStore> givenStore;
+    const void* givenFirst = nullptr;
+    int givenCount = 0;
     // Empty when the codec refuses the read record: the entity is then
     // saved as though it kept none.
     KvSourceBytes Read() const { return store ? store->Encode(first, count, family) : read; }
-    KvSourceBytes Given() const { return given.empty() ? Read() : given; }
+    // The given record, read standing for it where the entity gave the read
+    // bytes back; empty, as Read, when the codec refuses it.
+    KvSourceBytes Given(const KvSourceBytes& readBytes) const
+    {
+        if (!given.empty())
+            return given;
+        return givenStore ? givenStore->Encode(givenFirst, givenCount, family) : readBytes;
+    }
 };
 inline std::shared_ptr<CSourceRecord> MakeSourceRecord()
 {

@@ -159,6 +159,11 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
     const CSourceRecord* source = e->m_pSource.get();
     if (!source || source->kind != e->m_nType || !m_pTail || m_pTail == before)
         return true;
+    // A record the codec refuses leaves the entity as one that kept none.
+    const KvSourceBytes read = source->Read();
+    const KvSourceBytes given = read.empty() ? KvSourceBytes() : source->Given(read);
+    if (given.empty())
+        return true;
     // The entity's records come off the list and go back merged with the
     // record it was read from.
     std::vector<entity*> made;
@@ -169,7 +174,7 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         --m_nCount;
     }
     const LineRecord* lastLine = m_pLastLine;
-    flatten::MergeWithSource(*source, made);
+    flatten::MergeWithSource(read, given, made);
     bool ok = true;
     for (entity* r : made)
         ok = Append(r) && ok;
@@ -235,6 +240,26 @@ private:
     entity* m_pHead;
 };
 
+// The records an entity gave when it was made, owned from then on.
+class CGivenRecordStore final : public CSourceRecordStore {
+public:
+    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
+    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
+    CGivenRecordStore(const CGivenRecordStore&) = delete;
+    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        std::vector<const entity*> list;
+        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
+            list.push_back(r);
+        return EncodeSource(list, family);
+    }
+
+private:
+    entity* m_pHead;
+};
+
 }  // namespace
 
 std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head)
@@ -271,6 +296,25 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     CDataMemConv conv;
     if (!conv.AppendEntityRecords(&made, 0) || !conv.m_pHead)
         return;
+    if (store) {
+        // The given records are kept as they are and coded when a save
+        // asks, like the read one.
+        int n = 0;
+        for (const entity* r = conv.m_pHead; r; r = r->next)
+            ++n;
+        try {
+            source->givenStore =
+                std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            source->givenFirst = conv.m_pHead;
+            source->givenCount = n;
+            conv.m_pHead = conv.m_pTail = nullptr;
+            conv.m_nCount = 0;
+            made.m_pSource = std::move(source);
+            return;
+        } catch (const std::bad_alloc&) {
+            // coded now instead
+        }
+    }
     thread_local std::vector<const entity*> given;
     given.clear();
     for (const entity* r = conv.m_pHead; r; r = r->next)

@@ -466,10 +466,8 @@ std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes)
     return out;
 }
 
-bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made)
+bool MergeWithSource(const KvSourceBytes& read, const KvSourceBytes& givenBytes, std::vector<entity*>& made)
 {
-    const KvSourceBytes read = source.Read();
-    const KvSourceBytes& givenBytes = source.given.empty() ? read : source.given;
     Freed given{DecodeRecords(givenBytes)};
     Freed kept{DecodeRecords(read)};
     const std::size_t k = kept.records.size();

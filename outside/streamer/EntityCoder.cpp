@@ -693,7 +693,9 @@ void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
     const KvSourceBytes read = source->Read();
     if (read.empty())
         return;
-    const KvSourceBytes given = source->given.empty() ? read : source->given;
+    const KvSourceBytes given = source->Given(read);
+    if (given.empty())
+        return;
     w.U16(source->kind);
     w.U32(static_cast<std::uint32_t>(read.size()));
     w.Bytes(read.data(), read.size());
