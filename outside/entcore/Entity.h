@@ -35,17 +35,46 @@ class CEntityShape;
 // Every entity read keeps its file record's bytes: they come from the block
 // pool, as the record itself does (MakeSourceRecord).
 using KvSourceBytes = std::vector<BYTE, KvPoolAllocator<BYTE>>;
+// The records of a page as read, kept whole while an entity made from them
+// lives, so that an entity's read record is coded when a save asks for it
+// rather than at every read. The records are never changed once kept.
+class CSourceRecordStore {
+public:
+    virtual ~CSourceRecordStore() = default;
+    // count records from first on (one of the kept records), coded as
+    // flatten::EncodeRecords codes them in the family; empty when refused.
+    virtual KvSourceBytes Encode(const void* first, int count, int family) const = 0;
+};
 // The file record an entity was made from, as the record codec encodes it
-// (`read`), with the record the entity gave just after it was made
-// (`given`) and its kind then. A save writes the read record again with
+// (`Read`), with the record the entity gave just after it was made
+// (`Given`) and its kind then. A save writes the read record again with
 // only the fields the entity changed since, so values no entity member
 // holds survive opening and saving.
 struct CSourceRecord {
     WORD kind = 0;
+    // The coded read record, or empty while `store` holds the record.
     KvSourceBytes read;
-    // Empty when the entity gave back the read bytes themselves.
+    // Empty when the entity gave back the read bytes themselves, or while
+    // `givenStore` holds the records it gave.
     KvSourceBytes given;
-    const KvSourceBytes& Given() const { return given.empty() ? read : given; }
+    std::shared_ptr<const CSourceRecordStore> store;
+    const void* first = nullptr;
+    int count = 0;
+    int family = 0;
+    std::shared_ptr<const CSourceRecordStore> givenStore;
+    const void* givenFirst = nullptr;
+    int givenCount = 0;
+    // Empty when the codec refuses the read record: the entity is then
+    // saved as though it kept none.
+    KvSourceBytes Read() const { return store ? store->Encode(first, count, family) : read; }
+    // The given record, read standing for it where the entity gave the read
+    // bytes back; empty, as Read, when the codec refuses it.
+    KvSourceBytes Given(const KvSourceBytes& readBytes) const
+    {
+        if (!given.empty())
+            return given;
+        return givenStore ? givenStore->Encode(givenFirst, givenCount, family) : readBytes;
+    }
 };
 inline std::shared_ptr<CSourceRecord> MakeSourceRecord()
 {

@@ -159,6 +159,11 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
     const CSourceRecord* source = e->m_pSource.get();
     if (!source || source->kind != e->m_nType || !m_pTail || m_pTail == before)
         return true;
+    // A record the codec refuses leaves the entity as one that kept none.
+    const KvSourceBytes read = source->Read();
+    const KvSourceBytes given = read.empty() ? KvSourceBytes() : source->Given(read);
+    if (given.empty())
+        return true;
     // The entity's records come off the list and go back merged with the
     // record it was read from.
     std::vector<entity*> made;
@@ -169,7 +174,7 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
         --m_nCount;
     }
     const LineRecord* lastLine = m_pLastLine;
-    flatten::MergeWithSource(*source, made);
+    flatten::MergeWithSource(read, given, made);
     bool ok = true;
     for (entity* r : made)
         ok = Append(r) && ok;
@@ -179,43 +184,137 @@ bool CDataMemConv::AppendEntity(const CEntity* e, int flag)
     return ok;
 }
 
-void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, int family)
+namespace {
+
+// The records an entity keeps: count from record on; the first link of a
+// chain keeps the definition the chain was read from, so that an unedited
+// chain is saved as that definition again. Up to two stand in one, more
+// in list.
+std::span<const entity* const> SourceRecordsOf(const entity* record, int count, const entity* (&one)[2],
+                                               std::vector<const entity*>& list)
+{
+    std::size_t n = 0;
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    for (const entity* r = record; r && r != ListHeadMark() && n < wanted; r = r->next) {
+        if (n < 2)
+            one[n] = r;
+        else {
+            if (list.empty())
+                list.assign(one, one + 2);
+            list.push_back(r);
+        }
+        ++n;
+    }
+    if (n == 1 && one[0]->type == kRecDimension) {
+        if (const dimension2* definition = static_cast<const DimensionRecord*>(one[0])->chainDefinition)
+            one[0] = definition;
+    }
+    return n > 2 ? std::span<const entity* const>(list) : std::span<const entity* const>(one, n);
+}
+
+KvSourceBytes EncodeSource(std::span<const entity* const> read, int family)
+{
+    KvSourceBytes bytes = flatten::EncodeRecords(read, static_cast<BYTE>(family));
+    if (bytes.empty() && family != flatten::kSourceFirstFamily)
+        bytes = flatten::EncodeRecords(read, flatten::kSourceFirstFamily);
+    return bytes;
+}
+
+// A page's records, owned from reading on; freed with the last entity that
+// keeps one of them.
+class CPageRecordStore final : public CSourceRecordStore {
+public:
+    explicit CPageRecordStore(entity* head) : m_pHead(head) {}
+    ~CPageRecordStore() override { FreeRecordList(m_pHead); }
+    CPageRecordStore(const CPageRecordStore&) = delete;
+    CPageRecordStore& operator=(const CPageRecordStore&) = delete;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        const entity* one[2] = {};
+        std::vector<const entity*> list;
+        return EncodeSource(SourceRecordsOf(static_cast<const entity*>(first), count, one, list), family);
+    }
+
+private:
+    entity* m_pHead;
+};
+
+// The records an entity gave when it was made, owned from then on.
+class CGivenRecordStore final : public CSourceRecordStore {
+public:
+    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
+    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
+    CGivenRecordStore(const CGivenRecordStore&) = delete;
+    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        std::vector<const entity*> list;
+        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
+            list.push_back(r);
+        return EncodeSource(list, family);
+    }
+
+private:
+    entity* m_pHead;
+};
+
+}  // namespace
+
+std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head)
+{
+    try {
+        return std::allocate_shared<CPageRecordStore>(KvPoolAllocator<CPageRecordStore>(), head);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, int family,
+                              const std::shared_ptr<const CSourceRecordStore>& store)
 {
     // Every entity read comes here: the record lists live on the stack and in
     // a vector the thread keeps, not on the heap.
-    std::vector<const entity*> readList;
-    const entity* readOne[2] = {};
-    std::size_t readCount = 0;
-    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
-    for (const entity* r = record; r && r != ListHeadMark() && readCount < wanted; r = r->next) {
-        if (readCount < 2)
-            readOne[readCount] = r;
-        else {
-            if (readList.empty())
-                readList.assign(readOne, readOne + 2);
-            readList.push_back(r);
-        }
-        ++readCount;
-    }
-    // The first link of a chain keeps the definition the chain was read
-    // from, so that an unedited chain is saved as that definition again.
-    if (readCount == 1 && readOne[0]->type == kRecDimension) {
-        if (const dimension2* definition = static_cast<const DimensionRecord*>(readOne[0])->chainDefinition)
-            readOne[0] = definition;
-    }
-    const std::span<const entity* const> read =
-        readCount > 2 ? std::span<const entity* const>(readList) : std::span<const entity* const>(readOne, readCount);
     auto source = MakeSourceRecord();
     source->kind = made.m_nType;
-    source->read = flatten::EncodeRecords(read, static_cast<BYTE>(family));
-    if (source->read.empty() && family != flatten::kSourceFirstFamily)
-        source->read = flatten::EncodeRecords(read, flatten::kSourceFirstFamily);
-    if (source->read.empty())
-        return;
+    if (store) {
+        // Coded when a save asks (CSourceRecord::Read); the codec is the
+        // same then as now, and the kept records do not change.
+        source->store = store;
+        source->first = record;
+        source->count = count;
+        source->family = family;
+    } else {
+        std::vector<const entity*> readList;
+        const entity* readOne[2] = {};
+        source->read = EncodeSource(SourceRecordsOf(record, count, readOne, readList), family);
+        if (source->read.empty())
+            return;
+    }
     made.m_pSource.reset();
     CDataMemConv conv;
     if (!conv.AppendEntityRecords(&made, 0) || !conv.m_pHead)
         return;
+    if (store) {
+        // The given records are kept as they are and coded when a save
+        // asks, like the read one.
+        int n = 0;
+        for (const entity* r = conv.m_pHead; r; r = r->next)
+            ++n;
+        try {
+            source->givenStore =
+                std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            source->givenFirst = conv.m_pHead;
+            source->givenCount = n;
+            conv.m_pHead = conv.m_pTail = nullptr;
+            conv.m_nCount = 0;
+            made.m_pSource = std::move(source);
+            return;
+        } catch (const std::bad_alloc&) {
+            // coded now instead
+        }
+    }
     thread_local std::vector<const entity*> given;
     given.clear();
     for (const entity* r = conv.m_pHead; r; r = r->next)
@@ -225,8 +324,9 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
         !flatten::EncodeRecordsInto(given, flatten::kSourceFirstFamily, bytes))
         return;
     // Most entities give back the very bytes they were read from: those are
-    // kept once (CSourceRecord::Given).
-    if (!std::equal(bytes.begin(), bytes.end(), source->read.begin(), source->read.end()))
+    // kept once (CSourceRecord::Given). A read record not coded yet cannot
+    // be compared, so the given one is kept whole.
+    if (store || !std::equal(bytes.begin(), bytes.end(), source->read.begin(), source->read.end()))
         source->given.assign(bytes.begin(), bytes.end());
     made.m_pSource = std::move(source);
 }

@@ -17,6 +17,7 @@
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/ObList.h"
 
+#include <memory>
 #include <vector>
 
 class CKeptRecord;
@@ -72,12 +73,24 @@ public:
     // as it was read.
     // count records from record on; family: the codec they are kept in
     // (SourceRecord.h).
-    static void KeepSource(CEntity& made, const entity* record, int count = 1, int family = 1);
+    // With a store (which holds the records), the read record is coded only
+    // when a save asks for it.
+    static void KeepSource(CEntity& made, const entity* record, int count = 1, int family = 1,
+                           const std::shared_ptr<const CSourceRecordStore>& store = {});
     // The codec the records of the next DataConv calls are kept in.
     void SetSourceFamily(int family) { m_nSourceFamily = family; }
+    // A store that owns the list from head on and frees it; null, the list
+    // still the caller's, when there is no memory for it.
+    static std::shared_ptr<const CSourceRecordStore> KeepRecordList(entity* head);
+    // The next DataConv calls read records that the store holds: the
+    // entities keep them there instead of coding them now. Only records of
+    // the first family's codec, whose coding depends on nothing but the
+    // record, are kept this way; others are coded at once.
+    void SetSourceStore(std::shared_ptr<const CSourceRecordStore> store) { m_pSourceStore = std::move(store); }
 
 private:
     int m_nSourceFamily = 1;
+    std::shared_ptr<const CSourceRecordStore> m_pSourceStore;
     entity* m_pHead = nullptr;
     entity* m_pTail = nullptr;
     DWORD m_nCount = 0;

@@ -25,6 +25,7 @@
 #include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
 #include "outside/flatten/RecordFields.h"
+#include "outside/flatten/SourceRecord.h"
 #include "fileformats/kvfile/RecordNumbers.h"
 #include "platform/core/CodePage.h"
 
@@ -405,7 +406,8 @@ private:
     bool m_looked = false;
 };
 
-bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family);
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family,
+                    const std::shared_ptr<const CSourceRecordStore>& store);
 
 // True when the shell and members, written again, give the group record
 // it was read from, byte for byte.
@@ -435,7 +437,8 @@ bool GivesBackTheGroup(const GroupRecord& group, CEntity* shell, const std::vect
 // number. false leaves the list as it was: nested groups, groups of fewer
 // than two entities (a list cannot hold a one-member group) and groups
 // whose members would not give back the same record stay whole.
-bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers, int family)
+bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers, int family,
+                const std::shared_ptr<const CSourceRecordStore>& store)
 {
     UINT records = 0;
     for (const entity* m = group.memberHead; m && m != ListHeadMark(); m = m->next) {
@@ -454,7 +457,7 @@ bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers, 
     CKeptRecord* shell = made.get();
     list.AddTail(made.release());
     const POSITION shellPos = list.GetTailPosition();
-    bool split = ConvertRecords(list, group.memberHead, records, nullptr, family);
+    bool split = ConvertRecords(list, group.memberHead, records, nullptr, family, store);
     std::vector<CEntity*> members;
     POSITION pos = shellPos;
     list.GetNext(pos);
@@ -483,7 +486,8 @@ bool SplitGroup(CObList& list, const GroupRecord& group, GroupNumbers& numbers, 
 
 // Entities for up to count records from records on, appended to the list.
 // With numbers, groups are split into their members.
-bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family)
+bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbers* groups, int family,
+                    const std::shared_ptr<const CSourceRecordStore>& store)
 {
     // The entity the next segment starts from, with its place in the list.
     CEntity* runEnd = nullptr;
@@ -499,7 +503,7 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             a->m_dAngle = std::atan2(seg->y - pen->y, seg->x - pen->x);
             if (a->m_dAngle < 0.0)
                 a->m_dAngle += 2.0 * M_PI;
-            CDataMemConv::KeepSource(*a, r, 2, family);
+            CDataMemConv::KeepSource(*a, r, 2, family, store);
             list.AddTail(a);
             runEnd = nullptr;
             runPos = nullptr;
@@ -507,7 +511,8 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             ++done;
             continue;
         }
-        if (groups && r->type == kRecGroup && SplitGroup(list, *static_cast<const GroupRecord*>(r), *groups, family)) {
+        if (groups && r->type == kRecGroup &&
+            SplitGroup(list, *static_cast<const GroupRecord*>(r), *groups, family, store)) {
             runEnd = nullptr;
             runPos = nullptr;
             continue;
@@ -527,7 +532,7 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
             line->m_posStart = runPos;
         }
         if (e->m_nType != ENTITY_KEPTRECORD)
-            CDataMemConv::KeepSource(*e, r, 1, family);
+            CDataMemConv::KeepSource(*e, r, 1, family, store);
         CEntity* raw = e.release();
         POSITION pos = list.AddTail(raw);
         if (r->type == kRecPenMove || r->type == kRecLine) {
@@ -551,7 +556,9 @@ int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataA
         CPageBlockMap::FromBlocks(*info, *apl, *page);
     try {
         GroupNumbers numbers(*list);
-        return ConvertRecords(*list, records, count, &numbers, m_nSourceFamily) ? 1 : 0;
+        const std::shared_ptr<const CSourceRecordStore> none;
+        const auto& store = m_nSourceFamily == flatten::kSourceFirstFamily ? m_pSourceStore : none;
+        return ConvertRecords(*list, records, count, &numbers, m_nSourceFamily, store) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

@@ -466,10 +466,10 @@ std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes)
     return out;
 }
 
-bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made)
+bool MergeWithSource(const KvSourceBytes& read, const KvSourceBytes& givenBytes, std::vector<entity*>& made)
 {
-    Freed given{DecodeRecords(source.Given())};
-    Freed kept{DecodeRecords(source.read)};
+    Freed given{DecodeRecords(givenBytes)};
+    Freed kept{DecodeRecords(read)};
     const std::size_t k = kept.records.size();
     if (k == 0 || given.records.size() < k || made.size() < k)
         return false;
@@ -496,8 +496,8 @@ bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made)
             // definition held that the edit did not change.
             // Compared in the coding the given record was kept in: what it
             // does not hold was not kept of the definition either.
-            const KvSourceBytes now = EncodeRecords({m}, source.Given().front());
-            const KvSourceBytes then = EncodeRecords({g}, source.Given().front());
+            const KvSourceBytes now = EncodeRecords({m}, givenBytes.front());
+            const KvSourceBytes then = EncodeRecords({g}, givenBytes.front());
             if (!now.empty() && now == then) {
                 std::swap(m, r);
                 continue;

@@ -32,10 +32,11 @@ bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std:
 std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes);
 
 // made: the records an entity gives now. Its last records are replaced by
-// the read ones, each with every field where the made record differs from
-// the record given at reading taken from the made one; the replaced
-// records are freed. false leaves made as it is (another record type,
-// bytes that do not decode).
-bool MergeWithSource(const CSourceRecord& source, std::vector<entity*>& made);
+// the read ones (read: CSourceRecord::Read), each with every field where
+// the made record differs from the record given at reading (given:
+// CSourceRecord::Given) taken from the made one; the replaced records are
+// freed. false leaves made as it is (another record type, bytes that do
+// not decode).
+bool MergeWithSource(const KvSourceBytes& read, const KvSourceBytes& given, std::vector<entity*>& made);
 
 }  // namespace flatten

@@ -301,8 +301,15 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     // no second list node per entity, and their list positions stay true.
     CObList own;
     CObList& read = m_pList && m_pList->IsEmpty() ? *m_pList : own;
+    // The entities keep their records in the page's own list, coded only
+    // when a save asks; it goes with the last entity that keeps one.
+    std::shared_ptr<const CSourceRecordStore> store = CDataMemConv::KeepRecordList(records);
+    conv.SetSourceStore(store);
     const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
-    conv.FreeStructMemory(records, recordCount);
+    conv.SetSourceStore(nullptr);
+    if (!store)
+        conv.FreeStructMemory(records, recordCount);
+    store.reset();
     if (!ok) {
         DeleteEntities(read);
         return Fail(kErrConvert, L"the page's records cannot be made into entities");

@@ -688,12 +688,17 @@ void CEntityCoder::WriteSource(CByteWriter& w, const CEntity& e)
         w.Double(m->m_dTolHeight);
     }
     const CSourceRecord* source = e.m_pSource.get();
-    if (!source || source->read.empty())
+    if (!source)
         return;
-    const KvSourceBytes& given = source->Given();
+    const KvSourceBytes read = source->Read();
+    if (read.empty())
+        return;
+    const KvSourceBytes given = source->Given(read);
+    if (given.empty())
+        return;
     w.U16(source->kind);
-    w.U32(static_cast<std::uint32_t>(source->read.size()));
-    w.Bytes(source->read.data(), source->read.size());
+    w.U32(static_cast<std::uint32_t>(read.size()));
+    w.Bytes(read.data(), read.size());
     w.U32(static_cast<std::uint32_t>(given.size()));
     w.Bytes(given.data(), given.size());
 }
