@@ -146,10 +146,6 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
 // band does not read every entity of the page.
 void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
-    // Off: with the pass-by on, grouping two chained lines lost the pen
-    // their chain starts from (ViewGroups.GroupCodesRunOverTheRealCopies-
-    // AsOneStep); the walk draws every entity until that is understood.
-    constexpr bool kPaintPassesByKeptRects = false;
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
         return;
     // Each entity selects and restores its pen and font: the drawing-object
@@ -171,7 +167,7 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;
-    if (kPaintPassesByKeptRects && screen && GetPaintWorldBox(dc, world, device))
+    if (screen && GetPaintWorldBox(dc, world, device))
         kept = CPageBounds::For(*page);
     if (!kept) {
         DrawEntityList(dc, page->m_pList, -1);
@@ -185,17 +181,14 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         if (!e)
             continue;
         // Its rectangle apart from the area: IsEntityInView would say no.
-        // What the walk leaves stays: its place, and the pen a line after
-        // it starts from.
-        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world)) {
+        // Only what the whole walk leaves for a refused entity: its place,
+        // and (below) the pen the next line starts from. A line's own start
+        // is left as it is, as the whole walk leaves it: a line given its
+        // start here would take its move pen with it when it is deleted,
+        // where an unpainted one leaves the pen.
+        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
             e->m_Pos = at;
-            if (e->m_nType == ENTITY_LINE) {
-                // As the walk leaves it: an erase later needs the start.
-                auto* line = static_cast<CLine*>(e);
-                line->m_pStart = m_pPrevPen;
-                line->m_posStart = m_posPrevPen;
-            }
-        } else
+        else
             DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
         SetPenPosition(e, &at);
     }
