@@ -232,7 +232,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
 {
     if (dc && dc->GetROP2() == R2_NOT)
         return TRUE;
-    const CString code = text->m_Text;
+    const CString& code = text->m_Text;
     const BOOL attributeCode = m_pSymbol && code.GetLength() > 2 && code[0] == L'*';
     if (text->m_bVertical && (text->m_dAngle != 0.0 || m_pSymbol)) {
         if (attributeCode)
@@ -267,21 +267,24 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
         }
     } else {
         const double pitch = text->m_dHeight * scale + text->m_dLineSpace;
-        CStringEx measured(text->m_Text);
+        // Every text of a page passes here at each paint: its own string is
+        // read in place, and each line measured in one buffer.
+        const CStringEx* measured = &text->m_Text;
+        CStringEx value;
         if (attributeCode) {
             // An attribute without a value still takes two lines, so the
             // comment above a contact is not cut off.
             const CSymAttText* att = m_pSymbol->GetAttTextSeeCheck(code);
-            measured = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
+            value = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
+            measured = &value;
         }
         CStringEx line;
-        for (int n = 0; !result && measured.GetParagraphText(n, line); ++n) {
-            CString shown = line;
-            StripLeadingMarker(shown);
-            shown += L"WW";
+        for (int n = 0; !result && measured->GetParagraphText(n, line); ++n) {
+            StripLeadingMarker(line);
+            line += L"WW";
             CDoublePoint corners[4];
-            const int turned = GetTextLineCorners(dc, text, CStringEx(shown), offset, degrees, rotationOrigin, scale,
-                                                  scaleOrigin, n * pitch, corners, 1);
+            const int turned = GetTextLineCorners(dc, text, line, offset, degrees, rotationOrigin, scale, scaleOrigin,
+                                                  n * pitch, corners, 1);
             if (turned) {
                 POINT poly[4];
                 for (int i = 0; i < 4; ++i) {

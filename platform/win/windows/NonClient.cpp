@@ -12,6 +12,7 @@
 #include "platform/win/MdiChildFrame.h"
 #include "platform/win/NonClient.h"
 #include "platform/win/WinImpl.h"
+#include "platform/win/windows/KeptScrollBar.h"
 
 #include <algorithm>
 
@@ -171,7 +172,7 @@ void SyncWindowScrollBars(WndData* d)
             continue;
         }
         if (s == nullptr) {
-            s = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
+            s = new KeptScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
             s->setObjectName(QLatin1String(BarName(bar)));
             ConnectScrollBar(s, d->handle, bar);
         }
