@@ -114,7 +114,7 @@ TEST(KeptScrollBar, ANewLookSizeOrRangeIsNotDrawnFromOldPictures)
         c.apply(*pair.kept);
         c.apply(*pair.plain);
         QApplication::processEvents();
-        for (int value : {400, 420, 100}) {
+        for (int value : {400, 420, 100, 0, pair.kept->maximum(), 0}) {
             pair.Set(value);
             ASSERT_EQ(Picture(*pair.kept), Picture(*pair.plain)) << "at " << value;
         }

@@ -6,6 +6,7 @@
 #include <QStyleOptionSlider>
 
 #include <cstring>
+#include <utility>
 
 namespace kvwin {
 
@@ -29,8 +30,7 @@ KeptScrollBar::KeptScrollBar(Qt::Orientation orientation, QWidget* parent) : QSc
 bool KeptScrollBar::Look::operator==(const Look& o) const
 {
     return size == o.size && orientation == o.orientation && direction == o.direction && state == o.state &&
-           palette == o.palette && style == o.style && atMinimum == o.atMinimum && atMaximum == o.atMaximum &&
-           thumbLength == o.thumbLength;
+           palette == o.palette && style == o.style && thumbLength == o.thumbLength;
 }
 
 int KeptScrollBar::Along(const QRect& r) const
@@ -52,8 +52,6 @@ KeptScrollBar::Look KeptScrollBar::LookOf(const QStyleOptionSlider& opt, const Q
     look.state = static_cast<int>(opt.state);
     look.palette = opt.palette.cacheKey();
     look.style = style();
-    look.atMinimum = opt.sliderPosition <= opt.minimum;
-    look.atMaximum = opt.sliderPosition >= opt.maximum;
     look.thumbLength = LengthOf(thumb);
     return look;
 }
@@ -167,6 +165,29 @@ void KeptScrollBar::paintEvent(QPaintEvent* event)
         m_nKept = Kept::Nothing;
         m_groove = QImage();
         m_thumb = QImage();
+        for (EndPicture& end : m_ends)
+            end = EndPicture();
+    }
+    // At an end the style may draw its arrows apart: the bar there is kept
+    // whole, as the style drew it.
+    const bool atMinimum = opt.sliderPosition <= opt.minimum;
+    if (atMinimum || opt.sliderPosition >= opt.maximum) {
+        EndPicture& end = m_ends[atMinimum ? 0 : 1];
+        if (!end.whole.isNull() && end.thumb == thumb) {
+            QPainter p(this);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, end.whole);
+            ++m_nFromKept;
+            return;
+        }
+        ++m_nByStyle;
+        QScrollBar::paintEvent(event);
+        QImage whole = Render(opt, qRgb(0, 0, 0));
+        if (Render(opt, qRgb(255, 255, 255)) == whole) {
+            end.whole = std::move(whole);
+            end.thumb = thumb;
+        }
+        return;
     }
     if (m_nKept == Kept::Both && InEvenPart(thumb)) {
         QPainter p(this);
@@ -179,9 +200,7 @@ void KeptScrollBar::paintEvent(QPaintEvent* event)
     }
     ++m_nByStyle;
     QScrollBar::paintEvent(event);
-    // The pictures of a bar strictly inside its range: at an end the style
-    // may draw its arrows apart.
-    if (m_nKept == Kept::Refused || look.atMinimum || look.atMaximum || thumb.isEmpty())
+    if (m_nKept == Kept::Refused || thumb.isEmpty())
         return;
     if (m_nKept == Kept::Nothing)
         m_nKept = KeepGroove(opt) ? Kept::Groove : Kept::Refused;

@@ -5,9 +5,10 @@
 // two kept pictures instead: the bar without its thumb and the thumb with
 // what lies under it. The pictures are taken from the style itself and
 // used only where a check when they were taken showed that putting them
-// together gives the style's own pixels; anything else (a hovered or
-// pressed bar, a changed look, size, range end or thumb length) paints
-// through the style again.
+// together gives the style's own pixels. At either end of the range the
+// whole bar is kept as the style drew it. Anything else (a hovered or
+// pressed bar, a changed look, size or thumb length) paints through the
+// style again.
 
 #include <QImage>
 #include <QPalette>
@@ -39,8 +40,6 @@ private:
         int state = 0;
         qint64 palette = 0;
         const QStyle* style = nullptr;
-        bool atMinimum = false;
-        bool atMaximum = false;
         int thumbLength = 0;
         bool operator==(const Look& o) const;
     };
@@ -59,6 +58,12 @@ private:
     int LengthOf(const QRect& r) const;
 
     enum class Kept { Nothing, Groove, Both, Refused };
+    // The whole bar at either end of its range, with the thumb it had.
+    struct EndPicture {
+        QImage whole;
+        QRect thumb;
+    };
+    EndPicture m_ends[2];
     Look m_look;
     Kept m_nKept = Kept::Nothing;
     QImage m_groove;  // the bar without its thumb
