@@ -456,6 +456,16 @@ private:
     };
     const CObList* SymbolsOf(const CObList* list) const;
     mutable std::vector<KeptSymbols> m_keptSymbols;
+    // The transform's two scale factors, worked out for every point before:
+    // kept with the six fields they come from (bit for bit).
+    struct KeptScale {
+        bool valid = false;
+        unsigned long long cx = 0, cy = 0;
+        double left = 0, right = 0, top = 0, bottom = 0;
+        double fx = 0, fy = 0;
+    };
+    mutable KeptScale m_keptScale;
+    void ScaleFactors(const WofP& t, double& fx, double& fy) const;
     void DrawWirePieces(CDC* dc, CEntity* e, CObList* pieces, CDoublePoint* offset, int angle,
                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
     int ResolveCodeText(CText* text, KvTextResolution& out);

@@ -22,7 +22,10 @@
 #include "uitools/DoubleLine.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,6 +42,61 @@ struct RenderMinusculeMerge {
     CDoublePoint startPoint;
     CDoublePoint point;
 } g_minuscule;
+
+// The chord points of an arc of the unit circle at the origin, as
+// GeoArcPoints makes them. Any circle's points are its centre plus its
+// radius times these, to the last bit: GeoArcPoints works out
+// cx + r * cos(a) with the same angles. Kept by start, sweep and step (bit
+// for bit), since a page draws its circles and arcs with few of them.
+struct RenderUnitArc {
+    std::uint64_t start = 0, sweep = 0, step = 0;
+    bool used = false;
+    int count = 0;
+    double first[2]{};
+    std::vector<double> points;
+};
+
+const RenderUnitArc& RenderUnitArcOf(double start, double sweep, double step)
+{
+    constexpr int kCapacity = 1000;  // as MakeArcPointArray
+    constexpr size_t kSlots = 64;
+    thread_local std::array<RenderUnitArc, kSlots> slots;
+    thread_local std::vector<double> scratch(2 * kCapacity);
+    const auto a = std::bit_cast<std::uint64_t>(start), b = std::bit_cast<std::uint64_t>(sweep),
+               c = std::bit_cast<std::uint64_t>(step);
+    std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full ^ c * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    RenderUnitArc& u = slots[h % kSlots];
+    if (u.used && u.start == a && u.sweep == b && u.step == c)
+        return u;
+    const double arc[5] = {0.0, 0.0, 1.0, start, sweep};
+    const int n = GeoArcPoints(arc, step, u.first, scratch.data(), kCapacity);
+    u.count = std::max(n, 0);
+    u.points.assign(scratch.begin(), scratch.begin() + 2 * u.count);
+    u.start = a;
+    u.sweep = b;
+    u.step = c;
+    u.used = true;
+    return u;
+}
+
+// The device points of a circle's arc, first point first; false without
+// any chord.
+template <typename ToDevice>
+bool RenderArcDevicePoints(const CDoublePoint& centre, double r, double start, double sweep, double step,
+                           ToDevice toDevice, std::vector<POINT>& device)
+{
+    const RenderUnitArc& u = RenderUnitArcOf(start, sweep, step);
+    if (u.count <= 0)
+        return false;
+    device.resize(static_cast<size_t>(u.count) + 1);
+    device[0] = toDevice(CDoublePoint(centre.x + r * u.first[0], centre.y + r * u.first[1]));
+    for (int i = 0; i < u.count; ++i)
+        device[static_cast<size_t>(i) + 1] =
+            toDevice(CDoublePoint(centre.x + r * u.points[2 * static_cast<size_t>(i)],
+                                  centre.y + r * u.points[2 * static_cast<size_t>(i) + 1]));
+    return true;
+}
 
 double RenderChordStep(double pixelRadius)
 {
@@ -408,21 +466,14 @@ void CEntityRenderer::DrawCircle(CDC* dc, CEntity* entity, CDoublePoint* offset,
             RestorePen(dc, oldPen);
             dc->SetBkMode(oldBk);
         } else {
-            double first[2];
-            int n = 0;
-            std::unique_ptr<double[]> points(
-                MakeArcPointArrayOf(centre, r, 0.0, kFigureTwoPi, first, &n, RenderChordStep(pixelRadius)));
-            if (points && n > 0) {
-                std::vector<POINT> device(static_cast<size_t>(n) + 1);
+            thread_local std::vector<POINT> device;
+            auto toDevice = [this](const CDoublePoint& w) {
                 CPoint d;
-                const CDoublePoint f(first);
-                WorldToDevicePoint(&f, d);
-                device[0] = d;
-                for (int i = 0; i < n; ++i) {
-                    const CDoublePoint w(&points[2 * i]);
-                    WorldToDevicePoint(&w, d);
-                    device[static_cast<size_t>(i) + 1] = d;
-                }
+                WorldToDevicePoint(&w, d);
+                return POINT(d);
+            };
+            if (RenderArcDevicePoints(centre, r, 0.0, kFigureTwoPi, RenderChordStep(pixelRadius), toDevice, device)) {
+                const int n = static_cast<int>(device.size()) - 1;
                 const int oldBk = dc->SetBkMode(TRANSPARENT);
                 HGDIOBJ oldPen = CreateEntityPen(dc, entity, color);
                 dc->Polyline(device.data(), n + 1);
@@ -522,21 +573,15 @@ void CEntityRenderer::DrawArc(CDC* dc, CEntity* entity, CDoublePoint* offset, do
         double start = arc->m_dStartAngle + angle * kFigureDegree;
         if (m_pSymbol)
             start += m_dSymAngle;
-        double first[2];
-        int n = 0;
-        std::unique_ptr<double[]> points(
-            MakeArcPointArrayOf(centre, r, start, arc->m_dSweepAngle, first, &n, RenderChordStep(pixelRadius)));
-        if (points && n > 0) {
-            std::vector<POINT> device(static_cast<size_t>(n) + 1);
+        thread_local std::vector<POINT> device;
+        auto toDevice = [this](const CDoublePoint& w) {
             CPoint d;
-            const CDoublePoint f(first);
-            WorldToDevicePoint(&f, d);
-            device[0] = d;
-            for (int i = 0; i < n; ++i) {
-                const CDoublePoint w(&points[2 * i]);
-                WorldToDevicePoint(&w, d);
-                device[static_cast<size_t>(i) + 1] = d;
-            }
+            WorldToDevicePoint(&w, d);
+            return POINT(d);
+        };
+        if (RenderArcDevicePoints(centre, r, start, arc->m_dSweepAngle, RenderChordStep(pixelRadius), toDevice,
+                                  device)) {
+            const int n = static_cast<int>(device.size()) - 1;
             if (color == 10) {
                 for (int i = 0; i < n; ++i)
                     InvalidateDeviceLine(device[static_cast<size_t>(i)], device[static_cast<size_t>(i) + 1],

@@ -679,6 +679,9 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
     (void)oldPen;
 
     const int lines = KvTextLineCount(shown);
+    // A character's cell is a whole or a half one: both measured once.
+    const double wholeCell = WorldLengthToDeviceExact(1.0 * sz * wr);
+    const double halfCell = WorldLengthToDeviceExact(0.5 * sz * wr);
     KvCellLine cellLine;
     double firstX = 0.0, firstY = 0.0;
     for (int i = 0; i < lines; ++i) {
@@ -727,7 +730,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                 else {
                     cellLine.at.push_back(p);
                     cellLine.chars.push_back(ch);
-                    cellLine.cells.push_back(WorldLengthToDeviceExact((half ? 0.5 : 1.0) * sz * wr));
+                    cellLine.cells.push_back(half ? halfCell : wholeCell);
                 }
                 if (text->m_bVertical)
                     advance -= sz * text->m_dPitch + sz;

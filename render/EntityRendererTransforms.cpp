@@ -15,6 +15,8 @@
 #include "render/PrintVariants.h"
 #include "render/RenderViewSource.h"
 
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -56,14 +58,34 @@ CPoint CEntityRenderer::PrintPaperOffset() const
     return KvPrintPaperOffset(*m_pPrintVariants, m_pPageInfo->paperKind);
 }
 
+void CEntityRenderer::ScaleFactors(const WofP& t, double& fx, double& fy) const
+{
+    KeptScale& k = m_keptScale;
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    if (!k.valid || k.cx != t.cx || k.cy != t.cy || !same(k.left, t.left) || !same(k.right, t.right) ||
+        !same(k.top, t.top) || !same(k.bottom, t.bottom)) {
+        k.cx = t.cx;
+        k.cy = t.cy;
+        k.left = t.left;
+        k.right = t.right;
+        k.top = t.top;
+        k.bottom = t.bottom;
+        k.fx = static_cast<double>(t.cx) / (t.right - t.left);
+        k.fy = static_cast<double>(t.cy) / (t.top - t.bottom);
+        k.valid = true;
+    }
+    fx = k.fx;
+    fy = k.fy;
+}
+
 void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
 {
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
     PrintAreaOffset(u, v);
-    const double fx = static_cast<double>(t.cx) / (t.right - t.left);
-    const double fy = static_cast<double>(t.cy) / (t.top - t.bottom);
+    double fx, fy;
+    ScaleFactors(t, fx, fy);
     const double dx = (u - t.left) * fx - t.dx;
     const double dy = (v - t.bottom) * fy - t.dy;
     int X = RenderTruncateToDevice(dx);
@@ -94,8 +116,8 @@ void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint
     double u = world->x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
     PrintAreaOffset(u, v);
-    const double fx = static_cast<double>(t.cx) / (t.right - t.left);
-    const double fy = static_cast<double>(t.cy) / (t.top - t.bottom);
+    double fx, fy;
+    ScaleFactors(t, fx, fy);
     double X = (u - t.left) * fx - t.dx - t.sx;
     double Y = (v - t.bottom) * fy - t.dy - t.sy;
     if (m_pView && m_pView->IsRenderPreview() && !m_pView->IsRenderCentringOff()) {

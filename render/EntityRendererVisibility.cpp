@@ -146,10 +146,6 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
 // band does not read every entity of the page.
 void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
-    // Off: with the pass-by on, grouping two chained lines lost the pen
-    // their chain starts from (ViewGroups.GroupCodesRunOverTheRealCopies-
-    // AsOneStep); the walk draws every entity until that is understood.
-    constexpr bool kPaintPassesByKeptRects = false;
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
         return;
     // Each entity selects and restores its pen and font: the drawing-object
@@ -171,7 +167,7 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;
-    if (kPaintPassesByKeptRects && screen && GetPaintWorldBox(dc, world, device))
+    if (screen && GetPaintWorldBox(dc, world, device))
         kept = CPageBounds::For(*page);
     if (!kept) {
         DrawEntityList(dc, page->m_pList, -1);
@@ -185,17 +181,14 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         if (!e)
             continue;
         // Its rectangle apart from the area: IsEntityInView would say no.
-        // What the walk leaves stays: its place, and the pen a line after
-        // it starts from.
-        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world)) {
+        // Only what the whole walk leaves for a refused entity: its place,
+        // and (below) the pen the next line starts from. A line's own start
+        // is left as it is, as the whole walk leaves it: a line given its
+        // start here would take its move pen with it when it is deleted,
+        // where an unpainted one leaves the pen.
+        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
             e->m_Pos = at;
-            if (e->m_nType == ENTITY_LINE) {
-                // As the walk leaves it: an erase later needs the start.
-                auto* line = static_cast<CLine*>(e);
-                line->m_pStart = m_pPrevPen;
-                line->m_posStart = m_posPrevPen;
-            }
-        } else
+        else
             DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
         SetPenPosition(e, &at);
     }
@@ -239,7 +232,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
 {
     if (dc && dc->GetROP2() == R2_NOT)
         return TRUE;
-    const CString code = text->m_Text;
+    const CString& code = text->m_Text;
     const BOOL attributeCode = m_pSymbol && code.GetLength() > 2 && code[0] == L'*';
     if (text->m_bVertical && (text->m_dAngle != 0.0 || m_pSymbol)) {
         if (attributeCode)
@@ -274,21 +267,24 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
         }
     } else {
         const double pitch = text->m_dHeight * scale + text->m_dLineSpace;
-        CStringEx measured(text->m_Text);
+        // Every text of a page passes here at each paint: its own string is
+        // read in place, and each line measured in one buffer.
+        const CStringEx* measured = &text->m_Text;
+        CStringEx value;
         if (attributeCode) {
             // An attribute without a value still takes two lines, so the
             // comment above a contact is not cut off.
             const CSymAttText* att = m_pSymbol->GetAttTextSeeCheck(code);
-            measured = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
+            value = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
+            measured = &value;
         }
         CStringEx line;
-        for (int n = 0; !result && measured.GetParagraphText(n, line); ++n) {
-            CString shown = line;
-            StripLeadingMarker(shown);
-            shown += L"WW";
+        for (int n = 0; !result && measured->GetParagraphText(n, line); ++n) {
+            StripLeadingMarker(line);
+            line += L"WW";
             CDoublePoint corners[4];
-            const int turned = GetTextLineCorners(dc, text, CStringEx(shown), offset, degrees, rotationOrigin, scale,
-                                                  scaleOrigin, n * pitch, corners, 1);
+            const int turned = GetTextLineCorners(dc, text, line, offset, degrees, rotationOrigin, scale, scaleOrigin,
+                                                  n * pitch, corners, 1);
             if (turned) {
                 POINT poly[4];
                 for (int i = 0; i < 4; ++i) {

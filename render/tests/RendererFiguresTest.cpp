@@ -2,6 +2,7 @@
 // arcs, polylines with stretch colours, paint with hatches, and erasing.
 
 #include "render/EntityRenderer.h"
+#include "common/GeometryHelpers.h"
 #include "render/tests/RenderTestFixture.h"
 #include "render/tests/RenderTestView.h"
 
@@ -19,6 +20,8 @@
 
 #include <cmath>
 #include <memory>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -258,6 +261,74 @@ TEST_F(RendererFigures, ArcsWriteBackPositiveSweepsAndDropTinyRadii)
     Settings().disp.showMinuscule = 0;
     r.DrawEntity(&dc, &arc);
     EXPECT_EQ(dc.GetCalls("Polyline").size(), 1u);
+}
+
+// Circles and arcs share their chord points by start, sweep and step: each
+// one drawn, in any order and among many others, still gets the points
+// worked out for its own centre and radius.
+TEST_F(RendererFigures, CirclesAndArcsGetTheirOwnChordPointsInAnyOrder)
+{
+    KvRenderTestView view;
+    CEntityRenderer r(&view);
+    CRecordingDC dc;
+    struct Figure {
+        double x, y, radius, start, sweep;  // sweep 0: a whole circle
+    };
+    std::vector<Figure> figures;
+    for (int pass = 0; pass < 3; ++pass)
+        for (const double radius : {500.0, 230.0, 77.0, 1234.5})
+            for (const double start : {0.0, 0.3, 1.7, 5.9, -0.0})
+                for (const double sweep : {0.0, 2.5, 6.0}) {
+                    if (sweep == 0.0 && start != 0.0)
+                        continue;
+                    figures.push_back({1000.0 + 333.3 * pass + start * 10, 900.0 + radius / 3 + pass * 71.1, radius,
+                                       start, sweep});
+                }
+    // Far more kinds than are kept, then the first ones again.
+    for (int k = 0; k < 90; ++k)
+        figures.push_back({1500.0, 1500.0, 300.0 + k * 7.0, 0.1 * k, 1.0 + 0.01 * k});
+    figures.insert(figures.end(), figures.begin(), figures.begin() + 20);
+    for (const Figure& f : figures) {
+        dc.ClearCalls();
+        CCircle circle;
+        CArc arc;
+        if (f.sweep == 0.0) {
+            circle.m_ptCenter = CDoublePoint(f.x, f.y);
+            circle.m_dRadius = f.radius;
+            r.DrawEntity(&dc, &circle);
+        } else {
+            arc.m_ptCenter = CDoublePoint(f.x, f.y);
+            arc.m_dRadius = f.radius;
+            arc.m_dStartAngle = f.start;
+            arc.m_dSweepAngle = f.sweep;
+            r.DrawEntity(&dc, &arc);
+        }
+        const auto polys = dc.GetCalls("Polyline");
+        ASSERT_EQ(polys.size(), 1u) << f.radius << " " << f.start << " " << f.sweep;
+        // The chords of about three pixels the drawer takes.
+        const double pixels = std::fabs(r.WorldLengthToDeviceExact(f.radius));
+        const double step = std::clamp(3.0 / pixels, 0.03, 1.5);
+        double first[2];
+        int n = 0;
+        std::unique_ptr<double[]> points(MakeArcPointArrayOf(CDoublePoint(f.x, f.y), f.radius, f.start,
+                                                             f.sweep == 0.0 ? 6.283185307179586 : f.sweep, first, &n,
+                                                             step));
+        ASSERT_TRUE(points);
+        std::vector<POINT> expected;
+        CPoint d;
+        const CDoublePoint w0(first);
+        r.WorldToDevicePoint(&w0, d);
+        expected.push_back(d);
+        for (int i = 0; i < n; ++i) {
+            const CDoublePoint w(&points[2 * i]);
+            r.WorldToDevicePoint(&w, d);
+            expected.push_back(d);
+        }
+        ASSERT_EQ(polys[0].points.size(), expected.size()) << f.radius << " " << f.start << " " << f.sweep;
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_TRUE(polys[0].points[i].x == expected[i].x && polys[0].points[i].y == expected[i].y)
+                << f.radius << " " << f.start << " " << f.sweep << " point " << i;
+    }
 }
 
 TEST_F(RendererFigures, StyledArcsDrawEveryOtherChord)

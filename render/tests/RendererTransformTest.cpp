@@ -340,4 +340,41 @@ TEST(RendererTransform, LabelRowAndColumnRectangles)
     EXPECT_EQ(CRect(view.invalidRects[1]), CRect(96, 196, 104, 230));
 }
 
+// The scale factors are kept between points: a zoom, a new client size or
+// a scrolled window of the page between two conversions must be taken.
+TEST(RendererTransformKept, APlacementChangedBetweenPointsIsTaken)
+{
+    KvRenderTestView view;
+    CEntityRenderer kept(&view);
+    const CDoublePoint p(1234.5, 876.25);
+    struct Change {
+        const char* name;
+        void (*apply)(WofP&);
+    };
+    const Change changes[] = {
+        {"zoom in", [](WofP& t) { t.right = 2100.0; t.top = 2000.0; }},
+        {"client", [](WofP& t) { t.cx = 1600; t.cy = 1000; }},
+        {"window", [](WofP& t) { t.left = 300.0; t.bottom = -50.0; }},
+        {"back", [](WofP& t) { t = WofP{}; t.cx = t.vx = 420; t.cy = t.vy = 297; t.right = 4200.0; t.top = 2970.0; }},
+    };
+    CPoint before;
+    kept.WorldToDevicePoint(&p, before);
+    for (const Change& c : changes) {
+        c.apply(view.wofp);
+        CPoint got, fresh;
+        CDoublePoint gotExact, freshExact;
+        kept.WorldToDevicePoint(&p, got);
+        kept.WorldToDeviceExact(&p, gotExact);
+        CEntityRenderer other(&view);
+        other.WorldToDevicePoint(&p, fresh);
+        other.WorldToDeviceExact(&p, freshExact);
+        EXPECT_EQ(got, fresh) << c.name;
+        EXPECT_EQ(gotExact.x, freshExact.x) << c.name;
+        EXPECT_EQ(gotExact.y, freshExact.y) << c.name;
+    }
+    CPoint after;
+    kept.WorldToDevicePoint(&p, after);
+    EXPECT_EQ(after, before);
+}
+
 } // namespace

@@ -5,12 +5,15 @@
 #include "render/tests/RenderTestFixture.h"
 #include "render/tests/RenderTestView.h"
 
+#include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "uitools/StringEx.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DC.h"
 #include "platform/gdi/RecordingDC.h"
 #include "platform/win/Wnd.h"
 
@@ -220,6 +223,88 @@ TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
     // (The corners are the turned box's: the caller normalises them.)
     EXPECT_NEAR(corners[1].x - corners[0].x, 12.0, 1e-5);  // the degree constant is rounded
     EXPECT_NEAR(std::fabs(corners[0].y - corners[1].y), w, 1e-5);
+}
+
+// A band painted alone (a scroll step) passes by the lines, circles and
+// arcs outside it; chains that start outside must still reach the band from
+// where their previous entities end, so the band gets the pixels a full
+// paint puts there.
+TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
+{
+    constexpr int kW = 420, kH = 297, kTop = 100, kBottom = 150;  // band rows; world y 1470..1970
+    auto page = [](CEntityList& list) {
+        auto add = [&](CEntity* e) {
+            e->m_Color = 0x000000;
+            e->m_Pos = list.AddTail(e);
+            return e;
+        };
+        // Two chains that begin above the band and come down through it.
+        add(new CMovePen(CDoublePoint(100, 2500)));
+        add(new CLine(CDoublePoint(800, 2500)));
+        add(new CLine(CDoublePoint(800, 2200)));
+        add(new CLine(CDoublePoint(800, 1200)));
+        add(new CLine(CDoublePoint(1500, 1200)));
+        add(new CLine(CDoublePoint(1500, 1700)));
+        add(new CLine(CDoublePoint(2200, 1750)));
+        add(new CMovePen(CDoublePoint(2000, 2800)));
+        add(new CLine(CDoublePoint(2100, 2800)));
+        add(new CLine(CDoublePoint(2600, 1000)));
+        add(new CLine(CDoublePoint(2700, 1000)));
+        // Circles and arcs outside, across and inside the band.
+        for (const double y : {2600.0, 1500.0, 1700.0, 900.0}) {
+            auto* c = static_cast<CCircle*>(add(new CCircle));
+            c->m_ptCenter = CDoublePoint(3000 + y / 10, y);
+            c->m_dRadius = 240;
+            auto* a = static_cast<CArc*>(add(new CArc));
+            a->m_ptCenter = CDoublePoint(3600, y);
+            a->m_dRadius = 300;
+            a->m_dStartAngle = 0.3;
+            a->m_dSweepAngle = 2.5;
+        }
+        // A chain wholly below the band, then one that starts below it.
+        add(new CMovePen(CDoublePoint(200, 500)));
+        add(new CLine(CDoublePoint(900, 500)));
+        add(new CLine(CDoublePoint(300, 1800)));
+    };
+    auto paint = [&](bool band, std::vector<COLORREF>& pixels, CLine** firstLine) {
+        KvRenderTestView view;
+        view.container.m_pList = new CEntityList(10);
+        page(*view.container.m_pList);
+        *firstLine = static_cast<CLine*>(view.container.m_pList->GetAt(view.container.m_pList->FindIndex(1)));
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(kW, kH, 1, 32, nullptr));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, kW, kH, 0xFFFFFF);
+        if (band) {
+            dc.IntersectClipRect(0, kTop, kW, kBottom);
+            StorePaintBox(0, kTop, kW, kBottom);
+        }
+        CEntityRenderer r(&view);
+        r.DrawPageEntityList(&dc, &view.container);
+        KvPaintClipBox() = KvPaintClip();
+        pixels.clear();
+        for (int y = kTop; y < kBottom; ++y)
+            for (int x = 0; x < kW; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        // A passed-by line keeps the start it had, as one the view test
+        // refuses: (none yet) here; a drawn one gets the move pen.
+        EXPECT_EQ((*firstLine)->m_pStart == nullptr, band);
+        dc.SelectObject(old);
+    };
+    std::vector<COLORREF> full, alone;
+    CLine* first = nullptr;
+    paint(false, full, &first);
+    paint(true, alone, &first);
+    ASSERT_EQ(full.size(), alone.size());
+    size_t inked = 0, differ = 0;
+    for (size_t i = 0; i < full.size(); ++i) {
+        inked += full[i] != 0xFFFFFFu ? 1 : 0;
+        differ += full[i] != alone[i] ? 1 : 0;
+    }
+    EXPECT_GT(inked, 200u);
+    EXPECT_EQ(differ, 0u);
 }
 
 } // namespace

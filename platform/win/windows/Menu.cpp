@@ -63,7 +63,7 @@ MenuTable& Table()
     return *table;
 }
 
-MenuData* Data(HMENU h)
+MenuData* MenuDataOf(HMENU h)
 {
     auto& m = Table().menus;
     const auto it = m.find(h);
@@ -90,7 +90,7 @@ struct Found {
 
 Found FindItem(HMENU h, UINT item, UINT flags, int depth = 0)
 {
-    MenuData* d = Data(h);
+    MenuData* d = MenuDataOf(h);
     if (d == nullptr || depth > 32)
         return {};
     if ((flags & MF_BYPOSITION) != 0)
@@ -118,9 +118,9 @@ bool MakeItem(UINT flags, UINT_PTR idOrPopup, LPCWSTR text, MenuItemData& out)
     out.id = 0;
     if ((flags & MF_POPUP) != 0) {
         out.popup = reinterpret_cast<HMENU>(idOrPopup);
-        if (Data(out.popup) == nullptr)
+        if (MenuDataOf(out.popup) == nullptr)
             return false;
-        Data(out.popup)->isPopup = true;
+        MenuDataOf(out.popup)->isPopup = true;
     } else if ((flags & MF_SEPARATOR) == 0) {
         out.id = static_cast<UINT>(idOrPopup);
     }
@@ -277,7 +277,7 @@ void Populate(QMenu* qmenu, HMENU h, HWND owner, UINT* chosen)
     // The submenus of the last opening go with their actions.
     for (QMenu* old : qmenu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
-    MenuData* d = Data(h);
+    MenuData* d = MenuDataOf(h);
     if (d == nullptr)
         return;
     const std::vector<MenuItemData> items = d->items;  // handlers may edit the menu
@@ -387,7 +387,7 @@ void BuildBar(HWND window)
         return;
     MenuTable& t = Table();
     QPointer<QMenuBar>& bar = t.bars[window];
-    if (d->menu == nullptr || Data(d->menu) == nullptr) {
+    if (d->menu == nullptr || MenuDataOf(d->menu) == nullptr) {
         if (bar != nullptr)
             bar->deleteLater();
         t.bars.erase(window);
@@ -411,7 +411,7 @@ void BuildBar(HWND window)
     for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
         old->deleteLater();
     const HMENU menu = d->menu;
-    const std::vector<MenuItemData> items = Data(menu)->items;
+    const std::vector<MenuItemData> items = MenuDataOf(menu)->items;
     for (size_t i = 0; i < items.size(); ++i) {
         const MenuItemData& item = items[i];
         if (item.popup != nullptr) {
@@ -453,7 +453,7 @@ namespace kvwin {
 
 int MenuBarHeight(const WndData* d)
 {
-    if (d == nullptr || (d->style & WS_CHILD) != 0 || d->menu == nullptr || ::Data(d->menu) == nullptr)
+    if (d == nullptr || (d->style & WS_CHILD) != 0 || d->menu == nullptr || ::MenuDataOf(d->menu) == nullptr)
         return 0;
     return GetSystemMetrics(SM_CYMENU);
 }
@@ -486,13 +486,13 @@ HMENU CreatePopupMenu() { return NewMenu(true); }
 
 BOOL DestroyMenu(HMENU menu)
 {
-    if (Data(menu) == nullptr)
+    if (MenuDataOf(menu) == nullptr)
         return FALSE;
     Destroy(menu);
     return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) { return Data(menu) != nullptr ? TRUE : FALSE; }
+BOOL IsMenu(HMENU menu) { return MenuDataOf(menu) != nullptr ? TRUE : FALSE; }
 
 HMENU LoadMenu(HINSTANCE module, LPCWSTR name)
 {
@@ -513,7 +513,7 @@ HMENU LoadMenu(HINSTANCE module, LPCWSTR name)
 
 HMENU GetSubMenu(HMENU menu, int pos)
 {
-    MenuData* d = Data(menu);
+    MenuData* d = MenuDataOf(menu);
     if (d == nullptr || pos < 0 || static_cast<size_t>(pos) >= d->items.size())
         return nullptr;
     return d->items[static_cast<size_t>(pos)].popup;
@@ -521,13 +521,13 @@ HMENU GetSubMenu(HMENU menu, int pos)
 
 int GetMenuItemCount(HMENU menu)
 {
-    MenuData* d = Data(menu);
+    MenuData* d = MenuDataOf(menu);
     return d != nullptr ? static_cast<int>(d->items.size()) : -1;
 }
 
 UINT GetMenuItemID(HMENU menu, int pos)
 {
-    MenuData* d = Data(menu);
+    MenuData* d = MenuDataOf(menu);
     if (d == nullptr || pos < 0 || static_cast<size_t>(pos) >= d->items.size())
         return static_cast<UINT>(-1);
     const MenuItemData& item = d->items[static_cast<size_t>(pos)];
@@ -567,7 +567,7 @@ int GetMenuString(HMENU menu, UINT item, LPWSTR buffer, int capacity, UINT flags
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text)
 {
-    MenuData* d = Data(menu);
+    MenuData* d = MenuDataOf(menu);
     MenuItemData item;
     if (d == nullptr || !MakeItem(flags, idOrPopup, text, item))
         return FALSE;
@@ -578,10 +578,10 @@ BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text)
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idOrPopup, LPCWSTR text)
 {
     MenuItemData item;
-    if (Data(menu) == nullptr || !MakeItem(flags, idOrPopup, text, item))
+    if (MenuDataOf(menu) == nullptr || !MakeItem(flags, idOrPopup, text, item))
         return FALSE;
     if ((flags & MF_BYPOSITION) != 0) {
-        MenuData* d = Data(menu);
+        MenuData* d = MenuDataOf(menu);
         // A position past the end (-1 too) appends, as Windows does.
         const size_t at = std::min(static_cast<size_t>(position), d->items.size());
         d->items.insert(d->items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
@@ -676,7 +676,7 @@ HMENU GetMenu(HWND window)
 BOOL SetMenu(HWND window, HMENU menu)
 {
     kvwin::WndData* d = kvwin::Data(window);
-    if (d == nullptr || (d->style & WS_CHILD) != 0 || (menu != nullptr && Data(menu) == nullptr))
+    if (d == nullptr || (d->style & WS_CHILD) != 0 || (menu != nullptr && MenuDataOf(menu) == nullptr))
         return FALSE;
     const int before = kvwin::MenuBarHeight(d);
     d->menu = menu;
@@ -756,7 +756,7 @@ UINT ScriptedChoice(const KvPopupMenuAnswer& answer, HMENU menu, HWND owner, UIN
     HMENU current = menu;
     if (answer.byPosition) {
         for (size_t step = 0; step < answer.path.size(); ++step) {
-            MenuData* d = Data(current);
+            MenuData* d = MenuDataOf(current);
             const int pos = answer.path[step];
             if (d == nullptr || pos < 0 || static_cast<size_t>(pos) >= d->items.size())
                 break;
@@ -777,7 +777,7 @@ UINT ScriptedChoice(const KvPopupMenuAnswer& answer, HMENU menu, HWND owner, UIN
     }
     // By command: open the popups that lead to it.
     for (int depth = 0; depth < 32; ++depth) {
-        MenuData* d = Data(current);
+        MenuData* d = MenuDataOf(current);
         if (d == nullptr)
             break;
         bool descended = false;
@@ -812,7 +812,7 @@ UINT ScriptedChoice(const KvPopupMenuAnswer& answer, HMENU menu, HWND owner, UIN
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
-    if (Data(menu) == nullptr || !IsWindow(owner))
+    if (MenuDataOf(menu) == nullptr || !IsWindow(owner))
         return FALSE;
     SendMessage(owner, WM_ENTERMENULOOP, TRUE, 0);
     SendInitPopup(owner, menu, 0, false, flags);
@@ -820,7 +820,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     KvPopupMenuAnswer answer;
     CScriptedUserHook* hook = CScriptedUserHook::Current();
     if (hook != nullptr && hook->NextPopupMenuAnswer(answer)) {
-        if (Data(menu) != nullptr)
+        if (MenuDataOf(menu) != nullptr)
             chosen = ScriptedChoice(answer, menu, owner, flags);
     } else if (!KvIsUnattended()) {
         kvwin::EnsureApp();
@@ -884,7 +884,7 @@ CMenu::~CMenu()
     if (m_temporary)
         return;
     if (m_hMenu != nullptr) {
-        if (MenuData* d = Data(m_hMenu); d != nullptr && d->permanent == this)
+        if (MenuData* d = MenuDataOf(m_hMenu); d != nullptr && d->permanent == this)
             d->permanent = nullptr;
         ::DestroyMenu(m_hMenu);
     }
@@ -892,7 +892,7 @@ CMenu::~CMenu()
 
 CMenu* CMenu::FromHandle(HMENU hMenu)
 {
-    MenuData* d = Data(hMenu);
+    MenuData* d = MenuDataOf(hMenu);
     if (d == nullptr)
         return nullptr;
     if (d->permanent != nullptr)
@@ -907,13 +907,13 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
 
 CMenu* CMenu::FromHandlePermanent(HMENU hMenu)
 {
-    MenuData* d = Data(hMenu);
+    MenuData* d = MenuDataOf(hMenu);
     return d != nullptr ? d->permanent : nullptr;
 }
 
 BOOL CMenu::Attach(HMENU hMenu)
 {
-    MenuData* d = Data(hMenu);
+    MenuData* d = MenuDataOf(hMenu);
     if (d == nullptr || m_hMenu != nullptr)
         return FALSE;
     m_hMenu = hMenu;
@@ -924,7 +924,7 @@ BOOL CMenu::Attach(HMENU hMenu)
 HMENU CMenu::Detach()
 {
     const HMENU h = m_hMenu;
-    if (MenuData* d = Data(h); d != nullptr && d->permanent == this)
+    if (MenuData* d = MenuDataOf(h); d != nullptr && d->permanent == this)
         d->permanent = nullptr;
     m_hMenu = nullptr;
     return h;
