@@ -25,6 +25,7 @@
 #include "platform/win/ListCtrl.h"
 #include "platform/win/UserInput.h"
 #include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"
 #include "view/ViewScreenCommands.h"
@@ -479,11 +480,19 @@ TEST_P(AppRoadUse, TheMovePreviewDrawsEveryKindWhereTheDropPutsIt)
     KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
     CScriptedUser::Pump();
     EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+    // The pointer rests on the moved circle's centre, a snap point: whether
+    // its hover mark is up there depends on when the last pointer move came
+    // in (not while a paint is pending). The drop is read without it.
+    int& hoverMark = TheProgramSettings().config.adjustPreview;
+    const int hoverMarkWas = hoverMark;
+    hoverMark = 0;
     view->Invalidate();
     view->UpdateWindow();
     std::vector<Box> dropped = boxes();
+    for (Box& box : dropped)
+        read(box);
+    hoverMark = hoverMarkWas;
     for (int i = 0; i < static_cast<int>(dropped.size()); ++i) {
-        read(dropped[i]);
         for (int round = 0; round < 2; ++round) {
             const auto [inked, missed] = covered(previews[round][i], dropped[i]);
             EXPECT_GT(inked, 10) << dropped[i].what << " was not dropped there";
