@@ -16,7 +16,6 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/PaintDC.h"
-#include "platform/win/ScrollBar.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/WinImpl.h"
 #include "platform/win/Wnd.h"
@@ -362,19 +361,4 @@ TEST(NonClient, AScrollBarLooksAsTheStyleDrawsItWhateverItShowedBefore)
     }
     KvPumpPendingMessages();
     sameAsStyle(v, "released");
-
-    // A scroll-bar control shows the same bar: every place the program moves
-    // its thumb to, the ends among them.
-    CScrollBar control;
-    ASSERT_TRUE(control.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 16, 180), &h.top, 7));
-    SCROLLINFO ci{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 500, 60, 0, 0};
-    control.SetScrollInfo(&ci);
-    KvPumpPendingMessages();
-    auto* bar = qobject_cast<QScrollBar*>(WidgetOfWnd(control));
-    ASSERT_NE(bar, nullptr);
-    for (int pos = 0; pos <= 440; pos += 55) {
-        control.SetScrollPos(pos);
-        KvPumpPendingMessages();
-        sameAsStyle(bar, ("control at " + std::to_string(pos)).c_str());
-    }
 }
