@@ -27,7 +27,8 @@ void SyncWindowScrollBars(WndData* d);
 // Keeps the bars above the window's children (a raised child would cover them).
 void RaiseScrollBars(WndData* d);
 void ConnectScrollBar(QScrollBar* s, HWND owner, int bar);
-// A bar that shows a kept picture of its look while nothing hovers or presses it.
+// A bar that shows kept pictures of its look while nothing hovers or presses it
+// (windows/KeptScrollBar.h).
 QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
 
 }  // namespace kvwin

@@ -1,17 +1,20 @@
-// A window's scroll bar put together from kept pictures must show what the
-// style draws: at every thumb place, and again after its look, size or
-// range changed.
+// A window's scroll bar shown from kept pictures must show what the style
+// draws: at every thumb place, and again after its look, size or range
+// changed; and it must not draw more than it needs to.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QWidget>
 
 #include "platform/win/windows/KeptScrollBar.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -84,7 +87,10 @@ TEST(KeptScrollBar, EveryThumbPlaceShowsWhatTheStyleDraws)
 TEST(KeptScrollBar, ANewLookSizeOrRangeIsNotDrawnFromOldPictures)
 {
     KsbPair pair(Qt::Vertical, QSize(16, 400), 1000, 200);
+    // Two places of one look take the pictures, the third is put together.
     pair.Set(300);
+    Picture(*pair.kept);
+    pair.Set(320);
     Picture(*pair.kept);
     pair.Set(350);
     ASSERT_EQ(Picture(*pair.kept), Picture(*pair.plain));
@@ -120,6 +126,76 @@ TEST(KeptScrollBar, ANewLookSizeOrRangeIsNotDrawnFromOldPictures)
         }
     }
     EXPECT_GT(pair.kept->PaintsFromKept(), fromKept);
+}
+
+// Counts the bar drawings asked of the style, and the tallest surface one
+// went to (a tall fill goes through the toolkit's thread pool).
+class CountingStyle : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override
+    {
+        if (cc == CC_ScrollBar) {
+            ++drawings;
+            tallest = std::max(tallest, p->device()->height());
+        }
+        QProxyStyle::drawComplexControl(cc, opt, p, w);
+    }
+    mutable int drawings = 0;
+    mutable int tallest = 0;
+};
+
+TEST(KeptScrollBar, AnOpenDrawsABarOnceInBandsAndAMovedThumbTakesItsPicturesOnce)
+{
+    CountingStyle style;
+    QWidget host;
+    host.setGeometry(400, 300, 120, 320);
+    auto make = [&](int x) {
+        auto* s = new kvwin::KeptScrollBar(Qt::Vertical, &host);
+        s->setStyle(&style);
+        s->setGeometry(x, 0, 16, 300);
+        s->setRange(0, 1000);
+        s->setPageStep(100);
+        s->setValue(500);
+        return s;
+    };
+    kvwin::KeptScrollBar* first = make(0);
+    QScrollBar plain(Qt::Vertical, &host);
+    plain.setGeometry(60, 0, 16, 300);
+    plain.setRange(0, 1000);
+    plain.setPageStep(100);
+    plain.setValue(500);
+
+    // The first paint of a new look: drawn once, in bands of a few rows.
+    host.show();
+    QApplication::processEvents();
+    ASSERT_EQ(Picture(*first), Picture(plain));
+    EXPECT_EQ(style.drawings, (300 + 63) / 64);
+    EXPECT_GT(style.tallest, 0);
+    EXPECT_LE(style.tallest, 64);
+
+    // A new bar of a look already shown (the next view opened) draws nothing.
+    const int drawn = style.drawings;
+    kvwin::KeptScrollBar* second = make(30);
+    second->show();
+    ASSERT_EQ(Picture(*second), Picture(plain));
+    EXPECT_EQ(style.drawings, drawn);
+    EXPECT_EQ(second->PaintsByStyle(), 0);
+
+    // A second place takes the groove and thumb pictures, in bands too; from
+    // then on the thumb moves without the style.
+    first->setValue(540);
+    plain.setValue(540);
+    ASSERT_EQ(Picture(*first), Picture(plain));
+    EXPECT_GT(style.drawings, drawn + (300 + 63) / 64);
+    EXPECT_LE(style.tallest, 64);
+    const int taken = style.drawings;
+    for (int value : {560, 600, 700, 420}) {
+        first->setValue(value);
+        plain.setValue(value);
+        ASSERT_EQ(Picture(*first), Picture(plain)) << "at " << value;
+    }
+    EXPECT_EQ(style.drawings, taken);
 }
 
 }  // namespace
