@@ -287,7 +287,9 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         return l;
     }
     case Kind::ScrollBar: {
-        QScrollBar* s = NewScrollBar((d->style & SBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
+        // A dialog's bar is drawn by the style itself: the kept pictures serve
+        // the windows' bars, and were not shown to match a control's look.
+        auto* s = new QScrollBar((d->style & SBS_VERT) != 0 ? Qt::Vertical : Qt::Horizontal, parent);
         ConnectScrollBar(s, h, SB_CTL);
         return s;
     }
