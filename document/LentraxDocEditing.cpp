@@ -94,9 +94,10 @@ void TakeLineStartFromList(CDataContainer& c, CEntity* e)
     }
     auto* line = static_cast<CLine*>(e);
     POSITION before = c.m_pList->Find(e);
-    if (before != nullptr) {
-        c.m_pList->GetPrev(before);
+    if (before == nullptr) {
+        return;  // not this page's: its start is not ours to say
     }
+    c.m_pList->GetPrev(before);
     CEntity* start = before != nullptr ? c.m_pList->GetAt(before) : nullptr;
     if (start != nullptr && start->m_nType != ENTITY_MOVEPEN && start->m_nType != ENTITY_LINE) {
         start = nullptr;
