@@ -29,6 +29,25 @@ CMovePen* MakeMovePen(const CEntity& from)
     return pen;
 }
 
+// A line's start: the move pen or line just before it in the page. Its own
+// start pointer is only what the last paint left (none for a line never
+// painted, maybe an entity freed since), so it serves only for a line the
+// page does not hold.
+CEntity* LineStartInPage(const CEntity* e, const CPageAccess* page)
+{
+    CObList* list = page ? page->GetEntityList() : nullptr;
+    POSITION at = list ? list->Find(const_cast<CEntity*>(e)) : nullptr;
+    if (!at) {
+        const CLine* line = dynamic_cast<const CLine*>(e);
+        return line ? line->m_pStart : nullptr;
+    }
+    list->GetPrev(at);
+    CEntity* before = at ? AsEntity(list->GetAt(at)) : nullptr;
+    if (before && (before->m_nType == ENTITY_MOVEPEN || before->m_nType == ENTITY_LINE))
+        return before;
+    return nullptr;
+}
+
 int CopyWithMovePens(const CObList* selection, const CPageAccess* page, CObList* target, BOOL skipExcluded,
                      const CEntity* find, CEntity** found)
 {
@@ -48,10 +67,7 @@ int CopyWithMovePens(const CObList* selection, const CPageAccess* page, CObList*
             }
             CMovePen* pen = nullptr;
             if (e->m_nType == ENTITY_LINE) {
-                const CLine* line = dynamic_cast<const CLine*>(e);
-                CEntity* start = line ? line->m_pStart : nullptr;
-                if (!start && page)
-                    start = page->GetPrevEntity(const_cast<CEntity*>(e), nullptr);
+                CEntity* start = LineStartInPage(e, page);
                 if (start && !IsSelectedLine(selection, start)) {
                     pen = MakeMovePen(*start);
                     target->AddTail(pen);

@@ -84,6 +84,29 @@ std::vector<CPageView*> ViewsOf(CLentraxDoc& doc, int page)
     return views;
 }
 
+// A line's start taken again from the page: the move pen or line just before
+// it. What a paint left there may be none, or an entity freed since, and
+// the erase before the removal reads it for the line's area.
+void TakeLineStartFromList(CDataContainer& c, CEntity* e)
+{
+    if (e->m_nType != ENTITY_LINE) {
+        return;
+    }
+    auto* line = static_cast<CLine*>(e);
+    POSITION before = c.m_pList->Find(e);
+    if (before == nullptr) {
+        return;  // not this page's: its start is not ours to say
+    }
+    c.m_pList->GetPrev(before);
+    CEntity* start = before != nullptr ? c.m_pList->GetAt(before) : nullptr;
+    if (start != nullptr && start->m_nType != ENTITY_MOVEPEN && start->m_nType != ENTITY_LINE) {
+        start = nullptr;
+        before = nullptr;
+    }
+    line->m_pStart = start;
+    line->m_posStart = before;
+}
+
 } // namespace
 
 int CLentraxDoc::GetEntityCount(int page)
@@ -133,17 +156,23 @@ void CLentraxDoc::DetachLineStart(CDataContainer* c, CUndo* record, CEntity* e)
     if (e->m_nType != ENTITY_LINE) {
         return;
     }
-    auto* line = static_cast<CLine*>(e);
-    CEntity* start = line->m_pStart;
+    // The start is the entity before the line in the page, never the line's
+    // own start pointer: only a paint sets that, and it may still name an
+    // entity freed since. Deleting must not depend on what was drawn.
+    POSITION before = c->m_pList->Find(e);
+    if (before == nullptr) {
+        return;
+    }
+    c->m_pList->GetPrev(before);
+    CEntity* start = before != nullptr ? c->m_pList->GetAt(before) : nullptr;
     if (start == nullptr) {
         return;
     }
     if (start->m_nType == ENTITY_MOVEPEN) {
-        if (POSITION at = c->m_pList->Find(start)) {
-            c->m_pList->RemoveAt(at);
-            start->m_Pos = nullptr;
-            record->AddRemoved(start);
-        }
+        // Nothing else starts from the pen just before the line: it goes too.
+        c->m_pList->RemoveAt(before);
+        start->m_Pos = nullptr;
+        record->AddRemoved(start);
     } else if (start->m_nType == ENTITY_LINE) {
         // Undo brings the line back as a piece of its own, starting where
         // its predecessor ended.
@@ -187,6 +216,7 @@ BOOL CLentraxDoc::RemoveEntity(int page, CEntity* e, BOOL commit)
         AfxMessageBox(IDS_DOC_DATA_NOT_FOUND, MB_OK);
         return FALSE;
     }
+    TakeLineStartFromList(*c, e);
     PaintEntityInViews(page, e, 10);
     DetachLineStart(c, record, e);
     KeepNextLineStart(c, e);
@@ -217,6 +247,11 @@ int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL g
     const bool many = list->GetCount() >= kManyEntities;
     CDoubleRect area;
     if (many) {
+        for (POSITION pos = list->GetHeadPosition(); pos;) {
+            if (CEntity* e = list->GetNext(pos); e != nullptr && e->m_Pos != nullptr) {
+                TakeLineStartFromList(*c, e);
+            }
+        }
         area = ListExtent(*list);
     }
     bool touchesOptions = false;
@@ -245,6 +280,7 @@ int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL g
             continue;
         }
         e->m_bMark = 0;
+        TakeLineStartFromList(*c, e);
         if (!many || e->m_nType == ENTITY_ASSISTLINE) {
             e->m_nSelect = 0;
             for (CPageView* v : views) {

@@ -76,33 +76,36 @@ TEST(ViewGroups, GroupCodesRunOverTheRealCopiesAsOneStep)
     EXPECT_EQ(UndoCount(page), 1);
     EXPECT_EQ(CLentraxView::s_bReAdding, 0);
     // The copies replace the selection: a move pen for the chain's start,
-    // the two lines and the circle after the original move pen; the
-    // auxiliary circle's copy goes to the page's head, as auxiliaries do,
-    // and keeps code 0 between the first and the last member.
+    // the two lines and the circle; the original move pen went with the
+    // first line, the only one starting from it. The auxiliary circle's
+    // copy goes to the page's head, as auxiliaries do, and keeps code 0
+    // between the first and the last member.
     const std::vector<CEntity*> now = GrPageEntities(page);
-    ASSERT_EQ(now.size(), 6u);
-    EXPECT_EQ(now[1], pen);
+    ASSERT_EQ(now.size(), 5u);
     EXPECT_TRUE(now[0]->IsImaginary());
+    ASSERT_EQ(now[1]->m_nType, ENTITY_MOVEPEN);
+    EXPECT_EQ(now[1]->GetFirstPoint(), CDoublePoint(0, 0));
+    EXPECT_EQ(page->m_pList->Find(pen), nullptr);
     std::vector<int> codes;
     for (CEntity* e : now)
         codes.push_back(e->m_nGroup);
-    EXPECT_EQ(codes, (std::vector<int>{0, 0, 1, 2, 2, 3}));
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 2, 2, 3}));
     // The new selection: the added entities from the first one on, move
     // pens left out.
     CObList* selection = CPDFuncManager::GetSelectionList();
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->GetCount(), 3);
-    EXPECT_NE(selection->Find(now[5]), nullptr);
+    EXPECT_NE(selection->Find(now[4]), nullptr);
 
     // One group and one single: two again; a cable in it forbids.
     auto* single = GrCircle(900, 900);
     EditPut(page, single);
-    EditSelect({now[5], single});
+    EditSelect({now[4], single});
     EXPECT_EQ(EditMenuState(view, 32986).enabled, 1);
     EXPECT_EQ(EditMenuState(view, 32987).enabled, 1);
-    now[5]->m_bCable = 1;
+    now[4]->m_bCable = 1;
     EXPECT_EQ(EditMenuState(view, 32986).enabled, 0);
-    now[5]->m_bCable = 0;
+    now[4]->m_bCable = 0;
     CPDFuncManager::ClearSelection();
     page->m_pList->RemoveAt(page->m_pList->Find(single));
     delete single;
