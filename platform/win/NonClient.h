@@ -4,8 +4,6 @@
 
 #include "platform/core/Types.h"
 
-#include <Qt>
-
 class QPainter;
 class QScrollBar;
 class QWidget;
@@ -29,6 +27,6 @@ void RaiseScrollBars(WndData* d);
 void ConnectScrollBar(QScrollBar* s, HWND owner, int bar);
 // A bar that shows kept pictures of its look while nothing hovers or presses it
 // (windows/KeptScrollBar.h).
-QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent);
+QScrollBar* NewScrollBar(bool vertical, QWidget* parent);
 
 }  // namespace kvwin

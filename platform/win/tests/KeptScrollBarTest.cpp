@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include "platform/win/NonClient.h"
 #include "platform/win/windows/KeptScrollBar.h"
 
 #include <algorithm>
@@ -29,14 +30,14 @@ QImage Picture(QWidget& w)
 
 struct KsbPair {
     QWidget host;
-    std::unique_ptr<kvwin::KeptScrollBar> kept;
+    std::unique_ptr<QScrollBar> kept;
     std::unique_ptr<QScrollBar> plain;
 
     KsbPair(Qt::Orientation o, QSize size, int max, int page)
     {
         // Away from the pointer: a hovered part is drawn lit.
         host.setGeometry(400, 300, size.width() * 2 + 10, size.height() + 10);
-        kept = std::make_unique<kvwin::KeptScrollBar>(o, &host);
+        kept.reset(kvwin::NewScrollBar(o == Qt::Vertical, &host));
         plain = std::make_unique<QScrollBar>(o, &host);
         for (QScrollBar* s : {static_cast<QScrollBar*>(kept.get()), plain.get()}) {
             s->resize(size);
@@ -80,7 +81,7 @@ TEST(KeptScrollBar, EveryThumbPlaceShowsWhatTheStyleDraws)
             pair.Set(value);
             ASSERT_EQ(Picture(*pair.kept), Picture(*pair.plain)) << "back at " << value;
         }
-        EXPECT_GT(pair.kept->PaintsFromKept(), compared / 2);
+        EXPECT_GT(kvwin::PaintsFromKept(pair.kept.get()), compared / 2);
     }
 }
 
@@ -94,7 +95,7 @@ TEST(KeptScrollBar, ANewLookSizeOrRangeIsNotDrawnFromOldPictures)
     Picture(*pair.kept);
     pair.Set(350);
     ASSERT_EQ(Picture(*pair.kept), Picture(*pair.plain));
-    const int fromKept = pair.kept->PaintsFromKept();
+    const int fromKept = kvwin::PaintsFromKept(pair.kept.get());
     EXPECT_GT(fromKept, 0);
 
     struct Change {
@@ -125,7 +126,7 @@ TEST(KeptScrollBar, ANewLookSizeOrRangeIsNotDrawnFromOldPictures)
             ASSERT_EQ(Picture(*pair.kept), Picture(*pair.plain)) << "at " << value;
         }
     }
-    EXPECT_GT(pair.kept->PaintsFromKept(), fromKept);
+    EXPECT_GT(kvwin::PaintsFromKept(pair.kept.get()), fromKept);
 }
 
 // Counts the bar drawings asked of the style, and the tallest surface one
@@ -151,7 +152,7 @@ TEST(KeptScrollBar, AnOpenDrawsABarOnceInBandsAndAMovedThumbTakesItsPicturesOnce
     QWidget host;
     host.setGeometry(400, 300, 120, 320);
     auto make = [&](int x) {
-        auto* s = new kvwin::KeptScrollBar(Qt::Vertical, &host);
+        QScrollBar* s = kvwin::NewScrollBar(true, &host);
         s->setStyle(&style);
         s->setGeometry(x, 0, 16, 300);
         s->setRange(0, 1000);
@@ -159,7 +160,7 @@ TEST(KeptScrollBar, AnOpenDrawsABarOnceInBandsAndAMovedThumbTakesItsPicturesOnce
         s->setValue(500);
         return s;
     };
-    kvwin::KeptScrollBar* first = make(0);
+    QScrollBar* first = make(0);
     QScrollBar plain(Qt::Vertical, &host);
     plain.setGeometry(60, 0, 16, 300);
     plain.setRange(0, 1000);
@@ -176,11 +177,11 @@ TEST(KeptScrollBar, AnOpenDrawsABarOnceInBandsAndAMovedThumbTakesItsPicturesOnce
 
     // A new bar of a look already shown (the next view opened) draws nothing.
     const int drawn = style.drawings;
-    kvwin::KeptScrollBar* second = make(30);
+    QScrollBar* second = make(30);
     second->show();
     ASSERT_EQ(Picture(*second), Picture(plain));
     EXPECT_EQ(style.drawings, drawn);
-    EXPECT_EQ(second->PaintsByStyle(), 0);
+    EXPECT_EQ(kvwin::PaintsByStyle(second), 0);
 
     // A second place takes the groove and thumb pictures, in bands too; from
     // then on the thumb moves without the style.

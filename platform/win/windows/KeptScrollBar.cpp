@@ -1,8 +1,11 @@
 #include "platform/win/windows/KeptScrollBar.h"
 
 #include <QEvent>
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionSlider>
 
 #include "platform/win/NonClient.h"
@@ -14,6 +17,65 @@
 #include <utility>
 
 namespace kvwin {
+
+class KeptScrollBar : public QScrollBar {
+public:
+    KeptScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+    // Paints since the bar was made: from kept pictures, and drawn through
+    // the style (each one that took new pictures counts here).
+    int PaintsFromKept() const { return m_nFromKept; }
+    int PaintsByStyle() const { return m_nByStyle; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // What the groove and thumb pictures were taken for.
+    struct Look {
+        QSize size;
+        int orientation = 0;
+        int direction = 0;
+        int state = 0;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        int thumbLength = 0;
+        bool operator==(const Look&) const = default;
+    };
+
+    // The bar as the style draws it from opt, in bands, over nothing.
+    QImage Draw(const QStyleOptionSlider& opt) const;
+    // Take the pictures for opt's look from `whole`, the bar as drawn for
+    // opt: the bar without its thumb, then the thumb; false where they
+    // cannot stand for the style's drawing.
+    bool KeepGroove(const QStyleOptionSlider& opt);
+    bool KeepThumb(const QStyleOptionSlider& opt, const QRect& thumb, const QImage& whole);
+    // The thumb with its margins lies where the groove's lines are alike.
+    bool InEvenPart(const QRect& thumb) const;
+    // The bar with the thumb starting at `at` along its length.
+    QImage Compose(int at) const;
+    int Along(const QRect& r) const;
+    int LengthOf(const QRect& r) const;
+    void Forget();
+
+    enum class Kept { Nothing, Groove, Both, Refused };
+    Look m_look;
+    Kept m_nKept = Kept::Nothing;
+    // Where the thumb was at the first paint of m_look, -1 for none yet.
+    int m_nFirstAt = -1;
+    QImage m_groove;  // the bar without its thumb
+    QImage m_thumb;   // the thumb with the margin around it along the bar
+    // Lines kept on both sides of the thumb: its edges and any shadow the
+    // style draws beside it.
+    int m_nMargin = 4;
+    // Lines along the bar, all alike in m_groove, where the thumb may go.
+    int m_nEvenFrom = 0;
+    int m_nEvenTo = -1;
+    bool m_bPressed = false;
+    int m_nFromKept = 0;
+    int m_nByStyle = 0;
+};
 
 namespace {
 
@@ -315,9 +377,21 @@ void KeptScrollBar::paintEvent(QPaintEvent* event)
     }
 }
 
-QScrollBar* NewScrollBar(Qt::Orientation orientation, QWidget* parent)
+QScrollBar* NewScrollBar(bool vertical, QWidget* parent)
 {
-    return new KeptScrollBar(orientation, parent);
+    return new KeptScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, parent);
+}
+
+int PaintsFromKept(const QScrollBar* bar)
+{
+    const auto* kept = dynamic_cast<const KeptScrollBar*>(bar);
+    return kept != nullptr ? kept->PaintsFromKept() : 0;
+}
+
+int PaintsByStyle(const QScrollBar* bar)
+{
+    const auto* kept = dynamic_cast<const KeptScrollBar*>(bar);
+    return kept != nullptr ? kept->PaintsByStyle() : 0;
 }
 
 }  // namespace kvwin

@@ -171,7 +171,7 @@ void SyncWindowScrollBars(WndData* d)
             continue;
         }
         if (s == nullptr) {
-            s = NewScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
+            s = NewScrollBar(bar != SB_HORZ, w);
             s->setObjectName(QLatin1String(BarName(bar)));
             ConnectScrollBar(s, d->handle, bar);
         }
