@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -89,6 +91,46 @@ CDoublePoint KvCommentShift(const CText* text, const CSymbol* symbol, CRenderVie
         return CDoublePoint();
     return record->gridLayout == 1 ? CDoublePoint(0.0, symbol->m_dCommentOffset)
                                    : CDoublePoint(symbol->m_dCommentOffset, 0.0);
+}
+
+// Without the program's font cache (tools, tests, views outside the program)
+// a text's font is kept by its values for the texts after it, the last used
+// first: a font object made, selected and freed per text cost a tenth of a
+// dense page's texts. Fonts never change once made, so a kept one is the font
+// these values make.
+HFONT KvKeptTextFont(int height, int width, int escapement, int orientation, BOOL bold, BYTE italic, BYTE charSet,
+                     const CString& face)
+{
+    struct Kept {
+        int height, width, escapement, orientation;
+        BOOL bold;
+        BYTE italic, charSet;
+        CString face;
+        std::unique_ptr<CFont> font;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::vector<Kept> kept;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const Kept& k = kept[i];
+        if (k.height == height && k.width == width && k.escapement == escapement && k.orientation == orientation &&
+            k.bold == bold && k.italic == italic && k.charSet == charSet && k.face == face) {
+            if (i != 0)
+                std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(i),
+                            kept.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return static_cast<HFONT>(kept.front().font->GetSafeHandle());
+        }
+    }
+    auto font = std::make_unique<CFont>();
+    if (!font->CreateFont(height, width, escapement, orientation, bold ? FW_BOLD : FW_NORMAL, italic, 0, 0, charSet,
+                          0, 0, 0, 0, face))
+        return nullptr;
+    // A font dropped while a device still holds it is freed when the device
+    // lets go of it.
+    if (kept.size() == kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), Kept{height, width, escapement, orientation, bold, italic, charSet, face,
+                                   std::move(font)});
+    return static_cast<HFONT>(kept.front().font->GetSafeHandle());
 }
 
 } // namespace
@@ -258,23 +300,20 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         }
     }
 
-    CFont font;
-    CFont* oldFont = nullptr;
+    HGDIOBJ oldFont = nullptr;
     COLORREF oldColor = 0;
     int oldBk = 0;
     const COLORREF entityColor = GetEntityColor(text, color);
     if (!s.font.useVect) {
         const int orientation = m_bMetafile ? E : static_cast<int>(text->m_dSlant * 10);
         const BYTE italic = m_bMetafile && text->m_dSlant != 0.0 ? 1 : 0;
-        // The application's font cache first; a font of our own without it.
-        if (HFONT cached = KvRenderCachedFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, charSet, face,
-                                              italic)) {
-            oldFont = dc->SelectObject(CFont::FromHandle(cached));
-        } else {
-            font.CreateFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold ? FW_BOLD : FW_NORMAL, italic, 0,
-                            0, charSet, 0, 0, 0, 0, face);
-            oldFont = dc->SelectObject(&font);
-        }
+        // The application's font cache first; fonts kept here without it.
+        HFONT cached = KvRenderCachedFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, charSet, face,
+                                          italic);
+        if (cached == nullptr)
+            cached = KvKeptTextFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, italic, charSet, face);
+        if (cached != nullptr)
+            oldFont = dc->SelectObject(static_cast<HGDIOBJ>(cached));
         oldColor = dc->SetTextColor(entityColor);
         oldBk = dc->SetBkMode(TRANSPARENT);
     }
@@ -399,7 +438,8 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     if (!s.font.useVect) {
         dc->SetBkMode(oldBk);
         dc->SetTextColor(oldColor);
-        dc->SelectObject(oldFont);
+        if (oldFont != nullptr)
+            dc->SelectObject(oldFont);
     }
 
     // Marks.
@@ -526,7 +566,7 @@ void KvTextOutInCell(CDC* dc, const CPoint& p, const CString& ch, double cell)
 // The characters of one line, each with its place and cell (pixels).
 struct KvCellLine {
     std::vector<CPoint> at;
-    std::vector<CString> chars;
+    std::vector<wchar_t> chars;
     std::vector<double> cells;
     void Clear()
     {
@@ -544,39 +584,41 @@ struct KvCellLine {
 void KvTextOutCells(CDC* dc, const KvCellLine& line)
 {
     const size_t n = line.chars.size();
+    if (n == 0)
+        return;
     LOGFONTW lf{};
     CFont* font = dc->GetCurrentFont();
     // Turned fonts lay a run along their own baseline, and an opaque
     // background would fill the gaps between cells too.
     const bool runs = font != nullptr && font->GetLogFont(&lf) && lf.lfEscapement == 0 &&
                       dc->GetBkMode() == TRANSPARENT && (dc->GetTextAlign() & (TA_CENTER | TA_UPDATECP)) == 0;
-    auto fits = [dc](const CString& ch, double cell, int& wide) {
-        wide = dc->GetTextExtent(ch).cx;
+    auto fits = [dc](const wchar_t& ch, double cell, int& wide) {
+        wide = dc->GetTextExtent(&ch, 1).cx;
         return cell < 1.0 || wide <= cell + 1.0;
     };
-    std::wstring text;
-    std::vector<INT> dx;
+    thread_local std::wstring text;
+    thread_local std::vector<INT> dx;
     for (size_t i = 0; i < n;) {
         int wide = 0;
-        if (!runs || line.chars[i].GetLength() != 1 || !fits(line.chars[i], line.cells[i], wide)) {
-            KvTextOutInCell(dc, line.at[i], line.chars[i], line.cells[i]);
+        if (!runs || !fits(line.chars[i], line.cells[i], wide)) {
+            KvTextOutInCell(dc, line.at[i], CString(line.chars[i]), line.cells[i]);
             ++i;
             continue;
         }
-        text.assign(1, line.chars[i][0]);
+        text.assign(1, line.chars[i]);
         dx.clear();
         size_t j = i + 1;
         for (int next = 0; j < n; ++j) {
-            if (line.chars[j].GetLength() != 1 || line.at[j].y != line.at[i].y || line.at[j].x < line.at[j - 1].x ||
+            if (line.at[j].y != line.at[i].y || line.at[j].x < line.at[j - 1].x ||
                 !fits(line.chars[j], line.cells[j], next))
                 break;
             dx.push_back(line.at[j].x - line.at[j - 1].x);
-            text.push_back(line.chars[j][0]);
+            text.push_back(line.chars[j]);
             wide = next;
         }
         dx.push_back(wide);
         if (text.size() == 1)
-            dc->TextOut(line.at[i].x, line.at[i].y, line.chars[i]);
+            dc->TextOut(line.at[i].x, line.at[i].y, text.c_str(), 1);
         else
             dc->ExtTextOut(line.at[i].x, line.at[i].y, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()),
                            dx.data());
@@ -682,7 +724,9 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
     // A character's cell is a whole or a half one: both measured once.
     const double wholeCell = WorldLengthToDeviceExact(1.0 * sz * wr);
     const double halfCell = WorldLengthToDeviceExact(0.5 * sz * wr);
-    KvCellLine cellLine;
+    // Kept between texts: nothing drawn from here back into this drawer.
+    thread_local KvCellLine cellLine;
+    cellLine.Clear();
     double firstX = 0.0, firstY = 0.0;
     for (int i = 0; i < lines; ++i) {
         CStringEx line = KvTextLine(shown, i);
@@ -729,7 +773,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
                     dc->TextOut(p.x, p.y, ch);
                 else {
                     cellLine.at.push_back(p);
-                    cellLine.chars.push_back(ch);
+                    cellLine.chars.push_back(ch[0]);
                     cellLine.cells.push_back(half ? halfCell : wholeCell);
                 }
                 if (text->m_bVertical)

@@ -6,6 +6,8 @@
 #include <QChar>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -342,9 +344,34 @@ CString LCMapString(LCID locale, DWORD flags, const CString& text)
     return CString(MapText(flags, text.str()));
 }
 
+namespace {
+
+WORD CharType3Of(char32_t u);
+
+}  // namespace
+
 WORD CharType3(wchar_t ch)
 {
+    // Texts are measured and drawn character by character, each asking its
+    // type: the types of the basic plane are kept as they are first asked
+    // (the flag above the type marks a kept one; every thread works out the
+    // same value, so a relaxed store is enough).
+    static std::atomic<std::uint32_t> kept[0x10000];
     const auto u = static_cast<char32_t>(ch);
+    if (u > 0xFFFF)
+        return CharType3Of(u);
+    const std::uint32_t k = kept[u].load(std::memory_order_relaxed);
+    if (k != 0)
+        return static_cast<WORD>(k);
+    const WORD t = CharType3Of(u);
+    kept[u].store(0x10000u | t, std::memory_order_relaxed);
+    return t;
+}
+
+namespace {
+
+WORD CharType3Of(char32_t u)
+{
     WORD t = 0;
     // Width by East Asian width: wide and full-width forms are full, narrow
     // and half-width forms half; the ambiguous rest (Greek, Cyrillic, box
@@ -373,6 +400,8 @@ WORD CharType3(wchar_t ch)
         t |= C3_ALPHA;
     return t;
 }
+
+}  // namespace
 
 BOOL GetStringTypeW(DWORD infoType, const wchar_t* src, int srcLength, WORD* charTypes)
 {

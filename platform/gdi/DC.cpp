@@ -62,7 +62,7 @@ struct DcMemo {
     DCImpl* d = nullptr;
     std::uint64_t generation = 0;
 };
-thread_local DcMemo t_dcMemo;
+thread_local DcMemo t_dcMemo KV_GDI_TLS;
 
 // The painter kept open between drawing calls: at most one per thread, on
 // the image of the device that drew last, with the device's origin and clip
@@ -76,7 +76,7 @@ struct LivePainter {
     std::shared_ptr<const QFont> font;  // set by SetFontOnce, while still set
     bool stateValid = false;
 };
-thread_local LivePainter t_live;
+thread_local LivePainter t_live KV_GDI_TLS;
 
 // The layer on which figures with raster operations are drawn before they
 // are combined with the pixels below; kept between calls, only the part
@@ -95,7 +95,7 @@ struct LayerPainter {
 };
 // The largest image whose figures share one layer of its size.
 constexpr qint64 kSharedLayerPixels = 4096LL * 2400;
-thread_local LayerPainter t_layer;
+thread_local LayerPainter t_layer KV_GDI_TLS;
 
 void InitState(DCImpl* d)
 {
@@ -660,8 +660,8 @@ void SetFontOnce(QPainter& p, const RealFont& rf)
 
 void SetTextPen(QPainter& p, COLORREF color)
 {
-    thread_local COLORREF last = CLR_INVALID;
-    thread_local QPen pen;
+    thread_local COLORREF last KV_GDI_TLS = CLR_INVALID;
+    thread_local QPen pen KV_GDI_TLS;
     if (color != last) {
         pen = QPen(ToQColor(color));
         last = color;

@@ -96,8 +96,8 @@ const PenInfo& PenOf(const DCImpl* d)
         std::vector<DWORD> entries;
         PenInfo info;
     };
-    thread_local Slot cache[16];
-    thread_local const PenInfo none;
+    thread_local Slot cache[16] KV_GDI_TLS;
+    thread_local const PenInfo none KV_GDI_TLS;
     const PenObj* p = SelectedPen(d);
     if (p == nullptr)
         return none;
@@ -204,8 +204,8 @@ const BrushInfo& BrushOf(const DCImpl* d)
         std::uint64_t serial = 0;
         BrushInfo info;
     };
-    thread_local Slot cache[16];
-    thread_local BrushInfo other;
+    thread_local Slot cache[16] KV_GDI_TLS;
+    thread_local BrushInfo other KV_GDI_TLS;
     const BrushObj* b = SelectedBrush(d);
     if (b == nullptr || b->style != BS_SOLID) {
         other = MakeBrush(d, b);

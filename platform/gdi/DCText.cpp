@@ -56,9 +56,9 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
 {
     if (rf.font->underline() || rf.font->strikeOut() || static_cast<int>(dx.size()) < text.size())
         return false;
-    thread_local const QFont* rawOf = nullptr;
-    thread_local QRawFont raw;
-    thread_local std::shared_ptr<const QFont> rawKeep;
+    thread_local const QFont* rawOf KV_GDI_TLS = nullptr;
+    thread_local QRawFont raw KV_GDI_TLS;
+    thread_local std::shared_ptr<const QFont> rawKeep KV_GDI_TLS;
     if (rawOf != rf.font.get()) {
         raw = QRawFont::fromFont(*rf.font);
         rawKeep = rf.font;
@@ -66,8 +66,8 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
     }
     if (!raw.isValid())
         return false;
-    thread_local QList<quint32> glyphs;
-    thread_local QList<QPointF> places;
+    thread_local QList<quint32> glyphs KV_GDI_TLS;
+    thread_local QList<QPointF> places KV_GDI_TLS;
     glyphs = raw.glyphIndexesForString(text);
     if (glyphs.size() != text.size())
         return false;
@@ -218,7 +218,7 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     const int escapement = fo != nullptr ? static_cast<int>(fo->lf.lfEscapement) : 0;
     const QString qs = ToQString(text, static_cast<int>(count));
     // Per-character advances are only kept when someone reads them.
-    thread_local std::vector<int> adv;
+    thread_local std::vector<int> adv KV_GDI_TLS;
     adv.clear();
     int width = 0;
     if (dx != nullptr) {
@@ -272,7 +272,7 @@ CSize CDC::GetTextExtent(LPCTSTR text, int count) const
         wchar_t chars[kKeptLength] = {};
         CSize size;
     };
-    thread_local Kept kept[256];
+    thread_local Kept kept[256] KV_GDI_TLS;
     Kept* slot = nullptr;
     if (rf.advances && n <= kKeptLength) {
         std::uint64_t hash = reinterpret_cast<std::uintptr_t>(rf.advances.get());

@@ -31,6 +31,14 @@ class QTransform;
 // against the toolkit's own wherever both are seen.
 using QRgb = unsigned int;
 
+// The drawing calls' thread-local state, reached without a call into the
+// loader: the library is loaded with the program, never opened later.
+#if defined(__GNUC__)
+#define KV_GDI_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define KV_GDI_TLS
+#endif
+
 namespace kvgdi {
 
 // A toolkit application must exist before fonts or printers are touched;

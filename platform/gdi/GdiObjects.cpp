@@ -15,6 +15,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <map>
@@ -56,7 +57,7 @@ std::unordered_map<HGDIOBJ, std::unique_ptr<GdiObj>>& Table()
 
 // Set while this thread holds the table for a stretch of drawing
 // (CGdiTableHold); its calls then take no lock of their own.
-thread_local int t_tableHeld = 0;
+thread_local int t_tableHeld KV_GDI_TLS = 0;
 
 class TableLock {
 public:
@@ -89,17 +90,51 @@ HGDIOBJ Register(std::unique_ptr<GdiObj> obj)
     return h;
 }
 
+namespace {
+
+// Bumped whenever an object leaves the table, so a handle's object that a
+// thread keeps from an earlier look-up is never one that is gone (its
+// address may come back as a new handle).
+std::atomic<std::uint64_t> g_freeGeneration{1};
+
+// The objects this thread looked up last, by handle: a page's drawing
+// selects the same few pens and fonts thousands of times.
+struct LookupMemo {
+    HGDIOBJ h = nullptr;
+    GdiObj* obj = nullptr;
+    std::uint64_t generation = 0;
+};
+thread_local LookupMemo t_lookupMemo[8] KV_GDI_TLS;
+
+LookupMemo& MemoSlot(HGDIOBJ h)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(h);
+    return t_lookupMemo[(bits >> 4 ^ bits >> 9) & 7];
+}
+
+}  // namespace
+
 GdiObj* Lookup(HGDIOBJ h)
 {
     if (h == nullptr)
         return nullptr;
+    LookupMemo& memo = MemoSlot(h);
+    const std::uint64_t generation = g_freeGeneration.load(std::memory_order_acquire);
+    if (memo.h == h && memo.generation == generation)
+        return memo.obj;
     TableLock lock;
     auto it = Table().find(h);
-    return it == Table().end() ? nullptr : it->second.get();
+    if (it == Table().end())
+        return nullptr;
+    // Read again under the lock: an object freed since the first read
+    // bumped it, and this one is in the table now.
+    memo = LookupMemo{h, it->second.get(), g_freeGeneration.load(std::memory_order_acquire)};
+    return memo.obj;
 }
 
 static void FreeLocked(HGDIOBJ h)
 {
+    g_freeGeneration.fetch_add(1, std::memory_order_acq_rel);
     Table().erase(h);
 }
 
@@ -492,8 +527,8 @@ const RealFont& FontOf(DCImpl* d)
         LOGFONTW lf{};
         RealFont rf;
     };
-    thread_local Slot cache[8];
-    thread_local RealFont systemFont;
+    thread_local Slot cache[8] KV_GDI_TLS;
+    thread_local RealFont systemFont KV_GDI_TLS;
     FontObj* f = SelectedFont(d);
     if (f == nullptr) {
         if (!systemFont.font)
