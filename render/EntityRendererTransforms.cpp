@@ -58,12 +58,23 @@ CPoint CEntityRenderer::PrintPaperOffset() const
     return KvPrintPaperOffset(*m_pPrintVariants, m_pPageInfo->paperKind);
 }
 
-void CEntityRenderer::ScaleFactors(const WofP& t, double& fx, double& fy) const
+namespace {
+
+bool RenderSameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+} // namespace
+
+// Every point asks; the factors are worked out again only when a field they
+// come from changed (the divisions were a pair per point).
+inline void CEntityRenderer::ScaleFactors(const WofP& t, double& fx, double& fy) const
 {
     KeptScale& k = m_keptScale;
-    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
-    if (!k.valid || k.cx != t.cx || k.cy != t.cy || !same(k.left, t.left) || !same(k.right, t.right) ||
-        !same(k.top, t.top) || !same(k.bottom, t.bottom)) {
+    if (!k.valid || k.cx != t.cx || k.cy != t.cy || !RenderSameBits(k.left, t.left) ||
+        !RenderSameBits(k.right, t.right) || !RenderSameBits(k.top, t.top) || !RenderSameBits(k.bottom, t.bottom))
+        [[unlikely]] {
         k.cx = t.cx;
         k.cy = t.cy;
         k.left = t.left;

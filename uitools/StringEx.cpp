@@ -561,7 +561,8 @@ int CStringEx::TrimHead(CStringEx* mark)
         Delete(0, 1);
         return 1;
     }
-    if (GetLength() < 4)
+    // Every mark is '!', two letters and a space.
+    if (GetLength() < 4 || str()[0] != L'!' || str()[3] != L' ')
         return 0;
     // Whole marks only: each entry is compared with the first four characters.
     for (const wchar_t* m : kTextMarks) {

@@ -59,28 +59,51 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
     thread_local const QFont* rawOf KV_GDI_TLS = nullptr;
     thread_local QRawFont raw KV_GDI_TLS;
     thread_local std::shared_ptr<const QFont> rawKeep KV_GDI_TLS;
+    // The run is kept with its font; a character's glyph in the kept font is
+    // kept by the character (a face maps each character alone, without
+    // context), for the font in use only.
+    thread_local QGlyphRun run KV_GDI_TLS;
+    struct GlyphOf {
+        char16_t ch = 0;
+        quint32 glyph = 0;
+        bool known = false;
+    };
+    thread_local GlyphOf glyphOf[256] KV_GDI_TLS;
     if (rawOf != rf.font.get()) {
         raw = QRawFont::fromFont(*rf.font);
         rawKeep = rf.font;
         rawOf = rf.font.get();
+        run = QGlyphRun();
+        run.setRawFont(raw);
+        for (GlyphOf& g : glyphOf)
+            g.known = false;
     }
     if (!raw.isValid())
         return false;
     thread_local QList<quint32> glyphs KV_GDI_TLS;
     thread_local QList<QPointF> places KV_GDI_TLS;
-    glyphs = raw.glyphIndexesForString(text);
-    if (glyphs.size() != text.size())
-        return false;
+    glyphs.resize(text.size());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (c.isSurrogate())
+            return false;
+        GlyphOf& g = glyphOf[c.unicode() & 0xFF];
+        if (!g.known || g.ch != c.unicode()) {
+            const QList<quint32> one = raw.glyphIndexesForString(QString(c));
+            if (one.size() != 1)
+                return false;
+            g = GlyphOf{c.unicode(), one[0], true};
+        }
+        glyphs[k] = g.glyph;
+    }
     places.resize(glyphs.size());
     double pos = x;
     for (qsizetype k = 0; k < glyphs.size(); ++k) {
-        if (glyphs[k] == 0 || text.at(k).isSurrogate())
+        if (glyphs[k] == 0)
             return false;
         places[k] = QPointF(pos, baseline);
         pos += dx[static_cast<size_t>(k)];
     }
-    QGlyphRun run;
-    run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(places);
     p.drawGlyphRun(QPointF(0, 0), run);

@@ -173,22 +173,16 @@ void ObjRef::Set(HGDIOBJ h)
     HGDIOBJ freed = nullptr;
     {
         TableLock lock;
-        GdiObj* obj = nullptr;
-        if (h != nullptr) {
-            auto it = Table().find(h);
-            if (it != Table().end()) {
-                obj = it->second.get();
-                ++obj->refs;
-            } else {
-                h = nullptr;
-            }
-        }
-        if (m_h != nullptr) {
-            auto it = Table().find(m_h);
-            if (it != Table().end() && --it->second->refs <= 0 && it->second->pendingDelete) {
-                freed = m_h;
-                FreeLocked(m_h);
-            }
+        GdiObj* obj = h != nullptr ? Lookup(h) : nullptr;
+        if (obj != nullptr)
+            ++obj->refs;
+        else
+            h = nullptr;
+        // The object held here is in the table: one with references is
+        // only marked for deletion, never freed.
+        if (m_obj != nullptr && --m_obj->refs <= 0 && m_obj->pendingDelete) {
+            freed = m_h;
+            FreeLocked(m_h);
         }
         m_h = h;
         m_obj = obj;
@@ -288,6 +282,21 @@ QString ToQString(const wchar_t* s, int count)
         return QString();
     if (count < 0)
         count = static_cast<int>(std::wcslen(s));
+    // Short texts of the basic plane (every drawn run of a drawing's text)
+    // are copied unit by unit: the general conversion gives the same units.
+    constexpr int kShort = 64;
+    if (count > 0 && count <= kShort) {
+        char16_t units[kShort];
+        int i = 0;
+        for (; i < count; ++i) {
+            const auto c = static_cast<std::uint32_t>(s[i]);
+            if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF))
+                break;
+            units[i] = static_cast<char16_t>(c);
+        }
+        if (i == count)
+            return QString(reinterpret_cast<const QChar*>(units), count);
+    }
     return QString::fromWCharArray(s, count);
 }
 
