@@ -18,12 +18,15 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/gdi/RecordingDC.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -710,6 +713,67 @@ TEST_F(TextDrawing, FontsComeFromTheInstalledCache)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].font.lfHeight, -20);
     EXPECT_EQ(texts[0].font.lfEscapement, 300);
+}
+
+// Without the cache the drawer keeps the fonts it makes: each text still
+// gets the font of its own look, after many other looks and in any order.
+TEST_F(TextDrawing, KeptFontsFollowEachTextsLook)
+{
+    struct Case {
+        double height, ratio, angle;
+        BOOL bold;
+        const wchar_t* face;
+        BYTE charSet;
+    } cases[] = {
+        {220, 1.0, 0, FALSE, L"MS Gothic", 128},
+        {330, 1.0, 0, FALSE, L"MS Gothic", 128},
+        {220, 0.5, 0, FALSE, L"MS Gothic", 128},
+        {220, 1.0, 30, FALSE, L"MS Gothic", 128},
+        {220, 1.0, 0, TRUE, L"MS Gothic", 128},
+        {220, 1.0, 0, FALSE, L"MS Mincho", 128},
+        {220, 1.0, 0, FALSE, L"MS Gothic", 0},
+    };
+    auto fontOf = [&](const Case& c) {
+        CEntityRenderer r(&view);
+        CRecordingDC dc;
+        CText t = MakeText(L"AB", c.height);
+        t.m_dWratio = c.ratio;
+        t.m_dAngle = c.angle;
+        t.m_bBold = c.bold;
+        t.m_FontName = c.face;
+        t.m_nCharSet = c.charSet;
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        auto texts = Texts(dc);
+        return texts.empty() ? LOGFONTW{} : texts[0].font;
+    };
+    // What a fresh font of each look gives.
+    std::vector<std::unique_ptr<CFont>> made;
+    KvSetRenderFontFunction([&](int height, int width, int escapement, int orientation, BOOL bold, BYTE charSet,
+                                const CString& face, BOOL italic) {
+        made.push_back(std::make_unique<CFont>());
+        made.back()->CreateFont(height, width, escapement, orientation, bold ? FW_BOLD : FW_NORMAL, italic, 0, 0,
+                                charSet, 0, 0, 0, 0, face);
+        return static_cast<HFONT>(made.back()->GetSafeHandle());
+    });
+    std::vector<LOGFONTW> fresh;
+    for (const Case& c : cases)
+        fresh.push_back(fontOf(c));
+    KvSetRenderFontFunction({});
+    auto same = [](const LOGFONTW& a, const LOGFONTW& b) {
+        return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+               a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+               a.lfCharSet == b.lfCharSet && GetLogFontFaceName(a) == GetLogFontFaceName(b);
+    };
+    const size_t n = std::size(cases);
+    for (int round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = round == 1 ? n - 1 - k : k;
+            EXPECT_TRUE(same(fontOf(cases[i]), fresh[i])) << "round " << round << ", case " << i;
+        }
+        // More looks than are kept, between rounds.
+        for (int h = 0; h < 40; ++h)
+            fontOf(Case{100.0 + 11 * h, 1.0, 0, FALSE, L"MS Gothic", 128});
+    }
 }
 
 // Character by character, a vertical text's underline runs beside its

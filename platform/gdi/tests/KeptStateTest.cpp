@@ -1,0 +1,110 @@
+// What drawing keeps between calls (handle look-ups, glyphs of a run) follows
+// the objects and fonts in use: a freed handle is no object, and a run drawn
+// after other fonts inks what its own font's characters do.
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/Pen.h"
+
+#include "Canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(KeptState, AFreedHandleIsNoObjectOnAnyThread)
+{
+    Canvas c(8, 8);
+    // Freed at once: looked up, deselected, deleted.
+    {
+        auto* pen = new CPen(PS_SOLID, 1, RGB(1, 2, 3));
+        const HGDIOBJ h = pen->GetSafeHandle();
+        HGDIOBJ old = c.dc.SelectObject(h);
+        ASSERT_NE(old, nullptr);
+        EXPECT_EQ(::GetObjectType(h), static_cast<DWORD>(OBJ_PEN));
+        c.dc.SelectObject(old);
+        delete pen;
+        EXPECT_EQ(::GetObjectType(h), 0u);
+        EXPECT_EQ(c.dc.SelectObject(h), nullptr);
+    }
+    // Freed when the device lets go of it.
+    {
+        auto* pen = new CPen(PS_DASH, 1, RGB(4, 5, 6));
+        const HGDIOBJ h = pen->GetSafeHandle();
+        HGDIOBJ old = c.dc.SelectObject(h);
+        delete pen;
+        EXPECT_EQ(::GetObjectType(h), static_cast<DWORD>(OBJ_PEN)) << "still selected";
+        c.dc.SelectObject(old);
+        EXPECT_EQ(::GetObjectType(h), 0u);
+    }
+    // Looked up here, freed by another thread.
+    {
+        auto* pen = new CPen(PS_SOLID, 2, RGB(7, 8, 9));
+        const HGDIOBJ h = pen->GetSafeHandle();
+        EXPECT_EQ(::GetObjectType(h), static_cast<DWORD>(OBJ_PEN));
+        std::thread([pen] { delete pen; }).join();
+        EXPECT_EQ(::GetObjectType(h), 0u);
+    }
+}
+
+LOGFONTW KeptLook(const wchar_t* face, int height, int weight)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    SetLogFontFaceName(lf, face);
+    return lf;
+}
+
+// The characters at 22-pixel steps: as one run with advances, and each alone.
+std::vector<BYTE> KeptDrawnAsRun(const LOGFONTW& lf, const std::wstring& s)
+{
+    Canvas c(200, 40);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = c.dc.SelectObject(&font);
+    c.dc.SetBkMode(TRANSPARENT);
+    std::vector<INT> dx(s.size(), 22);
+    c.dc.ExtTextOut(4, 6, 0, nullptr, s.c_str(), static_cast<UINT>(s.size()), dx.data());
+    c.dc.SelectObject(old);
+    return c.Bytes();
+}
+
+std::vector<BYTE> KeptDrawnAlone(const LOGFONTW& lf, const std::wstring& s)
+{
+    Canvas c(200, 40);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = c.dc.SelectObject(&font);
+    c.dc.SetBkMode(TRANSPARENT);
+    for (size_t i = 0; i < s.size(); ++i)
+        c.dc.TextOut(4 + 22 * static_cast<int>(i), 6, &s[i], 1);
+    c.dc.SelectObject(old);
+    return c.Bytes();
+}
+
+TEST(KeptState, ARunInksItsOwnFontsGlyphsAfterOtherFonts)
+{
+    // Faces whose glyphs of the same characters differ, the same characters
+    // in each, drawn one font after another and back again.
+    const LOGFONTW looks[] = {
+        KeptLook(L"MS Gothic", -20, FW_NORMAL),
+        KeptLook(L"MS Mincho", -20, FW_NORMAL),
+        KeptLook(L"MS PGothic", -14, FW_BOLD),
+        KeptLook(L"Arial", -18, FW_NORMAL),
+    };
+    const std::wstring text = L"AB\u96fb\u52d5g7";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 4; ++i) {
+            const LOGFONTW& lf = looks[round == 0 ? i : 3 - i];
+            const std::vector<BYTE> alone = KeptDrawnAlone(lf, text);
+            EXPECT_EQ(KeptDrawnAsRun(lf, text), alone) << "round " << round << ", font " << (round == 0 ? i : 3 - i);
+        }
+    }
+}
+
+}  // namespace
