@@ -94,7 +94,8 @@ void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
-    PrintAreaOffset(u, v);
+    if (m_pPrintVariants)
+        PrintAreaOffset(u, v);
     double fx, fy;
     ScaleFactors(t, fx, fy);
     const double dx = (u - t.left) * fx - t.dx;
@@ -108,12 +109,14 @@ void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
         X -= c.x;
         Y -= c.y;
     }
-    const CPoint paper = PrintPaperOffset();
+    // Only printing puts the paper elsewhere.
+    const CPoint paper = m_pPrintVariants ? PrintPaperOffset() : CPoint(0, 0);
     out[0] = X + paper.x;
     out[1] = Y + paper.y;
 }
 
-void CEntityRenderer::WorldToDevicePoint(const CDoublePoint* world, CPoint& out) const
+// The conversion of most drawn points: taken in here rather than called.
+__attribute__((flatten)) void CEntityRenderer::WorldToDevicePoint(const CDoublePoint* world, CPoint& out) const
 {
     int d[2];
     WorldToDevice(world->x, world->y, d);
@@ -126,7 +129,8 @@ void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = world->x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
-    PrintAreaOffset(u, v);
+    if (m_pPrintVariants)
+        PrintAreaOffset(u, v);
     double fx, fy;
     ScaleFactors(t, fx, fy);
     double X = (u - t.left) * fx - t.dx - t.sx;
@@ -136,7 +140,7 @@ void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint
         X -= c.x;
         Y -= c.y;
     }
-    const CPoint paper = PrintPaperOffset();
+    const CPoint paper = m_pPrintVariants ? PrintPaperOffset() : CPoint(0, 0);
     out.x = X + paper.x;
     out.y = Y + paper.y;
 }
