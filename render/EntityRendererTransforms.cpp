@@ -187,10 +187,19 @@ void CEntityRenderer::DeviceRectToWorld(const RECT* device, CDoubleRect& out) co
 
 int CEntityRenderer::WorldLengthToDevice(double length) const
 {
-    int a[2], b[2];
-    WorldToDevice(length, 0.0, a);
-    WorldToDevice(0.0, 0.0, b);
-    return a[0] - b[0];
+    // The difference of both ends' device columns: the scroll, centring and
+    // paper offsets they share cancel, only their truncated page columns
+    // differ (every line asks for its pen width so).
+    const WofP& t = RenderTransformOf(m_pWofP);
+    double u = length + m_ptUserOrigin.x, v = 0.0;
+    double u0 = 0.0 + m_ptUserOrigin.x, v0 = 0.0;
+    if (m_pPrintVariants) {
+        PrintAreaOffset(u, v);
+        PrintAreaOffset(u0, v0);
+    }
+    double fx, fy;
+    ScaleFactors(t, fx, fy);
+    return RenderTruncateToDevice((u - t.left) * fx - t.dx) - RenderTruncateToDevice((u0 - t.left) * fx - t.dx);
 }
 
 double CEntityRenderer::WorldLengthToDeviceExact(double length) const

@@ -107,6 +107,34 @@ TEST(RendererTransform, LengthsKeepOrDropTheirSign)
     EXPECT_DOUBLE_EQ(r.DeviceLengthToWorld(-10), 100.0);
 }
 
+// A length is what its two ends' device columns differ by, whatever the
+// origin, scroll, device offset and preview centring.
+TEST(RendererTransform, LengthsAreTheDifferenceOfTheirEnds)
+{
+    struct Case {
+        double originX;
+        LONG scrollX, offsetX;
+        BOOL preview;
+    } views[] = {{0, 0, 0, FALSE}, {137.25, 0, 0, FALSE}, {-55.5, 7, -3, FALSE}, {12.75, -4, 9, TRUE}};
+    const double lengths[] = {0.0, 7.0, -7.0, 17.0, -17.0, 100.0, 100.5, -100.5, 4199.9, 1.0e6, -1.0e6};
+    for (const Case& c : views) {
+        KvRenderTestView view;
+        view.origin = CDoublePoint(c.originX, 40.0);
+        view.wofp.sx = c.scrollX;
+        view.wofp.dx = c.offsetX;
+        view.wofp.right = 4130.0;  // a factor that does not divide evenly
+        view.preview = c.preview;
+        view.centring = CPoint(30, 40);
+        CEntityRenderer r(&view);
+        for (double length : lengths) {
+            int a[2], b[2];
+            r.WorldToDevice(length, 0.0, a);
+            r.WorldToDevice(0.0, 0.0, b);
+            EXPECT_EQ(r.WorldLengthToDevice(length), a[0] - b[0]) << c.originX << " " << length;
+        }
+    }
+}
+
 TEST(RendererTransform, WorldRectsConvertCornerByCorner)
 {
     KvRenderTestView view;
