@@ -24,8 +24,8 @@ CRenderPenSource& KvRenderPenSource();
 void KvSetRenderPenFunction(std::function<HPEN(int lineStyle, int width, COLORREF color)> function);
 
 // Where the text drawer takes its fonts: the application's font cache,
-// installed by the program at start-up. Without one the drawer makes a font
-// for the call itself. An empty function puts that back.
+// installed by the program at start-up. Without one the drawer keeps the
+// fonts it makes by their values. An empty function puts that back.
 using KvRenderFontFunction = std::function<HFONT(int height, int width, int escapement, int orientation, BOOL bold,
                                                  BYTE charSet, const CString& face, BOOL italic)>;
 void KvSetRenderFontFunction(KvRenderFontFunction function);
