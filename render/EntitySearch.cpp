@@ -96,6 +96,13 @@ int LineRelation(const CLine& line, const CEntity* before, const CDoubleRect& no
     return CEntityShape::SegmentMeets(start, end, normal) ? 2 : 0;
 }
 
+// Whether the point lies in the normalised box, edges included: a piece
+// with an end there meets the box by CEntityShape::SegmentMeets.
+bool PointInBox(const CDoublePoint& p, const CDoubleRect& normal)
+{
+    return p.x >= normal.x1 && p.x <= normal.x2 && p.y >= normal.y1 && p.y <= normal.y2;
+}
+
 // A shape that is the outline of the rectangle r, from (x1, y1) round by
 // (x2, y1), with r as its area, tested as CEntityShape::Relation tests it.
 int BoxRelation(const CDoubleRect& r, const CDoubleRect& normal, bool countAreas)
@@ -103,6 +110,11 @@ int BoxRelation(const CDoubleRect& r, const CDoubleRect& normal, bool countAreas
     if (r.x1 >= normal.x1 && r.x2 <= normal.x2 && r.y1 >= normal.y1 && r.y2 <= normal.y2)
         return 3;
     const CDoublePoint c[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    // A corner in the box: the pieces from it meet the box (the clipping
+    // keeps a piece's end inside), without a division.
+    for (const CDoublePoint& p : c)
+        if (PointInBox(p, normal))
+            return 2;
     for (int i = 0; i < 4; ++i)
         if (CEntityShape::SegmentMeets(c[i], c[(i + 1) % 4], normal))
             return 2;
@@ -129,6 +141,12 @@ int PolylineRelation(const CPlLine& line, const CDoubleRect& r, const CDoubleRec
         return 3;
     const int further = line.m_pPoints ? line.m_nCount : 0;
     CDoublePoint from = line.m_ptStart;
+    // A point in the box: a piece from it meets the box.
+    if (PointInBox(from, normal))
+        return 2;
+    for (int i = 0; i < further; ++i)
+        if (PointInBox(line.m_pPoints[i], normal))
+            return 2;
     if (further == 0)
         return CEntityShape::SegmentMeets(from, from, normal) ? 2 : 0;
     for (int i = 0; i < further; ++i) {
@@ -609,7 +627,7 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
         CEntity* e = entities[i];
         if (!e)
             continue;
-        if (!hits.empty() && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
+        if (!hits.empty() && (sinceKeys++ & 255u) == 0 && AnySearchKeyDown()) {
             hits.clear();
             return;
         }
