@@ -19,6 +19,9 @@ constexpr int kEllipseSteps = 128;
 
 double Norm2Pi(double a)
 {
+    // fmod gives such an angle back as it is.
+    if (a >= 0.0 && a < kTwoPi)
+        return a;
     a = std::fmod(a, kTwoPi);
     if (a < 0.0)
         a += kTwoPi;
@@ -453,14 +456,21 @@ int CEntityShape::CircleRelation(const CDoublePoint& c, double r, const CDoubleR
 {
     // The one piece AddCircle makes, tested as Relation tests it; an edge
     // whose line stays clear of the circle would give no crossing.
+    // NormalizeRect and PtInRect written out, as CDoubleRect makes them.
+    auto lower = [](double u, double v) { return u < v ? u : v; };
+    auto upper = [](double u, double v) { return u < v ? v : u; };
     const Piece s = ArcPiece(c, r, 0.0, kTwoPi);
-    CDoubleRect n(rect);
-    n.NormalizeRect();
+    const CDoubleRect n(lower(rect.x1, rect.x2), lower(rect.y1, rect.y2), upper(rect.x1, rect.x2),
+                        upper(rect.y1, rect.y2));
     BoundsOf b;
     b.Take(s);
     if (b.Inside(n))
         return 3;
-    if (n.PtInRect(s.a) || n.PtInRect(s.b))
+    auto in = [&](const CDoublePoint& p) {
+        return lower(n.x1, n.x2) <= p.x && p.x <= upper(n.x1, n.x2) && lower(n.y1, n.y2) <= p.y &&
+               p.y <= upper(n.y1, n.y2);
+    };
+    if (in(s.a) || in(s.b))
         return 2;
     const CDoublePoint corners[4] = {{n.x1, n.y1}, {n.x2, n.y1}, {n.x2, n.y2}, {n.x1, n.y2}};
     for (int e = 0; e < 4; ++e) {
