@@ -96,6 +96,13 @@ int LineRelation(const CLine& line, const CEntity* before, const CDoubleRect& no
     return CEntityShape::SegmentMeets(start, end, normal) ? 2 : 0;
 }
 
+// Whether the point lies in the normalised box, edges included: a piece
+// with an end there meets the box by CEntityShape::SegmentMeets.
+bool PointInBox(const CDoublePoint& p, const CDoubleRect& normal)
+{
+    return p.x >= normal.x1 && p.x <= normal.x2 && p.y >= normal.y1 && p.y <= normal.y2;
+}
+
 // A shape that is the outline of the rectangle r, from (x1, y1) round by
 // (x2, y1), with r as its area, tested as CEntityShape::Relation tests it.
 int BoxRelation(const CDoubleRect& r, const CDoubleRect& normal, bool countAreas)
@@ -103,6 +110,11 @@ int BoxRelation(const CDoubleRect& r, const CDoubleRect& normal, bool countAreas
     if (r.x1 >= normal.x1 && r.x2 <= normal.x2 && r.y1 >= normal.y1 && r.y2 <= normal.y2)
         return 3;
     const CDoublePoint c[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    // A corner in the box: the pieces from it meet the box (the clipping
+    // keeps a piece's end inside), without a division.
+    for (const CDoublePoint& p : c)
+        if (PointInBox(p, normal))
+            return 2;
     for (int i = 0; i < 4; ++i)
         if (CEntityShape::SegmentMeets(c[i], c[(i + 1) % 4], normal))
             return 2;
@@ -129,6 +141,12 @@ int PolylineRelation(const CPlLine& line, const CDoubleRect& r, const CDoubleRec
         return 3;
     const int further = line.m_pPoints ? line.m_nCount : 0;
     CDoublePoint from = line.m_ptStart;
+    // A point in the box: a piece from it meets the box.
+    if (PointInBox(from, normal))
+        return 2;
+    for (int i = 0; i < further; ++i)
+        if (PointInBox(line.m_pPoints[i], normal))
+            return 2;
     if (further == 0)
         return CEntityShape::SegmentMeets(from, from, normal) ? 2 : 0;
     for (int i = 0; i < further; ++i) {
@@ -142,8 +160,8 @@ int PolylineRelation(const CPlLine& line, const CDoubleRect& r, const CDoubleRec
 
 // A plain circle's outline where its centre and radius settle the answer:
 // apart from the box, round it, or with one of its four axis points well
-// inside the box and one well outside. -1 near a touch, which only the
-// shape's own test settles. The margin is wider than that test's rounding.
+// inside the box and one well outside. -1 near a touch, which the shape's
+// own test settles. The margin is wider than that test's rounding.
 int CircleRelation(const CCircle& circle, const CDoubleRect& normal)
 {
     const double cx = circle.m_ptCenter.x, cy = circle.m_ptCenter.y, r = circle.m_dRadius;
@@ -517,6 +535,56 @@ size_t CEntitySearch::GatherInRect(std::vector<CEntity*>& hits, CDoubleRect& box
     return hits.size();
 }
 
+namespace {
+// An entity of the kept walk whose rectangle meets the box but does not lie
+// wholly inside it, or every entity when the distances are read: its
+// relation to the box (Relation's 3, 2 or 0). Out of the walk's loop, which
+// keeps its registers for the rectangles.
+[[gnu::noinline]] int KeptRelation(CEntity* e, CEntity* before, const CPageBounds::Facts& f, const CDoubleRect& at,
+                                   CDoubleRect& box, const CDoubleRect& normal, CDC* dc, int seeMode, bool distances,
+                                   size_t index)
+{
+    if (distances)
+        return f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), before, box, dc, seeMode)
+                                     : e->CanSee(box, dc, seeMode);
+    // Across the border: a line is its one piece, a level text its box, a
+    // polyline its points, a plain circle its one arc; the rest build their
+    // shapes.
+    int r = -1;
+    if (f.kind == ENTITY_LINE) {
+        r = LineRelation(*static_cast<const CLine*>(e), before, normal);
+    } else if (f.shape == CPageBounds::kShapeBox) {
+        r = BoxRelation(at, normal, seeMode == 0);
+    } else if (f.shape == CPageBounds::kShapePolyline) {
+        r = PolylineRelation(*static_cast<const CPlLine*>(e), at, normal);
+    } else if (f.shape == CPageBounds::kShapeCircle) {
+        const auto* circle = static_cast<const CCircle*>(e);
+        r = CircleRelation(*circle, normal);
+        // At a touch, the shape's own test on its one piece.
+        if (r < 0)
+            r = CEntityShape::CircleRelation(circle->m_ptCenter, circle->m_dRadius, box);
+    }
+    if (r < 0)
+        return f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), before, box, dc, seeMode, false)
+                                     : e->SeeRelation(box, dc, seeMode, true);
+#ifndef NDEBUG
+    // Checked builds test the shape as well and count every answer of the
+    // short way that differs.
+    const int full = f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), before, box, dc, seeMode, false)
+                                           : e->SeeRelation(box, dc, seeMode, true);
+    if (full != r) {
+        std::fprintf(stderr, "area search: entity %zu of kind %d tested %d, its shape says %d\n", index, f.kind, r,
+                     full);
+        ++g_shortcutMisses;
+        r = full;
+    }
+#else
+    (void)index;
+#endif
+    return r;
+}
+} // namespace
+
 void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, CDoubleRect& box,
                                const CDoubleRect& normal, const CDoublePoint& centre, unsigned filter,
                                int enclosedOnly, int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly,
@@ -528,12 +596,14 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
     const size_t count = kept.rects.size();
     // The layer words read once; the same tests as IsLayerShown and
     // IsLayerLocked.
-    DWORD locked[8] = {};
-    if (!m_bIgnoreLocks)
-        for (int w = 0; w < 8; ++w)
+    DWORD shown[8], locked[8] = {};
+    for (int w = 0; w < 8; ++w) {
+        shown[w] = m_dwShownLayers[w];
+        if (!m_bIgnoreLocks)
             locked[w] = m_pPage->m_PageInfo.m_dwLayerLock[w];
+    }
     auto bit = [](const DWORD* words, int layer) {
-        return layer >= 0 && layer < 256 && ((words[layer / 32] >> (layer % 32)) & 1u) != 0;
+        return layer < 256 && ((words[layer / 32] >> (layer % 32)) & 1u) != 0;
     };
     // The keys are asked now and then, not at every candidate: each asks
     // the window system three times.
@@ -557,73 +627,35 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
         CEntity* e = entities[i];
         if (!e)
             continue;
-        if (!hits.empty() && (sinceKeys++ & 63u) == 0 && AnySearchKeyDown()) {
+        if (!hits.empty() && (sinceKeys++ & 255u) == 0 && AnySearchKeyDown()) {
             hits.clear();
             return;
         }
         if (f.kind == ENTITY_SYMBOL) {
             auto* symbol = dynamic_cast<CSymbol*>(e);
-            if (symbol && SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
-                hits.push_back(e);
-            continue;
-        }
-        if (hideAssist && (f.imaginary || f.kind == ENTITY_IPOINT))
-            continue;
-        if (!bit(m_dwShownLayers, f.layer))
-            continue;
-        int r = 0;
-        if (!distances && f.whole && at.x1 >= nx1 && at.x2 <= nx2 && at.y1 >= ny1 && at.y2 <= ny2) {
+            if (!symbol || !SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
+                continue;
+        } else {
+            if (hideAssist && (f.imaginary || f.kind == ENTITY_IPOINT))
+                continue;
+            if (!bit(shown, f.layer))
+                continue;
             // Wholly inside by its rectangle: the shape need not be built
             // when nobody reads the distances.
-            r = 3;
-        } else if (distances) {
-            r = f.kind == ENTITY_LINE
-                    ? SeeLineFrom(static_cast<CLine*>(e), i ? entities[i - 1] : nullptr, box, m_pDC, seeMode)
-                    : e->CanSee(box, m_pDC, seeMode);
-        } else {
-            // Across the border: a line is its one piece, a level text its
-            // box, a polyline its points, a circle mostly its centre and
-            // radius; the rest build their shapes.
-            CEntity* const before = i ? entities[i - 1] : nullptr;
-            r = -1;
-            if (f.kind == ENTITY_LINE)
-                r = LineRelation(*static_cast<const CLine*>(e), before, normal);
-            else if (f.shape == CPageBounds::kShapeBox)
-                r = BoxRelation(at, normal, seeMode == 0);
-            else if (f.shape == CPageBounds::kShapePolyline)
-                r = PolylineRelation(*static_cast<const CPlLine*>(e), at, normal);
-            else if (f.shape == CPageBounds::kShapeCircle)
-                r = CircleRelation(*static_cast<const CCircle*>(e), normal);
-            if (r < 0) {
-                r = f.kind == ENTITY_LINE ? SeeLineFrom(static_cast<CLine*>(e), before, box, m_pDC, seeMode, false)
-                                          : e->SeeRelation(box, m_pDC, seeMode, true);
+            int r = 3;
+            if (distances || !f.whole || at.x1 < nx1 || at.x2 > nx2 || at.y1 < ny1 || at.y2 > ny2)
+                r = KeptRelation(e, i ? entities[i - 1] : nullptr, f, at, box, normal, m_pDC, seeMode, distances, i);
+            if (enclosedOnly && r != 3)
+                r = 0;
+            if (!r)
+                continue;
+            if (bit(locked, f.layer)) {
+                m_bLockedHit = 1;
+                continue;
             }
-#ifndef NDEBUG
-            else {
-                // Checked builds test the shape as well and count every
-                // answer of the short way that differs.
-                const int full = f.kind == ENTITY_LINE
-                                     ? SeeLineFrom(static_cast<CLine*>(e), before, box, m_pDC, seeMode, false)
-                                     : e->SeeRelation(box, m_pDC, seeMode, true);
-                if (full != r) {
-                    std::fprintf(stderr, "area search: entity %zu of kind %d tested %d, its shape says %d\n", i,
-                                 f.kind, r, full);
-                    ++g_shortcutMisses;
-                    r = full;
-                }
-            }
-#endif
+            if (scTextsOnly && !IsScText(e))
+                continue;
         }
-        if (enclosedOnly && r != 3)
-            r = 0;
-        if (!r)
-            continue;
-        if (bit(locked, f.layer)) {
-            m_bLockedHit = 1;
-            continue;
-        }
-        if (scTextsOnly && !IsScText(e))
-            continue;
         hits.push_back(e);
     }
 }

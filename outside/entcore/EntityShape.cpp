@@ -19,6 +19,9 @@ constexpr int kEllipseSteps = 128;
 
 double Norm2Pi(double a)
 {
+    // fmod gives such an angle back as it is.
+    if (a >= 0.0 && a < kTwoPi)
+        return a;
     a = std::fmod(a, kTwoPi);
     if (a < 0.0)
         a += kTwoPi;
@@ -78,46 +81,64 @@ bool OnPiece(const CEntityShape::Piece& s, const CDoublePoint& p)
     return s.arc ? OnArcPiece(s, p) : OnSegment(s, p);
 }
 
+// Crossings of the endless carriers into pts (x, y pairs, at most two
+// points); their number. Pieces on both ends are left to the caller.
+int CarrierCrossings(const CEntityShape::Piece& s, const CEntityShape::Piece& t, double pts[4])
+{
+    if (!s.arc && !t.arc) {
+        if (s.a == s.b || t.a == t.b)
+            return 0;
+        const double p1[2] = {s.a.x, s.a.y}, d1[2] = {s.b.x - s.a.x, s.b.y - s.a.y};
+        const double p2[2] = {t.a.x, t.a.y}, d2[2] = {t.b.x - t.a.x, t.b.y - t.a.y};
+        // Parallel within rounding counts as no crossing.
+        const double cr = GeoCross(d1, d2);
+        if (std::fabs(cr) <= 1e-12 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]))
+            return 0;
+        return GeoLineCross(p1, d1, p2, d2, pts);
+    }
+    if (s.arc != t.arc) {
+        const CEntityShape::Piece& seg = s.arc ? t : s;
+        const CEntityShape::Piece& arc = s.arc ? s : t;
+        double d[2] = {seg.b.x - seg.a.x, seg.b.y - seg.a.y}, u[2];
+        if (GeoNormalize(d, u) == 0.0)
+            return 0;
+        const double c[2] = {arc.c.x, arc.c.y}, p[2] = {seg.a.x, seg.a.y};
+        return GeoLineCircleCross(c, arc.r, p, u, pts);
+    }
+    if (s.c == t.c)
+        return 0;
+    const double c1[2] = {s.c.x, s.c.y}, c2[2] = {t.c.x, t.c.y};
+    const double d = s.c.Dist(t.c);
+    if (d > s.r + t.r || d < std::fabs(s.r - t.r))
+        return 0;
+    return GeoCircleCircleCross(c1, s.r, c2, t.r, pts);
+}
+
 // Crossings of the endless carriers, then kept when on both pieces (unless
 // endless is asked for).
 void CrossCarriers(const CEntityShape::Piece& s, const CEntityShape::Piece& t, bool endless,
                    std::vector<CDoublePoint>& out)
 {
     double pts[4];
-    int n = 0;
-    if (!s.arc && !t.arc) {
-        CDoublePoint x;
-        if (s.a == s.b || t.a == t.b)
-            return;
-        const double p1[2] = {s.a.x, s.a.y}, d1[2] = {s.b.x - s.a.x, s.b.y - s.a.y};
-        const double p2[2] = {t.a.x, t.a.y}, d2[2] = {t.b.x - t.a.x, t.b.y - t.a.y};
-        // Parallel within rounding counts as no crossing.
-        const double cr = GeoCross(d1, d2);
-        if (std::fabs(cr) <= 1e-12 * std::hypot(d1[0], d1[1]) * std::hypot(d2[0], d2[1]))
-            return;
-        n = GeoLineCross(p1, d1, p2, d2, pts);
-    } else if (s.arc != t.arc) {
-        const CEntityShape::Piece& seg = s.arc ? t : s;
-        const CEntityShape::Piece& arc = s.arc ? s : t;
-        double d[2] = {seg.b.x - seg.a.x, seg.b.y - seg.a.y}, u[2];
-        if (GeoNormalize(d, u) == 0.0)
-            return;
-        const double c[2] = {arc.c.x, arc.c.y}, p[2] = {seg.a.x, seg.a.y};
-        n = GeoLineCircleCross(c, arc.r, p, u, pts);
-    } else {
-        if (s.c == t.c)
-            return;
-        const double c1[2] = {s.c.x, s.c.y}, c2[2] = {t.c.x, t.c.y};
-        const double d = s.c.Dist(t.c);
-        if (d > s.r + t.r || d < std::fabs(s.r - t.r))
-            return;
-        n = GeoCircleCircleCross(c1, s.r, c2, t.r, pts);
-    }
+    const int n = CarrierCrossings(s, t, pts);
     for (int i = 0; i < n; ++i) {
         const CDoublePoint p(pts[2 * i], pts[2 * i + 1]);
         if (endless || (OnPiece(s, p) && OnPiece(t, p)))
             out.push_back(p);
     }
+}
+
+// Whether the pieces cross: a crossing CrossCarriers would keep.
+bool PiecesCross(const CEntityShape::Piece& s, const CEntityShape::Piece& t)
+{
+    double pts[4];
+    const int n = CarrierCrossings(s, t, pts);
+    for (int i = 0; i < n; ++i) {
+        const CDoublePoint p(pts[2 * i], pts[2 * i + 1]);
+        if (OnPiece(s, p) && OnPiece(t, p))
+            return true;
+    }
+    return false;
 }
 
 bool Adjacent(const std::vector<CEntityShape::Piece>& v, size_t i, size_t j)
@@ -228,7 +249,7 @@ void CEntityShape::AddPolyline(const CDoublePoint* points, int n, bool closed)
     }
 }
 
-void CEntityShape::AddArc(const CDoublePoint& c, double r, double start, double sweep)
+CEntityShape::Piece CEntityShape::ArcPiece(const CDoublePoint& c, double r, double start, double sweep)
 {
     if (sweep < 0.0) {
         start += sweep;
@@ -236,7 +257,6 @@ void CEntityShape::AddArc(const CDoublePoint& c, double r, double start, double 
     }
     if (sweep > kTwoPi)
         sweep = kTwoPi;
-    NextPath();
     Piece s;
     s.arc = true;
     s.c = c;
@@ -245,6 +265,13 @@ void CEntityShape::AddArc(const CDoublePoint& c, double r, double start, double 
     s.sweep = sweep;
     s.a = ArcPoint(c, s.r, s.start);
     s.b = ArcPoint(c, s.r, s.start + sweep);
+    return s;
+}
+
+void CEntityShape::AddArc(const CDoublePoint& c, double r, double start, double sweep)
+{
+    NextPath();
+    Piece s = ArcPiece(c, r, start, sweep);
     s.path = m_nPath;
     m_Pieces.push_back(s);
 }
@@ -314,32 +341,64 @@ void CEntityShape::Place(const CDoublePoint& offset, const CDoublePoint& base, d
             put(p);
 }
 
-bool CEntityShape::Bounds(CDoubleRect& out) const
-{
-    if (m_Pieces.empty())
-        return false;
+namespace {
+// The running bounds of pieces.
+struct BoundsOf {
     double x1 = std::numeric_limits<double>::max(), y1 = x1;
     double x2 = -x1, y2 = -x1;
-    auto take = [&](const CDoublePoint& p) {
+    void Take(const CDoublePoint& p)
+    {
         x1 = std::min(x1, p.x);
         y1 = std::min(y1, p.y);
         x2 = std::max(x2, p.x);
         y2 = std::max(y2, p.y);
-    };
-    for (const Piece& s : m_Pieces) {
-        take(s.a);
-        take(s.b);
+    }
+    void Take(const CEntityShape::Piece& s)
+    {
+        Take(s.a);
+        Take(s.b);
         if (s.arc)
             for (int q = 0; q < 4; ++q) {
                 const double ang = q * kTwoPi / 4;
-                if (OnArc(s.start, s.sweep, ang))
-                    take(ArcPoint(s.c, s.r, ang));
+                if (CEntityShape::OnArc(s.start, s.sweep, ang))
+                    Take(CEntityShape::ArcPoint(s.c, s.r, ang));
             }
     }
+    bool Inside(const CDoubleRect& r) const { return x1 >= r.x1 && x2 <= r.x2 && y1 >= r.y1 && y2 <= r.y2; }
+};
+
+// Whether the piece meets the normalised rectangle: a segment by its
+// clipping, an arc by an end inside or a crossing with an edge.
+bool PieceMeetsRect(const CEntityShape::Piece& s, const CDoubleRect& r)
+{
+    if (!s.arc)
+        return SegmentMeetsRect(s.a, s.b, r.x1, r.y1, r.x2, r.y2);
+    if (r.PtInRect(s.a) || r.PtInRect(s.b))
+        return true;
+    // Otherwise the arc must cross one of the rectangle's edges.
+    const CDoublePoint corners[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
+    for (int e = 0; e < 4; ++e) {
+        CEntityShape::Piece edge;
+        edge.a = corners[e];
+        edge.b = corners[(e + 1) % 4];
+        if (PiecesCross(s, edge))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CEntityShape::Bounds(CDoubleRect& out) const
+{
+    if (m_Pieces.empty())
+        return false;
+    BoundsOf b;
+    for (const Piece& s : m_Pieces)
+        b.Take(s);
     for (const auto& region : m_Regions)
         for (const CDoublePoint& p : region)
-            take(p);
-    out = CDoubleRect(x1, y1, x2, y2);
+            b.Take(p);
+    out = CDoubleRect(b.x1, b.y1, b.x2, b.y2);
     return true;
 }
 
@@ -357,29 +416,68 @@ int CEntityShape::Relation(const CDoubleRect& rect, bool countAreas) const
         return 0;
     if (box.x1 >= r.x1 && box.x2 <= r.x2 && box.y1 >= r.y1 && box.y2 <= r.y2)
         return 3;
-    for (const Piece& s : m_Pieces) {
-        if (!s.arc) {
-            if (SegmentMeetsRect(s.a, s.b, r.x1, r.y1, r.x2, r.y2))
-                return 2;
-            continue;
-        }
-        if (r.PtInRect(s.a) || r.PtInRect(s.b))
+    for (const Piece& s : m_Pieces)
+        if (PieceMeetsRect(s, r))
             return 2;
-        // Otherwise the arc must cross one of the rectangle's edges.
-        const CDoublePoint corners[4] = {{r.x1, r.y1}, {r.x2, r.y1}, {r.x2, r.y2}, {r.x1, r.y2}};
-        for (int e = 0; e < 4; ++e) {
-            Piece edge;
-            edge.a = corners[e];
-            edge.b = corners[(e + 1) % 4];
-            std::vector<CDoublePoint> hits;
-            CrossCarriers(s, edge, false, hits);
-            if (!hits.empty())
-                return 2;
-        }
-    }
     if (countAreas && !m_Regions.empty()) {
         const CDoublePoint c((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
         if (InArea(c))
+            return 2;
+    }
+    return 0;
+}
+
+namespace {
+// Whether the level or upright edge's carrier line stays so far from the
+// circle that the crossing test of CarrierCrossings finds no point on it:
+// the square of its distance from the centre exceeds the square of the
+// radius by more than the test's rounding and its tangent allowance (a
+// thousand millionth of the terms, against 1e-11 of the square of the
+// offset along the line). Any other edge is not settled here.
+bool EdgeClearOfCircle(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& c, double r)
+{
+    const double wx = a.x - c.x, wy = a.y - c.y;
+    double across = 0.0, along = 0.0;
+    if (a.y == b.y) {
+        across = wy;
+        along = wx;
+    } else if (a.x == b.x) {
+        across = wx;
+        along = wy;
+    } else {
+        return false;
+    }
+    const double across2 = across * across, along2 = along * along, r2 = r * r;
+    return across2 - r2 > 1e-10 * (across2 + along2 + r2);
+}
+} // namespace
+
+int CEntityShape::CircleRelation(const CDoublePoint& c, double r, const CDoubleRect& rect)
+{
+    // The one piece AddCircle makes, tested as Relation tests it; an edge
+    // whose line stays clear of the circle would give no crossing.
+    // NormalizeRect and PtInRect written out, as CDoubleRect makes them.
+    auto lower = [](double u, double v) { return u < v ? u : v; };
+    auto upper = [](double u, double v) { return u < v ? v : u; };
+    const Piece s = ArcPiece(c, r, 0.0, kTwoPi);
+    const CDoubleRect n(lower(rect.x1, rect.x2), lower(rect.y1, rect.y2), upper(rect.x1, rect.x2),
+                        upper(rect.y1, rect.y2));
+    BoundsOf b;
+    b.Take(s);
+    if (b.Inside(n))
+        return 3;
+    auto in = [&](const CDoublePoint& p) {
+        return lower(n.x1, n.x2) <= p.x && p.x <= upper(n.x1, n.x2) && lower(n.y1, n.y2) <= p.y &&
+               p.y <= upper(n.y1, n.y2);
+    };
+    if (in(s.a) || in(s.b))
+        return 2;
+    const CDoublePoint corners[4] = {{n.x1, n.y1}, {n.x2, n.y1}, {n.x2, n.y2}, {n.x1, n.y2}};
+    for (int e = 0; e < 4; ++e) {
+        Piece edge;
+        edge.a = corners[e];
+        edge.b = corners[(e + 1) % 4];
+        if (!EdgeClearOfCircle(edge.a, edge.b, s.c, s.r) && PiecesCross(s, edge))
             return 2;
     }
     return 0;

@@ -33,6 +33,8 @@ public:
     void AddPolyline(const CDoublePoint* points, int n, bool closed);
     void AddArc(const CDoublePoint& c, double r, double start, double sweep);
     void AddCircle(const CDoublePoint& c, double r);
+    // The piece AddArc adds (path 0).
+    static Piece ArcPiece(const CDoublePoint& c, double r, double start, double sweep);
     // Elliptic arc of radii a (along the inclination) and b, from the
     // parameter start over sweep; in short pieces.
     void AddEllipseArc(const CDoublePoint& c, double a, double b, double incl, double start, double sweep);
@@ -59,6 +61,9 @@ public:
     // 3 wholly inside the rectangle, 2 crossing it (or, with areas counted,
     // the rectangle lies in an area), 0 apart.
     int Relation(const CDoubleRect& rect, bool countAreas) const;
+    // Relation of the shape AddCircle(c, r) alone makes, without making it:
+    // the same answer to the last bit.
+    static int CircleRelation(const CDoublePoint& c, double r, const CDoubleRect& rect);
     // Nearest point of the outline to ref; false when empty.
     bool Nearest(const CDoublePoint& ref, CDoublePoint& out, double& dist) const;
     double Length() const;

@@ -4,6 +4,9 @@
 #include "outside/entcore/OR.h"
 #include "outside/entcore/PlLine.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 constexpr unsigned kAllKinds = 0x700f7fffu;
 
@@ -321,9 +324,14 @@ TEST_F(EntitySearchTest, AreaSearchAcrossTheBorderAnswersAsEveryShape)
     CCircle* oval = Circle(260, 0, 20);
     oval->m_dRadius2 = 10;
     Arc(260, 60, 20, 0, 135);
+    // Plain circles large and far out, and small.
+    Circle(1e5, -2e4, 3e3);
+    Circle(300.5, 0.25, 1e-3);
 
     // Boxes on every rectangle's edges and across them, exactly touching,
-    // a hair apart, inside circles and texts, and the whole page.
+    // a hair apart, a few places of the last digit in and out, inside
+    // circles and texts, each also given the other way round, and the whole
+    // page.
     std::vector<CDoubleRect> boxes;
     const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(page);
     ASSERT_NE(kept, nullptr);
@@ -341,11 +349,29 @@ TEST_F(EntitySearchTest, AreaSearchAcrossTheBorderAnswersAsEveryShape)
                 boxes.emplace_back(cx - 3, edge - 50, cx + 3, edge);
                 boxes.emplace_back(cx - 3, edge, cx + 3, edge + 50);
             }
+        auto step = [](double v, int ulps) {
+            for (int i = 0; i < std::abs(ulps); ++i)
+                v = std::nextafter(v, ulps > 0 ? HUGE_VAL : -HUGE_VAL);
+            return v;
+        };
+        for (int ulps : {1, -1, 3, -3}) {
+            for (double edge : {step(r.x1, ulps), step(r.x2, ulps)}) {
+                boxes.emplace_back(edge - w, cy - h / 4, edge, cy + h / 4);
+                boxes.emplace_back(edge, cy - h / 4, edge + w, cy + h / 4);
+            }
+            for (double edge : {step(r.y1, ulps), step(r.y2, ulps)}) {
+                boxes.emplace_back(cx - w / 4, edge - h, cx + w / 4, edge);
+                boxes.emplace_back(cx - w / 4, edge, cx + w / 4, edge + h);
+            }
+        }
         boxes.emplace_back(cx - w / 8, cy - h / 8, cx + w / 8, cy + h / 8);
         boxes.emplace_back(r.x1 - 1, r.y1 - 1, cx, cy);
         boxes.emplace_back(cx, cy, r.x2 + 1, r.y2 + 1);
     }
     boxes.emplace_back(-10, -10, 400, 400);
+    const size_t given = boxes.size();
+    for (size_t i = 0; i < given; ++i)
+        boxes.emplace_back(boxes[i].x2, boxes[i].y2, boxes[i].x1, boxes[i].y1);
 
     auto compare = [&](const char* when) {
         const unsigned long long missesBefore = CEntitySearch::ShortTestMisses();

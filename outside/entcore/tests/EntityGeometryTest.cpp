@@ -32,6 +32,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -278,6 +279,91 @@ TEST(EntityShapeArcPoint, QuarterTurnsGiveTheSinesAndCosinesOfAnyOtherCall)
             EXPECT_EQ(n.x, c.x + r * std::cos(near)) << q;
             EXPECT_EQ(n.y, c.y + r * std::sin(near)) << q;
         }
+}
+
+// A whole circle tested against a box without its shape being built answers
+// as the shape does, to the last rounding: with an edge of the box at the
+// circle's touch on each side, a few places of the last digit and a hair in
+// and out, reaching over the circle or away from it, the box given either
+// way round, at small and large scales, and boxes thrown round the circle.
+TEST(EntityShapeCircle, RelationWithoutTheShapeAnswersAsTheShape)
+{
+    struct Circle {
+        CDoublePoint c;
+        double r;
+    };
+    const Circle circles[] = {
+        {{0, 0}, 1}, {{12.5, -3.25}, 31.66}, {{1e6, -3e5}, 1e5}, {{0.5, 0.25}, 1e-3}, {{-7.1, 1e4}, 0.3}};
+    std::mt19937 random(165);
+    int answers[4] = {};
+    int apartButTouching = 0;
+    for (const Circle& k : circles) {
+        const double cx = k.c.x, cy = k.c.y, r = k.r;
+        const double scale = std::max({std::fabs(cx), std::fabs(cy), r});
+        std::vector<CDoubleRect> boxes;
+        // side: 0 right, 1 left, 2 top, 3 bottom; the box's edge at v, the box
+        // reaching away from the centre (apart unless touching) or over it.
+        auto sideBoxes = [&](int side, double v) {
+            for (double half : {r / 2, 3 * r}) {
+                switch (side) {
+                case 0:
+                    boxes.emplace_back(v, cy - half, v + 2 * r, cy + half);
+                    boxes.emplace_back(cx - 3 * r, cy - half, v, cy + half);
+                    break;
+                case 1:
+                    boxes.emplace_back(v - 2 * r, cy - half, v, cy + half);
+                    boxes.emplace_back(v, cy - half, cx + 3 * r, cy + half);
+                    break;
+                case 2:
+                    boxes.emplace_back(cx - half, v, cx + half, v + 2 * r);
+                    boxes.emplace_back(cx - half, cy - 3 * r, cx + half, v);
+                    break;
+                default:
+                    boxes.emplace_back(cx - half, v - 2 * r, cx + half, v);
+                    boxes.emplace_back(cx - half, v, cx + half, cy + 3 * r);
+                    break;
+                }
+            }
+        };
+        const double touch[4] = {cx + r, cx - r, cy + r, cy - r};
+        for (int side = 0; side < 4; ++side) {
+            for (int ulps : {0, 1, -1, 3, -3, 100, -100}) {
+                double v = touch[side];
+                for (int i = 0; i < std::abs(ulps); ++i)
+                    v = std::nextafter(v, ulps > 0 ? HUGE_VAL : -HUGE_VAL);
+                sideBoxes(side, v);
+            }
+            for (double hair : {1e-12, -1e-12, 1e-10, -1e-10, 1e-9, -1e-9, 1e-3, -1e-3})
+                sideBoxes(side, touch[side] + hair * scale);
+        }
+        std::uniform_real_distribution<double> near(-2.0, 2.0);
+        for (int i = 0; i < 400; ++i)
+            boxes.emplace_back(cx + near(random) * r, cy + near(random) * r, cx + near(random) * r,
+                               cy + near(random) * r);
+        const size_t given = boxes.size();
+        for (size_t i = 0; i < given; ++i)
+            boxes.emplace_back(boxes[i].x2, boxes[i].y2, boxes[i].x1, boxes[i].y1);
+
+        CEntityShape shape;
+        shape.AddCircle(k.c, r);
+        for (const CDoubleRect& box : boxes) {
+            const int expected = shape.Relation(box, true);
+            ASSERT_EQ(CEntityShape::CircleRelation(k.c, r, box), expected)
+                << "circle " << cx << ", " << cy << " r " << r << ", box " << box.x1 << ", " << box.y1 << " - "
+                << box.x2 << ", " << box.y2;
+            ++answers[expected];
+            CDoubleRect n = box;
+            n.NormalizeRect();
+            if (expected == 2 && (n.x1 > cx + r || n.x2 < cx - r || n.y1 > cy + r || n.y2 < cy - r))
+                ++apartButTouching;
+        }
+    }
+    EXPECT_GT(answers[0], 0);
+    EXPECT_GT(answers[2], 0);
+    EXPECT_GT(answers[3], 0);
+    // The shape's crossing test takes a line a hair beyond the circle for a
+    // touch; the boxes above reach that allowance.
+    EXPECT_GT(apartButTouching, 0);
 }
 
 TEST_F(EntityGeometryTest, CanSeePlacesSymbolElementsByTheSymbolTransform)
