@@ -53,6 +53,36 @@ KeptPaintBox& TheKeptPaintBox()
 
 } // namespace
 
+namespace {
+
+// The lines of a text as IsTextInView measures them: each paragraph as
+// CStringEx::GetParagraphText gives it, its leading marker taken off and
+// "WW" added, in one buffer kept per thread (every text of a page is
+// measured at each paint). f(n, line) returns false to stop.
+template <typename F>
+void ForEachViewLine(const CStringEx& text, F&& f)
+{
+    thread_local CStringEx line;
+    const std::wstring& s = text.str();
+    std::wstring& b = line.str();
+    for (size_t start = 0, n = 0;; ++n) {
+        const size_t lf = s.find(L'\n', start);
+        if (lf == std::wstring::npos && start >= s.size())
+            return;
+        // The character before a line feed (the CR of a pair) is left out.
+        const size_t count = lf == std::wstring::npos ? s.size() - start : lf > start ? lf - start - 1 : 0;
+        b.assign(s, start, count);
+        if (!b.empty() && b[0] == 1)
+            b.erase(0, 1);
+        b += L"WW";
+        if (!f(static_cast<int>(n), static_cast<const CStringEx&>(line)) || lf == std::wstring::npos)
+            return;
+        start = lf + 1;
+    }
+}
+
+} // namespace
+
 BOOL CEntityRenderer::GetPaintWorldBox(CDC* dc, CDoubleRect& box, RECT& device) const
 {
     const KvPaintClip& clip = KvPaintClipBox();
@@ -204,7 +234,6 @@ void FillScreenRects(CEntityRenderer& renderer, const CPageBounds& kept, CPageBo
     out.how.assign(count, 0);
     out.rects.assign(count, CDoubleRect());
     CDoublePoint offset, rotationOrigin, scaleOrigin;
-    CStringEx line;
     for (size_t i = 0; i < count; ++i) {
         CEntity* e = kept.entities[i];
         if (!e)
@@ -224,20 +253,17 @@ void FillScreenRects(CEntityRenderer& renderer, const CPageBounds& kept, CPageBo
                 continue;
             }
             const double pitch = text->m_dHeight * 1.0 + text->m_dLineSpace;
-            int n = 0;
-            for (; text->m_Text.GetParagraphText(n, line); ++n) {
-                CEntityRenderer::StripLeadingMarker(line);
-                line += L"WW";
+            ForEachViewLine(text->m_Text, [&](int n, const CStringEx& line) {
                 CDoublePoint corners[4];
                 const int turned = renderer.GetTextLineCorners(nullptr, text, line, &offset, 0, &rotationOrigin, 1.0,
-                                                      &scaleOrigin, n * pitch, corners, 1);
+                                                               &scaleOrigin, n * pitch, corners, 1);
                 if (n == 0)
                     r = PointRect(corners[0]);
                 for (int k = 0; k < (turned ? 4 : 2); ++k)
                     Extend(r, corners[k]);
-            }
-            if (n > 0)
                 out.how[i] = kPassViewBox;
+                return true;
+            });
         } else if (e->m_nType == ENTITY_PLLINE && typeid(*e) == typeid(CPlLine)) {
             // DrawPolyline's points.
             const auto* pl = static_cast<const CPlLine*>(e);
@@ -426,7 +452,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
     } else {
         const double pitch = text->m_dHeight * scale + text->m_dLineSpace;
         // Every text of a page passes here at each paint: its own string is
-        // read in place, and each line measured in one buffer.
+        // read in place, and each line measured in one buffer kept per thread.
         const CStringEx* measured = &text->m_Text;
         CStringEx value;
         if (attributeCode) {
@@ -436,10 +462,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
             value = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
             measured = &value;
         }
-        CStringEx line;
-        for (int n = 0; !result && measured->GetParagraphText(n, line); ++n) {
-            StripLeadingMarker(line);
-            line += L"WW";
+        ForEachViewLine(*measured, [&](int n, const CStringEx& line) {
             CDoublePoint corners[4];
             const int turned = GetTextLineCorners(dc, text, line, offset, degrees, rotationOrigin, scale, scaleOrigin,
                                                   n * pitch, corners, 1);
@@ -463,7 +486,8 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
                 else
                     result = CRect().IntersectRect(&box, &device);
             }
-        }
+            return !result;
+        });
     }
     if (!result && m_pSymbol) {
         // Counted as used, so it is not drawn later among the missing ones.
