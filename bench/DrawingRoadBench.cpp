@@ -614,6 +614,10 @@ void BM_Scroll(benchmark::State& state)
             o.view->UpdateWindow();
         }
         const std::vector<COLORREF> scrolled = ClientPixels(o.view);
+        {
+            CClientDC dc(o.view);
+            SaveClientPicture(o.view, dc, std::string(std::getenv("KV_BENCH_PNG")) + "-scroll.ppm");
+        }
         PaintNow(o.view);
         const std::vector<COLORREF> full = ClientPixels(o.view);
         std::size_t differ = 0;

@@ -57,7 +57,7 @@ unsigned char ShapeOf(const CEntity* e, bool have, const CDoubleRect& r)
 }
 } // namespace
 
-std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
+std::shared_ptr<const CPageBounds> CPageBounds::Kept(CDataContainer& page)
 {
     if (!page.m_pList || page.m_bStepOpen)
         return nullptr;
@@ -66,10 +66,20 @@ std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
         if (page.m_pKeptBounds->MatchesEntities())
             return page.m_pKeptBounds;
         ++g_staleKept;
+        page.m_pKeptBounds.reset();
 #else
         return page.m_pKeptBounds;
 #endif
     }
+    return nullptr;
+}
+
+std::shared_ptr<const CPageBounds> CPageBounds::For(CDataContainer& page)
+{
+    if (!page.m_pList || page.m_bStepOpen)
+        return nullptr;
+    if (std::shared_ptr<const CPageBounds> kept = Kept(page))
+        return kept;
     auto fresh = std::make_shared<CPageBounds>();
     fresh->Build(*page.m_pList);
     page.m_pKeptBounds = fresh;
@@ -158,6 +168,46 @@ bool CPageBounds::MatchesEntities() const
         }
     }
     return same;
+}
+
+#ifndef NDEBUG
+namespace {
+bool SameScreenRects(const CPageBounds::ScreenRects& a, const CPageBounds::ScreenRects& b)
+{
+    if (a.how != b.how || a.rects.size() != b.rects.size())
+        return false;
+    for (size_t i = 0; i < a.rects.size(); ++i) {
+        const CDoubleRect& p = a.rects[i];
+        const CDoubleRect& q = b.rects[i];
+        if (a.how[i] != 0 && (p.x1 != q.x1 || p.y1 != q.y1 || p.x2 != q.x2 || p.y2 != q.y2))
+            return false;
+    }
+    return true;
+}
+} // namespace
+#endif
+
+const CPageBounds::ScreenRects& CPageBounds::Screen(const ScreenFill& fill) const
+{
+#ifndef NDEBUG
+    bool filled = false;
+    std::call_once(m_screenOnce, [&] {
+        fill(*this, m_screen);
+        filled = true;
+    });
+    if (!filled) {
+        ScreenRects again;
+        fill(*this, again);
+        if (!SameScreenRects(again, m_screen)) {
+            std::fprintf(stderr, "kept screen rectangles stale\n");
+            ++g_staleKept;
+            m_screen = std::move(again);
+        }
+    }
+#else
+    std::call_once(m_screenOnce, [&] { fill(*this, m_screen); });
+#endif
+    return m_screen;
 }
 
 unsigned long long CPageBounds::StaleCount()

@@ -16,7 +16,9 @@
 #include "outside/entcore/Entity.h"
 #include "uitools/DoubleRect.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CDataContainer;
@@ -26,6 +28,9 @@ public:
     // The rectangles of the page's list as it is now; null without a list.
     // Null too while an edit step is open. A holder keeps what it got whole while the page makes new ones.
     static std::shared_ptr<const CPageBounds> For(CDataContainer& page);
+    // The rectangles the page keeps when they still hold, without making
+    // them: null when For() would have to.
+    static std::shared_ptr<const CPageBounds> Kept(CDataContainer& page);
 
     // Normalised rectangles; an entity without a cheap one gets one that
     // meets every box.
@@ -89,6 +94,20 @@ public:
         return r.x1 >= box.x1 && r.x2 <= box.x2 && r.y1 >= box.y1 && r.y2 <= box.y2;
     }
 
+    // The screen walk's own tests, from how the renderer draws (a text's
+    // view box, what a polyline's or connect line's pen may ink), which the
+    // page does not know. Screen() has the renderer fill them the first time
+    // it is asked, and they live as long as the rectangles above, so any
+    // change that makes those again makes these again. Builds with checks
+    // fill them again at every ask and count a difference as stale.
+    struct ScreenRects {
+        // 0: the drawer decides; else the renderer's way of passing it by.
+        std::vector<unsigned char> how;
+        std::vector<CDoubleRect> rects;
+    };
+    using ScreenFill = std::function<void(const CPageBounds&, ScreenRects&)>;
+    const ScreenRects& Screen(const ScreenFill& fill) const;
+
     // Kept rectangles found not to match their entity (checked builds only).
     static unsigned long long StaleCount();
 
@@ -101,4 +120,6 @@ private:
     unsigned long long m_nSerial = 0;
     unsigned long long m_nChanges = 0;
     unsigned long long m_nStamp = 0;
+    mutable std::once_flag m_screenOnce;
+    mutable ScreenRects m_screen;
 };

@@ -8,9 +8,11 @@
 #include "document/PageBounds.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Paint.h"
+#include "outside/entcore/PlLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "common/GeometryHelpers.h"
@@ -21,6 +23,8 @@
 #include "uitools/StringEx.h"
 
 #include <algorithm>
+#include <cmath>
+#include <typeinfo>
 #include <vector>
 
 KvPaintClip& KvPaintClipBox()
@@ -45,6 +49,36 @@ KeptPaintBox& TheKeptPaintBox()
 {
     thread_local KeptPaintBox box;
     return box;
+}
+
+} // namespace
+
+namespace {
+
+// The lines of a text as IsTextInView measures them: each paragraph as
+// CStringEx::GetParagraphText gives it, its leading marker taken off and
+// "WW" added, in one buffer kept per thread (every text of a page is
+// measured at each paint). f(n, line) returns false to stop.
+template <typename F>
+void ForEachViewLine(const CStringEx& text, F&& f)
+{
+    thread_local CStringEx line;
+    const std::wstring& s = text.str();
+    std::wstring& b = line.str();
+    for (size_t start = 0, n = 0;; ++n) {
+        const size_t lf = s.find(L'\n', start);
+        if (lf == std::wstring::npos && start >= s.size())
+            return;
+        // The character before a line feed (the CR of a pair) is left out.
+        const size_t count = lf == std::wstring::npos ? s.size() - start : lf > start ? lf - start - 1 : 0;
+        b.assign(s, start, count);
+        if (!b.empty() && b[0] == 1)
+            b.erase(0, 1);
+        b += L"WW";
+        if (!f(static_cast<int>(n), static_cast<const CStringEx&>(line)) || lf == std::wstring::npos)
+            return;
+        start = lf + 1;
+    }
 }
 
 } // namespace
@@ -140,10 +174,120 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
     }
 }
 
-// The page's own list drawn on the screen: the lines, circles and arcs
-// that lie apart from the painted area are passed by the page's kept
-// rectangles (document/PageBounds.h), so that a scroll step that paints a
-// band does not read every entity of the page.
+namespace {
+
+// How the screen walk may pass an entity by (CPageBounds::ScreenRects).
+// A text whose view box (world units, as IsTextInView makes it on the page)
+// lies two pixels or more apart from the painted area: the view test would
+// refuse it.
+constexpr unsigned char kPassViewBox = 1;
+// A polyline or connect line whose drawing (its points, a connect line's
+// further wires, shifts and end marks, in world units) lies further from
+// the painted area than the widest pen reaches: its drawing would ink
+// nothing there.
+constexpr unsigned char kPassInk = 2;
+
+void Extend(CDoubleRect& r, const CDoublePoint& p)
+{
+    r.x1 = std::min(r.x1, p.x);
+    r.y1 = std::min(r.y1, p.y);
+    r.x2 = std::max(r.x2, p.x);
+    r.y2 = std::max(r.y2, p.y);
+}
+
+CDoubleRect PointRect(const CDoublePoint& p)
+{
+    return CDoubleRect(p.x, p.y, p.x, p.y);
+}
+
+// Everything DrawElecLine may draw: each further wire, the shifts of its
+// ends (at most eight pitches), the pieces between symbols (up to 3.5 past
+// an end) and the end marks (half the dot size or 13 units).
+CDoubleRect ConnectLineReach(const CElecLine& line)
+{
+    const CDoublePoint& start = line.m_ptStart;
+    const CDoublePoint& end = line.m_ptEnd;
+    CDoubleRect r = PointRect(start);
+    Extend(r, end);
+    const double wires = line.m_nPhaseStart == 215 ? 0.0 : std::max(0, line.m_nPhaseStart - 1);
+    const double shift = 8.0 * std::max({line.m_nPitchX, line.m_nPitchY, line.m_nPitchT});
+    if (std::fabs(start.x - end.x) < 1.0) {
+        r.x2 += wires * line.m_nPitchX;
+        r.y1 -= shift;
+    } else {
+        r.y1 -= wires * line.m_nPitchY;
+        r.x2 += shift;
+    }
+    const double reach = std::max(line.m_nMarkSize / 2.0, 13.0) + 4.0;
+    r.x1 -= reach;
+    r.y1 -= reach;
+    r.x2 += reach;
+    r.y2 += reach;
+    return r;
+}
+
+// The screen walk's tests of a page's entities (world units: they hold at
+// any zoom); IsTextInView's line boxes are asked of the renderer.
+void FillScreenRects(CEntityRenderer& renderer, const CPageBounds& kept, CPageBounds::ScreenRects& out)
+{
+    const size_t count = kept.entities.size();
+    out.how.assign(count, 0);
+    out.rects.assign(count, CDoubleRect());
+    CDoublePoint offset, rotationOrigin, scaleOrigin;
+    for (size_t i = 0; i < count; ++i) {
+        CEntity* e = kept.entities[i];
+        if (!e)
+            continue;
+        CDoubleRect& r = out.rects[i];
+        if (e->m_nType == ENTITY_TEXT) {
+            // IsTextInView on the page: no symbol, no placement.
+            auto* text = static_cast<CText*>(e);
+            if (text->m_bVertical && text->m_dAngle != 0.0)
+                continue;
+            if (text->m_nAreaKind == 1) {
+                if (text->m_dAngle != 0.0)
+                    continue;
+                r = text->m_rcArea;
+                r.NormalizeRect();
+                out.how[i] = kPassViewBox;
+                continue;
+            }
+            const double pitch = text->m_dHeight * 1.0 + text->m_dLineSpace;
+            ForEachViewLine(text->m_Text, [&](int n, const CStringEx& line) {
+                CDoublePoint corners[4];
+                const int turned = renderer.GetTextLineCorners(nullptr, text, line, &offset, 0, &rotationOrigin, 1.0,
+                                                               &scaleOrigin, n * pitch, corners, 1);
+                if (n == 0)
+                    r = PointRect(corners[0]);
+                for (int k = 0; k < (turned ? 4 : 2); ++k)
+                    Extend(r, corners[k]);
+                out.how[i] = kPassViewBox;
+                return true;
+            });
+        } else if (e->m_nType == ENTITY_PLLINE && typeid(*e) == typeid(CPlLine)) {
+            // DrawPolyline's points.
+            const auto* pl = static_cast<const CPlLine*>(e);
+            r = PointRect(pl->m_ptStart);
+            for (int k = 0; pl->m_pPoints && k < pl->m_nCount; ++k)
+                Extend(r, pl->m_pPoints[k]);
+            out.how[i] = kPassInk;
+        } else if (e->m_nType == ENTITY_ELECLINE && typeid(*e) == typeid(CElecLine)) {
+            // (A plain connect line has no position marks.)
+            r = ConnectLineReach(*static_cast<const CElecLine*>(e));
+            out.how[i] = kPassInk;
+        }
+    }
+}
+
+} // namespace
+
+// The page's own list drawn on the screen: what lies apart from the painted
+// area is passed by the page's kept rectangles (document/PageBounds.h), so
+// that a scroll step that paints a band does not test every entity of the
+// page. Making the rectangles costs about a view test of every entity: a
+// paint of the whole window (the first one of a page, the one after an
+// edit) that finds none kept walks the list itself, and a band or a part
+// of the window makes them.
 void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
@@ -167,12 +311,36 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     CDoubleRect world;
     RECT device{};
     std::shared_ptr<const CPageBounds> kept;
-    if (screen && GetPaintWorldBox(dc, world, device))
-        kept = CPageBounds::For(*page);
+    if (screen && GetPaintWorldBox(dc, world, device)) {
+        kept = CPageBounds::Kept(*page);
+        const bool wholeClient = !m_rcPaint.IsRectEmpty() && device.left <= m_rcPaint.left &&
+                                 device.top <= m_rcPaint.top && device.right >= m_rcPaint.right &&
+                                 device.bottom >= m_rcPaint.bottom;
+        if (!kept && !wholeClient)
+            kept = CPageBounds::For(*page);
+    }
     if (!kept) {
         DrawEntityList(dc, page->m_pList, -1);
         return;
     }
+    const CPageBounds::ScreenRects& screenRects =
+        kept->Screen([this](const CPageBounds& bounds, CPageBounds::ScreenRects& out) {
+            FillScreenRects(*this, bounds, out);
+        });
+    // The painted area widened by what the view test's device rounding may
+    // add (texts), and by the widest pen a polyline or connect line may take
+    // here and its joins (a mitre reaches a pen's width past a corner).
+    auto widened = [&](int pixels) {
+        RECT r{device.left - pixels, device.top - pixels, device.right + pixels, device.bottom + pixels};
+        CDoubleRect w;
+        DeviceRectToWorld(&r, w);
+        return w;
+    };
+    const int rop = dc->GetROP2();
+    const bool passTexts = rop != R2_NOT && !m_bFormat;
+    const bool passInk = rop != R2_XORPEN && !m_pPrintVariants;
+    const CDoubleRect textBox = widened(2);
+    const CDoubleRect inkBox = widened(ScaledPenWidth(dc, 10) + 3);
     CDoublePoint offset, rotationOrigin, scaleOrigin;
     const size_t count = kept->entities.size();
     for (size_t i = 0; i < count; ++i) {
@@ -180,16 +348,32 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         POSITION at = kept->positions[i];
         if (!e)
             continue;
-        // Its rectangle apart from the area: IsEntityInView would say no.
-        // Only what the whole walk leaves for a refused entity: its place,
+        // Apart from the area: the view test would refuse it, or its drawing
+        // would ink nothing here. Only what the whole walk leaves for it
+        // stays: its place, what a connect line's drawing notes of itself,
         // and (below) the pen the next line starts from. A line's own start
         // is left as it is, as the whole walk leaves it: a line given its
         // start here would take its move pen with it when it is deleted,
         // where an unpainted one leaves the pen.
-        if (kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world))
+        const unsigned char how = screenRects.how[i];
+        bool pass = kept->paintByRect[i] && CPageBounds::Misses(kept->rects[i], world);
+        if (!pass && how == kPassViewBox)
+            pass = passTexts && CPageBounds::Misses(screenRects.rects[i], textBox);
+        else if (!pass && how == kPassInk)
+            pass = passInk && !e->m_nSelect && !e->m_bSelChange && CPageBounds::Misses(screenRects.rects[i], inkBox);
+        if (pass) {
             e->m_Pos = at;
-        else
+            if (how == kPassInk && e->m_nType == ENTITY_ELECLINE) {
+                // DrawElecLine notes which way the line runs.
+                auto* line = static_cast<CElecLine*>(e);
+                const CDoublePoint a = line->m_ptStart, b = line->m_ptEnd;
+                if (std::fabs(a.x - b.x) >= 1e-10 || std::fabs(a.y - b.y) >= 1e-10)
+                    line->m_bHorizontal =
+                        std::fabs(a.x - b.x) < 1.0 ? WORD{0} : std::fabs(a.y - b.y) < 1.0 ? WORD{1} : WORD{2};
+            }
+        } else {
             DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+        }
         SetPenPosition(e, &at);
     }
 }
@@ -268,7 +452,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
     } else {
         const double pitch = text->m_dHeight * scale + text->m_dLineSpace;
         // Every text of a page passes here at each paint: its own string is
-        // read in place, and each line measured in one buffer.
+        // read in place, and each line measured in one buffer kept per thread.
         const CStringEx* measured = &text->m_Text;
         CStringEx value;
         if (attributeCode) {
@@ -278,10 +462,7 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
             value = att ? att->m_Value : CStringEx(L"接点上コメントが\n欠けてしまうので");
             measured = &value;
         }
-        CStringEx line;
-        for (int n = 0; !result && measured->GetParagraphText(n, line); ++n) {
-            StripLeadingMarker(line);
-            line += L"WW";
+        ForEachViewLine(*measured, [&](int n, const CStringEx& line) {
             CDoublePoint corners[4];
             const int turned = GetTextLineCorners(dc, text, line, offset, degrees, rotationOrigin, scale, scaleOrigin,
                                                   n * pitch, corners, 1);
@@ -305,7 +486,8 @@ BOOL CEntityRenderer::IsTextInView(CDC* dc, CText* text, CDoublePoint* offset, d
                 else
                     result = CRect().IntersectRect(&box, &device);
             }
-        }
+            return !result;
+        });
     }
     if (!result && m_pSymbol) {
         // Counted as used, so it is not drawn later among the missing ones.

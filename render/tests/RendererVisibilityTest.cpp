@@ -6,9 +6,12 @@
 #include "render/tests/RenderTestView.h"
 
 #include "outside/entcore/Arc.h"
+#include "document/PageBounds.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/PlLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "uitools/StringEx.h"
@@ -17,7 +20,9 @@
 #include "platform/gdi/RecordingDC.h"
 #include "platform/win/Wnd.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -225,13 +230,84 @@ TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
     EXPECT_NEAR(std::fabs(corners[0].y - corners[1].y), w, 1e-5);
 }
 
-// A band painted alone (a scroll step) passes by the lines, circles and
-// arcs outside it; chains that start outside must still reach the band from
-// where their previous entities end, so the band gets the pixels a full
-// paint puts there.
+// Texts, polylines and connect lines across the band of rows 100..150
+// (world y 1970 down to 1470) and beside it: their kept tests (a text's view
+// box, how far a polyline's or connect line's drawing and pen reach) must
+// pass by none that inks the band.
+void AddTextsAndLinesAroundTheBand(const std::function<CEntity*(CEntity*)>& add)
+{
+    auto text = [&](const wchar_t* s, double x, double y, WORD v, double height) {
+        auto* t = static_cast<CText*>(add(new CText));
+        t->m_Text = s;
+        t->m_ptOrigin = CDoublePoint(x, y);
+        t->m_nPosiH = 1;
+        t->m_nPosiV = v;
+        t->m_dHeight = height;
+        return t;
+    };
+    text(L"MC12", 300, 2050, 0, 200);      // hangs from above into the band
+    text(L"MC34", 300, 2500, 0, 150);      // wholly above
+    text(L"KM7", 300, 1300, 2, 200);       // stands below, reaching up into it
+    CText* second = text(L"\u96fb\u52d5\n\u96fb\u52d5\u6a5f", 1200, 2200, 0, 150);
+    second->m_dLineSpace = 50;             // its second line alone is in the band
+    CText* turned = text(L"TURNED TEXT", 1900, 2200, 0, 150);
+    turned->m_dAngle = -30;
+    CText* column = text(L"ABCD", 3300, 2300, 0, 150);
+    column->m_bVertical = 1;
+    CText* frame = text(L"FRAME", 3700, 1550, 0, 120);
+    frame->m_nAreaKind = 1;
+    frame->m_rcArea = CDoubleRect(3700, 1550, 4150, 1350);
+
+    // Polylines with the widest pen (ten pixels wide here) just above and
+    // below the band, a thin one across it and one far from it.
+    auto poly = [&](WORD pen, std::initializer_list<CDoublePoint> points) {
+        auto* pl = static_cast<CPlLine*>(add(new CPlLine));
+        auto it = points.begin();
+        pl->m_ptStart = *it++;
+        pl->m_nCount = static_cast<int>(points.size()) - 1;
+        pl->m_pPoints = new CDoublePoint[points.size() - 1];
+        for (int k = 0; it != points.end(); ++it, ++k)
+            pl->m_pPoints[k] = *it;
+        pl->m_nPen = pen;
+    };
+    poly(9, {{200, 2010}, {900, 2010}, {1600, 2015}});
+    poly(9, {{2200, 1430}, {2900, 1430}, {3600, 1425}});
+    poly(0, {{100, 2400}, {2000, 1200}, {2100, 2600}});
+    poly(0, {{100, 800}, {2000, 700}});
+
+    // Connect lines whose drawing leaves their two points: an end shifted
+    // down into the band, further wires below a line above it, an end dot
+    // reaching into it.
+    auto wire = [&](CDoublePoint a, CDoublePoint b) {
+        auto* w = static_cast<CElecLine*>(add(new CElecLine));
+        w->m_ptStart = a;
+        w->m_ptEnd = b;
+        w->m_nEndFlagStart = w->m_nEndFlagEnd = 1;
+        return w;
+    };
+    CElecLine* shifted = wire({600, 2400}, {600, 2050});
+    shifted->m_bConnectStart = shifted->m_bConnectEnd = 1;
+    shifted->m_nPatternEnd = 9;
+    shifted->m_nPitchT = 20;
+    CElecLine* phases = wire({2500, 2150}, {3200, 2150});
+    phases->m_nPhaseStart = 3;
+    phases->m_nPitchY = 100;
+    CElecLine* dot = wire({3500, 2400}, {3500, 1995});
+    dot->m_bConnectEnd = 1;
+    dot->m_nEndFlagEnd = 0;
+    dot->m_nShapeEnd = 1;
+    dot->m_nMarkSize = 120;
+}
+
+// A band painted alone (a scroll step) passes by the entities outside it;
+// chains that start outside must still reach the band from where their
+// previous entities end, so the band gets the pixels a full paint puts
+// there.
 TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
 {
     constexpr int kW = 420, kH = 297, kTop = 100, kBottom = 150;  // band rows; world y 1470..1970
+    // Pens as wide as their code: the widest reaches five pixels.
+    Settings().disp.penwidthCompensation = 0;
     auto page = [](CEntityList& list) {
         auto add = [&](CEntity* e) {
             e->m_Color = 0x000000;
@@ -261,16 +337,30 @@ TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
             a->m_dStartAngle = 0.3;
             a->m_dSweepAngle = 2.5;
         }
-        // A chain wholly below the band, then one that starts below it.
+        // A chain wholly below the band, then one that starts below it,
+        // with texts and lines between its move pen and its lines.
         add(new CMovePen(CDoublePoint(200, 500)));
+        AddTextsAndLinesAroundTheBand(add);
         add(new CLine(CDoublePoint(900, 500)));
         add(new CLine(CDoublePoint(300, 1800)));
+        // A connect line far from the band, its drawn direction unknown.
+        auto* level = static_cast<CElecLine*>(add(new CElecLine));
+        level->m_ptStart = CDoublePoint(100, 300);
+        level->m_ptEnd = CDoublePoint(900, 300);
+        level->m_bHorizontal = 7;
     };
-    auto paint = [&](bool band, std::vector<COLORREF>& pixels, CLine** firstLine) {
+    struct Seen {
+        std::vector<COLORREF> pixels;
+        bool firstLineStarted = false;
+        WORD levelDirection = 0;
+    };
+    auto paint = [&](bool band, Seen& seen) {
         KvRenderTestView view;
         view.container.m_pList = new CEntityList(10);
-        page(*view.container.m_pList);
-        *firstLine = static_cast<CLine*>(view.container.m_pList->GetAt(view.container.m_pList->FindIndex(1)));
+        CEntityList& list = *view.container.m_pList;
+        page(list);
+        auto* firstLine = static_cast<CLine*>(list.GetAt(list.FindIndex(1)));
+        auto* level = static_cast<CElecLine*>(list.GetTail());
         CDC dc;
         ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
         CBitmap bitmap;
@@ -284,27 +374,104 @@ TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
         CEntityRenderer r(&view);
         r.DrawPageEntityList(&dc, &view.container);
         KvPaintClipBox() = KvPaintClip();
-        pixels.clear();
+        seen.pixels.clear();
+        for (int y = kTop; y < kBottom; ++y)
+            for (int x = 0; x < kW; ++x)
+                seen.pixels.push_back(dc.GetPixel(x, y));
+        seen.firstLineStarted = firstLine->m_pStart != nullptr;
+        seen.levelDirection = level->m_bHorizontal;
+        dc.SelectObject(old);
+    };
+    Seen full, alone;
+    paint(false, full);
+    paint(true, alone);
+    ASSERT_EQ(full.pixels.size(), alone.pixels.size());
+    size_t inked = 0, differ = 0;
+    for (size_t i = 0; i < full.pixels.size(); ++i) {
+        inked += full.pixels[i] != 0xFFFFFFu ? 1 : 0;
+        differ += full.pixels[i] != alone.pixels[i] ? 1 : 0;
+    }
+    EXPECT_GT(inked, 2000u);
+    EXPECT_EQ(differ, 0u);
+    // A passed-by line keeps the start it had, as one the view test
+    // refuses: (none yet) here; a drawn one gets the move pen.
+    EXPECT_TRUE(full.firstLineStarted);
+    EXPECT_FALSE(alone.firstLineStarted);
+    // A passed-by connect line notes its direction as its drawing does.
+    EXPECT_EQ(full.levelDirection, 1);
+    EXPECT_EQ(alone.levelDirection, full.levelDirection);
+}
+
+// The screen walk keeps its tests with the page's rectangles: an edit that
+// brings a text, a polyline and a connect line from beside the band into it
+// is painted there at the next band, and nothing kept was found stale.
+TEST_F(RendererVisibility, KeptScreenTestsFollowAnEdit)
+{
+    constexpr int kW = 420, kH = 297, kTop = 100, kBottom = 150;
+    KvRenderTestView view;
+    view.container.m_pList = new CEntityList(10);
+    CEntityList& list = *view.container.m_pList;
+    auto add = [&](CEntity* e) {
+        e->m_Color = 0x000000;
+        e->m_Pos = list.AddTail(e);
+        return e;
+    };
+    auto* text = static_cast<CText*>(add(new CText));
+    text->m_Text = L"MOVED";
+    text->m_ptOrigin = CDoublePoint(300, 2600);
+    text->m_dHeight = 200;
+    text->m_nPosiH = 1;
+    auto* poly = static_cast<CPlLine*>(add(new CPlLine));
+    poly->m_ptStart = CDoublePoint(1500, 2600);
+    poly->m_nCount = 1;
+    poly->m_pPoints = new CDoublePoint[1]{{2500, 2500}};
+    auto* wire = static_cast<CElecLine*>(add(new CElecLine));
+    wire->m_ptStart = CDoublePoint(3000, 2700);
+    wire->m_ptEnd = CDoublePoint(3000, 2400);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(kW, kH, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto paint = [&](bool band) {
+        dc.SelectClipRgn(nullptr);
+        dc.FillSolidRect(0, 0, kW, kH, 0xFFFFFF);
+        if (band) {
+            dc.IntersectClipRect(0, kTop, kW, kBottom);
+            StorePaintBox(0, kTop, kW, kBottom);
+        }
+        CEntityRenderer r(&view);
+        r.DrawPageEntityList(&dc, &view.container);
+        KvPaintClipBox() = KvPaintClip();
+        std::vector<COLORREF> pixels;
         for (int y = kTop; y < kBottom; ++y)
             for (int x = 0; x < kW; ++x)
                 pixels.push_back(dc.GetPixel(x, y));
-        // A passed-by line keeps the start it had, as one the view test
-        // refuses: (none yet) here; a drawn one gets the move pen.
-        EXPECT_EQ((*firstLine)->m_pStart == nullptr, band);
-        dc.SelectObject(old);
+        return pixels;
     };
-    std::vector<COLORREF> full, alone;
-    CLine* first = nullptr;
-    paint(false, full, &first);
-    paint(true, alone, &first);
-    ASSERT_EQ(full.size(), alone.size());
-    size_t inked = 0, differ = 0;
-    for (size_t i = 0; i < full.size(); ++i) {
-        inked += full[i] != 0xFFFFFFu ? 1 : 0;
-        differ += full[i] != alone[i] ? 1 : 0;
+    auto inked = [](const std::vector<COLORREF>& pixels) {
+        return std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) { return c != 0xFFFFFFu; });
+    };
+    const unsigned long long staleBefore = CPageBounds::StaleCount();
+    EXPECT_EQ(inked(paint(true)), 0);
+    {
+        // As a command moves them.
+        CEntity::CChangeScope change;
+        text->m_ptOrigin.y -= 800;
+        poly->m_ptStart.y -= 900;
+        poly->m_pPoints[0].y -= 900;
+        wire->m_ptEnd.y -= 800;
     }
-    EXPECT_GT(inked, 200u);
+    const std::vector<COLORREF> band = paint(true);
+    const std::vector<COLORREF> full = paint(false);
+    EXPECT_GT(inked(full), 300);
+    ASSERT_EQ(band.size(), full.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < full.size(); ++i)
+        differ += band[i] != full[i] ? 1 : 0;
     EXPECT_EQ(differ, 0u);
+    EXPECT_EQ(CPageBounds::StaleCount(), staleBefore);
+    dc.SelectObject(old);
 }
 
 } // namespace
