@@ -35,6 +35,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <typeinfo>
 #include <unordered_map>
 
 using namespace flatten;
@@ -220,8 +221,38 @@ KvSourceBytes EncodeSource(std::span<const entity* const> read, int family)
     return bytes;
 }
 
-// A page's records, owned from reading on; freed with the last entity that
-// keeps one of them.
+// The records entities gave when they were made, owned from then on.
+class CGivenRecordStore final : public CSourceRecordStore {
+public:
+    CGivenRecordStore() = default;
+    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
+    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
+    CGivenRecordStore(const CGivenRecordStore&) = delete;
+    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        std::vector<const entity*> list;
+        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
+            list.push_back(r);
+        return EncodeSource(list, family);
+    }
+
+    // Takes the records of one more entity behind those it holds; an entity
+    // reads its own count of them from its first on.
+    void Adopt(entity* head, entity* tail)
+    {
+        (m_pTail ? m_pTail->next : m_pHead) = head;
+        m_pTail = tail;
+    }
+
+private:
+    entity* m_pHead = nullptr;
+    entity* m_pTail = nullptr;
+};
+
+// A page's records, owned from reading on, and the records its entities
+// gave, in one store: freed with the last entity that keeps one of them.
 class CPageRecordStore final : public CSourceRecordStore {
 public:
     explicit CPageRecordStore(entity* head) : m_pHead(head) {}
@@ -236,28 +267,14 @@ public:
         return EncodeSource(SourceRecordsOf(static_cast<const entity*>(first), count, one, list), family);
     }
 
-private:
-    entity* m_pHead;
-};
-
-// The records an entity gave when it was made, owned from then on.
-class CGivenRecordStore final : public CSourceRecordStore {
-public:
-    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
-    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
-    CGivenRecordStore(const CGivenRecordStore&) = delete;
-    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
-
-    KvSourceBytes Encode(const void* first, int count, int family) const override
-    {
-        std::vector<const entity*> list;
-        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
-            list.push_back(r);
-        return EncodeSource(list, family);
-    }
+    // The given records of the page's entities. They are added while the
+    // page is made into entities, on the reading thread, before any entity
+    // leaves it; once read, neither list changes.
+    CGivenRecordStore& Given() const { return m_given; }
 
 private:
     entity* m_pHead;
+    mutable CGivenRecordStore m_given;
 };
 
 }  // namespace
@@ -300,11 +317,22 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
         // The given records are kept as they are and coded when a save
         // asks, like the read one.
         int n = 0;
-        for (const entity* r = conv.m_pHead; r; r = r->next)
+        entity* last = nullptr;
+        for (entity* r = conv.m_pHead; r; r = r->next) {
             ++n;
+            last = r;
+        }
         try {
-            source->givenStore =
-                std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            if (typeid(*store) == typeid(CPageRecordStore)) {
+                // The page's own store keeps them: no store of its own per
+                // entity, and they go with the page's records.
+                CGivenRecordStore& page = static_cast<const CPageRecordStore&>(*store).Given();
+                page.Adopt(conv.m_pHead, last);
+                source->givenStore = std::shared_ptr<const CSourceRecordStore>(store, &page);
+            } else {
+                source->givenStore =
+                    std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            }
             source->givenFirst = conv.m_pHead;
             source->givenCount = n;
             conv.m_pHead = conv.m_pTail = nullptr;

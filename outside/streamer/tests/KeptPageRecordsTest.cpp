@@ -284,7 +284,27 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
             if (e->m_pSource && e->m_pSource->store)
                 ++fromStore;
         EXPECT_GT(fromStore, 0) << where;
+        // The records the entities gave are kept by the page's store too, so
+        // an entity that holds them holds the whole page.
+        int givenInPage = 0;
+        for (const CEntity* e : kept.Items()) {
+            const CSourceRecord* source = e->m_pSource.get();
+            if (source && source->store && source->givenStore && !source->givenStore.owner_before(source->store) &&
+                !source->store.owner_before(source->givenStore))
+                ++givenInPage;
+        }
+        EXPECT_GT(givenInPage, 0) << where;
         ExpectSameBytes(Saved(coded.list), Saved(kept.list), where + ", unedited");
+        // One entity that outlives the page and every other entity of it.
+        std::size_t lonely = 0;
+        const std::vector<CEntity*> keptItems = kept.Items();
+        for (std::size_t i = 0; i < keptItems.size(); ++i)
+            if (keptItems[i]->m_nType != ENTITY_LINE && keptItems[i]->m_pSource)
+                lonely = i;
+        Entities lone;
+        Entities codedLone;
+        lone.list.AddTail(keptItems[lonely]->Duplicate());
+        codedLone.list.AddTail(coded.Items()[lonely]->Duplicate());
 
         // Copies keep the records after the page's list is gone (undo, the
         // clipboard); edits change the entities, never the kept records.
@@ -307,5 +327,7 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         Edit(coded.list);
         Edit(copies.list);
         ExpectSameBytes(Saved(coded.list), Saved(copies.list), where + ", edited");
+        DeleteAll(copies.list);
+        ExpectSameBytes(Saved(codedLone.list), Saved(lone.list), where + ", one entity left of the page");
     }
 }
