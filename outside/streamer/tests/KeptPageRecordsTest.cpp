@@ -294,7 +294,38 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
                 ++givenInPage;
         }
         EXPECT_GT(givenInPage, 0) << where;
+        // Pen moves, segments, circles, arcs, texts and symbols make what they
+        // gave again from their record (a segment from the one before it too)
+        // when a save asks: nothing of it is made at reading.
+        int remade = 0;
+        for (const CEntity* e : kept.Items()) {
+            const CSourceRecord* source = e->m_pSource.get();
+            if (!source || !source->store || !source->givenFirst)
+                continue;
+            const auto* first = static_cast<const entity*>(source->givenFirst);
+            if (first == source->first || (e->m_nType == ENTITY_LINE && first->next == source->first))
+                ++remade;
+        }
+        EXPECT_GT(remade, 0) << where;
         ExpectSameBytes(Saved(coded.list), Saved(kept.list), where + ", unedited");
+        {
+            // What the constructors take from the current settings does not
+            // reach the records made again at the save.
+            const CEntityCurrentState settings = CEntity::SaveCurrentState();
+            CEntity::SetCurrentLayer(17);
+            CEntity::SetCurrentLst(5);
+            CEntity::SetCurrentTextFont(L"MS Mincho", 1);
+            CEntity::SetCurrentTextSize(9.5);
+            CEntity::SetCurrentTextAngle(45);
+            CEntity::SetCurrentTextBold(TRUE);
+            CEntity::SetCurrentTextPosiH(2);
+            CEntity::SetCurrentTextPosiV(1);
+            CEntity::SetCurrentScale(3);
+            CEntity::SetCurrentSymAngle(90);
+            const std::vector<BYTE> later = Saved(kept.list);
+            CEntity::RestoreCurrentState(settings);
+            ExpectSameBytes(Saved(coded.list), later, where + ", other current settings at the save");
+        }
         // One entity that outlives the page and every other entity of it.
         std::size_t lonely = 0;
         const std::vector<CEntity*> keptItems = kept.Items();
