@@ -59,8 +59,10 @@ inline void SetFixed(wchar_t (&dst)[N], const wchar_t* src)
 // The check byte of a block: the low byte of the sum of its n bytes.
 inline BYTE ByteSum(const BYTE* bytes, std::size_t n)
 {
-    unsigned sum = 0;
+    // Adding in bytes that wrap gives the same low byte, sixteen bytes to an
+    // instruction instead of widening each to a word.
+    BYTE sum = 0;
     for (std::size_t i = 0; i < n; ++i)
-        sum += bytes[i];
-    return static_cast<BYTE>(sum & 0xFF);
+        sum = static_cast<BYTE>(sum + bytes[i]);
+    return sum;
 }

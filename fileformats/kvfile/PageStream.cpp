@@ -139,11 +139,12 @@ bool CPageStream::Read(void* dst, std::size_t n)
         const std::size_t piece = std::min(n, m_windowLength - m_offset);
         const BYTE* from = m_window.data() + m_offset;
         // Summed in a local: the bytes may alias the member, so a member
-        // sum is stored on every byte and the loop is not vectorised.
-        unsigned sum = m_sum;
+        // sum is stored on every byte and the loop is not vectorised. Bytes
+        // that wrap keep the low byte and add sixteen to an instruction.
+        BYTE sum = m_sum;
         for (std::size_t i = 0; i < piece; ++i)
-            sum += from[i];
-        m_sum = static_cast<BYTE>(sum);
+            sum = static_cast<BYTE>(sum + from[i]);
+        m_sum = sum;
         if (out) {
             std::memcpy(out, from, piece);
             out += piece;

@@ -24,6 +24,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
+#include "outside/flatten/RecordEntity.h"
 #include "outside/flatten/RecordFields.h"
 #include "outside/flatten/SourceRecord.h"
 #include "platform/core/CodePage.h"
@@ -35,6 +36,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <typeinfo>
 #include <unordered_map>
 
 using namespace flatten;
@@ -220,8 +222,92 @@ KvSourceBytes EncodeSource(std::span<const entity* const> read, int family)
     return bytes;
 }
 
-// A page's records, owned from reading on; freed with the last entity that
-// keeps one of them.
+// The records entities gave when they were made, owned from then on.
+class CGivenRecordStore final : public CSourceRecordStore {
+public:
+    CGivenRecordStore() = default;
+    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
+    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
+    CGivenRecordStore(const CGivenRecordStore&) = delete;
+    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        std::vector<const entity*> list;
+        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
+            list.push_back(r);
+        return EncodeSource(list, family);
+    }
+
+    // Takes the records of one more entity behind those it holds; an entity
+    // reads its own count of them from its first on.
+    void Adopt(entity* head, entity* tail)
+    {
+        (m_pTail ? m_pTail->next : m_pHead) = head;
+        m_pTail = tail;
+    }
+
+private:
+    entity* m_pHead = nullptr;
+    entity* m_pTail = nullptr;
+};
+
+// The records an entity gave when it was made, made again from the record
+// it was read from when a save asks for them. Only for kinds whose records
+// come from the record alone: every member they give is set from the record
+// (none from the current settings the constructors take), and a segment's
+// start is the point of the pen move or segment record before it. first is
+// the entity's record (kOne), or the record a segment starts from with the
+// segment's behind it (kAfterStart).
+class CRemadeGivenStore final : public CSourceRecordStore {
+public:
+    static constexpr int kOne = 1;
+    static constexpr int kAfterStart = 2;
+
+    KvSourceBytes Encode(const void* first, int count, int family) const override
+    {
+        const auto* record = static_cast<const entity*>(first);
+        std::unique_ptr<CEntity> start;
+        if (count == kAfterStart) {
+            start.reset(flatten::MakeEntityOfRecord(record));
+            record = record->next;
+        }
+        if (!record || record == ListHeadMark())
+            return {};
+        std::unique_ptr<CEntity> made(flatten::MakeEntityOfRecord(record));
+        if (!made)
+            return {};
+        if (made->m_nType == ENTITY_LINE)
+            static_cast<CLine*>(made.get())->m_pStart = start.get();
+        // Kept without a store, the entity codes what it was read from and
+        // what it gives at once; the latter is the read record when alike.
+        CDataMemConv::KeepSource(*made, record, 1, family, {});
+        if (!made->m_pSource)
+            return {};
+        const CSourceRecord& source = *made->m_pSource;
+        return source.given.empty() ? source.read : source.given;
+    }
+
+    // Whether the records an entity of the kind gives can be made again
+    // from its record.
+    static bool Remakes(int kind)
+    {
+        switch (kind) {
+        case ENTITY_MOVEPEN:
+        case ENTITY_LINE:
+        case ENTITY_CIRCLE:
+        case ENTITY_ARC:
+        case ENTITY_TEXT:
+        case ENTITY_SYMBOL:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+// A page's records, owned from reading on, and the records its entities
+// gave, in one store: freed with the last entity that keeps one of them.
 class CPageRecordStore final : public CSourceRecordStore {
 public:
     explicit CPageRecordStore(entity* head) : m_pHead(head) {}
@@ -236,29 +322,32 @@ public:
         return EncodeSource(SourceRecordsOf(static_cast<const entity*>(first), count, one, list), family);
     }
 
-private:
-    entity* m_pHead;
-};
-
-// The records an entity gave when it was made, owned from then on.
-class CGivenRecordStore final : public CSourceRecordStore {
-public:
-    explicit CGivenRecordStore(entity* head) : m_pHead(head) {}
-    ~CGivenRecordStore() override { FreeRecordList(m_pHead); }
-    CGivenRecordStore(const CGivenRecordStore&) = delete;
-    CGivenRecordStore& operator=(const CGivenRecordStore&) = delete;
-
-    KvSourceBytes Encode(const void* first, int count, int family) const override
-    {
-        std::vector<const entity*> list;
-        for (auto* r = static_cast<const entity*>(first); r && static_cast<int>(list.size()) < count; r = r->next)
-            list.push_back(r);
-        return EncodeSource(list, family);
-    }
+    // The given records of the page's entities. They are added while the
+    // page is made into entities, on the reading thread, before any entity
+    // leaves it; once read, neither list changes.
+    CGivenRecordStore& Given() const { return m_given; }
+    const CRemadeGivenStore& Remade() const { return m_remade; }
 
 private:
     entity* m_pHead;
+    mutable CGivenRecordStore m_given;
+    CRemadeGivenStore m_remade;
 };
+
+// The record a segment read with the page's store starts from: the record of
+// the pen move or segment before it, made just before it from the record in
+// front of its own; null when that cannot be told.
+const entity* StartRecordOf(const CEntity& made, const entity* record, const CSourceRecordStore* store)
+{
+    const CEntity* start = static_cast<const CLine&>(made).m_pStart;
+    if (!start || (start->m_nType != ENTITY_MOVEPEN && start->m_nType != ENTITY_LINE) || !start->m_pSource)
+        return nullptr;
+    const CSourceRecord& source = *start->m_pSource;
+    if (source.store.get() != store || source.count != 1 || source.kind != start->m_nType)
+        return nullptr;
+    const auto* before = static_cast<const entity*>(source.first);
+    return before && before->next == record ? before : nullptr;
+}
 
 }  // namespace
 
@@ -293,6 +382,25 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
             return;
     }
     made.m_pSource.reset();
+    if (store && count == 1 && CRemadeGivenStore::Remakes(made.m_nType) &&
+        typeid(*store) == typeid(CPageRecordStore)) {
+        // The given records are made again from the kept record when a save
+        // asks, instead of now for every entity read.
+        const entity* first = record;
+        int remade = CRemadeGivenStore::kOne;
+        if (made.m_nType == ENTITY_LINE) {
+            first = StartRecordOf(made, record, store.get());
+            remade = CRemadeGivenStore::kAfterStart;
+        }
+        if (first) {
+            source->givenStore =
+                std::shared_ptr<const CSourceRecordStore>(store, &static_cast<const CPageRecordStore&>(*store).Remade());
+            source->givenFirst = first;
+            source->givenCount = remade;
+            made.m_pSource = std::move(source);
+            return;
+        }
+    }
     CDataMemConv conv;
     if (!conv.AppendEntityRecords(&made, 0) || !conv.m_pHead)
         return;
@@ -300,11 +408,22 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
         // The given records are kept as they are and coded when a save
         // asks, like the read one.
         int n = 0;
-        for (const entity* r = conv.m_pHead; r; r = r->next)
+        entity* last = nullptr;
+        for (entity* r = conv.m_pHead; r; r = r->next) {
             ++n;
+            last = r;
+        }
         try {
-            source->givenStore =
-                std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            if (typeid(*store) == typeid(CPageRecordStore)) {
+                // The page's own store keeps them: no store of its own per
+                // entity, and they go with the page's records.
+                CGivenRecordStore& page = static_cast<const CPageRecordStore&>(*store).Given();
+                page.Adopt(conv.m_pHead, last);
+                source->givenStore = std::shared_ptr<const CSourceRecordStore>(store, &page);
+            } else {
+                source->givenStore =
+                    std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);
+            }
             source->givenFirst = conv.m_pHead;
             source->givenCount = n;
             conv.m_pHead = conv.m_pTail = nullptr;

@@ -24,6 +24,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/flatten/GroupShell.h"
 #include "outside/flatten/PageBlockMap.h"
+#include "outside/flatten/RecordEntity.h"
 #include "outside/flatten/RecordFields.h"
 #include "outside/flatten/SourceRecord.h"
 #include "fileformats/kvfile/RecordNumbers.h"
@@ -547,6 +548,11 @@ bool ConvertRecords(CObList& list, const entity* records, UINT count, GroupNumbe
 }
 
 }  // namespace
+
+CEntity* flatten::MakeEntityOfRecord(const entity* record)
+{
+    return MakeEntity(record);
+}
 
 int CDataMemConv::DataConv(CObList* list, CPageInfo* page, DataInfo* info, DataApl* apl, entity* records, UINT count)
 {

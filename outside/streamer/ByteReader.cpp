@@ -7,16 +7,23 @@
 
 CString CByteReader::Text()
 {
+    CString text;
+    TextInto(text);
+    return text;
+}
+
+void CByteReader::TextInto(CString& text)
+{
     const std::uint32_t count = U32();
     // The count is checked before anything is allocated for it.
     if (m_failed || count > (m_size - m_pos) / 2) {
         m_failed = true;
-        return CString();
+        text.Empty();
+        return;
     }
     const BYTE* p = m_data + m_pos;
     m_pos += 2 * static_cast<std::size_t>(count);
     // Texts without surrogate pairs, nearly all, go straight into the string.
-    CString text;
     wchar_t* out = text.GetBufferSetLength(static_cast<int>(count));
     for (std::uint32_t i = 0; i < count; ++i) {
         const char16_t unit = static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8));
@@ -24,12 +31,12 @@ CString CByteReader::Text()
             std::u16string units(count, u'\0');
             for (std::uint32_t k = 0; k < count; ++k)
                 units[k] = static_cast<char16_t>(p[2 * k] | (p[2 * k + 1] << 8));
-            return CString(Utf16ToWide(units));
+            text = CString(Utf16ToWide(units));
+            return;
         }
         out[i] = static_cast<wchar_t>(unit);
     }
     text.ReleaseBuffer(static_cast<int>(count));
-    return text;
 }
 
 bool CByteReader::Bytes(void* out, std::size_t size)

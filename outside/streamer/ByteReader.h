@@ -54,6 +54,9 @@ public:
         return v;
     }
     CString Text();
+    // The same text into out, in the room out holds already where it is
+    // enough: a text read over a default (a face name) takes no new block.
+    void TextInto(CString& out);
     // Copies size bytes to out; on failure out is zero-filled.
     bool Bytes(void* out, std::size_t size);
     // The next size bytes without copying (null on failure); the reader moves past them.

@@ -27,7 +27,7 @@ public:
     void operator()(std::uint64_t& v) { v = m_r.U64(); }
     void operator()(wchar_t& v) { v = static_cast<wchar_t>(m_r.U32()); }
     void operator()(double& v) { v = m_r.Double(); }
-    void operator()(CString& v) { v = m_r.Text(); }
+    void operator()(CString& v) { m_r.TextInto(v); }
     void operator()(CDoublePoint& p)
     {
         p.x = m_r.Double();

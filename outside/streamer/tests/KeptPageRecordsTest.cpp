@@ -284,7 +284,58 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
             if (e->m_pSource && e->m_pSource->store)
                 ++fromStore;
         EXPECT_GT(fromStore, 0) << where;
+        // The records the entities gave are kept by the page's store too, so
+        // an entity that holds them holds the whole page.
+        int givenInPage = 0;
+        for (const CEntity* e : kept.Items()) {
+            const CSourceRecord* source = e->m_pSource.get();
+            if (source && source->store && source->givenStore && !source->givenStore.owner_before(source->store) &&
+                !source->store.owner_before(source->givenStore))
+                ++givenInPage;
+        }
+        EXPECT_GT(givenInPage, 0) << where;
+        // Pen moves, segments, circles, arcs, texts and symbols make what they
+        // gave again from their record (a segment from the one before it too)
+        // when a save asks: nothing of it is made at reading.
+        int remade = 0;
+        for (const CEntity* e : kept.Items()) {
+            const CSourceRecord* source = e->m_pSource.get();
+            if (!source || !source->store || !source->givenFirst)
+                continue;
+            const auto* first = static_cast<const entity*>(source->givenFirst);
+            if (first == source->first || (e->m_nType == ENTITY_LINE && first->next == source->first))
+                ++remade;
+        }
+        EXPECT_GT(remade, 0) << where;
         ExpectSameBytes(Saved(coded.list), Saved(kept.list), where + ", unedited");
+        {
+            // What the constructors take from the current settings does not
+            // reach the records made again at the save.
+            const CEntityCurrentState settings = CEntity::SaveCurrentState();
+            CEntity::SetCurrentLayer(17);
+            CEntity::SetCurrentLst(5);
+            CEntity::SetCurrentTextFont(L"MS Mincho", 1);
+            CEntity::SetCurrentTextSize(9.5);
+            CEntity::SetCurrentTextAngle(45);
+            CEntity::SetCurrentTextBold(TRUE);
+            CEntity::SetCurrentTextPosiH(2);
+            CEntity::SetCurrentTextPosiV(1);
+            CEntity::SetCurrentScale(3);
+            CEntity::SetCurrentSymAngle(90);
+            const std::vector<BYTE> later = Saved(kept.list);
+            CEntity::RestoreCurrentState(settings);
+            ExpectSameBytes(Saved(coded.list), later, where + ", other current settings at the save");
+        }
+        // One entity that outlives the page and every other entity of it.
+        std::size_t lonely = 0;
+        const std::vector<CEntity*> keptItems = kept.Items();
+        for (std::size_t i = 0; i < keptItems.size(); ++i)
+            if (keptItems[i]->m_nType != ENTITY_LINE && keptItems[i]->m_pSource)
+                lonely = i;
+        Entities lone;
+        Entities codedLone;
+        lone.list.AddTail(keptItems[lonely]->Duplicate());
+        codedLone.list.AddTail(coded.Items()[lonely]->Duplicate());
 
         // Copies keep the records after the page's list is gone (undo, the
         // clipboard); edits change the entities, never the kept records.
@@ -307,5 +358,7 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         Edit(coded.list);
         Edit(copies.list);
         ExpectSameBytes(Saved(coded.list), Saved(copies.list), where + ", edited");
+        DeleteAll(copies.list);
+        ExpectSameBytes(Saved(codedLone.list), Saved(lone.list), where + ", one entity left of the page");
     }
 }
