@@ -89,7 +89,9 @@ QImage* EnsureBacking(WndData* d)
         QImage& old = *d->backing;
         // White is put in only where a paint's background does not cover it
         // first (the new view's and frame's whole clients, as a rule).
-        if (old.isNull()) {
+        if (old.isNull() || (QRegion(old.rect()) - *d->unfilled).isEmpty()) {
+            // Nothing drawn yet (a frame made at one size and placed at
+            // another): nothing to copy.
             *d->unfilled = QRegion(img.rect());
         } else {
             // The old pixels where they reach, white beyond them.
