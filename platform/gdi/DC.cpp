@@ -234,6 +234,7 @@ void SetImageTarget(HDC h, QImage* target)
     if (DCImpl* d = Dc(h); d != nullptr && d->kind == DevKind::Image) {
         FlushLivePainter(d->external);
         d->external = target;
+        d->unfilled = nullptr;  // it belonged to the old image
     }
 }
 
