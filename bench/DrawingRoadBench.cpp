@@ -356,9 +356,12 @@ void BM_OpenFirstPaint(benchmark::State& state)
         // Opening painted the view; nothing is left to paint.
         view->UpdateWindow();
         state.PauseTiming();
-        if (const char* png = std::getenv("KV_BENCH_PNG"); png != nullptr && width == 0)
+        if (const char* png = std::getenv("KV_BENCH_PNG"); png != nullptr && width == 0) {
             KvRoadSaveWindow(view->GetParentFrame()->GetSafeHwnd(),
                              (std::string(png) + "-open" + std::to_string(state.range(0)) + ".png").c_str());
+            KvRoadSaveScreen(view->GetSafeHwnd(),
+                             (std::string(png) + "-open" + std::to_string(state.range(0)) + "-screen.png").c_str());
+        }
         CRect client;
         view->GetClientRect(&client);
         width = client.Width();
@@ -614,11 +617,16 @@ void BM_Scroll(benchmark::State& state)
             o.view->UpdateWindow();
         }
         const std::vector<COLORREF> scrolled = ClientPixels(o.view);
+        // What the screen shows of it, scrolled and repainted whole.
+        const std::string png = std::getenv("KV_BENCH_PNG");
+        KvRoadSaveScreen(o.view->GetSafeHwnd(), (png + "-scrolled-screen.png").c_str());
+        KvRoadSaveWindow(o.view->GetSafeHwnd(), (png + "-scrolled.png").c_str());
         {
             CClientDC dc(o.view);
-            SaveClientPicture(o.view, dc, std::string(std::getenv("KV_BENCH_PNG")) + "-scroll.ppm");
+            SaveClientPicture(o.view, dc, png + "-scroll.ppm");
         }
         PaintNow(o.view);
+        KvRoadSaveScreen(o.view->GetSafeHwnd(), (png + "-full-screen.png").c_str());
         const std::vector<COLORREF> full = ClientPixels(o.view);
         std::size_t differ = 0;
         for (std::size_t i = 0; i < full.size(); ++i)

@@ -606,6 +606,27 @@ LRESULT CLentraxView::OnDocumentKind(WPARAM, LPARAM)
 
 // ---- initial update ----
 
+namespace {
+
+// The back bitmap of the last view closed, for the next view made at the same
+// screen size: a new one (twice the screen's width, a full screen high) is
+// made and its pages faulted in, about a twentieth of opening a drawing. Its
+// pixels are left as they are, as a bitmap made without bits has no defined
+// ones; the background is drawn into it whole before it is shown.
+struct KeptBackBitmap {
+    HBITMAP bitmap = nullptr;
+    LONG width = 0;
+    LONG height = 0;
+};
+
+KeptBackBitmap& SpareBackBitmap()
+{
+    static KeptBackBitmap spare;
+    return spare;
+}
+
+} // namespace
+
 void CLentraxView::CreateBackBitmap()
 {
     int cx = 0;
@@ -619,7 +640,13 @@ void CLentraxView::CreateBackBitmap()
     header.biPlanes = 1;
     header.biBitCount = 4;
     header.biCompression = BI_RGB;
-    m_hBackBitmap = CreateDIBitmap(dc.GetSafeHdc(), &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    KeptBackBitmap& spare = SpareBackBitmap();
+    if (spare.bitmap != nullptr && spare.width == header.biWidth && spare.height == header.biHeight) {
+        m_hBackBitmap = spare.bitmap;
+        spare = KeptBackBitmap{};
+    } else {
+        m_hBackBitmap = CreateDIBitmap(dc.GetSafeHdc(), &header, 0, nullptr, nullptr, DIB_RGB_COLORS);
+    }
     // Header and 16 colour entries.
     constexpr SIZE_T kInfoBytes = sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD);
     m_hBackBitmapInfo = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kInfoBytes);
@@ -637,7 +664,16 @@ void CLentraxView::CreateBackBitmap()
 void CLentraxView::DeleteBackBitmap()
 {
     if (m_hBackBitmap != nullptr) {
-        DeleteObject(m_hBackBitmap);
+        // Kept for the next view; the one kept before goes.
+        BITMAP info{};
+        KeptBackBitmap& spare = SpareBackBitmap();
+        if (GetObject(m_hBackBitmap, sizeof info, &info) == sizeof info) {
+            if (spare.bitmap != nullptr)
+                DeleteObject(spare.bitmap);
+            spare = KeptBackBitmap{m_hBackBitmap, info.bmWidth, info.bmHeight};
+        } else {
+            DeleteObject(m_hBackBitmap);
+        }
         m_hBackBitmap = nullptr;
     }
     if (m_hBackBitmapInfo != nullptr) {

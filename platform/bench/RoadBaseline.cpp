@@ -1,9 +1,12 @@
 #include "platform/bench/RoadBaseline.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QPolygon>
+#include <QScreen>
 #include <QString>
 #include <QWidget>
 
@@ -57,4 +60,17 @@ bool KvRoadSaveWindow(void* hwnd, const char* path)
 {
     kvwin::WndData* d = kvwin::Data(static_cast<HWND>(hwnd));
     return d != nullptr && d->widget != nullptr && d->widget->grab().save(QString::fromUtf8(path), "PNG");
+}
+
+bool KvRoadSaveScreen(void* hwnd, const char* path)
+{
+    kvwin::WndData* d = kvwin::Data(static_cast<HWND>(hwnd));
+    if (d == nullptr || d->widget == nullptr || d->widget->screen() == nullptr)
+        return false;
+    QCoreApplication::processEvents();
+    QWidget* top = d->widget->window();
+    const QPoint at = d->widget->mapTo(top, kvwin::ClientOriginInWidget(d));
+    return d->widget->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), d->backing->width(), d->backing->height())
+        .save(QString::fromUtf8(path), "PNG");
 }

@@ -46,3 +46,6 @@ private:
 
 // A window as it is shown (its backing and children), for a look (PNG).
 bool KvRoadSaveWindow(void* hwnd, const char* path);
+// The client area as the screen holds it (the toolkit's copy, on a display
+// what the display shows), after the pending paints.
+bool KvRoadSaveScreen(void* hwnd, const char* path);

@@ -18,6 +18,8 @@
 
 #include "platform/gdi/GdiImpl.h"
 
+#include <algorithm>
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
@@ -192,12 +194,39 @@ BOOL DestroyDc(HDC h)
     return TRUE;
 }
 
-HDC CreateImageDC(QImage* target)
+HDC CreateImageDC(QImage* target, QRegion* unfilled)
 {
     auto d = std::make_unique<DCImpl>();
     d->kind = DevKind::Image;
     d->external = target;
+    d->unfilled = unfilled;
     return RegisterDc(std::move(d));
+}
+
+void FillUnfilled(QImage& image, QRegion& unfilled)
+{
+    if (unfilled.isEmpty())
+        return;
+    FlushLivePainter(&image);
+    const QRect bounds = image.rect();
+    for (const QRect& r : unfilled) {
+        const QRect f = r & bounds;
+        for (int y = f.top(); y <= f.bottom() && !f.isEmpty(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y)) + f.left();
+            std::fill(row, row + f.width(), 0xFFFFFFFFu);
+        }
+    }
+    unfilled = QRegion();
+}
+
+void NoteCovered(DCImpl* d, const QRect& devArea)
+{
+    if (d == nullptr || d->unfilled == nullptr || d->unfilled->isEmpty() || d->kind != DevKind::Image)
+        return;
+    if (d->st.clip)
+        *d->unfilled -= QRegion(devArea) & *d->st.clip;
+    else
+        *d->unfilled -= QRegion(devArea);
 }
 
 void SetImageTarget(HDC h, QImage* target)
@@ -205,16 +234,24 @@ void SetImageTarget(HDC h, QImage* target)
     if (DCImpl* d = Dc(h); d != nullptr && d->kind == DevKind::Image) {
         FlushLivePainter(d->external);
         d->external = target;
+        d->unfilled = nullptr;  // it belonged to the old image
     }
 }
 
 namespace {
-QImage* ImageOf(DCImpl* d)
+// The image a device draws on; for its pixels (not only its size) the
+// unfilled part is made white first.
+QImage* ImageOf(DCImpl* d, bool pixels = true)
 {
     if (d == nullptr)
         return nullptr;
-    if (d->kind == DevKind::Image)
-        return d->external != nullptr && !d->external->isNull() ? d->external : nullptr;
+    if (d->kind == DevKind::Image) {
+        if (d->external == nullptr || d->external->isNull())
+            return nullptr;
+        if (pixels && d->unfilled != nullptr && !d->unfilled->isEmpty())
+            FillUnfilled(*d->external, *d->unfilled);
+        return d->external;
+    }
     if (d->kind == DevKind::Memory) {
         BitmapObj* b = SelectedBitmap(d);
         return b != nullptr ? b->image.get() : nullptr;
@@ -245,7 +282,7 @@ QPaintDevice* PaintDevice(DCImpl* d)
 
 QRect DeviceRect(DCImpl* d)
 {
-    if (QImage* img = ImageOf(d))
+    if (QImage* img = ImageOf(d, false))
         return img->rect();
     return QRect(0, 0, d->size.cx, d->size.cy);
 }

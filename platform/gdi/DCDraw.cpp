@@ -612,6 +612,8 @@ void CDC::FillRect(LPCRECT rc, CBrush* brush)
     const QRect r(QPoint(rc->left, rc->top), QPoint(rc->right - 1, rc->bottom - 1));
     if (r.isEmpty())
         return;
+    if (b != nullptr && b->style == BS_SOLID)
+        NoteCovered(d, r.translated(Offset(d)));
     PaintRegion(d, QRegion(r), b, R2_COPYPEN);
 }
 
@@ -632,6 +634,7 @@ void CDC::FillSolidRect(LPCRECT rc, COLORREF color)
     const QRect r = NormalRect(rc->left, rc->top, rc->right, rc->bottom);
     if (r.isEmpty())
         return;
+    NoteCovered(d, r.translated(Offset(d)));
     PaintOn(d, r.translated(Offset(d)), R2_COPYPEN, [&](QPainter& p) { p.fillRect(r, ToQColor(color)); });
 }
 

@@ -198,6 +198,10 @@ struct DCImpl {
     // Bounds of what was drawn on an image, device pixels (empty while
     // right <= left), so a window shows only what changed.
     int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;
+    // Pixels of the image still to be made white (a window's new backing):
+    // filled when anything first takes the pixels, unless an opaque fill
+    // covered them before (owned by the window).
+    QRegion* unfilled = nullptr;
     void NoteDrawn(int l, int t, int r, int b)
     {
         if (dirtyRight <= dirtyLeft || dirtyBottom <= dirtyTop) {
@@ -221,8 +225,14 @@ inline FontObj* SelectedFont(const DCImpl* d);
 inline BitmapObj* SelectedBitmap(const DCImpl* d);
 HDC RegisterDc(std::unique_ptr<DCImpl> dc);
 BOOL DestroyDc(HDC h);
-// A device over an image owned by someone else (a window's backing image).
-HDC CreateImageDC(QImage* target);
+// A device over an image owned by someone else (a window's backing image),
+// with the part of it still to be made white (see DCImpl::unfilled).
+HDC CreateImageDC(QImage* target, QRegion* unfilled = nullptr);
+// Makes the unfilled part of an image white now and empties the region.
+void FillUnfilled(QImage& image, QRegion& unfilled);
+// An opaque fill will cover these device pixels (clipped as the device
+// clips): they need no white first.
+void NoteCovered(DCImpl* d, const QRect& devArea);
 void SetImageTarget(HDC dc, QImage* target);
 
 // The image drawing goes to, for reading or writing its pixels directly:

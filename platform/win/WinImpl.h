@@ -83,6 +83,10 @@ struct WndData {
     kvgdi::Boxed<QRegion> invalid;
     bool eraseNeeded = false;
     kvgdi::Boxed<QImage> backing;     // drawn by window DCs, shown at repaint
+    // Client pixels of the backing that are white but not yet written: the
+    // window's devices fill them when first taking the pixels, unless an
+    // opaque fill (a paint's background) covers them first.
+    kvgdi::Boxed<QRegion> unfilled;
     bool trackLeave = false;
     bool trackHover = false;
     // Control state the built-in procedures keep beside their widgets.
@@ -104,8 +108,12 @@ QMargins NcInsets(const WndData* d);
 // Where the client area's origin lies inside the widget.
 QPoint ClientOriginInWidget(const WndData* d);
 // The window's backing image, as large as its client area; a new size
-// invalidates the window.
+// invalidates the window. Devices over it go through WindowImageDC; whoever
+// takes its pixels otherwise calls SettledBacking.
 QImage* EnsureBacking(WndData* d);
+QImage* SettledBacking(WndData* d);
+QImage* SettledBacking(WndData* d, const QRegion& client);  // only that part
+HDC WindowImageDC(WndData* d);
 // Hands the backing of a closed window over for reuse (left null).
 void KeepSpareBacking(QImage& img);
 // Has the screen show part of the backing image (client pixels); never for

@@ -6,6 +6,7 @@
 
 #include "commands/PDFunc.h"
 #include "document/RefManager.h"
+#include "platform/gdi/Gdi.h"
 #include "outside/entcore/Entity.h"
 #include "view/FollowMouseWnd.h"
 #include "view/ViewHost.h"
@@ -309,4 +310,64 @@ TEST(ViewLife, InitialUpdatePlacesTheWindowAndOpensOnThePendingWorldWindow)
     view->GetVisibleWorldRect(visible);
     EXPECT_NEAR((visible.x1 + visible.x2) / 2, 600.0, 2 * view->DeviceLengthToWorld(1));
     EXPECT_LT(visible.x2 - visible.x1, 400.0);
+}
+
+namespace {
+
+// A host whose screen size a test sets.
+struct ScreenOfSize : CViewHost {
+    int cx = 0;
+    int cy = 0;
+    ScreenOfSize(int w, int h) : cx(w), cy(h) { SetViewHost(this); }
+    ~ScreenOfSize() override { SetViewHost(nullptr); }
+    void GetScreenSize(int& w, int& h) override
+    {
+        w = cx;
+        h = cy;
+    }
+};
+
+CSize BackBitmapSize(const CNotingView* view)
+{
+    BITMAP info{};
+    if (view->m_hBackBitmap == nullptr || GetObject(view->m_hBackBitmap, sizeof info, &info) != sizeof info)
+        return CSize(0, 0);
+    return CSize(info.bmWidth, info.bmHeight);
+}
+
+} // namespace
+
+// A closed view's back bitmap serves the next view, but never two open views
+// at once, and never a view of another screen size.
+TEST(ViewLife, BackBitmapsAreTheScreensSizeAndNeverSharedByOpenViews)
+{
+    ViewHarness h;
+    ScreenOfSize screen(640, 480);
+    CLentraxDoc* first = h.NewDocument(1, L"A", {MakeTestPage(1)});
+    CNotingView* a = h.OpenView(first);
+    CLentraxDoc* second = h.NewDocument(1, L"B", {MakeTestPage(1)});
+    CNotingView* b = h.OpenView(second);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(BackBitmapSize(a), CSize(1280, 480));
+    EXPECT_EQ(BackBitmapSize(b), CSize(1280, 480));
+    EXPECT_NE(a->m_hBackBitmap, b->m_hBackBitmap);
+
+    const HBITMAP kept = a->m_hBackBitmap;
+    first->OnCloseDocument();
+    KvPumpPendingMessages();
+    CNotingView* c = h.OpenView(h.NewDocument(1, L"C", {MakeTestPage(1)}));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->m_hBackBitmap, kept) << "the closed view's bitmap is taken again";
+    EXPECT_NE(c->m_hBackBitmap, b->m_hBackBitmap);
+
+    // The screen changed: the kept bitmap is of the old size.
+    second->OnCloseDocument();
+    KvPumpPendingMessages();
+    screen.cx = 800;
+    screen.cy = 600;
+    CNotingView* d = h.OpenView(h.NewDocument(1, L"D", {MakeTestPage(1)}));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(BackBitmapSize(d), CSize(1600, 600));
+    EXPECT_NE(d->m_hBackBitmap, c->m_hBackBitmap);
 }

@@ -4,6 +4,7 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/Dialog.h"

@@ -70,6 +70,8 @@ protected:
         if ((d = Data(h)) == nullptr)
             return;
         const QPoint o = ClientOriginInWidget(d);
+        // Only what is shown: a frame's client lies under its view.
+        SettledBacking(d, e->region().translated(-o));
         QPainter p(this);
         // Rectangle by rectangle: the bounding rectangle of a frame's border
         // is the whole frame, and an image drawn through a clip of many

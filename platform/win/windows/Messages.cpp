@@ -943,6 +943,25 @@ BOOL RedrawWindow(HWND h, const RECT* r, void*, UINT flags)
     return IsWindow(h);
 }
 
+namespace {
+// The toolkit's own copy of a window's pixels can be moved with the backing
+// when nothing else lies on the client: a child widget there would have
+// its pixels moved without it (the window's scroll bars lie beside it).
+bool ScrollsShownPixels(WndData* d)
+{
+    QWidget* w = d->widget;
+    if (w == nullptr || !d->redraw || w == g_paintingWidget || !w->isVisible())
+        return false;
+    const QRect client(ClientOriginInWidget(d), d->backing->size());
+    for (QObject* c : w->children()) {
+        const auto* cw = qobject_cast<QWidget*>(c);
+        if (cw != nullptr && !cw->isHidden() && cw->geometry().intersects(client))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
 int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN update, LPRECT updateRect,
                    UINT flags)
 {
@@ -965,7 +984,7 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip,
     // clip rectangle is lost, and what they leave behind must be painted.
     const QRect target = area.translated(dx, dy) & area & clipArea;
     QRegion uncovered = QRegion(area & clipArea) - QRegion(target);
-    QImage* img = EnsureBacking(d);
+    QImage* img = SettledBacking(d);
     if (!target.isEmpty() && (dx != 0 || dy != 0)) {
         kvgdi::FlushLivePainter(img);
         // Moved in place, rows in the order that reads each before it is
@@ -997,7 +1016,14 @@ int ScrollWindowEx(HWND h, int dx, int dy, const RECT* scroll, const RECT* clip,
     }
     if ((flags & SW_INVALIDATE) != 0)
         InvalidateRegion(d, uncovered, (flags & SW_ERASE) != 0);
-    ShowBacking(d, area & clipArea);
+    if (!target.isEmpty() && (dx != 0 || dy != 0) && clipArea.contains(area) && ScrollsShownPixels(d)) {
+        // The toolkit moves what the screen shows as well, and repaints the
+        // band the move leaves from the backing: a copy of the band instead
+        // of the whole area.
+        d->widget->scroll(dx, dy, area.translated(ClientOriginInWidget(d)));
+    } else {
+        ShowBacking(d, area & clipArea);
+    }
     if (uncovered.isEmpty())
         return NULLREGION;
     return uncovered.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;

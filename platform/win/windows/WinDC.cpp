@@ -3,6 +3,7 @@
 // as the program expects.
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <mutex>
@@ -85,19 +86,20 @@ QImage* EnsureBacking(WndData* d)
     const QSize want(std::max<int>(rc.right, 1), std::max<int>(rc.bottom, 1));
     if (d->backing->size() != want) {
         QImage img = TakeSpareBacking(want);
-        const QImage& old = *d->backing;
-        if (old.isNull()) {
-            img.fill(Qt::white);
+        QImage& old = *d->backing;
+        // White is put in only where a paint's background does not cover it
+        // first (the new view's and frame's whole clients, as a rule).
+        if (old.isNull() || (QRegion(old.rect()) - *d->unfilled).isEmpty()) {
+            // Nothing drawn yet (a frame made at one size and placed at
+            // another): nothing to copy.
+            *d->unfilled = QRegion(img.rect());
         } else {
             // The old pixels where they reach, white beyond them.
+            kvgdi::FlushLivePainter(&old);
             QPainter p(&img);
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.drawImage(0, 0, old);
-            if (want.width() > old.width())
-                p.fillRect(QRect(old.width(), 0, want.width() - old.width(), want.height()), Qt::white);
-            if (want.height() > old.height())
-                p.fillRect(QRect(0, old.height(), std::min(old.width(), want.width()), want.height() - old.height()),
-                           Qt::white);
+            *d->unfilled = (*d->unfilled & img.rect()) + (QRegion(img.rect()) - QRegion(old.rect()));
         }
         kvgdi::FlushLivePainter(d->backing.get());
         d->backing = img;
@@ -110,6 +112,26 @@ QImage* EnsureBacking(WndData* d)
     }
     return d->backing.get();
 }
+
+QImage* SettledBacking(WndData* d)
+{
+    QImage* img = EnsureBacking(d);
+    kvgdi::FillUnfilled(*img, *d->unfilled);
+    return img;
+}
+
+QImage* SettledBacking(WndData* d, const QRegion& client)
+{
+    QImage* img = EnsureBacking(d);
+    QRegion part = *d->unfilled & client;
+    if (!part.isEmpty()) {
+        *d->unfilled -= part;
+        kvgdi::FillUnfilled(*img, part);
+    }
+    return img;
+}
+
+HDC WindowImageDC(WndData* d) { return kvgdi::CreateImageDC(EnsureBacking(d), d->unfilled.get()); }
 
 void ShowBacking(WndData* d, const QRect& client)
 {
@@ -145,7 +167,7 @@ HDC GetDC(HWND h)
     WndData* d = Data(h);
     if (d == nullptr)
         return nullptr;
-    return kvgdi::CreateImageDC(EnsureBacking(d));
+    return WindowImageDC(d);
 }
 
 HDC GetWindowDC(HWND h) { return GetDC(h); }
@@ -168,7 +190,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps)
     WndData* d = Data(h);
     if (d == nullptr || ps == nullptr)
         return nullptr;
-    HDC dc = kvgdi::CreateImageDC(EnsureBacking(d));
+    HDC dc = WindowImageDC(d);
     const QRegion update = *d->invalid;
     const QRect b = update.boundingRect();
     ps->hdc = dc;
@@ -221,6 +243,18 @@ LRESULT EraseBackground(WndData* d, HDC dc)
         return 0;
     RECT rc;
     GetClientRect(d->handle, &rc);
+    // White over pixels that are still to be made white changes nothing: a
+    // new frame's client, which its view covers, is never filled at all.
+    LOGBRUSH lb{};
+    if (GetObject(brush, sizeof lb, &lb) == sizeof lb && lb.lbStyle == BS_SOLID &&
+        (lb.lbColor & 0xFFFFFF) == RGB(255, 255, 255)) {
+        const kvgdi::DCImpl* impl = kvgdi::Dc(dc);
+        QRegion target(QRect(0, 0, rc.right, rc.bottom));
+        if (impl != nullptr && impl->st.clip)
+            target &= *impl->st.clip;
+        if (impl != nullptr && impl->unfilled == d->unfilled.get() && (target - *d->unfilled).isEmpty())
+            return 1;
+    }
     FillRect(dc, &rc, brush);
     return 1;
 }
