@@ -58,7 +58,12 @@ std::string Points(const double* points, long count)
     for (long i = 0; points && i < count; ++i) {
         if (i)
             out += " ";
-        out += "(" + Num(points[2 * i]) + "," + Num(points[2 * i + 1]) + ")";
+        // Piece by piece: the release compiler warns wrongly on "(" + temporary.
+        out += '(';
+        out += Num(points[2 * i]);
+        out += ',';
+        out += Num(points[2 * i + 1]);
+        out += ')';
     }
     return out + "]";
 }
