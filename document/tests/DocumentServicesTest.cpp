@@ -8,6 +8,7 @@
 #include "document/DocumentMessages.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
+#include "document/tests/LoadedPage.h"
 #include "document/MainWindowLink.h"
 #include "document/SymbolDefinitions.h"
 #include "document/ToolLink.h"
@@ -518,13 +519,7 @@ TEST(DocumentServices, CommitUndoAndRedoRebuildThePagesReferences)
 {
     SideCalls side;
     CLentraxDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    doc.m_nDocKind = 1;
-    auto* c = new CDataContainer;
-    c->m_nPageNo = 3;
-    c->m_pList = new CEntityList(10);
-    c->SaveLayerSets();
-    doc.AddLoadedPage(c);
+    AddEmptyLoadedPage(doc, 3);
 
     doc.CommitUndo(3);  // nothing pending: nothing rebuilt
     EXPECT_TRUE(side.calls.empty());

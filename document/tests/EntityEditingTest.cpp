@@ -2,6 +2,7 @@
 // undo and redo of a page with its views.
 
 #include "document/LentraxDoc.h"
+#include "document/tests/LoadedPage.h"
 #include "document/ToolLink.h"
 #include "document/tests/ViewFixture.h"
 #include "outside/entcore/AssistLine.h"
@@ -26,13 +27,7 @@ struct EditFixture {
     CDataContainer* page = nullptr;
     EditFixture()
     {
-        doc.m_bAutoDelete = FALSE;
-        doc.m_nDocKind = 1;
-        auto* c = new CDataContainer;
-        c->m_nPageNo = 1;
-        c->m_pList = new CEntityList(10);
-        c->SaveLayerSets();
-        page = doc.AddLoadedPage(c);
+        page = AddEmptyLoadedPage(doc, 1);
     }
     std::vector<CEntity*> Order() const
     {

@@ -3,6 +3,7 @@
 // none, or a pen freed since (read after free under the address checker).
 
 #include "document/LentraxDoc.h"
+#include "document/tests/LoadedPage.h"
 #include "document/tests/ViewFixture.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -24,13 +25,7 @@ struct LsPage {
     std::vector<CEntity*> chain;
     LsPage()
     {
-        doc.m_bAutoDelete = FALSE;
-        doc.m_nDocKind = 1;
-        auto* c = new CDataContainer;
-        c->m_nPageNo = 1;
-        c->m_pList = new CEntityList(10);
-        c->SaveLayerSets();
-        page = doc.AddLoadedPage(c);
+        page = AddEmptyLoadedPage(doc, 1);
         // pen (0,0) - (10,0) - (10,10) - (20,10)
         chain.push_back(new CMovePen(CDoublePoint(0, 0)));
         for (CDoublePoint p : {CDoublePoint(10, 0), CDoublePoint(10, 10), CDoublePoint(20, 10)})

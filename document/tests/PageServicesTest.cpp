@@ -2,6 +2,7 @@
 // operands below a point.
 
 #include "document/LentraxDoc.h"
+#include "document/tests/LoadedPage.h"
 #include "document/tests/ViewFixture.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/Symbol.h"
@@ -165,13 +166,7 @@ TEST(PageServices, ReadPageOfOtherKinds)
 TEST(PageServices, LayerSetsAndTheModifiedFlag)
 {
     CLentraxDoc doc;
-    doc.m_bAutoDelete = FALSE;
-    doc.m_nDocKind = 1;
-    auto* c = new CDataContainer;
-    c->m_nPageNo = 1;
-    c->m_pList = new CEntityList(10);
-    c->SaveLayerSets();
-    doc.AddLoadedPage(c);
+    CDataContainer* c = AddEmptyLoadedPage(doc, 1);
     auto* onThree = new CText;
     onThree->m_nLayer = 3;
     onThree->m_Pos = c->m_pList->AddTail(onThree);
