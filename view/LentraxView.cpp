@@ -694,6 +694,11 @@ void CLentraxView::OnInitialUpdate()
     CLentraxDoc* doc = GetDocument();
     const int kind = GetDocKind();
     CViewHost& host = ViewHost();
+    // A frame shown at its placed size is shown last, once its view holds the
+    // page: a child window (scroll bar, follow tip) shown on a window already
+    // on the screen makes the toolkit ask the display where the pointer is.
+    CFrameWnd* showLast = nullptr;
+    int showLastCommand = SW_SHOWNORMAL;
     if (CFrameWnd* frame = GetParentFrame()) {
         RECT placement{};
         int show = SW_SHOWNORMAL;
@@ -701,7 +706,16 @@ void CLentraxView::OnInitialUpdate()
         if (host.GetNextViewPlacement(placement, show) && !IsRectEmpty(&placement)) {
             frame->SetWindowPos(nullptr, placement.left, placement.top, placement.right - placement.left,
                                 placement.bottom - placement.top, SWP_NOZORDER);
-            frame->ShowWindow(show);
+            // Showing maximized, minimized or restored changes the client the
+            // page is laid out in: that one is shown first, as before.
+            const bool plain =
+                show == SW_SHOWNORMAL || show == SW_SHOW || show == SW_SHOWNA || show == SW_SHOWNOACTIVATE;
+            if (plain && !frame->IsWindowVisible()) {
+                showLast = frame;
+                showLastCommand = show;
+            } else {
+                frame->ShowWindow(show);
+            }
         } else if (TheProgramSettings().window.maxsize != 0 && kind != 6 && mdiClient != nullptr) {
             CRect client;
             mdiClient->GetClientRect(&client);
@@ -765,6 +779,8 @@ void CLentraxView::OnInitialUpdate()
     // scroll bars narrow the client.
     if (m_hBackBitmap == nullptr)
         CreateBackBitmap();
+    if (showLast != nullptr && showLast->GetSafeHwnd() != nullptr)
+        showLast->ShowWindow(showLastCommand);
 }
 
 // ---- activation ----

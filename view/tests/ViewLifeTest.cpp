@@ -231,18 +231,28 @@ namespace {
 // and a jump target for the next view.
 struct KeptForNextView : CViewHost {
     RECT placement{0, 0, 0, 0};
+    int showCommand = SW_SHOWNORMAL;
     CDoubleRect window;
     int jumpKind = 0;
     CDoublePoint jump;
+    // Whether the new child frame was on the screen when the view, its page
+    // switched in, asked for the pending world window (-1: not asked).
+    HWND mdiClient = nullptr;
+    int frameShownOnPage = -1;
     KeptForNextView() { SetViewHost(this); }
     ~KeptForNextView() override { SetViewHost(nullptr); }
     BOOL GetNextViewPlacement(RECT& rect, int& show) override
     {
         rect = placement;
-        show = SW_SHOWNORMAL;
+        show = showCommand;
         return !IsRectEmpty(&placement);
     }
-    CDoubleRect GetPendingWindowRect() override { return window; }
+    CDoubleRect GetPendingWindowRect() override
+    {
+        if (HWND child = mdiClient != nullptr ? GetWindow(mdiClient, GW_CHILD) : nullptr)
+            frameShownOnPage = IsWindowVisible(child) ? 1 : 0;
+        return window;
+    }
     void ClearPendingWindowRect() override { window.SetRectEmpty(); }
     int GetJumpTarget(CDoublePoint& point) override
     {
@@ -273,10 +283,14 @@ TEST(ViewLife, InitialUpdatePlacesTheWindowAndOpensOnThePendingWorldWindow)
         ViewHarness h;
         KeptForNextView kept;
         kept.placement = c.placement;
+        kept.mdiClient = h.frame->m_hWndMDIClient;
         TheProgramSettings().window.maxsize = c.maxsize;
         CNotingView* view = h.OpenView(h.NewDocument(c.kind, L"W", {MakeTestPage(1)}));
         ASSERT_NE(view, nullptr);
         CWnd* child = view->GetParentFrame();
+        // Shown once its view holds the page, and shown all the same.
+        EXPECT_EQ(kept.frameShownOnPage, 0);
+        EXPECT_TRUE(child->IsWindowVisible());
         CRect frameRect, client;
         child->GetWindowRect(&frameRect);
         child->GetParent()->ScreenToClient(&frameRect);
@@ -292,6 +306,20 @@ TEST(ViewLife, InitialUpdatePlacesTheWindowAndOpensOnThePendingWorldWindow)
         } else {
             EXPECT_LT(frameRect.Width() * frameRect.Height(), client.Width() * client.Height());
         }
+    }
+
+    // A kept placement shown maximized is maximized before the page is laid
+    // out in its client, which is then the whole MDI client.
+    {
+        ViewHarness h;
+        KeptForNextView kept;
+        kept.placement = RECT{20, 30, 420, 330};
+        kept.showCommand = SW_SHOWMAXIMIZED;
+        kept.mdiClient = h.frame->m_hWndMDIClient;
+        CNotingView* view = h.OpenView(h.NewDocument(1, L"M", {MakeTestPage(1)}));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(kept.frameShownOnPage, 1);
+        EXPECT_TRUE(view->GetParentFrame()->IsZoomed());
     }
 
     // A window on a world rectangle (New Window) and a jump target.
