@@ -4,6 +4,7 @@
 // are inserted or removed, and only removing its own element ends it.
 // The list never deletes what pointers in it point to.
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Object.h"
 #include "platform/core/Types.h"
@@ -37,8 +38,9 @@ class CList : public CObject {
 
 public:
     // Nodes come from blocks the list owns, so a list of thousands of
-    // elements (a page, a search's hits) costs a handful of allocations.
-    // Blocks grow with the list; the block size given is the largest step.
+    // elements (a page, a search's hits) costs a few block-pool blocks.
+    // Blocks grow with the list up to the pool's largest block, whatever the
+    // block size given (kept for the class library's callers).
     explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize) {}
     ~CList() override { RemoveAll(); }
 
@@ -108,7 +110,7 @@ public:
         while (m_pBlocks) {
             Block* next = m_pBlocks->next;
             Unpoison(m_pBlocks->Nodes(), m_pBlocks->capacity * sizeof(Node));
-            ::operator delete(static_cast<void*>(m_pBlocks));
+            KvBlockPool::Give(m_pBlocks, BlockBytes(m_pBlocks->capacity));
             m_pBlocks = next;
         }
     }
@@ -247,15 +249,26 @@ private:
         Poison(slot, sizeof(Node));
     }
 
+    static constexpr std::size_t BlockBytes(INT_PTR capacity)
+    {
+        return sizeof(Block) + static_cast<std::size_t>(capacity) * sizeof(Node);
+    }
+
     void Grow()
     {
-        // The list's capacity about doubles at each step, up to the block size
-        // asked for (at least 1024 nodes), so small lists stay small.
-        const INT_PTR most = m_nBlockSize > 1024 ? m_nBlockSize : 1024;
+        // The list's capacity about doubles at each step, up to a block of the
+        // pool's largest size: a page's node blocks freed with it wait in the
+        // pool for the next page instead of being merged by the general heap.
+        // A node larger than that block gets a block of its own from the heap.
+        static_assert(alignof(Node) <= 16, "pool blocks are aligned to 16 bytes");
+        constexpr INT_PTR kMostNodes =
+            sizeof(Block) + sizeof(Node) > KvBlockPool::kLargestPooled
+                ? 1
+                : static_cast<INT_PTR>((KvBlockPool::kLargestPooled - sizeof(Block)) / sizeof(Node));
         INT_PTR capacity = m_nCount < 4 ? 4 : m_nCount;
-        if (capacity > most)
-            capacity = most;
-        void* memory = ::operator new(sizeof(Block) + static_cast<std::size_t>(capacity) * sizeof(Node));
+        if (capacity > kMostNodes)
+            capacity = kMostNodes;
+        void* memory = KvBlockPool::Take(BlockBytes(capacity));
         auto* block = ::new (memory) Block{m_pBlocks, capacity};
         m_pBlocks = block;
         Node* nodes = block->Nodes();

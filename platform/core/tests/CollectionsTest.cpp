@@ -1,3 +1,4 @@
+#include "platform/core/BlockPool.h"
 #include "platform/core/ByteArray.h"
 #include "platform/core/DWordArray.h"
 #include "platform/core/Map.h"
@@ -18,7 +19,9 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <set>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 #include <string>
 
@@ -195,6 +198,70 @@ TEST(ListTest, NodesReusedAcrossBlocksKeepOrderAndLives)
         EXPECT_EQ(list.GetTail().value, 9);
     }
     EXPECT_EQ(Counted::alive, 0);
+}
+
+// Node blocks come from the block pool (the general heap under the address
+// checker, which then tells a block given back with another size): every
+// block goes back when the list is emptied or destroyed, for small nodes and
+// for nodes larger than the pool's largest block.
+TEST(ListTest, NodeBlocksGoBackToThePoolWhenTheListEmpties)
+{
+    struct Big {
+        char bytes[KvBlockPool::kLargestPooled + 100];
+        bool operator==(const Big&) const { return true; }
+    };
+    const long long before = KvBlockPool::BytesInUseOnThisThread();
+    {
+        CPtrList list;
+        int dummy = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < 5000; ++i)
+                list.AddTail(&dummy);
+#if !defined(__SANITIZE_ADDRESS__)
+            EXPECT_GE(KvBlockPool::BytesInUseOnThisThread() - before, 5000LL * 3 * 8) << "nodes from the pool";
+#endif
+            for (int i = 0; i < 2500; ++i)
+                list.RemoveHead();
+            for (int i = 0; i < 100; ++i)
+                list.AddHead(&dummy);
+            if (round == 0) {
+                list.RemoveAll();
+                EXPECT_EQ(KvBlockPool::BytesInUseOnThisThread(), before);
+            }
+        }
+        CList<Big> big;
+        for (int i = 0; i < 20; ++i)
+            big.AddTail(Big{});
+        big.RemoveAt(big.FindIndex(7));
+        EXPECT_EQ(big.GetCount(), 19);
+    }
+    EXPECT_EQ(KvBlockPool::BytesInUseOnThisThread(), before);
+}
+
+// Lists made on several threads at once, more of them than one thread's
+// range of serials, never share a serial (what a page's kept rectangles
+// are checked against).
+TEST(ListTest, ListsMadeOnManyThreadsHaveDistinctSerials)
+{
+    constexpr int kThreads = 4;
+    constexpr int kLists = 10000;
+    std::vector<std::vector<unsigned long long>> serials(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&serials, t] {
+            for (int i = 0; i < kLists; ++i) {
+                CPtrList list;
+                serials[t].push_back(list.GetListSerial());
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::set<unsigned long long> all;
+    for (const auto& some : serials)
+        all.insert(some.begin(), some.end());
+    all.insert(CPtrList().GetListSerial());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kLists + 1));
+    EXPECT_EQ(all.count(0), 0u);
 }
 
 TEST(ListTest, InsertAtTheEndsAndWithNullPositions)
