@@ -92,6 +92,7 @@ protected:
     // the flags that take the short way and those that do not.
     static int Compare(CDataContainer& on, const std::vector<CDoubleRect>& boxes, const char* when)
     {
+        const unsigned long long missesBefore = CEntitySearch::ShortTestMisses();
         int found = 0;
         for (const CDoubleRect& b : boxes)
             for (int enclosed : {0, 1})
@@ -108,6 +109,7 @@ protected:
                     EXPECT_EQ(lockedHit, search.m_bLockedHit) << when;
                     found += static_cast<int>(got.size());
                 }
+        EXPECT_EQ(CEntitySearch::ShortTestMisses(), missesBefore) << when;
         return found;
     }
 };
