@@ -23,6 +23,7 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinDefs.h"
 #include "render/EntitySearchKeys.h"
+#include "render/EntitySearchRuns.h"
 #include "render/EntitySearchSymbols.h"
 #include "settings/ProgramSettings.h"
 
@@ -457,7 +458,7 @@ size_t CEntitySearch::GatherInRect(std::vector<CEntity*>& hits, CDoubleRect& box
     if (!groupLock && m_pPage && m_pPage->m_pList == m_pList && !CEntity::IsCanSeeParamSet() &&
         !(m_pDC && m_pDC->IsPrinting()))
         if (const std::shared_ptr<const CPageBounds> kept = CPageBounds::For(*m_pPage)) {
-            GatherKept(hits, *kept, box, normal, centre, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly,
+            GatherKept(hits, *kept, *CSearchRuns::Of(kept), box, normal, centre, filter, enclosedOnly, seeMode, skipGrouped, scTextsOnly,
                        msMnSymbolsOnly, intoSymbols, hideAssist);
             return hits.size();
         }
@@ -585,15 +586,16 @@ namespace {
 }
 } // namespace
 
-void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, CDoubleRect& box,
-                               const CDoubleRect& normal, const CDoublePoint& centre, unsigned filter,
-                               int enclosedOnly, int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly,
-                               int intoSymbols, bool hideAssist)
+void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, const CSearchRuns& runs,
+                               CDoubleRect& box, const CDoubleRect& normal, const CDoublePoint& centre,
+                               unsigned filter, int enclosedOnly, int seeMode, int skipGrouped, int scTextsOnly,
+                               int msMnSymbolsOnly, int intoSymbols, bool hideAssist)
 {
     const CDoubleRect* rects = kept.rects.data();
     const CPageBounds::Facts* facts = kept.facts.data();
     CEntity* const* entities = kept.entities.data();
     const size_t count = kept.rects.size();
+    const bool distances = m_bNeedHitDistances;
     // The layer words read once; the same tests as IsLayerShown and
     // IsLayerLocked.
     DWORD shown[8], locked[8] = {};
@@ -605,6 +607,17 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
     auto bit = [](const DWORD* words, int layer) {
         return layer < 256 && ((words[layer / 32] >> (layer % 32)) & 1u) != 0;
     };
+    // Most hits of a plain search are of a kind whose shape is never empty,
+    // wholly inside the box by their rectangle, on a layer shown and not
+    // locked: those are taken by one test of their record and rectangle.
+    // The words are empty when the search asks more of each entity (its
+    // distances, groups passed by, assist figures hidden, texts by their
+    // contents), so that every entity goes the long way.
+    const bool plain = !distances && !skipGrouped && !hideAssist && !scTextsOnly;
+    DWORD takeAtOnce[8] = {};
+    if (plain)
+        for (int w = 0; w < 8; ++w)
+            takeAtOnce[w] = shown[w] & ~locked[w];
     // The keys are asked now and then, not at every candidate: each asks
     // the window system three times.
     unsigned sinceKeys = 0;
@@ -613,50 +626,83 @@ void CEntitySearch::GatherKept(std::vector<CEntity*>& hits, const CPageBounds& k
     const CDoubleRect wide = CPageBounds::Widened(normal);
     const double wx1 = wide.x1, wy1 = wide.y1, wx2 = wide.x2, wy2 = wide.y2;
     const double nx1 = normal.x1, ny1 = normal.y1, nx2 = normal.x2, ny2 = normal.y2;
-    const bool distances = m_bNeedHitDistances;
-    for (size_t i = 0; i < count; ++i) {
-        const CDoubleRect& at = rects[i];
-        if (at.x1 > wx2 || at.x2 < wx1 || at.y1 > wy2 || at.y2 < wy1)
-            continue;
-        // The kept facts stand for the entity's own members: at a large
-        // page, reading each entity is most of a search's time. No kind
-        // answers IsFilterSafe otherwise than by FilterBits of its kind.
-        const CPageBounds::Facts& f = facts[i];
-        if ((f.bits & filter) == 0 || (f.group != 0 && skipGrouped) || f.unseen)
-            continue;
-        CEntity* e = entities[i];
-        if (!e)
-            continue;
+
+    // An entity whose rectangle meets the box; false to end the search.
+    // inside: its rectangle is known to lie inside the box.
+    auto candidate = [&](size_t i, bool inside) __attribute__((always_inline)) {
         if (!hits.empty() && (sinceKeys++ & 255u) == 0 && AnySearchKeyDown()) {
             hits.clear();
-            return;
+            return false;
         }
+        // The kept facts stand for the entity's own members: at a large
+        // page, reading each entity is most of a search's time. No kind
+        // answers IsFilterSafe otherwise than by FilterBits of its kind
+        // (a missing entity has none).
+        const CDoubleRect& at = rects[i];
+        const CPageBounds::Facts& f = facts[i];
+        CEntity* e = entities[i];
+        const unsigned layer = f.layer;
+        const bool in = inside || ((at.x1 >= nx1) & (at.x2 <= nx2) & (at.y1 >= ny1) & (at.y2 <= ny2));
+        // Each part evaluated, without a branch of its own.
+        const bool atOnce = ((f.bits & filter) != 0) & (f.whole != 0) & (f.unseen == 0) &
+                            (f.kind != ENTITY_SYMBOL) & (layer < 256) &
+                            (((takeAtOnce[(layer >> 5) & 7] >> (layer & 31)) & 1u) != 0) & in;
+        if (atOnce) {
+            hits.push_back(e);
+            return true;
+        }
+        if ((f.bits & filter) == 0 || (f.group != 0 && skipGrouped) || f.unseen || !e)
+            return true;
         if (f.kind == ENTITY_SYMBOL) {
             auto* symbol = dynamic_cast<CSymbol*>(e);
             if (!symbol || !SymbolInRect(symbol, box, centre, enclosedOnly, intoSymbols, msMnSymbolsOnly))
-                continue;
+                return true;
         } else {
             if (hideAssist && (f.imaginary || f.kind == ENTITY_IPOINT))
-                continue;
+                return true;
             if (!bit(shown, f.layer))
-                continue;
+                return true;
             // Wholly inside by its rectangle: the shape need not be built
             // when nobody reads the distances.
             int r = 3;
-            if (distances || !f.whole || at.x1 < nx1 || at.x2 > nx2 || at.y1 < ny1 || at.y2 > ny2)
+            if (distances || !f.whole || !in)
                 r = KeptRelation(e, i ? entities[i - 1] : nullptr, f, at, box, normal, m_pDC, seeMode, distances, i);
             if (enclosedOnly && r != 3)
                 r = 0;
             if (!r)
-                continue;
+                return true;
             if (bit(locked, f.layer)) {
                 m_bLockedHit = 1;
-                continue;
+                return true;
             }
             if (scTextsOnly && !IsScText(e))
-                continue;
+                return true;
         }
         hits.push_back(e);
+        return true;
+    };
+
+    // A run whose union misses the box is passed by whole; one inside it
+    // has every rectangle inside it; the rest are tested one by one.
+    const CDoubleRect* unions = runs.unions.data();
+    for (size_t first = 0, run = 0; first < count; first += CSearchRuns::kRun, ++run) {
+        const CDoubleRect& u = unions[run];
+        if (u.x1 > wx2 || u.x2 < wx1 || u.y1 > wy2 || u.y2 < wy1)
+            continue;
+        const size_t last = std::min(first + CSearchRuns::kRun, count);
+        if (u.x1 >= nx1 && u.x2 <= nx2 && u.y1 >= ny1 && u.y2 <= ny2) {
+            for (size_t i = first; i < last; ++i)
+                if (!candidate(i, true))
+                    return;
+            continue;
+        }
+        for (size_t i = first; i < last; ++i) {
+            const CDoubleRect& at = rects[i];
+            if (at.x1 > wx2 || at.x2 < wx1 || at.y1 > wy2 || at.y2 < wy1)
+                continue;
+            if (!candidate(i, false))
+                return;
+        }
     }
 }
 

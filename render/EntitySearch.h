@@ -27,6 +27,7 @@
 class CArc;
 class CDataContainer;
 class CPageBounds;
+class CSearchRuns;
 class CDC;
 class CSymbol;
 struct WofP;
@@ -186,9 +187,11 @@ private:
     bool m_bNeedHitDistances = false;
 
     // GatherInRect over the page's kept rectangles (no locked-group walk).
-    void GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, CDoubleRect& box, const CDoubleRect& normal,
-                    const CDoublePoint& centre, unsigned filter, int enclosedOnly, int seeMode, int skipGrouped,
-                    int scTextsOnly, int msMnSymbolsOnly, int intoSymbols, bool hideAssist);
+    // Its runs (CSearchRuns) pass by or take whole runs of rectangles.
+    void GatherKept(std::vector<CEntity*>& hits, const CPageBounds& kept, const CSearchRuns& runs, CDoubleRect& box,
+                    const CDoubleRect& normal, const CDoublePoint& centre, unsigned filter, int enclosedOnly,
+                    int seeMode, int skipGrouped, int scTextsOnly, int msMnSymbolsOnly, int intoSymbols,
+                    bool hideAssist);
     // The symbol as a candidate of CollectInRect; nonzero to take it.
     int SymbolInRect(CSymbol* symbol, const CDoubleRect& box, const CDoublePoint& centre, int enclosedOnly,
                      int intoSymbols, int msMnSymbolsOnly);

@@ -180,11 +180,17 @@ struct QuarterTurns {
         }
     }
 };
+
+const QuarterTurns& Quarters()
+{
+    static const QuarterTurns quarters;
+    return quarters;
+}
 } // namespace
 
 CDoublePoint CEntityShape::ArcPoint(const CDoublePoint& c, double r, double angle)
 {
-    static const QuarterTurns quarters;
+    const QuarterTurns& quarters = Quarters();
     double co = 0.0, si = 0.0;
     int q = 0;
     while (q < 5 && angle != quarters.angle[q])
@@ -452,32 +458,79 @@ bool EdgeClearOfCircle(const CDoublePoint& a, const CDoublePoint& b, const CDoub
 }
 } // namespace
 
+namespace {
+// PiecesCross of a whole circle's piece and a straight edge, written out
+// with the very operations it reaches (CarrierCrossings: GeoNormalize,
+// GeoLineCircleCross, GeoSolveQuadratic with a = 1, GeoPointAlong; then
+// OnSegment for each crossing, since a whole circle holds every point of
+// its carrier): the same answer without a call per step.
+bool EdgeCrossesWholeCircle(const CDoublePoint& a, const CDoublePoint& b, const CDoublePoint& c, double r)
+{
+    const double d0 = b.x - a.x, d1 = b.y - a.y;
+    const double len = std::sqrt(d0 * d0 + d1 * d1);
+    if (len == 0.0)
+        return false;
+    const double u0 = d0 / len, u1 = d1 / len;
+    const double w0 = a.x - c.x, w1 = a.y - c.y;
+    const double qb = u0 * w0 + u1 * w1;
+    const double qc = (w0 * w0 + w1 * w1) - r * r;
+    double t[2];
+    int n = 1;
+    const double disc = qb * qb - qc;
+    if (std::fabs(disc) >= qb * qb * 1e-11 && disc != 0.0) {
+        if (disc < 0.0)
+            return false;
+        const double q = (qb > 0.0) ? -qb - std::sqrt(disc) : std::sqrt(disc) - qb;
+        t[0] = q;
+        t[1] = qc / q;
+        n = 2;
+    } else {
+        t[0] = -qb;
+    }
+    const double l2 = d0 * d0 + d1 * d1;
+    for (int i = 0; i < n; ++i) {
+        const double px = a.x + t[i] * u0, py = a.y + t[i] * u1;
+        const double along = l2 == 0.0 ? 0.0 : ((px - a.x) * d0 + (py - a.y) * d1) / l2;
+        if (along >= -kEndSlack && along <= 1.0 + kEndSlack)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int CEntityShape::CircleRelation(const CDoublePoint& c, double r, const CDoubleRect& rect)
 {
     // The one piece AddCircle makes, tested as Relation tests it; an edge
     // whose line stays clear of the circle would give no crossing.
     // NormalizeRect and PtInRect written out, as CDoubleRect makes them.
+    // ArcPiece(c, r, 0, 2 pi) has its ends at the turns 0 and 4, and its
+    // bounds take the quarter points 0 to 3, all from the kept quarter turns.
     auto lower = [](double u, double v) { return u < v ? u : v; };
     auto upper = [](double u, double v) { return u < v ? v : u; };
-    const Piece s = ArcPiece(c, r, 0.0, kTwoPi);
+    const QuarterTurns& turns = Quarters();
+    const double rr = std::fabs(r);
+    auto turn = [&](int q) { return CDoublePoint(c.x + rr * turns.cos[q], c.y + rr * turns.sin[q]); };
+    const CDoublePoint a = turn(0), b = turn(4);
     const CDoubleRect n(lower(rect.x1, rect.x2), lower(rect.y1, rect.y2), upper(rect.x1, rect.x2),
                         upper(rect.y1, rect.y2));
-    BoundsOf b;
-    b.Take(s);
-    if (b.Inside(n))
+    BoundsOf bounds;
+    bounds.Take(a);
+    bounds.Take(b);
+    for (int q = 0; q < 4; ++q)
+        bounds.Take(turn(q));
+    if (bounds.Inside(n))
         return 3;
     auto in = [&](const CDoublePoint& p) {
         return lower(n.x1, n.x2) <= p.x && p.x <= upper(n.x1, n.x2) && lower(n.y1, n.y2) <= p.y &&
                p.y <= upper(n.y1, n.y2);
     };
-    if (in(s.a) || in(s.b))
+    if (in(a) || in(b))
         return 2;
     const CDoublePoint corners[4] = {{n.x1, n.y1}, {n.x2, n.y1}, {n.x2, n.y2}, {n.x1, n.y2}};
     for (int e = 0; e < 4; ++e) {
-        Piece edge;
-        edge.a = corners[e];
-        edge.b = corners[(e + 1) % 4];
-        if (!EdgeClearOfCircle(edge.a, edge.b, s.c, s.r) && PiecesCross(s, edge))
+        const CDoublePoint& from = corners[e];
+        const CDoublePoint& to = corners[(e + 1) % 4];
+        if (!EdgeClearOfCircle(from, to, c, rr) && EdgeCrossesWholeCircle(from, to, c, rr))
             return 2;
     }
     return 0;
