@@ -311,7 +311,11 @@ public:
 class CPageRecordStore final : public CSourceRecordStore {
 public:
     explicit CPageRecordStore(entity* head) : m_pHead(head) {}
-    ~CPageRecordStore() override { FreeRecordList(m_pHead); }
+    ~CPageRecordStore() override
+    {
+        FreeSources();
+        FreeRecordList(m_pHead);
+    }
     CPageRecordStore(const CPageRecordStore&) = delete;
     CPageRecordStore& operator=(const CPageRecordStore&) = delete;
 
@@ -335,21 +339,45 @@ public:
     // Given's records are.
     CSourceRecord& NewSource() const
     {
-        if (m_sourcesUsed == kSourcesPerBlock) {
-            m_sources.push_back(std::make_unique<CSourceRecord[]>(kSourcesPerBlock));
-            m_sourcesUsed = 0;
-        }
-        return m_sources.back()[m_sourcesUsed++];
+        if (!m_pSources || m_pSources->used == SourceBlock::kRecords)
+            m_pSources = new SourceBlock(m_pSources);
+        return *::new (m_pSources->records[m_pSources->used++].bytes) CSourceRecord;
     }
 
 private:
-    static constexpr int kSourcesPerBlock = 64;
+    // Source records in blocks of the block pool, chained, as many as a
+    // pooled block holds: a page's entities take them one after another.
+    struct SourceBlock {
+        static constexpr int kRecords = 8;
+        explicit SourceBlock(SourceBlock* before) : next(before) {}
+        ~SourceBlock()
+        {
+            for (int i = 0; i < used; ++i)
+                std::launder(reinterpret_cast<CSourceRecord*>(records[i].bytes))->~CSourceRecord();
+        }
+        static void* operator new(std::size_t size) { return KvBlockPool::Take(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Give(block, size); }
+
+        SourceBlock* next;
+        int used = 0;
+        struct Room {
+            alignas(CSourceRecord) unsigned char bytes[sizeof(CSourceRecord)];
+        } records[kRecords];
+    };
+    static_assert(sizeof(SourceBlock) <= KvBlockPool::kLargestPooled);
+
+    void FreeSources()
+    {
+        while (SourceBlock* block = m_pSources) {
+            m_pSources = block->next;
+            delete block;
+        }
+    }
 
     entity* m_pHead;
     mutable CGivenRecordStore m_given;
     CRemadeGivenStore m_remade;
-    mutable std::vector<std::unique_ptr<CSourceRecord[]>> m_sources;
-    mutable int m_sourcesUsed = kSourcesPerBlock;
+    mutable SourceBlock* m_pSources = nullptr;
 };
 
 // A store pointer that does not own the store: for the source records the
