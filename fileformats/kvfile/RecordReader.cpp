@@ -10,6 +10,7 @@
 #include "platform/core/LibraryText.h"
 #include "resources/ids/kvfile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -61,6 +62,18 @@ bool ReadCountedText(CPageStream& s, int n, int& length, wchar_t*& text)
     thread_local std::vector<BYTE> bytes;
     if (!ReadBytes(s, bytes, static_cast<unsigned long long>(n)))
         return false;
+    // Bytes below 0x80 are their own characters in the code page: such a
+    // text is widened straight into its buffer.
+    bool ascii = true;
+    for (BYTE b : bytes)
+        ascii = ascii && b < 0x80;
+    if (ascii) {
+        length = n;
+        text = new wchar_t[static_cast<std::size_t>(n) + 1];
+        std::copy(bytes.begin(), bytes.end(), text);
+        text[n] = 0;
+        return true;
+    }
     const std::wstring wide =
         Cp932ToWide(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     length = static_cast<int>(wide.size());

@@ -311,7 +311,11 @@ public:
 class CPageRecordStore final : public CSourceRecordStore {
 public:
     explicit CPageRecordStore(entity* head) : m_pHead(head) {}
-    ~CPageRecordStore() override { FreeRecordList(m_pHead); }
+    ~CPageRecordStore() override
+    {
+        FreeSources();
+        FreeRecordList(m_pHead);
+    }
     CPageRecordStore(const CPageRecordStore&) = delete;
     CPageRecordStore& operator=(const CPageRecordStore&) = delete;
 
@@ -328,11 +332,61 @@ public:
     CGivenRecordStore& Given() const { return m_given; }
     const CRemadeGivenStore& Remade() const { return m_remade; }
 
+    // A source record for one of the page's entities, made in blocks the
+    // store owns; the entity shares the store's ownership
+    // (CDataMemConv::KeepSource), so the record lives as long as any
+    // entity or copy that holds it. Made on the reading thread only, as
+    // Given's records are.
+    CSourceRecord& NewSource() const
+    {
+        if (!m_pSources || m_pSources->used == SourceBlock::kRecords)
+            m_pSources = new SourceBlock(m_pSources);
+        return *::new (m_pSources->records[m_pSources->used++].bytes) CSourceRecord;
+    }
+
 private:
+    // Source records in blocks of the block pool, chained, as many as a
+    // pooled block holds: a page's entities take them one after another.
+    struct SourceBlock {
+        static constexpr int kRecords = 8;
+        explicit SourceBlock(SourceBlock* before) : next(before) {}
+        ~SourceBlock()
+        {
+            for (int i = 0; i < used; ++i)
+                std::launder(reinterpret_cast<CSourceRecord*>(records[i].bytes))->~CSourceRecord();
+        }
+        static void* operator new(std::size_t size) { return KvBlockPool::Take(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Give(block, size); }
+
+        SourceBlock* next;
+        int used = 0;
+        struct Room {
+            alignas(CSourceRecord) unsigned char bytes[sizeof(CSourceRecord)];
+        } records[kRecords];
+    };
+    static_assert(sizeof(SourceBlock) <= KvBlockPool::kLargestPooled);
+
+    void FreeSources()
+    {
+        while (SourceBlock* block = m_pSources) {
+            m_pSources = block->next;
+            delete block;
+        }
+    }
+
     entity* m_pHead;
     mutable CGivenRecordStore m_given;
     CRemadeGivenStore m_remade;
+    mutable SourceBlock* m_pSources = nullptr;
 };
+
+// A store pointer that does not own the store: for the source records the
+// page's store holds itself (an owning one would keep the store alive
+// forever).
+std::shared_ptr<const CSourceRecordStore> Unowned(const CSourceRecordStore* store)
+{
+    return std::shared_ptr<const CSourceRecordStore>(std::shared_ptr<const CSourceRecordStore>(), store);
+}
 
 // The record a segment read with the page's store starts from: the record of
 // the pen move or segment before it, made just before it from the record in
@@ -365,12 +419,18 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
 {
     // Every entity read comes here: the record lists live on the stack and in
     // a vector the thread keeps, not on the heap.
-    auto source = MakeSourceRecord();
+    const CPageRecordStore* page =
+        store && typeid(*store) == typeid(CPageRecordStore) ? static_cast<const CPageRecordStore*>(store.get()) : nullptr;
+    // An entity of a page's store keeps its source in the store, which it
+    // owns a share of instead of a block and two counted references of its
+    // own.
+    std::shared_ptr<CSourceRecord> source =
+        page ? std::shared_ptr<CSourceRecord>(store, &page->NewSource()) : MakeSourceRecord();
     source->kind = made.m_nType;
     if (store) {
         // Coded when a save asks (CSourceRecord::Read); the codec is the
         // same then as now, and the kept records do not change.
-        source->store = store;
+        source->store = page ? Unowned(page) : store;
         source->first = record;
         source->count = count;
         source->family = family;
@@ -382,8 +442,7 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
             return;
     }
     made.m_pSource.reset();
-    if (store && count == 1 && CRemadeGivenStore::Remakes(made.m_nType) &&
-        typeid(*store) == typeid(CPageRecordStore)) {
+    if (page && count == 1 && CRemadeGivenStore::Remakes(made.m_nType)) {
         // The given records are made again from the kept record when a save
         // asks, instead of now for every entity read.
         const entity* first = record;
@@ -393,8 +452,7 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
             remade = CRemadeGivenStore::kAfterStart;
         }
         if (first) {
-            source->givenStore =
-                std::shared_ptr<const CSourceRecordStore>(store, &static_cast<const CPageRecordStore&>(*store).Remade());
+            source->givenStore = Unowned(&page->Remade());
             source->givenFirst = first;
             source->givenCount = remade;
             made.m_pSource = std::move(source);
@@ -414,12 +472,12 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
             last = r;
         }
         try {
-            if (typeid(*store) == typeid(CPageRecordStore)) {
+            if (page) {
                 // The page's own store keeps them: no store of its own per
                 // entity, and they go with the page's records.
-                CGivenRecordStore& page = static_cast<const CPageRecordStore&>(*store).Given();
-                page.Adopt(conv.m_pHead, last);
-                source->givenStore = std::shared_ptr<const CSourceRecordStore>(store, &page);
+                CGivenRecordStore& given = page->Given();
+                given.Adopt(conv.m_pHead, last);
+                source->givenStore = Unowned(&given);
             } else {
                 source->givenStore =
                     std::allocate_shared<CGivenRecordStore>(KvPoolAllocator<CGivenRecordStore>(), conv.m_pHead);

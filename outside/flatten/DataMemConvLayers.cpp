@@ -6,7 +6,8 @@
 #include "platform/core/files/PrivateProfile.h"
 
 #include <array>
-#include <mutex>
+#include <atomic>
+#include <cstdint>
 
 namespace {
 
@@ -28,13 +29,33 @@ std::array<LayerEntry, 256> MakeDefaults()
     return table;
 }
 
-std::mutex g_lock;
-std::array<LayerEntry, 256> g_layers = MakeDefaults();
+// Each layer's entry packed in one word: every entity read looks its layer
+// up, and a word read needs no lock, while an entry is never seen half
+// written.
+// The defaults are set before any code runs: the colours of layers 0 to 9.
+std::array<std::atomic<std::uint64_t>, 256> g_layers{{kDefaultColors[0], kDefaultColors[1], kDefaultColors[2],
+                                                      kDefaultColors[3], kDefaultColors[4], kDefaultColors[5],
+                                                      kDefaultColors[6], kDefaultColors[7], kDefaultColors[8],
+                                                      kDefaultColors[9]}};
+
+std::uint64_t Pack(const LayerEntry& e)
+{
+    return e.color | static_cast<std::uint64_t>(e.style) << 32 | static_cast<std::uint64_t>(e.width) << 48;
+}
+
+void Store(const std::array<LayerEntry, 256>& table)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+        g_layers[i].store(Pack(table[i]), std::memory_order_relaxed);
+}
 
 LayerEntry Entry(WORD layer)
 {
-    std::lock_guard lock(g_lock);
-    return layer < 256 ? g_layers[layer] : LayerEntry{};
+    if (layer >= 256)
+        return LayerEntry{};
+    const std::uint64_t packed = g_layers[layer].load(std::memory_order_relaxed);
+    return LayerEntry{static_cast<COLORREF>(packed & 0xFFFFFFFFu), static_cast<WORD>(packed >> 32),
+                      static_cast<WORD>(packed >> 48)};
 }
 
 }  // namespace
@@ -64,8 +85,7 @@ void CDataMemConv::LayerNoSet()
             e.width = static_cast<WORD>(GetPrivateProfileInt(section, L"WIDTH", 0, path));
         }
     }
-    std::lock_guard lock(g_lock);
-    g_layers = table;
+    Store(table);
 }
 
 COLORREF CDataMemConv::GetLayerColor(WORD layer)

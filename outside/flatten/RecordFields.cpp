@@ -29,6 +29,16 @@ CString CountedText(const wchar_t* text, int length)
     return CString(text, end ? static_cast<int>(end - text) : length);
 }
 
+void AssignCountedText(CString& target, const wchar_t* text, int length)
+{
+    if (!text || length <= 0) {
+        target.Empty();
+        return;
+    }
+    const wchar_t* end = std::wmemchr(text, L'\0', static_cast<std::size_t>(length));
+    target.str().assign(text, end ? static_cast<std::size_t>(end - text) : static_cast<std::size_t>(length));
+}
+
 void PutFixedText(wchar_t* dst, int capacity, const CString& text)
 {
     if (capacity <= 0)
@@ -44,6 +54,14 @@ CString FixedText(const wchar_t* src, int capacity)
     while (n < capacity && src[n] != L'\0')
         ++n;
     return CString(std::wstring(src, static_cast<std::size_t>(n)).c_str());
+}
+
+void AssignFixedText(CString& target, const wchar_t* src, int capacity)
+{
+    int n = 0;
+    while (n < capacity && src[n] != L'\0')
+        ++n;
+    target.str().assign(src, static_cast<std::size_t>(n));
 }
 
 double* NewPointArray(const CDoublePoint* points, int n)
@@ -130,8 +148,9 @@ void GetText(const TextRecord& r, CText& t)
     t.m_dWratio = r.textWidthRatio;
     t.m_dPitch = r.textPitchRatio;
     t.m_rcArea = CDoubleRect(r.textBox[0], r.textBox[1], r.textBox[2], r.textBox[3]);
-    t.m_Text = CountedText(r.text, r.textLength);
-    t.m_strTag = FixedText(r.textTag, 4);
+    // In place: a text read is the most common entity of a page.
+    AssignCountedText(t.m_Text, r.text, r.textLength);
+    AssignFixedText(t.m_strTag, r.textTag, 4);
     t.m_nTagValue = r.textTagValue;
     t.m_bVertical = r.extra[1] ? 1 : 0;
     t.m_bBold = (r.extra[2] & 1) ? 1 : 0;

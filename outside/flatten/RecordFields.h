@@ -13,10 +13,13 @@ namespace flatten {
 // A counted text buffer (new[], length + 1 units), null for an empty text.
 wchar_t* NewCountedText(const CString& text, int& length);
 CString CountedText(const wchar_t* text, int length);
+// The same text into target, in the room its string already holds.
+void AssignCountedText(CString& target, const wchar_t* text, int length);
 // A fixed text of capacity units, the terminator included; longer texts are
 // cut.
 void PutFixedText(wchar_t* dst, int capacity, const CString& text);
 CString FixedText(const wchar_t* src, int capacity);
+void AssignFixedText(CString& target, const wchar_t* src, int capacity);
 // x0, y0, x1, y1 ... (new[]), null for none.
 double* NewPointArray(const CDoublePoint* points, int n);
 void PointsFromArray(const double* values, int n, CDoublePoint* out);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 
@@ -421,6 +422,41 @@ TEST(RecordCodecTest, ReadRulesRepairAndDropAsFilesExpect)
     EXPECT_EQ(r->extra[3], 0);
     r = r->next;
     EXPECT_EQ(r->extra[2], 10);
+}
+
+// Text bytes below 0x80 are widened as they stand, the others decoded from
+// the code page: both give back the text written, counted in characters.
+TEST(RecordCodecTest, TextsOfEveryCharacterClassReadBackAsWritten)
+{
+    const wchar_t* const texts[] = {
+        L"X001-7",            // plain ASCII
+        L"a\\b~c",           // the two ASCII codes some code pages change
+        L"\uFF76\uFF85",      // half-width katakana: single bytes above 0x80
+        L"\u30E2\u30FC\u30BF", // full-width: two bytes each
+        L"M1 \u8D77\u52D5",    // ASCII and full-width mixed
+        L" ",                 // one character
+    };
+    TestList list;
+    for (const wchar_t* text : texts) {
+        auto* t = list.Add<TextRecord>(kRecText);
+        t->height = 10;
+        t->text = NewText(text);
+        t->textLength = static_cast<int>(std::wcslen(text));
+    }
+    const std::vector<BYTE> bytes = Encode(list.head);
+    Decoded d;
+    Decode(bytes, list.count, d);
+    ASSERT_EQ(d.result, 1) << d.error.GetString();
+    ASSERT_EQ(d.list.count, std::size(texts));
+    const entity* r = d.list.head;
+    for (const wchar_t* text : texts) {
+        ASSERT_EQ(r->type, kRecText);
+        const auto* t = static_cast<const TextRecord*>(r);
+        ASSERT_EQ(t->textLength, static_cast<int>(std::wcslen(text))) << CStringA(text).GetString();
+        EXPECT_EQ(std::wstring(t->text, static_cast<std::size_t>(t->textLength)), std::wstring(text));
+        EXPECT_EQ(t->text[t->textLength], L'\0');
+        r = r->next;
+    }
 }
 
 TEST(RecordCodecTest, OptionsAndModesFilterRecords)

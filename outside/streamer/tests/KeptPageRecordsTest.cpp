@@ -284,13 +284,19 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
             if (e->m_pSource && e->m_pSource->store)
                 ++fromStore;
         EXPECT_GT(fromStore, 0) << where;
-        // The records the entities gave are kept by the page's store too, so
-        // an entity that holds them holds the whole page.
+        // The source records, and the records the entities gave, are kept by
+        // the page's store: every entity read from the store holds a share of
+        // that one store, so an entity that holds them holds the whole page.
         int givenInPage = 0;
+        const std::shared_ptr<const CSourceRecord>* pageOwner = nullptr;
         for (const CEntity* e : kept.Items()) {
             const CSourceRecord* source = e->m_pSource.get();
-            if (source && source->store && source->givenStore && !source->givenStore.owner_before(source->store) &&
-                !source->store.owner_before(source->givenStore))
+            if (!source || !source->store)
+                continue;
+            if (!pageOwner)
+                pageOwner = &e->m_pSource;
+            EXPECT_FALSE(pageOwner->owner_before(e->m_pSource) || e->m_pSource.owner_before(*pageOwner)) << where;
+            if (source->givenStore)
                 ++givenInPage;
         }
         EXPECT_GT(givenInPage, 0) << where;
