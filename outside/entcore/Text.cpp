@@ -12,7 +12,12 @@
 IMPLEMENT_DYNCREATE(CText, CEntity)
 KV_ENTITY_COPY_IMPLEMENT(CText, CEntity)
 
-CText::CText()
+CText::CText() : CText(ForReading{})
+{
+    m_FontName = GetCurrentTextFontName();
+}
+
+CText::CText(ForReading)
 {
     m_nType = ENTITY_TEXT;
     m_nPosiH = GetCurrentTextPosiH();
@@ -25,7 +30,6 @@ CText::CText()
     m_dWratio = GetCurrentTextWratio();
     m_dPitch = GetCurrentTextPratio();
     m_bUnderLine = GetCurrentTextUnderLine() ? 1 : 0;
-    m_FontName = GetCurrentTextFontName();
     m_nCharSet = GetCurrentTextCharSet();
 }
 

@@ -13,6 +13,10 @@ class CText : public CEntity {
     KV_ENTITY_COPY_DECLARE(CText)
 public:
     CText();
+    // For a reader that sets every member from the record, the face name
+    // too: the current face is not copied first (a block per text read).
+    struct ForReading {};
+    explicit CText(ForReading);
 
     void SetText(const wchar_t* text) { m_Text = CString(text ? text : L""); }
     void SetPoint(const CDoublePoint& point) { m_ptOrigin = point; }

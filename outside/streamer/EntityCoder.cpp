@@ -604,7 +604,7 @@ CEntity* NewOfKind(int kind)
     case ENTITY_ELLIPSE: return new CEllipse;
     case ENTITY_PAINT: return new CPaint;
     case ENTITY_BLOCK: return new CBlock;
-    case ENTITY_TEXT: return new CText;
+    case ENTITY_TEXT: return new CText(CText::ForReading{});
     case ENTITY_CIRCUMSTR: return new CCircumStr;
     case ENTITY_MEASUREMENT: return new CMeasurement;
     case ENTITY_ASSISTLINE: return new CAssistLine;
