@@ -4,6 +4,7 @@
 // with the flags of the drawing and editing passes. The program creates it
 // with new; the symbol's list owns it once appended.
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "uitools/StringEx.h"
@@ -11,6 +12,10 @@
 class CSymAttText : public CObject {
     DECLARE_DYNCREATE(CSymAttText)
 public:
+    // A page read makes two or more for each symbol (BlockPool.h).
+    static void* operator new(std::size_t size) { return KvBlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { KvBlockPool::Give(block, size); }
+
     CSymAttText();
     CSymAttText(const wchar_t* code, const wchar_t* value);
     CSymAttText(const CSymAttText& src);
