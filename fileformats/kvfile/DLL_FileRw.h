@@ -24,6 +24,7 @@
 class CDrawingFile;
 class CFile;
 class CPageStream;
+class CRecordArena;
 
 class CDLL_FileRw {
 public:
@@ -128,6 +129,9 @@ public:
     // that fails on a damaged record still fails, but the records decoded
     // before the damage stay in the record list and IncompleteRead is set.
     int KeepPartialRecords = 0;
+    // Where the records of the reads that follow are made when set: the
+    // caller's arena (RecordArena.h), which must outlive every record.
+    CRecordArena* ReadArena = nullptr;
     int IncompleteRead = 0;
     CString FileError;
 

@@ -9,6 +9,7 @@
 #include "fileformats/kvfile/KeptPerFile.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/RecordWriter.h"
@@ -243,6 +244,9 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     modes.bytesConsumed = &BytesConsumed;
     modes.symbolRead = SymbolRead != 0;
     modes.markFilter = ContiguousRead != 0 && MarkOption != 0;
+    modes.arena = ReadArena;
+    if (ReadArena)
+        ReadArena->Expect(count);
     CRecordReader reader(stream, option, modes);
     const int ok = reader.ReadRecords(count, RecordHead, RecordTail, RecordCount);
     if (!ok) {

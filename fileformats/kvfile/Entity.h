@@ -19,8 +19,19 @@
 
 struct entity;
 
+// Set on a record made in a page's arena (RecordArena.h), whose room
+// FreeRecord leaves to the arena. A copy of a record is never in the arena,
+// so the mark is not copied.
+struct ArenaMark {
+    bool set = false;
+    ArenaMark() = default;
+    ArenaMark(const ArenaMark&) noexcept {}
+    ArenaMark& operator=(const ArenaMark&) noexcept { return *this; }
+};
+
 struct simple {
     WORD type;
+    ArenaMark inArena;  // in the padding behind the type
     entity* next;
     entity* prev;  // ListHeadMark() in the first record of a list
     short mark;  // working mark of the list's user; never stored

@@ -1,14 +1,33 @@
 #include "fileformats/kvfile/RecordList.h"
 
+#include "fileformats/kvfile/RecordArena.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 template <class T>
-T* Make()
+T* Make(CRecordArena* arena)
 {
-    return new T{};
+    if (!arena)
+        return new T{};
+    T* record = ::new (arena->Take(sizeof(T), alignof(T))) T{};
+    record->inArena.set = true;
+    return record;
+}
+
+// The record's own room: its block, or nothing when the arena holds it
+// (some records hold strings of their own, so it is still destroyed).
+template <class T>
+void Drop(T* record)
+{
+    if (record->inArena.set) {
+        record->~T();
+        CRecordArena::Forget(record, sizeof(T));
+        return;
+    }
+    delete record;
 }
 
 void FreeTextRecord(TextRecord* text)
@@ -16,53 +35,53 @@ void FreeTextRecord(TextRecord* text)
     if (!text)
         return;
     delete[] text->text;
-    delete text;
+    Drop(text);
 }
 
 }  // namespace
 
-entity* NewRecord(WORD type)
+entity* NewRecord(WORD type, CRecordArena* arena)
 {
     entity* record = nullptr;
     switch (type) {
     case kRecPenMove:
-    case kRecLine: record = Make<LineRecord>(); break;
-    case kRecCircle: record = Make<CircleRecord>(); break;
-    case kRecArc: record = Make<ArcRecord>(); break;
+    case kRecLine: record = Make<LineRecord>(arena); break;
+    case kRecCircle: record = Make<CircleRecord>(arena); break;
+    case kRecArc: record = Make<ArcRecord>(arena); break;
     case kRecPolyline:
-    case kRecPaint: record = Make<PolylineRecord>(); break;
-    case kRecValuePair: record = Make<ValuePairRecord>(); break;
+    case kRecPaint: record = Make<PolylineRecord>(arena); break;
+    case kRecValuePair: record = Make<ValuePairRecord>(arena); break;
     case kRecText: {
-        auto* text = Make<TextRecord>();
+        auto* text = Make<TextRecord>(arena);
         text->style = 10;
         record = text;
         break;
     }
-    case kRecCircularText: record = Make<CircularTextRecord>(); break;
-    case kRecDimension2: record = Make<dimension2>(); break;
-    case kRecDimension: record = Make<DimensionRecord>(); break;
+    case kRecCircularText: record = Make<CircularTextRecord>(arena); break;
+    case kRecDimension2: record = Make<dimension2>(arena); break;
+    case kRecDimension: record = Make<DimensionRecord>(arena); break;
     case kRecSymbol: {
-        auto* symbol = Make<SymbolRecord>();
+        auto* symbol = Make<SymbolRecord>(arena);
         for (double& corner : symbol->area)
             corner = -1.0;
         record = symbol;
         break;
     }
-    case kRecPoint: record = Make<PointRecord>(); break;
-    case kRecTable: record = Make<TableRecord>(); break;
-    case kRecBlock: record = Make<BlockRecord>(); break;
-    case kRecPointList: record = Make<PointListRecord>(); break;
-    case kRecAttributeSheet: record = Make<AttributeSheetRecord>(); break;
-    case kRecCodePair: record = Make<CodePairRecord>(); break;
-    case kRecLabelledValue: record = Make<LabelledValueRecord>(); break;
-    case kRecMemo: record = Make<MemoRecord>(); break;
-    case kRecPlacedItemA: record = Make<PlacedItemARecord>(); break;
-    case kRecPlacedItemB: record = Make<PlacedItemBRecord>(); break;
-    case kRecGroup: record = Make<GroupRecord>(); break;
-    case kRecRaisedMark: record = Make<RaisedMarkRecord>(); break;
-    case kRecObjectFrame: record = Make<ObjectFrameRecord>(); break;
-    case kRecRectangle: record = Make<RectangleRecord>(); break;
-    case kRecByteBlock: record = Make<ByteBlockRecord>(); break;
+    case kRecPoint: record = Make<PointRecord>(arena); break;
+    case kRecTable: record = Make<TableRecord>(arena); break;
+    case kRecBlock: record = Make<BlockRecord>(arena); break;
+    case kRecPointList: record = Make<PointListRecord>(arena); break;
+    case kRecAttributeSheet: record = Make<AttributeSheetRecord>(arena); break;
+    case kRecCodePair: record = Make<CodePairRecord>(arena); break;
+    case kRecLabelledValue: record = Make<LabelledValueRecord>(arena); break;
+    case kRecMemo: record = Make<MemoRecord>(arena); break;
+    case kRecPlacedItemA: record = Make<PlacedItemARecord>(arena); break;
+    case kRecPlacedItemB: record = Make<PlacedItemBRecord>(arena); break;
+    case kRecGroup: record = Make<GroupRecord>(arena); break;
+    case kRecRaisedMark: record = Make<RaisedMarkRecord>(arena); break;
+    case kRecObjectFrame: record = Make<ObjectFrameRecord>(arena); break;
+    case kRecRectangle: record = Make<RectangleRecord>(arena); break;
+    case kRecByteBlock: record = Make<ByteBlockRecord>(arena); break;
     default: return nullptr;
     }
     record->type = type;
@@ -75,39 +94,39 @@ void FreeRecord(entity* record)
         return;
     switch (record->type) {
     case kRecPenMove:
-    case kRecLine: delete static_cast<LineRecord*>(record); break;
+    case kRecLine: Drop(static_cast<LineRecord*>(record)); break;
     case kRecCircle: {
         auto* r = static_cast<CircleRecord*>(record);
         delete[] r->points;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecArc: {
         auto* r = static_cast<ArcRecord*>(record);
         delete[] r->points;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecPolyline:
     case kRecPaint: {
         auto* r = static_cast<PolylineRecord*>(record);
         delete[] r->points;
-        delete r;
+        Drop(r);
         break;
     }
-    case kRecValuePair: delete static_cast<ValuePairRecord*>(record); break;
+    case kRecValuePair: Drop(static_cast<ValuePairRecord*>(record)); break;
     case kRecText: FreeTextRecord(static_cast<TextRecord*>(record)); break;
     case kRecCircularText: {
         auto* r = static_cast<CircularTextRecord*>(record);
         delete[] r->text;
         delete[] r->array;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecDimension2: {
         auto* r = static_cast<dimension2*>(record);
         delete[] r->points;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecDimension: {
@@ -115,43 +134,43 @@ void FreeRecord(entity* record)
         delete[] r->points;
         FreeTextRecord(r->text);
         FreeRecord(r->chainDefinition);
-        delete r;
+        Drop(r);
         break;
     }
     case kRecSymbol: {
         auto* r = static_cast<SymbolRecord*>(record);
         std::free(r->name);
         delete[] r->entries;
-        delete r;
+        Drop(r);
         break;
     }
-    case kRecPoint: delete static_cast<PointRecord*>(record); break;
+    case kRecPoint: Drop(static_cast<PointRecord*>(record)); break;
     case kRecTable: {
         auto* r = static_cast<TableRecord*>(record);
         for (BYTE* rows : r->rows)
             delete[] rows;
-        delete r;
+        Drop(r);
         break;
     }
-    case kRecBlock: delete static_cast<BlockRecord*>(record); break;
+    case kRecBlock: Drop(static_cast<BlockRecord*>(record)); break;
     case kRecPointList: {
         auto* r = static_cast<PointListRecord*>(record);
         delete[] r->points;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecAttributeSheet: {
         auto* r = static_cast<AttributeSheetRecord*>(record);
         for (wchar_t* text : r->counted)
             delete[] text;
-        delete r;
+        Drop(r);
         break;
     }
-    case kRecCodePair: delete static_cast<CodePairRecord*>(record); break;
+    case kRecCodePair: Drop(static_cast<CodePairRecord*>(record)); break;
     case kRecLabelledValue: {
         auto* r = static_cast<LabelledValueRecord*>(record);
         delete[] r->text;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecMemo: {
@@ -161,19 +180,19 @@ void FreeRecord(entity* record)
                 delete[] r->strokes[i].values;
         }
         delete[] r->strokes;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecPlacedItemA: {
         auto* r = static_cast<PlacedItemARecord*>(record);
         delete[] r->text;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecPlacedItemB: {
         auto* r = static_cast<PlacedItemBRecord*>(record);
         delete[] r->text;
-        delete r;
+        Drop(r);
         break;
     }
     case kRecGroup: {
@@ -181,21 +200,21 @@ void FreeRecord(entity* record)
         FreeRecordList(r->memberHead);
         for (entity* flagged : r->flagRecords)
             FreeRecord(flagged);
-        delete r;
+        Drop(r);
         break;
     }
     case kRecRaisedMark: {
         auto* r = static_cast<RaisedMarkRecord*>(record);
         FreeTextRecord(r->text);
-        delete r;
+        Drop(r);
         break;
     }
-    case kRecObjectFrame: delete static_cast<ObjectFrameRecord*>(record); break;
-    case kRecRectangle: delete static_cast<RectangleRecord*>(record); break;
+    case kRecObjectFrame: Drop(static_cast<ObjectFrameRecord*>(record)); break;
+    case kRecRectangle: Drop(static_cast<RectangleRecord*>(record)); break;
     case kRecByteBlock: {
         auto* r = static_cast<ByteBlockRecord*>(record);
         delete[] r->bytes;
-        delete r;
+        Drop(r);
         break;
     }
     default:

@@ -9,9 +9,13 @@ inline entity* ListHeadMark() { return reinterpret_cast<entity*>(~static_cast<st
 // True when the record is the first of its list.
 inline bool IsListHead(const simple* record) { return record->prev == ListHeadMark() || record->prev == nullptr; }
 
+class CRecordArena;
+
 // A zeroed record of the type, with the type's defaults (a symbol's area
 // corners -1.0, a text's style 10); null for a code that is no memory type.
-entity* NewRecord(WORD type);
+// Made in the arena when one is given (RecordArena.h), else in a block of
+// its own.
+entity* NewRecord(WORD type, CRecordArena* arena = nullptr);
 // Releases the record and everything it owns, whatever its type (a group's
 // members and flag records, a raised mark's text, a memo's strokes ...).
 // It does not unlink the record.

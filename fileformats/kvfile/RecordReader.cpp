@@ -256,7 +256,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecLine: {
         if (!fixed(24))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* line = Body<LineRecord>(r);
         CRecordReader::ReadHead(b, line);
         line->style = static_cast<short>(b[3] >> 4);
@@ -275,7 +275,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecArc: {
         if (!fixed(type == kRecCircle ? 31 : 47))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         entity* e = r.get();
         e->layer = LayerOf(b[1]);
         e->attr = S8(b[2]);
@@ -313,7 +313,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecPaint: {
         if (!fixed(26))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* p = Body<PolylineRecord>(r);
         CRecordReader::ReadHead(b, p);
         p->x = ReadLeDouble(b + 8);
@@ -332,7 +332,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecPoint: {
         if (!fixed(24))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         CRecordReader::ReadHead(b, r.get());
         const double first = ReadLeDouble(b + 8);
         const double second = ReadLeDouble(b + 16);
@@ -353,7 +353,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecText: {
         if (!fixed(50))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* t = Body<TextRecord>(r);
         const short height = ReadLe16(b + 26);
         const short n = ReadLe16(b + 48);
@@ -376,7 +376,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecCircularText: {
         if (!fixed(90))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* t = Body<CircularTextRecord>(r);
         t->layer = LayerOf(b[1]);
         t->attr = S8(b[2]);
@@ -406,7 +406,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecDimension: {
         if (!fixed(kDimensionFixed))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* d = Body<dimension2>(r);
         ReadDimensionCore(b, d, type == kRecDimension);
         if (d->pointCount < 0)
@@ -456,7 +456,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_TEXT_HEIGHT_OUTSIDE_1_1000));
         if (n < 0 || n > kMaxTextBytes)
             return Fail(KvLibraryText(L"KVFILE", IDS_KVFILE_DIMENSION_TEXT_LONGER_THAN_1000_BYTES));
-        auto* t = static_cast<TextRecord*>(NewRecord(kRecText));
+        auto* t = static_cast<TextRecord*>(NewRecord(kRecText, m_modes.arena));
         dim->text = t;
         if (!ReadTextBody(s, text, t))
             return Fail(shortPage);
@@ -475,7 +475,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecSymbol: {
         if (!fixed(41))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* sym = Body<SymbolRecord>(r);
         sym->layer = LayerOf(b[1]);
         sym->attr = S8(b[2]);
@@ -523,7 +523,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecTable: {
         if (!fixed(394))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* t = Body<TableRecord>(r);
         CRecordReader::ReadHead(b, t);
         for (int i = 0; i < 5; ++i)
@@ -557,7 +557,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecBlock: {
         if (!fixed(300))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* k = Body<BlockRecord>(r);
         CRecordReader::ReadHead(b, k);
         for (int i = 0; i < 5; ++i)
@@ -568,7 +568,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecPointList: {
         if (!fixed(63))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* p = Body<PointListRecord>(r);
         CRecordReader::ReadHead(b, p);
         p->x = ReadLeDouble(b + 8);
@@ -583,7 +583,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecAttributeSheet: {
         if (!fixed(608))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* a = Body<AttributeSheetRecord>(r);
         CRecordReader::ReadHead(b, a);
         for (int i = 0; i < 4; ++i)
@@ -608,7 +608,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecCodePair: {
         if (!fixed(50))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* c = Body<CodePairRecord>(r);
         CRecordReader::ReadHead(b, c);
         for (int i = 0; i < 4; ++i)
@@ -623,7 +623,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecLabelledValue: {
         if (!fixed(83))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* l = Body<LabelledValueRecord>(r);
         CRecordReader::ReadHead(b, l);
         ReadFixedText(b + 8, 9, l->label);
@@ -646,7 +646,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
             return Outcome::Stop;
         if (!fixed(1320))
             return Fail(shortPage);
-        r.reset(NewRecord(kRecMemo));
+        r.reset(NewRecord(kRecMemo, m_modes.arena));
         auto* m = Body<MemoRecord>(r);
         CRecordReader::ReadHead(b, m);
         for (int i = 0; i < 4; ++i)
@@ -689,7 +689,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecPlacedItemA: {
         if (!fixed(92))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* p = Body<PlacedItemARecord>(r);
         CRecordReader::ReadHead(b, p);
         for (int i = 0; i < 4; ++i)
@@ -720,7 +720,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecPlacedItemB: {
         if (!fixed(132))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* p = Body<PlacedItemBRecord>(r);
         CRecordReader::ReadHead(b, p);
         for (int i = 0; i < 8; ++i)
@@ -747,7 +747,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecGroup: {
         if (!fixed(29))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* g = Body<GroupRecord>(r);
         CRecordReader::ReadHead(b, g);
         g->x = ReadLeDouble(b + 8);
@@ -794,13 +794,13 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecRaisedMark: {
         if (!fixed(90))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* m = Body<RaisedMarkRecord>(r);
         CRecordReader::ReadHead(b, m);
         for (int i = 0; i < 4; ++i)
             m->values[i] = ReadLeDouble(b + 8 + 8 * i);
         m->byte1 = b[40];
-        m->text = static_cast<TextRecord*>(NewRecord(kRecText));
+        m->text = static_cast<TextRecord*>(NewRecord(kRecText, m_modes.arena));
         if (!ReadTextBody(s, b + 40, m->text))
             return Fail(shortPage);
         break;
@@ -808,7 +808,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecObjectFrame: {
         if (!fixed(289))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* f = Body<ObjectFrameRecord>(r);
         for (int i = 0; i < 4; ++i)
             f->rect[i] = ReadLeDouble(b + 1 + 8 * i);
@@ -819,7 +819,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecRectangle: {
         if (!fixed(40))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         CRecordReader::ReadHead(b, r.get());
         for (int i = 0; i < 4; ++i)
             Body<RectangleRecord>(r)->values[i] = ReadLeDouble(b + 8 + 8 * i);
@@ -828,7 +828,7 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
     case kRecByteBlock: {
         if (!fixed(12))
             return Fail(shortPage);
-        r.reset(NewRecord(type));
+        r.reset(NewRecord(type, m_modes.arena));
         auto* k = Body<ByteBlockRecord>(r);
         CRecordReader::ReadHead(b, k);
         const DWORD n = ReadLeU32(b + 8);

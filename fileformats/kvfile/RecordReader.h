@@ -8,6 +8,7 @@
 #include "platform/core/String.h"
 
 class CPageStream;
+class CRecordArena;
 
 // The reading modes the file readers switch on.
 struct RecordReadModes {
@@ -20,6 +21,8 @@ struct RecordReadModes {
     bool symbolRead = false;
     // Texts that begin with one of the format marks ("!RA" ...) are dropped.
     bool markFilter = false;
+    // Where the records are made: a page's arena, or a block each when null.
+    CRecordArena* arena = nullptr;
 };
 
 class CRecordReader {

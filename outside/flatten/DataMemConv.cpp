@@ -1,6 +1,7 @@
 #include "outside/flatten/DataMemConv.h"
 
 #include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "outside/entcore/Arc.h"
@@ -38,6 +39,7 @@
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 
 using namespace flatten;
 
@@ -310,7 +312,7 @@ public:
 // gave, in one store: freed with the last entity that keeps one of them.
 class CPageRecordStore final : public CSourceRecordStore {
 public:
-    explicit CPageRecordStore(entity* head) : m_pHead(head) {}
+    CPageRecordStore(entity* head, CRecordArena&& arena) : m_arena(std::move(arena)), m_pHead(head) {}
     ~CPageRecordStore() override
     {
         FreeSources();
@@ -374,6 +376,9 @@ private:
         }
     }
 
+    // Freed after everything else: the records made in it are released
+    // (what they own) before it goes.
+    CRecordArena m_arena;
     entity* m_pHead;
     mutable CGivenRecordStore m_given;
     CRemadeGivenStore m_remade;
@@ -407,8 +412,13 @@ const entity* StartRecordOf(const CEntity& made, const entity* record, const CSo
 
 std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head)
 {
+    return KeepRecordList(head, CRecordArena());
+}
+
+std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head, CRecordArena&& arena)
+{
     try {
-        return std::allocate_shared<CPageRecordStore>(KvPoolAllocator<CPageRecordStore>(), head);
+        return std::allocate_shared<CPageRecordStore>(KvPoolAllocator<CPageRecordStore>(), head, std::move(arena));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

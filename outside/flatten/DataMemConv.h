@@ -21,6 +21,7 @@
 #include <vector>
 
 class CKeptRecord;
+class CRecordArena;
 
 class CDataMemConv {
 public:
@@ -82,6 +83,9 @@ public:
     // A store that owns the list from head on and frees it; null, the list
     // still the caller's, when there is no memory for it.
     static std::shared_ptr<const CSourceRecordStore> KeepRecordList(entity* head);
+    // The same for a list made in the arena, which the store then frees
+    // after the records; the arena stays the caller's when null is returned.
+    static std::shared_ptr<const CSourceRecordStore> KeepRecordList(entity* head, CRecordArena&& arena);
     // The next DataConv calls read records that the store holds: the
     // entities keep them there instead of coding them now. Only records of
     // the first family's codec, whose coding depends on nothing but the

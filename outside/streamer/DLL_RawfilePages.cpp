@@ -9,6 +9,7 @@
 #include "fileformats/kvfile/SaveJournal.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "fileformats/rawfile/FileRW.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -277,7 +279,11 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
 
 int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info)
 {
+    // The page's records are made together in one arena, which goes with
+    // them: to the page's store, or away with this read when it fails.
+    CRecordArena arena;
     CDLL_FileRw rw;
+    rw.ReadArena = &arena;
     DataInfo block{};
     DataApl apl{};
     if (!rw.OpendZbnDataRead(file, page, &block, &apl))
@@ -303,7 +309,7 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     CObList& read = m_pList && m_pList->IsEmpty() ? *m_pList : own;
     // The entities keep their records in the page's own list, coded only
     // when a save asks; it goes with the last entity that keeps one.
-    std::shared_ptr<const CSourceRecordStore> store = CDataMemConv::KeepRecordList(records);
+    std::shared_ptr<const CSourceRecordStore> store = CDataMemConv::KeepRecordList(records, std::move(arena));
     conv.SetSourceStore(store);
     const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
     conv.SetSourceStore(nullptr);

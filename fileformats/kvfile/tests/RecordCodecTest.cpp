@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/DrawingFile.h"
 #include "fileformats/kvfile/PageStream.h"
+#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/RecordWriter.h"
 #include "DrawingTestFiles.h"
@@ -377,6 +378,30 @@ TEST(RecordCodecTest, EveryTypeHasItsExactLayoutAndReadsBackTheSame)
         ASSERT_EQ(decoded.result, 1) << decoded.error.GetString();
         ASSERT_EQ(decoded.list.count, list.count);
         EXPECT_EQ(Encode(decoded.list.head), bytes);
+
+        // Read into a page's arena: the same records, each of them (a
+        // group's members and flagged records, a mark's text) made there,
+        // and freed before the arena without freeing its room.
+        CRecordArena arena;
+        Decoded inArena;
+        RecordReadModes modes;
+        modes.arena = &arena;
+        Decode(bytes, list.count, inArena, 0, modes);
+        ASSERT_EQ(inArena.result, 1) << inArena.error.GetString();
+        EXPECT_EQ(Encode(inArena.list.head), bytes);
+        for (const entity* r = inArena.list.head; r; r = r->next) {
+            EXPECT_TRUE(r->inArena.set) << r->type;
+            if (r->type == kRecGroup) {
+                const auto* g = static_cast<const GroupRecord*>(r);
+                for (const entity* m = g->memberHead; m; m = m->next)
+                    EXPECT_TRUE(m->inArena.set);
+                for (const entity* f : g->flagRecords)
+                    EXPECT_TRUE(!f || f->inArena.set);
+            }
+            if (r->type == kRecRaisedMark) {
+                EXPECT_TRUE(static_cast<const RaisedMarkRecord*>(r)->text->inArena.set);
+            }
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
+#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -118,99 +120,106 @@ TEST(RecordListTest, FreeMemoryKeepsEverySegmentWithAStart)
 
 TEST(RecordListTest, FreeMemoryReleasesEverythingARecordOwns)
 {
-    // Run under the leak checker: every buffer below must be released.
-    CDLL_FileRw rw;
-    rw.StartRecordList();
-    auto add = [&](WORD type) {
-        entity* r = NewRecord(type);
-        rw.AppendRecord(r);
-        return r;
-    };
-    auto text = [](const wchar_t* s) {
-        const size_t n = std::wcslen(s);
-        auto* buffer = new wchar_t[n + 1];
-        std::wmemcpy(buffer, s, n + 1);
-        return buffer;
-    };
+    // Run under the leak checker: every buffer below must be released, the
+    // records in blocks of their own or in a page's arena, which then frees
+    // their room itself.
+    for (const bool inArena : {false, true}) {
+        SCOPED_TRACE(inArena ? "in an arena" : "own blocks");
+        CRecordArena pageArena;
+        CRecordArena* const arena = inArena ? &pageArena : nullptr;
+        CDLL_FileRw rw;
+        rw.StartRecordList();
+        auto add = [&](WORD type) {
+            entity* r = NewRecord(type, arena);
+            rw.AppendRecord(r);
+            return r;
+        };
+        auto text = [](const wchar_t* s) {
+            const size_t n = std::wcslen(s);
+            auto* buffer = new wchar_t[n + 1];
+            std::wmemcpy(buffer, s, n + 1);
+            return buffer;
+        };
 
-    auto* symbol = static_cast<SymbolRecord*>(add(kRecSymbol));
-    symbol->nameLength = 3;
-    symbol->name = static_cast<char*>(std::malloc(4));
-    std::memcpy(symbol->name, "K01", 4);
-    symbol->entryCount = 2;
-    symbol->entries = new std::uint32_t[2]{1, 2};
+        auto* symbol = static_cast<SymbolRecord*>(add(kRecSymbol));
+        symbol->nameLength = 3;
+        symbol->name = static_cast<char*>(std::malloc(4));
+        std::memcpy(symbol->name, "K01", 4);
+        symbol->entryCount = 2;
+        symbol->entries = new std::uint32_t[2]{1, 2};
 
-    auto* table = static_cast<TableRecord*>(add(kRecTable));
-    table->rowCounts[0] = 1;
-    table->rows[0] = new BYTE[kTableRowSize]{};
-    table->rowCounts[9] = 2;
-    table->rows[9] = new BYTE[2 * kTableRowSize]{};
-    table->text2 = L"a longer text than fits a small string buffer";
+        auto* table = static_cast<TableRecord*>(add(kRecTable));
+        table->rowCounts[0] = 1;
+        table->rows[0] = new BYTE[kTableRowSize]{};
+        table->rowCounts[9] = 2;
+        table->rows[9] = new BYTE[2 * kTableRowSize]{};
+        table->text2 = L"a longer text than fits a small string buffer";
 
-    auto* sheet = static_cast<AttributeSheetRecord*>(add(kRecAttributeSheet));
-    sheet->textLengths[5] = 2;
-    sheet->counted[5] = text(L"ab");
+        auto* sheet = static_cast<AttributeSheetRecord*>(add(kRecAttributeSheet));
+        sheet->textLengths[5] = 2;
+        sheet->counted[5] = text(L"ab");
 
-    auto* labelled = static_cast<LabelledValueRecord*>(add(kRecLabelledValue));
-    labelled->textLength = 1;
-    labelled->text = text(L"x");
+        auto* labelled = static_cast<LabelledValueRecord*>(add(kRecLabelledValue));
+        labelled->textLength = 1;
+        labelled->text = text(L"x");
 
-    auto* memo = static_cast<MemoRecord*>(add(kRecMemo));
-    memo->strokeCount = 2;
-    memo->strokes = new MemoStroke[2]{};
-    memo->strokes[1].pointCount = 3;
-    memo->strokes[1].values = new std::int32_t[6]{};
+        auto* memo = static_cast<MemoRecord*>(add(kRecMemo));
+        memo->strokeCount = 2;
+        memo->strokes = new MemoStroke[2]{};
+        memo->strokes[1].pointCount = 3;
+        memo->strokes[1].values = new std::int32_t[6]{};
 
-    auto* group = static_cast<GroupRecord*>(add(kRecGroup));
-    DWORD members = 0;
-    AppendToList(group->memberHead, group->memberTail, members, NewRecord(kRecPenMove));
-    auto* memberText = static_cast<TextRecord*>(NewRecord(kRecText));
-    memberText->textLength = 2;
-    memberText->text = text(L"T1");
-    AppendToList(group->memberHead, group->memberTail, members, memberText);
-    group->memberCount = members;
-    group->flags = 0x5;
-    group->flagRecords[0] = NewRecord(kRecPoint);
-    group->flagRecords[2] = NewRecord(kRecRectangle);
+        auto* group = static_cast<GroupRecord*>(add(kRecGroup));
+        DWORD members = 0;
+        AppendToList(group->memberHead, group->memberTail, members, NewRecord(kRecPenMove, arena));
+        auto* memberText = static_cast<TextRecord*>(NewRecord(kRecText, arena));
+        memberText->textLength = 2;
+        memberText->text = text(L"T1");
+        AppendToList(group->memberHead, group->memberTail, members, memberText);
+        group->memberCount = members;
+        group->flags = 0x5;
+        group->flagRecords[0] = NewRecord(kRecPoint, arena);
+        group->flagRecords[2] = NewRecord(kRecRectangle, arena);
 
-    auto* raised = static_cast<RaisedMarkRecord*>(add(kRecRaisedMark));
-    raised->text = static_cast<TextRecord*>(NewRecord(kRecText));
-    raised->text->textLength = 1;
-    raised->text->text = text(L"R");
+        auto* raised = static_cast<RaisedMarkRecord*>(add(kRecRaisedMark));
+        raised->text = static_cast<TextRecord*>(NewRecord(kRecText, arena));
+        raised->text->textLength = 1;
+        raised->text->text = text(L"R");
 
-    auto* block = static_cast<ByteBlockRecord*>(add(kRecByteBlock));
-    block->byteCount = 5000;
-    block->bytes = new BYTE[5000]{};
+        auto* block = static_cast<ByteBlockRecord*>(add(kRecByteBlock));
+        block->byteCount = 5000;
+        block->bytes = new BYTE[5000]{};
 
-    auto* dim = static_cast<DimensionRecord*>(add(kRecDimension));
-    dim->pointCount = 2;
-    dim->points = new double[4]{};
-    dim->text = static_cast<TextRecord*>(NewRecord(kRecText));
-    dim->text->textLength = 3;
-    dim->text->text = text(L"100");
+        auto* dim = static_cast<DimensionRecord*>(add(kRecDimension));
+        dim->pointCount = 2;
+        dim->points = new double[4]{};
+        dim->text = static_cast<TextRecord*>(NewRecord(kRecText, arena));
+        dim->text->textLength = 3;
+        dim->text->text = text(L"100");
 
-    auto* poly = static_cast<PolylineRecord*>(add(kRecPaint));
-    poly->pointCount = 1;
-    poly->points = new double[2]{};
+        auto* poly = static_cast<PolylineRecord*>(add(kRecPaint));
+        poly->pointCount = 1;
+        poly->points = new double[2]{};
 
-    auto* circular = static_cast<CircularTextRecord*>(add(kRecCircularText));
-    circular->textLength = 1;
-    circular->text = text(L"C");
-    circular->arrayCount = 1;
-    circular->array = new double[2]{};
+        auto* circular = static_cast<CircularTextRecord*>(add(kRecCircularText));
+        circular->textLength = 1;
+        circular->text = text(L"C");
+        circular->arrayCount = 1;
+        circular->array = new double[2]{};
 
-    auto* placed = static_cast<PlacedItemBRecord*>(add(kRecPlacedItemB));
-    placed->textLength = 1;
-    placed->text = text(L"P");
+        auto* placed = static_cast<PlacedItemBRecord*>(add(kRecPlacedItemB));
+        placed->textLength = 1;
+        placed->text = text(L"P");
 
-    const unsigned total = rw.RecordCount;
-    unsigned released = 0;
-    while (rw.RecordHead) {
-        ASSERT_EQ(rw.FreeMemory(rw.RecordHead, rw.RecordCount), 1);
-        ++released;
+        const unsigned total = rw.RecordCount;
+        unsigned released = 0;
+        while (rw.RecordHead) {
+            ASSERT_EQ(rw.FreeMemory(rw.RecordHead, rw.RecordCount), 1);
+            ++released;
+        }
+        EXPECT_EQ(released, total);
+        EXPECT_EQ(rw.RecordCount, 0u);
     }
-    EXPECT_EQ(released, total);
-    EXPECT_EQ(rw.RecordCount, 0u);
 }
 
 TEST(RecordListTest, NewRecordsCarryTheirTypesDefaults)
@@ -263,4 +272,43 @@ TEST(RecordListTest, LayerStyleAndExtraHelpers)
     EXPECT_EQ(record.extra[0], 0);
     EXPECT_EQ(record.extra[1], 0);
     EXPECT_EQ(record.extra[2], -128);
+}
+
+// A record made in an arena is marked so; its copies (a definition copied
+// for a dimension, a record copied whole) are not, and are freed as records
+// of their own, before or after the arena goes.
+TEST(RecordListTest, CopiesOfArenaRecordsAreTheirOwn)
+{
+    auto* copyOfLine = static_cast<LineRecord*>(nullptr);
+    dimension2* copyOfDefinition = nullptr;
+    {
+        CRecordArena arena;
+        auto* line = static_cast<LineRecord*>(NewRecord(kRecLine, &arena));
+        auto* definition = static_cast<dimension2*>(NewRecord(kRecDimension2, &arena));
+        ASSERT_TRUE(line && definition);
+        EXPECT_TRUE(line->inArena.set);
+        EXPECT_TRUE(definition->inArena.set);
+        EXPECT_GT(arena.BytesHeld(), 0u);
+        line->x = 4.0;
+        definition->pointCount = 1;
+        definition->points = new double[2]{1.0, 2.0};
+        copyOfLine = new LineRecord(*line);
+        copyOfDefinition = CopyDefinition(*definition);
+        // Assigned over a record of the arena, the record stays in it.
+        *line = *copyOfLine;
+        EXPECT_TRUE(line->inArena.set);
+        FreeRecord(line);
+        FreeRecord(definition);
+        entity* plain = NewRecord(kRecLine);
+        EXPECT_FALSE(plain->inArena.set);
+        FreeRecord(plain);
+    }
+    ASSERT_TRUE(copyOfLine && copyOfDefinition);
+    EXPECT_FALSE(copyOfLine->inArena.set);
+    EXPECT_FALSE(copyOfDefinition->inArena.set);
+    EXPECT_EQ(copyOfLine->x, 4.0);
+    ASSERT_NE(copyOfDefinition->points, nullptr);
+    EXPECT_EQ(copyOfDefinition->points[1], 2.0);
+    FreeRecord(copyOfLine);
+    FreeRecord(copyOfDefinition);
 }

@@ -281,8 +281,13 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         ASSERT_GT(kept.list.GetCount(), 0) << where;
         int fromStore = 0;
         for (const CEntity* e : kept.Items())
-            if (e->m_pSource && e->m_pSource->store)
+            if (e->m_pSource && e->m_pSource->store) {
                 ++fromStore;
+                // The page's records are made in one arena the store frees
+                // after them: the lone entity saved below reads its record
+                // there after every other entity of the page is gone.
+                EXPECT_TRUE(static_cast<const entity*>(e->m_pSource->first)->inArena.set) << where;
+            }
         EXPECT_GT(fromStore, 0) << where;
         // The source records, and the records the entities gave, are kept by
         // the page's store: every entity read from the store holds a share of
