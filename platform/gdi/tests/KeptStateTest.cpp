@@ -60,29 +60,21 @@ LOGFONTW KeptLook(const wchar_t* face, int height, int weight)
     return lf;
 }
 
-// The characters at 22-pixel steps: as one run with advances, and each alone.
-std::vector<BYTE> KeptDrawnAsRun(const LOGFONTW& lf, const std::wstring& s)
+// The characters at 22-pixel steps, drawn as one run with advances or each alone.
+std::vector<BYTE> KeptDrawn(const LOGFONTW& lf, const std::wstring& s, bool asRun)
 {
     Canvas c(200, 40);
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = c.dc.SelectObject(&font);
     c.dc.SetBkMode(TRANSPARENT);
-    std::vector<INT> dx(s.size(), 22);
-    c.dc.ExtTextOut(4, 6, 0, nullptr, s.c_str(), static_cast<UINT>(s.size()), dx.data());
-    c.dc.SelectObject(old);
-    return c.Bytes();
-}
-
-std::vector<BYTE> KeptDrawnAlone(const LOGFONTW& lf, const std::wstring& s)
-{
-    Canvas c(200, 40);
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* old = c.dc.SelectObject(&font);
-    c.dc.SetBkMode(TRANSPARENT);
-    for (size_t i = 0; i < s.size(); ++i)
-        c.dc.TextOut(4 + 22 * static_cast<int>(i), 6, &s[i], 1);
+    if (asRun) {
+        std::vector<INT> dx(s.size(), 22);
+        c.dc.ExtTextOut(4, 6, 0, nullptr, s.c_str(), static_cast<UINT>(s.size()), dx.data());
+    } else {
+        for (size_t i = 0; i < s.size(); ++i)
+            c.dc.TextOut(4 + 22 * static_cast<int>(i), 6, &s[i], 1);
+    }
     c.dc.SelectObject(old);
     return c.Bytes();
 }
@@ -101,8 +93,8 @@ TEST(KeptState, ARunInksItsOwnFontsGlyphsAfterOtherFonts)
     for (int round = 0; round < 2; ++round) {
         for (int i = 0; i < 4; ++i) {
             const LOGFONTW& lf = looks[round == 0 ? i : 3 - i];
-            const std::vector<BYTE> alone = KeptDrawnAlone(lf, text);
-            EXPECT_EQ(KeptDrawnAsRun(lf, text), alone) << "round " << round << ", font " << (round == 0 ? i : 3 - i);
+            const std::vector<BYTE> alone = KeptDrawn(lf, text, false);
+            EXPECT_EQ(KeptDrawn(lf, text, true), alone) << "round " << round << ", font " << (round == 0 ? i : 3 - i);
         }
     }
 }
