@@ -521,9 +521,25 @@ QPainter* BeginPaintOn(DCImpl* d, const QRect& devBounds, int rop2, int hints, P
         *ok = true;
         if (rop2 == R2_NOP)
             return nullptr;
-        QRect area = devBounds & img->rect();
-        if (d->st.clip)
-            area &= d->st.clip->boundingRect();
+        QRect area;
+        if (devBounds.right() >= devBounds.left() && devBounds.bottom() >= devBounds.top()) {
+            // Edges (right and bottom past the last pixel) worked out in
+            // place: every figure of a page comes here.
+            int l = std::max(devBounds.left(), 0), t = std::max(devBounds.top(), 0);
+            int r = std::min(devBounds.right(), img->width() - 1) + 1;
+            int b = std::min(devBounds.bottom(), img->height() - 1) + 1;
+            if (d->st.clip) {
+                const QRect c = d->st.clip->boundingRect();
+                l = std::max(l, c.left()), t = std::max(t, c.top());
+                r = std::min(r, c.right() + 1), b = std::min(b, c.bottom() + 1);
+            }
+            if (r > l && b > t)
+                area = QRect(l, t, r - l, b - t);
+        } else {
+            area = devBounds & img->rect();
+            if (d->st.clip)
+                area &= d->st.clip->boundingRect();
+        }
         if (area.isEmpty())
             return nullptr;
         d->NoteDrawn(area.left(), area.top(), area.left() + area.width(), area.top() + area.height());
@@ -1088,7 +1104,8 @@ int CDC::GetDeviceCaps(int index) const
 HGDIOBJ CDC::SelectObject(HGDIOBJ obj)
 {
     DCImpl* d = Dc(m_hDC);
-    GdiObj* o = Lookup(obj);
+    std::uint64_t seen = 0;
+    GdiObj* o = Lookup(obj, &seen);
     if (d == nullptr || o == nullptr)
         return nullptr;
     HGDIOBJ old = nullptr;
@@ -1096,15 +1113,15 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ obj)
     case OBJ_PEN:
     case OBJ_EXTPEN:
         old = d->st.pen.get();
-        d->st.pen.Set(obj);
+        d->st.pen.Set(obj, o, seen);
         break;
     case OBJ_BRUSH:
         old = d->st.brush.get();
-        d->st.brush.Set(obj);
+        d->st.brush.Set(obj, o, seen);
         break;
     case OBJ_FONT:
         old = d->st.font.get();
-        d->st.font.Set(obj);
+        d->st.font.Set(obj, o, seen);
         break;
     case OBJ_BITMAP: {
         if (d->kind != DevKind::Memory)

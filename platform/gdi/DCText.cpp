@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QPainter>
+#include <QString>
 
 #include "platform/gdi/GdiImpl.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
+#include <vector>
 
 using namespace kvgdi;
 
@@ -45,6 +47,27 @@ struct Measure {
         return s.empty() ? 0 : TextAdvances(rf, QString::fromStdWString(s), nullptr);
     }
 };
+
+// The characters as ToQString gives them, into a string whose buffer is
+// reused: a short text of the basic plane is copied unit by unit.
+void AssignText(QString& to, const wchar_t* s, int count)
+{
+    constexpr int kShort = 64;
+    if (s != nullptr && count > 0 && count <= kShort) {
+        int i = 0;
+        while (i < count && static_cast<std::uint32_t>(s[i]) <= 0xFFFF &&
+               (static_cast<std::uint32_t>(s[i]) < 0xD800 || static_cast<std::uint32_t>(s[i]) > 0xDFFF))
+            ++i;
+        if (i == count) {
+            to.resize(count);
+            QChar* units = to.data();
+            for (int k = 0; k < count; ++k)
+                units[k] = QChar(static_cast<char16_t>(s[k]));
+            return;
+        }
+    }
+    to = ToQString(s, count);
+}
 
 // Characters at given advances as one glyph run of the font's own glyphs,
 // which is what drawing each character alone puts on the image, without
@@ -80,9 +103,11 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
     }
     if (!raw.isValid())
         return false;
-    thread_local QList<quint32> glyphs KV_GDI_TLS;
-    thread_local QList<QPointF> places KV_GDI_TLS;
-    glyphs.resize(text.size());
+    // The run only points at these while it is drawn: lists handed to it
+    // would be shared with it and made again at the next text.
+    thread_local std::vector<quint32> glyphs KV_GDI_TLS;
+    thread_local std::vector<QPointF> places KV_GDI_TLS;
+    glyphs.resize(static_cast<size_t>(text.size()));
     for (qsizetype k = 0; k < text.size(); ++k) {
         const QChar c = text.at(k);
         if (c.isSurrogate())
@@ -94,18 +119,17 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
                 return false;
             g = GlyphOf{c.unicode(), one[0], true};
         }
-        glyphs[k] = g.glyph;
+        glyphs[static_cast<size_t>(k)] = g.glyph;
     }
     places.resize(glyphs.size());
     double pos = x;
-    for (qsizetype k = 0; k < glyphs.size(); ++k) {
+    for (size_t k = 0; k < glyphs.size(); ++k) {
         if (glyphs[k] == 0)
             return false;
         places[k] = QPointF(pos, baseline);
-        pos += dx[static_cast<size_t>(k)];
+        pos += dx[k];
     }
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(places);
+    run.setRawData(glyphs.data(), places.data(), static_cast<int>(glyphs.size()));
     p.drawGlyphRun(QPointF(0, 0), run);
     return true;
 }
@@ -239,7 +263,9 @@ BOOL CDC::ExtTextOut(int x, int y, UINT options, LPCRECT r, LPCTSTR text, UINT c
     const RealFont& rf = FontOf(d);
     const FontObj* fo = SelectedFont(d);
     const int escapement = fo != nullptr ? static_cast<int>(fo->lf.lfEscapement) : 0;
-    const QString qs = ToQString(text, static_cast<int>(count));
+    // One string per thread, its buffer kept from text to text.
+    thread_local QString qs KV_GDI_TLS;
+    AssignText(qs, text, static_cast<int>(count));
     // Per-character advances are only kept when someone reads them.
     thread_local std::vector<int> adv KV_GDI_TLS;
     adv.clear();

@@ -90,6 +90,9 @@ struct RgnObj : GdiObj {
 
 HGDIOBJ Register(std::unique_ptr<GdiObj> obj);
 GdiObj* Lookup(HGDIOBJ h);
+// As Lookup, with the generation of the table the object was found in (for
+// ObjRef::Set).
+GdiObj* Lookup(HGDIOBJ h, std::uint64_t* seen);
 template <class T>
 T* As(HGDIOBJ h, int type)
 {
@@ -127,6 +130,8 @@ public:
     }
     ~ObjRef() { Set(nullptr); }
     void Set(HGDIOBJ h);
+    // The same, with the object a look-up of h found at generation seen.
+    void Set(HGDIOBJ h, GdiObj* known, std::uint64_t seen);
     HGDIOBJ get() const { return m_h; }
     // The object itself, alive while held here; no look-up.
     GdiObj* obj() const { return m_obj; }

@@ -114,14 +114,16 @@ LookupMemo& MemoSlot(HGDIOBJ h)
 
 }  // namespace
 
-GdiObj* Lookup(HGDIOBJ h)
+GdiObj* Lookup(HGDIOBJ h, std::uint64_t* seen)
 {
     if (h == nullptr)
         return nullptr;
     LookupMemo& memo = MemoSlot(h);
     const std::uint64_t generation = g_freeGeneration.load(std::memory_order_acquire);
-    if (memo.h == h && memo.generation == generation)
+    if (memo.h == h && memo.generation == generation) {
+        *seen = generation;
         return memo.obj;
+    }
     TableLock lock;
     auto it = Table().find(h);
     if (it == Table().end())
@@ -129,7 +131,14 @@ GdiObj* Lookup(HGDIOBJ h)
     // Read again under the lock: an object freed since the first read
     // bumped it, and this one is in the table now.
     memo = LookupMemo{h, it->second.get(), g_freeGeneration.load(std::memory_order_acquire)};
+    *seen = memo.generation;
     return memo.obj;
+}
+
+GdiObj* Lookup(HGDIOBJ h)
+{
+    std::uint64_t seen = 0;
+    return Lookup(h, &seen);
 }
 
 static void FreeLocked(HGDIOBJ h)
@@ -166,14 +175,20 @@ static BOOL DeleteImpl(HGDIOBJ h, bool evenSelected)
     return TRUE;
 }
 
-void ObjRef::Set(HGDIOBJ h)
+void ObjRef::Set(HGDIOBJ h) { Set(h, nullptr, 0); }
+
+void ObjRef::Set(HGDIOBJ h, GdiObj* known, std::uint64_t seen)
 {
     if (h == m_h)
         return;
     HGDIOBJ freed = nullptr;
     {
         TableLock lock;
-        GdiObj* obj = h != nullptr ? Lookup(h) : nullptr;
+        // An object leaves the table only under its lock, bumping the
+        // generation: unchanged since the caller's look-up, it is still there.
+        GdiObj* obj = known != nullptr && seen == g_freeGeneration.load(std::memory_order_acquire) ? known
+                      : h != nullptr                                                             ? Lookup(h)
+                                                                                                 : nullptr;
         if (obj != nullptr)
             ++obj->refs;
         else
@@ -538,17 +553,23 @@ const RealFont& FontOf(DCImpl* d)
     };
     thread_local Slot cache[8] KV_GDI_TLS;
     thread_local RealFont systemFont KV_GDI_TLS;
+    // The slot the last font asked for was found in: a serial is never
+    // given twice, so a slot that holds the font's serial holds its form.
+    thread_local int lastSlot KV_GDI_TLS = 0;
     FontObj* f = SelectedFont(d);
     if (f == nullptr) {
         if (!systemFont.font)
             systemFont = Realize(SystemLogFont());
         return systemFont;
     }
+    if (cache[lastSlot].serial == f->serial)
+        return cache[lastSlot].rf;
     std::uint32_t hash = static_cast<std::uint32_t>(f->lf.lfHeight) * 31u + static_cast<std::uint32_t>(f->lf.lfWidth);
     hash = hash * 31u + static_cast<std::uint32_t>(f->lf.lfEscapement) * 7u + static_cast<std::uint32_t>(f->lf.lfWeight);
     for (int i = 0; i < 4 && f->lf.lfFaceName[i] != 0; ++i)
         hash = hash * 31u + f->lf.lfFaceName[i];
-    Slot& s = cache[(hash ^ (hash >> 13)) % 8];
+    lastSlot = static_cast<int>((hash ^ (hash >> 13)) % 8);
+    Slot& s = cache[lastSlot];
     if (s.serial == f->serial)
         return s.rf;
     if (s.serial == 0 || std::memcmp(&s.lf, &f->lf, sizeof(LOGFONTW)) != 0) {

@@ -99,4 +99,57 @@ TEST(KeptState, ARunInksItsOwnFontsGlyphsAfterOtherFonts)
     }
 }
 
+// What a device holds after drawing texts in turn: each text as plain text,
+// as a run at advances, and its extent.
+struct TextsDrawn {
+    std::vector<std::vector<BYTE>> pictures;
+    std::vector<int> widths;
+    bool operator==(const TextsDrawn&) const = default;
+};
+
+TextsDrawn DrawInTurn(const std::vector<std::wstring>& texts, const std::vector<LOGFONTW>& looks)
+{
+    TextsDrawn out;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        Canvas c(420, 40);
+        CFont font;
+        font.CreateFontIndirect(&looks[i % looks.size()]);
+        CFont* old = c.dc.SelectObject(&font);
+        c.dc.SetBkMode(TRANSPARENT);
+        const std::wstring& s = texts[i];
+        c.dc.TextOut(2, 2, s.c_str(), static_cast<int>(s.size()));
+        std::vector<INT> dx(s.size(), 6);
+        c.dc.ExtTextOut(2, 20, 0, nullptr, s.c_str(), static_cast<UINT>(s.size()), dx.data());
+        out.widths.push_back(c.dc.GetTextExtent(s.c_str(), static_cast<int>(s.size())).cx);
+        c.dc.SelectObject(old);
+        out.pictures.push_back(c.Bytes());
+    }
+    return out;
+}
+
+TEST(KeptState, TextsInTurnDrawAsOnAThreadThatDrewNothing)
+{
+    // Long after short after long, past the short-text copy, a character
+    // beyond the basic plane, nothing: the string and the run's glyphs a
+    // thread keeps must hold this text's characters only. Fonts are made and
+    // freed per text, so a new font may take a freed one's address.
+    const std::vector<std::wstring> texts = {
+        L"AB\u96fb\u52d5g7", L"x", std::wstring(70, L'W') + L"i", L"Wi", L"a\U0001F600b", L"", L"\u96fbq",
+        std::wstring(64, L'm'), L"m",
+    };
+    const std::vector<LOGFONTW> looks = {
+        KeptLook(L"MS Gothic", -20, FW_NORMAL),
+        KeptLook(L"Arial", -9, FW_NORMAL),
+        KeptLook(L"MS Mincho", -14, FW_BOLD),
+    };
+    const TextsDrawn here = DrawInTurn(texts, looks);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        TextsDrawn fresh;
+        std::thread([&] { fresh = DrawInTurn({texts[i]}, {looks[i % looks.size()]}); }).join();
+        ASSERT_EQ(fresh.pictures.size(), 1u);
+        EXPECT_EQ(here.pictures[i], fresh.pictures[0]) << "text " << i;
+        EXPECT_EQ(here.widths[i], fresh.widths[0]) << "text " << i;
+    }
+}
+
 }  // namespace
