@@ -56,15 +56,6 @@ DcTable& T()
     return *t;
 }
 
-// Bumped whenever a device goes, so the per-thread memo of the last device
-// looked up never outlives it.
-std::atomic<std::uint64_t> g_dcGeneration{1};
-struct DcMemo {
-    HDC h = nullptr;
-    DCImpl* d = nullptr;
-    std::uint64_t generation = 0;
-};
-thread_local DcMemo t_dcMemo KV_GDI_TLS;
 
 // The painter kept open between drawing calls: at most one per thread, on
 // the image of the device that drew last, with the device's origin and clip
@@ -122,14 +113,15 @@ DCImpl::~DCImpl()
         b->selectedIn = nullptr;
 }
 
-DCImpl* Dc(HDC h)
+// Bumped whenever a device goes, so the per-thread memo of the last device
+// looked up never outlives it.
+std::atomic<std::uint64_t> g_dcGeneration{1};
+__thread DcMemo t_dcMemo KV_GDI_TLS;
+
+DCImpl* DcLookedUp(HDC h)
 {
-    if (h == nullptr)
-        return nullptr;
     DcMemo& memo = t_dcMemo;
     const std::uint64_t gen = g_dcGeneration.load(std::memory_order_acquire);
-    if (memo.h == h && memo.generation == gen)
-        return memo.d;
     std::lock_guard<std::recursive_mutex> lock(T().m);
     auto it = T().dcs.find(h);
     DCImpl* d = it == T().dcs.end() ? nullptr : it->second.get();

@@ -7,6 +7,7 @@
 #include "platform/gdi/GdiCall.h"
 #include "platform/gdi/GdiTypes.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -222,7 +223,26 @@ struct DCImpl {
     ~DCImpl();
 };
 
-DCImpl* Dc(HDC h);
+// The device last looked up on this thread; the generation is bumped
+// whenever a device goes, so the memo never outlives its device. Plain
+// thread storage: every drawing call asks it, and it needs no constructor.
+struct DcMemo {
+    HDC h;
+    DCImpl* d;
+    std::uint64_t generation;
+};
+extern __thread DcMemo t_dcMemo KV_GDI_TLS;
+extern std::atomic<std::uint64_t> g_dcGeneration;
+DCImpl* DcLookedUp(HDC h);
+inline DCImpl* Dc(HDC h)
+{
+    if (h == nullptr)
+        return nullptr;
+    const DcMemo& memo = t_dcMemo;
+    if (memo.h == h && memo.generation == g_dcGeneration.load(std::memory_order_acquire))
+        return memo.d;
+    return DcLookedUp(h);
+}
 // The objects selected into a device, without a look-up.
 inline PenObj* SelectedPen(const DCImpl* d);
 inline BrushObj* SelectedBrush(const DCImpl* d);
