@@ -104,6 +104,11 @@ std::vector<XorCase> XorFigures()
         poly("box", {{4, 4}, {30, 4}, {30, 26}, {4, 26}, {4, 4}}),
         poly("there and back", {{6, 12}, {40, 12}, {6, 12}}),
         poly("round", {{30, 10}, {37, 13}, {40, 20}, {37, 27}, {30, 30}, {23, 27}, {20, 20}, {23, 13}, {30, 10}}),
+        // The figure's area cut at the image's and the clip's last column and row.
+        poly("over the right and bottom edges", {{38, 28}, {60, 45}, {44, 52}, {38, 28}}),
+        poly("along the last column and row", {{49, 0}, {49, 39}, {0, 39}, {3, 36}}),
+        poly("along the clip's last column and row", {{45, 3}, {45, 35}, {3, 35}, {6, 30}}),
+        poly("wholly past the right", {{52, 5}, {70, 9}, {60, 20}}),
     };
 }
 
