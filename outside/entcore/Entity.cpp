@@ -254,6 +254,7 @@ void CEntity::SetCurrentTextFont(const wchar_t* face, BYTE charSet)
     BumpChangeStamp();
 }
 CString CEntity::GetCurrentTextFontName() { return s_current.m_strCurrentTextFontName; }
+const CFaceName& CEntity::GetCurrentTextFace() { return s_current.m_strCurrentTextFontName; }
 BYTE CEntity::GetCurrentTextCharSet() { return s_current.m_nCurrentTextCharSet; }
 
 void CEntity::SetAutoLineCut(BOOL on) { s_current.m_bAutoLineCut = on; }
