@@ -198,7 +198,6 @@ public:
     int m_bOriginal = 0;        // belongs to the page's original-drawing copy
     int m_nLink = 0;            // on texts: nonzero disables Register-to-Symbol
 
-    CDoublePoint m_ptSelect[2]; // the picked points of the selection
     POSITION m_Pos = nullptr;   // place in the page list, kept by the document
     std::vector<int> m_StretchVertices;  // with m_nStretch
 
