@@ -1,3 +1,8 @@
+// The kept face names of CFaceName (outside/entcore/FaceName.h). Built into
+// this shared library rather than beside the entity classes: those are a
+// static library that the program and the shared libraries each carry a copy
+// of, and kept names compare by pointer, so every copy must take its names
+// from one table in the process.
 #include "outside/entcore/FaceName.h"
 
 #include <cstddef>
@@ -32,7 +37,7 @@ const CString& CFaceName::Empty()
 namespace {
 // Never destroyed: kept names outlive every text, static ones included.
 template <class Node>
-KeptNames<Node>* Table()
+KeptNames<Node>* KeptFaceTable()
 {
     static auto* kept = new KeptNames<Node>;
     return kept;
@@ -48,7 +53,7 @@ const CFaceName::Node* CFaceName::Find(std::wstring_view name)
         return nullptr;
     if (const auto* last = static_cast<const Node*>(t_lastKept); last && last->name.str() == name)
         return last;
-    auto* kept = Table<Node>();
+    auto* kept = KeptFaceTable<Node>();
     if (name.size() <= kLongestKept) {
         std::lock_guard<std::mutex> hold(kept->lock);
         if (auto it = kept->names.find(name); it != kept->names.end()) {
@@ -71,7 +76,7 @@ const CFaceName::Node* CFaceName::Find(std::wstring_view name)
 
 int CFaceName::KeptCount()
 {
-    auto* kept = Table<Node>();
+    auto* kept = KeptFaceTable<Node>();
     std::lock_guard<std::mutex> hold(kept->lock);
     return static_cast<int>(kept->names.size());
 }
