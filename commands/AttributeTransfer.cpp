@@ -48,7 +48,7 @@ void ShowTransferCursor(UINT id)
 // The font of a text becomes the current one and the saved font setting.
 void TakeTextFont(const CText& t)
 {
-    CEntity::SetCurrentTextFont(t.m_FontName, t.m_nCharSet);
+    CEntity::SetCurrentTextFont(t.m_FontName.GetString(), t.m_nCharSet);
     CProgramSettings& settings = TheProgramSettings();
     settings.font.name = t.m_FontName;
     settings.font.charset = t.m_nCharSet;
@@ -116,7 +116,7 @@ void CAbsorbedAttribute::OnPoint(CDoublePoint*, CDC*, int)
         auto* t = static_cast<CText*>(e);
         double size = t->m_dHeight;
         double angle = t->m_dAngle;
-        SendToFrame(FM_SET_FONT, reinterpret_cast<WPARAM>(static_cast<const wchar_t*>(t->m_FontName)), 1);
+        SendToFrame(FM_SET_FONT, reinterpret_cast<WPARAM>(t->m_FontName.GetString()), 1);
         SendToFrame(FM_SET_SIZE, reinterpret_cast<WPARAM>(&size), 1);
         SendToFrame(FM_SET_ANGLE, reinterpret_cast<WPARAM>(&angle), 1);
         SendToFrame(FM_SET_ORIGIN_INDEX, static_cast<WPARAM>(CTextOrgComboBox::OriginToIndex(t->m_nPosiH, t->m_nPosiV)), 0);
@@ -145,7 +145,7 @@ void CAbsorbedAttribute::OnPoint(CDoublePoint*, CDC*, int)
         CEntity::SetCurrentMMArrow(m->m_dArrow);
         CEntity::SetCurrentMMDecimalCut(static_cast<WORD>(m->m_bDecimalCut));
         CEntity::SetCurrentMMMark(m->m_nMark);
-        SendToFrame(FM_SET_FONT, reinterpret_cast<WPARAM>(static_cast<const wchar_t*>(m->m_Text.m_FontName)), 1);
+        SendToFrame(FM_SET_FONT, reinterpret_cast<WPARAM>(m->m_Text.m_FontName.GetString()), 1);
         TakeTextFont(m->m_Text);
         CEntity::SetCurrentTextSlant(m->m_Text.m_dSlant != 0.0 ? 1.0 : 0.0);
         CEntity::SetCurrentTextBold(m->m_Text.m_bBold);

@@ -29,7 +29,7 @@ CText* NewPageText(const wchar_t* text, CDoublePoint point, WORD posiH, WORD pos
     t->m_dAngle = 0.0;
     t->m_dWratio = wratio;
     t->m_dPitch = pratio;
-    t->m_bProportional = CStringEx::IsProportionalFont(t->m_FontName, t->m_nCharSet);
+    t->m_bProportional = CStringEx::IsProportionalFont(t->m_FontName.GetString(), t->m_nCharSet);
     t->m_Text = CStringEx(text ? text : L"");
     return t;
 }

@@ -41,7 +41,7 @@ constexpr int FF_kProgressAbove = 10;
 
 bool KvSetFigureFont(CEntity& entity, const CString& face, BYTE charSet)
 {
-    auto set = [&](CString& f, BYTE& c) {
+    auto set = [&](CFaceName& f, BYTE& c) {
         f = face;
         c = charSet;
         return true;

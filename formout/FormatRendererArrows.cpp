@@ -142,7 +142,7 @@ void CFormatRenderer::DrawArrow(CDC* pDC, CEntity* entity, const FormatPlacement
         CText& text = arrow->m_Text;
         text.m_bUnderLine = 0;
         CFont* font = m_pOwner->GetUseFont(-FontHeight(text.m_dHeight, place.scale), 0, 0, 0, text.m_bBold,
-                                           text.m_nCharSet, text.m_FontName);
+                                           text.m_nCharSet, text.m_FontName.GetString());
         CFont* oldFont = pDC->SelectObject(font);
         int widest = 0;
         int pos = 0;

@@ -134,7 +134,7 @@ void CFormatRenderer::DrawText(CDC* pDC, CText* text, const FormatPlacement& cal
     const int h = FontHeight(text->m_dHeight, s);
     const int width = text->m_dWratio != 1.0 ? FormoutDeviceInt(h * 0.5 * text->m_dWratio) : 0;
     CFont* font = m_pOwner->GetUseFont(-h, width, totalAngle10, FormoutDeviceInt(text->m_dSlant * 10),
-                                       text->m_bBold, text->m_nCharSet, text->m_FontName);
+                                       text->m_bBold, text->m_nCharSet, text->m_FontName.GetString());
     CFont* oldFont = pDC->SelectObject(font);
     const COLORREF oldColor = pDC->SetTextColor(ResolveColor(text, place.colorMode));
     const int oldBk = pDC->SetBkMode(TRANSPARENT);
@@ -406,7 +406,7 @@ void CFormatRenderer::DrawCircumText(CDC* pDC, CCircumStr* text, const FormatPla
             turn += kTwoPi;
         const int escapement = FormoutDeviceInt(turn * 57.29577951 * 10);
         CFont* font = m_pOwner->GetUseFont(-h, width, escapement, FormoutDeviceInt(text->m_dSlant * 10),
-                                           text->m_bBold, text->m_nCharSet, text->m_FontName);
+                                           text->m_bBold, text->m_nCharSet, text->m_FontName.GetString());
         CFont* oldFont = pDC->SelectObject(font);
         const CPoint dp = WorldToDevice(point);
         pDC->TextOut(dp.x, dp.y, ch);

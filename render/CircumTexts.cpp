@@ -199,7 +199,7 @@ void CEntityRenderer::DrawCircumCharacters(CDC* dc, CCircumStr* text, const CDou
             CFont font;
             font.CreateFont(-static_cast<int>(P), -W, static_cast<int>(rotation * 57.29577951 * 10), 0,
                             text->m_bBold ? FW_BOLD : FW_NORMAL, 0, 0, 0, text->m_nCharSet, 0, 0, 0, 0,
-                            text->m_FontName);
+                            text->m_FontName.GetString());
             CFont* old = dc->SelectObject(&font);
             CPoint d;
             WorldToDevicePoint(&p, d);

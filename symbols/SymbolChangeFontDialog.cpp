@@ -95,7 +95,7 @@ bool FcPutBack(const CString& work, const CString& library)
 
 bool KvSetSymbolFigureFont(CEntity& entity, const CString& face, BYTE fontType)
 {
-    auto set = [&](CString& f, BYTE& c) {
+    auto set = [&](CFaceName& f, BYTE& c) {
         f = face;
         c = fontType;
         return true;

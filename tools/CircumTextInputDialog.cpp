@@ -112,7 +112,7 @@ void CCircumTextInputDialog::BorrowInputBox()
     at.width = kBorrowedBoxWidth;
     at.height = kBorrowedBoxHeight;
     at.flags = SWP_NOZORDER;
-    const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName : CEntity::GetCurrentTextFontName();
+    const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName.Get() : CEntity::GetCurrentTextFontName();
     const BYTE charSet = m_pEntity != nullptr ? m_pEntity->m_nCharSet : CEntity::GetCurrentTextCharSet();
     m_box.Borrow(this, place, at, face, charSet, kBorrowedBoxFontHeight);
 }

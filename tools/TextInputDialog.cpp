@@ -222,7 +222,7 @@ void CTextInputDialog::BorrowInputBox()
     at.width = m_nFieldWidth;
     at.height = kBoxDropHeight;
     at.hideField = true;  // on top of the dialog's own field
-    const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName : CEntity::GetCurrentTextFontName();
+    const CString face = m_pEntity != nullptr ? m_pEntity->m_FontName.Get() : CEntity::GetCurrentTextFontName();
     const BYTE charSet = m_pEntity != nullptr ? m_pEntity->m_nCharSet : CEntity::GetCurrentTextCharSet();
     m_box.Borrow(this, GetDlgItem(IDC_TEXT_PLACE), at, face, charSet, kBoxFontHeight);
 }

@@ -270,7 +270,7 @@ TEST_F(AttributeTransfer, InjectionIntoATextGivesEveryTextValue)
     ASSERT_NE(now[0], t);
     ASSERT_EQ(now[0]->m_nType, ENTITY_TEXT);
     auto* d = static_cast<CText*>(now[0]);
-    EXPECT_EQ(std::wstring(d->m_FontName), L"MS Gothic");
+    EXPECT_EQ(d->m_FontName.str(), L"MS Gothic");
     EXPECT_DOUBLE_EQ(d->m_dHeight, 50);
     EXPECT_DOUBLE_EQ(d->m_dSlant, 1.0);
     EXPECT_EQ(d->m_nPosiH, 2);

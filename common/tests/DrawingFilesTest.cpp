@@ -342,11 +342,11 @@ TEST(DrawingConvertFonts, TextsTakeTheFontUnlessTheyKeepTheirOwn)
     list.AddTail(plain);
     list.AddTail(circle);
     SetTextFontOfEntities(list, L"MS Mincho", 128, TRUE);
-    EXPECT_STREQ(own->m_FontName, L"Own");
-    EXPECT_STREQ(plain->m_FontName, L"MS Mincho");
-    EXPECT_STREQ(circle->m_FontName, L"MS Mincho");
+    EXPECT_STREQ(own->m_FontName.GetString(), L"Own");
+    EXPECT_STREQ(plain->m_FontName.GetString(), L"MS Mincho");
+    EXPECT_STREQ(circle->m_FontName.GetString(), L"MS Mincho");
     SetTextFontOfEntities(list, L"Other", 1, FALSE);
-    EXPECT_STREQ(own->m_FontName, L"Other");
+    EXPECT_STREQ(own->m_FontName.GetString(), L"Other");
     EXPECT_EQ(own->m_nCharSet, 1);
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());

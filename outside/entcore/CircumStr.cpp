@@ -14,7 +14,7 @@ CCircumStr::CCircumStr()
     m_dHeight = GetCurrentTextSize();
     m_dSlant = GetCurrentTextSlant();
     m_bBold = GetCurrentTextBold();
-    m_FontName = GetCurrentTextFontName();
+    m_FontName = GetCurrentTextFace();
     m_nCharSet = GetCurrentTextCharSet();
     m_dWratio = GetCurrentTextWratio();
 }

@@ -39,7 +39,7 @@ public:
     double m_dHeight = 0.0;       // character size
     double m_dSlant = 0.0;
     int m_bBold = 0;
-    CString m_FontName;
+    CFaceName m_FontName;
     BYTE m_nCharSet = 0;
     double m_dWratio = 1.0;       // written back by the format printer
     double m_dIntervalRatio = 0.0;

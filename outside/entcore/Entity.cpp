@@ -102,8 +102,6 @@ void CEntity::CopyCommon(const CEntity& src)
     m_nGroupNo = src.m_nGroupNo;
     m_bCable = src.m_bCable;
     m_nSelect = src.m_nSelect;
-    m_ptSelect[0] = src.m_ptSelect[0];
-    m_ptSelect[1] = src.m_ptSelect[1];
     m_nSelect2 = src.m_nSelect2;
     m_bSelChange = src.m_bSelChange;
     m_bGhost = src.m_bGhost;
@@ -254,6 +252,7 @@ void CEntity::SetCurrentTextFont(const wchar_t* face, BYTE charSet)
     BumpChangeStamp();
 }
 CString CEntity::GetCurrentTextFontName() { return s_current.m_strCurrentTextFontName; }
+const CFaceName& CEntity::GetCurrentTextFace() { return s_current.m_strCurrentTextFontName; }
 BYTE CEntity::GetCurrentTextCharSet() { return s_current.m_nCurrentTextCharSet; }
 
 void CEntity::SetAutoLineCut(BOOL on) { s_current.m_bAutoLineCut = on; }

@@ -171,34 +171,33 @@ public:
 
     // ---- Common members ----
     // Ordered by size, so that no padding lies between them: a page holds
-    // thousands of entities.
+    // thousands of entities. The flags no file codes hold small codes only
+    // and are bytes; the coded ones keep the widths the page coding writes.
     WORD m_nType = 0;           // kind code (EntityKind.h)
     WORD m_nLayer = 0;
     WORD m_nLst = 0;
     WORD m_nPen = 0;
     WORD m_nGroup = 0;          // 0 none, 1 first, 2 inner, 3 last member
+    BYTE m_nSelect = 0;         // selection code: 0, 1 or 2
+    BYTE m_nSelect2 = 0;        // second selection (hover, highlight)
+    BYTE m_bSelChange = 0;
+    BYTE m_bGhost = 0;
+    BYTE m_bGhost2 = 0;         // green grips
+    BYTE m_bErase = 0;
+    BYTE m_bMark = 0;           // drawn in the marked colour
+    BYTE m_bMarks = 0;          // erase the selection marks
+    BYTE m_bRedraw = 0;
+    BYTE m_nWork = 0;           // set by the address passes
+    BYTE m_nStretch = 0;        // 0, 1 both ends, 2 one end
     COLORREF m_Color = 0;
     BOOL m_bColorByLayer = FALSE;
     BOOL m_bLstByLayer = FALSE;
     BOOL m_bPenByLayer = FALSE;
     DWORD m_nGroupNo = 0;       // group number, follows the group code
     int m_bCable = 0;
-
-    int m_nSelect = 0;          // selection code: 0, 1 or 2
-    int m_nSelect2 = 0;         // second selection (hover, highlight)
-    int m_bSelChange = 0;
-    int m_bGhost = 0;
-    int m_bGhost2 = 0;          // green grips
-    int m_bErase = 0;
-    int m_bMark = 0;            // drawn in the marked colour
-    int m_bMarks = 0;           // erase the selection marks
-    int m_bRedraw = 0;
-    int m_nWork = 0;            // set by the address passes
     int m_bOriginal = 0;        // belongs to the page's original-drawing copy
     int m_nLink = 0;            // on texts: nonzero disables Register-to-Symbol
-    int m_nStretch = 0;         // 0, 1 both ends, 2 one end
 
-    CDoublePoint m_ptSelect[2]; // the picked points of the selection
     POSITION m_Pos = nullptr;   // place in the page list, kept by the document
     std::vector<int> m_StretchVertices;  // with m_nStretch
 
@@ -230,6 +229,8 @@ public:
 
     static void SetCurrentTextFont(const wchar_t* face, BYTE charSet);
     static CString GetCurrentTextFontName();
+    // The same name as kept for texts: a copy of it makes no string.
+    static const CFaceName& GetCurrentTextFace();
     static BYTE GetCurrentTextCharSet();
     static void SetCurrentTextSize(double size);
     static double GetCurrentTextSize();

@@ -4,6 +4,7 @@
 // while and puts it back afterwards (CEntity::SaveCurrentState and
 // CEntity::RestoreCurrentState). CEntity keeps its own live copy of it.
 
+#include "outside/entcore/FaceName.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -23,7 +24,7 @@ public:
     double m_dCurrentSymAngle = 0.0;
 
     // Texts.
-    CString m_strCurrentTextFontName = L"MS Mincho";
+    CFaceName m_strCurrentTextFontName = L"MS Mincho";
     BYTE m_nCurrentTextCharSet = 0;
     double m_dCurrentTextSize = 100.0;
     double m_dCurrentTextAngle = 0.0;

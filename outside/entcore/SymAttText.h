@@ -4,6 +4,7 @@
 // with the flags of the drawing and editing passes. The program creates it
 // with new; the symbol's list owns it once appended.
 
+#include "outside/entcore/FaceName.h"
 #include "platform/core/BlockPool.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
@@ -30,7 +31,7 @@ public:
     int m_bSeeChecked = 0;   // taken by the visibility test in this pass
     int m_bEdit = 0;         // being edited
     int m_nHighlight = 0;    // edit mark: 0 none, 1 shown, 2 erased
-    CString m_FontName;
+    CFaceName m_FontName;
     BYTE m_nCharSet = 0;
     int m_bVisible = 1;
 };

@@ -14,7 +14,7 @@ KV_ENTITY_COPY_IMPLEMENT(CText, CEntity)
 
 CText::CText() : CText(ForReading{})
 {
-    m_FontName = GetCurrentTextFontName();
+    m_FontName = GetCurrentTextFace();
 }
 
 CText::CText(ForReading)
@@ -149,10 +149,7 @@ const std::vector<std::pair<double, int>>& CText::LineMeasures(CDC* dc) const
     // A printer measures apart and is not kept; its lines go to a scratch.
     const bool keep = !dc || !dc->IsPrinting();
     // No copy of the face on the way: a search asks this of every text.
-    CString current;
-    if (m_FontName.IsEmpty())
-        current = GetCurrentTextFontName();
-    const CString& face = m_FontName.IsEmpty() ? current : m_FontName;
+    const CString& face = m_FontName.IsEmpty() ? GetCurrentTextFace().Get() : m_FontName.Get();
     MeasureMemo::Data* d = m_measures.data.get();
     if (keep && d && d->charSet == m_nCharSet && d->bold == m_bBold && d->vertical == m_bVertical &&
         d->text == m_Text && d->face == face)

@@ -42,24 +42,16 @@ public:
     bool operator==(const CText& other) const;
     bool operator!=(const CText& other) const { return !(*this == other); }
 
+    // Grouped by size so that no padding lies between them (the page
+    // coding names each member, so their order here is free).
     short m_nAreaKind = 0;          // 1: a frame text
-    CDoubleRect m_rcArea;           // the frame of a frame text
-    CDoublePoint m_ptOrigin;
     short m_bVertical = 0;          // vertical writing
     WORD m_nPosiH = 0;              // 0 centre, 1 left, 2 right
     WORD m_nPosiV = 1;              // 0 top, 1 middle, 2 bottom
-    double m_dLineSpace = 0.0;      // added to each line pitch, world units
-    double m_dHeight = 0.0;
-    double m_dAngle = 0.0;          // degrees, counter-clockwise
-    double m_dSlant = 0.0;          // degrees, 0 upright
-    int m_bBold = 0;
-    double m_dWratio = 1.0;         // character width / height
-    double m_dPitch = 0.0;          // spacing between characters / size
-    int m_nLayoutMode = 0;          // 1: whole lines at once
     BYTE m_bUnderLine = 0;
-    CStringEx m_Text;
-    CString m_FontName;
     BYTE m_nCharSet = 0;
+    int m_bBold = 0;
+    int m_nLayoutMode = 0;          // 1: whole lines at once
     int m_nVertLineDir = 0;         // 1: columns advance the negative way
     int m_nLineFactor = 0;          // 1 forces pitch factor 1.0, 2 forces 0.6
     int m_nOldFontKind = 0;         // header font of older files
@@ -67,12 +59,22 @@ public:
     int m_nOrder = -1;              // place among the page's attribute texts
     int m_bImported = 0;            // imported comment
     int m_bProportional = 0;
-    double m_dIntervalRatio = 0.0;
-    double m_dLfInterval = 0.0;
     int m_nLeMethod = 0;            // line-feed pitch method
     int m_bLfLeft = 0;              // lines advance leftwards (vertical writing)
-    CString m_strTag;               // text tag of at most 3 characters
     int m_nTagValue = 0;
+    CDoubleRect m_rcArea;           // the frame of a frame text
+    CDoublePoint m_ptOrigin;
+    double m_dLineSpace = 0.0;      // added to each line pitch, world units
+    double m_dHeight = 0.0;
+    double m_dAngle = 0.0;          // degrees, counter-clockwise
+    double m_dSlant = 0.0;          // degrees, 0 upright
+    double m_dWratio = 1.0;         // character width / height
+    double m_dPitch = 0.0;          // spacing between characters / size
+    double m_dIntervalRatio = 0.0;
+    double m_dLfInterval = 0.0;
+    CStringEx m_Text;
+    CFaceName m_FontName;
+    CString m_strTag;               // text tag of at most 3 characters
 
 private:
     // The measures of the text's lines, kept with what they were measured

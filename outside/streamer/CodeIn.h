@@ -3,6 +3,7 @@
 // checked against the bytes left before anything is allocated for them; a
 // bad count puts the reader into its failed state.
 
+#include "outside/entcore/FaceName.h"
 #include "outside/streamer/ByteReader.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
@@ -28,6 +29,13 @@ public:
     void operator()(wchar_t& v) { v = static_cast<wchar_t>(m_r.U32()); }
     void operator()(double& v) { v = m_r.Double(); }
     void operator()(CString& v) { m_r.TextInto(v); }
+    // A face read into one reused string: a face seen before takes no block.
+    void operator()(CFaceName& v)
+    {
+        thread_local CString face;
+        m_r.TextInto(face);
+        v = CFaceName(face);
+    }
     void operator()(CDoublePoint& p)
     {
         p.x = m_r.Double();
