@@ -298,6 +298,8 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     // Where IsEntityInView passes every entity, so does this walk.
     const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
                         !m_pSymbol && !dc->IsPrinting();
+    // Every point of the walk converts with the placement it starts with.
+    DeviceFrame deviceFrame(*this, screen);
     // The walk keeps its paint box for every entity's view test; a walk
     // within it (another renderer's) keeps its own and gives this one back.
     struct KeepBox {
