@@ -340,13 +340,17 @@ void CEntityRenderer::PlacePoint(CDoublePoint& p, const CDoublePoint* offset, do
                                  const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
                                  BOOL enclosing) const
 {
-    if (offset)
-        p.Offset(*offset);
+    // Every entity of a walk asks, mostly with no placement at all: the
+    // steps of Offset and Scaling taken in, the calls only where they move.
+    if (offset) {
+        p.x += offset->x;
+        p.y += offset->y;
+    }
     if (enclosing && m_pSymbol)
         PlaceByEnclosing(p);
     if (degrees != 0.0 && rotationOrigin)
         p.Rotate(degrees * 0.017453292, *rotationOrigin);
-    if (scaleOrigin)
+    if (scaleOrigin && scale != 1.0)
         p.Scaling(*scaleOrigin, scale);
 }
 

@@ -466,6 +466,31 @@ private:
     };
     mutable KeptScale m_keptScale;
     void ScaleFactors(const WofP& t, double& fx, double& fy) const;
+    // The page-to-device transform of a screen walk as plain values: the
+    // view's placement holds while the walk lasts, so a point reads no
+    // transform fields and asks the view no preview question. Set and
+    // cleared by the walk (DeviceFrame); off, every point converts as ever.
+    struct KeptDevice {
+        bool on = false;
+        double originX = 0, originY = 0, paperHeight = 0;
+        double left = 0, bottom = 0, fx = 0, fy = 0;
+        double dx = 0, dy = 0, sx = 0, sy = 0, centreX = 0, centreY = 0;
+        int shiftX = 0, shiftY = 0, centreXi = 0, centreYi = 0;
+    };
+    KeptDevice m_device;
+public:
+    // Keeps the transform as plain values while it lives (a screen walk's
+    // length); nested frames leave the outer one in place.
+    class DeviceFrame {
+    public:
+        explicit DeviceFrame(CEntityRenderer& renderer, bool keep);
+        ~DeviceFrame();
+        DeviceFrame(const DeviceFrame&) = delete;
+        DeviceFrame& operator=(const DeviceFrame&) = delete;
+    private:
+        CEntityRenderer* m_pRenderer = nullptr;
+    };
+private:
     void DrawWirePieces(CDC* dc, CEntity* e, CObList* pieces, CDoublePoint* offset, int angle,
                         CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin, int color);
     int ResolveCodeText(CText* text, KvTextResolution& out);

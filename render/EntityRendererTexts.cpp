@@ -54,21 +54,67 @@ CStringEx KvTextLine(const CStringEx& text, int index)
     return line;
 }
 
+// KvTextLine into a buffer the caller keeps: the same paragraph, without a
+// new string per line of every text at each paint.
+void KvTextLineInto(const CStringEx& text, int index, CStringEx& out)
+{
+    std::wstring& b = out.str();
+    b.clear();
+    const std::wstring& s = text.str();
+    if (s.empty() || index < 0)
+        return;
+    size_t start = 0;
+    for (int count = 0;; ++count) {
+        const size_t lf = s.find(L'\n', start);
+        if (lf == std::wstring::npos) {
+            if (count == index && start < s.size())
+                b.assign(s, start, std::wstring::npos);
+            return;
+        }
+        if (count == index) {
+            // The character before the line feed (the CR of a pair) is not
+            // part of the paragraph.
+            if (lf > start)
+                b.assign(s, start, lf - start - 1);
+            return;
+        }
+        start = lf + 1;
+    }
+}
+
 // The entity's fields a drawing pass may replace, put back on every return.
+// The string is kept in a buffer per depth of texts drawn within texts, so
+// that the copy of every text at each paint reuses its memory.
 struct KvTextFieldsGuard {
+    static CStringEx& KeptText(size_t depth)
+    {
+        thread_local std::vector<std::unique_ptr<CStringEx>> kept;
+        while (kept.size() <= depth)
+            kept.push_back(std::make_unique<CStringEx>());
+        return *kept[depth];
+    }
+    static size_t& Depth()
+    {
+        thread_local size_t depth = 0;
+        return depth;
+    }
     CText* t;
-    CStringEx text;
+    CStringEx& text;
     CDoublePoint origin;
     CDoubleRect area;
     double angle, height, ratio;
     int lineFactor;
     explicit KvTextFieldsGuard(CText* e)
-        : t(e), text(e->m_Text), origin(e->m_ptOrigin), area(e->m_rcArea), angle(e->m_dAngle),
+        : t(e), text(KeptText(Depth()++)), origin(e->m_ptOrigin), area(e->m_rcArea), angle(e->m_dAngle),
           height(e->m_dHeight), ratio(e->m_dWratio), lineFactor(e->m_nLineFactor)
     {
+        text.str().assign(e->m_Text.str());
     }
+    KvTextFieldsGuard(const KvTextFieldsGuard&) = delete;
+    KvTextFieldsGuard& operator=(const KvTextFieldsGuard&) = delete;
     ~KvTextFieldsGuard()
     {
+        --Depth();
         t->m_Text = text;
         t->m_ptOrigin = origin;
         t->m_rcArea = area;
@@ -214,7 +260,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     if (!ResolveText(text, res, dc->GetROP2() == R2_XORPEN ? nullptr : dc))
         return;
     CTextResolveSource& src = KvTextResolveSource();
-    CStringEx shown = res.text;
+    // The resolution's string is not read again: taken, not copied.
+    CStringEx shown;
+    shown.str().swap(res.text.str());
     if (res.lineFactor)
         text->m_nLineFactor = res.lineFactor;
     if (text->m_nAreaKind == 1 && res.bExpanded) {
@@ -266,7 +314,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     // Font.
     int E = static_cast<int>((angle + text->m_dAngle) * 10);
     int W = text->m_dWratio != 1.0 ? static_cast<int>(P / 2 * text->m_dWratio) : 0;
-    CString face = text->m_FontName;
+    // The text's own face unless a header font or a vertical face stands in.
+    CString otherFace;
+    const CString* face = &text->m_FontName;
     BYTE charSet = text->m_nCharSet;
     {
         CString f;
@@ -274,12 +324,14 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         if (src.IsOldVersion()) {
             const int slot = text->m_nOldFontKind == 1 ? 2 : text->m_nOldFontKind == 2 ? 3 : res.fontSlot;
             if (src.GetHeaderFont(slot, f, c)) {
-                face = f;
+                otherFace = f;
+                face = &otherFace;
                 charSet = c;
             }
         } else if (m_pView && res.secondFontSlot >= 0 && src.IsCommentFontOn() &&
                    src.GetHeaderFont(res.secondFontSlot, f, c)) {
-            face = f;
+            otherFace = f;
+            face = &otherFace;
             charSet = c;
         }
     }
@@ -288,9 +340,10 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     if (!src.IsOldVersion() && text->m_bVertical == 1 && s.font.usevertfont && !s.font.useVect && !m_bMetafile &&
         !shown.ExistAscii()) {
         // Vertical faces turn every glyph; texts with ASCII keep the plain face.
-        const CString atFace = L"@" + face;
+        const CString atFace = L"@" + *face;
         if (src.IsFaceInstalled(atFace)) {
-            face = atFace;
+            otherFace = atFace;
+            face = &otherFace;
             verticalFace = 1;
             E -= 900;
             P *= text->m_dWratio;
@@ -308,10 +361,10 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         const int orientation = m_bMetafile ? E : static_cast<int>(text->m_dSlant * 10);
         const BYTE italic = m_bMetafile && text->m_dSlant != 0.0 ? 1 : 0;
         // The application's font cache first; fonts kept here without it.
-        HFONT cached = KvRenderCachedFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, charSet, face,
+        HFONT cached = KvRenderCachedFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, charSet, *face,
                                           italic);
         if (cached == nullptr)
-            cached = KvKeptTextFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, italic, charSet, face);
+            cached = KvKeptTextFont(-static_cast<int>(P), -W, E, orientation, text->m_bBold, italic, charSet, *face);
         if (cached != nullptr)
             oldFont = dc->SelectObject(static_cast<HGDIOBJ>(cached));
         oldColor = dc->SetTextColor(entityColor);
@@ -388,11 +441,13 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     const bool byCharacter = s.font.useVect || text->m_nLayoutMode != 1;
     const double totalAngle = drawAngle + text->m_dAngle;
     const double symScale = m_pSymbol ? m_dSymScale : 1.0;
-    std::vector<int> columns{KvTextLineCount(shown)};
+    // Columns only for a symbol's reference text; any other is one block.
+    const int lineCount = KvTextLineCount(shown);
+    std::vector<int> columns;
     if (res.bReference && m_pSymbol) {
         int maxLines = 0, perColumn = 0;
         src.GetReferenceLayout(*m_pSymbol, maxLines, perColumn);
-        columns = KvSplitTextColumns(KvTextLineCount(shown), maxLines, perColumn);
+        columns = KvSplitTextColumns(lineCount, maxLines, perColumn);
     }
     auto drawBlock = [&](const CStringEx& block) {
         pitch = 0.0;
@@ -405,7 +460,7 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
             DrawTextLines(dc, text, offset, drawAngle, rotationOrigin, drawScale, scaleOrigin, color, block,
                           ownAngle, pitch, drawScale * symScale, E);
     };
-    if (columns.size() == 1 && columns[0] == KvTextLineCount(shown)) {
+    if (columns.empty() || (columns.size() == 1 && columns[0] == lineCount)) {
         drawBlock(shown);
     } else {
         const CDoublePoint start = text->m_ptOrigin;
@@ -727,9 +782,10 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
     // Kept between texts: nothing drawn from here back into this drawer.
     thread_local KvCellLine cellLine;
     cellLine.Clear();
+    thread_local CStringEx line, next;
     double firstX = 0.0, firstY = 0.0;
     for (int i = 0; i < lines; ++i) {
-        CStringEx line = KvTextLine(shown, i);
+        KvTextLineInto(shown, i, line);
         line.TrimHead(nullptr);
         if (!line.IsEmpty()) {
             CDoublePoint start = placedOrigin;
@@ -799,7 +855,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
             }
         }
         if (i + 1 < lines) {
-            const CStringEx next = KvTextLine(shown, i + 1);
+            KvTextLineInto(shown, i + 1, next);
             double f = KvTextLineFactor(next, 0);
             if (contactComment && next.IsEmpty())
                 f = emptyLineFactor;
@@ -821,7 +877,11 @@ void CEntityRenderer::AlignTextLine(CDC* dc, CText* text, const wchar_t* line, C
 {
     const CProgramSettings& s = TheProgramSettings();
     const bool vect = s.font.useVect != 0;
-    const CStringEx str(line);
+    // Every line of every text is aligned at each paint: measured in a kept
+    // buffer rather than a new string.
+    thread_local CStringEx kept;
+    kept.str().assign(line ? line : L"");
+    const CStringEx& str = kept;
     double h = text->m_dHeight * scale;
     if (!text->m_bVertical) {
         double w;

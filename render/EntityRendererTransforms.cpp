@@ -89,8 +89,57 @@ inline void CEntityRenderer::ScaleFactors(const WofP& t, double& fx, double& fy)
     fy = k.fy;
 }
 
+CEntityRenderer::DeviceFrame::DeviceFrame(CEntityRenderer& renderer, bool keep)
+{
+    KeptDevice& k = renderer.m_device;
+    // Printing moves the paper and the area per page: those convert as ever.
+    if (!keep || k.on || !renderer.m_pWofP || renderer.m_pPrintVariants)
+        return;
+    const WofP& t = *renderer.m_pWofP;
+    renderer.ScaleFactors(t, k.fx, k.fy);
+    k.originX = renderer.m_ptUserOrigin.x;
+    k.originY = renderer.m_ptUserOrigin.y;
+    k.paperHeight = renderer.m_dPaperHeight;
+    k.left = t.left;
+    k.bottom = t.bottom;
+    k.dx = t.dx;
+    k.dy = t.dy;
+    k.shiftX = t.sx;
+    k.shiftY = t.sy;
+    k.sx = t.sx;
+    k.sy = t.sy;
+    CPoint c(0, 0);
+    const CRenderViewSource* view = renderer.m_pView;
+    if (view && view->IsRenderPreview() && !view->IsRenderCentringOff())
+        c = view->GetRenderCentringOffset();
+    k.centreXi = c.x;
+    k.centreYi = c.y;
+    k.centreX = c.x;
+    k.centreY = c.y;
+    k.on = true;
+    m_pRenderer = &renderer;
+}
+
+CEntityRenderer::DeviceFrame::~DeviceFrame()
+{
+    if (m_pRenderer)
+        m_pRenderer->m_device.on = false;
+}
+
 void CEntityRenderer::WorldToDevice(double x, double y, int* out) const
 {
+    if (const KeptDevice& k = m_device; k.on) [[likely]] {
+        // The same steps as below, in the same order (bit for bit).
+        const double u = x + k.originX;
+        const double v = k.paperHeight - (y + k.originY);
+        int X = RenderTruncateToDevice((u - k.left) * k.fx - k.dx);
+        int Y = RenderTruncateToDevice((v - k.bottom) * k.fy - k.dy);
+        X -= k.shiftX;
+        Y -= k.shiftY;
+        out[0] = X - k.centreXi;
+        out[1] = Y - k.centreYi;
+        return;
+    }
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (y + m_ptUserOrigin.y);
@@ -126,6 +175,19 @@ __attribute__((flatten)) void CEntityRenderer::WorldToDevicePoint(const CDoubleP
 
 void CEntityRenderer::WorldToDeviceExact(const CDoublePoint* world, CDoublePoint& out) const
 {
+    if (const KeptDevice& k = m_device; k.on) [[likely]] {
+        const double u = world->x + k.originX;
+        const double v = k.paperHeight - (world->y + k.originY);
+        double X = (u - k.left) * k.fx - k.dx - k.sx;
+        double Y = (v - k.bottom) * k.fy - k.dy - k.sy;
+        X -= k.centreX;
+        Y -= k.centreY;
+        // No paper offset on the screen; the sum keeps the sign of a zero
+        // as the full conversion's does.
+        out.x = X + 0.0;
+        out.y = Y + 0.0;
+        return;
+    }
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = world->x + m_ptUserOrigin.x;
     double v = m_dPaperHeight - (world->y + m_ptUserOrigin.y);
@@ -190,6 +252,10 @@ int CEntityRenderer::WorldLengthToDevice(double length) const
     // The difference of both ends' device columns: the scroll, centring and
     // paper offsets they share cancel, only their truncated page columns
     // differ (every line asks for its pen width so).
+    if (const KeptDevice& k = m_device; k.on) [[likely]] {
+        const double u = length + k.originX, u0 = 0.0 + k.originX;
+        return RenderTruncateToDevice((u - k.left) * k.fx - k.dx) - RenderTruncateToDevice((u0 - k.left) * k.fx - k.dx);
+    }
     const WofP& t = RenderTransformOf(m_pWofP);
     double u = length + m_ptUserOrigin.x, v = 0.0;
     double u0 = 0.0 + m_ptUserOrigin.x, v0 = 0.0;

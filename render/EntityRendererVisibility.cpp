@@ -131,6 +131,17 @@ BOOL CEntityRenderer::IsEntityInView(CDC* dc, CEntity* e, CDoublePoint* offset, 
     const KvAttributeEditState& edit = KvAttributeEdit();
     if (m_pSymbol && edit.on && edit.second && edit.symbol == m_pSymbol)
         return text;
+    switch (e->m_nType) {
+    case ENTITY_LINE:
+    case ENTITY_CIRCLE:
+    case ENTITY_ARC:
+    case ENTITY_PAINT:
+    case ENTITY_TEXT:
+        break;
+    default:
+        // Every other kind draws wherever it lies.
+        return TRUE;
+    }
     CDoubleRect world;
     RECT device{};
     if (!GetPaintWorldBox(dc, world, device))
@@ -281,13 +292,40 @@ void FillScreenRects(CEntityRenderer& renderer, const CPageBounds& kept, CPageBo
 
 } // namespace
 
+namespace {
+
+// Whether the page was painted whole before, unchanged since, without kept
+// rectangles (the last such page of the thread): making them costs more than
+// a walk's view tests, so the first whole paint of a page (its opening, the
+// paint after an edit) walks without them and a repaint of it makes them.
+// Only when they are made depends on this, never what is drawn.
+bool PaintedWholeBefore(CDataContainer& page)
+{
+    struct Painted {
+        const CDataContainer* page = nullptr;
+        const CEntityList* list = nullptr;
+        unsigned long long serial = 0, changes = 0, stamp = 0;
+    };
+    thread_local Painted last;
+    const CEntityList* list = page.m_pList;
+    const Painted now{&page, list, static_cast<unsigned long long>(list->GetListSerial()),
+                      static_cast<unsigned long long>(list->GetChangeCount()), CEntity::GetChangeStamp()};
+    const bool before = last.page == now.page && last.list == now.list && last.serial == now.serial &&
+                        last.changes == now.changes && last.stamp == now.stamp;
+    last = before ? Painted{} : now;
+    return before;
+}
+
+} // namespace
+
 // The page's own list drawn on the screen: what lies apart from the painted
 // area is passed by the page's kept rectangles (document/PageBounds.h), so
 // that a scroll step that paints a band does not test every entity of the
-// page. Making the rectangles costs about a view test of every entity: a
-// paint of the whole window (the first one of a page, the one after an
-// edit) that finds none kept walks the list itself, and a band or a part
-// of the window makes them.
+// page, and what lies wholly inside it is drawn without its view test, which
+// would pass it (reading each text's string and measuring its lines at every
+// paint). A part of the window makes the rectangles when none are kept, and
+// so does a whole paint of a page painted whole before (PaintedWholeBefore);
+// they hold until the page changes, and the searches make the same ones.
 void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
 {
     if (!page || !page->m_pList || page->m_pList->IsEmpty())
@@ -298,6 +336,8 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     // Where IsEntityInView passes every entity, so does this walk.
     const bool screen = dc && !(m_pOwner && !m_pView) && !m_bPrinting && !m_bMetafile && !m_bLayerFilter &&
                         !m_pSymbol && !dc->IsPrinting();
+    // Every point of the walk converts with the placement it starts with.
+    DeviceFrame deviceFrame(*this, screen);
     // The walk keeps its paint box for every entity's view test; a walk
     // within it (another renderer's) keeps its own and gives this one back.
     struct KeepBox {
@@ -316,7 +356,7 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
         const bool wholeClient = !m_rcPaint.IsRectEmpty() && device.left <= m_rcPaint.left &&
                                  device.top <= m_rcPaint.top && device.right >= m_rcPaint.right &&
                                  device.bottom >= m_rcPaint.bottom;
-        if (!kept && !wholeClient)
+        if (!kept && (!wholeClient || PaintedWholeBefore(*page)))
             kept = CPageBounds::For(*page);
     }
     if (!kept) {
@@ -341,6 +381,23 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
     const bool passInk = rop != R2_XORPEN && !m_pPrintVariants;
     const CDoubleRect textBox = widened(2);
     const CDoubleRect inkBox = widened(ScaledPenWidth(dc, 10) + 3);
+    // A text whose view box lies inside the painted area by the view test's
+    // device rounding and more: its first line's device box is inside too.
+    CDoubleRect textInside = widened(-3);
+    if (device.right - device.left <= 8 || device.bottom - device.top <= 8) {
+        // Too small to narrow: no box lies inside this one.
+        textInside.x1 = textInside.y1 = 1.0;
+        textInside.x2 = textInside.y2 = 0.0;
+    }
+    // Pixels per world unit, the smaller of both ways: a text at least two
+    // pixels high and wide has a device box the truncation cannot empty.
+    const double perUnit = m_device.on ? std::min(std::fabs(m_device.fx), std::fabs(m_device.fy)) : 0.0;
+    auto textSeen = [&](const CEntity* e) {
+        const auto* text = static_cast<const CText*>(e);
+        return e->m_nType == ENTITY_TEXT && !text->m_bVertical && text->m_dAngle == 0.0 && text->m_nAreaKind != 1 &&
+               text->m_dPitch >= 0.0 && text->m_dHeight * perUnit >= 2.0 &&
+               text->m_dHeight * text->m_dWratio * perUnit >= 2.0;
+    };
     CDoublePoint offset, rotationOrigin, scaleOrigin;
     const size_t count = kept->entities.size();
     for (size_t i = 0; i < count; ++i) {
@@ -372,7 +429,20 @@ void CEntityRenderer::DrawPageEntityList(CDC* dc, CDataContainer* page)
                         std::fabs(a.x - b.x) < 1.0 ? WORD{0} : std::fabs(a.y - b.y) < 1.0 ? WORD{1} : WORD{2};
             }
         } else {
-            DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+            // Wholly inside: the view test would pass it (DrawListEntry
+            // without it, as it goes on a screen walk).
+            bool seen = false;
+            if (kept->paintByRect[i])
+                seen = CPageBounds::Inside(kept->rects[i], world);
+            else if (how == kPassViewBox)
+                seen = passTexts && CPageBounds::Inside(screenRects.rects[i], textInside) && textSeen(e);
+            if (seen) {
+                e->m_Pos = at;
+                if (e->m_nType == ENTITY_SYMBOL || IsLayerVisible(e->m_nLayer, e))
+                    DrawEntityTransformed(dc, e, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+            } else {
+                DrawListEntry(dc, e, at, &offset, 0.0, &rotationOrigin, 1.0, &scaleOrigin, -1);
+            }
         }
         SetPenPosition(e, &at);
     }

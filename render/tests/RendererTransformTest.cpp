@@ -10,10 +10,12 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "platform/gdi/RecordingDC.h"
+#include "render/PrintVariants.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -133,6 +135,94 @@ TEST(RendererTransform, LengthsAreTheDifferenceOfTheirEnds)
             EXPECT_EQ(r.WorldLengthToDevice(length), a[0] - b[0]) << c.originX << " " << length;
         }
     }
+}
+
+// A screen walk keeps the transform as plain values: inside it every
+// conversion gives the full conversion's result to the last bit, and once it
+// ends a new placement of the view counts again.
+TEST(RendererTransform, AWalksKeptTransformConvertsAsTheFullOneAndEndsWithIt)
+{
+    struct Case {
+        double originX, originY;
+        LONG scrollX, scrollY, offsetX, offsetY;
+        BOOL preview, centringOff;
+        double right;
+    } views[] = {{0, 0, 0, 0, 0, 0, FALSE, FALSE, 4200.0},
+                 {137.25, -40.5, 7, -3, -2, 5, FALSE, FALSE, 4130.0},
+                 {12.75, 3.0, -4, 9, 9, -1, TRUE, FALSE, 4130.0},
+                 {-55.5, 0.0, 0, 0, 0, 0, TRUE, TRUE, 3999.9}};
+    const double values[] = {0.0, -0.0, 7.0, -7.0, 17.0, -17.0, 100.5, -100.5, 2969.99, 4199.9, 1.0e6, -1.0e12,
+                             std::nan("")};
+    auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const Case& c : views) {
+        KvRenderTestView view;
+        view.origin = CDoublePoint(c.originX, c.originY);
+        view.wofp.sx = c.scrollX;
+        view.wofp.sy = c.scrollY;
+        view.wofp.dx = c.offsetX;
+        view.wofp.dy = c.offsetY;
+        view.wofp.right = c.right;
+        view.preview = c.preview;
+        view.centringOff = c.centringOff;
+        view.centring = CPoint(30, -40);
+        CEntityRenderer full(&view), walker(&view);
+        {
+            CEntityRenderer::DeviceFrame frame(walker, true);
+            // A walk within the walk keeps the outer frame.
+            { CEntityRenderer::DeviceFrame inner(walker, true); }
+            for (double x : values) {
+                for (double y : values) {
+                    int a[2], b[2];
+                    full.WorldToDevice(x, y, a);
+                    walker.WorldToDevice(x, y, b);
+                    EXPECT_EQ(a[0], b[0]) << x << " " << y;
+                    EXPECT_EQ(a[1], b[1]) << x << " " << y;
+                    const CDoublePoint w(x, y);
+                    CDoublePoint ea, eb;
+                    full.WorldToDeviceExact(&w, ea);
+                    walker.WorldToDeviceExact(&w, eb);
+                    EXPECT_TRUE(same(ea.x, eb.x) && same(ea.y, eb.y)) << x << " " << y;
+                }
+                EXPECT_EQ(full.WorldLengthToDevice(x), walker.WorldLengthToDevice(x)) << x;
+                EXPECT_TRUE(same(full.WorldLengthToDeviceExact(x), walker.WorldLengthToDeviceExact(x))) << x;
+            }
+        }
+        // The view zooms, scrolls and leaves the preview after the walk.
+        view.wofp.right = c.right * 2;
+        view.wofp.top = 1234.5;
+        view.wofp.sx += 11;
+        view.wofp.dy -= 6;
+        view.origin = CDoublePoint(c.originX + 3.5, c.originY);
+        view.preview = !c.preview;
+        CEntityRenderer fresh(&view);
+        fresh.m_ptUserOrigin = walker.m_ptUserOrigin;  // a renderer takes the origin when made
+        for (double x : values) {
+            int a[2], b[2];
+            fresh.WorldToDevice(x, 2 * x, a);
+            walker.WorldToDevice(x, 2 * x, b);
+            EXPECT_EQ(a[0], b[0]) << x;
+            EXPECT_EQ(a[1], b[1]) << x;
+            EXPECT_EQ(fresh.WorldLengthToDevice(x), walker.WorldLengthToDevice(x)) << x;
+        }
+    }
+}
+
+// A printed page converts with its print offsets: no walk frame holds it.
+TEST(RendererTransform, PrintingKeepsNoWalkTransform)
+{
+    KvRenderTestView view;
+    CEntityRenderer full(&view), walker(&view);
+    KvPrintVariants variants;
+    variants.areaOffset = CDoublePoint(25.0, -35.0);
+    full.m_pPrintVariants = &variants;
+    walker.m_pPrintVariants = &variants;
+    CEntityRenderer::DeviceFrame frame(walker, true);
+    int a[2], b[2];
+    full.WorldToDevice(1000.0, 1000.0, a);
+    walker.WorldToDevice(1000.0, 1000.0, b);
+    EXPECT_EQ(a[0], b[0]);
+    EXPECT_EQ(a[1], b[1]);
+    EXPECT_NE(a[0], 100);  // the offset counted
 }
 
 TEST(RendererTransform, WorldRectsConvertCornerByCorner)

@@ -402,6 +402,91 @@ TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
     EXPECT_EQ(alone.levelDirection, full.levelDirection);
 }
 
+// A whole paint walks the page itself the first time, makes the rectangles
+// when the same page is painted whole again, and then draws what lies inside
+// the window without its view test: every paint has the first one's pixels,
+// with texts, figures and chains across the window's edges and texts too
+// small, turned, upright, framed or squeezed for the short way.
+TEST_F(RendererVisibility, WholePaintsWithKeptRectanglesHaveTheWalksPixels)
+{
+    constexpr int kW = 420, kH = 297;
+    KvRenderTestView view;
+    view.container.m_pList = new CEntityList(10);
+    CEntityList& list = *view.container.m_pList;
+    auto add = [&](CEntity* e) {
+        e->m_Color = 0x000000;
+        e->m_Pos = list.AddTail(e);
+        return e;
+    };
+    AddTextsAndLinesAroundTheBand(add);
+    auto text = [&](const wchar_t* str, double x, double y, double height) {
+        auto* t = static_cast<CText*>(add(new CText));
+        t->m_Text = str;
+        t->m_ptOrigin = CDoublePoint(x, y);
+        t->m_nPosiH = 1;
+        t->m_dHeight = height;
+        return t;
+    };
+    text(L"LEFT EDGE", -150, 1000, 150);
+    text(L"RIGHT EDGE", 4000, 1000, 150);
+    text(L"TOP", 2000, 3010, 150);
+    text(L"BOTTOM", 2000, 20, 150);
+    text(L"TINY TEXT", 500, 600, 15);
+    text(L"SMALL TEXT", 500, 400, 25);
+    text(L"SQUEEZED", 1500, 400, 150)->m_dWratio = 0.1;
+    text(L"CLOSE SET", 2500, 400, 150)->m_dPitch = -0.8;
+    text(L"TWO\r\nLINES", 3000, 600, 150)->m_nSelect = 1;
+    add(new CMovePen(CDoublePoint(-300, 100)));
+    add(new CLine(CDoublePoint(300, 100)));
+    add(new CLine(CDoublePoint(300, 3100)));
+    add(new CLine(CDoublePoint(4300, 3100)));
+    for (const CDoublePoint& c : {CDoublePoint(0, 1500), CDoublePoint(4200, 2000), CDoublePoint(2000, 2970)}) {
+        auto* circle = static_cast<CCircle*>(add(new CCircle));
+        circle->m_ptCenter = c;
+        circle->m_dRadius = 200;
+        auto* arc = static_cast<CArc*>(add(new CArc));
+        arc->m_ptCenter = CDoublePoint(c.x, c.y - 100);
+        arc->m_dRadius = 150;
+        arc->m_dStartAngle = 0.5;
+        arc->m_dSweepAngle = 2.0;
+    }
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(kW, kH, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto paint = [&] {
+        dc.FillSolidRect(0, 0, kW, kH, 0xFFFFFF);
+        CEntityRenderer r(&view);
+        r.DrawPageEntityList(&dc, &view.container);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> first = paint();
+    EXPECT_EQ(CPageBounds::Kept(view.container), nullptr);
+    EXPECT_GT(std::count_if(first.begin(), first.end(), [](COLORREF c) { return c != 0xFFFFFFu; }), 3000);
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<COLORREF> again = paint();
+        EXPECT_NE(CPageBounds::Kept(view.container), nullptr) << round;
+        ASSERT_EQ(again.size(), first.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < first.size(); ++i)
+            differ += first[i] != again[i] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << round;
+    }
+    // A change to the page: its next whole paint walks it again.
+    {
+        CEntity::CChangeScope change;
+        static_cast<CText*>(list.GetHead())->m_ptOrigin.x += 10;
+    }
+    paint();
+    EXPECT_EQ(CPageBounds::Kept(view.container), nullptr);
+    dc.SelectObject(old);
+}
+
 // The screen walk keeps its tests with the page's rectangles: an edit that
 // brings a text, a polyline and a connect line from beside the band into it
 // is painted there at the next band, and nothing kept was found stale.

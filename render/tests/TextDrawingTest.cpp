@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -713,6 +714,67 @@ TEST_F(TextDrawing, FontsComeFromTheInstalledCache)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].font.lfHeight, -20);
     EXPECT_EQ(texts[0].font.lfEscapement, 300);
+}
+
+// The drawer keeps its line and copy buffers from text to text: each text
+// draws the same calls after any other as alone, and keeps its own string.
+TEST_F(TextDrawing, EachTextDrawsAsAloneAfterOthers)
+{
+    struct Case {
+        const wchar_t* text;
+        int layout;
+        BOOL vertical;
+        const wchar_t* shown;
+    } cases[] = {
+        {L"LONGER FIRST LINE\r\nAB\r\nCDE", 0, FALSE, L"LONGER FIRST LINEABCDE"},
+        {L"A", 0, FALSE, L"A"},
+        {L"\r\n\r\nX", 0, FALSE, L"X"},
+        {L"ONE\nTWO\n", 0, FALSE, L"ONTW"},
+        {L"AB\n\nCD\r\n", 0, FALSE, L"ACD"},
+        {L"\x0001MARKED\r\nLINE", 0, FALSE, L"MARKEDLINE"},
+        {L"\x65e5\x672c\x8a9e\r\nab\x65e5", 0, FALSE, L"\x65e5\x672c\x8a9e" L"ab\x65e5"},
+        {L"WHOLE LINE AT ONCE\r\nAND ANOTHER", 1, FALSE, L"WHOLE LINE AT ONCEAND ANOTHER"},
+        {L"TATE\r\nGAKI", 0, TRUE, L"TATEGAKI"},
+        {L"QQ", 0, FALSE, L"QQ"},
+    };
+    auto draw = [&](CEntityRenderer& r, const Case& c, size_t i) {
+        CRecordingDC dc;
+        CText t = MakeText(c.text, 220.0, c.layout);
+        t.m_bVertical = c.vertical;
+        r.DrawTextEntity(&dc, &t, nullptr, 0, nullptr, 1.0, nullptr, -1);
+        EXPECT_EQ(std::wstring(t.m_Text.GetString()), std::wstring(c.text));
+        // Paragraphs end before the character ahead of a line feed (the CR
+        // of a pair).
+        EXPECT_EQ(Shown(dc), std::wstring(c.shown)) << i;
+        std::vector<std::wstring> calls;
+        for (const GdiCall& call : dc.GetCalls()) {
+            std::wstring line(call.name.begin(), call.name.end());
+            for (int a : call.args)
+                line += L" " + std::to_wstring(a);
+            for (int a : call.dx)
+                line += L" d" + std::to_wstring(a);
+            line += L" " + call.text;
+            calls.push_back(line);
+        }
+        return calls;
+    };
+    const size_t n = std::size(cases);
+    std::vector<std::vector<std::wstring>> alone;
+    // Alone: on a thread of its own, whose kept buffers are new.
+    for (const Case& c : cases) {
+        std::thread([&] {
+            CEntityRenderer r(&view);
+            alone.push_back(draw(r, c, alone.size()));
+        }).join();
+        EXPECT_FALSE(alone.back().empty()) << std::wstring(c.text).size();
+    }
+    CEntityRenderer r(&view);
+    for (int round = 0; round < 2; ++round) {
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = round == 1 ? n - 1 - k : k;
+            EXPECT_EQ(draw(r, cases[i], i), alone[i]) << "case " << i << " round " << round;
+        }
+    }
 }
 
 // Without the cache the drawer keeps the fonts it makes: each text still
