@@ -316,7 +316,7 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     int W = text->m_dWratio != 1.0 ? static_cast<int>(P / 2 * text->m_dWratio) : 0;
     // The text's own face unless a header font or a vertical face stands in.
     CString otherFace;
-    const CString* face = &text->m_FontName;
+    const CString* face = &text->m_FontName.Get();
     BYTE charSet = text->m_nCharSet;
     {
         CString f;
