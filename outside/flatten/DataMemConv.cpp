@@ -347,11 +347,12 @@ public:
     }
 
 private:
-    // Source records in blocks of the block pool, chained, as many as a
-    // pooled block holds: a page's entities take them one after another.
+    // Source records in blocks of the block pool, chained: a page's entities
+    // take them one after another. A block stays short of the pool's largest
+    // size, which the page's record arena takes (sharing it read slower).
     struct SourceBlock {
         static constexpr int kRecords =
-            static_cast<int>((KvBlockPool::kLargestPooled - 2 * sizeof(void*)) / sizeof(CSourceRecord));
+            static_cast<int>((KvBlockPool::kLargestPooled - 64) / sizeof(CSourceRecord));
         explicit SourceBlock(SourceBlock* before) : next(before) {}
         ~SourceBlock()
         {
