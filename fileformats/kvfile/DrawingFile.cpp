@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/DrawingFile.h"
 
+#include "fileformats/kvfile/DrawingWatch.h"
 #include "fileformats/kvfile/SaveJournal.h"
 
 #include "platform/core/Exceptions.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <cwchar>
 #include <string>
 
 #include <fcntl.h>
@@ -58,8 +60,35 @@ struct Visited {
     bool stamped = false;
     bool keepable = false;
     CDrawingFile::Stamp stamp;
+    // The change watch, asked once per call.
+    bool asked = false;
+    CDrawingWatch::State watch = CDrawingWatch::State::None;
 };
 thread_local Visited t_visited;
+
+// What the looks found while the change watch on the file held open stayed
+// quiet; forgotten whenever it is set again.
+struct Watched {
+    bool noJournal = false;
+    bool stamped = false;
+    CDrawingFile::Stamp stamp;
+};
+thread_local Watched t_watched;
+
+// The folder and file looks (stat calls) this thread made.
+thread_local long long t_looks = 0;
+
+// Where the watch stands for the file of the call under way.
+CDrawingWatch::State WatchOfVisit(const CFile& file, const CString& path)
+{
+    if (!t_visited.asked) {
+        t_visited.asked = true;
+        t_visited.watch = CDrawingWatch::Ask(file.KvDescriptor(), path);
+        if (t_visited.watch != CDrawingWatch::State::Quiet)
+            t_watched = Watched{};
+    }
+    return t_visited.watch;
+}
 
 // Looking for a journal walks the folder, as names match in any case. A new
 // entry in a folder (a journal made or renamed there) moves the folder's
@@ -83,6 +112,7 @@ long long Nanoseconds(const timespec& t)
 
 bool FolderStamp(const std::string& folder, timespec& stamp)
 {
+    ++t_looks;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return false;
@@ -123,6 +153,11 @@ void CDrawingFile::SetFaultAfter(long long bytes)
 bool CDrawingFile::FaultStruck()
 {
     return g_faultStruck;
+}
+
+long long CDrawingFile::LooksTaken()
+{
+    return t_looks;
 }
 
 void CDrawingFile::SetFolderSyncFault(bool fails)
@@ -185,9 +220,23 @@ bool CDrawingFile::RollBackInterrupted()
         return t_visited.rolledBack;
     const CString path = m_file->GetFilePath();
     // A journal has no journal of its own.
-    const CString suffix = CSaveJournal::JournalPath(L"");
-    const bool journal = path.GetLength() > suffix.GetLength() && path.Right(suffix.GetLength()) == suffix;
-    const bool ok = path.IsEmpty() || journal || NoJournalBeside(path) || CSaveJournal::Recover(m_file, path);
+    static const CString suffix = CSaveJournal::JournalPath(L"");
+    const int tail = path.GetLength() - suffix.GetLength();
+    const bool journal = tail > 0 && std::wcscmp(path.GetString() + tail, suffix.GetString()) == 0;
+    if (path.IsEmpty() || journal)
+        return true;
+    // A drawing held open whose folder's watch stayed quiet since a look
+    // found no journal has none now.
+    const CDrawingWatch::State watch = visiting ? WatchOfVisit(*m_file, path) : CDrawingWatch::State::None;
+    bool ok = true;
+    if (watch == CDrawingWatch::State::Quiet && t_watched.noJournal) {
+        ok = true;
+    } else if (NoJournalBeside(path)) {
+        if (watch != CDrawingWatch::State::None)
+            t_watched.noJournal = true;
+    } else {
+        ok = CSaveJournal::Recover(m_file, path);
+    }
     if (visiting) {
         t_visited.looked = true;
         t_visited.rolledBack = ok;
@@ -285,6 +334,8 @@ void CDrawingFile::ForgetLength() const
         t_visited.length = -1;
         t_visited.stamped = false;
     }
+    // Our own write: the watch sees it only at the next call.
+    t_watched.stamped = false;
 }
 
 bool CDrawingFile::KeepableStamp(Stamp& stamp)
@@ -296,6 +347,20 @@ bool CDrawingFile::KeepableStamp(Stamp& stamp)
         stamp = t_visited.stamp;
         return t_visited.keepable;
     }
+    // A file held open whose watch stayed quiet since a look found it
+    // keepable is as it was then.
+    const CDrawingWatch::State watch = !visiting         ? CDrawingWatch::State::None
+                                       : t_visited.asked ? t_visited.watch
+                                                         : WatchOfVisit(*m_file, m_file->GetFilePath());
+    if (watch == CDrawingWatch::State::Quiet && t_watched.stamped) {
+        stamp = t_watched.stamp;
+        t_visited.stamped = true;
+        t_visited.keepable = true;
+        t_visited.stamp = stamp;
+        t_visited.length = stamp.length;
+        return true;
+    }
+    ++t_looks;
     struct stat st {};
     if (::fstat(m_file->KvDescriptor(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
@@ -314,6 +379,10 @@ bool CDrawingFile::KeepableStamp(Stamp& stamp)
         t_visited.stamp = stamp;
         // The same look gives the length the call goes on with.
         t_visited.length = stamp.length;
+    }
+    if (keepable && watch != CDrawingWatch::State::None) {
+        t_watched.stamped = true;
+        t_watched.stamp = stamp;
     }
     return keepable;
 }

@@ -89,6 +89,9 @@ public:
     static void SetFaultAfter(long long bytes);
     // Whether the limit was reached since it was set.
     static bool FaultStruck();
+    // For tests: the looks at a file's or folder's state (stat calls) this
+    // thread took to learn of changes.
+    static long long LooksTaken();
     // For fault tests: every folder sync fails while this is set.
     static void SetFolderSyncFault(bool fails);
 

@@ -49,36 +49,58 @@ public:
 // (`Read`), with the record the entity gave just after it was made
 // (`Given`) and its kind then. A save writes the read record again with
 // only the fields the entity changed since, so values no entity member
-// holds survive opening and saving.
+// holds survive opening and saving. An entity of a page read keeps one in
+// its page's store; only an entity kept without a store holds the coded
+// bytes themselves (`coded`, made with the record by MakeSourceRecord).
 struct CSourceRecord {
+    struct Coded {
+        // The coded read record.
+        KvSourceBytes read;
+        // Empty when the entity gave back the read bytes themselves, or
+        // while `givenStore` holds the records it gave.
+        KvSourceBytes given;
+    };
     WORD kind = 0;
-    // The coded read record, or empty while `store` holds the record.
-    KvSourceBytes read;
-    // Empty when the entity gave back the read bytes themselves, or while
-    // `givenStore` holds the records it gave.
-    KvSourceBytes given;
-    std::shared_ptr<const CSourceRecordStore> store;
-    const void* first = nullptr;
     int count = 0;
     int family = 0;
-    std::shared_ptr<const CSourceRecordStore> givenStore;
-    const void* givenFirst = nullptr;
     int givenCount = 0;
+    const void* first = nullptr;
+    const void* givenFirst = nullptr;
+    std::shared_ptr<const CSourceRecordStore> store;
+    std::shared_ptr<const CSourceRecordStore> givenStore;
+    // Null while the stores hold the records.
+    Coded* coded = nullptr;
+
+    CSourceRecord() = default;
+    // Shared, never copied: `coded` may point into the record itself.
+    CSourceRecord(const CSourceRecord&) = delete;
+    CSourceRecord& operator=(const CSourceRecord&) = delete;
+
     // Empty when the codec refuses the read record: the entity is then
     // saved as though it kept none.
-    KvSourceBytes Read() const { return store ? store->Encode(first, count, family) : read; }
+    KvSourceBytes Read() const
+    {
+        if (store)
+            return store->Encode(first, count, family);
+        return coded ? coded->read : KvSourceBytes();
+    }
     // The given record, read standing for it where the entity gave the read
     // bytes back; empty, as Read, when the codec refuses it.
     KvSourceBytes Given(const KvSourceBytes& readBytes) const
     {
-        if (!given.empty())
-            return given;
+        if (coded && !coded->given.empty())
+            return coded->given;
         return givenStore ? givenStore->Encode(givenFirst, givenCount, family) : readBytes;
     }
 };
+// A source record with room for its coded bytes, in one block.
+struct CCodedSourceRecord : CSourceRecord {
+    Coded bytes;
+    CCodedSourceRecord() { coded = &bytes; }
+};
 inline std::shared_ptr<CSourceRecord> MakeSourceRecord()
 {
-    return std::allocate_shared<CSourceRecord>(KvPoolAllocator<CSourceRecord>());
+    return std::allocate_shared<CCodedSourceRecord>(KvPoolAllocator<CCodedSourceRecord>());
 }
 class CEntityTransform;
 

@@ -287,7 +287,7 @@ public:
         if (!made->m_pSource)
             return {};
         const CSourceRecord& source = *made->m_pSource;
-        return source.given.empty() ? source.read : source.given;
+        return source.coded->given.empty() ? source.coded->read : source.coded->given;
     }
 
     // Whether the records an entity of the kind gives can be made again
@@ -347,10 +347,12 @@ public:
     }
 
 private:
-    // Source records in blocks of the block pool, chained, as many as a
-    // pooled block holds: a page's entities take them one after another.
+    // Source records in blocks of the block pool, chained: a page's entities
+    // take them one after another. A block stays short of the pool's largest
+    // size, which the page's record arena takes (sharing it read slower).
     struct SourceBlock {
-        static constexpr int kRecords = 8;
+        static constexpr int kRecords =
+            static_cast<int>((KvBlockPool::kLargestPooled - 64) / sizeof(CSourceRecord));
         explicit SourceBlock(SourceBlock* before) : next(before) {}
         ~SourceBlock()
         {
@@ -447,8 +449,8 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     } else {
         std::vector<const entity*> readList;
         const entity* readOne[2] = {};
-        source->read = EncodeSource(SourceRecordsOf(record, count, readOne, readList), family);
-        if (source->read.empty())
+        source->coded->read = EncodeSource(SourceRecordsOf(record, count, readOne, readList), family);
+        if (source->coded->read.empty())
             return;
     }
     made.m_pSource.reset();
@@ -513,8 +515,20 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     // Most entities give back the very bytes they were read from: those are
     // kept once (CSourceRecord::Given). A read record not coded yet cannot
     // be compared, so the given one is kept whole.
-    if (store || !std::equal(bytes.begin(), bytes.end(), source->read.begin(), source->read.end()))
-        source->given.assign(bytes.begin(), bytes.end());
+    if (!source->coded) {
+        // A record of the page's store has no room for bytes; this one owns
+        // a share of the store instead.
+        std::shared_ptr<CSourceRecord> coded = MakeSourceRecord();
+        coded->kind = source->kind;
+        coded->store = store;
+        coded->first = source->first;
+        coded->count = source->count;
+        coded->family = source->family;
+        source = std::move(coded);
+    }
+    KvSourceBytes& read = source->coded->read;
+    if (store || !std::equal(bytes.begin(), bytes.end(), read.begin(), read.end()))
+        source->coded->given.assign(bytes.begin(), bytes.end());
     made.m_pSource = std::move(source);
 }
 

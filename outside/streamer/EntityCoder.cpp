@@ -739,7 +739,7 @@ void CEntityCoder::ReadSource(CByteReader& r, CEntity& e)
     }
     auto source = MakeSourceRecord();
     source->kind = kind;
-    for (KvSourceBytes* bytes : {&source->read, &source->given}) {
+    for (KvSourceBytes* bytes : {&source->coded->read, &source->coded->given}) {
         const std::uint32_t n = r.U32();
         const BYTE* at = r.Take(n);
         if (r.Failed() || n == 0) {

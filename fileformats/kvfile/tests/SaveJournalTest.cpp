@@ -1,5 +1,6 @@
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/DrawingWatch.h"
 #include "fileformats/kvfile/PageBlock.h"
 #include "fileformats/kvfile/SaveJournal.h"
 #include "DrawingTestFiles.h"
@@ -8,13 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <thread>
 
 #include <csignal>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -337,6 +344,130 @@ TEST_F(SaveJournalTest, AWriteTheDiskRefusesIsPutBackAtOnceAndLeavesNoJournal)
     EXPECT_EQ(FileBytes(native), old);
     EXPECT_FALSE(CDrawingFile::Exists(journal));
     EXPECT_EQ(FillOf(path, 1), 0x10);
+}
+
+// Runs change in a process of its own, as another program's change; false
+// when it did not complete.
+bool InAnotherProcess(const std::function<void()>& change)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        change();
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The change watch's queues this process holds.
+int WatchQueuesOpen()
+{
+    int queues = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:inotify")
+            ++queues;
+    }
+    return queues;
+}
+
+struct CaseOfChange {
+    const char* name;
+    // What another program does to the drawing held open.
+    enum { Rewritten, ReplacedByRename, JournalLeft } change;
+    // Page 1 as the next read through the drawing open by its name sees it.
+    int fill;
+};
+
+TEST_F(SaveJournalTest, AnotherProgramsChangeIsSeenAtTheNextReadOfADrawingHeldOpen)
+{
+    // The three states: the old drawing, the drawing with page 1 saved
+    // again (in other clusters), a save killed in its last write with its
+    // journal.
+    ASSERT_FALSE(SaveKilledAfter(BytesOfSave() - 1));
+    const std::vector<BYTE> torn = FileBytes(native);
+    const std::vector<BYTE> journalBytes = FileBytes(ToNative(journal));
+    ASSERT_TRUE(SaveKilledAfter(-1));
+    const std::vector<BYTE> saved = FileBytes(native);
+    ASSERT_NE(saved, old);
+    CDrawingFile::Remove(journal);
+
+    const CaseOfChange cases[] = {
+        {"rewritten in place", CaseOfChange::Rewritten, 0x70},
+        {"replaced by a rename", CaseOfChange::ReplacedByRename, 0x70},
+        {"a journal left beside it", CaseOfChange::JournalLeft, 0x10},
+    };
+    for (const bool watched : {true, false}) {
+        CDrawingWatch::SetRefused(!watched);
+        // A drawing of each case, settled: what a read finds of them is kept.
+        for (const CaseOfChange& c : cases)
+            PutFileBytes(folder.Native(c.name), old);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        for (const CaseOfChange& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (watched ? ", watched" : ", not watched"));
+            const CString drawing = folder.File(c.name);
+            const std::string drawingNative = folder.Native(c.name);
+            const std::string journalNative = ToNative(CSaveJournal::JournalPath(drawing));
+            auto held = std::make_unique<CFile>();
+            ASSERT_TRUE(held->Open(drawing, CFile::modeRead | CFile::shareDenyNone));
+            ASSERT_EQ(FillOfOpen(*held, 1), 0x10);
+            ASSERT_EQ(FillOfOpen(*held, 2), 0x20);
+            // Held open and unchanged, the next page is read without a look
+            // at the file or its folder while the watch holds.
+            const long long looks = CDrawingFile::LooksTaken();
+            ASSERT_EQ(FillOfOpen(*held, 3), 0x30);
+            if (watched)
+                EXPECT_EQ(CDrawingFile::LooksTaken(), looks);
+            else
+                EXPECT_GT(CDrawingFile::LooksTaken(), looks);
+            EXPECT_EQ(CDrawingWatch::Held(), watched);
+
+            ASSERT_TRUE(InAnotherProcess([&] {
+                switch (c.change) {
+                case CaseOfChange::Rewritten: PutFileBytes(drawingNative, saved); break;
+                case CaseOfChange::ReplacedByRename:
+                    PutFileBytes(drawingNative + ".new", saved);
+                    std::filesystem::rename(drawingNative + ".new", drawingNative);
+                    break;
+                case CaseOfChange::JournalLeft:
+                    PutFileBytes(drawingNative, torn);
+                    PutFileBytes(journalNative, journalBytes);
+                    break;
+                }
+            }));
+            if (c.change == CaseOfChange::ReplacedByRename) {
+                // The file held open is still the old one; the drawing of
+                // that name, opened again (most likely on the same
+                // descriptor), is the new one.
+                EXPECT_EQ(FillOfOpen(*held, 1), 0x10);
+                held = std::make_unique<CFile>();
+                ASSERT_TRUE(held->Open(drawing, CFile::modeRead | CFile::shareDenyNone));
+            }
+            EXPECT_EQ(FillOfOpen(*held, 1), c.fill);
+            EXPECT_EQ(FillOfOpen(*held, 2), 0x20);
+            EXPECT_EQ(FillOfOpen(*held, 3), 0x30);
+            if (c.change == CaseOfChange::JournalLeft) {
+                EXPECT_FALSE(CDrawingFile::Exists(CSaveJournal::JournalPath(drawing)));
+                EXPECT_EQ(FileBytes(drawingNative), old);
+            }
+        }
+    }
+    CDrawingWatch::SetRefused(false);
+}
+
+TEST_F(SaveJournalTest, AReadingThreadLeavesNoWatchBehind)
+{
+    const int before = WatchQueuesOpen();
+    std::thread reader([&] {
+        CFile held;
+        ASSERT_TRUE(held.Open(path, CFile::modeRead | CFile::shareDenyNone));
+        EXPECT_EQ(FillOfOpen(held, 1), 0x10);
+        EXPECT_EQ(FillOfOpen(held, 2), 0x20);
+        EXPECT_TRUE(CDrawingWatch::Held());
+        EXPECT_EQ(WatchQueuesOpen(), before + 1);
+    });
+    reader.join();
+    EXPECT_EQ(WatchQueuesOpen(), before);
 }
 
 }  // namespace
