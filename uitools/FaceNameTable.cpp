@@ -1,8 +1,7 @@
 // The kept face names of CFaceName (outside/entcore/FaceName.h). Built into
-// this shared library rather than beside the entity classes: those are a
-// static library that the program and the shared libraries each carry a copy
-// of, and kept names compare by pointer, so every copy must take its names
-// from one table in the process.
+// this shared library rather than beside the entity classes, which are a
+// static library: kept names compare by pointer, so the process must hold one
+// table whichever of its modules links the entity classes.
 #include "outside/entcore/FaceName.h"
 
 #include <cstddef>

@@ -2,7 +2,9 @@
 // A change watch on a drawing held open and on its folder, so that pages read
 // one after another need not look at the file and the folder for each page.
 // The kernel queues a change the moment it is made, whatever the file system's
-// clock, so a watch that is quiet since a look is as sure as a new look.
+// clock, so a watch that is quiet since a look answers as a new look would
+// (not for writes through another process's shared mapping of the file, or a
+// link above the folder pointed elsewhere: neither is how drawings change).
 //
 // One watch per thread, on the file its last call asked about; asking about
 // another file moves it. The watch is on the file the descriptor names (a
@@ -28,7 +30,8 @@ public:
     // the time since the one before.
     static State Ask(int descriptor, const CString& path);
 
-    // For tests: while set, no watch is set and every call looks.
+    // For tests: while set, no watch is set and every call looks; drops the
+    // calling thread's watch.
     static void SetRefused(bool refused);
     // For tests: whether this thread holds a watch now.
     static bool Held();

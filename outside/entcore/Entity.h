@@ -192,7 +192,7 @@ public:
     virtual CString GetDisplayName() const;
 
     // ---- Common members ----
-    // Ordered by size, so that no padding lies between them: a page holds
+    // Ordered by size, so that little padding lies between them: a page holds
     // thousands of entities. The flags no file codes hold small codes only
     // and are bytes; the coded ones keep the widths the page coding writes.
     WORD m_nType = 0;           // kind code (EntityKind.h)
