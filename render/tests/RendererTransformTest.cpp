@@ -19,6 +19,17 @@
 
 namespace {
 
+// The view's world origin, scroll position and device offset.
+void PlaceView(KvRenderTestView& view, double originX, double originY, LONG scrollX, LONG scrollY, LONG offsetX,
+               LONG offsetY)
+{
+    view.origin = CDoublePoint(originX, originY);
+    view.wofp.sx = scrollX;
+    view.wofp.sy = scrollY;
+    view.wofp.dx = offsetX;
+    view.wofp.dy = offsetY;
+}
+
 struct RenderWorldToDeviceCase {
     const char* name;
     double originX, originY;
@@ -41,11 +52,7 @@ TEST(RendererTransform, WorldToDeviceFollowsOriginFlipScrollAndTruncation)
     };
     for (const auto& c : cases) {
         KvRenderTestView view;
-        view.origin = CDoublePoint(c.originX, c.originY);
-        view.wofp.sx = c.scrollX;
-        view.wofp.sy = c.scrollY;
-        view.wofp.dx = c.offsetX;
-        view.wofp.dy = c.offsetY;
+        PlaceView(view, c.originX, c.originY, c.scrollX, c.scrollY, c.offsetX, c.offsetY);
         CEntityRenderer r(&view);
         int d[2];
         r.WorldToDevice(c.x, c.y, d);
@@ -156,11 +163,7 @@ TEST(RendererTransform, AWalksKeptTransformConvertsAsTheFullOneAndEndsWithIt)
     auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     for (const Case& c : views) {
         KvRenderTestView view;
-        view.origin = CDoublePoint(c.originX, c.originY);
-        view.wofp.sx = c.scrollX;
-        view.wofp.sy = c.scrollY;
-        view.wofp.dx = c.offsetX;
-        view.wofp.dy = c.offsetY;
+        PlaceView(view, c.originX, c.originY, c.scrollX, c.scrollY, c.offsetX, c.offsetY);
         view.wofp.right = c.right;
         view.preview = c.preview;
         view.centringOff = c.centringOff;

@@ -230,6 +230,14 @@ TEST_F(RendererVisibility, TextLineBoxesByAlignmentAndAngle)
     EXPECT_NEAR(std::fabs(corners[0].y - corners[1].y), w, 1e-5);
 }
 
+// Adds e to the page's list, drawn in black.
+CEntity* AddBlack(CEntityList& list, CEntity* e)
+{
+    e->m_Color = 0x000000;
+    e->m_Pos = list.AddTail(e);
+    return e;
+}
+
 // Texts, polylines and connect lines across the band of rows 100..150
 // (world y 1970 down to 1470) and beside it: their kept tests (a text's view
 // box, how far a polyline's or connect line's drawing and pen reach) must
@@ -309,11 +317,7 @@ TEST_F(RendererVisibility, ABandPaintedAloneHasTheFullPaintsPixels)
     // Pens as wide as their code: the widest reaches five pixels.
     Settings().disp.penwidthCompensation = 0;
     auto page = [](CEntityList& list) {
-        auto add = [&](CEntity* e) {
-            e->m_Color = 0x000000;
-            e->m_Pos = list.AddTail(e);
-            return e;
-        };
+        auto add = [&](CEntity* e) { return AddBlack(list, e); };
         // Two chains that begin above the band and come down through it.
         add(new CMovePen(CDoublePoint(100, 2500)));
         add(new CLine(CDoublePoint(800, 2500)));
@@ -413,11 +417,7 @@ TEST_F(RendererVisibility, WholePaintsWithKeptRectanglesHaveTheWalksPixels)
     KvRenderTestView view;
     view.container.m_pList = new CEntityList(10);
     CEntityList& list = *view.container.m_pList;
-    auto add = [&](CEntity* e) {
-        e->m_Color = 0x000000;
-        e->m_Pos = list.AddTail(e);
-        return e;
-    };
+    auto add = [&](CEntity* e) { return AddBlack(list, e); };
     AddTextsAndLinesAroundTheBand(add);
     auto text = [&](const wchar_t* str, double x, double y, double height) {
         auto* t = static_cast<CText*>(add(new CText));
@@ -496,11 +496,7 @@ TEST_F(RendererVisibility, KeptScreenTestsFollowAnEdit)
     KvRenderTestView view;
     view.container.m_pList = new CEntityList(10);
     CEntityList& list = *view.container.m_pList;
-    auto add = [&](CEntity* e) {
-        e->m_Color = 0x000000;
-        e->m_Pos = list.AddTail(e);
-        return e;
-    };
+    auto add = [&](CEntity* e) { return AddBlack(list, e); };
     auto* text = static_cast<CText*>(add(new CText));
     text->m_Text = L"MOVED";
     text->m_ptOrigin = CDoublePoint(300, 2600);
