@@ -9,7 +9,16 @@ docs/ARCHITECTURE.md with the reason its default is the program's answer.
     scripts/census.py [ROOT] [--on-merge Class::Method ...] [--list]
 
 Exit status 0 when the census holds; otherwise each problem is printed.
---list prints every interface with its methods and who answers each.
+--list prints every interface with its methods and who answers each, and the
+test fixtures that derive from one of them.
+
+An interface is a class of a product header with no base class and virtual
+methods; classes that extend a base of the class library or of their own
+hierarchy (commands, dialogs, entities) are extension points, not calls up.
+A method counts as answered when a class of product code below the interface
+overrides it (with the keyword, or by the same name and parameters), unless
+the body only passes the call on to the next host of a chain or to a base.
+--on-merge names methods whose answers are on their way from other work.
 """
 import os
 import re
@@ -32,7 +41,7 @@ NOT_UP_CALLS = {
     "CCell": "a grid cell that the matrix window derives from",
     "CControlPos": "a layout helper that dialogs use",
     "CScrollData": "scroll bookkeeping of the list controls",
-    "CSourceRecordStore": "records kept whole by the page-file library, filled by its own reader",
+    "CSourceRecordStore": "a page's read records kept whole for the page-file library's own saves, inside outside/",
 }
 
 # Lower-layer classes that derive from an interface as its default, or only
