@@ -1,4 +1,5 @@
 #include "app/LentraxApp.h"
+#include "app/LentraxClipHost.h"
 #include "render/RenderPens.h"
 
 #include "app/AboutDlg.h"
@@ -398,6 +399,7 @@ void CLentraxApp::InstallHooks()
     // The batch alterations, searches and the clip conversion dialog; its
     // view service host keeps the formats' answers.
     KvInstallExchangeHooks();
+    KvInstallLentraxClipHost();
     // Coil comments, contact positions and device references from the
     // cross references, over the exchange subsystem's service host.
     KvInstallCircuitReferenceHooks();

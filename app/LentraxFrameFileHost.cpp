@@ -5,6 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
 #include "document/DocumentFrameLink.h"
 #include "commands/PDFuncManager.h"
 #include "controls/ProgressDialog.h"
@@ -155,6 +156,15 @@ public:
         return cache != nullptr && cache->ReadFormatEntities(formatName, list) ? TRUE : FALSE;
     }
     void RestartCurrentCommand() override { CPDFuncManager::Start(); }
+    // A page copied out of a closed drawing (message 0x80E0) gets its
+    // symbols' connection points from their library definitions, as a
+    // drawing document would give them.
+    void ReconnectPreviewSymbols(CDataContainer& page) override
+    {
+        CLentraxDoc reconnecting;
+        reconnecting.m_nDocKind = 1;
+        reconnecting.ReconnectSymbols(&page);
+    }
     CString GetSymbolFolder() override
     {
         const CString& folder = TheAppSettingValues().pathSymbol;

@@ -1,7 +1,8 @@
 #pragma once
 // What the symbol cache asks of the running program: the active document's
-// file. There is no page preview window and no clip document yet, so those
-// answers keep the cache's defaults.
+// file, and the open clip file while a clip document is active (its symbols
+// and formats come from the clip alone). The page preview window shows pages
+// through its own document, so the preview path keeps the cache's default.
 
 #include "symbols/SymbolCache.h"
 
@@ -11,6 +12,7 @@ class CLentraxSymbolCacheHost : public CSymbolCacheHost {
 public:
     explicit CLentraxSymbolCacheHost(CLentraxApp& app);
     CString ActiveDocumentPath() override;
+    CFile* ActiveClipFile() override;
 
 private:
     CLentraxApp& m_app;

@@ -3,10 +3,12 @@
 #include "files/DevicePrefixes.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DrawingFileState.h"
+#include "files/DrawingMaintenance.h"
 #include "files/SideFiles.h"
 
 void CDrawingSideFiles::LoadSrcFile(CLentraxDoc& doc) { ::LoadSrcFile(doc, DrawingPathOf(doc)); }
 void CDrawingSideFiles::LoadRgcFile(CLentraxDoc& doc) { ::LoadRgcFile(doc, DrawingPathOf(doc)); }
+void CDrawingSideFiles::ExtendDrawingDataArea(const CString& path) { ::ExtendDrawingDataArea(path); }
 void CDrawingSideFiles::LoadMainCommentMap(CLentraxDoc& doc) { LoadContactCommentMap(doc, nullptr); }
 
 void CDrawingSideFiles::ClearMainCommentMap(CLentraxDoc& doc)

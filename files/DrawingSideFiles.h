@@ -25,6 +25,8 @@ public:
     void SaveRgcFile(CLentraxDoc& doc) override;
     // The last step of a close: the document's whole state goes with it.
     void FreeRgcList(CLentraxDoc& doc) override;
+    // Asks, then grows the closed drawing's data area (drawing maintenance).
+    void ExtendDrawingDataArea(const CString& path) override;
 };
 
 // The program's one instance, put in force and taken back.
