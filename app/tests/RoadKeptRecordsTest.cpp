@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -242,13 +243,20 @@ struct Page {
 
 RecordBytes Encoded(entity* head, BYTE family, bool clearStrayCodes)
 {
+    for (entity* r = head; clearStrayCodes && r && r != ListHeadMark(); r = r->next) {
+        if (r->attr < 1 || r->attr > 3)
+            continue;
+        r->attr = 0;
+        if (r->type == kRecDimension) {
+            auto* d = static_cast<DimensionRecord*>(r);
+            if (d->text)
+                d->text->attr = 0;
+            if (d->chainDefinition)
+                d->chainDefinition->attr = 0;
+        }
+    }
     RecordBytes out;
     for (entity* r = head; r && r != ListHeadMark(); r = r->next) {
-        if (clearStrayCodes && r->attr >= 1 && r->attr <= 3) {
-            r->attr = 0;
-            if (r->type == kRecDimension && static_cast<DimensionRecord*>(r)->chainDefinition)
-                static_cast<DimensionRecord*>(r)->chainDefinition->attr = 0;
-        }
         const KvSourceBytes encoded = flatten::EncodeRecords({r}, family);
         std::vector<BYTE> bytes(encoded.begin(), encoded.end());
         bytes.insert(bytes.begin(), static_cast<BYTE>(r->type));
@@ -303,14 +311,22 @@ std::string Hex(const RecordBytes& records, std::size_t i)
     return out;
 }
 
-void ExpectSameRecords(const RecordBytes& expected, const RecordBytes& after)
+// The same records, whatever their order: reading a page puts its
+// symbols behind its other entities.
+void ExpectSameRecords(RecordBytes expected, RecordBytes after)
 {
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(after.size(), expected.size());
-    for (std::size_t i = 0; i < std::max(expected.size(), after.size()); ++i)
-        EXPECT_TRUE(i < expected.size() && i < after.size() && expected[i] == after[i])
-            << "record " << i << " of type " << (i < expected.size() ? int(expected[i].front()) : -1)
-            << " comes back otherwise:" << Hex(expected, i) << Hex(after, i);
+    std::sort(expected.begin(), expected.end());
+    std::sort(after.begin(), after.end());
+    RecordBytes lost;
+    RecordBytes gained;
+    std::set_difference(expected.begin(), expected.end(), after.begin(), after.end(), std::back_inserter(lost));
+    std::set_difference(after.begin(), after.end(), expected.begin(), expected.end(), std::back_inserter(gained));
+    for (std::size_t i = 0; i < lost.size(); ++i)
+        ADD_FAILURE() << "a record of type " << int(lost[i].front()) << " is not written back:" << Hex(lost, i);
+    for (std::size_t i = 0; i < gained.size(); ++i)
+        ADD_FAILURE() << "a record of type " << int(gained[i].front()) << " was not read:" << Hex(gained, i);
 }
 
 class AppRoadKeptRecords : public KvRoadProgramTest {

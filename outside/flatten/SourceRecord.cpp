@@ -240,9 +240,8 @@ public:
             Field(k.endFlag2, m.endFlag2, g.endFlag2);
             Field(k.kindHigh, m.kindHigh, g.kindHigh);
             Field(k.fromDefinition, m.fromDefinition, g.fromDefinition);
-            Field(k.definitionExtra0, m.definitionExtra0, g.definitionExtra0);
-            Field(k.definitionTextPosKept, m.definitionTextPosKept, g.definitionTextPosKept);
-            Field(k.definitionTextPos, m.definitionTextPos, g.definitionTextPos);
+            // The definition's own values are the read record's: no entity
+            // holds them, so the record made now cannot tell them.
             // Memory only: a link's place in its chain is the entity's.
             k.chainIndex = m.chainIndex;
             k.chainLength = m.chainLength;
@@ -474,6 +473,29 @@ void CopyHead(entity& to, const entity& from)
     std::copy(std::begin(from.extra), std::end(from.extra), std::begin(to.extra));
 }
 
+// made coded with the head fields of given (its value text's too), as if
+// only the rest of it could differ.
+KvSourceBytes EncodedWithHeadOf(entity& made, const entity& given, BYTE family)
+{
+    TextRecord* madeText = nullptr;
+    const TextRecord* givenText = nullptr;
+    if (made.type == kRecDimension && given.type == kRecDimension) {
+        madeText = static_cast<DimensionRecord&>(made).text;
+        givenText = static_cast<const DimensionRecord&>(given).text;
+    }
+    const bool texts = madeText && givenText;
+    const entity headNow = made;
+    const entity textHeadNow = texts ? static_cast<const entity&>(*madeText) : entity{};
+    CopyHead(made, given);
+    if (texts)
+        CopyHead(*madeText, *givenText);
+    KvSourceBytes bytes = EncodeRecords({&made}, family);
+    CopyHead(made, headNow);
+    if (texts)
+        CopyHead(*madeText, textHeadNow);
+    return bytes;
+}
+
 }  // namespace
 
 bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std::vector<BYTE>& all)
@@ -566,10 +588,7 @@ bool MergeWithSource(const KvSourceBytes& read, const KvSourceBytes& givenBytes,
             // does not hold was not kept of the definition either.
             // The head alone (a group code the page's reader repaired, a
             // layer) is no edit of the dimension: the definition takes it.
-            const entity headNow = *m;
-            CopyHead(*m, *g);
-            const KvSourceBytes now = EncodeRecords({m}, givenBytes.front());
-            CopyHead(*m, headNow);
+            const KvSourceBytes now = EncodedWithHeadOf(*m, *g, givenBytes.front());
             const KvSourceBytes then = EncodeRecords({g}, givenBytes.front());
             if (!now.empty() && now == then) {
                 merger.Head(*r, *m, *g);

@@ -325,12 +325,12 @@ TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
     // The code cleared on every link (as the page's reader does): still the
     // definition, with the code the links carry.
     for (DimensionRecord* dim : dims)
-        dim->attr = 0;
+        dim->attr = dim->text->attr = 0;
     std::vector<BYTE> cleared = bytes;
     cleared[2] = 0;
     EXPECT_EQ(write(links, written), cleared);
     for (DimensionRecord* dim : dims)
-        dim->attr = 2;
+        dim->attr = dim->text->attr = 2;
 
     struct Case {
         const char* what;

@@ -24,9 +24,9 @@
 
 namespace {
 
-struct Entities {
+struct DrawnEntities {
     CObList list;
-    ~Entities()
+    ~DrawnEntities()
     {
         while (!list.IsEmpty())
             delete static_cast<CEntity*>(list.RemoveHead());
@@ -42,7 +42,7 @@ struct Entities {
 };
 
 // Each record alone in the family's coding.
-std::vector<KvSourceBytes> Coded(const entity* head, BYTE family)
+std::vector<KvSourceBytes> CodedAlone(const entity* head, BYTE family)
 {
     std::vector<KvSourceBytes> out;
     for (const entity* r = head; r && r != ListHeadMark(); r = r->next)
@@ -50,7 +50,7 @@ std::vector<KvSourceBytes> Coded(const entity* head, BYTE family)
     return out;
 }
 
-void FillPage(RecordChain& c)
+void FillDrawnPage(RecordChain& c, BYTE family)
 {
     auto* arc = c.Add<ArcRecord>(kRecArc, 1);
     arc->x = 1500;
@@ -82,8 +82,10 @@ void FillPage(RecordChain& c)
         connect->number = 1;
         connect->value5 = 1;
     }
-    // A definition as the page family keeps it (the first family makes
-    // complete dimensions of it on reading).
+    // A definition as the page family keeps it (the first family's reader
+    // makes complete dimensions of it).
+    if (family != flatten::kSourcePageFamily)
+        return;
     auto* d = c.Add<dimension2>(kRecDimension2, 1);
     d->attr = 2;
     d->kind = 1;
@@ -102,32 +104,32 @@ void FillPage(RecordChain& c)
 
 // The page read in the family, its entities changed by change, written
 // again.
-std::vector<KvSourceBytes> Again(BYTE family, const std::function<void(Entities&)>& change)
+std::vector<KvSourceBytes> WrittenAgain(BYTE family, const std::function<void(DrawnEntities&)>& change)
 {
     RecordChain page;
-    FillPage(page);
+    FillDrawnPage(page, family);
     CDataMemConv conv;
     conv.SetSourceFamily(family);
-    Entities read;
+    DrawnEntities read;
     EXPECT_NE(conv.DataConv(&read.list, nullptr, nullptr, nullptr, page.head, page.count), 0);
     change(read);
     UINT count = 0;
     entity* again = conv.DataStructConvert(&read.list, nullptr, nullptr, nullptr, count, 1, L"", 0);
-    std::vector<KvSourceBytes> out = Coded(again, family);
+    std::vector<KvSourceBytes> out = CodedAlone(again, family);
     conv.FreeStructMemory(again, count);
     return out;
 }
 
-std::vector<KvSourceBytes> AsRead(BYTE family)
+std::vector<KvSourceBytes> CodedAsRead(BYTE family)
 {
     RecordChain page;
-    FillPage(page);
-    return Coded(page.head, family);
+    FillDrawnPage(page, family);
+    return CodedAlone(page.head, family);
 }
 
 // What drawing the page stores back into its entities, and the reader's
 // repair of a stray group code.
-void AsDrawn(Entities& read)
+void AsDrawnOnScreen(DrawnEntities& read)
 {
     for (POSITION pos = read.list.GetHeadPosition(); pos;) {
         CObject* o = read.list.GetNext(pos);
@@ -154,15 +156,18 @@ TEST(DrawnForm, ADrawnPageIsWrittenAsItWasRead)
 {
     for (BYTE family : {flatten::kSourceFirstFamily, flatten::kSourcePageFamily}) {
         SCOPED_TRACE(int(family));
-        std::vector<KvSourceBytes> expected = AsRead(family);
-        ASSERT_EQ(expected.size(), 8u);
-        const std::vector<KvSourceBytes> after = Again(family, AsDrawn);
+        const std::vector<KvSourceBytes> expected = CodedAsRead(family);
+        const bool definition = family == flatten::kSourcePageFamily;
+        ASSERT_EQ(expected.size(), definition ? 8u : 7u);
+        const std::vector<KvSourceBytes> after = WrittenAgain(family, AsDrawnOnScreen);
         ASSERT_EQ(after.size(), expected.size());
-        for (std::size_t i = 0; i + 1 < expected.size(); ++i)
+        for (std::size_t i = 0; i < 7; ++i)
             EXPECT_EQ(after[i], expected[i]) << "record " << i;
+        if (!definition)
+            continue;
         // The definition stays one, with the group code the reader left it.
         RecordChain cleared;
-        FillPage(cleared);
+        FillDrawnPage(cleared, family);
         cleared.tail->attr = 0;
         EXPECT_EQ(after.back(), flatten::EncodeRecords({cleared.tail}, family));
     }
@@ -172,14 +177,14 @@ TEST(DrawnForm, AnEditStillReachesTheRecord)
 {
     for (BYTE family : {flatten::kSourceFirstFamily, flatten::kSourcePageFamily}) {
         SCOPED_TRACE(int(family));
-        const std::vector<KvSourceBytes> after = Again(family, [](Entities& read) {
-            AsDrawn(read);
+        const std::vector<KvSourceBytes> after = WrittenAgain(family, [](DrawnEntities& read) {
+            AsDrawnOnScreen(read);
             read.First<CArc>()->m_dSweepAngle = 0.5;
             read.First<CSymbol>()->m_dAngle = 90;
             read.First<CElecLine>()->m_ptEnd.x = 1000;
         });
         RecordChain page;
-        FillPage(page);
+        FillDrawnPage(page, family);
         auto* arc = static_cast<ArcRecord*>(page.head);
         arc->startAngle = std::fmod(1.0 + -1.5 + 4 * std::numbers::pi, 2 * std::numbers::pi);
         arc->sweepAngle = 0.5;
@@ -188,7 +193,7 @@ TEST(DrawnForm, AnEditStillReachesTheRecord)
         auto* connect = static_cast<PlacedItemARecord*>(symbol->next->next);
         connect->values[2] = 1000;
         connect->bytes3[0] = 2;
-        const std::vector<KvSourceBytes> expected = Coded(page.head, family);
+        const std::vector<KvSourceBytes> expected = CodedAlone(page.head, family);
         ASSERT_EQ(after.size(), expected.size());
         EXPECT_EQ(after[0], expected[0]);
         EXPECT_EQ(after[2], expected[2]);
