@@ -3,7 +3,9 @@
 #include "common/EntityCopy.h"
 #include "common/PageAccess.h"
 #include "outside/entcore/AssistLine.h"
+#include "outside/entcore/KeptRecord.h"
 #include "outside/entcore/Text.h"
+#include "outside/flatten/GroupShell.h"
 
 #include <cmath>
 #include <numbers>
@@ -13,6 +15,14 @@ namespace {
 CEntity* AsEntity(CObject* object)
 {
     return dynamic_cast<CEntity*>(object);
+}
+
+// The own part of a group read from a page, which its members follow: no
+// element of the page, so it neither takes a code nor loses its number.
+bool IsReadGroupShell(const CEntity& e)
+{
+    const auto* kept = dynamic_cast<const CKeptRecord*>(&e);
+    return kept && kept->m_nGroupNo != 0 && flatten::IsGroupShell(*kept);
 }
 
 bool IsNearlyEqual(double a, double b)
@@ -124,11 +134,21 @@ int RepairGroupCodes(CObList* list)
         return 0;
     int cleared = 0;
     POSITION head = nullptr;   // set while inside a group
+    const CEntity* last = nullptr;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         const POSITION here = pos;
         CEntity* e = AsEntity(list->GetNext(pos));
         if (!e)
             continue;
+        if (IsReadGroupShell(*e)) {
+            // It ends a group still open before it, as any element outside
+            // that group would, but stays as it is.
+            if (head)
+                cleared += UngroupRange(list, head, last);
+            head = nullptr;
+            continue;
+        }
+        last = e;
         const WORD code = e->m_nGroup;
         if (!head) {
             if (code == 2 || code == 3) {

@@ -1,6 +1,9 @@
 #include "EntityTestSupport.h"
 
 #include "common/EntityListHelper.h"
+#include "fileformats/kvfile/RecordList.h"
+#include "outside/entcore/KeptRecord.h"
+#include "outside/flatten/DataMemConv.h"
 #include "outside/entcore/AssistLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -98,6 +101,59 @@ TEST(EntityListHelper, RepairGroupCodes)
             EXPECT_EQ(list.At(static_cast<int>(i))->m_nGroup, c.repaired[i]) << i;
             EXPECT_EQ(list.At(static_cast<int>(i))->m_nGroupNo, c.repaired[i] ? 4u : 0u) << i;
         }
+    }
+}
+
+// A group read from a page is its own part (kept) and its members: a stray
+// head before it is cleared, the group stays whole and is written again.
+TEST(EntityListHelper, RepairGroupCodesLeavesAGroupReadFromAPageWhole)
+{
+    for (short strayCode : {1, 2}) {
+        entity* head = nullptr;
+        entity* tail = nullptr;
+        DWORD count = 0;
+        auto* stray = static_cast<PointRecord*>(NewRecord(kRecPoint));
+        stray->layer = 1;
+        stray->attr = strayCode;
+        AppendToList(head, tail, count, stray);
+        auto* group = static_cast<GroupRecord*>(NewRecord(kRecGroup));
+        group->layer = 1;
+        group->attr = 57;
+        for (short code : {40, 41, 42}) {
+            auto* member = static_cast<PointRecord*>(NewRecord(kRecPoint));
+            member->layer = 1;
+            member->attr = code;
+            member->x = code;
+            AppendToList(group->memberHead, group->memberTail, group->memberCount, member);
+        }
+        group->flags = 1;
+        group->flagRecords[0] = NewRecord(kRecPoint);
+        group->flagRecords[0]->layer = 1;
+        AppendToList(head, tail, count, group);
+        OwnedList list;
+        CDataMemConv conv;
+        ASSERT_NE(conv.DataConv(&list.list, nullptr, nullptr, nullptr, head, count), 0);
+        ASSERT_EQ(list.list.GetCount(), 5);
+        EXPECT_EQ(RepairGroupCodes(&list.list), 1);
+        EXPECT_EQ(list.At(0)->m_nGroup, 0);
+        const auto* shell = dynamic_cast<CKeptRecord*>(list.At(1));
+        ASSERT_NE(shell, nullptr);
+        EXPECT_NE(shell->m_nGroupNo, 0u);
+        for (int i = 2; i < 5; ++i) {
+            EXPECT_EQ(list.At(i)->m_nGroupNo, shell->m_nGroupNo) << i;
+            EXPECT_EQ(list.At(i)->m_nGroup, i == 2 ? 1 : i == 4 ? 3 : 2) << i;
+        }
+        UINT n = 0;
+        entity* again = conv.DataStructConvert(&list.list, nullptr, nullptr, nullptr, n, 1, L"", 0);
+        ASSERT_EQ(n, 2u);
+        ASSERT_EQ(again->next->type, kRecGroup);
+        const auto* back = static_cast<const GroupRecord*>(again->next);
+        EXPECT_EQ(back->memberCount, 3u);
+        EXPECT_EQ(back->attr, 57);
+        EXPECT_EQ(back->memberHead->attr, 40);
+        EXPECT_NE(back->flagRecords[0], nullptr);
+        conv.FreeStructMemory(again, n);
+        FreeRecordList(head);
     }
 }
 

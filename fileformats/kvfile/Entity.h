@@ -198,6 +198,10 @@ struct DimensionRecord : dimension2 {
     // with the definition's own extra[0].
     BYTE fromDefinition;
     short definitionExtra0;
+    // The definition's own text position (its value text is placed anew on
+    // reading); set when definitionTextPosKept is.
+    BYTE definitionTextPosKept;
+    double definitionTextPos[2];
     // Memory only: one link of a chained definition (kinds 5 and 6) that
     // gave chainLength dimensions. The first link owns a copy of that
     // definition; the writer stores the definition again while every link

@@ -425,6 +425,9 @@ CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWOR
                 if (made == 1 && tail && tail->type == kRecDimension) {
                     static_cast<DimensionRecord*>(tail)->fromDefinition = 1;
                     static_cast<DimensionRecord*>(tail)->definitionExtra0 = d->extra[0];
+                    static_cast<DimensionRecord*>(tail)->definitionTextPosKept = 1;
+                    static_cast<DimensionRecord*>(tail)->definitionTextPos[0] = d->textPos[0];
+                    static_cast<DimensionRecord*>(tail)->definitionTextPos[1] = d->textPos[1];
                 }
             } else if (made > 0) {
                 // The links of a chain keep their place in it; the first

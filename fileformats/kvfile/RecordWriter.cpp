@@ -205,6 +205,16 @@ bool SameBytes(const entity& a, const entity& b)
     return first.WriteRecord(&a) && second.WriteRecord(&b) && x == y;
 }
 
+// The definition a chain that starts at r is stored as: the one it was read
+// from, with the group code its links carry now (the page's reader may have
+// cleared a stray one).
+dimension2 ChainDefinitionNow(const DimensionRecord& first)
+{
+    dimension2 definition = *first.chainDefinition;  // shares the points
+    definition.attr = first.attr;
+    return definition;
+}
+
 // The last link of a chain that starts at r, was read from one definition
 // (kinds 5 and 6) and is still, link for link, what that definition gives;
 // null otherwise. Only then does storing the definition again lose nothing.
@@ -219,7 +229,7 @@ const entity* UnchangedChainEnd(const entity* r)
     entity* tail = nullptr;
     DWORD count = 0;
     CDimensionBuilder builder;
-    const int made = builder.Convert(*first.chainDefinition, head, tail, count);
+    const int made = builder.Convert(ChainDefinitionNow(first), head, tail, count);
     const entity* last = nullptr;
     if (made == first.chainLength) {
         const entity* at = r;
@@ -251,7 +261,8 @@ bool CRecordWriter::PutUnchangedChain(const entity*& r)
     if (!end)
         return false;
     Put8(kRecDimension2);
-    m_chainOk = PutDimension(static_cast<const DimensionRecord*>(r)->chainDefinition, false);
+    const dimension2 definition = ChainDefinitionNow(*static_cast<const DimensionRecord*>(r));
+    m_chainOk = PutDimension(&definition, false);
     r = end;
     return true;
 }
@@ -425,7 +436,12 @@ bool CRecordWriter::WriteRecord(const entity* r)
         if (WrittenAsDefinition(*static_cast<const DimensionRecord*>(r))) {
             dimension2 definition = *static_cast<const dimension2*>(r);  // shares the points
             definition.type = kRecDimension2;
-            definition.extra[0] = static_cast<const DimensionRecord*>(r)->definitionExtra0;
+            const auto* dim = static_cast<const DimensionRecord*>(r);
+            definition.extra[0] = dim->definitionExtra0;
+            if (dim->definitionTextPosKept) {
+                definition.textPos[0] = dim->definitionTextPos[0];
+                definition.textPos[1] = dim->definitionTextPos[1];
+            }
             Put8(kRecDimension2);
             return PutDimension(&definition, false);
         }

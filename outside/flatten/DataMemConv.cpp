@@ -1105,7 +1105,9 @@ entity* CDataMemConv::DataStructConvert(CObList* list, CPageInfo* page, DataInfo
     if (page && info && apl) {
         CPageBlockMap::ToBlocks(*page, *info, *apl);
         info->recordCount = m_nCount;
-        info->pageNumbers[0] = pageNo;
+        // A block read from a file keeps its own number there.
+        if (info->pageNumbers[0] == 0)
+            info->pageNumbers[0] = pageNo;
         if (text && *text)
             PutFixedText(info->pageText1, 41, CString(text));
     }

@@ -32,7 +32,8 @@ public:
 
     // The records of the list's entities (the caller releases them with
     // FreeStructMemory) and their number. With a page record, info and apl
-    // are filled from it (page number in pageNumbers[0], the record count);
+    // are filled from it (the page number in pageNumbers[0] when the block
+    // read holds none there, the record count);
     // a text that is not empty names the page in the block instead of the
     // record's page name. flag 1 gives splines, arrows and flow boxes as
     // primitives; 0 leaves them out. Null when nothing could be made.

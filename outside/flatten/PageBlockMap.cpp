@@ -3,6 +3,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <cwchar>
 
@@ -102,6 +103,37 @@ void CPageBlockMap::ToBlocks(const CPageInfo& page, DataInfo& info, DataApl& apl
     PutText(apl.aplText2, page.m_strDrafter);
     TimeToDateText(page.m_tmCreate, apl.pageDate, 10);
     TimeToDateText(page.m_tmUpdate, apl.pageUpdatedDate, 10);
+
+    // A member that still holds what reading made of the kept block gives
+    // the block's own value back: values the record cannot hold (a
+    // negative pitch, a paper kind past 6, bytes behind a text's end) are
+    // not lost to a page nobody changed there.
+    CPageInfo read;
+    FromBlocks(page.m_FileInfo, page.m_FileApl, read);
+    const DataInfo& was = page.m_FileInfo;
+    const DataApl& wasApl = page.m_FileApl;
+    auto keep = [](auto& field, const auto& kept, bool unchanged) {
+        if (unchanged)
+            std::memcpy(&field, &kept, sizeof field);
+    };
+    keep(info.pageText1, was.pageText1, page.m_strPageName == read.m_strPageName);
+    keep(info.pageCode, was.pageCode, page.m_strDeviceCode == read.m_strDeviceCode);
+    keep(info.pageText2, was.pageText2, page.m_strSheetName == read.m_strSheetName);
+    keep(info.pageText4, was.pageText4, page.m_strText4 == read.m_strText4);
+    keep(info.pageText5, was.pageText5, page.m_strText5 == read.m_strText5);
+    keep(info.paperKind, was.paperKind, page.paperKind == read.paperKind);
+    keep(info.kindValue1, was.kindValue1, page.pageKind == read.pageKind);
+    keep(info.layoutCode, was.layoutCode, page.gridLayout == read.gridLayout);
+    keep(info.originX, was.originX, page.gridOriginX == read.gridOriginX);
+    keep(info.originY, was.originY, page.gridOriginY == read.gridOriginY);
+    keep(info.gridValue1, was.gridValue1, page.rowCount == read.rowCount);
+    keep(info.gridValue2, was.gridValue2, page.columnCount == read.columnCount);
+    keep(info.rowPitch, was.rowPitch, page.rowPitch == read.rowPitch);
+    keep(info.columnPitch, was.columnPitch, page.columnPitch == read.columnPitch);
+    keep(apl.aplText1, wasApl.aplText1, page.m_strTitle == read.m_strTitle);
+    keep(apl.aplText2, wasApl.aplText2, page.m_strDrafter == read.m_strDrafter);
+    keep(apl.pageDate, wasApl.pageDate, page.m_tmCreate == read.m_tmCreate);
+    keep(apl.pageUpdatedDate, wasApl.pageUpdatedDate, page.m_tmUpdate == read.m_tmUpdate);
 }
 
 void CPageBlockMap::FromBlocks(const DataInfo& info, const DataApl& apl, CPageInfo& page)

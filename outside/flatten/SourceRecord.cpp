@@ -7,8 +7,12 @@
 #include "fileformats/rawfile/FileRW.h"
 #include "fileformats/rawfile/PdnRecordReader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
+#include <numbers>
 #include <utility>
 
 namespace flatten {
@@ -236,7 +240,8 @@ public:
             Field(k.endFlag2, m.endFlag2, g.endFlag2);
             Field(k.kindHigh, m.kindHigh, g.kindHigh);
             Field(k.fromDefinition, m.fromDefinition, g.fromDefinition);
-            Field(k.definitionExtra0, m.definitionExtra0, g.definitionExtra0);
+            // The definition's own values are the read record's: no entity
+            // holds them, so the record made now cannot tell them.
             // Memory only: a link's place in its chain is the entity's.
             k.chainIndex = m.chainIndex;
             k.chainLength = m.chainLength;
@@ -407,6 +412,90 @@ entity* DecodeOne(const BYTE* bytes, std::size_t length, BYTE family, bool segme
 }
 
 
+bool SameTurn(double a, double b, double turn, double tolerance)
+{
+    const double d = std::remainder(a - b, turn);
+    return std::isfinite(d) && std::fabs(d) <= tolerance;
+}
+
+// Drawing a page keeps some values in the form it draws them in: a
+// negative radius made positive, an arc with a negative sweep taken from
+// its other end, a symbol's angle brought into 0..360 and snapped, a
+// connect line's horizontal flag set from its ends. Where the made value
+// is only that form of the given one, the given one is put back into the
+// made record: the entity was drawn, not edited, and keeps what was read.
+void UndoDrawnForm(entity& made, const entity& given)
+{
+    switch (made.type) {
+    case kRecCircle: {
+        auto& m = static_cast<CircleRecord&>(made);
+        const auto& g = static_cast<const CircleRecord&>(given);
+        if (std::fabs(m.radius) == std::fabs(g.radius))
+            m.radius = g.radius;
+        break;
+    }
+    case kRecArc: {
+        auto& m = static_cast<ArcRecord&>(made);
+        const auto& g = static_cast<const ArcRecord&>(given);
+        if (std::fabs(m.radius) == std::fabs(g.radius))
+            m.radius = g.radius;
+        if (g.sweepAngle < 0.0 && m.sweepAngle == -g.sweepAngle &&
+            SameTurn(m.startAngle, g.startAngle + g.sweepAngle, 2.0 * std::numbers::pi, 1e-9)) {
+            m.startAngle = g.startAngle;
+            m.sweepAngle = g.sweepAngle;
+        }
+        break;
+    }
+    case kRecSymbol: {
+        auto& m = static_cast<SymbolRecord&>(made);
+        const auto& g = static_cast<const SymbolRecord&>(given);
+        if (SameTurn(m.symbolValue3, g.symbolValue3, 360.0, 0.0011))
+            m.symbolValue3 = g.symbolValue3;
+        break;
+    }
+    case kRecPlacedItemA: {
+        auto& m = static_cast<PlacedItemARecord&>(made);
+        const auto& g = static_cast<const PlacedItemARecord&>(given);
+        if (std::memcmp(m.values, g.values, sizeof m.values) == 0)
+            m.bytes3[0] = g.bytes3[0];
+        break;
+    }
+    default: break;
+    }
+}
+
+// The stored head fields of from, into to.
+void CopyHead(entity& to, const entity& from)
+{
+    to.layer = from.layer;
+    to.style = from.style;
+    to.attr = from.attr;
+    std::copy(std::begin(from.extra), std::end(from.extra), std::begin(to.extra));
+}
+
+// made coded with the head fields of given (its value text's too), as if
+// only the rest of it could differ.
+KvSourceBytes EncodedWithHeadOf(entity& made, const entity& given, BYTE family)
+{
+    TextRecord* madeText = nullptr;
+    const TextRecord* givenText = nullptr;
+    if (made.type == kRecDimension && given.type == kRecDimension) {
+        madeText = static_cast<DimensionRecord&>(made).text;
+        givenText = static_cast<const DimensionRecord&>(given).text;
+    }
+    const bool texts = madeText && givenText;
+    const entity headNow = made;
+    const entity textHeadNow = texts ? static_cast<const entity&>(*madeText) : entity{};
+    CopyHead(made, given);
+    if (texts)
+        CopyHead(*madeText, *givenText);
+    KvSourceBytes bytes = EncodeRecords({&made}, family);
+    CopyHead(made, headNow);
+    if (texts)
+        CopyHead(*madeText, textHeadNow);
+    return bytes;
+}
+
 }  // namespace
 
 bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std::vector<BYTE>& all)
@@ -490,15 +579,19 @@ bool MergeWithSource(const KvSourceBytes& read, const KvSourceBytes& givenBytes,
         entity*& m = made[madeAt + i];
         entity*& r = kept.records[i];
         const entity* g = given.records[givenAt + i];
+        UndoDrawnForm(*m, *g);
         if (r->type == kRecDimension2 && m->type == kRecDimension) {
             // A definition: written again as read while the dimension it
             // gives is unchanged; edited, the dimension keeps what the
             // definition held that the edit did not change.
             // Compared in the coding the given record was kept in: what it
             // does not hold was not kept of the definition either.
-            const KvSourceBytes now = EncodeRecords({m}, givenBytes.front());
+            // The head alone (a group code the page's reader repaired, a
+            // layer) is no edit of the dimension: the definition takes it.
+            const KvSourceBytes now = EncodedWithHeadOf(*m, *g, givenBytes.front());
             const KvSourceBytes then = EncodeRecords({g}, givenBytes.front());
             if (!now.empty() && now == then) {
+                merger.Head(*r, *m, *g);
                 std::swap(m, r);
                 continue;
             }

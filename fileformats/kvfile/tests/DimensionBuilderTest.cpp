@@ -225,14 +225,12 @@ TEST(DimensionBuilderTest, DimensionsAreReadAsCompleteDimensionsAndWrittenBackEx
     EXPECT_EQ(CString(dim->text->text), CString(L"100"));
     EXPECT_EQ(CString(dim->textA), CString(L"TA"));
 
-    // Written back unchanged, it is a definition again (with the text
-    // position the reader placed), which reads as the same dimension.
+    // Written back unchanged, it is the same definition again, its own text
+    // position included, which reads as the same dimension.
     std::vector<BYTE> back;
     CRecordWriter definitionWriter(back);
     ASSERT_TRUE(definitionWriter.WriteList(first.head, written));
-    ASSERT_EQ(back.size(), bytes.size());
-    EXPECT_EQ(back[0], kRecDimension2);
-    EXPECT_TRUE(std::equal(back.begin() + 24, back.end(), bytes.begin() + 24));  // all but textPos
+    EXPECT_EQ(back, bytes);
     TestList reread;
     ASSERT_EQ(read(back, reread), 1);
     auto* again13 = static_cast<DimensionRecord*>(reread.head);
@@ -284,6 +282,7 @@ TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
     dimension2 d = Definition(5, {0, 0, 100, 0, 150, 0, 400, 0});
     d.textPos[0] = 10;
     d.textPos[1] = 50;
+    d.attr = 2;  // a stray group code
     static_cast<dimension2&>(*definition) = d;
     definition->next = nullptr;
     definition->prev = ListHeadMark();
@@ -323,6 +322,15 @@ TEST(DimensionBuilderTest, AnUneditedChainIsWrittenBackAsItsDefinition)
 
     EXPECT_EQ(write(links, written), bytes);
     EXPECT_EQ(written, 2u);
+    // The code cleared on every link (as the page's reader does): still the
+    // definition, with the code the links carry.
+    for (DimensionRecord* dim : dims)
+        dim->attr = dim->text->attr = 0;
+    std::vector<BYTE> cleared = bytes;
+    cleared[2] = 0;
+    EXPECT_EQ(write(links, written), cleared);
+    for (DimensionRecord* dim : dims)
+        dim->attr = dim->text->attr = 2;
 
     struct Case {
         const char* what;

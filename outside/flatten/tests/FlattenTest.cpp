@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <functional>
 #include <fstream>
@@ -689,6 +690,48 @@ TEST(FlattenPageInfo, PageRecordMapsOntoThePageBlock)
     entity* head = rec.conv.DataStructConvert(&list.list, &page, &named, &namedApl, count, 1, L"Clip", 1);
     EXPECT_EQ(std::wstring(named.pageText1), L"Clip");
     rec.conv.FreeStructMemory(head, count);
+}
+
+// A block read from a file keeps the values its page record cannot hold
+// (a negative pitch, a paper kind past 6, its own first page number) while
+// the record still holds what reading made of them; a changed member is
+// written.
+TEST(FlattenPageInfo, ABlockReadKeepsWhatTheRecordCannotHold)
+{
+    DataInfo read{};
+    DataApl readApl{};
+    read.rowPitch = -5;
+    read.columnPitch = 300;
+    read.paperKind = 9;
+    read.gridValue1 = -2;
+    read.pageNumbers[0] = 77;
+    read.pageText1[0] = L'\0';
+    read.pageText1[1] = L'x';  // behind the text's end
+    std::wcscpy(readApl.pageDate, L"24/05/01");
+    CPageInfo page;
+    CPageBlockMap::FromBlocks(read, readApl, page);
+    EXPECT_EQ(page.rowPitch, 0);
+    Page none;
+    DataInfo info{};
+    DataApl apl{};
+    Records rec;
+    rec.head = rec.conv.DataStructConvert(&none.list, &page, &info, &apl, rec.count, 3, L"", 1);
+    EXPECT_EQ(info.rowPitch, -5);
+    EXPECT_EQ(info.columnPitch, 300);
+    EXPECT_EQ(info.paperKind, 9);
+    EXPECT_EQ(info.gridValue1, -2);
+    EXPECT_EQ(info.pageNumbers[0], 77);
+    EXPECT_EQ(info.pageText1[1], L'x');
+    EXPECT_EQ(std::wstring(apl.pageDate), L"24/05/01");
+
+    page.rowPitch = 40;
+    page.paperKind = 3;
+    page.m_strPageName = L"P";
+    CPageBlockMap::ToBlocks(page, info, apl);
+    EXPECT_EQ(info.rowPitch, 40);
+    EXPECT_EQ(info.paperKind, 3);
+    EXPECT_EQ(std::wstring(info.pageText1), L"P");
+    EXPECT_EQ(info.columnPitch, 300);
 }
 
 TEST(FlattenLayerTable, EntitiesTakeTheirLayersValuesFromTheSettingsFile)

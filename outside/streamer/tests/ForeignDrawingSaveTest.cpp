@@ -40,7 +40,11 @@ using RecordBytes = std::vector<std::vector<BYTE>>;
 
 std::string DataFile(const char* name)
 {
-    return std::string(KV_STREAMER_TEST_DATA) + "/" + name;
+    // Piece by piece: the release compiler warns wrongly on a temporary + "/".
+    std::string path = KV_STREAMER_TEST_DATA;
+    path += '/';
+    path += name;
+    return path;
 }
 
 // Each record in the family's own coding, alone.
