@@ -265,8 +265,23 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     const auto before = fs::last_write_time(m_root / "s.pdn") - std::chrono::hours(2);
     fs::last_write_time(m_root / "s.pdn", before);
 
+    // Only the records are written: each page keeps its chain and the file its length.
+    auto chains = [&] {
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeRead));
+        CDLL_Rawfile reader;
+        std::vector<long> starts;
+        for (short page = 1; page <= 3; ++page)
+            starts.push_back(reader.GetStartFat(file, page));
+        return starts;
+    };
+    const std::vector<long> chainsBefore = chains();
+    const auto length = fs::file_size(m_root / "s.pdn");
+
     CScriptedUser quiet;
-    ASSERT_NE(StampPrintDate(path, L"3-1,2", L"Renamed"), 0);
+    ASSERT_NE(StampPrintDate(path, L"3-1,2", L"COVER-A"), 0);
+    EXPECT_EQ(chains(), chainsBefore);
+    EXPECT_EQ(fs::file_size(m_root / "s.pdn"), length);
     // The file time is kept to the second, as the status it is set back from holds it.
     const auto after = fs::last_write_time(m_root / "s.pdn");
     EXPECT_LT(std::chrono::abs(after - before), std::chrono::seconds(1));
@@ -275,7 +290,9 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
     CDLL_Rawfile reader;
     ASSERT_EQ(reader.ZumenHeaderRead(file), 1);
-    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.drawingName), L"Renamed");
+    // The print's cover format is recorded; the drawing keeps its name.
+    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.coverFormat), L"COVER-A");
+    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.drawingName), L"Line 1");
     const std::int64_t stamped[] = {0, 1, 0};  // the reversed item selects nothing here
     for (int page = 1; page <= 3; ++page) {
         CPageInfo info;
@@ -284,7 +301,7 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     }
     file.Close();
 
-    ASSERT_NE(StampPrintDate(path, L"marking", L"Renamed"), 0);
+    ASSERT_NE(StampPrintDate(path, L"marking", L"COVER-A"), 0);
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
     CPageInfo first;
     reader.GetPageInfo(file, 1, first);

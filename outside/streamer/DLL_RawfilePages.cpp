@@ -556,9 +556,137 @@ int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
     return ReadStreamPage(file, drawing, first, nullptr, &info, false);
 }
 
+namespace {
+
+// The information block the page writer makes of a record (record count and
+// markings flag left at 0): two records give the same bytes wherever the
+// block holds none of what differs between them.
+std::vector<BYTE> InfoBlockImage(const CPageInfo& info)
+{
+    DataInfo block{};
+    DataApl apl{};
+    CPageBlockMap::ToBlocks(info, block, apl);
+    CFileRW writer;
+    writer.DefaultFontSet();
+    writer.LayerColorSet();
+    writer.ResetBuffer();
+    block.kindValue2 = static_cast<short>(std::min<WORD>(info.pageKind, 127));
+    block.recordCount = 0;
+    block.memoFlag = 0;
+    writer.PageInfo = block;
+    writer.PageApl = apl;
+    writer.ZumenInfoWSet(0);
+    std::vector<BYTE> image(writer.Buffer().begin(),
+                            writer.Buffer().begin() + std::min<std::size_t>(writer.Buffer().size(), CDrawingPageStream::kMarkerAt));
+    image.resize(CDrawingPageStream::kMarkerAt, 0);
+    return image;
+}
+
+}  // namespace
+
+int CDLL_Rawfile::WriteRecordInPlace(CFile& file, short page, const CPageInfo& info)
+{
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    // The first family's pages and the pages its writer made carry the
+    // record in the records' own block only: they are written whole.
+    if (drawing.layout == DrawingLayout::Ver40)
+        return -1;
+    if (page < 1 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    const long first = GetStartFat(file, page);
+    if (first < 0)
+        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.UseFatOnDisk())
+        return Fail(kErrDamaged, container.LastError());
+    std::vector<int> clusters;
+    if (!container.Chain(first, clusters))
+        return Fail(kErrDamaged, container.LastError());
+    CDrawingPageStream::Loaded loaded;
+    CString why;
+    if (!CDrawingPageStream::Load(access, drawing.geometry, clusters, drawing.recordSize, loaded, why))
+        return Fail(kErrDamaged, why);
+    if (loaded.kind != CDrawingPageStream::kPage)
+        return -1;
+
+    BYTE* const chain = loaded.chain.data();
+    const std::size_t bodyAt = static_cast<std::size_t>(loaded.body.data() - chain);
+    const std::size_t bodyLength = loaded.body.size();
+    CByteReader in(loaded.body.data(), bodyLength);
+    in.U16();
+    in.U32();
+    const std::size_t recordFrom = in.Position();
+    CPageInfo old;
+    CString error;
+    if (in.Failed() || !CPageInfoCoder::Read(in, old, error))
+        return -1;
+    const std::size_t recordTo = in.Position();
+    CByteWriter coded;
+    CPageInfoCoder::Write(coded, info);
+    // A record of another length would move the entities behind it.
+    if (coded.Data().size() != recordTo - recordFrom)
+        return -1;
+
+    const std::size_t recordSize = static_cast<std::size_t>(drawing.recordSize);
+    const std::vector<BYTE> before(chain, chain + bodyAt + bodyLength + 1);
+    std::vector<BYTE> after = before;
+    const std::vector<BYTE> oldImage = InfoBlockImage(old);
+    const std::vector<BYTE> newImage = InfoBlockImage(info);
+    for (std::size_t i = 0; i < newImage.size(); ++i)
+        if (oldImage[i] != newImage[i])
+            after[i] = newImage[i];
+    // A 4096-byte record repeats the whole record after the block.
+    if (recordSize > static_cast<std::size_t>(kRecordCopyAt)) {
+        BYTE* copy = after.data() + kRecordCopyAt;
+        const std::size_t room = recordSize - kRecordCopyAt;
+        std::fill(copy, copy + room, BYTE{0});
+        const bool fits = coded.Data().size() <= room;
+        WriteLe32(after.data() + CDrawingPageStream::kRecordCopyLengthAt,
+                  fits ? static_cast<std::uint32_t>(coded.Data().size()) : 0u);
+        if (fits)
+            std::memcpy(copy, coded.Data().data(), coded.Data().size());
+    }
+    std::memcpy(after.data() + bodyAt + recordFrom, coded.Data().data(), coded.Data().size());
+    after[bodyAt - 1] = ByteSum(after.data(), bodyAt - 1);
+    after[bodyAt + bodyLength] = ByteSum(after.data() + bodyAt, bodyLength);
+
+    // Only the bytes that changed are written, each run in its clusters.
+    const std::size_t clusterLength = static_cast<std::size_t>(drawing.geometry.clusterLength);
+    CSaveJournal save(file);
+    for (std::size_t i = 0; i < after.size();) {
+        if (after[i] == before[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < after.size() && after[end] != before[end] && end / clusterLength == i / clusterLength)
+            ++end;
+        const long long at = drawing.geometry.dataPos +
+                             static_cast<long long>(clusters[i / clusterLength]) * drawing.geometry.clusterLength +
+                             static_cast<long long>(i % clusterLength);
+        if (!access.WriteAt(at, after.data() + i, static_cast<int>(end - i)))
+            return Fail(kErrFile, L"the page record cannot be written");
+        i = end;
+    }
+    if (!access.Flush() || !save.Commit())
+        return Fail(kErrFile, save.LastError().IsEmpty() ? L"the page record cannot be written" : save.LastError().GetString());
+    return 1;
+}
+
 int CDLL_Rawfile::WritePageInfo(CFile& file, short page, CPageInfo& info)
 {
     CDrawingFile::Visit visit(file);
+    ClearError();
+    // A page of ours takes its new record where the old one lies; its
+    // entities, its chain and the file's length stay as they are.
+    const int inPlace = WriteRecordInPlace(file, page, info);
+    if (inPlace >= 0)
+        return inPlace;
     ClearError();
     // The page is written again whole, with its entities and format data as
     // they are and the new record.
