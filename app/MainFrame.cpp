@@ -5,6 +5,7 @@
 #include "render/CircuitCompEngine.h"
 #include "settings/AppSettingValues.h"
 #include "files/DocumentHeaderServices.h"
+#include "files/DrawingMaintenance.h"
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/FrameViewServices.h"
@@ -715,6 +716,8 @@ void CMainFrameDocumentLink::UpdateProjectPageItem(const CString& path, int page
 {
     ProjectTreeFrameLink().UpdateProjectPageItem(path, page, info);
 }
+
+BOOL CMainFrameDocumentLink::OptimizeDrawingFile(const CString& path) { return ::OptimizeDrawingFile(path); }
 
 BOOL CMainFrameDocumentLink::HasProjectEntry(const CString& path) { return ProjectTreeFrameLink().HasProjectEntry(path); }
 

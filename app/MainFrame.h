@@ -79,6 +79,9 @@ public:
                             ZbnHeaderED& header) override;
     // A page record the document changed goes to the frame's page services.
     void UpdatePageInfo(const CString& path, int page, const CPageInfo& info) override;
+    // The drawing-file optimiser, for File > Optimize Drawing and for a save
+    // that found the data area full.
+    BOOL OptimizeDrawingFile(const CString& path) override;
     // The symbol bar: whether its library has the number, and a reload.
     BOOL SelectSymbolBarSymbol(int number) override;
     BOOL GetSymbolBarSyncFlag() override;

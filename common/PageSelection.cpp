@@ -62,8 +62,10 @@ int StampPrintDate(const CString& path, const CString& selection, const CString&
     const int result = drawing.ZumenHeaderRead(file) ? 1 : 0;
     if (result) {
         ZbnHeaderED& header = drawing.m_ZbnHeader;
-        if (name.GetLength() <= 64 && ZbnText(header.drawingName).CompareNoCase(name) != 0) {
-            ZbnSetText(header.drawingName, name);
+        // The print's cover format is remembered with the drawing; its name
+        // and every other header field stay as they are.
+        if (name.GetLength() <= 64 && ZbnText(header.coverFormat).CompareNoCase(name) != 0) {
+            ZbnSetText(header.coverFormat, name);
             drawing.ZumenHeaderWrite(file);
         }
         const std::int64_t now = GetCurrentDateTime();

@@ -15,6 +15,7 @@ int ParsePageRangeList(const CString& text, CPageSet& pages);
 // cannot be opened.
 int CollectPagesByDeviceCode(const CString& path, const CString& code, CPageSet& pages);
 // Stamps now as the print date of the selected pages ("marking",
-// "not-marking" or a page list) and sets the drawing's name; the file keeps
-// its modification time. Nonzero when the header was read.
-int StampPrintDate(const CString& path, const CString& selection, const CString& name);
+// "not-marking" or a page list) and records coverFormat as the drawing's
+// cover format; the file keeps its modification time. Nonzero when the
+// header was read.
+int StampPrintDate(const CString& path, const CString& selection, const CString& coverFormat);

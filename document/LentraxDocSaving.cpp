@@ -184,7 +184,11 @@ BOOL CLentraxDoc::WriteDrawingPage(CDataContainer* c, CPageView* view, int page,
         if (AfxMessageBox(IDS_DOC_AUTHENTICATED, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) {
             return FALSE;
         }
+        // The page write takes the header copy to the file: without its
+        // stamp the drawing no longer claims an authentication.
         m_ZbnHeader.authenticated = 0;
+        ZbnSetText(m_ZbnHeader.zmnSealCode, L"");
+        ZbnSetText(m_ZbnHeader.zmnSealId, L"");
         const CString tag = ZbnText(m_ZbnHeader.tag);
         DocumentFrameLink().SetProjectTreeImage(GetPathName(), m_bOldHeader ? 22 : (tag == L"#V71" ? 51 : 2));
     }

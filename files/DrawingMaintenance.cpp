@@ -22,6 +22,26 @@ namespace {
 constexpr WORD kChainEnd = 0xFFFE;
 constexpr WORD kChainSeen = 0xFFFF;
 
+// The ten seal bytes of an authenticated drawing go with its pages into the
+// optimised copy: the content is the same, so the authentication stays. The
+// header image family carries them in its header record already; the other
+// two keep them in their header block ("#ZMN" at 66, the new family at 512).
+void CarrySeal(CFile& source, CFile& target)
+{
+    BYTE tag[4] = {};
+    source.SeekToBegin();
+    if (source.Read(tag, sizeof tag) != sizeof tag || tag[1] == 0)
+        return;
+    const LONGLONG at = std::memcmp(tag, "#ZMN", 4) == 0 ? 66 : 512;
+    BYTE seal[10] = {};
+    source.Seek(at, CFile::begin);
+    if (source.Read(seal, sizeof seal) != sizeof seal)
+        return;
+    target.Seek(at, CFile::begin);
+    target.Write(seal, sizeof seal);
+    target.Flush();
+}
+
 void FreeEntities(CObList& list)
 {
     while (!list.IsEmpty())
@@ -289,7 +309,15 @@ BOOL OptimizeDrawingFile(const CString& path)
     FrameFileHost().BeginProgress(FrameText(IDS_OPTIMIZE_RUNNING), pages + 1);
     std::vector<int> unread;
     bool cancelled = false;
-    const BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, false, cancelled);
+    BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, false, cancelled);
+    if (copied && header.authenticated) {
+        try {
+            CarrySeal(source, target);
+        } catch (CFileException* e) {
+            e->Delete();
+            copied = FALSE;
+        }
+    }
     log.Count();
     const ULONGLONG oldSize = source.GetLength();
     const ULONGLONG newSize = target.GetLength();

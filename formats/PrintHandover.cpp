@@ -463,7 +463,10 @@ BOOL KvWritePrintFiles(CLentraxDoc& doc, KvPrintRequest& r)
         CWaitCursor wait;
         // The document keeps its file open: the stamp and the copy share
         // it, so the file is never left closed behind the document.
-        StampPrintDate(r.drawing, r.pages, r.coverFormat);
+        // Only the print dates and the cover format change in the file; the
+        // document's header copy follows, or its next save would undo them.
+        if (StampPrintDate(r.drawing, r.pages, r.coverFormat) && !other && r.coverFormat.GetLength() <= 64)
+            ZbnSetText(doc.m_ZbnHeader.coverFormat, r.coverFormat);
         if (!CopyFile(r.drawing.GetString(), copy.GetString(), FALSE)) {
             dropJobFiles();
             PhReportText(61103, r.drawing);

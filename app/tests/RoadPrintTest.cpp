@@ -107,6 +107,19 @@ std::int64_t KvPrintDateOf(const CString& drawing, short page)
     return raw.GetPageInfo(file, page, info) ? info.m_tmPrint : -1;
 }
 
+// The first cluster of each of the three pages.
+std::vector<long> KvPageChains(const CString& drawing)
+{
+    CFile file;
+    std::vector<long> starts;
+    if (!file.Open(drawing, CFile::modeRead | CFile::shareDenyNone))
+        return starts;
+    CDLL_Rawfile raw;
+    for (short page = 1; page <= 3; ++page)
+        starts.push_back(raw.GetStartFat(file, page));
+    return starts;
+}
+
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPrint);
@@ -117,6 +130,16 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     KvScratchFolder dir;
     const CString drawing = KvMakeThreePageRoadDrawing(dir, "print.pdn");
     std::ofstream(dir.Native("print.SRC")) << "side";
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        ZbnSetText(raw.m_ZbnHeader.drawingName, L"Road print");
+        ASSERT_TRUE(raw.ZumenHeaderWrite(file));
+    }
+    const auto length = std::filesystem::file_size(dir.Native("print.pdn"));
+    const std::vector<long> chains = KvPageChains(drawing);
     KvPrintRoadRun run;
     ASSERT_TRUE(run.Start(drawing));
     const HWND frame = run.frame->GetSafeHwnd();
@@ -167,6 +190,17 @@ TEST_P(AppRoadPrint, FilePrintHandsTheChosenPagesToTheBatchPrintProgram)
     EXPECT_GT(KvPrintDateOf(drawing, 1), 0);
     EXPECT_GT(KvPrintDateOf(drawing, 2), 0);
     EXPECT_EQ(KvPrintDateOf(drawing, 3), 0);
+    // The print writes the print dates and the cover format and nothing
+    // else: the drawing keeps its name, its pages their chains.
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(drawing, CFile::modeRead | CFile::shareDenyNone));
+        CDLL_Rawfile raw;
+        ASSERT_TRUE(raw.ZumenHeaderRead(file));
+        EXPECT_STREQ(ZbnText(raw.m_ZbnHeader.drawingName).GetString(), L"Road print");
+    }
+    EXPECT_EQ(KvPageChains(drawing), chains);
+    EXPECT_EQ(std::filesystem::file_size(dir.Native("print.pdn")), length);
     // The document still reads its file.
     EXPECT_NE(run.view->GetDocument()->m_File.m_hFile, CFile::hFileNull);
 

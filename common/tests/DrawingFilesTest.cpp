@@ -265,8 +265,21 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     const auto before = fs::last_write_time(m_root / "s.pdn") - std::chrono::hours(2);
     fs::last_write_time(m_root / "s.pdn", before);
 
+    // Only the records are written: each page keeps its chain.
+    auto chains = [&] {
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeRead));
+        CDLL_Rawfile reader;
+        std::vector<long> starts;
+        for (short page = 1; page <= 3; ++page)
+            starts.push_back(reader.GetStartFat(file, page));
+        return starts;
+    };
+    const std::vector<long> chainsBefore = chains();
+
     CScriptedUser quiet;
-    ASSERT_NE(StampPrintDate(path, L"3-1,2", L"Renamed"), 0);
+    ASSERT_NE(StampPrintDate(path, L"3-1,2", L"COVER-A"), 0);
+    EXPECT_EQ(chains(), chainsBefore);
     // The file time is kept to the second, as the status it is set back from holds it.
     const auto after = fs::last_write_time(m_root / "s.pdn");
     EXPECT_LT(std::chrono::abs(after - before), std::chrono::seconds(1));
@@ -275,7 +288,9 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
     CDLL_Rawfile reader;
     ASSERT_EQ(reader.ZumenHeaderRead(file), 1);
-    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.drawingName), L"Renamed");
+    // The print's cover format is recorded; the drawing keeps its name.
+    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.coverFormat), L"COVER-A");
+    EXPECT_STREQ(ZbnText(reader.m_ZbnHeader.drawingName), L"Line 1");
     const std::int64_t stamped[] = {0, 1, 0};  // the reversed item selects nothing here
     for (int page = 1; page <= 3; ++page) {
         CPageInfo info;
@@ -284,13 +299,53 @@ TEST_F(DrawingFixture, StampingKeepsTheFileTime)
     }
     file.Close();
 
-    ASSERT_NE(StampPrintDate(path, L"marking", L"Renamed"), 0);
+    // The cover format is the drawing's already: the file keeps its length.
+    const auto length = fs::file_size(m_root / "s.pdn");
+    ASSERT_NE(StampPrintDate(path, L"marking", L"COVER-A"), 0);
+    EXPECT_EQ(fs::file_size(m_root / "s.pdn"), length);
+    EXPECT_EQ(chains(), chainsBefore);
     ASSERT_TRUE(file.Open(path, CFile::modeRead));
     CPageInfo first;
     reader.GetPageInfo(file, 1, first);
     EXPECT_NE(first.m_tmPrint, 0);
     file.Close();
     EXPECT_EQ(StampPrintDate(File("none.zmn"), L"1", L""), 0);
+}
+
+// A page record written alone: a new print date takes the old one's place
+// in both families (the page keeps its chain, the file its length); a new
+// name, whose coding is longer, leaves the page's figures as they were.
+TEST_F(DrawingFixture, PageRecordsAreWrittenAlone)
+{
+    for (const bool pdn : {false, true}) {
+        SCOPED_TRACE(pdn ? "#PDN" : "#ZMN");
+        const char* name = pdn ? "r.pdn" : "r.zmn";
+        const CString path = MakeDrawing(name, {3, 1}, pdn);
+        const auto length = fs::file_size(m_root / name);
+        CFile file;
+        ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
+        CDLL_Rawfile raw;
+        const long chain = raw.GetStartFat(file, 1);
+        CPageInfo info;
+        ASSERT_EQ(raw.GetPageInfo(file, 1, info), 1);
+        info.m_tmPrint = 1700000000;
+        ASSERT_EQ(raw.WritePageInfo(file, 1, info), 1) << raw.GetLastErrorString().GetString();
+        EXPECT_EQ(raw.GetStartFat(file, 1), chain);
+        EXPECT_EQ(fs::file_size(m_root / name), length);
+        info.m_strPageName = L"Renamed";
+        ASSERT_EQ(raw.WritePageInfo(file, 1, info), 1) << raw.GetLastErrorString().GetString();
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        UINT count = 0;
+        CPageInfo back;
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 1, count, &back), 1) << reader.GetLastErrorString().GetString();
+        EXPECT_EQ(back.m_strPageName, L"Renamed");
+        // The first family's page block holds no print date.
+        EXPECT_EQ(back.m_tmPrint, pdn ? 1700000000 : 0);
+        EXPECT_EQ(list.GetCount(), 3);
+        while (!list.IsEmpty())
+            delete static_cast<CEntity*>(list.RemoveHead());
+    }
 }
 
 TEST_F(DrawingFixture, DefaultSettingsRoundTripTheCarriedFields)

@@ -6,6 +6,7 @@
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/tests/ViewFixture.h"
+#include "outside/entcore/Circle.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/OleObject.h"
 #include "outside/entcore/Option.h"
@@ -222,6 +223,84 @@ TEST(Saving, AuthenticatedDrawingAsksAndClearsTheStampOnYes)
         ASSERT_EQ(link.images.size(), 1u);
         EXPECT_EQ(link.images[0], k.image);
         EXPECT_EQ(FilePage(path, 1).header.authenticated, 0);
+    }
+}
+
+CCircle* Circle(double x)
+{
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(x, 10);
+    circle->m_dRadius = circle->m_dRadius2 = 5;
+    return circle;
+}
+
+// A drawing of the old ("#ZMN") or the new ("#PDN") family with one page,
+// sealed the way an authentication tool seals it: ten header bytes.
+CString MakeSealedDrawing(const Scratch& folder, bool pdn)
+{
+    const CString path = folder.File(pdn ? "S.PDN" : "S.ZMN");
+    CDLL_Rawfile raw;
+    ZbnHeaderED header;
+    if (pdn) {
+        CDLL_Rawfile::ZbnHeaderInitPDN(&header);
+        raw.m_nDrawingType = kDrawingTypePDN;
+    } else {
+        CDLL_Rawfile::ZbnHeaderInit(&header);
+    }
+    EXPECT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
+    {
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+        CObList list;
+        list.AddTail(Circle(10));
+        CDLL_Rawfile writer(&list);
+        CPageInfo record;
+        EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &record, 0), 1);
+        delete list.RemoveHead();
+    }
+    const BYTE seal[10] = {0xF0, 0x0A, 0xB1, 0xFF, 0x00, 0x7C, 'K', 'V', 12, 0};
+    std::fstream out(std::string(CStringA(path)), std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(pdn ? 512 : 66);
+    out.write(reinterpret_cast<const char*>(seal), sizeof seal);
+    return path;
+}
+
+TEST(Saving, ClearedAuthenticationLeavesTheFileOfBothFamilies)
+{
+    ResourceScope resources;
+    for (const bool pdn : {false, true}) {
+        SCOPED_TRACE(pdn ? "#PDN" : "#ZMN");
+        Scratch folder;
+        const CString path = MakeSealedDrawing(folder, pdn);
+        const std::string sealed = Bytes(path);
+        {
+            OpenDrawing open(path);
+            ASSERT_EQ(open.doc.m_ZbnHeader.authenticated, 1);
+            ASSERT_TRUE(open.doc.ReadPage(1));
+            open.doc.AddEntity(1, Circle(30), TRUE, FALSE);
+            RecordingLink link;
+            CScriptedUser user;
+            // No keeps the stamp and the file.
+            user.QueueMessageBoxAnswer(IDNO);
+            EXPECT_FALSE(open.doc.SavePage(1, TRUE));
+            EXPECT_EQ(Bytes(path), sealed);
+            user.QueueMessageBoxAnswer(IDYES);
+            EXPECT_TRUE(open.doc.SavePage(1, TRUE));
+            EXPECT_EQ(user.MessageBoxes().size(), 2u);
+            EXPECT_EQ(FilePage(path, 1).header.authenticated, 0);
+            EXPECT_EQ(FilePage(path, 1).Count(), 2);
+        }
+        // The seal's bytes are gone, code and all: the next open does not ask.
+        const std::string saved = Bytes(path);
+        const std::size_t at = pdn ? 512 : 66;
+        EXPECT_EQ(saved.substr(at, 10), std::string(10, '\0'));
+        OpenDrawing again(path);
+        EXPECT_EQ(again.doc.m_ZbnHeader.authenticated, 0);
+        ASSERT_TRUE(again.doc.ReadPage(1));
+        again.doc.AddEntity(1, Circle(50), TRUE, FALSE);
+        CScriptedUser quiet;
+        EXPECT_TRUE(again.doc.SavePage(1, TRUE));
+        EXPECT_TRUE(quiet.MessageBoxes().empty());
     }
 }
 

@@ -185,7 +185,14 @@ void CDLL_Rawfile::EDToZmn(const ZbnHeaderED& ed, ZbnHeader& zmn)
     zmn.modeByte = ed.zmnModeByte;
     zmn.modeFlag = ed.zmnModeFlag;
     CopyWide(zmn.modeText, ZbnText(ed.zmnModeText));
-    // The seal stays the file's: a write never forges or drops it.
+    // The seal stays the file's: a write never forges it, and drops it only
+    // when the caller's copy says it was cleared (an authenticated drawing
+    // whose user agreed to lose the stamp).
+    if (!ed.authenticated) {
+        zmn.authenticated = 0;
+        zmn.authenticationCode[0] = 0;
+        zmn.authenticationId[0] = 0;
+    }
 }
 
 int CDLL_Rawfile::ReadZmnHeader(CFile& file, ZbnHeader& zmn)

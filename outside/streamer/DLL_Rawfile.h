@@ -314,6 +314,9 @@ private:
     int ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long firstCluster, CObList* list, CPageInfo* info,
                        bool withFormat, UINT* count = nullptr);
     int WriteStreamPage(CFile& file, OpenedDrawing& drawing, short page, const CObList& list, CPageInfo& info);
+    // The record alone written over the old one of a page of ours: 1 done,
+    // 0 failed, -1 when the page cannot take it in place.
+    int WriteRecordInPlace(CFile& file, short page, const CPageInfo& info);
     int ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info);
     int WriteZmnPage(CFile& file, short page, CPageInfo* info, int stamp);
     // Writes the file's own header with a new page count; the copy follows

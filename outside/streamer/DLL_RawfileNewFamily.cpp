@@ -240,9 +240,12 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     out.pageCapacity = disk.pageCapacity;
     out.fatCount = disk.fatCount;
     out.clusterSize = disk.clusterSize;
-    out.authenticated = disk.authenticated;
+    // A seal is never forged; a copy that cleared it drops it.
+    out.authenticated = disk.authenticated && m_ZbnHeader.authenticated ? 1 : 0;
     auto block = drawing.block;
     EDToBlock(out, block.data());
+    if (!out.authenticated)
+        std::memset(block.data() + kSealMarkAt, 0, kCreatedAt - kSealMarkAt);
     CDrawingFile access(file);
     CDrawingContainer container(access);
     // The FAT is loaded only when the header's own chain changes; most

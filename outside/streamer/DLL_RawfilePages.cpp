@@ -11,6 +11,7 @@
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/ZbnHeader.h"
 #include "fileformats/rawfile/FileRW.h"
 #include "fileformats/rawfile/PdnRecordReader.h"
@@ -556,9 +557,224 @@ int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
     return ReadStreamPage(file, drawing, first, nullptr, &info, false);
 }
 
+namespace {
+
+// The information block the page writer makes of a record (record count and
+// markings flag left at 0): two records give the same bytes wherever the
+// block holds none of what differs between them.
+std::vector<BYTE> InfoBlockImage(const CPageInfo& info)
+{
+    DataInfo block{};
+    DataApl apl{};
+    CPageBlockMap::ToBlocks(info, block, apl);
+    CFileRW writer;
+    writer.DefaultFontSet();
+    writer.LayerColorSet();
+    writer.ResetBuffer();
+    block.kindValue2 = static_cast<short>(std::min<WORD>(info.pageKind, 127));
+    block.recordCount = 0;
+    block.memoFlag = 0;
+    writer.PageInfo = block;
+    writer.PageApl = apl;
+    writer.ZumenInfoWSet(0);
+    std::vector<BYTE> image(writer.Buffer().begin(),
+                            writer.Buffer().begin() + std::min<std::size_t>(writer.Buffer().size(), CDrawingPageStream::kMarkerAt));
+    image.resize(CDrawingPageStream::kMarkerAt, 0);
+    return image;
+}
+
+// The first family's 256-byte page block the page writer makes of a record,
+// record count and markings flag left at 0 (see InfoBlockImage); empty when
+// a text has no code in code page 932.
+std::vector<BYTE> ZmnBlockImage(const CPageInfo& info)
+{
+    DataInfo block{};
+    DataApl apl{};
+    CPageBlockMap::ToBlocks(info, block, apl);
+    block.recordCount = 0;
+    block.memoFlag = 0;
+    std::vector<BYTE> image(kPageBlockSize);
+    if (!EncodePageBlock(block, apl, image.data()))
+        return {};
+    image[kPageBlockMemoFlag] = 0;
+    return image;
+}
+
+// Writes the changed bytes of a chain's first bytes (before -> after) where
+// they lie in its clusters.
+bool WriteChangedBytes(CDrawingFile& access, const DrawingGeometry& geometry, const std::vector<int>& clusters,
+                       const std::vector<BYTE>& before, const std::vector<BYTE>& after)
+{
+    const std::size_t clusterLength = static_cast<std::size_t>(geometry.clusterLength);
+    for (std::size_t i = 0; i < after.size();) {
+        if (after[i] == before[i]) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < after.size() && after[end] != before[end] && end / clusterLength == i / clusterLength)
+            ++end;
+        if (i / clusterLength >= clusters.size())
+            return false;
+        const long long at = geometry.dataPos +
+                             static_cast<long long>(clusters[i / clusterLength]) * geometry.clusterLength +
+                             static_cast<long long>(i % clusterLength);
+        if (!access.WriteAt(at, after.data() + i, static_cast<int>(end - i)))
+            return false;
+        i = end;
+    }
+    return true;
+}
+
+}  // namespace
+
+int CDLL_Rawfile::WriteRecordInPlace(CFile& file, short page, const CPageInfo& info)
+{
+    OpenedDrawing drawing;
+    if (!OpenDrawing(file, drawing))
+        return 0;
+    if (page < 1 || page > drawing.geometry.pageCapacity)
+        return Fail(kErrArgument, L"page number outside the page table");
+    const long first = GetStartFat(file, page);
+    if (first < 0)
+        return m_nErrorCode ? 0 : Fail(kErrNoPage, L"the page does not exist");
+    CDrawingFile access(file);
+    CDrawingContainer container(access);
+    container.SetClusterLimit(kLongestCluster);
+    container.SetGeometry(drawing.geometry);
+    if (!container.UseFatOnDisk())
+        return Fail(kErrDamaged, container.LastError());
+    std::vector<int> clusters;
+    if (!container.Chain(first, clusters))
+        return Fail(kErrDamaged, container.LastError());
+    if (drawing.layout == DrawingLayout::Ver40) {
+        // The page block is all a "#ZMN" page keeps of its record: it takes
+        // what changed, and the check byte behind the records follows.
+        CPageStream stream;
+        BYTE block[kPageBlockSize];
+        if (!stream.OpenChain(access, drawing.geometry.dataPos, drawing.geometry.clusterLength, clusters) ||
+            !stream.Read(block, kPageBlockSize))
+            return -1;
+        DataInfo d{};
+        DataApl a{};
+        DecodePageBlock(block, d, a);
+        CRecordReader reader(stream, 0);
+        entity* head = nullptr;
+        entity* tail = nullptr;
+        DWORD read = 0;
+        const int ok = reader.ReadRecords(d.recordCount, head, tail, read);
+        FreeRecordList(head);
+        const std::size_t checkAt = static_cast<std::size_t>(stream.Consumed());
+        const BYTE sum = stream.Sum();
+        BYTE stored = 0;
+        if (!ok || reader.StoppedAtMemo() || !stream.ReadByte(stored) || stored != sum)
+            return -1;
+        CPageInfo old;
+        CPageBlockMap::FromBlocks(d, a, old);
+        const std::vector<BYTE> oldImage = ZmnBlockImage(old);
+        const std::vector<BYTE> newImage = ZmnBlockImage(info);
+        if (oldImage.empty() || newImage.empty())
+            return -1;
+        std::vector<BYTE> before(block, block + kPageBlockSize);
+        std::vector<BYTE> after = before;
+        for (int i = 0; i < kPageBlockSize; ++i)
+            if (oldImage[i] != newImage[i])
+                after[i] = newImage[i];
+        const BYTE check = static_cast<BYTE>(stored - ByteSum(before.data(), before.size()) + ByteSum(after.data(), after.size()));
+        // The check byte may lie far behind the block: the bytes between stay.
+        before.resize(checkAt + 1, 0);
+        after.resize(checkAt + 1, 0);
+        before[checkAt] = stored;
+        after[checkAt] = check;
+        CSaveJournal save(file);
+        if (!WriteChangedBytes(access, drawing.geometry, clusters, before, after) || !access.Flush() || !save.Commit())
+            return Fail(kErrFile, save.LastError().IsEmpty() ? L"the page record cannot be written" : save.LastError().GetString());
+        return 1;
+    }
+    CDrawingPageStream::Loaded loaded;
+    CString why;
+    if (!CDrawingPageStream::Load(access, drawing.geometry, clusters, drawing.recordSize, loaded, why))
+        return Fail(kErrDamaged, why);
+    if (loaded.kind != CDrawingPageStream::kPage)
+        return -1;
+
+    BYTE* const chain = loaded.chain.data();
+    const std::size_t bodyAt = static_cast<std::size_t>(loaded.body.data() - chain);
+    const std::size_t bodyLength = loaded.body.size();
+    CByteReader in(loaded.body.data(), bodyLength);
+    in.U16();
+    in.U32();
+    const std::size_t recordFrom = in.Position();
+    CPageInfo old;
+    CString error;
+    if (in.Failed() || !CPageInfoCoder::Read(in, old, error))
+        return -1;
+    const std::size_t recordTo = in.Position();
+    CByteWriter coded;
+    CPageInfoCoder::Write(coded, info);
+
+    const std::size_t recordSize = static_cast<std::size_t>(drawing.recordSize);
+    const std::vector<BYTE> before(chain, chain + bodyAt + bodyLength + 1);
+    std::vector<BYTE> after = before;
+    const std::vector<BYTE> oldImage = InfoBlockImage(old);
+    const std::vector<BYTE> newImage = InfoBlockImage(info);
+    for (std::size_t i = 0; i < newImage.size(); ++i)
+        if (oldImage[i] != newImage[i])
+            after[i] = newImage[i];
+    // A 4096-byte record repeats the whole record after the block.
+    if (recordSize > static_cast<std::size_t>(kRecordCopyAt)) {
+        BYTE* copy = after.data() + kRecordCopyAt;
+        const std::size_t room = recordSize - kRecordCopyAt;
+        std::fill(copy, copy + room, BYTE{0});
+        const bool fits = coded.Data().size() <= room;
+        WriteLe32(after.data() + CDrawingPageStream::kRecordCopyLengthAt,
+                  fits ? static_cast<std::uint32_t>(coded.Data().size()) : 0u);
+        if (fits)
+            std::memcpy(copy, coded.Data().data(), coded.Data().size());
+    }
+    if (coded.Data().size() != recordTo - recordFrom) {
+        // A record of another length moves what follows it in the trailer:
+        // the page takes a new chain, its records and entities copied as
+        // they lie, never coded again.
+        std::vector<BYTE> body(loaded.body.data(), loaded.body.data() + bodyLength);
+        body.erase(body.begin() + static_cast<std::ptrdiff_t>(recordFrom),
+                   body.begin() + static_cast<std::ptrdiff_t>(recordTo));
+        body.insert(body.begin() + static_cast<std::ptrdiff_t>(recordFrom), coded.Data().begin(), coded.Data().end());
+        std::vector<BYTE> given(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(bodyAt - 1));
+        const std::vector<BYTE> stream = CDrawingPageStream::Assemble(std::move(given), CDrawingPageStream::kPage, body);
+        CSaveJournal save(file);
+        CDrawingContainer writer(access);
+        if (!LoadContainer(drawing, writer))
+            return 0;
+        if (!writer.WritePage(page, stream))
+            return FailContainerWrite(writer);
+        if (!save.Commit())
+            return Fail(kErrFile, save.LastError().GetString());
+        return 1;
+    }
+    std::memcpy(after.data() + bodyAt + recordFrom, coded.Data().data(), coded.Data().size());
+    after[bodyAt - 1] = ByteSum(after.data(), bodyAt - 1);
+    after[bodyAt + bodyLength] = ByteSum(after.data() + bodyAt, bodyLength);
+
+    // Only the bytes that changed are written, each run in its clusters.
+    CSaveJournal save(file);
+    if (!WriteChangedBytes(access, drawing.geometry, clusters, before, after))
+        return Fail(kErrFile, L"the page record cannot be written");
+    if (!access.Flush() || !save.Commit())
+        return Fail(kErrFile, save.LastError().IsEmpty() ? L"the page record cannot be written" : save.LastError().GetString());
+    return 1;
+}
+
 int CDLL_Rawfile::WritePageInfo(CFile& file, short page, CPageInfo& info)
 {
     CDrawingFile::Visit visit(file);
+    ClearError();
+    // A page of ours takes its new record where the old one lies (its
+    // chain and the file's length stay when the record keeps its length);
+    // its records and entities are never coded again.
+    const int inPlace = WriteRecordInPlace(file, page, info);
+    if (inPlace >= 0)
+        return inPlace;
     ClearError();
     // The page is written again whole, with its entities and format data as
     // they are and the new record.
