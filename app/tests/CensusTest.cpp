@@ -16,8 +16,6 @@ namespace {
 // Methods that other work in progress answers; each leaves this list when its
 // answer is in the tree (the census then says so and fails until it goes).
 const std::vector<std::string> kAnsweredOnMerge = {
-    // File > Optimize Drawing through the program's document link.
-    "CDocumentFrameLink::OptimizeDrawingFile",
     // The renderer's questions to the drawing view and the batch print view.
     "CRenderViewSource::IsRenderOutputOnly",
     "CRenderViewSource::IsRectInOptionArea",
