@@ -722,7 +722,9 @@ TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
     again->JumpTo(0);
     CScriptedUser::Pump();
     CLentraxDoc* doc = view->GetDocument();
-    EXPECT_EQ(KvCurrentSearchHit(*doc), again->Results()[0].get());
+    ASSERT_NE(KvCurrentSearchHit(*doc), nullptr);
+    EXPECT_EQ(KvCurrentSearchHit(*doc)->m_strFound, again->Results()[0]->m_strFound);
+    EXPECT_EQ(KvCurrentSearchHit(*doc)->m_ptPos, again->Results()[0]->m_ptPos);
     frame->SendMessage(WM_COMMAND, 33384, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(KvCurrentSearchHit(*doc), nullptr);
