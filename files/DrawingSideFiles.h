@@ -25,6 +25,7 @@ public:
     void SaveRgcFile(CLentraxDoc& doc) override;
     // The last step of a close: the document's whole state goes with it.
     void FreeRgcList(CLentraxDoc& doc) override;
+    void ForgetDocument(const CLentraxDoc& doc) override;
 };
 
 // The program's one instance, put in force and taken back.
