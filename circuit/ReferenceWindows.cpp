@@ -4,6 +4,7 @@
 #include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceQueries.h"
 #include "common/AttributeCodes.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "platform/afx/WinApp.h"
@@ -134,6 +135,7 @@ CRefListDialog::CRefListDialog(CLentraxDoc& doc, const CString& key, const CStri
 
 BEGIN_MESSAGE_MAP(CRefListDialog, CDialog)
     ON_LBN_DBLCLK(CRefListDialog::IDC_LIST, OnDblclkList)
+    ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
 END_MESSAGE_MAP()
 
 BOOL CRefListDialog::Create(CWnd* owner) { return CDialog::Create(IDD_REFERENCE_LIST, owner); }
@@ -156,6 +158,11 @@ BOOL CRefListDialog::OnInitDialog()
 }
 
 void CRefListDialog::OnDblclkList() { JumpToSelected(m_doc, m_List); }
+
+LRESULT CRefListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<CDocument*>(lParam) == &m_doc ? 1 : 0;
+}
 
 void CRefListDialog::OnCancel()
 {
@@ -180,7 +187,13 @@ BEGIN_MESSAGE_MAP(CReflistSearchDialog, CDialog)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_ADDRESS, OnAddressEditChange)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_COMMENT, OnCommentEditChange)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_SUB_COMMENT, OnSubCommentEditChange)
+    ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
 END_MESSAGE_MAP()
+
+LRESULT CReflistSearchDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<CDocument*>(lParam) == &m_doc ? 1 : 0;
+}
 
 BOOL CReflistSearchDialog::Create(CWnd* owner) { return CDialog::Create(IDD_REFERENCE_SEARCH, owner); }
 
