@@ -40,7 +40,11 @@ using RecordBytes = std::vector<std::vector<BYTE>>;
 
 std::string DataFile(const char* name)
 {
-    return std::string(KV_STREAMER_TEST_DATA) + "/" + name;
+    // Appended, not joined with +: GCC 12 at -O2 warns falsely on the latter.
+    std::string path(KV_STREAMER_TEST_DATA);
+    path += '/';
+    path += name;
+    return path;
 }
 
 // Each record in the family's own coding, alone.
