@@ -45,6 +45,17 @@ void CMainFrame::CloseToolWindowsOf(CDocument* doc)
         if (window != nullptr && window->GetSafeHwnd() != nullptr &&
             window->SendMessage(WM_KV_DOCUMENT_CLOSING, 0, reinterpret_cast<LPARAM>(doc)) != 0)
             DeleteWindowObject(window);
+    // The reference windows hold their drawing: left open, they would reach
+    // it after it is freed, or a drawing opened later at its address.
+    bool closed = false;
+    for (CWnd** slot : {&m_pRefPopup1, &m_pRefPopup2})
+        if (*slot != nullptr && (*slot)->GetSafeHwnd() != nullptr &&
+            (*slot)->SendMessage(WM_KV_DOCUMENT_CLOSING, 0, reinterpret_cast<LPARAM>(doc)) != 0) {
+            DeleteWindowObject(*slot);
+            closed = true;
+        }
+    if (closed)
+        PostMessage(WM_COMMAND, MAKEWPARAM(ID_REMOVE_LOCATION_MARKS, 0), 0);
 }
 
 void CMainFrame::OpenSingleToolWindow(ToolDialog which, int kind)

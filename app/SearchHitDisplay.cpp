@@ -52,7 +52,7 @@ CLentraxView* ViewShowing(CLentraxApp& app, CLentraxDoc& doc, int page, BOOL new
 
 const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc)
 {
-    return static_cast<const CTextSearch*>(doc.m_pCurrentSearchHit);
+    return static_cast<const CTextSearch*>(doc.m_pCurrentSearchHit.get());
 }
 
 void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch* hit)
@@ -61,9 +61,13 @@ void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch
         if (CLentraxView* view = ViewOfPage(doc, old->m_nPage))
             view->HideLocationMark(TRUE);
     }
-    doc.m_pCurrentSearchHit = hit;
-    if (hit == nullptr)
+    if (hit == nullptr) {
+        doc.m_pCurrentSearchHit.reset();
         return;
+    }
+    auto copy = std::make_shared<const CTextSearch>(*hit);
+    hit = copy.get();
+    doc.m_pCurrentSearchHit = std::move(copy);
     auto* before = dynamic_cast<CLentraxView*>(app.GetActiveView());
     CLentraxView* view = ViewShowing(app, doc, hit->m_nPage, TRUE);
     if (view == nullptr)

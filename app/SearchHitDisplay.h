@@ -10,8 +10,8 @@ class CLentraxApp;
 class CLentraxDoc;
 struct CTextSearch;
 
-// Makes hit the document's current hit and shows it (null: none). The hit
-// record is the search window's; the document only points at it.
+// Makes a copy of hit the document's current hit and shows it (null: none);
+// the search window's row may go while the document keeps its copy.
 void KvSetCurrentSearchHit(CLentraxApp& app, CLentraxDoc& doc, const CTextSearch* hit);
 // The document's current hit; null when none.
 const CTextSearch* KvCurrentSearchHit(const CLentraxDoc& doc);

@@ -1,6 +1,7 @@
 #include "circuit/CoilReferenceSheet.h"
 
 #include "circuit/CircuitStrings.h"
+#include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
 #include "document/DocumentFrameLink.h"
@@ -84,15 +85,11 @@ CoilRefTextSource TextSource(CLentraxDoc& doc)
 }
 
 // An edit rebuilds its page's records while the window stays open: a row
-// made before may point at an entry that is gone.
-bool IsFiledEntry(const CLentraxDoc& doc, const CReference* entry)
+// keeps its entry's serial, which no later entry takes, and finds nothing
+// once the entry is gone.
+CReference* RowEntry(CLentraxDoc& doc, CListCtrlEx& list, int row)
 {
-    for (POSITION p = doc.m_RefManagers.GetHeadPosition(); p != nullptr;) {
-        const auto* record = static_cast<const CRefManager*>(doc.m_RefManagers.GetNext(p));
-        if (record != nullptr && record->m_RefList.Find(const_cast<CReference*>(entry)) != nullptr)
-            return true;
-    }
-    return false;
+    return CCrossReferenceModel(doc).FindReference(static_cast<unsigned long long>(list.GetItemData(row)));
 }
 
 CView* ActiveDrawingView()
@@ -156,7 +153,7 @@ void CCoilRefPage::FillCoilList()
         if (row < 0)
             continue;
         FillCoilRow(row, coil);
-        m_Coils.SetItemData(row, reinterpret_cast<DWORD_PTR>(coil.entry));
+        m_Coils.SetItemData(row, static_cast<DWORD_PTR>(coil.entry->GetSerial()));
     }
 }
 
@@ -175,7 +172,7 @@ void CCoilRefPage::FillContactList()
         if (row < 0)
             continue;
         m_Contacts.SetItemText(row, 1, contact.aContact ? L"A" : L"B");
-        m_Contacts.SetItemData(row, reinterpret_cast<DWORD_PTR>(contact.entry));
+        m_Contacts.SetItemData(row, static_cast<DWORD_PTR>(contact.entry->GetSerial()));
     }
 }
 
@@ -183,8 +180,8 @@ void CCoilRefPage::JumpToRow(CListCtrlEx& list, int row)
 {
     if (m_pDoc == nullptr || row < 0 || row >= list.GetItemCount())
         return;
-    const auto* entry = reinterpret_cast<const CReference*>(list.GetItemData(row));
-    if (entry == nullptr || !IsFiledEntry(*m_pDoc, entry))
+    const CReference* entry = RowEntry(*m_pDoc, list, row);
+    if (entry == nullptr)
         return;
     KvJumpToReference(*m_pDoc, entry->Page, *entry);
 }
@@ -425,7 +422,7 @@ void CCoilRefHard::OnArrangeReference()
     const int rows = m_Contacts.GetItemCount();
     int pins = 0;
     for (int i = 0; i < rows; ++i)
-        if (const auto* entry = reinterpret_cast<const CReference*>(m_Contacts.GetItemData(i)))
+        if (const CReference* entry = RowEntry(*m_pDoc, m_Contacts, i))
             pins += (entry->JumpText1.IsEmpty() ? 0 : 1) + (entry->JumpText2.IsEmpty() ? 0 : 1);
     BOOL useDrawingPins = FALSE;
     if (rows == 0) {

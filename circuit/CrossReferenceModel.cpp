@@ -499,6 +499,21 @@ int CCrossReferenceModel::FindPageOfReference(const CReference* entry) const
     return 0;
 }
 
+CReference* CCrossReferenceModel::FindReference(unsigned long long serial) const
+{
+    if (serial == 0)
+        return nullptr;
+    for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos;) {
+        const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
+        for (POSITION at = record->m_RefList.GetHeadPosition(); at;) {
+            auto* entry = static_cast<CReference*>(record->m_RefList.GetNext(at));
+            if (entry != nullptr && entry->GetSerial() == serial)
+                return entry;
+        }
+    }
+    return nullptr;
+}
+
 BOOL CCrossReferenceModel::FindNearestDeviceOnLine(CEntityList* list, const CDoublePoint& p, const CPageInfo& info,
                                                    CString& mainComment, CString* subComment)
 {

@@ -47,6 +47,9 @@ public:
     CRefManager* GetRefManager(int page) const;
     // The page of the record that holds this very entry, 0 when none does.
     int FindPageOfReference(const CReference* entry) const;
+    // The entry of that serial (CReference::GetSerial) among the records;
+    // null once its page was collected again or removed.
+    CReference* FindReference(unsigned long long serial) const;
     // Main and sub comment of the nearest symbol further along the same
     // circuit line from point (tolerance 2.0); FALSE when none carries a
     // comment or the page is no circuit page. subComment may be null.

@@ -288,7 +288,7 @@ int CReferenceQueries::FillReferenceListBox(const CString& key, CListBox& list) 
     for (const KvReferenceLine& line : MakeReferenceList(key)) {
         const int at = list.AddString(line.text);
         if (at >= 0)
-            list.SetItemDataPtr(at, line.entry);
+            list.SetItemData(at, static_cast<DWORD_PTR>(line.entry->GetSerial()));
     }
     return 0;
 }

@@ -68,7 +68,8 @@ public:
     // ---- reference lists and jumps ----
     // One line per visible entry of the key, in list order.
     std::vector<KvReferenceLine> MakeReferenceList(const CString& key) const;
-    // The lines into a list box, each with its entry as item data; 0.
+    // The lines into a list box, each with its entry's serial as item data
+    // (the window stays open while pages are collected again); 0.
     int FillReferenceListBox(const CString& key, CListBox& list) const;
     // The text of an entry's kind in a reference list.
     static CString ReferenceKindText(const CReference& entry);

@@ -1,8 +1,10 @@
 #include "circuit/ReferenceWindows.h"
 
+#include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceJump.h"
 #include "circuit/ReferenceQueries.h"
 #include "common/AttributeCodes.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "platform/afx/WinApp.h"
@@ -25,11 +27,19 @@ bool IsSearchable(const CString& code)
     return !IsContactAttribute(code, 1) && (IsDeviceAttributeCode(code) || IsFunctionAttributeCode(code));
 }
 
+// Items keep their entry's serial: the windows stay open while edits
+// collect pages again and free the entries they listed.
 void AddItem(CComboBox& combo, const KvReferenceSearchItem& item)
 {
     const int at = combo.AddString(item.text);
     if (at >= 0)
-        combo.SetItemDataPtr(at, item.entry);
+        combo.SetItemData(at, static_cast<DWORD_PTR>(item.entry->GetSerial()));
+}
+
+// The item's entry; null once it is gone (or for no item).
+CReference* ItemEntry(CLentraxDoc& doc, DWORD_PTR data)
+{
+    return CCrossReferenceModel(doc).FindReference(static_cast<unsigned long long>(data));
 }
 
 void TellFrameClosed()
@@ -43,8 +53,8 @@ void JumpToSelected(CLentraxDoc& doc, CListBox& list)
     const int at = list.GetCurSel();
     if (at < 0)
         return;
-    auto* entry = static_cast<CReference*>(list.GetItemDataPtr(at));
-    if (entry == nullptr || entry == reinterpret_cast<CReference*>(-1))
+    const CReference* entry = ItemEntry(doc, list.GetItemData(at));
+    if (entry == nullptr)
         return;
     CWaitCursor wait;
     KvJumpToReference(doc, entry->Page, *entry);
@@ -125,6 +135,7 @@ CRefListDialog::CRefListDialog(CLentraxDoc& doc, const CString& key, const CStri
 
 BEGIN_MESSAGE_MAP(CRefListDialog, CDialog)
     ON_LBN_DBLCLK(CRefListDialog::IDC_LIST, OnDblclkList)
+    ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
 END_MESSAGE_MAP()
 
 BOOL CRefListDialog::Create(CWnd* owner) { return CDialog::Create(IDD_REFERENCE_LIST, owner); }
@@ -147,6 +158,11 @@ BOOL CRefListDialog::OnInitDialog()
 }
 
 void CRefListDialog::OnDblclkList() { JumpToSelected(m_doc, m_List); }
+
+LRESULT CRefListDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<CDocument*>(lParam) == &m_doc ? 1 : 0;
+}
 
 void CRefListDialog::OnCancel()
 {
@@ -171,7 +187,13 @@ BEGIN_MESSAGE_MAP(CReflistSearchDialog, CDialog)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_ADDRESS, OnAddressEditChange)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_COMMENT, OnCommentEditChange)
     ON_CBN_EDITCHANGE(CReflistSearchDialog::IDC_SUB_COMMENT, OnSubCommentEditChange)
+    ON_MESSAGE(WM_KV_DOCUMENT_CLOSING, OnDocumentClosing)
 END_MESSAGE_MAP()
+
+LRESULT CReflistSearchDialog::OnDocumentClosing(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<CDocument*>(lParam) == &m_doc ? 1 : 0;
+}
 
 BOOL CReflistSearchDialog::Create(CWnd* owner) { return CDialog::Create(IDD_REFERENCE_SEARCH, owner); }
 
@@ -243,8 +265,8 @@ void CReflistSearchDialog::SelectName(int item)
     if (item < 0)
         return;
     m_Name.SetCurSel(item);
-    auto* entry = static_cast<CReference*>(m_Name.GetItemDataPtr(item));
-    if (entry == nullptr || entry == reinterpret_cast<CReference*>(-1))
+    const CReference* entry = ItemEntry(m_doc, m_Name.GetItemData(item));
+    if (entry == nullptr)
         return;
     if (IsIoEntry(*entry)) {
         FillList(MakeIoReferenceKey(entry->Name, entry->Address));
@@ -263,8 +285,8 @@ void CReflistSearchDialog::SelectOther(CComboBox& combo, int item)
     if (item < 0)
         return;
     combo.SetCurSel(item);
-    auto* entry = static_cast<CReference*>(combo.GetItemDataPtr(item));
-    if (entry == nullptr || entry == reinterpret_cast<CReference*>(-1))
+    const CReference* entry = ItemEntry(m_doc, combo.GetItemData(item));
+    if (entry == nullptr)
         return;
     SelectName(KvFindItemNoCase(m_Name, KvReferenceSearchName(m_PagePrefixes, *entry)));
 }

@@ -56,6 +56,9 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     afx_msg void OnDblclkList();
+    // The window shows one drawing's entries: 1 when that drawing closes,
+    // and the frame lets the window go.
+    afx_msg LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -103,6 +106,7 @@ protected:
     afx_msg void OnAddressEditChange();
     afx_msg void OnCommentEditChange();
     afx_msg void OnSubCommentEditChange();
+    afx_msg LRESULT OnDocumentClosing(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -25,6 +25,7 @@ void CDrawingSideData::FreeSrcList(CLentraxDoc&) {}
 void CDrawingSideData::SaveRgcFile(CLentraxDoc&) {}
 void CDrawingSideData::FreeRgcList(CLentraxDoc&) {}
 void CDrawingSideData::ExtendDrawingDataArea(const CString&) {}
+void CDrawingSideData::ForgetDocument(const CLentraxDoc&) {}
 
 namespace {
 CDrawingSideData g_default;

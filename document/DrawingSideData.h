@@ -54,6 +54,10 @@ public:
     virtual void FreeRgcList(CLentraxDoc& doc);
     // Enlarges the drawing's data area (it asks the user itself).
     virtual void ExtendDrawingDataArea(const CString& path);
+    // The document object is going, closed or not (previews, documents of
+    // a batch): what is kept for it goes too, before another document can
+    // be made at its address.
+    virtual void ForgetDocument(const CLentraxDoc& doc);
 };
 
 // The implementation in force (never null). The caller keeps ownership;

@@ -92,6 +92,7 @@ CLentraxDoc::~CLentraxDoc()
     DeleteCommentTable();
     delete m_pRefMap3;
     delete[] m_pPlcSymbolTable;
+    DrawingSideData().ForgetDocument(*this);
 }
 
 // ---- page cache ----

@@ -16,6 +16,7 @@
 #include "platform/core/files/File.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CEntity;
@@ -284,8 +285,10 @@ public:
     ZbnHeaderED m_ZbnHeader;
     CObList m_PageTitles;         // CPageTitle, owned
     CObList m_RefManagers;        // CRefManager, owned
-    // The search windows' current hit (a CTextSearch of theirs), null when none.
-    const void* m_pCurrentSearchHit = nullptr;
+    // The search windows' current hit: the document's own copy of their
+    // CTextSearch row (the window frees its rows at the next search or when
+    // it closes, whichever drawing is active then); null when none.
+    std::shared_ptr<const void> m_pCurrentSearchHit;
     // The page the comparison windows show as compared, 0 when none.
     int m_nCurrentComparePage = 0;
     CObList m_CoilRefs;           // CCoilRef, owned

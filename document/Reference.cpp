@@ -1,12 +1,14 @@
 #include "document/Reference.h"
 
+#include "platform/core/List.h"
 #include "platform/core/files/Archive.h"
 
 IMPLEMENT_SERIAL(CReference, CObject, 1)
 
-CReference::CReference() = default;
+// Entries share the serials lists take: one counter, never a number twice.
+CReference::CReference() : m_nSerial(KvNewListSerial()) {}
 
-CReference::CReference(const CReference& src) : CObject() { *this = src; }
+CReference::CReference(const CReference& src) : CObject(), m_nSerial(KvNewListSerial()) { *this = src; }
 
 CReference& CReference::operator=(const CReference& src)
 {

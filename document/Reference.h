@@ -42,4 +42,14 @@ public:
     // The name-map key the entry is filed under while its page record is
     // in the model; neither stored, compared nor copied.
     CString FiledKey;
+
+    // A number no other entry has had in this process, taken when the entry
+    // is made (a copy takes its own). Windows that list entries keep it
+    // rather than the address: collecting a page again frees its entries,
+    // and a new entry may stand where a freed one stood. Neither stored,
+    // compared nor copied.
+    unsigned long long GetSerial() const { return m_nSerial; }
+
+private:
+    unsigned long long m_nSerial;
 };

@@ -1,5 +1,6 @@
 #include "exchange/ChangeCoilNameDialog.h"
 
+#include "circuit/CrossReferenceModel.h"
 #include "common/AppShell.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/ChangeName.h"
@@ -196,6 +197,13 @@ BOOL CChangeCoilNameDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     return CDialog::OnCommand(wParam, lParam);
 }
 
+// A rename collects its pages again and frees the entries listed: a row
+// keeps its entry's serial and finds nothing once the entry is gone.
+CReference* CChangeCoilNameDialog::RowReference(int row) const
+{
+    return CCrossReferenceModel(m_Doc).FindReference(static_cast<unsigned long long>(m_List.GetItemData(row)));
+}
+
 std::vector<KvCoilRenameRow> CChangeCoilNameDialog::RequestedRows() const
 {
     std::vector<KvCoilRenameRow> rows;
@@ -207,7 +215,7 @@ std::vector<KvCoilRenameRow> CChangeCoilNameDialog::RequestedRows() const
         r.page = static_cast<int>(wcstol(m_List.GetItemText(row, kColPage).GetString(), nullptr, 10));
         r.newName = name;
         r.deviceCode = m_List.GetItemText(row, kColDevice);
-        r.reference = reinterpret_cast<CReference*>(m_List.GetItemData(row));
+        r.reference = RowReference(row);
         rows.push_back(r);
     }
     return rows;
@@ -245,7 +253,7 @@ void CChangeCoilNameDialog::OnSearch()
             m_List.SetItemText(row, kColAttribute, ref->Code);
             m_List.SetItemText(row, kColComment, ref->MainComment);
             m_List.SetItemText(row, kColPresent, ref->DisplayName);
-            m_List.SetItemData(row, reinterpret_cast<DWORD_PTR>(ref));
+            m_List.SetItemData(row, static_cast<DWORD_PTR>(ref->GetSerial()));
         }
     }
     if (m_List.GetItemCount() == 0)
@@ -367,7 +375,7 @@ void CChangeCoilNameDialog::OnListDoubleClick(NMHDR*, LRESULT* result)
     const int row = m_List.GetSelectedItem();
     if (row < 0)
         return;
-    const auto* ref = reinterpret_cast<const CReference*>(m_List.GetItemData(row));
+    const CReference* ref = RowReference(row);
     CWnd* frame = AfxGetMainWnd();
     if (ref == nullptr || frame == nullptr)
         return;

@@ -40,7 +40,7 @@ struct KvCoilRenameRow {
     int page = 0;
     CString newName;
     CString deviceCode;
-    CReference* reference = nullptr;   // not owned
+    CReference* reference = nullptr;   // not owned; null once its page was collected again
 };
 
 // The overlap text ("device code + new name" entries joined by ","):
@@ -66,6 +66,7 @@ public:
 
     // The rows with a new name, in row order.
     std::vector<KvCoilRenameRow> RequestedRows() const;
+    CReference* RowReference(int row) const;
 
     CListCtrlEx m_List;
     CString m_strSearch;

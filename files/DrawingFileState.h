@@ -4,7 +4,7 @@
 // prefix list, the contact-comment map read from the CTB table, the
 // soft-address mode and the file time of the last backup. The document
 // core knows nothing of it; a state is made on first use and dropped when
-// the document closes (DropDrawingFileState).
+// the document closes or its object goes (DropDrawingFileState).
 
 #include "platform/core/MapStringToString.h"
 #include "platform/core/ObList.h"

@@ -30,6 +30,10 @@ void CDrawingSideFiles::FreeRgcList(CLentraxDoc& doc)
     DropDrawingFileState(doc);
 }
 
+// The states are found by the document's address: one left behind would be
+// taken by the next document made there.
+void CDrawingSideFiles::ForgetDocument(const CLentraxDoc& doc) { DropDrawingFileState(doc); }
+
 CDrawingSideData& TheDrawingSideFiles()
 {
     static CDrawingSideFiles instance;

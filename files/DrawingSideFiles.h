@@ -27,6 +27,7 @@ public:
     void FreeRgcList(CLentraxDoc& doc) override;
     // Asks, then grows the closed drawing's data area (drawing maintenance).
     void ExtendDrawingDataArea(const CString& path) override;
+    void ForgetDocument(const CLentraxDoc& doc) override;
 };
 
 // The program's one instance, put in force and taken back.

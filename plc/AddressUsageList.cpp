@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 
 namespace {
 constexpr UINT IDS_AU_NO_DATA = 24718;
@@ -85,17 +86,24 @@ CString AUCutToFirstDigit(const CString& text)
 CString& AUKeyField(CPLCAddress& a) { return a.m_strAddress.IsEmpty() ? a.m_strSymbol : a.m_strAddress; }
 const CString& AUKeyOf(const CPLCAddress& a) { return a.m_strAddress.IsEmpty() ? a.m_strSymbol : a.m_strAddress; }
 
-CPLCItem AUUse(BYTE kind, const CRefManager& manager, const CReference& ref)
+// The page of some uses: its record copied once and shared by them, since
+// writing the list pages collects the references again.
+struct AUUsePage {
+    WORD number = 0;
+    std::shared_ptr<const CPageInfo> info;
+};
+
+CPLCItem AUUse(BYTE kind, const AUUsePage& manager, const CReference& ref)
 {
     CPLCItem item;
     item.m_nKind = kind;
-    item.m_nPage = manager.m_nPage;
-    item.m_pPageInfo = &manager.m_PageInfo;
+    item.m_nPage = manager.number;
+    item.m_pPageInfo = manager.info;
     item.m_Pos = ref.Position;
     return item;
 }
 
-void AUAddContactUse(KvAddressUseLists& lists, const CRefManager& manager, const CReference& ref, const CString& code)
+void AUAddContactUse(KvAddressUseLists& lists, const AUUsePage& manager, const CReference& ref, const CString& code)
 {
     const BYTE kind = code == L"*cs" || code == L"*cn" ? 3 : code == L"*bd" || code == L"*bs" ? 2 : 1;
     const CString name(ref.Name);
@@ -130,7 +138,7 @@ void AUAddContactUse(KvAddressUseLists& lists, const CRefManager& manager, const
     lists.lists[target].push_back(a);
 }
 
-void AUAddF033Use(KvAddressUseLists& lists, const CRefManager& manager, const CReference& ref,
+void AUAddF033Use(KvAddressUseLists& lists, const AUUsePage& manager, const CReference& ref,
                 const std::vector<CString>& operands)
 {
     if (operands.empty() || operands[0].IsEmpty())
@@ -150,7 +158,7 @@ void AUAddF033Use(KvAddressUseLists& lists, const CRefManager& manager, const CR
     lists.lists[kUseContact].push_back(a);
 }
 
-void AUAddOperandUse(std::vector<CPLCAddress>& list, BOOL checked, const CString& operand, const CRefManager& manager,
+void AUAddOperandUse(std::vector<CPLCAddress>& list, BOOL checked, const CString& operand, const AUUsePage& manager,
                    const CReference& ref)
 {
     for (CPLCAddress& a : list) {
@@ -169,7 +177,7 @@ void AUAddOperandUse(std::vector<CPLCAddress>& list, BOOL checked, const CString
     list.push_back(a);
 }
 
-void AUAddFunctionOperandUses(KvAddressUseLists& lists, const CRefManager& manager, const CReference& ref)
+void AUAddFunctionOperandUses(KvAddressUseLists& lists, const AUUsePage& manager, const CReference& ref)
 {
     CString name;
     std::vector<CString> operands;
@@ -257,15 +265,16 @@ void KvCollectAddressUses(const CObList& managers, int startPage, KvAddressUseLi
         const auto* manager = static_cast<const CRefManager*>(managers.GetNext(pos));
         if (manager->m_PageInfo.pageKind != 1 || manager->m_nPage == startPage)
             continue;
+        const AUUsePage page{manager->m_nPage, std::make_shared<const CPageInfo>(manager->m_PageInfo)};
         for (POSITION at = manager->m_RefList.GetHeadPosition(); at;) {
             const auto* ref = static_cast<const CReference*>(manager->m_RefList.GetNext(at));
             const CString code(ref->Code);
             if (code == L"*cs" || code == L"*cn" || code == L"*ad" || code == L"*as" || code == L"*bd" ||
                 code == L"*bs") {
                 if (contacts)
-                    AUAddContactUse(lists, *manager, *ref, code);
+                    AUAddContactUse(lists, page, *ref, code);
             } else if (code == L"*cf" && operands) {
-                AUAddFunctionOperandUses(lists, *manager, *ref);
+                AUAddFunctionOperandUses(lists, page, *ref);
             }
         }
     }

@@ -13,6 +13,7 @@
 #include "uitools/DoublePoint.h"
 #include "uitools/ListCtrlEx.h"
 
+#include <memory>
 #include <vector>
 
 class CLentraxDoc;
@@ -21,7 +22,9 @@ class CListPageWriter;
 struct CPLCItem {
     BYTE m_nKind = 0;  // 0 operand, 1 a-contact, 2 b-contact, 3 coil
     WORD m_nPage = 0;
-    const CPageInfo* m_pPageInfo = nullptr;  // the page's record in the references
+    // A copy of the page's record in the references, shared by the page's
+    // uses: the references are collected again while the lists are written.
+    std::shared_ptr<const CPageInfo> m_pPageInfo;
     CDoublePoint m_Pos;
 };
 

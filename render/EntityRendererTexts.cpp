@@ -186,7 +186,7 @@ void CEntityRenderer::HighlightSearchHit(CDC* dc, CText* text, const KvTextResol
                                          CDoublePoint* scaleOrigin)
 {
     CLentraxDoc* doc = m_pView != nullptr ? m_pView->GetRenderDocument() : nullptr;
-    const auto* hit = doc != nullptr ? static_cast<const CTextSearch*>(doc->m_pCurrentSearchHit) : nullptr;
+    const auto* hit = doc != nullptr ? static_cast<const CTextSearch*>(doc->m_pCurrentSearchHit.get()) : nullptr;
     if (hit == nullptr || hit->m_nPage != m_pView->GetRenderPageNumber())
         return;
     CStringEx flat = res.bDeviceNamePrefix ? CStringEx(res.beforePrefix) : shown;

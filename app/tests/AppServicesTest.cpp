@@ -30,6 +30,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -352,14 +353,25 @@ TEST_F(AppServicesRun, ASearchHitBringsItsPageUpAndShowsItsMark)
     ASSERT_NE(doc, nullptr);
 
     // The current hit on page 2: that page comes up in a window of its own.
+    // The document keeps its own copy: the search window frees its rows
+    // whichever drawing is active then.
     CTextSearch hit;
     hit.m_nPage = 2;
     hit.m_ptPos = CDoublePoint(100, 100);
-    app.m_pMainWnd->SendMessage(0x826A, reinterpret_cast<WPARAM>(&hit), 0);
+    {
+        auto row = std::make_unique<CTextSearch>(hit);
+        row->m_strFound = L"gone row";
+        app.m_pMainWnd->SendMessage(0x826A, reinterpret_cast<WPARAM>(row.get()), 0);
+    }
     auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->m_nPage, 2);
-    EXPECT_EQ(doc->m_pCurrentSearchHit, &hit);
+    const CTextSearch* kept = KvCurrentSearchHit(*doc);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->m_nPage, 2);
+    EXPECT_EQ(kept->m_strFound, L"gone row");
+    view->Invalidate(TRUE);
+    view->UpdateWindow();
 
     // Shown with its mark in the view that shows the page.
     app.m_pMainWnd->SendMessage(0x826E, 2, reinterpret_cast<LPARAM>(&hit));

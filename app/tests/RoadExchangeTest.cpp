@@ -301,7 +301,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     std::vector<CString> listed;
     std::vector<CString> boxes;
     int count = -1;
-    int rowImage = -1, jumpedTo = 0;
+    int rowImage = -1, jumpedTo = 0, staleShown = -1;
     user.OnDialog(IDD_CHANGE_COIL_NAME, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CChangeCoilNameDialog*>(d.Dialog());
         dialog->m_strLogPath = log;
@@ -347,6 +347,17 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         user.AnswerDialog(IDD_CCC_RESULT, IDOK);
         d.Click(CChangeCoilNameDialog::IDC_EXECUTE);
         count = dialog->m_nLastCount;
+        // The run collected page 1 again: CR1's row no longer reaches an
+        // entry, and a double-click on it shows nothing.
+        auto* before = dynamic_cast<CLentraxView*>(program->GetActiveView());
+        staleShown = before != nullptr ? before->m_nPage : -1;
+        dialog->m_List.UnselectItemAll();
+        dialog->m_List.SelectItem(cr1);
+        EXPECT_EQ(dialog->RowReference(cr1), nullptr);
+        dialog->SendMessage(WM_NOTIFY, CChangeCoilNameDialog::IDC_COIL_LIST, reinterpret_cast<LPARAM>(&nm));
+        CScriptedUser::Pump();
+        if (auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView()))
+            staleShown = shown->m_nPage == staleShown ? 0 : shown->m_nPage;
         d.Click(IDCANCEL);
     });
     frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_COIL_NAME, 0);
@@ -357,6 +368,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Left(english ? 5 : 4), english ? L"Stops" : L"変更する");
     EXPECT_EQ(count, 2);
+    EXPECT_EQ(staleShown, 0);
     EXPECT_EQ(rowImage, KvCoilRowImage(KvPageRecord(L"P2").pageKind));
     EXPECT_EQ(jumpedTo, 2);
     std::vector<CString> values;
@@ -722,7 +734,9 @@ TEST_P(AppRoadExchange, SearchCharacterListsHitsOfEveryPageAndJumps)
     again->JumpTo(0);
     CScriptedUser::Pump();
     CLentraxDoc* doc = view->GetDocument();
-    EXPECT_EQ(KvCurrentSearchHit(*doc), again->Results()[0].get());
+    ASSERT_NE(KvCurrentSearchHit(*doc), nullptr);
+    EXPECT_EQ(KvCurrentSearchHit(*doc)->m_strFound, again->Results()[0]->m_strFound);
+    EXPECT_EQ(KvCurrentSearchHit(*doc)->m_ptPos, again->Results()[0]->m_ptPos);
     frame->SendMessage(WM_COMMAND, 33384, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(KvCurrentSearchHit(*doc), nullptr);

@@ -193,6 +193,43 @@ TEST_P(AppRoadReferenceWindows, AMiddleClickOnACoilOpensItsReferenceList)
     EXPECT_EQ(list, nullptr);
 }
 
+// The windows show one drawing's entries: they go when it closes, so none
+// reaches the freed drawing or one opened later where it stood.
+TEST_P(AppRoadReferenceWindows, TheWindowsGoWithTheirDrawing)
+{
+    ASSERT_NE(Start(), nullptr);
+    TheProgramSettings().search.deviceReference = 0;
+    // Search and Reference from the menu; a coil's reference list by a
+    // middle click (one of them shows at a time).
+    for (const bool fromMenu : {true, false}) {
+        SCOPED_TRACE(fromMenu ? "search" : "list");
+        auto* view = ActiveView();
+        if (view == nullptr) {
+            ASSERT_TRUE(program->OpenDrawingAtPage(path, 1));
+            CScriptedUser::Pump();
+            view = ActiveView();
+        }
+        ASSERT_NE(view, nullptr);
+        if (fromMenu) {
+            ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_ROAD_SEARCH_REFERENCE));
+        } else {
+            CScriptedMouse mouse(view);
+            mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 500))), MK_MBUTTON);
+        }
+        CScriptedUser::Pump();
+        CWnd* list = nullptr;
+        CWnd* search = nullptr;
+        Popups(list, search);
+        ASSERT_NE(fromMenu ? search : list, nullptr);
+
+        view->GetDocument()->OnCloseDocument();
+        CScriptedUser::Pump();
+        Popups(list, search);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(search, nullptr);
+    }
+}
+
 TEST_P(AppRoadReferenceWindows, ClosingWritesTheRefFileAndTheNextOpenTakesIt)
 {
     ASSERT_NE(Start(), nullptr);

@@ -19,8 +19,10 @@
 #include "view/ViewInputMessages.h"
 #include "view/ViewState.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -96,7 +98,10 @@ TEST_P(AppRoadTable, CreateTableFromTheEditMenuPlacesTheTableWhereTheUserClicks)
     EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
     EXPECT_EQ(PageTexts(view->m_pPage, L"Relay"), 0);
 
-    // The click places the table: its texts join the page as one step.
+    // The click places the table: its texts join the page as one step. The
+    // view came back active as the dialog closed, and a click right after
+    // that belongs to the activation: the user's comes later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     CScriptedMouse mouse(view);
     mouse.Click(view->WorldToDevice(CDoublePoint(500, 2000)));
     CScriptedUser::Pump();

@@ -97,24 +97,30 @@ TEST(CommentDevelopment, MatchedCoilsGetACommentSymbolAtTheEndOfTheirRow)
 
 TEST(CommentDevelopment, ExistingCommentSymbolsAreUpdatedOrDeleted)
 {
+    // Each symbol is told by its layer, which development never sets: a
+    // symbol placed anew may take the address of one deleted.
+    enum : WORD { kKept = 41, kTwin, kOrphan, kOld };
     Page p;
     // A matched coil with its old comment symbol; a comment symbol with
     // nothing to its left; a second symbol at the same point as the first.
     p.entities.list.AddTail(CircuitSymbol(400, 700, {{L"*cs", L"K1"}}));
     auto* kept = CircuitSymbol(1450, 700, {{L"*GC", L"old"}, {L"*GS", L"old sub"}});
     kept->m_nSymNo = 12;
+    kept->m_nLayer = kKept;
     auto* twin = CircuitSymbol(1450, 700, {{L"*GC", L"old"}});
     twin->m_nSymNo = 11;
+    twin->m_nLayer = kTwin;
     auto* orphan = CircuitSymbol(1450, 900, {{L"*GC", L"nobody"}});
     orphan->m_nSymNo = 11;
+    orphan->m_nLayer = kOrphan;
     for (CEntity* e : {static_cast<CEntity*>(kept), static_cast<CEntity*>(twin), static_cast<CEntity*>(orphan)})
         p.entities.list.AddTail(e);
     auto d = Development(0, 0, 0, {{L"", L"K1", L"", L"New comment", L"ignored"}});
     EXPECT_TRUE(p.Develop(d));
     auto ones = Symbols(p.entities.list, 11);
     ASSERT_EQ(ones.size(), 1u);
-    EXPECT_EQ(ones[0], kept);  // mode 0 takes the one-comment symbol
-    EXPECT_EQ(TextsOf(*kept), (Texts{{L"*GC", L"New comment"}}));
+    EXPECT_EQ(ones[0]->m_nLayer, kKept);  // mode 0 takes the one-comment symbol
+    EXPECT_EQ(TextsOf(*ones[0]), (Texts{{L"*GC", L"New comment"}}));
     EXPECT_TRUE(Symbols(p.entities.list, 12).empty());
     EXPECT_EQ(p.entities.list.GetCount(), 2);
 
@@ -124,12 +130,14 @@ TEST(CommentDevelopment, ExistingCommentSymbolsAreUpdatedOrDeleted)
     v.entities.list.AddTail(CircuitSymbol(400, 700, {{L"*cs", L"K1"}}));
     auto* old = CircuitSymbol(1450, 700, {{L"*GC", L"old"}});
     old->m_nSymNo = 11;
+    old->m_nLayer = kOld;
     v.entities.list.AddTail(old);
     auto dv = Development(0, 0, 0, {{L"", L"K1", L"", L"New comment", L""}});
     EXPECT_TRUE(v.Develop(dv));
     auto placed = Symbols(v.entities.list, 11);
     ASSERT_EQ(placed.size(), 1u);
-    EXPECT_NE(placed[0], old);
+    EXPECT_NE(placed[0]->m_nLayer, kOld);
+    EXPECT_EQ(TextsOf(*placed[0]), (Texts{{L"*GC", L"New comment"}}));
 }
 
 TEST(CommentDevelopment, PlacementModeTwoChangesAttributesButNoCommentSymbols)

@@ -25,13 +25,10 @@ struct SearchDrawing {
     {
         doc.m_bAutoDelete = FALSE;
         doc.m_nDocKind = 1;
-        CircuitList page1({CircuitSymbol(10, 10, {{L"*CS", L"K1"}, {L"*GC", L"Pump"}, {L"*GS", L"left"}}),
-                           CircuitSymbol(50, 10, {{L"*AS", L"K1"}}),
-                           CircuitSymbol(90, 10, {{L"*IS", L"SIG"}, {L"*IG", L"G"}})});
+        CollectPageOne();
         CircuitList page2({CircuitSymbol(10, 10, {{L"*CS", L"K1"}}),
                            CircuitSymbol(90, 10, {{L"*ID", L"SIG"}, {L"*IG", L"G"}}),
                            CircuitSymbol(10, 50, {{L"*CS", L"M2"}, {L"*fw", L"X10"}, {L"*GC", L"Fan"}})});
-        CCrossReferenceModel(doc).CollectPageReferences(&page1.list, 1, CircuitPage(1, 0, L"A"), FALSE);
         CCrossReferenceModel(doc).CollectPageReferences(&page2.list, 2, CircuitPage(1, 0, L"A"), FALSE);
         EXPECT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"Frame", WS_OVERLAPPEDWINDOW, 0, 0, 800, 500,
                                     nullptr, nullptr));
@@ -40,6 +37,14 @@ struct SearchDrawing {
     {
         if (parent.GetSafeHwnd() != nullptr)
             parent.DestroyWindow();
+    }
+    // Page 1 as an edit collects it again: its entries are made anew.
+    void CollectPageOne()
+    {
+        CircuitList page1({CircuitSymbol(10, 10, {{L"*CS", L"K1"}, {L"*GC", L"Pump"}, {L"*GS", L"left"}}),
+                           CircuitSymbol(50, 10, {{L"*AS", L"K1"}}),
+                           CircuitSymbol(90, 10, {{L"*IS", L"SIG"}, {L"*IG", L"G"}})});
+        CCrossReferenceModel(doc).CollectPageReferences(&page1.list, 1, CircuitPage(1, 0, L"A"), FALSE);
     }
     std::unique_ptr<CReflistSearchDialog> Search(const wchar_t* name)
     {
@@ -147,6 +152,41 @@ TEST(ReferenceWindows, TheListShowsTheKeyUnderItsTitle)
     EXPECT_EQ(title, L"K1");
     EXPECT_EQ(Lines(list.m_List).size(), 3u);
     for (int i = 0; i < list.m_List.GetCount(); ++i)
-        EXPECT_NE(list.m_List.GetItemDataPtr(i), nullptr);
+        EXPECT_NE(CCrossReferenceModel(d.doc).FindReference(list.m_List.GetItemData(i)), nullptr);
+    list.DestroyWindow();
+}
+
+// The windows stay open while an edit collects a page again: their items
+// no longer reach the entries of that page, whatever now stands at their
+// old addresses; the other page's items still do.
+TEST(ReferenceWindows, ItemsOfACollectedPageReachNoEntry)
+{
+    SearchDrawing d;
+    CRefListDialog list(d.doc, L"AK1", L"K1");
+    ASSERT_TRUE(list.Create(&d.parent));
+    ASSERT_EQ(Lines(list.m_List).size(), 3u);
+    auto search = d.Search(L"");
+    ASSERT_EQ(search->m_Name.GetCount(), 4);
+    const CCrossReferenceModel model(d.doc);
+    std::vector<int> pages;
+    for (int i = 0; i < list.m_List.GetCount(); ++i) {
+        const CReference* entry = model.FindReference(list.m_List.GetItemData(i));
+        ASSERT_NE(entry, nullptr);
+        pages.push_back(entry->Page);
+    }
+
+    d.CollectPageOne();
+    for (int i = 0; i < list.m_List.GetCount(); ++i) {
+        const CReference* entry = model.FindReference(list.m_List.GetItemData(i));
+        EXPECT_EQ(entry != nullptr, pages[static_cast<size_t>(i)] == 2) << i;
+    }
+    // Page 1's coil: nothing is listed or selected from the gone entry.
+    search->SelectName(0);
+    EXPECT_EQ(search->m_List.GetCount(), 0);
+    EXPECT_EQ(search->m_Comment.GetCurSel(), -1);
+    // Page 2's coil still lists its places, those made again included.
+    search->SelectName(3);
+    EXPECT_EQ(search->m_List.GetCount(), 3);
+    search->DestroyWindow();
     list.DestroyWindow();
 }

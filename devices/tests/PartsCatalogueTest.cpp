@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -35,7 +36,8 @@ std::vector<Part> Decode(PartsFileKind kind, const std::string& bytes)
 
 void Put(std::string& record, size_t at, const std::string& text) { record.replace(at, text.size(), text); }
 
-void PutWide(std::string& record, size_t at, const std::u16string& text)
+// A view: GCC 12 at -O2 warns falsely on a short std::u16string made from a literal.
+void PutWide(std::string& record, size_t at, std::u16string_view text)
 {
     for (size_t i = 0; i < text.size(); ++i) {
         record[at + 2 * i] = static_cast<char>(text[i] & 0xFF);

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -632,6 +633,25 @@ TEST(SideDataHook, OpenReadsAndCloseWritesTheSideFiles)
     EXPECT_FALSE(LookupContactComment(d.doc, L"D100", comment));
     RemoveDrawingSideFiles();
     EXPECT_NE(&DrawingSideData(), &TheDrawingSideFiles());
+}
+
+// A document object that goes without being closed (a preview's) takes its
+// state with it: a document made later at the same address starts with
+// none of it.
+TEST(SideDataHook, ADocumentMadeWhereAnotherWentKeepsNoneOfItsState)
+{
+    InstallDrawingSideFiles();
+    alignas(CLentraxDoc) unsigned char storage[sizeof(CLentraxDoc)];
+    auto* gone = new (storage) CLentraxDoc;
+    DrawingFileState(*gone).m_bSoftAddressMode = TRUE;
+    DrawingFileState(*gone).m_PrefixList.AddTail(L"=A");
+    ASSERT_NE(FindDrawingFileState(*gone), nullptr);
+    gone->~CLentraxDoc();
+    auto* made = new (storage) CLentraxDoc;
+    EXPECT_EQ(FindDrawingFileState(*made), nullptr);
+    EXPECT_TRUE(PrefixList(*made).IsEmpty());
+    made->~CLentraxDoc();
+    RemoveDrawingSideFiles();
 }
 
 }  // namespace

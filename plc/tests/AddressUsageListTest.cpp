@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,31 @@ TEST(AddressUsageList, UsesOfSoftPagesButTheStartPageGoToTheirLists)
     EXPECT_EQ(Shown(lists.lists[kUseTimerCounter]), std::vector<std::string>{"0005"});
     EXPECT_EQ(Shown(lists.lists[kUseRegister]), (std::vector<std::string>{"b0012", "09000", "E0003"}));
     EXPECT_EQ(Shown(lists.lists[kUseLabel]), std::vector<std::string>{"LB0007"});
+}
+
+// Writing the list pages collects the references again: the uses keep their
+// page's record, not the address of the record that goes.
+TEST(AddressUsageList, UsesKeepTheirPageRecordWhenTheReferencesGo)
+{
+    KvAddressUseLists lists;
+    KvUseListLayout layout;
+    layout.startPage = 9;
+    layout.referenceFormat = L"%p";
+    CString before;
+    {
+        Managers m;
+        m.Page(3, 1, {{L"*cs", L"R5", L"0105"}});
+        auto* record = static_cast<CRefManager*>(m.list.GetHead());
+        record->m_PageInfo.paperKind = 3;
+        record->m_PageInfo.m_strPageName = L"kept";
+        KvCollectAddressUses(m.list, layout.startPage, lists);
+        ASSERT_EQ(lists.lists[kUseContact].size(), 1u);
+        before = KvMakeUseReferenceText(lists.lists[kUseContact][0].m_Items.at(0), layout);
+    }
+    const CPLCItem& use = lists.lists[kUseContact][0].m_Items.at(0);
+    ASSERT_NE(use.m_pPageInfo, nullptr);
+    EXPECT_EQ(use.m_pPageInfo->m_strPageName, L"kept");
+    EXPECT_EQ(KvMakeUseReferenceText(use, layout), before);
 }
 
 TEST(AddressUsageList, F033RecordsItsFirstOperandAsACoilOnlyWithTheContactList)
@@ -183,16 +209,16 @@ TEST(AddressUsageList, PagesCountRowsOfTwelveReferencesAndNeverSplitAnAddress)
 
 TEST(AddressUsageList, ReferencesMoveByTheInsertedPagesAndMarkContactsAndCoils)
 {
-    CPageInfo page;
-    page.paperKind = 3;
-    page.rowCount = 0;
+    auto page = std::make_shared<CPageInfo>();
+    page->paperKind = 3;
+    page->rowCount = 0;
     KvUseListLayout layout;
     layout.startPage = 2;
     layout.totalPages = 3;
     layout.referenceFormat = L"%p";
-    CPLCItem coil{3, 3, &page, CDoublePoint(10, 10)};
-    CPLCItem bContact{2, 1, &page, CDoublePoint(10, 10)};
-    CPLCItem operand{0, 5, &page, CDoublePoint(10, 10)};
+    CPLCItem coil{3, 3, page, CDoublePoint(10, 10)};
+    CPLCItem bContact{2, 1, page, CDoublePoint(10, 10)};
+    CPLCItem operand{0, 5, page, CDoublePoint(10, 10)};
     EXPECT_EQ(KvPlcNarrow(KvMakeUseReferenceText(coil, layout)), "*5");
     EXPECT_EQ(KvPlcNarrow(KvMakeUseReferenceText(bContact, layout)), "/1");
     EXPECT_EQ(KvPlcNarrow(KvMakeUseReferenceText(operand, layout)), "7");

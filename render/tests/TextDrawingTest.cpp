@@ -868,7 +868,8 @@ TEST_F(TextDrawing, TheCurrentSearchHitIsFilledRed)
     hit.m_nPage = 2;
     hit.m_strFound = L"ABC";
     hit.m_ptPos = CDoublePoint(1000, 1000);
-    doc.m_pCurrentSearchHit = &hit;
+    // The test's own hit, changed below: shared without an owner.
+    doc.m_pCurrentSearchHit = std::shared_ptr<const void>(std::shared_ptr<void>(), &hit);
     auto redFills = [](const CRecordingDC& dc) {
         size_t n = 0;
         for (const GdiCall& c : dc.GetCalls("Polygon"))

@@ -184,8 +184,18 @@ protected:
 
 TEST_F(TableCommandFixture, TheDialogsTableGoesToThePasteByItsTopLeftCorner)
 {
+    // What the buffer held before: told apart by its layer, since a new
+    // entity may take its freed address.
+    constexpr WORD kMarkerLayer = 251;
     auto* marker = new CMovePen(CDoublePoint(1, 1));
+    marker->m_nLayer = kMarkerLayer;
     host.buffer.AddTail(marker);
+    const auto holdsMarker = [this] {
+        for (POSITION pos = host.buffer.GetHeadPosition(); pos != nullptr;)
+            if (static_cast<CEntity*>(host.buffer.GetNext(pos))->m_nLayer == kMarkerLayer)
+                return true;
+        return false;
+    };
     CPDFunc* f = nullptr;
     {
         // Chosen, the command asks at once; cancelled, the buffer stays and
@@ -197,6 +207,7 @@ TEST_F(TableCommandFixture, TheDialogsTableGoesToThePasteByItsTopLeftCorner)
         CString name;
         EXPECT_EQ(f->GetName(name), CString(L"Create table"));
         EXPECT_EQ(host.buffer.GetCount(), 1);
+        EXPECT_TRUE(holdsMarker());
         EXPECT_EQ(g_started, 0);
         EXPECT_EQ(f->HasInput(), 1);
         EXPECT_EQ(f->Back(), 1);
@@ -214,7 +225,7 @@ TEST_F(TableCommandFixture, TheDialogsTableGoesToThePasteByItsTopLeftCorner)
     EXPECT_EQ(g_started, 1);
     // The old content went; 8 rows of 40 + 12 without a title.
     EXPECT_EQ(g_base, CDoublePoint(0, 8 * 52));
-    EXPECT_FALSE(host.buffer.Find(marker) != nullptr);
+    EXPECT_FALSE(holdsMarker());
     EXPECT_GT(host.buffer.GetCount(), 8);
     EXPECT_EQ(f->HasInput(), 1);
     // A second activation while placing does nothing.
