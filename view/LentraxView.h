@@ -207,6 +207,12 @@ public:
     CPoint GetRenderCentringOffset() const override { return m_ptPreviewOffset; }
     void InvalidateRenderRgn(CRgn* region, BOOL erase) override;
     void InvalidateRenderRect(const RECT* rect, BOOL erase) override;
+    BOOL IsRenderOutputOnly() const override { return m_bOutputOnly; }
+    BOOL IsRectInOptionArea(const CDoubleRect& rect) const override;
+    BOOL IsRenderExpandedDrawing() override { return IsExpandedKind(); }
+    void InvalidateRenderConnectCrosses(CObList* points) override;
+    CBitmap* GetRenderPageBitmap() override;
+    void SetRenderBitmapScroll(CPoint scroll) override { m_ptBitmapScroll = scroll; }
 
     // ---- paint layers, feedback marks, OLE items, circuit comparison ----
     CObList* GetRenderOptionAreas() const override;
@@ -845,6 +851,10 @@ public:
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
     HBITMAP m_hBackBitmap = nullptr;
     HGLOBAL m_hBackBitmapInfo = nullptr;
+    CPoint m_ptBitmapScroll;  // where the background drawn into the bitmap was scrolled to
+    // A view that only shows its page (the batch printer's): no editing
+    // marks, and symbols drawn from the copies they carry.
+    int m_bOutputOnly = 0;
     int m_areaFrameShown = 0;
     CDoubleRect m_areaFrame;
     CObject* m_pSelection = nullptr;  // the selected OLE item
