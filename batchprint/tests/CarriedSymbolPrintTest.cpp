@@ -53,6 +53,8 @@ void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> e
     CPageInfo info;
     info.pageKind = 1;
     CDLL_Rawfile writer(&list);
+    UINT none = 0;
+    EXPECT_EQ(writer.OpenedZbnDataRead(file, &header, 0, none, nullptr), 1);
     EXPECT_EQ(writer.OpenedZbnDataWrite(file, &header, 1, &info, 0), 1) << writer.GetLastErrorString().GetString();
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
@@ -83,14 +85,15 @@ TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
     std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
     for (const std::string& a : {temp.path, temp.path, temp.Native("carried.ZMX"), std::string("1"),
                                  std::string("1.0"), std::string("0"), std::string("0"), std::string("0"),
-                                 std::string("0"), std::string("1"), std::string("0"), std::string("1"),
+                                 std::string("0"), std::string("1"), std::string("0"), std::string("0"),
                                  std::string("0"), std::string("0.0"), std::string("0.0"), std::string("0")})
         command += " '" + a + "'";
     command += " >'" + temp.Native("run.log") + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     const std::string pdf = home.Native("PDF/Carried.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"));
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
+                                                 << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
     // The disc fills most of its square (some 1800 dots at this size); the
     // cross would be a few.
     EXPECT_GT(DarkIn(pdf, temp.Native("carried"), 850, 1285, 1250, 1685), 800);
