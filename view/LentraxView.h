@@ -184,6 +184,10 @@ public:
     void DrawViewEntity(CEntity* entity, int mode) override;
     void RedrawViewArea(const CDoubleRect& area) override;
     void InvalidateViewArea(const CDoubleRect& area) override;
+    // The area grown by margin pixels on each side.
+    void InvalidateViewArea(const CDoubleRect& area, int margin);
+    // How far a grip square reaches past its point, pixels.
+    static constexpr int kGripReach = 5;
     void RefreshViewCaption() override { UpdateCaption(); }
     LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

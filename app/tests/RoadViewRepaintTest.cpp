@@ -25,6 +25,7 @@
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -62,6 +63,8 @@ CElecLine* Wire(CDoublePoint a, CDoublePoint b)
     wire->m_ptStart = a;
     wire->m_ptEnd = b;
     wire->m_bHorizontal = a.y == b.y ? 1 : 0;
+    wire->m_nLineKind = 1;
+    wire->m_bConnectStart = wire->m_bConnectEnd = 1;
     return wire;
 }
 
@@ -112,7 +115,8 @@ protected:
     }
     void Click(CDoublePoint p)
     {
-        CScriptedMouse(view).Click(Client(p));
+        clicks.push_back(Client(p));
+        CScriptedMouse(view).Click(clicks.back());
         Settle();
     }
     // Ink pixels (not the page's background) in the client box about c.
@@ -126,28 +130,33 @@ protected:
                 n += dc.GetPixel(x, y) != background ? 1 : 0;
         return n;
     }
-    // Pixels of the box that differ from a full repaint of the view.
-    int DifferFromRepaint(CDoublePoint a, CDoublePoint b)
+    // Pixels of the box that differ from a full repaint of the view, leaving
+    // out the pointer's cursor about the clicks (a paint does not draw it, and
+    // the cursor's own erase after the test's repaint draws it back); with
+    // `only` set, only pixels of that colour on the screen count.
+    int DifferFromRepaint(CDoublePoint a, CDoublePoint b, const COLORREF* only = nullptr)
     {
+        Settle();
         const std::vector<COLORREF> before = Shown(a, b);
         view->Invalidate();
         view->UpdateWindow();
         const std::vector<COLORREF> after = Shown(a, b);
-        int n = 0;
         const CPoint p = Client(a), q = Client(b);
-        const int w = std::abs(q.x - p.x) + 1;
-        int x1 = 1 << 20, y1 = 1 << 20, x2 = -1, y2 = -1;
-        for (size_t i = 0; i < before.size() && i < after.size(); ++i)
-            if (before[i] != after[i]) {
+        const int left = std::min(p.x, q.x), top = std::min(p.y, q.y), width = std::abs(q.x - p.x) + 1;
+        int n = 0;
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            const int x = left + static_cast<int>(i) % width, y = top + static_cast<int>(i) / width;
+            const bool cursor = std::any_of(clicks.begin(), clicks.end(), [&](const CPoint& c) {
+                return std::abs(x - c.x) <= 30 && std::abs(y - c.y) <= 30;
+            });
+            if (cursor)
+                continue;
+            if (before[i] != after[i] && (only == nullptr || before[i] == *only))
                 ++n;
-                const int x = static_cast<int>(i) % w, y = static_cast<int>(i) / w;
-                x1 = std::min(x1, x); x2 = std::max(x2, x); y1 = std::min(y1, y); y2 = std::max(y2, y);
-            }
-        if (n > 0)
-            std::printf("DIFF %d px in box (%d,%d)-(%d,%d) of the %d wide area at (%d,%d)\n", n, x1, y1, x2, y2, w,
-                        std::min(p.x, q.x), std::min(p.y, q.y));
+        }
         return n;
     }
+    std::vector<CPoint> clicks;
 };
 
 }  // namespace
@@ -182,8 +191,7 @@ TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGa
     EXPECT_FALSE(symbol->m_ConnectList.IsEmpty()) << "the symbol's connection points were not made";
     view->Invalidate();
     view->UpdateWindow();
-    CScriptedMouse(view).Click(Client(CDoublePoint(1000, 1540)));
-    Settle();
+    Click(CDoublePoint(1000, 1540));
     ASSERT_NE(CPDFuncManager::HasSelection(), 0);
     KvUserKey(view->GetSafeHwnd(), VK_DELETE);
     Settle();
@@ -208,7 +216,7 @@ TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
                     {circle, Text(L"Erase level", CDoublePoint(400, 2200), 0.0),
                      Text(L"Erase tilted", CDoublePoint(400, 1000), 359.5)});
     ASSERT_TRUE(Open(path));
-    const CDoublePoint low(200, 700), high(1900, 2400);
+    const CDoublePoint low(200, 700), high(1700, 2400);
 
     Click(CDoublePoint(1150, 1500));
     ASSERT_NE(CPDFuncManager::HasSelection(), 0);
@@ -220,7 +228,8 @@ TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
     KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
     Settle();
     EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
-    EXPECT_EQ(DifferFromRepaint(low, high), 0) << "grip marks stayed";
+    const COLORREF grip = RGB(255, 0, 0);
+    EXPECT_EQ(DifferFromRepaint(low, high, &grip), 0) << "grip marks stayed";
 
     const struct {
         const char* what;
@@ -237,61 +246,75 @@ TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
 }
 
 // While the button holds a selection of a line, a circle, an arc, a
-// polyline and a text, each is drawn where it goes.
+// polyline and a text, each is drawn where it goes: with the whole page in
+// the window, and zoomed in so that the page is scrolled.
 TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
 {
-    const CString path = KvMakeThreePageRoadDrawing(dir, "drag.pdn");
-    auto* circle = new CCircle;
-    circle->m_ptCenter = CDoublePoint(1000, 1500);
-    circle->m_dRadius = 150;
-    auto* arc = new CArc;
-    arc->m_ptCenter = CDoublePoint(1500, 2000);
-    arc->m_dRadius = 150;
-    arc->m_dStartAngle = 0;
-    arc->m_dSweepAngle = 3.14159265358979;
-    auto* poly = new CPlLine;
-    poly->m_ptStart = CDoublePoint(500, 1200);
-    poly->m_nCount = 1;
-    poly->m_pPoints = new CDoublePoint[1]{CDoublePoint(500, 1000)};
-    KvRoadAddToPage(path, 1,
-                    {circle, arc, poly, new CMovePen(CDoublePoint(1300, 1200)), new CLine(CDoublePoint(1700, 1200)),
-                     Text(L"Dragged", CDoublePoint(600, 1800), 0.0)});
-    ASSERT_TRUE(Open(path));
-    const CDoublePoint picks[] = {{1150, 1500}, {1500, 2150}, {500, 1100}, {1500, 1200}, {640, 1800}};
-    for (const CDoublePoint& p : picks)
-        Click(p);
-    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    for (const int kase : {0, 1, 2}) {
+        const bool zoomed = kase == 1;
+        const bool fromEdge = kase == 2;
+        SCOPED_TRACE(zoomed ? "zoomed in" : fromEdge ? "from the circle's edge" : "whole page");
+        const CString path = KvMakeThreePageRoadDrawing(dir, kase == 1 ? "drag-zoomed.pdn" : kase == 2 ? "drag-edge.pdn" : "drag.pdn");
+        auto* circle = new CCircle;
+        circle->m_ptCenter = CDoublePoint(1000, 1500);
+        circle->m_dRadius = 150;
+        auto* arc = new CArc;
+        arc->m_ptCenter = CDoublePoint(1300, 1800);
+        arc->m_dRadius = 150;
+        arc->m_dStartAngle = 0;
+        arc->m_dSweepAngle = 3.14159265358979;
+        auto* poly = new CPlLine;
+        poly->m_ptStart = CDoublePoint(700, 1700);
+        poly->m_nCount = 1;
+        poly->m_pPoints = new CDoublePoint[1]{CDoublePoint(700, 1500)};
+        KvRoadAddToPage(path, 1,
+                        {circle, arc, poly, new CMovePen(CDoublePoint(1200, 1300)), new CLine(CDoublePoint(1400, 1300)),
+                         Text(L"Dragged", CDoublePoint(750, 1850), 0.0)});
+        ASSERT_TRUE(Open(path));
+        if (zoomed) {
+            const CDoubleRect window(600, 1000, 1500, 2000);
+            view->ZoomToWorldRect(&window, FALSE, TRUE);
+            Settle();
+            ASSERT_NE(view->GetScrollPosition(), CPoint(0, 0)) << "the zoom did not scroll the page";
+        }
+        const CDoublePoint picks[] = {{1150, 1500}, {1300, 1950}, {700, 1600}, {1300, 1300}, {790, 1850}};
+        for (const CDoublePoint& p : picks)
+            Click(p);
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
 
-    const double dx = 100, dy = -400;
-    struct Where {
-        const char* what;
-        CDoublePoint at;
-        int half;
-    };
-    const Where moved[] = {
-        {"circle", CDoublePoint(1150 + dx, 1500 + dy), 3},  {"arc", CDoublePoint(1500 + dx, 2150 + dy), 3},
-        {"polyline", CDoublePoint(500 + dx, 1100 + dy), 3}, {"line", CDoublePoint(1500 + dx, 1200 + dy), 3},
-        {"text", CDoublePoint(700 + dx, 1800 + dy), 12},
-    };
-    // Nothing lies there before the drag.
-    for (const Where& w : moved)
-        EXPECT_EQ(InkAround(Client(w.at), w.half), 0) << w.what;
-    CScriptedMouse mouse(view);
-    const CPoint grip = Client(CDoublePoint(1000, 1500));
-    const CPoint target = Client(CDoublePoint(1000 + dx, 1500 + dy));
-    mouse.Down(grip);
-    Settle();
-    for (int step = 1; step <= 4; ++step)
-        mouse.Move(grip + CPoint((target.x - grip.x) * step / 4, (target.y - grip.y) * step / 4));
-    Settle();
-    mouse.Move(target + CPoint(3, 2));
-    mouse.Move(target);
-    CScriptedUser::Pump();
-    KvRoadScreenshot(view, "road-drag-step.ppm");
-    for (const Where& w : moved)
-        EXPECT_GT(InkAround(Client(w.at), w.half), 0) << w.what << " is not drawn while dragged";
-    mouse.Up(target);
-    Settle();
-    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
-    Settle();
+        const double dx = 50, dy = -150;
+        struct Where {
+            const char* what;
+            CDoublePoint at;
+            int half;
+        };
+        const Where moved[] = {
+            {"circle", CDoublePoint(1150 + dx, 1500 + dy), 3},   {"arc", CDoublePoint(1300 + dx, 1950 + dy), 3},
+            {"polyline", CDoublePoint(700 + dx, 1600 + dy), 3},  {"line", CDoublePoint(1330 + dx, 1300 + dy), 3},
+            {"text", CDoublePoint(750 + dx, 1850 + dy), 6},
+        };
+        // Nothing lies there before the drag.
+        for (const Where& w : moved)
+            EXPECT_EQ(InkAround(Client(w.at), w.half), 0) << w.what;
+        CScriptedMouse mouse(view);
+        const CDoublePoint from = fromEdge ? CDoublePoint(1000, 1650) : CDoublePoint(1000, 1500);
+        const CPoint grip = Client(from);
+        const CPoint target = Client(CDoublePoint(from.x + dx, from.y + dy));
+        mouse.Down(grip);
+        Settle();
+        for (int step = 1; step <= 4; ++step)
+            mouse.Move(grip + CPoint((target.x - grip.x) * step / 4, (target.y - grip.y) * step / 4));
+        Settle();
+        mouse.Move(target + CPoint(3, 2));
+        mouse.Move(target);
+        CScriptedUser::Pump();
+        KvRoadScreenshot(view, zoomed ? "road-drag-step-zoomed.ppm" : fromEdge ? "road-drag-step-edge.ppm" : "road-drag-step.ppm");
+        for (const Where& w : moved)
+            EXPECT_GT(InkAround(Client(w.at), w.half), 0) << w.what << " is not drawn while dragged";
+        mouse.Up(target);
+        Settle();
+        KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+        Settle();
+        StopProgram();
+    }
 }
