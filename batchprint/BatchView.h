@@ -42,6 +42,9 @@ private:
 class CBatchView : public CLentraxView {
     DECLARE_DYNCREATE(CBatchView)
 public:
+    // The batch view only prints: no editing marks, symbols from the
+    // copies they carry.
+    CBatchView() { m_bOutputOnly = 1; }
     CBatchDoc* GetBatchDocument() const { return dynamic_cast<CBatchDoc*>(GetDocument()); }
 
     void OnInitialUpdate() override;

@@ -429,6 +429,10 @@ public:
     int m_bMeasureText = 0;         // the dimension drawer hides its value text
     int m_bGridLabel = 0;
     int m_bPrinting = 0;            // no clipping
+    // Symbols are drawn from the copies they carry, as in the view of an
+    // expanded drawing or an output-only view; set by a print built without
+    // its view from that view's answers.
+    int m_bOwnSymbolCopies = 0;
     int m_bPrint2 = 0;              // second print flag
     int m_bNoClip = 0;
     // A batch print's changes (offsets, pen emphasis, white, coil comments);

@@ -39,6 +39,29 @@ int IconWidth(CImageList* list)
     return list != nullptr && ImageList_GetIconSize(list->m_hImageList, &cx, &cy) ? cx : 0;
 }
 
+// A check box of 13 pixels centred on (cx, cy), for lists that were given
+// no image list to draw their boxes from.
+void DrawCheckBox(CDC* dc, int cx, int cy, bool checked)
+{
+    const CRect box(cx - 6, cy - 6, cx + 7, cy + 7);
+    CBrush white(::GetSysColor(COLOR_WINDOW));
+    dc->FillRect(&box, &white);
+    CPen frame(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
+    CPen* old = dc->SelectObject(&frame);
+    Line(dc, box.left, box.top, box.right - 1, box.top);
+    Line(dc, box.right - 1, box.top, box.right - 1, box.bottom - 1);
+    Line(dc, box.right - 1, box.bottom - 1, box.left, box.bottom - 1);
+    Line(dc, box.left, box.bottom - 1, box.left, box.top);
+    if (checked) {
+        // Three strokes wide, so the tick reads at a glance.
+        for (int k = 0; k < 3; ++k) {
+            Line(dc, box.left + 3, cy - 1 + k, cx - 1, cy + 2 + k);
+            Line(dc, cx - 1, cy + 2 + k, box.right - 3, cy - 4 + k);
+        }
+    }
+    dc->SelectObject(old);
+}
+
 }  // namespace
 
 int CListCtrlEx::DropOptions() const
@@ -160,6 +183,9 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
     if (stateImage > 0 && stateList != nullptr) {
         const int x = bounds.left + (bounds.Height() - IconHeight(stateList)) / 2;
         stateList->Draw(dc, static_cast<int>(stateImage) - 1, CPoint(x, bounds.top), ILD_TRANSPARENT);
+    } else if (stateImage > 0 && (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0) {
+        // The list's own boxes: state image 2 is checked.
+        DrawCheckBox(dc, bounds.left + 8, (bounds.top + bounds.bottom) / 2, stateImage == 2);
     }
     CImageList* small = GetImageList(LVSIL_SMALL);
     const UINT imageStyle = ILD_TRANSPARENT | (item.state & LVIS_OVERLAYMASK) | (selected ? ILD_BLEND50 : 0);
@@ -177,6 +203,8 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
         if (small != nullptr) {
             const int x = icon.left + label.Width() / 2 - IconWidth(small) / 2;
             small->Draw(dc, _wtoi(text0) != 0 ? 1 : 0, CPoint(x, icon.top), imageStyle);
+        } else {
+            DrawCheckBox(dc, bounds.left + width0 / 2, (bounds.top + bounds.bottom) / 2, _wtoi(text0) != 0);
         }
     } else {
         CRect t = label;
@@ -212,6 +240,8 @@ void CListCtrlEx::DrawItem(LPDRAWITEMSTRUCT dis)
             if (small != nullptr) {
                 const int x = cell.left + cell.Width() / 2 - IconWidth(small) / 2;
                 small->Draw(dc, _wtoi(text) != 0 ? 1 : 0, CPoint(x, icon.top), imageStyle);
+            } else {
+                DrawCheckBox(dc, cell.left + cell.Width() / 2, (cell.top + cell.bottom) / 2, _wtoi(text) != 0);
             }
             continue;
         }

@@ -219,7 +219,10 @@ void CListCtrlEx::OnLButtonDown(UINT nFlags, CPoint point)
     LVHITTESTINFO hit{};
     hit.pt = point;
     const int row = SubItemHitTest(&hit);
-    if (row >= 0 && (hit.flags & LVHT_ONITEMSTATEICON) != 0 && point.x < 20) {
+    // A list with the check-box style toggles its boxes in its own click
+    // handling below; toggling here as well would undo the click.
+    const bool listToggles = (GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
+    if (row >= 0 && !listToggles && (hit.flags & LVHT_ONITEMSTATEICON) != 0 && point.x < 20) {
         const UINT state = GetItemState(row, LVIS_STATEIMAGEMASK);
         SetItemState(row, state == INDEXTOSTATEIMAGEMASK(1) ? INDEXTOSTATEIMAGEMASK(2) : INDEXTOSTATEIMAGEMASK(1), LVIS_STATEIMAGEMASK);
     }

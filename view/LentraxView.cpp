@@ -10,6 +10,8 @@
 #include "commands/RubberBand.h"
 #include "common/AppShell.h"
 #include "common/NumberText.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "outside/entcore/Entity.h"
@@ -988,12 +990,27 @@ void CLentraxView::SetViewPageNo(int newNumber)
     m_nPage = newNumber;
 }
 
-void CLentraxView::DrawViewEntity(CEntity* entity, int)
+void CLentraxView::DrawViewEntity(CEntity* entity, int mode)
 {
     // The page's paint draws it; until entities are drawn on their own the
-    // area is repainted.
-    if (entity != nullptr && GetSafeHwnd() != nullptr)
-        InvalidateViewArea(entity->GetArea());
+    // area is repainted: all that the entity put on the screen, its grips
+    // and a text's glyphs included.
+    if (entity == nullptr || GetSafeHwnd() == nullptr)
+        return;
+    CDoubleRect area = entity->GetArea();
+    area.NormalizeRect();
+    if (entity->m_nType == ENTITY_TEXT) {
+        // The face's cell reaches past the text's em box (descent below,
+        // leading above), and a slightly turned line's end past its box.
+        const double reach = 0.5 * static_cast<CText*>(entity)->m_dHeight;
+        area.InflateRect(reach, reach);
+    }
+    // A grip square reaches 5 pixels past its point.
+    InvalidateViewArea(area, kGripReach + 1);
+    // An erased symbol takes along the gaps it cut in the wires through its
+    // connection points.
+    if (mode == 10 && entity->m_nType == ENTITY_SYMBOL)
+        InvalidateRenderConnectCrosses(&static_cast<CSymbol*>(entity)->m_ConnectList);
 }
 
 void CLentraxView::RedrawViewArea(const CDoubleRect& area)
@@ -1005,11 +1022,16 @@ void CLentraxView::RedrawViewArea(const CDoubleRect& area)
 
 void CLentraxView::InvalidateViewArea(const CDoubleRect& area)
 {
+    InvalidateViewArea(area, 2);
+}
+
+void CLentraxView::InvalidateViewArea(const CDoubleRect& area, int margin)
+{
     if (GetSafeHwnd() == nullptr || m_wofp.cx == 0 || m_wofp.cy == 0)
         return;
     CRect r = ScrolledRectToClient(WorldRectToDevice(area));
     r.NormalizeRect();
-    r.InflateRect(2, 2);
+    r.InflateRect(margin, margin);
     InvalidateRect(&r, TRUE);
 }
 

@@ -184,6 +184,10 @@ public:
     void DrawViewEntity(CEntity* entity, int mode) override;
     void RedrawViewArea(const CDoubleRect& area) override;
     void InvalidateViewArea(const CDoubleRect& area) override;
+    // The area grown by margin pixels on each side.
+    void InvalidateViewArea(const CDoubleRect& area, int margin);
+    // How far a grip square reaches past its point, pixels.
+    static constexpr int kGripReach = 5;
     void RefreshViewCaption() override { UpdateCaption(); }
     LRESULT SendViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -207,6 +211,12 @@ public:
     CPoint GetRenderCentringOffset() const override { return m_ptPreviewOffset; }
     void InvalidateRenderRgn(CRgn* region, BOOL erase) override;
     void InvalidateRenderRect(const RECT* rect, BOOL erase) override;
+    BOOL IsRenderOutputOnly() const override { return m_bOutputOnly; }
+    BOOL IsRectInOptionArea(const CDoubleRect& rect) const override;
+    BOOL IsRenderExpandedDrawing() override { return IsExpandedKind(); }
+    void InvalidateRenderConnectCrosses(CObList* points) override;
+    CBitmap* GetRenderPageBitmap() override;
+    void SetRenderBitmapScroll(CPoint scroll) override { m_ptBitmapScroll = scroll; }
 
     // ---- paint layers, feedback marks, OLE items, circuit comparison ----
     CObList* GetRenderOptionAreas() const override;
@@ -845,6 +855,10 @@ public:
     CTypedPtrList<CObList, CEntity*> m_snapPreviewEntities;  // not owned
     HBITMAP m_hBackBitmap = nullptr;
     HGLOBAL m_hBackBitmapInfo = nullptr;
+    CPoint m_ptBitmapScroll;  // where the background drawn into the bitmap was scrolled to
+    // A view that only shows its page (the batch printer's): no editing
+    // marks, and symbols drawn from the copies they carry.
+    int m_bOutputOnly = 0;
     int m_areaFrameShown = 0;
     CDoubleRect m_areaFrame;
     CObject* m_pSelection = nullptr;  // the selected OLE item

@@ -1,7 +1,9 @@
 #include "platform/testing/ScriptedMenu.h"
 
 #include <QAction>
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -148,4 +150,27 @@ BOOL KvScriptedWindowPicture(HWND window, const char* path)
         return FALSE;
     QCoreApplication::processEvents();
     return d->widget->grab().save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
+}
+
+BOOL KvScriptedWindowPixels(HWND window, std::vector<COLORREF>& pixels, int& width, int& height)
+{
+    pixels.clear();
+    width = height = 0;
+    kvwin::WndData* d = kvwin::Data(window);
+    if (d == nullptr || d->widget == nullptr)
+        return FALSE;
+    QCoreApplication::processEvents();
+    QWidget* w = d->widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w))
+        w = area->viewport();
+    const QImage image = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    width = image.width();
+    height = image.height();
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            pixels.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+        }
+    return TRUE;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/win/WinStructs.h"
 
+#include <vector>
+
 // Opens popup `popup` (position on the bar) and highlights its item at
 // position `item`; FALSE when the window has no such bar, popup or item.
 BOOL KvScriptedMenuHighlight(HWND window, int popup, int item);
@@ -23,3 +25,6 @@ BOOL KvScriptedMenuPicture(HWND window, int popup, const char* path);
 // PNG file at `path`; FALSE when there is no such window or the file cannot
 // be written.
 BOOL KvScriptedWindowPicture(HWND window, const char* path);
+// The client area of the window as the screen shows it (a control's own
+// painting included), row by row; FALSE when there is no such window.
+BOOL KvScriptedWindowPixels(HWND window, std::vector<COLORREF>& pixels, int& width, int& height);

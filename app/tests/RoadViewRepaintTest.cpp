@@ -1,0 +1,320 @@
+// What the drawing view shows after an edit, against a full repaint of the
+// same page, through the started program: a symbol a drawing carries is
+// drawn from its own copy; an erased symbol takes its connection gaps along;
+// grips go with Escape and erased texts go whole; a dragged selection is
+// drawn, every kind of it, while the button is held.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/tests/DrawingFixture.h"
+#include "outside/entcore/Arc.h"
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/ContPoint.h"
+#include "outside/entcore/ElecLine.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
+#include "outside/entcore/PlLine.h"
+#include "outside/entcore/Symbol.h"
+#include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
+#include "platform/win/UserInput.h"
+#include "platform/win/WinApi.h"
+#include "view/LentraxView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+// A symbol number no library holds: only its own copy can draw it.
+constexpr WORD kCarriedNumber = 77;
+
+// A carried symbol at p: a filled disc of radius 60 between two connection
+// points 100 to either side on its row, joined by a line.
+CSymbol* CarriedSymbol(CDoublePoint p)
+{
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = p;
+    symbol->m_nSymNo = kCarriedNumber;
+    symbol->m_bOwn = 1;
+    symbol->m_bOwnFound = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    auto* disc = new CCircle;
+    disc->m_ptCenter = CDoublePoint(0, 0);
+    disc->m_dRadius = 60;
+    disc->m_bPaint = 1;
+    symbol->m_pOwnList->AddTail(disc);
+    for (double x : {-100.0, 100.0}) {
+        auto* point = new CContPoint;
+        point->SetPoint(CDoublePoint(x, 0));
+        symbol->m_pOwnList->AddTail(point);
+    }
+    return symbol;
+}
+
+CElecLine* Wire(CDoublePoint a, CDoublePoint b)
+{
+    auto* wire = new CElecLine;
+    wire->m_ptStart = a;
+    wire->m_ptEnd = b;
+    wire->m_bHorizontal = a.y == b.y ? 1 : 0;
+    wire->m_nLineKind = 1;
+    wire->m_bConnectStart = wire->m_bConnectEnd = 1;
+    return wire;
+}
+
+CText* Text(const wchar_t* value, CDoublePoint at, double angle)
+{
+    auto* text = new CText;
+    text->m_Text = CStringEx(value);
+    text->m_ptOrigin = at;
+    text->m_dHeight = 80;
+    text->m_nPosiH = 1;
+    text->m_nPosiV = 1;
+    text->m_dAngle = angle;
+    return text;
+}
+
+void Settle()
+{
+    CScriptedUser::Pump();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedUser::Pump();
+}
+
+class AppRoadViewRepaint : public KvRoadProgramTest {
+protected:
+    KvScratchFolder dir;
+    CLentraxView* view = nullptr;
+
+    bool Open(const CString& path)
+    {
+        if (!StartProgram(path))
+            return false;
+        view = ActiveView();
+        // A click right after the page became active belongs to the activation.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        return view != nullptr;
+    }
+    CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    // The pixels of the world box as the view shows them now (no paint first).
+    std::vector<COLORREF> Shown(CDoublePoint a, CDoublePoint b) const
+    {
+        const CPoint p = Client(a), q = Client(b);
+        CClientDC dc(view);
+        std::vector<COLORREF> pixels;
+        for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
+            for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x)
+                pixels.push_back(dc.GetPixel(x, y));
+        return pixels;
+    }
+    void Click(CDoublePoint p)
+    {
+        clicks.push_back(Client(p));
+        CScriptedMouse(view).Click(clicks.back());
+        Settle();
+    }
+    // Ink pixels (not the page's background) in the client box about c.
+    int InkAround(CPoint c, int half) const
+    {
+        const COLORREF background = KvAppShell().GetBackgroundColor();
+        CClientDC dc(view);
+        int n = 0;
+        for (int y = c.y - half; y <= c.y + half; ++y)
+            for (int x = c.x - half; x <= c.x + half; ++x)
+                n += dc.GetPixel(x, y) != background ? 1 : 0;
+        return n;
+    }
+    // Pixels of the box that differ from a full repaint of the view, leaving
+    // out the pointer's cursor about the clicks (a paint does not draw it, and
+    // the cursor's own erase after the test's repaint draws it back); with
+    // `only` set, only pixels of that colour on the screen count.
+    int DifferFromRepaint(CDoublePoint a, CDoublePoint b, const COLORREF* only = nullptr)
+    {
+        Settle();
+        const std::vector<COLORREF> before = Shown(a, b);
+        view->Invalidate();
+        view->UpdateWindow();
+        const std::vector<COLORREF> after = Shown(a, b);
+        const CPoint p = Client(a), q = Client(b);
+        const int left = std::min(p.x, q.x), top = std::min(p.y, q.y), width = std::abs(q.x - p.x) + 1;
+        int n = 0;
+        for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+            const int x = left + static_cast<int>(i) % width, y = top + static_cast<int>(i) / width;
+            const bool cursor = std::any_of(clicks.begin(), clicks.end(), [&](const CPoint& c) {
+                return std::abs(x - c.x) <= 30 && std::abs(y - c.y) <= 30;
+            });
+            if (cursor)
+                continue;
+            if (before[i] != after[i] && (only == nullptr || before[i] == *only))
+                ++n;
+        }
+        return n;
+    }
+    std::vector<CPoint> clicks;
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadViewRepaint);
+
+TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGaps)
+{
+    const CString path = dir.File("carried.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1),
+                               {Wire(CDoublePoint(500, 1500), CDoublePoint(1500, 1500)),
+                                CarriedSymbol(CDoublePoint(1000, 1500))}}},
+                       true);
+    ASSERT_TRUE(Open(path));
+    ASSERT_NE(view->IsRenderExpandedDrawing(), 0);
+    EXPECT_EQ(view->IsRenderOutputOnly(), 0);
+    // The disc, not the missing-symbol cross.
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1040, 1500)));
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 1545)));
+    EXPECT_NE(KvRoadColourAt(view, CDoublePoint(1000, 1500)), RGB(255, 0, 255));
+    KvRoadScreenshot(view, "road-carried-symbol.ppm");
+
+    // Pick the symbol and erase it: what stays on the screen is what a full
+    // repaint shows, the wire whole again where the symbol cut it.
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    CSymbol* symbol = nullptr;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+            symbol = s;
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_FALSE(symbol->m_ConnectList.IsEmpty()) << "the symbol's connection points were not made";
+    view->Invalidate();
+    view->UpdateWindow();
+    Click(CDoublePoint(1000, 1540));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+    Settle();
+    int symbols = 0;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        symbols += dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))) != nullptr ? 1 : 0;
+    ASSERT_EQ(symbols, 0);
+    EXPECT_EQ(DifferFromRepaint(CDoublePoint(700, 1400), CDoublePoint(1300, 1600)), 0);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 1500))) << "the wire runs through again";
+}
+
+// Grips of a circle moved by its grip and dropped go with Escape; a text
+// erased at 0 or 359.5 degrees leaves nothing of itself: in each case the
+// screen is what a full repaint shows.
+TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "repaint.pdn");
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(1000, 1500);
+    circle->m_dRadius = 150;
+    KvRoadAddToPage(path, 1,
+                    {circle, Text(L"Erase level", CDoublePoint(400, 2200), 0.0),
+                     Text(L"Erase tilted", CDoublePoint(400, 1000), 359.5)});
+    ASSERT_TRUE(Open(path));
+    const CDoublePoint low(200, 700), high(1700, 2400);
+
+    Click(CDoublePoint(1150, 1500));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    Click(CDoublePoint(1000, 1500));
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+    Click(CDoublePoint(1200, 1700));
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    EXPECT_EQ(CPDFuncManager::HasSelection(), 0);
+    const COLORREF grip = RGB(255, 0, 0);
+    EXPECT_EQ(DifferFromRepaint(low, high, &grip), 0) << "grip marks stayed";
+
+    const struct {
+        const char* what;
+        CDoublePoint pick;
+    } texts[] = {{"at 0 degrees", CDoublePoint(440, 2200)}, {"at 359.5 degrees", CDoublePoint(440, 1000)}};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.what);
+        Click(t.pick);
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        KvUserKey(view->GetSafeHwnd(), VK_DELETE);
+        Settle();
+        EXPECT_EQ(DifferFromRepaint(low, high), 0) << "the erased text left pixels";
+    }
+}
+
+// While the button holds a selection of a line, a circle, an arc, a
+// polyline and a text, each is drawn where it goes: with the whole page in
+// the window, and zoomed in so that the page is scrolled.
+TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
+{
+    for (const int kase : {0, 1, 2}) {
+        const bool zoomed = kase == 1;
+        const bool fromEdge = kase == 2;
+        SCOPED_TRACE(zoomed ? "zoomed in" : fromEdge ? "from the circle's edge" : "whole page");
+        const CString path = KvMakeThreePageRoadDrawing(dir, kase == 1 ? "drag-zoomed.pdn" : kase == 2 ? "drag-edge.pdn" : "drag.pdn");
+        auto* circle = new CCircle;
+        circle->m_ptCenter = CDoublePoint(1000, 1500);
+        circle->m_dRadius = 150;
+        auto* arc = new CArc;
+        arc->m_ptCenter = CDoublePoint(1300, 1800);
+        arc->m_dRadius = 150;
+        arc->m_dStartAngle = 0;
+        arc->m_dSweepAngle = 3.14159265358979;
+        auto* poly = new CPlLine;
+        poly->m_ptStart = CDoublePoint(700, 1700);
+        poly->m_nCount = 1;
+        poly->m_pPoints = new CDoublePoint[1]{CDoublePoint(700, 1500)};
+        KvRoadAddToPage(path, 1,
+                        {circle, arc, poly, new CMovePen(CDoublePoint(1200, 1300)), new CLine(CDoublePoint(1400, 1300)),
+                         Text(L"Dragged", CDoublePoint(750, 1850), 0.0)});
+        ASSERT_TRUE(Open(path));
+        if (zoomed) {
+            const CDoubleRect window(600, 1000, 1500, 2000);
+            view->ZoomToWorldRect(&window, FALSE, TRUE);
+            Settle();
+            ASSERT_NE(view->GetScrollPosition(), CPoint(0, 0)) << "the zoom did not scroll the page";
+        }
+        const CDoublePoint picks[] = {{1150, 1500}, {1300, 1950}, {700, 1600}, {1300, 1300}, {790, 1850}};
+        for (const CDoublePoint& p : picks)
+            Click(p);
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+
+        const double dx = 50, dy = -150;
+        struct Where {
+            const char* what;
+            CDoublePoint at;
+            int half;
+        };
+        const Where moved[] = {
+            {"circle", CDoublePoint(1150 + dx, 1500 + dy), 3},   {"arc", CDoublePoint(1300 + dx, 1950 + dy), 3},
+            {"polyline", CDoublePoint(700 + dx, 1600 + dy), 3},  {"line", CDoublePoint(1330 + dx, 1300 + dy), 3},
+            {"text", CDoublePoint(750 + dx, 1850 + dy), 6},
+        };
+        // Nothing lies there before the drag.
+        for (const Where& w : moved)
+            EXPECT_EQ(InkAround(Client(w.at), w.half), 0) << w.what;
+        CScriptedMouse mouse(view);
+        const CDoublePoint from = fromEdge ? CDoublePoint(1000, 1650) : CDoublePoint(1000, 1500);
+        const CPoint grip = Client(from);
+        const CPoint target = Client(CDoublePoint(from.x + dx, from.y + dy));
+        mouse.Down(grip);
+        Settle();
+        for (int step = 1; step <= 4; ++step)
+            mouse.Move(grip + CPoint((target.x - grip.x) * step / 4, (target.y - grip.y) * step / 4));
+        Settle();
+        mouse.Move(target + CPoint(3, 2));
+        mouse.Move(target);
+        CScriptedUser::Pump();
+        KvRoadScreenshot(view, zoomed ? "road-drag-step-zoomed.ppm" : fromEdge ? "road-drag-step-edge.ppm" : "road-drag-step.ppm");
+        for (const Where& w : moved)
+            EXPECT_GT(InkAround(Client(w.at), w.half), 0) << w.what << " is not drawn while dragged";
+        mouse.Up(target);
+        Settle();
+        KvUserKey(view->GetSafeHwnd(), VK_ESCAPE);
+        Settle();
+        StopProgram();
+    }
+}
