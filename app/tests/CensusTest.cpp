@@ -13,18 +13,6 @@
 
 namespace {
 
-// Methods that other work in progress answers; each leaves this list when its
-// answer is in the tree (the census then says so and fails until it goes).
-const std::vector<std::string> kAnsweredOnMerge = {
-    // The renderer's questions to the drawing view and the batch print view.
-    "CRenderViewSource::IsRenderOutputOnly",
-    "CRenderViewSource::IsRectInOptionArea",
-    "CRenderViewSource::IsRenderExpandedDrawing",
-    "CRenderViewSource::InvalidateRenderConnectCrosses",
-    "CRenderViewSource::GetRenderPageBitmap",
-    "CRenderViewSource::SetRenderBitmapScroll",
-};
-
 struct RunResult {
     int status = -1;
     std::string output;
@@ -113,7 +101,7 @@ protected:
 // The census of this tree: nothing unanswered without its reason.
 TEST(Census, EveryUpCallIsAnsweredOrHasItsReason)
 {
-    const RunResult result = RunCensus(KV_SOURCE_DIR, kAnsweredOnMerge);
+    const RunResult result = RunCensus(KV_SOURCE_DIR, {});
     EXPECT_EQ(0, result.status) << result.output;
 }
 
