@@ -90,6 +90,7 @@ class ProgressCanceller : public CWnd {
 public:
     static constexpr UINT kPress = WM_APP + 0x177;
     int pressed = 0;
+    int arrived = 0;
 
     ProgressCanceller()
     {
@@ -99,7 +100,10 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == kPress) {
+            // Until the window is up the press waits behind what is queued.
             ::EnumWindows(&PressCancel, reinterpret_cast<LPARAM>(this));
+            if (pressed == 0 && ++arrived < 50)
+                PostMessage(kPress, 0, 0);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -316,8 +320,9 @@ TEST_P(AppRoadCommandRules, CollectingExternalDeviceNamesCanBeCancelled)
     ASSERT_NE(canceller.GetSafeHwnd(), nullptr);
     user.OnDialog(IDD_CHANGE_DEVICE_NAME, [&](CDialogDriver& d) { d.Click(IDCANCEL); });
     const size_t boxes = user.MessageBoxes().size();
+    // The command as the menu posts it, the press behind it.
+    Frame()->PostMessage(WM_COMMAND, kExternalDeviceNames, 0);
     canceller.PostMessage(ProgressCanceller::kPress, 0, 0);
-    ASSERT_TRUE(KvScriptedMenuChoose(FrameWindow(), kExternalDeviceNames));
     CScriptedUser::Pump();
     EXPECT_EQ(canceller.pressed, 1);
     EXPECT_EQ(user.DialogsRun().size(), 1u);   // the list did not open again
