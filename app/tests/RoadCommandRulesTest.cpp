@@ -4,10 +4,10 @@
 // views without saving; the PLC menu follows the drawing's PLC type; the
 // collection of external device names can be cancelled; Remake Reference
 // lists the page titles the drawing has now.
-#include "app/FrameToolWindowLink.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadSymbolPlacing.h"
 #include "circuit/CircuitParamSheet.h"
 #include "commands/PDFuncManager.h"
 #include "common/AutoAttributes.h"
@@ -121,30 +121,6 @@ private:
     }
 };
 
-// The design-change mark places library symbol 1.
-struct MarkChoice : CFrameOutsideLink {
-    MarkChoice() { KvSetFrameOutsideLink(this); }
-    ~MarkChoice() override { KvSetFrameOutsideLink(nullptr); }
-    BOOL DesignChangeMark(double, const CString&, int& mark, int& symbol) override
-    {
-        mark = 4;
-        symbol = KvRoadPlaces::kSymbolNumber;
-        return TRUE;
-    }
-};
-
-CSymbol* LastSymbol(CDataContainer* page, size_t& count)
-{
-    CSymbol* last = nullptr;
-    count = 0;
-    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
-        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
-            last = s;
-            ++count;
-        }
-    return last;
-}
-
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCommandRules);
@@ -156,7 +132,7 @@ TEST_P(AppRoadCommandRules, APlacedSymbolTakesTheIOCardAddressWhileTheMenuMatchI
     KvScratchFolder road;
     const KvRoadDrawingFiles files =
         KvRoadWriteDrawing(KvRoadFamily::Pdn, road, "io.pdn", home.File("Symbol"), home.File("Format"));
-    MarkChoice marks;
+    KvRoadMarkChoice marks;
     ASSERT_TRUE(StartProgram(files.drawing));
     CLentraxView* view = ActiveView();
     ASSERT_NE(view, nullptr);
@@ -170,15 +146,13 @@ TEST_P(AppRoadCommandRules, APlacedSymbolTakesTheIOCardAddressWhileTheMenuMatchI
     CScriptedMouse mouse(view);
     const CPoint click = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 600)));
     auto place = [&]() -> CSymbol* {
-        size_t before = 0;
-        LastSymbol(page, before);
+        const size_t before = KvRoadSymbolsOf(page).size();
         user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
         mouse.Move(click);
         mouse.Click(click);
         CScriptedUser::Pump();
-        size_t after = 0;
-        CSymbol* last = LastSymbol(page, after);
-        return after == before + 1 ? last : nullptr;
+        const std::vector<CSymbol*> after = KvRoadSymbolsOf(page);
+        return after.size() == before + 1 ? after.back() : nullptr;
     };
     CSymbol* first = place();
     ASSERT_NE(first, nullptr);

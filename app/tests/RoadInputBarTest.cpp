@@ -3,11 +3,11 @@
 // and confirms with Enter sets the symbol that the next click places. The
 // scale texts are ratios ("1/10" is a tenth, not 1).
 
-#include "app/FrameToolWindowLink.h"
 #include "app/InputBase.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadSymbolPlacing.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -38,27 +38,6 @@ protected:
     }
 };
 
-// The design-change mark places library symbol 1.
-struct MarkChoice : CFrameOutsideLink {
-    MarkChoice() { KvSetFrameOutsideLink(this); }
-    ~MarkChoice() override { KvSetFrameOutsideLink(nullptr); }
-    BOOL DesignChangeMark(double, const CString&, int& mark, int& symbol) override
-    {
-        mark = 4;
-        symbol = KvRoadPlaces::kSymbolNumber;
-        return TRUE;
-    }
-};
-
-std::vector<CSymbol*> SymbolsOf(CDataContainer* page)
-{
-    std::vector<CSymbol*> out;
-    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
-        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
-            out.push_back(s);
-    return out;
-}
-
 // A key pressed in a field of the strip, through the program's message
 // pre-translation as the keyboard delivers it.
 void PressKey(CWnd& field, UINT key)
@@ -83,7 +62,7 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
         KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "bar.pdn", home.File("Symbol"), home.File("Format"));
     KvRecordingFrameLink link;
     link.reallyOpen = true;
-    MarkChoice marks;
+    KvRoadMarkChoice marks;
     ASSERT_TRUE(StartProgram(files.drawing));
     CMainFrame* frame = Frame();
     CLentraxView* view = ActiveView();
@@ -169,13 +148,13 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
             PressKey(strip.m_wndFields[0], VK_RETURN);
         }
         user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
-        const size_t before = SymbolsOf(page).size();
+        const size_t before = KvRoadSymbolsOf(page).size();
         const CPoint click = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(x, 600)));
         x += 150;
         mouse.Move(click);
         mouse.Click(click);
         CScriptedUser::Pump();
-        const std::vector<CSymbol*> symbols = SymbolsOf(page);
+        const std::vector<CSymbol*> symbols = KvRoadSymbolsOf(page);
         ASSERT_EQ(symbols.size(), before + 1) << c.first;
         EXPECT_NEAR(symbols.back()->m_dScale, c.scale, 1e-9) << c.mode << " " << c.first;
         EXPECT_NEAR(symbols.back()->m_dAngle, c.angle, 1e-9) << c.mode << " " << c.first;
@@ -187,12 +166,12 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     std::vector<CDoublePoint> placed;
     for (const auto& [tx, ty] : {std::pair{L"100", L"50"}, std::pair{L"130", L"10"}}) {
         user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
-        const size_t before = SymbolsOf(page).size();
+        const size_t before = KvRoadSymbolsOf(page).size();
         strip.m_wndFields[0].SetWindowText(tx);
         PressKey(strip.m_wndFields[0], VK_TAB);
         strip.m_wndFields[1].SetWindowText(ty);
         PressKey(strip.m_wndFields[1], VK_RETURN);
-        const std::vector<CSymbol*> symbols = SymbolsOf(page);
+        const std::vector<CSymbol*> symbols = KvRoadSymbolsOf(page);
         ASSERT_EQ(symbols.size(), before + 1) << tx;
         placed.push_back(symbols.back()->m_ptOrigin);
     }
