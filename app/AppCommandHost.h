@@ -55,6 +55,11 @@ public:
         const CString text = GetFieldText(bar, n);
         return text.IsEmpty() ? 0.0 : std::wcstod(text.GetString(), nullptr);
     }
+    double GetConfirmedScale(CWnd* bar) override
+    {
+        CInputBase* b = AsInputBar(bar);
+        return b != nullptr ? b->m_dValues[0] : 0.0;
+    }
     CString GetFieldText(CWnd* bar, int n) override
     {
         CInputBase* b = AsInputBar(bar);

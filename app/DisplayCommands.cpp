@@ -2,6 +2,7 @@
 // commands (DisplayCommands.h).
 
 #include "app/DisplayCommands.h"
+#include "common/AutoAttributes.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/LastError.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -190,7 +191,7 @@ BOOL KvCanCountDown(const CProgramSettings& s)
 
 BOOL KvCanRemoveDeviceLetters()
 {
-    return TheNumberingSwitches().matchIoCard;
+    return TheAutoAttributeSettings().ioMatch;
 }
 
 CString KvFullScreenToastText(const CString& format, BYTE modifiers, const CString& keyName)

@@ -86,7 +86,6 @@ BOOL KvStoreContactValues(CWinApp& app, const KvContactValues& before, const KvC
 
 // The switches of automatic numbering that no profile keeps.
 struct KvNumberingSwitches {
-    BOOL matchIoCard = FALSE;        // names follow the I/O card's address
     BOOL filterStringLimit = FALSE;  // the select filter looks at strings only
 };
 KvNumberingSwitches& TheNumberingSwitches();

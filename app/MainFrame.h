@@ -610,6 +610,7 @@ protected:
     afx_msg void OnImportIODrawings();
     afx_msg void OnCreateIODrawings();
     afx_msg void OnUpdateCreateIODrawings(CCmdUI* cmdUI);
+    afx_msg void OnUpdateCreateIOFromCards(CCmdUI* cmdUI);
     // The generated list pages (MainFrameListCommands.cpp).
     afx_msg void OnFunctionBlockList();
     afx_msg void OnRegisterAddressList();

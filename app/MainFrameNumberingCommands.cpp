@@ -35,7 +35,9 @@ int* NumberingFlagOf(UINT id)
     case ID_AUTO_WIRE_NUMBER: return &s.autoWirenb.countup;
     case ID_AUTO_DEVICE_NAME: return &s.autoDevice.countup;
     case ID_AUTO_TEXT_NUMBERING: return &s.numbering.countup;
-    case ID_MATCH_IO_CARD: return &sw.matchIoCard;
+    // The circuit settings' Automatic page shows the same switch, and
+    // placing symbols reads it there.
+    case ID_MATCH_IO_CARD: return &TheAutoAttributeSettings().ioMatch;
     case ID_REMOVE_DEVICE_LETTERS: return &s.togetherIo.deviceCut;
     case ID_COUNT_DOWN: return &TheCountUpSettings().countDown;
     case ID_FILTER_STRING_LIMIT: return &sw.filterStringLimit;

@@ -130,7 +130,7 @@ void CMainFrame::OnUpdateImportIODrawings(CCmdUI* cmdUI)
 void CMainFrame::OnCreateIODrawings()
 {
     CLentraxDoc* doc = ActiveDrawing();
-    if (!KvIsDrawingDocument(doc))
+    if (!KvCanCreateIODrawings(doc))
         return;
     auto* view = dynamic_cast<CPageView*>(GetActiveChildView());
     KvOnCreateIODrawings(*doc, view != nullptr ? view->GetViewPageNo() : 1);
@@ -139,4 +139,9 @@ void CMainFrame::OnCreateIODrawings()
 void CMainFrame::OnUpdateCreateIODrawings(CCmdUI* cmdUI)
 {
     cmdUI->Enable(KvIsDrawingDocument(ActiveDrawing()));
+}
+
+void CMainFrame::OnUpdateCreateIOFromCards(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(KvCanCreateIODrawings(ActiveDrawing()));
 }

@@ -137,6 +137,8 @@ public:
     void RewindToFirstPage() override { m_run.m_pageList.SetCursor(m_nFirstCursor); }
     BOOL GoToPage(int page) override;
     void PrintCoverSheets(int repeat) override;
+    // Cover sheets put on paper so far.
+    int CoverSheetsPrinted() const { return m_nCoverSheets; }
 
     // The first page the loop starts at, the list's cursor standing on it.
     int FirstPage()
@@ -173,6 +175,7 @@ private:
     const KvPrintVariants& m_variants;
     CDLL_Rawfile m_file;
     int m_nFirstCursor = -1;
+    int m_nCoverSheets = 0;
     bool m_bLoaded = false;
     int m_nPage = 0;
     CEntityList m_list;
@@ -498,6 +501,7 @@ void CBatchJobPort::PrintCoverSheets(int repeat)
             renderer.DrawEntityList(&m_dc, &sheet, -1);
             if (m_dc.EndPage() < 0)
                 break;
+            ++m_nCoverSheets;
         }
         FreeList(sheet);
     }
@@ -621,6 +625,15 @@ BOOL CBatchRun::PrintPages()
     m_printPage = [&port](CDC& sheet) { port.DrawPage(sheet); };
     const KvBatchLoopResult result = KvRunBatchPageLoop(port, settings, first);
     m_printPage = nullptr;
+    if (!result.error && !result.pageNotReached && result.sheets == 0 && port.CoverSheetsPrinted() == 0) {
+        // Every listed page was of a type the job leaves out: no document,
+        // rather than one blank sheet.
+        dc.AbortDoc();
+        dc.Detach();
+        DeleteDC(hdc);
+        LogRunFailure(kNoPageOfType, IDS_LOG_NO_PAGE_OF_TYPE);
+        return FALSE;
+    }
     BOOL ok = !result.error;
     if (ok)
         ok = dc.EndDoc() > 0;

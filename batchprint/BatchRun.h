@@ -38,6 +38,7 @@ enum : UINT {
     IDS_LOG_GO_TO_PAGE_FAILED = 61004,
     IDS_LOG_DRAWING_NOT_OPENED = 61005,
     IDS_LOG_PRINT_NOT_FINISHED = 61006,
+    IDS_LOG_NO_PAGE_OF_TYPE = 61007,
     ID_REFRESH_DICTIONARY_LISTS_BATCH = 33120,
 };
 
@@ -59,6 +60,7 @@ public:
         kGoToPageFailed = 904,
         kDrawingNotOpened = 905,
         kPrintNotFinished = 906,
+        kNoPageOfType = 907,
     };
 
     CBatchRun();

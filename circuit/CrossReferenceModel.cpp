@@ -13,6 +13,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MapIndex.h"
 #include "document/MemPageInfo.h"
+#include "document/PageTitle.h"
 #include "document/RefManager.h"
 #include "document/V40HeaderSettings.h"
 #include "files/DevicePrefixes.h"
@@ -74,6 +75,12 @@ void CCrossReferenceModel::BuildManagedTables(const CString& path, BOOL incremen
     CLentraxDoc& doc = m_doc;
     while (!doc.m_PageTable.IsEmpty())
         delete static_cast<CMemPageInfo*>(doc.m_PageTable.RemoveHead());
+    // A full build lists the titles it meets now; one renamed since is gone.
+    // The incremental one skips unchanged pages and keeps what they gave.
+    if (!incremental) {
+        while (!doc.m_PageTitles.IsEmpty())
+            delete static_cast<CPageTitle*>(doc.m_PageTitles.RemoveHead());
+    }
     if (doc.m_pRefNameMap == nullptr)
         doc.m_pRefNameMap = new CMapStringToOb(10);
     const BOOL oldFamily = doc.m_bOldHeader;

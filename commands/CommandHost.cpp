@@ -25,6 +25,10 @@ double CCommandHost::GetFieldValue(CWnd*, int)
 {
     return 0.0;
 }
+double CCommandHost::GetConfirmedScale(CWnd*)
+{
+    return 0.0;
+}
 void CCommandHost::RestoreBarComboSelections() {}
 CObList* CCommandHost::GetPasteBuffer(CView*, CDoublePoint*)
 {

@@ -57,6 +57,9 @@ public:
     virtual void LayoutFields(CWnd* bar);
     // The value the bar parsed from field n (0 when it has none).
     virtual double GetFieldValue(CWnd* bar, int n);
+    // The scale the bar worked out from its two scale texts ("1/10" read as
+    // a ratio) when the user confirmed them; 0 when it has none.
+    virtual double GetConfirmedScale(CWnd* bar);
 
     // The main frame sets its connect-line bar back to its saved choices.
     virtual void RestoreBarComboSelections();

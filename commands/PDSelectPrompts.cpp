@@ -370,8 +370,9 @@ void CPDSelect::ApplyTypedInput()
     } else if (transform && p == first + 1) {
         m_scaleBefore = host.GetFieldText(bar, 0);
         m_scaleAfter = host.GetFieldText(bar, 1);
-        if (a > 0.0 && band != nullptr) {
-            band->m_dScale = a;
+        const double scale = host.GetConfirmedScale(bar);
+        if (scale > 0.0 && band != nullptr) {
+            band->m_dScale = scale;
         } else {
             host.Beep(64);
         }

@@ -258,7 +258,7 @@ void CPaste::ApplyTypedInput()
     case 2:
         m_scaleBefore = host.GetFieldText(bar, 0);
         m_scaleAfter = host.GetFieldText(bar, 1);
-        setScale(a);
+        setScale(host.GetConfirmedScale(bar));
         break;
     default:
         if (a >= -359.99 && a <= 359.99 && m_pRubberBand != nullptr) {

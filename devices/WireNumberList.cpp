@@ -152,7 +152,9 @@ int KvWriteListPages(CLentraxDoc& doc, CObList& pages, int activePage, int metho
 
 BOOL KvCanWireNumberList(const CLentraxDoc* doc)
 {
-    return doc != nullptr && doc->m_nDocKind == 1 && !doc->m_bReadOnly ? TRUE : FALSE;
+    // Pages are written: not while the frame closes views without saving,
+    // nor into a drawing opened read-only.
+    return doc != nullptr && doc->m_nDocKind == 1 && !doc->m_bReadOnly && !IsPageWriteSuppressed() ? TRUE : FALSE;
 }
 
 INT_PTR KvOnWireNumberList(CLentraxDoc& doc, int activePage)

@@ -59,14 +59,20 @@ void ForEachDeviceText(CDataContainer& page, const std::function<void(CSymAttTex
 
 }  // namespace
 
-std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc)
+std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancelled)
 {
     std::vector<CString> names;
+    if (cancelled != nullptr)
+        *cancelled = false;
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(DeviceText(IDS_DEVICE_COLLECTING), pages);
+    host.BeginCancellableProgress(DeviceText(IDS_DEVICE_COLLECTING), pages);
     for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
+        if (!host.StepCancellableProgress()) {
+            if (cancelled != nullptr)
+                *cancelled = true;
+            break;
+        }
         CWalkedPage page(doc, n);
         if (page.Get() == nullptr || page.Get()->m_pList == nullptr)
             continue;
@@ -75,7 +81,7 @@ std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc)
                 names.push_back(att.m_Value);
         });
     }
-    host.EndProgress();
+    host.EndCancellableProgress();
     return names;
 }
 
@@ -147,7 +153,10 @@ void KvOnBatchExternalDeviceName(CLentraxDoc& doc)
             return;
         doc.SaveModifiedPages();
     }
-    const std::vector<CString> names = KvCollectExternalDeviceNames(doc);
+    bool cancelled = false;
+    const std::vector<CString> names = KvCollectExternalDeviceNames(doc, &cancelled);
+    if (cancelled)
+        return;
     if (names.empty()) {
         AfxMessageBox(IDS_DEVICE_NONE, MB_OK | MB_ICONINFORMATION);
         return;

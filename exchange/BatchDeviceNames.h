@@ -26,8 +26,9 @@ struct KvDeviceRenameRun {
 };
 
 // The distinct non-empty *KP and *KN texts of every page, in order of first
-// occurrence (exact text).
-std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc);
+// occurrence (exact text), under a progress the user may cancel; cancelled
+// is set then, and what was collected so far is not to be used.
+std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancelled = nullptr);
 // Replaces every *KP or *KN text equal (with case) to a present name; the
 // number of texts replaced on written pages.
 int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, KvDeviceRenameRun& run);

@@ -290,6 +290,11 @@ BOOL CFreeCmp::FindMatch(const CEntity& figure, CObList& other)
 BOOL CFreeCmp::FindText(const CText& text, CObList& other)
 {
     const CString wording = FreeWithoutLf(text.m_Text);
+    // Texts that share a place and alignment: the same wording wins, one
+    // not taken yet before one that is; only without it is the first of
+    // them (again one not taken yet first) a changed wording.
+    const CText* first = nullptr;
+    const CText* same = nullptr;
     for (POSITION at = other.GetHeadPosition(); at != nullptr;) {
         const auto* e = static_cast<const CEntity*>(other.GetNext(at));
         if (!FreeIsComparedText(*e))
@@ -298,15 +303,27 @@ BOOL CFreeCmp::FindText(const CText& text, CObList& other)
         if (!FreeNear(candidate.m_ptOrigin, text.m_ptOrigin) || candidate.m_nPosiH != text.m_nPosiH ||
             candidate.m_nPosiV != text.m_nPosiV)
             continue;
-        m_Matched.insert(e);
-        const CString otherWording = FreeWithoutLf(candidate.m_Text);
-        if (otherWording == wording)
-            return TRUE;
-        m_strOtherText = otherWording;
-        m_ptMatched = candidate.m_ptOrigin;
-        m_bTextMismatch = 1;
-        return FALSE;
+        if (first == nullptr || (m_Matched.count(first) != 0 && m_Matched.count(e) == 0))
+            first = &candidate;
+        if (FreeWithoutLf(candidate.m_Text) != wording)
+            continue;
+        if (m_Matched.count(e) == 0) {
+            same = &candidate;
+            break;
+        }
+        if (same == nullptr)
+            same = &candidate;
     }
+    if (same != nullptr) {
+        m_Matched.insert(same);
+        return TRUE;
+    }
+    if (first == nullptr)
+        return FALSE;
+    m_Matched.insert(first);
+    m_strOtherText = FreeWithoutLf(first->m_Text);
+    m_ptMatched = first->m_ptOrigin;
+    m_bTextMismatch = 1;
     return FALSE;
 }
 

@@ -17,6 +17,7 @@
 #include "files/FrameFileHost.h"
 #include "common/DrawingConvert.h"
 #include "document/DocumentAppState.h"
+#include "document/DocumentFrameLink.h"
 #include "outside/streamer/DrawingType.h"
 #include "files/FramePageCommands.h"
 #include "outside/entcore/SymAttText.h"
@@ -939,9 +940,14 @@ BOOL CCreateIOTest::OnInitDialog()
     return TRUE;
 }
 
+BOOL KvCanCreateIODrawings(const CLentraxDoc* doc)
+{
+    return KvIsDrawingDocument(doc) && !IsPageWriteSuppressed() ? TRUE : FALSE;
+}
+
 void KvOnCreateIODrawings(CLentraxDoc& doc, int activePage)
 {
-    if (!KvIsDrawingDocument(&doc))
+    if (!KvCanCreateIODrawings(&doc))
         return;
     doc.SaveModifiedPages();
     CCreateIOCard dialog(doc, activePage);

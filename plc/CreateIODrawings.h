@@ -164,5 +164,7 @@ private:
     CString m_strPath;
 };
 
-// Document command 33625.
+// Document command 33625; it runs on a drawing while the program lets
+// pages be written (not while the frame closes views without saving).
+BOOL KvCanCreateIODrawings(const CLentraxDoc* doc);
 void KvOnCreateIODrawings(CLentraxDoc& doc, int activePage);

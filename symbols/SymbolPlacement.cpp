@@ -381,17 +381,21 @@ void CIntSymbol::ApplyTypedInput()
         OnPoint(&p, nullptr, 0);
         return;
     }
-    case 2:
-        m_scaleBefore = host.GetFieldText(bar, 0);
-        m_scaleAfter = host.GetFieldText(bar, 1);
-        [[fallthrough]];
     case 1:
-        if (a <= 0.0) {
+    case 2: {
+        // The scale bar's texts are ratios: the bar's own reading counts.
+        const double magnification = m_inputMode == 2 ? host.GetConfirmedScale(bar) : a;
+        if (m_inputMode == 2) {
+            m_scaleBefore = host.GetFieldText(bar, 0);
+            m_scaleAfter = host.GetFieldText(bar, 1);
+        }
+        if (magnification <= 0.0) {
             host.Beep(MB_ICONASTERISK);
             return;
         }
-        retrack([a](CRubberBand& band) { band.m_dScale = a; });
+        retrack([magnification](CRubberBand& band) { band.m_dScale = magnification; });
         break;
+    }
     default:
         if (a < -359.99 || a > 359.99) {
             host.Beep(MB_ICONASTERISK);

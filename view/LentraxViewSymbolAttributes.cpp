@@ -7,6 +7,7 @@
 #include "common/AutoAttributes.h"
 #include "common/MarkText.h"
 #include "common/SymbolAttTexts.h"
+#include "common/SymbolServices.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
@@ -17,6 +18,9 @@
 #include "view/ViewMessages.h"
 #include "view/ViewScreenCommands.h"
 
+#include <cwchar>
+#include <cwctype>
+
 namespace {
 
 KvSymbolAttributeDialogs& AttributeDialogs()
@@ -26,6 +30,19 @@ KvSymbolAttributeDialogs& AttributeDialogs()
 }
 
 constexpr WORD kCamContactMask = 0x7FFF;  // contacts 0-14
+
+// The number part of an I/O address: from its first hexadecimal digit on,
+// looked for behind a leading "E" and a device letter.
+CString DeviceNumberPart(const CString& address)
+{
+    int i = 0;
+    if (address.GetLength() >= 2 && address[0] == L'E' && std::wcschr(L"CLMTXY", address[1]) != nullptr)
+        i = 2;
+    for (; i < address.GetLength(); ++i)
+        if (std::iswxdigit(static_cast<wint_t>(address[i])) && address[i] < 0x80)
+            return address.Mid(i);
+    return CString();
+}
 
 }  // namespace
 
@@ -56,6 +73,19 @@ LRESULT CLentraxView::OnEditSymbolAttributes(WPARAM wParam, LPARAM lParam)
     KvSymbolAttributeEditState& state = TheSymbolAttributeEditState();
     state.defaultName.Empty();
     state.defaultNumber.Empty();
+    // Matching to the I/O card: the address of the card's line at the
+    // symbol names the wire and, cut to its number part, the device.
+    SymbolPlacementTexts& io = TheSymbolPlacementTexts();
+    io.ioMatchAddress.Empty();
+    io.ioMatchDeviceName.Empty();
+    if (TheAutoAttributeSettings().ioMatch) {
+        const CString address = GetLineDeviceText(symbol->m_ptOrigin);
+        if (!address.IsEmpty()) {
+            state.defaultName = io.ioMatchAddress = address;
+            state.defaultNumber = io.ioMatchDeviceName =
+                TheProgramSettings().togetherIo.deviceCut != 0 ? DeviceNumberPart(address) : address;
+        }
+    }
 
     CObList* definition = nullptr;
     if (symbol->m_bOwn && symbol->m_pOwnList != nullptr) {

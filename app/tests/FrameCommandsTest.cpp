@@ -379,11 +379,13 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     // Leaving out X, Y follows matching to the I/O card.
     EXPECT_EQ(Update(frame, 33757).m_nEnabled, 0);
     Run(frame, 33756);
-    EXPECT_TRUE(TheNumberingSwitches().matchIoCard);
+    EXPECT_TRUE(TheAutoAttributeSettings().ioMatch);
     EXPECT_EQ(Update(frame, 33757).m_nEnabled, 1);
     const int cut = s.togetherIo.deviceCut;
     Run(frame, 33757);
     EXPECT_EQ(s.togetherIo.deviceCut, cut ? 0 : 1);
+    Run(frame, 33756);
+    EXPECT_FALSE(TheAutoAttributeSettings().ioMatch);
 
     Run(frame, 33899);
     EXPECT_TRUE(TheNumberingSwitches().filterStringLimit);

@@ -3,9 +3,11 @@
 // the pseudo-printer writes.
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "batchprint/SymbolReadLog.h"
 #include "fileformats/kvfile/Reference.h"
 #include "outside/entcore/Text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +171,39 @@ TEST_F(JobFixture, AMissingCoverFormatPrintsThePagesAsUsual)
     const std::string pdf = home.Native("PDF/NoCover.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf));
     EXPECT_EQ(Joined(Pages(pdf)), "P1 | P2 | P3");
+}
+
+// A page-type mask that none of the listed pages passes puts no page out:
+// no PDF is written, and the log says why nothing was printed.
+TEST_F(JobFixture, AMaskThatNoPagePassesWritesNoDocumentAndLogsIt)
+{
+    const std::string log = home.Native("LPTLOG.TXT");
+    struct Case {
+        const char* name;
+        const char* mask;
+        const char* covers;
+        bool written;
+    };
+    // Mask 4 is page type 3 (kind 2), which no page has; cover sheets are
+    // paper of their own.
+    const Case cases[] = {
+        {"NoneOfType", "4", "0", false},
+        {"OnlyCovers", "4", "1", true},
+        {"Typed", "2", "0", true},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(log);
+        const std::string ini = std::string("[FILE]\r\nNAME=") + c.name + ".pdn\r\n[COVER]\r\nFORMAT=CVR\r\n";
+        ASSERT_EQ(Run(ini, c.mask, c.covers), 0) << c.name;
+        const std::string pdf = home.Native((std::string("PDF/") + c.name + ".pdf").c_str());
+        EXPECT_EQ(std::filesystem::exists(pdf), c.written) << c.name;
+        std::vector<CSymbolReadError> entries;
+        CSymbolReadLog::Read(home.File("LPTLOG.TXT"), entries);
+        const bool logged = std::any_of(entries.begin(), entries.end(),
+                                        [](const CSymbolReadError& e) { return e.m_nErrorCode == 907; });
+        EXPECT_EQ(logged, !c.written) << c.name;
+    }
+    EXPECT_EQ(Joined(Pages(home.Native("PDF/Typed.pdf"))), "P2");
 }
 
 // The main program's format print sends a format file with 16 tokens in

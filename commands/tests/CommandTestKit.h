@@ -259,6 +259,8 @@ public:
     void SetFieldText(CWnd*, int n, const wchar_t* text) override { m_fields[n].text = text; }
     void LayoutFields(CWnd*) override { m_calls.push_back(L"layout"); }
     double GetFieldValue(CWnd*, int n) override { return m_values[n]; }
+    // The strip keeps what it read from the fields, the scale ratio in the first.
+    double GetConfirmedScale(CWnd*) override { return m_values[0]; }
     void RestoreBarComboSelections() override { m_calls.push_back(L"restore combos"); }
 
     std::vector<std::wstring> m_calls;

@@ -2,6 +2,7 @@
 
 #include "devices/pins/PinCoilSetDlg.h"
 #include "devices/pins/PinTexts.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/FrameFileCommon.h"
@@ -13,7 +14,9 @@
 
 BOOL KvCanPinAllocation(const CLentraxDoc* doc)
 {
-    return doc != nullptr && doc->m_nDocKind == 1 && !doc->m_bReadOnly ? TRUE : FALSE;
+    // Pages are written: not while the frame closes views without saving,
+    // nor into a drawing opened read-only.
+    return doc != nullptr && doc->m_nDocKind == 1 && !doc->m_bReadOnly && !IsPageWriteSuppressed() ? TRUE : FALSE;
 }
 
 int KvOnPinAllocation(CLentraxDoc& doc, int coilSpecMode)
