@@ -10,7 +10,8 @@
 #       builds tests/*.cpp of the calling directory into one GoogleTest
 #       executable <name>, registered with CTest; resource scripts of the
 #       given modules are linked into it (kv_link_module_resources). The test executables share one
-#       precompiled GoogleTest header; OWN_PCH gives the executable its own
+#       precompiled header of GoogleTest and the platform's window, drawing
+#       and framework headers (KV_PCH_TEST_HEADERS); OWN_PCH gives the executable its own
 #       (needed when it is compiled with other code-generation flags). COST
 #       (seconds, roughly) makes ctest start a long-running program first.
 #   kv_link_module_resources(<target> <module>)
@@ -34,6 +35,7 @@ function(kv_add_subsystem name)
   target_include_directories(kv_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(kv_${name} PUBLIC kvplatform ${ARG_DEPENDS})
   kv_add_directory_sources(kv_${name})
+  kv_use_pch(kv_${name} kvlibpch)
   target_link_libraries(kvmain INTERFACE kv_${name})
 endfunction()
 
@@ -110,44 +112,106 @@ function(kv_add_directory_tests name)
     return()
   endif()
   add_executable(${name} ${_src})
+  if(KV_TEST_UNITY_BATCH_SIZE)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${KV_TEST_UNITY_BATCH_SIZE})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock kvtestmain)
   if(ARG_OWN_PCH)
-    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
+    target_precompile_headers(${name} PRIVATE ${KV_PCH_TEST_HEADERS})
+    if(KV_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -fpch-preprocess)
+    endif()
   else()
-    target_precompile_headers(${name} REUSE_FROM kvtestpch)
-  endif()
-  if(KV_CCACHE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -fpch-preprocess)
+    kv_use_pch(${name} kvtestpch)
   endif()
   foreach(m ${ARG_RC_MODULES})
     kv_link_module_resources(${name} ${m})
   endforeach()
-  # A long program runs as several shards (GoogleTest's own sharding), so
-  # ctest spreads it over the cores instead of leaving it running alone.
+  kv_register_test_program(${name} SHARDS ${ARG_SHARDS} COST ${ARG_COST})
+endfunction()
+
+# Registers a test executable with CTest, where its users meet it:
+#   kv_register_test_program(<name> [SHARDS <n>] [COST <seconds>])
+# A program named in KV_DISPLAY_TESTS runs on an X server of its own
+# (scripts/with-xvfb), every other one on the headless platform; each runs
+# once. A long program runs as several shards (GoogleTest's own sharding),
+# which ctest spreads over the cores.
+#
+# In a sanitizer build the whole suite runs with the allocator's quarantine
+# off, so a freed block's address comes back at the next allocation of its
+# size, as with the optimised build's allocator: an identity taken from a
+# freed object's address fails there as it does for users. The programs of
+# KV_QUARANTINE_TESTS ("<program>" or "<program>=<filter>") run again with
+# the quarantine on (tests named <name>_quarantine...), where the address
+# checker also catches reads of freed memory.
+function(kv_register_test_program name)
+  cmake_parse_arguments(ARG "" "COST;SHARDS" "" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
-  set_property(TARGET ${name} PROPERTY KV_TEST_SHARDS ${ARG_SHARDS})
+  set(_display OFF)
+  if(name IN_LIST KV_DISPLAY_TESTS)
+    set(_display ON)
+  endif()
+  set(_env_common "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  if(_display)
+    set(_launch ${CMAKE_SOURCE_DIR}/scripts/with-xvfb)
+    set(_where xvfb)
+  else()
+    set(_launch)
+    set(_where offscreen)
+    set(_env_common "QT_QPA_PLATFORM=offscreen;${_env_common}")
+  endif()
+  set(_legs full)
+  set(_filter "")
+  if(KV_SANITIZE)
+    foreach(_q ${KV_QUARANTINE_TESTS})
+      string(REPLACE "=" ";" _parts "${_q}")
+      list(GET _parts 0 _qname)
+      if(_qname STREQUAL name)
+        list(APPEND _legs quarantine)
+        list(LENGTH _parts _np)
+        if(_np GREATER 1)
+          list(GET _parts 1 _filter)
+        endif()
+      endif()
+    endforeach()
+  endif()
   math(EXPR _last "${ARG_SHARDS} - 1")
-  foreach(_i RANGE ${_last})
-    if(ARG_SHARDS EQUAL 1)
-      set(_test ${name})
-      set(_shard_env "")
+  foreach(_leg ${_legs})
+    if(_leg STREQUAL full)
+      set(_base ${name})
+      set(_asan "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0")
+      set(_args)
+      set(_labels ${_where})
     else()
-      set(_test ${name}_s${_i})
-      set(_shard_env "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i};")
+      set(_base ${name}_quarantine)
+      set(_asan "ASAN_OPTIONS=quarantine_size_mb=256")
+      set(_args)
+      if(_filter)
+        set(_args --gtest_filter=${_filter})
+      endif()
+      set(_labels ${_where} quarantine)
     endif()
-    add_test(NAME ${_test}
-             COMMAND ${name} --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${_test}.xml
-             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${_test} PROPERTIES
-      ENVIRONMENT "${_shard_env}QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-    # A fresh build has no timings of earlier runs: long programs say so, so
-    # ctest starts them first instead of leaving one running alone at the end.
-    if(ARG_COST)
-      set_tests_properties(${_test} PROPERTIES COST ${ARG_COST})
-    endif()
+    foreach(_i RANGE ${_last})
+      if(ARG_SHARDS EQUAL 1)
+        set(_test ${_base})
+        set(_shard_env "")
+      else()
+        set(_test ${_base}_s${_i})
+        set(_shard_env "GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${_i};")
+      endif()
+      add_test(NAME ${_test}
+               COMMAND ${_launch} $<TARGET_FILE:${name}> ${_args}
+                       --gtest_output=xml:${CMAKE_BINARY_DIR}/test-results/${_test}.xml
+               WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+      set_tests_properties(${_test} PROPERTIES ENVIRONMENT "${_shard_env}${_asan};${_env_common}"
+                                               LABELS "${_labels}")
+      # A fresh build has no timings of earlier runs: long programs say so, so
+      # ctest starts them first instead of leaving one running alone at the end.
+      if(ARG_COST)
+        set_tests_properties(${_test} PROPERTIES COST ${ARG_COST})
+      endif()
+    endforeach()
   endforeach()
-  # scripts/test reruns the window tests under Xvfb with the same shards.
-  file(APPEND ${CMAKE_BINARY_DIR}/kv-test-shards.txt "${name} ${ARG_SHARDS}\n")
 endfunction()

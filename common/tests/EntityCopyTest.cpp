@@ -18,7 +18,7 @@ CLine* NewLine(double x, double y, CEntity* start = nullptr)
     return line;
 }
 
-CText* NewText(WORD layer, WORD group = 0)
+CText* NewLayerText(WORD layer, WORD group = 0)
 {
     CText* text = new CText;
     text->m_nLayer = layer;
@@ -88,7 +88,7 @@ TEST(EntityCopy, LineStartingAtAnUnselectedLineGetsAMovePenAtThatLinesEnd)
 
 TEST(EntityCopy, SkipsUngroupedEntitiesOnMarkedLayersOnlyWhenAsked)
 {
-    OwnedList page{NewText(37), NewText(37, 1), NewText(5), NewText(36)};
+    OwnedList page{NewLayerText(37), NewLayerText(37, 1), NewLayerText(5), NewLayerText(36)};
     FakePage access(&page.list);
     SetBitInArray(access.m_Info.m_dwLayerLock, 37, TRUE);
 
@@ -106,9 +106,9 @@ TEST(EntityCopy, SkipsUngroupedEntitiesOnMarkedLayersOnlyWhenAsked)
 
 TEST(EntityCopy, AFailedCopyAnswersMinusOneAndKeepsWhatWasMade)
 {
-    CText* first = NewText(0);
+    CText* first = NewLayerText(0);
     UncopyableEntity* bad = new UncopyableEntity;
-    CText* last = NewText(0);
+    CText* last = NewLayerText(0);
     OwnedList source{first, bad, last};
 
     OwnedList target;
@@ -119,15 +119,15 @@ TEST(EntityCopy, AFailedCopyAnswersMinusOneAndKeepsWhatWasMade)
     EXPECT_EQ(CopyEntitiesWithMovePensAndFind(&source.list, nullptr, &again.list, FALSE, first), nullptr);
 
     OwnedList dup;
-    dup.list.AddTail(NewText(0));
+    dup.list.AddTail(NewLayerText(0));
     EXPECT_EQ(DuplicateEntitiesToList(&source.list, &dup.list), -1);
     EXPECT_EQ(dup.Count(), 2);
 }
 
 TEST(EntityCopy, FindAnswersTheCopyOfTheGivenEntity)
 {
-    CText* a = NewText(37);
-    CText* b = NewText(0);
+    CText* a = NewLayerText(37);
+    CText* b = NewLayerText(0);
     b->SetText(L"B");
     OwnedList source{a, b};
     FakePage access(&source.list);
@@ -168,11 +168,11 @@ TEST(EntityCopy, DuplicatesEveryEntityOrOnlyTheSymbols)
     CSymbol* symbol = new CSymbol;
     symbol->m_nSelect = 1;
     symbol->m_ptOrigin = CDoublePoint(5, 6);
-    OwnedList source{NewText(0), symbol, NewLine(1, 1)};
+    OwnedList source{NewLayerText(0), symbol, NewLine(1, 1)};
     source.list.AddTail(static_cast<CObject*>(nullptr));
 
     OwnedList all;
-    all.list.AddTail(NewText(0));
+    all.list.AddTail(NewLayerText(0));
     EXPECT_EQ(DuplicateEntitiesToList(&source.list, &all.list), 4);
 
     OwnedList symbols;
@@ -220,7 +220,7 @@ TEST(EntityCopy, BitSetsOfLayers)
 
 TEST(EntityCopy, UngroupRangeStopsAtTheLastEntityOrTheEnd)
 {
-    OwnedList list{NewText(0, 1), NewText(0, 2), NewText(0, 3), NewText(0, 1)};
+    OwnedList list{NewLayerText(0, 1), NewLayerText(0, 2), NewLayerText(0, 3), NewLayerText(0, 1)};
     for (int i = 0; i < list.Count(); ++i)
         list.At(i)->m_nGroupNo = 9;
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiRadians = std::numbers::pi;
 
 // Texts with the given group codes (group number 4 each) and layers.
 void FillGroups(OwnedList& list, const std::vector<WORD>& codes, const std::vector<WORD>& layers = {})
@@ -251,18 +251,18 @@ TEST(EntityListHelper, RemovesAuxiliaryLinesLyingOnOneAnother)
         int removed;
     };
     const Case cases[] = {
-        {kPi / 2, {5, 1}, kPi / 2, {5, 80}, 1},
-        {kPi / 2, {5, 1}, kPi / 2, {6, 1}, 0},
-        {4.71238898, {5, 1}, 3 * kPi / 2, {5, 9}, 1},
-        {kPi / 2, {5, 1}, 3 * kPi / 2, {5, 1}, 0},
-        {kPi, {1, 7}, kPi, {90, 7}, 1},
-        {kPi, {1, 7}, kPi, {1, 8}, 0},
-        {2 * kPi, {1, 7}, 2 * kPi, {50, 7}, 1},
+        {kPiRadians / 2, {5, 1}, kPiRadians / 2, {5, 80}, 1},
+        {kPiRadians / 2, {5, 1}, kPiRadians / 2, {6, 1}, 0},
+        {4.71238898, {5, 1}, 3 * kPiRadians / 2, {5, 9}, 1},
+        {kPiRadians / 2, {5, 1}, 3 * kPiRadians / 2, {5, 1}, 0},
+        {kPiRadians, {1, 7}, kPiRadians, {90, 7}, 1},
+        {kPiRadians, {1, 7}, kPiRadians, {1, 8}, 0},
+        {2 * kPiRadians, {1, 7}, 2 * kPiRadians, {50, 7}, 1},
         // 0 and 2pi are one direction.
         {0.0, {1, 7}, 0.0, {50, 7}, 1},
-        {0.0, {1, 7}, 2 * kPi, {50, 7}, 1},
+        {0.0, {1, 7}, 2 * kPiRadians, {50, 7}, 1},
         {0.0, {1, 7}, 0.0, {1, 8}, 0},
-        {kPi / 4, {1, 1}, kPi / 4, {1, 1}, 0},
+        {kPiRadians / 4, {1, 1}, kPiRadians / 4, {1, 1}, 0},
     };
     for (const Case& c : cases) {
         CAssistLine a;
@@ -284,7 +284,7 @@ TEST(EntityListHelper, RemovesAuxiliaryLinesLyingOnOneAnother)
     h1.m_Point = CDoublePoint(0, 3);
     h2.m_Point = CDoublePoint(8, 3);
     h3.m_Point = CDoublePoint(9, 3);
-    v1.m_dAngle = kPi / 2;
+    v1.m_dAngle = kPiRadians / 2;
     CText text;
     CObList list;
     for (CObject* e : std::vector<CObject*>{&h1, &text, &h2, &v1, &h3})

@@ -37,9 +37,9 @@ CPageInfo Ladder()
     return page;
 }
 
-struct Owned {
+struct OwnedRows {
     CObList list;
-    ~Owned() { DeleteEntities(&list); }
+    ~OwnedRows() { DeleteEntities(&list); }
 };
 
 CMovePen* Pen(double x, double y)
@@ -80,7 +80,7 @@ CSymbol* Symbol(double x, double y, std::vector<CDoublePoint> connects = {})
 TEST(LadderRows, PowerRailsOfANewLadderPage)
 {
     const CPageInfo page = Ladder();
-    Owned rails;
+    OwnedRows rails;
     CreateLadderPowerLines(page, &rails.list);
     ASSERT_EQ(rails.list.GetCount(), 2);
     auto* left = dynamic_cast<CElecLine*>(rails.list.GetHead());
@@ -95,11 +95,11 @@ TEST(LadderRows, PowerRailsOfANewLadderPage)
     motor.pageKind = 2;
     noRows.rowCount = 0;
     for (const CPageInfo& p : {vertical, motor, noRows}) {
-        Owned none;
+        OwnedRows none;
         CreateLadderPowerLines(p, &none.list);
         EXPECT_TRUE(none.list.IsEmpty());
     }
-    Owned busy;
+    OwnedRows busy;
     busy.list.AddTail(new CText);
     CreateLadderPowerLines(page, &busy.list);
     EXPECT_EQ(busy.list.GetCount(), 1);
@@ -145,7 +145,7 @@ TEST(LadderRows, RowRangePerKind)
     s.m_ptOrigin = CDoublePoint(500, 1500);
     EXPECT_EQ(IsEntityInRowRange(&s, nullptr, cycle, 2, 4), 0);
 
-    Owned list;
+    OwnedRows list;
     list.list.AddTail(Pen(300, 1500));
     list.list.AddTail(Line(300, 100));
     list.list.AddTail(Symbol(500, 1000));
@@ -160,19 +160,19 @@ TEST(LadderRows, RowRangePerKind)
 TEST(LadderRows, RowLineAndRowLimit)
 {
     CPageInfo page = Ladder();
-    Owned onLine;
+    OwnedRows onLine;
     onLine.list.AddTail(Symbol(500, 1500.0000001));
     onLine.list.AddTail(Wire(900, 1600, 900, 1500));
     EXPECT_EQ(IsEntityOnRowLine(&onLine.list, page, 3), 1);    // the wire's end
     EXPECT_EQ(IsEntityOnRowLine(&onLine.list, page, 5), 0);
-    Owned nearly;
+    OwnedRows nearly;
     nearly.list.AddTail(Symbol(500, 1500.0000001));  // equality is exact
     auto* text = new CText;
     text->m_ptOrigin = CDoublePoint(500, 1500);      // texts are not tested
     nearly.list.AddTail(text);
     EXPECT_EQ(IsEntityOnRowLine(&nearly.list, page, 3), 0);
 
-    Owned limit;
+    OwnedRows limit;
     limit.list.AddTail(Symbol(500, 1500));
     limit.list.AddTail(Pen(0, 0));                   // move pens are not tested
     EXPECT_EQ(AreEntitiesWithinRow(page, &limit.list, 0, 0, 3), 1);   // R.y 1500 <= 1500
@@ -187,14 +187,14 @@ TEST(LadderRows, RowLineAndRowLimit)
     EXPECT_EQ(AreEntitiesWithinRow(page, &limit.list, 0, 0, 3), 1);
     EXPECT_EQ(AreEntitiesWithinRow(page, &limit.list, 1000, 0, 3), 0);
     page.rowCount = 0;
-    Owned empty;
+    OwnedRows empty;
     EXPECT_EQ(AreEntitiesWithinRow(page, &empty.list, 0, 0, 3), 0);
 }
 
 TEST(LadderRows, BundleOffsets)
 {
     CPageInfo page = Ladder();
-    Owned list;
+    OwnedRows list;
     list.list.AddTail(Wire(500, 1800, 500, 900, 1, 3));   // vertical, 3 lines
     list.list.AddTail(Wire(500, 1800, 500, 1200, 1, 2));  // vertical, 2 lines
     list.list.AddTail(Wire(500, 1800, 500, 900, 1, 1));   // single line: no bundle
@@ -234,7 +234,7 @@ TEST(LadderRows, MarkingLinesThroughConnectionPoints)
         {{700, 100}, {800, 400}, {700, 100}, false},   // slanted lines are not cut
     };
     for (const Case& c : cases) {
-        Owned list;
+        OwnedRows list;
         list.list.AddTail(Pen(c.from.x, c.from.y));
         auto* line = Line(c.to.x, c.to.y);
         list.list.AddTail(line);
@@ -255,13 +255,13 @@ TEST(LadderRows, MarkingLinesThroughConnectionPoints)
 
 TEST(LadderRows, MarkingNeedsTheSettingAndARealLine)
 {
-    Owned list;
+    OwnedRows list;
     list.list.AddTail(Pen(100, 500));
     auto* hidden = Line(300, 500);
     hidden->m_nAux = 1;
     list.list.AddTail(hidden);
     auto* loose = Line(300, 500);  // no move pen before the first one
-    Owned noPen;
+    OwnedRows noPen;
     noPen.list.AddTail(loose);
     CObList points;
     CSymConnect cut(CDoublePoint(200, 500));
@@ -282,7 +282,7 @@ TEST(LadderRows, MarkingNeedsTheSettingAndARealLine)
 
 TEST(LadderRows, ConnectionPointsOnSpans)
 {
-    Owned list;
+    OwnedRows list;
     list.list.AddTail(Symbol(0, 0, {CDoublePoint(500, 1000), CDoublePoint(900, 1204)}));
     list.list.AddTail(Wire(0, 0, 0, 0));
     const struct {

@@ -21,7 +21,7 @@ void Fill(CGridCtrlBase& grid)
         }
 }
 
-std::vector<CString> Column(const CGridCtrlBase& grid, int col)
+std::vector<CString> GridColumn(const CGridCtrlBase& grid, int col)
 {
     std::vector<CString> out;
     for (int r = 0; r < grid.GetRowCount(); ++r)
@@ -47,7 +47,7 @@ TEST_F(GridRowsTest, InsertAndDeleteRows)
     EXPECT_EQ(grid.InsertRow(L"new", -1), 4);
     EXPECT_EQ(grid.GetItemText(4, 0), CString(L"new"));
     EXPECT_EQ(grid.InsertRow(L"mid", 2), 2);
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"", L"1.1", L"", L"2.1", L"3.1", L""}));
+    EXPECT_EQ(GridColumn(grid, 1), (std::vector<CString>{L"", L"1.1", L"", L"2.1", L"3.1", L""}));
     EXPECT_NE(grid.GetCell(2, 2), nullptr);
 
     // Insertion and deletion leave no selection and no focus cell.
@@ -56,7 +56,7 @@ TEST_F(GridRowsTest, InsertAndDeleteRows)
     EXPECT_TRUE(grid.DeleteRow(2));
     EXPECT_EQ(grid.GetFocusCell(), CCellID(-1, -1));
     EXPECT_EQ(grid.m_mapSelected.GetCount(), 0);
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L""}));
+    EXPECT_EQ(GridColumn(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L""}));
     grid.SetSelectedRange(1, 1, 1, 1);
     grid.InsertRow(L"y", 1);
     EXPECT_EQ(grid.GetSelectionShape(), 0);
@@ -77,7 +77,7 @@ TEST_F(GridRowsTest, ClearingTheGrid)
     // Refilling brings the new-entry row back.
     grid.SetRowCount(4);
     grid.RenumberRows();
-    EXPECT_EQ(Column(grid, 0), (std::vector<CString>{L"", L"1", L"2", L"*"}));
+    EXPECT_EQ(GridColumn(grid, 0), (std::vector<CString>{L"", L"1", L"2", L"*"}));
 
     EXPECT_TRUE(grid.DeleteAllItems());
     EXPECT_EQ(grid.GetRowCount(), 0);
@@ -117,7 +117,7 @@ TEST_F(GridRowsTest, RowHeadersFollowTheNumberingSwitches)
         grid.m_nFirstRowNumber = c.first;
         grid.m_bTableMode = c.table;
         grid.RenumberRows();
-        EXPECT_EQ(Column(grid, 0), c.headers);
+        EXPECT_EQ(GridColumn(grid, 0), c.headers);
     }
     KvSetResourceLanguage(0);
     CGridCtrl two(2, 2, 1, 1);
@@ -132,7 +132,7 @@ TEST_F(GridRowsTest, InsertRowsWithUndoPlacesTheRowsTogether)
     Fill(grid);
     m_host.log.clear();
     ASSERT_TRUE(grid.InsertRowsWithUndo(3, 2));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"", L"", L"3.1", L"4.1", L"5.1"}));
+    EXPECT_EQ(GridColumn(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"", L"", L"3.1", L"4.1", L"5.1"}));
     ASSERT_EQ(grid.GetUndoCount(), 1);
     EXPECT_EQ(grid.GetUndoAt(0)->m_nKind, GRIDUNDO_INSERTED);
     EXPECT_EQ(grid.GetUndoAt(0)->m_nFirstRow, 3);
@@ -154,7 +154,7 @@ TEST_F(GridRowsTest, DeleteRowsWithUndoStopsAtTheFirstFailure)
     EXPECT_EQ(grid.GetUndoCount(), 0);
     EXPECT_EQ(grid.GetRowCount(), 5);
     EXPECT_TRUE(grid.DeleteRowsWithUndo(2, 3));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"", L"1.1", L"4.1"}));
+    EXPECT_EQ(GridColumn(grid, 1), (std::vector<CString>{L"", L"1.1", L"4.1"}));
     ASSERT_EQ(grid.GetUndoCount(), 1);
     EXPECT_EQ(grid.GetUndoAt(0)->m_nKind, GRIDUNDO_DELETED);
     EXPECT_EQ(grid.GetUndoAt(0)->m_listData.GetCount(), 2);
@@ -168,7 +168,7 @@ TEST_F(GridRowsTest, SwapColumnsScope)
     grid.SetSelectedRange(2, 1, 4, 3);
     ASSERT_EQ(grid.GetSelectionShape(), 3);
     grid.SwapColumns(1, 2);
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.2", L"3.2", L"4.2", L"5.1"}));
+    EXPECT_EQ(GridColumn(grid, 1), (std::vector<CString>{L"", L"1.1", L"2.2", L"3.2", L"4.2", L"5.1"}));
     EXPECT_TRUE(grid.GetModified());
     EXPECT_EQ(grid.GetUndoCount(), 1);
 
@@ -177,10 +177,10 @@ TEST_F(GridRowsTest, SwapColumnsScope)
     Fill(other);
     other.SetSelectedRange(2, 2, 2, 2);
     other.SwapColumns(1, 3);
-    EXPECT_EQ(Column(other, 1), (std::vector<CString>{L"", L"1.3", L"2.3", L"3.3", L"4.3", L"5.1"}));
-    EXPECT_EQ(Column(other, 3), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L"4.1", L"5.3"}));
+    EXPECT_EQ(GridColumn(other, 1), (std::vector<CString>{L"", L"1.3", L"2.3", L"3.3", L"4.3", L"5.1"}));
+    EXPECT_EQ(GridColumn(other, 3), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L"4.1", L"5.3"}));
     ASSERT_TRUE(other.Undo());
-    EXPECT_EQ(Column(other, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L"4.1", L"5.1"}));
+    EXPECT_EQ(GridColumn(other, 1), (std::vector<CString>{L"", L"1.1", L"2.1", L"3.1", L"4.1", L"5.1"}));
 }
 
 TEST_F(GridRowsTest, SelectionShapesAndRows)

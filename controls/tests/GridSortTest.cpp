@@ -119,14 +119,14 @@ TEST(GridSort, EachSortStartedFromOutsideIsAnUndoStepOfItsOwn)
     ASSERT_TRUE(grid.SortTextItems(1, TRUE));
     EXPECT_EQ(grid.GetUndoCount(), 1);
     ASSERT_TRUE(grid.SortTextRange(1, FALSE, 1, -1, TRUE));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
+    EXPECT_EQ(WholeColumn(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
     EXPECT_EQ(grid.GetUndoCount(), 2);
     ASSERT_TRUE(grid.Undo());
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"a", L"b", L"c", L"d", L""}));
+    EXPECT_EQ(WholeColumn(grid, 1), (std::vector<CString>{L"title", L"a", L"b", L"c", L"d", L""}));
     // Unrecorded on request.
     const int entries = grid.GetUndoCount();
     ASSERT_TRUE(grid.SortTextRange(1, FALSE, 1, -1, FALSE));
-    EXPECT_EQ(Column(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
+    EXPECT_EQ(WholeColumn(grid, 1), (std::vector<CString>{L"title", L"d", L"c", L"b", L"a", L""}));
     EXPECT_EQ(grid.GetUndoCount(), entries);
 }
 

@@ -16,16 +16,16 @@
 
 namespace {
 
-struct Part {
+struct CatalogueRow {
     std::wstring spec, rating, maker;
     int count;
 };
 
-std::vector<Part> Decode(PartsFileKind kind, const std::string& bytes)
+std::vector<CatalogueRow> Decode(PartsFileKind kind, const std::string& bytes)
 {
     CObList list;
     DecodePartsFile(kind, bytes, list);
-    std::vector<Part> parts;
+    std::vector<CatalogueRow> parts;
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         const auto* p = static_cast<CPartsTable*>(list.GetNext(pos));
         parts.push_back({p->m_strSpec.GetString(), p->m_strRating.GetString(), p->m_strMaker.GetString(), p->m_nCount});

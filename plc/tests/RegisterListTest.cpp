@@ -185,7 +185,7 @@ TEST(RegisterList, SortingPutsCpuThenKindThenRegisterAndTheIndexCountsRowsOfSeve
 }
 
 // The pages of the layout as texts by position.
-struct PageTexts : KvRegisterPageSink {
+struct RegisterPageTexts : KvRegisterPageSink {
     std::vector<std::map<std::pair<int, int>, std::string>> pages;
     BOOL WritePage(CObList& entities) override
     {
@@ -216,7 +216,7 @@ TEST(RegisterList, ABlockOfSixteenShowsUsedAddressesInFullAndTheRestAbbreviated)
     KvAddRegisterUse(uses, 'A', 11, L"MOVE", L"D12", L"", 7, 9, 1);
     KvAddRegisterUse(uses, 'A', 11, L"MOVE", L"D14", L"", 8, 3, 1);
     KvSortRegisters(uses, 'A');
-    PageTexts sink;
+    RegisterPageTexts sink;
     KvLayoutRegisterPages(uses, 'A', 11, KvRegisterListSettings{}, sink);
     ASSERT_EQ(sink.pages.size(), 1u);
     auto& page = sink.pages[0];
@@ -239,7 +239,7 @@ TEST(RegisterList, AnAddressWhoseUsesOutgrowThePageGoesOnShownInFull)
     for (int i = 0; i < 7 * 60 + 1; ++i)
         KvAddRegisterUse(uses, 'C', 28, L"MOV", L"D5", L"", i + 1, 1, 0);
     KvSortRegisters(uses, 'C');
-    PageTexts sink;
+    RegisterPageTexts sink;
     KvLayoutRegisterPages(uses, 'C', 28, KvRegisterListSettings{}, sink);
     ASSERT_EQ(sink.pages.size(), 2u);
     // Lines 0-4 hold D0..D4 (unused, abbreviated), D5 starts on line 5 and
@@ -260,7 +260,7 @@ TEST(RegisterList, CancelEndsTheLayoutAtAUseAndStillWritesThePageInProgress)
     for (int i = 0; i < 5; ++i)
         KvAddRegisterUse(uses, 'A', 11, L"MOVE", L"D12", L"", 10 + i, 1, 1);
     KvSortRegisters(uses, 'A');
-    struct CancelAtThird : PageTexts {
+    struct CancelAtThird : RegisterPageTexts {
         int steps = 0;
         BOOL StepUse() override { return ++steps < 3 ? TRUE : FALSE; }
     } sink;

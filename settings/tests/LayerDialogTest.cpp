@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr UINT kLayerDialog = 214;
-constexpr UINT kImportDialog = 535;
+constexpr UINT kLayerImportDialog = 535;
 
 class LayerDialogTest : public ::testing::Test {
 protected:
@@ -332,7 +332,7 @@ TEST_F(LayerDialogTest, ImportReadsTheCheckedFieldsOfEitherLayout)
         // Not a layer file: refused, and the file dialog opens again.
         user.QueueFileDialogAnswer(other);
         user.QueueFileDialogAnswer(current);
-        user.OnDialog(kImportDialog, [&](CDialogDriver& i) {
+        user.OnDialog(kLayerImportDialog, [&](CDialogDriver& i) {
             EXPECT_EQ(i.Text(1119), current);
             EXPECT_EQ(i.Text(1180), CString(L"* This file is a layer configuration file of Korvane."));
             for (int box : {1020, 1019, 1940, 1941}) {
@@ -353,7 +353,7 @@ TEST_F(LayerDialogTest, ImportReadsTheCheckedFieldsOfEitherLayout)
 
         // The older layout has no line styles.
         user.QueueFileDialogAnswer(older);
-        user.OnDialog(kImportDialog, [](CDialogDriver& i) {
+        user.OnDialog(kLayerImportDialog, [](CDialogDriver& i) {
             EXPECT_FALSE(i.IsEnabled(1941));
             EXPECT_EQ(i.CheckState(1941), BST_UNCHECKED);
             i.Check(1020, BST_UNCHECKED);

@@ -6,7 +6,7 @@
 
 namespace {
 
-CString Units(const std::string& bytes)
+CString JisUnits(const std::string& bytes)
 {
     CString s;
     for (unsigned char b : bytes)
@@ -54,11 +54,11 @@ TEST(KvJisCodes, ConvertsBetweenJisAndShiftJis)
 TEST(KvJisCodes, ConvertsTextsBetweenShiftJisAndEuc)
 {
     // "A", 亜, half-width ｱ, あ.
-    CString text = Units("A\x88\x9f\xb1\x82\xa0");
+    CString text = JisUnits("A\x88\x9f\xb1\x82\xa0");
     SjisToEucText(text);
-    EXPECT_EQ(text, Units("A\xb0\xa1\x8e\xb1\xa4\xa2"));
+    EXPECT_EQ(text, JisUnits("A\xb0\xa1\x8e\xb1\xa4\xa2"));
     EucToSjisText(text);
-    EXPECT_EQ(text, Units("A\x88\x9f\xb1\x82\xa0"));
+    EXPECT_EQ(text, JisUnits("A\x88\x9f\xb1\x82\xa0"));
 }
 
 TEST(KvJisCodes, HalfToFullCharacters)
@@ -91,9 +91,9 @@ TEST(KvJisCodes, HalfToFullTexts)
         {"\x88\x9f" "a", "\x88\x9f\x82\x81"},  // a pair stays
     };
     for (const Case& c : cases) {
-        CString text = Units(c.half);
+        CString text = JisUnits(c.half);
         HalfToFullText(text);
-        EXPECT_EQ(text, Units(c.full)) << c.half;
+        EXPECT_EQ(text, JisUnits(c.full)) << c.half;
     }
 }
 
@@ -109,9 +109,9 @@ TEST(KvJisCodes, FullToHalf)
     EXPECT_EQ(out[1], 0xDF);
     EXPECT_EQ(FullToHalfChar(out, 0x889F), 0);  // 亜 has none
 
-    CString text = Units("\x82\x60\x83\x4b\x88\x9f" "b");
+    CString text = JisUnits("\x82\x60\x83\x4b\x88\x9f" "b");
     FullToHalfText(text);
-    EXPECT_EQ(text, Units("A\xb6\xde\x88\x9f" "b"));
+    EXPECT_EQ(text, JisUnits("A\xb6\xde\x88\x9f" "b"));
 }
 
 }  // namespace
