@@ -44,8 +44,9 @@ BOOL CView::DoPreparePrinting(CPrintInfo* info)
         AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT);
         return FALSE;
     }
+    // The dialog freed the application's blocks when it replaced them.
     if (app != nullptr && (pd.hDevNames != app->m_hDevNames || pd.hDevMode != app->m_hDevMode))
-        app->SelectPrinter(pd.hDevNames, pd.hDevMode);
+        app->SelectPrinter(pd.hDevNames, pd.hDevMode, FALSE);
     return TRUE;
 }
 

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <mutex>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -15,13 +16,17 @@ struct Block {
     int locks = 0;
 };
 
+// A handle is a number never given out twice, not the block's address: a
+// handle kept after its block was freed (the print dialog frees the blocks it
+// replaces) must stay invalid, never come to name a newer block.
 std::mutex g_globalMemoryMutex;
-std::unordered_set<Block*> g_blocks;
+std::unordered_map<std::uintptr_t, Block*> g_blocks;
+std::uintptr_t g_lastHandle = 0x10000;
 
 Block* Find(HGLOBAL mem)
 {
-    auto* b = static_cast<Block*>(mem);
-    return g_blocks.count(b) ? b : nullptr;
+    const auto it = g_blocks.find(reinterpret_cast<std::uintptr_t>(mem));
+    return it != g_blocks.end() ? it->second : nullptr;
 }
 
 } // namespace
@@ -38,8 +43,9 @@ HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
     }
     b->size = bytes;
     std::lock_guard<std::mutex> lock(g_globalMemoryMutex);
-    g_blocks.insert(b);
-    return b;
+    g_lastHandle += 16;
+    g_blocks.emplace(g_lastHandle, b);
+    return reinterpret_cast<HGLOBAL>(g_lastHandle);
 }
 
 HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags)
@@ -108,7 +114,7 @@ HGLOBAL GlobalFree(HGLOBAL mem)
         SetLastError(ERROR_INVALID_HANDLE);
         return mem;
     }
-    g_blocks.erase(b);
+    g_blocks.erase(reinterpret_cast<std::uintptr_t>(mem));
     std::free(b->data);
     delete b;
     return nullptr;
