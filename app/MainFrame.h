@@ -527,6 +527,7 @@ protected:
     afx_msg void OnUpdateNumberingSwitch(CCmdUI* cmdUI, UINT id);
     afx_msg void OnKeepZoomRatio();
     afx_msg void OnUpdateKeepZoomRatio(CCmdUI* cmdUI);
+    afx_msg void OnContactComments();
     afx_msg void OnUpdateContactComments(CCmdUI* cmdUI);
     afx_msg BOOL OnBarToggle(UINT id);
     afx_msg void OnUpdateBarToggle(CCmdUI* cmdUI);

@@ -1,11 +1,13 @@
 // Every button, key and context-menu item within the user's reach, in both
-// languages: each button of every tool bar the frame has (shown or not) and
-// each key of the accelerator tables has its prompt and tip and a handler
-// on the command route; with a drawing open no button is grey but those
+// languages: each button of every tool bar the frame has (shown or not), each
+// key of the accelerator tables and each command a shortcut key may be put
+// on has its prompt and a handler on the command route (buttons their tips); with a drawing open no button is grey but those
 // that wait for a selection, a clipboard or a second window; the context
 // menus the view and the select command show are answered item by item.
 // The few commands that do nothing here are on one short list.
 #include "app/MainFrame.h"
+#include "app/ShortcutDialog.h"
+#include "app/ShortcutTable.h"
 #include "files/ProjectBar.h"
 #include "app/tests/RoadSupport.h"
 #include "platform/afx/ToolBar.h"
@@ -136,6 +138,25 @@ TEST_P(AppBarReach, EveryKeyOfBothTablesIsAnswered)
         ::DestroyAcceleratorTable(accel);
     }
     EXPECT_GE(keys, 9);
+
+    // The shortcut keys: the nine defaults, and every command the Shortcut
+    // Setting dialog lets the user put a key on.
+    CShortcutTable defaults;
+    defaults.AddDefaults();
+    for (size_t i = 0; i < defaults.Count(); ++i) {
+        SCOPED_TRACE(testing::Message() << "shortcut key " << defaults.At(i).m_wKey);
+        EXPECT_TRUE(Answered(static_cast<UINT>(defaults.At(i).m_nCommand)));
+    }
+    int count = 0;
+    const KvShortcutListEntry* entries = KvShortcutListEntries(count);
+    EXPECT_GT(count, 50);
+    for (int i = 0; i < count; ++i) {
+        if (entries[i].command == 0)
+            continue;  // a group heading
+        SCOPED_TRACE(testing::Message() << "bindable command " << entries[i].command);
+        EXPECT_FALSE(Prompt(static_cast<UINT>(entries[i].command)).IsEmpty());
+        EXPECT_TRUE(Answered(static_cast<UINT>(entries[i].command)));
+    }
 }
 
 // The context menus the program shows, each item answered on the route the

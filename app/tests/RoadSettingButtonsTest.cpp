@@ -128,6 +128,22 @@ TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogAndOffDoesNot)
     EXPECT_TRUE(user.UnscriptedDialogs().empty());
 }
 
+// View > Display/Hide Comments on Contacts (Ctrl+I by default) flips the
+// contacts' comments and its item's check follows.
+TEST_P(AppRoadSettingButtons, ContactCommentsSwitchOnAndOff)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "contacts.pdn")));
+    int& shown = TheProgramSettings().concom.disp;
+    const int before = shown;
+    for (int expected : {before != 0 ? 0 : 1, before}) {
+        Frame()->SendMessage(WM_COMMAND, 33883, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(Update(33883).m_nChecked, expected);
+    }
+}
+
 TEST_P(AppRoadSettingButtons, FilePropertyOfTheProjectTreeShowsTheSelectedDrawing)
 {
     KvScratchFolder dir;
