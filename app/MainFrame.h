@@ -419,6 +419,8 @@ protected:
     afx_msg void OnUpdateTreePageInsert(CCmdUI* cmdUI);
     // Page information (MainFramePageInfoCommands.cpp): 33735.
     afx_msg void OnClearAllUndoHistories();
+    // The project tree's Display Setting of Page Information.
+    afx_msg void OnPageInfoDisplaySetting();
     // File, project, drawing-property and new-library commands (files/).
     afx_msg void OnFileOpenDrawing();
     afx_msg void OnNewProjectCommand();
@@ -515,11 +517,20 @@ protected:
     // Edit > Numbering Setting (the text numbering dialog).
     afx_msg void OnNumberingSetting();
     afx_msg void OnUpdateTextNumbering(CCmdUI* cmdUI);
+    // Character, Dimension, Leader Line and Parameter Setting: the
+    // drawing-settings sheet on the command's page.
+    afx_msg void OnDrawSetSheet(UINT id);
+    afx_msg void OnUpdateDrawSetSheet(CCmdUI* cmdUI, UINT id);
+    afx_msg void OnEditUserInfo();
+    afx_msg void OnEditUserClassification();
+    // Drawing File Property and File Property of the selected project item.
+    afx_msg void OnFileProperties();
     afx_msg void OnUpdateDisabled(CCmdUI* cmdUI);
     afx_msg void OnNumberingSwitch(UINT id);
     afx_msg void OnUpdateNumberingSwitch(CCmdUI* cmdUI, UINT id);
     afx_msg void OnKeepZoomRatio();
     afx_msg void OnUpdateKeepZoomRatio(CCmdUI* cmdUI);
+    afx_msg void OnContactComments();
     afx_msg void OnUpdateContactComments(CCmdUI* cmdUI);
     afx_msg BOOL OnBarToggle(UINT id);
     afx_msg void OnUpdateBarToggle(CCmdUI* cmdUI);
@@ -649,9 +660,11 @@ protected:
     afx_msg void OnImportCover();
     afx_msg void OnUpdateImportCover(CCmdUI* cmdUI);
     afx_msg void OnUpdateBatchStringReplace(CCmdUI* cmdUI);
-    // String replacement and the DXF/DWG commands act on nothing: shown disabled.
+    // The DXF/DWG commands act on nothing: shown disabled.
     afx_msg void OnUpdateDisabledCommand(CCmdUI* cmdUI);
+    // String replacement shows its window whenever a drawing window is active.
     afx_msg void OnStringReplacement();
+    afx_msg void OnUpdateStringReplacement(CCmdUI* cmdUI);
     afx_msg void OnDxfDwgCommand();
     afx_msg void OnUpdateOneTreeItem(CCmdUI* cmdUI);
     afx_msg void OnProjectProperties();

@@ -224,10 +224,17 @@ void CMainFrame::OnUpdateDisabledCommand(CCmdUI* cmdUI)
     cmdUI->Enable(FALSE);
 }
 
-// Its window acts on nothing; the command stays disabled on the menus.
+// A command of the drawing window: its window shows while one is active,
+// and acts on nothing.
 void CMainFrame::OnStringReplacement()
 {
-    KvOnStringReplacement();
+    if (GetActiveChildView() != nullptr)
+        KvOnStringReplacement();
+}
+
+void CMainFrame::OnUpdateStringReplacement(CCmdUI* cmdUI)
+{
+    cmdUI->Enable(GetActiveChildView() != nullptr);
 }
 
 // Import and export of DXF/DWG: nothing here reads or writes that data.

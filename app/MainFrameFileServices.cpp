@@ -124,6 +124,13 @@ void CMainFrame::OnAddFolderToWorkspace() { CFileProjectCommands::OnAddFolderToW
 void CMainFrame::OnRefreshFolder() { CFileProjectCommands::OnRefreshFolder(); }
 void CMainFrame::OnDrawingSetting() { CDrawingPropertyCommands::OnDrawingSetting(); }
 void CMainFrame::OnFileDrawingProperty() { CDrawingPropertyCommands::OnFileDrawingProperty(); }
+
+void CMainFrame::OnFileProperties()
+{
+    // A drawing gets its drawing properties, any other file the file property dialog.
+    if (auto* entry = reinterpret_cast<CFileInfomation*>(GetSelectedProjectItem()))
+        CDrawingPropertyCommands::ShowDrawingProperty(*entry);
+}
 void CMainFrame::OnCreateSymbolFile() { CLibraryFileCommands::OnCreateSymbolFile(); }
 void CMainFrame::OnCreateFormatFile() { CLibraryFileCommands::OnCreateFormatFile(); }
 void CMainFrame::OnCreateSignSymbolFile() { CLibraryFileCommands::OnCreateSignSymbolFile(); }

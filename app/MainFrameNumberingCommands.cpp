@@ -118,6 +118,14 @@ void CMainFrame::OnUpdateKeepZoomRatio(CCmdUI* cmdUI)
     cmdUI->SetCheck(TheProgramSettings().disp.keepZoomArea != 0 ? 1 : 0);
 }
 
+// The comments on contacts shown or hidden in every window.
+void CMainFrame::OnContactComments()
+{
+    int& shown = TheProgramSettings().concom.disp;
+    shown = shown != 0 ? 0 : 1;
+    PostMessage(WM_COMMAND, 32866);
+}
+
 void CMainFrame::OnUpdateContactComments(CCmdUI* cmdUI)
 {
     UpdateMenuShortcutText(cmdUI);

@@ -12,6 +12,7 @@
 #include "document/LentraxDoc.h"
 #include "document/MemPageInfo.h"
 #include "document/PageComboBox.h"
+#include "document/PageInfoDispSetDialog.h"
 #include "document/PageInfoEdits.h"
 #include "document/PageTitle.h"
 #include "document/PageView.h"
@@ -21,7 +22,9 @@
 #include "files/FramePageCommands.h"
 #include "files/FramePageServices.h"
 #include "files/ProjectBar.h"
+#include "common/ReferenceFormat.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "settings/ProgramSettings.h"
 #include "platform/afx/View.h"
 #include "settings/LayerTable.h"
 #include "symbols/SymbolAttributes.h"
@@ -254,4 +257,21 @@ void CMainFrame::OnClearAllUndoHistories()
 void CMainFrameDocumentLink::UpdatePageInfo(const CString& path, int page, const CPageInfo& info)
 {
     m_frame.UpdatePageInfo(path, page, info);
+}
+
+void CMainFrame::OnPageInfoDisplaySetting()
+{
+    ProjectBarSettings& shown = TheProjectBarSettings();
+    CPageInfoDispSetDialog dialog(this);
+    dialog.m_nFirst = shown.pageString1;
+    dialog.m_nSecond = shown.pageString2;
+    if (dialog.DoModal() != IDOK || (dialog.m_nFirst == shown.pageString1 && dialog.m_nSecond == shown.pageString2))
+        return;
+    shown.pageString1 = dialog.m_nFirst;
+    shown.pageString2 = dialog.m_nSecond;
+    TheProgramSettings().projectBar.pageString1 = dialog.m_nFirst;
+    TheProgramSettings().projectBar.pageString2 = dialog.m_nSecond;
+    // The drawings below the root show their pages with the new texts.
+    if (CProjectBar* bar = ProjectBarOrNull())
+        bar->RelistTopDrawings();
 }

@@ -18,6 +18,7 @@
 #include "commands/PDFuncManager.h"
 #include "common/KubunParts.h"
 #include "common/ShortcutText.h"
+#include "settings/UserSet.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
@@ -25,6 +26,9 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ColorEditDialog.h"
 #include "settings/ConfigSheet.h"
+#include "settings/DrawSetSheet.h"
+#include "settings/EditUserDialog.h"
+#include "settings/UserSetClassDialog.h"
 #include "settings/LayerDialog.h"
 #include "settings/LayerTable.h"
 #include "settings/MarkSizeDialog.h"
@@ -306,6 +310,10 @@ void CMainFrame::OnTextNumbering()
     view->SendMessage(VM_HIDE_CURSOR_MARKS);
     int& countUp = TheProgramSettings().numbering.countup;
     countUp = countUp != 0 ? 0 : 1;
+    if (countUp != 0) {
+        CNumberingDialog dialog(this);
+        dialog.DoModal();
+    }
     const BOOL textCommand = CPDFuncManager::GetFuncType() == 4 && CPDFuncManager::GetFuncKind() >= 0 &&
                              CPDFuncManager::GetFuncKind() <= 4;
     if (textCommand) {
@@ -343,6 +351,45 @@ void CMainFrame::OnNumberingSetting()
 void CMainFrame::OnUpdateTextNumbering(CCmdUI* cmdUI)
 {
     cmdUI->SetCheck(TheProgramSettings().numbering.countup != 0 ? 1 : 0);
+}
+
+// ---- the drawing-settings sheet ----
+
+void CMainFrame::OnDrawSetSheet(UINT id)
+{
+    const DrawSetSheetResult answer =
+        ShowDrawSetSheet(id, CPDFuncManager::GetFuncType(), CPDFuncManager::GetFuncKind(), this);
+    // A switched Ver4.0 text form takes effect by restarting the character command.
+    if (answer.restartCommand != 0) {
+        if (CView* view = GetActiveChildView())
+            view->SendMessage(WM_COMMAND, answer.restartCommand);
+    }
+}
+
+void CMainFrame::OnUpdateDrawSetSheet(CCmdUI* cmdUI, UINT id)
+{
+    if (id == ID_PARAMETER_SETTING) {
+        cmdUI->SetCheck(CDrawSetSheet::IsOpen() ? 1 : 0);
+        return;
+    }
+    UpdateMenuShortcutText(cmdUI);
+    cmdUI->SetCheck(0);
+}
+
+// ---- users ----
+
+void CMainFrame::OnEditUserInfo()
+{
+    CEditUserDialog dialog(this);
+    dialog.m_strCurrentUser = GetCurrentUserName();
+    dialog.DoModal();
+}
+
+void CMainFrame::OnEditUserClassification()
+{
+    CUserSetClassDialog dialog(this);
+    if (dialog.DoModal() == IDOK)
+        SendMessage(WM_COMMAND, ID_REDRAW_EVERY_VIEW);
 }
 
 void CMainFrame::OnUpdateDisabled(CCmdUI* cmdUI)

@@ -18,6 +18,7 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewHost.h"
 #include "view/ViewInputMessages.h"
 #include "view/ViewMessages.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr int kZoomDragStart = 40;  // pixels, strictly more
 constexpr int kGripDragStart = 3;   // pixels, strictly more
 constexpr int kRightDragStart = 20;
+constexpr DWORD kHoverTipDelay = 300;  // ms the pointer rests before the hover tip
 constexpr DWORD kClickGuardMs = 200;
 constexpr int kDoubleClickPick = 30;
 constexpr UINT kViewContextMenu = 627;  // "OnTheView"
@@ -104,6 +106,15 @@ void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
 
 void CLentraxView::OnMouseMove(UINT flags, CPoint point)
 {
+    // Asked again on every move: the hover tip waits for the pointer to rest,
+    // and the leave resets the pointer feedback.
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof(track);
+    track.dwFlags = TME_HOVER | TME_LEAVE;
+    track.hwndTrack = GetSafeHwnd();
+    track.dwHoverTime = kHoverTipDelay;
+    if (::_TrackMouseEvent(&track))
+        TheTrackingState().pointerTracking = TRUE;
     if (m_bSkipMoveAfterLeave) {
         m_bSkipMoveAfterLeave = 0;
         return;

@@ -163,11 +163,12 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
         }
     }
     ::DestroyMenu(englishMenu);
+    // DXF/DWG stay grey; String replacement shows its window in a drawing window.
     for (UINT id : {33010u, 33157u, 33233u, 33348u}) {
         CCmdUI ui;
         ui.m_nID = id;
         frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &ui, nullptr);
-        EXPECT_EQ(ui.m_nEnabled, 0) << id;
+        EXPECT_EQ(ui.m_nEnabled, id == 33010u ? 1 : 0) << id;
     }
     // The String replacement window itself (224): its buttons change nothing.
     {

@@ -157,10 +157,9 @@ TEST_P(RoadEndToEndMenus, EveryTopMenuOpensWithItsItemsInTheLanguageOfTheRun)
     // or selection: the edits of a selection or an object, the format's
     // commands, the outside search program, the project tree's drawing
     // commands, the soft-circuit history (no PLC type), synchronized scroll
-    // (one window), the PLC-type commands, and String Replacement, whose
-    // window acts on nothing.
+    // (one window) and the PLC-type commands.
     const std::set<UINT> expected = {33152, 33330, 33516, 57643, 57644, 57635, 57634, 57637, 33329, 33291, 32918,
-                                     33243, 33244, 33245, 33333, 33005, 33154, 33158, 33159, 33010, 33490, 33493,
+                                     33243, 33244, 33245, 33333, 33005, 33154, 33158, 33159, 33490, 33493,
                                      33548, 33651, 33652};
     for (const auto& [title, ids] : drawing)
         for (UINT id : ids)

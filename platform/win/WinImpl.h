@@ -89,6 +89,9 @@ struct WndData {
     kvgdi::Boxed<QRegion> unfilled;
     bool trackLeave = false;
     bool trackHover = false;
+    // Bumped by every hover request: only the newest request's timer speaks,
+    // so a pointer that keeps moving (and asking again) gets no hover.
+    unsigned hoverRequest = 0;
     // Control state the built-in procedures keep beside their widgets.
     std::map<int, LONG_PTR> extra;
     std::unique_ptr<ControlState> state;

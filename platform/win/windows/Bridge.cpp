@@ -383,9 +383,10 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT t)
         if (!cancel) {
             const int ms = t->dwHoverTime == HOVER_DEFAULT ? 400 : static_cast<int>(t->dwHoverTime);
             HWND h = t->hwndTrack;
-            QTimer::singleShot(ms, [h] {
+            const unsigned request = ++d->hoverRequest;
+            QTimer::singleShot(ms, [h, request] {
                 WndData* x = Data(h);
-                if (x == nullptr || !x->trackHover)
+                if (x == nullptr || !x->trackHover || x->hoverRequest != request)
                     return;
                 x->trackHover = false;
                 POINT p;

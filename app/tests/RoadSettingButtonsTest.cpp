@@ -1,0 +1,246 @@
+// The settings buttons of the bars through the started program: Character,
+// Dimension and Leader Line Setting open the Parameter Setting sheet on
+// their own page and Parameter Setting on the page last shown (checked while
+// the sheet is open); User information and Edit User Classification open
+// their dialogs; turning text numbering on opens the numbering dialog; the
+// project tree's File Property opens the selected drawing's properties;
+// String replacement shows its window while a drawing window is active.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "devices/NumberingDialog.h"
+#include "files/ProjectBar.h"
+#include "settings/DrawSetSheet.h"
+#include "settings/ProgramSettings.h"
+#include "settings/UserSet.h"
+#include "app/FrameLinks.h"
+#include "common/ReferenceFormat.h"
+#include "files/FrameFileCommon.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/CmdUI.h"
+
+namespace {
+
+class AppRoadSettingButtons : public KvRoadProgramTest {
+protected:
+    CCmdUI Update(UINT id) const
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui;
+    }
+};
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSettingButtons);
+
+TEST_P(AppRoadSettingButtons, ParameterSheetOpensOnTheButtonsPage)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "sheet.pdn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    CDrawSetSheet::SetLastActivePage(0);
+
+    struct Case {
+        UINT command;
+        int page;       // the page the sheet opens on
+        int leaveOn;    // the page shown when it is closed
+    };
+    const Case cases[] = {
+        {ID_CHARACTER_SETTING, 1, 1},
+        {ID_DIMENSION_SETTING, 2, 2},
+        {ID_LEADER_LINE_SETTING, 3, 4},
+        {ID_PARAMETER_SETTING, 4, 5},
+        {ID_PARAMETER_SETTING, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command);
+        CScriptedUser user;
+        bool shown = false;
+        int checkedWhileOpen = -1;
+        user.OnDialog(IDS_PARAMETER_SETTING, [&](CDialogDriver& d) {
+            shown = true;
+            EXPECT_EQ(d.ActivePage(), c.page);
+            checkedWhileOpen = Update(ID_PARAMETER_SETTING).m_nChecked;
+            if (c.leaveOn != c.page) {
+                EXPECT_TRUE(d.SelectPage(c.leaveOn));
+            }
+            d.Click(IDCANCEL);
+        });
+        // Pressed as the user presses the bar's button.
+        Frame()->SendMessage(WM_COMMAND, c.command, 0);
+        CScriptedUser::Pump();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(checkedWhileOpen, 1);
+        EXPECT_EQ(Update(ID_PARAMETER_SETTING).m_nChecked, 0);
+        EXPECT_EQ(Update(c.command).m_nEnabled, -1) << "never greyed";
+    }
+    EXPECT_EQ(Update(ID_LEADER_LINE_SETTING).m_nChecked, 0);
+}
+
+TEST_P(AppRoadSettingButtons, UserButtonsOpenTheirDialogs)
+{
+    ASSERT_TRUE(StartProgram());
+    CScriptedUser user;
+    CString shownUser;
+    user.OnDialog(271, [&](CDialogDriver& d) {
+        shownUser = d.Text(1114);
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33046, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(shownUser, GetCurrentUserName());
+    EXPECT_FALSE(shownUser.IsEmpty());
+
+    bool classes = false;
+    user.OnDialog(490, [&](CDialogDriver& d) {
+        classes = true;
+        d.Click(IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33488, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(classes);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}
+
+TEST_P(AppRoadSettingButtons, NumberingOnOpensTheNumberingDialogAndOffDoesNot)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "numbering.pdn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    int& countUp = TheProgramSettings().numbering.countup;
+    countUp = 0;
+    CScriptedUser user;
+    int dialogs = 0;
+    user.OnDialog(CNumberingDialog::IDD, [&](CDialogDriver& d) {
+        ++dialogs;
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33462, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(countUp, 1) << "on, whatever the dialog answered";
+    EXPECT_EQ(Update(33462).m_nChecked, 1);
+    Frame()->SendMessage(WM_COMMAND, 33462, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(countUp, 0);
+    EXPECT_TRUE(user.UnscriptedDialogs().empty());
+}
+
+// View > Display/Hide Comments on Contacts (Ctrl+I by default) flips the
+// contacts' comments and its item's check follows.
+TEST_P(AppRoadSettingButtons, ContactCommentsSwitchOnAndOff)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "contacts.pdn")));
+    int& shown = TheProgramSettings().concom.disp;
+    const int before = shown;
+    for (int expected : {before != 0 ? 0 : 1, before}) {
+        Frame()->SendMessage(WM_COMMAND, 33883, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(Update(33883).m_nChecked, expected);
+    }
+}
+
+TEST_P(AppRoadSettingButtons, FilePropertyOfTheProjectTreeShowsTheSelectedDrawing)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "tree.pdn");
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(path));
+    ASSERT_NE(Frame()->GetSelectedProjectItem(), 0u);
+    for (UINT command : {33192u, 33048u}) {
+        SCOPED_TRACE(command);
+        CScriptedUser user;
+        CString name;
+        user.OnDialog(274, [&](CDialogDriver& d) {
+            name = d.Dialog()->GetSafeHwnd() != nullptr ? d.Caption() : CString();
+            d.Click(IDCANCEL);
+        });
+        Frame()->SendMessage(WM_COMMAND, command, 0);
+        CScriptedUser::Pump();
+        EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{274});
+        EXPECT_FALSE(name.IsEmpty());
+    }
+}
+
+// The project tree's own menu: Display Setting of Page Information picks
+// the page texts and the tree's page items are listed again with them.
+TEST_P(AppRoadSettingButtons, PageInformationSettingRelistsTheTreesPages)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "pages.pdn");
+    KvRoadAddToPage(path, 1, {}, [](CPageInfo& record) { record.m_strPageName = L"Alpha"; });
+    ASSERT_TRUE(StartProgram());
+    ASSERT_TRUE(KvFrameProjectLink().AddToProjectBar(path));
+    CProjectBar* bar = FrameProjectBar();
+    ASSERT_NE(bar, nullptr);
+    HTREEITEM drawing = bar->FindDrawingItem(bar->GetRootTreeItem(), path);
+    ASSERT_NE(drawing, nullptr);
+    auto pageTexts = [&] {
+        std::vector<CString> texts;
+        for (HTREEITEM i = bar->m_wndTree.GetChildItem(drawing); i != nullptr; i = bar->m_wndTree.GetNextSiblingItem(i))
+            texts.push_back(bar->m_wndTree.GetItemText(i));
+        return texts;
+    };
+    const std::vector<CString> before = pageTexts();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_GE(before[0].Find(L"Alpha"), 0) << "the page name by default";
+    ProjectBarSettings& shown = TheProjectBarSettings();
+    const ProjectBarSettings kept = shown;
+
+    CScriptedUser user;
+    user.OnDialog(496, [&](CDialogDriver& d) {
+        EXPECT_EQ(d.Selection(1801), kept.pageString1);
+        EXPECT_EQ(d.Selection(1802), kept.pageString2);
+        d.Select(1801, 0);
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33496, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(shown.pageString1, kept.pageString1) << "cancelled";
+    EXPECT_EQ(pageTexts(), before);
+
+    // "Skip" for both: the page items show their numbers only.
+    user.OnDialog(496, [&](CDialogDriver& d) {
+        d.Select(1801, 0);
+        d.Select(1802, 0);
+        d.Click(IDOK);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33496, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(shown.pageString1, 0);
+    EXPECT_EQ(TheProgramSettings().projectBar.pageString1, 0);
+    const std::vector<CString> after = pageTexts();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_LT(after[0].Find(L"Alpha"), 0) << CString(after[0]).GetString();
+    shown = kept;
+    TheProgramSettings().projectBar.pageString1 = kept.pageString1;
+    TheProgramSettings().projectBar.pageString2 = kept.pageString2;
+}
+
+TEST_P(AppRoadSettingButtons, StringReplacementWindowWhileADrawingIsActive)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "replace.pdn");
+    ASSERT_TRUE(StartProgram());
+    EXPECT_EQ(Update(33010).m_nEnabled, 0) << "no drawing window: nothing to replace in";
+    program->OpenDocumentFile(path);
+    CScriptedUser::Pump();
+    ASSERT_NE(ActiveView(), nullptr);
+    EXPECT_EQ(Update(33010).m_nEnabled, 1);
+    CScriptedUser user;
+    bool shown = false;
+    user.OnDialog(224, [&](CDialogDriver& d) {
+        shown = true;
+        EXPECT_EQ(d.Caption(), GetParam() == 2 ? L"Replace" : L"置換");
+        d.Click(IDCANCEL);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33010, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
