@@ -75,6 +75,9 @@ struct PageShot {
     bool present = false;
     Bytes block;
     std::vector<Bytes> records;
+    // The records as a page read into the program and written back holds
+    // them: group codes the read-time repair clears are cleared.
+    std::vector<Bytes> repaired;
 };
 
 struct DrawingShot {
@@ -84,6 +87,67 @@ struct DrawingShot {
     Bytes header;
     std::vector<PageShot> pages;
 };
+
+// Reading a page repairs group codes that make no group (a middle or last
+// member outside a group, a group broken by a record of another code) by
+// clearing them, which a save then writes. The records' codes as read, in
+// page order (a negative code reads as none); group records (110) end an
+// open group and keep their own; records of 200 and above are no figures of
+// the page's list. The result: which records the repair clears.
+std::vector<bool> RepairedCodes(const std::vector<int>& codes, const std::vector<int>& types)
+{
+    std::vector<bool> cleared(codes.size(), false);
+    int head = -1;
+    int last = -1;
+    auto clear = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (types[i] != kRecGroup && types[i] < 200 && codes[i] > 0)
+                cleared[i] = true;
+    };
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        if (types[i] >= 200)
+            continue;
+        if (types[i] == kRecGroup) {
+            if (head >= 0)
+                clear(head, last);
+            head = -1;
+            continue;
+        }
+        last = i;
+        const int code = std::max(codes[i], 0);
+        if (head < 0) {
+            if (code == 2 || code == 3)
+                cleared[i] = true;
+            else if (code == 1)
+                head = i;
+        } else if (code == 3) {
+            head = -1;
+        } else if (code != 2) {
+            clear(head, i);
+            head = -1;
+        }
+    }
+    if (head >= 0)
+        clear(head, static_cast<int>(codes.size()) - 1);
+    return cleared;
+}
+
+// A record's coding with its group code cleared: the code byte (the third of
+// the record) loses it, dimensions of the first family keep their kind in the
+// high half; a record of the second family ends in a check byte, the sum of
+// its bytes, that follows.
+Bytes WithoutGroupCode(Bytes record, bool pdn)
+{
+    constexpr std::size_t kCodeByte = 9;
+    if (record.size() <= kCodeByte)
+        return record;
+    const BYTE was = record[kCodeByte];
+    const BYTE now = !pdn && record.front() == kRecDimension ? static_cast<BYTE>(was & 0xF0) : BYTE{0};
+    record[kCodeByte] = now;
+    if (pdn)
+        record.back() = static_cast<BYTE>(record.back() - was + now);
+    return record;
+}
 
 Bytes Encoded(const entity* r, BYTE family)
 {
@@ -164,9 +228,19 @@ DrawingShot Shoot(const CString& path)
                     head = rw.RecordHead;
                 rw.RecordHead = rw.RecordTail = nullptr;
             }
-            for (const entity* r = head; r; r = r->next)
+            std::vector<int> codes;
+            std::vector<int> types;
+            for (const entity* r = head; r; r = r->next) {
                 p.records.push_back(Encoded(r, shot.pdn ? flatten::kSourcePageFamily : flatten::kSourceFirstFamily));
+                codes.push_back(r->attr);
+                types.push_back(r->type);
+            }
             FreeRecordList(head);
+            p.repaired = p.records;
+            const std::vector<bool> cleared = RepairedCodes(codes, types);
+            for (std::size_t i = 0; i < cleared.size(); ++i)
+                if (cleared[i])
+                    p.repaired[i] = WithoutGroupCode(p.records[i], shot.pdn);
         }
         shot.pages.push_back(std::move(p));
     }
@@ -314,7 +388,8 @@ std::vector<std::string> Differences(const DrawingShot& before, const DrawingSho
         if (before.pdn)
             blockFields.push_back({1008, 16, "trailer marker"});
         CompareBytes(where + " record block", b.block, a.block, blockFields, out);
-        std::vector<Bytes> wanted = SymbolsLast(b.records);
+        // A page the program wrote went through its reading; others are as they were.
+        std::vector<Bytes> wanted = SymbolsLast(edited ? b.repaired : b.records);
         if (edited && expected.removedRecord >= 0 && expected.removedRecord < static_cast<int>(wanted.size()))
             wanted.erase(wanted.begin() + expected.removedRecord);
         CompareRecords(where, wanted, SymbolsLast(a.records), out);
@@ -560,7 +635,7 @@ TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
         ASSERT_TRUE(after.ok);
         Expected expected = SaveFields(before.pdn, true);
         expected.editedPage = 1;
-        const std::vector<Bytes> was = SymbolsLast(before.pages[0].records);
+        const std::vector<Bytes> was = SymbolsLast(before.pages[0].repaired);
         const std::vector<Bytes> is = SymbolsLast(after.pages[0].records);
         std::size_t first = 0;
         while (first < was.size() && first < is.size() && was[first] == is[first])
