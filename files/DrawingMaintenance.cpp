@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,33 @@ void CarrySeal(CFile& source, CFile& target)
         return;
     target.Seek(at, CFile::begin);
     target.Write(seal, sizeof seal);
+    target.Flush();
+}
+
+// The new family's header block holds the drawing-information entries, the
+// type, note and mode fields another writer keeps there; the drawing header
+// we read does not carry them, so a copy made from it would lose them. They
+// go over from the drawing's block as they are; the tables (2923-2942) are
+// the copy's own.
+void CarryHeaderBlock(CFile& source, CFile& target)
+{
+    constexpr LONGLONG kEntriesAt = 543;
+    constexpr LONGLONG kTablesAt = 2923;
+    constexpr LONGLONG kTablesEnd = 2943;
+    constexpr LONGLONG kFontsAt = 4261;
+    BYTE tag[4] = {};
+    source.SeekToBegin();
+    if (source.Read(tag, sizeof tag) != sizeof tag || tag[1] == 0 || std::memcmp(tag, "#ZMN", 4) == 0 ||
+        std::memcmp(tag, "#CLP", 4) == 0)
+        return;
+    std::vector<BYTE> block(static_cast<std::size_t>(kFontsAt - kEntriesAt));
+    source.Seek(kEntriesAt, CFile::begin);
+    if (source.Read(block.data(), static_cast<UINT>(block.size())) != block.size())
+        return;
+    target.Seek(kEntriesAt, CFile::begin);
+    target.Write(block.data(), static_cast<UINT>(kTablesAt - kEntriesAt));
+    target.Seek(kTablesEnd, CFile::begin);
+    target.Write(block.data() + (kTablesEnd - kEntriesAt), static_cast<UINT>(kFontsAt - kTablesEnd));
     target.Flush();
 }
 
@@ -310,9 +338,11 @@ BOOL OptimizeDrawingFile(const CString& path)
     std::vector<int> unread;
     bool cancelled = false;
     BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, false, cancelled);
-    if (copied && header.authenticated) {
+    if (copied) {
         try {
-            CarrySeal(source, target);
+            CarryHeaderBlock(source, target);
+            if (header.authenticated)
+                CarrySeal(source, target);
         } catch (CFileException* e) {
             e->Delete();
             copied = FALSE;
@@ -423,8 +453,16 @@ BOOL ExtendDrawingDataArea(const CString& path)
     FrameFileHost().BeginCancellableProgress(path, pages);
     std::vector<int> unread;
     bool cancelled = false;
-    const BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, true, cancelled);
+    BOOL copied = CopyDrawingPages(source, target, newHeader, pages, unread, true, cancelled);
     FrameFileHost().EndCancellableProgress();
+    if (copied && !cancelled) {
+        try {
+            CarryHeaderBlock(source, target);
+        } catch (CFileException* e) {
+            e->Delete();
+            copied = FALSE;
+        }
+    }
     source.Close();
     target.Close();
     if (cancelled) {

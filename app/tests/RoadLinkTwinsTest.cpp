@@ -203,10 +203,7 @@ TEST_P(AppRoadLinkTwins, AClipDrawingOpenedAsItIsShowsTheSymbolsItCarries)
 
 // File > Save As Clip File stores the symbols the pages use behind them; the
 // clip, opened as it is after the library went away, still shows the symbol.
-// Off until the clip writer is mended: on this drawing the clip's stored
-// items read back as zeros right after the save (the file grows by three
-// blocks and the clip area is blank), so the clip shows no symbol.
-TEST_P(AppRoadLinkTwins, DISABLED_SaveAsClipFileCarriesTheSymbolsTheClipThenShows)
+TEST_P(AppRoadLinkTwins, SaveAsClipFileCarriesTheSymbolsTheClipThenShows)
 {
     using At = KvRoadPlaces;
     const KvRoadDrawingFiles files =

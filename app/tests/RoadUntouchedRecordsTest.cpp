@@ -75,6 +75,9 @@ struct PageShot {
     bool present = false;
     Bytes block;
     std::vector<Bytes> records;
+    // The records as a page read into the program and written back holds
+    // them: group codes the read-time repair clears are cleared.
+    std::vector<Bytes> repaired;
 };
 
 struct DrawingShot {
@@ -84,6 +87,67 @@ struct DrawingShot {
     Bytes header;
     std::vector<PageShot> pages;
 };
+
+// Reading a page repairs group codes that make no group (a middle or last
+// member outside a group, a group broken by a record of another code) by
+// clearing them, which a save then writes. The records' codes as read, in
+// page order (a negative code reads as none); group records (110) end an
+// open group and keep their own; records of 200 and above are no figures of
+// the page's list. The result: which records the repair clears.
+std::vector<bool> RepairedCodes(const std::vector<int>& codes, const std::vector<int>& types)
+{
+    std::vector<bool> cleared(codes.size(), false);
+    int head = -1;
+    int last = -1;
+    auto clear = [&](int from, int to) {
+        for (int i = from; i <= to; ++i)
+            if (types[i] != kRecGroup && types[i] < 200 && codes[i] > 0)
+                cleared[i] = true;
+    };
+    for (int i = 0; i < static_cast<int>(codes.size()); ++i) {
+        if (types[i] >= 200)
+            continue;
+        if (types[i] == kRecGroup) {
+            if (head >= 0)
+                clear(head, last);
+            head = -1;
+            continue;
+        }
+        last = i;
+        const int code = std::max(codes[i], 0);
+        if (head < 0) {
+            if (code == 2 || code == 3)
+                cleared[i] = true;
+            else if (code == 1)
+                head = i;
+        } else if (code == 3) {
+            head = -1;
+        } else if (code != 2) {
+            clear(head, i);
+            head = -1;
+        }
+    }
+    if (head >= 0)
+        clear(head, static_cast<int>(codes.size()) - 1);
+    return cleared;
+}
+
+// A record's coding with its group code cleared: the code byte (the third of
+// the record) loses it, dimensions of the first family keep their kind in the
+// high half; a record of the second family ends in a check byte, the sum of
+// its bytes, that follows.
+Bytes WithoutGroupCode(Bytes record, bool pdn)
+{
+    constexpr std::size_t kCodeByte = 9;
+    if (record.size() <= kCodeByte)
+        return record;
+    const BYTE was = record[kCodeByte];
+    const BYTE now = !pdn && record.front() == kRecDimension ? static_cast<BYTE>(was & 0xF0) : BYTE{0};
+    record[kCodeByte] = now;
+    if (pdn)
+        record.back() = static_cast<BYTE>(record.back() - was + now);
+    return record;
+}
 
 Bytes Encoded(const entity* r, BYTE family)
 {
@@ -164,9 +228,19 @@ DrawingShot Shoot(const CString& path)
                     head = rw.RecordHead;
                 rw.RecordHead = rw.RecordTail = nullptr;
             }
-            for (const entity* r = head; r; r = r->next)
+            std::vector<int> codes;
+            std::vector<int> types;
+            for (const entity* r = head; r; r = r->next) {
                 p.records.push_back(Encoded(r, shot.pdn ? flatten::kSourcePageFamily : flatten::kSourceFirstFamily));
+                codes.push_back(r->attr);
+                types.push_back(r->type);
+            }
             FreeRecordList(head);
+            p.repaired = p.records;
+            const std::vector<bool> cleared = RepairedCodes(codes, types);
+            for (std::size_t i = 0; i < cleared.size(); ++i)
+                if (cleared[i])
+                    p.repaired[i] = WithoutGroupCode(p.records[i], shot.pdn);
         }
         shot.pages.push_back(std::move(p));
     }
@@ -267,6 +341,18 @@ void CompareRecords(const std::string& where, const std::vector<Bytes>& wanted, 
     settle();
 }
 
+// Reading a page into the program puts its placed symbols (type 20) behind
+// the other records, in the page's reading order, and a save writes the
+// page in that order: symbols are compared without regard to their order,
+// the other records in theirs.
+std::vector<Bytes> SymbolsLast(std::vector<Bytes> records)
+{
+    auto symbols = std::stable_partition(records.begin(), records.end(),
+                                         [](const Bytes& r) { return r.empty() || r.front() != kRecSymbol; });
+    std::sort(symbols, records.end());
+    return records;
+}
+
 // What an action may change besides nothing.
 struct Expected {
     std::vector<Field> headerBlock;
@@ -302,10 +388,11 @@ std::vector<std::string> Differences(const DrawingShot& before, const DrawingSho
         if (before.pdn)
             blockFields.push_back({1008, 16, "trailer marker"});
         CompareBytes(where + " record block", b.block, a.block, blockFields, out);
-        std::vector<Bytes> wanted = b.records;
+        // A page the program wrote went through its reading; others are as they were.
+        std::vector<Bytes> wanted = SymbolsLast(edited ? b.repaired : b.records);
         if (edited && expected.removedRecord >= 0 && expected.removedRecord < static_cast<int>(wanted.size()))
             wanted.erase(wanted.begin() + expected.removedRecord);
-        CompareRecords(where, wanted, a.records, out);
+        CompareRecords(where, wanted, SymbolsLast(a.records), out);
     }
     return out;
 }
@@ -342,43 +429,6 @@ Expected SaveFields(bool pdn, bool sealCleared)
         e.header.push_back({9070, 14, "zmnSealId"});
     }
     return e;
-}
-
-// Differences that wait for the mends of other record kinds on pages this
-// program writes back (groups, values no entity keeps, own definitions, text
-// positions): a case whose every difference is of the named record types or
-// places is skipped with its reason and the list; any other difference fails.
-struct Waiting {
-    const char* reason;
-    std::vector<int> types;            // record types
-    std::vector<std::string> places;   // parts of a line ("record block bytes 492..493")
-    int headerFrom = -1;               // header block bytes from..to
-    int headerTo = -1;
-};
-
-int RecordTypeOf(const std::string& line)
-{
-    const std::size_t at = line.find(" type ");
-    return at == std::string::npos || line.find(" record ") == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
-}
-
-// The lines no waiting mend covers.
-std::vector<std::string> NotWaiting(const std::vector<std::string>& found, const Waiting& waiting)
-{
-    std::vector<std::string> left;
-    for (const std::string& line : found) {
-        const int type = RecordTypeOf(line);
-        const bool byType = line.find(" block ") == std::string::npos && type >= 0 &&
-                            std::find(waiting.types.begin(), waiting.types.end(), type) != waiting.types.end();
-        const bool byPlace = std::any_of(waiting.places.begin(), waiting.places.end(),
-                                         [&](const std::string& p) { return line.find(p) != std::string::npos; });
-        const std::string header = "header block bytes ";
-        const int at = line.rfind(header, 0) == 0 ? std::atoi(line.c_str() + header.size()) : -1;
-        const bool byHeader = at >= 0 && at >= waiting.headerFrom && at <= waiting.headerTo;
-        if (!byType && !byPlace && !byHeader)
-            left.push_back(line);
-    }
-    return left;
 }
 
 std::string FixtureFile(const char* name)
@@ -431,26 +481,6 @@ protected:
 
 const char* const kDrawings[] = {"road-p3.pdn", "road-z3.zmn"};
 
-// What a page written back still changes until the record mends land.
-// Groups (20) move to the end of the page, untouched values of arcs (3),
-// texts (10, 13), items (104) and raised marks (110) change, and the page
-// record's page-number field takes the page number.
-const Waiting kPageWaits{"waits for the mends of groups (type 20), untouched values (types 3, 13, 104, 110, lines "
-                         "0/1/21 standing in for 110) and text positions (type 10), and the page record's "
-                         "page-number field",
-                         {0, 1, 3, 10, 13, 20, 21, 104, 110},
-                         {"record block bytes 492..493", "record block bytes 190..191"}};
-// What a rewrite of the whole file still changes (the optimiser).
-// The new family's header block written afresh keeps only our fields: the
-// information entries another writer keeps in it (from byte 543) go to the
-// header's own chain.
-const Waiting kFileWaits{"waits for the mend of untouched header values: the information entries another writer "
-                         "keeps in the new family's header block",
-                         {},
-                         {},
-                         543,
-                         8191};
-
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadUntouchedRecords);
@@ -462,7 +492,6 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadUntouchedRecords);
 // with the Yes, and the next save does not ask.
 TEST_P(AppRoadUntouchedRecords, OpenAndSaveKeepsEveryRecord)
 {
-    std::string waiting;
     for (const char* name : kDrawings) {
         SCOPED_TRACE(name);
         const CString path = Copy(name);
@@ -504,10 +533,7 @@ TEST_P(AppRoadUntouchedRecords, OpenAndSaveKeepsEveryRecord)
         }
         std::sort(found.begin(), found.end());
         found.erase(std::unique(found.begin(), found.end()), found.end());
-        const std::vector<std::string> left = NotWaiting(found, kPageWaits);
-        EXPECT_TRUE(left.empty()) << name << Listed(left);
-        if (!found.empty())
-            waiting += std::string("\n") + name + Listed(found);
+        EXPECT_TRUE(found.empty()) << name << Listed(found);
 
         ASSERT_TRUE(StartProgram(path));
         ASSERT_NE(Doc(), nullptr);
@@ -516,8 +542,6 @@ TEST_P(AppRoadUntouchedRecords, OpenAndSaveKeepsEveryRecord)
         EXPECT_TRUE(user.MessageBoxes().empty()) << Shown();
         StopProgram();
     }
-    if (!waiting.empty())
-        GTEST_SKIP() << kPageWaits.reason << waiting;
 }
 
 // A circle (or, where none can be picked alone, a text) of page 1 picked and
@@ -525,7 +549,6 @@ TEST_P(AppRoadUntouchedRecords, OpenAndSaveKeepsEveryRecord)
 // other record, page record and header field stays.
 TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
 {
-    std::string waiting;
     for (const char* name : kDrawings) {
         SCOPED_TRACE(name);
         const CString path = Copy(name);
@@ -612,8 +635,8 @@ TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
         ASSERT_TRUE(after.ok);
         Expected expected = SaveFields(before.pdn, true);
         expected.editedPage = 1;
-        const std::vector<Bytes>& was = before.pages[0].records;
-        const std::vector<Bytes>& is = after.pages[0].records;
+        const std::vector<Bytes> was = SymbolsLast(before.pages[0].repaired);
+        const std::vector<Bytes> is = SymbolsLast(after.pages[0].records);
         std::size_t first = 0;
         while (first < was.size() && first < is.size() && was[first] == is[first])
             ++first;
@@ -621,13 +644,8 @@ TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
         EXPECT_EQ(was[first].front(), kind) << "record " << first;
         expected.removedRecord = static_cast<int>(first);
         const std::vector<std::string> found = Differences(before, after, expected);
-        const std::vector<std::string> left = NotWaiting(found, kPageWaits);
-        EXPECT_TRUE(left.empty()) << name << Listed(left);
-        if (!found.empty())
-            waiting += std::string("\n") + name + Listed(found);
+        EXPECT_TRUE(found.empty()) << name << Listed(found);
     }
-    if (!waiting.empty())
-        GTEST_SKIP() << kPageWaits.reason << waiting;
 }
 
 // Wire Number List on a drawing without wire numbers adds nothing and so
@@ -702,10 +720,7 @@ TEST_P(AppRoadUntouchedRecords, OptimizeDrawingShrinksTheFileAndKeepsItsContent)
     EXPECT_TRUE(std::filesystem::exists(dir.Native("road-p3.pd_")));
     EXPECT_LT(std::filesystem::file_size(dir.Native("road-p3.pdn")), sizeBefore);
     const std::vector<std::string> found = Differences(before, Shoot(path), Expected{});
-    const std::vector<std::string> left = NotWaiting(found, kFileWaits);
-    EXPECT_TRUE(left.empty()) << Listed(left);
-    if (!found.empty())
-        GTEST_SKIP() << kFileWaits.reason << Listed(found);
+    EXPECT_TRUE(found.empty()) << Listed(found);
 }
 
 // A save that finds the data area full asks to optimise; on Yes the drawing
@@ -772,8 +787,5 @@ TEST_P(AppRoadUntouchedRecords, AFullDataAreaIsOptimisedOnYesAndThePageSaved)
     for (const std::string& line : Differences(before, after, SaveFields(true, true)))
         if (line.rfind("page 1 ", 0) != 0 && line.rfind("page 1:", 0) != 0)
             found.push_back(line);
-    const std::vector<std::string> left = NotWaiting(NotWaiting(found, kFileWaits), kPageWaits);
-    EXPECT_TRUE(left.empty()) << Listed(left);
-    if (!found.empty())
-        GTEST_SKIP() << kFileWaits.reason << Listed(found);
+    EXPECT_TRUE(found.empty()) << Listed(found);
 }

@@ -321,3 +321,51 @@ TEST(DrawingMaintenance, ExtendingStopsOnNoCancelAndUnreadPages)
     ASSERT_EQ(user.MessageBoxes().size(), 2u);
     EXPECT_NE(user.MessageBoxes()[1].text.Find(L": 3"), -1);
 }
+
+// A drawing of the new family whose header block holds what another writer
+// keeps there (drawing-information entries, type, note and mode fields):
+// optimising and extending it keep those bytes; the tables are the copy's.
+TEST(DrawingMaintenance, RewritingANewFamilyDrawingKeepsItsHeaderBlockEntries)
+{
+    ResourceScope resources;
+    for (const bool optimise : {true, false}) {
+        SCOPED_TRACE(optimise ? "optimise" : "extend");
+        KvScratchFolder folder;
+        const CString path = folder.File("N.PDN");
+        {
+            CDLL_Rawfile maker;
+            maker.m_nDrawingType = kDrawingTypePDN;
+            ZbnHeaderED header{};
+            ZbnSetText(header.drawingName, L"N");
+            ASSERT_TRUE(maker.ZbnDataCreate(path, &header));
+            CFile file(path, CFile::modeReadWrite);
+            for (short page = 1; page <= 2; ++page) {
+                CObList none;
+                CDLL_Rawfile writer(&none);
+                CPageInfo info;
+                ASSERT_TRUE(writer.OpenedZbnDataWrite(file, &header, page, &info, 0));
+            }
+        }
+        std::string bytes = KvReadBytes(path);
+        ASSERT_GE(bytes.size(), 8192u);
+        for (int at = 543; at < 2923; ++at)
+            bytes[static_cast<std::size_t>(at)] = static_cast<char>('A' + at % 26);
+        for (int at = 2943; at < 4100; at += 7)
+            bytes[static_cast<std::size_t>(at)] = static_cast<char>('a' + at % 26);
+        KvWriteBytes(path, bytes);
+
+        CTestFrameHost host;
+        CScriptedUser user;
+        if (optimise) {
+            ASSERT_TRUE(OptimizeDrawingFile(path));
+        } else {
+            user.QueueMessageBoxAnswer(IDYES);
+            ASSERT_TRUE(ExtendDrawingDataArea(path));
+        }
+        const std::string after = KvReadBytes(path);
+        ASSERT_GE(after.size(), 8192u);
+        EXPECT_EQ(after.substr(543, 2923 - 543), bytes.substr(543, 2923 - 543));
+        EXPECT_EQ(after.substr(2943, 4261 - 2943), bytes.substr(2943, 4261 - 2943));
+        EXPECT_EQ(MtReadHeader(path).pageCount, 2);
+    }
+}

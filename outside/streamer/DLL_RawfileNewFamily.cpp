@@ -31,6 +31,11 @@ constexpr int kFatCountAt = 2937;
 constexpr int kClusterAt = 2941;
 constexpr int kFontsAt = 4261;     // four names of 20 bytes
 constexpr int kCharSetsAt = 4341;
+// Ours, behind the fields the format names: where a clip file's stored items
+// start. It lives in the block, not in the header's chain, so that marking a
+// drawing as a clip file never takes a cluster of the data area, whose free
+// clusters lie over the stored items behind the pages.
+constexpr int kClipAreaAt = 4352;
 
 // The family's fixed container.
 constexpr int kTablePos = 8192;
@@ -129,6 +134,7 @@ void BlockToED(const BYTE* b, ZbnHeaderED& ed)
         GetUnits(b + kFontsAt + 20 * k, 20, ed.fontName[k]);
         ed.fontCharSet[k] = b[kCharSetsAt + k];
     }
+    ed.clipAreaOffset = ReadLe32(b + kClipAreaAt);
 }
 
 // The header's fields into the block; the block's geometry and seal stay.
@@ -147,6 +153,7 @@ void EDToBlock(const ZbnHeaderED& ed, BYTE* b)
         PutUnits(b + kFontsAt + 20 * k, 20, ed.fontName[k]);
         b[kCharSetsAt + k] = ed.fontCharSet[k];
     }
+    WriteLe32(b + kClipAreaAt, static_cast<std::uint32_t>(ed.clipAreaOffset));
 }
 
 // Whether the block holds the whole header, so that no chain is needed.
@@ -168,7 +175,9 @@ std::vector<BYTE> HeaderChainStream(const ZbnHeaderED& ed)
     WriteLe16(given.data() + 447, 0xFFFF);
     WriteLe16(given.data() + 594, 0xFFFF);
     std::vector<BYTE> body(kZbnHeaderEDSize);
-    EncodeZbnHeaderED(ed, body.data());
+    ZbnHeaderED chain = ed;
+    chain.clipAreaOffset = 0;
+    EncodeZbnHeaderED(chain, body.data());
     return CDrawingPageStream::Assemble(std::move(given), CDrawingPageStream::kHeader, body);
 }
 
@@ -214,7 +223,7 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
         if (loaded.kind != CDrawingPageStream::kHeader || !DecodeZbnHeaderED(loaded.body.data(), loaded.body.size(), full))
             return Fail(kErrDamaged, L"the drawing header's extension is not one of ours");
         // The block stays the authority for what it holds and the program
-        // changes through it: tag, page count, tables and seal.
+        // changes through it: tag, page count, tables, seal and clip area.
         std::memcpy(full.tag, ed.tag, sizeof ed.tag);
         full.pageCount = ed.pageCount;
         full.authenticated = ed.authenticated;
@@ -224,6 +233,7 @@ int CDLL_Rawfile::OpenNewFamily(CFile& file, OpenedDrawing& drawing)
         full.pageCapacity = ed.pageCapacity;
         full.fatCount = ed.fatCount;
         full.clusterSize = ed.clusterSize;
+        full.clipAreaOffset = ed.clipAreaOffset;
         ed = full;
     }
     return 1;
@@ -258,8 +268,11 @@ int CDLL_Rawfile::WriteNewFamilyHeader(CFile& file, OpenedDrawing& drawing)
     // header is still the old one, whole.
     // The chain's page count is never read (the block's is), so a header
     // that differs only there keeps the chain it has.
+    // Nor are its tag and clip-area place: the block holds those.
     ZbnHeaderED sameCount = out;
     sameCount.pageCount = disk.pageCount;
+    std::memcpy(sameCount.tag, disk.tag, sizeof disk.tag);
+    sameCount.clipAreaOffset = disk.clipAreaOffset;
     const bool chainCurrent = container.StartCluster(0) >= 0 && std::memcmp(&sameCount, &disk, sizeof disk) == 0;
     if (!BlockHoldsAll(block.data(), out)) {
         if (!chainCurrent) {

@@ -75,14 +75,17 @@ std::vector<Found> Walk(const CString& path, bool firstFamily)
     return found;
 }
 
-// A "#C70" clip drawing: a page, then two formats and two symbols.
-CString MakeClipDrawing(const Scratch& dir, reference& ref, CRefArea& area)
+// A clip drawing ("#C70" unless told): a page, then two formats and two
+// symbols, and the header with the clip tag written last.
+CString MakeClipDrawing(const Scratch& dir, reference& ref, CRefArea& area, int type = kDrawingTypeV70,
+                        const wchar_t* tag = L"#C70", const wchar_t* designer = L"")
 {
-    const CString path = dir.File("d.pdw");
+    const CString path = dir.File(type == kDrawingTypeV70 ? "d.pdw" : "d.pdn");
     CDLL_Rawfile maker;
-    maker.m_nDrawingType = 7;
+    maker.m_nDrawingType = type;
     ZbnHeaderED header{};
     CDLL_Rawfile::ZbnHeaderInitV70(&header);
+    ZbnSetText(header.designer, designer);
     EXPECT_EQ(maker.ZbnDataCreate(path, &header), 1);
     CFile file(path, CFile::modeReadWrite);
     CObList page;
@@ -112,8 +115,11 @@ CString MakeClipDrawing(const Scratch& dir, reference& ref, CRefArea& area)
         DeleteAll(entities);
     }
     EXPECT_EQ(position, static_cast<long>(file.GetLength()));
-    ZbnSetText(writer.m_ZbnHeader.tag, L"#C70");
+    const long end = position;
+    ZbnSetText(writer.m_ZbnHeader.tag, tag);
     EXPECT_EQ(writer.ZumenHeaderWrite(file, 0), 1) << writer.GetLastErrorString().GetString();
+    // The header's write takes nothing behind the pages: the items stay the file's end.
+    EXPECT_EQ(static_cast<long>(file.GetLength()), end);
     return path;
 }
 
@@ -177,6 +183,35 @@ TEST(ClipAreas, TheConversionWalkRecoversEveryStoredItem)
         CFile damaged(path, CFile::modeRead | CFile::shareDenyNone);
         CDLL_Rawfile search;
         EXPECT_EQ(search.ClipFormatSearch(damaged, L"A4.FMW", &info, nullptr, nullptr), 0);
+    }
+}
+
+// The new family marks a clip file in its header block: the stored items
+// behind the pages, where the data area's free clusters lie, stay whole,
+// whether the drawing's header needs a chain of its own or not.
+TEST(ClipAreas, ANewFamilyClipKeepsItsStoredItems)
+{
+    for (const wchar_t* designer : {L"", L"Tanaka"}) {
+        SCOPED_TRACE(CStringA(designer).GetString());
+        Scratch dir;
+        reference ref{};
+        CRefArea area;
+        const CString path = MakeClipDrawing(dir, ref, area, kDrawingTypePDN, L"#CL2", designer);
+        const std::vector<Found> found = Walk(path, false);
+        ASSERT_EQ(found.size(), 4u);
+        EXPECT_EQ(found[1].name, L"STD");
+        EXPECT_EQ(found[2].number, 6);
+        EXPECT_DOUBLE_EQ(found[3].radius, 200);
+        CFile file(path, CFile::modeRead | CFile::shareDenyNone);
+        CObList list;
+        CDLL_Rawfile rw(&list);
+        SymHeader info{};
+        EXPECT_EQ(rw.ClipSymbolSearch(file, L"STD", 5, &info), 1);
+        CDLL_Rawfile header;
+        ASSERT_EQ(header.ZumenHeaderRead(file), 1);
+        EXPECT_EQ(ZbnText(header.m_ZbnHeader.tag), CString(L"#CL2"));
+        EXPECT_EQ(ZbnText(header.m_ZbnHeader.designer), CString(designer));
+        DeleteAll(list);
     }
 }
 
