@@ -22,6 +22,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
