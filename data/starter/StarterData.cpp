@@ -1,9 +1,8 @@
-// kv_starter_data SOURCE-FOLDER OUT-FOLDER [--keep]
+// kv_starter_data SOURCE-FOLDER OUT-FOLDER
 // Writes the starter symbol libraries (OUT/Symbol/STARTER.STL and .SMB) and
 // formats (OUT/Format/<name>.FTL) from the text sources of SOURCE-FOLDER
 // (README.md there gives the lines), through the program's own writers.
-// Every file is written beside and renamed over; with --keep a file that
-// already exists is left alone, so a user's own files are never replaced.
+// Every file is written beside and renamed over.
 // The output depends on the sources only: the same sources give the same bytes.
 
 #include "fileformats/kvfile/DLL_FileRw.h"
@@ -38,6 +37,7 @@ namespace fs = std::filesystem;
 struct Source {
     std::string file;
     int number = 0;
+    int paper = 0;  // formats: the paper kind (1 A4 landscape, 3 A3 landscape)
     std::string name;
     CObList entities;
     CRefArea area;
@@ -77,6 +77,9 @@ bool Parse(const fs::path& path, Source& s)
         if (word == "number") {
             if (!(line >> s.number) || s.number < 1 || s.number > 9999)
                 return Fail(s, lineNo, "symbol number 1 to 9999 expected");
+        } else if (word == "paper") {
+            if (!(line >> s.paper) || s.paper < 0 || s.paper > 6)
+                return Fail(s, lineNo, "paper kind 0 to 6 expected");
         } else if (word == "name") {
             std::getline(line >> std::ws, s.name);
         } else if (word == "line") {
@@ -198,7 +201,7 @@ bool WriteFormat(const Source& s, const fs::path& target)
     SymHeader info;
     CSymHeaderImage::Defaults(info);
     std::wcsncpy(info.symbolText, Wide(s.name), 40);
-    info.formatByte = 0;
+    info.formatByte = static_cast<short>(s.paper);
     reference ref{};
     CRefArea area = s.area;
     if (writer.FmtDataWrite(Wide(temp.string()), &info, &ref, s.hasArea ? &area : nullptr, kDrawingTypePDN) != 1) {
@@ -245,11 +248,10 @@ bool WriteLayout(const fs::path& source, const fs::path& target)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: kv_starter_data SOURCE-FOLDER OUT-FOLDER [--keep]\n");
+        std::fprintf(stderr, "usage: kv_starter_data SOURCE-FOLDER OUT-FOLDER\n");
         return 2;
     }
     const fs::path source = argv[1], out = argv[2];
-    const bool keep = argc > 3 && std::string(argv[3]) == "--keep";
 
     std::vector<std::unique_ptr<Source>> symbols, formats;
     for (const auto& file : Sources(source / "symbols")) {
@@ -274,20 +276,16 @@ int main(int argc, char** argv)
     std::error_code ec;
     fs::create_directories(out / "Symbol", ec);
     fs::create_directories(out / "Format", ec);
-    auto wanted = [&](const fs::path& target) { return !(keep && fs::exists(target)); };
     bool ok = true;
     for (const bool newFamily : {true, false}) {
         const fs::path target = out / "Symbol" / (newFamily ? "STARTER.STL" : "STARTER.SMB");
-        if (wanted(target))
-            ok = WriteLibrary(symbols, target, newFamily) && ok;
+        ok = WriteLibrary(symbols, target, newFamily) && ok;
     }
     const fs::path layout = out / "Symbol" / "STARTER.DPL";
-    if (wanted(layout))
-        ok = WriteLayout(source / "bar.txt", layout) && ok;
+    ok = WriteLayout(source / "bar.txt", layout) && ok;
     for (const auto& f : formats) {
         const fs::path target = out / "Format" / (f->name + ".FTL");
-        if (wanted(target))
-            ok = WriteFormat(*f, target) && ok;
+        ok = WriteFormat(*f, target) && ok;
     }
     return ok ? 0 : 1;
 }
