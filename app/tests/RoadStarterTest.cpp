@@ -17,9 +17,11 @@
 #include "document/RefTable.h"
 #include "document/Reference.h"
 #include "formats/PagePropertyPaper.h"
+#include "formats/TitleKeywords.h"
 #include "formats/PagePropertySheet.h"
 #include "outside/entcore/Symbol.h"
 #include "controls/ComboBoxAc.h"
+#include "platform/afx/AfxRes.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -29,8 +31,14 @@
 #include "view/LentraxView.h"
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -210,7 +218,41 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_EQ(symbols, 3);
     EXPECT_EQ(EntriesOfKey(*doc, L"KM1"), 3);
     EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"KM1: 1a 1b"});
-    KvWriteViewPicture(view, "road-starter-view.ppm");
+    ASSERT_NE(view->m_pFormat, nullptr);
+    // The title block's keywords take the drawing's values.
+    CString name, total;
+    EXPECT_TRUE(KvExpandDocumentTitleKeyword(*doc, 1, L"*DN", name));
+    EXPECT_TRUE(KvExpandDocumentTitleKeyword(*doc, 1, L"*TP", total));
+    EXPECT_EQ(name, L"Starter Panel");
+    EXPECT_EQ(total, L"1");
+    KvRoadScreenshot(view, "road-starter-view.png");
+
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdftotext to read the print";
+    // File > Print through the batch print program, to its PDF.
+    user.OnDialog(625, [](CDialogDriver& d) { d.Click(IDOK); });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    const std::string pdf = home.Native("PDF/first.pdf");
+    std::uintmax_t size = 0;
+    for (int i = 0; i < 600; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::error_code ec;
+        const std::uintmax_t now = std::filesystem::file_size(pdf, ec);
+        if (!ec && now > 0 && now == size)
+            break;
+        size = ec ? 0 : now;
+    }
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string textFile = dir.Native("first.txt");
+    ASSERT_EQ(std::system(("pdftotext '" + pdf + "' '" + textFile + "'").c_str()), 0);
+    std::ifstream in(textFile, std::ios::binary);
+    std::string words;
+    for (char ch : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
+        if (!std::isspace(static_cast<unsigned char>(ch)))
+            words += ch;
+    for (const char* text : {"StarterPanel", "KM1", "Designer"})
+        EXPECT_NE(words.find(text), std::string::npos) << text << " in " << words;
 }
 
 }  // namespace road_starter
