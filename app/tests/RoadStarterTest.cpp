@@ -225,7 +225,7 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_TRUE(KvExpandDocumentTitleKeyword(*doc, 1, L"*TP", total));
     EXPECT_EQ(name, L"Starter Panel");
     EXPECT_EQ(total, L"1");
-    KvRoadScreenshot(view, "road-starter-view.png");
+    KvRoadScreenshot(view, "road-starter-view.ppm");
 
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no pdftotext to read the print";
