@@ -1,14 +1,16 @@
 // A new user's first drawing on the data the program ships: the starter
 // library and formats installed in a fresh program folder; File > New makes
 // the drawing, Edit > Page Property gives its page the A3 format and the
-// starter library, the symbol bar offers the library under its headings, a
-// coil and two of its contacts placed from the bar with their names
-// cross-reference, and the title block shows the drawing's name.
+// starter library, the symbol bar offers the library, a coil and two of its
+// contacts placed from the bar with their names cross-reference, the circuit
+// check finds a contact without its coil, the title block shows the
+// drawing's values and File > Print's PDF holds the texts.
 
 #include "app/MainFrame.h"
 #include "app/FrameMessages.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
+#include "circuit/CircuitCheckDialog.h"
 #include "commands/PDFuncManager.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
@@ -47,6 +49,8 @@ namespace road_starter {
 constexpr UINT kFileNew = 57600;
 constexpr UINT kPageSheet = 24237;
 constexpr UINT kViewPageProperty = 33014;
+constexpr UINT kCircuitCheckCommand = 33196;
+constexpr int kContactWithoutCoil = 2230;
 enum { kPaperPage = 3, kEnvironmentPage = 4 };
 
 // The starter data the build generated, beside the program folder.
@@ -218,6 +222,25 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_EQ(symbols, 3);
     EXPECT_EQ(EntriesOfKey(*doc, L"KM1"), 3);
     EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"KM1: 1a 1b"});
+
+    // A push button whose coil is nowhere: the circuit check lists it alone.
+    ASSERT_TRUE(Place(bar, 7, CDoublePoint(1000, 800), L"KM9"));
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kCircuitCheckCommand));
+    CScriptedUser::Pump();
+    auto* check = dynamic_cast<CCircuitCheckDialog2*>(frame->GetToolDialog(CMainFrame::kCircuitCheck2));
+    ASSERT_NE(check, nullptr);
+    {
+        CDialogDriver d(check);
+        d.Click(CCircuitCheckDialog2::IDC_ALL_OFF);
+        d.Check(kContactWithoutCoil);
+        d.Click(IDOK);
+        CScriptedUser::Pump();
+        ASSERT_EQ(check->m_List.GetItemCount(), 1);
+        EXPECT_EQ(check->m_List.GetItemText(0, 0), L"KM9");
+        EXPECT_EQ(check->m_List.GetItemText(0, 1), L"*AS");
+        d.Click(IDCANCEL);
+        CScriptedUser::Pump();
+    }
     ASSERT_NE(view->m_pFormat, nullptr);
     // The title block's keywords take the drawing's values.
     CString name, total;
@@ -251,7 +274,7 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     for (char ch : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
         if (!std::isspace(static_cast<unsigned char>(ch)))
             words += ch;
-    for (const char* text : {"StarterPanel", "KM1", "Designer"})
+    for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer"})
         EXPECT_NE(words.find(text), std::string::npos) << text << " in " << words;
 }
 
