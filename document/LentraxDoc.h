@@ -329,6 +329,8 @@ private:
     void MakeOnlyLoadedPage(CDataContainer* c);
     void SetPageLayer(int page, int layer, BOOL on, int which);
     BOOL OpenDrawingFile(const CString& path);
+    // Names, in one message, the pages of the open drawing that cannot be read.
+    void ReportUnreadablePages(const CString& path);
     BOOL WriteDrawingPage(CDataContainer* c, CPageView* view, int page, BOOL stamp);
     BOOL WriteLibrarySymbol(CDataContainer* c, CPageView* view, int page);
     BOOL WriteFormatPage(CDataContainer* c, CPageView* view);

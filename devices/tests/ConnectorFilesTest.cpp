@@ -140,7 +140,8 @@ TEST(ConnectorFixedFields, CutPadAndReadBack)
         {"25 full-width cut after 40 bytes", wide25, WideToCp932(std::wstring(20, L'\x3042')),
          CString(L'\x3042', 20)},
         {"short text zero-padded", L"AB", std::string("AB") + std::string(38, '\0'), L"AB"},
-        {"trailing blanks dropped on reading", L"AB  ", std::string("AB  ") + std::string(36, '\0'), L"AB"},
+        {"trailing blanks kept", L"AB  ", std::string("AB  ") + std::string(36, '\0'), L"AB  "},
+        {"a blank that fills the field", CString(L'x', 39) + L" ", std::string(39, 'x') + " ", CString(L'x', 39) + L" "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
