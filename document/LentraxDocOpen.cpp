@@ -135,6 +135,10 @@ void CLentraxDoc::ReportUnreadablePages(const CString& path)
     // message, and one message is enough.
     if (pages.IsEmpty() || shownLost)
         return;
+    // A page written now would grow the file over the lost pages' clusters,
+    // and they would read back as empty pages: the drawing is only read.
+    m_strLostPages = pages;
+    m_bReadOnly = 1;
     CString pattern;
     pattern.LoadString(IDS_DOC_PAGES_UNREADABLE);
     CString text;
