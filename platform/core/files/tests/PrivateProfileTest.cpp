@@ -53,8 +53,9 @@ TEST_F(PrivateProfileTest, ALineEndsAtANul)
         wchar_t buf[32];
         GetPrivateProfileString(L"S", key, L"none", buf, 32, file);
         EXPECT_EQ(CString(buf), read);
-        if (eight)
+        if (eight) {
             EXPECT_EQ(KvGetPrivateProfileString(L"S", L"K", L"none", file), CString(L"none"));
+        }
         ASSERT_TRUE(WritePrivateProfileString(L"S", key, read, file));
         EXPECT_EQ(KvGetPrivateProfileString(L"S", key, L"none", file), read);
     }
