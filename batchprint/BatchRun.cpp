@@ -315,7 +315,10 @@ void CBatchRun::LogRunFailure(RunFailure code, UINT textId)
     e.m_strErrorText.LoadString(textId);
     e.m_nErrorCode = code;
     m_loader.m_errors.push_back(e);
-    m_bFailed = true;
+    // Nothing of the drawing could be printed: whoever started the run
+    // learns it from the exit code too.
+    if (code == kDrawingNotOpened)
+        m_bFailed = true;
 }
 
 void CBatchRun::Shutdown()

@@ -90,7 +90,8 @@ public:
     CString PdfOutputPath() const;
     // A run that ends without printing leaves one log entry saying why.
     void LogRunFailure(RunFailure code, UINT textId);
-    // A run failure was logged: the program ends with a failure code.
+    // The drawing could not be opened or held none of the listed pages (905):
+    // the program ends with a failure code.
     bool HasFailed() const { return m_bFailed; }
 
     // The job's INI: "<drawing>.KVPTR.INI" beside the drawing copy when the

@@ -313,7 +313,7 @@ TEST_F(ConnectorFiles, OlderListLayoutsAndDamage)
     EXPECT_EQ(c->m_nPinCount, 1);
     EXPECT_STREQ(c->PinAt(0)->m_strMark, L"7");   // no mark field: the number
     EXPECT_STREQ(c->PinAt(0)->m_strWireNo, L"W07");
-    EXPECT_STREQ(c->PinAt(0)->m_strComment, L"ab");
+    EXPECT_STREQ(c->PinAt(0)->m_strComment, L"ab ");   // line breaks go, the blank stays
     FreeConnectorRecords<CConnector>(list);
 
     // A block that says three pins but holds one: what was read is kept.
