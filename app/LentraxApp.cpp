@@ -190,9 +190,13 @@ int CLentraxApp::OpenCommandLineDocuments(const CString& line)
 {
     const KvCommandLinePlan plan = PlanCommandLine(line);
     int opened = 0;
-    for (const CString& path : plan.drawingsAtPageOne)
+    bool lastRefused = false;
+    for (const CString& path : plan.drawingsAtPageOne) {
         if (KvAppFrameLink().OpenDrawingAtPage(path, 1, SW_SHOWNORMAL))
             ++opened;
+        else if (path == plan.lastToken)
+            lastRefused = true;
+    }
     if (opened == 0 && GetProfileInt(L"CONFIG", L"RESTORE_CONDITION", 1) != 0)
         KvAppFrameLink().RestoreOpenWindows();
     if (m_pMainWnd != nullptr)
@@ -200,7 +204,8 @@ int CLentraxApp::OpenCommandLineDocuments(const CString& line)
     CEntity::SetCurrentColorByLayer(m_bColorByLayer);
     CEntity::SetCurrentPenByLayer(m_bPenByLayer);
     CEntity::SetCurrentLstByLayer(m_bLineStyleByLayer);
-    if (!plan.lastToken.IsEmpty() && PathFileExists(plan.lastToken))
+    // A drawing refused above has said why once: a second try says it again.
+    if (!plan.lastToken.IsEmpty() && !lastRefused && PathFileExists(plan.lastToken))
         KvAppFrameLink().OpenDrawingOrProject(plan.lastToken, 1);
     return opened;
 }

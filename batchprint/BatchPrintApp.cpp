@@ -45,7 +45,9 @@ int CBatchPrintApp::ExitInstance()
 {
     CBatchDoc::s_pRun = nullptr;
     m_run.Shutdown();
-    return CWinApp::ExitInstance();
+    const int code = CWinApp::ExitInstance();
+    // Whoever started the run learns of a failure the log holds.
+    return m_run.HasFailed() ? 1 : code;
 }
 
 CString KvBatchCommandLineOfArguments(int argc, char** argv)

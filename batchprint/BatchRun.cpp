@@ -156,6 +156,20 @@ BOOL CBatchRun::Start(const CString& commandLine)
     if (m_tokens.singlePage) {
         m_pageList.SetSinglePage();
     } else if (!m_pageList.Build(m_tokens.pageText, m_tokens.drawingPath)) {
+        // A drawing that is missing or cannot be read selects no page
+        // either; that one is said in the log, as when it does not open.
+        CDLL_Rawfile raw;
+        CObList probe;
+        CPageInfo info;
+        CRefArea area;
+        const bool readable = raw.ZumenHeaderRead(m_tokens.drawingPath.GetString()) != 0 ||
+                              ReadFormatDocument(probe, info, area);
+        while (!probe.IsEmpty())
+            delete static_cast<CObject*>(probe.RemoveHead());
+        if (!readable) {
+            LogRunFailure(kDrawingNotOpened, IDS_LOG_DRAWING_NOT_OPENED);
+            Close();
+        }
         return FALSE;
     }
     m_pageList.ResetCursor();
@@ -301,6 +315,10 @@ void CBatchRun::LogRunFailure(RunFailure code, UINT textId)
     e.m_strErrorText.LoadString(textId);
     e.m_nErrorCode = code;
     m_loader.m_errors.push_back(e);
+    // Nothing of the drawing could be printed: whoever started the run
+    // learns it from the exit code too.
+    if (code == kDrawingNotOpened)
+        m_bFailed = true;
 }
 
 void CBatchRun::Shutdown()

@@ -92,6 +92,9 @@ public:
     CString PdfOutputPath() const;
     // A run that ends without printing leaves one log entry saying why.
     void LogRunFailure(RunFailure code, UINT textId);
+    // The drawing could not be opened or held none of the listed pages (905):
+    // the program ends with a failure code.
+    bool HasFailed() const { return m_bFailed; }
 
     // The job's INI: "<drawing>.KVPTR.INI" beside the drawing copy when the
     // main program wrote one for the job, else KVPTR.INI of the program
@@ -157,4 +160,5 @@ private:
     void DestroyMainFrame();
     bool m_bClosed = false;
     bool m_bShutDown = false;
+    bool m_bFailed = false;
 };

@@ -153,6 +153,10 @@ std::string FormatCommentTableFile(const CommentRows& rows, CommentTableKind kin
 
 bool WriteCommentTableFile(const CString& path, CommentTableKind kind, const CommentRows& rows)
 {
+    // A table without rows is kept only over one the user had: opening and
+    // closing the editor on a drawing without comments leaves no files.
+    if (rows.empty() && GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return true;
     return Write(path, FormatCommentTableFile(rows, kind));
 }
 

@@ -49,7 +49,15 @@ int ReadSymbolLayoutFileAt(const CString& path, CObList& heads, CObList& areas)
         line.RemoveTailCR();
         const int mark = line.Find(L"$$");
         if (mark >= 0 && section != None) {
-            const CString name = line.Left(mark);
+            // A name ends at a NUL: the writer writes it no further. What is
+            // left may end in the first "$" of "$$", which a written line
+            // would read as its separator.
+            CString name = line.Left(mark);
+            if (const int nul = name.Find(L'\0'); nul >= 0) {
+                name = name.Left(nul);
+                if (name.Right(1) == L"$")
+                    name = name.Left(name.GetLength() - 1);
+            }
             const CString rest = line.Mid(mark + 2);
             if (section == Head) {
                 heads.AddTail(new CSymDispHead(static_cast<WORD>(wcstol(rest, nullptr, 10)), name));

@@ -280,6 +280,7 @@ public:
     int m_nPageChangeNumber = 0;
     int m_bOldHeader = 0;
     int m_bReadOnly = 0;          // the drawing file could only be opened for reading
+    CString m_strLostPages;       // pages cut off the file, which no save may write over
     int m_nVersion = 0;
     CObList m_LoadedPages;        // CDataContainer, owned
     ZbnHeaderED m_ZbnHeader;
@@ -332,6 +333,8 @@ private:
     void MakeOnlyLoadedPage(CDataContainer* c);
     void SetPageLayer(int page, int layer, BOOL on, int which);
     BOOL OpenDrawingFile(const CString& path);
+    // Names, in one message, the pages of the open drawing that cannot be read.
+    void ReportUnreadablePages(const CString& path);
     BOOL WriteDrawingPage(CDataContainer* c, CPageView* view, int page, BOOL stamp);
     BOOL WriteLibrarySymbol(CDataContainer* c, CPageView* view, int page);
     BOOL WriteFormatPage(CDataContainer* c, CPageView* view);

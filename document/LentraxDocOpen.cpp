@@ -21,6 +21,8 @@
 #include "resources/ids/document.h"
 #include "settings/ProgramSettings.h"
 
+#include <vector>
+
 namespace {
 
 constexpr long kFewFreeClusters = 500;
@@ -86,7 +88,62 @@ BOOL CLentraxDoc::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     m_nFirstPage = TheDocumentAppState().firstPage;
+    if (m_nDocKind == 1)
+        ReportUnreadablePages(path);
     return TRUE;
+}
+
+void CLentraxDoc::ReportUnreadablePages(const CString& path)
+{
+    // A drawing cut short past its first pages still opens: what can be read
+    // is worth having. The pages whose clusters lie beyond the end of the
+    // file are named once here; they stay in the file as they are, and going
+    // to one says so again.
+    CDLL_Rawfile raw;
+    const std::vector<WORD> fat = raw.GetOpendFat(m_File);
+    const long long length = static_cast<long long>(m_File.GetLength());
+    const long long data = m_ZbnHeader.dataOffset;
+    const long long cluster = m_ZbnHeader.clusterSize;
+    if (fat.empty() || data <= 0 || cluster <= 0)
+        return;
+    auto readable = [&](long at) {
+        for (size_t steps = 0; steps <= fat.size(); ++steps) {
+            if (at < 0 || static_cast<size_t>(at) >= fat.size() || data + (at + 1LL) * cluster > length)
+                return false;
+            const WORD next = fat[static_cast<size_t>(at)];
+            if (next == 0xFFFE)
+                return true;
+            if (next == 0xFFFF)
+                return false;
+            at = next;
+        }
+        return false;
+    };
+    CString pages;
+    const int shown = m_nFirstPage > 0 ? m_nFirstPage : 1;
+    bool shownLost = false;
+    for (int page = 1; page <= m_ZbnHeader.pageCount && page <= 0x7FFF; ++page) {
+        const long first = raw.GetStartFat(m_File, static_cast<short>(page));
+        if (first < 0 || readable(first))
+            continue;
+        shownLost = shownLost || page == shown;
+        CString number;
+        number.Format(pages.IsEmpty() ? L"%d" : L", %d", page);
+        pages += number;
+    }
+    // The page to be shown cannot be read: the open is refused with its own
+    // message, and one message is enough.
+    if (pages.IsEmpty() || shownLost)
+        return;
+    // A page written now would grow the file over the lost pages' clusters,
+    // and they would read back as empty pages: the drawing is only read.
+    m_strLostPages = pages;
+    m_bReadOnly = 1;
+    CString pattern;
+    pattern.LoadString(IDS_DOC_PAGES_UNREADABLE);
+    CString text;
+    text.Format(pattern, static_cast<const wchar_t*>(path), static_cast<const wchar_t*>(pages));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CLentraxDoc::OpenDrawingFile(const CString& path)

@@ -443,6 +443,14 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
     if (RefusedAsReadOnly(path)) {
         return FALSE;
     }
+    if (!m_strLostPages.IsEmpty()) {
+        CString pattern;
+        pattern.LoadString(IDS_DOC_LOST_PAGES_NOT_SAVED);
+        CString text;
+        text.Format(pattern, static_cast<const wchar_t*>(path), static_cast<const wchar_t*>(m_strLostPages));
+        AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
     if (m_File.m_hFile != CFile::hFileNull) {
         m_File.Close();
     }

@@ -34,6 +34,7 @@ constexpr UINT IDS_ROAD_FILE_LOAD_FAILED = 26950;
 constexpr UINT IDS_ROAD_FILE_TYPE_NOT_SUPPORTED = 24014;
 constexpr UINT IDS_ROAD_READ_ONLY = 24708;
 constexpr UINT IDS_ROAD_PAGE_READ_FAILED = 25046;
+constexpr UINT IDS_ROAD_PAGES_UNREADABLE = 26951;
 constexpr UINT IDS_ROAD_WRITE_FAILED = 24452;
 constexpr UINT ID_ROAD_FILE_OPEN = 57601;
 
@@ -238,8 +239,9 @@ TEST_P(AppRoadFailure, ADrawingAnotherProgramHoldsAloneIsRefusedWithTheFileError
     EXPECT_EQ(App().GetOpenDocumentCount(), 2);
 }
 
-// A drawing cut short in its last page opens on its first; going to the
-// damaged page says so and keeps the view on the page it showed.
+// A drawing cut short in its last page opens on its first and names the
+// page lost; going to the damaged page says so again and keeps the view on
+// the page it showed.
 TEST_P(AppRoadFailure, ADrawingCutInItsLastPageOpensAndRefusesOnlyThatPage)
 {
     KvScratchFolder dir;
@@ -248,7 +250,11 @@ TEST_P(AppRoadFailure, ADrawingCutInItsLastPageOpensAndRefusesOnlyThatPage)
     KvWriteTestBytes(dir.Native("cut.pdn"), whole.substr(0, whole.size() - 4000));
     CLentraxView* view = Start(CString(L"\"") + dir.File("cut.pdn") + L"\"");
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(user.MessageBoxes().empty());
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    CString lost;
+    lost.Format(RoadFailureString(IDS_ROAD_PAGES_UNREADABLE), dir.File("cut.pdn").GetString(), L"3");
+    EXPECT_EQ(user.LastMessageBoxText(), lost);
+    user.ClearMessageBoxes();
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
     ASSERT_EQ(view->GoToPage(2), 1);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 600)));

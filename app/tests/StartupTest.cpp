@@ -57,11 +57,12 @@ TEST_F(AppStartup, CommandLineOpensPdnDrawingsThenTheLastTokenThroughTheFrame)
         EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"restore", L"frameOpen " + W(z) + L" @1"}));
     }
     {
+        // A drawing refused at page 1 has said why: it is not tried again as
+        // the last token, which would say it twice.
         KvRecordingFrameLink link;
         link.openResult = FALSE;
         app.OpenCommandLineDocuments(a);
-        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"restore",
-                                                          L"frameOpen " + W(a) + L" @1"}));
+        EXPECT_EQ(link.calls, (std::vector<std::wstring>{L"atPage " + W(a) + L" @1", L"restore"}));
     }
     {
         // A last token that names no file is not opened.

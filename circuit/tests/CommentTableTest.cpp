@@ -7,6 +7,7 @@
 #include "document/Reference.h"
 #include "files/tests/DrawingFixture.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/testing/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,10 @@ TEST(CommentTable, SideFilesAreCp932OrUtf16ByContentAndReadBack)
     CommentRows read;
     ASSERT_TRUE(ReadCommentTableFile(path, CommentTableKind::Function, read));
     EXPECT_EQ(read, (CommentRows{Row({L"a", L"b", L"c", L"d"}), Row({L"q,1\"x", L"plain"}), Row({L"short"})}));
+
+    // No rows and no file: none is made.
+    ASSERT_TRUE(WriteCommentTableFile(dir.File("never.FTB"), CommentTableKind::Function, {}));
+    EXPECT_EQ(GetFileAttributes(dir.File("never.FTB")), INVALID_FILE_ATTRIBUTES);
 
     CommentRows kept = {Row({L"keep"})};
     EXPECT_FALSE(ReadCommentTableFile(dir.File("none.CTB"), CommentTableKind::GeneralRelay, kept));

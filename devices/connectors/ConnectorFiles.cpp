@@ -249,10 +249,9 @@ CString ReadFixedText(const std::string& bytes, size_t offset, int width)
         const size_t end = field.find('\0');
         text = Cp932ToWide(std::string_view(field).substr(0, end)).c_str();
     }
-    int keep = text.GetLength();
-    while (keep > 0 && static_cast<unsigned>(text[keep - 1]) <= 0x20)
-        --keep;
-    return text.Left(keep);
+    // Blanks at the end are the user's (a wire number or comment typed so):
+    // the next save writes them back.
+    return text;
 }
 
 // ---- connector.sp2 ----

@@ -35,7 +35,7 @@ int TruncateToBytes(CString& text, int width);
 // The field at offset: the text's Shift-JIS form, or when it has none its
 // UTF-16 form after 0xFF 0xFE, cut to the width and zero-padded.
 void WriteFixedText(std::string& buffer, const CString& text, size_t offset, int width);
-// The text of a field; trailing characters up to 0x20 are dropped.
+// The text of a field, up to its first zero, blanks and all.
 CString ReadFixedText(const std::string& bytes, size_t offset, int width);
 
 // ---- connector.sp2 ----

@@ -34,6 +34,17 @@ PinNo GetPin(const char* bytes)
     return pin;
 }
 
+// The pin data's text fields lose their trailing blanks and control bytes
+// when read.
+CString ReadPinDataText(const std::string& record, size_t offset, int width)
+{
+    const CString text = ReadFixedText(record, offset, width);
+    int keep = text.GetLength();
+    while (keep > 0 && static_cast<unsigned>(text[keep - 1]) <= 0x20)
+        --keep;
+    return text.Left(keep);
+}
+
 // Decimal digits of the value in a field of six bytes, NUL-padded.
 void PutNumber(std::string& buffer, size_t offset, unsigned value)
 {
@@ -143,9 +154,9 @@ std::string CPinMasterList::EncodeRecord(const CPinMaster& r)
 BOOL CPinMasterList::DecodeRecord(const char* bytes, CPinMaster& r)
 {
     const std::string record(bytes, kMasterPinRecordSize);
-    r.m_strSpec = ReadFixedText(record, 0, 40);
-    r.m_strRating = ReadFixedText(record, 40, 20);
-    r.m_strMaker = ReadFixedText(record, 60, 20);
+    r.m_strSpec = ReadPinDataText(record, 0, 40);
+    r.m_strRating = ReadPinDataText(record, 40, 20);
+    r.m_strMaker = ReadPinDataText(record, 60, 20);
     r.m_SetCoil[0] = GetPin(bytes + 80);
     r.m_SetCoil[1] = GetPin(bytes + 82);
     r.m_ResetCoil[0] = GetPin(bytes + 84);
@@ -282,9 +293,9 @@ PinFileResult CPinData::ReadCsr(const CString& drawingPath)
         const std::string record = bytes.substr(i, kCsrRecordSize);
         auto* pin = new CCoilPin;
         // Each field is read at its full width: what was written comes back.
-        pin->m_strCoil = ReadFixedText(record, 0, 33);
-        pin->m_strSpec = ReadFixedText(record, 33, 41);
-        pin->m_strRating = ReadFixedText(record, 74, 21);
+        pin->m_strCoil = ReadPinDataText(record, 0, 33);
+        pin->m_strSpec = ReadPinDataText(record, 33, 41);
+        pin->m_strRating = ReadPinDataText(record, 74, 21);
         m_Staging.AddTail(pin);
     }
     return result;

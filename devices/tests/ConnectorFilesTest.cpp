@@ -140,7 +140,8 @@ TEST(ConnectorFixedFields, CutPadAndReadBack)
         {"25 full-width cut after 40 bytes", wide25, WideToCp932(std::wstring(20, L'\x3042')),
          CString(L'\x3042', 20)},
         {"short text zero-padded", L"AB", std::string("AB") + std::string(38, '\0'), L"AB"},
-        {"trailing blanks dropped on reading", L"AB  ", std::string("AB  ") + std::string(36, '\0'), L"AB"},
+        {"trailing blanks kept", L"AB  ", std::string("AB  ") + std::string(36, '\0'), L"AB  "},
+        {"a blank that fills the field", CString(L'x', 39) + L" ", std::string(39, 'x') + " ", CString(L'x', 39) + L" "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,7 +313,7 @@ TEST_F(ConnectorFiles, OlderListLayoutsAndDamage)
     EXPECT_EQ(c->m_nPinCount, 1);
     EXPECT_STREQ(c->PinAt(0)->m_strMark, L"7");   // no mark field: the number
     EXPECT_STREQ(c->PinAt(0)->m_strWireNo, L"W07");
-    EXPECT_STREQ(c->PinAt(0)->m_strComment, L"ab");
+    EXPECT_STREQ(c->PinAt(0)->m_strComment, L"ab ");   // line breaks go, the blank stays
     FreeConnectorRecords<CConnector>(list);
 
     // A block that says three pins but holds one: what was read is kept.

@@ -160,6 +160,27 @@ TEST_F(LayoutWriteFixture, NamesOutsideTheOldCodePageReadBackWhole)
     EXPECT_STREQ(FormatRangeText(area->m_AreaList), L"10-12,11-15") << "kept in the file's order";
 }
 
+// A NUL inside a name in the file ends the name, as the writer would end
+// it: read, written and read again gives the same heads and lists.
+TEST_F(LayoutWriteFixture, ANameEndsAtANulAndReadsTheSameAfterASave)
+{
+    std::string file = Utf16("<HEAD>\r\nRe");
+    file += std::string("\0\0", 2) + Utf16("lays$$120\r\n<AREA>\r\nLa").substr(2);
+    file += std::string("\0\0", 2) + Utf16("mps$$3-4\r\n").substr(2);
+    std::ofstream(m_root / "relay.DPL", std::ios::binary) << file;
+    ASSERT_EQ(ReadSymbolLayoutFile(Library(), m_heads, m_areas), 1);
+    ASSERT_EQ(m_heads.GetCount(), 1);
+    EXPECT_EQ(static_cast<CSymDispHead*>(m_heads.GetHead())->m_strName, CString(L"Re"));
+    EXPECT_EQ(static_cast<CSymDispHead*>(m_heads.GetHead())->m_nNumber, 120);
+    ASSERT_EQ(m_areas.GetCount(), 1);
+    EXPECT_EQ(static_cast<CSymDispAreaManager*>(m_areas.GetHead())->m_strName, CString(L"La"));
+    ASSERT_EQ(WriteSymbolLayoutFile(Library(), m_heads, m_areas), 1);
+    EXPECT_EQ(FileBytes(), Utf16("<HEAD>\r\nRe$$120\r\n<AREA>\r\nLa$$3-4\r\n"));
+    ASSERT_EQ(ReadSymbolLayoutFile(Library(), m_readHeads, m_readAreas), 1);
+    ASSERT_EQ(m_readHeads.GetCount(), 1);
+    EXPECT_EQ(static_cast<CSymDispHead*>(m_readHeads.GetHead())->m_strName, CString(L"Re"));
+}
+
 TEST_F(LayoutWriteFixture, AMissingFolderGivesZero)
 {
     m_heads.AddTail(new CSymDispHead(1, L"A"));

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -101,12 +102,56 @@ DWORD AttributesOf(const struct stat& st)
     return a;
 }
 
+constexpr char kTempMark[] = ".kvtmp-";
+
 std::string Beside(const std::string& target)
 {
     static std::atomic<unsigned> counter{0};
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".kvtmp-%d-%u", static_cast<int>(::getpid()), counter++);
+    std::snprintf(suffix, sizeof suffix, "%s%d-%u", kTempMark, static_cast<int>(::getpid()), counter++);
     return target + suffix;
+}
+
+// The process id of a temporary made by Beside for base ("<base>.kvtmp-<pid>-<n>"), or 0.
+long TempOwner(const std::string& name, const std::string& base)
+{
+    const std::string head = base + kTempMark;
+    if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0)
+        return 0;
+    size_t at = head.size();
+    long pid = 0;
+    for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at)
+        if ((pid = pid * 10 + (name[at] - '0')) > 0x3FFFFFFF)
+            return 0;
+    if (at == head.size() || at + 1 >= name.size() || name[at] != '-')
+        return 0;
+    for (++at; at < name.size(); ++at)
+        if (name[at] < '0' || name[at] > '9')
+            return 0;
+    return pid;
+}
+
+// A save cut off between writing its temporary and the rename leaves the
+// temporary behind; once the process that wrote it is gone nobody else
+// will ever finish or remove it, so the next save of the same target does.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const long self = static_cast<long>(::getpid());
+    std::vector<std::string> stale;
+    while (const struct dirent* entry = ::readdir(dir)) {
+        const long pid = TempOwner(entry->d_name, base);
+        if (pid > 0 && pid != self && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            stale.push_back(folder + "/" + entry->d_name);
+    }
+    ::closedir(dir);
+    for (const std::string& path : stale)
+        ::unlink(path.c_str());
 }
 
 struct FindState {
@@ -192,6 +237,7 @@ bool KvReadWholeFile(const std::string& nativePath, std::string& bytes)
 
 bool KvWriteFileAtomic(const std::string& nativePath, const void* data, size_t size)
 {
+    RemoveStaleTemporaries(nativePath);
     const std::string tmp = Beside(nativePath);
     struct stat old;
     const bool existed = ::stat(nativePath.c_str(), &old) == 0;
@@ -273,6 +319,7 @@ BOOL CopyFile(const wchar_t* existing, const wchar_t* target, BOOL failIfExists)
         KvSetLastErrorFromErrno(errno);
         return FALSE;
     }
+    RemoveStaleTemporaries(to);
     const std::string tmp = Beside(to);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {

@@ -52,7 +52,9 @@ struct IniDocument {
     {
         Line l;
         l.text = text;
-        const std::wstring t = Trim(text);
+        // A line ends at a NUL, as for every reader of these files: what a
+        // writer puts back of a value read is what was read.
+        const std::wstring t = Trim(std::wstring_view(text).substr(0, text.find(L'\0')));
         if (!t.empty() && t[0] == L'[') {
             const size_t close = t.find(L']');
             l.kind = Line::Section;

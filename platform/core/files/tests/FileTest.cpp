@@ -7,6 +7,8 @@
 
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using FileTest = FilesTest;
 
@@ -140,6 +142,51 @@ TEST_F(FileTest, CopyMoveAndFolders)
     EXPECT_FALSE(RemoveDirectory(Win("d1")));
     EXPECT_TRUE(KvDeleteFolderTree(Win("d1")));
     EXPECT_EQ(GetFileAttributes(Win("d1")), INVALID_FILE_ATTRIBUTES);
+}
+
+// The id of a process that has ended.
+static long EndedProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
+// A save cut off before its rename leaves its temporary; the next save of
+// the same target removes it once the process that wrote it is gone, and
+// leaves every other file alone: the temporaries of a living process
+// (this one's), of another target, and names that only look alike.
+TEST_F(FileTest, ASaveRemovesTheTemporariesOfEarlierCutOffSavesOfItsTarget)
+{
+    const long ended = EndedProcessId();
+    const std::string gone = "dic.txt.kvtmp-" + std::to_string(ended) + "-3";
+    const std::string living = "dic.txt.kvtmp-" + std::to_string(static_cast<long>(::getpid())) + "-777";
+    const std::string otherTarget = "dic.txt.old.kvtmp-" + std::to_string(ended) + "-1";
+    const std::string lookalikes[] = {"dic.txt.kvtmp-" + std::to_string(ended), "dic.txt.kvtmp-" + std::to_string(ended) + "-x",
+                                      "dic.txt.kvtmp--3", "xdic.txt.kvtmp-" + std::to_string(ended) + "-3"};
+    for (const std::string& name : {gone, living, otherTarget})
+        Put(name, std::string(1000, 'x'));
+    for (const std::string& name : lookalikes)
+        Put(name, "y");
+    const std::string bytes = "new";
+    ASSERT_TRUE(KvWriteFileAtomic(Native("dic.txt"), bytes.data(), bytes.size()));
+    EXPECT_EQ(Get("dic.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(Native(gone)));
+    EXPECT_EQ(Get(living).size(), 1000u);
+    EXPECT_EQ(Get(otherTarget).size(), 1000u);
+    for (const std::string& name : lookalikes)
+        EXPECT_EQ(Get(name), "y") << name;
+
+    // A copy over a target is a save of it too.
+    Put(gone, "z");
+    Put("src.txt", "copied");
+    ASSERT_TRUE(CopyFile(Win("src.txt"), Win("dic.txt"), FALSE));
+    EXPECT_EQ(Get("dic.txt"), "copied");
+    EXPECT_FALSE(std::filesystem::exists(Native(gone)));
+    EXPECT_EQ(Get(living).size(), 1000u);
 }
 
 TEST_F(FileTest, TempNamesAreUniqueAndCreated)

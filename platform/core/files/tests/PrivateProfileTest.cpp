@@ -38,6 +38,29 @@ TEST_F(PrivateProfileTest, ReadingRules)
     EXPECT_EQ(GetPrivateProfileInt(L"Layer", L"None", 5, file), 5u);
 }
 
+// A line ends at a NUL for every reader, in 8-bit and UTF-16 files alike:
+// what is read is what a writer puts back, and reads again the same.
+TEST_F(PrivateProfileTest, ALineEndsAtANul)
+{
+    const std::string utf16Line = std::string("\xFF\xFE[\0S\0]\0\r\0\n\0F\0=\0a\0 \0\0\0b\0\r\0\n\0", 28);
+    for (const std::string& bytes : {std::string("[S]\r\nFONT=Arial \0Black\r\nK\0EY=1\r\n", 32), utf16Line}) {
+        Put("nul.ini", bytes);
+        const CString file = Win("nul.ini");
+        const bool eight = bytes[0] == '[';
+        const wchar_t* key = eight ? L"FONT" : L"F";
+        const CString read = KvGetPrivateProfileString(L"S", key, L"none", file);
+        EXPECT_EQ(read, CString(eight ? L"Arial" : L"a"));
+        wchar_t buf[32];
+        GetPrivateProfileString(L"S", key, L"none", buf, 32, file);
+        EXPECT_EQ(CString(buf), read);
+        if (eight) {
+            EXPECT_EQ(KvGetPrivateProfileString(L"S", L"K", L"none", file), CString(L"none"));
+        }
+        ASSERT_TRUE(WritePrivateProfileString(L"S", key, read, file));
+        EXPECT_EQ(KvGetPrivateProfileString(L"S", key, L"none", file), read);
+    }
+}
+
 TEST_F(PrivateProfileTest, ValueCutToTheBuffer)
 {
     Put("cut.ini", "[s]\r\nk=abcdefghij\r\n[t]\r\n");

@@ -1,0 +1,227 @@
+// Drawings cut short or damaged, as a user meets them: a drawing whose
+// later pages were lost opens on what can be read and names the lost pages
+// once, in both file families, and no save writes over them; a damaged drawing named on the command line is
+// refused with one message; the batch print program given a drawing it
+// cannot read logs why and ends with a failure code.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
+#include "formats/PrintHandover.h"
+#include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/ScriptedUser.h"
+
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT ID_ROAD_DAMAGED_FILE_OPEN = 57601;
+constexpr UINT ID_ROAD_DAMAGED_FILE_SAVE = 57603;
+constexpr UINT IDS_ROAD_DAMAGED_LOAD_FAILED = 26950;
+constexpr UINT IDS_ROAD_DAMAGED_PAGES_UNREADABLE = 26951;
+constexpr UINT IDS_ROAD_DAMAGED_LOST_NOT_SAVED = 26952;
+constexpr UINT IDS_ROAD_DAMAGED_PAGE_READ_FAILED = 25046;
+constexpr UINT IDS_ROAD_DAMAGED_READ_ONLY = 24708;
+
+std::string RoadDamagedFixture(const char* name)
+{
+    const std::string folder = std::string(KV_SOURCE_DIR) + (std::string(name).ends_with(".pdn")
+                                                                   ? "/app/tests/data/"
+                                                                   : "/outside/streamer/tests/data/");
+    return KvReadTestBytes(folder + name);
+}
+
+// 1 when the page reads from the file, with the number of its entities.
+int RoadDamagedReadPage(const CString& path, short page, int* entities = nullptr)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return -1;
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    UINT count = 0;
+    CPageInfo info;
+    const int read = reader.OpenedZbnDataRead(file, nullptr, page, count, &info);
+    if (entities != nullptr)
+        *entities = static_cast<int>(list.GetCount());
+    while (!list.IsEmpty())
+        delete static_cast<CEntity*>(list.RemoveHead());
+    return read;
+}
+
+CString RoadDamagedText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+class AppRoadDamaged : public KvRoadProgramTest {
+protected:
+    CScriptedUser user;
+    KvRecordingFrameLink link;
+    KvScratchFolder dir;
+
+    void OpenThroughFileOpen(const CString& path)
+    {
+        user.QueueFileDialogAnswer(path);
+        Frame()->SendMessage(WM_COMMAND, ID_ROAD_DAMAGED_FILE_OPEN, 0);
+        CScriptedUser::Pump();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadDamaged);
+
+// Both families cut inside a later page: the drawing opens read-only on
+// page 1 and one message names the pages lost; going to one says it cannot
+// be read; a save, which would leave the lost pages empty, is refused.
+TEST_P(AppRoadDamaged, ADrawingCutInItsLaterPagesOpensAndNamesThemOnceAndASaveKeepsThem)
+{
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram());
+    struct Case {
+        const char* fixture;
+        int percent;  // of the file kept
+        const wchar_t* lost;
+    };
+    for (const Case& c : {Case{"road-z3.zmn", 70, L"2, 3"}, Case{"road-z3.zmn", 90, L"3"},
+                          Case{"road-p3.pdn", 90, L"2, 3"}, Case{"road-p3.pdn", 99, L"3"}}) {
+        const std::string whole = RoadDamagedFixture(c.fixture);
+        const std::string name = std::to_string(c.percent) + "-" + c.fixture;
+        SCOPED_TRACE(name);
+        KvWriteTestBytes(dir.Native(name.c_str()), whole.substr(0, whole.size() * c.percent / 100));
+        const CString path = dir.File(name.c_str());
+        const std::string before = KvReadTestBytes(dir.Native(name.c_str()));
+        user.ClearMessageBoxes();
+        OpenThroughFileOpen(path);
+        CLentraxView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        CString expected;
+        expected.Format(RoadDamagedText(IDS_ROAD_DAMAGED_PAGES_UNREADABLE), path.GetString(), c.lost);
+        EXPECT_EQ(user.LastMessageBoxText(), expected);
+        EXPECT_EQ(view->GetViewPageNo(), 1);
+        EXPECT_EQ(KvReadTestBytes(dir.Native(name.c_str())), before);
+
+        user.ClearMessageBoxes();
+        EXPECT_EQ(view->GoToPage(3), 0);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        EXPECT_EQ(user.LastMessageBoxText(), RoadDamagedText(IDS_ROAD_DAMAGED_PAGE_READ_FAILED));
+        EXPECT_EQ(view->GetViewPageNo(), 1);
+
+        // The drawing is only read: a save of an edit of page 1 would grow
+        // the file over the lost pages' clusters and leave them empty, so
+        // it is refused with the reason and the file stays as it was.
+        CString caption;
+        view->GetParentFrame()->GetWindowText(caption);
+        EXPECT_NE(caption.Find(RoadDamagedText(IDS_ROAD_DAMAGED_READ_ONLY)), -1) << caption.GetString();
+        CLentraxDoc* doc = view->GetDocument();
+        CDataContainer* page = doc->GetPageData(1);
+        ASSERT_NE(page, nullptr);
+        auto* text = new CText;
+        text->SetText(L"KEPT");
+        text->SetPoint(CDoublePoint(300, 300));
+        text->m_dHeight = 100;
+        doc->AddEntity(1, text, TRUE, FALSE);
+        page->SetModified(TRUE);
+        user.ClearMessageBoxes();
+        Frame()->SendMessage(WM_COMMAND, ID_ROAD_DAMAGED_FILE_SAVE, 0);
+        CScriptedUser::Pump();
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        expected.Format(RoadDamagedText(IDS_ROAD_DAMAGED_LOST_NOT_SAVED), path.GetString(), c.lost);
+        EXPECT_EQ(user.LastMessageBoxText(), expected);
+        EXPECT_TRUE(page->IsModified());
+        EXPECT_EQ(KvReadTestBytes(dir.Native(name.c_str())), before);
+        EXPECT_EQ(RoadDamagedReadPage(path, 3), 0);
+        program->CloseAllDocuments(FALSE);
+        CScriptedUser::Pump();
+    }
+}
+
+// A damaged drawing given on the command line is tried once and said once;
+// the program comes up without it.
+TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedWithOneMessage)
+{
+    const std::string whole = RoadDamagedFixture("road-p3.pdn");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        UINT message;
+    };
+    const Case cases[] = {
+        {"cut-in-header.pdn", whole.substr(0, 6000), IDS_ROAD_DAMAGED_LOAD_FAILED},
+        {"cut-in-first-page.pdn", whole.substr(0, 150000), IDS_ROAD_DAMAGED_PAGE_READ_FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        KvWriteTestBytes(dir.Native(c.file), c.bytes);
+        user.ClearMessageBoxes();
+        link.reallyOpen = true;
+        ASSERT_TRUE(StartProgram(dir.File(c.file)));
+        EXPECT_EQ(program->GetOpenDocumentCount(), 0);
+        ASSERT_EQ(user.MessageBoxes().size(), 1u);
+        if (c.message == IDS_ROAD_DAMAGED_LOAD_FAILED) {
+            CString head;
+            head.Format(RoadDamagedText(c.message), dir.File(c.file).GetString(), L"");
+            head.TrimRight();
+            EXPECT_EQ(user.LastMessageBoxText().Find(head), 0) << user.LastMessageBoxText().GetString() << " / " << head.GetString();
+        } else {
+            EXPECT_EQ(user.LastMessageBoxText(), RoadDamagedText(c.message));
+        }
+        StopProgram();
+    }
+}
+
+// The batch print program started on a drawing it cannot read (missing,
+// cut in its header, bytes of no drawing) prints nothing, logs code 905 for
+// the drawing and ends with a failure code; a good drawing still ends with 0.
+TEST_P(AppRoadDamaged, TheBatchPrintProgramLogsADrawingItCannotReadAndFails)
+{
+    const std::string program = CStringA(KvFindPrintProgram(L"KVPTR.EXE")).GetString();
+    ASSERT_FALSE(program.empty());
+    const std::string whole = RoadDamagedFixture("road-p3.pdn");
+    KvWriteTestBytes(dir.Native("cut.pdn"), whole.substr(0, 30000));
+    KvWriteTestBytes(dir.Native("notes.pdn"), "These are notes, not a drawing.\r\n");
+    KvMakeThreePageRoadDrawing(dir, "good.pdn");
+    std::filesystem::create_directories(home.Native("Symbol"));
+    std::filesystem::create_directories(home.Native("Format"));
+    auto run = [&](const std::string& drawing) {
+        const std::vector<std::string> tokens = {home.Native("Symbol"), home.Native("Format"), drawing, "1-3", "1.0",
+                                                 "0", "0", "0", "0", "1", "0", "0", "0", "0.0", "0.0", "0", "0", "-1", "0"};
+        std::string command = "env KORVANE_HOME='" + home.path + "' '" + program + "'";
+        for (const std::string& token : tokens)
+            command += " '" + token + "'";
+        command += " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const std::string log = home.Native("LPTLOG.TXT");
+    int entries = 0;
+    for (const char* name : {"missing.pdn", "cut.pdn", "notes.pdn"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run(dir.Native(name)), 1);
+        const std::string bytes = KvReadTestBytes(log);
+        ASSERT_GE(bytes.size(), 2u);
+        const std::u16string units(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+        const CString text(Utf16ToWide(units).c_str());
+        CString last = text;
+        last.TrimRight();
+        last = last.Mid(last.ReverseFind(L'\n') + 1);
+        EXPECT_NE(last.Find(CString(name)), -1) << last.GetString();
+        EXPECT_NE(last.Find(L",905,"), -1) << last.GetString();
+        int lines = 0;
+        for (int i = 0; i < text.GetLength(); ++i)
+            lines += text[i] == L'\n' ? 1 : 0;
+        EXPECT_EQ(lines, ++entries);
+    }
+    EXPECT_EQ(run(dir.Native("good.pdn")), 0);
+    EXPECT_TRUE(std::filesystem::exists(home.Native("PDF/good.pdf")));
+}
