@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "document/LentraxDoc.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"

@@ -6,6 +6,7 @@
 // texts stand on their origin when the active drawing says so.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "document/DataContainer.h"

@@ -7,6 +7,7 @@
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitGridCommands.h"
 #include "commands/PDFuncManager.h"
