@@ -4,7 +4,8 @@
 // leaves the program's format cache, a page copied out of a closed drawing
 // gets its symbols' connection points, and a clip drawing opened as it is
 // shows the symbols it carries, and a page whose format is read again takes
-// the format's pictures back.
+// the format's pictures back, and a soft-addressed drawing's contact texts
+// take no unit prefix.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -22,16 +23,20 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/OleObject.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/PcTable.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "render/ContactComments.h"
 #include "symbols/SymbolCache.h"
 #include "view/LentraxView.h"
 
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -40,6 +45,7 @@ namespace {
 
 constexpr UINT kExtendDataArea = 33649;
 constexpr UINT kReloadPageInfo = 0x83E0;
+constexpr UINT kRemakeReference = 33606;
 
 // A clip drawing whose page 1 places symbol 12 of "MOTOR" at `at`; the clip
 // carries that symbol, a square of side 200 about its base, and no library
@@ -262,6 +268,40 @@ TEST_P(AppRoadLinkTwins, APageWhoseFormatIsReadAgainTakesTheFormatsPictures)
         delete entity;
     }
     format->m_nRecordCount = formatRecords;
+}
+
+// Coils that carry a PLC address beside their device name make the drawing
+// soft-addressed (Remake Reference finds it for a class-addressing PLC): its
+// contact texts then put no "P%d-" unit prefix on address-like names.
+TEST_P(AppRoadLinkTwins, ASoftAddressedDrawingsContactTextsTakeNoUnitPrefix)
+{
+    const CString path = dir.File("soft.pdn");
+    auto* coil = new CSymbol;
+    coil->m_ptOrigin = CDoublePoint(500, 500);
+    coil->m_nSymNo = 1;
+    coil->m_AttList.AddTail(new CSymAttText(L"*ds", L"K1"));
+    coil->m_AttList.AddTail(new CSymAttText(L"*fw", L"D100"));
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {coil}}});
+    std::filesystem::create_directories(home.Native("PLC"));
+    std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt",
+                               home.Native("PLC") + "/PcTable.txt");
+    ASSERT_TRUE(StartProgram(path));
+    // The table of an earlier run in this process may still stand.
+    ASSERT_TRUE(CPcTable::Load(CString(home.Native("PLC").c_str())));
+    ASSERT_NE(ActiveView(), nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    CContactTextSource* source = KvContactSourceFor(doc);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->IsUnitPrefixOff());
+
+    // A class-addressing PLC (class 3), then Remake Reference answered Yes.
+    doc->m_ZbnHeader.plcType = 25;
+    doc->m_ZbnHeader.plcSubCode = 0;
+    ASSERT_TRUE(source->IsPlcClassAddressing());
+    user.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRemakeReference));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(KvContactSourceFor(doc)->IsUnitPrefixOff());
 }
 
 TEST_P(AppRoadLinkTwins, DISABLED_SaveAsClipFileCarriesTheSymbolsTheClipThenShows)
