@@ -24,6 +24,7 @@
 #include "uitools/DoubleLine.h"
 #include "view/FileOpenDialog.h"
 #include "view/LentraxView.h"
+#include "view/ViewScreenCommands.h"
 
 #include <memory>
 
@@ -61,6 +62,14 @@ public:
             drawingView->LoadPageFormat();
         else
             CFrameFileHost::ReloadViewPageFormat(view);
+    }
+    // The page format read again brings its OLE items back onto the page,
+    // through the view's own command (33246), as a changed format file does.
+    void CopyFormatOleItems(CLentraxDoc& doc, CView* view) override
+    {
+        if (auto* drawingView = dynamic_cast<CLentraxView*>(view);
+            drawingView != nullptr && drawingView->GetDocument() == &doc && drawingView->GetSafeHwnd() != nullptr)
+            drawingView->SendMessage(WM_COMMAND, ID_VIEW_COPY_FORMAT_OLE, 0);
     }
     void BeginProgress(const CString& text, int steps) override
     {

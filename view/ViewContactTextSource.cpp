@@ -47,8 +47,10 @@ public:
         return ::MatchPrefixList(*m_pDoc, text, prefix, rest) ? TRUE : FALSE;
     }
     BOOL IsPlcClassAddressing() override { return ::IsPlcClassAddressing(*m_pDoc); }
-    // The drawing header keeps no switch for the unit prefix.
-    BOOL IsUnitPrefixOff() override { return FALSE; }
+    // A drawing whose coils carry their PLC addresses beside their device
+    // names (soft addressing, found at open and at Remake Reference) puts no
+    // unit prefix on address-like names.
+    BOOL IsUnitPrefixOff() override { return m_pDoc->m_bPlcClassAddress != 0 ? TRUE : FALSE; }
     int PlcClass() override { return CPcTable::GetType(m_pDoc->m_ZbnHeader.plcType); }
     BOOL FindCoilForContact(const CString& name, const CString& shown, CString& comment, CString& address,
                             CString& location) override

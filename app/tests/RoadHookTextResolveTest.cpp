@@ -9,6 +9,7 @@
 #include "platform/afx/MDIChildWnd.h"
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Symbol.h"

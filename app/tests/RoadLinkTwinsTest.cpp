@@ -3,7 +3,9 @@
 // the project tree grows its file, a format the clip conversion rewrote
 // leaves the program's format cache, a page copied out of a closed drawing
 // gets its symbols' connection points, and a clip drawing opened as it is
-// shows the symbols it carries.
+// shows the symbols it carries, and a page whose format is read again takes
+// the format's pictures back, and a soft-addressed drawing's contact texts
+// take no unit prefix.
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -13,26 +15,37 @@
 #include "document/ClipSaveDialog.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "document/RectItem.h"
 #include "files/ClipFileConversion.h"
 #include "files/FramePageServices.h"
 #include "files/ProjectBar.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/OleObject.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/PcTable.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "render/ContactComments.h"
 #include "symbols/SymbolCache.h"
+#include "view/LentraxView.h"
 
+#include <filesystem>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr UINT kExtendDataArea = 33649;
+constexpr UINT kReloadPageInfo = 0x83E0;
+constexpr UINT kRemakeReference = 33606;
 
 // A clip drawing whose page 1 places symbol 12 of "MOTOR" at `at`; the clip
 // carries that symbol, a square of side 200 about its base, and no library
@@ -199,6 +212,91 @@ TEST_P(AppRoadLinkTwins, AClipDrawingOpenedAsItIsShowsTheSymbolsItCarries)
                                   CDoublePoint(-100, 100), CDoublePoint(0, -100), CDoublePoint(100, 0),
                                   CDoublePoint(0, 100), CDoublePoint(-100, 0)})
         EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(at.x + p.x, at.y + p.y))) << p.x << "," << p.y;
+}
+
+// The page records read again (message 0x83E0, as the page property sheet
+// sends it after a change) read the shown page's format again: the page loses
+// its live pictures and takes the format's pictures back, not the stale ones.
+TEST_P(AppRoadLinkTwins, APageWhoseFormatIsReadAgainTakesTheFormatsPictures)
+{
+    const KvRoadDrawingFiles files =
+        KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "road.pdn", home.File("Symbol"), home.File("Format"));
+    ASSERT_TRUE(StartProgram(files.drawing));
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    CDataContainer* page = view->GetRenderPage();
+    CDataContainer* format = view->m_pFormat;
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(format != nullptr && format->m_pList != nullptr);
+
+    // The format carries one picture, stored in its OLE object entity as a
+    // write of the format would leave it.
+    const BYTE bytes[] = {7, 7, 7};
+    std::vector<BYTE> stored;
+    {
+        CDataContainer scratch;
+        auto* picture = new CRectItem(doc);
+        picture->SetItemData(bytes, sizeof(bytes));
+        scratch.m_OleItems.AddTail(picture);
+        ASSERT_TRUE(CLentraxDoc::StoreItemsToBytes(scratch.m_OleItems, stored));
+    }
+    auto* entity = new COleObject;
+    entity->SetData(stored.data(), static_cast<DWORD>(stored.size()));
+    const int formatRecords = format->m_nRecordCount;
+    format->m_pList->AddTail(entity);
+    // What the page showed of the old format.
+    auto* stale = new CRectItem(doc);
+    const BYTE old[] = {1};
+    stale->SetItemData(old, sizeof(old));
+    page->m_FormatOleItems.AddTail(stale);
+
+    Frame()->SendMessage(kReloadPageInfo, reinterpret_cast<WPARAM>(doc->GetPathName().GetString()), 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(page->m_FormatOleItems.GetCount(), 1);
+    EXPECT_EQ(static_cast<CRectItem*>(page->m_FormatOleItems.GetHead())->GetItemData(),
+              std::vector<BYTE>(std::begin(bytes), std::end(bytes)));
+
+    page->ReleaseFormatOleItems();
+    if (POSITION at = format->m_pList->Find(entity)) {
+        format->m_pList->RemoveAt(at);
+        delete entity;
+    }
+    format->m_nRecordCount = formatRecords;
+}
+
+// Coils that carry a PLC address beside their device name make the drawing
+// soft-addressed (Remake Reference finds it for a class-addressing PLC): its
+// contact texts then put no "P%d-" unit prefix on address-like names.
+TEST_P(AppRoadLinkTwins, ASoftAddressedDrawingsContactTextsTakeNoUnitPrefix)
+{
+    const CString path = dir.File("soft.pdn");
+    auto* coil = new CSymbol;
+    coil->m_ptOrigin = CDoublePoint(500, 500);
+    coil->m_nSymNo = 1;
+    coil->m_AttList.AddTail(new CSymAttText(L"*ds", L"K1"));
+    coil->m_AttList.AddTail(new CSymAttText(L"*fw", L"D100"));
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1", 1), {coil}}});
+    std::filesystem::create_directories(home.Native("PLC"));
+    std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt",
+                               home.Native("PLC") + "/PcTable.txt");
+    ASSERT_TRUE(StartProgram(path));
+    // The table of an earlier run in this process may still stand.
+    ASSERT_TRUE(CPcTable::Load(CString(home.Native("PLC").c_str())));
+    ASSERT_NE(ActiveView(), nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    CContactTextSource* source = KvContactSourceFor(doc);
+    ASSERT_NE(source, nullptr);
+    EXPECT_FALSE(source->IsUnitPrefixOff());
+
+    // A class-addressing PLC (class 3), then Remake Reference answered Yes.
+    doc->m_ZbnHeader.plcType = 25;
+    doc->m_ZbnHeader.plcSubCode = 0;
+    ASSERT_TRUE(source->IsPlcClassAddressing());
+    user.QueueMessageBoxAnswer(IDYES);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kRemakeReference));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(KvContactSourceFor(doc)->IsUnitPrefixOff());
 }
 
 // File > Save As Clip File stores the symbols the pages use behind them; the
