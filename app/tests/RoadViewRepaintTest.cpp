@@ -322,8 +322,9 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
                 Click(w.pick);
         }
         ASSERT_NE(CPDFuncManager::HasSelection(), 0);
-        if (kase.pick == kShownOnly)
+        if (kase.pick == kShownOnly) {
             ASSERT_GE(moved.size(), 3u);
+        }
 
         // Nothing lies there before the drag.
         for (const Where& w : moved)
