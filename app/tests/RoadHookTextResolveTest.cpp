@@ -16,6 +16,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/PcTable.h"
+#include "platform/afx/MDIChildWnd.h"
 #include "render/EntityRenderer.h"
 #include "render/TextResolution.h"
 #include "settings/ProgramSettings.h"

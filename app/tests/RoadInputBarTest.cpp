@@ -11,6 +11,8 @@
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "commands/Paste.h"
+#include "outside/entcore/Circle.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/afx/WinApp.h"
@@ -19,6 +21,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "symbols/SymAttEditDialog.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
 
 #include <chrono>
 #include <cmath>
@@ -35,6 +38,9 @@ protected:
     {
         KvRoadProgramTest::TearDown();
         CPDFuncManager::SetCommandSelection(FALSE);
+        // The line command chosen from the menu outlives the program.
+        CPDFuncManager::Reset();
+        KvEmptyViewClipboard();  // the copied figure outlives the program
     }
 };
 
@@ -184,4 +190,76 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     CScriptedUser::Pump();
     EXPECT_EQ(CPDFuncManager::IsInterruptActive(), 0);
     EXPECT_EQ(strip.m_nRefusals, 0);
+}
+
+// A copied circle pasted with the strip in scale mode: "1/10" to "1/5" is a
+// ratio of 2, so the pasted circle has twice the radius, on the screen too.
+TEST_P(AppRoadInputBar, PasteInScaleModeTakesTheRatioOfTheTwoScaleTexts)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "paste.pdn");
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(800, 1500);
+    circle->m_dRadius = 100;
+    KvRoadAddToPage(path, 1, {circle});
+    ASSERT_TRUE(StartProgram(path));
+    CMainFrame* frame = Frame();
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto radii = [&]() {
+        std::vector<CCircle*> found;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* c = dynamic_cast<CCircle*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+                found.push_back(c);
+        return found;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
+    auto settle = [] {
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        CScriptedUser::Pump();
+    };
+    mouse.Click(client(CDoublePoint(900, 1500)));
+    settle();
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_COPY);
+    CScriptedUser::Pump();
+    view->SendMessage(WM_COMMAND, ID_VIEW_EDIT_PASTE);
+    CScriptedUser::Pump();
+    ASSERT_NE(dynamic_cast<CPaste*>(CPDFuncManager::GetActiveTool()), nullptr);
+
+    CInputBase& strip = frame->TextStatusBar().m_wndInput;
+    const CPoint empty = client(CDoublePoint(1800, 1200));
+    mouse.Move(empty);
+    CScriptedUser::Pump();
+    for (int presses = 0; presses < 4 && strip.m_nInputMode != CInputBase::kRatio; ++presses)
+        PressKey(strip.m_wndFields[strip.m_nCurrentField], VK_SPACE);
+    ASSERT_EQ(strip.m_nInputMode, CInputBase::kRatio);
+    ASSERT_EQ(strip.m_nFieldCount, 2);
+    strip.m_wndFields[0].SetWindowText(L"1/10");
+    PressKey(strip.m_wndFields[0], VK_TAB);
+    strip.m_wndFields[1].SetWindowText(L"1/5");
+    PressKey(strip.m_wndFields[1], VK_RETURN);
+    EXPECT_EQ(strip.m_nRefusals, 0);
+
+    const size_t before = radii().size();
+    mouse.Move(empty);
+    mouse.Click(empty);
+    CScriptedUser::Pump();
+    const std::vector<CCircle*> circles = radii();
+    ASSERT_EQ(circles.size(), before + 1) << "nothing was pasted";
+    const CCircle* pasted = circles.back();
+    EXPECT_NEAR(pasted->m_dRadius, 200.0, 1e-6);
+    mouse.Click(client(CDoublePoint(1800, 600)), MK_RBUTTON);
+    CScriptedUser::Pump();
+    view->Invalidate();
+    view->UpdateWindow();
+    const CDoublePoint c = pasted->m_ptCenter;
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(c.x + 200, c.y))) << "the pasted circle is not drawn at twice the size";
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(c.x + 100, c.y))) << "a circle of the copied size is drawn";
 }

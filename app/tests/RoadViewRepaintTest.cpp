@@ -247,14 +247,32 @@ TEST_P(AppRoadViewRepaint, GripsAndErasedTextsLeaveNothingOnTheScreen)
 
 // While the button holds a selection of a line, a circle, an arc, a
 // polyline and a text, each is drawn where it goes: with the whole page in
-// the window, and zoomed in so that the page is scrolled.
+// the window, zoomed in so that the page is scrolled, picked by a window
+// instead of clicks, and with the circle lying across the view's edge.
 TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
 {
-    for (const int kase : {0, 1, 2}) {
-        const bool zoomed = kase == 1;
-        const bool fromEdge = kase == 2;
-        SCOPED_TRACE(zoomed ? "zoomed in" : fromEdge ? "from the circle's edge" : "whole page");
-        const CString path = KvMakeThreePageRoadDrawing(dir, kase == 1 ? "drag-zoomed.pdn" : kase == 2 ? "drag-edge.pdn" : "drag.pdn");
+    enum Pick { kClicks, kWindow, kShownOnly };
+    struct Case {
+        const char* what;
+        const char* file;
+        bool zoom;
+        CDoubleRect window;  // the zoom's world window
+        Pick pick;
+        CDoublePoint from;   // where the button goes down
+    };
+    const Case cases[] = {
+        {"whole page", "drag.pdn", false, {}, kClicks, {1000, 1500}},
+        {"zoomed in", "drag-zoomed.pdn", true, {600, 1000, 1500, 2000}, kClicks, {1000, 1500}},
+        {"from the circle's edge", "drag-edge.pdn", false, {}, kClicks, {1000, 1650}},
+        {"picked by a window", "drag-window.pdn", false, {}, kWindow, {1000, 1500}},
+        {"zoomed in, picked by a window", "drag-window-zoomed.pdn", true, {600, 1000, 1500, 2000}, kWindow,
+         {1000, 1500}},
+        {"the circle across the view's edge", "drag-across.pdn", true, {1050, 1000, 1950, 2000}, kShownOnly,
+         {1150, 1500}},
+    };
+    for (const Case& kase : cases) {
+        SCOPED_TRACE(kase.what);
+        const CString path = KvMakeThreePageRoadDrawing(dir, kase.file);
         auto* circle = new CCircle;
         circle->m_ptCenter = CDoublePoint(1000, 1500);
         circle->m_dRadius = 150;
@@ -271,35 +289,49 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
                         {circle, arc, poly, new CMovePen(CDoublePoint(1200, 1300)), new CLine(CDoublePoint(1400, 1300)),
                          Text(L"Dragged", CDoublePoint(750, 1850), 0.0)});
         ASSERT_TRUE(Open(path));
-        if (zoomed) {
-            const CDoubleRect window(600, 1000, 1500, 2000);
-            view->ZoomToWorldRect(&window, FALSE, TRUE);
+        if (kase.zoom) {
+            view->ZoomToWorldRect(&kase.window, FALSE, TRUE);
             Settle();
             ASSERT_NE(view->GetScrollPosition(), CPoint(0, 0)) << "the zoom did not scroll the page";
         }
-        const CDoublePoint picks[] = {{1150, 1500}, {1300, 1950}, {700, 1600}, {1300, 1300}, {790, 1850}};
-        for (const CDoublePoint& p : picks)
-            Click(p);
-        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
-
         const double dx = 50, dy = -150;
         struct Where {
             const char* what;
-            CDoublePoint at;
+            CDoublePoint pick;  // on the entity, where a click picks it
+            CDoublePoint at;    // a point of it, moved by the drag
             int half;
         };
-        const Where moved[] = {
-            {"circle", CDoublePoint(1150 + dx, 1500 + dy), 3},   {"arc", CDoublePoint(1300 + dx, 1950 + dy), 3},
-            {"polyline", CDoublePoint(700 + dx, 1600 + dy), 3},  {"line", CDoublePoint(1330 + dx, 1300 + dy), 3},
-            {"text", CDoublePoint(750 + dx, 1850 + dy), 6},
+        const Where kinds[] = {
+            {"circle", {1150, 1500}, {1150 + dx, 1500 + dy}, 3},   {"arc", {1300, 1950}, {1300 + dx, 1950 + dy}, 3},
+            {"polyline", {700, 1600}, {700 + dx, 1600 + dy}, 3},   {"line", {1300, 1300}, {1330 + dx, 1300 + dy}, 3},
+            {"text", {790, 1850}, {750 + dx, 1850 + dy}, 6},
         };
+        CRect client;
+        view->GetClientRect(&client);
+        client.DeflateRect(8, 8);
+        std::vector<Where> moved;
+        for (const Where& w : kinds)
+            if (kase.pick != kShownOnly || (client.PtInRect(Client(w.pick)) && client.PtInRect(Client(w.at))))
+                moved.push_back(w);
+        if (kase.pick == kWindow) {
+            // Two clicks on empty paper span the window that picks them all.
+            Click(CDoublePoint(620, 1120));
+            Click(CDoublePoint(1480, 1990));
+        } else {
+            for (const Where& w : moved)
+                Click(w.pick);
+        }
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        if (kase.pick == kShownOnly) {
+            ASSERT_GE(moved.size(), 3u);
+        }
+
         // Nothing lies there before the drag.
         for (const Where& w : moved)
             EXPECT_EQ(InkAround(Client(w.at), w.half), 0) << w.what;
         CScriptedMouse mouse(view);
-        const CDoublePoint from = fromEdge ? CDoublePoint(1000, 1650) : CDoublePoint(1000, 1500);
-        const CPoint grip = Client(from);
-        const CPoint target = Client(CDoublePoint(from.x + dx, from.y + dy));
+        const CPoint grip = Client(kase.from);
+        const CPoint target = Client(CDoublePoint(kase.from.x + dx, kase.from.y + dy));
         mouse.Down(grip);
         Settle();
         for (int step = 1; step <= 4; ++step)
@@ -308,7 +340,9 @@ TEST_P(AppRoadViewRepaint, ADraggedSelectionShowsEveryKindWhileTheButtonIsHeld)
         mouse.Move(target + CPoint(3, 2));
         mouse.Move(target);
         CScriptedUser::Pump();
-        KvRoadScreenshot(view, zoomed ? "road-drag-step-zoomed.ppm" : fromEdge ? "road-drag-step-edge.ppm" : "road-drag-step.ppm");
+        CString shot;
+        shot.Format(L"road-drag-step-%d.ppm", static_cast<int>(&kase - cases));
+        KvRoadScreenshot(view, CStringA(shot).GetString());
         for (const Where& w : moved)
             EXPECT_GT(InkAround(Client(w.at), w.half), 0) << w.what << " is not drawn while dragged";
         mouse.Up(target);
