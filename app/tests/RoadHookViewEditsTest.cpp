@@ -23,7 +23,6 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/SymHeaderImage.h"
-#include "platform/afx/MDIChildWnd.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
