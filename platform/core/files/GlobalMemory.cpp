@@ -19,8 +19,10 @@ struct Block {
 // A handle is a number never given out twice, not the block's address: a
 // handle kept after its block was freed (the print dialog frees the blocks it
 // replaces) must stay invalid, never come to name a newer block.
+// The table outlives every static destructor: a block still on the
+// clipboard at exit is reached through it, not lost.
 std::mutex g_globalMemoryMutex;
-std::unordered_map<std::uintptr_t, Block*> g_blocks;
+std::unordered_map<std::uintptr_t, Block*>& g_blocks = *new std::unordered_map<std::uintptr_t, Block*>;
 std::uintptr_t g_lastHandle = 0x10000;
 
 Block* Find(HGLOBAL mem)
