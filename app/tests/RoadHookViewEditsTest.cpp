@@ -353,6 +353,9 @@ TEST_P(RoadHookViewEdits, TheShortcutOfSymbolInformationEditOpensTheSymbolAtTheL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         CScriptedMouse mouse(view);
+        // The view passes over the first move after the pointer left it (the
+        // menu of the case before), as a pointer coming back makes several.
+        mouse.Move(Client(node) + CPoint(3, 3));
         mouse.Move(Client(node));
         Settle();
         ASSERT_NE(view->m_bOnLineNumber, 0) << "the line cursor stands on the grid point";
