@@ -131,6 +131,9 @@ protected:
         CLentraxView* view = ActiveView();
         CScriptedMouse mouse(view);
         const CPoint point = view->ScrolledToClient(view->WorldToDevice(at));
+        // A click right after the view comes back active belongs to the
+        // activation; the user's comes later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         mouse.Move(point);
         mouse.Click(point);
         CScriptedUser::Pump();
