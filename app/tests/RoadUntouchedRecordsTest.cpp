@@ -667,10 +667,11 @@ TEST_P(AppRoadUntouchedRecords, CommandsThatChangeNothingWriteNothing)
         user.OnDialog(kPageSheet, [](CDialogDriver& d) { d.Click(IDOK); });
         Choose(kViewPageProperty);
         EXPECT_EQ(FileBytes(dir.Native(name)), bytes) << "Page Property wrote";
-        // On the old family's page the sheet now and then hands back a record
-        // that compares unequal, so the authentication question comes (and its
-        // default, No, writes nothing): only the file is checked there until
-        // the differing field is found.
+        // The old family's page names no symbol library; where an earlier test
+        // of the same process left libraries in the Symbol folder the sheet
+        // offers the first of them, so OK changes the record and the
+        // authentication question comes (its default, No, writes nothing):
+        // only the file is checked there.
         if (std::string(name) != "road-z3.zmn")
             EXPECT_TRUE(user.MessageBoxes().empty()) << Shown();
         StopProgram();
