@@ -672,8 +672,9 @@ TEST_P(AppRoadUntouchedRecords, CommandsThatChangeNothingWriteNothing)
         // offers the first of them, so OK changes the record and the
         // authentication question comes (its default, No, writes nothing):
         // only the file is checked there.
-        if (std::string(name) != "road-z3.zmn")
+        if (std::string(name) != "road-z3.zmn") {
             EXPECT_TRUE(user.MessageBoxes().empty()) << Shown();
+        }
         StopProgram();
     }
 }
