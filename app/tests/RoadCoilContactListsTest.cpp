@@ -5,6 +5,7 @@
 // change message replaces a comment as one undo step.
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandMessages.h"
+#include "app/tests/RoadCoilRows.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -45,23 +46,6 @@ CText* RoadText(const wchar_t* value)
 void AddSymbolsToPage(const CString& path, short page, std::initializer_list<CEntity*> symbols)
 {
     KvRoadAddToPage(path, page, symbols);
-}
-
-// "coil: page/kind ..." of the rows of a page's coil table.
-std::vector<std::wstring> CoilRows(const CDataContainer* page)
-{
-    std::vector<std::wstring> out;
-    for (POSITION pos = page->m_RefTables.GetHeadPosition(); pos;) {
-        const auto* row = static_cast<const CRefTable*>(page->m_RefTables.GetNext(pos));
-        std::wstring line = static_cast<const wchar_t*>(CString(row->m_pReference->Name));
-        line += L":";
-        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
-            const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));
-            line += L" " + std::to_wstring(contact->m_nPage) + (contact->m_nKind ? L"b" : L"a");
-        }
-        out.push_back(line);
-    }
-    return out;
 }
 
 CEntity* FindSymbolWithCode(CDataContainer* page, const wchar_t* code)
@@ -110,7 +94,7 @@ TEST_P(AppRoadCoilContactLists, TheListsFollowTheDrawingAndItsEdits)
     ASSERT_EQ(view->m_nPage, 1);
     CDataContainer* page = doc->GetPageData(1);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
+    EXPECT_EQ(KvRoadCoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
 
     // The contact's coil comment, as the renderer asks for it.
     CContactTextSource* contacts = KvContactSourceFor(doc);
@@ -127,10 +111,10 @@ TEST_P(AppRoadCoilContactLists, TheListsFollowTheDrawingAndItsEdits)
     ASSERT_NE(contact, nullptr);
     view->SendMessage(VM_REMOVE_ENTITY, reinterpret_cast<WPARAM>(contact), 1);
     CScriptedUser::Pump();
-    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 3b"});
+    EXPECT_EQ(KvRoadCoilRows(page), std::vector<std::wstring>{L"K1: 3b"});
     view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
+    EXPECT_EQ(KvRoadCoilRows(page), std::vector<std::wstring>{L"K1: 1a 3b"});
     EXPECT_TRUE(user.MessageBoxes().empty());
 }
 

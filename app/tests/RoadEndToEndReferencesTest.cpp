@@ -9,6 +9,7 @@
 #include "app/tests/RoadSupport.h"
 #include "circuit/ReferenceWindows.h"
 #include "common/SystemHelpers.h"
+#include "app/tests/RoadCoilRows.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -62,23 +63,6 @@ std::vector<int> PagesOfKey(const CLentraxDoc& doc, const wchar_t* key)
     return pages;
 }
 
-// "coil: page kind ..." of the page's coil table.
-std::vector<std::wstring> CoilRows(const CDataContainer* page)
-{
-    std::vector<std::wstring> out;
-    for (POSITION pos = page->m_RefTables.GetHeadPosition(); pos;) {
-        const auto* row = static_cast<const CRefTable*>(page->m_RefTables.GetNext(pos));
-        std::wstring line = static_cast<const wchar_t*>(CString(row->m_pReference->Name));
-        line += L":";
-        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
-            const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));
-            line += L" " + std::to_wstring(contact->m_nPage) + (contact->m_nKind ? L"b" : L"a");
-        }
-        out.push_back(line);
-    }
-    return out;
-}
-
 class AppRoadEndToEndReferences : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
@@ -113,7 +97,7 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     // The coil's table lists its contact on page 3; the contact's reference
     // text names the coil's place.
     EXPECT_EQ(PagesOfKey(*doc, L"K1"), (std::vector<int>{1, 3}));
-    EXPECT_EQ(CoilRows(doc->GetPageData(1)), std::vector<std::wstring>{L"K1: 3a"});
+    EXPECT_EQ(KvRoadCoilRows(doc->GetPageData(1)), std::vector<std::wstring>{L"K1: 3a"});
     CContactTextSource* contacts = KvContactSourceFor(doc);
     ASSERT_NE(contacts, nullptr);
     CString comment, address, location;
@@ -149,7 +133,7 @@ TEST_P(AppRoadEndToEndReferences, ReferencesFollowARenameJumpAndComeBackFromTheS
     EXPECT_TRUE(PagesOfKey(*doc, L"K1").empty());
     EXPECT_EQ(PagesOfKey(*doc, L"K5"), (std::vector<int>{1, 3}));
     ASSERT_NE(doc->GetPageData(1), nullptr);
-    EXPECT_EQ(CoilRows(doc->GetPageData(1)), std::vector<std::wstring>{L"K5: 3a"});
+    EXPECT_EQ(KvRoadCoilRows(doc->GetPageData(1)), std::vector<std::wstring>{L"K5: 3a"});
     location.Empty();
     EXPECT_TRUE(contacts->FindCoilForContact(L"K5", L"K5", comment, address, location));
     EXPECT_FALSE(location.IsEmpty());

@@ -12,6 +12,7 @@
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitCheckDialog.h"
 #include "commands/PDFuncManager.h"
+#include "app/tests/RoadCoilRows.h"
 #include "document/Contactor.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -73,22 +74,6 @@ bool InstallStarterData(const KvScratchFolder& home)
     std::filesystem::copy(from, home.path,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
     return true;
-}
-
-std::vector<std::wstring> CoilRows(const CDataContainer* page)
-{
-    std::vector<std::wstring> out;
-    for (POSITION pos = page->m_RefTables.GetHeadPosition(); pos;) {
-        const auto* row = static_cast<const CRefTable*>(page->m_RefTables.GetNext(pos));
-        std::wstring line = static_cast<const wchar_t*>(CString(row->m_pReference->Name));
-        line += L":";
-        for (POSITION c = row->m_ContactList.GetHeadPosition(); c;) {
-            const auto* contact = static_cast<const CContactor*>(row->m_ContactList.GetNext(c));
-            line += L" " + std::to_wstring(contact->m_nPage) + (contact->m_nKind ? L"b" : L"a");
-        }
-        out.push_back(line);
-    }
-    return out;
 }
 
 int EntriesOfKey(const CLentraxDoc& doc, const wchar_t* key)
@@ -224,7 +209,7 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
             ++symbols;
     EXPECT_EQ(symbols, 3);
     EXPECT_EQ(EntriesOfKey(*doc, L"KM1"), 3);
-    EXPECT_EQ(CoilRows(page), std::vector<std::wstring>{L"KM1: 1a 1b"});
+    EXPECT_EQ(KvRoadCoilRows(page), std::vector<std::wstring>{L"KM1: 1a 1b"});
 
     // A push button whose coil is nowhere: the circuit check lists it alone.
     ASSERT_TRUE(Place(bar, 7, CDoublePoint(1000, 800), L"KM9"));
