@@ -1,34 +1,20 @@
 // The documents name only what exists (scripts/docnames.py): a README or a
 // docs/ page that sends a reader to a moved file or a renamed class fails here.
+#include "app/tests/ScriptRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
-struct DocNamesRun {
-    int status = -1;
-    std::string output;
-};
-
-DocNamesRun RunDocNames(const std::string& root)
+KvScriptRun RunDocNames(const std::string& root)
 {
-    const std::string command = "python3 '" KV_SOURCE_DIR "/scripts/docnames.py' '" + root + "' 2>&1";
-    DocNamesRun result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return KvRunScript("python3 '" KV_SOURCE_DIR "/scripts/docnames.py' '" + root + "'");
 }
 
 void WriteDocFile(const std::filesystem::path& path, const std::string& text)
@@ -41,7 +27,7 @@ void WriteDocFile(const std::filesystem::path& path, const std::string& text)
 
 TEST(DocNames, EveryNamedPathAndClassOfTheTreeExists)
 {
-    const DocNamesRun run = RunDocNames(KV_SOURCE_DIR);
+    const KvScriptRun run = RunDocNames(KV_SOURCE_DIR);
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -59,7 +45,7 @@ TEST(DocNames, ReportsMissingPathsAndClassesOnly)
                  "Written by the program, not in the tree: `PLOT.INI`, `<folder>/x.txt`.\n"
                  "```\nlib/InAnExample.cpp `CInAnExample`\n```\n");
 
-    const DocNamesRun run = RunDocNames(root.string());
+    const KvScriptRun run = RunDocNames(root.string());
     std::filesystem::remove_all(root);
 
     EXPECT_EQ(run.status, 1) << run.output;
