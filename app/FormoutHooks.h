@@ -1,8 +1,9 @@
 #pragma once
 // The view's format print: the Print Format File dialog asks, and the format
 // printing library (Formout) draws. The program installs these answers of
-// the view's command dialogs at start-up; the dialogs that are not built
-// keep their defaults.
+// the view's command dialogs at start-up; the print job's start, the
+// terminal generator and the capacity editor keep their defaults, which are
+// the real ones.
 
 #include "view/ViewCommandDialogs.h"
 

@@ -239,8 +239,8 @@ public:
 };
 
 // The application's folders and its open for the view's template, pattern
-// and format commands, and the format dialogs (formats/); the dialogs behind
-// the others are not built, so they keep the default's Cancel.
+// and format commands, and the format dialogs (formats/). Insert Object
+// keeps the default's Cancel: embedded objects have no server here.
 class CLentraxViewDialogHost : public CViewDialogHost {
 public:
     // Create Meta File: formats/'s dialog (template 378).

@@ -5,6 +5,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
 IMPLEMENT_DYNAMIC(CFontComboBox, CComboBox)
@@ -50,6 +51,19 @@ void CFontComboBox::DeleteFonts()
         delete obj;
     }
     m_mapFonts.RemoveAll();
+}
+
+void CFontComboBox::InitializeWithKeptFace(LPCTSTR section)
+{
+    {
+        CWaitCursor wait;
+        Initialize(FALSE);
+    }
+    SetCurSel(0);
+    CWinApp* app = AfxGetApp();
+    const CString face = app != nullptr ? app->GetProfileString(section, L"FONT", L"") : CString();
+    if (!face.IsEmpty())
+        SelectString(-1, face);
 }
 
 void CFontComboBox::Initialize(BOOL bEnumerate)

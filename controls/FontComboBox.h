@@ -23,6 +23,9 @@ public:
     ~CFontComboBox() override;
 
     void Initialize(BOOL bEnumerate);
+    // The batch font dialogs' start: the copied list, with the face last
+    // kept under the profile section's FONT key chosen, else the first.
+    void InitializeWithKeptFace(LPCTSTR section);
     BOOL EnumerateFonts();
     // One face of the enumeration: raster faces are left out.
     void AddEnumeratedFont(const LOGFONT& lf, DWORD fontType);

@@ -2,12 +2,7 @@
 
 #include "common/AppShell.h"
 #include "controls/ProgressDialog.h"
-#include "outside/entcore/Arrow.h"
-#include "outside/entcore/CircumStr.h"
 #include "outside/entcore/EntityKind.h"
-#include "outside/entcore/Flow.h"
-#include "outside/entcore/Measurement.h"
-#include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
 #include "platform/afx/WinApp.h"
@@ -16,10 +11,10 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/FileDialog.h"
 #include "platform/win/Help.h"
-#include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "settings/SettingsHost.h"
+#include "symbols/SymbolChangeFontDialog.h"
 
 #include <memory>
 #include <vector>
@@ -38,51 +33,6 @@ constexpr UINT FF_IDS_COPY_FAILED = 25077;
 constexpr DWORD FF_kHelpContext = 0x10000 + 33784;
 constexpr int FF_kProgressAbove = 10;
 }  // namespace
-
-bool KvSetFigureFont(CEntity& entity, const CString& face, BYTE charSet)
-{
-    auto set = [&](CFaceName& f, BYTE& c) {
-        f = face;
-        c = charSet;
-        return true;
-    };
-    switch (entity.m_nType) {
-    case ENTITY_TEXT:
-        if (auto* t = dynamic_cast<CText*>(&entity))
-            return set(t->m_FontName, t->m_nCharSet);
-        break;
-    case ENTITY_CIRCUMSTR:
-        if (auto* t = dynamic_cast<CCircumStr*>(&entity))
-            return set(t->m_FontName, t->m_nCharSet);
-        break;
-    case ENTITY_MEASUREMENT:
-        if (auto* t = dynamic_cast<CMeasurement*>(&entity))
-            return set(t->m_Text.m_FontName, t->m_Text.m_nCharSet);
-        break;
-    case ENTITY_ARROW:
-        if (auto* t = dynamic_cast<CArrow*>(&entity))
-            return set(t->m_Text.m_FontName, t->m_Text.m_nCharSet);
-        break;
-    case ENTITY_FLOW:
-        if (auto* t = dynamic_cast<CFlow*>(&entity))
-            return set(t->m_Text.m_FontName, t->m_Text.m_nCharSet);
-        break;
-    default:
-        break;
-    }
-    return false;
-}
-
-int KvSetFiguresFont(CObList& figures, const CString& face, BYTE charSet)
-{
-    int changed = 0;
-    for (POSITION pos = figures.GetHeadPosition(); pos;) {
-        auto* entity = dynamic_cast<CEntity*>(static_cast<CObject*>(figures.GetNext(pos)));
-        if (entity != nullptr && KvSetFigureFont(*entity, face, charSet))
-            ++changed;
-    }
-    return changed;
-}
 
 BEGIN_MESSAGE_MAP(CFormatChangeFontDialog, CDialog)
     ON_BN_CLICKED(FF_IDC_SELECT_FILE, OnSelectFile)
@@ -104,15 +54,7 @@ void CFormatChangeFontDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CFormatChangeFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    {
-        CWaitCursor wait;
-        m_font.Initialize(FALSE);
-    }
-    m_font.SetCurSel(0);
-    CWinApp* app = AfxGetApp();
-    const CString face = app != nullptr ? app->GetProfileString(L"CFF", L"FONT", L"") : CString();
-    if (!face.IsEmpty())
-        m_font.SelectString(-1, face);
+    m_font.InitializeWithKeptFace(L"CFF");
     if (CWnd* execute = GetDlgItem(IDOK))
         execute->EnableWindow(FALSE);
     return TRUE;

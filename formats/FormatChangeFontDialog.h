@@ -42,8 +42,3 @@ private:
     KvFormatFontChangeHost m_host;
 };
 
-// Sets the face and character set of a figure of kinds 10, 11, 12, 40 and
-// 45; false (untouched) for every other kind.
-bool KvSetFigureFont(CEntity& entity, const CString& face, BYTE charSet);
-// The same over a list of figures; how many changed.
-int KvSetFiguresFont(CObList& figures, const CString& face, BYTE charSet);

@@ -20,7 +20,6 @@
 #include "platform/core/files/Path.h"
 #include "platform/win/CommDlg.h"
 #include "platform/win/DataExchange.h"
-#include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
 #include <cstring>
@@ -93,11 +92,11 @@ bool FcPutBack(const CString& work, const CString& library)
 }
 }  // namespace
 
-bool KvSetSymbolFigureFont(CEntity& entity, const CString& face, BYTE fontType)
+bool KvSetFigureFont(CEntity& entity, const CString& face, BYTE charSet)
 {
     auto set = [&](CFaceName& f, BYTE& c) {
         f = face;
-        c = fontType;
+        c = charSet;
         return true;
     };
     switch (entity.m_nType) {
@@ -127,6 +126,17 @@ bool KvSetSymbolFigureFont(CEntity& entity, const CString& face, BYTE fontType)
     return false;
 }
 
+int KvSetFiguresFont(CObList& figures, const CString& face, BYTE charSet)
+{
+    int changed = 0;
+    for (POSITION pos = figures.GetHeadPosition(); pos;) {
+        auto* entity = dynamic_cast<CEntity*>(static_cast<CObject*>(figures.GetNext(pos)));
+        if (entity != nullptr && KvSetFigureFont(*entity, face, charSet))
+            ++changed;
+    }
+    return changed;
+}
+
 BEGIN_MESSAGE_MAP(CSymbolChangeFontDialog, CDialog)
     ON_BN_CLICKED(FC_IDC_CHOOSE, OnChooseLibrary)
 END_MESSAGE_MAP()
@@ -145,15 +155,7 @@ void CSymbolChangeFontDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CSymbolChangeFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    {
-        CWaitCursor wait;
-        m_font.Initialize(FALSE);
-    }
-    m_font.SetCurSel(0);
-    CWinApp* app = AfxGetApp();
-    const CString face = app != nullptr ? app->GetProfileString(L"CFS", L"FONT", L"") : CString();
-    if (!face.IsEmpty())
-        m_font.SelectString(-1, face);
+    m_font.InitializeWithKeptFace(L"CFS");
     if (CWnd* execute = GetDlgItem(IDOK))
         execute->EnableWindow(FALSE);
     return TRUE;
@@ -220,12 +222,7 @@ int CSymbolChangeFontDialog::ChangeLibrary(const CString& face, BYTE fontType)
         CDLL_Rawfile rw(&list);
         UINT count = 0;
         if (rw.OpenedSymDataRead(file, &header, static_cast<short>(number), count, &info, 1) != 0 && count != 0) {
-            int changed = 0;
-            for (POSITION pos = list.GetHeadPosition(); pos;) {
-                auto* entity = dynamic_cast<CEntity*>(static_cast<CObject*>(list.GetNext(pos)));
-                if (entity != nullptr && KvSetSymbolFigureFont(*entity, face, fontType))
-                    ++changed;
-            }
+            const int changed = KvSetFiguresFont(list, face, fontType);
             if (changed > 0) {
                 if (rw.OpenedSymDataWrite(file, &header, static_cast<short>(number), count, nullptr, nullptr, &info,
                                           0) == 0) {

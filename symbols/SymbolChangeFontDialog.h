@@ -32,6 +32,8 @@ private:
     KvSymbolFileHost m_host;
 };
 
-// Face and type byte of a figure of kinds 10, 11, 12, 40 and 45; false
-// (untouched) for every other kind.
-bool KvSetSymbolFigureFont(CEntity& entity, const CString& face, BYTE fontType);
+// Face and character set of a figure of kinds 10, 11, 12, 40 and 45; false
+// (untouched) for every other kind. Symbol and format files both hold these.
+bool KvSetFigureFont(CEntity& entity, const CString& face, BYTE charSet);
+// The same over a list of figures; how many changed.
+int KvSetFiguresFont(CObList& figures, const CString& face, BYTE charSet);

@@ -2,10 +2,10 @@
 // method a lower layer calls up through is answered by a class of the
 // programs' own code, not only by a test's fake, or its census row in
 // docs/ARCHITECTURE.md says why the default is the program's answer.
+#include "app/tests/ScriptRun.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,12 +13,7 @@
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult RunCensus(const std::string& root, const std::vector<std::string>& onMerge)
+KvScriptRun RunCensus(const std::string& root, const std::vector<std::string>& onMerge)
 {
     std::string command = "python3 '" KV_SOURCE_DIR "/scripts/census.py' '" + root + "'";
     if (!onMerge.empty()) {
@@ -26,18 +21,7 @@ RunResult RunCensus(const std::string& root, const std::vector<std::string>& onM
         for (const std::string& entry : onMerge)
             command += " '" + entry + "'";
     }
-    command += " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return result;
-    std::array<char, 4096> buffer{};
-    size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        result.output.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return KvRunScript(command);
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text)
@@ -101,7 +85,7 @@ protected:
 // The census of this tree: nothing unanswered without its reason.
 TEST(Census, EveryUpCallIsAnsweredOrHasItsReason)
 {
-    const RunResult result = RunCensus(KV_SOURCE_DIR, {});
+    const KvScriptRun result = RunCensus(KV_SOURCE_DIR, {});
     EXPECT_EQ(0, result.status) << result.output;
 }
 
@@ -112,7 +96,7 @@ TEST_F(CensusFixture, FakesAndPassOnsDoNotAnswer)
     Program("    int Count() override { return CPartHost::Count(); }\n"
             "    void Refresh(int page) override { m_pNext->Refresh(page); }\n"
             "    CPartHost* m_pNext = nullptr;\n");
-    RunResult result = RunCensus(m_root.string(), {});
+    KvScriptRun result = RunCensus(m_root.string(), {});
     EXPECT_NE(0, result.status);
     EXPECT_NE(std::string::npos, result.output.find("`CPartHost::Count` has only its default")) << result.output;
     EXPECT_NE(std::string::npos, result.output.find("`CPartHost::Refresh` has only its default")) << result.output;
@@ -128,7 +112,7 @@ TEST_F(CensusFixture, AnAnswerOrAReasonEachAndNoStaleRow)
             "    void Refresh(int page);\n"
             "    Rows m_rows;\n");
     Architecture("| `CPartHost` | `Ask` | nothing in this program asks twice |\n");
-    RunResult result = RunCensus(m_root.string(), {});
+    KvScriptRun result = RunCensus(m_root.string(), {});
     EXPECT_EQ(std::string::npos, result.output.find("has only its default")) << result.output;
 
     // A row for a method that is answered, a row without reason and an entry

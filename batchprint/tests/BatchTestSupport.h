@@ -14,10 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cwchar>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace batch_test {
 
@@ -88,6 +92,38 @@ inline std::string ReadBytes(const std::string& nativePath)
 {
     std::ifstream in(nativePath, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+#ifdef KV_KVPTR_PATH
+// KVPTR started as the main program starts it, in the home folder given,
+// with these tokens; what it prints goes to output (dropped when empty).
+// Its exit code; -1 when it did not end by itself.
+inline int RunKvptr(const std::string& home, const std::vector<std::string>& tokens, const std::string& output = {})
+{
+    std::string command = "env KORVANE_HOME='" + home + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
+    for (const std::string& token : tokens)
+        command += " '" + token + "'";
+    command += output.empty() ? std::string(" >/dev/null 2>&1") : " >'" + output + "' 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+#endif
+
+// The words of each page of a PDF without blanks, in page order, read
+// through pdftotext into the scratch text file given.
+inline std::vector<std::string> PdfPageWords(const std::string& pdf, const std::string& scratchText)
+{
+    EXPECT_EQ(std::system(("pdftotext '" + pdf + "' '" + scratchText + "'").c_str()), 0);
+    std::vector<std::string> pages(1);
+    for (char ch : ReadBytes(scratchText)) {
+        if (ch == '\f')
+            pages.emplace_back();
+        else if (!std::isspace(static_cast<unsigned char>(ch)))
+            pages.back() += ch;
+    }
+    if (pages.back().empty())
+        pages.pop_back();
+    return pages;
 }
 
 } // namespace batch_test

@@ -82,15 +82,11 @@ TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
     symbol->m_pOwnList->AddTail(disc);
     WriteExpandedDrawing(drawing, {symbol});
     batch_test::WriteBytes(temp.Native("carried.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Carried\r\n");
-    std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
-    for (const std::string& a : {temp.path, temp.path, temp.Native("carried.ZMX"), std::string("1"),
-                                 std::string("1.0"), std::string("0"), std::string("0"), std::string("0"),
-                                 std::string("0"), std::string("1"), std::string("0"), std::string("0"),
-                                 std::string("0"), std::string("0.0"), std::string("0.0"), std::string("0")})
-        command += " '" + a + "'";
-    command += " >'" + temp.Native("run.log") + "' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(batch_test::RunKvptr(home.path,
+                                   {temp.path, temp.path, temp.Native("carried.ZMX"), "1", "1.0", "0", "0", "0", "0",
+                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
+                                   temp.Native("run.log")),
+              0);
     const std::string pdf = home.Native("PDF/Carried.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
                                                  << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));

@@ -85,29 +85,13 @@ struct JobFixture : ::testing::Test {
     // KVPTR started with these tokens; its exit code.
     int RunTokens(const std::vector<std::string>& args) const
     {
-        std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return batch_test::RunKvptr(home.path, args);
     }
 
     // Each PDF page's words without blanks, in page order.
     std::vector<std::string> Pages(const std::string& pdf) const
     {
-        const std::string text = temp.Native("job.txt");
-        EXPECT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
-        std::vector<std::string> pages(1);
-        for (char ch : batch_test::ReadBytes(text)) {
-            if (ch == '\f')
-                pages.emplace_back();
-            else if (!std::isspace(static_cast<unsigned char>(ch)))
-                pages.back() += ch;
-        }
-        if (pages.back().empty())
-            pages.pop_back();
-        return pages;
+        return batch_test::PdfPageWords(pdf, temp.Native("job.txt"));
     }
 
     // Whether PDF page n (from 1) is wider than high.

@@ -96,12 +96,7 @@ struct PagePrintFixture : ::testing::Test {
         std::vector<std::string> args = {temp.path, temp.path, temp.Native("base-1.TMP"), "1", "1.0", "0", "0",
                                          "0", "0", "1", "0", "0", "1"};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
-        for (const std::string& a : args)
-            command += " '" + a + "'";
-        command += " >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return batch_test::RunKvptr(home.path, args);
     }
     // Dark pixels of the printed page at 30 dpi, -1 when it cannot be read.
     long DarkPixels(const std::string& pdf) const

@@ -151,15 +151,11 @@ struct ReferenceListJob : ::testing::Test {
     {
         batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"),
                                std::string("[FILE]\r\nNAME=") + name + ".pdn\r\n" + ini);
-        std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
         std::vector<std::string> tokens{temp.path, temp.path, temp.Native("base-1.TMP"), "1", "1.0", "0", "0",
                                         "0", "0", "0", "0", "0", "0"};
         tokens.insert(tokens.end(), more.begin(), more.end());
-        for (const std::string& a : tokens)
-            command += " '" + a + "'";
-        command += " >'" + temp.Native("out.txt") + "' 2>&1";
-        const int status = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << batch_test::ReadBytes(temp.Native("out.txt"));
+        EXPECT_EQ(batch_test::RunKvptr(home.path, tokens, temp.Native("out.txt")), 0)
+            << batch_test::ReadBytes(temp.Native("out.txt"));
         const std::string pdf = home.Native((std::string("PDF/") + name + ".pdf").c_str());
         if (!std::filesystem::exists(pdf)) {
             ADD_FAILURE() << "no " << pdf;

@@ -212,12 +212,7 @@ TEST_F(RunFixture, AbortWritesTheLogAndDeletesTheCopyBeforeTheProcessEnds)
 // The program itself, started as the main program starts it.
 int RunProgram(const KvScratchFolder& home, const std::vector<std::string>& args)
 {
-    std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return batch_test::RunKvptr(home.path, args);
 }
 
 TEST_F(RunFixture, TheProgramRunsAJobFromItsCommandLine)

@@ -81,15 +81,10 @@ struct SignPrintJob : ::testing::Test {
     {
         batch_test::WriteBytes(temp.Native("base-1.TMP.KVPTR.INI"),
                                std::string("[FILE]\r\nNAME=") + name + ".pdn\r\n");
-        std::string command = "env KORVANE_HOME='" + home.path + "' QT_QPA_PLATFORM=offscreen '" KV_KVPTR_PATH "'";
-        for (const std::string& a : {temp.path, temp.path, temp.Native("base-1.TMP"), std::string("1"),
-                                     std::string("1.0"), std::string("0"), std::string("0"), std::string("0"),
-                                     std::string("0"), std::string("0"), std::string("0"), std::string("0"),
-                                     std::string("0")})
-            command += " '" + a + "'";
-        command += " >'" + temp.Native("out.txt") + "' 2>&1";
-        const int status = std::system(command.c_str());
-        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const int code = batch_test::RunKvptr(home.path,
+                                              {temp.path, temp.path, temp.Native("base-1.TMP"), "1", "1.0", "0", "0",
+                                               "0", "0", "0", "0", "0", "0"},
+                                              temp.Native("out.txt"));
         if (code != 0)
             ADD_FAILURE() << batch_test::ReadBytes(temp.Native("out.txt"));
         return code;
@@ -98,12 +93,9 @@ struct SignPrintJob : ::testing::Test {
     // The PDF's words without blanks.
     std::string Words(const std::string& pdf) const
     {
-        const std::string text = temp.Native("job.txt");
-        EXPECT_EQ(std::system(("pdftotext '" + pdf + "' '" + text + "'").c_str()), 0);
         std::string words;
-        for (char ch : batch_test::ReadBytes(text))
-            if (!std::isspace(static_cast<unsigned char>(ch)))
-                words += ch;
+        for (const std::string& page : batch_test::PdfPageWords(pdf, temp.Native("job.txt")))
+            words += page;
         return words;
     }
 };

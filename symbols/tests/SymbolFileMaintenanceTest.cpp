@@ -307,11 +307,11 @@ TEST(SymbolFontChange, TheFigureKindsThatCarryAFont)
     ResourceScope resources;
     CText text;
     text.m_nType = ENTITY_TEXT;
-    EXPECT_TRUE(KvSetSymbolFigureFont(text, L"F", 0x80));
+    EXPECT_TRUE(KvSetFigureFont(text, L"F", 0x80));
     EXPECT_EQ(text.m_FontName, L"F");
     EXPECT_EQ(text.m_nCharSet, 0x80);
     CLine line;
-    EXPECT_FALSE(KvSetSymbolFigureFont(line, L"F", 0x80));
+    EXPECT_FALSE(KvSetFigureFont(line, L"F", 0x80));
 }
 
 // ---- new library name ----
