@@ -560,6 +560,7 @@ CDocument* CLentraxApp::OpenDocumentAtPage(const CString& path, int page)
         if (view != nullptr && doc->GetPageData(view->GetViewPageNo()) == nullptr
             && DocumentHasPage(*doc, view->GetViewPageNo())) {
             AfxMessageBox(IDS_PAGE_READ_FAILED, MB_OK | MB_ICONEXCLAMATION);
+            doc->m_bRefused = 1;
             doc->OnCloseDocument();
             return nullptr;
         }

@@ -4,6 +4,8 @@ CDataContainer* CDocumentCaches::FindCachedFormat(const CString&) { return nullp
 BOOL CDocumentCaches::LoadFormat(const CString&) { return FALSE; }
 CDataContainer* CDocumentCaches::LoadSymbol(const CString&, int, BOOL) { return nullptr; }
 void CDocumentCaches::RemoveCachedSymbol(const CString&, int, BOOL) {}
+unsigned long long CDocumentCaches::CachedFormatSerial(const CDataContainer*) { return 0; }
+CDataContainer* CDocumentCaches::CachedFormatOfSerial(unsigned long long) { return nullptr; }
 
 namespace {
 CDocumentCaches g_defaultCaches;

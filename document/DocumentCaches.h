@@ -28,6 +28,12 @@ public:
     virtual CDataContainer* LoadSymbol(const CString& library, int number, BOOL sign);
     // Drops that symbol from its cache again.
     virtual void RemoveCachedSymbol(const CString& library, int number, BOOL sign);
+    // The serial under which the cache holds the format in that container,
+    // 0 when it holds none there. A serial is never given twice, so a
+    // window keeps it instead of the container's address.
+    virtual unsigned long long CachedFormatSerial(const CDataContainer* format);
+    // The cached format of that serial, NULL once it left the cache.
+    virtual CDataContainer* CachedFormatOfSerial(unsigned long long serial);
 };
 
 // The caches in force (never null: the default has nothing cached). The

@@ -281,6 +281,7 @@ public:
     int m_bOldHeader = 0;
     int m_bReadOnly = 0;          // the drawing file could only be opened for reading
     CString m_strLostPages;       // pages cut off the file, which no save may write over
+    int m_bRefused = 0;           // opened, then refused (its page cannot be read): closing writes nothing beside it
     int m_nVersion = 0;
     CObList m_LoadedPages;        // CDataContainer, owned
     ZbnHeaderED m_ZbnHeader;

@@ -235,9 +235,12 @@ void CLentraxDoc::OnCloseDocument()
         frame.ClearCommandOwnerView();
     }
     CDrawingSideData& side = DrawingSideData();
+    // A drawing that was refused leaves no new file beside it.
+    const bool keepSideFiles = m_bRefused == 0;
     if (m_nDocKind == 1) {
         frame.CloseReferencePopups();
-        side.WriteRefFile(*this, GetPathName());
+        if (keepSideFiles)
+            side.WriteRefFile(*this, GetPathName());
     }
     if (m_pOptionMap != nullptr) {
         FreeOptionMap(m_pOptionMap);
@@ -265,9 +268,11 @@ void CLentraxDoc::OnCloseDocument()
     DeleteAllOf<CCoilRef>(m_CoilRefs);
     side.ClearPageInfoCache(*this);
     side.ClearMainCommentMap(*this);
-    side.SaveSrcFile(*this);
+    if (keepSideFiles)
+        side.SaveSrcFile(*this);
     side.FreeSrcList(*this);
-    side.SaveRgcFile(*this);
+    if (keepSideFiles)
+        side.SaveRgcFile(*this);
     side.FreeRgcList(*this);
     DeleteAllOf<CDataContainer>(m_ExtraPageData);
 

@@ -7,6 +7,7 @@
 #include "common/AttributeCodes.h"
 #include "common/MarkText.h"
 #include "document/DataContainer.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/entcore/Symbol.h"
@@ -143,7 +144,7 @@ void CEntityRenderer::DrawAttributeInputOrder(CDC* dc, CObList* list)
     const COLORREF oldText = dc->SetTextColor(0x000000);
     const COLORREF oldBack = dc->GetBkColor();
     const int oldMode = dc->SetBkMode(OPAQUE);
-    const std::vector<const CEntity*>& taken = KvAttributeOrderTaken();
+    const std::set<unsigned long long>& taken = KvAttributeOrderTaken();
     int number = 0;
     for (POSITION pos = list->GetHeadPosition(); pos;) {
         auto* e = static_cast<CEntity*>(list->GetNext(pos));
@@ -155,7 +156,8 @@ void CEntityRenderer::DrawAttributeInputOrder(CDC* dc, CObList* list)
         ++number;
         CString label;
         label.Format(number < 10 ? L" %d" : L"%d", number);
-        const BOOL done = std::find(taken.begin(), taken.end(), e) != taken.end();
+        const unsigned long long serial = taken.empty() ? 0 : KvFindEntitySerial(e);
+        const BOOL done = serial != 0 && taken.count(serial) != 0 ? TRUE : FALSE;
         dc->SetBkColor(done ? 0xFFFF00 : 0xC080FF);
         CPoint d;
         WorldToDevicePoint(&text->m_ptOrigin, d);

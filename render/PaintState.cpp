@@ -18,9 +18,9 @@ BOOL& KvComparisonSourceFlag()
     return flag;
 }
 
-std::vector<const CEntity*>& KvAttributeOrderTaken()
+std::set<unsigned long long>& KvAttributeOrderTaken()
 {
-    static std::vector<const CEntity*> taken;
+    static std::set<unsigned long long> taken;
     return taken;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Types.h"
 #include "uitools/DoubleRect.h"
 
+#include <set>
 #include <vector>
 
 class CDocument;
@@ -39,9 +40,10 @@ KvDrawingToolState& TheDrawingToolState();
 // document's connection lookups work on that list.
 BOOL& KvComparisonSourceFlag();
 
-// The attribute texts the input-order command has taken, in its order; the
-// command empties it when it starts. Entities are not owned.
-std::vector<const CEntity*>& KvAttributeOrderTaken();
+// The attribute texts the input-order command has taken, by their entity
+// serials (a taken text may be freed, and its place reused, while the
+// command runs); the command empties it when it starts.
+std::set<unsigned long long>& KvAttributeOrderTaken();
 
 // What the renderer asks of the command manager.
 class CRenderCommandSource {

@@ -13,7 +13,18 @@ namespace {
 
 CSymbolCacheHost g_noHost;
 
-bool SamePath(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+// The same file: letter case aside, and either separator (a path the file
+// dialog gave and one built from the folder setting name the same format).
+bool SamePath(const CString& a, const CString& b)
+{
+    if (a.Find(L'/') < 0 && b.Find(L'/') < 0)
+        return a.CompareNoCase(b) == 0;
+    CString x = a;
+    CString y = b;
+    x.Replace(L'/', L'\\');
+    y.Replace(L'/', L'\\');
+    return x.CompareNoCase(y) == 0;
+}
 
 void DeleteEntityList(CEntityList* list)
 {
@@ -189,6 +200,22 @@ int CSymbolCache::GetCachedFormatCode(const CString& formatName) const
     return e ? e->m_nDrawingType : 0;
 }
 
+unsigned long long CSymbolCache::GetCachedFormatSerial(const CDataContainer* format) const
+{
+    for (const CachedFormat& f : m_Formats)
+        if (format != nullptr && f.entry.get() == format)
+            return f.serial;
+    return 0;
+}
+
+KvCacheEntry CSymbolCache::FindCachedFormatBySerial(unsigned long long serial) const
+{
+    for (const CachedFormat& f : m_Formats)
+        if (serial != 0 && f.serial == serial)
+            return f.entry;
+    return nullptr;
+}
+
 KvCacheEntry CSymbolCache::FindCachedFormat(const CString& name) const
 {
     if (name.IsEmpty())
@@ -196,8 +223,8 @@ KvCacheEntry CSymbolCache::FindCachedFormat(const CString& name) const
     const CString path = GetFormatFilePath(name);
     if (path.IsEmpty())
         return nullptr;
-    for (const KvCacheEntry& e : m_Formats)
-        if (SamePath(e->m_strPath, path))
+    for (const CachedFormat& f : m_Formats)
+        if (const KvCacheEntry& e = f.entry; SamePath(e->m_strPath, path))
             return e;
     return nullptr;
 }
@@ -383,7 +410,7 @@ int CSymbolCache::LoadFormat(const CString& name)
     KvCacheEntry entry = existing;
     if (!entry) {
         entry = std::make_shared<CDataContainer>();
-        m_Formats.push_back(entry);
+        m_Formats.push_back({entry, ++m_nLastFormatSerial});
     }
     entry->DeleteEntities();
     DeleteEntityList(entry->m_pList);
@@ -487,7 +514,7 @@ int CSymbolCache::RemoveCachedFormat(const CString& name)
     KvCacheEntry e = FindCachedFormat(name);
     if (!e)
         return 0;
-    m_Formats.remove(e);
+    m_Formats.remove_if([&e](const CachedFormat& f) { return f.entry == e; });
     return 1;
 }
 

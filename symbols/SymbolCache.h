@@ -75,6 +75,11 @@ public:
     // first cached symbol (or the format) was read; 0 when none is cached.
     int GetCachedLibraryFormatCode(const CString& libraryName) const;
     int GetCachedFormatCode(const CString& formatName) const;
+    // The serial of the cached format in that container, 0 when the cache
+    // holds none there; a serial is never given twice.
+    unsigned long long GetCachedFormatSerial(const CDataContainer* format) const;
+    // The cached format of that serial, null once it left the cache.
+    KvCacheEntry FindCachedFormatBySerial(unsigned long long serial) const;
 
     // ---- Loads into the cache (null on failure) ----
     KvCacheEntry LoadSymbol(const CString& name, int number, int createIfMissing = 0, int readOption = 1,
@@ -121,8 +126,8 @@ public:
     {
         for (const KvCacheEntry& e : m_Symbols)
             visit(*e, false);
-        for (const KvCacheEntry& e : m_Formats)
-            visit(*e, true);
+        for (const CachedFormat& f : m_Formats)
+            visit(*f.entry, true);
     }
     int GetFormatCount() const { return static_cast<int>(m_Formats.size()); }
 
@@ -142,5 +147,12 @@ private:
     int m_nLastReadError = 0;
     CString m_strLastReadError;
     std::list<KvCacheEntry> m_Symbols;  // head = oldest load
-    std::list<KvCacheEntry> m_Formats;
+    // A format with the number it entered the cache under: windows keep the
+    // number and ask for the format again, so one dropped is never reached.
+    struct CachedFormat {
+        KvCacheEntry entry;
+        unsigned long long serial;
+    };
+    std::list<CachedFormat> m_Formats;
+    unsigned long long m_nLastFormatSerial = 0;
 };

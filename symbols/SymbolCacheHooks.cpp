@@ -52,6 +52,16 @@ bool CSymbolCacheHooks::Fill(const KvCacheEntry& entry, KvCachedSymbol& out)
     return true;
 }
 
+unsigned long long CSymbolCacheHooks::CachedFormatSerial(const CDataContainer* format)
+{
+    return m_Cache.GetCachedFormatSerial(format);
+}
+
+CDataContainer* CSymbolCacheHooks::CachedFormatOfSerial(unsigned long long serial)
+{
+    return m_Cache.FindCachedFormatBySerial(serial).get();
+}
+
 CDataContainer* CSymbolCacheHooks::FindCachedFormat(const CString& path)
 {
     return m_Cache.FindCachedFormat(path).get();

@@ -31,6 +31,8 @@ public:
     BOOL LoadFormat(const CString& path) override;
     CDataContainer* LoadSymbol(const CString& library, int number, BOOL sign) override;
     void RemoveCachedSymbol(const CString& library, int number, BOOL sign) override;
+    unsigned long long CachedFormatSerial(const CDataContainer* format) override;
+    CDataContainer* CachedFormatOfSerial(unsigned long long serial) override;
 
     // CSymbolServices
     bool FindCachedSymbol(const CString& libraryPath, WORD number, KvCachedSymbol& entry) override;

@@ -5,10 +5,12 @@
 #include "common/AttributeCodes.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/entcore/Text.h"
+#include "render/PaintState.h"
 #include "platform/afx/View.h"
 #include "platform/win/WinApi.h"
 
@@ -135,7 +137,7 @@ void CSymAttOrder::Start() { ShowPrompt(IDS_ORDER_NAME, IDS_ORDER_STEP); }
 void CSymAttOrder::Activate()
 {
     m_nOrder = 0;
-    m_placed.clear();
+    KvAttributeOrderTaken().clear();
     SendToView(WM_COMMAND, kViewShowOrder, 0);
 }
 
@@ -197,7 +199,7 @@ void CSymAttOrder::OnPoint(CDoublePoint*, CDC*, int)
         SendToView(VM_WARNING_TEXT, IDS_GROUP_ATTRIBUTE, 0);
         return;
     }
-    if (m_placed.count(picked) != 0) {
+    if (KvAttributeOrderTaken().count(KvEntitySerial(picked)) != 0) {
         SendToView(VM_WARNING_TEXT, IDS_ALREADY_SPECIFIED, 0);
         return;
     }
@@ -209,7 +211,7 @@ void CSymAttOrder::OnPoint(CDoublePoint*, CDC*, int)
     if (auto* doc = m_pView != nullptr ? dynamic_cast<CLentraxDoc*>(m_pView->GetDocument()) : nullptr)
         doc->UpdatePageTitles(page->m_nPageNo);
     ++m_nOrder;
-    m_placed.insert(picked);
+    KvAttributeOrderTaken().insert(KvEntitySerial(picked));
     SendToView(WM_COMMAND, kViewRepaintAll, 0);
     SendToView(WM_COMMAND, kViewShowOrder, 0);
 }

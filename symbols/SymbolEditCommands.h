@@ -7,8 +7,6 @@
 
 #include "commands/PDFunc.h"
 
-#include <set>
-
 class CSymPoint : public CPDFunc {
 public:
     CString GetName(CString& name) override;
@@ -67,7 +65,6 @@ public:
 
 private:
     int m_nOrder = 0;
-    std::set<const CEntity*> m_placed;
 };
 
 // Registers the four commands with the command manager.

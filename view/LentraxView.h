@@ -20,6 +20,7 @@
 #include "view/PageWindow.h"
 #include "view/GridGeometry.h"
 #include "document/DataContainer.h"
+#include "document/FormatHandle.h"
 #include "render/CircuitCompareDisplay.h"
 
 #include <memory>
@@ -879,7 +880,7 @@ public:
     double m_paperWidth = 0.0;
     double m_paperHeight = 0.0;
     CDataContainer* m_pPage = nullptr;
-    CDataContainer* m_pFormat = nullptr;
+    CFormatHandle m_pFormat;
     CFollowMouseWnd* m_pFollowWnd = nullptr;  // owned
     int m_bPainting = 0;
     int m_bSkipNextMove = 0;

@@ -89,7 +89,7 @@ int CLentraxView::SnapAtPoint(CDC* dc, CPoint client, const CDoublePoint& world,
         }
     }
     const bool withFormat = GetDocKind() == 1 && m_pPage->m_PageInfo.m_bFormatHidden == 0;
-    CFormatSnapList merged(m_pPage, withFormat ? m_pFormat : nullptr);
+    CFormatSnapList merged(m_pPage, withFormat ? m_pFormat.Get() : nullptr);
 
     CDoubleRect box = MakePickRect(world, CPDFuncManager::GetPickAperture());
     CPDFuncManager::SetPickRect(box);

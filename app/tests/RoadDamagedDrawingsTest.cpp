@@ -167,6 +167,11 @@ TEST_P(AppRoadDamaged, ADamagedDrawingOnTheCommandLineIsRefusedWithOneMessage)
         link.reallyOpen = true;
         ASSERT_TRUE(StartProgram(dir.File(c.file)));
         EXPECT_EQ(program->GetOpenDocumentCount(), 0);
+        // Nothing is written beside a drawing that was refused.
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), static_cast<size_t>(&c - cases + 1)) << ::testing::PrintToString(names);
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
         if (c.message == IDS_ROAD_DAMAGED_LOAD_FAILED) {
             CString head;

@@ -20,10 +20,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,10 +186,20 @@ TEST_P(AppRoadFailure, DamagedAndUnknownFilesAreRefusedWithAMessageAndTheOpenDra
     const CString caption = Caption(view);
     user.ClearMessageBoxes();
 
+    // What the folder holds: a refused drawing leaves no side file beside it.
+    auto listing = [&dir] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         KvWriteTestBytes(dir.Native(c.file), c.bytes());
+        const std::set<std::string> before = listing();
         OpenThroughFileOpen(dir.File(c.file));
+        EXPECT_EQ(listing(), before);
+        EXPECT_EQ(KvReadTestBytes(dir.Native(c.file)), c.bytes());
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
         if (c.message == IDS_ROAD_FILE_LOAD_FAILED)
             EXPECT_TRUE(RoadIsLoadFailureOf(user.LastMessageBoxText(), dir.File(c.file)));

@@ -54,28 +54,6 @@ constexpr UINT kCircuitCheckCommand = 33196;
 constexpr int kContactWithoutCoil = 2230;
 enum { kPaperPage = 3, kEnvironmentPage = 4 };
 
-// The starter data the build generated, beside the program folder.
-std::filesystem::path StarterFolder()
-{
-    char self[4096] = {};
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return {};
-    return std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "starter";
-}
-
-// Installs the starter files into the program folder as the build does for
-// the program itself.
-bool InstallStarterData(const KvScratchFolder& home)
-{
-    const std::filesystem::path from = StarterFolder();
-    if (!std::filesystem::is_directory(from))
-        return false;
-    std::filesystem::copy(from, home.path,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
-    return true;
-}
-
 int EntriesOfKey(const CLentraxDoc& doc, const wchar_t* key)
 {
     CObject* value = nullptr;
@@ -132,7 +110,7 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadStarter);
 
 TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
 {
-    ASSERT_TRUE(InstallStarterData(home)) << StarterFolder().string();
+    ASSERT_TRUE(KvInstallRoadStarterData(home)) << KvRoadStarterFolder().string();
     link.reallyOpen = true;
     ASSERT_TRUE(StartProgram());
     CMainFrame* frame = Frame();

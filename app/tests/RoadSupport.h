@@ -21,12 +21,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 // A road test runs once per interface language: the value is the LANGUAGE
 // key of Language.ini (1 Japanese, 2 English), written into a program folder
@@ -270,3 +273,25 @@ inline void KvRoadScreenshot(CWnd* view, const char* name)
         KvWriteViewPicture(view, (std::string(folder) + "/" + name).c_str());
 }
 
+
+// The starter data the build generated, beside the program folder.
+inline std::filesystem::path KvRoadStarterFolder()
+{
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return {};
+    return std::filesystem::path(std::string(self, static_cast<size_t>(n))).parent_path().parent_path() / "starter";
+}
+
+// Installs the starter files (Symbol and Format folders) into the program
+// folder as the build does for the program itself.
+inline bool KvInstallRoadStarterData(const KvScratchFolder& home)
+{
+    const std::filesystem::path from = KvRoadStarterFolder();
+    if (!std::filesystem::is_directory(from))
+        return false;
+    std::filesystem::copy(from, home.path,
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    return true;
+}

@@ -21,10 +21,13 @@
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/rawfile/PdnRecordReader.h"
 #include "files/ProjectBar.h"
+#include "formats/PagePropertySheet.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/SourceRecord.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "outside/streamer/ByteWriter.h"
+#include "outside/streamer/PageInfoCoder.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/DialogDriver.h"
@@ -56,6 +59,10 @@ constexpr UINT kWireNumberList = 33327;
 constexpr UINT kWireListDialog = 409;
 constexpr UINT kViewPageProperty = 33014;
 constexpr UINT kPageSheet = 24237;
+constexpr int kSheetPages = 7;
+constexpr UINT kSymbolMissing = 24849;
+constexpr int kEnvironmentPage = 4;
+constexpr int kSymbolCombo = 1350;
 constexpr UINT kAuthenticatedAsk = 24525;
 constexpr UINT kDataAreaFullAsk = 25071;
 
@@ -431,6 +438,32 @@ Expected SaveFields(bool pdn, bool sealCleared)
     return e;
 }
 
+// The page record's fields that differ, by name; the coded record (every
+// member, and the page blocks kept as read) is compared as well.
+std::vector<std::string> ChangedPageFields(const CPageInfo& was, const CPageInfo& is)
+{
+    std::vector<std::string> out;
+    const struct {
+        const char* name;
+        const CString CPageInfo::*field;
+    } texts[] = {{"page name", &CPageInfo::m_strPageName},     {"symbol library", &CPageInfo::m_strSymbolLibrary},
+                 {"format", &CPageInfo::m_strFormatName},      {"scale", &CPageInfo::m_strScale},
+                 {"sheet name", &CPageInfo::m_strSheetName},   {"PLC label", &CPageInfo::m_strPlcLabel},
+                 {"drafted by", &CPageInfo::m_strDrafter},     {"revised by", &CPageInfo::m_strReviser},
+                 {"source", &CPageInfo::m_strSourceDrawing},   {"basic number", &CPageInfo::m_strBasicDrawingNo}};
+    for (const auto& t : texts)
+        if (was.*t.field != is.*t.field)
+            out.push_back(std::string(t.name) + ": \"" + CStringA(was.*t.field).GetString() + "\" -> \"" +
+                          CStringA(is.*t.field).GetString() + "\"");
+    CByteWriter a;
+    CByteWriter b;
+    CPageInfoCoder::Write(a, was);
+    CPageInfoCoder::Write(b, is);
+    if (out.empty() && (was != is || a.Data() != b.Data()))
+        CompareBytes("page record", a.Data(), b.Data(), {}, out);
+    return out;
+}
+
 std::string FixtureFile(const char* name)
 {
     return std::string(KV_SOURCE_DIR) + "/outside/streamer/tests/data/" + name;
@@ -470,12 +503,19 @@ protected:
     // The question texts the user was shown, by their string number.
     bool Asked(UINT id) const
     {
-        CString text;
-        text.LoadString(id);
+        const CString head = MessageHead(id);
         for (const auto& box : user.MessageBoxes())
-            if (box.text.Find(text.Left(20)) >= 0)
+            if (box.text.Find(head) >= 0)
                 return true;
         return false;
+    }
+    // The fixed head of a string-table text, up to the first value put in.
+    static CString MessageHead(UINT id)
+    {
+        CString text;
+        text.LoadString(id);
+        const int value = text.Find(L'%');
+        return text.Left(std::min(20, value >= 0 ? value : text.GetLength()));
     }
 };
 
@@ -649,33 +689,60 @@ TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
 }
 
 // Wire Number List on a drawing without wire numbers adds nothing and so
-// writes nothing; Page Property confirmed without a change writes nothing.
+// writes nothing; Page Property confirmed without a change writes nothing,
+// asks nothing and leaves the page record the program holds as it was, also
+// where the page names no symbol library and the Symbol folder holds one.
 TEST_P(AppRoadUntouchedRecords, CommandsThatChangeNothingWriteNothing)
 {
+    ASSERT_TRUE(KvInstallRoadStarterData(home)) << KvRoadStarterFolder().string();
     for (const char* name : kDrawings) {
         SCOPED_TRACE(name);
+        user.ClearMessageBoxes();
         const CString path = Copy(name);
         const std::string bytes = FileBytes(dir.Native(name));
+        const DrawingShot before = Shoot(path);
+        ASSERT_TRUE(before.ok);
         ASSERT_TRUE(StartProgram(path));
         ASSERT_NE(Doc(), nullptr);
         user.AnswerDialog(kWireListDialog, IDOK);
         Choose(kWireNumberList);
         EXPECT_EQ(FileBytes(dir.Native(name)), bytes) << "Wire Number List wrote";
         EXPECT_TRUE(user.MessageBoxes().empty()) << "after Wire Number List" << Shown();
-        EXPECT_FALSE(Doc() != nullptr && Doc()->GetPageData(1) != nullptr && Doc()->GetPageData(1)->IsModified())
-            << "the page counts as changed";
+        CDataContainer* page = Doc()->GetPageData(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->IsModified()) << "the page counts as changed";
+        const CPageInfo record = page->m_PageInfo;
+        // The user looks at every page of the sheet (the Circuit page may be
+        // unavailable) and confirms.
+        std::vector<CString> libraries;
+        user.OnDialog(kPageSheet, [&libraries](CDialogDriver& d) {
+            for (int sheetPage = 0; sheetPage < kSheetPages; ++sheetPage) {
+                d.SelectPage(sheetPage);
+                if (sheetPage == kEnvironmentPage)
+                    libraries = d.Items(kSymbolCombo);
+            }
+            d.Click(IDOK);
+        });
+        Choose(kViewPageProperty);
+        // Again, the sheet opening on the Environment page where the user
+        // left it last time, and OK at once.
+        CPagePropertySheet::SetRememberedPage(kEnvironmentPage);
         user.OnDialog(kPageSheet, [](CDialogDriver& d) { d.Click(IDOK); });
         Choose(kViewPageProperty);
+        // The Environment page names a page's symbol library that the Symbol
+        // folder does not hold (an empty name too); nothing else is said.
+        EXPECT_FALSE(Asked(kAuthenticatedAsk)) << Shown();
+        for (const auto& box : user.MessageBoxes())
+            EXPECT_NE(box.text.Find(MessageHead(kSymbolMissing)), -1) << Shown();
         EXPECT_EQ(FileBytes(dir.Native(name)), bytes) << "Page Property wrote";
-        // The old family's page names no symbol library; where an earlier test
-        // of the same process left libraries in the Symbol folder the sheet
-        // offers the first of them, so OK changes the record and the
-        // authentication question comes (its default, No, writes nothing):
-        // only the file is checked there.
-        if (std::string(name) != "road-z3.zmn") {
-            EXPECT_TRUE(user.MessageBoxes().empty()) << Shown();
-        }
+        // The starter library is offered, so a combo that chose by itself would show.
+        EXPECT_FALSE(libraries.empty());
+        ASSERT_EQ(Doc()->GetPageData(1), page);
+        const std::vector<std::string> changed = ChangedPageFields(record, page->m_PageInfo);
+        EXPECT_TRUE(changed.empty()) << Listed(changed);
         StopProgram();
+        const std::vector<std::string> found = Differences(before, Shoot(path), Expected{});
+        EXPECT_TRUE(found.empty()) << Listed(found);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "outside/entcore/Entity.h"
+#include "outside/entcore/EntitySerial.h"
 
 #include <atomic>
+#include <mutex>
+#include <unordered_map>
 #include <cmath>
 #include <new>
 
@@ -30,6 +33,48 @@ double CEntity::m_dCanSeeScale = 1.0;
 double CEntity::m_Height = 0.0;
 CDoublePoint CEntity::m_offset;
 
+namespace {
+
+// The serials handed out, by entity; an entity's entry goes with it.
+struct KvEntitySerials {
+    std::mutex lock;
+    std::unordered_map<const CEntity*, unsigned long long> byEntity;
+    std::atomic<std::size_t> count{0};
+    unsigned long long last = 0;
+};
+
+KvEntitySerials& EntitySerials()
+{
+    static KvEntitySerials serials;
+    return serials;
+}
+
+}  // namespace
+
+unsigned long long KvEntitySerial(const CEntity* entity)
+{
+    if (entity == nullptr)
+        return 0;
+    KvEntitySerials& s = EntitySerials();
+    const std::lock_guard<std::mutex> hold(s.lock);
+    auto [at, added] = s.byEntity.try_emplace(entity, 0);
+    if (added) {
+        at->second = ++s.last;
+        s.count.store(s.byEntity.size(), std::memory_order_relaxed);
+    }
+    return at->second;
+}
+
+unsigned long long KvFindEntitySerial(const CEntity* entity)
+{
+    KvEntitySerials& s = EntitySerials();
+    if (entity == nullptr || s.count.load(std::memory_order_relaxed) == 0)
+        return 0;
+    const std::lock_guard<std::mutex> hold(s.lock);
+    const auto at = s.byEntity.find(entity);
+    return at != s.byEntity.end() ? at->second : 0;
+}
+
 CEntity::CEntity()
 {
     m_nLayer = s_current.m_nCurrentLayer;
@@ -49,6 +94,12 @@ CEntity::CEntity(const CEntity& src) : CObject()
 
 CEntity::~CEntity()
 {
+    // A new entity in this one's place is another entity.
+    if (KvEntitySerials& s = EntitySerials(); s.count.load(std::memory_order_relaxed) != 0) {
+        const std::lock_guard<std::mutex> hold(s.lock);
+        s.byEntity.erase(this);
+        s.count.store(s.byEntity.size(), std::memory_order_relaxed);
+    }
     // A deleted entity must not stay the start of the next line query.
     if (s_pMovePen == this)
         s_pMovePen = nullptr;

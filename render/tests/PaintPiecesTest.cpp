@@ -11,6 +11,7 @@
 
 #include "common/StrokeFontTables.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -322,7 +323,7 @@ TEST_F(PaintPieces, AttributeInputOrderLabels)
         texts.push_back(MakeText(L"*GC", {100.0 + 100 * i, 1000}));
     for (auto& t : texts)
         list.AddTail(t.get());
-    KvAttributeOrderTaken().push_back(texts[2].get());
+    KvAttributeOrderTaken().insert(KvEntitySerial(texts[2].get()));
     r.DrawAttributeInputOrder(&dc, &list);
     const auto labels = dc.GetCalls("ExtTextOut");
     ASSERT_EQ(labels.size(), 11u);

@@ -275,6 +275,13 @@ TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
     CString upper = path;
     upper.MakeUpper();
     EXPECT_EQ(f.cache.FindCachedFormat(upper), e);
+    // The file dialog names it with the other separator.
+    CString slashed = path;
+    slashed.Replace(L'\\', L'/');
+    EXPECT_EQ(f.cache.FindCachedFormat(slashed), e);
+    const unsigned long long serial = f.cache.GetCachedFormatSerial(e.get());
+    EXPECT_NE(serial, 0u);
+    EXPECT_EQ(f.cache.FindCachedFormatBySerial(serial), e);
     EXPECT_EQ(f.cache.GetCachedFormatCode(upper), e->m_nDrawingType);
     EXPECT_NE(f.cache.GetCachedFormatCode(upper), 0);
     EXPECT_EQ(f.cache.GetCachedFormatCode(f.Folder() + L"\\B4.FTW"), 0);
@@ -288,9 +295,18 @@ TEST(SymbolCache, FormatsLoadReplaceAndKeepOnFailure)
     EXPECT_EQ(f.cache.LoadFormat(path), 0);
     EXPECT_EQ(f.cache.FindCachedFormat(path), e);
     EXPECT_EQ(f.cache.GetFormatCount(), 1);
+    // The reload kept the serial; once removed, the serial finds nothing,
+    // and a format loaded again gets a new one.
+    EXPECT_EQ(f.cache.FindCachedFormatBySerial(serial), e);
     EXPECT_EQ(f.cache.RemoveCachedFormat(upper), 1);
     EXPECT_EQ(f.cache.GetFormatCount(), 0);
+    EXPECT_EQ(f.cache.FindCachedFormatBySerial(serial), nullptr);
+    EXPECT_EQ(f.cache.GetCachedFormatSerial(e.get()), 0u);
     EXPECT_FALSE(f.cache.ReadFormat(path));
+    ASSERT_EQ(write(4.0), 1);
+    ASSERT_EQ(f.cache.LoadFormat(path), 1);
+    EXPECT_NE(f.cache.GetCachedFormatSerial(f.cache.FindCachedFormat(path).get()), serial);
+    EXPECT_EQ(f.cache.FindCachedFormatBySerial(serial), nullptr);
 }
 
 TEST(SymbolCache, DeletingFromTheLibraryDropsTheCachedCopy)

@@ -4,11 +4,17 @@
 #include "symbols/SymbolEditCommands.h"
 
 #include "commands/tests/CommandTestKit.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
+#include "commands/CommandMessages.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "render/PaintState.h"
 
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,6 +69,62 @@ TEST(SymbolEditCommands, AttributesClickedInTheOrderCABComeFirstInThatOrder)
     EXPECT_FALSE(CSymAttOrder::MoveAttributeText(list, &stranger, 0));
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
+}
+
+// The order command knows the texts it took by their serials: a taken text
+// deleted and a new one made in its place (the entity pool hands the same
+// block out again) is a text not yet taken; the view's order labels ask the
+// same record.
+TEST(SymbolEditCommands, ATextMadeWhereATakenOneWasFreedIsNotTaken)
+{
+    constexpr UINT kAlreadySpecified = 24919;
+    CommandResourceScope resources;
+    CLentraxDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    auto* c = new CDataContainer;
+    c->m_nPageNo = 1;
+    c->m_pList = new CEntityList(10);
+    c->SaveLayerSets();
+    CDataContainer* page = doc.AddLoadedPage(c);
+    CCommandTestView view;
+    doc.AddView(&view);
+    auto place = [&](const wchar_t* code, double x) {
+        CText* t = Att(code);
+        t->SetPoint(CDoublePoint(x, 0));
+        t->m_dHeight = 10;
+        page->m_pList->AddTail(t);
+        return t;
+    };
+    CText* first = place(L"*DN", 0);
+    CText* second = place(L"*GC", 500);
+    CSymAttOrder order;
+    order.SetView(&view);
+    order.SetDataContainer(page);
+    order.Activate();
+    auto pick = [&](double x) {
+        order.m_pickRect = CDoubleRect(x - 2, -2, x + 2, 12);
+        CDoublePoint at(x, 0);
+        order.OnPoint(&at, nullptr, 0);
+    };
+    pick(0);
+    EXPECT_EQ(KvAttributeOrderTaken().count(KvEntitySerial(first)), 1u);
+    pick(0);
+    EXPECT_EQ(view.Count(VM_WARNING_TEXT, kAlreadySpecified), 1) << "a text is taken once";
+
+    page->m_pList->RemoveAt(page->m_pList->Find(first));
+    delete first;
+    CText* again = place(L"*SP", 0);
+    pick(0);
+    EXPECT_EQ(view.Count(VM_WARNING_TEXT, kAlreadySpecified), 1) << "the new text was taken for the old";
+    EXPECT_EQ(KvAttributeOrderTaken().count(KvEntitySerial(again)), 1u);
+    EXPECT_EQ(KvAttributeOrderTaken().count(KvFindEntitySerial(second)), 0u);
+    // A copy of a taken text is a text of its own.
+    std::unique_ptr<CEntity> copy(again->Duplicate());
+    EXPECT_NE(KvEntitySerial(copy.get()), KvEntitySerial(again));
+
+    order.Activate();
+    EXPECT_TRUE(KvAttributeOrderTaken().empty());
+    doc.RemoveView(&view);
 }
 
 TEST(SymbolEditCommands, TheRangeStepsBackToItsFirstCornerBeforeItEnds)

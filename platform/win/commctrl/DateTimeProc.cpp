@@ -67,9 +67,29 @@ QDateTimeEdit* Editor(WndData* d) { return qobject_cast<QDateTimeEdit*>(d->widge
 // names, and the program reads back what it set.
 struct PickerState : ControlState {
     QDateTime value;
+    // The program's range. The toolkit pins an editor whose format shows no
+    // date to the date it holds, so its own range is not the picker's.
+    QDateTime lo{QDate(1752, 9, 14), QTime(0, 0)};
+    QDateTime hi{QDate(9999, 12, 31), QTime(23, 59, 59)};
 };
 
 PickerState* PickerSt(WndData* d) { return static_cast<PickerState*>(d->state.get()); }
+
+bool ShowsDate(const QDateTimeEdit* e) { return (e->displayedSections() & QDateTimeEdit::DateSections_Mask) != 0; }
+
+// The kept value into the editor: all of it where the format shows a date,
+// else its time of day on the date the toolkit pinned.
+void ShowValue(WndData* d, QDateTimeEdit* e)
+{
+    const QSignalBlocker block(e);
+    const PickerState* st = PickerSt(d);
+    if (ShowsDate(e)) {
+        e->setDateTimeRange(st->lo, st->hi);
+        e->setDateTime(st->value);
+    } else {
+        e->setTime(st->value.time());
+    }
+}
 
 QString DefaultFormat(DWORD style)
 {
@@ -92,16 +112,17 @@ QWidget* CreateDateTime(WndData* d, QWidget* parent)
     auto* e = new QDateTimeEdit(PickerSt(d)->value, parent);
     e->setDisplayFormat(DefaultFormat(d->style));
     e->setCalendarPopup((d->style & DTS_UPDOWN) == 0 && (d->style & DTS_TIMEFORMAT) != DTS_TIMEFORMAT);
-    e->setMinimumDateTime(QDateTime(QDate(1752, 9, 14), QTime(0, 0)));
-    e->setMaximumDateTime(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)));
-    QObject::connect(e, &QDateTimeEdit::dateTimeChanged, [h](const QDateTime& t) {
+    e->setDateTimeRange(PickerSt(d)->lo, PickerSt(d)->hi);
+    QObject::connect(e, &QDateTimeEdit::dateTimeChanged, [h, e](const QDateTime& t) {
         WndData* x = Data(h);
         if (x == nullptr || !x->state)
             return;
-        PickerSt(x)->value = t;
+        // An editor of the time alone changes the time alone.
+        QDateTime& value = PickerSt(x)->value;
+        value = ShowsDate(e) ? t : QDateTime(value.date(), t.time());
         NMDATETIMECHANGE nm{};
         nm.dwFlags = GDT_VALID;
-        ToSystem(t, nm.st);
+        ToSystem(value, nm.st);
         SendNotify(x, &nm.nmhdr, DTN_DATETIMECHANGE);
     });
     return e;
@@ -130,36 +151,41 @@ LRESULT DateTimeProc(WndData* d, UINT msg, WPARAM w, LPARAM l, bool& handled)
         if (st == nullptr)
             return FALSE;
         const QDateTime t = FromSystem(*st);
-        if (!t.isValid() || t < e->minimumDateTime() || t > e->maximumDateTime())
+        if (!t.isValid() || t < PickerSt(d)->lo || t > PickerSt(d)->hi)
             return FALSE;
-        const QSignalBlocker block(e);
         PickerSt(d)->value = t;
-        e->setDateTime(t);
+        ShowValue(d, e);
         return TRUE;
     }
     case DTM_SETRANGE: {
         auto* st = reinterpret_cast<const SYSTEMTIME*>(l);
         if (st == nullptr)
             return FALSE;
-        const QSignalBlocker block(e);
+        PickerState* state = PickerSt(d);
         if ((w & GDTR_MIN) != 0)
-            e->setMinimumDateTime(FromSystem(st[0]));
+            state->lo = FromSystem(st[0]);
         if ((w & GDTR_MAX) != 0)
-            e->setMaximumDateTime(FromSystem(st[1]));
-        PickerSt(d)->value = std::clamp(PickerSt(d)->value, e->minimumDateTime(), e->maximumDateTime());
+            state->hi = FromSystem(st[1]);
+        if (state->hi < state->lo)
+            state->hi = state->lo;
+        state->value = std::clamp(state->value, state->lo, state->hi);
+        ShowValue(d, e);
         return TRUE;
     }
     case DTM_GETRANGE: {
         auto* st = reinterpret_cast<SYSTEMTIME*>(l);
         if (st == nullptr)
             return 0;
-        ToSystem(e->minimumDateTime(), st[0]);
-        ToSystem(e->maximumDateTime(), st[1]);
+        ToSystem(PickerSt(d)->lo, st[0]);
+        ToSystem(PickerSt(d)->hi, st[1]);
         return GDTR_MIN | GDTR_MAX;
     }
     case DTM_SETFORMAT: {
-        const QSignalBlocker block(e);
-        e->setDisplayFormat(l != 0 ? ToQtFormat(reinterpret_cast<LPCWSTR>(l)) : DefaultFormat(d->style));
+        {
+            const QSignalBlocker block(e);
+            e->setDisplayFormat(l != 0 ? ToQtFormat(reinterpret_cast<LPCWSTR>(l)) : DefaultFormat(d->style));
+        }
+        ShowValue(d, e);
         return TRUE;
     }
     case WM_GETDLGCODE:

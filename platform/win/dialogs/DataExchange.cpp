@@ -204,9 +204,21 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     HWND h = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate) {
         value = ControlText(h);
-    } else if (::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR) {
-        ::SetWindowText(h, value);
+        return;
     }
+    // An empty value is a prefix of every item: it selects none, so that a
+    // field left alone hands back what it was given.
+    if (value.IsEmpty()) {
+        ::SendMessage(h, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        ::SetWindowText(h, value);
+        return;
+    }
+    const LRESULT at = ::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString()));
+    // The field of an editable combo shows the value itself, not the longer item it begins.
+    const LONG kind = ::GetWindowLong(h, GWL_STYLE) & 3;
+    const bool editable = kind == CBS_SIMPLE || kind == CBS_DROPDOWN;
+    if (at == CB_ERR || (editable && ControlText(h) != value))
+        ::SetWindowText(h, value);
 }
 
 void DDX_CBStringExact(CDataExchange* pDX, int nIDC, CString& value)

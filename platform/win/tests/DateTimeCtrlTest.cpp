@@ -58,4 +58,32 @@ TEST(DateTimeCtrl, TimeRoundTripsThroughEachForm)
     host.DestroyWindow();
 }
 
+// A picker that shows the time alone (its format set first) keeps the whole
+// value it is given, whatever the day, and its range is the program's.
+TEST(DateTimeCtrl, ATimeOnlyPickerKeepsAnyDay)
+{
+    CNotifyHost host;
+    ASSERT_TRUE(host.CreateHost());
+    CDateTimeCtrl picker;
+    ASSERT_TRUE(picker.Create(WS_VISIBLE, CRect(0, 0, 200, 24), &host, 301));
+    EXPECT_TRUE(picker.SetFormat(L"tt hh':'mm':'ss"));
+    for (const CTime& when : {CTime(2008, 11, 13, 9, 0, 0), CTime(1990, 1, 2, 23, 59, 58), CTime(2040, 6, 30, 0, 0, 1)}) {
+        ASSERT_TRUE(picker.SetTime(&when));
+        CTime back;
+        EXPECT_EQ(picker.GetTime(back), static_cast<DWORD>(GDT_VALID));
+        EXPECT_EQ(back, when) << when.GetTime();
+    }
+    SYSTEMTIME range[2] = {};
+    EXPECT_EQ(picker.SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)), GDTR_MIN | GDTR_MAX);
+    EXPECT_EQ(range[0].wYear, 1752);
+    EXPECT_EQ(range[1].wYear, 9999);
+    // Back to a date format: the date shows again and stays.
+    EXPECT_TRUE(picker.SetFormat(L"yyyy'/'MMM'/'dd"));
+    CTime back;
+    picker.GetTime(back);
+    EXPECT_EQ(back, CTime(2040, 6, 30, 0, 0, 1));
+    picker.DestroyWindow();
+    host.DestroyWindow();
+}
+
 }  // namespace

@@ -143,6 +143,55 @@ TEST_F(DialogTest, DataExchangeMovesValuesBothWays)
     EXPECT_TRUE(user.MessageBoxes().empty());
 }
 
+// A combo's text through DDX_CBString: a drop list selects the item the
+// value begins, an editable combo's field shows the value itself, and an
+// empty value selects nothing in either, so OK hands back what came in.
+class CComboExchangeDlg : public CDialog {
+public:
+    static constexpr UINT kField = 1020;
+    CComboExchangeDlg() : CDialog(IDD_SAMPLE) {}
+    CString m_list;
+    CString m_field;
+    CComboBox m_edit;
+
+    BOOL OnInitDialog() override
+    {
+        auto* kind = static_cast<CComboBox*>(GetDlgItem(IDC_KIND));
+        m_edit.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | WS_TABSTOP, CRect(10, 10, 150, 120), this, kField);
+        for (const wchar_t* item : {L"Relay", L"Timer", L"Counter"}) {
+            kind->AddString(item);
+            m_edit.AddString(item);
+        }
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_CBString(pDX, IDC_KIND, m_list);
+        DDX_CBString(pDX, kField, m_field);
+    }
+};
+
+TEST_F(DialogTest, ComboTextExchangeKeepsAnEmptyValueAndTheFieldsOwnText)
+{
+    struct Case {
+        const wchar_t* list;
+        const wchar_t* field;
+        const wchar_t* listBack;
+        const wchar_t* fieldBack;
+    };
+    for (const Case& c : {Case{L"", L"", L"", L""}, Case{L"Timer", L"Tim", L"Timer", L"Tim"},
+                          Case{L"Tim", L"Counter", L"Timer", L"Counter"}, Case{L"Lamp", L"Lamp", L"", L"Lamp"}}) {
+        SCOPED_TRACE(CStringA(c.list).GetString());
+        user.OnDialog(IDD_SAMPLE, [](CDialogDriver& d) { d.Click(IDOK); });
+        CComboExchangeDlg dlg;
+        dlg.m_list = c.list;
+        dlg.m_field = c.field;
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+        EXPECT_EQ(dlg.m_list, c.listBack);
+        EXPECT_EQ(dlg.m_field, c.fieldBack);
+    }
+}
+
 TEST_F(DialogTest, ValidationErrorKeepsTheDialogOpenWithTheStandardMessageAndFocusOnTheField)
 {
     struct Case {
