@@ -5,7 +5,6 @@
 #include "platform/core/system/Process.h"
 #include "platform/win/WinApi.h"
 
-BOOL g_BatchClosing = FALSE;
 
 namespace {
 

@@ -82,10 +82,6 @@ CFrameOutsideLink& KvFrameOutsideLink();
 void KvSetFrameToolWindowLink(CFrameToolWindowLink* link);
 void KvSetFrameOutsideLink(CFrameOutsideLink* link);
 
-// Set while the frame closes the windows that show a page being deleted;
-// the document commands stay disabled meanwhile.
-extern BOOL g_BatchClosing;
-
 // The code the frame passes to the drawing file list: the data folder's
 // subfolders are listed too.
 constexpr int kDrawingFileListCode = 1;

@@ -56,6 +56,13 @@ public:
         }
     }
     BOOL IsOpeningAtPage() override { return m_app.m_bActivating; }
+    // Register to Symbol file: the library opened at a new symbol takes the
+    // selection the frame prepared.
+    BOOL TakePreparedSymbol(CDataContainer& page) override
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd);
+        return m_app.m_bNewSymbol && frame != nullptr && frame->HandNewSymbolTo(page) ? TRUE : FALSE;
+    }
     // Alt+Enter on a ladder page: the caution (489), then the circuit below
     // the line goes to a new next page.
     BOOL ConfirmLineMoveToNewPage(BOOL& dontShowAgain) override { return KvConfirmLineMoveToNewPage(dontShowAgain); }

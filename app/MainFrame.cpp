@@ -716,6 +716,11 @@ void CMainFrameDocumentLink::ResetSymbolBar()
     if (CSymbolBar* bar = KvSymbolBar())
         bar->ReloadSymbols();
 }
+void CMainFrameDocumentLink::SetCurrentSymbolNumber(int number)
+{
+    if (m_frame.GetSafeHwnd() != nullptr)
+        m_frame.SendMessage(FM_SETSYMBOLNUMBER, static_cast<WPARAM>(number));
+}
 void CMainFrameDocumentLink::ClearCommandOwnerView() { KvFrameToolLink().ClearCommandOwnerView(); }
 void CMainFrameDocumentLink::ReleasePage(CDataContainer* page) { KvFrameToolLink().ReleasePage(page); }
 void CMainFrameDocumentLink::CloseReferencePopups() { m_frame.CloseReferencePopups(); }

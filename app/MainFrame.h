@@ -86,6 +86,8 @@ public:
     BOOL SelectSymbolBarSymbol(int number) override;
     BOOL GetSymbolBarSyncFlag() override;
     void ResetSymbolBar() override;
+    // A library symbol saved at a new number makes it the symbol bar's.
+    void SetCurrentSymbolNumber(int number) override;
 
 private:
     CMainFrame& m_frame;
@@ -553,6 +555,9 @@ public:
     void ShowPagePreview(const CString& path, int page);
     // The list and reference point prepared for a new symbol (owned).
     CObList* NewSymbolEntities() const { return m_pNewSymbolList.get(); }
+    // The new symbol page of the library opened for it takes the prepared
+    // entities, base point and figure; FALSE when none are waiting.
+    BOOL HandNewSymbolTo(CDataContainer& page);
     CDoublePoint m_newSymbolBase;
     CDoubleRect m_newSymbolExtent;
 

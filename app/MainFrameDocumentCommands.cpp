@@ -583,6 +583,28 @@ void CMainFrame::NewSymbolListDeleter::operator()(CObList* list) const
     delete list;
 }
 
+BOOL CMainFrame::HandNewSymbolTo(CDataContainer& page)
+{
+    if (!m_pNewSymbolList || m_pNewSymbolList->IsEmpty())
+        return FALSE;
+    page.DeleteEntities();
+    if (page.m_pList == nullptr)
+        page.m_pList = new CEntityList(10);
+    while (!m_pNewSymbolList->IsEmpty())
+        page.m_pList->AddTail(static_cast<CEntity*>(m_pNewSymbolList->RemoveHead()));
+    m_pNewSymbolList.reset();
+    double* values = page.m_SymHeader.symbolValues;
+    values[0] = m_newSymbolBase.x;
+    values[1] = m_newSymbolBase.y;
+    values[2] = m_newSymbolExtent.x1;
+    values[3] = m_newSymbolExtent.y1;
+    values[4] = m_newSymbolExtent.x2;
+    values[5] = m_newSymbolExtent.y2;
+    page.m_nRecordCount = static_cast<int>(page.m_pList->GetCount());
+    page.m_SymHeader.recordCount = static_cast<DWORD>(page.m_nRecordCount);
+    return TRUE;
+}
+
 void CMainFrame::OnRegisterSymbol()
 {
     CView* view = GetActiveChildView();

@@ -18,6 +18,7 @@
 #include "exchange/TitleImport.h"
 #include "exchange/ComplexSearchDialog.h"
 #include "app/FrameToolWindowLink.h"
+#include "files/FrameViewServices.h"
 #include "platform/win/CmdUI.h"
 
 void CMainFrame::OnBatchSymbolNumber()

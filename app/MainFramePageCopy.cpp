@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/FrameToolWindowLink.h"
+#include "files/FrameViewServices.h"
 #include "document/LentraxDoc.h"
 #include "files/ClipFileSave.h"
 #include "files/OriginalDrawings.h"

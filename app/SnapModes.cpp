@@ -68,12 +68,6 @@ int& CSnapModes::Flag(int mode)
     }
 }
 
-void CSnapModes::Changed(int mode)
-{
-    if (onButtonChanged)
-        onButtonChanged(mode);
-}
-
 CString CSnapModes::TipText(int mode, int which) const
 {
     const KvSnapModeSpec& spec = kSpecs[mode];
@@ -100,7 +94,6 @@ void CSnapModes::Show(int mode, int which)
 {
     m_buttons[mode].tip = TipText(mode, which);
     m_buttons[mode].picture = Picture(mode, which);
-    Changed(mode);
 }
 
 void CSnapModes::InitButtons()
@@ -163,13 +156,10 @@ void CSnapModes::UpdateImages(BOOL all, BOOL suppress)
     for (int mode = 0; mode < kSnapModeCount; ++mode) {
         if (!IsDetection(mode) || (mode == kSnapCircuitGridOnly && !all))
             continue;
-        if (suppress) {
+        if (suppress)
             m_buttons[mode].picture = Picture(mode, 0);
-            Changed(mode);
-        } else if (Flag(mode) != 0) {
+        else if (Flag(mode) != 0)
             m_buttons[mode].picture = Picture(mode, 1);
-            Changed(mode);
-        }
     }
     if (suppress)
         return;
@@ -213,14 +203,12 @@ BOOL CSnapModes::UpdateCircuitGridItem(int viewAnswer)
         KvSnapButton& button = m_buttons[kSnapCircuitGridOnly];
         if (viewAnswer == 0) {
             button.picture = kCircuitGridOffNormal;
-            Changed(kSnapCircuitGridOnly);
             if (gridOnly)
                 UpdateImages(FALSE, FALSE);
             enabled = FALSE;
         } else if (gridOnly) {
             m_nCenterLock = m_nDivisionLock = 0;
             button.picture = kCircuitGridOnNormal;
-            Changed(kSnapCircuitGridOnly);
             UpdateImages(FALSE, TRUE);
         }
     }

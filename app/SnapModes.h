@@ -6,12 +6,11 @@
 // transient, lock with a double click and exclude each other.
 //
 // The main program makes no snap-bar windows, so the button objects stand
-// on their own; a window that shows one is told through the change hook.
+// on their own: no window shows them, and the menu items that switch the
+// modes take their checks from the flags.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
-
-#include <functional>
 
 enum KvSnapMode : int {
     kSnapCross,
@@ -102,8 +101,6 @@ public:
     // A detection or transient item is enabled (shortcut texts aside).
     BOOL IsItemEnabled(int mode, BOOL canSnapToCircuitGrid) const;
 
-    // Told whenever a button's picture, tip or state changed.
-    std::function<void(int mode)> onButtonChanged;
     // The tick count source (tests give their own).
     static void SetTickSource(DWORD (*source)());
     static DWORD Ticks();
@@ -112,7 +109,6 @@ public:
 
 private:
     CSnapModes();
-    void Changed(int mode);
 
     KvSnapButton m_buttons[kSnapModeCount];
     int m_nCenter = 0;

@@ -149,6 +149,9 @@ BOOL CToolBarControls::IsCountupBarControlFocused() const
 
 BOOL CToolBarControls::CreateLayerBarControls(CToolBar& bar, int slot)
 {
+    // The rows draw the display, lock and print switches from these
+    // pictures; without them the switches are clickable but unseen.
+    CLayerTable::LoadLayerStateBitmaps();
     if (!m_wndLayerCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, CRect(0, 0, 220, 20),
                                 &bar, IDC_LAYER_COMBO))
         return FALSE;

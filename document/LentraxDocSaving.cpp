@@ -124,11 +124,14 @@ CPageView* FirstPageView(CDocument* doc, int page, bool anyPage)
 
 BOOL CLentraxDoc::WritePage(int page, BOOL stamp)
 {
+    // A library symbol renumbered in its save dialog is no longer found
+    // under the number it was written from.
+    CDataContainer* c = GetPageData(page);
     if (!WritePageData(page, stamp)) {
         return FALSE;
     }
-    if (!IsPageWriteSuppressed()) {
-        GetPageData(page)->SetModified(FALSE);
+    if (!IsPageWriteSuppressed() && c != nullptr) {
+        c->SetModified(FALSE);
     }
     return TRUE;
 }
@@ -464,11 +467,12 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
                 c->SetModified(FALSE);
             }
         }
-    } else if (m_nDocKind == 3 || m_nDocKind == 6 || m_nDocKind == 7) {
-        // A format file is written whole, beside and renamed over: holding
-        // it open here would refuse that write. An edit-back document has no
-        // file of its own (its name only names the source): its page goes
-        // back into the drawing it came from.
+    } else if (m_nDocKind >= 3 && m_nDocKind <= 7) {
+        // A format file is written whole, beside and renamed over, and the
+        // library writer opens a symbol library by its path itself: holding
+        // the file open for writing here would refuse either write. An
+        // edit-back document has no file of its own (its name only names
+        // the source): its page goes back into the drawing it came from.
         done = WritePage(page, stamp);
     } else {
         CFileException error;

@@ -24,6 +24,8 @@
 #include <cwchar>
 #include <vector>
 
+BOOL g_BatchClosing = FALSE;
+
 namespace {
 
 BOOL g_bSymbolBarSync = TRUE;
@@ -272,10 +274,13 @@ void CFrameViewServices::ClosePageViews(const CString& path, int page)
             frames.push_back(frame->GetSafeHwnd());
     }
     const BOOL was = IsPageWriteSuppressed();
+    const BOOL closing = g_BatchClosing;
     SetPageWriteSuppressed(TRUE);
+    g_BatchClosing = TRUE;
     for (HWND frame : frames)
         if (::IsWindow(frame))
             ::SendMessage(frame, WM_CLOSE, 0, 0);
+    g_BatchClosing = closing;
     SetPageWriteSuppressed(was);
 }
 

@@ -10,6 +10,11 @@
 
 class CLentraxDoc;
 
+// Set while the frame closes the windows that show a page being deleted
+// (CFrameViewServices::ClosePageViews); the frame's document commands stay
+// disabled meanwhile.
+extern BOOL g_BatchClosing;
+
 // The frame message that closes the page preview window.
 inline constexpr UINT kFrameClosePagePreview = 0x822B;
 // The frame message that reads the rows of parts-list pages.

@@ -8,6 +8,7 @@
 #include "common/AttributeCodes.h"
 #include "common/AutoAttributes.h"
 #include "common/LadderRows.h"
+#include "common/SymbolAttTexts.h"
 #include "common/SymbolServices.h"
 #include "common/WorldLineRenderer.h"
 #include "document/DataContainer.h"
@@ -309,7 +310,9 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
         if (figure != nullptr) {
             SetParallelOffset(*this, symbol, figure, page);
             ClassifySymbol(*this, symbol, page);
-            UpdateSymbolAttTexts(figure, *symbol);
+            // Built afresh from the library's texts: their default values,
+            // the palette text and a design-change mark's pending number.
+            BuildSymbolAttTexts(figure, *symbol, FALSE);
         }
         FinishPlacement(*this, symbol, figure, inherit ? &inherited : nullptr);
     } else {

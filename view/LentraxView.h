@@ -194,6 +194,12 @@ public:
     BOOL PostViewMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PaintViewNow() override;
     BOOL GetViewGridState(KvViewGridState& state) const override;
+    // A library symbol's write asks its property dialog first (Save
+    // Symbol); its number there is the one the page goes to.
+    BOOL CheckSymbolBeforeSave() override;
+    int GetViewSymbolNumber() const override { return m_nPage; }
+    int GetLoadedSymbolNumber() const override { return m_nLoadedSymbol; }
+    void SetLoadedSymbolNumber(int number) override { m_nLoadedSymbol = number; }
 
     // ---- what a renderer built from the view reads ----
     WofP* GetRenderWofP() override { return &m_wofp; }
@@ -874,6 +880,9 @@ public:
     double m_dScale10 = 1.0;
     int m_bCloseRequest = 0;
     int m_nPage = 0;
+    // The number a library symbol was bound with; a save at another number
+    // (the user renumbered it) asks before it overwrites.
+    int m_nLoadedSymbol = 0;
     CDoublePoint m_userOrigin;
     WofP m_wofp;
     int m_nPrevWindowCount = 0;

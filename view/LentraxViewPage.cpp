@@ -96,6 +96,8 @@ int CLentraxView::SwitchToCurrentPage()
         ApplyPageScale();
     }
     InitPageWindow(m_pPage, FALSE);
+    if (kind == 4 || kind == 5)
+        m_nLoadedSymbol = m_nPage;
     CDoubleRect figure;
     switch (kind) {
     case 4:

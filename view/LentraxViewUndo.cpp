@@ -163,6 +163,18 @@ int CLentraxView::EditSignSymbolPageProperties()
     return 1;
 }
 
+BOOL CLentraxView::CheckSymbolBeforeSave()
+{
+    switch (GetDocKind()) {
+    case 4:
+        return EditSymbolPageProperties() != 0 ? TRUE : FALSE;
+    case 5:
+        return EditSignSymbolPageProperties() != 0 ? TRUE : FALSE;
+    default:
+        return TRUE;
+    }
+}
+
 // ---- page-state queries ----
 
 int CLentraxView::IsPageModified() const

@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/FrameMessages.h"
 #include "app/FrameToolWindowLink.h"
+#include "files/FrameViewServices.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"

@@ -1,0 +1,118 @@
+// The style bar's layer combo through the started program: the user opens
+// its list with the mouse, switches the page's layer off and on again at
+// the row's display square (the square's picture and the drawing follow),
+// and makes another layer current by clicking its name.
+
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/tests/RoadSupport.h"
+#include "controls/ComboBoxLayer.h"
+#include "controls/ComboListBox.h"
+#include "outside/entcore/Entity.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "view/LentraxView.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The pixels of a part of a window as the screen shows it.
+std::vector<COLORREF> LayerRoadPixels(HWND window, const CRect& part)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(window, pixels, width, height))
+        return {};
+    std::vector<COLORREF> out;
+    for (int y = std::max(0, static_cast<int>(part.top)); y < std::min(height, static_cast<int>(part.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(part.left)); x < std::min(width, static_cast<int>(part.right)); ++x)
+            out.push_back(pixels[static_cast<size_t>(y) * width + x]);
+    return out;
+}
+
+class AppRoadLayerCombo : public KvRoadProgramTest {
+protected:
+    int layerBefore = 0;
+    void SetUp() override
+    {
+        KvRoadProgramTest::SetUp();
+        layerBefore = CEntity::GetCurrentLayer();
+    }
+    void TearDown() override
+    {
+        KvRoadProgramTest::TearDown();
+        CEntity::SetCurrentLayer(layerBefore);
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 4; ++i) {
+            CScriptedUser::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadLayerCombo);
+
+TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCurrent)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "layers.pdn")));
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CComboBoxLayer& combo = Frame()->Bars()->m_controls.m_wndLayerCombo;
+    ASSERT_NE(combo.GetSafeHwnd(), nullptr);
+    // The marker line of page 1 stands on layer 0.
+    ASSERT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+
+    CScriptedUser user;
+    CRect field;
+    combo.GetClientRect(&field);
+    CScriptedMouse comboMouse(&combo);
+    comboMouse.Click(CPoint(field.right - 6, field.Height() / 2));
+    Settle();
+    ASSERT_TRUE(combo.IsDropListVisible());
+    CComboListBox& list = combo.GetDropList();
+    CRect row0;
+    list.GetItemRect(0, &row0);
+    const CRect displaySquare(row0.left, row0.top, row0.left + 16, row0.bottom);
+    const std::vector<COLORREF> shown = LayerRoadPixels(list.GetSafeHwnd(), displaySquare);
+    ASSERT_FALSE(shown.empty());
+
+    // The display square of layer 0: off. The list stays open, its row
+    // shows the other picture, and the page's line is no longer drawn.
+    CScriptedMouse listMouse(&list);
+    listMouse.Click(CPoint(row0.left + 8, row0.top + 3));
+    Settle();
+    EXPECT_TRUE(combo.IsDropListVisible());
+    const std::vector<COLORREF> hidden = LayerRoadPixels(list.GetSafeHwnd(), displaySquare);
+    EXPECT_NE(hidden, shown);
+    view->UpdateWindow();
+    Settle();
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+
+    // And on again.
+    listMouse.Click(CPoint(row0.left + 8, row0.top + 3));
+    Settle();
+    EXPECT_EQ(LayerRoadPixels(list.GetSafeHwnd(), displaySquare), shown);
+    view->UpdateWindow();
+    Settle();
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+
+    // A click on the name of layer 3 makes it current and closes the list.
+    CRect row3;
+    list.GetItemRect(3, &row3);
+    listMouse.Click(CPoint(row3.left + 80, row3.top + 3));
+    Settle();
+    EXPECT_FALSE(combo.IsDropListVisible());
+    EXPECT_EQ(combo.GetCurSel(), 3);
+    EXPECT_EQ(CEntity::GetCurrentLayer(), 3);
+}

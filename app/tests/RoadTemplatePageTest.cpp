@@ -1,0 +1,142 @@
+// Initialize by Template through the started program (the command has no
+// menu item: a shortcut key or a user-bar button sends it to the view): the
+// create-page method dialog lists the template folder, the user picks a
+// template and its page shows in the dialog's preview, clears "hold data"
+// with the mouse, and the page becomes the template's page.
+
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "files/CreatePageMethodDialog.h"
+#include "outside/entcore/Circle.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/files/Path.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "settings/AppSettingValues.h"
+#include "view/LentraxView.h"
+#include "view/ViewSettingsCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Pixels of a window that are not its most common colour (its background).
+int TemplateRoadInk(HWND window)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(window, pixels, width, height) || pixels.empty())
+        return -1;
+    std::vector<std::pair<COLORREF, int>> counts;
+    for (COLORREF c : pixels) {
+        auto it = std::find_if(counts.begin(), counts.end(), [c](const auto& p) { return p.first == c; });
+        if (it == counts.end())
+            counts.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return static_cast<int>(pixels.size()) - most->second;
+}
+
+// A template page holding one circle of radius 300 about (1000, 1500).
+bool WriteCircleTemplate(const CString& folder, const wchar_t* name)
+{
+    std::filesystem::create_directories(KvNativePath(folder));
+    CObList list;
+    auto* circle = new CCircle;
+    circle->m_ptCenter = CDoublePoint(1000, 1500);
+    circle->m_dRadius = 300;
+    list.AddTail(circle);
+    CDLL_Rawfile writer(&list);
+    CPageInfo info;
+    info.m_strScale = L"1/1";
+    const bool written = writer.WriteTemplate(folder + L"\\" + name + L".TLW", info) != 0;
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
+    return written;
+}
+
+class AppRoadTemplatePage : public KvRoadProgramTest {
+protected:
+    CString templateFolderBefore;
+    void TearDown() override
+    {
+        TheAppSettingValues().pathTemplate = templateFolderBefore;
+        KvRoadProgramTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadTemplatePage);
+
+TEST_P(AppRoadTemplatePage, AChosenTemplateShowsInThePreviewAndBecomesThePage)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "template.pdn")));
+    templateFolderBefore = TheAppSettingValues().pathTemplate;
+    const CString folder = dir.File("templates");
+    TheAppSettingValues().pathTemplate = folder;
+    ASSERT_TRUE(WriteCircleTemplate(folder, L"ROUND"));
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    ASSERT_FALSE(KvRoadInkAt(view, CDoublePoint(1300, 1500)));
+
+    CScriptedUser user;
+    int previewBefore = -1, previewAfter = -1;
+    std::vector<COLORREF> holdBefore, holdAfter;
+    int holdWidth = 0, holdHeight = 0;
+    user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& d) {
+        CWnd* dialog = d.Dialog();
+        EXPECT_EQ(d.Items(CCreatePageMethodDialog::IDC_TEMPLATES), std::vector<CString>{L"ROUND"});
+        previewBefore = TemplateRoadInk(dialog->GetDlgItem(CCreatePageMethodDialog::IDC_PREVIEW)->GetSafeHwnd());
+        // The user picks the template's row.
+        d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"ROUND");
+        CScriptedUser::Pump();
+        // The preview frame's place is taken by a page preview of the template.
+        previewAfter = TemplateRoadInk(dialog->GetDlgItem(CCreatePageMethodDialog::IDC_PREVIEW)->GetSafeHwnd());
+        // "Hold data" cleared with the mouse: the page takes the template's
+        // entities too.
+        HWND hold = dialog->GetDlgItem(CCreatePageMethodDialog::IDC_HOLD_DATA)->GetSafeHwnd();
+        EXPECT_EQ(d.CheckState(CCreatePageMethodDialog::IDC_HOLD_DATA), BST_CHECKED);
+        KvScriptedWindowPixels(hold, holdBefore, holdWidth, holdHeight);
+        CRect r;
+        ::GetClientRect(hold, &r);
+        CScriptedMouse holdMouse(CWnd::FromHandle(hold));
+        holdMouse.Click(CPoint(6, r.Height() / 2));
+        CScriptedUser::Pump();
+        EXPECT_EQ(d.CheckState(CCreatePageMethodDialog::IDC_HOLD_DATA), BST_UNCHECKED);
+        KvScriptedWindowPixels(hold, holdAfter, holdWidth, holdHeight);
+        user.QueueMessageBoxAnswer(IDYES);  // the present page initialised
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, ID_VIEW_INITIALIZE_BY_TEMPLATE, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.DialogsRun(), std::vector<UINT>{static_cast<UINT>(CCreatePageMethodDialog::IDD)});
+    EXPECT_EQ(user.PendingMessageBoxAnswers(), 0u);
+
+    // The preview showed the template's page once it was chosen, and the
+    // box lost its tick on the screen.
+    EXPECT_GT(previewAfter, previewBefore);
+    EXPECT_FALSE(holdBefore.empty());
+    EXPECT_NE(holdBefore, holdAfter);
+
+    // The page is the template's: the circle drawn, the old line gone.
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->UpdateWindow();
+    CScriptedUser::Pump();
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1300, 1500)));
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+}
