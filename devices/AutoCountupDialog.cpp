@@ -1,5 +1,6 @@
 #include "devices/AutoCountupDialog.h"
 
+#include "common/AppShell.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "devices/ComboItems.h"
@@ -241,8 +242,11 @@ BOOL CAutoCountupDialog::OnInitDialog()
         CString name, processed;
         name.LoadString(IDS_DEVICE_NAME);
         processed.LoadString(IDS_PROCESSED);
-        m_list.AddColumn(name, 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 50);
-        m_list.AddColumn(processed, 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 75);
+        const double scale = KvAppShell().GetScreenScale();
+        m_list.AddColumn(name, 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+                         static_cast<int>(50 * scale));
+        m_list.AddColumn(processed, 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+                         static_cast<int>(75 * scale));
         const BYTE types[] = {0, 1};
         m_list.SetColumnTypes(types, 2);
         m_list.EditColLimitText(1, 4);

@@ -160,6 +160,9 @@ BEGIN_MESSAGE_MAP(CExpCsvWireInfoDialog, CDialog)
     ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
     ON_MESSAGE(GRID_RIGHT_PRESS_COL, OnGridColumnMenu)
     ON_MESSAGE(GRID_RIGHT_PRESS_CELL, OnGridCellMenu)
+    ON_COMMAND(CExpCsvWireInfoDialog::CMD_REBUILD, RebuildWireInfoRows)
+    ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_CUT, CExpCsvWireInfoDialog::ID_DELETE_LINE, RunMenuCommand)
+    ON_COMMAND_RANGE(CExpCsvWireInfoDialog::ID_SORT_ASCENDING, CExpCsvWireInfoDialog::ID_SORT_DESCENDING, RunMenuCommand)
 END_MESSAGE_MAP()
 
 CExpCsvWireInfoDialog::CExpCsvWireInfoDialog(ZbnHeaderED* header, CFile* file, CWnd* parent)
@@ -205,33 +208,6 @@ void CExpCsvWireInfoDialog::OnShowWindow(BOOL show, UINT status)
         m_bShown = TRUE;
         PostMessage(WM_COMMAND, CMD_REBUILD, 0);
     }
-}
-
-BOOL CExpCsvWireInfoDialog::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    const UINT id = LOWORD(wParam);
-    if (lParam == 0) {
-        switch (id) {
-        case CMD_REBUILD:
-            RebuildWireInfoRows();
-            return TRUE;
-        case ID_CUT:
-        case ID_UNDO:
-        case ID_REDO:
-        case ID_COPY:
-        case ID_PASTE:
-        case ID_DELETE:
-        case ID_INSERT_LINE:
-        case ID_DELETE_LINE:
-        case ID_SORT_ASCENDING:
-        case ID_SORT_DESCENDING:
-            RunMenuCommand(id);
-            return TRUE;
-        default:
-            break;
-        }
-    }
-    return CDialog::OnCommand(wParam, lParam);
 }
 
 void CExpCsvWireInfoDialog::FormatWireInfoRow(int row)

@@ -81,7 +81,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     afx_msg void OnOutput();
     afx_msg void OnReload();
     afx_msg void OnSetting();

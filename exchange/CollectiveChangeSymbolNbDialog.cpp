@@ -9,6 +9,7 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/Menu.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 
@@ -27,6 +28,11 @@ constexpr UINT IDS_SYMNB_RANGE_PAGE = 27973;
 constexpr UINT IDS_SYMNB_RANGE_ALL = 27974;
 constexpr UINT IDS_SYMNB_WRITE_FAILED = 24400;
 constexpr DWORD kSymbolNumberHelpContext = 99111;
+constexpr UINT kContextMenus = 196;
+constexpr int kLineMenu = 2;  // "Line menu"
+constexpr UINT ID_INSERT_LINE = 33421;
+constexpr UINT ID_DELETE_SELECTED_LINES = 33405;
+constexpr int kWholeRows = 3;
 constexpr COLORREF kCellBackground = RGB(255, 251, 240);
 constexpr UINT kDataFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
 const wchar_t* const kPathSection = L"PATH";
@@ -57,6 +63,12 @@ BEGIN_MESSAGE_MAP(CCollectiveChangeSymbolNbDialog, CDialog)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_LOAD, OnLoad)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_SAVE, OnSave)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_HELP_BUTTON, OnHelpButton)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
+    ON_COMMAND(33421, OnInsertLine)
+    ON_COMMAND(33405, OnDeleteLine)
+    ON_COMMAND(57635, OnCut)
+    ON_COMMAND(57634, OnCopy)
+    ON_COMMAND(57637, OnPaste)
 END_MESSAGE_MAP()
 
 CCollectiveChangeSymbolNbDialog::CCollectiveChangeSymbolNbDialog(CWnd* pParent)
@@ -277,4 +289,51 @@ void CCollectiveChangeSymbolNbDialog::OnHelpButton()
 {
     if (CWinApp* app = AfxGetApp())
         app->WinHelp(kSymbolNumberHelpContext);
+}
+
+LRESULT CCollectiveChangeSymbolNbDialog::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+{
+    m_nMenuRow = static_cast<int>(wParam);
+    CMenu menu;
+    if (lParam == 0 || !menu.LoadMenu(kContextMenus) || static_cast<int>(menu.GetMenuItemCount()) <= kLineMenu)
+        return 0;
+    CMenu* popup = menu.GetSubMenu(kLineMenu);
+    if (popup == nullptr)
+        return 0;
+    if (m_Grid.GetSelectionShape() != kWholeRows)
+        popup->EnableMenuItem(ID_DELETE_SELECTED_LINES, MF_BYCOMMAND | MF_GRAYED);
+    POINT at = *reinterpret_cast<const POINT*>(lParam);
+    ::ClientToScreen(m_Grid.GetSafeHwnd(), &at);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    return 0;
+}
+
+void CCollectiveChangeSymbolNbDialog::OnInsertLine()
+{
+    const int row = m_nMenuRow < 1 ? 1 : (m_nMenuRow >= m_Grid.GetRowCount() ? m_Grid.GetRowCount() - 1 : m_nMenuRow);
+    if (row < 1 || m_Grid.InsertRowWithUndo(row) < 0)
+        return;
+    PrepareRow(row);
+    m_Grid.RenumberRows();
+    m_Grid.Invalidate();
+}
+
+void CCollectiveChangeSymbolNbDialog::OnDeleteLine()
+{
+    int first = 0;
+    int last = 0;
+    if (m_Grid.GetSelectionShape() != kWholeRows || !m_Grid.GetSelectedRowRange(first, last))
+        return;
+    m_Grid.DeleteRowsWithUndo(first, last);
+    m_Grid.RenumberRows();
+    // The table always ends in its empty input row.
+    KeepInputRow();
+}
+
+void CCollectiveChangeSymbolNbDialog::OnCut() { m_Grid.OnEditCut(); }
+void CCollectiveChangeSymbolNbDialog::OnCopy() { m_Grid.OnEditCopy(); }
+void CCollectiveChangeSymbolNbDialog::OnPaste()
+{
+    m_Grid.OnEditPaste();
+    KeepInputRow();
 }

@@ -57,6 +57,12 @@ protected:
     afx_msg void OnLoad();
     afx_msg void OnSave();
     afx_msg void OnHelpButton();
+    afx_msg LRESULT OnGridRowMenu(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnInsertLine();
+    afx_msg void OnDeleteLine();
+    afx_msg void OnCut();
+    afx_msg void OnCopy();
+    afx_msg void OnPaste();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -64,4 +70,6 @@ private:
     void KeepInputRow();
     CString SettingsFolder() const;
     void RememberSettingsFolder(const CString& path);
+
+    int m_nMenuRow = 1;               // the row of the last right-click on a row number
 };

@@ -10,6 +10,9 @@
 #include "app/ShortcutTable.h"
 #include "files/ProjectBar.h"
 #include "app/tests/RoadSupport.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "view/LentraxView.h"
 #include "platform/afx/ToolBar.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/ScriptedUser.h"
@@ -18,6 +21,7 @@
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -65,6 +69,23 @@ protected:
         ui.m_nID = id;
         ui.DoUpdate(Frame(), FALSE);
         return ui.m_nEnabled;
+    }
+    int Checked(UINT id) const
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(Frame(), FALSE);
+        return ui.m_nChecked;
+    }
+    // Each button, on a bar, enabled (1) or grey (0) as expected.
+    void ExpectButtons(const char* state, std::initializer_list<std::pair<UINT, int>> rows) const
+    {
+        const auto buttons = Buttons();
+        for (const auto& [id, enabled] : rows) {
+            SCOPED_TRACE(testing::Message() << state << ", button " << id);
+            EXPECT_EQ(buttons.count(id), 1u) << "on no bar";
+            EXPECT_EQ(Enabled(id) != 0, enabled != 0);
+        }
     }
     std::map<UINT, std::vector<std::string>> Buttons() const
     {
@@ -181,10 +202,17 @@ TEST_P(AppBarReach, EveryContextMenuItemIsAnswered)
                 items.emplace_back(where, id);
         }
     };
+    // Of 196, the select command's two popups (SoloSelect, DualSelect); its
+    // grid popup is walked with the grids (GridMenuReachTest.cpp).
     for (UINT resource : {627u, 196u}) {
         HMENU menu = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(resource));
         ASSERT_NE(menu, nullptr) << resource;
-        walk(menu, std::to_string(resource));
+        if (resource == 196) {
+            walk(::GetSubMenu(menu, 0), "196/0");
+            walk(::GetSubMenu(menu, 1), "196/1");
+        } else {
+            walk(menu, std::to_string(resource));
+        }
         ::DestroyMenu(menu);
     }
     // The project tree: the empty-area menu and one per kind of item.
@@ -204,6 +232,60 @@ TEST_P(AppBarReach, EveryContextMenuItemIsAnswered)
         SCOPED_TRACE(testing::Message() << where << " " << id);
         EXPECT_TRUE(Answered(id)) << "no handler";
     }
+}
+
+// The buttons whose commands state when they are enabled, in the states
+// the rules speak of: the page bar by the page shown, undo and redo by the
+// page's history, the selection's edits, colours and layers against a
+// selection, Select All by the page's records.
+TEST_P(AppBarReach, ButtonsAreEnabledAsTheirRulesSay)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "rules.pdn")));
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocument()->m_ZbnHeader.pageCount, 3);
+    ExpectButtons("page 1", {{33100, 0}, {33101, 0}, {33103, 1}, {33104, 1}, {57643, 0}, {57644, 0},
+                             {57634, 0}, {57635, 0}, {32926, 1}, {32921, 1}, {33180, 1}, {57603, 1}});
+    ASSERT_EQ(view->GoToPage(2), 1);
+    CScriptedUser::Pump();
+    ExpectButtons("page 2 of 3", {{33100, 1}, {33101, 1}, {33103, 1}, {33104, 1}});
+    ASSERT_EQ(view->GoToPage(3), 1);
+    CScriptedUser::Pump();
+    ExpectButtons("page 3 of 3", {{33100, 1}, {33101, 1}, {33103, 0}, {33104, 0}});
+
+    // Every page holds a border and a line: Select All has records to take.
+    ASSERT_NE(view->m_pPage, nullptr);
+    ASSERT_GT(view->m_pPage->m_nRecordCount, 0);
+    ExpectButtons("page 3 as it is", {{33378, 1}});
+    view->SendMessage(WM_COMMAND, 33378, 0);  // Select All Data
+    CScriptedUser::Pump();
+    ExpectButtons("all selected", {{57634, 1}, {57635, 1}, {57643, 0}, {32926, 0}, {32921, 0}});
+    view->SendMessage(WM_COMMAND, 32918, 0);  // Delete
+    CScriptedUser::Pump();
+    ExpectButtons("after a delete", {{57643, 1}, {57644, 0}, {57634, 0}, {32926, 1}});
+    view->SendMessage(WM_COMMAND, 57643, 0);  // Undo
+    CScriptedUser::Pump();
+    ExpectButtons("after its undo", {{57644, 1}});
+}
+
+// An old-format drawing takes no bold or underline: both buttons grey and
+// unchecked; a drawing of the new format has them.
+TEST_P(AppBarReach, BoldAndUnderlineFollowTheDrawingsFormat)
+{
+    KvScratchFolder dir;
+    const std::string old = dir.Native("old.zmn");
+    std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/outside/streamer/tests/data/road-z3.zmn", old);
+    std::filesystem::permissions(old, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    ASSERT_TRUE(StartProgram(dir.File("old.zmn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    ExpectButtons("old format", {{32979, 0}, {32981, 0}});
+    EXPECT_EQ(Checked(32979), 0);
+    EXPECT_EQ(Checked(32981), 0);
+    StopProgram();
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "new.pdn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    ExpectButtons("new format", {{32979, 1}, {32981, 1}, {32957, 1}});
 }
 
 }  // namespace

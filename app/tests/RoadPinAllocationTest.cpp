@@ -7,6 +7,9 @@
 #include "app/tests/RoadSupport.h"
 #include "devices/pins/PinCoilSetDlg.h"
 #include "devices/pins/PinMasterDlg.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Symbol.h"
+#include "view/LentraxView.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/linetag/tests/DrawingFixture.h"
@@ -260,4 +263,85 @@ TEST_P(AppRoadPinAllocation, ExecuteWritesThePinsOfTheModelIntoTheDrawing)
                                           L"*CS=K2 *JC= *JC=",
                                           L"original last",
                                       }));
+}
+
+// A model of one contact for K1, drawn with two: the upper rung's contact
+// has no slot left, is listed in the overflow list with its page and line
+// address and gets empty pins; the window that shows the page shows the
+// pins written.
+TEST_P(AppRoadPinAllocation, AContactBeyondTheModelIsListedAsOverflowAndTheWindowShowsTheNewPins)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = KvMakeWiredPinDrawing(dir);
+    TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+    {
+        CPinMasterList master;
+        auto* r = new CPinMaster;
+        r->m_strSpec = L"MY1";
+        r->m_strRating = L"AC100V";
+        r->m_SetCoil[0] = PinNo::FromText(L"A1");
+        r->m_SetCoil[1] = PinNo::FromText(L"A2");
+        r->m_nContacts = 1;
+        r->m_Pins[0][0] = PinNo::FromText(L"13");
+        r->m_Pins[0][1] = PinNo::FromText(L"14");
+        master.AddTail(r);
+        ASSERT_EQ(master.Save(), 1);
+    }
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    auto* view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinCoilSetDlg*>(d.Dialog());
+        for (int row = 0; row < dlg->m_Coils.GetItemCount(); ++row) {
+            if (dlg->m_Coils.GetItemText(row, 0) != L"K1")
+                continue;
+            dlg->m_Coils.SetItemText(row, 1, L"MY1");
+            dlg->m_Coils.SetItemText(row, 2, L"AC100V");
+            dlg->m_Coils.SetItemText(row, 3, L"1");
+        }
+        user.QueueMessageBoxAnswer(IDYES);  // K2 has no model: go on
+        d.Click(CPinCoilSetDlg::IDC_EXECUTE);
+    });
+    std::vector<std::vector<CString>> overflow;
+    user.OnDialog(COverPinDlg::IDD, [&](CDialogDriver& d) {
+        auto* list = static_cast<COverPinDlg*>(d.Dialog());
+        for (int row = 0; row < list->m_List.GetItemCount(); ++row)
+            overflow.push_back({list->m_List.GetItemText(row, 0), list->m_List.GetItemText(row, 1),
+                                list->m_List.GetItemText(row, 2)});
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    ASSERT_EQ(overflow.size(), 1u);
+    EXPECT_EQ(overflow[0][0], L"K1");
+    EXPECT_EQ(overflow[0][1], L"1");
+    EXPECT_FALSE(overflow[0][2].IsEmpty());
+    EXPECT_EQ(KvPinTextsOfPage(path), (std::vector<std::wstring>{
+                                          L"*AS=K1 *JI= *JO=",
+                                          L"*CS=K1 *JC=A1 *JC=A2",
+                                          L"*AS=K1 *JI=13 *JO=14",
+                                          L"*CS=K2 *JC= *JC=",
+                                          L"original last",
+                                      }));
+    // The window shows the page as written.
+    view = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pPage, nullptr);
+    std::vector<std::wstring> shown;
+    for (POSITION pos = view->m_pPage->m_pList->GetHeadPosition(); pos != nullptr;) {
+        auto* symbol = dynamic_cast<CSymbol*>(static_cast<CEntity*>(view->m_pPage->m_pList->GetNext(pos)));
+        if (symbol == nullptr)
+            continue;
+        for (POSITION a = symbol->m_AttList.GetHeadPosition(); a != nullptr;) {
+            const auto* att = static_cast<const CSymAttText*>(symbol->m_AttList.GetNext(a));
+            if (CString(att->m_Code) == L"*JI")
+                shown.emplace_back(CString(att->m_Value).GetString());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"", L"13"}));
 }

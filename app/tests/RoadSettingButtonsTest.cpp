@@ -7,6 +7,8 @@
 // String replacement shows its window while a drawing window is active.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "common/NumberingText.h"
 #include "devices/NumberingDialog.h"
 #include "files/ProjectBar.h"
 #include "settings/DrawSetSheet.h"
@@ -244,3 +246,48 @@ TEST_P(AppRoadSettingButtons, StringReplacementWindowWhileADrawingIsActive)
 }
 
 }  // namespace
+
+// Edit > Numbering Setting: a center part that does not fit its method is
+// refused with "Input a right value." and the dialog stays; HrzWrite then
+// stores the settings, composes the first text and hands the drawing window
+// Horizontal Writing (the window's launcher is seen acting where command
+// selection is on, as in the batch print program).
+TEST_P(AppRoadSettingButtons, NumberingSettingRefusesABadPartAndHrzWriteStartsHorizontalWriting)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "hrzwrite.pdn")));
+    ASSERT_NE(ActiveView(), nullptr);
+    CScriptedUser user;
+    CPDFuncManager::SetCommandSelection(TRUE);
+    CString refused;
+    bool openAfterRefusal = false;
+    user.OnDialog(CNumberingDialog::IDD, [&](CDialogDriver& d) {
+        d.Check(CNumberingDialog::IDC_ENABLE);
+        d.Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(CNumberingDialog::IDC_ENABLE, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(d.Dialog()->GetDlgItem(CNumberingDialog::IDC_ENABLE)->GetSafeHwnd()));
+        d.SetText(CNumberingDialog::IDC_HEAD, L"K");
+        d.Select(CNumberingDialog::IDC_HEAD_METHOD, 0);
+        d.SetText(CNumberingDialog::IDC_MID, L"00G");
+        d.Select(CNumberingDialog::IDC_MID_METHOD, 3);  // Hex(0-F)
+        d.Click(IDOK);
+        refused = user.LastMessageBoxText();
+        openAfterRefusal = ::IsWindow(d.Dialog()->GetSafeHwnd()) != FALSE && d.Dialog()->IsWindowVisible();
+        d.SetText(CNumberingDialog::IDC_MID, L"00F");
+        d.Click(CNumberingDialog::IDC_HRZ_WRITE);
+    });
+    Frame()->SendMessage(WM_COMMAND, 33829, 0);
+    CScriptedUser::Pump();
+    CString expected;
+    expected.LoadString(24727);
+    EXPECT_EQ(refused, expected);
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(TheProgramSettings().numbering.countup, 1);
+    EXPECT_EQ(TheProgramSettings().numbering.mid, L"00F");
+    EXPECT_EQ(TheTextNumbering().currentText, L"K00F");
+    EXPECT_EQ(CPDFuncManager::GetFuncType(), 4) << "a text command runs";
+    EXPECT_EQ(CPDFuncManager::GetFuncKind(), 0) << "Horizontal Writing";
+    CPDFuncManager::SetCommandSelection(FALSE);
+    CPDFuncManager::Reset();
+    TheProgramSettings().numbering = {};
+    TheTextNumbering().countUp = 0;
+}

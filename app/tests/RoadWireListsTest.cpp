@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "app/tests/RoadWiredDrawing.h"
+#include "platform/core/CodePage.h"
 #include "devices/WireInfoExport.h"
 #include "devices/WireNumberList.h"
 #include "document/DataContainer.h"
@@ -212,4 +213,28 @@ TEST_P(AppRoadWireLists, CableInfoOutputKeepsARowPastedIntoTheEntryRow)
     CScriptedUser::Pump();
     EXPECT_GT(before, 0u);
     EXPECT_NE(FileBytes(out).find(Utf16(L"PASTED\t")), std::string::npos);
+}
+
+// A drawing without wire numbers: OK in the Wire Number List dialog changes
+// nothing and says nothing; the drawing keeps its pages and its file.
+TEST_P(AppRoadWireLists, WireNumberListOfADrawingWithoutWireNumbersIsSilent)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "plain.pdn");
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    const std::string before = FileBytes(path);
+    bool ran = false;
+    user.OnDialog(CWireListDialog::IDD, [&](CDialogDriver& d) {
+        ran = true;
+        d.Select(CWireListDialog::IDC_METHOD, 2);
+        d.Click(IDOK);
+    });
+    user.ClearMessageBoxes();
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_ROAD_WIRE_LIST));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(user.MessageBoxes().empty()) << WideToUtf8(user.LastMessageBoxText().GetString());
+    EXPECT_EQ(doc->m_ZbnHeader.pageCount, 3);
+    EXPECT_EQ(FileBytes(path), before);
 }

@@ -1,5 +1,6 @@
 #include "platform/testing/ScriptedUser.h"
 
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 
@@ -128,6 +129,37 @@ bool CScriptedUser::NextPopupMenuAnswer(KvPopupMenuAnswer& answer)
     answer = m_menus.front();
     m_menus.pop_front();
     return true;
+}
+
+namespace {
+void CopyPopupItems(HMENU menu, int depth, std::vector<CScriptedUser::PopupMenuItem>& items)
+{
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count && depth < 16; ++i) {
+        CScriptedUser::PopupMenuItem item;
+        wchar_t text[256] = {};
+        ::GetMenuString(menu, static_cast<UINT>(i), text, 255, MF_BYPOSITION);
+        item.text = text;
+        const UINT state = ::GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        item.grey = (state & (MF_GRAYED | MF_DISABLED)) != 0;
+        item.checked = (state & MF_CHECKED) != 0;
+        item.depth = depth;
+        HMENU sub = ::GetSubMenu(menu, i);
+        if (sub == nullptr && (state & MF_SEPARATOR) == 0)
+            item.id = ::GetMenuItemID(menu, i);
+        items.push_back(item);
+        if (sub != nullptr)
+            CopyPopupItems(sub, depth + 1, items);
+    }
+}
+}  // namespace
+
+void CScriptedUser::PopupMenuShown(HMENU menu, HWND owner)
+{
+    ShownPopupMenu shown;
+    shown.owner = owner;
+    CopyPopupItems(menu, 0, shown.items);
+    m_shownMenus.push_back(std::move(shown));
 }
 
 bool CScriptedUser::NextColorDialogAnswer(bool& cancel, COLORREF& color)

@@ -34,6 +34,21 @@ public:
     };
     using DialogScript = std::function<void(CDialogDriver&)>;
 
+    // A popup menu as it was shown: each item (nested popups' items follow
+    // their popup's line, one level deeper), greyed and checked as the
+    // owner's update handlers left them.
+    struct PopupMenuItem {
+        UINT id = 0;  // 0: a separator or a popup
+        CString text;
+        bool grey = false;
+        bool checked = false;
+        int depth = 0;
+    };
+    struct ShownPopupMenu {
+        HWND owner = nullptr;
+        std::vector<PopupMenuItem> items;
+    };
+
     CScriptedUser();
     ~CScriptedUser() override;
     CScriptedUser(const CScriptedUser&) = delete;
@@ -67,6 +82,9 @@ public:
     // The next popup menu picks the item at these positions: the first in
     // the menu, the next in the submenu it opens, and so on.
     void QueuePopupMenuPosition(std::vector<int> path);
+    // The popup menus shown so far, oldest first.
+    const std::vector<ShownPopupMenu>& PopupMenus() const { return m_shownMenus; }
+    void ClearPopupMenus() { m_shownMenus.clear(); }
     // Colour dialogs (CColorDialog, ChooseColor).
     void QueueColorDialogAnswer(COLORREF color);
     void QueueColorDialogCancel();
@@ -93,6 +111,7 @@ public:
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
     bool NextPopupMenuChoice(UINT& command) override;
     bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
+    void PopupMenuShown(HMENU menu, HWND owner) override;
     bool NextColorDialogAnswer(bool& cancel, COLORREF& color) override;
     bool NextPrintDialogAnswer(bool& cancel, CString& printer) override;
     bool NextPrintDialogChoice(KvPrintDialogAnswer& answer) override;
@@ -110,6 +129,7 @@ private:
     std::vector<UINT> m_run, m_unscripted, m_leftOpen;
     std::deque<FileAnswer> m_files;
     std::deque<KvPopupMenuAnswer> m_menus;
+    std::vector<ShownPopupMenu> m_shownMenus;
     std::deque<std::pair<bool, COLORREF>> m_colors;
     std::deque<KvPrintDialogAnswer> m_printers;
     std::deque<KvDragDropAnswer> m_drags;

@@ -59,6 +59,9 @@ public:
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
     // The next choice for a popup menu (0: dismissed); FALSE when none queued.
     virtual bool NextPopupMenuChoice(UINT& command) = 0;
+    // A popup menu is about to be tracked for this owner, its items greyed
+    // or checked by the owner's update handlers: the hook may look at it.
+    virtual void PopupMenuShown(HMENU menu, HWND owner) {}
     // The next answer for a popup menu, by command or by position; FALSE
     // when none is queued.
     virtual bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer)

@@ -819,6 +819,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     UINT chosen = 0;
     KvPopupMenuAnswer answer;
     CScriptedUserHook* hook = CScriptedUserHook::Current();
+    if (hook != nullptr)
+        hook->PopupMenuShown(menu, owner);
     if (hook != nullptr && hook->NextPopupMenuAnswer(answer)) {
         if (MenuDataOf(menu) != nullptr)
             chosen = ScriptedChoice(answer, menu, owner, flags);
