@@ -163,6 +163,7 @@ void CCrossReferenceModel::CollectPageReferences(CEntityList* list, int page, co
     auto* record = new CRefManager;
     record->m_nPage = static_cast<WORD>(page);
     record->m_PageInfo = info;
+    m_bPlcClassAddressing = IsPlcClassAddressing(doc);
 
     for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;) {
         CEntity* e = list->GetNext(pos);
@@ -333,7 +334,7 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
 
     if (IsCircuitPageKind(info.pageKind) && !entry->Address.IsEmpty()
         && (t.code == L"*cs" || t.code == L"*cn" || t.code == L"*ds" || t.code == L"*es")
-        && IsPlcClassAddressing(doc)) {
+        && m_bPlcClassAddressing) {
         CString address = entry->Address, none;
         AddPlcCpuPrefix(address, none, info.m_nCpuIndex);
         entry->Address = address;
@@ -355,7 +356,7 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
 
     CString key;
     if ((info.pageKind == 1 || info.pageKind == 6) && !t.io && entry->Address.IsEmpty()
-        && !GetSoftAddressMode(doc) && IsPlcClassAddressing(doc) && IsValidPlcAddress(entry->Name)
+        && !GetSoftAddressMode(doc) && m_bPlcClassAddressing && IsValidPlcAddress(entry->Name)
         && !IsAddressAttribute(t.code)) {
         key.Format(L"P%d-%s", info.m_nCpuIndex + 1, static_cast<const wchar_t*>(entry->Name));
         entry->Name = key;

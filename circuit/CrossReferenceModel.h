@@ -79,4 +79,7 @@ private:
     void DropRepeatedCfEntries(CRefManager& record);
 
     CLentraxDoc& m_doc;
+    // Whether the drawing's PLC addresses by class, asked once per page: each
+    // question looks at the PLC table's file.
+    BOOL m_bPlcClassAddressing = FALSE;
 };
