@@ -539,9 +539,12 @@ int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
 {
     CDrawingFile::Visit visit(file);
     ClearError();
-    OpenedDrawing drawing;
-    if (!OpenDrawing(file, drawing))
+    // The project bar asks this of every page at opening: the header and
+    // tables of an unchanged file are decoded once.
+    const std::shared_ptr<const OpenedDrawing> opened = KeptDrawing(file);
+    if (!opened)
         return 0;
+    const OpenedDrawing& drawing = *opened;
     if (page < 1 || page > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"page number outside the page table");
     if (drawing.layout == DrawingLayout::Ver40) {
