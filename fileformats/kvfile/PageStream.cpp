@@ -46,6 +46,9 @@ bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLe
         return false;
     }
     GrowFromSpare(m_window, static_cast<std::size_t>(clusterLength));
+    // The whole chain in one block: the clusters come in one read or a few.
+    if (m_capture)
+        m_capture->reserve(static_cast<std::size_t>(m_total));
     return LoadNext();
 }
 
