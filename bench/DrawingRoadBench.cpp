@@ -425,6 +425,9 @@ void BM_StartFirstPaint(benchmark::State& state)
                      e.path().extension() != ".so")
                 fs::copy_file(e.path(), fs::path(home) / e.path().filename(), error);
         }
+        // An installation's files have not changed within the last seconds:
+        // the program reads a table changed as it starts again at each use.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     }
     for (auto _ : state) {
         const pid_t child = ::fork();
