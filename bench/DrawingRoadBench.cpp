@@ -34,6 +34,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -390,6 +394,99 @@ void BM_OpenFirstPaintDirect(benchmark::State& state)
     }
     state.counters["pages"] = static_cast<double>(state.range(0));
 }
+
+#ifdef KV_KORVANEG_PATH
+// ---- 1b. the program started on a drawing until its first page is painted ----
+
+// KorvaneG started on the 2,999-page drawing, as a user starts it from a
+// drawing's icon, timed until its view has painted page 1 (the view writes
+// a line to the pipe KV_BENCH_PAINTED names); the process is then ended.
+// It runs in a program folder of its own, on the installation's data.
+void BM_StartFirstPaint(benchmark::State& state)
+{
+    const std::string path = RoadDrawing(static_cast<int>(state.range(0)));
+    const std::string pipe = Scratch().path + "/painted";
+    const std::string home = Scratch().path + "/starthome";
+    if (!std::filesystem::exists(pipe) && ::mkfifo(pipe.c_str(), 0600) != 0) {
+        state.SkipWithError("no pipe");
+        return;
+    }
+    if (!std::filesystem::exists(home)) {
+        // The installation's data beside the program, without the programs
+        // and libraries of the build folder.
+        namespace fs = std::filesystem;
+        fs::create_directories(home + "/config");
+        std::error_code error;
+        for (const fs::directory_entry& e : fs::directory_iterator(fs::path(KV_KORVANEG_PATH).parent_path())) {
+            const fs::perms p = e.status().permissions();
+            if (e.is_directory())
+                fs::copy(e.path(), fs::path(home) / e.path().filename(), fs::copy_options::recursive, error);
+            else if (e.is_regular_file() && (p & fs::perms::owner_exec) == fs::perms::none &&
+                     e.path().extension() != ".so")
+                fs::copy_file(e.path(), fs::path(home) / e.path().filename(), error);
+        }
+        // An installation's files have not changed within the last seconds:
+        // the program reads a table changed as it starts again at each use.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    }
+    for (auto _ : state) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::setenv("KV_BENCH_PAINTED", pipe.c_str(), 1);
+            ::setenv("KORVANE_HOME", home.c_str(), 1);
+            ::setenv("KORVANE_REGISTRY", (home + "/registry").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            ::execl(KV_KORVANEG_PATH, "KorvaneG", path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (child < 0) {
+            state.SkipWithError("no process");
+            break;
+        }
+        const int fd = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+        bool painted = false;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (fd >= 0 && !painted && std::chrono::steady_clock::now() < until) {
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 20) > 0 && (wait.revents & POLLIN)) {
+                char line[16];
+                painted = ::read(fd, line, sizeof line) > 0;
+            }
+            int status = 0;
+            if (!painted && ::waitpid(child, &status, WNOHANG) == child)
+                break;
+        }
+        state.PauseTiming();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        if (fd >= 0)
+            ::close(fd);
+        state.ResumeTiming();
+        if (!painted) {
+            state.SkipWithError("the program did not paint its first page");
+            break;
+        }
+    }
+    state.counters["pages"] = static_cast<double>(state.range(0));
+}
+
+// The same file's bytes read through one buffer, and page 1's primitives
+// (in the view's device pixels) drawn with one QPainter.
+void BM_StartFirstPaintDirect(benchmark::State& state)
+{
+    const std::string path = RoadDrawing(static_cast<int>(state.range(0)));
+    std::vector<char> buffer(1 << 20);
+    OpenView& o = DenseView();
+    KvRoadPrimitives prims;
+    Primitives(*o.view->m_pPage->m_pList, ClientConversion(o.view), prims);
+    KvRoadCanvas canvas(kViewWidth, kViewHeight);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadPageBytes(path, buffer));
+        canvas.Draw(prims, true);
+    }
+    state.counters["pages"] = static_cast<double>(state.range(0));
+}
+#endif
 
 // The view's client area as a PPM picture, read back pixel by pixel.
 void SaveClientPicture(CView* view, CDC& dc, const std::string& path)
@@ -786,6 +883,10 @@ void BM_DragStepDirect(benchmark::State& state)
 
 BENCHMARK(BM_OpenFirstPaint)->Arg(10)->Arg(300)->Arg(2999)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFirstPaintDirect)->Arg(10)->Arg(300)->Arg(2999)->Unit(benchmark::kMillisecond);
+#ifdef KV_KORVANEG_PATH
+BENCHMARK(BM_StartFirstPaint)->Arg(2999)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartFirstPaintDirect)->Arg(2999)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickNear)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);

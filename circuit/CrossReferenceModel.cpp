@@ -91,6 +91,10 @@ void CCrossReferenceModel::BuildManagedTables(const CString& path, BOOL incremen
                 static_cast<const wchar_t*>(CircuitString(IDS_CREATING_MANAGED_TABLE)));
     CFrameFileHost& host = FrameFileHost();
     host.BeginProgress(text, pageCount);
+    // Asked once for the whole build: the drawing header's PLC does not
+    // change while its pages are collected.
+    m_bPlcClassAddressing = IsPlcClassAddressing(doc);
+    m_bPlcClassFixed = TRUE;
     for (int n = 1; n <= pageCount && n <= 0x7FFF; ++n) {
         host.StepProgress();
         if (incremental) {
@@ -120,6 +124,7 @@ void CCrossReferenceModel::BuildManagedTables(const CString& path, BOOL incremen
         DeleteEntities(list);
         doc.m_PageTable.AddTail(row);
     }
+    m_bPlcClassFixed = FALSE;
     if (incremental)
         CFramePageCommands::ReloadPageInfoCache(doc);   // the skipped pages have no row yet
     host.EndProgress();
@@ -163,6 +168,8 @@ void CCrossReferenceModel::CollectPageReferences(CEntityList* list, int page, co
     auto* record = new CRefManager;
     record->m_nPage = static_cast<WORD>(page);
     record->m_PageInfo = info;
+    if (!m_bPlcClassFixed)
+        m_bPlcClassAddressing = IsPlcClassAddressing(doc);
 
     for (POSITION pos = list != nullptr ? list->GetHeadPosition() : nullptr; pos;) {
         CEntity* e = list->GetNext(pos);
@@ -333,7 +340,7 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
 
     if (IsCircuitPageKind(info.pageKind) && !entry->Address.IsEmpty()
         && (t.code == L"*cs" || t.code == L"*cn" || t.code == L"*ds" || t.code == L"*es")
-        && IsPlcClassAddressing(doc)) {
+        && m_bPlcClassAddressing) {
         CString address = entry->Address, none;
         AddPlcCpuPrefix(address, none, info.m_nCpuIndex);
         entry->Address = address;
@@ -355,7 +362,7 @@ CReference* CCrossReferenceModel::AddReference(CRefManager& record, CEntityList*
 
     CString key;
     if ((info.pageKind == 1 || info.pageKind == 6) && !t.io && entry->Address.IsEmpty()
-        && !GetSoftAddressMode(doc) && IsPlcClassAddressing(doc) && IsValidPlcAddress(entry->Name)
+        && !GetSoftAddressMode(doc) && m_bPlcClassAddressing && IsValidPlcAddress(entry->Name)
         && !IsAddressAttribute(t.code)) {
         key.Format(L"P%d-%s", info.m_nCpuIndex + 1, static_cast<const wchar_t*>(entry->Name));
         entry->Name = key;

@@ -79,4 +79,9 @@ private:
     void DropRepeatedCfEntries(CRefManager& record);
 
     CLentraxDoc& m_doc;
+    // Whether the drawing's PLC addresses by class, asked once per page, or
+    // once for a full build (fixed): each question looks at the PLC table's
+    // file.
+    BOOL m_bPlcClassAddressing = FALSE;
+    BOOL m_bPlcClassFixed = FALSE;
 };

@@ -3,6 +3,8 @@
 #include "common/AppShell.h"
 #include "outside/streamer/SymHeaderImage.h"
 
+#include <algorithm>
+
 CSymbolCacheHooks::CSymbolCacheHooks(CSymbolCache& cache) : m_Cache(cache) {}
 
 CSymbolCacheHooks::~CSymbolCacheHooks() = default;
@@ -27,12 +29,16 @@ void CSymbolCacheHooks::Remove()
 
 const CSymbolCacheHooks::Images& CSymbolCacheHooks::Lend(const KvCacheEntry& entry)
 {
-    // Forget what only this map still holds: the cache has dropped it.
-    for (auto it = m_Lent.begin(); it != m_Lent.end();) {
-        if (it->second.entry.use_count() == 1 && it->first != entry.get())
-            it = m_Lent.erase(it);
-        else
-            ++it;
+    // Forget what only this map still holds: the cache has dropped it. At
+    // most twice what is still in use stays lent.
+    if (m_Lent.size() >= std::max<std::size_t>(16, 2 * m_nLentAfterSweep)) {
+        for (auto it = m_Lent.begin(); it != m_Lent.end();) {
+            if (it->second.entry.use_count() == 1 && it->first != entry.get())
+                it = m_Lent.erase(it);
+            else
+                ++it;
+        }
+        m_nLentAfterSweep = m_Lent.size();
     }
     Images& images = m_Lent[entry.get()];
     images.entry = entry;

@@ -61,4 +61,8 @@ private:
 
     CSymbolCache& m_Cache;
     std::map<const CDataContainer*, Images> m_Lent;
+    // How many were lent after the last look for entries the cache dropped:
+    // the next look waits until twice as many are lent, so a bar asking for
+    // hundreds of symbols per screen does not walk them all at each one.
+    std::size_t m_nLentAfterSweep = 0;
 };

@@ -24,8 +24,26 @@
 #include "view/ViewState.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
+
+// Start-up timing (bench_road, BM_StartFirstPaint): with KV_BENCH_PAINTED
+// naming a file (the benchmark's pipe), the first paint of a page in the
+// process writes one line to it.
+void TellFirstPagePainted()
+{
+    static bool told = false;
+    if (told)
+        return;
+    told = true;
+    if (const char* path = std::getenv("KV_BENCH_PAINTED"); path != nullptr && *path != 0) {
+        std::ofstream out(path);
+        out << "painted" << std::endl;
+    }
+}
+
 
 constexpr UINT kPaintTextFollowUp = 33671;  // 0x8387: the text command places its text
 constexpr int kAttributeOrderCommand = 10;  // interrupt type of the attribute input order
@@ -86,6 +104,7 @@ void CLentraxView::OnDraw(CDC* pDC)
     }
     m_bPainting = 0;
     PaintFeedback(pDC);
+    TellFirstPagePainted();
 
     m_bSkipNextMove = 0;
     clip.valid = FALSE;

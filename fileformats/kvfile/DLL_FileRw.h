@@ -25,6 +25,7 @@ class CDrawingFile;
 class CFile;
 class CPageStream;
 class CRecordArena;
+struct KvRecordSpan;
 
 class CDLL_FileRw {
 public:
@@ -132,6 +133,11 @@ public:
     // Where the records of the reads that follow are made when set: the
     // caller's arena (RecordArena.h), which must outlive every record.
     CRecordArena* ReadArena = nullptr;
+    // When both are set, a page read (OpendZbnDataRead) keeps the bytes of
+    // the page's stream in ReadCapture and, in ReadSpans, where each record
+    // of a kind that decodes alone lies in them (RecordReader.h).
+    std::vector<BYTE>* ReadCapture = nullptr;
+    std::vector<KvRecordSpan>* ReadSpans = nullptr;
     int IncompleteRead = 0;
     CString FileError;
 

@@ -17,6 +17,7 @@
 #include "platform/core/LibraryText.h"
 #include "resources/ids/kvfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -247,6 +248,12 @@ int CDLL_FileRw::DataReadLoop(CPageStream& stream, unsigned count, int option)
     modes.arena = ReadArena;
     if (ReadArena)
         ReadArena->Expect(count);
+    if (ReadSpans && stream.Captures()) {
+        ReadSpans->clear();
+        // The count is the page's word, not yet checked against its bytes.
+        ReadSpans->reserve(std::min<std::size_t>(count, 4096));
+        modes.spans = ReadSpans;
+    }
     CRecordReader reader(stream, option, modes);
     const int ok = reader.ReadRecords(count, RecordHead, RecordTail, RecordCount);
     if (!ok) {
@@ -334,6 +341,8 @@ int CDLL_FileRw::ReadWork(CDrawingFile& file, int page)
         return 0;
     SequentialRead = 0;
     CPageStream stream;
+    if (ReadCapture && ReadSpans)
+        stream.CaptureInto(ReadCapture);
     BYTE info[kPageBlockSize];
     if (!OpenPageStream(file, page, stream) || !stream.Read(info, kPageBlockSize))
         return Failed(FileError.IsEmpty() ? KvLibraryText(L"KVFILE", IDS_KVFILE_PAGE_INFORMATION_BLOCK_CANNOT_BE_READ) : FileError);

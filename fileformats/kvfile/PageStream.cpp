@@ -29,6 +29,8 @@ void CPageStream::Reset()
     m_total = 0;
     m_sum = 0;
     m_failed = false;
+    if (m_capture)
+        m_capture->clear();
 }
 
 bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLength, std::vector<int> clusters)
@@ -44,6 +46,9 @@ bool CPageStream::OpenChain(CDrawingFile& file, long long dataPos, int clusterLe
         return false;
     }
     GrowFromSpare(m_window, static_cast<std::size_t>(clusterLength));
+    // The whole chain in one block: the clusters come in one read or a few.
+    if (m_capture)
+        m_capture->reserve(static_cast<std::size_t>(m_total));
     return LoadNext();
 }
 
@@ -117,6 +122,8 @@ bool CPageStream::LoadNext()
         m_failed = true;
         return false;
     }
+    if (m_capture)
+        m_capture->insert(m_capture->end(), m_window.data(), m_window.data() + want);
     m_index += run;
     m_nextPosition = position + want;
     m_windowLength = static_cast<std::size_t>(want);

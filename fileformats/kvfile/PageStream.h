@@ -27,6 +27,11 @@ public:
     // Plain consecutive bytes from position to the end of the file, read a
     // cluster length at a time.
     bool OpenContiguous(CDrawingFile& file, long long position, int clusterLength);
+    // Every byte loaded from the file by the next Open... and the reads
+    // that follow is appended to bytes (emptied at the Open), so that a
+    // byte's place there is its place in the stream (Consumed). Null stops.
+    void CaptureInto(std::vector<BYTE>* bytes) { m_capture = bytes; }
+    bool Captures() const { return m_capture != nullptr; }
     // A copy of bytes already in memory (one record kept aside, for one).
     bool OpenBytes(const BYTE* bytes, std::size_t length);
 
@@ -59,6 +64,7 @@ private:
     long long m_nextPosition = 0;  // contiguous: where the next piece starts
     std::size_t m_index = 0;  // clusters loaded so far
     std::vector<BYTE> m_window;
+    std::vector<BYTE>* m_capture = nullptr;
     std::size_t m_windowLength = 0;
     std::size_t m_offset = 0;
     unsigned long long m_consumed = 0;

@@ -221,10 +221,19 @@ int CRecordReader::ReadRecords(unsigned count, entity*& head, entity*& tail, DWO
         if (m_modes.sequential && m_modes.bytesConsumed && *m_modes.bytesConsumed >= m_modes.byteLimit - 1)
             return 1;
         const unsigned long long before = m_stream.Consumed();
+        const entity* const tailBefore = tail;
         bool penMove = false;
         const Outcome outcome = ReadOne(head, tail, listCount, penMove);
         if (outcome == Outcome::Fail)
             return 0;
+        // Only the page's own list: a group's members are read into theirs.
+        if (outcome == Outcome::Keep && m_modes.spans && m_depth == 0 && tail && tail != tailBefore &&
+            (tailBefore ? tailBefore->next : head) == tail && DecodesAlone(tail->type)) {
+            const unsigned long long length = m_stream.Consumed() - before;
+            if (m_stream.Consumed() <= UINT32_MAX)
+                m_modes.spans->push_back(
+                    {tail, static_cast<std::uint32_t>(before), static_cast<std::uint32_t>(length)});
+        }
         if (outcome == Outcome::Stop) {
             m_stoppedAtMemo = true;
             return 1;
@@ -235,6 +244,26 @@ int CRecordReader::ReadRecords(unsigned count, entity*& head, entity*& tail, DWO
             ++done;
     }
     return 1;
+}
+
+bool CRecordReader::DecodesAlone(WORD type)
+{
+    switch (type) {
+    case kRecPenMove:
+    case kRecLine:
+    case kRecCircle:
+    case kRecArc:
+    case kRecPolyline:
+    case kRecPaint:
+    case kRecValuePair:
+    case kRecPoint:
+    case kRecText:
+    case kRecCircularText:
+    case kRecSymbol:
+        return true;
+    default:
+        return false;
+    }
 }
 
 CRecordReader::Outcome CRecordReader::ReadOne(entity*& head, entity*& tail, DWORD& listCount, bool& wasPenMove)

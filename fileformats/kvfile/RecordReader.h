@@ -7,8 +7,21 @@
 #include "fileformats/kvfile/Entity.h"
 #include "platform/core/String.h"
 
+#include <cstdint>
+#include <vector>
+
 class CPageStream;
 class CRecordArena;
+
+// Where a record read lies in its page's stream (type byte first), for a
+// page whose records are kept as their own bytes instead of as records.
+// The record is only compared, and only while the page is made into
+// entities: the records go once that is done.
+struct KvRecordSpan {
+    const entity* record;
+    std::uint32_t at;
+    std::uint32_t length;
+};
 
 // The reading modes the file readers switch on.
 struct RecordReadModes {
@@ -23,6 +36,10 @@ struct RecordReadModes {
     bool markFilter = false;
     // Where the records are made: a page's arena, or a block each when null.
     CRecordArena* arena = nullptr;
+    // Filled, when set, with where each record of a kind that decodes alone
+    // (CRecordReader::DecodesAlone) lies in the stream, in list order; the
+    // stream captures its bytes (CPageStream::CaptureInto).
+    std::vector<KvRecordSpan>* spans = nullptr;
 };
 
 class CRecordReader {
@@ -40,6 +57,12 @@ public:
     // The head every record begins with: layer, attr, style and the four
     // extra bytes at positions 1 to 7 of b.
     static void ReadHead(const BYTE* b, entity* r);
+    // Kinds whose record, decoded from its own bytes alone (a segment as the
+    // pen move of the same body), is the record read within its page: the
+    // reader takes nothing for them from the records around them or from
+    // the reading's option. A kept record of such a kind may be kept as its
+    // bytes and coded when a save asks.
+    static bool DecodesAlone(WORD type);
     // True when the text begins with one of the format marks.
     static bool IsFormatMark(const wchar_t* text, int length);
 

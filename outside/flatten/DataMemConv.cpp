@@ -1,7 +1,6 @@
 #include "outside/flatten/DataMemConv.h"
 
 #include "fileformats/kvfile/PageStream.h"
-#include "fileformats/kvfile/RecordArena.h"
 #include "fileformats/kvfile/RecordList.h"
 #include "fileformats/kvfile/RecordReader.h"
 #include "outside/entcore/Arc.h"
@@ -224,6 +223,27 @@ KvSourceBytes EncodeSource(std::span<const entity* const> read, int family)
     return bytes;
 }
 
+struct FreedSpanRecords {
+    std::vector<entity*> records;
+    FreedSpanRecords() = default;
+    FreedSpanRecords(const FreedSpanRecords&) = delete;
+    FreedSpanRecords& operator=(const FreedSpanRecords&) = delete;
+    ~FreedSpanRecords()
+    {
+        for (entity* r : records)
+            FreeRecord(r);
+    }
+};
+
+// The record a span of the page's bytes holds, decoded alone (the caller
+// frees it); null when the span lies outside the bytes or holds none.
+entity* DecodeSpan(const std::vector<BYTE>& bytes, const KvRecordSpan& span)
+{
+    if (span.at > bytes.size() || span.length > bytes.size() - span.at)
+        return nullptr;
+    return flatten::DecodeRecordBytes(std::span<const BYTE>(bytes.data() + span.at, span.length));
+}
+
 // The records entities gave when they were made, owned from then on.
 class CGivenRecordStore final : public CSourceRecordStore {
 public:
@@ -259,23 +279,33 @@ private:
 // come from the record alone: every member they give is set from the record
 // (none from the current settings the constructors take), and a segment's
 // start is the point of the pen move or segment record before it. first is
-// the entity's record (kOne), or the record a segment starts from with the
-// segment's behind it (kAfterStart).
+// the span of the entity's record in the page's bytes (kOne), or that of
+// the record a segment starts from, the segment's behind it (kAfterStart).
 class CRemadeGivenStore final : public CSourceRecordStore {
 public:
     static constexpr int kOne = 1;
     static constexpr int kAfterStart = 2;
 
+    explicit CRemadeGivenStore(const std::vector<BYTE>& bytes) : m_bytes(bytes) {}
+
     KvSourceBytes Encode(const void* first, int count, int family) const override
     {
-        const auto* record = static_cast<const entity*>(first);
-        std::unique_ptr<CEntity> start;
-        if (count == kAfterStart) {
-            start.reset(flatten::MakeEntityOfRecord(record));
-            record = record->next;
-        }
-        if (!record || record == ListHeadMark())
+        const auto* span = static_cast<const KvRecordSpan*>(first);
+        if (count != kOne && count != kAfterStart)
             return {};
+        FreedSpanRecords records;
+        for (int i = 0; i < count; ++i) {
+            entity* r = DecodeSpan(m_bytes, span[i]);
+            if (!r)
+                return {};
+            records.records.push_back(r);
+        }
+        if (records.records.empty())
+            return {};
+        std::unique_ptr<CEntity> start;
+        if (count == kAfterStart)
+            start.reset(flatten::MakeEntityOfRecord(records.records.front()));
+        const entity* record = records.records.back();
         std::unique_ptr<CEntity> made(flatten::MakeEntityOfRecord(record));
         if (!made)
             return {};
@@ -306,26 +336,61 @@ public:
             return false;
         }
     }
+
+private:
+    const std::vector<BYTE>& m_bytes;
 };
 
-// A page's records, owned from reading on, and the records its entities
-// gave, in one store: freed with the last entity that keeps one of them.
+// A page's bytes as read (#ZMN pages), with where each record of a kind
+// that decodes alone lies in them, and the records its entities gave, in
+// one store: freed with the last entity that keeps one of them. The
+// records read are not kept: a read record is decoded from its bytes and
+// coded again when a save asks, which gives what coding it at reading gave.
 class CPageRecordStore final : public CSourceRecordStore {
 public:
-    CPageRecordStore(entity* head, CRecordArena&& arena) : m_arena(std::move(arena)), m_pHead(head) {}
-    ~CPageRecordStore() override
+    CPageRecordStore(std::vector<BYTE>&& bytes, std::vector<KvRecordSpan>&& spans)
+        : m_bytes(std::move(bytes)), m_spans(std::move(spans)), m_remade(m_bytes)
     {
-        FreeSources();
-        FreeRecordList(m_pHead);
     }
+    ~CPageRecordStore() override { FreeSources(); }
     CPageRecordStore(const CPageRecordStore&) = delete;
     CPageRecordStore& operator=(const CPageRecordStore&) = delete;
 
+    // count spans from first on (one of this store's).
     KvSourceBytes Encode(const void* first, int count, int family) const override
     {
-        const entity* one[2] = {};
-        std::vector<const entity*> list;
-        return EncodeSource(SourceRecordsOf(static_cast<const entity*>(first), count, one, list), family);
+        const auto* span = static_cast<const KvRecordSpan*>(first);
+        if (count < 1 || count > 2)
+            return {};
+        FreedSpanRecords records;
+        for (int i = 0; i < count; ++i) {
+            entity* r = DecodeSpan(m_bytes, span[i]);
+            if (!r)
+                return {};
+            records.records.push_back(r);
+        }
+        const entity* list[2] = {records.records[0], count > 1 ? records.records[1] : nullptr};
+        return EncodeSource(std::span<const entity* const>(list, records.records.size()), family);
+    }
+
+    // The span of record and of the count - 1 records behind it in the
+    // page's list (one or two), or null when the page keeps no bytes of
+    // them. Asked in list order while the page's records live: the search
+    // goes on from the last found, past the few records no entity keeps.
+    const KvRecordSpan* SpanOf(const entity* record, int count) const
+    {
+        if (count < 1 || count > 2)
+            return nullptr;
+        const std::size_t end = std::min(m_spans.size(), m_nextSpan + kLookAhead);
+        for (std::size_t i = m_nextSpan; i < end; ++i) {
+            if (m_spans[i].record != record)
+                continue;
+            if (count == 2 && (i + 1 >= m_spans.size() || m_spans[i + 1].record != record->next))
+                return nullptr;
+            m_nextSpan = i + static_cast<std::size_t>(count);
+            return &m_spans[i];
+        }
+        return nullptr;
     }
 
     // The given records of the page's entities. They are added while the
@@ -378,10 +443,13 @@ private:
         }
     }
 
-    // Freed after everything else: the records made in it are released
-    // (what they own) before it goes.
-    CRecordArena m_arena;
-    entity* m_pHead;
+    // Records skipped between two entities of the page: segments with
+    // nothing to start from.
+    static constexpr std::size_t kLookAhead = 16;
+
+    const std::vector<BYTE> m_bytes;
+    const std::vector<KvRecordSpan> m_spans;
+    mutable std::size_t m_nextSpan = 0;
     mutable CGivenRecordStore m_given;
     CRemadeGivenStore m_remade;
     mutable SourceBlock* m_pSources = nullptr;
@@ -395,10 +463,10 @@ std::shared_ptr<const CSourceRecordStore> Unowned(const CSourceRecordStore* stor
     return std::shared_ptr<const CSourceRecordStore>(std::shared_ptr<const CSourceRecordStore>(), store);
 }
 
-// The record a segment read with the page's store starts from: the record of
-// the pen move or segment before it, made just before it from the record in
+// The span a segment read with the page's store starts from: that of the
+// pen move or segment before it, made just before it from the record in
 // front of its own; null when that cannot be told.
-const entity* StartRecordOf(const CEntity& made, const entity* record, const CSourceRecordStore* store)
+const KvRecordSpan* StartSpanOf(const CEntity& made, const KvRecordSpan* span, const CSourceRecordStore* store)
 {
     const CEntity* start = static_cast<const CLine&>(made).m_pStart;
     if (!start || (start->m_nType != ENTITY_MOVEPEN && start->m_nType != ENTITY_LINE) || !start->m_pSource)
@@ -406,21 +474,18 @@ const entity* StartRecordOf(const CEntity& made, const entity* record, const CSo
     const CSourceRecord& source = *start->m_pSource;
     if (source.store.get() != store || source.count != 1 || source.kind != start->m_nType)
         return nullptr;
-    const auto* before = static_cast<const entity*>(source.first);
-    return before && before->next == record ? before : nullptr;
+    const auto* before = static_cast<const KvRecordSpan*>(source.first);
+    return before && before + 1 == span && before->record->next == span->record ? before : nullptr;
 }
 
 }  // namespace
 
-std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head)
-{
-    return KeepRecordList(head, CRecordArena());
-}
-
-std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepRecordList(entity* head, CRecordArena&& arena)
+std::shared_ptr<const CSourceRecordStore> CDataMemConv::KeepPageBytes(std::vector<BYTE>&& bytes,
+                                                                    std::vector<KvRecordSpan>&& spans)
 {
     try {
-        return std::allocate_shared<CPageRecordStore>(KvPoolAllocator<CPageRecordStore>(), head, std::move(arena));
+        return std::allocate_shared<CPageRecordStore>(KvPoolAllocator<CPageRecordStore>(), std::move(bytes),
+                                                      std::move(spans));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -433,6 +498,13 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     // a vector the thread keeps, not on the heap.
     const CPageRecordStore* page =
         store && typeid(*store) == typeid(CPageRecordStore) ? static_cast<const CPageRecordStore*>(store.get()) : nullptr;
+    const KvRecordSpan* span = page ? page->SpanOf(record, count) : nullptr;
+    if (page && !span) {
+        // A record the page keeps no bytes of is coded now, with what the
+        // entity gives.
+        KeepSource(made, record, count, family, {});
+        return;
+    }
     // An entity of a page's store keeps its source in the store, which it
     // owns a share of instead of a block and two counted references of its
     // own.
@@ -443,7 +515,7 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
         // Coded when a save asks (CSourceRecord::Read); the codec is the
         // same then as now, and the kept records do not change.
         source->store = page ? Unowned(page) : store;
-        source->first = record;
+        source->first = page ? static_cast<const void*>(span) : record;
         source->count = count;
         source->family = family;
     } else {
@@ -457,10 +529,10 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
     if (page && count == 1 && CRemadeGivenStore::Remakes(made.m_nType)) {
         // The given records are made again from the kept record when a save
         // asks, instead of now for every entity read.
-        const entity* first = record;
+        const KvRecordSpan* first = span;
         int remade = CRemadeGivenStore::kOne;
         if (made.m_nType == ENTITY_LINE) {
-            first = StartRecordOf(made, record, store.get());
+            first = StartSpanOf(made, span, store.get());
             remade = CRemadeGivenStore::kAfterStart;
         }
         if (first) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 class CKeptRecord;
-class CRecordArena;
+struct KvRecordSpan;
 
 class CDataMemConv {
 public:
@@ -81,16 +81,16 @@ public:
                            const std::shared_ptr<const CSourceRecordStore>& store = {});
     // The codec the records of the next DataConv calls are kept in.
     void SetSourceFamily(int family) { m_nSourceFamily = family; }
-    // A store that owns the list from head on and frees it; null, the list
-    // still the caller's, when there is no memory for it.
-    static std::shared_ptr<const CSourceRecordStore> KeepRecordList(entity* head);
-    // The same for a list made in the arena, which the store then frees
-    // after the records; the arena stays the caller's when null is returned.
-    static std::shared_ptr<const CSourceRecordStore> KeepRecordList(entity* head, CRecordArena&& arena);
-    // The next DataConv calls read records that the store holds: the
-    // entities keep them there instead of coding them now. Only records of
-    // the first family's codec, whose coding depends on nothing but the
-    // record, are kept this way; others are coded at once.
+    // A store that keeps a page's bytes as read, with where the records of
+    // kinds that decode alone lie in them (RecordReader.h): an entity made
+    // from such a record keeps its bytes there, to be decoded and coded
+    // when a save asks. Null when there is no memory for it.
+    static std::shared_ptr<const CSourceRecordStore> KeepPageBytes(std::vector<BYTE>&& bytes,
+                                                                   std::vector<KvRecordSpan>&& spans);
+    // The next DataConv calls read records whose bytes the store holds
+    // (KeepPageBytes): the entities keep them there instead of coding them
+    // now; records it holds no bytes of are coded at once. The records must
+    // be those the store's spans name, and live until DataConv returns.
     void SetSourceStore(std::shared_ptr<const CSourceRecordStore> store) { m_pSourceStore = std::move(store); }
 
 private:

@@ -528,6 +528,20 @@ KvSourceBytes EncodeRecords(std::span<const entity* const> records, BYTE family)
     return KvSourceBytes(all.begin(), all.end());
 }
 
+entity* DecodeRecordBytes(std::span<const BYTE> bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    // A segment reads as the pen move of the same body, as it is coded.
+    const bool segment = bytes[0] == kRecLine;
+    if (!segment)
+        return DecodeOne(bytes.data(), bytes.size(), kSourceFirstFamily, false);
+    thread_local std::vector<BYTE> alone;
+    alone.assign(bytes.begin(), bytes.end());
+    alone[0] = kRecPenMove;
+    return DecodeOne(alone.data(), alone.size(), kSourceFirstFamily, true);
+}
+
 std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes)
 {
     Freed made;

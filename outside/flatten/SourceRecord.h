@@ -31,6 +31,11 @@ bool EncodeRecordsInto(std::span<const entity* const> records, BYTE family, std:
 // the bytes do not hold them.
 std::vector<entity*> DecodeRecords(std::span<const BYTE> bytes);
 
+// The record of bytes as its page held them (type byte first; a segment
+// too), decoded alone; the caller frees it. Null when they do not hold one
+// record whole.
+entity* DecodeRecordBytes(std::span<const BYTE> bytes);
+
 // made: the records an entity gives now. Its last records are replaced by
 // the read ones (read: CSourceRecord::Read), each with every field where
 // the made record differs from the record given at reading (given:

@@ -280,11 +280,15 @@ int CDLL_Rawfile::ReadStreamPage(CFile& file, const OpenedDrawing& drawing, long
 
 int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* info)
 {
-    // The page's records are made together in one arena, which goes with
-    // them: to the page's store, or away with this read when it fails.
+    // The page's records are made together in one arena and go with this
+    // read; the entities keep the page's bytes instead.
     CRecordArena arena;
+    std::vector<BYTE> bytes;
+    std::vector<KvRecordSpan> spans;
     CDLL_FileRw rw;
     rw.ReadArena = &arena;
+    rw.ReadCapture = &bytes;
+    rw.ReadSpans = &spans;
     DataInfo block{};
     DataApl apl{};
     if (!rw.OpendZbnDataRead(file, page, &block, &apl))
@@ -308,14 +312,13 @@ int CDLL_Rawfile::ReadZmnPage(CFile& file, short page, UINT& count, CPageInfo* i
     // no second list node per entity, and their list positions stay true.
     CObList own;
     CObList& read = m_pList && m_pList->IsEmpty() ? *m_pList : own;
-    // The entities keep their records in the page's own list, coded only
-    // when a save asks; it goes with the last entity that keeps one.
-    std::shared_ptr<const CSourceRecordStore> store = CDataMemConv::KeepRecordList(records, std::move(arena));
+    // The entities keep their records as the page's bytes, coded only when
+    // a save asks; they go with the last entity that keeps one.
+    std::shared_ptr<const CSourceRecordStore> store = CDataMemConv::KeepPageBytes(std::move(bytes), std::move(spans));
     conv.SetSourceStore(store);
     const int ok = conv.DataConv(&read, nullptr, nullptr, nullptr, records, recordCount);
     conv.SetSourceStore(nullptr);
-    if (!store)
-        conv.FreeStructMemory(records, recordCount);
+    conv.FreeStructMemory(records, recordCount);
     store.reset();
     if (!ok) {
         DeleteEntities(read);
@@ -536,9 +539,12 @@ int CDLL_Rawfile::GetPageInfo(CFile& file, short page, CPageInfo& info)
 {
     CDrawingFile::Visit visit(file);
     ClearError();
-    OpenedDrawing drawing;
-    if (!OpenDrawing(file, drawing))
+    // The project bar asks this of every page at opening: the header and
+    // tables of an unchanged file are decoded once.
+    const std::shared_ptr<const OpenedDrawing> opened = KeptDrawing(file);
+    if (!opened)
         return 0;
+    const OpenedDrawing& drawing = *opened;
     if (page < 1 || page > drawing.geometry.pageCapacity)
         return Fail(kErrArgument, L"page number outside the page table");
     if (drawing.layout == DrawingLayout::Ver40) {

@@ -11,10 +11,15 @@
 
 long CDLL_Rawfile::GetStartFat(CFile& file, short page)
 {
+    // One look for an interrupted save for the whole call, as a page read
+    // has: a page walk asks this for every page.
+    CDrawingFile::Visit visit(file);
     ClearError();
-    OpenedDrawing drawing;
-    if (!OpenDrawing(file, drawing))
+    // The header and tables of an unchanged file are decoded once.
+    const std::shared_ptr<const OpenedDrawing> opened = KeptDrawing(file);
+    if (!opened)
         return -1;
+    const OpenedDrawing& drawing = *opened;
     if (page < 1 || page > drawing.geometry.pageCapacity) {
         Fail(kErrArgument, L"page number outside the page table");
         return -1;
@@ -37,6 +42,7 @@ int CDLL_Rawfile::IsPageExist(CFile& file, short page)
 
 std::vector<WORD> CDLL_Rawfile::GetOpendFat(CFile& file)
 {
+    CDrawingFile::Visit visit(file);
     ClearError();
     OpenedDrawing drawing;
     if (!OpenDrawing(file, drawing))

@@ -50,6 +50,60 @@ void Decode(const std::vector<BYTE>& bytes, unsigned count, Decoded& out, int op
     out.error = reader.LastError();
 }
 
+std::vector<BYTE> EncodeOne(const entity* record)
+{
+    std::vector<BYTE> out;
+    CRecordWriter writer(out);
+    EXPECT_TRUE(writer.WriteRecord(record)) << writer.LastError().GetString();
+    return out;
+}
+
+// Reads bytes as a page read that keeps its bytes does, and checks that every
+// record of a kind that decodes alone got the place of its bytes, and that
+// those bytes decode alone (a segment as the pen move of its body) to a
+// record that codes as the one read within the page, repairs and all.
+void ExpectKeptBytesDecodeAlone(const std::vector<BYTE>& bytes, unsigned count)
+{
+    ScratchFolder folder;
+    PutFileBytes(folder.Native("s"), bytes);
+    CDrawingFile file;
+    ASSERT_TRUE(file.OpenRead(folder.File("s")));
+    std::vector<BYTE> captured;
+    CPageStream stream;
+    stream.CaptureInto(&captured);
+    ASSERT_TRUE(stream.OpenContiguous(file, 0, 1024));
+    std::vector<KvRecordSpan> spans;
+    RecordReadModes modes;
+    modes.spans = &spans;
+    CRecordReader reader(stream, 0, modes);
+    TestList read;
+    ASSERT_EQ(reader.ReadRecords(count, read.head, read.tail, read.count), 1) << reader.LastError().GetString();
+    std::size_t next = 0;
+    for (const entity* r = read.head; r; r = r->next) {
+        if (!CRecordReader::DecodesAlone(r->type))
+            continue;
+        SCOPED_TRACE(r->type);
+        ASSERT_LT(next, spans.size());
+        const KvRecordSpan& span = spans[next++];
+        ASSERT_EQ(span.record, r);
+        ASSERT_LE(std::size_t(span.at) + span.length, captured.size());
+        std::vector<BYTE> alone(captured.begin() + span.at, captured.begin() + span.at + span.length);
+        ASSERT_EQ(alone[0], r->type);
+        if (r->type == kRecLine)
+            alone[0] = kRecPenMove;
+        CPageStream one;
+        ASSERT_TRUE(one.OpenBytes(alone.data(), alone.size()));
+        CRecordReader aloneReader(one, 0);
+        TestList decoded;
+        ASSERT_EQ(aloneReader.ReadRecords(1, decoded.head, decoded.tail, decoded.count), 1);
+        ASSERT_EQ(decoded.count, 1u);
+        EXPECT_EQ(one.Remaining(), 0u);
+        decoded.head->type = r->type;
+        EXPECT_EQ(EncodeOne(decoded.head), EncodeOne(r));
+    }
+    EXPECT_EQ(next, spans.size());
+}
+
 double* Points(std::initializer_list<double> values)
 {
     auto* p = new double[values.size()];
@@ -378,6 +432,7 @@ TEST(RecordCodecTest, EveryTypeHasItsExactLayoutAndReadsBackTheSame)
         ASSERT_EQ(decoded.result, 1) << decoded.error.GetString();
         ASSERT_EQ(decoded.list.count, list.count);
         EXPECT_EQ(Encode(decoded.list.head), bytes);
+        ExpectKeptBytesDecodeAlone(bytes, list.count);
 
         // Read into a page's arena: the same records, each of them (a
         // group's members and flagged records, a mark's text) made there,
@@ -447,6 +502,8 @@ TEST(RecordCodecTest, ReadRulesRepairAndDropAsFilesExpect)
     EXPECT_EQ(r->extra[3], 0);
     r = r->next;
     EXPECT_EQ(r->extra[2], 10);
+    // Kept as their bytes, the repaired records decode alone as repaired.
+    ExpectKeptBytesDecodeAlone(bytes, list.count - 1);
 }
 
 // Text bytes below 0x80 are widened as they stand, the others decoded from
@@ -504,6 +561,7 @@ TEST(RecordCodecTest, OptionsAndModesFilterRecords)
     Decode(bytes, list.count, plain);
     EXPECT_EQ(plain.list.count, 8u);
     EXPECT_EQ(static_cast<LineRecord*>(plain.list.head->next)->lineEtc, 1);
+    ExpectKeptBytesDecodeAlone(bytes, list.count);
 
     Decoded filtered;
     RecordReadModes modes;

@@ -1,5 +1,5 @@
-// A page of the old family keeps the records its entities were read from in
-// the page's own record list and codes them only when a save asks. What a
+// A page of the old family keeps the bytes its entities' records were read
+// from and codes them only when a save asks. What a
 // save writes must be what it wrote when every entity coded its records at
 // reading: the page read that way (records made into entities with nothing
 // kept aside) is the yardstick, unedited, edited and carried by copies
@@ -8,6 +8,7 @@
 
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/RecordList.h"
+#include "fileformats/kvfile/RecordReader.h"
 #include "fileformats/kvfile/RecordWriter.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Text.h"
@@ -23,6 +24,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,7 +185,7 @@ void WriteEveryKindPage(const CString& path, short page)
     WriteRecords(path, page, r);
 }
 
-// The page as the program reads it: the entities keep the page's records.
+// The page as the program reads it: the entities keep the page's bytes.
 void ReadKeepingRecords(const CString& path, short page, CObList& into)
 {
     CFile file;
@@ -270,6 +272,7 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         short page;
     };
     const Page pages[] = {{drawn, 1}, {drawn, 2}, {foreign, 1}, {foreign, 2}, {foreign, 3}};
+    std::set<BYTE> kindsKeptAsBytes;
     for (const Page& p : pages) {
         const std::string where = CStringA(p.path.Mid(p.path.ReverseFind(L'/') + 1)).GetString() +
                                   std::string(" page ") + std::to_string(p.page);
@@ -279,15 +282,34 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         ReadCodingAtOnce(p.path, p.page, coded.list);
         ASSERT_EQ(kept.list.GetCount(), coded.list.GetCount()) << where;
         ASSERT_GT(kept.list.GetCount(), 0) << where;
+        // The page's bytes are kept, not its records: an entity of a kind
+        // that decodes alone names where its record lies in them, and gives
+        // the same read and given records as the one that coded them at
+        // reading (the lone entity saved below decodes its record there after
+        // every other entity of the page is gone); the others coded theirs.
         int fromStore = 0;
-        for (const CEntity* e : kept.Items())
-            if (e->m_pSource && e->m_pSource->store) {
+        const std::vector<CEntity*> codedItems = coded.Items();
+        const std::vector<CEntity*> keptItemsRead = kept.Items();
+        for (std::size_t i = 0; i < keptItemsRead.size(); ++i) {
+            const CSourceRecord* source = keptItemsRead[i]->m_pSource.get();
+            const CSourceRecord* yardstick = codedItems[i]->m_pSource.get();
+            ASSERT_EQ(source == nullptr, yardstick == nullptr) << where << " entity " << i;
+            if (!source)
+                continue;
+            const KvSourceBytes read = source->Read();
+            ASSERT_FALSE(read.empty()) << where << " entity " << i;
+            EXPECT_TRUE(read == yardstick->Read()) << where << " entity " << i;
+            EXPECT_TRUE(source->Given(read) == yardstick->Given(yardstick->Read())) << where << " entity " << i;
+            const BYTE type = read.size() > 1 ? read[1] : 0xFF;
+            if (source->store) {
                 ++fromStore;
-                // The page's records are made in one arena the store frees
-                // after them: the lone entity saved below reads its record
-                // there after every other entity of the page is gone.
-                EXPECT_TRUE(static_cast<const entity*>(e->m_pSource->first)->inArena.set) << where;
+                EXPECT_TRUE(CRecordReader::DecodesAlone(type)) << where << " entity " << i;
+                EXPECT_GT(static_cast<const KvRecordSpan*>(source->first)->length, 0u) << where;
+                kindsKeptAsBytes.insert(type);
+            } else {
+                EXPECT_NE(source->coded, nullptr) << where << " entity " << i;
             }
+        }
         EXPECT_GT(fromStore, 0) << where;
         // The source records, and the records the entities gave, are kept by
         // the page's store: every entity read from the store holds a share of
@@ -313,8 +335,8 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
             const CSourceRecord* source = e->m_pSource.get();
             if (!source || !source->store || !source->givenFirst)
                 continue;
-            const auto* first = static_cast<const entity*>(source->givenFirst);
-            if (first == source->first || (e->m_nType == ENTITY_LINE && first->next == source->first))
+            const auto* first = static_cast<const KvRecordSpan*>(source->givenFirst);
+            if (first == source->first || (e->m_nType == ENTITY_LINE && first + 1 == source->first))
                 ++remade;
         }
         EXPECT_GT(remade, 0) << where;
@@ -372,4 +394,8 @@ TEST(KeptPageRecords, ASaveWritesWhatItWroteWhenEveryRecordWasCodedAtReading)
         DeleteAll(copies.list);
         ExpectSameBytes(Saved(codedLone.list), Saved(lone.list), where + ", one entity left of the page");
     }
+    // The pages hold every kind of record that may be kept as its bytes.
+    for (const BYTE kind : {kRecPenMove, kRecLine, kRecCircle, kRecArc, kRecPolyline, kRecValuePair, kRecPoint,
+                            kRecText, kRecCircularText, kRecSymbol})
+        EXPECT_EQ(kindsKeptAsBytes.count(kind), 1u) << "record kind " << int(kind);
 }
