@@ -205,15 +205,7 @@ void CCircuitCheckDialog2::OnOK()
     AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
 }
 
-void CCircuitCheckDialog2::JumpToRow(int row)
-{
-    if (row < 0 || row >= m_List.GetItemCount() || m_pDoc == nullptr)
-        return;
-    const auto* ref = reinterpret_cast<const CReference*>(m_List.GetItemData(row));
-    if (ref == nullptr || ref->Page == 0)
-        return;
-    KvJumpToReference(*m_pDoc, ref->Page, *ref);
-}
+void CCircuitCheckDialog2::JumpToRow(int row) { KvJumpToListedReference(m_pDoc, m_List, row); }
 
 void CCircuitCheckDialog2::OnDblclkResultList(NMHDR*, LRESULT* result)
 {

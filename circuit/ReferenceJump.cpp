@@ -4,6 +4,7 @@
 #include "document/Reference.h"
 #include "platform/afx/MDIFrameWnd.h"
 #include "platform/afx/WinApp.h"
+#include "platform/win/ListCtrl.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
 #include "view/ViewMessages.h"
@@ -109,4 +110,14 @@ int KvJumpToReference(CLentraxDoc& doc, int page, const CReference& entry)
         view->ShowLocationMark(at, symbol);
     }
     return 0;
+}
+
+void KvJumpToListedReference(CLentraxDoc* doc, const CListCtrl& list, int row)
+{
+    if (row < 0 || row >= list.GetItemCount() || doc == nullptr)
+        return;
+    const auto* ref = reinterpret_cast<const CReference*>(list.GetItemData(row));
+    if (ref == nullptr || ref->Page == 0)
+        return;
+    KvJumpToReference(*doc, ref->Page, *ref);
 }

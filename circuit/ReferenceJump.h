@@ -10,6 +10,7 @@
 
 class CLentraxDoc;
 class CLentraxView;
+class CListCtrl;
 class CReference;
 
 // What the jump needs of the application and its main frame. The default
@@ -44,3 +45,6 @@ void SetReferenceJumpHost(CReferenceJumpHost* host);
 
 // Brings page n's entry into view; 0.
 int KvJumpToReference(CLentraxDoc& doc, int page, const CReference& entry);
+// Brings into view the entry that row of a result list carries as its item
+// data; nothing without a drawing, such a row or an entry with a page.
+void KvJumpToListedReference(CLentraxDoc* doc, const CListCtrl& list, int row);

@@ -8,7 +8,12 @@
 #include "common/PageGrid.h"
 #include "document/MemPageInfo.h"
 
+#include "outside/streamer/PcTable.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
 
 namespace {
 
@@ -329,6 +334,145 @@ TEST(CrossReferenceModel, TheSideDataHookAnswersFromTheModel)
     d.doc.OnCloseDocument();
     EXPECT_TRUE(d.doc.m_PageTable.IsEmpty());
     RemoveCircuitSideData();
+}
+
+// ---- names, keys and addresses ----
+
+// A PLC table whose type 25 addresses CPUs.
+struct ModelCpuPlcTable {
+    KvScratchFolder folder;
+    ModelCpuPlcTable()
+    {
+        std::ofstream(folder.Native("PcTable.txt")) << "[Models]\n0, 0, -, -, None\n25, 3, -, -, CPU\n";
+        EXPECT_TRUE(CPcTable::Load(CString(folder.path.c_str())));
+    }
+    ~ModelCpuPlcTable() { CPcTable::Load(CString((folder.path + "/none").c_str())); }
+};
+
+// The first entry of page 1: "Name|DisplayName|Address" and its key.
+struct FiledEntry {
+    std::wstring entry;
+    std::vector<std::wstring> underKey;
+};
+
+FiledEntry CollectOne(ModelFixture& f, std::vector<std::pair<const wchar_t*, const wchar_t*>> texts, CPageInfo info,
+                      const wchar_t* key)
+{
+    CircuitList page({CircuitSymbol(100, 200, std::move(texts))});
+    f.Model().CollectPageReferences(&page.list, 1, info, FALSE);
+    const CRefManager* record = f.Model().GetRefManager(1);
+    if (record == nullptr || record->m_RefList.IsEmpty())
+        return {};
+    const auto* r = static_cast<const CReference*>(record->m_RefList.GetHead());
+    return {std::wstring(CString(r->Name).GetString()) + L"|" + CString(r->DisplayName).GetString() + L"|" +
+                CString(r->Address).GetString(),
+            KeyEntries(f.doc, key)};
+}
+
+TEST(CrossReferenceModel, TheCutSeparatorLeavesKeysButNotIoTextsOrPlcAddresses)
+{
+    ModelCpuPlcTable plc;
+    struct Case {
+        const char* what;
+        BYTE cut;
+        WORD plcType;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
+        const wchar_t* entry;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        {"the first separator goes from the key", 1, 0, {{L"*CS", L"K-1-2"}}, L"K1-2|K-1-2|", L"K1-2"},
+        {"without the flag it stays", 0, 0, {{L"*CS", L"K-1"}}, L"K-1|K-1|", L"K-1"},
+        {"an I/O text keeps it", 1, 0, {{L"*IS", L"S-1"}}, L"S-1|S-1|", L"S-1"},
+        {"then the comma of *ds", 1, 0, {{L"*ds", L"X-1,Y"}}, L"X1Y|X-1,Y|", L"X1Y"},
+        {"a PLC device address keeps it", 1, 25, {{L"*CS", L"D10-5"}}, L"D10-5|D10-5|", L"D10-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f;
+        f.doc.m_ZbnHeader.hidePunctuation = c.cut;
+        f.doc.m_ZbnHeader.deviceSeparator = u'-';
+        f.doc.m_ZbnHeader.plcType = c.plcType;
+        // Kind 3: no address is keyed by its CPU there.
+        const FiledEntry got = CollectOne(f, c.texts, CircuitPage(3), c.key);
+        EXPECT_EQ(got.entry, c.entry);
+        EXPECT_EQ(got.underKey.size(), 1u);
+    }
+}
+
+TEST(CrossReferenceModel, CpuAddressingPlcsPrefixAddressesAndBareAddressNames)
+{
+    ModelCpuPlcTable plc;
+    struct Case {
+        const char* what;
+        WORD plcType;
+        WORD pageKind;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> texts;
+        const wchar_t* entry;
+        const wchar_t* key;
+    };
+    const Case cases[] = {
+        {"a soft coil's address gets the page's CPU", 25, 1, {{L"*cs", L"K1"}, {L"*fw", L"M100"}}, L"K1|K1|P2-M100",
+         L"AK1"},
+        {"not on a page of another kind", 25, 7, {{L"*cs", L"K1"}, {L"*fw", L"M100"}}, L"K1|K1|M100", L"AK1"},
+        {"not for a hard coil", 25, 1, {{L"*CS", L"K1"}, {L"*fw", L"M100"}}, L"K1|K1|M100", L"AK1"},
+        {"not without a CPU-addressing PLC", 0, 1, {{L"*cs", L"K1"}, {L"*fw", L"M100"}}, L"K1|K1|M100", L"AK1"},
+        {"an address as a name is keyed by its CPU", 25, 1, {{L"*AS", L"M100"}}, L"P2-M100|P2-M100|", L"P2-M100"},
+        {"also on a page of kind 6", 25, 6, {{L"*AS", L"M100"}}, L"P2-M100|P2-M100|", L"P2-M100"},
+        {"on kind 3 it is a device name", 25, 3, {{L"*AS", L"M100"}}, L"M100|M100|", L"AM100"},
+        {"a plain name is a device name", 25, 1, {{L"*AS", L"Q9"}}, L"Q9|Q9|", L"AQ9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f;
+        f.doc.m_ZbnHeader.plcType = c.plcType;
+        CPageInfo info = CircuitPage(c.pageKind, 0, L"A");
+        info.m_nCpuIndex = 1;
+        const FiledEntry got = CollectOne(f, c.texts, info, c.key);
+        EXPECT_EQ(got.entry, c.entry);
+        EXPECT_EQ(got.underKey.size(), 1u);
+    }
+}
+
+TEST(CrossReferenceModel, OutputsNameTheDeviceOnTheirLine)
+{
+    struct Case {
+        const char* what;
+        WORD layout;
+        std::vector<std::pair<double, double>> at;   // *ds X1, K1, K2, *es Y1, K3 (another line)
+        const wchar_t* ds;
+        const wchar_t* es;
+    };
+    const Case cases[] = {
+        {"a row: the first and the last device", 0, {{100, 500}, {300, 500}, {600, 500.05}, {800, 500}, {300, 900}},
+         L"AK1", L"AK2"},
+        {"a column", 1, {{500, 900}, {500, 700}, {500.05, 400}, {500, 100}, {900, 700}}, L"AK1", L"AK2"},
+        {"two columns: only the own half", 2, {{100, 500}, {300, 500}, {1300, 500}, {1500, 500}, {300, 900}},
+         L"AK1", L"AK2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ModelFixture f;
+        CircuitList page({CircuitSymbol(c.at[0].first, c.at[0].second, {{L"*ds", L"X1"}}),
+                          CircuitSymbol(c.at[1].first, c.at[1].second, {{L"*CS", L"K1"}}),
+                          CircuitSymbol(c.at[2].first, c.at[2].second, {{L"*CS", L"K2"}}),
+                          CircuitSymbol(c.at[3].first, c.at[3].second, {{L"*es", L"Y1"}}),
+                          CircuitSymbol(c.at[4].first, c.at[4].second, {{L"*CS", L"K3"}})});
+        CPageInfo info = CircuitPage(1, c.layout, L"A");
+        info.gridOriginX = 400;
+        info.rightOffset = 600;   // split at x = 1000
+        f.Model().CollectPageReferences(&page.list, 1, info, FALSE);
+        std::map<std::wstring, std::wstring> lineDevice;
+        const CRefManager* record = f.Model().GetRefManager(1);
+        ASSERT_NE(record, nullptr);
+        for (POSITION pos = record->m_RefList.GetHeadPosition(); pos;) {
+            const auto* r = static_cast<const CReference*>(record->m_RefList.GetNext(pos));
+            lineDevice[CString(r->Name).GetString()] = CString(r->LineDevice).GetString();
+        }
+        EXPECT_EQ(lineDevice[L"X1"], c.ds);
+        EXPECT_EQ(lineDevice[L"Y1"], c.es);
+        EXPECT_EQ(lineDevice[L"K1"], L"");
+    }
 }
 
 } // namespace

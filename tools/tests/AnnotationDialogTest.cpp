@@ -4,6 +4,7 @@
 // proportional font; and the list builders of code-made figures.
 
 #include "commands/tests/CommandTestKit.h"
+#include "controls/ComboBoxAc.h"
 
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
@@ -168,6 +169,35 @@ TEST_F(TextChangeFixture, LeadingBlanksAreKeptAndMarksBecomeLineBreaks)
     EXPECT_EQ(shownSecond, CString(L"X^Y"));
     EXPECT_EQ(view.TextAt(0), CString(L"  XYZ"));
     EXPECT_EQ(view.TextAt(1), CString(L"A\r\nB"));
+}
+
+// The frame's input box lent to the dialog keeps the texts shown only while
+// TEXT/HISTORY is on.
+TEST_F(TextChangeFixture, TheBorrowedBoxKeepsTheShownTextsOnlyWithHistory)
+{
+    Pick({L"FIRST", L"SECOND"});
+    for (int history : {1, 0}) {
+        SCOPED_TRACE(history);
+        TheProgramSettings().text.history = history;
+        CWnd frame;
+        ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr,
+                                   nullptr));
+        CComboBoxAc box;
+        ASSERT_TRUE(box.Create(WS_CHILD | CBS_DROPDOWN | CBS_AUTOHSCROLL, CRect(10, 5, 110, 25), &frame, 1));
+        box.AddString(L"RELAY");
+        CComboBoxAc::PublishStatusCombos(&box, nullptr);
+        CString shown;
+        Run([&](CDialogDriver& d) {
+            d.Click(IDOK);
+            shown = box.GetParent() == d.Dialog() ? L"borrowed" : L"";
+            d.Click(IDOK);
+        });
+        EXPECT_EQ(shown, L"borrowed");
+        EXPECT_EQ(box.GetParent(), &frame);
+        EXPECT_EQ(box.GetCount(), history != 0 ? 3 : 1);
+        CComboBoxAc::PublishStatusCombos(nullptr, nullptr);
+        frame.DestroyWindow();
+    }
 }
 
 TEST_F(TextChangeFixture, AnUnchangedTextIsNotHandedToTheDocumentAndIsPaintedNormallyAgain)

@@ -2,7 +2,7 @@
 // caption says so), texts of 256 characters are refused, a new text's size
 // (its magnitude) and angle (within a turn) become the current ones, the field of several lines grows the
 // dialog and converts "^" marks, and the writing method decides which
-// controls are offered.
+// controls are offered; a new text may start with the last one entered.
 
 #include "commands/tests/CommandTestKit.h"
 
@@ -219,4 +219,29 @@ TEST(TextInputDialog, TheWritingMethodDecidesTheOfferedControls)
         EXPECT_EQ(proportional, c.proportionalShown) << c.writing << c.proportional;
         EXPECT_EQ(left, c.leftShown) << c.writing << c.proportional;
     }
+}
+
+TEST(TextInputDialog, ANewTextCanStartWithTheLastOneAndLinesStopAt24)
+{
+    TextInputScope scope;
+    TheProgramSettings().comment.keepLastEntered = 1;
+    CTextInputDialog::LastEntered() = L"PUMP";
+    CTextInputDialog dialog;
+    CScriptedUser user;
+    size_t toldAt25 = 0;
+    user.OnDialog(D::IDD, [&](CDialogDriver& d) {
+        d.Click(D::IDC_MULTILINE);
+        // The spin reaches 60, the field takes 24 at most.
+        d.SetText(D::IDC_LINES, L"25");
+        d.Click(IDOK);
+        toldAt25 = user.MessageBoxes().size();
+        d.SetText(D::IDC_LINES, L"24");
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    // 25 is told (by the field's change and by OK) and keeps the dialog open; 24 is taken.
+    EXPECT_GE(toldAt25, 1u);
+    EXPECT_EQ(user.MessageBoxes().size(), toldAt25);
+    EXPECT_EQ(dialog.m_strText, L"PUMP");
+    EXPECT_EQ(TheProgramSettings().textinput.rows, 24);
 }
