@@ -365,7 +365,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [&] {
              const SettingsAppServices& services = GetSettingsAppServices();
              ASSERT_TRUE(services.pageClasses && services.pageClassCount && services.savePageClasses &&
-                         services.copySettingsToUser);
+                         services.copySettingsToUser && services.chooseFormatFile);
              EXPECT_EQ(services.pageClassCount(), CPageClassTable::kCount);
          }},
         {"SetDocumentMainWindow", [&] { EXPECT_EQ(GetDocumentMainWindow(), frame); }},
