@@ -1477,7 +1477,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CScriptedUser user;
              bool shown = false;
              user.OnDialog(499, [&](CDialogDriver& d) {
-                 shown = true;
+                 // The warning shows its icon.
+                 shown = CDialogDriver::ShownPicture(d.Control(1809)).cx > 0;
                  d.Check(1810);
                  d.Click(IDCANCEL);
              });
