@@ -45,6 +45,7 @@
 #include "app/CoilReferenceHooks.h"
 #include "app/CommentDictionaryHooks.h"
 #include "files/ProjectTreeLink.h"
+#include "formats/FormatSelectDialogs.h"
 #include "formats/FormatsHooks.h"
 #include "formats/PagePropertyPaper.h"
 #include "outside/entcore/Entity.h"
@@ -120,6 +121,9 @@ BEGIN_MESSAGE_MAP(CLentraxApp, CWinApp)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdateFilePrint)
+    // Drawing plotter output: offered by no menu, bar or key.
+    ON_COMMAND(33528, OnPlotterOutput)
+    ON_UPDATE_COMMAND_UI(33528, OnUpdatePlotterOutput)
     ON_COMMAND(ID_EDIT_COMMENT_DICTIONARY, OnEditCommentDictionary)
     ON_COMMAND(ID_HELP_PROHIBIT_MULTIPLE, OnHelpProhibitMultiple)
     ON_UPDATE_COMMAND_UI(ID_HELP_PROHIBIT_MULTIPLE, OnUpdateHelpProhibitMultiple)
@@ -346,6 +350,7 @@ void CLentraxApp::InstallHooks()
     services.pageClasses = [this] { return m_pageClasses.Slots(); };
     services.pageClassCount = [] { return CPageClassTable::kCount; };
     services.savePageClasses = [this] { return SavePageClasses(); };
+    services.chooseFormatFile = [](HWND parent, const CString& current) { return KvChooseFormatFile(parent, current); };
     SetSettingsAppServices(services);
     m_symbolCacheHost = std::make_unique<CLentraxSymbolCacheHost>(*this);
     m_symbolCache = std::make_unique<CSymbolCache>(m_symbolCacheHost.get());

@@ -239,6 +239,8 @@ protected:
     afx_msg void OnFilePrintSetup();
     afx_msg void OnFilePrint();
     afx_msg void OnUpdateFilePrint(CCmdUI* pCmdUI);
+    afx_msg void OnPlotterOutput();
+    afx_msg void OnUpdatePlotterOutput(CCmdUI* pCmdUI);
     afx_msg void OnEditCommentDictionary();
     afx_msg void OnHelpProhibitMultiple();
     afx_msg void OnUpdateHelpProhibitMultiple(CCmdUI* pCmdUI);

@@ -6,6 +6,7 @@
 #include "document/LentraxDoc.h"
 #include "files/PageCopyPaste.h"
 #include "formats/Copy50To40MsgDialog.h"
+#include "formats/PlotoutDialogs.h"
 #include "formats/PrintDialogs.h"
 #include "view/ViewClipboard.h"
 #include "formats/PrintHandover.h"
@@ -90,3 +91,11 @@ void CLentraxApp::OnFilePrint()
 }
 
 void CLentraxApp::OnUpdateFilePrint(CCmdUI* cmdUI) { cmdUI->Enable(KvCanPrintDocument(ActiveDocument())); }
+
+void CLentraxApp::OnPlotterOutput()
+{
+    if (CLentraxDoc* doc = ActiveDocument())
+        KvPlotterOutput(*doc);
+}
+
+void CLentraxApp::OnUpdatePlotterOutput(CCmdUI* cmdUI) { cmdUI->Enable(KvCanPlotterOutput(ActiveDocument())); }

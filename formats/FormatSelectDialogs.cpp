@@ -128,6 +128,15 @@ END_MESSAGE_MAP()
 
 CSelectFormatDialog::CSelectFormatDialog(CWnd* parent) : CDialog(IDD, parent) {}
 
+CString KvChooseFormatFile(HWND parent, const CString& current)
+{
+    CSelectFormatDialog dialog(parent != nullptr ? CWnd::FromHandle(parent) : nullptr);
+    dialog.m_strFileName = current;
+    if (dialog.DoModal() != IDOK || dialog.m_strFileName.IsEmpty())
+        return CString();
+    return KvFormatListSource().GetFormatFilePath(dialog.m_strFileName);
+}
+
 CSelectFormatDialog::~CSelectFormatDialog() { delete m_pPreview; }
 
 void CSelectFormatDialog::DoDataExchange(CDataExchange* pDX)

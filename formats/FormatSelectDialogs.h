@@ -52,6 +52,10 @@ void KvSetFormatListSource(CFormatListSource* source);
 std::vector<KvFormatListEntry> KvFormatRowsFor(const std::vector<KvFormatListEntry>& list, int paperKind,
                                                bool oldFamily);
 
+// Format Selection over parent, starting at the file name: the chosen
+// format's full path, empty when nothing was chosen.
+CString KvChooseFormatFile(HWND parent, const CString& current);
+
 class CSelectFormatDialog : public CDialog {
 public:
     enum { IDD = 597 };

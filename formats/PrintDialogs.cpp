@@ -1,5 +1,7 @@
 #include "formats/PrintDialogs.h"
 
+#include "formats/FormatSelectDialogs.h"
+
 #include "common/AppShell.h"
 #include "platform/core/WideCrt.h"
 #include "platform/core/system/AppProfile.h"
@@ -21,7 +23,11 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/Help.h"
 #include "platform/win/FileDialog.h"
+#include "platform/core/ResourceTable.h"
+#include "platform/win/PaintDC.h"
 #include "platform/win/PrintDialog.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/gdi/DC.h"
 #include "platform/win/SpinButtonCtrl.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
@@ -71,6 +77,10 @@ enum : int {
     PO_IDC_REMAKE_REFERENCE = 2126,
     PO_IDC_PROGRAM_NUMBER = 2285,
     PO_IDC_PAINT_W2B = 2396,
+    PO_IDC_COVER_FORMAT = 2127,
+    PO_IDC_CHOOSE_COVER_FORMAT = 2128,
+    PO_IDC_COVER_FORMAT2 = 2129,
+    PO_IDC_CHOOSE_COVER_FORMAT2 = 2130,
     PO_IDC_DETAILS = 1122,
     PO_IDC_HELP_BUTTON = 1388,
     // Print Format File
@@ -94,6 +104,7 @@ enum : int {
 };
 
 constexpr UINT PO_IDS_BAD_PAGES = 24404;
+constexpr int PO_IDI_PAGE_FIRST = 572;
 constexpr UINT PO_IDS_PRINTER_INI_LOADED = 24770;
 constexpr UINT PO_IDS_SELECT_SYMBOL_FILE = 24780;
 constexpr UINT PO_IDS_WRONG_FILE = 24791;
@@ -236,6 +247,11 @@ BEGIN_MESSAGE_MAP(CPrintoutDialog, CDialog)
     ON_BN_CLICKED(PO_IDC_CHANGE_DRAWING, OnChangeDrawing)
     ON_BN_CLICKED(PO_IDC_DETAILS, OnDetails)
     ON_BN_CLICKED(PO_IDC_HELP_BUTTON, OnHelpButton)
+    ON_BN_CLICKED(PO_IDC_CHOOSE_COVER_FORMAT, OnChooseCoverFormat)
+    ON_BN_CLICKED(PO_IDC_CHOOSE_COVER_FORMAT2, OnChooseCoverFormat2)
+    ON_BN_CLICKED(PO_IDC_COLLATE, OnCollate)
+    ON_WM_PAINT()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CPrintoutDialog::CPrintoutDialog(CWnd* parent) : CDialog(PO_IDD_PRINTOUT, parent) {}
@@ -363,8 +379,86 @@ BOOL CPrintoutDialog::OnInitDialog()
         m_nCollapsedHeight = details.bottom + 8 - m_rcFull.top;
     }
     ShowDetails(FALSE);
+    // The collate picture sits under the "Collate" box.
+    if (CWnd* collate = GetDlgItem(PO_IDC_COLLATE)) {
+        CRect box;
+        collate->GetWindowRect(&box);
+        ScreenToClient(&box);
+        m_ptCollate = CPoint(box.left, box.top + 20);
+    }
+    for (int i = 0; i < 3; ++i)
+        m_hPages[i] = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(PO_IDI_PAGE_FIRST + i));
+    // Plain figures only.
+    for (int id : {PO_IDC_LINE_WIDTH, PO_IDC_OFS_HX, PO_IDC_OFS_HY, PO_IDC_OFS_VX, PO_IDC_OFS_VY, PO_IDC_SCALE})
+        if (CWnd* edit = GetDlgItem(id))
+            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
     ApplyRangeRules();
+    ShowCoverFormats();
     return TRUE;
+}
+
+void CPrintoutDialog::OnCollate()
+{
+    m_bCollate = IsDlgButtonChecked(PO_IDC_COLLATE) ? 1 : 0;
+    CRect picture(m_ptCollate, CSize(150, 50));
+    InvalidateRect(&picture);
+}
+
+void CPrintoutDialog::OnPaint()
+{
+    CPaintDC dc(this);
+    const int x = m_ptCollate.x, y = m_ptCollate.y;
+    if (m_bCollate) {
+        // Two collated copies: 3, 2, 1 stacked, twice.
+        for (int copy = 0; copy < 2; ++copy) {
+            const int dx = 50 * copy;
+            for (int i = 0; i < 3; ++i)
+                if (m_hPages[2 - i] != nullptr)
+                    dc.DrawIcon(x + dx + 40 - 12 * i, y + 7 * i, m_hPages[2 - i]);
+        }
+        return;
+    }
+    // Uncollated: each page twice.
+    for (int i = 0; i < 3; ++i) {
+        if (m_hPages[i] == nullptr)
+            continue;
+        dc.DrawIcon(x + 35 * i + 25, y + 3, m_hPages[i]);
+        dc.DrawIcon(x + 35 * i + 13, y + 10, m_hPages[i]);
+    }
+}
+
+HBRUSH CPrintoutDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The printer and the output drawing read like entries, not greyed.
+    if (pWnd != nullptr && (pWnd->GetDlgCtrlID() == PO_IDC_PRINTER || pWnd->GetDlgCtrlID() == PO_IDC_DRAWING)) {
+        pDC->SetBkColor(GetSysColor(COLOR_WINDOW));
+        return GetSysColorBrush(COLOR_WINDOW);
+    }
+    return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
+
+void CPrintoutDialog::ShowCoverFormats()
+{
+    SetDlgItemText(PO_IDC_COVER_FORMAT, PoBaseNameOf(m_strCoverFormat));
+    SetDlgItemText(PO_IDC_COVER_FORMAT2, PoBaseNameOf(m_strCoverFormat2));
+}
+
+void CPrintoutDialog::OnChooseCoverFormat()
+{
+    const CString chosen = KvChooseFormatFile(m_hWnd, PoBaseNameOf(m_strCoverFormat));
+    if (chosen.IsEmpty())
+        return;
+    m_strCoverFormat = chosen;
+    ShowCoverFormats();
+}
+
+void CPrintoutDialog::OnChooseCoverFormat2()
+{
+    const CString chosen = KvChooseFormatFile(m_hWnd, PoBaseNameOf(m_strCoverFormat2));
+    if (chosen.IsEmpty())
+        return;
+    m_strCoverFormat2 = chosen;
+    ShowCoverFormats();
 }
 
 void CPrintoutDialog::ShowDetails(BOOL show)

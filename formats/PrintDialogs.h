@@ -84,12 +84,21 @@ protected:
     afx_msg void OnChangeDrawing();
     afx_msg void OnDetails();
     afx_msg void OnHelpButton();
+    afx_msg void OnChooseCoverFormat();
+    afx_msg void OnChooseCoverFormat2();
+    afx_msg void OnCollate();
+    afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 private:
     void ShowDetails(BOOL show);
+    void ShowCoverFormats();
     CRect m_rcFull;
     int m_nCollapsedHeight = 0;
+    // The collate picture: its place (client pixels) and the three pages.
+    CPoint m_ptCollate;
+    HICON m_hPages[3] = {};
 };
 
 class CFmtoutDialog : public CDialog {

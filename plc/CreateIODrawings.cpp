@@ -875,7 +875,12 @@ void CCreateIOCard::OnPriorCheck()
         text.Format(IOText(IDS_IO_RAN_OUT).GetString(), ranOut.GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
-    if (!plans.empty()) {
+    // Every template counts, read or not: a check whose templates all
+    // failed still shows its (empty) result.
+    INT_PTR counted = 0;
+    for (const CParamIO* card : Cards())
+        counted += card->m_Templates.GetSize();
+    if (counted > 0) {
         CCreateIOTest result(path, this);
         result.DoModal();
     }

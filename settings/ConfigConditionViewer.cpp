@@ -1,7 +1,9 @@
 #include "settings/ConfigConditionViewer.h"
 
+#include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
 #include "settings/ProgramSettings.h"
+#include "settings/SettingsHost.h"
 
 IMPLEMENT_DYNCREATE(CConfigConditionViewer, CPropertyPage)
 
@@ -12,7 +14,20 @@ constexpr int IDC_REPLACE_CONTENTS = 1416;
 constexpr int IDC_WHEEL_ZOOM = 2248;
 constexpr int IDC_NON_DEVELOPMENT = 2325;
 constexpr int IDC_JUMP_EXPAND = 2281;
+constexpr int IDC_COVER_FORMAT2 = 2402;
+constexpr int IDC_CHOOSE_COVER_FORMAT2 = 2403;
+
+CString CcBaseNameOf(const CString& path)
+{
+    CString name = PathFindFileName(path.GetString());
+    const int dot = name.ReverseFind(L'.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
 }  // namespace
+
+BEGIN_MESSAGE_MAP(CConfigConditionViewer, CPropertyPage)
+    ON_BN_CLICKED(IDC_CHOOSE_COVER_FORMAT2, OnChooseCoverFormat2)
+END_MESSAGE_MAP()
 
 CConfigConditionViewer::CConfigConditionViewer() : CPropertyPage(IDD) {}
 
@@ -42,7 +57,9 @@ BOOL CConfigConditionViewer::OnSetActive()
         m_bWheelZoom = s.mouse.wheelZoom;
         m_bNonDevelopment = s.clipfile.nondevelopment;
         m_bJumpExpand = s.jump.expand;
+        m_strCoverFormat2 = s.cover.format2;
         UpdateData(FALSE);
+        ShowCoverFormat2();
     }
     return CPropertyPage::OnSetActive();
 }
@@ -56,5 +73,21 @@ BOOL CConfigConditionViewer::OnApply()
     s.mouse.wheelZoom = m_bWheelZoom;
     s.clipfile.nondevelopment = m_bNonDevelopment;
     s.jump.expand = m_bJumpExpand;
+    s.cover.format2 = m_strCoverFormat2;
     return CPropertyPage::OnApply();
+}
+
+void CConfigConditionViewer::ShowCoverFormat2() { SetDlgItemText(IDC_COVER_FORMAT2, CcBaseNameOf(m_strCoverFormat2)); }
+
+void CConfigConditionViewer::OnChooseCoverFormat2()
+{
+    const auto& choose = GetSettingsAppServices().chooseFormatFile;
+    if (!choose)
+        return;
+    const CString chosen = choose(m_hWnd, CcBaseNameOf(m_strCoverFormat2));
+    if (chosen.IsEmpty())
+        return;
+    m_strCoverFormat2 = chosen;
+    ShowCoverFormat2();
+    SetModified(TRUE);
 }

@@ -18,6 +18,8 @@ public:
     int m_bWheelZoom = 0;
     int m_bNonDevelopment = 0;
     int m_bJumpExpand = 0;
+    // The second format of indexed title pages (a format file path).
+    CString m_strCoverFormat2;
     int m_bLoaded = 0;
 
     BOOL OnInitDialog() override;
@@ -26,4 +28,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnChooseCoverFormat2();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void ShowCoverFormat2();
 };

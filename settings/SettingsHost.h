@@ -21,6 +21,10 @@ struct SettingsAppServices {
     std::function<CUserSetClass**()> pageClasses;
     std::function<int()> pageClassCount;
     std::function<BOOL()> savePageClasses;
+    // The format picker over the program's format list: the full path of
+    // the format chosen, starting at the given file name; empty when
+    // nothing was chosen (and while unset).
+    std::function<CString(HWND parent, const CString& current)> chooseFormatFile;
 };
 void SetSettingsAppServices(const SettingsAppServices& services);
 const SettingsAppServices& GetSettingsAppServices();

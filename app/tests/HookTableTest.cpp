@@ -365,7 +365,7 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
          [&] {
              const SettingsAppServices& services = GetSettingsAppServices();
              ASSERT_TRUE(services.pageClasses && services.pageClassCount && services.savePageClasses &&
-                         services.copySettingsToUser);
+                         services.copySettingsToUser && services.chooseFormatFile);
              EXPECT_EQ(services.pageClassCount(), CPageClassTable::kCount);
          }},
         {"SetDocumentMainWindow", [&] { EXPECT_EQ(GetDocumentMainWindow(), frame); }},
@@ -1477,7 +1477,8 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              CScriptedUser user;
              bool shown = false;
              user.OnDialog(499, [&](CDialogDriver& d) {
-                 shown = true;
+                 // The warning shows its icon.
+                 shown = CDialogDriver::ShownPicture(d.Control(1809)).cx > 0;
                  d.Check(1810);
                  d.Click(IDCANCEL);
              });

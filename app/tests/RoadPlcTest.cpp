@@ -401,6 +401,50 @@ TEST_P(AppRoadPlc, IOCardsBecomePagesBehindTheActivePage)
     doc->m_ZbnHeader.authenticated = 0;
 }
 
+// A Prior Check whose only template can no longer be read still shows its
+// result, empty.
+TEST_P(AppRoadPlc, APriorCheckOfUnreadableTemplatesShowsAnEmptyResult)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    const CString folder = dir.File("tpl");
+    ASSERT_TRUE(WriteIOTemplate(folder, L"GONE", 4, L"*es", {2000}));
+    int shown = 0, rows = -1, cards = 0;
+    bool checkable = false;
+    user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
+        user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
+            e.SetText(CCreateIOSet::IDC_FRONT, L"X");
+            e.SetText(CCreateIOSet::IDC_CENTRE, L"0");
+            e.SetText(CCreateIOSet::IDC_REAR, L"0");
+            e.Select(CCreateIOSet::IDC_CENTRE_STEP, 2);
+            e.Select(CCreateIOSet::IDC_REAR_STEP, 1);
+            user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& c) {
+                c.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"GONE");
+                c.Click(IDOK);
+            });
+            e.Click(CCreateIOSet::IDC_ADD);
+            e.Click(IDOK);
+        });
+        d.Click(CCreateIOCard::IDC_ADD);
+        cards = static_cast<CCreateIOCard*>(d.Dialog())->m_list.GetItemCount();
+        checkable = d.IsEnabled(CCreateIOCard::IDC_PRIOR_CHECK);
+        std::filesystem::remove(KvNativePath(folder + L"/GONE.TLW"));
+        user.OnDialog(CCreateIOTest::IDD, [&](CDialogDriver& t) {
+            ++shown;
+            rows = static_cast<CCreateIOTest*>(t.Dialog())->m_list.GetItemCount();
+            t.Click(IDOK);
+        });
+        d.Click(CCreateIOCard::IDC_PRIOR_CHECK);
+        d.Click(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CREATE_IO_DRAWINGS, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(cards, 1);
+    EXPECT_TRUE(checkable);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(rows, 0);
+}
+
 TEST_P(AppRoadPlc, TheCardEditorReadsAndRegistersAddressSettingsAndUnits)
 {
     CMainFrame* frame = Start();

@@ -1,0 +1,159 @@
+// The Print dialog and the environment settings through the started
+// program. The "..." buttons of the cover and contents formats: the Condition page of the environment settings chooses the
+// second format of indexed title pages, the Print dialog the cover and
+// contents formats of one print, both with Format Selection; the chosen
+// format reaches the settings and the print job as a full path.
+#include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "formats/FormatSelectDialogs.h"
+#include "formats/PrintHandover.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
+#include "platform/core/files/PrivateProfile.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/win/WinApi.h"
+#include "platform/testing/ScriptedUser.h"
+#include "settings/ProgramSettings.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+constexpr UINT kCoverRoadEnvironment = 33169;
+constexpr UINT kCoverRoadEnvironmentCaption = 24409;
+
+class AppRoadPrintDialog : public KvRoadProgramTest {};
+
+// Picks the row of the file name in Format Selection and takes it.
+void CoverRoadPick(CDialogDriver& d, const wchar_t* file, CString& preselected)
+{
+    auto* picker = static_cast<CSelectFormatDialog*>(d.Dialog());
+    const int at = picker->m_list.GetSelectedItem();
+    preselected = at >= 0 ? picker->m_list.GetItemText(at, 0) : CString();
+    for (int row = 0; row < picker->m_list.GetItemCount(); ++row)
+        if (picker->m_list.GetItemText(row, 0) == file)
+            picker->m_list.SelectItem(row);
+    picker->SendMessage(WM_COMMAND, 1124, 0);
+    d.Click(IDOK);
+}
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPrintDialog);
+
+TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
+{
+    std::filesystem::create_directories(home.Native("Format"));
+    KvMakeTestFormat(home.File("Format/A3V.FTW"), L"A3 vertical", 2, 7);
+    KvMakeTestFormat(home.File("Format/A4H.FTW"), L"A4 horizontal", 1, 7);
+    const std::string kvptr = home.Native("KVPTR");
+    std::ofstream(kvptr) << "#!/bin/sh\nexit 0\n";
+    ::chmod(kvptr.c_str(), 0755);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "cover.pdn");
+    ASSERT_TRUE(StartProgram(drawing));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    std::vector<KvFormatListEntry> formats;
+    for (int i = 0; i < 200 && (!KvFormatListSource().CopyFormatList(formats) || formats.size() < 2); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        CScriptedUser::Pump();
+    }
+    ASSERT_EQ(formats.size(), 2u);
+
+    // Environment > Condition: "..." chooses the second format.
+    CScriptedUser user;
+    CString shownOnPage, preselected;
+    user.OnDialog(kCoverRoadEnvironmentCaption, [&](CDialogDriver& d) {
+        d.SelectPage(2);
+        user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) { CoverRoadPick(p, L"A4H", preselected); });
+        d.Click(2403);
+        shownOnPage = d.Text(2402);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kCoverRoadEnvironment));
+    CScriptedUser::Pump();
+    EXPECT_EQ(shownOnPage, L"A4H");
+    EXPECT_TRUE(preselected.IsEmpty());
+    const CString second = TheProgramSettings().cover.format2;
+    // The folder and the file name of the format; the extension is the
+    // active drawing's family's.
+    EXPECT_EQ(CString(PathFindFileName(second.GetString())).Left(4), L"A4H.") << CStringA(second).GetString();
+    EXPECT_EQ(second.Find(L"Format"), CString(home.File("Format")).GetLength() - 6) << CStringA(second).GetString();
+
+    // File > Print: the contents format starts at the setting, "..." of the
+    // cover format preselects nothing and takes A3V; cancelling the picker
+    // changes nothing.
+    CString coverShown, contentsShown, contentsPreselected, unchanged;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        d.Click(1122);
+        contentsShown = d.Text(2129);
+        user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) { CoverRoadPick(p, L"A3V", preselected); });
+        d.Click(2128);
+        coverShown = d.Text(2127);
+        user.OnDialog(CSelectFormatDialog::IDD, [&](CDialogDriver& p) {
+            auto* picker = static_cast<CSelectFormatDialog*>(p.Dialog());
+            contentsPreselected = picker->m_list.GetItemText(picker->m_list.GetSelectedItem(), 0);
+            p.Click(IDCANCEL);
+        });
+        d.Click(2130);
+        unchanged = d.Text(2129);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(contentsShown, L"A4H");
+    EXPECT_EQ(coverShown, L"A3V");
+    EXPECT_EQ(contentsPreselected, L"A4H");
+    EXPECT_EQ(unchanged, L"A4H");
+    const CString ini = KvPrintJobIniPath(home.File("Temp/cover-0.pdn"));
+    const CString cover = KvGetPrivateProfileString(L"COVER", L"FORMAT", L"", ini.GetString());
+    EXPECT_EQ(CString(PathFindFileName(cover.GetString())).Left(4), L"A3V.") << CStringA(cover).GetString();
+    EXPECT_EQ(KvGetPrivateProfileString(L"COVER", L"FORMAT2", L"", ini.GetString()), L"A4H");
+}
+
+// The collate picture under "Collate": each page twice side by side, or two
+// stacked copies once the box is ticked.
+TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "collate.pdn");
+    ASSERT_TRUE(StartProgram(drawing));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser user;
+    // Blue lines of the page pictures at two places: one only the separate
+    // pages cover, one only the stacked copies do.
+    std::vector<std::pair<bool, bool>> seen;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        CRect box;
+        ::GetWindowRect(d.Control(2043), &box);
+        d.Dialog()->ScreenToClient(&box);
+        const CPoint at(box.left, box.top + 20);
+        auto look = [&] {
+            d.Dialog()->UpdateWindow();
+            CScriptedUser::Pump();
+            std::vector<COLORREF> pixels;
+            int w = 0, h = 0;
+            ASSERT_TRUE(KvScriptedWindowPixels(d.Dialog()->GetSafeHwnd(), pixels, w, h));
+            auto blue = [&](int x, int y) {
+                return x >= 0 && y >= 0 && x < w && y < h && pixels[static_cast<size_t>(y * w + x)] == RGB(0, 0, 128);
+            };
+            seen.emplace_back(blue(at.x + 28, at.y + 20), blue(at.x + 55, at.y + 10));
+        };
+        look();
+        d.Click(2043);
+        look();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+}
