@@ -412,6 +412,36 @@ TEST_F(FormatDimensionTest, AlignedAndIsometricDimensions)
     EXPECT_EQ(Segments().size(), 7u);
 }
 
+// Diameter and radius: the leader toward the position (to the position
+// outside the circle, to the circle inside it) and the shelf of half the
+// value text's characters times its size, to the right or the left.
+TEST_F(FormatDimensionTest, DiameterAndRadiusLeadersWithTheirShelves)
+{
+    auto* m = Dimension(3, {CDoublePoint(1000, 1000), CDoublePoint(200, 0)});
+    m->m_ptPos = CDoublePoint(1500, 1000);
+    m->m_Text.SetText(L"D400");
+    m->m_Text.m_dHeight = 50;
+    m->m_nRadiusMode = 1;
+    Draw();
+    EXPECT_TRUE(HasSegment(Dev(800, 1000), Dev(1500, 1000)));  // from the opposite point
+    EXPECT_TRUE(HasSegment(Dev(1500, 1000), Dev(1600, 1000)));  // shelf 4 x 50 / 2 to the right
+    EXPECT_EQ(Calls("Polyline").size(), 2u);
+
+    // Radius, the position inside the circle: the leader stops on the circle;
+    // shorter than the minimum, only the end on the circle is marked.
+    m->m_nKind = 4;
+    m->m_ptPos = CDoublePoint(1000, 1100);
+    m->m_nRadiusMode = 2;
+    m->m_dChgVal = 500;
+    Draw();
+    EXPECT_TRUE(HasSegment(Dev(1000, 1000), Dev(1000, 1200)));
+    EXPECT_TRUE(HasSegment(Dev(1000, 1200), Dev(900, 1200)));  // shelf to the left
+    const auto heads = Calls("Polyline");
+    ASSERT_EQ(heads.size(), 1u);
+    for (const POINT& p : heads[0].points)  // at the circle, not the centre
+        EXPECT_NEAR(p.y, 4200 - 1200, 45);
+}
+
 TEST_F(FormatDimensionTest, AngleDimensionsDrawLegsArcAndHeads)
 {
     auto* m = Dimension(6, {});
