@@ -254,6 +254,22 @@ TEST_F(FormatFiguresTest, CalloutOutlines)
             ++onCorner;
         }
     EXPECT_GE(onCorner, 3);
+    // The corner arcs step as the printed arcs do: 0.1 radian for a radius of
+    // 6, 0.05 for one of 12 (corner ratio 0.2).
+    auto cornerSteps = [](const std::vector<CDoublePoint>& outline, const CDoublePoint& c, double r) {
+        std::vector<double> angles;
+        for (const CDoublePoint& p : outline)
+            if (p.x > c.x - 1e-9 && p.y > c.y - 1e-9 && std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) < 1e-6)
+                angles.push_back(std::atan2(p.y - c.y, p.x - c.x));
+        std::sort(angles.begin(), angles.end());
+        double widest = 0.0;
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        return widest;
+    };
+    EXPECT_NEAR(cornerSteps(rounded, centre, 6.0), 0.1, 1e-6);
+    auto wider = CFormatRenderer::MakeCalloutOutline(CDoublePoint(0, 0), CDoublePoint(100, 60), 0.5, 0.2, 0);
+    EXPECT_NEAR(cornerSteps(wider, CDoublePoint(100 - 12.0, 60 - 12.0), 12.0), 0.05, 1e-6);
 
     // An ellipse up and right of its tail: from 270 degrees over 330 to 240.
     auto ellipse = CFormatRenderer::MakeCalloutOutline(CDoublePoint(0, 0), CDoublePoint(200, 100), 0.0, 0.0, 1);
