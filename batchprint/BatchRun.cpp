@@ -182,6 +182,18 @@ BOOL CBatchRun::Start(const CString& commandLine)
 
 BOOL CBatchRun::OpenDrawing()
 {
+    // A drawing or clip file whose first listed page is missing asks for the
+    // page to be created. When it is not (cancelled, or nobody there to
+    // answer), the run still prints the listed pages that exist rather than
+    // stay behind with nothing open.
+    const int kind = GetBatchFileKindOfExt(m_tokens.drawingPath);
+    if (!m_tokens.singlePage && !m_pageList.IsEmpty() && (kind == 1 || kind == 2)) {
+        const int first = m_pageList.Pages().front();
+        if (PageState(m_tokens.drawingPath, first, false) == 0) {
+            CPageInfo created;
+            CreateMissingPage(m_tokens.drawingPath, first, created);
+        }
+    }
     CFileException error;
     if (!m_drawing.Open(m_tokens.drawingPath.GetString(), CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
         wchar_t text[512] = {};

@@ -92,6 +92,23 @@ public:
     CString PdfOutputPath() const;
     // A run that ends without printing leaves one log entry saying why.
     void LogRunFailure(RunFailure code, UINT textId);
+    // ---- a missing page, the page creation KVPTR shares with the main program ----
+    // Whether the drawing file holds page n; a file that cannot be opened
+    // shows its error and answers FALSE.
+    BOOL PageExistsInFile(const CString& path, int page);
+    // Asks how to create page n (the page-creation dialog) and creates it;
+    // info takes the new page's record. FALSE when cancelled or failed.
+    BOOL CreateMissingPage(const CString& path, int page, CPageInfo& info);
+    // Page n from the page template; message 24245 when it cannot be read.
+    BOOL CreatePageFromTemplate(const CString& path, int page, const CString& templatePath);
+    // The header's highest page number raised to n when it is lower; FALSE
+    // when the header cannot be read or written.
+    BOOL RaiseMaxPageNumber(const CString& path, int page);
+    // The creation method and template name chosen last (the dialog offers
+    // them again).
+    int m_nCreateMethod = 3;
+    CString m_strCreateTemplate;
+
     // The drawing could not be opened or held none of the listed pages (905):
     // the program ends with a failure code.
     bool HasFailed() const { return m_bFailed; }
@@ -156,6 +173,14 @@ public:
 
 private:
     BOOL OpenDrawing();
+    // 1 page n is there, 0 it is not, -1 the file cannot be opened (said
+    // when report is set).
+    int PageState(const CString& path, int page, bool report);
+    // Page n written with the record, through the run's open drawing or the
+    // file opened for it.
+    BOOL CreatePageWithRecord(const CString& path, int page, CPageInfo& info);
+    // The file the run has open for this path, else null.
+    CFile* OpenFileOf(const CString& path);
     BOOL CreateMainFrame();
     void DestroyMainFrame();
     bool m_bClosed = false;

@@ -6,6 +6,7 @@
 #include "circuit/CrossReferenceModel.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Entity.h"
+#include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
@@ -164,8 +165,15 @@ BOOL CBatchView::GoToPage(int n)
     CBatchDoc* doc = GetBatchDocument();
     if (doc == nullptr)
         return FALSE;
-    if (!doc->IsPageExist(n))
-        return FALSE;
+    // A missing page is asked for, as at the start (the page loop itself
+    // asks only for pages that are there).
+    if (!doc->IsPageExist(n)) {
+        CBatchRun* run = CBatchDoc::s_pRun;
+        CPageInfo created;
+        if (run == nullptr || run->m_bFormatDocument ||
+            !run->CreateMissingPage(run->m_tokens.drawingPath, n, created) || !doc->IsPageExist(n))
+            return FALSE;
+    }
     // Always read from the file, the page shown now too: a pass that comes
     // back to a page prints it as the drawing holds it. The view lets go of
     // a page that the read drops, so a failed read leaves it on none.

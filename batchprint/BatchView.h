@@ -52,8 +52,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnDraw(CDC* pDC) override;
     // Makes page n current for printing, read afresh from the drawing; the
-    // view already showing it answers TRUE at once. FALSE when the page
-    // cannot be read; a missing page is never created.
+    // view already showing it answers TRUE at once. A missing page is asked
+    // for (the page creation of the run). FALSE when the page cannot be read
+    // or was not created.
     BOOL GoToPage(int n);
 
     int m_nFirstPage = 0;

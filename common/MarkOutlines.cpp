@@ -13,7 +13,6 @@ namespace {
 // Arm half-length and half-width of the cross mark.
 constexpr int kCrossArm = 12;
 constexpr int kCrossHalfWidth = 1;
-constexpr double kCornerStep = 0.03;
 constexpr int kEllipseCapacity = 127;
 
 POINT* ArrowHead(int x, int y, int dx, int dy, int* countOut)
@@ -56,7 +55,7 @@ POINT* MakeCrossMarkPoints(POINT centre, int* countOut)
 }
 
 CDoublePoint* MakeFlowShapePoints(const CDoublePoint& p1, const CDoublePoint& p2, double t, double k, int c,
-                                  int* countOut)
+                                  int* countOut, double smallStep, double largeStep)
 {
     *countOut = 0;
     const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
@@ -94,7 +93,7 @@ CDoublePoint* MakeFlowShapePoints(const CDoublePoint& p1, const CDoublePoint& p2
             const double centre[2] = {corner.x + (atMaxX ? -rad : rad), corner.y + (atMaxY ? -rad : rad)};
             double first[2];
             int n = 0;
-            std::unique_ptr<double[]> arc(MakeArcPointArray(centre, rad, start, GEO_HALF_PI, first, &n, kCornerStep));
+            std::unique_ptr<double[]> arc(MakeArcPointArray(centre, rad, start, GEO_HALF_PI, first, &n, rad <= 10.0 ? smallStep : largeStep));
             v.emplace_back(first);
             for (int i = 0; i < n; ++i)
                 v.emplace_back(arc.get() + 2 * i);

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr UINT IDS_DEFAULT_FONT = 25256;
-constexpr UINT IDS_CHANGING_STRINGS = 28001;
-constexpr UINT IDS_DATA_CHANGED = 28002;
+constexpr UINT IDS_CHANGING_STRINGS = 25321;
+constexpr UINT IDS_DATA_CHANGED = 25258;
 
 CString TextSettingsText(UINT id)
 {

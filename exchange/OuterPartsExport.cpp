@@ -72,7 +72,8 @@ CString JoinFields(std::initializer_list<CString> fields, BOOL csv)
         line += Field(f, csv);
         first = false;
     }
-    return line + L"\r\n";
+    // The comma form of the coil list ends its lines with a line feed alone.
+    return line + (csv ? L"\n" : L"\r\n");
 }
 
 CString Text(UINT id)

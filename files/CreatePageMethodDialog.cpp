@@ -95,7 +95,8 @@ BOOL CCreatePageMethodDialog::OnInitDialog()
         m_listTemplates.m_pImageList = &m_images;
     if (!m_bSelectMode)
         m_strFolder = TheAppSettingValues().pathTemplate;
-    m_nMethod = 3;
+    if (m_bInitializeMode || m_bSelectMode || m_nMethod < 0 || m_nMethod > 3 || (m_nMethod == 1 && !m_bOfferActivePage))
+        m_nMethod = 3;
     FillList(TRUE);
     const int preselected = m_strTemplateName.IsEmpty() ? -1 : m_listTemplates.FindStringExact(-1, m_strTemplateName);
     m_listTemplates.SetCurSel(preselected);
@@ -106,6 +107,9 @@ BOOL CCreatePageMethodDialog::OnInitDialog()
         for (int id : {IDC_METHOD_WIZARD, IDC_METHOD_ACTIVE, IDC_METHOD_MANUAL})
             if (CWnd* radio = GetDlgItem(id))
                 radio->EnableWindow(FALSE);
+    } else if (!m_bOfferActivePage) {
+        if (CWnd* radio = GetDlgItem(IDC_METHOD_ACTIVE))
+            radio->EnableWindow(FALSE);
     }
     return TRUE;
 }
@@ -219,6 +223,11 @@ void CCreatePageMethodDialog::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
+    // Only the template method needs a template.
+    if (m_nMethod != 3) {
+        EndDialog(IDOK);
+        return;
+    }
     const int selected = m_listTemplates.GetCurSel();
     if (selected < 0) {
         AfxMessageBox(IDS_METHOD_SELECT_TEMPLATE, MB_OK | MB_ICONEXCLAMATION);

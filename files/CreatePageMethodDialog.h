@@ -2,9 +2,11 @@
 // CCreatePageMethodDialog (229): a page template chosen from a template
 // folder, with a preview of the selected one. Initialize mode picks the
 // template for the page of a view; select mode picks one from the caller's
-// folder (I/O drawing generation). Only the template method can be chosen;
-// the dialog hands back the folder, the template name and the hold-data
-// check, and the caller changes or creates the page.
+// folder (I/O drawing generation); in both only the template method can be
+// chosen. Outside the two modes (a missing page to create) every method is
+// offered, the active page's only when there is one. The dialog hands back
+// the method, the folder, the template name and the hold-data check, and the
+// caller changes or creates the page.
 
 #include "controls/IconListBox.h"
 #include "outside/flatten/PageInfo.h"
@@ -30,6 +32,7 @@ public:
     int m_bHoldData = 0;
     int m_bInitializeMode = 0;
     int m_bSelectMode = 0;
+    int m_bOfferActivePage = 1;  // outside the modes: an active drawing page to copy
     int m_bTemplateKind = 1;     // nonzero "TPX", zero "TLW"
 
     // The preview: the page read from the template shown last.

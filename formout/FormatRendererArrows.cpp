@@ -193,7 +193,9 @@ std::vector<CDoublePoint> CFormatRenderer::MakeCalloutOutline(const CDoublePoint
                                                               double tailRatio, double cornerRatio, int shape)
 {
     int count = 0;
-    std::unique_ptr<CDoublePoint[]> points(MakeFlowShapePoints(tail, corner, tailRatio, cornerRatio, shape, &count));
+    // Rounded corners step as the printed arcs do: 0.1 radian up to a radius of 10, else 0.05.
+    std::unique_ptr<CDoublePoint[]> points(
+        MakeFlowShapePoints(tail, corner, tailRatio, cornerRatio, shape, &count, 0.1, 0.05));
     if (points == nullptr || count <= 0)
         return {};
     return std::vector<CDoublePoint>(points.get(), points.get() + count);

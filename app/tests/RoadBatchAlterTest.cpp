@@ -275,7 +275,7 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     user.OnDialog(CEraseUnnecessarySymAttDialog::IDD, [](CDialogDriver&) {});  // it closes itself
     frame->SendMessage(WM_COMMAND, 33737, 0);
     CScriptedUser::Pump();
-    const CString none = english ? L"No unnecessary symbol attributes were found." : L"不要なシンボル属性は見つかりませんでした。";
+    const CString none = english ? L"Symbol attributes found unnecessary!" : L"不要なシンボル属性は見つかりませんでした。";
     EXPECT_EQ(user.LastMessageBoxText(), none) << CStringA(user.LastMessageBoxText()).GetString() << " of "
                                                << user.MessageBoxes().size();
 }

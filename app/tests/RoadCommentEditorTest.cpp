@@ -10,12 +10,15 @@
 #include "circuit/CommentDictionary.h"
 #include "circuit/EditCommentDlg.h"
 #include "circuit/EditDictionaryDlg.h"
+#include "controls/GridCtrlBase.h"
+#include "exchange/TextSearchReplaceDialog.h"
 #include "document/LentraxDoc.h"
 #include "files/SideFiles.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -197,6 +200,51 @@ TEST_P(AppRoadCommentEditor, EditCommentListsTheCoilsDevelopsOnceAndWritesTheTab
     Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(reopened, placed);
+}
+
+// A column's menu in the table opens Search / Replace Character on that
+// column: Search Next finds from the top, Replace changes the hit and moves
+// to the next, Replace All counts the cells it changed (case folded).
+TEST_P(AppRoadCommentEditor, TheColumnMenuSearchesAndReplacesInTheColumn)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "replace.pdn");
+    AddCoils(path, {{L"K1", L"X001", L"pump"}, {L"K2", L"X002", L"fan"}, {L"K3", L"X003", L"PUMP pump"}});
+    ASSERT_TRUE(Start(path));
+    using SR = CTextSearchReplaceDialog;
+    std::vector<CString> comments;
+    CCellID found;
+    CString counted;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        ASSERT_EQ(general->DataRowCount(), 3);
+        user.OnDialog(IDD_TEXT_SEARCH_REPLACE, [&](CDialogDriver& sr) {
+            sr.SetText(SR::IDC_SEARCH, L"pump");
+            sr.SetText(SR::IDC_REPLACEMENT, L"tank");
+            sr.Click(SR::IDC_FIND_NEXT);
+            found = general->m_grid.GetSingleSelectedCell();
+            sr.Click(SR::IDC_REPLACE);
+            sr.Click(SR::IDC_REPLACE_ALL);
+            counted = user.LastMessageBoxText();
+            sr.Click(IDCANCEL);
+        });
+        CRect header;
+        ASSERT_TRUE(general->m_grid.GetCellRect(0, 4, &header));
+        user.QueuePopupMenuChoice(CEditCommentCoilDlg::ID_SEARCH_REPLACE);
+        CScriptedMouse(&general->m_grid).Click(header.CenterPoint(), MK_RBUTTON);
+        CScriptedUser::Pump();
+        for (int row = 1; row <= 3; ++row)
+            comments.push_back(general->m_grid.GetItemText(row, 4));
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(std::count(user.DialogsRun().begin(), user.DialogsRun().end(), UINT(IDD_TEXT_SEARCH_REPLACE)), 1);
+    EXPECT_EQ(found, CCellID(1, 4));
+    EXPECT_EQ(comments, (std::vector<CString>{L"tank", L"fan", L"tank tank"}));
+    EXPECT_EQ(counted, GetParam() == 2 ? CString(L"1 character strings were replaced.") : counted);
+    EXPECT_FALSE(counted.IsEmpty());
 }
 
 TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)

@@ -162,7 +162,7 @@ TEST_P(AppRoadTextExport, TheCoilListAndTheExternalDeviceListAreWritten)
     user.QueueFileDialogAnswer(dir.File("coils.csv"));
     frame->SendMessage(WM_COMMAND, ID_EXPORT_COILS_AND_OUTER_PARTS, 0);
     CScriptedUser::Pump();
-    EXPECT_EQ(KvRoadUtf16FileText(dir, "coils.csv"), L"\"M1CR1\",\"main\",\"\",\"EXT\",\"X10\",\"X010\"\r\n");
+    EXPECT_EQ(KvRoadUtf16FileText(dir, "coils.csv"), L"\"M1CR1\",\"main\",\"\",\"EXT\",\"X10\",\"X010\"\n");
 
     // The external device is found; no wire reaches it in this drawing, so
     // the list is written without its line.

@@ -6,10 +6,13 @@
 #include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "files/CreatePageMethodDialog.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
 #include "view/PageWindow.h"
 
@@ -59,7 +62,7 @@ struct BatchViewFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndNeverCreatesOne)
+TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndAsksForAMissingOne)
 {
     CBatchRun run;
     CString line;
@@ -84,11 +87,32 @@ TEST_F(BatchViewFixture, GoingToAPageReadsItAfreshAndNeverCreatesOne)
     EXPECT_TRUE(view->GoToPage(2));
     EXPECT_EQ(view->GetRenderPage()->m_pList->GetCount(), asRead);
 
-    // A page the drawing lacks: refused, the view stays, nothing is made.
+    // A page the drawing lacks is asked for. Cancelled: refused, the view
+    // stays, nothing is made. Made from the page shown (offered now that one
+    // is): the page is there with that page's record, and shown.
+    page = view->GetRenderPage();
+    page->m_PageInfo.m_strPageName = L"Shown";
+    CScriptedUser user;
+    bool activeOffered = false;
+    user.OnDialog(229, [&](CDialogDriver& d) { d.Click(IDCANCEL); });
     EXPECT_FALSE(view->GoToPage(9));
     EXPECT_EQ(view->GetViewPageNo(), 2);
     CDLL_Rawfile raw;
     EXPECT_FALSE(raw.IsPageExist(run.m_drawing, 9));
+    user.OnDialog(229, [&](CDialogDriver& d) {
+        activeOffered = d.IsEnabled(CCreatePageMethodDialog::IDC_METHOD_ACTIVE);
+        d.Check(CCreatePageMethodDialog::IDC_METHOD_ACTIVE);
+        d.Click(IDOK);
+    });
+    EXPECT_TRUE(view->GoToPage(9));
+    EXPECT_TRUE(activeOffered);
+    EXPECT_EQ(view->GetViewPageNo(), 9);
+    EXPECT_TRUE(raw.IsPageExist(run.m_drawing, 9));
+    EXPECT_EQ(view->GetRenderPage()->m_PageInfo.m_strPageName, CString(L"Shown"));
+    ASSERT_EQ(raw.ZumenHeaderRead(run.m_drawing), 1);
+    EXPECT_EQ(raw.m_ZbnHeader.pageCount, 9);
+    EXPECT_EQ(run.m_nCreateMethod, 1);
+    EXPECT_TRUE(view->GoToPage(2));
 
     // The caption names the document and the page.
     CString caption;

@@ -2,6 +2,10 @@
 #include "batchprint/BatchRun.h"
 #include "batchprint/SymbolReadLog.h"
 #include "batchprint/tests/BatchTestSupport.h"
+#include "files/CreatePageMethodDialog.h"
+#include "outside/entcore/Circle.h"
+#include "settings/AppSettingValues.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -97,32 +101,6 @@ TEST_F(RunFixture, StartOpensTheFirstExistingListedPageAndCloseDeletesOnlyTheJob
     EXPECT_TRUE(Exists("base-1.TMP.bak"));
     // a run without failures leaves no log
     EXPECT_FALSE(std::filesystem::exists(home.Native("LPTLOG.TXT")));
-}
-
-// A copy keeps the drawing's own extension, so a PDN copy whose first listed
-// page is missing would be one for page creation: the unattended run never
-// creates a page (that asks the user and writes into the copy); it starts
-// at the first listed page that exists and leaves the file as it was.
-TEST_F(RunFixture, AMissingFirstPageIsSkippedNotCreated)
-{
-    const CString pdn = batch_test::MakeDrawing(temp, "base-2.pdn", {false, false});
-    const std::string before = batch_test::ReadBytes(temp.Native("base-2.pdn"));
-    CString line;
-    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"9,2,1\" 1.0 0 0 0 0 0 0 0 0", pdn.GetString());
-    CBatchRun run;
-    ASSERT_TRUE(run.Start(line));
-    EXPECT_EQ(run.m_nFirstPage, 2);
-    run.Close();
-    run.Shutdown();
-    EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
-
-    // Single-page mode is for formats: a drawing in it has no page to print.
-    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.0 0 0 0 0 0 0 1 0", pdn.GetString());
-    CBatchRun single;
-    EXPECT_FALSE(single.Start(line));
-    EXPECT_EQ(single.m_nFirstPage, 0);
-    single.Shutdown();
-    EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
 }
 
 // The main window follows the program's own saved layout: maximized when it
@@ -277,6 +255,125 @@ TEST_F(RunFixture, TheListedPagesArePrintedToThePdfPrinter)
             ++pages;
     EXPECT_EQ(pages, 2u);
     EXPECT_FALSE(Exists("base-1.TMP"));
+    EXPECT_TRUE(Log().empty());
+}
+
+// A PDN copy whose first listed page is missing asks for the page: the
+// page-creation dialog, then a template or a record set up by hand; the page
+// is written into the copy and printed first. Cancelled, the run prints the
+// listed pages that exist and leaves the copy as it was.
+TEST_F(RunFixture, AMissingFirstPageOfADrawingCopyIsCreatedWhenTheUserSaysHow)
+{
+    // A template of one circle, named as the dialog lists it and as the
+    // creation reads it.
+    {
+        CObList page;
+        page.AddTail(new CCircle);
+        CDLL_Rawfile writer(&page);
+        CPageInfo record;
+        record.m_strPageName = L"TEMPLATE";
+        for (const char* name : {"T1.TPX", "T1.PTL"})
+            ASSERT_EQ(writer.WriteTemplate(temp.File(name), record), 1);
+        while (!page.IsEmpty())
+            delete page.RemoveHead();
+    }
+    const CString savedFolder = TheAppSettingValues().pathTemplate;
+    TheAppSettingValues().pathTemplate = temp.File("");
+    TheAppSettingValues().pathTemplate.TrimRight(L"\\/");
+    struct Case {
+        const char* name;
+        int method;  // -1 cancel
+        int firstPage;
+        int highestPage;
+        const wchar_t* pageName;
+    };
+    for (const Case& c : {Case{"cancel", -1, 2, 2, nullptr}, Case{"by hand", 2, 9, 9, L""},
+                          Case{"template", 3, 9, 9, L"TEMPLATE"}}) {
+        SCOPED_TRACE(c.name);
+        const CString pdn = batch_test::MakeDrawing(temp, "base-2.pdn", {false, false});
+        const std::string before = batch_test::ReadBytes(temp.Native("base-2.pdn"));
+        CScriptedUser user;
+        bool asked = false, activeOffered = true;
+        user.OnDialog(229, [&](CDialogDriver& d) {
+            asked = true;
+            activeOffered = d.IsEnabled(CCreatePageMethodDialog::IDC_METHOD_ACTIVE);
+            if (c.method < 0) {
+                d.Click(IDCANCEL);
+                return;
+            }
+            d.Check(CCreatePageMethodDialog::IDC_METHOD_WIZARD + c.method);
+            if (c.method == 3)
+                d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"T1");
+            d.Click(IDOK);
+        });
+        bool sheet = false;
+        user.OnDialog(24237, [&](CDialogDriver& d) {
+            sheet = true;
+            d.Click(IDOK);
+        });
+        CString line;
+        line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"9,2,1\" 1.0 0 0 0 0 0 0 0 0", pdn.GetString());
+        CBatchRun run;
+        ASSERT_TRUE(run.Start(line));
+        EXPECT_TRUE(asked);
+        EXPECT_FALSE(activeOffered) << "no page is shown yet to copy";
+        EXPECT_EQ(sheet, c.method == 2);
+        EXPECT_EQ(run.m_nFirstPage, c.firstPage);
+        run.Close();
+        run.Shutdown();
+        if (c.method < 0) {
+            EXPECT_EQ(batch_test::ReadBytes(temp.Native("base-2.pdn")), before);
+            continue;
+        }
+        CDLL_Rawfile header;
+        ASSERT_EQ(header.ZumenHeaderRead(pdn.GetString()), 1);
+        EXPECT_EQ(header.m_ZbnHeader.pageCount, c.highestPage);
+        CFile file;
+        ASSERT_TRUE(file.Open(pdn.GetString(), CFile::modeRead));
+        CObList list;
+        CDLL_Rawfile reader(&list);
+        UINT count = 0;
+        CPageInfo info;
+        ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 9, count, &info), 1);
+        EXPECT_EQ(info.m_strPageName, CString(c.pageName));
+        EXPECT_EQ(list.GetCount(), c.method == 3 ? 1 : 0);
+        while (!list.IsEmpty())
+            delete static_cast<CObject*>(list.RemoveHead());
+    }
+    TheAppSettingValues().pathTemplate = savedFolder;
+
+    // Single-page mode is for formats: a drawing in it has no page to print,
+    // and nothing is asked.
+    const CString pdn = batch_test::MakeDrawing(temp, "base-3.pdn", {false});
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"1\" 1.0 0 0 0 0 0 0 1 0", pdn.GetString());
+    CBatchRun single;
+    EXPECT_FALSE(single.Start(line));
+    EXPECT_EQ(single.m_nFirstPage, 0);
+    single.Shutdown();
+}
+
+// The program itself, with nobody to answer the page-creation dialog,
+// prints the listed pages that exist and writes nothing into the copy.
+TEST_F(RunFixture, TheUnattendedProgramPrintsTheExistingPagesOfACopyWithAMissingFirstPage)
+{
+    batch_test::MakeDrawing(temp, "base-2.pdn", {false, false});
+    batch_test::WriteBytes(temp.Native("base-2.pdn.KVPTR.INI"), "[FILE]\r\nNAME=gap.pdn\r\n");
+    EXPECT_EQ(RunProgram(home, {"/sym", "/fmt", temp.Native("base-2.pdn"), "9,2,1", "1.0", "0", "0", "0", "0", "1",
+                                "0", "0", "0"}),
+              0);
+    const std::string pdf = home.Native("PDF/gap.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    std::ifstream in(pdf, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t pages = 0;
+    for (std::size_t at = bytes.find("/Type /Page"); at != std::string::npos; at = bytes.find("/Type /Page", at + 1))
+        if (bytes.compare(at, 12, "/Type /Pages") != 0)
+            ++pages;
+    EXPECT_EQ(pages, 2u);
+    CDLL_Rawfile header;
+    ASSERT_EQ(header.ZumenHeaderRead(temp.File("base-2.pdn").GetString()), 1);
+    EXPECT_EQ(header.m_ZbnHeader.pageCount, 2);
     EXPECT_TRUE(Log().empty());
 }
 

@@ -203,8 +203,8 @@ TEST(OuterPartsExport, CoilListTakesTheLinesIoSymbolAndCommentsInBothForms)
 
     EXPECT_EQ(std::wstring(tab.GetString()), L"=A1-CR1\tmain \"q\"\tsub\tX10\tX010\tEXT\r\n"
                    L"C 2\t\t\t\t\t\r\n");
-    EXPECT_EQ(std::wstring(csv.GetString()), L"\"=A1-CR1\",\"main \"\"q\"\"\",\"sub\",\"EXT\",\"X10\",\"X010\"\r\n"
-                   L"\"C\t2\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    EXPECT_EQ(std::wstring(csv.GetString()), L"\"=A1-CR1\",\"main \"\"q\"\"\",\"sub\",\"EXT\",\"X10\",\"X010\"\n"
+                   L"\"C\t2\",\"\",\"\",\"\",\"\",\"\"\n");
 }
 
 TEST(OuterPartsExport, FilesCarryTheMarkAndAFailedWriteLeavesTheTarget)
@@ -222,7 +222,7 @@ TEST(OuterPartsExport, FilesCarryTheMarkAndAFailedWriteLeavesTheTarget)
     std::string bytes;
     ASSERT_TRUE(KvReadWholeFile(folder.Native("coils.csv"), bytes));
     EXPECT_EQ(bytes.substr(0, 4), std::string("\xFF\xFE\"\0", 4));
-    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\r\0\n\0", 4));
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\"\0\n\0", 4));  // a line feed alone
     // A folder that is not there: reported, nothing written, no "created".
     user.ClearMessageBoxes();
     EXPECT_FALSE(lists.exporter.WriteCoilsAndOuterParts(folder.File("missing/coils.txt"), records));

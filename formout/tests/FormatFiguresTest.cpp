@@ -254,6 +254,22 @@ TEST_F(FormatFiguresTest, CalloutOutlines)
             ++onCorner;
         }
     EXPECT_GE(onCorner, 3);
+    // The corner arcs step as the printed arcs do: 0.1 radian for a radius of
+    // 6, 0.05 for one of 12 (corner ratio 0.2).
+    auto cornerSteps = [](const std::vector<CDoublePoint>& outline, const CDoublePoint& c, double r) {
+        std::vector<double> angles;
+        for (const CDoublePoint& p : outline)
+            if (p.x > c.x - 1e-9 && p.y > c.y - 1e-9 && std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r) < 1e-6)
+                angles.push_back(std::atan2(p.y - c.y, p.x - c.x));
+        std::sort(angles.begin(), angles.end());
+        double widest = 0.0;
+        for (size_t i = 1; i < angles.size(); ++i)
+            widest = std::max(widest, angles[i] - angles[i - 1]);
+        return widest;
+    };
+    EXPECT_NEAR(cornerSteps(rounded, centre, 6.0), 0.1, 1e-6);
+    auto wider = CFormatRenderer::MakeCalloutOutline(CDoublePoint(0, 0), CDoublePoint(100, 60), 0.5, 0.2, 0);
+    EXPECT_NEAR(cornerSteps(wider, CDoublePoint(100 - 12.0, 60 - 12.0), 12.0), 0.05, 1e-6);
 
     // An ellipse up and right of its tail: from 270 degrees over 330 to 240.
     auto ellipse = CFormatRenderer::MakeCalloutOutline(CDoublePoint(0, 0), CDoublePoint(200, 100), 0.0, 0.0, 1);
@@ -410,6 +426,36 @@ TEST_F(FormatDimensionTest, AlignedAndIsometricDimensions)
                  3);
     Draw();
     EXPECT_EQ(Segments().size(), 7u);
+}
+
+// Diameter and radius: the leader toward the position (to the position
+// outside the circle, to the circle inside it) and the shelf of half the
+// value text's characters times its size, to the right or the left.
+TEST_F(FormatDimensionTest, DiameterAndRadiusLeadersWithTheirShelves)
+{
+    auto* m = Dimension(3, {CDoublePoint(1000, 1000), CDoublePoint(200, 0)});
+    m->m_ptPos = CDoublePoint(1500, 1000);
+    m->m_Text.SetText(L"D400");
+    m->m_Text.m_dHeight = 50;
+    m->m_nRadiusMode = 1;
+    Draw();
+    EXPECT_TRUE(HasSegment(Dev(800, 1000), Dev(1500, 1000)));  // from the opposite point
+    EXPECT_TRUE(HasSegment(Dev(1500, 1000), Dev(1600, 1000)));  // shelf 4 x 50 / 2 to the right
+    EXPECT_EQ(Calls("Polyline").size(), 2u);
+
+    // Radius, the position inside the circle: the leader stops on the circle;
+    // shorter than the minimum, only the end on the circle is marked.
+    m->m_nKind = 4;
+    m->m_ptPos = CDoublePoint(1000, 1100);
+    m->m_nRadiusMode = 2;
+    m->m_dChgVal = 500;
+    Draw();
+    EXPECT_TRUE(HasSegment(Dev(1000, 1000), Dev(1000, 1200)));
+    EXPECT_TRUE(HasSegment(Dev(1000, 1200), Dev(900, 1200)));  // shelf to the left
+    const auto heads = Calls("Polyline");
+    ASSERT_EQ(heads.size(), 1u);
+    for (const POINT& p : heads[0].points)  // at the circle, not the centre
+        EXPECT_NEAR(p.y, 4200 - 1200, 45);
 }
 
 TEST_F(FormatDimensionTest, AngleDimensionsDrawLegsArcAndHeads)
