@@ -72,18 +72,20 @@ BOOL CBatchRun::CreatePageFromTemplate(const CString& path, int page, const CStr
     return ::CreatePageFromTemplate(path, page, templatePath, host) != 0 ? TRUE : FALSE;
 }
 
-BOOL CBatchRun::CreatePageWithRecord(const CString& path, int page, CPageInfo& info)
+BOOL CBatchRun::CreatePageWithRecord(const CString& path, int page, CPageInfo& info, bool keepDates)
 {
+    // A record set up by hand is dated now; a copied one keeps its dates.
+    const int flag = keepDates ? 1 : 0;
     CDLL_Rawfile raw;
     if (CFile* open = OpenFileOf(path))
-        return raw.CreateNewPage(*open, static_cast<short>(page), info, 1) ? TRUE : FALSE;
+        return raw.CreateNewPage(*open, static_cast<short>(page), info, flag) ? TRUE : FALSE;
     CFile file;
     CFileException error;
     if (!file.Open(path.GetString(), CFile::modeReadWrite | CFile::shareDenyWrite, &error)) {
         ReportFileError(error);
         return FALSE;
     }
-    const BOOL made = raw.CreateNewPage(file, static_cast<short>(page), info, 1) ? TRUE : FALSE;
+    const BOOL made = raw.CreateNewPage(file, static_cast<short>(page), info, flag) ? TRUE : FALSE;
     file.Close();
     // The batch frame keeps no page lists to tell: the document reads every
     // page afresh from the file.
@@ -135,5 +137,5 @@ BOOL CBatchRun::CreateMissingPage(const CString& path, int page, CPageInfo& info
     default:
         return FALSE;
     }
-    return CreatePageWithRecord(path, page, info);
+    return CreatePageWithRecord(path, page, info, m_nCreateMethod == 1);
 }

@@ -177,8 +177,8 @@ private:
     // when report is set).
     int PageState(const CString& path, int page, bool report);
     // Page n written with the record, through the run's open drawing or the
-    // file opened for it.
-    BOOL CreatePageWithRecord(const CString& path, int page, CPageInfo& info);
+    // file opened for it; keepDates for a record copied from another page.
+    BOOL CreatePageWithRecord(const CString& path, int page, CPageInfo& info, bool keepDates);
     // The file the run has open for this path, else null.
     CFile* OpenFileOf(const CString& path);
     BOOL CreateMainFrame();

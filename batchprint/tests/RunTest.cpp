@@ -336,6 +336,7 @@ TEST_F(RunFixture, AMissingFirstPageOfADrawingCopyIsCreatedWhenTheUserSaysHow)
         CPageInfo info;
         ASSERT_EQ(reader.OpenedZbnDataRead(file, nullptr, 9, count, &info), 1);
         EXPECT_EQ(info.m_strPageName, CString(c.pageName));
+        EXPECT_NE(info.m_tmUpdate, 0) << "a new page is dated";
         EXPECT_EQ(list.GetCount(), c.method == 3 ? 1 : 0);
         while (!list.IsEmpty())
             delete static_cast<CObject*>(list.RemoveHead());
