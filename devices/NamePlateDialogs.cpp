@@ -27,6 +27,8 @@ constexpr UINT IDS_NOTHING_FOUND = 25100;
 constexpr UINT IDS_TEXT_FILTER = 25328;
 constexpr UINT IDS_WRITTEN = 25095;
 constexpr UINT IDS_PAGE_TYPES = 29991;  // "In/Out\nInput\nOutput"
+constexpr UINT IDS_PLATE_NOT_FILLED = 24869;
+constexpr UINT IDS_PLATE_NOT_NUMBER = 24872;
 constexpr UINT IDS_DETAIL_HEADINGS[3] = {24835, 24836, 24837};
 constexpr UINT IDS_DETAIL_ROWS[4] = {24865, 24866, 24829, 24867};
 constexpr int kNamePlateHelp = 485;
@@ -198,7 +200,7 @@ void CNameCardDetailDlg::OnOK()
     for (int r = 1; r <= 4; ++r) {
         const CString name = m_Grid.GetItemText(r, 1), length = m_Grid.GetItemText(r, 2);
         if (name.IsEmpty() || length.IsEmpty()) {
-            AfxMessageBox(L"未入力個所があります", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(PlateText(IDS_PLATE_NOT_FILLED), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         CString key;
@@ -209,7 +211,7 @@ void CNameCardDetailDlg::OnOK()
         for (int i = 0; i < length.GetLength(); ++i)
             if (length[i] < L'0' || length[i] > L'9') {
                 CString message;
-                message.Format(L"%sは数値ではありません", length.GetString());
+                message.Format(PlateText(IDS_PLATE_NOT_NUMBER), length.GetString());
                 AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }

@@ -263,3 +263,40 @@ TEST_P(AppRoadCables, NamePlateListFromTheMenuWritesTheTextAndArrangesTheTable)
     EXPECT_STREQ(names[6], L"K10");
     StopProgram();
 }
+
+// The name-plate list's Details: a width that is not a number and an empty
+// heading are refused in the interface's language, and the dialog stays.
+TEST_P(AppRoadCables, NamePlateDetailsRefuseAWidthThatIsNotANumberAndAnEmptyHeading)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "details.pdn")));
+    CScriptedUser user;
+    std::vector<CString> messages;
+    user.OnDialog(CNamecardListDialog::IDD, [&](CDialogDriver& list) {
+        user.OnDialog(CNameCardDetailDlg::IDD, [&](CDialogDriver& d) {
+            auto* details = static_cast<CNameCardDetailDlg*>(d.Dialog());
+            details->m_Grid.SetItemText(2, 2, L"12a");
+            d.Click(IDOK);
+            messages.push_back(user.LastMessageBoxText());
+            details->m_Grid.SetItemText(2, 2, L"120");
+            details->m_Grid.SetItemText(3, 1, L"");
+            d.Click(IDOK);
+            messages.push_back(user.LastMessageBoxText());
+            d.Click(IDCANCEL);
+        });
+        list.Click(CNamecardListDialog::IDC_DETAILS);
+        list.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33477));
+    CScriptedUser::Pump();
+    ASSERT_EQ(messages.size(), 2u);
+    CString notNumber, notFilled;
+    notNumber.LoadString(24872);
+    notFilled.LoadString(24869);
+    CString expected;
+    expected.Format(notNumber, L"12a");
+    EXPECT_EQ(messages[0], expected);
+    EXPECT_EQ(messages[1], notFilled);
+    EXPECT_NE(messages[0].Find(GetParam() == 2 ? L"not a number" : L"数値"), -1) << "in the interface language";
+    StopProgram();
+}

@@ -1,0 +1,136 @@
+// Edit > Count-up/down Setting through the started program: parts that do
+// not fit their methods are refused with their messages and the focus on
+// the part; the wire-number setting is stored under a name (a name stored
+// already asks first, whatever its case) and read back from the list,
+// where a rename done before Cancel still takes effect; OK writes the
+// settings.
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "common/AutoAttributes.h"
+#include "devices/AutoCountupDialog.h"
+#include "devices/WireNoSetDialogs.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/WinApi.h"
+#include "settings/NamedSettingSets.h"
+#include "settings/WireNoSet.h"
+
+namespace {
+
+constexpr UINT kCountupSetting = 33201;
+
+CString CountupText(UINT id)
+{
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+class AppRoadCountupSettings : public KvRoadProgramTest {
+protected:
+    void TearDown() override
+    {
+        StopProgram();
+        TheAutoAttributeSettings() = {};
+        KvRoadProgramTest::TearDown();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadCountupSettings);
+
+TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndReadByName)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "countup.pdn")));
+    CScriptedUser user;
+    std::vector<CString> refusals;
+    std::vector<int> focused;
+    bool loaded = false;
+    user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
+        CWnd* dialog = d.Dialog();
+        auto click = [&](int id) {
+            d.Check(id);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+        };
+        auto tryOk = [&] {
+            user.ClearMessageBoxes();
+            d.Click(IDOK);
+            refusals.push_back(user.LastMessageBoxText());
+            CWnd* focus = CWnd::GetFocus();
+            focused.push_back(focus != nullptr ? focus->GetDlgCtrlID() : 0);
+        };
+        // A PLC center of 00G counted in decimal.
+        click(CAutoCountupDialog::IDC_PLC_ON);
+        d.SetText(CAutoCountupDialog::IDC_PLC_HEAD, L"X");
+        d.Select(CAutoCountupDialog::IDC_PLC_HEAD_METHOD, 0);
+        d.SetText(CAutoCountupDialog::IDC_PLC_MID, L"00G");
+        d.Select(CAutoCountupDialog::IDC_PLC_MID_METHOD, 2);
+        tryOk();
+        d.SetText(CAutoCountupDialog::IDC_PLC_MID, L"009");
+        // A device start number 0G in Hex(0-F).
+        click(CAutoCountupDialog::IDC_DEVICE_ON);
+        d.Select(CAutoCountupDialog::IDC_DEVICE_METHOD, 2);
+        d.SetText(CAutoCountupDialog::IDC_START, L"0G");
+        tryOk();
+        d.SetText(CAutoCountupDialog::IDC_START, L"0F");
+
+        // The wire-number setting under a name, twice: the second time the
+        // name differs only in case and the question is answered No, then Yes.
+        click(CAutoCountupDialog::IDC_WIRE_ON);
+        click(CAutoCountupDialog::IDC_WIRE_COUNTUP);
+        d.SetText(CAutoCountupDialog::IDC_WIRE_HEAD_R, L"R");
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"100");
+        d.Select(CAutoCountupDialog::IDC_WIRE_MID_METHOD, 2);
+        user.OnDialog(CWireNoSave::IDD, [&](CDialogDriver& save) {
+            save.SetText(CWireNoSave::IDC_NAME, L"Panel A");
+            save.Click(IDOK);
+        });
+        d.Click(CAutoCountupDialog::IDC_SAVE_WIRE);
+        bool stayed = false;
+        user.OnDialog(CWireNoSave::IDD, [&](CDialogDriver& save) {
+            save.SetText(CWireNoSave::IDC_NAME, L"panel a");
+            user.QueueMessageBoxAnswer(IDNO);
+            save.Click(IDOK);
+            stayed = save.Dialog()->IsWindowVisible() != FALSE;
+            user.QueueMessageBoxAnswer(IDYES);
+            save.Click(IDOK);
+        });
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"200");
+        d.Click(CAutoCountupDialog::IDC_SAVE_WIRE);
+        EXPECT_TRUE(stayed) << "No keeps the name dialog open";
+
+        // Read back: the stored center comes into the dialog.
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"999");
+        user.OnDialog(CWireNoLoad::IDD, [&](CDialogDriver& load) {
+            EXPECT_EQ(load.Items(CWireNoLoad::IDC_LIST).size(), 1u);
+            load.Select(CWireNoLoad::IDC_LIST, 0);
+            load.Click(IDOK);
+            loaded = true;
+        });
+        d.Click(CAutoCountupDialog::IDC_LOAD_WIRE);
+        EXPECT_EQ(d.Text(CAutoCountupDialog::IDC_WIRE_MID), L"200");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kCountupSetting));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], CountupText(24727));
+    EXPECT_EQ(focused[0], CAutoCountupDialog::IDC_PLC_MID);
+    EXPECT_EQ(refusals[1], CountupText(24726));
+    EXPECT_EQ(focused[1], CAutoCountupDialog::IDC_START);
+    // OK wrote the settings.
+    EXPECT_TRUE(TheAutoAttributeSettings().address.countUp);
+    EXPECT_EQ(TheAutoAttributeSettings().address.parts.middle, L"009");
+    EXPECT_TRUE(TheAutoAttributeSettings().wireNumber.countUp);
+    EXPECT_EQ(TheAutoAttributeSettings().wireNumber.middle, L"200");
+    CStringArray names;
+    EXPECT_EQ(GetWireNumberSetNames(names), 1);
+    CWireNoSet stored;
+    ASSERT_TRUE(LoadWireNumberSet(names[0], stored));
+    EXPECT_EQ(stored.m_strMid, L"200");
+}
