@@ -48,6 +48,11 @@ public:
     CBatchDoc* GetBatchDocument() const { return dynamic_cast<CBatchDoc*>(GetDocument()); }
 
     void OnInitialUpdate() override;
+    // None of the drawing view's activation work (bars, project tree, the
+    // frame's active page): the batch frame has none of them.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // No embedded item is ever reported as selected.
+    BOOL IsSelected(const CObject*) const override { return FALSE; }
     // Escape interrupts the running command; no other key is translated.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnDraw(CDC* pDC) override;
