@@ -7,11 +7,13 @@
 #include "tools/AssistTools.h"
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
+#include "tools/HatchingSetDialog.h"
 #include "tools/LineTools.h"
 #include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
+#include "view/ViewEditHost.h"
 #include "view/ViewServiceMessages.h"
 
 namespace {
@@ -45,12 +47,20 @@ public:
     }
 };
 
+// Hatching Setting edits the program's three hatching settings in its
+// dialog; the view's other in-place edits keep their defaults.
+class CBatchViewEditHost : public CViewEditHost {
+public:
+    void EditHatchSettings() override { KvEditHatchSettings(); }
+};
+
 } // namespace
 
 void KvInstallBatchDrawingCommands()
 {
     static CBatchTextDialogRunner textDialogs;
     static CBatchViewServiceHost viewServices;
+    static CBatchViewEditHost viewEdits;
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     RegisterCircleTools();
@@ -61,5 +71,6 @@ void KvInstallBatchDrawingCommands()
     RegisterCircuitTools();
     KvSetTextDialogRunner(&textDialogs);
     SetViewServiceHost(&viewServices);
+    SetViewEditHost(&viewEdits);
     CPDFuncManager::SetCommandSelection(TRUE);
 }

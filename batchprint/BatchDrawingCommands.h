@@ -2,7 +2,7 @@
 // KVPTR's view binds the drawing commands of its Commands menu to working
 // tools: the tool families are registered with the command manager and the
 // manager's command selection is turned on (the main program leaves it off).
-// The text commands get Input String and Alter Character String, and the
-// view its text change.
+// The text commands get Input String and Alter Character String, the view
+// its text change, and Hatching Setting its dialog.
 
 void KvInstallBatchDrawingCommands();

@@ -4,6 +4,7 @@
 #include "batchprint/BatchRun.h"
 #include "circuit/CoilContactLists.h"
 #include "circuit/CrossReferenceModel.h"
+#include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Entity.h"
 #include "outside/flatten/PageInfo.h"
@@ -12,6 +13,7 @@
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/WinApi.h"
+#include "commands/CommandMessages.h"
 
 #include <algorithm>
 
@@ -133,6 +135,11 @@ void CBatchView::OnInitialUpdate()
     PostMessage(WM_COMMAND, ID_BATCH_PRINT, 0);
 }
 
+void CBatchView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
 BOOL CBatchView::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
@@ -165,6 +172,8 @@ BOOL CBatchView::GoToPage(int n)
     CBatchDoc* doc = GetBatchDocument();
     if (doc == nullptr)
         return FALSE;
+    // The running command's marks go before the page under them does.
+    SendMessage(VM_BAND_ERASE, 0, 0);
     // A missing page is asked for, as at the start (the page loop itself
     // asks only for pages that are there).
     if (!doc->IsPageExist(n)) {
@@ -187,6 +196,9 @@ BOOL CBatchView::GoToPage(int n)
         m_nPage = previous;
         return FALSE;
     }
+    // The running command starts again on the new page.
+    CPDFuncManager::Cancel();
+    CPDFuncManager::SetDataContainer(m_pPage);
     Invalidate(FALSE);
     return TRUE;
 }

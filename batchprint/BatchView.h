@@ -48,13 +48,19 @@ public:
     CBatchDoc* GetBatchDocument() const { return dynamic_cast<CBatchDoc*>(GetDocument()); }
 
     void OnInitialUpdate() override;
+    // None of the drawing view's activation work (bars, project tree, the
+    // frame's active page): the batch frame has none of them.
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    // No embedded item is ever reported as selected.
+    BOOL IsSelected(const CObject*) const override { return FALSE; }
     // Escape interrupts the running command; no other key is translated.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnDraw(CDC* pDC) override;
-    // Makes page n current for printing, read afresh from the drawing; the
-    // view already showing it answers TRUE at once. A missing page is asked
-    // for (the page creation of the run). FALSE when the page cannot be read
-    // or was not created.
+    // Makes page n current for printing, read afresh from the drawing, the
+    // page shown now too, so every pass prints it as the drawing holds it.
+    // A missing page is asked for (the page creation of the
+    // run). The running command gets the new page. FALSE when the page
+    // cannot be read or was not created.
     BOOL GoToPage(int n);
 
     int m_nFirstPage = 0;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr UINT IDS_SYMNB_CHANGING = 28163;
+constexpr UINT IDS_SYMNB_CHANGING = 24613;  // "It is searching the character string now!"
 constexpr UINT IDS_SYMNB_CHANGED = 24898;
 
 void ShellOpenLog(const CString& path)

@@ -34,7 +34,6 @@ constexpr UINT IDS_PAGES_NOT_RIGHT = 24404;
 
 constexpr UINT IDS_STANDARD_NOT_OPENED = 29000;
 constexpr UINT IDS_NOT_COMPARABLE = 29004;
-constexpr UINT IDS_STANDARD = 29005;
 constexpr UINT IDS_STANDARD_NO_FREE_PAGE = 29007;
 constexpr UINT IDS_ENTER_PAGES = 29009;
 constexpr UINT IDS_HALF_WIDTH_PAGES = 29010;
@@ -45,6 +44,8 @@ constexpr UINT IDS_COMPARE_THESE = 29016;
 constexpr UINT IDS_NO_DIFFERENCE = 29017;
 constexpr UINT IDS_COLOR_CAPTION = 29018;
 constexpr UINT IDS_ORANGE = 29019;
+// The page-pair columns keep their Japanese headers in every language.
+constexpr UINT IDS_PAIR_STANDARD = 29022;
 
 // The standard drawing's string, the comparison drawing's one follows it.
 CString SideString(UINT standardId, int side)
@@ -175,7 +176,7 @@ BOOL CFreeDrawCmp::OnInitDialog()
     m_FreePages.AddColumn(KvCmpString(IDS_FREE_COLUMN_PAGE), 0, 0, mask, LVCFMT_LEFT, width(54));
     m_FreePages.AddColumn(KvCmpString(IDS_FREE_COLUMN_PAGE_NAME), 1, 1, mask, LVCFMT_LEFT, width(156));
     for (int side = 0; side < 2; ++side)
-        m_Pairs.AddColumn(SideString(IDS_STANDARD, side), side, side, mask, LVCFMT_LEFT, width(151));
+        m_Pairs.AddColumn(SideString(IDS_PAIR_STANDARD, side), side, side, mask, LVCFMT_LEFT, width(151));
     struct Column {
         UINT title;
         int ja;

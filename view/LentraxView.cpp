@@ -690,8 +690,10 @@ void CLentraxView::OnInitialUpdate()
     // Typing in the view never opens the input method.
     ImmAssociateContext(GetSafeHwnd(), nullptr);
     m_pSelection = nullptr;
-    // OLE items: dropped data becomes an item of the page.
-    RegisterOleDropTarget();
+    // OLE items: dropped data becomes an item of the page; a view that only
+    // prints takes no drop.
+    if (!m_bOutputOnly)
+        RegisterOleDropTarget();
 
     CLentraxDoc* doc = GetDocument();
     const int kind = GetDocKind();

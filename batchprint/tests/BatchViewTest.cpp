@@ -1,11 +1,14 @@
 // The batch view in a run of its own: the page change the print loop uses,
 // and the print command its initial update posts, which prints the job and
 // closes the main window.
+#include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/BatchMainFrame.h"
 #include "batchprint/BatchRun.h"
 #include "batchprint/BatchView.h"
 #include "batchprint/tests/BatchTestSupport.h"
 
+#include "commands/PDFunc.h"
+#include "commands/PDFuncManager.h"
 #include "files/CreatePageMethodDialog.h"
 #include "platform/afx/MDIChildWnd.h"
 #include "platform/afx/MultiDocTemplate.h"
@@ -14,6 +17,8 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
+#include "tools/HatchingSetDialog.h"
+#include "tools/PDHatch.h"
 #include "view/PageWindow.h"
 
 #include <cstdlib>
@@ -154,4 +159,63 @@ TEST_F(BatchViewFixture, TheInitialUpdatesPrintCommandPrintsTheJobAndClosesTheMa
         << batch_test::ReadBytes(info);
     // Kept: the job did not ask for the copy to go.
     EXPECT_TRUE(std::filesystem::exists(temp.Native("base-1.TMP")));
+}
+
+// The drawing commands bound in KVPTR's own view: a page change hands the
+// running command the page now shown (the one it drew on is dropped by the
+// read), Hatching Setting selects the hatching tools and edits the program's
+// hatching settings in its dialog, OK storing them and Cancel not, and no
+// object is ever reported as selected.
+TEST_F(BatchViewFixture, TheViewsDrawingCommandsFollowThePageAndHatchingSettingOpensItsDialog)
+{
+    CBatchRun run;
+    CString line;
+    line.Format(L"\"/sym\" \"/fmt\" \"%s\" \"2-3\" 1.000000 0 0 0 0 1 0 0 0", drawing.GetString());
+    ASSERT_TRUE(run.Start(line));
+    KvInstallBatchDrawingCommands();
+    struct ToolsOff {
+        ~ToolsOff()
+        {
+            CPDFuncManager::Reset();
+            CPDFuncManager::SetCommandSelection(FALSE);
+        }
+    } toolsOff;
+    CBatchView* view = OpenView(run);
+    ASSERT_NE(view, nullptr);
+
+    view->SendMessage(WM_COMMAND, 32822, 0);  // Straight Line
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 1);
+    ASSERT_NE(CPDFuncManager::GetActiveTool(), nullptr);
+    EXPECT_EQ(CPDFuncManager::GetActiveTool()->GetDataContainer(), view->GetRenderPage());
+    EXPECT_TRUE(view->GoToPage(3));
+    ASSERT_NE(CPDFuncManager::GetActiveTool(), nullptr);
+    EXPECT_EQ(CPDFuncManager::GetActiveTool()->GetDataContainer(), view->GetRenderPage());
+    EXPECT_EQ(CPDFuncManager::GetActiveTool()->GetDataContainer(), view->GetDocument()->GetPageData(3));
+
+    KvHatchSettings& hatch = TheHatchSettings();
+    const KvHatchSettings before = hatch;
+    CScriptedUser user;
+    int shownPattern = -1;
+    user.OnDialog(CHatchingSetDialog::IDD, [&](CDialogDriver& d) {
+        shownPattern = d.Selection(CHatchingSetDialog::IDC_PATTERN);
+        d.Select(CHatchingSetDialog::IDC_PATTERN, 4);
+        d.Click(IDCANCEL);
+    });
+    view->SendMessage(WM_COMMAND, 33083, 0);  // Hatching Setting
+    EXPECT_EQ(CPDFuncManager::GetFuncType(), 7);
+    EXPECT_EQ(shownPattern, before.pattern);
+    EXPECT_EQ(hatch.pattern, before.pattern);
+    user.OnDialog(CHatchingSetDialog::IDD, [&](CDialogDriver& d) {
+        d.Select(CHatchingSetDialog::IDC_PATTERN, 4);
+        d.Check(CHatchingSetDialog::IDC_OUTLINE, before.outline != 0 ? BST_UNCHECKED : BST_CHECKED);
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, 33083, 0);
+    EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{288u, 288u}));
+    EXPECT_EQ(hatch.pattern, 4);
+    EXPECT_EQ(hatch.outline, before.outline != 0 ? 0 : 1);
+    hatch = before;
+
+    CMovePen pen(CDoublePoint(0, 0));
+    EXPECT_FALSE(view->IsSelected(&pen));
 }

@@ -147,6 +147,37 @@ TEST_F(FormatTextTest, FramedTextIsSqueezedInsideASymbolOnly)
     EXPECT_EQ(outs[1].Arg(0), 50 + 20);
 }
 
+// A frame two sizes high: the width ratio is lowered in hundredths until
+// the text needs no more than two rows, the text is broken there, and the
+// bottom alignment stands the first row one size above the frame's foot.
+TEST_F(FormatTextTest, FramedTextOfTwoRowsIsNarrowedAndBroken)
+{
+    auto t = Text(L"ABCDEFGH", 0, 0, 100);
+    t->m_nAreaKind = 1;
+    t->m_rcArea = CDoubleRect(1000, 1000, 1200, 1250);
+    t->m_dPitch = 0.2;
+    t->m_nPosiH = 1;
+    t->m_nPosiV = 2;
+    t->m_dLineSpace = 0;
+
+    CSymbol symbol;
+    renderer->m_pSymbol = &symbol;
+    const auto outs = Draw(*t);
+    renderer->m_pSymbol = nullptr;
+    // At ratio 0.71 four characters with their gaps take 198.8 of the 200.
+    ASSERT_EQ(outs.size(), 8u);
+    EXPECT_EQ(outs[0].font.lfWidth, static_cast<int>(90 * 0.5 * 0.71));
+    EXPECT_EQ(outs[0].Arg(0), 1000);
+    EXPECT_EQ(outs[4].Arg(0), 1000);
+    // The foot plus one row, raised by 100 / 1.25; the second row 0.6 of a
+    // size lower.
+    EXPECT_EQ(outs[0].Arg(1), 4200 - 1180);
+    EXPECT_EQ(outs[4].Arg(1), 4200 - 1120);
+    EXPECT_NEAR(outs[1].Arg(0) - outs[0].Arg(0), 0.71 * 100 * 0.2 + 0.71 * 50, 1.0);
+    EXPECT_EQ(t->m_dWratio, 1.0);
+    EXPECT_EQ(CString(t->m_Text), CString(L"ABCDEFGH"));
+}
+
 TEST_F(FormatTextTest, CircleTextFirstAngles)
 {
     struct Case {
