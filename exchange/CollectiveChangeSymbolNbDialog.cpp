@@ -10,6 +10,7 @@
 #include "platform/core/files/Path.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 #include <cwctype>
@@ -29,6 +30,10 @@ constexpr UINT IDS_SYMNB_WRITE_FAILED = 24400;
 constexpr DWORD kSymbolNumberHelpContext = 99111;
 constexpr COLORREF kCellBackground = RGB(255, 251, 240);
 constexpr UINT kDataFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+constexpr int IDI_SYMNB_LOAD = 742;
+constexpr int IDI_SYMNB_SAVE = 743;
+constexpr int IDS_SYMNB_TIP_LOAD = 24368;
+constexpr int IDS_SYMNB_TIP_SAVE = 24369;
 const wchar_t* const kPathSection = L"PATH";
 const wchar_t* const kCsnKey = L"SETTINGS_CSN";
 
@@ -57,6 +62,12 @@ BEGIN_MESSAGE_MAP(CCollectiveChangeSymbolNbDialog, CDialog)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_LOAD, OnLoad)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_SAVE, OnSave)
     ON_BN_CLICKED(CCollectiveChangeSymbolNbDialog::IDC_HELP_BUTTON, OnHelpButton)
+    ON_MESSAGE(GRID_RIGHT_PRESS_ROW, OnGridRowMenu)
+    ON_COMMAND(CCollectiveChangeSymbolNbDialog::ID_INSERT_LINE, OnInsertLine)
+    ON_COMMAND(CCollectiveChangeSymbolNbDialog::ID_DELETE_LINE, OnDeleteLine)
+    ON_COMMAND(57635, OnCut)
+    ON_COMMAND(57634, OnCopy)
+    ON_COMMAND(57637, OnPaste)
 END_MESSAGE_MAP()
 
 CCollectiveChangeSymbolNbDialog::CCollectiveChangeSymbolNbDialog(CWnd* pParent)
@@ -146,6 +157,14 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
         range->AddString(SymNbText(IDS_SYMNB_RANGE_ALL));
     }
     CDialog::OnInitDialog();
+    if (m_Load.SubclassDlgItem(IDC_LOAD, this)) {
+        m_Load.SetIcon(IDI_SYMNB_LOAD);
+        m_Load.SetTooltipText(IDS_SYMNB_TIP_LOAD);
+    }
+    if (m_Save.SubclassDlgItem(IDC_SAVE, this)) {
+        m_Save.SetIcon(IDI_SYMNB_SAVE);
+        m_Save.SetTooltipText(IDS_SYMNB_TIP_SAVE);
+    }
     m_Grid.SetEditable(TRUE);
     m_Grid.SetListMode(FALSE);
     m_Grid.EnableDragAndDrop(TRUE);
@@ -272,6 +291,48 @@ void CCollectiveChangeSymbolNbDialog::OnSave()
     if (!WriteSettingsFile(path, rows))
         AfxMessageBox(IDS_SYMNB_WRITE_FAILED, MB_OK | MB_ICONEXCLAMATION);
 }
+
+LRESULT CCollectiveChangeSymbolNbDialog::OnGridRowMenu(WPARAM wParam, LPARAM lParam)
+{
+    m_nContextRow = static_cast<int>(wParam);
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_LINE_MENU))
+        return 0;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (popup == nullptr)
+        return 0;
+    // Only whole rows can be deleted.
+    if (m_Grid.GetSelectionShape() != 3)
+        popup->EnableMenuItem(ID_DELETE_LINE, MF_BYCOMMAND | MF_GRAYED);
+    POINT at = lParam != 0 ? *reinterpret_cast<const POINT*>(lParam) : POINT{0, 0};
+    ::ClientToScreen(m_Grid.GetSafeHwnd(), &at);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    return 0;
+}
+
+void CCollectiveChangeSymbolNbDialog::OnInsertLine()
+{
+    const int row = m_Grid.InsertRowWithUndo(m_nContextRow);
+    if (row < 0)
+        return;
+    PrepareRow(row);
+    m_Grid.RenumberRows();
+    m_Grid.Invalidate();
+}
+
+void CCollectiveChangeSymbolNbDialog::OnDeleteLine()
+{
+    int first = 0, last = 0;
+    if (m_Grid.GetSelectionShape() != 3 || !m_Grid.GetSelectedRowRange(first, last))
+        return;
+    m_Grid.DeleteRowsWithUndo(first, last);
+    m_Grid.RenumberRows();
+    KeepInputRow();
+}
+
+void CCollectiveChangeSymbolNbDialog::OnCut() { m_Grid.SendMessage(WM_COMMAND, 57635); }
+void CCollectiveChangeSymbolNbDialog::OnCopy() { m_Grid.SendMessage(WM_COMMAND, 57634); }
+void CCollectiveChangeSymbolNbDialog::OnPaste() { m_Grid.SendMessage(WM_COMMAND, 57637); }
 
 void CCollectiveChangeSymbolNbDialog::OnHelpButton()
 {
