@@ -9,8 +9,8 @@
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/ComboBox.h"
-#include "platform/win/Menu.h"
 #include "platform/win/DataExchange.h"
+#include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 
 #include <cwctype>
@@ -35,6 +35,10 @@ constexpr UINT ID_DELETE_SELECTED_LINES = 33405;
 constexpr int kWholeRows = 3;
 constexpr COLORREF kCellBackground = RGB(255, 251, 240);
 constexpr UINT kDataFormat = DT_RIGHT | DT_VCENTER | DT_SINGLELINE;
+constexpr int IDI_SYMNB_LOAD = 742;
+constexpr int IDI_SYMNB_SAVE = 743;
+constexpr int IDS_SYMNB_TIP_LOAD = 24368;
+constexpr int IDS_SYMNB_TIP_SAVE = 24369;
 const wchar_t* const kPathSection = L"PATH";
 const wchar_t* const kCsnKey = L"SETTINGS_CSN";
 
@@ -158,6 +162,14 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
         range->AddString(SymNbText(IDS_SYMNB_RANGE_ALL));
     }
     CDialog::OnInitDialog();
+    if (m_Load.SubclassDlgItem(IDC_LOAD, this)) {
+        m_Load.SetIcon(IDI_SYMNB_LOAD);
+        m_Load.SetTooltipText(IDS_SYMNB_TIP_LOAD);
+    }
+    if (m_Save.SubclassDlgItem(IDC_SAVE, this)) {
+        m_Save.SetIcon(IDI_SYMNB_SAVE);
+        m_Save.SetTooltipText(IDS_SYMNB_TIP_SAVE);
+    }
     m_Grid.SetEditable(TRUE);
     m_Grid.SetListMode(FALSE);
     m_Grid.EnableDragAndDrop(TRUE);

@@ -5,6 +5,7 @@
 // comma-separated settings file (CSN).
 
 #include "controls/GridCtrl.h"
+#include "platform/win/ButtonST.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/MsgMap.h"
 
@@ -23,6 +24,9 @@ public:
     static constexpr int IDC_LOAD = 1214;
     static constexpr int IDC_SAVE = 1215;
     static constexpr int IDC_HELP_BUTTON = 2001;
+    // The row header's "Line menu" (popup 2 of menu 196).
+    static constexpr UINT ID_INSERT_LINE = 33421;
+    static constexpr UINT ID_DELETE_LINE = 33405;
 
     explicit CCollectiveChangeSymbolNbDialog(CWnd* pParent = nullptr);
 
@@ -45,6 +49,7 @@ public:
     void SetPairs(const KvSymbolNumberPairs& rows);
 
     CGridCtrl m_Grid;
+    CButtonST m_Load, m_Save;
     int m_nRange = 0;                 // 0 the present page, 1 every page
     std::map<int, int> m_PairMap;     // filled by OK
 

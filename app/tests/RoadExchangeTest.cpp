@@ -174,7 +174,30 @@ TEST_P(AppRoadExchange, BatchSymbolNumberFromTheEditMenuChangesEveryPage)
     KvSetExchangeLogOpener(&RecordLog);
     user.OnDialog(IDD_COLLECTIVE_CHANGE_SYMBOL_NB, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCollectiveChangeSymbolNbDialog*>(d.Dialog());
+        // Load and save are picture buttons with their tips.
+        EXPECT_NE(dialog->m_Load.GetShownIcon(), nullptr);
+        EXPECT_NE(dialog->m_Save.GetShownIcon(), nullptr);
+        CString tip;
+        tip.LoadString(24368);
+        EXPECT_EQ(dialog->m_Load.GetTooltipText(), tip);
         dialog->SetPairs({{L"04", L"5"}, {L"8", L"9"}});
+        // The row header's menu: Delete stays grey until whole rows are
+        // selected; Insert Line puts an empty row before the row pressed.
+        POINT at{4, 4};
+        auto rowMenu = [&](int row, UINT choice) {
+            user.QueuePopupMenuChoice(choice);
+            dialog->m_Grid.GetParent()->SendMessage(GRID_RIGHT_PRESS_ROW, static_cast<WPARAM>(row),
+                                                    reinterpret_cast<LPARAM>(&at));
+            CScriptedUser::Pump();
+        };
+        dialog->m_Grid.SetSelectedRange(2, 1, 2, 1);
+        rowMenu(2, CCollectiveChangeSymbolNbDialog::ID_DELETE_LINE);
+        EXPECT_EQ(dialog->m_Grid.GetRowCount(), 4);
+        rowMenu(2, CCollectiveChangeSymbolNbDialog::ID_INSERT_LINE);
+        EXPECT_EQ(dialog->GetPairs(), (KvSymbolNumberPairs{{L"04", L"5"}, {L"", L""}, {L"8", L"9"}}));
+        dialog->m_Grid.SetSelectedRange(2, 1, 2, 2);
+        rowMenu(2, CCollectiveChangeSymbolNbDialog::ID_DELETE_LINE);
+        EXPECT_EQ(dialog->GetPairs(), (KvSymbolNumberPairs{{L"04", L"5"}, {L"8", L"9"}}));
         d.Select(CCollectiveChangeSymbolNbDialog::IDC_RANGE, 1);
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);

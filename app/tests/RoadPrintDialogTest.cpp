@@ -120,7 +120,8 @@ TEST_P(AppRoadPrintDialog, FormatSelectionFillsTheCoverAndContentsFormats)
 }
 
 // The collate picture under "Collate": each page twice side by side, or two
-// stacked copies once the box is ticked.
+// stacked copies once the box is ticked; the read-only printer and drawing
+// boxes keep the window colour.
 TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
 {
     KvScratchFolder dir;
@@ -132,6 +133,7 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
     // Blue lines of the page pictures at two places: one only the separate
     // pages cover, one only the stacked copies do.
     std::vector<std::pair<bool, bool>> seen;
+    std::vector<bool> windowColoured;
     user.OnDialog(625, [&](CDialogDriver& d) {
         CRect box;
         ::GetWindowRect(d.Control(2043), &box);
@@ -151,9 +153,19 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
         look();
         d.Click(2043);
         look();
+        // The printer and the output drawing read on the window colour,
+        // though neither can be typed into.
+        for (int id : {1309, 1142}) {
+            std::vector<COLORREF> pixels;
+            int w = 0, h = 0;
+            ASSERT_TRUE(KvScriptedWindowPixels(d.Control(id), pixels, w, h));
+            ASSERT_GT(w, 8);
+            windowColoured.push_back(pixels[static_cast<size_t>((h / 2) * w + w - 5)] == ::GetSysColor(COLOR_WINDOW));
+        }
         d.Click(IDCANCEL);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
     CScriptedUser::Pump();
     EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
+    EXPECT_EQ(windowColoured, (std::vector<bool>{true, true}));
 }
