@@ -17,6 +17,7 @@
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -63,6 +64,20 @@ TEST_P(AppRoadCircuitPalettes, TheCrossPointPalettePublishesStatesAndPassesKeysO
     EXPECT_EQ(palette->m_bEndToggle, 1);
     EXPECT_EQ(d.Selection(CCrossPointDialog::IDC_START_SHAPE), 2);
     EXPECT_EQ(d.Selection(CCrossPointDialog::IDC_END_SHAPE), 4);
+    // A closed picture combo is one line high, with its shape showing.
+    CRect closed;
+    ::GetWindowRect(d.Control(CCrossPointDialog::IDC_START_SHAPE), &closed);
+    EXPECT_LT(closed.Height(), 40);
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(KvScriptedWindowPixels(d.Control(CCrossPointDialog::IDC_START_SHAPE), pixels, width, height));
+    const auto ink = std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) {
+        return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96;
+    });
+    EXPECT_GT(ink, 20);
+    if (const char* folder = std::getenv("KV_SCREENSHOTS"))
+        KvScriptedWindowPicture(palette->GetSafeHwnd(), (std::string(folder) + "/road-cross-point-palette-" +
+                                                         (English() ? "en" : "ja") + ".png").c_str());
 
     // A shape change publishes both states; a toggle flips its side.
     CommandViewState& state = TheCommandViewState();

@@ -89,8 +89,10 @@ BOOL CDialog::CreateFromTemplate(const CDialogTemplate& t, HWND parent, bool mod
     for (const KvDialogItem& item : t.m_items) {
         CRect r = t.DialogUnitsToPixels(item.x, item.y, item.cx, item.cy);
         // A combo box's template height is its dropped height; the closed
-        // control is one line high.
-        if (item.className.CompareNoCase(L"ComboBox") == 0 && (item.style & 3) != CBS_SIMPLE)
+        // control is one line high. The picture combo is one too.
+        const bool combo = item.className.CompareNoCase(L"ComboBox") == 0 ||
+                           item.className.CompareNoCase(L"ComboBoxEx32") == 0;
+        if (combo && (item.style & 3) != CBS_SIMPLE)
             r.bottom = r.top + std::min<int>(r.Height(), base.cy + 8);
         HWND c = ::CreateWindowEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, r.left, r.top,
                                   r.Width(), r.Height(), h, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(item.id)),
