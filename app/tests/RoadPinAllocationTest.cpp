@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "devices/pins/PinCoilSetDlg.h"
+#include "platform/core/files/FileSystem.h"
 #include "devices/pins/PinMasterDlg.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Symbol.h"
@@ -175,6 +176,34 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     CString expected;
     expected.LoadString(24680);
     EXPECT_EQ(caption, expected);
+}
+
+TEST_P(AppRoadPinAllocation, ClearAllOnADrawingWithoutCoilsKeepsItsSideFile)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    user.QueueFileDialogAnswer(KvMakeThreePageRoadDrawing(dir, "nocoil.pdn"));
+    // The models chosen for coils the drawing no longer has.
+    std::string side(97, '\0');
+    side.replace(0, 2, "K1");
+    side.replace(33, 4, "MY4N");
+    side.replace(95, 2, "\r\n");
+    ASSERT_TRUE(KvWriteFileAtomic(dir.Native("nocoil.csr"), side.data(), side.size()));
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    int coils = -1;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        coils = static_cast<CPinCoilSetDlg*>(d.Dialog())->m_Coils.GetItemCount();
+        d.Click(CPinCoilSetDlg::IDC_CLEAR_ALL);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_COIL_SPEC));
+    CScriptedUser::Pump();
+    EXPECT_EQ(coils, 0);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("nocoil.csr")), side);
 }
 
 TEST_P(AppRoadPinAllocation, ExecuteWritesThePinsOfTheModelIntoTheDrawing)
