@@ -300,3 +300,47 @@ TEST_P(AppRoadCables, NamePlateDetailsRefuseAWidthThatIsNotANumberAndAnEmptyHead
     EXPECT_NE(messages[0].Find(GetParam() == 2 ? L"not a number" : L"数値"), -1) << "in the interface language";
     StopProgram();
 }
+
+// The name-plate list's Circuit tab refuses to run without an extraction
+// device; a device that names nothing gets "no data" (Output keeps the
+// dialog, Arrange ends it without a table); Help answers.
+TEST_P(AppRoadCables, NamePlateCircuitTabWantsADeviceAndSaysWhenNothingMatches)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "circuit.pdn")));
+    KvEmptyViewClipboard();
+    CScriptedUser user;
+    std::vector<CString> messages;
+    CString helpCaption;
+    user.OnDialog(CNamecardListDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CNamecardListDialog*>(d.Dialog());
+        dialog->m_Tab.SetCurSel(0);
+        NMHDR change{d.Control(CNamecardListDialog::IDC_TAB), CNamecardListDialog::IDC_TAB, TCN_SELCHANGE};
+        d.Dialog()->SendMessage(WM_NOTIFY, CNamecardListDialog::IDC_TAB, reinterpret_cast<LPARAM>(&change));
+        d.Click(IDOK);
+        messages.push_back(user.LastMessageBoxText());
+        dialog->m_Circuit.m_Grid.SetItemText(1, 1, L"ZZ");
+        d.Click(CNamecardListDialog::IDC_OUTPUT);
+        messages.push_back(user.LastMessageBoxText());
+        user.ClearMessageBoxes();
+        d.Click(CNamecardListDialog::IDC_HELP_BUTTON);
+        if (!user.MessageBoxes().empty())
+            helpCaption = user.MessageBoxes().back().caption;
+        d.Click(IDOK);
+        messages.push_back(user.LastMessageBoxText());
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33477));
+    CScriptedUser::Pump();
+    ASSERT_EQ(messages.size(), 3u);
+    CString noDevice, noData, helpTitle;
+    noDevice.LoadString(25099);
+    noData.LoadString(25100);
+    helpTitle.LoadString(61770);
+    EXPECT_EQ(messages[0], noDevice);
+    EXPECT_EQ(messages[1], noData);
+    EXPECT_EQ(messages[2], noData);
+    EXPECT_EQ(helpCaption, helpTitle);
+    EXPECT_TRUE(TheViewClipboard().list.IsEmpty());
+    EXPECT_STREQ(program->GetProfileString(L"NAMECARD", L"DEVICE0", L""), L"ZZ");
+    StopProgram();
+}
