@@ -18,6 +18,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -342,5 +343,44 @@ TEST_P(AppRoadCables, NamePlateCircuitTabWantsADeviceAndSaysWhenNothingMatches)
     EXPECT_EQ(helpCaption, helpTitle);
     EXPECT_TRUE(TheViewClipboard().list.IsEmpty());
     EXPECT_STREQ(program->GetProfileString(L"NAMECARD", L"DEVICE0", L""), L"ZZ");
+    StopProgram();
+}
+
+// The Circuit tab takes the device on the line of an input from the
+// drawing's references: the page's device code and a name that begins with
+// the extraction device, the main comment of its record and the plate
+// specification typed in; the coil on another line is not taken.
+TEST_P(AppRoadCables, NamePlateCircuitTabListsTheDeviceOnTheLineOfAnInput)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "io.pdn");
+    KvRoadAddToPage(path, 1,
+                    {KvRoadSymbol(CDoublePoint(200, 1500), {{L"*ds", L"X10"}}),
+                     KvRoadSymbol(CDoublePoint(600, 1500), {{L"*CS", L"CR1"}, {L"*GC", L"main"}}),
+                     KvRoadSymbol(CDoublePoint(600, 1100), {{L"*CS", L"KA1"}})},
+                    [](CPageInfo& info) { info.m_strDeviceCode = L"M1"; });
+    ASSERT_TRUE(Open(path));
+    CScriptedUser user;
+    const CString text = dir.File("io.txt");
+    user.QueueFileDialogAnswer(text);
+    user.OnDialog(CNamecardListDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CNamecardListDialog*>(d.Dialog());
+        dialog->m_Tab.SetCurSel(0);
+        NMHDR change{d.Control(CNamecardListDialog::IDC_TAB), CNamecardListDialog::IDC_TAB, TCN_SELCHANGE};
+        d.Dialog()->SendMessage(WM_NOTIFY, CNamecardListDialog::IDC_TAB, reinterpret_cast<LPARAM>(&change));
+        dialog->m_Circuit.m_Grid.SetItemText(1, 1, L"CR");
+        dialog->m_Circuit.SetDlgItemText(CNameCardCircuitDlg::IDC_MODEL, L"P-30");
+        d.Click(CNamecardListDialog::IDC_OUTPUT);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33477));
+    CScriptedUser::Pump();
+    const std::string bytes = ReadAll(text);
+    ASSERT_GE(bytes.size(), 2u);
+    std::u16string body(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    const size_t firstLine = body.find(u"\r\n");
+    ASSERT_NE(firstLine, std::u16string::npos);
+    EXPECT_STREQ(CString(Utf16ToWide(body.substr(firstLine + 2)).c_str()), L"M1CR1\tmain\tP-30\r\n");
+    EXPECT_STREQ(program->GetProfileString(L"NAMECARD", L"SPEC", L""), L"P-30");
     StopProgram();
 }
