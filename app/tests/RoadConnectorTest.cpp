@@ -18,10 +18,14 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Text.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -114,11 +118,30 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
         CRect client;
         view->GetClientRect(&client);
         mouse.Move(CPoint(client.Width() / 4, client.Height() / 4));
+        // A click right after the page became active belongs to the activation.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         mouse.Click(CPoint(client.Width() / 4, client.Height() / 4));
         CScriptedUser::Pump();
         mouse.Move(CPoint(client.Width() / 2, client.Height() / 2));
         CScriptedUser::Pump();
         KvRoadScreenshot(view, "road-connector-2-table.ppm");
+        // The placed table on the page: its title and its edited wire
+        // number show where the view puts them.
+        // The title stands on its origin (centred), the wire number beside
+        // its origin (left, middle).
+        std::vector<std::pair<CDoublePoint, CDoublePoint>> bodies;
+        if (CDataContainer* page = view->GetRenderPage(); page != nullptr && page->m_pList != nullptr)
+            for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+                if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
+                    const CDoublePoint at = text->m_ptOrigin;
+                    if (CString(text->m_Text) == L"CN1")
+                        bodies.emplace_back(CDoublePoint(at.x - 20, at.y + 5), CDoublePoint(at.x + 20, at.y + 35));
+                    else if (CString(text->m_Text) == L"WX")
+                        bodies.emplace_back(CDoublePoint(at.x + 5, at.y - 15), CDoublePoint(at.x + 45, at.y + 15));
+                }
+        ASSERT_EQ(bodies.size(), 2u);
+        for (const auto& [a, b] : bodies)
+            EXPECT_GT(KvRoadInkInBox(view, a, b), 0);
     }
 
     // Closing the drawing takes the window with it and saves the edit.
