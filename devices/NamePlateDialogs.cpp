@@ -2,6 +2,8 @@
 
 #include "common/AppShell.h"
 #include "controls/OriginalFileDialog.h"
+#include "platform/afx/FrameWnd.h"
+#include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/LastError.h"
@@ -229,6 +231,7 @@ BEGIN_MESSAGE_MAP(CNamecardListDialog, CDialog)
     ON_NOTIFY(TCN_SELCHANGE, CNamecardListDialog::IDC_TAB, OnTabChange)
     ON_BN_CLICKED(CNamecardListDialog::IDC_OUTPUT, OnOutput)
     ON_BN_CLICKED(CNamecardListDialog::IDC_DETAILS, OnDetails)
+    ON_BN_CLICKED(CNamecardListDialog::IDC_HELP_BUTTON, OnHelpButton)
 END_MESSAGE_MAP()
 
 CNamecardListDialog::CNamecardListDialog(CLentraxDoc* doc, CDataContainer* activePage, CWnd* parent)
@@ -324,6 +327,14 @@ void CNamecardListDialog::OnOK()
         EndDialog(IDCANCEL);
         return;
     }
+    // The table is placed with the paste tool of a drawing view: without
+    // one the paste buffer stays as it is.
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* active = frame != nullptr ? frame->GetActiveFrame() : nullptr;
+    if (active == nullptr || active->GetActiveView() == nullptr) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     if (cards.size() >= 2)
         KvSortNameCards(cards, m_Settings.sort);
     KvViewClipboard& clip = TheViewClipboard();
@@ -373,4 +384,10 @@ void CNamecardListDialog::OnDetails()
             m_Settings.widths[i] = dialog.m_Settings.widths[i];
         }
     }
+}
+
+void CNamecardListDialog::OnHelpButton()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(kNamePlateHelp);
 }

@@ -77,6 +77,7 @@ protected:
     afx_msg void OnTabChange(NMHDR*, LRESULT* result);
     afx_msg void OnOutput();
     afx_msg void OnDetails();
+    afx_msg void OnHelpButton();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -18,6 +18,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -298,5 +299,88 @@ TEST_P(AppRoadCables, NamePlateDetailsRefuseAWidthThatIsNotANumberAndAnEmptyHead
     EXPECT_EQ(messages[0], expected);
     EXPECT_EQ(messages[1], notFilled);
     EXPECT_NE(messages[0].Find(GetParam() == 2 ? L"not a number" : L"数値"), -1) << "in the interface language";
+    StopProgram();
+}
+
+// The name-plate list's Circuit tab refuses to run without an extraction
+// device; a device that names nothing gets "no data" (Output keeps the
+// dialog, Arrange ends it without a table); Help answers.
+TEST_P(AppRoadCables, NamePlateCircuitTabWantsADeviceAndSaysWhenNothingMatches)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "circuit.pdn")));
+    KvEmptyViewClipboard();
+    CScriptedUser user;
+    std::vector<CString> messages;
+    CString helpCaption;
+    user.OnDialog(CNamecardListDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CNamecardListDialog*>(d.Dialog());
+        dialog->m_Tab.SetCurSel(0);
+        NMHDR change{d.Control(CNamecardListDialog::IDC_TAB), CNamecardListDialog::IDC_TAB, TCN_SELCHANGE};
+        d.Dialog()->SendMessage(WM_NOTIFY, CNamecardListDialog::IDC_TAB, reinterpret_cast<LPARAM>(&change));
+        d.Click(IDOK);
+        messages.push_back(user.LastMessageBoxText());
+        dialog->m_Circuit.m_Grid.SetItemText(1, 1, L"ZZ");
+        d.Click(CNamecardListDialog::IDC_OUTPUT);
+        messages.push_back(user.LastMessageBoxText());
+        user.ClearMessageBoxes();
+        d.Click(CNamecardListDialog::IDC_HELP_BUTTON);
+        if (!user.MessageBoxes().empty())
+            helpCaption = user.MessageBoxes().back().caption;
+        d.Click(IDOK);
+        messages.push_back(user.LastMessageBoxText());
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33477));
+    CScriptedUser::Pump();
+    ASSERT_EQ(messages.size(), 3u);
+    CString noDevice, noData, helpTitle;
+    noDevice.LoadString(25099);
+    noData.LoadString(25100);
+    helpTitle.LoadString(61770);
+    EXPECT_EQ(messages[0], noDevice);
+    EXPECT_EQ(messages[1], noData);
+    EXPECT_EQ(messages[2], noData);
+    EXPECT_EQ(helpCaption, helpTitle);
+    EXPECT_TRUE(TheViewClipboard().list.IsEmpty());
+    EXPECT_STREQ(program->GetProfileString(L"NAMECARD", L"DEVICE0", L""), L"ZZ");
+    StopProgram();
+}
+
+// The Circuit tab takes the device on the line of an input from the
+// drawing's references: the page's device code and a name that begins with
+// the extraction device, the main comment of its record and the plate
+// specification typed in; the coil on another line is not taken.
+TEST_P(AppRoadCables, NamePlateCircuitTabListsTheDeviceOnTheLineOfAnInput)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "io.pdn");
+    KvRoadAddToPage(path, 1,
+                    {KvRoadSymbol(CDoublePoint(200, 1500), {{L"*ds", L"X10"}}),
+                     KvRoadSymbol(CDoublePoint(600, 1500), {{L"*CS", L"CR1"}, {L"*GC", L"main"}}),
+                     KvRoadSymbol(CDoublePoint(600, 1100), {{L"*CS", L"KA1"}})},
+                    [](CPageInfo& info) { info.m_strDeviceCode = L"M1"; });
+    ASSERT_TRUE(Open(path));
+    CScriptedUser user;
+    const CString text = dir.File("io.txt");
+    user.QueueFileDialogAnswer(text);
+    user.OnDialog(CNamecardListDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CNamecardListDialog*>(d.Dialog());
+        dialog->m_Tab.SetCurSel(0);
+        NMHDR change{d.Control(CNamecardListDialog::IDC_TAB), CNamecardListDialog::IDC_TAB, TCN_SELCHANGE};
+        d.Dialog()->SendMessage(WM_NOTIFY, CNamecardListDialog::IDC_TAB, reinterpret_cast<LPARAM>(&change));
+        dialog->m_Circuit.m_Grid.SetItemText(1, 1, L"CR");
+        dialog->m_Circuit.SetDlgItemText(CNameCardCircuitDlg::IDC_MODEL, L"P-30");
+        d.Click(CNamecardListDialog::IDC_OUTPUT);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33477));
+    CScriptedUser::Pump();
+    const std::string bytes = ReadAll(text);
+    ASSERT_GE(bytes.size(), 2u);
+    std::u16string body(reinterpret_cast<const char16_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
+    const size_t firstLine = body.find(u"\r\n");
+    ASSERT_NE(firstLine, std::u16string::npos);
+    EXPECT_STREQ(CString(Utf16ToWide(body.substr(firstLine + 2)).c_str()), L"M1CR1\tmain\tP-30\r\n");
+    EXPECT_STREQ(program->GetProfileString(L"NAMECARD", L"SPEC", L""), L"P-30");
     StopProgram();
 }

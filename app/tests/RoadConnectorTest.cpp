@@ -5,19 +5,27 @@
 // the repeated names.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "app/tests/RoadWiredDrawing.h"
 #include "devices/connectors/ConnectorFiles.h"
 #include "devices/connectors/ConnectorListDialog.h"
 #include "devices/connectors/ConnectorSpecDlg.h"
 #include "exchange/CheckOverlapDialog.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/ProgramFolder.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "document/DataContainer.h"
+#include "outside/entcore/Text.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -28,6 +36,7 @@ class AppRoadConnector : public KvRoadProgramTest {
 protected:
     KvRecordingFrameLink link;
     CScriptedUser user;
+    CString savedSymbolPath = TheAppSettingValues().pathSymbol;
 
     CMainFrame* Start()
     {
@@ -38,6 +47,7 @@ protected:
     {
         StopProgram();
         KvEmptyViewClipboard();   // the arranged table outlives the program
+        TheAppSettingValues().pathSymbol = savedSymbolPath;
         KvRoadProgramTest::TearDown();
     }
 };
@@ -108,11 +118,30 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
         CRect client;
         view->GetClientRect(&client);
         mouse.Move(CPoint(client.Width() / 4, client.Height() / 4));
+        // A click right after the page became active belongs to the activation.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         mouse.Click(CPoint(client.Width() / 4, client.Height() / 4));
         CScriptedUser::Pump();
         mouse.Move(CPoint(client.Width() / 2, client.Height() / 2));
         CScriptedUser::Pump();
         KvRoadScreenshot(view, "road-connector-2-table.ppm");
+        // The placed table on the page: its title and its edited wire
+        // number show where the view puts them.
+        // The title stands on its origin (centred), the wire number beside
+        // its origin (left, middle).
+        std::vector<std::pair<CDoublePoint, CDoublePoint>> bodies;
+        if (CDataContainer* page = view->GetRenderPage(); page != nullptr && page->m_pList != nullptr)
+            for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+                if (auto* text = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
+                    const CDoublePoint at = text->m_ptOrigin;
+                    if (CString(text->m_Text) == L"CN1")
+                        bodies.emplace_back(CDoublePoint(at.x - 20, at.y + 5), CDoublePoint(at.x + 20, at.y + 35));
+                    else if (CString(text->m_Text) == L"WX")
+                        bodies.emplace_back(CDoublePoint(at.x + 5, at.y - 15), CDoublePoint(at.x + 45, at.y + 15));
+                }
+        ASSERT_EQ(bodies.size(), 2u);
+        for (const auto& [a, b] : bodies)
+            EXPECT_GT(KvRoadInkInBox(view, a, b), 0);
     }
 
     // Closing the drawing takes the window with it and saves the edit.
@@ -184,4 +213,77 @@ TEST_P(AppRoadConnector, ADrawingWithoutConnectorsSaysSoAndKeepsOnlyTheSettingBu
                         reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_REGISTER_SPEC)->GetSafeHwnd()));
     EXPECT_EQ(listed, 2);
     EXPECT_EQ(jumped.GetMinRow(), 2);
+}
+
+TEST_P(AppRoadConnector, ABuildFromTheDrawingReportsItsFindingsAndExportsTheConnectorAsCsv)
+{
+    KvScratchFolder dir;
+    // CN1 pin 1 on wire 101, its pin 2 where no wire reaches; CN2, further
+    // along wire 101 with the comment "pump", writes pin 1 as a number and
+    // pin B as a letter.
+    const CString path = KvRoadWiredDrawing(dir, "wired.pdn", [](CObList& page) {
+        linetag_fixture::Symbol(page, 3, 2000, 2570, {{L"*UA", L"CN1-1"}});
+        linetag_fixture::Symbol(page, 3, 2000, 1500, {{L"*UA", L"CN1-2"}});
+        linetag_fixture::Symbol(page, 3, 2200, 2570, {{L"*UA", L"CN2-1"}, {L"*GC", L"pump"}});
+        linetag_fixture::Symbol(page, 3, 2000, 2370, {{L"*UA", L"CN2-B"}});
+    });
+    KvRoadUseWiredLibrary(dir);
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram(path));
+    KvRoadUseWiredLibrary(dir);
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDOK);   // the mixed pin marks of CN2
+    user.QueueMessageBoxAnswer(IDNO);   // the report is not shown now
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(user.MessageBoxes().size(), 2u);
+    CString format;
+    format.LoadString(25113);
+    CString expected;
+    expected.Format(format, L"CN2");
+    EXPECT_EQ(user.MessageBoxes()[0].text, expected);
+    const CString report = KvProgramFolder() + L"\\ConnectorPin.txt";
+    format.LoadString(25112);
+    expected.Format(format, report.GetString());
+    EXPECT_EQ(user.MessageBoxes()[1].text, expected);
+    const std::string bytes = KvReadTestBytes(KvNativePath(report));
+    const CString text = Cp932ToWide(bytes).c_str();
+    CString unconnected;
+    unconnected.LoadString(25259);
+    EXPECT_EQ(text.Find(unconnected + L"\r\n"), 0) << CStringA(text).GetString();
+    EXPECT_GT(text.Find(L"\"CN1\",\"2\",\"105\"\r\n"), 0) << CStringA(text).GetString();
+
+    // CN1 as the list shows it: pin 1 with its wire and the comment of the
+    // device further along that wire.
+    ASSERT_EQ(dialog->m_ConnectorList.GetCount(), 2);
+    ASSERT_GE(dialog->m_Grid.GetRowCount(), 2);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"101");
+    const CString comment = dialog->m_Grid.GetItemText(1, 2);
+    const CString reference = dialog->m_Grid.GetItemText(1, 3);
+    EXPECT_STREQ(comment, L"pump");
+
+    // CSV of the shown connector; a folder that is not there gets the
+    // file error's text and no file.
+    user.ClearMessageBoxes();
+    user.QueueFileDialogAnswer(dir.File("cn1.csv"));
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_CSV);
+    CScriptedUser::Pump();
+    const CString csv = Cp932ToWide(KvReadTestBytes(dir.Native("cn1.csv"))).c_str();
+    EXPECT_EQ(csv, L"\"CN1\"\r\n\"\"\r\n\"\"\r\n\"1\",\"101\",\"" + comment + L"\",\"" + reference + L"\"\r\n");
+    CString written;
+    written.LoadString(25095);
+    EXPECT_EQ(user.LastMessageBoxText(), written);
+    user.ClearMessageBoxes();
+    user.QueueFileDialogAnswer(dir.File("gone/cn1.csv"));
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_CSV);
+    CScriptedUser::Pump();
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_NE(user.LastMessageBoxText(), written);
+    EXPECT_FALSE(user.LastMessageBoxText().IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(dir.Native("gone/cn1.csv")));
 }

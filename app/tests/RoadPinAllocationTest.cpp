@@ -5,7 +5,12 @@
 // only the models to edit.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "devices/pins/PartsListDlg.h"
 #include "devices/pins/PinCoilSetDlg.h"
+#include "common/AppShell.h"
+#include "platform/core/files/Path.h"
+#include "settings/ProgramSettings.h"
+#include "platform/core/files/FileSystem.h"
 #include "devices/pins/PinMasterDlg.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Symbol.h"
@@ -17,6 +22,9 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+
+#include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -175,6 +183,104 @@ TEST_P(AppRoadPinAllocation, TheMenuOpensTheDialogAndRegisteringListsTheNewModel
     CString expected;
     expected.LoadString(24680);
     EXPECT_EQ(caption, expected);
+}
+
+TEST_P(AppRoadPinAllocation, ClearAllOnADrawingWithoutCoilsKeepsItsSideFile)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    user.QueueFileDialogAnswer(KvMakeThreePageRoadDrawing(dir, "nocoil.pdn"));
+    // The models chosen for coils the drawing no longer has.
+    std::string side(97, '\0');
+    side.replace(0, 2, "K1");
+    side.replace(33, 4, "MY4N");
+    side.replace(95, 2, "\r\n");
+    ASSERT_TRUE(KvWriteFileAtomic(dir.Native("nocoil.csr"), side.data(), side.size()));
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+
+    int coils = -1;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        coils = static_cast<CPinCoilSetDlg*>(d.Dialog())->m_Coils.GetItemCount();
+        d.Click(CPinCoilSetDlg::IDC_CLEAR_ALL);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_COIL_SPEC));
+    CScriptedUser::Pump();
+    EXPECT_EQ(coils, 0);
+    EXPECT_EQ(KvReadTestBytes(dir.Native("nocoil.csr")), side);
+}
+
+// The parts catalogue of the folder the program is set to: an index with
+// a classification that has no parts file, and one whose PBL file holds a
+// part.
+void KvWritePartsCatalogue(const CString& folder)
+{
+    std::string index("IDX01", 5);
+    for (const auto& [code, name] : {std::pair{"CR-O", "Relay"}, std::pair{"MC", "Contactor"}}) {
+        std::string record(54, '\0');
+        record.replace(0, std::strlen(code), code);
+        record.replace(21, std::strlen(name), name);
+        index += record;
+    }
+    const std::string native = KvNativePath(folder);
+    std::filesystem::create_directories(native);
+    ASSERT_TRUE(KvWriteFileAtomic(native + "/kubun.idx", index.data(), index.size()));
+    const std::string line = "a\tb\tc\tSC-03\tAC200V\tMAKER\t\t\t\t\t\t\t\t1\tx\r\n";
+    ASSERT_TRUE(KvWriteFileAtomic(native + "/MC.PBL", line.data(), line.size()));
+}
+
+TEST_P(AppRoadPinAllocation, ReferPartsCopiesTheCataloguePartIntoTheModelAndKeepsItsClassification)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvWritePartsCatalogue(KvAppShell().GetPartsClassFolder());
+    KvScratchFolder dir;
+    user.QueueFileDialogAnswer(KvMakeThreePageRoadDrawing(dir, "parts.pdn"));
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    const CString savedClass = TheProgramSettings().pin.class_;
+    TheProgramSettings().pin.class_ = L"CR-O";
+
+    int classes = -1, partsBefore = -1, partsAfter = -1;
+    CString className;
+    std::vector<CString> fields;
+    user.OnDialog(CPartsListDlg::IDD, [&](CDialogDriver& d) {
+        auto* parts = static_cast<CPartsListDlg*>(d.Dialog());
+        classes = parts->m_Classes.GetItemCount();
+        partsBefore = parts->m_Parts.GetItemCount();
+        parts->m_Classes.SelectItem(0);
+        NMHDR twice{parts->m_Classes.GetSafeHwnd(), static_cast<UINT_PTR>(CPartsListDlg::IDC_CLASSES), NM_DBLCLK};
+        parts->SendMessage(WM_NOTIFY, CPartsListDlg::IDC_CLASSES, reinterpret_cast<LPARAM>(&twice));
+        partsAfter = parts->m_Parts.GetItemCount();
+        className = d.Text(CPartsListDlg::IDC_CLASS_NAME);
+        parts->m_Parts.SelectItem(0);
+        d.Click(IDOK);
+    });
+    user.OnDialog(CPinMasterDlg::IDD, [&](CDialogDriver& d) {
+        d.Click(CPinMasterDlg::IDC_REFER);
+        for (int id : {CPinMasterDlg::IDC_SPEC, CPinMasterDlg::IDC_RATING, CPinMasterDlg::IDC_MAKER})
+            fields.push_back(d.Text(id));
+        d.Click(IDCANCEL);
+    });
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        d.Click(CPinCoilSetDlg::IDC_REGISTER);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+    const CString chosen = TheProgramSettings().pin.class_;
+    TheProgramSettings().pin.class_ = savedClass;
+    // Only the classification with a parts file is listed; the current one
+    // has none, so no part shows until MC is chosen.
+    EXPECT_EQ(classes, 1);
+    EXPECT_EQ(partsBefore, 0);
+    EXPECT_EQ(partsAfter, 1);
+    EXPECT_EQ(className, L"Contactor");
+    EXPECT_EQ(fields, (std::vector<CString>{L"SC-03", L"AC200V", L"MAKER"}));
+    EXPECT_EQ(chosen, L"MC");
 }
 
 TEST_P(AppRoadPinAllocation, ExecuteWritesThePinsOfTheModelIntoTheDrawing)

@@ -303,6 +303,9 @@ PinFileResult CPinData::ReadCsr(const CString& drawingPath)
 
 int CPinData::WriteCsrFile(const CString& drawingPath) const
 {
+    // A drawing without coils keeps the models chosen for the coils it had.
+    if (m_CoilPins.IsEmpty())
+        return 1;
     std::string bytes;
     for (POSITION pos = m_CoilPins.GetHeadPosition(); pos;) {
         const auto* pin = static_cast<const CCoilPin*>(m_CoilPins.GetNext(pos));

@@ -114,7 +114,7 @@ public:
     PinFileResult ReadCsr(const CString& drawingPath);
     int ReadCsrFile(const CString& drawingPath) { return ReadCsr(drawingPath).ok; }
     // Writes the coil pin list beside the csr file and renames it over; an
-    // empty list writes an empty file. 0 when it could not be written.
+    // empty list leaves the file as it is. 0 when it could not be written.
     int WriteCsrFile(const CString& drawingPath) const;
     // Builds the coil pin list from the page records (CRefManager) and
     // empties the staging list.

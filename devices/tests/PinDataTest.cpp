@@ -187,10 +187,10 @@ TEST_F(PinDataFiles, CsrRecordsRoundTripAtFullWidth)
     EXPECT_EQ(r->m_strRating.GetLength(), 21);
     EXPECT_EQ(static_cast<CCoilPin*>(back.m_Staging.GetTail())->m_strCoil, L"K2");
 
-    // An empty list writes an empty side file.
+    // An empty list leaves the side file as it was.
     back.MergeCoilPins(CObList());
     ASSERT_EQ(back.WriteCsrFile(Path("X.ZMW")), 1);
-    EXPECT_EQ(Read("X.csr").size(), 0u);
+    EXPECT_EQ(Read("X.csr"), bytes);
 }
 
 TEST(PinData, CsrPathReplacesTheLastThreeCharacters)
