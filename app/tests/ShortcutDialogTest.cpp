@@ -13,20 +13,6 @@
 
 namespace {
 
-// The one command of the list that has no text of its own yet gets a
-// prompt without a short name here; the others carry the menus' texts.
-void KvAddShortcutTestStrings()
-{
-    static const char script[] = "STRINGTABLE\nBEGIN\n"
-                                 "    33883 \"No short name\"\n"
-                                 "END\n";
-    static bool added = false;
-    if (!added) {
-        KvRegisterResourceScript(L"KorvaneG", "en", reinterpret_cast<const unsigned char*>(script),
-                                 std::strlen(script), "en/ShortcutDialogTest.rc");
-        added = true;
-    }
-}
 
 int KvRowOf(CListCtrl& list, int command)
 {
@@ -82,7 +68,6 @@ TEST(ShortcutDialog, AssignRefusesReservedKeysDeleteClearsAndCloseWrites)
     KvSetApplicationModule(L"KorvaneG");
     const LCID savedLocale = GetThreadLocale();
     SetThreadLocale(kLcidEnglish);
-    KvAddShortcutTestStrings();
     KvScratchFolder dir;
     CShortcutTable table;
     table.AddDefaults();
@@ -101,12 +86,14 @@ TEST(ShortcutDialog, AssignRefusesReservedKeysDeleteClearsAndCloseWrites)
         ASSERT_GE(line, 0);
         EXPECT_EQ(list.GetItemText(line, 0), L"   Straight Line");
         EXPECT_EQ(list.GetItemText(KvRowOf(list, 32823), 0), L"   Continuous Line");
-        EXPECT_EQ(KvRowOf(list, 33883), -1);
+        EXPECT_EQ(list.GetItemText(KvRowOf(list, 33883), 0), L"   Display/Hide Comments on Contacts");
+        // A text with no short name gives no row: a message has none.
+        EXPECT_TRUE(KvCommandShortName(24404).IsEmpty());
         const int scroll = KvRowOf(list, 33003);
         ASSERT_GE(scroll, 0);
         EXPECT_EQ(list.GetItemText(scroll, 1), L"'Q'");
-        // The fifteen headings and every command but the one without a short name.
-        EXPECT_EQ(list.GetItemCount(), 15 + 115);
+        // The fifteen headings and every command of the list.
+        EXPECT_EQ(list.GetItemCount(), 15 + 116);
         EXPECT_FALSE(d.IsEnabled(IDC_SHORTCUT_ASSIGN));
 
         list.SetItemState(line, LVIS_SELECTED, LVIS_SELECTED);
