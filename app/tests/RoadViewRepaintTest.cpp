@@ -83,7 +83,7 @@ CText* Text(const wchar_t* value, CDoublePoint at, double angle)
 void Settle()
 {
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
 }
 
@@ -98,7 +98,7 @@ protected:
             return false;
         view = ActiveView();
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return view != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
