@@ -80,10 +80,13 @@ CText* Text(const wchar_t* value, CDoublePoint at, double angle)
     return text;
 }
 
+// A user's pause of a quarter second, not only a wait for the click guard:
+// what these cases compare is the screen once the view's timed drawing has
+// run, which no single event marks.
 void Settle()
 {
     CScriptedUser::Pump();
-    KvWaitUntilTheViewTakesClicks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     CScriptedUser::Pump();
 }
 
