@@ -41,7 +41,7 @@ struct KvAnnotationRoadRun {
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -128,7 +128,7 @@ TEST_P(AppRoadAnnotation, UpDownHeightChangeFromTheContextMenuRelabelsTheSelecte
         d.Select(CTachiageDialog::IDC_MARK, 2);
         d.Click(IDOK);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     // The select command's menu opens on a grip of the mark: a corner.
     user.QueuePopupMenuChoice(33669);
     mouse.Click(run.Client(CDoublePoint(1200, 1200)), MK_RBUTTON);

@@ -52,7 +52,7 @@ struct KvAssistRoadRun {
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -160,7 +160,7 @@ TEST_P(AppRoadAssist, InsertDivisionPointsFromTheContextMenuOfALine)
     mouse.Click(run.Client(CDoublePoint(700, 1200)));
     CScriptedUser::Pump();
     ASSERT_NE(CPDFuncManager::HasSelection(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser user;
     bool angleEnabled = true;
     user.OnDialog(CDivisionDialog::IDD, [&](CDialogDriver& d) {

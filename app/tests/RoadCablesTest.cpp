@@ -51,7 +51,7 @@ protected:
         view = ActiveView();
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -90,7 +90,7 @@ TEST_P(AppRoadCables, TwoLinesBecomeACableThatIsMeasuredExportedAndArranged)
     CScriptedMouse mouse(view);
     mouse.Click(Client(CDoublePoint(1400, 1000)));
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     // A click with a selection standing adds to it.
     mouse.Click(Client(CDoublePoint(1800, 1250)));
     CScriptedUser::Pump();
@@ -103,7 +103,7 @@ TEST_P(AppRoadCables, TwoLinesBecomeACableThatIsMeasuredExportedAndArranged)
         d.SetText(CCableDialog::IDC_COMMENT, L"motor \"M1\"");
         d.Click(IDOK);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     user.QueuePopupMenuChoice(33662);  // Cable-izing, on a grip of the selection
     mouse.Click(Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
     CScriptedUser::Pump();
@@ -133,7 +133,7 @@ TEST_P(AppRoadCables, TwoLinesBecomeACableThatIsMeasuredExportedAndArranged)
         d.Click(CCableLengthDialog::IDC_EXPORT);
         d.Click(IDOK);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     user.QueuePopupMenuChoice(33665);
     mouse.Click(Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
     CScriptedUser::Pump();
@@ -176,7 +176,7 @@ TEST_P(AppRoadCables, FromToDisplaySettingChangesThePickedSymbolAndRefusesOver25
         d.SetText(CFromToDispSetting::IDC_MAXIMUM, L"4");
         d.Click(IDOK);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     user.QueuePopupMenuChoice(33785);
     mouse.Click(Client(CDoublePoint(1500, 1200)), MK_RBUTTON);
     CScriptedUser::Pump();

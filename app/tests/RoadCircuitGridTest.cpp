@@ -100,7 +100,7 @@ protected:
         grid = KvCircuitGridOf(info);
         view->Invalidate();
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return true;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -124,7 +124,7 @@ protected:
         CScriptedMouse mouse(view);
         mouse.Move(Client(at));
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         mouse.Click(Client(at));
         CScriptedUser::Pump();
     }

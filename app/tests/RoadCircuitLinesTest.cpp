@@ -57,7 +57,7 @@ struct KvCircuitRoadRun {
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }

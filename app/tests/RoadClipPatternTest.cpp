@@ -60,7 +60,7 @@ struct KvClipRoadRun {
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
         // The drawing commands run where command selection is on.
         CPDFuncManager::SetCommandSelection(TRUE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -100,7 +100,7 @@ struct KvClipRoadRun {
     void Pause() const
     {
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         CScriptedUser::Pump();
     }
 };

@@ -66,7 +66,7 @@ TEST_P(AppRoadClosingPages, DocumentCommandsWaitWhileTheWindowsOfADeletedPageClo
     ASSERT_EQ(doc->m_ZbnHeader.pageCount, 3);
 
     // The marker line of page 1 picked and deleted: the page is changed.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(600, 300))));
     CScriptedUser::Pump();

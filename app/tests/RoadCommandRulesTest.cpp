@@ -142,7 +142,7 @@ TEST_P(AppRoadCommandRules, APlacedSymbolTakesTheIOCardAddressWhileTheMenuMatchI
     Frame()->SendMessage(WM_COMMAND, 33583);
     CScriptedUser::Pump();
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     const CPoint click = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 600)));
     auto place = [&]() -> CSymbol* {
@@ -169,7 +169,7 @@ TEST_P(AppRoadCommandRules, APlacedSymbolTakesTheIOCardAddressWhileTheMenuMatchI
     ASSERT_TRUE(KvScriptedMenuChoose(FrameWindow(), kMatchIoCard));
     CScriptedUser::Pump();
     // A click right after a menu closed belongs to the menu.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CSymbol* on = place();
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->m_ptOrigin.y, row.y);

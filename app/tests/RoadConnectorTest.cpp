@@ -119,7 +119,7 @@ TEST_P(AppRoadConnector, TheListOpensFromTheMenuArrangesAndIsSavedWhenTheDrawing
         view->GetClientRect(&client);
         mouse.Move(CPoint(client.Width() / 4, client.Height() / 4));
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         mouse.Click(CPoint(client.Width() / 4, client.Height() / 4));
         CScriptedUser::Pump();
         mouse.Move(CPoint(client.Width() / 2, client.Height() / 2));

@@ -197,7 +197,7 @@ struct KvEditRoadRun {
         view = dynamic_cast<CLentraxView*>(app.GetActiveView());
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
@@ -221,7 +221,7 @@ struct KvEditRoadRun {
         CScriptedMouse mouse(view);
         mouse.Click(Client(a));
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         mouse.Click(Client(b));
         CScriptedUser::Pump();
     }
@@ -302,7 +302,7 @@ TEST_P(AppRoadEdit, KeysAndTheEditMenuUndoAndRedoAMovedLineAndCtrlSSavesIt)
     // right after a menu closed belongs to that menu, so the user waits.
     CScriptedUser user;
     auto contextMenu = [&](UINT command) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         const int shown = view->m_nContextMenus;
         user.QueuePopupMenuChoice(command);
         mouse.Click(run.Client(CDoublePoint(1500, 2200)), MK_RBUTTON);
@@ -539,7 +539,7 @@ TEST_P(AppRoadEdit, CornerCutClosedWithEscKeepsThePreviewedJoinAndUndoTakesItBac
         patterns = static_cast<int>(d.Items(1342).size());
         d.Click(IDCANCEL);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     user.QueuePopupMenuChoice(33188);
     CScriptedMouse(run.view).Click(run.Client(CDoublePoint(1800, 1000)), MK_RBUTTON);
     CScriptedUser::Pump();

@@ -141,11 +141,11 @@ TEST_P(AppRoadEndToEndCompare, DrawingsComparedTablesExchangedAndTextsReplaced)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->m_nPage, 1);
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(client(CDoublePoint(610, 2200)));
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
     mouse.Click(client(CDoublePoint(610, 2000)));
     CScriptedUser::Pump();

@@ -41,7 +41,7 @@ constexpr UINT kSelectAllCommand = 33378;
 
 void Settle()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
 }
 

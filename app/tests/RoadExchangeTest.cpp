@@ -246,11 +246,11 @@ TEST_P(AppRoadExchange, SelectionCharacterSettingsChangeTheSelectedTexts)
     ASSERT_NE(page, nullptr);
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     // A click right after the page became active belongs to the activation.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(client(CDoublePoint(610, 1500)));
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     mouse.HoldKeys(MK_SHIFT);
     mouse.Click(client(CDoublePoint(610, 1300)));
     mouse.HoldKeys(0);

@@ -118,7 +118,7 @@ protected:
     {
         auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         CScriptedMouse mouse(view);
         for (const CDoublePoint& p : {CDoublePoint(600, 300), CDoublePoint(900, 300), CDoublePoint(1000, 300)}) {
             mouse.Click(client(p));
@@ -493,7 +493,7 @@ TEST_P(AppRoadFailure, AWindowClosedWhileALineIsPickedLeavesTheCommandsNothingOf
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view, first);
     auto client = [](CLentraxView* v, CDoublePoint p) { return v->ScrolledToClient(v->WorldToDevice(p)); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     {
         CScriptedMouse mouse(view);
         mouse.Click(client(view, CDoublePoint(600, 300)));
@@ -507,7 +507,7 @@ TEST_P(AppRoadFailure, AWindowClosedWhileALineIsPickedLeavesTheCommandsNothingOf
     CScriptedUser::Pump();
     EXPECT_EQ(App().GetOpenDocumentCount(), 1);
     ASSERT_EQ(App().GetActiveView(), first);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(first);
     mouse.Click(client(first, CDoublePoint(600, 300)));
     CScriptedUser::Pump();

@@ -59,7 +59,7 @@ constexpr double kPi = 3.14159265358979323846;
 void Settle()
 {
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
 }
 
@@ -90,7 +90,7 @@ protected:
         view = ActiveView();
         page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }

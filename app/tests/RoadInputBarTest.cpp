@@ -88,7 +88,7 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     CScriptedUser::Pump();
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 0);
     // A click right after a menu closed belongs to the menu.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     ASSERT_EQ(strip.m_nShown, 1);
     ASSERT_EQ(strip.m_nFieldCount, 2);   // coordinates
 
@@ -216,12 +216,12 @@ TEST_P(AppRoadInputBar, PasteInScaleModeTakesTheRatioOfTheTwoScaleTexts)
                 found.push_back(c);
         return found;
     };
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     auto settle = [] {
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         CScriptedUser::Pump();
     };
     mouse.Click(client(CDoublePoint(900, 1500)));

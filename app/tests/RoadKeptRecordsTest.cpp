@@ -389,7 +389,7 @@ TEST_P(AppRoadKeptRecords, DeletingOneFigureLeavesEveryOtherRecordAsItWasRead)
         ASSERT_TRUE(StartProgram(path));
         ASSERT_NE(ActiveView(), nullptr);
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         CScriptedMouse mouse(ActiveView());
         mouse.Click(Client(CDoublePoint(700, 600)));
         CScriptedUser::Pump();

@@ -72,7 +72,7 @@ std::pair<CString, CString> CommentsOnFile(const CString& path, short page)
 void Pause()
 {
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
 }
 

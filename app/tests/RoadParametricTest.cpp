@@ -168,7 +168,7 @@ TEST_P(AppRoadParametric, AScriptIsPreviewedSteppedThroughAndPastedWhereTheUserC
     EXPECT_TRUE(wide);
     EXPECT_NE(CPDFuncManager::IsInterruptActive(), 0);
 
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     const CPoint at = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(1000, 1000)));
     mouse.Move(at);

@@ -56,7 +56,7 @@ TEST_P(AppRoadPickUpSymbol, SpaceOverASymbolHoldsItAndAClickPlacesACopy)
     ASSERT_NE(page, nullptr);
     const size_t before = PickUpSymbolsOf(page).size();
     ASSERT_GT(before, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
 
     // Space over an empty spot holds nothing.
     CScriptedMouse mouse(view);
@@ -78,7 +78,7 @@ TEST_P(AppRoadPickUpSymbol, SpaceOverASymbolHoldsItAndAClickPlacesACopy)
     user.OnDialog(CSymAttEditDialog::IDD, [](CDialogDriver& d) { d.Click(IDOK); });
     const CDoublePoint at(1500, 600);
     const CPoint click = view->ScrolledToClient(view->WorldToDevice(at));
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     mouse.Move(click);
     CScriptedUser::Pump();
     mouse.Click(click);

@@ -230,7 +230,7 @@ TEST_P(AppRoadPrint, OnlyTheSelectedElementsGoToTheCopy)
     page->m_pList->AddTail(new CMovePen(CDoublePoint(1200, 1200)));
     page->m_pList->AddTail(new CLine(CDoublePoint(1600, 1400)));
     run.view->Invalidate();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
     CScriptedMouse mouse(run.view);
     mouse.Click(run.view->ScrolledToClient(run.view->WorldToDevice(CDoublePoint(1400, 1300))));

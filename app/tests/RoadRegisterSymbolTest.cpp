@@ -81,7 +81,7 @@ TEST_P(AppRoadRegisterSymbol, APickedLineBecomesANumberedSymbolOfThePagesLibrary
     CLentraxDoc* drawing = view->GetDocument();
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     // A click right after the page became active belongs to the activation.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(client(CDoublePoint(600, 300)));
     Settle();
@@ -96,7 +96,7 @@ TEST_P(AppRoadRegisterSymbol, APickedLineBecomesANumberedSymbolOfThePagesLibrary
         d.SetText(1140, L"Road lamp");
         d.Click(IDOK);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     user.QueuePopupMenuChoice(33645);
     mouse.Click(client(CDoublePoint(900, 300)), MK_RBUTTON);
     Settle();

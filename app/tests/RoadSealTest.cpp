@@ -111,7 +111,7 @@ TEST_P(AppRoadSeal, ADesignChangeRecordedInItsDialogIsMarkedOnThePage)
     CDataContainer* page = view->GetDocument()->GetPageData(1);
     ASSERT_NE(page, nullptr);
     const size_t before = Symbols(page).size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
 
     // Tools > Design Change: change 5 on page 1.
     CScriptedUser user;

@@ -60,7 +60,7 @@ TEST_P(AppRoadSnapModes, HalfwayPointFromTheDetectMenuSnapsTheNextPointOnceToALi
     CDataContainer* page = view->GetDocument()->GetPageData(1);
     ASSERT_NE(page, nullptr);
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CPDFuncManager::SetCommandSelection(TRUE);
     CScriptedMouse mouse(view);
 

@@ -96,7 +96,7 @@ protected:
         const CPoint point = view->ScrolledToClient(view->WorldToDevice(at));
         // A click right after the view comes back active belongs to the
         // activation; the user's comes later.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         mouse.Move(point);
         mouse.Click(point);
         CScriptedUser::Pump();

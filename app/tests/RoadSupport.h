@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
+#include "commands/SelectContextMenu.h"
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Line.h"
@@ -17,8 +18,10 @@
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
+#include "view/ViewState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -26,10 +29,31 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
+
+// The view takes a click as the user's only 200 ms after its page became
+// active or after one of its menus (or the select command's) closed: a click
+// before that belongs to the activation or the menu. The scripted user waits
+// for exactly that, handling events meanwhile, instead of a fixed pause; at
+// most a second, after which the click goes in and the test shows why.
+inline void KvWaitUntilTheViewTakesClicks()
+{
+    constexpr DWORD kGuardMs = 200;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        CScriptedUser::Pump();
+        const DWORD now = GetTickCount();
+        const KvViewState& state = TheViewState();
+        const bool activation = state.clickGuardArmed && now - state.clickGuardTick < kGuardMs;
+        if ((!activation && !IsClickAfterSelectMenu(now)) || now - start > 1000)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 // A road test runs once per interface language: the value is the LANGUAGE
 // key of Language.ini (1 Japanese, 2 English), written into a program folder

@@ -80,7 +80,7 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     EXPECT_FALSE(bar.IsWindowVisible());
     EXPECT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 32779));
     CScriptedUser::Pump();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedUser::Pump();
 
     // The page's library is the bar's; its first cell shows symbol 1.

@@ -76,7 +76,7 @@ TEST_P(AppRoadSymbol, AClickPlacesTheLibrarySymbolAndItsDeviceNameIsTypedInTheDi
     CDataContainer* page = view->GetDocument()->GetPageData(1);
     ASSERT_NE(page, nullptr);
     const size_t before = SymbolsOf(page).size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
 
     CScriptedUser user;
     CString remark;

@@ -101,7 +101,7 @@ TEST_P(AppRoadTable, CreateTableFromTheEditMenuPlacesTheTableWhereTheUserClicks)
     // The click places the table: its texts join the page as one step. The
     // view came back active as the dialog closed, and a click right after
     // that belongs to the activation: the user's comes later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(view->WorldToDevice(CDoublePoint(500, 2000)));
     CScriptedUser::Pump();

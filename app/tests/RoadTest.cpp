@@ -173,7 +173,7 @@ TEST_P(AppRoad, AClickedLineMovesTenMillimetresUndoRedoFollowAndTheSavedFileHold
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     // A click right after the page became active belongs to the activation;
     // the user's first click comes later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(client(CDoublePoint(600, 300)));
     CScriptedUser::Pump();

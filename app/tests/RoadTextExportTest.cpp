@@ -113,7 +113,7 @@ TEST_P(AppRoadTextExport, TheSourceDrawingListAndTheSelectedTextsAreWritten)
     ASSERT_NE(view, nullptr);
     auto client = [&](CDoublePoint p) { return view->ScrolledToClient(view->WorldToDevice(p)); };
     // A click right after the page became active belongs to the activation.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    KvWaitUntilTheViewTakesClicks();
     CScriptedMouse mouse(view);
     mouse.Click(client(CDoublePoint(610, 1500)));
     CScriptedUser::Pump();

@@ -604,7 +604,7 @@ TEST_P(AppRoadUntouchedRecords, DeletingOneFigureChangesOnlyItsRecord)
         // The whole page in the window, so every figure can be clicked.
         view->SendMessage(WM_COMMAND, kPageGeneralView, 0);
         CScriptedUser::Pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
 
         // Places to click on each candidate: four points of a circle's rim, a text's origin.
         struct Candidate {

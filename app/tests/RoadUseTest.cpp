@@ -61,7 +61,7 @@ protected:
         frame = dynamic_cast<CMainFrame*>(program->m_pMainWnd);
         view = dynamic_cast<CLentraxView*>(program->GetActiveView());
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return frame != nullptr && view != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }

@@ -80,6 +80,9 @@ CText* Text(const wchar_t* value, CDoublePoint at, double angle)
     return text;
 }
 
+// A user's pause of a quarter second, not only a wait for the click guard:
+// what these cases compare is the screen once the view's timed drawing has
+// run, which no single event marks.
 void Settle()
 {
     CScriptedUser::Pump();
@@ -98,7 +101,7 @@ protected:
             return false;
         view = ActiveView();
         // A click right after the page became active belongs to the activation.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        KvWaitUntilTheViewTakesClicks();
         return view != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
