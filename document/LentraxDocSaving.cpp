@@ -464,11 +464,12 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
                 c->SetModified(FALSE);
             }
         }
-    } else if (m_nDocKind == 3 || m_nDocKind == 6 || m_nDocKind == 7) {
-        // A format file is written whole, beside and renamed over: holding
-        // it open here would refuse that write. An edit-back document has no
-        // file of its own (its name only names the source): its page goes
-        // back into the drawing it came from.
+    } else if (m_nDocKind >= 3 && m_nDocKind <= 7) {
+        // A format file is written whole, beside and renamed over, and a
+        // symbol library's writer opens the library for itself alone:
+        // holding either open here would refuse that write. An edit-back
+        // document has no file of its own (its name only names the source):
+        // its page goes back into the drawing it came from.
         done = WritePage(page, stamp);
     } else {
         CFileException error;
@@ -486,8 +487,9 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
     }
     g_diskRefusedWrite = false;
-    if (m_nDocKind == 3) {
-        // A format document reads its file whole and keeps no hold on it.
+    if (m_nDocKind == 3 || m_nDocKind == 4 || m_nDocKind == 5) {
+        // Format and library documents read through their paths and keep no
+        // hold on the file, so other writers of the library are not refused.
         return done;
     }
     CFileException error;
