@@ -8,6 +8,7 @@
 #include "common/PathNames.h"
 #include "document/DocumentAppState.h"
 #include "outside/entcore/ContPoint.h"
+#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -53,7 +54,9 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     CMainFrame* frame = Frame();
     ASSERT_NE(frame, nullptr);
     CScriptedUser user;
+    CString library;
     user.OnDialog(314, [&](CDialogDriver& d) {
+        library = d.Text(1118) + L"\\ROADEDIT.STL";
         std::filesystem::create_directories(KvNativePath(d.Text(1118)));
         d.SetText(1119, L"ROADEDIT");
         d.Click(IDOK);
@@ -118,4 +121,17 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     EXPECT_NEAR(right, 300, slack);
     EXPECT_NEAR(bottom, -200, slack);
     EXPECT_NEAR(top, 200, slack);
+
+    // Saved, the library's symbol keeps its call position.
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    CScriptedUser::Pump();
+    CObList list;
+    CDLL_Rawfile reader(&list);
+    SymbolHeader header{};
+    SymHeader info{};
+    UINT count = 0;
+    ASSERT_NE(reader.SymDataRead(library, &header, 1, count, &info, 0), 0) << CStringA(user.LastMessageBoxText()).GetString();
+    EXPECT_TRUE(near(CDoublePoint(info.symbolValues[0], info.symbolValues[1]), CDoublePoint(-200, 100)));
+    while (!list.IsEmpty())
+        delete static_cast<CObject*>(list.RemoveHead());
 }
