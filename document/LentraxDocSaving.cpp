@@ -490,8 +490,9 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
     }
     g_diskRefusedWrite = false;
-    if (m_nDocKind == 3) {
-        // A format document reads its file whole and keeps no hold on it.
+    if (m_nDocKind == 3 || m_nDocKind == 4 || m_nDocKind == 5) {
+        // Format and library documents read through their paths and keep no
+        // hold on the file, so other writers of the library are not refused.
         return done;
     }
     CFileException error;
