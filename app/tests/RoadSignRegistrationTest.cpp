@@ -108,7 +108,9 @@ TEST_P(AppRoadSignRegistration, ANewSignSymbolTakesItsPersonCommentTypeAndNumber
     ASSERT_TRUE(shown) << "the page property of a sign symbol is its registration";
     EXPECT_EQ(view->GetViewPageNo(), 12);
 
-    // Saved, the library holds the symbol at 12 with what was registered.
+    // Saved, the library holds the symbol at 12 with what was registered
+    // (the save shows the registration again; the user confirms it).
+    user.AnswerDialog(kSignRegDialog, IDOK);
     frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     CScriptedUser::Pump();
     CObList list;

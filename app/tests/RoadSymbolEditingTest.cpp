@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr UINT kSaveSymbolDialog = 283;
+
 class AppRoadSymbolEditing : public KvRoadProgramTest {
 protected:
     KvScratchFolder drawings;
@@ -122,7 +124,9 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     EXPECT_NEAR(bottom, -200, slack);
     EXPECT_NEAR(top, 200, slack);
 
-    // Saved, the library's symbol keeps its call position.
+    // Saved, the library's symbol keeps its call position (the save asks
+    // Save Symbol for its number and name; the user confirms them).
+    user.AnswerDialog(kSaveSymbolDialog, IDOK);
     frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     CScriptedUser::Pump();
     CObList list;
