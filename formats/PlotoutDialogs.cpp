@@ -1,5 +1,7 @@
 #include "formats/PlotoutDialogs.h"
 
+#include "formats/DialogItems.h"
+
 #include "common/AppShell.h"
 #include "common/PageSelection.h"
 #include "common/PathNames.h"
@@ -91,25 +93,6 @@ const int PL_kRangeButtons[] = {PL_IDC_RANGE_ALL, PL_IDC_RANGE_MARKED, PL_IDC_RA
 
 bool PlIsLptPort(int place) { return place >= 1 && place <= 3; }
 
-void PlFillCombo(CWnd* dialog, int id, UINT first, int count)
-{
-    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
-    if (combo == nullptr)
-        return;
-    combo->ResetContent();
-    for (int i = 0; i < count; ++i) {
-        CString text;
-        text.LoadString(first + static_cast<UINT>(i));
-        combo->AddString(text);
-    }
-}
-
-void PlEnable(CWnd* dialog, int id, BOOL on)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(on);
-}
-
 void PlDetachIme(CWnd* dialog, int id)
 {
     if (CWnd* item = dialog->GetDlgItem(id))
@@ -138,12 +121,6 @@ BOOL PlWriteInt(const wchar_t* section, const wchar_t* key, int value)
     return PlWriteText(section, key, text);
 }
 
-CString PlBaseNameOf(const CString& path)
-{
-    CString name = PathFindFileName(path.GetString());
-    const int dot = name.ReverseFind(L'.');
-    return dot >= 0 ? name.Left(dot) : name;
-}
 
 CString PlQuoted(const CString& text) { return L"\"" + text + L"\""; }
 
@@ -205,7 +182,7 @@ BOOL CPlotoutFileDialog::OnInitDialog()
     return TRUE;
 }
 
-void CPlotoutFileDialog::OnSameDigits() { PlEnable(this, PL_IDC_DIGITS, IsDlgButtonChecked(PL_IDC_SAME_DIGITS)); }
+void CPlotoutFileDialog::OnSameDigits() { KvEnableDlgItem(this, PL_IDC_DIGITS, IsDlgButtonChecked(PL_IDC_SAME_DIGITS)); }
 
 void CPlotoutFileDialog::OnBrowse()
 {
@@ -247,10 +224,10 @@ void CPlotoutComDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPlotoutComDialog::OnInitDialog()
 {
-    PlFillCombo(this, PL_IDC_BAUD, PL_IDS_BAUDS, 7);
-    PlFillCombo(this, PL_IDC_DATA_LENGTH, PL_IDS_DATA_LENGTHS, 2);
-    PlFillCombo(this, PL_IDC_STOP_BIT, PL_IDS_STOP_BITS, 3);
-    PlFillCombo(this, PL_IDC_PARITY, PL_IDS_PARITIES, 3);
+    KvFillComboWithStrings(this, PL_IDC_BAUD, PL_IDS_BAUDS, 7);
+    KvFillComboWithStrings(this, PL_IDC_DATA_LENGTH, PL_IDS_DATA_LENGTHS, 2);
+    KvFillComboWithStrings(this, PL_IDC_STOP_BIT, PL_IDS_STOP_BITS, 3);
+    KvFillComboWithStrings(this, PL_IDC_PARITY, PL_IDS_PARITIES, 3);
     m_nBaudRate = PlReadInt(L"COM", L"BAUDRATE", 0);
     m_nDataLength = PlReadInt(L"COM", L"DATALENGTH", 1);
     m_nStopBit = PlReadInt(L"COM", L"STOPBIT", 2);
@@ -350,10 +327,10 @@ void CPlotoutDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPlotoutDialog::OnInitDialog()
 {
-    PlFillCombo(this, PL_IDC_DEVICE, PL_IDS_PLACES, 9);
-    PlFillCombo(this, PL_IDC_UNIT, PL_IDS_UNITS, 2);
-    PlFillCombo(this, PL_IDC_CHARACTER, PL_IDS_CHARACTERS, 2);
-    PlFillCombo(this, PL_IDC_PEN_MODE, PL_IDS_PENS, 3);
+    KvFillComboWithStrings(this, PL_IDC_DEVICE, PL_IDS_PLACES, 9);
+    KvFillComboWithStrings(this, PL_IDC_UNIT, PL_IDS_UNITS, 2);
+    KvFillComboWithStrings(this, PL_IDC_CHARACTER, PL_IDS_CHARACTERS, 2);
+    KvFillComboWithStrings(this, PL_IDC_PEN_MODE, PL_IDS_PENS, 3);
     m_nDevice = PlReadInt(L"PLOTOUT", L"DEVICE", 1);
     if (m_nDevice < 0 || m_nDevice > 8)
         m_nDevice = 1;
@@ -399,15 +376,15 @@ void CPlotoutDialog::ShowDetails(BOOL show)
 void CPlotoutDialog::ApplyRules()
 {
     const BOOL list = IsDlgButtonChecked(PL_IDC_RANGE_LIST);
-    PlEnable(this, PL_IDC_PAGES, list);
-    PlEnable(this, PL_IDC_PAGE_LIST, list);
-    PlEnable(this, PL_IDC_PAGES_HINT, list);
+    KvEnableDlgItem(this, PL_IDC_PAGES, list);
+    KvEnableDlgItem(this, PL_IDC_PAGE_LIST, list);
+    KvEnableDlgItem(this, PL_IDC_PAGES_HINT, list);
     auto* place = static_cast<CComboBox*>(GetDlgItem(PL_IDC_DEVICE));
-    PlEnable(this, PL_IDC_SETTING, place != nullptr && !PlIsLptPort(place->GetCurSel()));
+    KvEnableDlgItem(this, PL_IDC_SETTING, place != nullptr && !PlIsLptPort(place->GetCurSel()));
     auto* pen = static_cast<CComboBox*>(GetDlgItem(PL_IDC_PEN_MODE));
     const BOOL given = pen != nullptr && pen->GetCurSel() == 2;
-    PlEnable(this, PL_IDC_PEN_LABEL, given);
-    PlEnable(this, PL_IDC_PEN_NUMBER, given);
+    KvEnableDlgItem(this, PL_IDC_PEN_LABEL, given);
+    KvEnableDlgItem(this, PL_IDC_PEN_NUMBER, given);
 }
 
 void CPlotoutDialog::OnRangeClicked() { ApplyRules(); }
@@ -417,7 +394,7 @@ BOOL CPlotoutDialog::RunPlaceSetting(int place)
 {
     if (place == 0) {
         CPlotoutFileDialog dialog(this);
-        dialog.m_strFileName = m_strFileName.IsEmpty() ? PlBaseNameOf(m_strDrawing) : m_strFileName;
+        dialog.m_strFileName = m_strFileName.IsEmpty() ? KvFileBaseName(m_strDrawing) : m_strFileName;
         if (dialog.DoModal() != IDOK)
             return FALSE;
         m_strFileName = dialog.m_strFileName;

@@ -1,5 +1,6 @@
 #include "formats/PrintDialogs.h"
 
+#include "formats/DialogItems.h"
 #include "formats/FormatSelectDialogs.h"
 
 #include "common/AppShell.h"
@@ -132,25 +133,6 @@ CString PoProgramFile(const wchar_t* name) { return KvPathCombine(KvAppShell().G
 CString PoPrinterIniPath() { return PoProgramFile(L"printer.ini"); }
 CString PoBatchIniPath() { return PoProgramFile(L"KVPTR.INI"); }
 
-void PoFillCombo(CWnd* dialog, int id, UINT first, int count)
-{
-    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
-    if (combo == nullptr)
-        return;
-    combo->ResetContent();
-    for (int i = 0; i < count; ++i) {
-        CString text;
-        text.LoadString(first + static_cast<UINT>(i));
-        combo->AddString(text);
-    }
-}
-
-void PoEnable(CWnd* dialog, int id, BOOL on)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(on);
-}
-
 CString PoProfileText(const wchar_t* section, const wchar_t* key, const wchar_t* fallback)
 {
     return KvAppShell().GetProfile().GetProfileString(section, key, fallback);
@@ -192,12 +174,6 @@ void PoWriteScaleAndOffsets(double scale, int hx, int hy, int vx, int vy)
     PoWriteInt(L"PRINTOUT", L"OFFSET_VY", vy);
 }
 
-CString PoBaseNameOf(const CString& path)
-{
-    CString name = PathFindFileName(path.GetString());
-    const int dot = name.ReverseFind(L'.');
-    return dot >= 0 ? name.Left(dot) : name;
-}
 
 }  // namespace
 
@@ -341,10 +317,10 @@ void CPrintoutDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CPrintoutDialog::OnInitDialog()
 {
-    PoFillCombo(this, PO_IDC_AREA_MODE, PO_IDS_AREA_ITEMS, 2);
-    PoFillCombo(this, PO_IDC_COIL_COMMENT, PO_IDS_COIL_ITEMS, 3);
-    PoFillCombo(this, PO_IDC_FINENESS, PO_IDS_FINENESS_ITEMS, 5);
-    PoFillCombo(this, PO_IDC_PAGE_TYPE, PO_IDS_PAGE_TYPE_ITEMS, 11);
+    KvFillComboWithStrings(this, PO_IDC_AREA_MODE, PO_IDS_AREA_ITEMS, 2);
+    KvFillComboWithStrings(this, PO_IDC_COIL_COMMENT, PO_IDS_COIL_ITEMS, 3);
+    KvFillComboWithStrings(this, PO_IDC_FINENESS, PO_IDS_FINENESS_ITEMS, 5);
+    KvFillComboWithStrings(this, PO_IDC_PAGE_TYPE, PO_IDS_PAGE_TYPE_ITEMS, 11);
 
     PoReadScaleAndOffsets(m_dScale, m_nOffsetHX, m_nOffsetHY, m_nOffsetVX, m_nOffsetVY);
     m_bMonochrome = PoProfileInt(L"PRINTOUT", L"DISABLE_COLOR", 1);
@@ -358,7 +334,7 @@ BOOL CPrintoutDialog::OnInitDialog()
     m_bTruePaperSize = PoProfileInt(L"PRINTOUT", L"TRUE_PAPER_SIZE", 0);
     m_bPaintW2B = PoProfileInt(L"PRINTOUT", L"PAINT_W2B", 1);
     m_strPrinter = KvPrintHost().PrinterName();
-    m_strCoverFormat2 = PoBaseNameOf(TheProgramSettings().cover.format2);
+    m_strCoverFormat2 = KvFileBaseName(TheProgramSettings().cover.format2);
     // An existing selection is what gets printed by default.
     if (m_bSelection && m_strDrawing == m_strDocumentPath)
         m_nRange = 3;
@@ -439,13 +415,13 @@ HBRUSH CPrintoutDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 
 void CPrintoutDialog::ShowCoverFormats()
 {
-    SetDlgItemText(PO_IDC_COVER_FORMAT, PoBaseNameOf(m_strCoverFormat));
-    SetDlgItemText(PO_IDC_COVER_FORMAT2, PoBaseNameOf(m_strCoverFormat2));
+    SetDlgItemText(PO_IDC_COVER_FORMAT, KvFileBaseName(m_strCoverFormat));
+    SetDlgItemText(PO_IDC_COVER_FORMAT2, KvFileBaseName(m_strCoverFormat2));
 }
 
 void CPrintoutDialog::OnChooseCoverFormat()
 {
-    const CString chosen = KvChooseFormatFile(m_hWnd, PoBaseNameOf(m_strCoverFormat));
+    const CString chosen = KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat));
     if (chosen.IsEmpty())
         return;
     m_strCoverFormat = chosen;
@@ -454,7 +430,7 @@ void CPrintoutDialog::OnChooseCoverFormat()
 
 void CPrintoutDialog::OnChooseCoverFormat2()
 {
-    const CString chosen = KvChooseFormatFile(m_hWnd, PoBaseNameOf(m_strCoverFormat2));
+    const CString chosen = KvChooseFormatFile(m_hWnd, KvFileBaseName(m_strCoverFormat2));
     if (chosen.IsEmpty())
         return;
     m_strCoverFormat2 = chosen;
@@ -478,14 +454,14 @@ void CPrintoutDialog::ApplyRangeRules()
         if (IsDlgButtonChecked(PoKRangeButtons[i]))
             range = i;
     const BOOL list = range == 5;
-    PoEnable(this, PO_IDC_PAGES, list);
-    PoEnable(this, PO_IDC_PAGE_LIST, list);
-    PoEnable(this, PO_IDC_PAGES_HINT, list);
+    KvEnableDlgItem(this, PO_IDC_PAGES, list);
+    KvEnableDlgItem(this, PO_IDC_PAGE_LIST, list);
+    KvEnableDlgItem(this, PO_IDC_PAGES_HINT, list);
     const BOOL own = m_strDrawing == m_strDocumentPath;
-    PoEnable(this, PO_IDC_RANGE_SELECTION, m_bSelection && own);
-    PoEnable(this, PO_IDC_AREA_MODE, m_bSelection && own && range == 3);
-    PoEnable(this, PO_IDC_RANGE_CURRENT, own);
-    PoEnable(this, PO_IDC_PAGE_TYPE, range != 3);
+    KvEnableDlgItem(this, PO_IDC_RANGE_SELECTION, m_bSelection && own);
+    KvEnableDlgItem(this, PO_IDC_AREA_MODE, m_bSelection && own && range == 3);
+    KvEnableDlgItem(this, PO_IDC_RANGE_CURRENT, own);
+    KvEnableDlgItem(this, PO_IDC_PAGE_TYPE, range != 3);
 }
 
 void CPrintoutDialog::OnRangeClicked() { ApplyRangeRules(); }
@@ -641,10 +617,10 @@ BOOL CFmtoutDialog::OnInitDialog()
     m_strPrinter = KvPrintHost().PrinterName();
     CDialog::OnInitDialog();
     const BOOL vertical = m_nOrientation == 1;
-    PoEnable(this, PO_IDC_FMT_HX, !vertical);
-    PoEnable(this, PO_IDC_FMT_HY, !vertical);
-    PoEnable(this, PO_IDC_FMT_VX, vertical);
-    PoEnable(this, PO_IDC_FMT_VY, vertical);
+    KvEnableDlgItem(this, PO_IDC_FMT_HX, !vertical);
+    KvEnableDlgItem(this, PO_IDC_FMT_HY, !vertical);
+    KvEnableDlgItem(this, PO_IDC_FMT_VX, vertical);
+    KvEnableDlgItem(this, PO_IDC_FMT_VY, vertical);
     return TRUE;
 }
 
