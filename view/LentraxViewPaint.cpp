@@ -27,21 +27,26 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Start-up timing (bench_road, BM_StartFirstPaint): with KV_BENCH_PAINTED
-// naming a file (the benchmark's pipe), the first paint of a page in the
-// process writes one line to it.
+// naming the benchmark's pipe, the first paint of a page in the process
+// writes one line to it. Only an existing pipe is written: a variable that
+// names an ordinary file by mistake must not truncate it.
 void TellFirstPagePainted()
 {
     static bool told = false;
     if (told)
         return;
     told = true;
-    if (const char* path = std::getenv("KV_BENCH_PAINTED"); path != nullptr && *path != 0) {
-        std::ofstream out(path);
-        out << "painted" << std::endl;
-    }
+    const char* path = std::getenv("KV_BENCH_PAINTED");
+    struct stat info {};
+    if (path == nullptr || *path == 0 || ::stat(path, &info) != 0 || !S_ISFIFO(info.st_mode))
+        return;
+    std::ofstream out(path);
+    out << "painted" << std::endl;
 }
 
 

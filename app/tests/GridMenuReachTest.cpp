@@ -248,9 +248,9 @@ TEST_P(AppGridMenuReach, CommentTable)
     EXPECT_TRUE(ran);
 }
 
-// Create Connector List and its Register Specification: 454, with the
+// Create Connector List and its connector-type window: 454, with the
 // items the list window offers and leaves without action.
-TEST_P(AppGridMenuReach, ConnectorListAndSpecification)
+TEST_P(AppGridMenuReach, ConnectorListAndConnectorTypes)
 {
     const CString drawing = KvMakeThreePageRoadDrawing(dir, "panel.pdn");
     {
@@ -285,7 +285,7 @@ TEST_P(AppGridMenuReach, ConnectorListAndSpecification)
     user.OnDialog(532, [&](CDialogDriver& d) {
         ran = true;
         auto* spec = static_cast<CConnectorSpecDlg*>(d.Dialog());
-        KvGridMenuWalk walk{"Connector specification"};
+        KvGridMenuWalk walk{"Connector types"};
         walk.rules[0] = {{kCut, kCopy, kPaste, kInsertLine, kDeleteLine}, {kCut, kCopy, kPaste, kDeleteLine}, {}, {}, kPaste};
         walk.rules[1] = {{kAscending, kDescending, kSearchReplace, kCheckOverlap}, {kSearchReplace}, {kSearchReplace},
                          {kSearchReplace}};

@@ -349,7 +349,7 @@ TEST_P(AppRoadCables, NamePlateCircuitTabWantsADeviceAndSaysWhenNothingMatches)
 // The Circuit tab takes the device on the line of an input from the
 // drawing's references: the page's device code and a name that begins with
 // the extraction device, the main comment of its record and the plate
-// specification typed in; the coil on another line is not taken.
+// type typed in; the coil on another line is not taken.
 TEST_P(AppRoadCables, NamePlateCircuitTabListsTheDeviceOnTheLineOfAnInput)
 {
     KvScratchFolder dir;
