@@ -95,6 +95,11 @@ TEST(MtxWndModel, OperationsOnMissingCellsDoNothingAndAnswerTheirFailureValue)
     CMtxWnd& m = host.m();
     LOGFONTW lf{};
     m.GetDefaultFont()->GetLogFont(&lf);
+    // The marked headers' bold font joins the pool when the marking is first
+    // painted, which may or may not have happened yet: what counts is that
+    // nothing below adds to either pool.
+    const int brushes = m.GetBrushPoolSize();
+    const int fonts = m.GetFontPoolSize();
     EXPECT_FALSE(m.SetCellText(9, 1, L"x"));
     EXPECT_EQ(m.GetCellTextPtr(9, 1), nullptr);
     wchar_t buf[8] = L"keep";
@@ -108,8 +113,8 @@ TEST(MtxWndModel, OperationsOnMissingCellsDoNothingAndAnswerTheirFailureValue)
     EXPECT_EQ(m.SetCellFont(1, 9, &lf), -1);
     EXPECT_EQ(m.GetCellFont(1, 9), nullptr);
     EXPECT_EQ(m.GetCellFontHandle(1, 9), nullptr);
-    EXPECT_EQ(m.GetBrushPoolSize(), 2);
-    EXPECT_EQ(m.GetFontPoolSize(), 2) << "the default font and the bold one of the marked headers";
+    EXPECT_EQ(m.GetBrushPoolSize(), brushes);
+    EXPECT_EQ(m.GetFontPoolSize(), fonts);
 }
 
 TEST(MtxWndModel, CreationGivesHeadersButtonFaceCentredAndTheBodyWindowColour)
