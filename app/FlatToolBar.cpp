@@ -16,6 +16,16 @@
 
 IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
 
+BOOL CToolBarEx::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (CToolBar::OnCommand(wParam, lParam))
+        return TRUE;
+    CWnd* owner = GetOwner();
+    if (lParam == 0 || owner == nullptr || LOWORD(wParam) == 0)
+        return FALSE;
+    return owner->OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+}
+
 BEGIN_MESSAGE_MAP(CToolBarEx, CToolBar)
     ON_WM_CREATE()
     ON_WM_PAINT()

@@ -78,6 +78,10 @@ protected:
     LRESULT SendCustomDraw(CDC* dc, DWORD stage, const CRect& rect, DWORD_PTR item, UINT state);
     std::vector<HotButton> HotButtons() const;
 
+    // A control on the bar (the phase combo) reports to the frame, as a
+    // bar's owner hears what the bar itself does not answer.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnPaint();
     afx_msg void OnSysColorChange();

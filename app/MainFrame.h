@@ -396,6 +396,7 @@ protected:
     afx_msg void OnTextInputChanged();
     afx_msg void OnLayerColorChanged();
     afx_msg void OnRefreshDictionaryLists();
+    afx_msg void OnPhaseSelChange();
 
     // Files and pages (MainFrameFileServices.cpp; the work is files/'s).
     afx_msg LRESULT OnCopyPageData(WPARAM, LPARAM);

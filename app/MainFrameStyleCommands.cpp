@@ -12,6 +12,8 @@
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
 #include "settings/LayerTable.h"
+#include "settings/LoadSaveSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <cmath>
 
@@ -305,4 +307,21 @@ void CMainFrame::OnRefreshDictionaryLists()
     std::vector<KvDictionaryText> texts;
     if (CCustomStatusBar::ReadDictionary(texts))
         m_wndStatusBar.FillTextHistory();
+}
+
+// The circuit bar's phase combo: the number of wires new circuit lines get.
+// A half-drawn line of the old count is given up.
+void CMainFrame::OnPhaseSelChange()
+{
+    if (m_pBars == nullptr)
+        return;
+    const int selected = m_pBars->m_controls.m_wndPhaseCombo.GetCurSel();
+    if (selected < 0)
+        return;
+    CProgramSettings& settings = TheProgramSettings();
+    settings.circuit.phase = RepairPhaseCount(selected + 1);
+    HandCircuitLineDefaults(settings);
+    if (GetActiveChildView() != nullptr && CPDFuncManager::HasInput() != 0)
+        CPDFuncManager::Cancel();
+    RestoreBarComboSelections();
 }

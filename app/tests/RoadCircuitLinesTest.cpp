@@ -6,6 +6,7 @@
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CircuitParamSheet.h"
@@ -21,6 +22,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
+#include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 #include "symbols/SymAttEditDialog.h"
 #include "view/GridGeometry.h"
@@ -224,6 +227,48 @@ TEST_P(AppRoadCircuitLines, CircuitSettingFromTheMenuReachesTheNextLine)
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
     TheProgramSettings() = before;
+}
+
+TEST_P(AppRoadCircuitLines, ThePhaseComboSetsTheWiresOfTheNextLineAndGivesUpAHalfDrawnOne)
+{
+    const CProgramSettings before = TheProgramSettings();
+    TheProgramSettings().circuit.phase = 1;
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "phases.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvCircuitRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33056));
+    CScriptedUser::Pump();
+    CScriptedMouse mouse(run.view);
+    mouse.Click(run.Client(CDoublePoint(500, 1500)));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::HasInput(), 0);
+
+    // The user picks "3 Phases" on the circuit bar.
+    CComboBox& combo = run.frame->Bars()->m_controls.m_wndPhaseCombo;
+    ASSERT_TRUE(KvUserSelect(combo.GetSafeHwnd(), 2));
+    CScriptedUser::Pump();
+    EXPECT_EQ(TheProgramSettings().circuit.phase, 3);
+    EXPECT_EQ(CPDFuncManager::HasInput(), 0);
+    EXPECT_EQ(combo.GetCurSel(), 2);
+
+    // The next line has three wires; the given-up start point left nothing.
+    mouse.Click(run.Client(CDoublePoint(500, 1500)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(1100, 1500)));
+    mouse.Click(run.Client(CDoublePoint(1100, 1500)));
+    CScriptedUser::Pump();
+    const std::vector<CElecLine*> lines = run.Lines(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->m_nPhaseStart, 3);
+
+    CPDFuncManager::SetCommandSelection(FALSE);
+    Shutdown(run.app);
+    TheProgramSettings() = before;
+    HandCircuitLineDefaults(before);
 }
 
 TEST_P(AppRoadCircuitLines, BothOrCommandsFromTheMenuLandTheirBranchesOnThePage)
