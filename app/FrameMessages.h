@@ -92,6 +92,9 @@ constexpr UINT FM_ISAREAINOPTIONMAP = 0x83CB;
 constexpr UINT FM_RELOADPAGEINFO = 0x83E0;
 constexpr UINT FM_INVALIDATEACTIVEDOC = 0x83EE;
 constexpr UINT FM_READVIEWSCALE = 0x83FF;
+// wParam a CObList of entities, lParam a CDoublePoint: the active view pastes
+// them there at its page's scale (no sender inside the program).
+constexpr UINT FM_PASTEENTITIESATPOINT = 0x83FB;
 constexpr UINT FM_NOP = 0x8401;
 constexpr UINT FM_GETFORMATFOLDER = 0x840C;
 constexpr UINT FM_GETFONTCHARSET = 0x844B;

@@ -366,6 +366,7 @@ protected:
     afx_msg LRESULT OnGetReferenceList(WPARAM, LPARAM);
     afx_msg LRESULT OnSetSymbolNumber(WPARAM, LPARAM);
     afx_msg LRESULT OnPasteEntities(WPARAM, LPARAM);
+    afx_msg LRESULT OnPasteEntitiesAtPoint(WPARAM, LPARAM);
     afx_msg LRESULT OnReleaseToolWindow(WPARAM, LPARAM);
     afx_msg LRESULT OnDeleteToolWindow(WPARAM, LPARAM);
     afx_msg LRESULT OnSetToolWindow(WPARAM, LPARAM);

@@ -807,6 +807,16 @@ LRESULT CMainFrame::OnPasteEntities(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// As the paste above, with the program's current scale taken from the active
+// view's page first, so the pasted entities take that page's scale.
+LRESULT CMainFrame::OnPasteEntitiesAtPoint(WPARAM wParam, LPARAM lParam)
+{
+    if (GetActiveChildView() == nullptr)
+        return 0;
+    OnReadViewScale(0, 0);
+    return OnPasteEntities(wParam, lParam);
+}
+
 LRESULT CMainFrame::OnReleaseToolWindow(WPARAM, LPARAM)
 {
     if (m_pToolWindow != nullptr)

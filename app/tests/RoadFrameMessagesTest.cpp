@@ -3,14 +3,20 @@
 // document's back comes into its page cache on 0x83E0.
 #include "app/FrameMessages.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameServices.h"
+#include "commands/PDFuncManager.h"
+#include "common/NumberText.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "document/LentraxDoc.h"
 #include "document/MemPageInfo.h"
 #include "files/FrameFileCommon.h"
 #include "files/tests/DrawingFixture.h"
+#include "outside/entcore/Entity.h"
+#include "outside/entcore/Line.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/ScriptedUser.h"
+#include "view/ViewClipboard.h"
 
 namespace {
 
@@ -59,4 +65,30 @@ TEST_P(AppRoadFrameMessages, PageInformationReloadReadsTheRecordsAgain)
     Frame()->SendMessage(FM_RELOADPAGEINFO, reinterpret_cast<WPARAM>(path.GetString()), 1);
     EXPECT_EQ(CachedPageName(*doc, 2), CString(L"Renamed"));
     EXPECT_EQ(CachedPageName(*doc, 1), CString(L"First"));
+}
+
+TEST_P(AppRoadFrameMessages, PastingAtAPointTakesTheActivePagesScaleFirst)
+{
+    const CString path = dir.File("scaled.PDW");
+    CPageInfo half = KvPageRecord(L"Half");
+    half.m_strScale = L"1/2";
+    KvWriteTestDrawing(path, {{half, {}}});
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    // Something else set the program's scale since the page was shown.
+    CEntity::SetCurrentScale(1.0);
+    KvSetAppScale(10.0, L"1/1");
+
+    CObList entities;
+    CLine line(CDoublePoint(400, 400));
+    entities.AddTail(&line);
+    const CDoublePoint at(400, 400);
+    Frame()->SendMessage(FM_PASTEENTITIESATPOINT, reinterpret_cast<WPARAM>(&entities), reinterpret_cast<LPARAM>(&at));
+    EXPECT_DOUBLE_EQ(CEntity::GetCurrentScale(), ParseScaleValue(L"1/2"));
+    EXPECT_EQ(KvAppScaleText(), CString(L"1/2"));
+    EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5);
+    ASSERT_EQ(TheViewClipboard().list.GetCount(), 1);
+    EXPECT_NE(TheViewClipboard().list.GetHead(), &line);
+    CPDFuncManager::EndInterruptTool();
+    KvEmptyViewClipboard();
 }
