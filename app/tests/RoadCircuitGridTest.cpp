@@ -14,6 +14,7 @@
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "formats/PagePropertySheet.h"
 #include "outside/capacity/CapacityData.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
@@ -370,10 +371,7 @@ TEST_P(AppRoadCircuitGrid, ContactDisplaySettingsFromTheViewMenu)
 
 // Edit > Page Property, the Circuit page's Details: the picture beside the
 // tabs explains the field with the focus, and OK gives the page its grid.
-// Off until it stands alone: run by itself in a shard (without the cases
-// before it) the page's symbol library is empty and the program says "The
-// symbol '' set to this page does not exist!" before the sheet opens.
-TEST_P(AppRoadCircuitGrid, DISABLED_CircuitDetailsFromThePagePropertySheet)
+TEST_P(AppRoadCircuitGrid, CircuitDetailsFromThePagePropertySheet)
 {
     constexpr UINT kPageSheet = 24237;
     constexpr UINT kEditPageProperty = 33014;
@@ -382,6 +380,12 @@ TEST_P(AppRoadCircuitGrid, DISABLED_CircuitDetailsFromThePagePropertySheet)
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnLadder(dir));
     CCircuitDetailDialog::LastTab() = 0;
+    // The sheet opens where an earlier run of it was left: this one starts
+    // on its first page, as in a fresh program, and leaves it there.
+    struct FirstSheetPage {
+        FirstSheetPage() { CPagePropertySheet::SetRememberedPage(0); }
+        ~FirstSheetPage() { CPagePropertySheet::SetRememberedPage(0); }
+    } firstSheetPage;
     const std::string language = GetParam() == 2 ? "en" : "ja";
     CScriptedUser user;
     std::vector<UINT> pictures;

@@ -7,7 +7,9 @@
 #include "app/FrameMessages.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "circuit/CommentDevelopDialogs.h"
 #include "circuit/CommentTable.h"
+#include "circuit/EditCommentDlg.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "outside/entcore/Circle.h"
@@ -24,6 +26,8 @@
 #include <string>
 
 namespace {
+
+constexpr UINT kRoadEditCommentCommand = 33294;
 
 void AddDevice(const CString& path, short page, const wchar_t* name, CDoublePoint at)
 {
@@ -193,4 +197,34 @@ TEST_P(AppRoadCommentDevelopment, DotAndMarkSizeChangesThePresentPageOrAll)
     answer(L"8", 1682, IDOK);
     EXPECT_DOUBLE_EQ(DotRadiusOnFile(path, 1), 4.0);
     EXPECT_DOUBLE_EQ(DotRadiusOnFile(path, 3), 4.0);
+}
+
+// From the Edit Comment window to the drawing, with nothing standing in
+// between: a main comment typed for K1 in the General Relay table, To
+// Drawing > Main Comment... and OK on Develop Comments place the main
+// comment symbol beside every K1 on file; K2, without a comment, gets none.
+TEST_P(AppRoadCommentDevelopment, TheEditCommentWindowDevelopsATypedCommentIntoThePages)
+{
+    ASSERT_NE(Start(), nullptr);
+    int rows = 0;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        rows = general->DataRowCount();
+        for (int row = 1; row <= rows; ++row)
+            if (general->m_grid.GetItemText(row, 1) == L"K1")
+                general->m_grid.SetItemText(row, 4, L"Pump run");
+        user.AnswerDialog(CExpCommentWarnDialog::IDD, IDOK);
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_DEVELOP_MAIN);
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, kRoadEditCommentCommand, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(rows, 3);
+    using Symbols = std::vector<std::pair<int, std::wstring>>;
+    EXPECT_EQ(SymbolsOnFile(path, 3), (Symbols{{1, L"*cs=K1;"}, {1, L"*cs=K2;"}, {11, L"*GC=Pump run;"}}));
+    const auto page1 = SymbolsOnFile(path, 1);
+    ASSERT_EQ(page1.size(), 2u);
+    EXPECT_EQ(page1[1], (std::pair<int, std::wstring>{11, L"*GC=Pump run;"}));
 }

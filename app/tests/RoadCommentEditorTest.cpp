@@ -11,6 +11,7 @@
 #include "circuit/EditCommentDlg.h"
 #include "circuit/EditDictionaryDlg.h"
 #include "controls/GridCtrlBase.h"
+#include "exchange/CheckOverlapDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
 #include "document/LentraxDoc.h"
 #include "files/SideFiles.h"
@@ -24,6 +25,7 @@
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -245,6 +247,78 @@ TEST_P(AppRoadCommentEditor, TheColumnMenuSearchesAndReplacesInTheColumn)
     EXPECT_EQ(comments, (std::vector<CString>{L"tank", L"fan", L"tank tank"}));
     EXPECT_EQ(counted, GetParam() == 2 ? CString(L"1 character strings were replaced.") : counted);
     EXPECT_FALSE(counted.IsEmpty());
+}
+
+// The table's menus by the mouse: Check Overlap on the main-comment heading
+// lists every row of a repeated comment (the run at the end of the sorted
+// list too) and Jump selects the chosen row; Insert Line on that row's
+// heading puts an empty row before it, which one Undo of the window's menu
+// takes away again.
+TEST_P(AppRoadCommentEditor, TheTableMenusCheckOverlapJumpAndInsertALine)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "overlap.pdn");
+    AddCoils(path, {{L"K1", L"X001", L"pump"}, {L"K2", L"X002", L"fan"}, {L"K3", L"X003", L"pump"},
+                    {L"K4", L"X004", L"pump"}});
+    ASSERT_TRUE(Start(path));
+    std::vector<std::pair<CString, CString>> listed;
+    CCellRange jumped;
+    int rowsAfterInsert = 0;
+    CString insertedAddress = L"?";
+    CString movedAddress;
+    CString statusAfterInsert;
+    int rowsAfterUndo = 0;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        ASSERT_EQ(general->DataRowCount(), 4);
+        CGridCtrl& grid = general->m_grid;
+        ASSERT_EQ(grid.GetItemText(3, 1), L"X003");
+
+        user.OnDialog(IDD_CHECK_OVERLAP, [&](CDialogDriver& overlap) {
+            auto* dup = static_cast<CEditCommentDupDialog*>(overlap.Dialog());
+            for (int i = 0; i < dup->m_List.GetItemCount(); ++i)
+                listed.emplace_back(dup->m_List.GetItemText(i, 0), dup->m_List.GetItemText(i, 1));
+            dup->m_List.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            NMHDR nm{dup->m_List.m_hWnd, static_cast<UINT_PTR>(CEditCommentDupDialog::IDC_LINES), NM_CLICK};
+            dup->SendMessage(WM_NOTIFY, CEditCommentDupDialog::IDC_LINES, reinterpret_cast<LPARAM>(&nm));
+            overlap.Click(CEditCommentDupDialog::IDC_JUMP);
+            jumped = grid.GetSelectedCellRange();
+            overlap.Click(IDCANCEL);
+        });
+        CRect heading;
+        ASSERT_TRUE(grid.GetCellRect(0, 4, &heading));
+        user.QueuePopupMenuChoice(CEditCommentCoilDlg::ID_CHECK_OVERLAP);
+        CScriptedMouse(&grid).Click(heading.CenterPoint(), MK_RBUTTON);
+        CScriptedUser::Pump();
+
+        // The jumped-to row (X003) is selected whole: its heading's menu
+        // inserts one empty row before it.
+        CRect rowHeading;
+        ASSERT_TRUE(grid.GetCellRect(3, 0, &rowHeading));
+        user.QueuePopupMenuChoice(CEditCommentCoilDlg::ID_INSERT_LINE);
+        CScriptedMouse(&grid).Click(rowHeading.CenterPoint(), MK_RBUTTON);
+        CScriptedUser::Pump();
+        rowsAfterInsert = general->DataRowCount();
+        insertedAddress = grid.GetItemText(3, 1);
+        movedAddress = grid.GetItemText(4, 1);
+        statusAfterInsert = general->GetStatusText();
+
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_UNDO);
+        rowsAfterUndo = general->DataRowCount();
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    ASSERT_EQ(std::count(user.DialogsRun().begin(), user.DialogsRun().end(), UINT(IDD_CHECK_OVERLAP)), 1);
+    EXPECT_EQ(listed, (std::vector<std::pair<CString, CString>>{{L"1", L"pump"}, {L"3", L"pump"}, {L"4", L"pump"}}));
+    EXPECT_EQ(jumped.GetMinRow(), 3);
+    EXPECT_EQ(jumped.GetMaxRow(), 3);
+    EXPECT_EQ(rowsAfterInsert, 5);
+    EXPECT_EQ(insertedAddress, L"");
+    EXPECT_EQ(movedAddress, L"X003");
+    EXPECT_EQ(statusAfterInsert.Left(1), L"5");
+    EXPECT_EQ(rowsAfterUndo, 4);
 }
 
 TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
