@@ -31,6 +31,7 @@
 #include "view/LentraxView.h"
 #include "view/PagePreview.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -355,5 +356,77 @@ TEST_P(AppRoadSymbolBar, DeleteFromACellsMenuFreesTheNumberInTheLibrary)
     in.open(library, std::ios::binary);
     const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after.size(), before.size()) << "only the index entry changes";
+    Shutdown(app);
+}
+
+namespace {
+
+// How many pixels of the cell's number corner show the colour.
+int CornerPixels(CWnd* cell, COLORREF colour)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(cell->GetSafeHwnd(), pixels, width, height))
+        return -1;
+    int n = 0;
+    for (int y = 0; y < std::min(height, 12); ++y)
+        for (int x = 0; x < std::min(width, 8); ++x)
+            n += pixels[static_cast<size_t>(y * width + x)] == colour ? 1 : 0;
+    return n;
+}
+
+COLORREF FrameRightPixel(CWnd* cell)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(cell->GetSafeHwnd(), pixels, width, height) || width < 2)
+        return CLR_INVALID;
+    return pixels[static_cast<size_t>((height / 2) * width + width - 2)];
+}
+
+}  // namespace
+
+// A cell's number sits on white when the number holds a symbol, on yellow
+// when it holds none and on red while that symbol is being placed; every
+// cell has the same grey frame, the chosen one too.
+TEST_P(AppRoadSymbolBar, CellNumbersShowTheirStateInColour)
+{
+    using R = KvRoadPlaces;
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "colours.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    KvWaitUntilTheViewTakesClicks();
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    CScriptedUser::Pump();
+    CSymbolBarCell* first = bar.GetCell(0);
+    CSymbolBarCell* second = bar.GetCell(1);
+    ASSERT_EQ(first->m_nSymbolNo, R::kSymbolNumber);
+    ASSERT_EQ(second->m_nSymbolNo, R::kSymbolNumber + 1);
+    constexpr COLORREF kWhite = RGB(255, 255, 255), kYellow = RGB(255, 255, 0), kRed = RGB(255, 64, 64);
+    constexpr COLORREF kFrame = RGB(122, 122, 122);
+    first->UpdateWindow();
+    second->UpdateWindow();
+    EXPECT_GT(CornerPixels(first, kWhite), 10);
+    EXPECT_EQ(CornerPixels(first, kRed), 0);
+    EXPECT_GT(CornerPixels(second, kYellow), 10);
+    EXPECT_EQ(FrameRightPixel(first), kFrame);
+
+    // Chosen for placing: its number turns red, the frame stays grey.
+    CScriptedUser user;
+    CScriptedMouse(first).Click(CPoint(20, 20));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetToolSymbol(), R::kSymbolNumber);
+    first->UpdateWindow();
+    EXPECT_GT(CornerPixels(first, kRed), 10);
+    EXPECT_EQ(CornerPixels(first, kWhite), 0);
+    EXPECT_EQ(FrameRightPixel(first), kFrame);
     Shutdown(app);
 }
