@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
 #include "plc/CircuitChangeAutoAddress.h"
 #include "plc/CircuitChgBanti.h"
 #include "plc/CircuitchgFunctionOperand.h"
@@ -41,8 +42,9 @@ void CMainFrame::OnAllocateFunctionOperands()
 
 void CMainFrame::OnBatchLineRowAddresses()
 {
+    // Like the circuit offset: only a drawing with a circuit page.
     CLentraxDoc* doc = ActiveDrawing();
-    if (!KvIsDrawingDocument(doc))
+    if (!KvIsDrawingDocument(doc) || !HasCircuitPages(*doc))
         return;
     KvOnBatchLineRowAddresses(*doc, GetActiveChildView());
 }

@@ -162,7 +162,7 @@ void CSymbolBarCell::OnPaint()
     dc.TextOut(0, -2, number);
     if (old != nullptr)
         dc.SelectObject(old);
-    CBrush frame(m_bCurrent ? RGB(0, 0, 255) : RGB(122, 122, 122));
+    CBrush frame(RGB(122, 122, 122));
     CRect r(client.left, client.top, client.right - 1, client.bottom - 1);
     dc.FrameRect(&r, &frame);
 }
@@ -623,7 +623,6 @@ void CSymbolBar::RefreshCells()
     for (int i = 0; i < m_nVisible; ++i) {
         m_Cells[i].m_nSymbolNo = numbers[static_cast<size_t>(i)];
         m_Cells[i].m_bSignSymbol = sign && !m_bPlcList ? 1 : 0;
-        m_Cells[i].m_bCurrent = m_Cells[i].m_nSymbolNo != 0 && m_Cells[i].m_nSymbolNo == m_nCurrentSymbol;
         m_Cells[i].Repaint();
     }
     UpdateTips();
@@ -763,15 +762,11 @@ void CSymbolBar::RecalcLayout(CRect client)
 
 void CSymbolBar::SelectSymbol(int number)
 {
-    if (CSymbolBarCell* old = CellShowing(m_nCurrentSymbol)) {
-        old->m_bCurrent = FALSE;
+    if (CSymbolBarCell* old = CellShowing(m_nCurrentSymbol))
         old->Repaint();
-    }
     m_nCurrentSymbol = number;
-    if (CSymbolBarCell* now = CellShowing(number)) {
-        now->m_bCurrent = TRUE;
+    if (CSymbolBarCell* now = CellShowing(number))
         now->Repaint();
-    }
     KvCachedSymbol entry;
     CView* view = Host().ActiveView();
     const CString path = KvAppShell().GetSymbolFilePath(m_strLibraryName);

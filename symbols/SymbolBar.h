@@ -62,7 +62,6 @@ class CSymbolBarCell : public CSymbolWnd {
 public:
     CSymbolBarCell() : CSymbolWnd(FALSE) {}
     CSymbolBar* m_pBar = nullptr;
-    BOOL m_bCurrent = FALSE;
 
 protected:
     afx_msg void OnPaint();

@@ -462,6 +462,29 @@ TEST_P(AppRoadExchange, ExternalDeviceNamesAreListedAndRenamedOnEveryPage)
     EXPECT_EQ(values, (std::vector<CString>{L"M2", L"M2", L"PB"}));
 }
 
+// A drawing without *KP/*KN names says so and opens no dialog.
+TEST_P(AppRoadExchange, ADrawingWithoutExternalDeviceNamesSaysSo)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = dir.File("nodevices.PDW");
+    auto* coil = new CSymbol;
+    coil->m_nSymNo = 1;
+    coil->m_AttList.AddTail(new CSymAttText(L"*cs", L"CR1"));
+    KvWriteTestDrawing(path, {KvTestPage{KvPageRecord(L"P1"), {coil}}});
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_EXCHANGE_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_BATCH_DEVICE_NAME, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.DialogsRun().empty());
+    const bool english = RoadLanguage() == 1033;
+    EXPECT_EQ(user.LastMessageBoxText(), english ? L"It does not find an external device name !  (*KP/*KN)"
+                                                 : L"外部機器名称が見つかりません！  (*KP/*KN)");
+}
+
 // Tool > Complex Search on an open drawing: the conditions typed find the
 // symbols of every page, grouped by condition; a result row jumps to its
 // page, the hits go to a UTF-16 CSV file, and Close deletes the dialog.

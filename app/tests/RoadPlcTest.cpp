@@ -9,6 +9,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/Menu.h"
 #include "platform/win/WinApi.h"
@@ -238,6 +239,19 @@ TEST_P(AppRoadPlc, LineRowAddressesReachEverySelectedPageRecord)
         EXPECT_EQ(record.labelShown[1], 1) << page;
         EXPECT_EQ(record.labelStart[1], 'D') << page;
     }
+}
+
+// A drawing without a circuit page (every page of kind 7 or above) greys
+// the line/row address change as it greys the circuit offset change.
+TEST_P(AppRoadPlc, LineRowAddressesNeedACircuitPage)
+{
+    CMainFrame* frame = Start({KvTestPage{KvPageRecord(L"L1", 7), {}}});
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33514));
+    EXPECT_FALSE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33512));
+    frame->SendMessage(WM_COMMAND, 33514, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(user.DialogsRun().empty());
 }
 
 TEST_P(AppRoadPlc, OutputCardAddressesReachTheSoftCoilsAndTheExportFiles)

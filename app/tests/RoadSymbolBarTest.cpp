@@ -12,11 +12,13 @@
 #include "app/tests/RoadDrawings.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "common/AppShell.h"
 #include "common/SymPartsKubun.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Symbol.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScratchFolder.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -29,11 +31,13 @@
 #include "view/LentraxView.h"
 #include "view/PagePreview.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <thread>
@@ -263,5 +267,166 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SendMessage(CB_GETCOUNT), 2);
     KvRoadScreenshot(&bar, "road-symbol-bar-set.ppm");
+    Shutdown(app);
+}
+
+// A right click on a cell offers the range registration and Delete; No
+// leaves the library as it was, Yes frees the symbol's number in the library
+// file and the bar shows it no more.
+TEST_P(AppRoadSymbolBar, DeleteFromACellsMenuFreesTheNumberInTheLibrary)
+{
+    using R = KvRoadPlaces;
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "delete.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    CScriptedUser::Pump();
+    ASSERT_TRUE(bar.HasSymbol(R::kSymbolNumber));
+    CSymbolBarCell* first = bar.GetCell(0);
+    ASSERT_EQ(first->m_nSymbolNo, R::kSymbolNumber);
+    const std::string library = KvNativePath(KvAppShell().GetSymbolFilePath(bar.GetLibraryName()));
+    std::ifstream in(library, std::ios::binary);
+    const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    ASSERT_FALSE(before.empty());
+
+    CScriptedUser user;
+    CScriptedMouse cellMouse(first);
+    // Register limited range list: the range editor opens in register mode
+    // and a double-click on a row puts the cell's number into its ranges.
+    CString note;
+    user.OnDialog(CSymSetAreaDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = static_cast<CSymSetAreaDialog*>(d.Dialog());
+        note = d.Text(CSymListEditDialog::IDC_NOTE);
+        d.Click(CSymListEditDialog::IDC_ADD);
+        dialog->List().EndEdit();
+        dialog->List().SetItemText(0, 0, L"Mine");
+        CRect row;
+        ASSERT_TRUE(dialog->List().GetItemRect(0, &row, LVIR_BOUNDS));
+        CScriptedMouse(&dialog->List()).DoubleClick(CPoint(row.left + 4, row.CenterPoint().y));
+        CScriptedUser::Pump();
+        dialog->List().EndEdit();
+        EXPECT_EQ(dialog->List().GetItemText(0, 1), L"1");
+        d.Click(IDOK);
+    });
+    user.QueuePopupMenuChoice(33909);
+    cellMouse.Click(CPoint(10, 10), MK_RBUTTON);
+    CScriptedUser::Pump();
+    CString registerNote;
+    registerNote.LoadString(25663);
+    EXPECT_EQ(note, registerNote);
+    ASSERT_EQ(bar.m_lstAreas.GetCount(), 1);
+    user.ClearPopupMenus();
+
+    user.QueuePopupMenuChoice(33110);
+    user.QueueMessageBoxAnswer(IDNO);
+    cellMouse.Click(CPoint(10, 10), MK_RBUTTON);
+    CScriptedUser::Pump();
+    // The cell's menu alone, not the bar's on top of it.
+    ASSERT_EQ(user.PopupMenus().size(), 1u);
+    std::vector<UINT> offered;
+    for (const auto& item : user.PopupMenus()[0].items) {
+        offered.push_back(item.id);
+        EXPECT_FALSE(item.grey) << item.id;
+    }
+    EXPECT_EQ(offered, (std::vector<UINT>{33909, 33110}));
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    const CString asked = user.LastMessageBoxText();
+    EXPECT_NE(asked.Find(L"  [ Symbol No.1 ]\n\n"), -1) << static_cast<const wchar_t*>(asked);
+    CString question;
+    question.LoadString(24405);
+    EXPECT_EQ(asked.Right(question.GetLength()), question);
+    in.open(library, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), before);
+    in.close();
+    EXPECT_TRUE(bar.HasSymbol(R::kSymbolNumber));
+
+    user.QueuePopupMenuChoice(33110);
+    user.QueueMessageBoxAnswer(IDYES);
+    cellMouse.Click(CPoint(10, 10), MK_RBUTTON);
+    CScriptedUser::Pump();
+    EXPECT_FALSE(bar.HasSymbol(R::kSymbolNumber));
+    in.open(library, std::ios::binary);
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after.size(), before.size()) << "only the index entry changes";
+    Shutdown(app);
+}
+
+namespace {
+
+// How many pixels of the cell's number corner show the colour.
+int CornerPixels(CWnd* cell, COLORREF colour)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(cell->GetSafeHwnd(), pixels, width, height))
+        return -1;
+    int n = 0;
+    for (int y = 0; y < std::min(height, 12); ++y)
+        for (int x = 0; x < std::min(width, 8); ++x)
+            n += pixels[static_cast<size_t>(y * width + x)] == colour ? 1 : 0;
+    return n;
+}
+
+COLORREF FrameRightPixel(CWnd* cell)
+{
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    if (!KvScriptedWindowPixels(cell->GetSafeHwnd(), pixels, width, height) || width < 2)
+        return CLR_INVALID;
+    return pixels[static_cast<size_t>((height / 2) * width + width - 2)];
+}
+
+}  // namespace
+
+// A cell's number sits on white when the number holds a symbol, on yellow
+// when it holds none and on red while that symbol is being placed; every
+// cell has the same grey frame, the chosen one too.
+TEST_P(AppRoadSymbolBar, CellNumbersShowTheirStateInColour)
+{
+    using R = KvRoadPlaces;
+    KvScratchFolder dir;
+    const KvRoadDrawingFiles files = KvRoadWriteDrawing(KvRoadFamily::Pdn, dir, "colours.pdn", home.File("Symbol"),
+                                                        home.File("Format"));
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + files.drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CSymbolBar& bar = frame->Bars()->m_wndSymbolBar;
+    KvWaitUntilTheViewTakesClicks();
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(CSymbolBar::IDC_BLANK, BN_CLICKED), 0);
+    CScriptedUser::Pump();
+    CSymbolBarCell* first = bar.GetCell(0);
+    CSymbolBarCell* second = bar.GetCell(1);
+    ASSERT_EQ(first->m_nSymbolNo, R::kSymbolNumber);
+    ASSERT_EQ(second->m_nSymbolNo, R::kSymbolNumber + 1);
+    constexpr COLORREF kWhite = RGB(255, 255, 255), kYellow = RGB(255, 255, 0), kRed = RGB(255, 64, 64);
+    constexpr COLORREF kFrame = RGB(122, 122, 122);
+    first->UpdateWindow();
+    second->UpdateWindow();
+    EXPECT_GT(CornerPixels(first, kWhite), 10);
+    EXPECT_EQ(CornerPixels(first, kRed), 0);
+    EXPECT_GT(CornerPixels(second, kYellow), 10);
+    EXPECT_EQ(FrameRightPixel(first), kFrame);
+
+    // Chosen for placing: its number turns red, the frame stays grey.
+    CScriptedUser user;
+    CScriptedMouse(first).Click(CPoint(20, 20));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetToolSymbol(), R::kSymbolNumber);
+    first->UpdateWindow();
+    EXPECT_GT(CornerPixels(first, kRed), 10);
+    EXPECT_EQ(CornerPixels(first, kWhite), 0);
+    EXPECT_EQ(FrameRightPixel(first), kFrame);
     Shutdown(app);
 }

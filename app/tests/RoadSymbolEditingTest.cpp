@@ -8,6 +8,7 @@
 #include "common/PathNames.h"
 #include "document/DocumentAppState.h"
 #include "outside/entcore/ContPoint.h"
+#include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -138,4 +139,96 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     EXPECT_TRUE(near(CDoublePoint(info.symbolValues[0], info.symbolValues[1]), CDoublePoint(-200, 100)));
     while (!list.IsEmpty())
         delete static_cast<CObject*>(list.RemoveHead());
+}
+
+namespace {
+
+std::vector<CString> SymEditTexts(CDataContainer* page)
+{
+    std::vector<CString> out;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos;)
+        if (auto* t = dynamic_cast<CText*>(static_cast<CObject*>(page->m_pList->GetNext(pos))))
+            out.emplace_back(t->m_Text);
+    return out;
+}
+
+}  // namespace
+
+// Symbol Commands > Change Order of Attributes: the order numbers are drawn
+// beside the attribute texts, and clicking the texts *SP, *DN, *GC in turn
+// makes that their order in the symbol; a text clicked twice keeps its place.
+TEST_P(AppRoadSymbolEditing, ClickedAttributesTakeTheirOrderAndShowTheirNumbers)
+{
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(drawings, "symorder.pdn")));
+    permissionBefore = TheDocumentAppState().libraryEditPermission;
+    TheDocumentAppState().libraryEditPermission = 1;
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CScriptedUser user;
+    user.OnDialog(314, [&](CDialogDriver& d) {
+        std::filesystem::create_directories(KvNativePath(d.Text(1118)));
+        d.SetText(1119, L"ROADORDER");
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33141));
+    CScriptedUser::Pump();
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetDocKind(), 4);
+    CDataContainer* page = view->GetRenderPage();
+    ASSERT_NE(page, nullptr);
+    // Three attribute texts of the symbol, as the text tool leaves them.
+    const struct {
+        const wchar_t* code;
+        double x;
+    } texts[] = {{L"*DN", -600}, {L"*GC", 0}, {L"*SP", 600}};
+    for (const auto& t : texts) {
+        auto* text = new CText;
+        text->m_Text = t.code;
+        text->m_dHeight = 60;
+        text->SetPoint(CDoublePoint(t.x, 0));
+        page->m_pList->AddTail(text);
+    }
+    view->Invalidate();
+    view->UpdateWindow();
+
+    // The label's blank, left of and above the text's anchor.
+    auto labelColour = [&](double x) {
+        CClientDC dc(view);
+        const CPoint at = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(x, 0)));
+        return dc.GetPixel(at.x - 4, at.y - 12);
+    };
+    constexpr COLORREF kOpen = 0xC080FF, kTaken = 0xFFFF00;
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33590));
+    CScriptedUser::Pump();
+    EXPECT_EQ(CPDFuncManager::GetInterruptType(), 10);
+    for (const auto& t : texts)
+        EXPECT_EQ(labelColour(t.x), kOpen) << CStringA(t.code).GetString();
+
+    CScriptedMouse mouse(view);
+    auto click = [&](double x) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const CPoint at = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(x + 20, 25)));
+        mouse.Move(at);
+        mouse.Click(at);
+        CScriptedUser::Pump();
+    };
+    click(600);
+    EXPECT_EQ(labelColour(600), kTaken);
+    EXPECT_EQ(labelColour(-600), kOpen);
+    click(-600);
+    click(0);
+    EXPECT_EQ(SymEditTexts(page), (std::vector<CString>{L"*SP", L"*DN", L"*GC"}));
+    for (const auto& t : texts)
+        EXPECT_EQ(labelColour(t.x), kTaken) << CStringA(t.code).GetString();
+    EXPECT_TRUE(page->IsModified());
+    click(-600);
+    EXPECT_EQ(SymEditTexts(page), (std::vector<CString>{L"*SP", L"*DN", L"*GC"}));
+
+    // A right click ends the command.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const CPoint away = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(0, -500)));
+    mouse.Click(away, MK_RBUTTON);
+    CScriptedUser::Pump();
+    EXPECT_NE(CPDFuncManager::GetInterruptType(), 10);
 }

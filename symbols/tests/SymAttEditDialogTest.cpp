@@ -10,6 +10,7 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/flatten/PageInfo.h"
+#include "platform/afx/WinApp.h"
 #include "platform/testing/ScriptedUser.h"
 #include "settings/ProgramSettings.h"
 
@@ -199,4 +200,43 @@ TEST_F(SymAttEdit, AMainCommentBringsItsDictionarySubComment)
     EXPECT_EQ(registered, L"P sub");
     EXPECT_EQ(offered, L"P sub");
     EXPECT_EQ(Values(symbol), (std::vector<CString>{L"Pump", L"P sub"}));
+}
+
+// A start index past the asked attributes starts at the first one; with a
+// start index Enter completes the input. The dialog comes back where it was
+// closed.
+TEST_F(SymAttEdit, AStartIndexMakesEnterCompleteAndTheDialogKeepsItsPlace)
+{
+    AddAtts(symbol, {{L"*DN", L"X1"}, {L"*SP", L"10A"}});
+    TheProgramSettings().config.speccombo = 0;
+    CWinApp app{L"KvSymAttEditPlace"};
+    app.WriteProfileInt(L"SYMATTEDITDLG", L"POS_X", -10000);
+    CString first;
+    bool enterHint = false, ctrlEnterHint = true;
+    user.OnDialog(Ids::IDD, [&](CDialogDriver& d) {
+        first = d.Text(Ids::IDC_VALUE);
+        enterHint = d.IsVisible(Ids::IDC_ENTER_HINT);
+        ctrlEnterHint = d.IsVisible(Ids::IDC_CTRL_ENTER_HINT);
+        d.SetText(Ids::IDC_VALUE, L"Y1");
+        d.Dialog()->SetWindowPos(nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        d.Key(VK_RETURN);
+    });
+    CSymAttEditDialog dialog;
+    dialog.m_nStartIndex = 5;
+    EXPECT_EQ(Run(dialog), IDOK);
+    EXPECT_EQ(first, L"X1");
+    EXPECT_TRUE(enterHint);
+    EXPECT_FALSE(ctrlEnterHint);
+    EXPECT_EQ(Values(symbol), (std::vector<CString>{L"Y1", L"10A"}));
+
+    CRect again;
+    user.OnDialog(Ids::IDD, [&](CDialogDriver& d) {
+        d.Dialog()->GetWindowRect(&again);
+        EXPECT_TRUE(d.IsVisible(Ids::IDC_CTRL_ENTER_HINT));
+        d.Click(IDCANCEL);
+    });
+    CSymAttEditDialog reopened;
+    EXPECT_EQ(Run(reopened), IDCANCEL);
+    TheProgramSettings().config.speccombo = 1;
+    EXPECT_EQ(again.TopLeft(), CPoint(37, 41));
 }

@@ -180,7 +180,10 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
             const bool took = Deliver(d, m, true);
             if (IsWindow(h))
                 SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(g.x(), g.y()));
-            return took;
+            // A window of our own keeps its release: the parent hears of the
+            // click only through WM_CONTEXTMENU's default, not with a menu
+            // of its own on top of the child's.
+            return took || d->cls->kind == Kind::Custom;
         }
         return Deliver(d, m, true);
     }
