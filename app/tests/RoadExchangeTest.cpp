@@ -76,16 +76,16 @@ CString MenuText(HMENU menu, int position)
     return text;
 }
 
+// The program's own frame link: its timer tidies the views' marks as it
+// does for a user.
 class AppRoadExchange : public KvRoadProgramTest {
 protected:
-    KvRecordingFrameLink link;
     CScriptedUser user;
 
     CMainFrame* Start()
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
-        link.reallyOpen = true;
         return StartProgram() ? Frame() : nullptr;
     }};
 
