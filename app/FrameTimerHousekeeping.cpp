@@ -12,6 +12,8 @@ constexpr UINT kSymbolListRefresh = 33280;
 // A window that shows where something is: its marks stay while it is open.
 bool PointsAtPlaces(const CMainFrame& frame)
 {
+    if (frame.BatchDialogOpen != 0)
+        return true;
     CWnd* list = nullptr;
     CWnd* search = nullptr;
     frame.GetReferencePopups(list, search);

@@ -237,6 +237,9 @@ public:
     BOOL m_bSuspendTreeSelect = FALSE;
     BOOL m_bCreated = FALSE;
     int m_nCurrentLayerIndex = 0;
+    // 1 while a command's modal batch dialog is open: the timer keeps the
+    // location mark that a jump from the dialog's list shows.
+    int BatchDialogOpen = 0;
 
     // ---- windows the messages look after ----
     enum ToolDialog {

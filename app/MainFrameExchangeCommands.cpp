@@ -82,7 +82,10 @@ void CMainFrame::OnBatchCoilName()
     CLentraxDoc* doc = ActiveDrawing();
     if (!KvCanBatchCoilName(doc))
         return;
+    // A double-clicked coil row marks its place in the view; the mark stays while the dialog is open.
+    BatchDialogOpen = 1;
     KvOnBatchCoilName(*doc);
+    BatchDialogOpen = 0;
 }
 
 void CMainFrame::OnUpdateBatchCoilName(CCmdUI* cmdUI)

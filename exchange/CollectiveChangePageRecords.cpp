@@ -432,6 +432,10 @@ BOOL CCollectiveChangeDevice::OnInitDialog()
     CWinApp* app = AfxGetApp();
     const UINT outer = app != nullptr ? app->GetProfileInt(kDeviceSection, L"OUTERCEP", 1) : 1;
     CheckDlgButton(IDC_OUTER_CONTACTS, outer != 0 ? BST_CHECKED : BST_UNCHECKED);
+    // Device codes are typed without the input method.
+    ImmAssociateContext(m_Value.GetSafeHwnd(), nullptr);
+    for (CWnd* child = m_Value.GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow())
+        ImmAssociateContext(child->GetSafeHwnd(), nullptr);
     return TRUE;
 }
 

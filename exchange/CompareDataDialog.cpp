@@ -5,11 +5,13 @@
 #include "common/PlcAddressText.h"
 #include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
+#include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "exchange/BatchSymbolNumbers.h"
 #include "files/DrawingScans.h"
 #include "files/OriginalDrawings.h"
+#include "files/SideFiles.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/FileSystem.h"
@@ -401,9 +403,11 @@ void CCompareDataDialog::ToggleCoilAddress()
             page->m_PageInfo.m_bOriginalDiffers = differs;
         for (POSITION at = m_pDoc->m_RefManagers.GetHeadPosition(); at != nullptr;) {
             auto* entry = static_cast<CRefManager*>(m_pDoc->m_RefManagers.GetNext(at));
-            if (entry->m_nPage == view->m_nPage)
-                entry->m_PageInfo.m_bOriginalDiffers =
-                    differs;
+            if (entry->m_nPage != view->m_nPage)
+                continue;
+            entry->m_PageInfo.m_bOriginalDiffers = differs;
+            // The project tree's icon and the page combo show the state too.
+            DocumentFrameLink().UpdatePageInfo(DrawingPathOf(*m_pDoc), view->m_nPage, entry->m_PageInfo);
         }
         view->Invalidate();
         RefreshRowOf(view->m_nPage);

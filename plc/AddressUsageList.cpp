@@ -39,6 +39,9 @@ constexpr UINT IDS_AU_FORMAT_NAME = 24412;
 constexpr int IDC_AU_PAGE_NAME = 1715;
 constexpr int IDC_AU_PAPER = 1716;
 constexpr int IDC_AU_FORMATS = 1717;
+// Posted by a click or a key in the format list: by the time it arrives the
+// list has moved its selection.
+constexpr UINT kAUFormatChosen = 1124;
 constexpr int IDC_AU_PREVIEW = 1687;
 constexpr int IDC_AU_HIDDEN = 1718;
 constexpr int IDC_AU_LIST_FIRST = 1721;
@@ -574,6 +577,8 @@ BEGIN_MESSAGE_MAP(CImportAddressListSateliteDialog, CDialog)
     ON_BN_CLICKED(1723, OnListCheck)
     ON_BN_CLICKED(1724, OnListCheck)
     ON_NOTIFY(NM_CLICK, IDC_AU_FORMATS, OnFormatClick)
+    ON_NOTIFY(LVN_KEYDOWN, IDC_AU_FORMATS, OnFormatClick)
+    ON_COMMAND(kAUFormatChosen, OnFormatChosen)
     ON_BN_CLICKED(1388, OnHelpButton)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -708,6 +713,14 @@ void CImportAddressListSateliteDialog::OnListCheck()
 
 void CImportAddressListSateliteDialog::OnFormatClick(NMHDR*, LRESULT* result)
 {
+    PostMessage(WM_COMMAND, kAUFormatChosen, 0);
+    *result = 0;
+}
+
+void CImportAddressListSateliteDialog::OnFormatChosen()
+{
+    if (m_formats.GetSafeHwnd() == nullptr)
+        return;
     const int row = m_formats.GetNextItem(-1, LVNI_SELECTED);
     if (row >= 0) {
         const CString file = m_formats.GetItemText(row, 0);
@@ -718,7 +731,6 @@ void CImportAddressListSateliteDialog::OnFormatClick(NMHDR*, LRESULT* result)
                 execute->EnableWindow(TRUE);
         }
     }
-    *result = 0;
 }
 
 void CImportAddressListSateliteDialog::OnHelpButton()

@@ -109,6 +109,7 @@ protected:
     afx_msg void OnPaperChange();
     afx_msg void OnListCheck();
     afx_msg void OnFormatClick(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnFormatChosen();
     afx_msg void OnHelpButton();
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()

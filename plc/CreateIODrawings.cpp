@@ -36,6 +36,7 @@
 #include "uitools/StringEx.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr UINT IDS_IO_NO_ADDRESS = 28554;
@@ -55,6 +56,11 @@ constexpr UINT IDS_IO_LF_FIRST = 28572;    // three line-feed positions
 constexpr UINT IDS_IO_NAME_FIRST = 28575;  // two page-name choices
 constexpr UINT IDS_IO_TIP_READ_UNIT = 28590;     // read, register
 constexpr UINT IDS_IO_TIP_READ_ADDRESS = 25014;  // read, register
+// The list buttons' tips are the edit list's own texts.
+constexpr UINT IDS_IO_TIP_ADD = 24277;
+constexpr UINT IDS_IO_TIP_DELETE = 24278;
+constexpr UINT IDS_IO_TIP_UP = 24279;
+constexpr UINT IDS_IO_TIP_DOWN = 24280;
 constexpr UINT IDS_IO_SET_UP_TEMPLATES = 28592;
 constexpr DWORD kIOCardHelp = 0x10000 + 581;
 constexpr DWORD kIOSetHelp = 0x10000 + 582;
@@ -400,6 +406,10 @@ BOOL CCreateIOSet::OnInitDialog()
     m_list.AddColumn(IOText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
     m_list.AddColumn(IOText(IDS_IO_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, IOScaled(350));
     IOSetUpReport(m_list);
+    // Addresses and delimiters are typed without the input method.
+    for (int id : {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2})
+        if (CWnd* edit = GetDlgItem(id))
+            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
     if (m_pCard != nullptr)
         for (INT_PTR i = 0; i < m_pCard->m_Templates.GetSize(); ++i) {
             const int row = m_list.InsertItem(static_cast<int>(i), L"");
@@ -409,11 +419,15 @@ BOOL CCreateIOSet::OnInitDialog()
     const struct {
         int id;
         UINT tip;
-    } tips[] = {{IDC_READ_UNIT, IDS_IO_TIP_READ_UNIT},
+    } tips[] = {{IDC_ADD, IDS_IO_TIP_ADD},
+                {IDC_UP, IDS_IO_TIP_UP},
+                {IDC_DOWN, IDS_IO_TIP_DOWN},
+                {IDC_DELETE, IDS_IO_TIP_DELETE},
+                {IDC_READ_UNIT, IDS_IO_TIP_READ_UNIT},
                 {IDC_REGISTER_UNIT, IDS_IO_TIP_READ_UNIT + 1},
                 {IDC_READ_ADDRESS, IDS_IO_TIP_READ_ADDRESS},
                 {IDC_REGISTER_ADDRESS, IDS_IO_TIP_READ_ADDRESS + 1}};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < static_cast<int>(std::size(tips)); ++i)
         if (m_setButtons[i].SubclassDlgItem(tips[i].id, this))
             m_setButtons[i].SetTooltipText(static_cast<int>(tips[i].tip));
     m_bReady = TRUE;

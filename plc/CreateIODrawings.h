@@ -101,7 +101,8 @@ private:
 
     BOOL m_bNewFormat;
     BOOL m_bReady = FALSE;
-    CButtonST m_setButtons[4];
+    // Add, Move Upward, Move Downward, Delete, then the four named-set buttons.
+    CButtonST m_setButtons[8];
 };
 
 // The card list.

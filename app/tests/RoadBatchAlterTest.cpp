@@ -224,7 +224,9 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     });
     frame->SendMessage(WM_COMMAND, 33601, 0);
     CScriptedUser::Pump();
+    HIMC deviceIme = reinterpret_cast<HIMC>(1);
     user.OnDialog(CCollectiveChangeDevice::IDD, [&](CDialogDriver& d) {
+        deviceIme = ImmGetContext(d.Dialog()->GetDlgItem(CCollectiveChangeDevice::IDC_DEVICE_CODE)->GetSafeHwnd());
         d.Click(CCollectiveChangePageDlg::IDC_SELECT_ALL);
         d.SetText(CCollectiveChangeDevice::IDC_DEVICE_CODE, L"M9");
         user.QueueMessageBoxAnswer(IDYES);
@@ -233,6 +235,8 @@ TEST_P(AppRoadBatchAlter, LayerAndEraseCommandsChangeTheOpenDrawing)
     });
     frame->SendMessage(WM_COMMAND, 33397, 0);
     CScriptedUser::Pump();
+    // Device codes are typed without the input method.
+    EXPECT_EQ(deviceIme, nullptr);
     for (int page : {1, 2}) {
         const CPageInfo info = KvReadFilePage(path, page, [](CEntity*) {});
         EXPECT_EQ(info.m_strBasicDrawingNo, L"B-9") << page;

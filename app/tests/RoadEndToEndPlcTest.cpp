@@ -19,6 +19,8 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ButtonST.h"
+#include "platform/win/WinApi.h"
 #include "plc/CircuitChangeAutoAddress.h"
 #include "plc/CreateIODrawings.h"
 
@@ -174,6 +176,12 @@ TEST_P(AppRoadEndToEndPlc, AddressesAssignedRenumberedAndTheIOAndListPagesMade)
     }
     user.OnDialog(CCreateIOCard::IDD, [&](CDialogDriver& d) {
         user.OnDialog(CCreateIOSet::IDD, [&](CDialogDriver& e) {
+            // Addresses are typed without the input method; the list buttons tell what they do.
+            for (int id : {CCreateIOSet::IDC_FRONT, CCreateIOSet::IDC_REAR, CCreateIOSet::IDC_DELIMITER2})
+                EXPECT_EQ(ImmGetContext(e.Dialog()->GetDlgItem(id)->GetSafeHwnd()), nullptr) << id;
+            auto* up = dynamic_cast<CButtonST*>(e.Dialog()->GetDlgItem(CCreateIOSet::IDC_UP));
+            ASSERT_NE(up, nullptr);
+            EXPECT_EQ(up->GetTooltipText(), RoadLanguage() == 1033 ? L"Move Upward" : L"上へ移動");
             e.SetText(CCreateIOSet::IDC_FRONT, L"X");
             e.SetText(CCreateIOSet::IDC_CENTRE, L"0");
             e.SetText(CCreateIOSet::IDC_REAR, L"6");

@@ -5,6 +5,7 @@
 #include "app/tests/RoadSupport.h"
 #include "app/SearchHitDisplay.h"
 #include "document/LentraxDoc.h"
+#include "document/MemPageInfo.h"
 #include "document/RefManager.h"
 #include "commands/PDFuncManager.h"
 #include "exchange/BatchDeviceNames.h"
@@ -75,16 +76,16 @@ CString MenuText(HMENU menu, int position)
     return text;
 }
 
+// The program's own frame link: its timer tidies the views' marks as it
+// does for a user.
 class AppRoadExchange : public KvRoadProgramTest {
 protected:
-    KvRecordingFrameLink link;
     CScriptedUser user;
 
     CMainFrame* Start()
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
-        link.reallyOpen = true;
         return StartProgram() ? Frame() : nullptr;
     }};
 
@@ -325,6 +326,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     std::vector<CString> boxes;
     int count = -1;
     int rowImage = -1, jumpedTo = 0, staleShown = -1;
+    BOOL markKept = FALSE;
     user.OnDialog(IDD_CHANGE_COIL_NAME, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CChangeCoilNameDialog*>(d.Dialog());
         dialog->m_strLogPath = log;
@@ -357,8 +359,17 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
         nm.code = NM_DBLCLK;
         dialog->SendMessage(WM_NOTIFY, CChangeCoilNameDialog::IDC_COIL_LIST, reinterpret_cast<LPARAM>(&nm));
         CScriptedUser::Pump();
-        if (auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView()))
+        if (auto* shown = dynamic_cast<CLentraxView*>(program->GetActiveView())) {
             jumpedTo = shown->m_nPage;
+            // The frame's timer runs every 100 ms; while the dialog is open
+            // it leaves the coil's mark alone.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+            while (std::chrono::steady_clock::now() < until) {
+                CScriptedUser::Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            markKept = shown->m_bLocationMark;
+        }
         // CR2 stays: renaming CR1 to CR^2 would overlap it.
         dialog->m_List.SetItemText(cr1, CChangeCoilNameDialog::kColNew, L"CR^2");
         dialog->SendMessage(WM_COMMAND, CChangeCoilNameDialog::kEndEdit, 0);
@@ -394,6 +405,7 @@ TEST_P(AppRoadExchange, CoilNameBatchAlterationRenamesCoilAndContactsOnEveryPage
     EXPECT_EQ(staleShown, 0);
     EXPECT_EQ(rowImage, KvCoilRowImage(KvPageRecord(L"P2").pageKind));
     EXPECT_EQ(jumpedTo, 2);
+    EXPECT_TRUE(markKept);
     std::vector<CString> values;
     for (int page : {1, 2}) {
         KvReadFilePage(path, page, [&](CEntity* e) {
@@ -613,6 +625,7 @@ TEST_P(AppRoadExchange, ChangeHistorySetsOriginalsOfEverySoftCircuitPage)
     const bool english = RoadLanguage() == 1033;
     std::vector<int> listed;
     BOOL selectedEnabled = TRUE;
+    bool staleCleared = false;
     CString shownTime;
     user.OnDialog(IDD_COMPARE_DATA, [&](CDialogDriver& d) {
         auto* dialog = static_cast<CCompareDataDialog*>(d.Dialog());
@@ -623,6 +636,13 @@ TEST_P(AppRoadExchange, ChangeHistorySetsOriginalsOfEverySoftCircuitPage)
         user.QueueMessageBoxAnswer(IDYES);
         dialog->SendMessage(WM_COMMAND, ID_HISTORY_SET_ALL, 0);
         shownTime = dialog->m_PageList.GetItemText(0, 3);
+        // The coil-address switch compares the shown page again; its state
+        // reaches the drawing's page records, not only the dialog's list.
+        auto* slot = static_cast<CMemPageInfo*>(doc->m_PageTable.GetAt(doc->m_PageTable.FindIndex(view->m_nPage - 1)));
+        slot->m_PageInfo.m_bOriginalDiffers = 1;
+        dialog->SendMessage(WM_COMMAND, ID_HISTORY_COIL_ADDRESS, 0);
+        staleCleared = slot->m_PageInfo.m_bOriginalDiffers == 0 && slot->m_PageInfo.m_tmOriginal != 0;
+        dialog->SendMessage(WM_COMMAND, ID_HISTORY_COIL_ADDRESS, 0);
         user.QueueMessageBoxAnswer(IDYES);
         dialog->SendMessage(WM_COMMAND, ID_HISTORY_OUTPUT, 0);
         d.Click(IDCANCEL);
@@ -639,6 +659,7 @@ TEST_P(AppRoadExchange, ChangeHistorySetsOriginalsOfEverySoftCircuitPage)
         EXPECT_NE(KvReadFilePage(path, page, [](CEntity*) {}).m_tmOriginal, 0) << page;
     EXPECT_EQ(KvReadFilePage(path, 2, [](CEntity*) {}).m_tmOriginal, 0);
     EXPECT_EQ(shownTime.GetLength(), 19) << CStringA(shownTime).GetString();
+    EXPECT_TRUE(staleCleared);
     EXPECT_EQ(user.LastMessageBoxText(), english ? L"The change page did not exist." : L"変更ページはありませんでした。");
 }
 

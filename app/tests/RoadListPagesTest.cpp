@@ -2,10 +2,12 @@
 // command of Edit > Import writes its list over the active page of the open
 // drawing, and File > Designer Listing keeps the names it is given.
 #include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "common/AppShell.h"
 #include "document/LentraxDoc.h"
 #include "files/tests/DrawingFixture.h"
+#include "formats/FormatSelectDialogs.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -18,11 +20,14 @@
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/WinApi.h"
+#include "plc/AddressUsageList.h"
 #include "view/PagePreview.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -86,6 +91,10 @@ protected:
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
+        // Two portrait A3 formats for the format picker of the PLC address
+        // list, which opens over the A3 pages the other lists leave.
+        KvMakeTestFormat(home.File("Format/LISTA.FTW"), L"list A", 2, 7);
+        KvMakeTestFormat(home.File("Format/LISTB.FTW"), L"list B", 2, 7);
         std::filesystem::create_directories(home.Native("PLC"));
         std::filesystem::copy_file(std::filesystem::path(KV_SOURCE_DATA_DIR) / "PLC" / "PcTable.txt",
                                    home.Native("PLC") + "/PcTable.txt",
@@ -196,17 +205,35 @@ TEST_P(AppRoadListPages, EachListCommandWritesItsPageOverTheActivePage)
 
     // PLC Address List: offered for a drawing of the Satellite family only.
     Doc()->m_ZbnHeader.plcType = 18;
+    std::vector<KvFormatListEntry> formats;
+    for (int i = 0; i < 200 && (!KvFormatListSource().CopyFormatList(formats) || formats.size() < 2); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        CScriptedUser::Pump();
+    }
+    ASSERT_EQ(formats.size(), 2u);
+    // The arrow keys in the format list choose a format as a click does.
+    std::vector<CString> keyedFormats, formatRows;
     user.OnDialog(470, [&](CDialogDriver& d) {
         // The format picture beside the list.
         EXPECT_NE(dynamic_cast<CPagePreview*>(d.Dialog()->GetDlgItem(1687)), nullptr);
+        auto* dialog = static_cast<CImportAddressListSateliteDialog*>(d.Dialog());
+        for (int row = 0; row < dialog->m_formats.GetItemCount(); ++row)
+            formatRows.push_back(dialog->m_formats.GetItemText(row, 0));
+        for (int key = 0; key < 2; ++key) {
+            dialog->m_formats.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+            CScriptedUser::Pump();
+            keyedFormats.push_back(dialog->m_settings.formatName);
+        }
         user.QueueMessageBoxAnswer(IDYES);
         d.Click(IDOK);
     });
     frame->SendMessage(WM_COMMAND, ID_LIST_ROAD_PLC_ADDRESS_LIST, 0);
     CScriptedUser::Pump();
     EXPECT_EQ(user.DialogsRun().back(), 470u);
+    EXPECT_EQ(keyedFormats, formatRows);
     texts = ListRoadTexts(path, 1, &info);
     EXPECT_EQ(info.pageKind, 7);
+    EXPECT_EQ(info.m_strFormatName, formatRows.empty() ? CString() : formatRows.back());
     EXPECT_TRUE(ListRoadHolds(texts, L"00105"));
     EXPECT_EQ(Doc()->m_ZbnHeader.pageCount, 2);
     KvRoadScreenshot(program->GetActiveView(), "plc-address-list.png");
