@@ -1,11 +1,9 @@
 #include "app/CreateTableHook.h"
 
-#include "commands/PDSelect.h"
 #include "tools/PDTable.h"
 #include "tools/TableDataSetDialog.h"
-#include "view/LentraxView.h"
-#include "view/ViewClipboard.h"
 #include "view/ViewCommandDialogs.h"
+#include "view/ViewPasteStarters.h"
 
 namespace {
 
@@ -15,23 +13,9 @@ T At(const std::vector<T>& values, int i, T fallback)
     return i >= 0 && static_cast<size_t>(i) < values.size() ? values[static_cast<size_t>(i)] : fallback;
 }
 
-BOOL StartViewTablePaste(CView* view, const CDoublePoint& base)
-{
-    auto* drawing = dynamic_cast<CLentraxView*>(view);
-    if (drawing == nullptr)
-        return FALSE;
-    KvViewClipboard& clip = TheViewClipboard();
-    // Made here: the paste asks nothing about older data.
-    clip.sourceOldVersion = 1;
-    clip.basePoint = clip.savedBasePoint = base;
-    TheSelectSharedState().pasteReference = base;
-    drawing->PrepareCopy(FALSE);
-    return TRUE;
-}
-
 }  // namespace
 
-void KvInstallTablePasteStarter() { KvSetTablePasteStarter(&StartViewTablePaste); }
+void KvInstallTablePasteStarter() { KvSetTablePasteStarter(&KvStartTablePaste); }
 
 void KvTableFromDialog(const CTableDataSetDialog& dialog, KvTableData& table)
 {

@@ -2,6 +2,7 @@
 
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CommentTextChanges.h"
+#include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "tools/AnnotationTools.h"
 #include "tools/AssistTools.h"
@@ -9,11 +10,15 @@
 #include "tools/DimensionTools.h"
 #include "tools/HatchingSetDialog.h"
 #include "tools/LineTools.h"
+#include "tools/PDCutoff.h"
+#include "tools/PDTable.h"
 #include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
+#include "view/ViewCommandHost.h"
 #include "view/ViewEditHost.h"
+#include "view/ViewPasteStarters.h"
 #include "view/ViewServiceMessages.h"
 
 namespace {
@@ -61,6 +66,11 @@ void KvInstallBatchDrawingCommands()
     static CBatchTextDialogRunner textDialogs;
     static CBatchViewServiceHost viewServices;
     static CBatchViewEditHost viewEdits;
+    // The view's side of the commands (copies added to the page, the paste
+    // buffer); KVPTR has no numeric-input bar, so the bar calls keep the
+    // defaults.
+    static CViewCommandHost viewCommands;
+    KvSetCommandHost(&viewCommands);
     CPDFuncManager::InstallDocumentLinks();
     RegisterLineTools();
     RegisterCircleTools();
@@ -72,5 +82,8 @@ void KvInstallBatchDrawingCommands()
     KvSetTextDialogRunner(&textDialogs);
     SetViewServiceHost(&viewServices);
     SetViewEditHost(&viewEdits);
+    // The table and the clipped part go to the view's paste like copied data.
+    KvSetTablePasteStarter(&KvStartTablePaste);
+    KvSetCutoffPasteStarter(&KvStartClippedPaste);
     CPDFuncManager::SetCommandSelection(TRUE);
 }

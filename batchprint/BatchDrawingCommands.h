@@ -3,6 +3,8 @@
 // tools: the tool families are registered with the command manager and the
 // manager's command selection is turned on (the main program leaves it off).
 // The text commands get Input String and Alter Character String, the view
-// its text change, and Hatching Setting its dialog.
+// its text change, Hatching Setting its dialog, the commands the view's side
+// (copies added to the page, the paste buffer), and the table and clipping
+// commands the view's paste.
 
 void KvInstallBatchDrawingCommands();

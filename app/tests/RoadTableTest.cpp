@@ -2,17 +2,22 @@
 // item opens the Create Table dialog on the last table, Create hands the
 // table to the paste, and a click places its lines and texts on the page;
 // the table is in the profile for the next opening, also after Cancel.
+// Commands > Function > Create Table (command selection on, as the batch
+// print program has it) asks the same dialog and warns first when the
+// drawing font is proportional.
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "tools/EntityListBuilders.h"
 #include "tools/TableDataSetDialog.h"
 #include "view/LentraxView.h"
 #include "view/ViewClipboard.h"
@@ -113,6 +118,77 @@ TEST_P(AppRoadTable, CreateTableFromTheEditMenuPlacesTheTableWhereTheUserClicks)
     CPDFuncManager::EndInterruptTool();
     KvEmptyViewClipboard();
     TheViewState().createTableRunning = FALSE;
+    app.CloseAllDocuments(TRUE);
+    if (app.m_pMainWnd != nullptr)
+        app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    app.ExitInstance();
+}
+
+// The table command asks at once; with a proportional drawing font Create
+// first shows the warning: Cancel there keeps the table dialog open, OK with
+// the box ticked goes on and the warning is not shown again.
+TEST_P(AppRoadTable, TheTableCommandWarnsOfAProportionalFontOnceTheUserSaysSo)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "tablecmd.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->m_pPage, nullptr);
+    const CString savedFace = CEntity::GetCurrentTextFontName();
+    const BYTE savedCharSet = CEntity::GetCurrentTextCharSet();
+    CEntity::SetCurrentTextFont(L"MS PGothic", SHIFTJIS_CHARSET);
+    app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0);
+    const HWND frame = app.m_pMainWnd->GetSafeHwnd();
+    KvEmptyViewClipboard();
+    CPDFuncManager::SetCommandSelection(TRUE);
+
+    CScriptedUser user;
+    bool openAfterCancel = false;
+    user.OnDialog(CTableDataSetDialog::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CTableDataSetDialog*>(d.Dialog());
+        dlg->m_grid.SetItemText(3, 1, L"Valve");
+        d.Click(IDOK);
+        openAfterCancel = ::IsWindowVisible(dlg->GetSafeHwnd()) != FALSE;
+        d.Click(IDOK);
+    });
+    user.AnswerDialog(CWarnPropFontDialog::IDD, IDCANCEL);
+    user.OnDialog(CWarnPropFontDialog::IDD, [](CDialogDriver& d) {
+        d.Check(CWarnPropFontDialog::IDC_DONT_SHOW, BST_CHECKED);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, 33885));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), (std::vector<UINT>{CTableDataSetDialog::IDD, CWarnPropFontDialog::IDD,
+                                                    CWarnPropFontDialog::IDD}));
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_EQ(app.GetProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0), 1u);
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5) << "the table is being placed";
+
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(view);
+    mouse.Move(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 2000))));
+    mouse.Click(view->ScrolledToClient(view->WorldToDevice(CDoublePoint(500, 2000))));
+    CScriptedUser::Pump();
+    EXPECT_EQ(PageTexts(view->m_pPage, L"Valve"), 1);
+    CPDFuncManager::EndInterruptTool();
+
+    // Asked again, the table is created without the warning.
+    CScriptedUser again;
+    again.OnDialog(CTableDataSetDialog::IDD, [](CDialogDriver& d) { d.Click(IDOK); });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, ID_VIEW_CREATE_TABLE));
+    CScriptedUser::Pump();
+    EXPECT_EQ(again.DialogsRun(), std::vector<UINT>{CTableDataSetDialog::IDD});
+
+    CPDFuncManager::EndInterruptTool();
+    CPDFuncManager::SetCommandSelection(FALSE);
+    CEntity::SetCurrentTextFont(savedFace, savedCharSet);
+    KvEmptyViewClipboard();
+    TheViewState().createTableRunning = FALSE;
+    app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0);
     app.CloseAllDocuments(TRUE);
     if (app.m_pMainWnd != nullptr)
         app.m_pMainWnd->DestroyWindow();

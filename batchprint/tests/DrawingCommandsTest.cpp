@@ -19,13 +19,18 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "document/DataContainer.h"
+#include "outside/entcore/Line.h"
+#include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
+#include "settings/ProgramSettings.h"
 
 #include <chrono>
 #include <set>
 #include <thread>
 #include "platform/win/WinApi.h"
 #include "tools/PDLine2p.h"
+#include "tools/TableDataSetDialog.h"
+#include "view/ViewClipboard.h"
 #include "view/LentraxView.h"
 
 namespace {
@@ -339,4 +344,104 @@ TEST_F(DrawingCommandsFixture, HorizontalWritingAsksInInputStringAndPlacesTheTex
     KvPumpPendingMessages();
     EXPECT_EQ((std::vector<UINT>{620u, 620u}), user.DialogsRun());
     EXPECT_EQ(textsReading(L"VALVE").size(), 1u);
+}
+
+// Commands > Function > Create Table: the table written in Create Table goes
+// to the paste, and the click places it on the page with its texts.
+TEST_F(DrawingCommandsFixture, CreateTablePlacesTheTableWhereTheUserClicks)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto textsReading = [&](const wchar_t* reading) {
+        int n = 0;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* t = dynamic_cast<CText*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)));
+            if (t != nullptr && CString(t->m_Text) == reading)
+                ++n;
+        }
+        return n;
+    };
+    app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 1);
+    KvEmptyViewClipboard();
+    CScriptedUser user;
+    user.OnDialog(CTableDataSetDialog::IDD, [](CDialogDriver& d) {
+        static_cast<CTableDataSetDialog*>(d.Dialog())->m_grid.SetItemText(3, 1, L"Valve");
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, 33885, 0);
+    KvPumpPendingMessages();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTableDataSetDialog::IDD});
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5) << "the table is being placed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    const CPoint at = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(900, 1500)));
+    mouse.Move(at);
+    mouse.Click(at);
+    KvPumpPendingMessages();
+    EXPECT_EQ(textsReading(L"Valve"), 1);
+    CPDFuncManager::EndInterruptTool();
+    KvEmptyViewClipboard();
+}
+
+// Commands > Function > Clip: a plain clip cuts the page's line and takes the
+// inside away; with "Take in the clipped data to the copy buffer", "Copy
+// data without clipping" and "Paste just after" the page keeps its lines and
+// the clipped part follows the mouse to the click.
+TEST_F(DrawingCommandsFixture, ClipCutsTheLineAndPasteJustAfterPlacesTheClippedPart)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    // Placed as a read page holds them: each knows its place in the list.
+    auto* pen = new CMovePen(CDoublePoint(400, 1200));
+    pen->m_Pos = page->m_pList->AddTail(pen);
+    auto* line = new CLine(CDoublePoint(1400, 1200));
+    line->m_pStart = pen;
+    line->m_Pos = page->m_pList->AddTail(line);
+    view->Invalidate();
+    KvPumpPendingMessages();
+    auto lines = [&] {
+        int n = 0;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+            n += dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))) != nullptr ? 1 : 0;
+        return n;
+    };
+    const CProgramSettings::Cutoff saved = TheProgramSettings().cutoff;
+    TheProgramSettings().cutoff = CProgramSettings::Cutoff();
+    KvEmptyViewClipboard();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    auto clickAt = [&](CDoublePoint p) {
+        const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+        mouse.Move(at);
+        mouse.Click(at);
+        KvPumpPendingMessages();
+    };
+
+    view->SendMessage(WM_COMMAND, 33353, 0);
+    KvPumpPendingMessages();
+    clickAt(CDoublePoint(700, 1000));
+    clickAt(CDoublePoint(1000, 1400));
+    EXPECT_EQ(lines(), 2) << "the line is cut in two";
+    EXPECT_EQ(page->m_pList->Find(line), nullptr);
+
+    TheProgramSettings().cutoff.copy = 1;
+    TheProgramSettings().cutoff.restore = 1;
+    TheProgramSettings().cutoff.paste = 1;
+    clickAt(CDoublePoint(300, 1000));
+    clickAt(CDoublePoint(600, 1400));
+    EXPECT_EQ(lines(), 2) << "the page keeps its lines";
+    EXPECT_FALSE(TheViewClipboard().list.IsEmpty());
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5) << "the paste follows the clipping";
+    clickAt(CDoublePoint(900, 600));
+    EXPECT_EQ(lines(), 3) << "the clipped part is placed once";
+
+    CPDFuncManager::EndInterruptTool();
+    KvEmptyViewClipboard();
+    TheProgramSettings().cutoff = saved;
 }
