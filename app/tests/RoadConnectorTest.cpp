@@ -268,6 +268,24 @@ TEST_P(AppRoadConnector, ABuildFromTheDrawingReportsItsFindingsAndExportsTheConn
     const CString reference = dialog->m_Grid.GetItemText(1, 3);
     EXPECT_STREQ(comment, L"pump");
 
+    // Re-read asks first: Cancel keeps the edit, OK reads the drawing again.
+    dialog->m_Grid.SetItemText(1, 1, L"ZZ");
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDCANCEL);
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_REREAD);
+    CScriptedUser::Pump();
+    CString ask;
+    ask.LoadString(25111);
+    EXPECT_EQ(user.LastMessageBoxText(), ask);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"ZZ");
+    user.QueueMessageBoxAnswer(IDOK);
+    user.QueueMessageBoxAnswer(IDOK);   // the mixed pin marks of CN2
+    user.QueueMessageBoxAnswer(IDNO);   // the report is not shown now
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_REREAD);
+    CScriptedUser::Pump();
+    EXPECT_EQ(dialog->m_ConnectorList.GetCount(), 2);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"101");
+
     // CSV of the shown connector; a folder that is not there gets the
     // file error's text and no file.
     user.ClearMessageBoxes();
@@ -390,6 +408,22 @@ TEST_P(AppRoadConnector, SkippedLettersGroundRowARefusedTypeAndTheReopenFromTheS
     EXPECT_EQ(driver.Selection(CConnectorListDialog::IDC_SPEC), 1);
     EXPECT_EQ(ConnectorGridMarks(dialog), "1 2 3 4 5 E ");
     EXPECT_STREQ(dialog->m_Grid.GetItemText(5, 1), L"G5");
+
+    // Escape does not close the window; Enter edits the grid's focus cell.
+    dialog->m_Grid.SetFocusCell(1, 1);
+    dialog->m_Grid.SetFocus();
+    ASSERT_TRUE(driver.Key(VK_ESCAPE));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    ASSERT_TRUE(driver.Key(VK_RETURN));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    const HWND editing = ::GetFocus();
+    EXPECT_TRUE(editing != nullptr && ::GetParent(editing) == dialog->m_Grid.GetSafeHwnd());
+    ASSERT_TRUE(driver.Key(VK_ESCAPE));   // ends the edit, not the window
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"G1");
 
     // Close only hides the window; the command again makes a new one from
     // the list saved beside the drawing, and says so.
