@@ -261,7 +261,11 @@ void CMainFrame::OnToolWindowClosed(UINT id)
         DeleteToolDialog(kCoilRefSheet);
         break;
     case 33465:
-        DeleteToolDialog(kConnectorList);
+        // The list says so from its destruction, and the notice arrives
+        // later: by then a hidden list may have been replaced by a new one,
+        // which must stay.
+        if (const CWnd* list = m_pToolDialogs[kConnectorList]; list != nullptr && list->GetSafeHwnd() == nullptr)
+            DeleteToolDialog(kConnectorList);
         break;
     case 33744:
         CloseReferencePopups();

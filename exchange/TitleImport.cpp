@@ -264,7 +264,8 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
         info.paperKind = static_cast<WORD>(request.paperKind);
         info.m_strPageName = request.pageName;
         info.m_strDeviceCode.Empty();
-        info.m_strFormatName = useSecond ? request.secondFormat : request.format;
+        // The cover carries the format's figure itself; naming the format in
+        // the record too would draw it a second time, field marks and all.
         info.m_tmUpdate = GetCurrentDateTime();
         if (!request.overwrite || k != request.currentPage)
             info.m_tmCreate = info.m_tmUpdate;

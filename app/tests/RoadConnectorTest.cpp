@@ -26,6 +26,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -267,6 +268,24 @@ TEST_P(AppRoadConnector, ABuildFromTheDrawingReportsItsFindingsAndExportsTheConn
     const CString reference = dialog->m_Grid.GetItemText(1, 3);
     EXPECT_STREQ(comment, L"pump");
 
+    // Re-read asks first: Cancel keeps the edit, OK reads the drawing again.
+    dialog->m_Grid.SetItemText(1, 1, L"ZZ");
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDCANCEL);
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_REREAD);
+    CScriptedUser::Pump();
+    CString ask;
+    ask.LoadString(25111);
+    EXPECT_EQ(user.LastMessageBoxText(), ask);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"ZZ");
+    user.QueueMessageBoxAnswer(IDOK);
+    user.QueueMessageBoxAnswer(IDOK);   // the mixed pin marks of CN2
+    user.QueueMessageBoxAnswer(IDNO);   // the report is not shown now
+    CDialogDriver(dialog).Click(CConnectorListDialog::IDC_REREAD);
+    CScriptedUser::Pump();
+    EXPECT_EQ(dialog->m_ConnectorList.GetCount(), 2);
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"101");
+
     // CSV of the shown connector; a folder that is not there gets the
     // file error's text and no file.
     user.ClearMessageBoxes();
@@ -286,4 +305,156 @@ TEST_P(AppRoadConnector, ABuildFromTheDrawingReportsItsFindingsAndExportsTheConn
     EXPECT_NE(user.LastMessageBoxText(), written);
     EXPECT_FALSE(user.LastMessageBoxText().IsEmpty());
     EXPECT_FALSE(std::filesystem::exists(dir.Native("gone/cn1.csv")));
+}
+
+namespace {
+
+// CN1: letters, skip Q, pins 1 to 20 with wires; CN2: numbers, four pins,
+// wires on 1 to 5 (one beyond its count, as a re-typed list leaves them) and
+// the ground pin, on the type "S5E". Types: "S3" (3 pins), "S5E" (5 + ground).
+void WriteSkipAndGroundList(const std::string& listPath)
+{
+    CObList list;
+    auto* letters = new CConnector;
+    letters->m_strName = L"CN1";
+    letters->m_nNotation = 1;
+    letters->m_strSkip = L"Q";
+    letters->m_nPinCount = 20;
+    for (int n = 1; n <= 20; ++n) {
+        auto* pin = new CPin_Wire;
+        pin->m_nNumber = n;
+        pin->m_nLetter = 1;
+        pin->m_strMark = CString(static_cast<wchar_t>(L'A' + n - 1));
+        pin->m_strWireNo.Format(L"W%d", n);
+        letters->m_Pins.AddTail(pin);
+    }
+    list.AddTail(letters);
+    auto* ground = new CConnector;
+    ground->m_strName = L"CN2";
+    ground->m_strSpecName = L"S5E";
+    ground->m_nGround = 1;
+    ground->m_nPinCount = 6;
+    for (int n = 1; n <= 6; ++n) {
+        auto* pin = new CPin_Wire;
+        pin->m_nNumber = n;
+        pin->m_strWireNo.Format(L"G%d", n);
+        ground->m_Pins.AddTail(pin);
+    }
+    list.AddTail(ground);
+    const std::string bytes = EncodeConnectorList(list);
+    FreeConnectorRecords<CConnector>(list);
+    ASSERT_TRUE(KvWriteFileAtomic(listPath, bytes.data(), bytes.size()));
+
+    CObList specs;
+    for (auto [name, pins, earth] : {std::tuple{L"S3", 3, 0}, std::tuple{L"S5E", 5, 1}}) {
+        auto* spec = new CConnector_Spec2;
+        spec->m_strName = name;
+        spec->m_nPinCount = pins;
+        spec->m_nGround = static_cast<BYTE>(earth);
+        specs.AddTail(spec);
+    }
+    ASSERT_TRUE(WriteConnectorSpecs(KvProgramFolder() + L"\\connector.sp2", specs));
+    FreeConnectorRecords<CConnector_Spec2>(specs);
+}
+
+std::string ConnectorGridMarks(CConnectorListDialog* dialog)
+{
+    std::string out;
+    for (int r = 1; r < dialog->m_Grid.GetRowCount(); ++r)
+        out += std::string(CStringA(dialog->m_Grid.GetItemText(r, 0)).GetString()) + " ";
+    return out;
+}
+
+}  // namespace
+
+TEST_P(AppRoadConnector, SkippedLettersGroundRowARefusedTypeAndTheReopenFromTheSavedList)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "skips.pdn");
+    WriteSkipAndGroundList(dir.Native("skips.CP3"));
+    user.QueueFileDialogAnswer(drawing);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(dialog, nullptr);
+    CDialogDriver driver(dialog);
+
+    // Skip Q: the 20 pins are A to P and R to U; pin 17 has no row, U is a
+    // filler row.
+    EXPECT_EQ(ConnectorGridMarks(dialog), "A B C D E F G H I J K L M N O P R S T U ");
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(17, 1), L"W18");
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(20, 1), L"");
+
+    // CN2: four pins and the ground row; its type is chosen in the combo.
+    ASSERT_TRUE(driver.Select(CConnectorListDialog::IDC_CONNECTOR_LIST, 1));
+    CScriptedUser::Pump();
+    EXPECT_STREQ(driver.Text(CConnectorListDialog::IDC_CONNECTOR), L"CN2");
+    EXPECT_STREQ(driver.Text(CConnectorListDialog::IDC_PINS), L"5");
+    EXPECT_EQ(ConnectorGridMarks(dialog), "1 2 3 4 5 E ");
+    EXPECT_EQ(driver.Selection(CConnectorListDialog::IDC_SPEC), 1);
+
+    // A 3-pin type for a connector whose last used row is 5: refused, the
+    // combo goes back to its type and the rows stay.
+    user.ClearMessageBoxes();
+    ASSERT_TRUE(driver.Select(CConnectorListDialog::IDC_SPEC, 0));
+    CScriptedUser::Pump();
+    CString tooFew;
+    tooFew.LoadString(25094);
+    EXPECT_EQ(user.LastMessageBoxText(), tooFew);
+    EXPECT_EQ(driver.Selection(CConnectorListDialog::IDC_SPEC), 1);
+    EXPECT_EQ(ConnectorGridMarks(dialog), "1 2 3 4 5 E ");
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(5, 1), L"G5");
+
+    // Escape does not close the window; Enter edits the grid's focus cell.
+    dialog->m_Grid.SetFocusCell(1, 1);
+    dialog->m_Grid.SetFocus();
+    ASSERT_TRUE(driver.Key(VK_ESCAPE));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    ASSERT_TRUE(driver.Key(VK_RETURN));
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    const HWND editing = ::GetFocus();
+    EXPECT_TRUE(editing != nullptr && ::GetParent(editing) == dialog->m_Grid.GetSafeHwnd());
+    ASSERT_TRUE(driver.Key(VK_ESCAPE));   // ends the edit, not the window
+    CScriptedUser::Pump();
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_STREQ(dialog->m_Grid.GetItemText(1, 1), L"G1");
+
+    // Close only hides the window; the command again makes a new one from
+    // the list saved beside the drawing, and says so.
+    dialog->m_Grid.SetItemText(1, 2, L"edited");
+    ASSERT_TRUE(driver.Click(IDCANCEL));
+    CScriptedUser::Pump();
+    ASSERT_EQ(frame->GetToolDialog(CMainFrame::kConnectorList), dialog);
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    user.ClearMessageBoxes();
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_CONNECTOR_LIST));
+    for (int i = 0; i < 3; ++i)
+        CScriptedUser::Pump();
+    auto* again = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->IsWindowVisible());
+    CString readFromFile;
+    readFromFile.LoadString(25092);
+    EXPECT_EQ(user.LastMessageBoxText(), readFromFile);
+    ASSERT_EQ(again->m_ConnectorList.GetCount(), 2);
+    EXPECT_EQ(ConnectorGridMarks(again), "A B C D E F G H I J K L M N O P R S T U ");
+    ASSERT_TRUE(CDialogDriver(again).Select(CConnectorListDialog::IDC_CONNECTOR_LIST, 1));
+    CScriptedUser::Pump();
+    EXPECT_STREQ(again->m_Grid.GetItemText(1, 2), L"edited");
+
+    // The saved CN1 has no pin 17 and its U is pin 21.
+    CObList back;
+    ASSERT_TRUE(DecodeConnectorList(KvReadTestBytes(dir.Native("skips.CP3")), kListCP3, back));
+    ASSERT_EQ(back.GetCount(), 2);
+    const auto* cn1 = static_cast<CConnector*>(back.GetHead());
+    ASSERT_EQ(cn1->m_Pins.GetCount(), 20);
+    EXPECT_EQ(cn1->PinAt(16)->m_nNumber, 18);
+    EXPECT_EQ(cn1->PinAt(19)->m_nNumber, 21);
+    FreeConnectorRecords<CConnector>(back);
 }

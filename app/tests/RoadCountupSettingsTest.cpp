@@ -49,6 +49,7 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
     std::vector<CString> refusals;
     std::vector<int> focused;
     bool loaded = false;
+    std::vector<CString> renamedTo;
     user.OnDialog(CAutoCountupDialog::IDD, [&](CDialogDriver& d) {
         CWnd* dialog = d.Dialog();
         auto click = [&](int id) {
@@ -113,6 +114,23 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
         });
         d.Click(CAutoCountupDialog::IDC_LOAD_WIRE);
         EXPECT_EQ(d.Text(CAutoCountupDialog::IDC_WIRE_MID), L"200");
+
+        // Renamed in the list, then Cancel: the set is stored under its new
+        // name all the same, and nothing is read into the dialog.
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"300");
+        user.OnDialog(CWireNoLoad::IDD, [&](CDialogDriver& load) {
+            load.Select(CWireNoLoad::IDC_LIST, 0);
+            user.OnDialog(CCreateIOEditAddress::IDD, [&](CDialogDriver& edit) {
+                edit.SetText(CCreateIOEditAddress::IDC_NAME, L"Panel B");
+                edit.Click(IDOK);
+            });
+            load.Click(CWireNoLoad::IDC_RENAME);
+            renamedTo = load.Items(CWireNoLoad::IDC_LIST);
+            load.Click(IDCANCEL);
+        });
+        d.Click(CAutoCountupDialog::IDC_LOAD_WIRE);
+        EXPECT_EQ(d.Text(CAutoCountupDialog::IDC_WIRE_MID), L"300");
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"200");
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kCountupSetting));
@@ -128,8 +146,10 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
     EXPECT_EQ(TheAutoAttributeSettings().address.parts.middle, L"009");
     EXPECT_TRUE(TheAutoAttributeSettings().wireNumber.countUp);
     EXPECT_EQ(TheAutoAttributeSettings().wireNumber.middle, L"200");
+    EXPECT_EQ(renamedTo, std::vector<CString>{L"Panel B"});
     CStringArray names;
-    EXPECT_EQ(GetWireNumberSetNames(names), 1);
+    ASSERT_EQ(GetWireNumberSetNames(names), 1);
+    EXPECT_EQ(names[0], L"Panel B");
     CWireNoSet stored;
     ASSERT_TRUE(LoadWireNumberSet(names[0], stored));
     EXPECT_EQ(stored.m_strMid, L"200");

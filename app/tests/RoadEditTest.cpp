@@ -25,6 +25,7 @@
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/Menu.h"
+#include "platform/win/MouseInput.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "render/EntitySearch.h"
@@ -611,5 +612,81 @@ TEST_P(AppRoadEdit, AColourChosenInTheBarGoesToEveryPickedLine)
     }
     EXPECT_EQ(red, 1);
     EXPECT_EQ(blue, 1);
+    Shutdown(run.app);
+}
+
+namespace {
+
+// Opens a combo of the style bar with the mouse, as the person does, and
+// clicks item index of its list: the list's choice, not a selection set in
+// code. FALSE when the list did not open or the item was not there.
+bool KvEditRoadChooseFromBarCombo(CComboBox& combo, int index)
+{
+    CRect field;
+    combo.GetClientRect(&field);
+    CScriptedMouse mouse(&combo);
+    mouse.Click(CPoint(field.right - 6, field.Height() / 2));
+    CScriptedUser::Pump();
+    RECT item{};
+    if (!KvComboDropItemRect(combo.GetSafeHwnd(), index, &item))
+        return false;
+    // A click on the list right after it opened belongs to the opening one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    CScriptedUser::Pump();
+    if (!KvUserClickComboDropItem(combo.GetSafeHwnd(), index))
+        return false;
+    CScriptedUser::Pump();
+    return !combo.GetDroppedState();
+}
+
+}  // namespace
+
+// The line width and line style combos of the style bar, chosen with the
+// mouse while a line is picked: the line takes the width, then the style,
+// and the page shows it (a wider band of ink, then gaps in it).
+TEST_P(AppRoadEdit, AWidthAndAStyleChosenInTheBarsListsGoToThePickedLine)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeEditRoadDrawing(dir, "styles.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvEditRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    run.AddLine(CDoublePoint(1200, 1000), CDoublePoint(1800, 1000));
+    // The change puts a changed copy of the line on the page.
+    const auto pageLine = [&]() -> CLine* {
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* l = dynamic_cast<CLine*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos)));
+                l != nullptr && l->m_Point == CDoublePoint(1800, 1000))
+                return l;
+        return nullptr;
+    };
+    const auto inkAlong = [&] { return KvRoadInkInBox(run.view, CDoublePoint(1300, 960), CDoublePoint(1700, 1040)); };
+    const int thin = inkAlong();
+    ASSERT_GT(thin, 0);
+    CScriptedMouse mouse(run.view);
+    mouse.Click(run.Client(CDoublePoint(1500, 1000)));
+    CScriptedUser::Pump();
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 1);
+
+    CToolBarControls& bar = run.frame->Bars()->m_controls;
+    const int widest = bar.m_wndWidthCombo.GetCount() - 1;
+    ASSERT_GT(widest, 2);
+    ASSERT_TRUE(KvEditRoadChooseFromBarCombo(bar.m_wndWidthCombo, widest));
+    EXPECT_EQ(bar.m_wndWidthCombo.GetCurSel(), widest);
+    ASSERT_NE(pageLine(), nullptr);
+    EXPECT_EQ(pageLine()->m_nPen, static_cast<WORD>(bar.m_wndWidthCombo.GetItemData(widest)));
+    const int wide = inkAlong();
+    EXPECT_GT(wide, thin * 3 / 2) << "the picked line is drawn wider";
+
+    const int dashed = 3;
+    ASSERT_GT(bar.m_wndStyleCombo.GetCount(), dashed);
+    ASSERT_TRUE(KvEditRoadChooseFromBarCombo(bar.m_wndStyleCombo, dashed));
+    EXPECT_EQ(bar.m_wndStyleCombo.GetCurSel(), dashed);
+    ASSERT_NE(pageLine(), nullptr);
+    EXPECT_EQ(pageLine()->m_nLst, static_cast<WORD>(bar.m_wndStyleCombo.GetItemData(dashed)));
+    EXPECT_LT(inkAlong(), wide * 9 / 10) << "the picked line is drawn with gaps";
+    KvRoadScreenshot(run.view, "road-edit-style-width.ppm");
     Shutdown(run.app);
 }

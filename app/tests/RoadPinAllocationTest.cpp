@@ -23,6 +23,8 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 
@@ -30,9 +32,12 @@ namespace {
 
 // A drawing of one circuit page: power lines at x 500 and 3000; rung y 2570
 // mark P, a-contact K1, mark 101, coil K1, mark N; rung y 2370 mark P,
-// a-contact K1, mark 102, coil K2. Every pin text starts empty. The
-// library LIB.STL lies beside it.
-CString KvMakeWiredPinDrawing(const KvScratchFolder& folder)
+// a-contact K1, mark 102, coil K2. The contacts carry the given pins (upper
+// rung first), every other pin text starts empty. The library LIB.STL lies
+// beside it.
+CString KvMakeWiredPinDrawing(const KvScratchFolder& folder,
+                              const std::array<std::pair<const wchar_t*, const wchar_t*>, 2>& contactPins = {
+                                  std::pair{L"", L""}, std::pair{L"", L""}})
 {
     using namespace linetag_fixture;
     WriteLibrary(folder.File("LIB.STL"));
@@ -52,7 +57,8 @@ CString KvMakeWiredPinDrawing(const KvScratchFolder& folder)
     for (const auto& [y, mark] : {std::pair{2570.0, L"101"}, std::pair{2370.0, L"102"}}) {
         Line(page, 500, y, 3000, y);
         Symbol(page, 3, 700, y, {{L"*ES", y > 2500 ? L"P" : L"P2"}});
-        Symbol(page, 1, 1000, y, {{L"*AS", L"K1"}, {L"*JI", L""}, {L"*JO", L""}});
+        const auto& [in, out] = contactPins[y > 2500 ? 0 : 1];
+        Symbol(page, 1, 1000, y, {{L"*AS", L"K1"}, {L"*JI", in}, {L"*JO", out}});
         Symbol(page, 3, 1500, y, {{L"*ES", mark}});
         Symbol(page, 2, 2500, y, {{L"*CS", y > 2500 ? L"K1" : L"K2"}, {L"*JC", L"x"}, {L"*JC", L"y"}});
         Symbol(page, 3, 2800, y, {{L"*ES", y > 2500 ? L"N" : L"N2"}});
@@ -450,4 +456,108 @@ TEST_P(AppRoadPinAllocation, AContactBeyondTheModelIsListedAsOverflowAndTheWindo
         }
     }
     EXPECT_EQ(shown, (std::vector<std::wstring>{L"", L"13"}));
+}
+
+// Keep Allocated Pins on a drawing whose K1 contacts carry wrong pins: the
+// upper one 13 and 24 (no slot has them), the lower one only 13; the coils
+// carry x and y. The wrong-pins list shows them all; Cancel leaves the drawing as it was and the
+// allocation dialog open; Continue asks first, and on Yes the wrong
+// contacts get pins of the model.
+TEST_P(AppRoadPinAllocation, WrongExistingPinsAreListedAndContinueReallocatesThem)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    const CString path = KvMakeWiredPinDrawing(dir, {std::pair{L"13", L"24"}, std::pair{L"13", L""}});
+    TheAppSettingValues().pathSymbol = dir.File("").Left(dir.File("").GetLength() - 1);
+    {
+        CPinMasterList master;
+        auto* r = new CPinMaster;
+        r->m_strSpec = L"MY2";
+        r->m_strRating = L"DC24V";
+        r->m_SetCoil[0] = PinNo::FromText(L"A1");
+        r->m_SetCoil[1] = PinNo::FromText(L"A2");
+        r->m_nContacts = 2;
+        r->m_Pins[0][0] = PinNo::FromText(L"13");
+        r->m_Pins[0][1] = PinNo::FromText(L"14");
+        r->m_Pins[1][0] = PinNo::FromText(L"23");
+        r->m_Pins[1][1] = PinNo::FromText(L"24");
+        master.AddTail(r);
+        ASSERT_EQ(master.Save(), 1);
+    }
+    user.QueueFileDialogAnswer(path);
+    frame->SendMessage(WM_COMMAND, ID_ROAD_PIN_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    ASSERT_NE(program->GetActiveView(), nullptr);
+    const std::vector<std::wstring> before = KvPinTextsOfPage(path);
+
+    std::vector<std::vector<CString>> listed;
+    bool openAfterCancel = false, openAfterNo = false;
+    std::vector<std::wstring> afterCancel;
+    CString continueAsked;
+    user.OnDialog(CPinCoilSetDlg::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CPinCoilSetDlg*>(d.Dialog());
+        for (int row = 0; row < dlg->m_Coils.GetItemCount(); ++row)
+            if (dlg->m_Coils.GetItemText(row, 0) == L"K1") {
+                dlg->m_Coils.SetItemText(row, 1, L"MY2");
+                dlg->m_Coils.SetItemText(row, 2, L"DC24V");
+                dlg->m_Coils.SetItemText(row, 3, L"2");
+            }
+        d.Check(CPinCoilSetDlg::IDC_KEEP);
+        // First run: the list is cancelled.
+        user.OnDialog(CIllegalPinDialog::IDD, [&](CDialogDriver& wrong) {
+            auto* list = static_cast<CIllegalPinDialog*>(wrong.Dialog());
+            for (int row = 0; row < list->m_List.GetItemCount(); ++row)
+                listed.push_back({list->m_List.GetItemText(row, 0), list->m_List.GetItemText(row, 1),
+                                  list->m_List.GetItemText(row, 3)});
+            wrong.Click(IDCANCEL);
+        });
+        user.QueueMessageBoxAnswer(IDYES);   // K2 has no model: go on
+        d.Click(CPinCoilSetDlg::IDC_EXECUTE);
+        CScriptedUser::Pump();
+        openAfterCancel = d.IsOpen();
+        afterCancel = KvPinTextsOfPage(path);
+        // Second run: No to the question keeps the list; Yes goes on.
+        user.OnDialog(CIllegalPinDialog::IDD, [&](CDialogDriver& wrong) {
+            user.QueueMessageBoxAnswer(IDNO);
+            wrong.Click(IDOK);
+            openAfterNo = wrong.IsOpen();
+            continueAsked = user.LastMessageBoxText();
+            user.QueueMessageBoxAnswer(IDYES);
+            wrong.Click(IDOK);
+        });
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(CPinCoilSetDlg::IDC_EXECUTE);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_ROAD_PIN_ALLOCATION));
+    CScriptedUser::Pump();
+
+    CString oneSide, other, ask;
+    oneSide.LoadString(25291);
+    other.LoadString(25293);
+    ask.LoadString(25296);
+    // The upper contact (13 and 24: no slot of the model has them) and the
+    // coils (x and y, not the model's coil pins) show the list's title; the
+    // lower contact (only 13) has its own text.
+    const auto count = [&](const wchar_t* device, const CString& text) {
+        return std::count(listed.begin(), listed.end(), std::vector<CString>{device, L"1", text});
+    };
+    EXPECT_EQ(listed.size(), 4u);
+    EXPECT_EQ(count(L"K1", other), 2);
+    EXPECT_EQ(count(L"K2", other), 1);
+    EXPECT_EQ(count(L"K1", oneSide), 1);
+    EXPECT_TRUE(openAfterCancel);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(continueAsked, ask);
+    // Cancel wrote nothing; Continue gave both contacts pins of the model.
+    EXPECT_EQ(afterCancel, before);
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(before[1], L"*AS=K1 *JI=13 *JO=24");
+    EXPECT_EQ(KvPinTextsOfPage(path), (std::vector<std::wstring>{
+                                          L"*AS=K1 *JI=23 *JO=24",
+                                          L"*CS=K1 *JC=A1 *JC=A2",
+                                          L"*AS=K1 *JI=13 *JO=14",
+                                          L"*CS=K2 *JC= *JC=",
+                                          L"original last",
+                                      }));
 }

@@ -546,11 +546,13 @@ void FillPinCommentsFromDevices(CLentraxDoc& doc, CObList& connectors)
                 page.Read(doc, pin->m_nPage);
             if (!page.valid)
                 continue;
-            CString name;
-            if (CCrossReferenceModel::FindNearestDeviceOnLine(&page.list, pin->m_ptPos, page.info, name, nullptr)) {
-                name.Remove(L'\r');
-                name.Remove(L'\n');
-                pin->m_strComment = name;
+            // The nearest device along the pin's line names the pin by its
+            // comment (*GC), the text a wiring list reader looks for.
+            CString comment;
+            if (CCrossReferenceModel::FindNearestDeviceOnLine(&page.list, pin->m_ptPos, page.info, comment, nullptr)) {
+                comment.Remove(L'\r');
+                comment.Remove(L'\n');
+                pin->m_strComment = comment;
             }
         }
     }

@@ -55,21 +55,6 @@ void ShowDamaged(const CString& path)
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
-CPin_Wire* CopyPin(const CPin_Wire& src)
-{
-    auto* pin = new CPin_Wire;
-    pin->m_nNumber = src.m_nNumber;
-    pin->m_nLetter = src.m_nLetter;
-    pin->m_strMark = src.m_strMark;
-    pin->m_strWireNo = src.m_strWireNo;
-    pin->m_strComment = src.m_strComment;
-    pin->m_strReference = src.m_strReference;
-    pin->m_bMatched = src.m_bMatched;
-    pin->m_nPage = src.m_nPage;
-    pin->m_ptPos = src.m_ptPos;
-    return pin;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CConnectorListDialog, CDialog)
@@ -118,7 +103,6 @@ void CConnectorListDialog::SaveAndFree()
             WriteConnectorListFile(m_strDrawingPath, m_strListPath, m_Connectors);
     }
     m_pShownConnector = nullptr;
-    m_Hidden.clear();
     FreeConnectorRecords<CConnector>(m_Connectors);
     FreeConnectorRecords<CConnector>(m_Previous);
     FreeConnectorRecords<CConnector_Spec2>(m_Specs);
@@ -128,37 +112,32 @@ void CConnectorListDialog::SaveAndFree()
 
 // ---- rows ----
 
-std::vector<CConnectorListDialog::Row> CConnectorListDialog::ConnectorRows(const CConnector& c,
-                                                                           std::vector<const CPin_Wire*>* hidden)
+std::vector<CConnectorListDialog::Row> CConnectorListDialog::ConnectorRows(const CConnector& c)
 {
     std::vector<Row> rows;
-    int skipped = 0;
     const int count = c.m_nPinCount;
+    int next = 0;
     for (POSITION pos = c.m_Pins.GetHeadPosition(); pos != nullptr;) {
         const auto* pin = static_cast<const CPin_Wire*>(c.m_Pins.GetNext(pos));
+        next = std::max(next, pin->m_nNumber);
         const int row = static_cast<int>(rows.size()) + 1;
         CString mark;
         if (c.m_nNotation == 1) {
+            // A pin on a skipped letter has no row: the connector has no such
+            // pin, and the next pin takes the row.
             CString letter;
-            if (!NumberToLetterMark(c.m_strSkip, pin->m_nNumber, letter)) {
-                ++skipped;
-                if (hidden != nullptr)
-                    hidden->push_back(pin);
+            if (!NumberToLetterMark(c.m_strSkip, pin->m_nNumber, letter))
                 continue;
-            }
             mark = pin->m_strMark.IsEmpty() ? letter : pin->m_strMark;
         } else {
             mark.Format(L"%d", pin->m_nNumber);
         }
-        if (c.m_nGround && row + skipped == count)
+        if (c.m_nGround && row == count)
             mark = L"E";
         rows.push_back(Row{mark, pin->m_strWireNo, pin->m_strComment, pin->m_strReference});
     }
-    // Filler rows up to the pin count; a hidden pin keeps its place.
-    int next = 0;
-    for (POSITION pos = c.m_Pins.GetHeadPosition(); pos != nullptr;)
-        next = std::max(next, static_cast<const CPin_Wire*>(c.m_Pins.GetNext(pos))->m_nNumber);
-    while (static_cast<int>(rows.size()) + skipped < count) {
+    // Filler rows up to the pin count, with the next marks.
+    while (static_cast<int>(rows.size()) < count) {
         const int row = static_cast<int>(rows.size()) + 1;
         ++next;
         CString mark;
@@ -168,19 +147,15 @@ std::vector<CConnectorListDialog::Row> CConnectorListDialog::ConnectorRows(const
         } else {
             mark.Format(L"%d", next);
         }
-        if (c.m_nGround && row + skipped == count)
+        if (c.m_nGround && row == count)
             mark = L"E";
         rows.push_back(Row{mark, CString(), CString(), CString()});
     }
     return rows;
 }
 
-void CConnectorListDialog::CommitRows(CConnector& c, const std::vector<Row>& rows,
-                                      const std::vector<const CPin_Wire*>& hidden)
+void CConnectorListDialog::CommitRows(CConnector& c, const std::vector<Row>& rows)
 {
-    std::vector<std::unique_ptr<CPin_Wire>> kept;
-    for (const CPin_Wire* pin : hidden)
-        kept.emplace_back(CopyPin(*pin));
     c.DeletePins();
     FreeConnectorRecords<CPin_Wire>(c.m_ExtraPins);
     c.m_nExtraCount = 0;
@@ -205,18 +180,7 @@ void CConnectorListDialog::CommitRows(CConnector& c, const std::vector<Row>& row
         pin->m_strReference = row[3];
         c.m_Pins.AddTail(pin);
     }
-    // The pins left out for a skip character go back in number order, so
-    // writing the grid back never loses one.
-    for (auto& pin : kept) {
-        POSITION at = c.m_Pins.GetHeadPosition();
-        while (at != nullptr && static_cast<CPin_Wire*>(c.m_Pins.GetAt(at))->m_nNumber <= pin->m_nNumber)
-            c.m_Pins.GetNext(at);
-        if (at != nullptr)
-            c.m_Pins.InsertBefore(at, pin.release());
-        else
-            c.m_Pins.AddTail(pin.release());
-    }
-    c.m_nPinCount = static_cast<WORD>(rows.size() + hidden.size());
+    c.m_nPinCount = static_cast<WORD>(rows.size());
 }
 
 int CConnectorListDialog::LastUsedPinRow(const std::vector<Row>& rows, int ground)
@@ -302,7 +266,7 @@ UINT CConnectorListDialog::ApplySpecification(CConnector& c, const CConnector_Sp
     c.m_strSkip = s.m_strSkip;
     UINT refusal = 0;
     if (c.m_nPinCount < c.m_Pins.GetCount()) {
-        if (LastUsedPinRow(ConnectorRows(c, nullptr), s.m_nGround) > s.m_nPinCount)
+        if (LastUsedPinRow(ConnectorRows(c), s.m_nGround) > s.m_nPinCount)
             refusal = IDS_TOO_FEW_PINS;
         else if (c.m_nNotation != s.m_nNotation)
             refusal = IDS_MARK_KIND_DIFFERS;
@@ -459,7 +423,6 @@ std::vector<CConnectorListDialog::Row> CConnectorListDialog::GridRows() const
 void CConnectorListDialog::ShowConnector(CConnector* c)
 {
     m_pShownConnector = c;
-    m_Hidden.clear();
     if (c == nullptr)
         return;
     SetDlgItemText(IDC_CONNECTOR, c->m_strName);
@@ -469,7 +432,7 @@ void CConnectorListDialog::ShowConnector(CConnector* c)
     SetDlgItemText(IDC_SKIP, c->m_strSkip);
     m_strComment = c->m_strComment;
     SetDlgItemText(IDC_COMMENT, m_strComment);
-    const std::vector<Row> rows = ConnectorRows(*c, &m_Hidden);
+    const std::vector<Row> rows = ConnectorRows(*c);
     m_Grid.SetRowCount(static_cast<int>(rows.size()) + 1);
     for (size_t r = 0; r < rows.size(); ++r) {
         const int row = static_cast<int>(r) + 1;
@@ -486,11 +449,8 @@ void CConnectorListDialog::CommitGrid()
         return;
     if (GetSafeHwnd() != nullptr)
         GetDlgItemText(IDC_COMMENT, m_strComment);
-    CommitRows(*m_pShownConnector, GridRows(), m_Hidden);
+    CommitRows(*m_pShownConnector, GridRows());
     m_pShownConnector->m_strComment = m_strComment;
-    // The hidden pins are copies now; find them again in the new list.
-    m_Hidden.clear();
-    ConnectorRows(*m_pShownConnector, &m_Hidden);
 }
 
 CConnector* CConnectorListDialog::GetCurrentConnector()
@@ -572,7 +532,6 @@ void CConnectorListDialog::OnReread()
         return;
     CommitGrid();
     m_pShownConnector = nullptr;
-    m_Hidden.clear();
     while (!m_Connectors.IsEmpty())
         m_Previous.AddTail(m_Connectors.RemoveHead());
     FreeConnectorRecords<CZmnConnect>(m_SymbolPins);

@@ -46,12 +46,11 @@ public:
     BOOL Create(CWnd* parent);
 
     // ---- the logic of the grid, on plain rows ----
-    // The rows a connector shows; hidden: the pins left out for a skip
-    // character (they keep their place in the pin count).
-    static std::vector<Row> ConnectorRows(const CConnector& connector, std::vector<const CPin_Wire*>* hidden);
-    // Writes rows back; hidden pins are kept in number order.
-    static void CommitRows(CConnector& connector, const std::vector<Row>& rows,
-                           const std::vector<const CPin_Wire*>& hidden);
+    // The rows a connector shows: no row for a pin on a skipped letter, filler
+    // rows up to the pin count.
+    static std::vector<Row> ConnectorRows(const CConnector& connector);
+    // Writes rows back: one pin per row, the pin count the number of rows.
+    static void CommitRows(CConnector& connector, const std::vector<Row>& rows);
     static int LastUsedPinRow(const std::vector<Row>& rows, int ground);
     static void RelayoutPins(CConnector& connector, int ground);
     // Applies a registered connector type; 0, or the refusal 25093/25094 (the
@@ -120,7 +119,6 @@ private:
 
     CLentraxDoc* m_pDoc;
     CConnector* m_pShownConnector = nullptr;
-    std::vector<const CPin_Wire*> m_Hidden;   // pins of the shown connector without a row
     BOOL m_bEditing = FALSE;
     BOOL m_bSaved = FALSE;
     BOOL m_bCommitted = FALSE;

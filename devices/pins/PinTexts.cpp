@@ -13,10 +13,8 @@ CString PinErrorText(int error)
 {
     switch (error) {
     case 1: return PinString(kIdsPinOneSideMissing);
-    case 2: return PinString(kIdsPinNoMatch);
-    case 3: return PinString(kIdsPinNoModel);
     case 4: return PinString(kIdsPinOverlapping);
-    default: return CString();
+    default: return PinString(kIdsPinErrorListCaption);
     }
 }
 

@@ -21,8 +21,6 @@ constexpr UINT kIdsCoilSpecCaption = 24680;
 // Ours: failures the program reports.
 constexpr UINT kIdsPinFileNotWritten = 28950;
 constexpr UINT kIdsPinFileDamaged = 28951;
-constexpr UINT kIdsPinNoMatch = 28952;
-constexpr UINT kIdsPinNoModel = 28953;
 constexpr UINT kIdsPinPagesNotWritten = 28954;
 
 CString PinString(UINT id);

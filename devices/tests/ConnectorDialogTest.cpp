@@ -73,28 +73,28 @@ protected:
 
 }  // namespace
 
-TEST(ConnectorGrid, SkippedLetterPinKeepsItsPlaceAndIsNotLost)
+TEST(ConnectorGrid, APinOnASkippedLetterHasNoRowAndTheWriteBackRenumbers)
 {
+    // Skip Q, pins 1 to 20: the connector's 20 pins are A to P and R to U.
     std::unique_ptr<CConnector> c(LetterConnector(20, L"Q"));
-    std::vector<const CPin_Wire*> hidden;
-    std::vector<L::Row> rows = L::ConnectorRows(*c, &hidden);
-    EXPECT_EQ(RowMarks(rows), "A B C D E F G H I J K L M N O P R S T ");
-    ASSERT_EQ(hidden.size(), 1u);
-    EXPECT_EQ(hidden[0]->m_nNumber, 17);
+    std::vector<L::Row> rows = L::ConnectorRows(*c);
+    EXPECT_EQ(RowMarks(rows), "A B C D E F G H I J K L M N O P R S T U ");
+    EXPECT_STREQ(rows[16][1], L"W18");   // R is pin 18
+    EXPECT_STREQ(rows[19][1], L"");      // U is a filler row
 
     rows[0][2] = L"edited";
-    L::CommitRows(*c, rows, hidden);
+    L::CommitRows(*c, rows);
     EXPECT_EQ(c->m_nPinCount, 20);
     ASSERT_EQ(c->m_Pins.GetCount(), 20);
-    EXPECT_EQ(c->PinAt(16)->m_nNumber, 17);
-    EXPECT_STREQ(c->PinAt(16)->m_strWireNo, L"W17");
+    EXPECT_EQ(c->PinAt(16)->m_nNumber, 18);
+    EXPECT_EQ(c->PinAt(19)->m_nNumber, 21);
     EXPECT_STREQ(c->PinAt(0)->m_strComment, L"edited");
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(c->PinAt(i)->m_nNumber, 17);
     // Shown and written back again, nothing moves.
-    hidden.clear();
-    rows = L::ConnectorRows(*c, &hidden);
-    EXPECT_EQ(rows.size(), 19u);
-    L::CommitRows(*c, rows, hidden);
-    EXPECT_EQ(c->m_nPinCount, 20);
+    rows = L::ConnectorRows(*c);
+    EXPECT_EQ(RowMarks(rows), "A B C D E F G H I J K L M N O P R S T U ");
+    L::CommitRows(*c, rows);
     EXPECT_EQ(c->m_Pins.GetCount(), 20);
 }
 
@@ -108,12 +108,12 @@ TEST(ConnectorGrid, GroundRowFillerRowsAndWriteBack)
         pin->m_nNumber = n;
         c.m_Pins.AddTail(pin);
     }
-    std::vector<L::Row> rows = L::ConnectorRows(c, nullptr);
+    std::vector<L::Row> rows = L::ConnectorRows(c);
     EXPECT_EQ(RowMarks(rows), "1 2 3 E ");
     rows[3][0] = L"e";   // any case is the ground row
     rows[3][1] = L"PE";
     rows[2][0] = L"";    // no mark: the row number
-    L::CommitRows(c, rows, {});
+    L::CommitRows(c, rows);
     EXPECT_EQ(c.m_nPinCount, 4);
     EXPECT_EQ(c.PinAt(2)->m_nNumber, 3);
     EXPECT_STREQ(c.PinAt(3)->m_strMark, L"E");
@@ -182,7 +182,7 @@ TEST(ConnectorGrid, AcceptedSpecificationLaysPinsOutWithTheMarkPattern)
     ASSERT_EQ(c.m_Pins.GetCount(), 6);
     EXPECT_STREQ(c.PinAt(3)->m_strMark, L"A4");
     EXPECT_STREQ(c.PinAt(5)->m_strMark, L"A6");
-    EXPECT_EQ(RowMarks(L::ConnectorRows(c, nullptr)), "A1 A2 A3 A4 A5 E ");
+    EXPECT_EQ(RowMarks(L::ConnectorRows(c)), "A1 A2 A3 A4 A5 E ");
 }
 
 TEST_F(ConnectorDialogs, SpecificationRowsAreCheckedBeforeAnythingChanges)

@@ -304,18 +304,22 @@ TEST_F(PinDialogs, ResultListsShowTheirRows)
     KvReadWholeFile(scratch.Native("over.TXT"), bytes);
     EXPECT_EQ(bytes, WideToCp932(L"K1,3,12\r\nK\x3042,4,A\r\n"));
 
-    CDevicePinJoho e2, e3;
-    e2.device = L"K1";
+    // Error 1 and 4 have their own texts; the other kinds show the list's title.
+    CDevicePinJoho e1, e2, e3, e4;
+    e1.device = L"K1";
+    e1.error = 1;
+    e2.device = L"K2";
     e2.error = 2;
-    e3.device = L"K2";
+    e3.device = L"K3";
     e3.error = 3;
-    const std::vector<CDevicePinJoho*> wrong = {&e2, &e3};
+    e4.device = L"K4";
+    e4.error = 4;
+    const std::vector<CDevicePinJoho*> wrong = {&e1, &e2, &e3, &e4};
     user.OnDialog(CIllegalPinDialog::IDD, [&](CDialogDriver& d) {
         auto* dlg = static_cast<CIllegalPinDialog*>(d.Dialog());
-        const std::vector<CString> texts = Column(dlg->m_List, 3);
-        ASSERT_EQ(texts.size(), 2u);
-        EXPECT_NE(texts[0], texts[1]);
-        EXPECT_NE(texts[0], L"The error list of a pin number");
+        EXPECT_EQ(Column(dlg->m_List, 3),
+                  (std::vector<CString>{L"The pin number does not exist in one side", L"The error list of a pin number",
+                                        L"The error list of a pin number", L"The overlapping pin number exists"}));
         user.QueueMessageBoxAnswer(IDNO);
         d.Click(IDOK);
         EXPECT_TRUE(d.IsOpen());

@@ -12,3 +12,12 @@
 // capture, the event goes to it, at the same screen point. FALSE for a
 // window without a toolkit widget.
 BOOL KvUserMouse(HWND hWnd, UINT message, POINT client, UINT keys, int wheelDelta = 0);
+
+// The open drop-down list of a combo box, as the person's mouse meets it:
+// the item's rectangle on the screen, or FALSE when the list is not open or
+// has no such item.
+BOOL KvComboDropItemRect(HWND combo, int index, RECT* screen);
+// The mouse moved onto item index of the combo's open list and clicked
+// there, through the toolkit's list; FALSE when the list is not open or has
+// no such item.
+BOOL KvUserClickComboDropItem(HWND combo, int index);

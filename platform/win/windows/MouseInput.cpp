@@ -1,5 +1,8 @@
 // Scripted mouse events, sent to a window's widget as the toolkit's own.
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QWheelEvent>
@@ -86,5 +89,62 @@ BOOL KvUserMouse(HWND h, UINT message, POINT client, UINT keys, int wheelDelta)
         held &= ~Qt::MouseButtons(button);
     QMouseEvent e(type, local, local, global, button, held, Modifiers(keys), QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(d->widget, &e);
+    return TRUE;
+}
+
+namespace {
+
+// The list of a combo box while it is open, and item index's place on it.
+QAbstractItemView* OpenComboList(HWND combo, int index, QRect& item)
+{
+    WndData* d = IsWindow(combo) ? Data(combo) : nullptr;
+    auto* c = d != nullptr ? qobject_cast<QComboBox*>(d->widget.data()) : nullptr;
+    QAbstractItemView* view = c != nullptr ? c->view() : nullptr;
+    if (view == nullptr || !view->isVisible() || index < 0 || index >= c->count())
+        return nullptr;
+    const QModelIndex at = c->model()->index(index, c->modelColumn(), c->rootModelIndex());
+    view->scrollTo(at);
+    item = view->visualRect(at);
+    return item.isValid() ? view : nullptr;
+}
+
+}  // namespace
+
+BOOL KvComboDropItemRect(HWND combo, int index, RECT* screen)
+{
+    QRect item;
+    QAbstractItemView* view = OpenComboList(combo, index, item);
+    if (view == nullptr || screen == nullptr)
+        return FALSE;
+    const QPoint topLeft = view->viewport()->mapToGlobal(item.topLeft());
+    *screen = RECT{topLeft.x(), topLeft.y(), topLeft.x() + item.width(), topLeft.y() + item.height()};
+    return TRUE;
+}
+
+BOOL KvUserClickComboDropItem(HWND combo, int index)
+{
+    QRect item;
+    QAbstractItemView* view = OpenComboList(combo, index, item);
+    if (view == nullptr)
+        return FALSE;
+    QWidget* target = view->viewport();
+    const QPointF local = QPointF(item.center());
+    const QPointF global = QPointF(target->mapToGlobal(item.center()));
+    QCursor::setPos(global.toPoint());
+    // Onto the item (the list follows the pointer), then pressed and let go.
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButton button;
+        Qt::MouseButtons held;
+    } steps[] = {{QEvent::MouseMove, Qt::NoButton, Qt::NoButton},
+                 {QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton},
+                 {QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton}};
+    for (const auto& step : steps) {
+        if (!view->isVisible())
+            break;
+        QMouseEvent e(step.type, local, local, global, step.button, step.held, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+        QCoreApplication::sendEvent(target, &e);
+    }
     return TRUE;
 }
