@@ -54,6 +54,7 @@
 #include "platform/afx/MultiDocTemplate.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
@@ -78,6 +79,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -275,6 +277,11 @@ BOOL CLentraxApp::InitInstance()
     if (m_nPlatformClass == -1)
         return FALSE;
     SetRegistryKey(L"Pavix");
+    // Reading the profile creates its section keys, and a first start writes
+    // every default: until the frame stands, the registry and the profiles
+    // are replaced once, not once per key (on a fresh registry that was
+    // ninety replacements, each with its disk sync).
+    std::optional<CDeferredWrites> startWrites(std::in_place);
     LoadStdProfileSettings(4);
 
     InstallHooks();
@@ -334,6 +341,9 @@ BOOL CLentraxApp::InitInstance()
     frame->LoadSizeBarState(L"BarsLayout");
     frame->ShowWindow(frame->IsMaximizedAtSave() ? SW_SHOWMAXIMIZED : m_nCmdShow);
     frame->UpdateWindow();
+    // Written before any drawing opens: what start-up set is on disk before
+    // the first question a drawing may ask.
+    startWrites.reset();
 
     OpenCommandLineDocuments(commandLine);
     return TRUE;
@@ -486,6 +496,9 @@ void CLentraxApp::RemoveHooks()
 
 int CLentraxApp::ExitInstance()
 {
+    // What shut-down saves (settings, shortcuts, recent files) replaces each
+    // file once, when this ends.
+    CDeferredWrites closingWrites;
     FreePageClasses();
     if (m_shortcuts.Count() != 0)
         SaveShortcuts();

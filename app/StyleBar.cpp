@@ -7,6 +7,7 @@
 #include "outside/entcore/Entity.h"
 #include "platform/afx/ToolBar.h"
 #include "platform/afx/WinApp.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/gdi/DC.h"
 #include "platform/win/ClientDC.h"
 #include "platform/win/SubclassWnd.h"
@@ -321,6 +322,7 @@ void CToolBarControls::SaveRemembered() const
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
+    CDeferredWrites batch;  // one replacement of the profile for the four values
     app->WriteProfileInt(L"STYLE", L"COLOR", m_nColorIndex);
     app->WriteProfileInt(L"STYLE", L"STYLE", m_nStyleIndex);
     app->WriteProfileInt(L"STYLE", L"WIDTH", m_nWidthIndex);

@@ -161,6 +161,10 @@ struct HeldDocument {
     bool dirty = false;
 };
 std::map<std::string, HeldDocument> g_held;
+// The native path of each file named while writes are deferred: finding it
+// looks the folder through for another spelling of a missing file (a copy
+// not written yet), and a table of 256 layers named its copy 1024 times.
+std::map<std::wstring, std::string> g_heldNatives;
 
 std::string NativeIniPath(const wchar_t* fileName)
 {
@@ -251,7 +255,14 @@ const IniDocument* OpenForReading(const wchar_t* fileName, IniDocument& local, b
 IniDocument* OpenDocument(const wchar_t* fileName, IniDocument& local, bool& present, std::string* nativeOut)
 {
     present = false;
-    const std::string native = NativeIniPath(fileName);
+    std::string native;
+    if (kvdeferred::Active()) {
+        const std::wstring named = KvPrivateProfilePath(fileName).GetString();
+        const auto known = g_heldNatives.find(named);
+        native = known != g_heldNatives.end() ? known->second : (g_heldNatives[named] = NativeIniPath(fileName));
+    } else {
+        native = NativeIniPath(fileName);
+    }
     if (nativeOut)
         *nativeOut = native;
     if (native.empty())
@@ -328,6 +339,7 @@ bool FlushHeld()
         }
     }
     g_held.clear();
+    g_heldNatives.clear();
     if (!ok)
         SetLastError(error);
     return ok;
