@@ -140,9 +140,20 @@ void CWireTracer::CutSegments(std::vector<std::pair<int, int>>& ends)
         const double length = std::sqrt((seg.b.x - seg.a.x) * (seg.b.x - seg.a.x) + (seg.b.y - seg.a.y) * (seg.b.y - seg.a.y));
         std::vector<Stop> stops;
         stops.push_back({0.0, -1, -1});
+        // A point on the segment lies within its box widened by the
+        // tolerance (see JoinPieces); one surely outside is passed by
+        // without the projection. Comparisons with a coordinate that is no
+        // number are false, so such a point is projected as before.
+        const double left = std::min(seg.a.x, seg.b.x) - 2 * kTolerance;
+        const double right = std::max(seg.a.x, seg.b.x) + 2 * kTolerance;
+        const double bottom = std::min(seg.a.y, seg.b.y) - 2 * kTolerance;
+        const double top = std::max(seg.a.y, seg.b.y) + 2 * kTolerance;
         for (size_t k = 0; k < m_symbols.size(); ++k) {
             const Symbol& s = m_symbols[k];
             for (size_t j = 0; j < s.points.size(); ++j) {
+                const CDoublePoint& p = s.points[j];
+                if (p.x < left || p.x > right || p.y < bottom || p.y > top)
+                    continue;
                 if (!OnPiece(seg.a, seg.b, s.points[j]))
                     continue;
                 double along = 0.0;

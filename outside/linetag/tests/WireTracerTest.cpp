@@ -27,6 +27,7 @@ struct TracerCase {
     const char* name;
     std::vector<TracerLine> lines;
     bool joined;  // the marks on the first and the last line share a wire
+    double markAbove = 0;  // how far the last line's mark sits above it
 };
 
 constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
@@ -52,6 +53,8 @@ const TracerCase kTracerCases[] = {
      {{500, 2000, 1000, 2000}, {1003, 2000, kNoNumber, kNoNumber}, {1006, 2000, 1600, 2000}},
      false},
     {"6 apart", {{500, 2000, 1000, 2000}, {1006, 2000, 1600, 2000}}, false},
+    // A mark within the tolerance of a line, beside it, cuts it there.
+    {"mark 3.4 above the line", {{500, 2000, 1000, 2000}, {1000, 2000, 1600, 2000}}, true, 3.4},
 };
 
 TEST(WireTracer, PiecesJoinWithinTheToleranceWhateverTheirOrder)
@@ -73,7 +76,7 @@ TEST(WireTracer, PiecesJoinWithinTheToleranceWhateverTheirOrder)
             const TracerLine& first = c.lines.front();
             const TracerLine& last = c.lines.back();
             Symbol(page, 3, (first.x1 + first.x2) / 2, (first.y1 + first.y2) / 2, {{L"*ES", L"A"}});
-            Symbol(page, 3, (last.x1 + last.x2) / 2, (last.y1 + last.y2) / 2, {{L"*ES", L"B"}});
+            Symbol(page, 3, (last.x1 + last.x2) / 2, (last.y1 + last.y2) / 2 + c.markAbove, {{L"*ES", L"B"}});
             CSymbolPoints definitions(scratch.Folder(), kDrawingTypePDN);
             const CWireTracer tracer(page, definitions, L"LIB");
             const std::vector<CWireTracer::Symbol>& symbols = tracer.Symbols();
