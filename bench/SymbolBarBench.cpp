@@ -20,10 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -73,7 +75,10 @@ CString Library()
     static CString made;
     if (!made.IsEmpty())
         return made;
-    const CString path((TheScratch().path + "/BENCH.STL").c_str());
+    // In a folder of its own, left to settle as a user's library is.
+    const std::string folder = TheScratch().path + "/library";
+    std::filesystem::create_directories(folder);
+    const CString path((folder + "/BENCH.STL").c_str());
     CDLL_Rawfile create;
     create.m_nDrawingType = 1;
     if (create.CreateSybmolFile(path) != 1)
@@ -109,6 +114,7 @@ CString Library()
         while (!list.IsEmpty())
             delete static_cast<CObject*>(list.RemoveHead());
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     made = path;
     return made;
 }

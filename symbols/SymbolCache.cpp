@@ -157,14 +157,25 @@ CString CSymbolCache::GetSignSymbolFilePath(const CString& name) const
 
 // ---- Lookups ----------------------------------------------------------------
 
-KvCacheEntry CSymbolCache::FindByPath(const CString& path, int number) const
+CSymbolCache::SymbolPlace CSymbolCache::PlaceOf(const CString& path, int number) const
 {
     if (path.IsEmpty())
-        return nullptr;
-    for (const KvCacheEntry& e : m_Symbols)
+        return m_Symbols.end();
+    // A load drops the symbol's old entry before it appends, so at most one
+    // entry is the symbol.
+    const auto [from, to] = m_SymbolsByNumber.equal_range(number);
+    for (auto it = from; it != to; ++it) {
+        const KvCacheEntry& e = *it->second;
         if (e->m_nPageNo == number && SamePath(e->m_strPath, path))
-            return e;
-    return nullptr;
+            return it->second;
+    }
+    return m_Symbols.end();
+}
+
+KvCacheEntry CSymbolCache::FindByPath(const CString& path, int number) const
+{
+    const SymbolPlace place = PlaceOf(path, number);
+    return place == m_Symbols.end() ? nullptr : *place;
 }
 
 KvCacheEntry CSymbolCache::FindCachedSymbol(const CString& name, int number) const
@@ -263,18 +274,29 @@ void CSymbolCache::MarkSymbolPage(CDataContainer& c, const CString& name)
 void CSymbolCache::Append(const KvCacheEntry& entry)
 {
     m_Symbols.push_back(entry);
+    m_SymbolsByNumber.emplace(entry->m_nPageNo, std::prev(m_Symbols.end()));
     // Order of loading, not of use: the oldest load goes first.
     while (static_cast<int>(m_Symbols.size()) > m_nMaxSymbols)
-        m_Symbols.pop_front();
+        Erase(m_Symbols.begin());
+}
+
+void CSymbolCache::Erase(SymbolPlace place)
+{
+    // Entries are filed under the number they were loaded with.
+    const auto [from, to] = m_SymbolsByNumber.equal_range((*place)->m_nPageNo);
+    for (auto it = from; it != to; ++it)
+        if (it->second == place) {
+            m_SymbolsByNumber.erase(it);
+            break;
+        }
+    m_Symbols.erase(place);
 }
 
 void CSymbolCache::RemoveByPath(const CString& path, int number)
 {
-    for (auto it = m_Symbols.begin(); it != m_Symbols.end(); ++it)
-        if ((*it)->m_nPageNo == number && SamePath((*it)->m_strPath, path)) {
-            m_Symbols.erase(it);
-            return;
-        }
+    const SymbolPlace place = PlaceOf(path, number);
+    if (place != m_Symbols.end())
+        Erase(place);
 }
 
 KvCacheEntry CSymbolCache::LoadSymbol(const CString& name, int number, int createIfMissing, int readOption,
@@ -493,19 +515,23 @@ int CSymbolCache::RemoveCachedSymbol(const CString& name, int number)
 {
     if (IsSignSymbolName(name))
         return RemoveCachedSignSymbol(name, number);
-    KvCacheEntry e = FindCachedSymbol(name, number);
-    if (!e)
+    if (name.IsEmpty())
         return 0;
-    m_Symbols.remove(e);
+    const SymbolPlace place = PlaceOf(GetSymbolFilePath(name), number);
+    if (place == m_Symbols.end())
+        return 0;
+    Erase(place);
     return 1;
 }
 
 int CSymbolCache::RemoveCachedSignSymbol(const CString& name, int number)
 {
-    KvCacheEntry e = FindCachedSignSymbol(name, number);
-    if (!e)
+    if (name.IsEmpty())
         return 0;
-    m_Symbols.remove(e);
+    const SymbolPlace place = PlaceOf(GetSignSymbolFilePath(name), number);
+    if (place == m_Symbols.end())
+        return 0;
+    Erase(place);
     return 1;
 }
 
@@ -523,14 +549,26 @@ int CSymbolCache::RemoveCachedLibrary(const CString& name)
     const CString path = GetSymbolFilePath(name);
     if (path.IsEmpty())
         return 0;
-    const size_t before = m_Symbols.size();
-    m_Symbols.remove_if([&path](const KvCacheEntry& e) { return SamePath(e->m_strPath, path); });
-    return static_cast<int>(before - m_Symbols.size());
+    int removed = 0;
+    for (auto it = m_Symbols.begin(); it != m_Symbols.end();) {
+        const SymbolPlace place = it++;
+        if (SamePath((*place)->m_strPath, path)) {
+            Erase(place);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void CSymbolCache::ClearSymbols()
+{
+    m_SymbolsByNumber.clear();
+    m_Symbols.clear();
 }
 
 void CSymbolCache::Clear()
 {
-    m_Symbols.clear();
+    ClearSymbols();
     m_Formats.clear();
 }
 

@@ -14,6 +14,7 @@
 
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 class CFile;
 class CObList;
@@ -103,7 +104,7 @@ public:
     int RemoveCachedLibrary(const CString& name);
     void Clear();
     // Symbols only; cached formats stay.
-    void ClearSymbols() { m_Symbols.clear(); }
+    void ClearSymbols();
 
     // ---- The symbol bar's direct library reads ----
     // Names of the library's symbols (sign library: a sign-symbol
@@ -138,15 +139,23 @@ public:
 
 private:
     CString LibraryExtFor(const CString& name, bool format) const;
+    using SymbolPlace = std::list<KvCacheEntry>::iterator;
     KvCacheEntry FindByPath(const CString& path, int number) const;
+    // The place of the cached symbol in m_Symbols, or its end.
+    SymbolPlace PlaceOf(const CString& path, int number) const;
     void RemoveByPath(const CString& path, int number);
+    void Erase(SymbolPlace place);
     void Append(const KvCacheEntry& entry);
     static void MarkSymbolPage(CDataContainer& c, const CString& name);
 
     CSymbolCacheHost* m_pHost;
     int m_nLastReadError = 0;
     CString m_strLastReadError;
-    std::list<KvCacheEntry> m_Symbols;  // head = oldest load
+    mutable std::list<KvCacheEntry> m_Symbols;  // head = oldest load
+    // The places of m_Symbols by symbol number: the bar asks for each of
+    // hundreds of cells, and a walk of the whole list per question grew with
+    // the square of the symbols shown.
+    std::unordered_multimap<int, SymbolPlace> m_SymbolsByNumber;
     // A format with the number it entered the cache under: windows keep the
     // number and ask for the format again, so one dropped is never reached.
     struct CachedFormat {

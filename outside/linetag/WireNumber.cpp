@@ -195,9 +195,10 @@ struct Collector {
     std::vector<std::unique_ptr<CWireRecord>> unnumbered;
     std::vector<std::unique_ptr<CWireRecord>> numbered;
     std::map<CString, CWireRecord*> byKey;
-    // The (record, page, symbol) of every connection made: a wire running
-    // over every page (a power line) holds thousands, too many to walk for
-    // each new device.
+    // The (record, page, symbol) of every connection made on the page being
+    // collected: a wire running over every page (a power line) holds
+    // thousands, too many to walk for each new device. Each page is
+    // collected once, so those of the pages before can never match again.
     std::set<std::tuple<const CWireRecord*, int, WORD>> held;
 
     CWireRecord* Numbered(const CString& number, int page)
@@ -216,6 +217,7 @@ struct Collector {
     void Page(const CWireTracer& tracer, const CPageInfo& info, int page)
     {
         const auto& symbols = tracer.Symbols();
+        held.clear();
         std::vector<CString> netNumber(static_cast<size_t>(tracer.NetCount()));
         std::vector<bool> hasNumber(static_cast<size_t>(tracer.NetCount()), false);
         // Numbers first: a wire takes the first number written at it.

@@ -140,9 +140,20 @@ void CWireTracer::CutSegments(std::vector<std::pair<int, int>>& ends)
         const double length = std::sqrt((seg.b.x - seg.a.x) * (seg.b.x - seg.a.x) + (seg.b.y - seg.a.y) * (seg.b.y - seg.a.y));
         std::vector<Stop> stops;
         stops.push_back({0.0, -1, -1});
+        // A point on the segment lies within its box widened by the
+        // tolerance (see JoinPieces); one surely outside is passed by
+        // without the projection. Comparisons with a coordinate that is no
+        // number are false, so such a point is projected as before.
+        const double left = std::min(seg.a.x, seg.b.x) - 2 * kTolerance;
+        const double right = std::max(seg.a.x, seg.b.x) + 2 * kTolerance;
+        const double bottom = std::min(seg.a.y, seg.b.y) - 2 * kTolerance;
+        const double top = std::max(seg.a.y, seg.b.y) + 2 * kTolerance;
         for (size_t k = 0; k < m_symbols.size(); ++k) {
             const Symbol& s = m_symbols[k];
             for (size_t j = 0; j < s.points.size(); ++j) {
+                const CDoublePoint& p = s.points[j];
+                if (p.x < left || p.x > right || p.y < bottom || p.y > top)
+                    continue;
                 if (!OnPiece(seg.a, seg.b, s.points[j]))
                     continue;
                 double along = 0.0;
@@ -180,19 +191,56 @@ void CWireTracer::CutSegments(std::vector<std::pair<int, int>>& ends)
 
 void CWireTracer::JoinPieces()
 {
+    auto tryJoin = [this](size_t i, size_t j) {
+        const Piece& p = m_pieces[i];
+        const Piece& q = m_pieces[j];
+        // Pieces of one segment meet only at the symbol points between them.
+        if (p.segment == q.segment)
+            return;
+        const bool meet = OnPiece(q.a, q.b, p.a) || OnPiece(q.a, q.b, p.b) || OnPiece(p.a, p.b, q.a) ||
+                          OnPiece(p.a, p.b, q.b);
+        if (meet)
+            Join(m_terminalCount + static_cast<int>(i), m_terminalCount + static_cast<int>(j));
+    };
+    // Pieces that meet have boxes that overlap once widened by the
+    // tolerance (a point within it of a piece lies within its box widened by
+    // the tolerance times the square root of two), so only pairs whose boxes
+    // do are tested, swept from left to right: a ladder page of thousands of
+    // pieces was compared pair by pair. Which pieces join does not depend on
+    // the order of the tests.
+    constexpr double kMargin = 2 * kTolerance;
+    struct Box {
+        double left, right, bottom, top;
+        size_t piece;
+    };
+    std::vector<Box> boxes;
+    std::vector<size_t> unboxed;
+    boxes.reserve(m_pieces.size());
     for (size_t i = 0; i < m_pieces.size(); ++i) {
-        for (size_t j = i + 1; j < m_pieces.size(); ++j) {
-            const Piece& p = m_pieces[i];
-            const Piece& q = m_pieces[j];
-            // Pieces of one segment meet only at the symbol points between them.
-            if (p.segment == q.segment)
-                continue;
-            const bool meet = OnPiece(q.a, q.b, p.a) || OnPiece(q.a, q.b, p.b) || OnPiece(p.a, p.b, q.a) ||
-                              OnPiece(p.a, p.b, q.b);
-            if (meet)
-                Join(m_terminalCount + static_cast<int>(i), m_terminalCount + static_cast<int>(j));
+        const Piece& p = m_pieces[i];
+        // A coordinate that is no number has no box (and could not be
+        // sorted): such a piece is tested against every other.
+        if (!std::isfinite(p.a.x) || !std::isfinite(p.a.y) || !std::isfinite(p.b.x) || !std::isfinite(p.b.y)) {
+            unboxed.push_back(i);
+            continue;
+        }
+        boxes.push_back({std::min(p.a.x, p.b.x), std::max(p.a.x, p.b.x), std::min(p.a.y, p.b.y),
+                         std::max(p.a.y, p.b.y), i});
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const Box& l, const Box& r) { return l.left < r.left; });
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& bi = boxes[i];
+        for (size_t j = i + 1; j < boxes.size() && boxes[j].left <= bi.right + kMargin; ++j) {
+            const Box& bj = boxes[j];
+            if (bj.bottom <= bi.top + kMargin && bi.bottom <= bj.top + kMargin)
+                tryJoin(bi.piece, bj.piece);
         }
     }
+    for (size_t k = 0; k < unboxed.size(); ++k)
+        for (size_t j = 0; j < m_pieces.size(); ++j)
+            if (j != unboxed[k] && std::find(unboxed.begin(), unboxed.begin() + static_cast<std::ptrdiff_t>(k), j) ==
+                                       unboxed.begin() + static_cast<std::ptrdiff_t>(k))
+                tryJoin(unboxed[k], j);
 }
 
 // Symbols set end to end meet at their points without a line between them.

@@ -7,6 +7,7 @@
 #include "fileformats/kvfile/DLL_FileRw.h"
 #include "fileformats/kvfile/DrawingContainer.h"
 #include "fileformats/kvfile/DrawingFile.h"
+#include "fileformats/kvfile/KeptPerFile.h"
 #include "fileformats/kvfile/LibraryBlocks.h"
 #include "fileformats/kvfile/PageStream.h"
 #include "fileformats/kvfile/RecordList.h"
@@ -195,6 +196,39 @@ entity* ListToRecords(const CObList* list, UINT& count)
     return head;
 }
 
+// A library as a read found it: its header checked and, while the file may
+// be kept, its index and FAT. The symbol bar reads hundreds of symbols of one
+// library, and each read checked the header and loaded the FAT twice.
+struct OpenedLibrary {
+    CSymbolLibrary library;
+    std::shared_ptr<const KeptDrawingTables> tables;
+};
+
+// The library of the file, kept on this thread while the file stays as it
+// was; null with why set when it cannot be opened (the library's tag is
+// kNone for a file that is no library).
+std::shared_ptr<const OpenedLibrary> OpenLibrary(CDrawingFile& access, CSymbolLibrary& library, CString& why)
+{
+    CDrawingFile::Stamp stamp;
+    bool keepable = false;
+    if (auto kept = CKeptPerFile<OpenedLibrary>::Find(access, stamp, keepable)) {
+        library = kept->library;
+        return kept;
+    }
+    if (!library.Open(access, why))
+        return nullptr;
+    auto opened = std::make_shared<OpenedLibrary>();
+    opened->library = library;
+    // The first family's symbols are read through KVFILE, which reads its
+    // own tables.
+    if (keepable && !CSymbolLibrary::IsFirstFamily(library.tag)) {
+        opened->tables = CDrawingContainer::KeptTables(access, library.geometry);
+        if (opened->tables)
+            CKeptPerFile<OpenedLibrary>::Keep(stamp, opened);
+    }
+    return opened;
+}
+
 UINT CountRecords(const entity* head)
 {
     UINT n = 0;
@@ -302,7 +336,8 @@ int CDLL_Rawfile::ReadSymbol(CFile& file, int wantKind, SymbolHeader* header, sh
     CDrawingFile access(file);
     CSymbolLibrary library;
     CString why;
-    if (!library.Open(access, why))
+    const std::shared_ptr<const OpenedLibrary> opened = OpenLibrary(access, library, why);
+    if (!opened)
         return Fail(library.tag == CSymbolLibrary::kNone ? kErrUnsupported : kErrDamaged, why);
     // A symbol read of a sign-symbol library (and the reverse) fills
     // nothing, so it is no success.
@@ -339,7 +374,9 @@ int CDLL_Rawfile::ReadSymbol(CFile& file, int wantKind, SymbolHeader* header, sh
             return Fail(kErrConvert, L"the symbol's records cannot be made into entities");
     } else {
         CDrawingContainer container(access);
-        if (!library.Load(container, why))
+        if (opened->tables)
+            container.UseKeptTables(opened->tables.get());
+        else if (!library.Load(container, why))
             return Fail(kErrDamaged, why);
         const long first = container.StartCluster(number);
         if (first < 0)

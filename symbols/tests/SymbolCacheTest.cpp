@@ -151,8 +151,14 @@ TEST(SymbolCache, KeysIgnoreCaseAndEntriesOutliveReplacement)
     ASSERT_TRUE(f.cache.LoadSymbol(lib, 3));
     EXPECT_EQ(f.cache.RemoveCachedLibrary(upper), 1);
     EXPECT_EQ(f.cache.GetSymbolCount(), 1);
+    // The other library's symbol of the same number stays found.
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 3));
+    EXPECT_TRUE(f.cache.FindCachedSymbol(other, 3));
     f.cache.ClearSymbols();
     EXPECT_EQ(f.cache.GetSymbolCount(), 0);
+    EXPECT_FALSE(f.cache.FindCachedSymbol(other, 3));
+    ASSERT_TRUE(f.cache.LoadSymbol(other, 3));
+    EXPECT_TRUE(f.cache.FindCachedSymbol(other, 3));
 }
 
 TEST(SymbolCache, MissingSymbolsAndCreateIfMissing)
@@ -200,6 +206,12 @@ TEST(SymbolCache, EvictionKeepsTheNewest1023ByLoadOrder)
     EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 1));
     EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 2));
     EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 1024));
+    // Loaded again it is the newest, and the oldest left goes.
+    KvCacheEntry again = f.cache.LoadSymbol(lib, 1, 1, 0, 0);
+    EXPECT_EQ(f.cache.FindCachedSymbol(lib, 1), again);
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 2));
+    EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 3));
+    EXPECT_EQ(f.cache.GetSymbolCount(), 1023);
     // The evicted entry stays usable for whoever holds it.
     EXPECT_EQ(firstHeld->m_nPageNo, 1);
     EXPECT_TRUE(firstHeld->m_pList->IsEmpty());

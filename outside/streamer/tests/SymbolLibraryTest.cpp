@@ -12,9 +12,12 @@
 #include "outside/streamer/tests/LibraryFixture.h"
 #include "platform/core/files/File.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <functional>
+#include <thread>
 
 using namespace library_fixture;
 
@@ -115,7 +118,72 @@ Entry IndexEntry(const std::vector<BYTE>& bytes, int number)
     return {e[0], static_cast<std::size_t>(h.dataOffset) + static_cast<std::size_t>(ReadLeU16(e + 1)) * h.clusterLength};
 }
 
+// The radius of symbol n's circle as a read by path finds it; -1 when the
+// symbol cannot be read.
+double RadiusOf(const TagCase& c, const CString& path, short number)
+{
+    CObList read;
+    CDLL_Rawfile rw(&read);
+    UINT count = 0;
+    SymHeader info{};
+    SignSymHeader signInfo{};
+    const int ok = c.sign ? rw.SignSymDataRead(path, nullptr, number, count, &signInfo)
+                          : rw.SymDataRead(path, nullptr, number, count, &info);
+    const CCircle* circle = ok == 1 ? FindCircle(read) : nullptr;
+    const double radius = circle ? circle->m_dRadius : -1;
+    DeleteAll(read);
+    return radius;
+}
+
 }  // namespace
+
+// A library read symbol after symbol keeps its header and tables while the
+// file stays as it was; a symbol written, a library replaced under the same
+// name, within the same second, is read as it is now.
+TEST(SymbolLibraries, ALibraryChangedBetweenReadsIsReadAnew)
+{
+    Scratch dir;
+    std::vector<CString> paths;
+    for (const TagCase& c : kTags) {
+        const CString path = dir.File((std::string(c.name) + ".lib").c_str());
+        CObList list;
+        ASSERT_TRUE(MakeLibrary(c, path)) << c.name;
+        ASSERT_EQ(Write(c, path, 5, list, 25.0), 1) << c.name;
+        ASSERT_EQ(Write(c, path, 7, list, 40.0), 1) << c.name;
+        const CString other = dir.File((std::string(c.name) + ".new").c_str());
+        ASSERT_TRUE(MakeLibrary(c, other)) << c.name;
+        ASSERT_EQ(Write(c, other, 5, list, 50.0), 1) << c.name;
+        paths.push_back(path);
+    }
+    // Only a file nobody changed within the last second is kept.
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1100)); };
+    settle();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const TagCase& c = kTags[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RadiusOf(c, paths[i], 5), 25.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 7), 40.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 8), -1);
+        CObList list;
+        ASSERT_EQ(Write(c, paths[i], 5, list, 30.0), 1);
+        ASSERT_EQ(Write(c, paths[i], 8, list, 35.0), 1);
+        EXPECT_EQ(RadiusOf(c, paths[i], 5), 30.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 8), 35.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 7), 40.0);
+    }
+    settle();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const TagCase& c = kTags[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RadiusOf(c, paths[i], 5), 30.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 8), 35.0);
+        // Replaced by another library of the same name.
+        const std::string native = dir.Native((std::string(c.name) + ".lib").c_str());
+        ASSERT_EQ(std::rename(dir.Native((std::string(c.name) + ".new").c_str()).c_str(), native.c_str()), 0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 5), 50.0);
+        EXPECT_EQ(RadiusOf(c, paths[i], 7), -1);
+    }
+}
 
 TEST(SymbolLibraries, EveryTagWritesAndReadsSymbolsWithTheirIndexEntries)
 {
