@@ -465,6 +465,14 @@ TEST_F(FrameDocumentCommands, ClosingCommandsDeleteTheirWindows)
         for (TD which : all)
             frame->SetToolDialog(which, MakeDocCmdToolWindow(frame, static_cast<int>(which)));
         DocCmdToolWindow::s_deleted.clear();
+        if (c.command == 33465) {
+            // The connector list says so from its own end; a notice while the
+            // list still has its window (a new list the menu made) keeps it.
+            Run(c.command);
+            EXPECT_TRUE(DocCmdToolWindow::s_deleted.empty());
+            ASSERT_NE(frame->GetToolDialog(CMainFrame::kConnectorList), nullptr);
+            frame->GetToolDialog(CMainFrame::kConnectorList)->DestroyWindow();
+        }
         Run(c.command);
         std::vector<int> expected;
         for (TD which : c.deleted)
