@@ -155,6 +155,7 @@ TEST_P(AppRoadAssist, InsertDivisionPointsFromTheContextMenuOfALine)
     run.page->m_pList->AddTail(line);
     run.view->Invalidate();
     CScriptedUser::Pump();
+    KvWaitUntilTheViewTakesClicks();
 
     CScriptedMouse mouse(run.view);
     mouse.Click(run.Client(CDoublePoint(700, 1200)));
