@@ -465,6 +465,9 @@ TEST_F(FrameDocumentCommands, ClosingCommandsDeleteTheirWindows)
         for (TD which : all)
             frame->SetToolDialog(which, MakeDocCmdToolWindow(frame, static_cast<int>(which)));
         DocCmdToolWindow::s_deleted.clear();
+        // The connector list gives its notice once its window is gone.
+        if (c.command == 33465)
+            frame->GetToolDialog(CMainFrame::kConnectorList)->DestroyWindow();
         Run(c.command);
         std::vector<int> expected;
         for (TD which : c.deleted)
@@ -478,6 +481,13 @@ TEST_F(FrameDocumentCommands, ClosingCommandsDeleteTheirWindows)
         }
         // Closing again with nothing open is harmless.
         Run(c.command);
+        // A late notice of a connector list leaves the one made since alone.
+        if (c.command == 33465) {
+            frame->SetToolDialog(CMainFrame::kConnectorList,
+                                 MakeDocCmdToolWindow(frame, static_cast<int>(CMainFrame::kConnectorList)));
+            Run(c.command);
+            EXPECT_NE(frame->GetToolDialog(CMainFrame::kConnectorList), nullptr);
+        }
         for (TD which : all)
             if (CWnd* left = frame->GetToolDialog(which)) {
                 delete left;
