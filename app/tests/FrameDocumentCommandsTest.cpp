@@ -465,14 +465,9 @@ TEST_F(FrameDocumentCommands, ClosingCommandsDeleteTheirWindows)
         for (TD which : all)
             frame->SetToolDialog(which, MakeDocCmdToolWindow(frame, static_cast<int>(which)));
         DocCmdToolWindow::s_deleted.clear();
-        if (c.command == 33465) {
-            // The connector list says so from its own end; a notice while the
-            // list still has its window (a new list the menu made) keeps it.
-            Run(c.command);
-            EXPECT_TRUE(DocCmdToolWindow::s_deleted.empty());
-            ASSERT_NE(frame->GetToolDialog(CMainFrame::kConnectorList), nullptr);
+        // The connector list gives its notice once its window is gone.
+        if (c.command == 33465)
             frame->GetToolDialog(CMainFrame::kConnectorList)->DestroyWindow();
-        }
         Run(c.command);
         std::vector<int> expected;
         for (TD which : c.deleted)
@@ -486,6 +481,13 @@ TEST_F(FrameDocumentCommands, ClosingCommandsDeleteTheirWindows)
         }
         // Closing again with nothing open is harmless.
         Run(c.command);
+        // A late notice of a connector list leaves the one made since alone.
+        if (c.command == 33465) {
+            frame->SetToolDialog(CMainFrame::kConnectorList,
+                                 MakeDocCmdToolWindow(frame, static_cast<int>(CMainFrame::kConnectorList)));
+            Run(c.command);
+            EXPECT_NE(frame->GetToolDialog(CMainFrame::kConnectorList), nullptr);
+        }
         for (TD which : all)
             if (CWnd* left = frame->GetToolDialog(which)) {
                 delete left;

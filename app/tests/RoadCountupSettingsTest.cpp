@@ -145,6 +145,7 @@ TEST_P(AppRoadCountupSettings, BadPartsAreRefusedAndTheWireSettingIsStoredAndRea
     EXPECT_TRUE(TheAutoAttributeSettings().address.countUp);
     EXPECT_EQ(TheAutoAttributeSettings().address.parts.middle, L"009");
     EXPECT_TRUE(TheAutoAttributeSettings().wireNumber.countUp);
+    EXPECT_EQ(TheAutoAttributeSettings().wireNumber.method, 1) << "counted, as the radio button says";
     EXPECT_EQ(TheAutoAttributeSettings().wireNumber.middle, L"200");
     EXPECT_EQ(renamedTo, std::vector<CString>{L"Panel B"});
     CStringArray names;

@@ -626,15 +626,21 @@ bool KvEditRoadChooseFromBarCombo(CComboBox& combo, int index)
     combo.GetClientRect(&field);
     CScriptedMouse mouse(&combo);
     mouse.Click(CPoint(field.right - 6, field.Height() / 2));
-    CScriptedUser::Pump();
+    // The list opens as the display gets to it; a click on it right after
+    // it opened belongs to the opening one.
     RECT item{};
-    if (!KvComboDropItemRect(combo.GetSafeHwnd(), index, &item))
-        return false;
-    // A click on the list right after it opened belongs to the opening one.
+    for (int i = 0; i < 100 && !KvComboDropItemRect(combo.GetSafeHwnd(), index, &item); ++i) {
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     CScriptedUser::Pump();
     if (!KvUserClickComboDropItem(combo.GetSafeHwnd(), index))
         return false;
+    for (int i = 0; i < 100 && combo.GetDroppedState(); ++i) {
+        CScriptedUser::Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     CScriptedUser::Pump();
     return !combo.GetDroppedState();
 }

@@ -1,16 +1,21 @@
 // A new user's first drawing on the data the program ships: the starter
 // library and formats installed in a fresh program folder; File > New makes
-// the drawing, Edit > Page Property gives its page the A3 format and the
-// starter library, the symbol bar offers the library, a coil and two of its
-// contacts placed from the bar with their names cross-reference, the circuit
-// check finds a contact without its coil, the title block shows the
-// drawing's values and File > Print's PDF holds the texts.
+// the drawing, Edit > Page Property gives its page the A3 format, the
+// starter library and the scale 1/1, the symbol bar offers the library, a
+// coil and two of its contacts placed from the bar with their names
+// cross-reference and the format's coil table lists them, the circuit check
+// finds a contact without its coil, wire-number marks placed with the
+// count-up on show their numbers, the title block shows the drawing's values
+// and File > Print's PDF holds the texts.
 
 #include "app/MainFrame.h"
 #include "app/FrameMessages.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "circuit/CircuitCheckDialog.h"
+#include "common/AutoAttributes.h"
+#include "devices/AutoCountupDialog.h"
+#include "outside/entcore/SymAttText.h"
 #include "commands/PDFuncManager.h"
 #include "app/tests/RoadCoilRows.h"
 #include "document/Contactor.h"
@@ -51,6 +56,7 @@ constexpr UINT kFileNew = 57600;
 constexpr UINT kPageSheet = 24237;
 constexpr UINT kViewPageProperty = 33014;
 constexpr UINT kCircuitCheckCommand = 33196;
+constexpr UINT kCountupSettingCommand = 33201;
 constexpr int kContactWithoutCoil = 2230;
 enum { kPaperPage = 3, kEnvironmentPage = 4 };
 
@@ -68,8 +74,18 @@ protected:
     CScriptedUser user;
     KvScratchFolder dir;
 
-    // Places the bar's symbol number at the world point, typing its name.
-    bool Place(CSymbolBar& bar, int number, const CDoublePoint& at, const wchar_t* name)
+    void TearDown() override
+    {
+        StopProgram();
+        TheAutoAttributeSettings() = {};   // the count-up the walk switched on
+        KvRoadProgramTest::TearDown();
+    }
+
+    // Places the bar's symbol number at the world point, typing its name;
+    // without a name the attribute input is left to the count-up (which
+    // closes it by itself when it fills every text, leaving the script).
+    bool Place(CSymbolBar& bar, int number, const CDoublePoint& at, const wchar_t* name,
+               const wchar_t* comment = nullptr)
     {
         // The number box's jump brings the symbol to the bar's first cell.
         Frame()->SendMessage(FM_SETSYMBOLNUMBER, static_cast<WPARAM>(number));
@@ -80,14 +96,25 @@ protected:
                 cell = bar.GetCell(i);
         if (cell == nullptr)
             return false;
-        user.OnDialog(CSymAttEditDialog::IDD, [name](CDialogDriver& d) {
-            auto* dialog = static_cast<CSymAttEditDialog*>(d.Dialog());
-            for (CComboBoxAc* box : dialog->m_pCombo)
-                if (box != nullptr)
-                    box->SetWindowText(name);
-            d.SetText(CSymAttEditDialog::IDC_VALUE, name);
-            d.Click(IDOK);
-        });
+        if (name == nullptr)
+            user.AnswerDialog(CSymAttEditDialog::IDD, IDOK);
+        else
+            user.OnDialog(CSymAttEditDialog::IDD, [name, comment](CDialogDriver& d) {
+                auto* dialog = static_cast<CSymAttEditDialog*>(d.Dialog());
+                const auto type = [&](const wchar_t* text) {
+                    for (CComboBoxAc* box : dialog->m_pCombo)
+                        if (box != nullptr)
+                            box->SetWindowText(text);
+                    d.SetText(CSymAttEditDialog::IDC_VALUE, text);
+                };
+                type(name);
+                // The comment is asked next.
+                if (comment != nullptr) {
+                    d.Click(CSymAttEditDialog::IDC_NEXT);
+                    type(comment);
+                }
+                d.Click(IDOK);
+            });
         CScriptedMouse cellMouse(cell);
         cellMouse.Click(CPoint(10, 10));
         CScriptedUser::Pump();
@@ -154,6 +181,8 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
         ASSERT_TRUE(d.SelectPage(kEnvironmentPage));
         libraries = d.Items(1350);
         d.Select(1350, L"STARTER");
+        // At 1/1 the bar places the symbols ten times their library size.
+        d.Select(1351, L"1/1");
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kViewPageProperty));
@@ -175,8 +204,17 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
         EXPECT_TRUE(bar.HasSymbol(number)) << number;
     KvRoadScreenshot(&bar, "road-starter-bar.ppm");
 
+    // The A3 format's coil table above the title block: its first cell's
+    // head holds a coil's name, the cell under it where the contacts are
+    // (a coil is listed once it has a comment).
+    const auto inkInCell = [&](double bottom, double top) {
+        return KvRoadInkInBox(ActiveView(), CDoublePoint(2760, bottom), CDoublePoint(3000, top));
+    };
+    const int headBefore = inkInCell(1068, 1112);
+    const int contactsBefore = inkInCell(960, 1052);
+
     // A coil and an a- and a b-contact of it, placed from the bar.
-    ASSERT_TRUE(Place(bar, 3, CDoublePoint(2600, 2000), L"KM1"));
+    ASSERT_TRUE(Place(bar, 3, CDoublePoint(2600, 2000), L"KM1", L"Pump"));
     ASSERT_TRUE(Place(bar, 1, CDoublePoint(1000, 1600), L"KM1"));
     ASSERT_TRUE(Place(bar, 2, CDoublePoint(1000, 1200), L"KM1"));
     CDataContainer* page = doc->GetPageData(1);
@@ -188,6 +226,8 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     EXPECT_EQ(symbols, 3);
     EXPECT_EQ(EntriesOfKey(*doc, L"KM1"), 3);
     EXPECT_EQ(KvRoadCoilRows(page), std::vector<std::wstring>{L"KM1: 1a 1b"});
+    EXPECT_GT(inkInCell(1068, 1112), headBefore) << "the coil's name in the table";
+    EXPECT_GT(inkInCell(960, 1052), contactsBefore) << "its contacts' places under it";
 
     // A push button whose coil is nowhere: the circuit check lists it alone.
     ASSERT_TRUE(Place(bar, 7, CDoublePoint(1000, 800), L"KM9"));
@@ -207,6 +247,42 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
         d.Click(IDCANCEL);
         CScriptedUser::Pump();
     }
+
+    // Wire numbers counted up from 100 (Edit > Count-up/down Setting), on
+    // the library's wire-number marks as they are placed (the last symbols
+    // placed: their attribute input may leave its script unused).
+    user.OnDialog(CAutoCountupDialog::IDD, [](CDialogDriver& d) {
+        CWnd* dialog = d.Dialog();
+        for (int id : {CAutoCountupDialog::IDC_WIRE_ON, CAutoCountupDialog::IDC_WIRE_COUNTUP}) {
+            d.Check(id);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(dialog->GetDlgItem(id)->GetSafeHwnd()));
+        }
+        d.SetText(CAutoCountupDialog::IDC_WIRE_MID, L"100");
+        d.Select(CAutoCountupDialog::IDC_WIRE_MID_METHOD, 2);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kCountupSettingCommand));
+    CScriptedUser::Pump();
+    const CDoublePoint marks[] = {{1600, 1600}, {1600, 1200}};
+    // The number stands above its mark.
+    const auto inkOverMark = [&](const CDoublePoint& at) {
+        return KvRoadInkInBox(ActiveView(), CDoublePoint(at.x - 80, at.y + 38), CDoublePoint(at.x + 80, at.y + 85));
+    };
+    for (const CDoublePoint& at : marks) {
+        EXPECT_EQ(inkOverMark(at), 0);
+        ASSERT_TRUE(Place(bar, 16, at, nullptr));
+        EXPECT_GT(inkOverMark(at), 0) << "the wire number over its mark";
+    }
+    std::vector<CString> wireNumbers;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+        if (auto* symbol = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+            for (POSITION a = symbol->m_AttList.GetHeadPosition(); a != nullptr;)
+                if (const auto* text = static_cast<const CSymAttText*>(symbol->m_AttList.GetNext(a));
+                    CString(text->m_Code) == L"*ES")
+                    wireNumbers.emplace_back(CString(text->m_Value));
+    EXPECT_EQ(wireNumbers, (std::vector<CString>{L"100", L"101"}));
+
     ASSERT_NE(view->m_pFormat, nullptr);
     // The title block's keywords take the drawing's values.
     CString name, total;
@@ -240,7 +316,7 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     for (char ch : std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()))
         if (!std::isspace(static_cast<unsigned char>(ch)))
             words += ch;
-    for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer"})
+    for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer", "Pump"})
         EXPECT_NE(words.find(text), std::string::npos) << text << " in " << words;
 }
 

@@ -42,6 +42,7 @@ struct Source {
     CObList entities;
     CRefArea area;
     bool hasArea = false;
+    reference table{};   // the coil table over the title block (formats)
     Source() = default;
     Source(const Source&) = delete;
     Source& operator=(const Source&) = delete;
@@ -130,6 +131,27 @@ bool Parse(const fs::path& path, Source& s)
             s.area.rowLabelKind = 1;
             s.area.frameShown = 1;
             s.hasArea = true;
+        } else if (word == "coiltable") {
+            int x, y, blocks, cells, cellWidth, blockHeight, header;
+            if (!(line >> x >> y >> blocks >> cells >> cellWidth >> blockHeight >> header) || blocks < 1 || cells < 1)
+                return Fail(s, lineNo, "coiltable X Y BLOCKS CELLS CELL-WIDTH BLOCK-HEIGHT HEADER expected");
+            reference& t = s.table;
+            t.Set32(reference::kDisplay, 1);
+            t.Set16(reference::kType, 0);
+            t.Set16(reference::kDirection, 0);
+            t.Set16(reference::kOriginX, x);
+            t.Set16(reference::kOriginY, y);
+            t.Set16(reference::kStairs, blocks);
+            t.Set16(reference::kRows, cells);
+            t.Set16(reference::kInnerWidth, 1);
+            t.Set16(reference::kFrameWidth, 1);
+            t.Set16(reference::kCellWidth, cellWidth);
+            t.Set16(reference::kBlockHeight, blockHeight);
+            t.Set16(reference::kHeaderHeight, header);
+            // Its texts in the face the format's own texts use.
+            const std::u16string face = u"MS Gothic";
+            for (size_t i = 0; i < face.size(); ++i)
+                t.Set16(reference::kFace + 2 * static_cast<int>(i), face[i]);
         } else {
             return Fail(s, lineNo, "unknown line");
         }
@@ -202,7 +224,7 @@ bool WriteFormat(const Source& s, const fs::path& target)
     CSymHeaderImage::Defaults(info);
     std::wcsncpy(info.symbolText, Wide(s.name), 40);
     info.formatByte = static_cast<short>(s.paper);
-    reference ref{};
+    reference ref = s.table;
     CRefArea area = s.area;
     if (writer.FmtDataWrite(Wide(temp.string()), &info, &ref, s.hasArea ? &area : nullptr, kDrawingTypePDN) != 1) {
         std::fprintf(stderr, "%s: not written: %ls\n", target.string().c_str(),
