@@ -51,6 +51,12 @@ double RoundToDecimals(double x, int n)
 {
     if (n < 0)
         n = 0;
+    // A whole number's text has only zeros after its point, so it stays
+    // itself (zero without its sign); points on the grid are whole numbers,
+    // and a page walk rounds every one. The text shows six decimals: with
+    // more asked for, the value is returned as it is, its sign with it.
+    if (n < 6 && std::fabs(x) < 1e15 && x == std::trunc(x))
+        return x == 0.0 ? 0.0 : x;
     const CString text = FixedText(x);
     const int dot = text.Find(L'.');
     if (dot < 0)

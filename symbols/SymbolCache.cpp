@@ -282,13 +282,20 @@ void CSymbolCache::Append(const KvCacheEntry& entry)
 
 void CSymbolCache::Erase(SymbolPlace place)
 {
-    // Entries are filed under the number they were loaded with.
+    // Entries are filed under the number they were loaded with; one whose
+    // number a holder changed since is looked for among all, so that no
+    // place of an erased entry stays filed.
+    auto filed = [&](auto from, auto to) {
+        for (auto it = from; it != to; ++it)
+            if (it->second == place) {
+                m_SymbolsByNumber.erase(it);
+                return true;
+            }
+        return false;
+    };
     const auto [from, to] = m_SymbolsByNumber.equal_range((*place)->m_nPageNo);
-    for (auto it = from; it != to; ++it)
-        if (it->second == place) {
-            m_SymbolsByNumber.erase(it);
-            break;
-        }
+    if (!filed(from, to))
+        filed(m_SymbolsByNumber.begin(), m_SymbolsByNumber.end());
     m_Symbols.erase(place);
 }
 

@@ -27,6 +27,15 @@ TEST(NumberText, RoundsThroughTheDecimalText)
         EXPECT_NEAR(RoundToDecimals(c.x, c.n), c.expected, 1e-12) << c.x << " at " << c.n;
     EXPECT_FALSE(std::signbit(RoundToDecimals(-0.004, 2)));
     EXPECT_TRUE(std::isinf(RoundToDecimals(std::numeric_limits<double>::infinity(), 2)));
+    // Whole numbers stay themselves; zero loses its sign only where the text
+    // is cut, and 2^53 + 2 and 1e15 keep every digit.
+    const Case whole[] = {{1500.0, 5, 1500.0}, {-2970.0, 0, -2970.0}, {9007199254740994.0, 5, 9007199254740994.0},
+                          {1e15, 2, 1e15},      {-1e16, 3, -1e16}};
+    for (const Case& c : whole)
+        EXPECT_EQ(RoundToDecimals(c.x, c.n), c.expected) << c.x << " at " << c.n;
+    EXPECT_FALSE(std::signbit(RoundToDecimals(-0.0, 5)));
+    EXPECT_TRUE(std::signbit(RoundToDecimals(-0.0, 6)));
+    EXPECT_TRUE(std::isnan(RoundToDecimals(std::numeric_limits<double>::quiet_NaN(), 5)));
 }
 
 TEST(NumberText, FormatsDecimals)

@@ -134,19 +134,33 @@ bool DrawPlacedGlyphs(QPainter& p, const RealFont& rf, const QString& text, cons
     return true;
 }
 
+// On paper the glyphs are the font's own for each character, unshaped as
+// the screen measures them; a PDF then gives back the characters drawn. The
+// printed form of the font printed last is kept (held, so it is never taken
+// for another font made at its address): a glyph run keeps its raw font by
+// the font it was made from, and a page prints its texts in a few fonts.
+std::shared_ptr<const QFont> PrintedFont(const std::shared_ptr<const QFont>& font)
+{
+    thread_local std::shared_ptr<const QFont> of KV_GDI_TLS;
+    thread_local std::shared_ptr<const QFont> printed KV_GDI_TLS;
+    if (of != font) {
+        auto made = std::make_shared<QFont>(*font);
+        made->setStyleStrategy(QFont::StyleStrategy(made->styleStrategy() | QFont::PreferNoShaping));
+        printed = std::move(made);
+        of = font;
+    }
+    return printed;
+}
+
 // Draws one run of text with its reference point at (x, y) (logical), the
 // text alignment given, the font's escapement, and the background per mode.
 void DrawRun(DCImpl* d, const RealFont& realized, int escapement, int x, int y, UINT align, UINT options,
              const QRect* rect, const QString& text, const std::vector<int>* dx, int width)
 {
-    // On paper the glyphs are the font's own for each character, unshaped as
-    // the screen measures them; a PDF then gives back the characters drawn.
     RealFont printed;
     if (d->kind == DevKind::Printer) {
         printed = realized;
-        auto font = std::make_shared<QFont>(*realized.font);
-        font->setStyleStrategy(QFont::StyleStrategy(font->styleStrategy() | QFont::PreferNoShaping));
-        printed.font = std::move(font);
+        printed.font = PrintedFont(realized.font);
     }
     const RealFont& rf = d->kind == DevKind::Printer ? printed : realized;
     const double angle = escapement / 10.0;
@@ -197,7 +211,9 @@ void DrawRun(DCImpl* d, const RealFont& realized, int escapement, int x, int y, 
         PaintOn(d, bounds.translated(Offset(d)), rop2, [&](QPainter& p) {
             SetFontOnce(p, rf);
             SetTextPen(p, d->st.textColor);
-            if (d->kind != DevKind::Printer && DrawPlacedGlyphs(p, rf, text, *dx, x + startX, y + baseline))
+            // One text object per run on paper too, where each character alone
+            // made one: the glyphs and their places are the same.
+            if (DrawPlacedGlyphs(p, rf, text, *dx, x + startX, y + baseline))
                 return;
             double pos = x + startX;
             int k = 0;

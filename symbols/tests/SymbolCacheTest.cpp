@@ -217,6 +217,24 @@ TEST(SymbolCache, EvictionKeepsTheNewest1023ByLoadOrder)
     EXPECT_TRUE(firstHeld->m_pList->IsEmpty());
 }
 
+// Entries are shared: a holder that renumbers one it holds leaves the cache
+// able to drop it and to answer for both numbers.
+TEST(SymbolCache, AnEntryRenumberedByItsHolderIsDroppedWhole)
+{
+    CacheFixture f;
+    const CString lib = f.Folder() + L"\\none.STW";
+    KvCacheEntry held = f.cache.LoadSymbol(lib, 3, 1, 0, 0);
+    ASSERT_TRUE(held);
+    held->m_nPageNo = 9;
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 3));
+    EXPECT_EQ(f.cache.RemoveCachedLibrary(lib), 1);
+    EXPECT_EQ(f.cache.GetSymbolCount(), 0);
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 3));
+    EXPECT_FALSE(f.cache.FindCachedSymbol(lib, 9));
+    ASSERT_TRUE(f.cache.LoadSymbol(lib, 3, 1, 0, 0));
+    EXPECT_TRUE(f.cache.FindCachedSymbol(lib, 3));
+}
+
 TEST(SymbolCache, SignSymbolsGoThroughTheSymbolOperations)
 {
     CacheFixture f;

@@ -231,4 +231,69 @@ TEST(PrintJob, TextOfThePdfIsTheTextDrawn)
     EXPECT_EQ(got, want);
 }
 
+// A drawing's text lays its characters in cells (ExtTextOut with advances).
+// On paper each run of them prints as the same glyphs at the same places as
+// the characters printed one by one, and the PDF gives back the text.
+TEST(PrintJob, CharactersAtGivenAdvancesPrintAsTheyDoOneByOne)
+{
+    TempDir dir;
+    const fs::path file = dir.path / "cells.pdf";
+    DEVMODEW dm = Mode(DMPAPER_A4, DMORIENT_PORTRAIT);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, L"PDF", file.wstring().c_str(), &dm));
+    struct Run {
+        const wchar_t* face;
+        int height;
+        std::wstring text;
+        std::vector<INT> dx;
+    };
+    const std::vector<Run> runs = {
+        {L"MS Gothic", 60, L"AC100V K1-24", {30, 31, 30, 30, 30, 30, 30, 30, 30, 30, 30, 30}},
+        {L"MS Gothic", 60, L"回路図端子台", {60, 61, 60, 60, 59, 60}},
+        {L"Arial", 50, L"Wire 101", {25, 40, 11, 20, 25, 25, 25, 25}},
+    };
+    ASSERT_GT(dc.StartDoc(L"Cells"), 0);
+    for (const bool oneByOne : {true, false}) {
+        ASSERT_GT(dc.StartPage(), 0);
+        dc.SetBkMode(TRANSPARENT);
+        int y = 100;
+        for (const Run& run : runs) {
+            CFont font;
+            ASSERT_TRUE(font.CreateFont(-run.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0,
+                                        0, run.face));
+            CFont* old = dc.SelectObject(&font);
+            const int n = static_cast<int>(run.text.size());
+            if (oneByOne) {
+                int x = 100;
+                for (int i = 0; i < n; ++i) {
+                    dc.TextOut(x, y, run.text.c_str() + i, 1);
+                    x += run.dx[static_cast<size_t>(i)];
+                }
+            } else {
+                dc.ExtTextOut(100, y, 0, nullptr, run.text.c_str(), static_cast<UINT>(n), run.dx.data());
+            }
+            dc.SelectObject(old);
+            y += run.height * 2;
+        }
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    dc.DeleteDC();
+
+    const std::string pages = (dir.path / "page").string();
+    Shell("pdftoppm -r 300 -gray '" + file.string() + "' '" + pages + "' 2>/dev/null");
+    const std::string one = Shell("cat '" + pages + "-1.pgm' 2>/dev/null");
+    const std::string two = Shell("cat '" + pages + "-2.pgm' 2>/dev/null");
+    ASSERT_GT(one.size(), 1000u);
+    EXPECT_TRUE(one == two) << "the runs print otherwise than their characters one by one";
+    const auto textOf = [&file](int page) {
+        const std::string n = std::to_string(page);
+        return Shell("pdftotext -f " + n + " -l " + n + " -enc UTF-8 '" + file.string() + "' - 2>/dev/null");
+    };
+    const std::string text = textOf(2);
+    EXPECT_EQ(text, textOf(1));
+    EXPECT_NE(text.find("AC100V"), std::string::npos) << text;
+    EXPECT_NE(text.find("\xE7\xAB\xAF\xE5\xAD\x90"), std::string::npos) << text;
+}
+
 }  // namespace
