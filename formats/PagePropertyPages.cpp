@@ -197,6 +197,9 @@ void CPagePropertyInfo::DoDataExchange(CDataExchange* pDX)
 {
     CPagePropertyPageBase::DoDataExchange(pDX);
     const bool old = IsOldFormatMode();
+    DDX_Control(pDX, PP_IDC_PAGE_NAME, m_names[0]);
+    DDX_Control(pDX, PP_IDC_DRAFTER, m_names[1]);
+    DDX_Control(pDX, PP_IDC_REVISER, m_names[2]);
     DDX_CBString(pDX, PP_IDC_PAGE_NAME, m_strPageName);
     DDV_MaxChars(pDX, m_strPageName, old ? 40 : 80);
     DDX_CBString(pDX, PP_IDC_DRAFTER, m_strDrafter);
@@ -213,6 +216,9 @@ void CPagePropertyInfo::DoDataExchange(CDataExchange* pDX)
 BOOL CPagePropertyInfo::OnInitDialog()
 {
     CPagePropertyPageBase::OnInitDialog();
+    // Enter and Escape stay the sheet's.
+    for (CComboBoxAc& combo : m_names)
+        combo.m_nDialogHosted = 1;
     if (CWnd* main = AfxGetMainWnd()) {
         auto* titles = reinterpret_cast<CObList*>(main->SendMessage(FM_GETPAGETITLES, 0, 0));
         auto* combo = static_cast<CComboBox*>(GetDlgItem(PP_IDC_PAGE_NAME));

@@ -4,6 +4,7 @@
 // sheet's working page record when it becomes active and writes it back when
 // it is left, so the sheet's copy always holds the latest values.
 
+#include "controls/ComboBoxAc.h"
 #include "controls/DlgItemResizer.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/StringArray.h"
@@ -58,6 +59,8 @@ protected:
     BOOL OnKillActive() override;
     afx_msg void OnSize(UINT nType, int cx, int cy);
     CDlgItemResizer m_resizer;
+    // Page name, drafted by, revised by: typing completes from their lists.
+    CComboBoxAc m_names[3];
     DECLARE_MESSAGE_MAP()
 };
 

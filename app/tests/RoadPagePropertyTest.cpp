@@ -8,6 +8,7 @@
 #include "app/MainFrameBars.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
+#include "common/AppShell.h"
 #include "files/ProjectBar.h"
 #include "files/tests/DrawingFixture.h"
 #include "formats/PagePropertySheet.h"
@@ -17,9 +18,11 @@
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
 #include "platform/core/files/File.h"
+#include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
@@ -124,6 +127,11 @@ TEST_P(AppRoadPageProperty, EditMenuPagePropertyWritesTheViewsPageRecord)
         ASSERT_TRUE(d.SelectPage(kInfoPage));
         EXPECT_EQ(d.Text(1320), L"First");
         d.SetText(1320, L"Road page");
+        // A designer's name completes from the designer list as it is typed.
+        CWnd* drafter = sheet->m_Info.GetDlgItem(1321);
+        ASSERT_NE(drafter, nullptr);
+        EXPECT_TRUE(KvUserSetText(drafter->GetSafeHwnd(), L"Yam"));
+        EXPECT_EQ(d.Text(1321), L"Yamada");
         ASSERT_TRUE(d.SelectPage(kPaperPage));
         for (const KvFormatListEntry& row : sheet->m_Paper.Rows())
             formats.push_back(row.file);
@@ -139,11 +147,13 @@ TEST_P(AppRoadPageProperty, EditMenuPagePropertyWritesTheViewsPageRecord)
         d.SetText(1352, L"S-7");
         d.Click(IDOK);
     });
+    KvAppShell().GetProfile().WriteProfileString(L"DESIGNER", L"NAME_1", L"Yamada");
     ASSERT_TRUE(KvScriptedMenuChoose(frame, kViewPageProperty));
     CScriptedUser::Pump();
     EXPECT_EQ(formats, (std::vector<CString>{L"A3FRAME"})) << "only the formats of the page's paper";
     const CPageInfo written = FilePageRecord(path, 1);
     EXPECT_EQ(written.m_strPageName, L"Road page");
+    EXPECT_EQ(written.m_strDrafter, L"Yamada");
     EXPECT_EQ(written.m_strSheetName, L"S-7");
     EXPECT_EQ(written.m_strFormatName, L"A3FRAME");
     EXPECT_EQ(ActiveView()->m_pPage->m_PageInfo.m_strPageName, L"Road page");
