@@ -2,6 +2,7 @@
 
 #include "circuit/CircuitLineCommands.h"
 #include "circuit/CommentTextChanges.h"
+#include "circuit/OptionDialog.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
 #include "tools/AnnotationTools.h"
@@ -11,6 +12,7 @@
 #include "tools/HatchingSetDialog.h"
 #include "tools/LineTools.h"
 #include "tools/PDCutoff.h"
+#include "tools/PDParameter.h"
 #include "tools/PDTable.h"
 #include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
@@ -85,5 +87,7 @@ void KvInstallBatchDrawingCommands()
     // The table and the clipped part go to the view's paste like copied data.
     KvSetTablePasteStarter(&KvStartTablePaste);
     KvSetCutoffPasteStarter(&KvStartClippedPaste);
+    // Option Area Setting asks a new area's values in its dialog.
+    KvSetOptionAreaEditor(&KvEditNewOptionArea);
     CPDFuncManager::SetCommandSelection(TRUE);
 }

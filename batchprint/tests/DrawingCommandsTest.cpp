@@ -4,6 +4,7 @@
 #include "batchprint/BatchDrawingCommands.h"
 #include "batchprint/tests/BatchTestSupport.h"
 #include "batchprint/tests/KvptrFrameFixture.h"
+#include "circuit/OptionDialog.h"
 
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
@@ -21,6 +22,7 @@
 #include "document/DataContainer.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "outside/entcore/Option.h"
 #include "outside/entcore/Text.h"
 #include "settings/ProgramSettings.h"
 
@@ -444,4 +446,43 @@ TEST_F(DrawingCommandsFixture, ClipCutsTheLineAndPasteJustAfterPlacesTheClippedP
     CPDFuncManager::EndInterruptTool();
     KvEmptyViewClipboard();
     TheProgramSettings().cutoff = saved;
+}
+
+// Commands > Function > Option Area Setting: the box spanned by two clicks
+// asks the area's values in Option Area Setting, and OK places the area.
+TEST_F(DrawingCommandsFixture, OptionAreaSettingAsksTheAreaAndPlacesIt)
+{
+    const CString path = batch_test::MakeDrawing(folder, "Plant.PDN", {false});
+    CLentraxView* view = Open(path);
+    ASSERT_NE(view, nullptr);
+    CDataContainer* page = view->GetDocument()->GetPageData(1);
+    ASSERT_NE(page, nullptr);
+    auto areas = [&] {
+        std::vector<COption*> found;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* o = dynamic_cast<COption*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+                found.push_back(o);
+        return found;
+    };
+    CScriptedUser user;
+    user.OnDialog(COptionDialog::IDD, [](CDialogDriver& d) {
+        d.SetText(2073, L"OP7");
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, 33628, 0);
+    KvPumpPendingMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CScriptedMouse mouse(view);
+    for (const CDoublePoint p : {CDoublePoint(1200, 1400), CDoublePoint(600, 900)}) {
+        const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
+        mouse.Move(at);
+        mouse.Click(at);
+        KvPumpPendingMessages();
+    }
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{COptionDialog::IDD});
+    const std::vector<COption*> placed = areas();
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(CString(placed[0]->m_strName), CString(L"OP7"));
+    // Kept in the order of the clicks.
+    EXPECT_GT(placed[0]->m_rcArea.x1, placed[0]->m_rcArea.x2);
 }

@@ -250,6 +250,10 @@ TEST_F(PatternDialogs, RegistrationTakesAClickedRowAndAsksBeforeOverwriting)
         EXPECT_EQ(d.Text(CPatternSave2Dialog::IDC_PATTERN_FILE_NAME), L"motor");
         EXPECT_EQ(d.Text(CPatternSave2Dialog::IDC_PATTERN_DESCRIPTION), L"Motor");
         EXPECT_EQ(d.Text(CPatternSave2Dialog::IDC_PATTERN_DRAFTER), L"Abe");
+        // A second click on the row shown reloads nothing: what was typed stays.
+        d.SetText(CPatternSave2Dialog::IDC_PATTERN_DESCRIPTION, L"Motor 2");
+        ASSERT_TRUE(ClickRow(dialog, L"motor"));
+        EXPECT_EQ(d.Text(CPatternSave2Dialog::IDC_PATTERN_DESCRIPTION), L"Motor 2");
         d.SetText(CPatternSave2Dialog::IDC_PATTERN_FILE_NAME, L"bad/name");
         d.Click(IDOK);
         EXPECT_TRUE(d.IsOpen());
