@@ -29,9 +29,12 @@ int main(int argc, char** argv)
     // A temporary folder of the run's own: the machine's is shared with every
     // other program, and a folder that keeps changing defeats the look-ups
     // that remember a missing file (each then reads the whole folder again).
+    // TMPDIR names it; TMP and TEMP, which would come first, are left to
+    // the tests that set them.
     fs::create_directories(root / "tmp");
-    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
-        setenv(name, (root / "tmp").c_str(), 1);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    unsetenv("TMP");
+    unsetenv("TEMP");
 
     // Windows need the toolkit's application; metrics are the same everywhere.
     KvUseFixedMetrics(TRUE);
