@@ -73,7 +73,10 @@ public:
         std::filesystem::create_directories(folder);
         m_fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd >= 0)
-            inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_TO);
+            // Both halves of each rename: the kernel folds a queued event into
+            // an identical one before it, and the moves onto the file differ
+            // only by their cookies.
+            inotify_add_watch(m_fd, folder.c_str(), IN_MOVED_FROM | IN_MOVED_TO);
     }
     ~StartWritesWatch()
     {
@@ -94,7 +97,8 @@ public:
                 break;
             for (ssize_t at = 0; at < n;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-                if (event->len > 0 && std::strcmp(event->name, "HKEY_CURRENT_USER.txt") == 0)
+                if ((event->mask & IN_MOVED_TO) != 0 && event->len > 0 &&
+                    std::strcmp(event->name, "HKEY_CURRENT_USER.txt") == 0)
                     ++count;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }

@@ -2,6 +2,7 @@
 #include "outside/flatten/DataMemConv.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/files/DeferredWrites.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
 
@@ -76,6 +77,9 @@ void CDataMemConv::LayerNoSet()
     }
     std::array<LayerEntry, 256> table = MakeDefaults();
     if (!path.IsEmpty()) {
+        // The file is read once for its 768 values: a file changed within
+        // the last second is not kept between reads, and was read whole for each.
+        CDeferredWrites held;
         for (int i = 0; i < 256; ++i) {
             CString section;
             section.Format(L"LAYER_%03d", i);

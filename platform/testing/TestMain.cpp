@@ -1,6 +1,6 @@
 // Main of every test executable: runs headless and points the program
-// folder and the registry at a fresh temporary folder, so that tests never
-// read or write the user's own settings.
+// folder, the registry and the temporary folder at a fresh folder of its
+// own, so that tests never read or write the user's own settings.
 #include <gtest/gtest.h>
 
 #include "platform/win/WinApi.h"
@@ -26,6 +26,15 @@ int main(int argc, char** argv)
     setenv("KORVANE_HOME", (root / "home").c_str(), 1);
     setenv("KORVANE_REGISTRY", (root / "registry").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    // A temporary folder of the run's own: the machine's is shared with every
+    // other program, and a folder that keeps changing defeats the look-ups
+    // that remember a missing file (each then reads the whole folder again).
+    // TMPDIR names it; TMP and TEMP, which would come first, are left to
+    // the tests that set them.
+    fs::create_directories(root / "tmp");
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    unsetenv("TMP");
+    unsetenv("TEMP");
 
     // Windows need the toolkit's application; metrics are the same everywhere.
     KvUseFixedMetrics(TRUE);

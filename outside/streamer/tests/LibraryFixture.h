@@ -28,10 +28,17 @@ inline void DeleteAll(CObList& list)
     list.RemoveAll();
 }
 
+// In one read: a byte at a time through a stream iterator was most of the
+// time of the tests that read a file after every written byte.
 inline std::vector<BYTE> Bytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<BYTE> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void PutBytes(const std::string& path, const std::vector<BYTE>& bytes)
