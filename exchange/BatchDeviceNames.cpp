@@ -155,6 +155,8 @@ void KvOnBatchExternalDeviceName(CLentraxDoc& doc)
     }
     bool cancelled = false;
     const std::vector<CString> names = KvCollectExternalDeviceNames(doc, &cancelled);
+    // The collection's progress window took the prompt away.
+    FrameFileHost().RestartCurrentCommand();
     if (cancelled)
         return;
     if (names.empty()) {
