@@ -1,6 +1,8 @@
 // The renderer's and the entity search's answers as the started program
-// shows them: the circuit-address labels of a page's grid are painted in
-// their colour beside the grid and go when the page turns them off; a click
+// shows them: an entity's colour follows the display settings, its layer's
+// print switch and its selection; the circuit-address labels of a page's
+// grid are painted in their colour beside the grid and go when the page
+// turns them off; a click
 // on a line of a locked layer picks nothing and says why; with Automatic
 // Tracking on, a click on one side of a closed outline picks the whole
 // outline.
@@ -29,7 +31,7 @@ namespace {
 constexpr UINT kPickRoadAutomaticTracking = 32901;
 constexpr UINT kPickRoadLayerLocked = 24395;
 
-class AppRoadPickAndAddress : public KvRoadProgramTest {
+class AppRoadRenderAndPick : public KvRoadProgramTest {
 protected:
     CProgramSettings pickSettingsBefore;
     CLentraxView* view = nullptr;
@@ -82,6 +84,19 @@ protected:
             }
         return green;
     }
+    // Whether the colour is painted within two pixels of the world point.
+    bool PaintedNear(CDoublePoint at, COLORREF colour)
+    {
+        view->Invalidate();
+        view->UpdateWindow();
+        CClientDC dc(view);
+        const CPoint p = Client(at);
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (dc.GetPixel(p.x + dx, p.y + dy) == colour)
+                    return true;
+        return false;
+    }
     // The page's lines (the border's four sides and the marker line).
     std::vector<CLine*> Lines() const
     {
@@ -95,12 +110,62 @@ protected:
 
 } // namespace
 
-KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPickAndAddress);
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadRenderAndPick);
+
+// The marker line's colour as the display settings, the print switch of
+// its layer and its selection decide it, one case after the other.
+TEST_P(AppRoadRenderAndPick, AnEntitysColourFollowsDisplaySettingsPrintLayersAndSelection)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartOnRoadDrawing(dir, "colours.pdn"));
+    CLine* marker = KvRoadMarker(page);
+    ASSERT_NE(marker, nullptr);
+    ASSERT_LT(marker->m_nLayer, 32);
+    marker->m_Color = 0x00A000;
+    CProgramSettings& s = TheProgramSettings();
+    const COLORREF background = static_cast<COLORREF>(s.color.background);
+    const DWORD layerBit = 1u << marker->m_nLayer;
+    // Between the line's grips (its ends and middle).
+    const CDoublePoint on(450, 300);
+    struct Case {
+        const char* what;
+        int monochrome, nonPrintingShown;
+        bool printed, selected;
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {"monochrome display: the inverse of the background", 1, 1, true, false, background ^ 0xFFFFFFu},
+        {"colour display: its own colour", 0, 1, true, false, 0x00A000},
+        {"a layer that is not printed: the non-printing colour", 0, 1, false, false,
+         static_cast<COLORREF>(s.color.npelement)},
+        {"non-printing colour switched off: its own colour", 0, 0, false, false, 0x00A000},
+        {"selected: the selected-object colour", 1, 1, true, true, static_cast<COLORREF>(s.objectColors.selected)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.disp.monochrome = c.monochrome;
+        s.color.npelementUse = c.nonPrintingShown;
+        if (c.printed)
+            page->m_PageInfo.m_dwLayerPrint[0] |= layerBit;
+        else
+            page->m_PageInfo.m_dwLayerPrint[0] &= ~layerBit;
+        if (c.selected) {
+            CPDFuncManager::SetCommandSelection(TRUE);
+            ClickAt(on);
+            ASSERT_NE(marker->m_nSelect, 0);
+            // The pointer leaves it: an entity under the pointer takes the
+            // mouse-over colour before the selected one.
+            CScriptedMouse(view).Move(Client(CDoublePoint(1500, 2000)));
+            CScriptedUser::Pump();
+        }
+        EXPECT_TRUE(PaintedNear(on, c.expected));
+    }
+}
 
 // Row labels stand right-aligned left of the grid's first column, one per
 // row going down; column labels centred above each column. Both take the
 // circuit-address colour, and a page that shows neither draws none.
-TEST_P(AppRoadPickAndAddress, CircuitAddressesArePaintedBesideTheGridUntilThePageTurnsThemOff)
+TEST_P(AppRoadRenderAndPick, CircuitAddressesArePaintedBesideTheGridUntilThePageTurnsThemOff)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnRoadDrawing(dir, "address.pdn"));
@@ -152,7 +217,7 @@ TEST_P(AppRoadPickAndAddress, CircuitAddressesArePaintedBesideTheGridUntilThePag
 
 // A click on the marker line while its layer is locked picks nothing, and
 // the tip at the cursor gives the reason; unlocked, the same click picks it.
-TEST_P(AppRoadPickAndAddress, AClickOnALineOfALockedLayerPicksNothingAndSaysWhy)
+TEST_P(AppRoadRenderAndPick, AClickOnALineOfALockedLayerPicksNothingAndSaysWhy)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnRoadDrawing(dir, "locked.pdn"));
@@ -177,7 +242,7 @@ TEST_P(AppRoadPickAndAddress, AClickOnALineOfALockedLayerPicksNothingAndSaysWhy)
 // Setting > Detect > Automatic Tracking: a click on the bottom side of the
 // page's border picks all four sides (they join end to end), never the
 // marker line apart from them.
-TEST_P(AppRoadPickAndAddress, AutomaticTrackingPicksTheWholeOutlineOfAClickedSide)
+TEST_P(AppRoadRenderAndPick, AutomaticTrackingPicksTheWholeOutlineOfAClickedSide)
 {
     KvScratchFolder dir;
     ASSERT_TRUE(StartOnRoadDrawing(dir, "chase.pdn"));
