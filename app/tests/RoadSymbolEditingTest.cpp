@@ -14,7 +14,9 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
 #include "settings/AppSettingValues.h"
+#include "settings/ProgramSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +87,18 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     const double pixel = std::fabs(view->DeviceToWorld(CPoint(o.x + 1, o.y)).x - view->DeviceToWorld(o).x);
     const double slack = 3 * pixel;
     auto near = [&](CDoublePoint a, CDoublePoint b) { return std::hypot(a.x - b.x, a.y - b.y) < slack; };
+    // Pixels of the colour on the row (dy 0) or column of client pixels
+    // from a to b, as painted anew.
+    auto paintedRun = [&](CPoint a, CPoint b, COLORREF colour) {
+        view->Invalidate();
+        view->UpdateWindow();
+        CClientDC dc(view);
+        int n = 0;
+        for (int x = std::min(a.x, b.x); x <= std::max(a.x, b.x); ++x)
+            for (int y = std::min(a.y, b.y); y <= std::max(a.y, b.y); ++y)
+                n += dc.GetPixel(x, y) == colour ? 1 : 0;
+        return n;
+    };
 
     // Connect Wire Point: a connection point where the user clicked, drawn.
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33066));
@@ -110,6 +124,14 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     click(CDoublePoint(-200, 100));
     EXPECT_TRUE(near(CDoublePoint(page->m_SymHeader.symbolValues[0], page->m_SymHeader.symbolValues[1]),
                      CDoublePoint(-200, 100)));
+    // The page shows the call position as a cross of 10 pixels each way in
+    // its own colour.
+    const COLORREF callColour = static_cast<COLORREF>(TheProgramSettings().color.sympos);
+    const CPoint call = view->ScrolledToClient(
+        view->WorldToDevice(CDoublePoint(page->m_SymHeader.symbolValues[0], page->m_SymHeader.symbolValues[1])));
+    EXPECT_GE(paintedRun(call + CPoint(-10, 0), call + CPoint(-4, 0), callColour), 6);
+    EXPECT_GE(paintedRun(call + CPoint(0, 4), call + CPoint(0, 10), callColour), 6);
+    EXPECT_EQ(paintedRun(call + CPoint(-16, 0), call + CPoint(-12, 0), callColour), 0);
 
     // Indicate Area: two corners give the display and print range.
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), 33068));
@@ -124,6 +146,11 @@ TEST_P(AppRoadSymbolEditing, ConnectPointCallPositionAndRangeTakeTheClickedPoint
     EXPECT_NEAR(right, 300, slack);
     EXPECT_NEAR(bottom, -200, slack);
     EXPECT_NEAR(top, 200, slack);
+    // Its outline is painted in the area colour.
+    const COLORREF areaColour = static_cast<COLORREF>(TheProgramSettings().color.symarea);
+    const CPoint topLeft = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(left, top)));
+    const CPoint topMiddle = view->ScrolledToClient(view->WorldToDevice(CDoublePoint(0, top)));
+    EXPECT_GE(paintedRun(topLeft + CPoint(4, 0), topMiddle, areaColour), (topMiddle.x - topLeft.x - 4) * 9 / 10);
 
     // Saved, the library's symbol keeps its call position (the save asks
     // Save Symbol for its number and name; the user confirms them).
