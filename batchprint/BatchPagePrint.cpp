@@ -280,9 +280,12 @@ void CBatchJobPort::DrawPage(CDC& dc)
         renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
         renderer.m_pPrintVariants = &m_variants;
         renderer.m_nPageNumber = m_nPage;
-        // The run's view says whether symbols print from their own copies.
-        if (CBatchView* view = m_run.m_pView)
-            renderer.m_bOwnSymbolCopies = view->IsRenderOutputOnly() || view->IsRenderExpandedDrawing() ? 1 : 0;
+        // The run's view is output-only: symbols print from the copies they
+        // carry, and risers, review marks and position marks stay off paper.
+        if (CBatchView* view = m_run.m_pView) {
+            renderer.m_bOutputOnly = view->IsRenderOutputOnly() ? 1 : 0;
+            renderer.m_bOwnSymbolCopies = view->IsRenderExpandedDrawing() ? 1 : 0;
+        }
     };
     // The page's format (title block) under the page, unless the page hides it.
     KvCacheEntry format;

@@ -430,7 +430,7 @@ void CEntityRenderer::DrawRiser(CDC* dc, CEntity* entity, CDoublePoint* offset, 
 {
     (void)angle;
     (void)rotationOrigin;
-    if (m_bPattern || (m_pView && m_pView->IsRenderOutputOnly()))
+    if (m_bPattern || IsOutputOnly())
         return;
     auto* riser = static_cast<CTachiage*>(entity);
     if (color == -1 && riser->m_nSelect && TheProgramSettings().disp.seldataChangecoloer)

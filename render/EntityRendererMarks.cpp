@@ -79,7 +79,7 @@ void CEntityRenderer::DrawPositionMarks(CDC* dc, CEntity* e, int mode)
 {
     if (!dc || !e || m_bPrinting || dc->IsPrinting() || m_bMetafile || m_bPattern || !m_pView)
         return;
-    if (dc->GetROP2() == R2_NOT || m_pView->IsRenderPreview() || m_pView->IsRenderOutputOnly())
+    if (dc->GetROP2() == R2_NOT || m_pView->IsRenderPreview() || IsOutputOnly())
         return;
     std::vector<CDoublePoint> points(256);
     const int n = std::clamp(e->GetPositionMark(points.data()), 0, 256);
