@@ -437,6 +437,9 @@ public:
     // position marks); set by a print built without its view from that
     // view's answer.
     int m_bOutputOnly = 0;
+    // A print built without its view: the page list whose symbols cut the
+    // connect lines (their connection points made). Not owned.
+    CObList* m_pCircuitList = nullptr;
     int m_bPrint2 = 0;              // second print flag
     int m_bNoClip = 0;
     // A batch print's changes (offsets, pen emphasis, white, coil comments);
