@@ -12,6 +12,8 @@
 #include "platform/win/ClientDC.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
+
 namespace {
 
 class AppRoadDrawnKinds : public KvRoadProgramTest {
@@ -53,6 +55,24 @@ bool DrawnKindsColourNear(CLentraxView* view, CDoublePoint p, COLORREF colour)
     return false;
 }
 
+// The share of dark pixels (sum of the channels below 150) in a world box.
+double DrawnKindsDarkShare(CLentraxView* view, CDoublePoint a, CDoublePoint b)
+{
+    view->Invalidate();
+    view->UpdateWindow();
+    CClientDC dc(view);
+    const CPoint p = view->ScrolledToClient(view->WorldToDevice(a));
+    const CPoint q = view->ScrolledToClient(view->WorldToDevice(b));
+    int dark = 0, all = 0;
+    for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
+        for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150 ? 1 : 0;
+            ++all;
+        }
+    return all > 0 ? static_cast<double>(dark) / all : 0.0;
+}
+
 }  // namespace
 
 KV_ROAD_IN_BOTH_LANGUAGES(AppRoadDrawnKinds);
@@ -89,7 +109,11 @@ TEST_P(AppRoadDrawnKinds, DimensionsReviewMarksAndUpDownMarksShowWhereThePageHas
     EXPECT_TRUE(DrawnKindsColourNear(view, CDoublePoint(1700, 1150), yellow));
     EXPECT_FALSE(DrawnKindsColourNear(view, CDoublePoint(1320, 1280), yellow)) << "a box, not an ellipse";
 
-    // The up/down mark: its ellipse touches the box at the middle of each side.
+    // The up/down mark: its ellipse touches the box at the middle of each
+    // side, and its inside is hatched, not filled.
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1300, 550)));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1450, 700)));
+    const double hatched = DrawnKindsDarkShare(view, CDoublePoint(1400, 600), CDoublePoint(1500, 500));
+    EXPECT_GT(hatched, 0.05);
+    EXPECT_LT(hatched, 0.6);
 }
