@@ -195,6 +195,10 @@ void CEntityRenderer::DrawPageBackground(CDC* dc)
     if (!dc || !m_pView)
         return;
     const CProgramSettings& s = TheProgramSettings();
+    // FillSolidRect leaves its colour as the background colour; the page's
+    // opaque hatches (up/down marks) must not take the surround's grey or
+    // the shadow's black.
+    const COLORREF oldBack = dc->GetBkColor();
     CRect client;
     m_pView->GetRenderClientRect(client);
     dc->FillSolidRect(&client, kWindowSurround);
@@ -203,9 +207,6 @@ void CEntityRenderer::DrawPageBackground(CDC* dc)
     CRect paper;
     DrawPaperRect(dc, CDoublePoint(0, 0), CDoublePoint(size[0], size[1]), static_cast<COLORREF>(s.color.paperframe),
                   static_cast<COLORREF>(s.color.background), &client, &paper);
-    // FillSolidRect leaves its colour as the background colour; the page's
-    // opaque hatches (up/down marks) must not take the black of the shadow.
-    const COLORREF oldBack = dc->GetBkColor();
     dc->FillSolidRect(CRect(paper.right, paper.top + 1, paper.right + 3, paper.bottom + 3), 0x000000);
     dc->FillSolidRect(CRect(paper.left + 1, paper.bottom, paper.right + 3, paper.bottom + 3), 0x000000);
     dc->SetBkColor(oldBack);

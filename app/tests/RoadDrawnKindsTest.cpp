@@ -55,22 +55,31 @@ bool DrawnKindsColourNear(CLentraxView* view, CDoublePoint p, COLORREF colour)
     return false;
 }
 
-// The share of dark pixels (sum of the channels below 150) in a world box.
-double DrawnKindsDarkShare(CLentraxView* view, CDoublePoint a, CDoublePoint b)
+// The shares of dark pixels (sum of the channels below 150) and of light
+// ones (above 660: paper or white) in a world box.
+struct DrawnKindsShares {
+    double dark = 0.0, light = 0.0;
+};
+
+DrawnKindsShares DrawnKindsSharesIn(CLentraxView* view, CDoublePoint a, CDoublePoint b)
 {
     view->Invalidate();
     view->UpdateWindow();
     CClientDC dc(view);
     const CPoint p = view->ScrolledToClient(view->WorldToDevice(a));
     const CPoint q = view->ScrolledToClient(view->WorldToDevice(b));
-    int dark = 0, all = 0;
+    int dark = 0, light = 0, all = 0;
     for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); ++y)
         for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); ++x) {
             const COLORREF c = dc.GetPixel(x, y);
-            dark += GetRValue(c) + GetGValue(c) + GetBValue(c) < 150 ? 1 : 0;
+            const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+            dark += sum < 150 ? 1 : 0;
+            light += sum > 660 ? 1 : 0;
             ++all;
         }
-    return all > 0 ? static_cast<double>(dark) / all : 0.0;
+    if (all == 0)
+        return {};
+    return {static_cast<double>(dark) / all, static_cast<double>(light) / all};
 }
 
 }  // namespace
@@ -113,7 +122,7 @@ TEST_P(AppRoadDrawnKinds, DimensionsReviewMarksAndUpDownMarksShowWhereThePageHas
     // side, and its inside is hatched, not filled.
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1300, 550)));
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1450, 700)));
-    const double hatched = DrawnKindsDarkShare(view, CDoublePoint(1400, 600), CDoublePoint(1500, 500));
-    EXPECT_GT(hatched, 0.05);
-    EXPECT_LT(hatched, 0.6);
+    const DrawnKindsShares hatch = DrawnKindsSharesIn(view, CDoublePoint(1400, 600), CDoublePoint(1500, 500));
+    EXPECT_GT(hatch.dark, 0.05);
+    EXPECT_GT(hatch.light, 0.4) << "the page shows between the hatch lines";
 }
