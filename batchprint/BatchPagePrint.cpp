@@ -272,6 +272,7 @@ void CBatchJobPort::DrawPage(CDC& dc)
     // block ("*AT", "*DP", "*PCP") from the drawing's cross references.
     CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
     m_hooks.m_text.m_data.refManagers = document != nullptr ? &document->m_RefManagers : nullptr;
+    m_hooks.m_text.m_pDocument = document;
     // The page as read knows no connection points yet; its symbols take
     // them from their definitions, as a page the document loads does.
     if (document != nullptr)

@@ -2,15 +2,18 @@
 // printer: a symbol that an expanded drawing carries prints from its own copy
 // (the library of the page does not hold it, so the library's answer would be
 // the missing-symbol cross), a connect line is cut where a symbol sits on it,
-// and an up/down mark stays off the paper.
+// an up/down mark stays off the paper, and a symbol's page-number text takes
+// the drawing's page-number width.
 #include "batchprint/tests/BatchTestSupport.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Tachiage.h"
+#include "outside/entcore/Text.h"
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -43,14 +46,17 @@ int DarkIn(const std::string& pdf, const std::string& stem, double x1, double y1
 }
 
 // A "#VX0" drawing of one circuit page holding the entities (the file
-// takes them).
-void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> entities)
+// takes them); `editHeader` may change the drawing's header.
+void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> entities,
+                          const std::function<void(ZbnHeaderED&)>& editHeader = {})
 {
     CDLL_Rawfile raw;
     raw.m_nDrawingType = kDrawingTypeVX0;
     ZbnHeaderED header;
     CDLL_Rawfile::ZbnHeaderInitV70(&header);
     ZbnSetText(header.tag, L"#VX0");
+    if (editHeader)
+        editHeader(header);
     ASSERT_EQ(raw.ZbnDataCreate(path, &header), 1) << raw.GetLastErrorString().GetString();
     CFile file;
     ASSERT_TRUE(file.Open(path, CFile::modeReadWrite));
@@ -184,4 +190,39 @@ TEST(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
     EXPECT_GT(DarkIn(pdf, stem, 1300, 1440, 1600, 1530, 100, 250), 0) << "the wire right of the symbol";
     EXPECT_GT(DarkIn(pdf, stem, 1000, 1640, 1100, 1730, 100, 250), 0) << "the symbol's disc";
     EXPECT_EQ(DarkIn(pdf, stem, 900, 1440, 1200, 1530, 100, 250), 0) << "the wire inside the symbol";
+}
+
+// "*PG" in a symbol prints the page number padded to the drawing's
+// page-number width, as the drawing view shows it.
+TEST(CarriedSymbolPrint, APageNumberTextTakesTheDrawingsWidth)
+{
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pdftotext to read the page";
+    KvScratchFolder home;
+    KvScratchFolder temp;
+    const CString drawing = temp.File("number.ZMX");
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(1050, 1485);
+    symbol->m_nSymNo = 77;
+    symbol->m_bOwn = 1;
+    symbol->m_bOwnFound = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    auto* number = new CText;
+    number->m_Text = CStringEx(L"*PG");
+    number->m_dHeight = 80;
+    number->m_nPosiH = 1;
+    number->m_nPosiV = 1;
+    symbol->m_pOwnList->AddTail(number);
+    WriteExpandedDrawing(drawing, {symbol}, [](ZbnHeaderED& header) { header.digitsPG = 3; });
+    batch_test::WriteBytes(temp.Native("number.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Number\r\n");
+    ASSERT_EQ(batch_test::RunKvptr(home.path,
+                                   {temp.path, temp.path, temp.Native("number.ZMX"), "1", "1.0", "0", "0", "0", "0",
+                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
+                                   temp.Native("run.log")),
+              0);
+    const std::string pdf = home.Native("PDF/Number.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"));
+    const std::vector<std::string> pages = batch_test::PdfPageWords(pdf, temp.Native("number.txt"));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], "001");
 }
