@@ -272,6 +272,11 @@ void CBatchJobPort::DrawPage(CDC& dc)
     // block ("*AT", "*DP", "*PCP") from the drawing's cross references.
     CLentraxDoc* document = m_run.m_pView != nullptr ? m_run.m_pView->GetDocument() : nullptr;
     m_hooks.m_text.m_data.refManagers = document != nullptr ? &document->m_RefManagers : nullptr;
+    m_hooks.m_text.m_pDocument = document;
+    // The page as read knows no connection points yet; its symbols take
+    // them from their definitions, as a page the document loads does.
+    if (document != nullptr)
+        document->ReconnectListSymbols(&m_list, m_info.m_strSymbolLibrary);
     auto prepare = [&](CEntityRenderer& renderer) {
         // With the page record the library symbols come from the page's
         // symbol file, and the paper offsets apply.
@@ -280,9 +285,15 @@ void CBatchJobPort::DrawPage(CDC& dc)
         renderer.m_bMonochrome = m_run.m_tokens.monochrome ? 1 : 0;
         renderer.m_pPrintVariants = &m_variants;
         renderer.m_nPageNumber = m_nPage;
-        // The run's view says whether symbols print from their own copies.
-        if (CBatchView* view = m_run.m_pView)
-            renderer.m_bOwnSymbolCopies = view->IsRenderOutputOnly() || view->IsRenderExpandedDrawing() ? 1 : 0;
+        // The run's view is output-only: symbols print from the copies they
+        // carry, and risers, review marks and position marks stay off paper.
+        if (CBatchView* view = m_run.m_pView) {
+            renderer.m_bOutputOnly = view->IsRenderOutputOnly() ? 1 : 0;
+            renderer.m_bOwnSymbolCopies = view->IsRenderExpandedDrawing() ? 1 : 0;
+        }
+        // Connect lines break where the page's symbols sit on them.
+        if (document != nullptr)
+            renderer.m_pCircuitList = &m_list;
     };
     // The page's format (title block) under the page, unless the page hides it.
     KvCacheEntry format;

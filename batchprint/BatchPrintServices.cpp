@@ -1,6 +1,10 @@
 #include "batchprint/BatchPrintServices.h"
 
 #include "batchprint/BatchIniSettings.h"
+#include "circuit/CircuitReferenceHooks.h"
+#include "circuit/CrossReferenceModel.h"
+#include "document/LentraxDoc.h"
+#include "files/DocumentHeaderServices.h"
 #include "outside/streamer/SymHeaderImage.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "settings/ProgramSettings.h"
@@ -93,6 +97,64 @@ BOOL CBatchTextSource::ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText&
     }
     drawing.signFolder = m_strSignFolder;
     return KvExpandSignText(renderer, dc, text, drawing, value);
+}
+
+BOOL CBatchTextSource::IsOldVersion()
+{
+    return m_pDocument != nullptr && m_pDocument->m_bOldHeader != 0 ? TRUE : FALSE;
+}
+
+BOOL CBatchTextSource::IsCommentFontOn()
+{
+    return m_data.header != nullptr && m_data.header->commentFontsOn != 0 ? TRUE : FALSE;
+}
+
+BOOL CBatchTextSource::GetHeaderFont(int slot, CString& face, BYTE& charSet)
+{
+    if (m_pDocument == nullptr)
+        return FALSE;
+    BYTE set = 0;
+    const CString name = GetHeaderFontName(*m_pDocument, slot, set);
+    if (name.IsEmpty())
+        return FALSE;
+    face = name;
+    charSet = set;
+    return TRUE;
+}
+
+int CBatchTextSource::GetPageNumberWidth()
+{
+    return m_data.header != nullptr ? m_data.header->digitsPG : 0;
+}
+
+int CBatchTextSource::GetReferenceMethod()
+{
+    return m_data.header != nullptr ? m_data.header->referenceMethod : 0;
+}
+
+CString CBatchTextSource::GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text,
+                                             int half, int page, const CDoublePoint& origin)
+{
+    if (m_pDocument == nullptr)
+        return CString();
+    return KvCircuitReferenceText(*m_pDocument, method, from, key, text, half, page, origin.x, origin.y);
+}
+
+CString CBatchTextSource::GetDeviceReference(CSymbol& symbol, int page)
+{
+    return m_pDocument != nullptr ? KvCircuitDeviceReferenceText(*m_pDocument, symbol, page) : CString();
+}
+
+BOOL CBatchTextSource::GetIoReferenceKey(CSymbol& symbol, CString& code, CString& key, CString& text)
+{
+    if (m_pDocument == nullptr)
+        return FALSE;
+    return CCrossReferenceModel::GetIoReferenceKey(symbol, code, key, text);
+}
+
+const CMapStringToOb* CBatchTextSource::GetOptionMap()
+{
+    return m_pDocument != nullptr ? m_pDocument->m_pOptionMap : nullptr;
 }
 
 CBatchRenderHooks::CBatchRenderHooks(CBatchSymbolLoader& loader) : m_symbols(loader), m_loader(loader)

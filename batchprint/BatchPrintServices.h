@@ -54,13 +54,27 @@ private:
     CBatchSymbolLoader& m_loader;
 };
 
-// The keywords of the page being printed.
+// The keywords of the page being printed, and what its texts ask of the
+// printed drawing (header fonts, page-number width, references), as the
+// drawing view's document answers them in the main program.
 class CBatchTextSource : public CTextResolveSource {
 public:
     BOOL ExpandKeyword(const CString& text, CString& value) override;
     // Signatures and design changes of the printed drawing's sign file.
     BOOL ExpandSignCode(CEntityRenderer& renderer, CDC* dc, CText& text, CString& value) override;
+    BOOL IsOldVersion() override;
+    BOOL IsCommentFontOn() override;
+    BOOL GetHeaderFont(int slot, CString& face, BYTE& charSet) override;
+    int GetPageNumberWidth() override;
+    int GetReferenceMethod() override;
+    CString GetReferenceTextAt(int method, BOOL from, const CString& key, const CString& text, int half, int page,
+                               const CDoublePoint& origin) override;
+    CString GetDeviceReference(CSymbol& symbol, int page) override;
+    BOOL GetIoReferenceKey(CSymbol& symbol, CString& code, CString& key, CString& text) override;
+    const CMapStringToOb* GetOptionMap() override;
 
+    // The run's document (its cross references and header fonts); not owned.
+    CLentraxDoc* m_pDocument = nullptr;
     KvTitleKeywordSourceData m_data;
     KvBatchKeywordValues m_batch;
     CString m_strSignFolder;          // the run's sign-symbol folder

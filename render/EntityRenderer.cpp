@@ -115,6 +115,11 @@ CEntityRenderer::CEntityRenderer(const RendererParams& params)
 
 CEntityRenderer::~CEntityRenderer() = default;
 
+bool CEntityRenderer::IsOutputOnly() const
+{
+    return m_bOutputOnly != 0 || (m_pView != nullptr && m_pView->IsRenderOutputOnly());
+}
+
 // ---- Walks ----
 
 void CEntityRenderer::DrawEntityList(CDC* dc, CObList* list, int color)

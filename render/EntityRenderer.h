@@ -433,6 +433,13 @@ public:
     // expanded drawing or an output-only view; set by a print built without
     // its view from that view's answers.
     int m_bOwnSymbolCopies = 0;
+    // The drawing is for an output-only view (no risers, review marks or
+    // position marks); set by a print built without its view from that
+    // view's answer.
+    int m_bOutputOnly = 0;
+    // A print built without its view: the page list whose symbols cut the
+    // connect lines (their connection points made). Not owned.
+    CObList* m_pCircuitList = nullptr;
     int m_bPrint2 = 0;              // second print flag
     int m_bNoClip = 0;
     // A batch print's changes (offsets, pen emphasis, white, coil comments);
@@ -445,6 +452,8 @@ public:
 
 private:
     void Init();
+    // An output-only view's drawing, asked of the view or given by the print.
+    bool IsOutputOnly() const;
     // The entities whose symbols' connection points cut and stop wires.
     CObList* CircuitEntities() const;
     BOOL FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,

@@ -412,7 +412,7 @@ void CEntityRenderer::DrawMarking(CDC* dc, CEntity* entity, CDoublePoint* offset
                                   CDoublePoint* scaleOrigin, int color)
 {
     // Review marks are for the screen only.
-    if (m_bMetafile || dc->IsPrinting() || m_bPrinting || m_bPattern || (m_pView && m_pView->IsRenderOutputOnly()))
+    if (m_bMetafile || dc->IsPrinting() || m_bPrinting || m_bPattern || IsOutputOnly())
         return;
     if (!BeginFigure(dc, entity, color))
         return;

@@ -115,8 +115,9 @@ CObList* CEntityRenderer::CircuitEntities() const
     if (m_pView) {
         if (CDataContainer* page = m_pView->GetRenderPage())
             return page->m_pList;
+        return nullptr;
     }
-    return nullptr;
+    return m_pCircuitList;
 }
 
 BOOL CEntityRenderer::FindWireConnection(const CDoublePoint& a, const CDoublePoint& b, double tolerance,
@@ -170,6 +171,16 @@ CObList* CEntityRenderer::CollectWirePieces(BOOL vertical, double at, double fro
                                                toFlag, nullptr)
                         : SplitRowAtSymbols(symbols, &m_pDocument->m_ConnectPoints, at, from, fromFlag, to, toFlag,
                                             nullptr, &page->m_PageInfo, nullptr, m_pDocument->m_pOptionMap);
+    }
+    if (m_pDocument && m_pCircuitList) {
+        // A print without its view: the same split over the printed list.
+        CEntityList none;
+        const auto* symbols = static_cast<const CEntityList*>(SymbolsOf(m_pCircuitList));
+        if (symbols == nullptr)
+            symbols = &none;
+        return vertical ? SplitColumnAtSymbols(symbols, nullptr, at, from, fromFlag, to, toFlag, nullptr)
+                        : SplitRowAtSymbols(symbols, nullptr, at, from, fromFlag, to, toFlag, nullptr, m_pPageInfo,
+                                            nullptr, m_pDocument->m_pOptionMap);
     }
     // Without a document nothing hides the wire: one piece, end to end.
     auto* pieces = new CObList;
@@ -430,7 +441,7 @@ void CEntityRenderer::DrawRiser(CDC* dc, CEntity* entity, CDoublePoint* offset, 
 {
     (void)angle;
     (void)rotationOrigin;
-    if (m_bPattern || (m_pView && m_pView->IsRenderOutputOnly()))
+    if (m_bPattern || IsOutputOnly())
         return;
     auto* riser = static_cast<CTachiage*>(entity);
     if (color == -1 && riser->m_nSelect && TheProgramSettings().disp.seldataChangecoloer)

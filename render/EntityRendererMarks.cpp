@@ -79,7 +79,7 @@ void CEntityRenderer::DrawPositionMarks(CDC* dc, CEntity* e, int mode)
 {
     if (!dc || !e || m_bPrinting || dc->IsPrinting() || m_bMetafile || m_bPattern || !m_pView)
         return;
-    if (dc->GetROP2() == R2_NOT || m_pView->IsRenderPreview() || m_pView->IsRenderOutputOnly())
+    if (dc->GetROP2() == R2_NOT || m_pView->IsRenderPreview() || IsOutputOnly())
         return;
     std::vector<CDoublePoint> points(256);
     const int n = std::clamp(e->GetPositionMark(points.data()), 0, 256);
@@ -195,6 +195,10 @@ void CEntityRenderer::DrawPageBackground(CDC* dc)
     if (!dc || !m_pView)
         return;
     const CProgramSettings& s = TheProgramSettings();
+    // FillSolidRect leaves its colour as the background colour; the page's
+    // opaque hatches (up/down marks) must not take the surround's grey or
+    // the shadow's black.
+    const COLORREF oldBack = dc->GetBkColor();
     CRect client;
     m_pView->GetRenderClientRect(client);
     dc->FillSolidRect(&client, kWindowSurround);
@@ -205,6 +209,7 @@ void CEntityRenderer::DrawPageBackground(CDC* dc)
                   static_cast<COLORREF>(s.color.background), &client, &paper);
     dc->FillSolidRect(CRect(paper.right, paper.top + 1, paper.right + 3, paper.bottom + 3), 0x000000);
     dc->FillSolidRect(CRect(paper.left + 1, paper.bottom, paper.right + 3, paper.bottom + 3), 0x000000);
+    dc->SetBkColor(oldBack);
     if (!m_pView->IsRenderPreview())
         DrawCircuitAddresses(dc);
 }

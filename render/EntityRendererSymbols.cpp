@@ -152,8 +152,8 @@ void CEntityRenderer::DrawSymbol(CDC* dc, CEntity* entity, CDoublePoint* offset,
     // Expanded drawings, output-only views and patterns draw the copy the
     // symbol carries; everything else the library's, through the cache.
     KvSymbolBody body;
-    const bool ownCopy = sym->m_bOwn && (m_bPattern || m_bOwnSymbolCopies ||
-                                         (m_pView && (m_pView->IsRenderOutputOnly() || m_pView->IsRenderExpandedDrawing())));
+    const bool ownCopy = sym->m_bOwn && (m_bPattern || m_bOwnSymbolCopies || IsOutputOnly() ||
+                                         (m_pView && m_pView->IsRenderExpandedDrawing()));
     if (ownCopy || (sym->m_bOwn && !m_pPageInfo)) {
         body.found = sym->m_bOwnFound && sym->m_pOwnList;
         body.list = sym->m_pOwnList;

@@ -328,7 +328,7 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
                 face = &otherFace;
                 charSet = c;
             }
-        } else if (m_pView && res.secondFontSlot >= 0 && src.IsCommentFontOn() &&
+        } else if ((m_pView || m_bOutputOnly) && res.secondFontSlot >= 0 && src.IsCommentFontOn() &&
                    src.GetHeaderFont(res.secondFontSlot, f, c)) {
             otherFace = f;
             face = &otherFace;

@@ -166,6 +166,12 @@ TEST_P(AppRoadFormats, KeywordsOfThePageFormatAreDrawnExpanded)
     CRefArea area;
     EXPECT_TRUE(KvAppShell().GetPageRefArea(run.view->m_pPage->m_PageInfo, area));
     EXPECT_EQ(area.columnCount, 4);
+    // and draws it: a tick up from the top edge between the columns, the
+    // column numbers over their middles, nothing over a tick's neighbour.
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(575, 2820)));
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(1525, 2820)));
+    EXPECT_GT(KvRoadInkInBox(run.view, CDoublePoint(785, 2812), CDoublePoint(840, 2852)), 0);
+    EXPECT_EQ(KvRoadInkInBox(run.view, CDoublePoint(640, 2805), CDoublePoint(700, 2840)), 0);
 
     // File > Drawing Information Default Setting... edits DacInfo.dat.
     CScriptedUser user;

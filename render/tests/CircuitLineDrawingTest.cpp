@@ -194,7 +194,7 @@ TEST_F(CircuitLineDrawing, EndMarksOfEachKind)
     }
 }
 
-TEST_F(CircuitLineDrawing, RisersDrawTheirEllipseExceptInPatterns)
+TEST_F(CircuitLineDrawing, RisersDrawTheirEllipseExceptInPatternsAndOutputOnlyDrawings)
 {
     CTachiage riser;
     riser.m_rcBox = CDoubleRect(1000, 2000, 1200, 1800);
@@ -219,6 +219,15 @@ TEST_F(CircuitLineDrawing, RisersDrawTheirEllipseExceptInPatterns)
         CRecordingDC dc;
         r.DrawEntity(&dc, &riser);
         EXPECT_TRUE(dc.GetCalls().empty());
+    }
+    {
+        // A print for an output-only view, built without the view.
+        KvRenderTestView view;
+        CEntityRenderer r(nullptr, nullptr, &view.wofp, 4200, 2970);
+        r.m_bOutputOnly = 1;
+        CRecordingDC dc;
+        r.DrawEntity(&dc, &riser);
+        EXPECT_TRUE(dc.GetCalls("Ellipse").empty());
     }
 }
 
