@@ -1,0 +1,177 @@
+// The page dialogs through the started program: Rearrange Pages by Device
+// on a closed drawing picked in the project tree rewrites the drawing's page
+// order, and the print dialog's page list fills its page range with the
+// pages the user picked with the mouse.
+
+#include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
+#include "app/tests/RoadSupport.h"
+#include "document/DeviceReplacementPageDialog.h"
+#include "document/PageList.h"
+#include "document/SelectPageDialog.h"
+#include "files/ProjectBar.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kRearrangeByDevice = 33493;
+constexpr UINT kRearrangeDone = 24754;
+constexpr UINT kPrintDialog = 625;
+constexpr int kPrintPageRange = 1802;
+constexpr int kPrintPageListButton = 1803;
+constexpr int kPrintRangeList = 2114;
+constexpr int kPageListControl = 1427;
+
+struct PageDialogsRecord {
+    const wchar_t* name;
+    const wchar_t* device;
+    WORD kind;
+};
+
+// Page n's record takes the name, device code and page kind of row n - 1.
+void PageDialogsSetRecords(const CString& path, const std::vector<PageDialogsRecord>& rows)
+{
+    CFile file;
+    ASSERT_TRUE(file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const short page = static_cast<short>(i + 1);
+        CDLL_Rawfile raw;
+        CPageInfo info;
+        ASSERT_TRUE(raw.GetPageInfo(file, page, info)) << page;
+        info.m_strPageName = rows[i].name;
+        info.m_strDeviceCode = rows[i].device;
+        info.pageKind = rows[i].kind;
+        ASSERT_TRUE(raw.WritePageInfo(file, page, info)) << page;
+    }
+}
+
+// The page names of the drawing's pages in file order.
+std::vector<CString> PageDialogsNames(const CString& path)
+{
+    std::vector<CString> names;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone))
+        return names;
+    CDLL_Rawfile raw;
+    if (!raw.ZumenHeaderRead(file))
+        return names;
+    for (short page = 1; page <= raw.m_ZbnHeader.pageCount; ++page) {
+        CPageInfo info;
+        names.push_back(raw.GetPageInfo(file, page, info) ? info.m_strPageName : CString(L"?"));
+    }
+    return names;
+}
+
+// A click on a row of a list control, the way the user's mouse makes it.
+void PageDialogsClickRow(CListCtrl& list, int row, bool control)
+{
+    CRect rect;
+    ASSERT_TRUE(list.GetItemRect(row, &rect, LVIR_BOUNDS));
+    CScriptedMouse mouse(&list);
+    if (control)
+        mouse.HoldKeys(MK_CONTROL);
+    mouse.Click(CPoint(rect.left + 20, rect.CenterPoint().y));
+    CScriptedUser::Pump();
+}
+
+class AppRoadPageDialogs : public KvRoadProgramTest {
+protected:
+    CScriptedUser user;
+    KvScratchFolder dir;
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadPageDialogs);
+
+// The drawing is closed and picked in the project tree; by the default
+// order of kinds (hard circuits first, then input and soft ones) each
+// device's pages are sorted, the devices in the order they first appear,
+// and Decide writes that order into the file.
+TEST_P(AppRoadPageDialogs, RearrangeByDeviceRewritesTheClosedDrawing)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "order.pdn");
+    PageDialogsSetRecords(path, {{L"B hard", L"=B", 0}, {L"A soft", L"=A", 1}, {L"A hard", L"=A", 0}});
+    // The command stands in a drawing's menus: another drawing is open.
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "other.pdn")));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    CProjectBar& bar = frame->Bars()->m_wndProjectBar;
+    ASSERT_TRUE(bar.AddToProjectBar(path, TRUE));
+    HTREEITEM item = bar.FindDrawingItem(bar.GetRootTreeItem(), path);
+    ASSERT_NE(item, nullptr);
+    bar.m_wndTree.SelectItem(item);
+    CScriptedUser::Pump();
+
+    std::vector<CString> before, after;
+    user.OnDialog(IDD_DEVICE_REPLACEMENT_PAGE, [&](CDialogDriver& d) {
+        auto* list = static_cast<CPageList*>(d.Dialog()->GetDlgItem(kPageListControl));
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            before.push_back(list->GetItemText(i, 2));
+        EXPECT_FALSE(d.IsEnabled(IDOK));
+        d.Click(CDeviceReplacementPageDialog::IDC_SORT);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            after.push_back(list->GetItemText(i, 2));
+        ASSERT_TRUE(d.IsEnabled(IDOK));
+        user.QueueMessageBoxAnswer(IDYES);
+        user.QueueMessageBoxAnswer(IDOK);
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kRearrangeByDevice));
+    CScriptedUser::Pump();
+    EXPECT_EQ(before, (std::vector<CString>{L"B hard", L"A soft", L"A hard"}));
+    EXPECT_EQ(after, (std::vector<CString>{L"B hard", L"A hard", L"A soft"}));
+    CString done;
+    done.LoadString(kRearrangeDone);
+    EXPECT_EQ(user.LastMessageBoxText(), done);
+    // The pages moved with their drawings: the marker of old page 3 is now on page 2.
+    EXPECT_EQ(PageDialogsNames(path), (std::vector<CString>{L"B hard", L"A hard", L"A soft"}));
+    const std::vector<CDoublePoint> second = KvRoadSegmentEndsInFile(path, 2);
+    EXPECT_NE(std::find(second.begin(), second.end(), CDoublePoint(900, 900)), second.end());
+}
+
+// File > Print, "page list": pages 1 and 3 picked with the mouse (the
+// second with Ctrl) come back into the page range as "1,3".
+TEST_P(AppRoadPageDialogs, ThePrintDialogsPageListFillsThePageRange)
+{
+    const CString path = KvMakeThreePageRoadDrawing(dir, "select.pdn");
+    PageDialogsSetRecords(path, {{L"one", L"", 0}, {L"two", L"", 0}, {L"three", L"", 0}});
+    ASSERT_TRUE(StartProgram(path));
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+
+    CString range;
+    bool decideAtFirst = true;
+    bool decideAfterClick = false;
+    user.OnDialog(kPrintDialog, [&](CDialogDriver& d) {
+        d.Check(kPrintRangeList);
+        d.SetText(kPrintPageRange, L"");
+        user.OnDialog(IDD_SELECT_PAGE, [&](CDialogDriver& p) {
+            auto* list = static_cast<CListCtrl*>(p.Dialog()->GetDlgItem(kPageListControl));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GetItemCount(), 3);
+            decideAtFirst = p.IsEnabled(IDOK);
+            PageDialogsClickRow(*list, 0, false);
+            PageDialogsClickRow(*list, 2, true);
+            decideAfterClick = p.IsEnabled(IDOK);
+            p.Click(IDOK);
+        });
+        d.Click(kPrintPageListButton);
+        range = d.Text(kPrintPageRange);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_FALSE(decideAtFirst);
+    EXPECT_TRUE(decideAfterClick);
+    EXPECT_EQ(range, L"1,3");
+}
