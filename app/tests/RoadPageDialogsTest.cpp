@@ -1,7 +1,8 @@
-// The page dialogs through the started program: Rearrange Pages by Device
-// on a closed drawing picked in the project tree rewrites the drawing's page
-// order, and the print dialog's page list fills its page range with the
-// pages the user picked with the mouse.
+// The page and file dialogs through the started program: Rearrange Pages by
+// Device on a closed drawing picked in the project tree rewrites the
+// drawing's page order, the print dialog's page list fills its page range
+// with the pages the user picked with the mouse, and the project tree's menu
+// of a project's other file shows that file's size and dates.
 
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -9,7 +10,10 @@
 #include "document/DeviceReplacementPageDialog.h"
 #include "document/PageList.h"
 #include "document/SelectPageDialog.h"
+#include "document/FileInfomation.h"
+#include "document/FilePropertyDialog.h"
 #include "files/ProjectBar.h"
+#include "files/WorkspaceFile.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -18,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,6 +36,11 @@ constexpr int kPrintPageRange = 1802;
 constexpr int kPrintPageListButton = 1803;
 constexpr int kPrintRangeList = 2114;
 constexpr int kPageListControl = 1427;
+constexpr UINT kOtherFileProperty = 33192;
+constexpr int kPropertyPath = 1119;
+constexpr int kPropertySize = 1341;
+constexpr int kPropertyCreated = 1342;
+constexpr int kPropertyEdited = 1343;
 
 struct PageDialogsRecord {
     const wchar_t* name;
@@ -174,4 +186,62 @@ TEST_P(AppRoadPageDialogs, ThePrintDialogsPageListFillsThePageRange)
     EXPECT_FALSE(decideAtFirst);
     EXPECT_TRUE(decideAfterClick);
     EXPECT_EQ(range, L"1,3");
+}
+
+// A project listing one other file: the tree's menu of that file offers
+// File Property, which shows its path, "%u bytes" and the two dates.
+TEST_P(AppRoadPageDialogs, AProjectsOtherFileShowsItsProperties)
+{
+    std::ofstream(dir.Native("notes.txt"), std::ios::binary) << std::string(1234, 'x');
+    CWorkspaceFields fields;
+    fields.m_strName = L"proj";
+    fields.m_strLocation = dir.File("");
+    fields.m_strLocation.TrimRight(L"/");
+    const CString project = NewWorkspacePath(fields);
+    ASSERT_TRUE(WriteNewWorkspaceFile(project, fields));
+    {
+        // The project lists the file.
+        CStringArray lines;
+        ASSERT_TRUE(ReadWorkspaceLines(project, lines));
+        CString native = project;
+        native.Replace(L'\\', L'/');
+        std::ofstream out(CStringA(native).GetString(), std::ios::binary);
+        for (int i = 0; i < lines.GetSize(); ++i) {
+            out << CStringA(lines[i]).GetString() << "\r\n";
+            if (lines[i] == kWorkspaceBegin)
+                out << "\tFILE:notes.txt\r\n";
+        }
+    }
+    ASSERT_TRUE(StartProgram());
+    CProjectBar& bar = Frame()->Bars()->m_wndProjectBar;
+    ASSERT_TRUE(bar.AddToProjectBar(project, TRUE));
+    HTREEITEM workspace = bar.FindWorkspaceItem(bar.GetRootTreeItem(), project);
+    ASSERT_NE(workspace, nullptr);
+    CFileInfomation* entry = bar.GetItemEntry(workspace);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->m_hOtherBranch, nullptr);
+    HTREEITEM other = bar.m_wndTree.GetChildItem(entry->m_hOtherBranch);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(bar.GetItemKind(other), kItemOtherFile);
+
+    CString path, size, created, edited;
+    user.OnDialog(IDD_FILE_PROPERTY, [&](CDialogDriver& d) {
+        path = d.Text(kPropertyPath);
+        size = d.Text(kPropertySize);
+        created = d.Text(kPropertyCreated);
+        edited = d.Text(kPropertyEdited);
+        d.Click(IDOK);
+    });
+    CRect rect;
+    bar.m_wndTree.GetItemRect(other, &rect, TRUE);
+    CPoint screen = rect.CenterPoint();
+    bar.m_wndTree.ClientToScreen(&screen);
+    user.QueuePopupMenuChoice(kOtherFileProperty);
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_wndTree.GetSafeHwnd()), MAKELPARAM(screen.x, screen.y));
+    CScriptedUser::Pump();
+    EXPECT_EQ(CString(PathFindFileName(path.GetString())), L"notes.txt");
+    EXPECT_EQ(size, L"1234 bytes");
+    const std::wregex date(L"\\d{4}/\\d{2}/\\d{2}  \\d{2}:\\d{2}:\\d{2}");
+    EXPECT_TRUE(std::regex_match(std::wstring(created.GetString()), date)) << CStringA(created).GetString();
+    EXPECT_TRUE(std::regex_match(std::wstring(edited.GetString()), date)) << CStringA(edited).GetString();
 }
