@@ -1,8 +1,9 @@
 // The page and file dialogs through the started program: Rearrange Pages by
 // Device on a closed drawing picked in the project tree rewrites the
 // drawing's page order, the print dialog's page list fills its page range
-// with the pages the user picked with the mouse, and the project tree's menu
-// of a project's other file shows that file's size and dates.
+// with the pages the user picked with the mouse, the project tree's menu
+// of a project's other file shows that file's size and dates, and pages
+// pasted from another drawing take the basic drawing number the user gives.
 
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
@@ -12,6 +13,7 @@
 #include "document/SelectPageDialog.h"
 #include "document/FileInfomation.h"
 #include "document/FilePropertyDialog.h"
+#include "document/InputBaseNameDialog.h"
 #include "files/ProjectBar.h"
 #include "files/WorkspaceFile.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -19,12 +21,15 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
+#include "settings/ProgramSettings.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -41,6 +46,8 @@ constexpr int kPropertyPath = 1119;
 constexpr int kPropertySize = 1341;
 constexpr int kPropertyCreated = 1342;
 constexpr int kPropertyEdited = 1343;
+constexpr int kBaseNameEdit = 2036;
+constexpr UINT kEmptyBaseNameAsk = 24941;
 
 struct PageDialogsRecord {
     const wchar_t* name;
@@ -244,4 +251,67 @@ TEST_P(AppRoadPageDialogs, AProjectsOtherFileShowsItsProperties)
     const std::wregex date(L"\\d{4}/\\d{2}/\\d{2}  \\d{2}:\\d{2}:\\d{2}");
     EXPECT_TRUE(std::regex_match(std::wstring(created.GetString()), date)) << CStringA(created).GetString();
     EXPECT_TRUE(std::regex_match(std::wstring(edited.GetString()), date)) << CStringA(edited).GetString();
+}
+
+// Ctrl+C on a page of one drawing and Ctrl+B on a page of another in the
+// project tree: with the check of basic drawing numbers on, the user is
+// asked for one; an empty one is questioned (No keeps the dialog), and the
+// number given goes into the pasted page's record.
+TEST_P(AppRoadPageDialogs, PastedPagesTakeTheBasicDrawingNumberGiven)
+{
+    const CString source = KvMakeThreePageRoadDrawing(dir, "source.pdn");
+    const CString target = KvMakeThreePageRoadDrawing(dir, "target.pdn");
+    PageDialogsSetRecords(source, {{L"copied", L"", 0}});
+    auto& config = TheProgramSettings().config;
+    struct Restore {
+        decltype(TheProgramSettings().config)& config;
+        const std::remove_reference_t<decltype(TheProgramSettings().config)> before;
+        ~Restore() { config = before; }
+    } restore{config, config};
+    ASSERT_TRUE(StartProgram());
+    config.bnCheck = 1;
+    config.baseDrawingInfo = 1;
+    CProjectBar& bar = Frame()->Bars()->m_wndProjectBar;
+    HTREEITEM items[2] = {};
+    const CString paths[2] = {source, target};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(bar.AddToProjectBar(paths[i], TRUE));
+        items[i] = bar.FindPageItem(bar.GetRootTreeItem(), paths[i], 1);
+        ASSERT_NE(items[i], nullptr) << i;
+    }
+    auto pressOn = [&](HTREEITEM item, UINT key) {
+        bar.m_wndTree.ClearSelection();
+        bar.m_wndTree.SelectItem(item);
+        bar.m_wndTree.SetFocus();
+        KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(bar.m_wndTree.GetSafeHwnd(), key);
+        KvUserSetKeyDown(VK_CONTROL, FALSE);
+        CScriptedUser::Pump();
+    };
+    pressOn(items[0], 'C');
+
+    bool stayedOpen = false;
+    bool askedEmpty = false;
+    user.OnDialog(IDD_INPUT_BASE_NAME, [&](CDialogDriver& d) {
+        user.QueueMessageBoxAnswer(IDNO);
+        d.Click(IDOK);
+        stayedOpen = d.IsOpen();
+        CString head;
+        head.LoadString(kEmptyBaseNameAsk);
+        askedEmpty = user.LastMessageBoxText() == head;
+        d.SetText(kBaseNameEdit, L"B-42");
+        d.Click(IDOK);
+    });
+    pressOn(items[1], 'B');
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(askedEmpty);
+    const std::vector<CString> names = PageDialogsNames(target);
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[1], L"copied");
+    CFile file;
+    ASSERT_TRUE(file.Open(target, CFile::modeRead | CFile::shareDenyNone));
+    CDLL_Rawfile raw;
+    CPageInfo pasted;
+    ASSERT_TRUE(raw.GetPageInfo(file, 2, pasted));
+    EXPECT_EQ(pasted.m_strBasicDrawingNo, L"B-42");
 }
