@@ -16,6 +16,7 @@
 #include "document/Undo.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/PcTable.h"
 #include "platform/win/WaitCursor.h"
@@ -99,6 +100,23 @@ CLentraxDoc::~CLentraxDoc()
 }
 
 // ---- page cache ----
+
+void CLentraxDoc::SetEditSymbol(CEntity* symbol)
+{
+    m_pEditSymbol = symbol;
+    m_nEditSymbolSerial = KvEntitySerial(symbol);
+}
+
+CEntity* CLentraxDoc::GetEditSymbol() const
+{
+    // A freed symbol's serial went with it; an entity made in its place has
+    // none or another.
+    if (m_pEditSymbol == nullptr || m_nEditSymbolSerial == 0
+        || KvFindEntitySerial(m_pEditSymbol) != m_nEditSymbolSerial) {
+        return nullptr;
+    }
+    return m_pEditSymbol;
+}
 
 CDataContainer* CLentraxDoc::GetPageData(int page)
 {
