@@ -184,15 +184,16 @@ public:
     // gone from the page, the document's pointer is stale.
     CSymbol* GetEmbeddedSymbol(CLentraxDoc& doc) override
     {
-        if (doc.m_nDocKind != 6 || doc.m_pEditSymbol == nullptr)
+        CEntity* edited = doc.GetEditSymbol();
+        if (doc.m_nDocKind != 6 || edited == nullptr)
             return nullptr;
         auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         auto* source = frame != nullptr ? dynamic_cast<CLentraxDoc*>(frame->FindOpenDocument(doc.m_strEditSourcePath))
                                         : nullptr;
         CDataContainer* page = source != nullptr ? source->GetPageData(doc.m_nEditSourcePage) : nullptr;
-        if (page == nullptr || page->m_pList == nullptr || page->m_pList->Find(doc.m_pEditSymbol) == nullptr)
+        if (page == nullptr || page->m_pList == nullptr || page->m_pList->Find(edited) == nullptr)
             return nullptr;
-        return dynamic_cast<CSymbol*>(doc.m_pEditSymbol);
+        return dynamic_cast<CSymbol*>(edited);
     }
     // The program's format folder as the settings hold it now: the symbol
     // cache takes its copy only at start, and the Folder page may change it.

@@ -856,7 +856,7 @@ CDocument* CMainFrame::FindDocumentByKey(const void* key) const
         return nullptr;
     for (POSITION pos = tmpl->GetFirstDocPosition(); pos != nullptr && found == nullptr;) {
         auto* doc = dynamic_cast<CLentraxDoc*>(tmpl->GetNextDoc(pos));
-        if (doc != nullptr && doc->m_pEditSymbol == key)
+        if (doc != nullptr && doc->GetEditSymbol() == key)
             found = doc;
     }
     return found;

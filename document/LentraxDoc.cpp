@@ -5,6 +5,7 @@
 #include "common/OptionMap.h"
 #include "common/SmallRecordFiles.h"
 #include "common/TrailingNumber.h"
+#include "document/BatchPageHost.h"
 #include "document/CoilRef.h"
 #include "document/DocumentFrameLink.h"
 #include "document/MapIndex.h"
@@ -15,8 +16,11 @@
 #include "document/Undo.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
+#include "outside/entcore/EntitySerial.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/PcTable.h"
+#include "platform/win/WaitCursor.h"
+#include "resources/ids/document.h"
 #include "settings/ProgramSettings.h"
 #include "uitools/StringEx.h"
 
@@ -96,6 +100,23 @@ CLentraxDoc::~CLentraxDoc()
 }
 
 // ---- page cache ----
+
+void CLentraxDoc::SetEditSymbol(CEntity* symbol)
+{
+    m_pEditSymbol = symbol;
+    m_nEditSymbolSerial = KvEntitySerial(symbol);
+}
+
+CEntity* CLentraxDoc::GetEditSymbol() const
+{
+    // A freed symbol's serial went with it; an entity made in its place has
+    // none or another.
+    if (m_pEditSymbol == nullptr || m_nEditSymbolSerial == 0
+        || KvFindEntitySerial(m_pEditSymbol) != m_nEditSymbolSerial) {
+        return nullptr;
+    }
+    return m_pEditSymbol;
+}
 
 CDataContainer* CLentraxDoc::GetPageData(int page)
 {
@@ -310,6 +331,34 @@ void CLentraxDoc::LoadCommentTable(const CString& drawingPath)
 
 void CLentraxDoc::DeleteCommentTable()
 {
+    // A large table takes a while to drop: the status bar says so, one step per key.
+    const int keys = m_pCommentTable != nullptr ? static_cast<int>(m_pCommentTable->GetCount()) : 0;
+    if (keys > 0) {
+        CWaitCursor wait;
+        CString text;
+        text.LoadString(IDS_DOC_WORK_TABLE_OPEN);
+        CBatchPageHost& host = BatchPageHost();
+        host.BeginProgress(text, keys);
+        // Each record goes at the first key that leads to it.
+        std::unordered_set<CObject*> gone;
+        for (POSITION pos = m_pCommentTable->GetStartPosition(); pos;) {
+            CString key;
+            CObject* value = nullptr;
+            m_pCommentTable->GetNextAssoc(pos, key, value);
+            if (value != nullptr && gone.insert(value).second) {
+                delete static_cast<CExpComment*>(value);
+            }
+            host.StepProgress();
+        }
+        m_pCommentTable->RemoveAll();
+        for (POSITION pos = m_CommentRecords.GetHeadPosition(); pos;) {
+            POSITION at = pos;
+            if (gone.count(m_CommentRecords.GetNext(pos)) != 0) {
+                m_CommentRecords.RemoveAt(at);
+            }
+        }
+        host.EndProgress();
+    }
     DeleteAll<CExpComment>(m_CommentRecords);
     delete m_pCommentTable;
     m_pCommentTable = nullptr;

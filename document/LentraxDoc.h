@@ -304,6 +304,12 @@ public:
     CFile m_File;                 // the drawing file, open while the document is
     CObList m_ExtraPageData;      // CDataContainer, owned
     CEntity* m_pEditSymbol = nullptr;          // kind 6: the symbol edited (not owned)
+    unsigned long long m_nEditSymbolSerial = 0;  // its serial: the drawing may free it meanwhile
+    // The symbol an edit-back document edits and its serial.
+    void SetEditSymbol(CEntity* symbol);
+    // The edited symbol while it is still the one the document was opened
+    // on; null once it was freed, even if another entity took its address.
+    CEntity* GetEditSymbol() const;
     CString m_strEditSourcePath;
     int m_nEditSourcePage = 0;
     CDataContainer* m_pEditFormat = nullptr;   // kind 7: the format edited (not owned)

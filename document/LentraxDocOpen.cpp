@@ -58,7 +58,7 @@ BOOL CLentraxDoc::OnOpenDocument(LPCTSTR lpszPathName)
         m_nEditSourcePage = request.page;
         m_nFirstPage = request.page;
         if (request.symbolEdit) {
-            m_pEditSymbol = static_cast<CEntity*>(request.object);
+            SetEditSymbol(static_cast<CEntity*>(request.object));
             m_nDocKind = 6;
         } else {
             m_pEditFormat = static_cast<CDataContainer*>(request.object);

@@ -208,10 +208,11 @@ BOOL CLentraxDoc::ReadDrawingPage(int page)
 
 BOOL CLentraxDoc::ReadSymbolEditPage(int page)
 {
-    if (m_pEditSymbol == nullptr || m_pEditSymbol->m_nType != ENTITY_SYMBOL) {
+    CEntity* edited = GetEditSymbol();
+    if (edited == nullptr || edited->m_nType != ENTITY_SYMBOL) {
         return FALSE;
     }
-    auto* s = static_cast<CSymbol*>(m_pEditSymbol);
+    auto* s = static_cast<CSymbol*>(edited);
     UnloadPage(page);
     auto* c = new CDataContainer;
     c->m_pList = new CEntityList(10);

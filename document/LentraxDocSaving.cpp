@@ -415,14 +415,18 @@ BOOL CLentraxDoc::WriteSymbolEditBack(CDataContainer* c, CPageView* view)
     CEntityList* own = c->m_pList;
     c->m_pList = copies;
     TakeViewState(view, c->m_SymHeader);
-    CEntity* symbol = DocumentFrameLink().WriteBackSymbol(m_strEditSourcePath, m_nEditSourcePage, m_pEditSymbol, c);
+    // A symbol the drawing has freed is not written into whatever took its place.
+    CEntity* edited = GetEditSymbol();
+    CEntity* symbol =
+        edited != nullptr ? DocumentFrameLink().WriteBackSymbol(m_strEditSourcePath, m_nEditSourcePage, edited, c)
+                          : nullptr;
     c->m_pList = own;
     DeleteEntityList(copies, TRUE);
     if (symbol == nullptr) {
         AfxMessageBox(IDS_DOC_SYMBOL_WRITE_BACK_FAILED, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    m_pEditSymbol = symbol;
+    SetEditSymbol(symbol);
     return TRUE;
 }
 
@@ -490,9 +494,10 @@ BOOL CLentraxDoc::SavePage(int page, BOOL stamp)
         AfxMessageBox(IDS_DOC_WRITE_FAILED, MB_OK | MB_ICONSTOP);
     }
     g_diskRefusedWrite = false;
-    if (m_nDocKind == 3 || m_nDocKind == 4 || m_nDocKind == 5) {
+    if (m_nDocKind >= 3 && m_nDocKind <= 7) {
         // Format and library documents read through their paths and keep no
-        // hold on the file, so other writers of the library are not refused.
+        // hold on the file, so other writers of the library are not refused;
+        // an edit-back document has no file to open again at all.
         return done;
     }
     CFileException error;

@@ -738,7 +738,7 @@ TEST_F(FrameMessages, LookupsByEditSourceAndPageStamps)
 
     CLine key;
     CLentraxDoc* edit = MakeDoc("edit.SMW", 6, 1);
-    edit->m_pEditSymbol = &key;
+    edit->SetEditSymbol(&key);
     EXPECT_EQ(frame->FindDocumentByKey(&key), edit);
     EXPECT_EQ(frame->FindDocumentByKey(nullptr), nullptr);
     CChildFrame* window = OpenWindow(edit, 1);

@@ -296,6 +296,86 @@ TEST_P(RoadHookViewEdits, EditSymbolOfACarriedSymbolOpensItsOwnWindow)
     StopProgram();
 }
 
+// The edited symbol's window saves back into the drawing while the drawing
+// holds the symbol: its figure goes into the page's symbol. Once the drawing
+// has freed the symbol, Save says the write-back failed and leaves the page
+// modified; a symbol made since in the freed one's place is not written into.
+TEST_P(RoadHookViewEdits, SaveOfAnEditedSymbolWritesBackOnlyIntoTheSymbolItWasOpenedOn)
+{
+    KvScratchFolder dir;
+    const CString drawing = dir.File("writeback.PDW");
+    KvWriteTestDrawing(drawing, {{KvPageRecord(L"one", 0), {}}}, true);
+    ASSERT_TRUE(Open(drawing));
+    auto* symbol = new CSymbol;
+    symbol->m_ptOrigin = CDoublePoint(1000, 1000);
+    symbol->m_nSymNo = 7;
+    symbol->m_bOwn = 1;
+    symbol->m_pOwnList = new CEntityList(10);
+    symbol->m_pOwnList->AddTail(new CMovePen(CDoublePoint(-100, 0)));
+    symbol->m_pOwnList->AddTail(new CLine(CDoublePoint(100, 0)));
+    SymHeader info{};
+    CSymHeaderImage::Defaults(info);
+    info.symbolNumber = 7;
+    ASSERT_TRUE(EncodeSymbolInfo(info, symbol->m_OwnHeader));
+    symbol->m_Pos = page->m_pList->AddTail(symbol);
+    view->Invalidate();
+    Settle();
+
+    Click(CDoublePoint(1000, 1000));
+    CScriptedUser user;
+    user.QueuePopupMenuChoice(kEditSymbol);
+    Click(CDoublePoint(1000, 1000), MK_RBUTTON);
+    auto* edit = dynamic_cast<CLentraxView*>(program->GetActiveView());
+    ASSERT_NE(edit, nullptr);
+    ASSERT_NE(edit, view);
+    CLentraxDoc* editDoc = edit->GetDocument();
+    ASSERT_EQ(editDoc->m_nDocKind, 6);
+    CDataContainer* editPage = edit->m_pPage;
+    ASSERT_NE(editPage, nullptr);
+
+    // A third stroke in the window, then Save: the drawing's symbol takes it.
+    editDoc->AddEntity(editPage->m_nPageNo, new CLine(CDoublePoint(100, 100)), TRUE, FALSE);
+    ASSERT_TRUE(editPage->IsModified());
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_SAVE));
+    Settle();
+    EXPECT_TRUE(user.MessageBoxes().empty()) << CStringA(user.LastMessageBoxText()).GetString();
+    EXPECT_FALSE(editPage->IsModified());
+    CEntity* written = editDoc->GetEditSymbol();
+    ASSERT_NE(written, nullptr);
+    ASSERT_NE(page->m_pList->Find(written), nullptr);
+    auto* writtenSymbol = dynamic_cast<CSymbol*>(written);
+    ASSERT_NE(writtenSymbol, nullptr);
+    ASSERT_NE(writtenSymbol->m_pOwnList, nullptr);
+    EXPECT_EQ(writtenSymbol->m_pOwnList->GetCount(), 3);
+
+    // The drawing frees the symbol; new symbols are made, one of them most
+    // likely in the freed one's place.
+    POSITION at = page->m_pList->Find(written);
+    page->m_pList->RemoveAt(at);
+    const void* freedPlace = written;
+    delete written;
+    std::vector<CSymbol*> fresh;
+    for (int i = 0; i < 64; ++i) {
+        fresh.push_back(new CSymbol);
+        fresh.back()->m_ptOrigin = CDoublePoint(1000, 1000);
+        fresh.back()->m_Pos = page->m_pList->AddTail(fresh.back());
+        if (static_cast<const void*>(fresh.back()) == freedPlace)
+            break;
+    }
+    editDoc->AddEntity(editPage->m_nPageNo, new CLine(CDoublePoint(0, 100)), TRUE, FALSE);
+    user.ClearMessageBoxes();
+    user.QueueMessageBoxAnswer(IDOK);
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_SAVE));
+    Settle();
+    CString failed;
+    failed.LoadString(25543);
+    EXPECT_EQ(user.LastMessageBoxText(), failed);
+    EXPECT_TRUE(editPage->IsModified());
+    for (CSymbol* s : fresh)
+        EXPECT_EQ(s->m_pOwnList, nullptr) << "written into a symbol made later";
+    StopProgram();
+}
+
 // The shortcut key of Symbol Information Edit, pressed while the line
 // cursor stands on a grid point, opens that point's symbol at once; the
 // same command from the menu waits for the click.

@@ -59,6 +59,18 @@ struct BatchHost : CBatchPageHost {
         line.Format(L"%s %d", what, page);
         calls.push_back(line);
     }
+    // The status bar's progress: its text and steps, then the steps taken.
+    CString progressText;
+    int progressSteps = -1;
+    int progressTaken = 0;
+    int progressEnded = 0;
+    void BeginProgress(const CString& text, int steps) override
+    {
+        progressText = text;
+        progressSteps = steps;
+    }
+    void StepProgress() override { ++progressTaken; }
+    void EndProgress() override { ++progressEnded; }
     void AddPageToProjectTree(const CString&, int page) override { Note(L"tree", page); }
     void UpdatePageInfo(const CString&, int page, const CPageInfo&) override { Note(L"info", page); }
     void SelectProjectTreeItem(const CString&, int page) override { Note(L"select", page); }
@@ -629,4 +641,32 @@ TEST(BatchPageChanges, ALibraryIsColouredThroughItsOneOpenFile)
     CFile held;
     ASSERT_TRUE(held.Open(library, CFile::modeReadWrite | CFile::shareExclusive));
     EXPECT_EQ(doc.SetLibraryColorsByLayer(), -1);
+}
+
+// Dropping a drawing's comment table says so in the status bar, one step per
+// key; a record reached under several keys goes once.
+TEST(BatchPageChanges, DroppingTheCommentTableShowsItsProgress)
+{
+    ResourceScope resources;
+    BatchHost host;
+    KvScratchFolder folder;
+    // Three keys, two records: "X1" and "AB" lead to the first.
+    std::ofstream(folder.Native("D.CTB"), std::ios::binary) << "X1\tAB\t\tmain1\tsub1\r\n"
+                                                              "Y\t\t\tmain2\tsub2\r\n";
+    CLentraxDoc doc;
+    doc.m_nDocKind = 1;
+    doc.LoadCommentTable(folder.File("D.pdn"));
+    ASSERT_TRUE(doc.LookupCommentTable(L"AB", nullptr, nullptr));
+    doc.DeleteCommentTable();
+    EXPECT_EQ(host.progressText, CString(L"The work table is open"));
+    EXPECT_EQ(host.progressSteps, 3);
+    EXPECT_EQ(host.progressTaken, 3);
+    EXPECT_EQ(host.progressEnded, 1);
+    EXPECT_FALSE(doc.LookupCommentTable(L"X1", nullptr, nullptr));
+
+    // An empty table has nothing to show.
+    host.progressSteps = -1;
+    doc.LoadCommentTable(folder.File("none.pdn"));
+    doc.DeleteCommentTable();
+    EXPECT_EQ(host.progressSteps, -1);
 }

@@ -133,7 +133,7 @@ TEST(PageServices, ReadPageOfOtherKinds)
     symbol.m_pOwnList->AddTail(new CText);
     symbol.m_pOwnList->AddTail(new CText);
     symbol.m_OwnHeader[140] = 0x05;  // layers 0 and 2 shown
-    doc.m_pEditSymbol = &symbol;
+    doc.SetEditSymbol(&symbol);
     ASSERT_TRUE(doc.ReadPage(1));
     CDataContainer* c = doc.GetPageData(1);
     ASSERT_NE(c, nullptr);

@@ -729,7 +729,7 @@ TEST(Saving, FormatsAndEditBackDocuments)
         doc.m_nEditSourcePage = 3;
         CText oldSymbol;
         CText newSymbol;
-        doc.m_pEditSymbol = &oldSymbol;
+        doc.SetEditSymbol(&oldSymbol);
         auto* c = new CDataContainer;
         c->m_nPageNo = 1;
         c->m_pList = new CEntityList(10);
