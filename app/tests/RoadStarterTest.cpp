@@ -231,8 +231,9 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     for (const double dx : {-80.0, -50.0, 50.0, 80.0})
         EXPECT_TRUE(KvRoadInkAt(ActiveView(), CDoublePoint(1000 + dx, 1600))) << dx;
     for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
-        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
             EXPECT_DOUBLE_EQ(s->m_dScale, 1.0) << s->m_nSymNo;
+        }
     }
     int symbols = 0;
     for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
