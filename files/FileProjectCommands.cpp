@@ -78,7 +78,9 @@ BOOL SetNewDrawingPageCount(const CString& path, int count)
 }
 
 // The new drawing's first page, empty: a page counted in the header but
-// never written could not be opened, and the drawing got no window.
+// never written could not be opened, and the drawing got no window. It is
+// drawn at 1/1, the scale the symbol bar's sizes are made for; an empty
+// scale would read as 1/10 and shrink every symbol placed on it.
 BOOL WriteEmptyFirstPage(const CString& path)
 {
     CFile file;
@@ -91,6 +93,7 @@ BOOL WriteEmptyFirstPage(const CString& path)
     if (!writer.OpenedZbnDataRead(file, &header, 0, none, nullptr))
         return FALSE;
     CPageInfo record;
+    record.m_strScale = L"1/1";
     return writer.OpenedZbnDataWrite(file, &header, 1, &record, 1) != 0;
 }
 

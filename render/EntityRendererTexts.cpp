@@ -441,6 +441,11 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
     const bool byCharacter = s.font.useVect || text->m_nLayoutMode != 1;
     const double totalAngle = drawAngle + text->m_dAngle;
     const double symScale = m_pSymbol ? m_dSymScale : 1.0;
+    // Cells and line pitch follow the caller's placement scale (an attribute
+    // text's symbol scale) within the enclosing one, as its font does; the
+    // drawing at scale 1 from here on only places the points. The erase pass
+    // has put that scale into the height already.
+    const double placeScale = (m_pSymbol && color == 10 ? drawScale : scale) * symScale;
     // Columns only for a symbol's reference text; any other is one block.
     const int lineCount = KvTextLineCount(shown);
     std::vector<int> columns;
@@ -453,12 +458,12 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
         pitch = 0.0;
         if (byCharacter)
             DrawTextCharacters(dc, text, offset, drawAngle, rotationOrigin, drawScale, scaleOrigin, color, block,
-                               ownAngle, pitch, drawScale * symScale, E, verticalFace, verticalShift,
+                               ownAngle, pitch, placeScale, E, verticalFace, verticalShift,
                                res.bContactComment, smallText, entityColor, totalAngle, text->m_dHeight,
                                res.emptyLineFactor);
         else
             DrawTextLines(dc, text, offset, drawAngle, rotationOrigin, drawScale, scaleOrigin, color, block,
-                          ownAngle, pitch, drawScale * symScale, E);
+                          ownAngle, pitch, placeScale, E);
     };
     if (columns.empty() || (columns.size() == 1 && columns[0] == lineCount)) {
         drawBlock(shown);
@@ -708,7 +713,7 @@ void CEntityRenderer::DrawTextLines(CDC* dc, CText* text, CDoublePoint* offset, 
             else
                 start.y -= pitch;
             start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
-            AlignTextLine(dc, text, line, &start, scale);
+            AlignTextLine(dc, text, line, &start, placeScale);
             CPoint p;
             WorldToDevicePoint(&start, p);
             dc->TextOut(p.x, p.y, line);
@@ -796,7 +801,7 @@ void CEntityRenderer::DrawTextCharacters(CDC* dc, CText* text, CDoublePoint* off
             else
                 start.y -= pitch;
             start.Offset(KvCommentShift(text, m_pSymbol, m_pView));
-            AlignTextLine(dc, text, line, &start, scale);
+            AlignTextLine(dc, text, line, &start, placeScale);
             if (contactComment && s.concom.surgesLeft) {
                 // Surge-killer comments keep every line flush with the first.
                 const int a = static_cast<int>(text->m_dAngle) % 360;

@@ -1,7 +1,7 @@
 // A new user's first drawing on the data the program ships: the starter
 // library and formats installed in a fresh program folder; File > New makes
-// the drawing, Edit > Page Property gives its page the A3 format, the
-// starter library and the scale 1/1, the symbol bar offers the library, a
+// the drawing at the scale 1/1, Edit > Page Property gives its page the A3
+// format and the starter library, the symbol bar offers the library, a
 // coil and two of its contacts placed from the bar with their names
 // cross-reference and the format's coil table lists them, the circuit check
 // finds a contact without its coil, wire-number marks placed with the
@@ -40,11 +40,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -160,6 +163,10 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     CLentraxView* view = ActiveView();
     ASSERT_NE(view, nullptr);
     CLentraxDoc* doc = view->GetDocument();
+    // The new page is drawn at 1/1, so the bar's symbols get their drawn size.
+    EXPECT_EQ(view->m_pPage->m_PageInfo.m_strScale, CString(L"1/1"))
+        << CStringA(view->m_pPage->m_PageInfo.m_strScale).GetString();
+    EXPECT_DOUBLE_EQ(view->m_dScale10, 10.0);
 
     // Edit > Page Property: A3 landscape, the A3 format, the starter library.
     std::vector<CString> sizes, formats, libraries;
@@ -181,8 +188,7 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
         ASSERT_TRUE(d.SelectPage(kEnvironmentPage));
         libraries = d.Items(1350);
         d.Select(1350, L"STARTER");
-        // At 1/1 the bar places the symbols ten times their library size.
-        d.Select(1351, L"1/1");
+        // The scale is left as the new page has it.
         d.Click(IDOK);
     });
     ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kViewPageProperty));
@@ -219,6 +225,16 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
     ASSERT_TRUE(Place(bar, 2, CDoublePoint(1000, 1200), L"KM1"));
     CDataContainer* page = doc->GetPageData(1);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_PageInfo.m_strScale, CString(L"1/1")) << "Page Property left the scale alone";
+    // The a-contact is 20 mm long: its leads reach 7 mm out on either side,
+    // where a library-size (2 mm) contact leaves the paper blank.
+    for (const double dx : {-80.0, -50.0, 50.0, 80.0})
+        EXPECT_TRUE(KvRoadInkAt(ActiveView(), CDoublePoint(1000 + dx, 1600))) << dx;
+    for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;) {
+        if (auto* s = dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos)))) {
+            EXPECT_DOUBLE_EQ(s->m_dScale, 1.0) << s->m_nSymNo;
+        }
+    }
     int symbols = 0;
     for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
         if (dynamic_cast<CSymbol*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))) != nullptr)
@@ -318,6 +334,24 @@ TEST_P(AppRoadStarter, AFirstDrawingOnTheStarterLibraryAndFormat)
             words += ch;
     for (const char* text : {"StarterPanel", "KM1", "KM9", "Designer", "Pump"})
         EXPECT_NE(words.find(text), std::string::npos) << text << " in " << words;
+
+    // The symbols' attribute texts print at the size the view shows: each is
+    // one word as wide as its characters, not glyphs squeezed to slivers.
+    const std::string boxFile = dir.Native("first-boxes.txt");
+    ASSERT_EQ(std::system(("pdftotext -bbox '" + pdf + "' '" + boxFile + "'").c_str()), 0);
+    std::ifstream boxes(boxFile, std::ios::binary);
+    std::map<std::string, int> fullWords;
+    for (std::string line; std::getline(boxes, line);) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        char word[64] = {};
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%63[^<]", &x0, &y0,
+                        &x1, &y1, word) == 5 &&
+            x1 - x0 >= 0.25 * (y1 - y0) * static_cast<double>(std::strlen(word)))
+            ++fullWords[word];
+    }
+    // The coil's and contacts' names, the coil's comment, the wire numbers.
+    for (const char* text : {"KM1", "Pump", "100", "101"})
+        EXPECT_GT(fullWords[text], 0) << text;
 }
 
 }  // namespace road_starter

@@ -134,12 +134,13 @@ void CWireTracer::CutSegments(std::vector<std::pair<int, int>>& ends)
         double along;
         int symbol;   // -1: an end of the segment
         int point;
+        int rank;     // at one place: the segment's start, its points, its far end
     };
     for (size_t si = 0; si < m_segments.size(); ++si) {
         const Segment& seg = m_segments[si];
         const double length = std::sqrt((seg.b.x - seg.a.x) * (seg.b.x - seg.a.x) + (seg.b.y - seg.a.y) * (seg.b.y - seg.a.y));
         std::vector<Stop> stops;
-        stops.push_back({0.0, -1, -1});
+        stops.push_back({0.0, -1, -1, 0});
         // A point on the segment lies within its box widened by the
         // tolerance (see JoinPieces); one surely outside is passed by
         // without the projection. Comparisons with a coordinate that is no
@@ -159,13 +160,18 @@ void CWireTracer::CutSegments(std::vector<std::pair<int, int>>& ends)
                 double along = 0.0;
                 double off = 0.0;
                 Project(seg.a, seg.b, s.points[j], along, off);
-                stops.push_back({std::clamp(along, 0.0, length), static_cast<int>(k), static_cast<int>(j)});
+                stops.push_back({std::clamp(along, 0.0, length), static_cast<int>(k), static_cast<int>(j), 1});
             }
         }
-        stops.push_back({length, -1, -1});
+        stops.push_back({length, -1, -1, 2});
+        // A point at the far end stands before that end, as one at the start
+        // stands after the start: either way it ends the piece along the
+        // line, not an empty piece of its own that no other piece joins.
         std::stable_sort(stops.begin(), stops.end(), [](const Stop& l, const Stop& r) {
             if (l.along != r.along)
                 return l.along < r.along;
+            if (l.rank != r.rank)
+                return l.rank < r.rank;
             return l.symbol < r.symbol;
         });
         auto at = [&](double along) {

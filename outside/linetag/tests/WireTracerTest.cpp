@@ -91,4 +91,53 @@ TEST(WireTracer, PiecesJoinWithinTheToleranceWhateverTheirOrder)
     }
 }
 
+// A wire-number mark anywhere on a wire, its ends and corners included, is on
+// that wire: it shares the net of a mark in the wire's middle, whichever way
+// the line was drawn. A mark beyond the tolerance past an end is on none.
+struct MarkPlaceCase {
+    const char* name;
+    double x, y;
+    bool onWire;
+};
+
+const MarkPlaceCase kMarkPlaces[] = {
+    {"start", 500, 2000, true},
+    {"middle", 800, 2000, true},
+    {"far end", 1500, 2000, true},
+    {"3 past the far end", 1503, 2000, true},
+    {"corner", 1500, 2000, true},
+    {"far end of the riser", 1500, 2600, true},
+    {"6 past the far end", 1506, 2000, false},
+};
+
+TEST(WireTracer, AMarkAtAnyPlaceOfItsWireIsOnIt)
+{
+    Scratch scratch;
+    WriteLibrary(scratch.File("LIB.STL"));
+    for (const MarkPlaceCase& c : kMarkPlaces) {
+        const bool corner = std::string(c.name).find("corner") != std::string::npos ||
+                            std::string(c.name).find("riser") != std::string::npos;
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", drawn backwards" : ""));
+            CObList page;
+            if (reversed)
+                Line(page, 1500, 2000, 500, 2000);
+            else
+                Line(page, 500, 2000, 1500, 2000);
+            if (corner)
+                Line(page, 1500, 2000, 1500, 2600);
+            Symbol(page, 3, 1000, 2000, {{L"*ES", L"A"}});
+            Symbol(page, 3, c.x, c.y, {{L"*ES", L"B"}});
+            CSymbolPoints definitions(scratch.Folder(), kDrawingTypePDN);
+            const CWireTracer tracer(page, definitions, L"LIB");
+            const std::vector<CWireTracer::Symbol>& symbols = tracer.Symbols();
+            ASSERT_EQ(symbols.size(), 2u);
+            ASSERT_EQ(symbols[1].nets.size(), 1u);
+            EXPECT_GE(symbols[0].nets[0], 0);
+            EXPECT_EQ(symbols[1].nets[0] == symbols[0].nets[0], c.onWire) << symbols[1].nets[0];
+            DeleteAll(page);
+        }
+    }
+}
+
 }  // namespace
