@@ -18,9 +18,9 @@
 #include "symbols/SymbolCache.h"
 #include "tools/CircumTextInputDialog.h"
 #include "tools/HatchingSetDialog.h"
+#include "tools/ModalTextDialogRunner.h"
 #include "tools/PDParameter.h"
 #include "tools/TachiageDialog.h"
-#include "tools/TextChangeDialog.h"
 #include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "view/ViewEditHost.h"
@@ -208,28 +208,10 @@ public:
     }
 };
 
-// The text command's dialog input: the same Input String dialog for a new
-// text, which takes the current text settings and writes them back on OK.
-// The string change walks the picked texts in Alter Character String.
-class CLentraxTextDialogRunner : public CTextDialogRunner {
-public:
-    int RunTextInput(int& vertical, CString& text) override
-    {
-        CTextInputDialog dialog;
-        dialog.m_nWriting = vertical != 0 ? 1 : 0;
-        text.Empty();
-        if (dialog.DoModal() != IDOK)
-            return IDCANCEL;
-        vertical = dialog.m_nWriting;
-        text = dialog.m_strText;
-        return IDOK;
-    }
-    int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
-};
-
-CLentraxTextDialogRunner& TheTextDialogRunner()
+// The text commands' Input String and Alter Character String dialogs.
+CModalTextDialogRunner& TheTextDialogRunner()
 {
-    static CLentraxTextDialogRunner runner;
+    static CModalTextDialogRunner runner;
     return runner;
 }
 

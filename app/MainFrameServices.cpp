@@ -17,39 +17,14 @@
 
 namespace {
 
-// Lines of a text file's contents: UTF-16LE after its mark, else CP932.
-// A trailing carriage return is dropped from each line.
-void SplitTextLines(const std::string& bytes, bool utf16, CStringList& lines)
+// Lines of a text file's contents: UTF-16LE (after its mark, when it has
+// one), else CP932.
+void TextFileLines(const std::string& bytes, bool utf16, CStringList& lines)
 {
-    std::wstring text;
-    if (utf16) {
-        std::u16string units;
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        if (!units.empty() && units[0] == 0xFEFF)
-            units.erase(0, 1);
-        text = Utf16ToWide(units);
-    } else {
-        text = Cp932ToWide(bytes);
-    }
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
+    const std::string_view all(bytes);
+    const std::wstring text = utf16 ? Utf16LeToWide(HasUtf16LeMark(all) ? all.substr(2) : all) : Cp932ToWide(all);
+    for (const std::wstring& line : SplitTextLines(text))
         lines.AddTail(CString(line.c_str()));
-        start = end + 1;
-    }
-}
-
-bool StartsWithUtf16Mark(const std::string& bytes)
-{
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
 // The system's text of a file error (at most 255 characters) in a box.
@@ -111,7 +86,7 @@ CString ReadKeyedValue(const CString& path, const CString& key)
     if (!KvReadWholeFile(KvNativePath(path), bytes))
         return CString();
     CStringList lines;
-    SplitTextLines(bytes, StartsWithUtf16Mark(bytes), lines);
+    TextFileLines(bytes, HasUtf16LeMark(bytes), lines);
     for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
         const CString& line = lines.GetNext(pos);
         if (line.Left(key.GetLength()) != key)
@@ -168,11 +143,11 @@ BOOL ReadAttributeHistory(const CString& path, CStringList& entries)
         return FALSE;
     // A history written as UTF-16 shows zero bytes early; it is read as
     // such rather than thrown away.
-    bool utf16 = StartsWithUtf16Mark(bytes);
+    bool utf16 = HasUtf16LeMark(bytes);
     if (!utf16 && std::memchr(bytes.data(), 0, bytes.size() < 256 ? bytes.size() : 256) != nullptr)
         utf16 = true;
     CStringList lines;
-    SplitTextLines(bytes, utf16, lines);
+    TextFileLines(bytes, utf16, lines);
     for (POSITION pos = lines.GetHeadPosition(); pos != nullptr;) {
         const CString& line = lines.GetNext(pos);
         if (!line.IsEmpty())

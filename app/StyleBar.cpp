@@ -383,10 +383,9 @@ BOOL CToolBarControls::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& res
             m_wndColorCombo.SetCurSel(static_cast<int>(w));
         } else if (static_cast<int>(w) == -1) {
             m_wndColorCombo.SetCurSel(-1);
-        } else if (m_wndColorCombo.FindColor(static_cast<COLORREF>(w), TRUE) < 0) {
+        } else {
             // A colour the list lacks: "Others" carries it.
-            m_wndColorCombo.SetLastItemData(static_cast<COLORREF>(w));
-            m_wndColorCombo.SelectLastItem();
+            m_wndColorCombo.SelectColorOrOthers(static_cast<COLORREF>(w));
         }
         m_nColorIndex = m_wndColorCombo.GetCurSel();
         result = 1;

@@ -8,16 +8,6 @@
 
 #include <string>
 
-namespace {
-
-bool HistoryHasUtf16Mark(const std::string& bytes)
-{
-    return bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xFE;
-}
-
-}  // namespace
-
 KvHistoryRead ReadTextHistoryFile(const CString& path, std::vector<CString>& lines, CString& error)
 {
     if (!PathFileExists(path))
@@ -43,27 +33,8 @@ KvHistoryRead ReadTextHistoryFile(const CString& path, std::vector<CString>& lin
         error = text;
         return KvHistoryRead::kFailed;
     }
-    std::wstring text;
-    if (HistoryHasUtf16Mark(bytes)) {
-        std::u16string units;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        text = Utf16ToWide(units);
-    } else {
-        text = Cp932ToWide(bytes);
-    }
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
+    for (const std::wstring& line : SplitTextLines(TextFileToWide(bytes)))
         lines.emplace_back(line.c_str());
-        start = end + 1;
-    }
     return KvHistoryRead::kRead;
 }
 

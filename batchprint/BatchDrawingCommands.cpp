@@ -10,12 +10,11 @@
 #include "tools/CircleTools.h"
 #include "tools/DimensionTools.h"
 #include "tools/HatchingSetDialog.h"
+#include "tools/ModalTextDialogRunner.h"
 #include "tools/LineTools.h"
 #include "tools/PDCutoff.h"
 #include "tools/PDParameter.h"
 #include "tools/PDTable.h"
-#include "tools/TextChangeDialog.h"
-#include "tools/TextInputDialog.h"
 #include "tools/TextToolSupport.h"
 #include "tools/TextTools.h"
 #include "view/ViewCommandHost.h"
@@ -24,25 +23,6 @@
 #include "view/ViewServiceMessages.h"
 
 namespace {
-
-// The text placing commands ask their string in Input String (without the
-// main frame's input box the dialog's own field takes it); Alter Character
-// String walks the picked texts in its dialog.
-class CBatchTextDialogRunner : public CTextDialogRunner {
-public:
-    int RunTextInput(int& vertical, CString& text) override
-    {
-        CTextInputDialog dialog;
-        dialog.m_nWriting = vertical != 0 ? 1 : 0;
-        text.Empty();
-        if (dialog.DoModal() != IDOK)
-            return IDCANCEL;
-        vertical = dialog.m_nWriting;
-        text = dialog.m_strText;
-        return IDOK;
-    }
-    int RunTextChange(CView* view, CObList* entities) override { return RunTextChangeDialog(view, entities); }
-};
 
 // The view's text change (message 33064): the page's entity is replaced by
 // a changed copy as one undo step. The other services keep their defaults.
@@ -65,7 +45,9 @@ public:
 
 void KvInstallBatchDrawingCommands()
 {
-    static CBatchTextDialogRunner textDialogs;
+    // The text placing commands ask their string in Input String (without
+    // the main frame's input box the dialog's own field takes it).
+    static CModalTextDialogRunner textDialogs;
     static CBatchViewServiceHost viewServices;
     static CBatchViewEditHost viewEdits;
     // The view's side of the commands (copies added to the page, the paste

@@ -16,27 +16,11 @@ constexpr DWORD kLockPause = 25;
 
 void CSymbolReadLog::Decode(const std::string& bytes, std::vector<CSymbolReadError>& entries)
 {
-    size_t start = 0;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-        start = 2;
-    std::u16string units;
-    units.reserve((bytes.size() - start) / 2);
-    for (size_t i = start; i + 1 < bytes.size(); i += 2)
-        units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                              (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-    const std::wstring text = Utf16ToWide(units);
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find(L'\n', at);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
+    const std::string_view all(bytes);
+    for (const std::wstring& line : SplitTextLines(Utf16LeToWide(HasUtf16LeMark(all) ? all.substr(2) : all))) {
         CSymbolReadError e;
         if (!line.empty() && e.FromLogLine(CString(line.c_str())))
             entries.push_back(e);
-        at = end + 1;
     }
 }
 

@@ -110,12 +110,7 @@ void CCircuitChgOffset::UpdateExecute()
 
 void CCircuitChgOffset::ShowPreview()
 {
-    if (m_pPreview == nullptr || m_PageList.GetSelectedCount() != 1)
-        return;
-    POSITION pos = m_PageList.GetFirstSelectedItemPosition();
-    const int row = m_PageList.GetNextSelectedItem(pos);
-    CWaitCursor wait;
-    m_pPreview->SetDrawing(m_doc.GetPathName(), static_cast<int>(m_PageList.GetItemData(row)));
+    KvPreviewSelectedPage(m_pPreview.get(), m_PageList, m_doc.GetPathName());
 }
 
 void CCircuitChgOffset::OnListClick(NMHDR*, LRESULT* result)

@@ -56,22 +56,11 @@ CString Quoted(const CString& text)
     return L"\"" + out + L"\"";
 }
 
-void SplitTextLines(const std::wstring& text, CStringArray& lines)
+// Lines keep a NUL read inside them.
+void AddTextLines(const std::wstring& text, CStringArray& lines)
 {
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        const bool last = end == std::wstring::npos;
-        if (last)
-            end = text.size();
-        size_t length = end - start;
-        if (length > 0 && text[start + length - 1] == L'\r')
-            --length;
-        lines.Add(CString(text.substr(start, length).c_str(), static_cast<int>(length)));
-        if (last)
-            break;
-        start = end + 1;
-    }
+    for (const std::wstring& line : SplitTextLines(text))
+        lines.Add(CString(line.c_str(), static_cast<int>(line.size())));
 }
 
 void ReportFileError(UINT id, const CString& path)
@@ -99,20 +88,15 @@ CString OldCommentDictionaryPath()
 bool DecodeCommentTextLines(std::string_view bytes, CStringArray& lines)
 {
     std::wstring text;
-    if (bytes.size() > 1 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (HasUtf16LeMark(bytes)) {
         const std::string_view body = bytes.substr(2);
         if (body.size() % 2 != 0)
             return false;
-        std::u16string units(body.size() / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i]) |
-                                             (static_cast<unsigned char>(body[2 * i + 1]) << 8));
-        text = Utf16ToWide(units);
+        text = Utf16LeToWide(body);
     } else {
         text = Cp932ToWide(bytes);
     }
-    SplitTextLines(text, lines);
+    AddTextLines(text, lines);
     return true;
 }
 
@@ -210,7 +194,7 @@ int LoadCommentDictionary(CWnd* notify)
         const CString old = OldCommentDictionaryPath();
         // dic.txt is 8-bit text only.
         if (FileExists(old) && KvReadWholeFile(KvNativePath(old), bytes)) {
-            SplitTextLines(Cp932ToWide(bytes), lines);
+            AddTextLines(Cp932ToWide(bytes), lines);
             ParseOldDictionaryLines(lines, g_LangDicList);
         }
     }

@@ -233,10 +233,7 @@ BOOL CReferenceSetV50Dialog::OnInitDialog()
         combos[c]->SetItemHeight(-1, 14);
         combos[c]->LoadColors();
         // A colour the colour table does not hold is added last and chosen.
-        if (combos[c]->FindColor(colors[c], TRUE) < 0) {
-            combos[c]->SetLastItemData(colors[c]);
-            combos[c]->SelectLastItem();
-        }
+        combos[c]->SelectColorOrOthers(colors[c]);
     }
     m_font.SetItemHeight(-1, 14);
     m_font.Initialize(FALSE);

@@ -68,32 +68,15 @@ int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
     std::string bytes;
     if (!KvReadWholeFile(KvNativePath(path), bytes))
         return 0;
-    bool unicode = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                   static_cast<unsigned char>(bytes[1]) == 0xFE;
-    std::wstring all;
-    if (unicode) {
-        std::u16string units((bytes.size() - 2) / 2, u'\0');
-        for (std::size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                             (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-        all = Utf16ToWide(units);
-    } else {
-        all = Cp932ToWide(bytes);
-    }
+    bool unicode = false;
+    const std::wstring all = TextFileToWide(bytes, &unicode);
     // Whole texts: a NUL read inside a field is written back with the rest.
     const std::wstring creator =
         std::wstring(L"Creater:") + std::wstring(project.m_strCreator.GetString(), project.m_strCreator.GetLength());
     const std::wstring remarks =
         std::wstring(L"Remarks:") + std::wstring(project.m_strRemarks.GetString(), project.m_strRemarks.GetLength());
     std::wstring text;
-    for (std::size_t start = 0; start < all.size();) {
-        std::size_t end = all.find(L'\n', start);
-        const std::size_t next = end == std::wstring::npos ? all.size() : end + 1;
-        if (end == std::wstring::npos)
-            end = all.size();
-        if (end > start && all[end - 1] == L'\r')
-            --end;
-        const std::wstring_view line(all.data() + start, end - start);
+    for (const std::wstring& line : SplitTextLines(all)) {
         if (line.starts_with(L"Creater:"))
             text += creator;
         else if (line.starts_with(L"Remarks:"))
@@ -101,7 +84,6 @@ int RewriteWorkspaceCreatorRemarks(const CString& path, const CProject& project)
         else
             text += line;
         text += L"\r\n";
-        start = next;
     }
     // An 8-bit workspace that cannot hold the new texts becomes UTF-16, which
     // the workspace reader takes as well.

@@ -5,6 +5,7 @@
 
 #include "outside/entcore/Entity.h"
 #include "platform/core/Types.h"
+#include "uitools/DoubleRect.h"
 
 // A page filter of the page list and the change-history dialog.
 BOOL IsPageKindOne(int kind);
@@ -17,3 +18,9 @@ int MoveMarkedObjects(CEntityList* list, CEntityList* out);
 // Takes every entity marked as original drawing out of list, deleting it
 // when deleteThem is set; returns how many were taken.
 int RemoveMarkedObjects(CEntityList* list, BOOL deleteThem);
+// Construction geometry: a point or construction line, or a move pen or
+// line marked auxiliary (grouped or not).
+bool IsAuxiliaryPointOrLine(const CEntity* e);
+// The area around the list's entities, each normalised (an empty rectangle
+// for an empty list).
+CDoubleRect EntityListExtent(const CEntityList& list);

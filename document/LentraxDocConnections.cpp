@@ -3,6 +3,7 @@
 
 #include "common/NumberText.h"
 #include "common/SymConnect.h"
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
 #include "document/SymbolDefinitions.h"
@@ -514,25 +515,7 @@ BOOL CLentraxDoc::InvalidateEntitiesInViews(int page, CEntityList* list)
     if (list == nullptr || list->IsEmpty()) {
         return TRUE;
     }
-    CDoubleRect area;
-    bool first = true;
-    for (POSITION pos = list->GetHeadPosition(); pos;) {
-        CEntity* e = list->GetNext(pos);
-        if (e == nullptr) {
-            continue;
-        }
-        CDoubleRect r = e->GetArea();
-        r.NormalizeRect();
-        if (first) {
-            area = r;
-            first = false;
-        } else {
-            area.x1 = std::min(area.x1, r.x1);
-            area.y1 = std::min(area.y1, r.y1);
-            area.x2 = std::max(area.x2, r.x2);
-            area.y2 = std::max(area.y2, r.y2);
-        }
-    }
+    const CDoubleRect area = EntityListExtent(*list);
     for (POSITION pos = GetFirstViewPosition(); pos;) {
         auto* v = dynamic_cast<CPageView*>(GetNextView(pos));
         if (v != nullptr && v->GetViewPageNo() == page) {

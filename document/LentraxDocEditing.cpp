@@ -1,6 +1,7 @@
 // CLentraxDoc: adding and removing entities of a loaded page, and undo and
 // redo of a page with the views kept in step.
 
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
 #include "platform/afx/View.h"
@@ -28,48 +29,10 @@ bool IsLayerLocked(const CDataContainer& c, WORD layer)
     return ((c.m_PageInfo.m_dwLayerLock[(layer / 32) % 8] >> (layer % 32)) & 1u) != 0;
 }
 
-// Drawing-auxiliary: an ungrouped point or construction line, or an
-// ungrouped move pen or line marked auxiliary.
+// Drawing-auxiliary: ungrouped construction geometry.
 bool IsDrawingAuxiliary(const CEntity* e)
 {
-    if (e->m_nGroup != 0) {
-        return false;
-    }
-    switch (e->m_nType) {
-    case ENTITY_IPOINT:
-    case ENTITY_ASSISTLINE:
-        return true;
-    case ENTITY_MOVEPEN:
-        return static_cast<const CMovePen*>(e)->m_nAux != 0;
-    case ENTITY_LINE:
-        return static_cast<const CLine*>(e)->m_nAux != 0;
-    default:
-        return false;
-    }
-}
-
-CDoubleRect ListExtent(const CEntityList& list)
-{
-    CDoubleRect area;
-    bool first = true;
-    for (POSITION pos = list.GetHeadPosition(); pos;) {
-        CEntity* e = list.GetNext(pos);
-        if (e == nullptr) {
-            continue;
-        }
-        CDoubleRect r = e->GetArea();
-        r.NormalizeRect();
-        if (first) {
-            area = r;
-            first = false;
-        } else {
-            area.x1 = std::min(area.x1, r.x1);
-            area.y1 = std::min(area.y1, r.y1);
-            area.x2 = std::max(area.x2, r.x2);
-            area.y2 = std::max(area.y2, r.y2);
-        }
-    }
-    return area;
+    return e->m_nGroup == 0 && IsAuxiliaryPointOrLine(e);
 }
 
 std::vector<CPageView*> ViewsOf(CLentraxDoc& doc, int page)
@@ -252,7 +215,7 @@ int CLentraxDoc::RemoveEntities(int page, CEntityList* list, BOOL commit, BOOL g
                 TakeLineStartFromList(*c, e);
             }
         }
-        area = ListExtent(*list);
+        area = EntityListExtent(*list);
     }
     bool touchesOptions = false;
     int removed = 0;
@@ -391,7 +354,7 @@ BOOL CLentraxDoc::StepPage(int page, bool undo)
                     v->DrawViewEntity(e, -1);
                 }
             }
-            v->RedrawViewArea(ListExtent(leaving));
+            v->RedrawViewArea(EntityListExtent(leaving));
         }
         for (POSITION pos = returning.GetHeadPosition(); pos;) {
             v->DrawViewEntity(returning.GetNext(pos), -1);

@@ -1,5 +1,18 @@
 #include "document/PageDialogLink.h"
 
+#include "platform/win/ListCtrl.h"
+#include "platform/win/WaitCursor.h"
+
+void KvPreviewSelectedPage(IPagePreview* preview, CListCtrl& list, const CString& path)
+{
+    if (preview == nullptr || list.GetSelectedCount() != 1)
+        return;
+    POSITION pos = list.GetFirstSelectedItemPosition();
+    const int row = list.GetNextSelectedItem(pos);
+    CWaitCursor wait;
+    preview->SetDrawing(path, static_cast<int>(list.GetItemData(row)));
+}
+
 namespace {
 CPageDialogLink g_defaultPageDialogLink;
 CPageDialogLink* g_pageDialogLink = nullptr;

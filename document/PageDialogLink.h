@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CListCtrl;
 class CWnd;
 
 // A preview window placed over a frame control of a dialog.
@@ -19,6 +20,11 @@ public:
     // Shows page (1-based) of the drawing file.
     virtual void SetDrawing(const CString& path, int page) = 0;
 };
+
+// Shows the page of the list's one selected row (the row's item data is
+// the page number) of the drawing file; nothing without a preview or
+// unless exactly one row is selected.
+void KvPreviewSelectedPage(IPagePreview* preview, CListCtrl& list, const CString& path);
 
 class CPageDialogLink {
 public:

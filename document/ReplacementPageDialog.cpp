@@ -114,12 +114,7 @@ void CReplacementPageDialog::UpdateButtons()
 
 void CReplacementPageDialog::ShowPreviewOfSelection()
 {
-    if (m_pPreview == nullptr || m_PageList.GetSelectedCount() != 1)
-        return;
-    POSITION pos = m_PageList.GetFirstSelectedItemPosition();
-    const int row = m_PageList.GetNextSelectedItem(pos);
-    CWaitCursor wait;
-    m_pPreview->SetDrawing(m_strPath, static_cast<int>(m_PageList.GetItemData(row)));
+    KvPreviewSelectedPage(m_pPreview.get(), m_PageList, m_strPath);
 }
 
 void CReplacementPageDialog::OnListClick(NMHDR*, LRESULT* pResult)

@@ -184,10 +184,7 @@ BOOL CCompareDataSetDialog::OnInitDialog()
         combo->LoadColors();
         combo->SetItemHeight(-1, 14);
         // A stored colour the table lacks is added.
-        if (combo->FindColor(static_cast<COLORREF>(color), TRUE) < 0) {
-            combo->SetLastItemData(static_cast<COLORREF>(color));
-            combo->SelectLastItem();
-        }
+        combo->SelectColorOrOthers(static_cast<COLORREF>(color));
     }
     return TRUE;
 }

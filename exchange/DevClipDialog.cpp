@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FileKind.h"
+#include "files/ClipFileConversion.h"
 #include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "outside/streamer/DrawingType.h"
@@ -125,14 +126,9 @@ BOOL CDevClipDialog::ListClipFile(const CString& path, std::vector<KvClipListEnt
     const long long end = static_cast<long long>(file.GetLength());
     long long at = first;
     while (at < end && at <= 0x7FFFFFFF) {
-        BYTE head[5] = {};
-        if (file.Seek(at, CFile::begin) != static_cast<ULONGLONG>(at) || file.Read(head, 5) != 5)
-            break;
         std::int32_t length = 0;
-        std::memcpy(&length, head, 4);
-        const BYTE kind = head[4];
-        // A length that does not move forward would visit the same record for ever.
-        if (kind > 3 || length <= 0)
+        BYTE kind = 0;
+        if (!KvReadClipItemHead(file, at, length, kind))
             break;
         CObList entities;
         CDLL_Rawfile reader(&entities);

@@ -7,6 +7,7 @@
 #include "common/DelimitedText.h"
 #include "common/DrawingConvert.h"
 #include "common/EntityCopy.h"
+#include "common/ObListSort.h"
 #include "common/PageReadingOrder.h"
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
@@ -307,23 +308,7 @@ void COuterPartsExport::AddWireNumber(const CWireConnect& connect, const CString
 
 void COuterPartsExport::SortOuterParts()
 {
-    CObList sorted;
-    while (!m_pOuters->IsEmpty()) {
-        auto* record = static_cast<COuterInfo*>(m_pOuters->RemoveHead());
-        POSITION before = nullptr;
-        for (POSITION pos = sorted.GetHeadPosition(); pos;) {
-            POSITION here = pos;
-            if (static_cast<COuterInfo*>(sorted.GetNext(pos))->m_strOuter.Compare(record->m_strOuter) > 0) {
-                before = here;
-                break;
-            }
-        }
-        if (before != nullptr)
-            sorted.InsertBefore(before, record);
-        else
-            sorted.AddTail(record);
-    }
-    m_pOuters->AddTail(&sorted);
+    KvSortObListByText<COuterInfo>(*m_pOuters, [](const COuterInfo& r) -> const CString& { return r.m_strOuter; });
 }
 
 CWireParts* COuterPartsExport::FindWireParts(const COuterInfo& device, const CString& key) const

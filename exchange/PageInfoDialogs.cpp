@@ -112,18 +112,12 @@ void KvParsePageInfoText(const CString& text, KvPageInfoFile& file)
 BOOL KvDecodePageInfoBytes(const std::string& bytes, CString& text)
 {
     text.Empty();
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (HasUtf16LeMark(bytes)) {
         if (bytes.size() % 2 != 0)
             return FALSE;
-        std::u16string units;
-        units.reserve(bytes.size() / 2);
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        if (units.find(u'\0') != std::u16string::npos)
+        const std::wstring wide = Utf16LeToWide(std::string_view(bytes).substr(2));
+        if (wide.find(L'\0') != std::wstring::npos)
             return FALSE;
-        const std::wstring wide = Utf16ToWide(units);
         text = CString(wide.c_str(), static_cast<int>(wide.size()));
         return TRUE;
     }

@@ -166,6 +166,16 @@ CString MakeClipWorkFolder(const CString& temp)
 
 } // namespace
 
+bool KvReadClipItemHead(CFile& file, long long at, std::int32_t& length, BYTE& kind)
+{
+    BYTE head[5] = {};
+    if (file.Seek(at, CFile::begin) != static_cast<ULONGLONG>(at) || file.Read(head, 5) != 5)
+        return false;
+    std::memcpy(&length, head, 4);
+    kind = head[4];
+    return kind <= 3 && length > 0;
+}
+
 // ---- host ----
 
 BOOL CClipConversionHost::RunConversionDialog(const CString&, BOOL, KvClipConversionChoice&)
@@ -338,14 +348,9 @@ BOOL CClipFileConversion::Convert(CString& path, const KvClipConversionChoice& c
     const long long end = static_cast<long long>(file.GetLength());
     long long at = clipArea;
     while (at < end) {
-        BYTE head[5] = {};
-        if (file.Seek(at, CFile::begin) != static_cast<ULONGLONG>(at) || file.Read(head, 5) != 5)
-            break;
         std::int32_t length = 0;
-        std::memcpy(&length, head, 4);
-        const BYTE kind = head[4];
-        // A record that does not move on would be visited for ever.
-        if (kind > 3 || length <= 0)
+        BYTE kind = 0;
+        if (!KvReadClipItemHead(file, at, length, kind))
             break;
         CObList list;
         CDLL_Rawfile raw(&list);

@@ -8,7 +8,10 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <cstdint>
 #include <map>
+
+class CFile;
 
 // The frame's commands after new formats and symbols were written.
 inline constexpr UINT ID_FRAME_FORMAT_FOLDER_CHANGED = 33176;
@@ -22,6 +25,12 @@ inline constexpr UINT IDS_CLIP_CONVERSION_FAILED = 27946;
 inline constexpr UINT IDS_CLIP_ITEMS_NOT_WRITTEN = 27947;
 inline constexpr UINT IDS_CLIP_NO_WORK_FOLDER = 27948;
 inline constexpr UINT IDS_CLIP_CONVERTING = 24577;
+
+// The head of the stored item at byte at of a clip file: its length and
+// kind. False at the end of the file, or for a head that cannot be one: a
+// kind above 3, or a length that does not move on (which would visit the
+// same item for ever).
+bool KvReadClipItemHead(CFile& file, long long at, std::int32_t& length, BYTE& kind);
 
 // What the conversion dialog chose: 0 overwrite, 1 aliases, 2 ZMX.
 struct KvClipConversionChoice {

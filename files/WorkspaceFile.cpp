@@ -116,33 +116,13 @@ BOOL ReadWorkspaceLines(const CString& path, CStringArray& lines, BOOL* unicode)
         KvSetLastErrorFromErrno(errno != 0 ? errno : ENOENT);
         return FALSE;
     }
-    const bool wide = bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                      static_cast<unsigned char>(bytes[1]) == 0xFE;
-    std::wstring text;
-    if (wide) {
-        std::u16string units((bytes.size() - 2) / 2, u'\0');
-        for (size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                             (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-        text = Utf16ToWide(units);
-    } else {
-        text = Cp932ToWide(bytes);
-    }
+    bool wide = false;
+    const std::wstring text = TextFileToWide(bytes, &wide);
     if (unicode)
         *unicode = wide ? TRUE : FALSE;
     lines.RemoveAll();
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(L'\n', start);
-        const bool last = end == std::wstring::npos;
-        if (last)
-            end = text.size();
-        size_t stop = end;
-        if (stop > start && text[stop - 1] == L'\r')
-            --stop;
-        lines.Add(CString(text.substr(start, stop - start).c_str()));
-        start = end + 1;
-    }
+    for (const std::wstring& line : SplitTextLines(text))
+        lines.Add(CString(line.c_str()));
     return TRUE;
 }
 

@@ -1,6 +1,6 @@
 #include "formats/CreateFormatDialog.h"
 
-#include "common/PathNames.h"
+#include "common/NewFileName.h"
 #include "formats/FormatPropertySheet.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -8,7 +8,6 @@
 #include "platform/core/files/Path.h"
 #include "platform/win/WinApi.h"
 
-#include <vector>
 
 namespace {
 constexpr UINT CF_IDD_CREATE_FORMAT = 312;
@@ -18,8 +17,6 @@ constexpr int CF_IDC_FILE_NAME = 1119;
 constexpr int CF_IDC_REFER = 1121;
 constexpr int CF_IDC_FORMAT_NAME = 1020;
 constexpr int CF_IDC_PAPER = 1042;
-constexpr UINT CF_IDS_BAD_FILE_NAME = 24291;
-constexpr UINT CF_IDS_FILE_EXISTS = 24283;
 constexpr int CF_kFileNameLength = 48;
 constexpr int CF_kFormatNameLength = 40;
 }  // namespace
@@ -53,31 +50,13 @@ BOOL CCreateFormatDialog::OnInitDialog()
 
 void CCreateFormatDialog::OnRefer()
 {
-    if (!UpdateData(TRUE))
-        return;
-    std::vector<wchar_t> chosen(MAX_PATH + 1, L'\0');
-    if (BrowseForFolder(m_hWnd, CString(), m_strLocation, chosen.data())) {
-        m_strLocation = chosen.data();
-        UpdateData(FALSE);
-    }
+    KvReferNewFileFolder(*this, m_strLocation);
 }
 
 void CCreateFormatDialog::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    // No folder parts, "..", or characters a file name cannot hold.
-    if (m_strFileName.IsEmpty() || m_strFileName.Find(L'\\') >= 0 || !IsValidFileName(m_strFileName)) {
-        AfxMessageBox(CF_IDS_BAD_FILE_NAME, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(CF_IDC_FILE_NAME))
-            edit->SetFocus();
-        return;
-    }
-    CString path;
-    path.Format(L"%s\\%s.%s", m_strLocation.GetString(), m_strFileName.GetString(), m_strExtension.GetString());
-    if (FileExists(path) && AfxMessageBox(CF_IDS_FILE_EXISTS, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
-        return;
-    EndDialog(IDOK);
+    if (UpdateData(TRUE) && KvAcceptNewFileName(*this, CF_IDC_FILE_NAME, m_strLocation, m_strFileName, m_strExtension))
+        EndDialog(IDOK);
 }
 
 BOOL KvAskFormatFile(CString& folder, CString& name, CString& formatName, int& paper)

@@ -167,10 +167,7 @@ BOOL CRefAreaDialog::OnInitDialog()
         combos[c]->SetItemHeight(-1, 14);
         combos[c]->LoadColors();
         // A colour the colour file does not hold takes the last item's place.
-        if (combos[c]->FindColor(colors[c], TRUE) < 0) {
-            combos[c]->SetLastItemData(colors[c]);
-            combos[c]->SelectLastItem();
-        }
+        combos[c]->SelectColorOrOthers(colors[c]);
     }
     m_font.SetItemHeight(-1, 14);
     m_font.Initialize(FALSE);

@@ -329,12 +329,7 @@ void CCircuitChgBanti::UpdateEnabling()
 
 void CCircuitChgBanti::ShowPreview()
 {
-    if (m_pPreview == nullptr || m_PageList.GetSelectedCount() != 1)
-        return;
-    POSITION pos = m_PageList.GetFirstSelectedItemPosition();
-    const int row = m_PageList.GetNextSelectedItem(pos);
-    CWaitCursor wait;
-    m_pPreview->SetDrawing(m_doc.GetPathName(), static_cast<int>(m_PageList.GetItemData(row)));
+    KvPreviewSelectedPage(m_pPreview.get(), m_PageList, m_doc.GetPathName());
 }
 
 void CCircuitChgBanti::OnListClick(NMHDR*, LRESULT* result)

@@ -1,6 +1,7 @@
 #include "plc/FunctionBlockList.h"
 
 #include "common/AppShell.h"
+#include "common/ObListSort.h"
 #include "common/PageReadingOrder.h"
 #include "controls/ProgressDialog.h"
 #include "devices/PageGeneration.h"
@@ -14,13 +15,13 @@
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
 #include "outside/streamer/DLL_Rawfile.h"
-#include "plc/CircuitchgSoftAddress.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/WideCrt.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "plc/CircuitchgSoftAddress.h"
 
 #include <cmath>
 
@@ -152,23 +153,7 @@ void KvCollectFBPageReferences(CObList& entities, const CPageInfo& page, int pag
 
 void KvSortFBRecords(CObList& records)
 {
-    CObList sorted;
-    while (!records.IsEmpty()) {
-        auto* record = static_cast<CFBAddress*>(records.RemoveHead());
-        POSITION before = nullptr;
-        for (POSITION pos = sorted.GetHeadPosition(); pos;) {
-            POSITION here = pos;
-            if (static_cast<CFBAddress*>(sorted.GetNext(pos))->m_strName.Compare(record->m_strName) > 0) {
-                before = here;
-                break;
-            }
-        }
-        if (before != nullptr)
-            sorted.InsertBefore(before, record);
-        else
-            sorted.AddTail(record);
-    }
-    records.AddTail(&sorted);
+    KvSortObListByText<CFBAddress>(records, [](const CFBAddress& r) -> const CString& { return r.m_strName; });
 }
 
 BOOL KvAddFBReferenceBlock(CObList& entities, const CFBAddress& record, double y, double& next)

@@ -131,6 +131,14 @@ void CColorComboBox::SelectLastItem()
         SetCurSel(count - 1);
 }
 
+void CColorComboBox::SelectColorOrOthers(COLORREF color)
+{
+    if (FindColor(color, TRUE) < 0) {
+        SetLastItemData(color);
+        SelectLastItem();
+    }
+}
+
 COLORREF CColorComboBox::GetSelectedColor() const
 {
     const int selected = GetCurSel();

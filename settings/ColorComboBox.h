@@ -26,6 +26,9 @@ public:
     int FindColor(COLORREF color, BOOL select);
     void SetLastItemData(COLORREF color);
     void SelectLastItem();
+    // Chooses the colour's item; a colour the table lacks goes on "Others",
+    // which is chosen.
+    void SelectColorOrOthers(COLORREF color);
     COLORREF GetSelectedColor() const;
     void SetLayerItemColor(COLORREF color);
     static void WriteDefaultColors();

@@ -70,20 +70,12 @@ void CConfigColor::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_NONPRINTING_USE, m_bNonPrinting);
 }
 
-void CConfigColor::SelectColor(CColorComboBox& box, COLORREF color)
-{
-    if (box.FindColor(color, TRUE) < 0) {
-        box.SetLastItemData(color);
-        box.SelectLastItem();
-    }
-}
-
 void CConfigColor::FillColorBox(CColorComboBox& box, COLORREF color)
 {
     box.SetItemHeight(-1, kFieldHeight);
     box.m_bWithLayerItem = FALSE;
     box.LoadColors();
-    SelectColor(box, color);
+    box.SelectColorOrOthers(color);
 }
 
 BOOL CConfigColor::OnInitDialog()
@@ -112,7 +104,7 @@ void CConfigColor::OnNonPrintingCheck()
 void CConfigColor::OnInitialValue()
 {
     for (int i = 0; i < kBoxCount; ++i)
-        SelectColor(m_boxes[i], static_cast<COLORREF>(kRows[i].initial));
+        m_boxes[i].SelectColorOrOthers(static_cast<COLORREF>(kRows[i].initial));
 }
 
 BOOL CConfigColor::OnApply()

@@ -123,9 +123,8 @@ void CDssAttPage::OnSelchangeFunction()
     ShowLayerItems(LayerTableAt(att.layer));
     if (att.colorByLayer == 1) {
         m_cbColor.SetCurSel(0);
-    } else if (m_cbColor.FindColor(static_cast<COLORREF>(att.color), TRUE) < 0) {
-        m_cbColor.SetLastItemData(static_cast<COLORREF>(att.color));
-        m_cbColor.SelectLastItem();
+    } else {
+        m_cbColor.SelectColorOrOthers(static_cast<COLORREF>(att.color));
     }
     m_cbWidth.SetCurSel(att.width);
     if (att.styleByLayer == 1) {

@@ -22,10 +22,7 @@ void ShowColor(CColorComboBox& combo, COLORREF color)
     combo.SetItemHeight(-1, kSelectionHeight);
     combo.m_bWithLayerItem = FALSE;
     combo.LoadColors();
-    if (combo.FindColor(color, TRUE) < 0) {
-        combo.SetLastItemData(color);
-        combo.SelectLastItem();
-    }
+    combo.SelectColorOrOthers(color);
 }
 }  // namespace
 

@@ -1,13 +1,12 @@
 #include "symbols/CreateSymbolDialog.h"
 
-#include "common/PathNames.h"
+#include "common/NewFileName.h"
 #include "platform/core/ResourceTable.h"
 #include "platform/core/files/Path.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/Edit.h"
 #include "platform/win/WinApi.h"
 
-#include <vector>
 
 namespace {
 constexpr UINT CS_IDD_CREATE_SYMBOL = 314;
@@ -16,8 +15,6 @@ constexpr int CS_IDC_LOCATION = 1118;
 constexpr int CS_IDC_FILE_NAME = 1119;
 constexpr int CS_IDC_REFER = 1121;
 constexpr UINT CS_IDS_SIGN_CAPTION = 24913;
-constexpr UINT CS_IDS_BAD_FILE_NAME = 24291;
-constexpr UINT CS_IDS_FILE_EXISTS = 24283;
 constexpr int CS_kFileNameLength = 48;
 }  // namespace
 
@@ -50,33 +47,13 @@ BOOL CCreateSymbolDialog::OnInitDialog()
 
 void CCreateSymbolDialog::OnRefer()
 {
-    if (!UpdateData(TRUE))
-        return;
-    std::vector<wchar_t> chosen(MAX_PATH + 1, L'\0');
-    if (BrowseForFolder(m_hWnd, CString(), m_strLocation, chosen.data())) {
-        m_strLocation = chosen.data();
-        UpdateData(FALSE);
-    }
+    KvReferNewFileFolder(*this, m_strLocation);
 }
 
 void CCreateSymbolDialog::OnOK()
 {
-    if (!UpdateData(TRUE))
-        return;
-    // A name must stay a name inside the chosen folder: no folder parts,
-    // no "..", nothing a file name cannot hold.
-    if (m_strFileName.IsEmpty() || m_strFileName.Find(L'\\') >= 0 || m_strFileName.Find(L'/') >= 0 ||
-        !IsValidFileName(m_strFileName)) {
-        AfxMessageBox(CS_IDS_BAD_FILE_NAME, MB_OK | MB_ICONEXCLAMATION);
-        if (CWnd* edit = GetDlgItem(CS_IDC_FILE_NAME))
-            edit->SetFocus();
-        return;
-    }
-    CString path;
-    path.Format(L"%s\\%s.%s", m_strLocation.GetString(), m_strFileName.GetString(), Extension().GetString());
-    if (FileExists(path) && AfxMessageBox(CS_IDS_FILE_EXISTS, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
-        return;
-    EndDialog(IDOK);
+    if (UpdateData(TRUE) && KvAcceptNewFileName(*this, CS_IDC_FILE_NAME, m_strLocation, m_strFileName, Extension()))
+        EndDialog(IDOK);
 }
 
 BOOL KvAskSymbolFile(BOOL sign, CString& folder, CString& name)

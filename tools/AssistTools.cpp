@@ -99,9 +99,7 @@ void CPDAssistPointSep::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 0);
     } else {
         if (point->IsSame(m_points[0], kToolSamePoint)) {
             Warn(*this, IDS_TOOL_SAME_POINT);
@@ -126,14 +124,7 @@ void CPDAssistPointSep::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDAssistPointSep::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 void CPDAssistPointSep::ShowInputBar()
@@ -194,9 +185,7 @@ void CPDAssistRightAngle::OnPoint(CDoublePoint* point, CDC*, int)
             Warn(*this, IDS_ASSIST_NO_LINE);
         } else {
             m_held = picked;
-            m_points[0] = *point;
-            m_nPoints = 1;
-            SendToToolView(*this, VM_BAND_CREATE, 62, reinterpret_cast<LPARAM>(m_points));
+            StartBand(*this, *point, 62);
             if (m_pRubberBand != nullptr) {
                 m_pRubberBand->m_refLine[0] = picked;
             }
@@ -216,13 +205,7 @@ void CPDAssistRightAngle::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDAssistRightAngle::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    return 1;
+    return DropBand(*this, false);
 }
 
 void CPDAssistRightAngle::SetCursor(CPoint* pos)

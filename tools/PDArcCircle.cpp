@@ -142,9 +142,7 @@ void CPDArcCenterCircle::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 18, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 18);
     } else if (m_nPoints == 1) {
         if (ArcSamePoint(*point, m_points[0])) {
             Warn(*this, IDS_TOOL_SAME_POINT);
@@ -275,9 +273,7 @@ void CPDArc2pCircle::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 19, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 19);
     } else if (m_nPoints == 1) {
         if (ArcSamePoint(*point, m_points[0])) {
             Warn(*this, IDS_TOOL_SAME_POINT);

@@ -97,9 +97,7 @@ void CPDArcEllipse::OnPoint(CDoublePoint* point, CDC*, int)
     }
     switch (m_nPoints) {
     case 0:
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 23, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 23);
         break;
     case 1:
     case 2: {
@@ -293,9 +291,7 @@ void CPDArcPolygon::OnPoint(CDoublePoint* point, CDC*, int)
     }
     if (m_nPoints == 0) {
         PolygonEdges();
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 26, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 26);
     } else if (m_nPoints == 1) {
         SendToToolView(*this, VM_BAND_DROP, 1, 0);
         SendToToolView(*this, VM_BAND_CREATE, 27, reinterpret_cast<LPARAM>(m_points));

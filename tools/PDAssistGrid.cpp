@@ -96,9 +96,7 @@ void CPDAssistGrid::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 15);
         Start();
         ShowInputBar();
         return;
@@ -134,12 +132,5 @@ void CPDAssistGrid::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDAssistGrid::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }

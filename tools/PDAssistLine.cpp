@@ -110,9 +110,7 @@ void CPDAssistLine::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_bTwoPoint && m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 65, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 65);
     } else if (m_bTwoPoint) {
         const double direction = m_points[0].Rad(*point);
         SendToToolView(*this, VM_BAND_ERASE, 0, 0);

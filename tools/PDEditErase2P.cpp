@@ -186,13 +186,7 @@ CString CPDEditErase2P::GetName(CString& name)
 
 int CPDEditErase2P::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    return 1;
+    return DropBand(*this, false);
 }
 
 void CPDEditErase2P::Commit()

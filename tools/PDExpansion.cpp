@@ -610,9 +610,7 @@ void CPDExpansion::OnPoint(CDoublePoint* point, CDC*, int decide)
     case 0:
         if (point == nullptr)
             return;
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 15);
         m_state = 1;
         break;
     case 1:

@@ -77,9 +77,7 @@ void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr)
         return;
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, kRectBandMode, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, kRectBandMode);
     } else {
         if (point->IsSame(m_points[0], kToolSamePoint)) {
             Warn(*this, IDS_TOOL_SAME_POINT);
@@ -103,13 +101,7 @@ void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDHatchRect::Back()
 {
-    if (m_nPoints == 0)
-        return 0;
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDHatchRect::Cancel()

@@ -28,9 +28,7 @@ void CPDLine2p::OnPoint(CDoublePoint* point, CDC*, int)
     }
     if (m_nPoints == 0) {
         m_bOrthoMode = 0;
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 0, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 0);
     } else {
         CDoublePoint end = *point;
         if (m_bOrthoMode) {
@@ -51,14 +49,7 @@ void CPDLine2p::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDLine2p::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDLine2p::Cancel()

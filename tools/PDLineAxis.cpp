@@ -29,9 +29,7 @@ void CPDLineAxis::OnPoint(CDoublePoint* point, CDC*, int decide)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, m_bVertical ? 2 : 1, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, m_bVertical ? 2 : 1);
     } else {
         CDoublePoint p = *point;
         if (!decide) {

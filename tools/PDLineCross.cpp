@@ -26,9 +26,7 @@ void CPDLineCross::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 9, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 9);
     } else {
         const CDoublePoint c = m_points[0];
         if (point->IsSame(c, kToolSamePoint)) {

@@ -213,13 +213,7 @@ int CPDMeasureLine::CreateDimension(const CDoublePoint& p, int free, CMeasuremen
 
 int CPDMeasureLine::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    return 1;
+    return DropBand(*this, false);
 }
 
 int CPDMeasureLine::Cancel() { return CPDMeasureLine::Back(); }

@@ -117,13 +117,7 @@ void CPDMeasureRadius::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDMeasureRadius::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    return 1;
+    return DropBand(*this, false);
 }
 
 int CPDMeasureRadius::Cancel() { return CPDMeasureRadius::Back(); }

@@ -75,9 +75,7 @@ void CPDParameter::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr)
         return;
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, kOptionAreaBandMode, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, kOptionAreaBandMode);
         Start();
         ShowInputBar();
         return;

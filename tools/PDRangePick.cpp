@@ -201,9 +201,7 @@ void CPDRangePick::OnPoint(CDoublePoint* point, CDC*, int decide)
             found = new CObList(10);
             found->AddTail(nearest);
         } else {
-            m_points[0] = *point;
-            m_nPoints = 1;
-            SendToToolView(*this, VM_BAND_CREATE, kRangePickBandBox, reinterpret_cast<LPARAM>(m_points));
+            StartBand(*this, *point, kRangePickBandBox);
         }
     }
     if (found != nullptr)

@@ -24,9 +24,7 @@ void CPDRectSlant::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, 15, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, 15);
     } else if (m_nPoints == 1) {
         if (point->IsSame(m_points[0], kToolSamePoint)) {
             Warn(*this, IDS_TOOL_SAME_POINT);

@@ -85,9 +85,7 @@ void CPDRectStd::OnPoint(CDoublePoint* point, CDC*, int)
         if (::GetKeyState(VK_MENU) < 0) {
             m_nCenter = m_nCenter ? 0 : 1;
         }
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, m_nCenter ? 16 : 15, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, m_nCenter ? 16 : 15);
     } else if (m_nPoints == 1) {
         if (point->IsSame(m_points[0], kToolSamePoint)) {
             Warn(*this, IDS_TOOL_SAME_POINT);

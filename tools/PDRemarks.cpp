@@ -338,9 +338,7 @@ void CPDRemarksFlow::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr)
         return;
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, kFlowBandMode, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, kFlowBandMode);
         Start();
         return;
     }
@@ -388,13 +386,7 @@ void CPDRemarksFlow::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDRemarksFlow::Back()
 {
-    if (m_nPoints == 0)
-        return 0;
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDRemarksFlow::Cancel()

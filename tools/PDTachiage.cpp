@@ -60,9 +60,7 @@ void CPDTachiage::OnPoint(CDoublePoint* point, CDC*, int)
     if (point == nullptr)
         return;
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, kBoxBandMode, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, kBoxBandMode);
         Start();
         return;
     }

@@ -52,9 +52,7 @@ void CPDTextArea::OnPoint(CDoublePoint* point, CDC*, int)
         return;
     }
     if (m_nPoints == 0) {
-        m_points[0] = *point;
-        m_nPoints = 1;
-        SendToToolView(*this, VM_BAND_CREATE, kTextBoxBandMode, reinterpret_cast<LPARAM>(m_points));
+        StartBand(*this, *point, kTextBoxBandMode);
         Start();
         return;
     }
@@ -99,14 +97,7 @@ void CPDTextArea::OnPoint(CDoublePoint* point, CDC*, int)
 
 int CPDTextArea::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDTextArea::Cancel()

@@ -41,9 +41,7 @@ void CPDTextChange::OnPoint(CDoublePoint* point, CDC*, int)
     if (m_nPoints == 0) {
         CEntity* found = FindNearestInPickRect(kTextChangeMask, 0);
         if (found == nullptr) {
-            m_points[0] = *point;
-            m_nPoints = 1;
-            SendToToolView(*this, VM_BAND_CREATE, kTextChangeBandMode, reinterpret_cast<LPARAM>(m_points));
+            StartBand(*this, *point, kTextChangeBandMode);
             Start();
             return;
         }
@@ -81,14 +79,7 @@ void CPDTextChange::ChangeTexts(CObList* list)
 
 int CPDTextChange::Back()
 {
-    if (m_nPoints == 0) {
-        return 0;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
-    Start();
-    ShowInputBar();
-    return 1;
+    return DropBand(*this, true);
 }
 
 int CPDTextChange::Cancel()

@@ -294,13 +294,26 @@ int BackChain(CPDFunc& f, bool redraw)
 
 int CancelChain(CPDFunc& f)
 {
+    return DropBand(f, true);
+}
+
+void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)
+{
+    f.m_points[0] = point;
+    f.m_nPoints = 1;
+    SendToToolView(f, VM_BAND_CREATE, static_cast<WPARAM>(mode), reinterpret_cast<LPARAM>(f.m_points));
+}
+
+int DropBand(CPDFunc& f, bool showInput)
+{
     if (f.m_nPoints == 0) {
         return 0;
     }
     f.m_nPoints = 0;
     SendToToolView(f, VM_BAND_DROP, 1, 0);
     f.Start();
-    f.ShowInputBar();
+    if (showInput)
+        f.ShowInputBar();
     return 1;
 }
 

@@ -95,6 +95,13 @@ bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw);
 // was no point.
 int BackChain(CPDFunc& f, bool redraw);
 int CancelChain(CPDFunc& f);
+// The first point of a band: kept as the command's first point, and the
+// view's band of the mode starts from it.
+void StartBand(CPDFunc& f, const CDoublePoint& point, int mode);
+// Back from the second point of a band: the first point and the band go
+// and the command starts again, its input bar shown again when showInput.
+// 0 when there was no point.
+int DropBand(CPDFunc& f, bool showInput);
 // A click after the first point of a line chain: brought onto the vertical
 // or horizontal of the last point in ortho mode, refused (false, with a
 // warning) on the last point, else appended with the preview in mode.

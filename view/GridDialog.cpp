@@ -14,14 +14,6 @@ namespace {
 constexpr DWORD kGridHelpContext = 0x10000 + ID_VIEW_GRID_SETTING;
 constexpr int kComboFieldHeight = 14;
 
-void SelectOrPutLast(CColorComboBox& box, COLORREF color)
-{
-    if (box.FindColor(color, TRUE) < 0) {
-        box.SetLastItemData(color);
-        box.SelectLastItem();
-    }
-}
-
 void PutLast(CColorComboBox& box, COLORREF color)
 {
     box.SetLastItemData(color);
@@ -71,7 +63,7 @@ BOOL CGridDialog::OnInitDialog()
         boxes[i]->SetItemHeight(-1, kComboFieldHeight);
         boxes[i]->m_bWithLayerItem = FALSE;
         boxes[i]->LoadColors();
-        SelectOrPutLast(*boxes[i], colors[i]);
+        boxes[i]->SelectColorOrOthers(colors[i]);
     }
     EnableByLineStyle();
     return TRUE;

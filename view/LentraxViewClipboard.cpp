@@ -12,6 +12,7 @@
 #include "common/EntityCopy.h"
 #include "common/NumberText.h"
 #include "controls/ProgressDialog.h"
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
@@ -63,14 +64,9 @@ bool SameFigure(CEntity* a, CEntity* b)
 // Construction geometry of Delete All Auxiliary Data.
 bool IsConstructionEntity(const CEntity* e)
 {
-    switch (e->m_nType) {
-    case ENTITY_IPOINT:
-    case ENTITY_ASSISTLINE:
+    if (IsAuxiliaryPointOrLine(e))
         return true;
-    case ENTITY_MOVEPEN:
-        return static_cast<const CMovePen*>(e)->m_nAux != 0;
-    case ENTITY_LINE:
-        return static_cast<const CLine*>(e)->m_nAux != 0;
+    switch (e->m_nType) {
     case ENTITY_CIRCLE:
         return static_cast<const CCircle*>(e)->m_nAux != 0;
     case ENTITY_ARC:

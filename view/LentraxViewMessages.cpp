@@ -8,6 +8,7 @@
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/EntityKind.h"
@@ -32,22 +33,6 @@ bool IsOnLockedLayer(const CDataContainer* page, const CEntity* e)
         return false;
     const WORD layer = e->m_nLayer;
     return ((page->m_PageInfo.m_dwLayerLock[(layer / 32) % 8] >> (layer % 32)) & 1u) != 0;
-}
-
-// Construction figures that the auxiliary-only deletion takes.
-bool IsAuxiliaryCandidate(const CEntity* e)
-{
-    switch (e->m_nType) {
-    case ENTITY_ASSISTLINE:
-    case ENTITY_IPOINT:
-        return true;
-    case ENTITY_MOVEPEN:
-        return static_cast<const CMovePen*>(e)->m_nAux != 0;
-    case ENTITY_LINE:
-        return static_cast<const CLine*>(e)->m_nAux != 0;
-    default:
-        return false;
-    }
 }
 
 int ColourCode(LPARAM lParam)
@@ -174,7 +159,7 @@ LRESULT CLentraxView::OnDeleteSelection(WPARAM wParam, LPARAM lParam)
         const bool locked = IsOnLockedLayer(m_pPage, e);
         bool take = false;
         if (auxOnly)
-            take = IsAuxiliaryCandidate(e) && e->m_nGroup == 0 && !locked;
+            take = IsAuxiliaryPointOrLine(e) && e->m_nGroup == 0 && !locked;
         else
             take = !locked || (groupedOnLocked && e->m_nGroup != 0);
         if (!take)

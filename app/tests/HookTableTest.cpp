@@ -268,47 +268,28 @@ bool IsMarkedInstalled(const HookTableRow& row)
     return row.installedBy != "—" && row.installedBy != "the default" && !row.installedBy.empty();
 }
 
-class AppHookTable : public KvAppRunTest {};
+// What the checks look at: the started program with its drawing shown.
+struct HookRun {
+    KvScratchFolder& dir;
+    CLentraxApp& app;
+    CMainFrame* main;
+    HWND frame;
+    CLentraxView* view;
+    CLentraxDoc* doc;
+    CToolBarControls& controls;
+};
 
-TEST_F(AppHookTable, TheTableNamesEachHookOnceAndSaysWhoInstallsIt)
+// A check of each installed hook, by the hook's name in the table.
+using HookChecks = std::vector<std::pair<std::string, std::function<void()>>>;
+
+// The program shell, the settings and the document hooks.
+void AddShellSettingsAndDocumentChecks(HookChecks& checks, HookRun& run)
 {
-    std::string problem;
-    const std::vector<HookTableRow> rows = ReadHookTable(problem);
-    ASSERT_TRUE(problem.empty()) << problem;
-    ASSERT_GT(rows.size(), 40u);
-    std::set<std::string> seen;
-    for (const HookTableRow& row : rows) {
-        EXPECT_TRUE(seen.insert(row.hook).second) << "listed twice: " << row.hook;
-        EXPECT_FALSE(row.installedBy.empty()) << "nobody named for " << row.hook;
-    }
-}
-
-TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
-{
-    KvScratchFolder dir;
-    const CString drawing = KvMakeTwoPageDrawing(dir, "hooks.pdn");
-    // A value of the profile that only the settings' loading can bring in.
-    {
-        CAppProfile profile(L"KorvaneG");
-        profile.SetRegistryKey(L"Pavix");
-        profile.SetProfileName(L"KVDudeviZ");
-        profile.WriteProfileString(L"AUTO_ADDRESS", L"HEAD", L"QH");
-    }
-    CLentraxApp app;
-    app.m_lpCmdLine = wcsdup(CString(L"\"") + drawing + L"\"");
-    ASSERT_TRUE(app.InitInstance());
-    auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(main->Bars(), nullptr);
-    const HWND frame = main->GetSafeHwnd();
-    CLentraxView* view = TheViewState().activeView;
-    ASSERT_NE(view, nullptr);
-    CLentraxDoc* doc = view->GetDocument();
-    ASSERT_NE(doc, nullptr);
-    CToolBarControls& controls = main->Bars()->m_controls;
-
-    // A list, not a map: a second check under one name would be dropped unseen.
-    const std::vector<std::pair<std::string, std::function<void()>>> checkList = {
+    CLentraxApp& app = run.app;
+    CMainFrame* const& main = run.main;
+    const HWND& frame = run.frame;
+    CLentraxDoc* const& doc = run.doc;
+    checks.insert(checks.end(), {
         // The shell also answers for the shown drawing: its PLC type and,
         // for a version-7.0 drawing, its own fonts 2 to 5.
         {"KvSetAppShell",
@@ -428,6 +409,14 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              delete entry;
              KvReleaseFormatList();
          }},
+    });
+}
+
+// The view's host, snap modes, option areas, text dialogs and edits.
+void AddViewChecks(HookChecks& checks, HookRun& run)
+{
+    CLentraxDoc* const& doc = run.doc;
+    checks.insert(checks.end(), {
         {"SetViewHost",
          [] {
              const CViewHost& installed = ViewHost();
@@ -655,6 +644,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  EXPECT_EQ(static_cast<int>(app->GetProfileInt(L"ALERT", L"DISABLE_V40GROUP", -1)), c.expected);
              }
          }},
+    });
+}
+
+// The view's dialogs, title keywords, format lists and command dialogs.
+void AddViewDialogChecks(HookChecks& checks, HookRun& run)
+{
+    KvScratchFolder& dir = run.dir;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    checks.insert(checks.end(), {
         {"SetViewDialogHost",
          [&] {
              ASSERT_NE(KvLentraxViewDialogHost(), nullptr);
@@ -858,6 +857,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
                  }
              }
          }},
+    });
+}
+
+// The view's services, reference jumps and the tool hooks.
+void AddViewServiceAndToolChecks(HookChecks& checks, HookRun& run)
+{
+    CMainFrame* const& main = run.main;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    checks.insert(checks.end(), {
         {"SetViewServiceHost",
          [&] {
              // The frame's host over the cross references' one, over the
@@ -961,6 +970,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              // The select command is current and nothing drags.
              EXPECT_FALSE(ToolHoldsViewRedraw());
          }},
+    });
+}
+
+// Commands, drawing tools, file hosts and the drawing sources of render/.
+void AddCommandFileAndRenderChecks(HookChecks& checks, HookRun& run)
+{
+    CLentraxApp& app = run.app;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    CToolBarControls& controls = run.controls;
+    checks.insert(checks.end(), {
         {"KvSetCommandHost",
          [&] {
              EXPECT_NE(dynamic_cast<CAppCommandHost*>(&KvCommandHost()), nullptr);
@@ -1127,6 +1147,16 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_NE(typeid(installed), typeid(CRenderCommandSource));
          }},
         {"KvSetContactSourceProvider", [&] { EXPECT_NE(KvContactSourceFor(doc), nullptr); }},
+    });
+}
+
+// The texts the drawers resolve, and the frame's view and tool links.
+void AddFrameViewAndToolChecks(HookChecks& checks, HookRun& run)
+{
+    CMainFrame* const& main = run.main;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    checks.insert(checks.end(), {
         // The text drawers get the shown drawing's header values.
         {"KvSetTextResolveSource",
          [&] {
@@ -1337,6 +1367,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              connectors->DestroyWindow();
              delete connectors;
          }},
+    });
+}
+
+// The frame's project, bar and document links.
+void AddFrameProjectBarAndDocumentChecks(HookChecks& checks, HookRun& run)
+{
+    CMainFrame* const& main = run.main;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    CToolBarControls& controls = run.controls;
+    checks.insert(checks.end(), {
         {"KvSetFrameProjectLink",
          [] {
              const CFrameProjectLink& installed = KvFrameProjectLink();
@@ -1444,6 +1485,17 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              EXPECT_EQ(texts, std::vector<CString>{L"Motor pump"});
              EXPECT_EQ(CString(replaced).Left(10), L"Motor pump");
          }},
+    });
+}
+
+// Paste and print hosts, controls, dialogs and grids.
+void AddPastePrintAndControlChecks(HookChecks& checks, HookRun& run)
+{
+    const HWND& frame = run.frame;
+    CLentraxView* const& view = run.view;
+    CLentraxDoc* const& doc = run.doc;
+    CToolBarControls& controls = run.controls;
+    checks.insert(checks.end(), {
         {"SetPageCopyHost",
          [] {
              const CPageCopyHost& installed = PageCopyHost();
@@ -1613,7 +1665,59 @@ TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
              delete entry;
              EXPECT_FALSE(CGridCtrl::ReadSubText(reinterpret_cast<DWORD_PTR>(entry), sub));
          }},
-    };
+    });
+}
+
+class AppHookTable : public KvAppRunTest {};
+
+TEST_F(AppHookTable, TheTableNamesEachHookOnceAndSaysWhoInstallsIt)
+{
+    std::string problem;
+    const std::vector<HookTableRow> rows = ReadHookTable(problem);
+    ASSERT_TRUE(problem.empty()) << problem;
+    ASSERT_GT(rows.size(), 40u);
+    std::set<std::string> seen;
+    for (const HookTableRow& row : rows) {
+        EXPECT_TRUE(seen.insert(row.hook).second) << "listed twice: " << row.hook;
+        EXPECT_FALSE(row.installedBy.empty()) << "nobody named for " << row.hook;
+    }
+}
+
+TEST_F(AppHookTable, EveryHookMarkedInstalledHoldsTheProgramsAnswer)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeTwoPageDrawing(dir, "hooks.pdn");
+    // A value of the profile that only the settings' loading can bring in.
+    {
+        CAppProfile profile(L"KorvaneG");
+        profile.SetRegistryKey(L"Pavix");
+        profile.SetProfileName(L"KVDudeviZ");
+        profile.WriteProfileString(L"AUTO_ADDRESS", L"HEAD", L"QH");
+    }
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + drawing + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    auto* main = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->Bars(), nullptr);
+    const HWND frame = main->GetSafeHwnd();
+    CLentraxView* view = TheViewState().activeView;
+    ASSERT_NE(view, nullptr);
+    CLentraxDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr);
+    CToolBarControls& controls = main->Bars()->m_controls;
+
+    HookRun run{dir, app, main, frame, view, doc, controls};
+    // A list, not a map: a second check under one name would be dropped unseen.
+    HookChecks checkList;
+    AddShellSettingsAndDocumentChecks(checkList, run);
+    AddViewChecks(checkList, run);
+    AddViewDialogChecks(checkList, run);
+    AddViewServiceAndToolChecks(checkList, run);
+    AddCommandFileAndRenderChecks(checkList, run);
+    AddFrameViewAndToolChecks(checkList, run);
+    AddFrameProjectBarAndDocumentChecks(checkList, run);
+    AddPastePrintAndControlChecks(checkList, run);
     std::map<std::string, std::function<void()>> checks;
     for (const auto& [hook, check] : checkList)
         EXPECT_TRUE(checks.emplace(hook, check).second) << hook << " has two checks here; make them one";

@@ -73,6 +73,45 @@ private:
     Outcome ReadOne(entity*& head, entity*& tail, DWORD& listCount, bool& wasPenMove);
     Outcome Fail(const wchar_t* why);
 
+    // One record while it is decoded (RecordReader.cpp).
+    struct Step;
+    // Picks the decoding of the record's kind by its type byte. Each
+    // decoding answers Keep when the record is whole (st.keep then says
+    // whether it joins the list), or how the reading ends.
+    Outcome DecodeBody(Step& st);
+    // The rest of the record's fixed part, after its type byte.
+    bool ReadFixed(Step& st, int size);
+    // The fixed part, then an empty record of the step's type.
+    bool Start(Step& st, int size);
+    bool SkipCounted();
+    Outcome DecodeLine(Step& st);
+    Outcome DecodeCircleOrArc(Step& st);
+    Outcome DecodePolyline(Step& st);
+    Outcome DecodePointOrValuePair(Step& st);
+    Outcome DecodeText(Step& st);
+    Outcome DecodeCircularText(Step& st);
+    Outcome DecodeDimension(Step& st);
+    Outcome ConvertDefinition(Step& st, const dimension2& d);
+    Outcome DecodeDimensionText(Step& st, DimensionRecord& dim);
+    Outcome DecodeSymbol(Step& st);
+    Outcome DecodeTable(Step& st);
+    Outcome DecodeBlock(Step& st);
+    Outcome DecodePointList(Step& st);
+    Outcome DecodeAttributeSheet(Step& st);
+    Outcome DecodeCodePair(Step& st);
+    Outcome DecodeLabelledValue(Step& st);
+    Outcome DecodeMemo(Step& st);
+    Outcome DecodeMemoStrokes(MemoRecord& m);
+    Outcome DecodePlacedItemA(Step& st);
+    Outcome DecodePlacedItemB(Step& st);
+    Outcome DecodePlacedItemText(const BYTE* countAt, wchar_t*& text, short& textLength, short& sizeCode);
+    Outcome DecodeGroup(Step& st);
+    bool DecodeGroupMembers(GroupRecord& g, DWORD n);
+    Outcome DecodeRaisedMark(Step& st);
+    Outcome DecodeObjectFrame(Step& st);
+    Outcome DecodeRectangle(Step& st);
+    Outcome DecodeByteBlock(Step& st);
+
     CPageStream& m_stream;
     int m_option;
     RecordReadModes m_modes;

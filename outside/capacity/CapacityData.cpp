@@ -223,17 +223,13 @@ int CCapacityData::Decode(const std::string& bytes, int* badLine)
     m_entries.clear();
     m_bSetWire = TRUE;
     std::wstring text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (HasUtf16LeMark(bytes)) {
         if (bytes.size() % 2 != 0) {
             if (badLine)
                 *badLine = 1;
             return kDamaged;
         }
-        std::u16string units;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                           (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        text = Utf16ToWide(units);
+        text = Utf16LeToWide(std::string_view(bytes).substr(2));
     } else {
         text = Cp932ToWide(bytes);
     }

@@ -35,13 +35,10 @@ CArrow& CArrow::operator=(const CArrow& src)
 {
     if (this == &src)
         return *this;
-    CDoublePoint* points = KvCopyPoints(src.m_pPoints, src.m_nCount);
     CEntity::operator=(src);
     CopyValues(src);
     m_Text = src.m_Text;
-    delete[] m_pPoints;
-    m_pPoints = points;
-    m_nCount = points ? src.m_nCount : 0;
+    KvReplacePoints(m_pPoints, m_nCount, src.m_pPoints, src.m_nCount);
     return *this;
 }
 
@@ -65,10 +62,7 @@ void CArrow::SetPoints(const CDoublePoint* points, int n)
 {
     if (n > 0xFFFF)
         n = 0xFFFF;
-    CDoublePoint* copy = KvCopyPoints(points, n);
-    delete[] m_pPoints;
-    m_pPoints = copy;
-    m_nCount = copy ? static_cast<WORD>(n) : 0;
+    KvReplacePoints(m_pPoints, m_nCount, points, n);
 }
 
 bool CArrow::operator==(const CArrow& o) const

@@ -45,13 +45,10 @@ CMeasurement& CMeasurement::operator=(const CMeasurement& src)
 {
     if (this == &src)
         return *this;
-    CDoublePoint* points = KvCopyPoints(src.m_pPoints, src.m_nPointCount);
     CEntity::operator=(src);
     CopyValues(src);
     m_Text = src.m_Text;
-    delete[] m_pPoints;
-    m_pPoints = points;
-    m_nPointCount = points ? src.m_nPointCount : 0;
+    KvReplacePoints(m_pPoints, m_nPointCount, src.m_pPoints, src.m_nPointCount);
     return *this;
 }
 
@@ -97,10 +94,7 @@ void CMeasurement::SetPoints(const CDoublePoint* points, int n)
 {
     if (n > 0xFFFF)
         n = 0xFFFF;
-    CDoublePoint* copy = KvCopyPoints(points, n);
-    delete[] m_pPoints;
-    m_pPoints = copy;
-    m_nPointCount = copy ? static_cast<WORD>(n) : 0;
+    KvReplacePoints(m_pPoints, m_nPointCount, points, n);
 }
 
 bool CMeasurement::operator==(const CMeasurement& o) const

@@ -30,12 +30,9 @@ COption& COption::operator=(const COption& src)
 {
     if (this == &src)
         return *this;
-    CDoublePoint* points = KvCopyPoints(src.m_pPoints, src.m_nPointCount);
     CEntity::operator=(src);
     CopyValues(src);
-    delete[] m_pPoints;
-    m_pPoints = points;
-    m_nPointCount = points ? src.m_nPointCount : 0;
+    KvReplacePoints(m_pPoints, m_nPointCount, src.m_pPoints, src.m_nPointCount);
     return *this;
 }
 
@@ -70,10 +67,7 @@ void COption::SetPoints(const CDoublePoint* points, int n)
 {
     if (n > 0xFFFF)
         n = 0xFFFF;
-    CDoublePoint* copy = KvCopyPoints(points, n);
-    delete[] m_pPoints;
-    m_pPoints = copy;
-    m_nPointCount = copy ? static_cast<WORD>(n) : 0;
+    KvReplacePoints(m_pPoints, m_nPointCount, points, n);
 }
 
 bool COption::operator==(const COption& o) const

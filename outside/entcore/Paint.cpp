@@ -30,11 +30,8 @@ CPaint& CPaint::operator=(const CPaint& src)
 {
     if (this == &src)
         return *this;
-    CDoublePoint* points = KvCopyPoints(src.m_pPoints, src.m_nCount);
     CEntity::operator=(src);
-    delete[] m_pPoints;
-    m_pPoints = points;
-    m_nCount = points ? src.m_nCount : 0;
+    KvReplacePoints(m_pPoints, m_nCount, src.m_pPoints, src.m_nCount);
     m_nHatch = src.m_nHatch;
     m_bOutline = src.m_bOutline;
     m_bOpaque = src.m_bOpaque;
@@ -51,10 +48,7 @@ void CPaint::SetPolygon(const CDoublePoint* points, int n)
 {
     if (n > 0xFFFF)
         n = 0xFFFF;
-    CDoublePoint* copy = KvCopyPoints(points, n);
-    delete[] m_pPoints;
-    m_pPoints = copy;
-    m_nCount = copy ? static_cast<WORD>(n) : 0;
+    KvReplacePoints(m_pPoints, m_nCount, points, n);
 }
 
 bool CPaint::operator==(const CPaint& o) const

@@ -31,11 +31,8 @@ CPlLine& CPlLine::operator=(const CPlLine& src)
 {
     if (this == &src)
         return *this;
-    CDoublePoint* points = KvCopyPoints(src.m_pPoints, src.m_nCount);
     CEntity::operator=(src);
-    delete[] m_pPoints;
-    m_pPoints = points;
-    m_nCount = points ? src.m_nCount : 0;
+    KvReplacePoints(m_pPoints, m_nCount, src.m_pPoints, src.m_nCount);
     m_ptStart = src.m_ptStart;
     m_nState = src.m_nState;
     m_MarkedPoints = src.m_MarkedPoints;
@@ -46,10 +43,7 @@ void CPlLine::SetPoints(const CDoublePoint& start, const CDoublePoint* points, i
 {
     if (n > 0xFFFF)
         n = 0xFFFF;
-    CDoublePoint* copy = KvCopyPoints(points, n);
-    delete[] m_pPoints;
-    m_pPoints = copy;
-    m_nCount = copy ? static_cast<WORD>(n) : 0;
+    KvReplacePoints(m_pPoints, m_nCount, points, n);
     m_ptStart = start;
 }
 

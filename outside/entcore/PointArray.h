@@ -16,6 +16,17 @@ inline CDoublePoint* KvCopyPoints(const CDoublePoint* src, int n)
     return dst;
 }
 
+// Gives points (count of them, owned) a copy of the n points of src in
+// place of what they held: null and 0 for none.
+template <class Count>
+void KvReplacePoints(CDoublePoint*& points, Count& count, const CDoublePoint* src, int n)
+{
+    CDoublePoint* copy = KvCopyPoints(src, n);
+    delete[] points;
+    points = copy;
+    count = copy ? static_cast<Count>(n) : 0;
+}
+
 inline bool KvSamePoints(const CDoublePoint* a, const CDoublePoint* b, int n)
 {
     for (int i = 0; i < n; ++i) {

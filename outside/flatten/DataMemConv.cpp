@@ -607,454 +607,533 @@ void CDataMemConv::KeepSource(CEntity& made, const entity* record, int count, in
 bool CDataMemConv::AppendEntityRecords(const CEntity* e, int flag)
 {
     switch (e->m_nType) {
-    case ENTITY_MOVEPEN: {
-        const auto* pen = static_cast<const CMovePen*>(e);
-        auto* r = New<LineRecord>(kRecPenMove);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = pen->m_Point.x;
-        r->y = pen->m_Point.y;
-        r->lineEtc = static_cast<short>(pen->m_nAux ? 1 : 0);
-        r->extra[0] = static_cast<short>(pen->m_nDivide);
-        Append(r);
-        m_pLastLineEntity = e;
-        return true;
-    }
-    case ENTITY_LINE: {
-        const auto* line = static_cast<const CLine*>(e);
-        CDoublePoint start;
-        bool hasStart = StartPointOf(line->m_pStart, start);
-        if (!hasStart && m_pLastLine) {
-            start = CDoublePoint(m_pLastLine->x, m_pLastLine->y);
-            hasStart = true;
-        }
-        return AppendLine(e, start, hasStart);
-    }
-    case ENTITY_CIRCLE: {
-        const auto* c = static_cast<const CCircle*>(e);
-        RecordGuard g{NewRecord(kRecCircle)};
-        auto* r = static_cast<CircleRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = c->m_ptCenter.x;
-        r->y = c->m_ptCenter.y;
-        r->radius = c->m_dRadius;
-        r->extra[0] = static_cast<short>(c->m_bConnectDot ? 1 : 0);
-        r->extra[1] = static_cast<short>(c->m_bPaint ? 1 : 0);
-        r->extra[2] = static_cast<short>(c->m_nPaintStyle & 0xFF);
-        r->extra[3] = static_cast<short>(c->m_nAux ? 1 : 0);
-        PutOval(r->points, r->pointCount, c->m_dRadius, c->m_dRadius2, c->m_dAngle);
-        return Append(g.Release());
-    }
-    case ENTITY_ARC: {
-        const auto* a = static_cast<const CArc*>(e);
-        RecordGuard g{NewRecord(kRecArc)};
-        auto* r = static_cast<ArcRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = a->m_ptCenter.x;
-        r->y = a->m_ptCenter.y;
-        r->radius = a->m_dRadius;
-        r->startAngle = a->m_dStartAngle;
-        r->sweepAngle = a->m_dSweepAngle;
-        r->extra[3] = static_cast<short>(a->m_nAux ? 1 : 0);
-        PutOval(r->points, r->pointCount, a->m_dRadius, a->m_dRadius2, a->m_dAngle);
-        return Append(g.Release());
-    }
-    case ENTITY_PLLINE: {
-        const auto* p = static_cast<const CPlLine*>(e);
-        RecordGuard g{NewRecord(kRecPolyline)};
-        auto* r = static_cast<PolylineRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = p->m_ptStart.x;
-        r->y = p->m_ptStart.y;
-        const int n = std::min<int>(p->m_nCount, 0x7FFF);
-        r->points = NewPointArray(p->m_pPoints, n);
-        r->pointCount = static_cast<short>(r->points ? n : 0);
-        r->extra[0] = static_cast<short>(p->m_nState & 0x7F);
-        return Append(g.Release());
-    }
-    case ENTITY_IPOINT: {
-        const auto* p = static_cast<const CIPoint*>(e);
-        auto* r = New<ValuePairRecord>(kRecValuePair);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        r->values[0] = p->m_Point.x;
-        r->values[1] = p->m_Point.y;
-        r->extra[0] = static_cast<short>(p->m_nFlag & 0x7F);
-        return Append(r);
-    }
-    case ENTITY_PAINT: {
-        const auto* p = static_cast<const CPaint*>(e);
-        if (p->m_nCount == 0 || !p->m_pPoints)
-            return true;  // a paint needs a point
-        RecordGuard g{NewRecord(kRecPaint)};
-        auto* r = static_cast<PolylineRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = p->m_pPoints[0].x;
-        r->y = p->m_pPoints[0].y;
-        const int n = std::min<int>(p->m_nCount, 0x7FFF);
-        r->points = NewPointArray(p->m_pPoints, n);
-        r->pointCount = static_cast<short>(n);
-        r->extra[0] = static_cast<short>(p->m_bOpaque ? 1 : 0);
-        r->extra[1] = static_cast<short>(p->m_bOutline ? 1 : 0);
-        r->extra[2] = static_cast<short>(p->m_nHatch & 0x7F);
-        return Append(g.Release());
-    }
-    case ENTITY_TEXT: {
-        RecordGuard g{NewRecord(kRecText)};
-        auto* r = static_cast<TextRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        PutText(*r, *static_cast<const CText*>(e));
-        return Append(g.Release());
-    }
-    case ENTITY_CIRCUMSTR: {
-        const auto* c = static_cast<const CCircumStr*>(e);
-        RecordGuard g{NewRecord(kRecCircularText)};
-        auto* r = static_cast<CircularTextRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        r->x = c->m_ptCenter.x;
-        r->y = c->m_ptCenter.y;
-        r->height = RoundShort(c->m_dHeight, 1, 1200);
-        r->textSlant = RoundInt(c->m_dSlant);
-        r->textWidthRatio = c->m_dWratio;
-        r->textPitchRatio = c->m_dIntervalRatio;
-        r->text = NewCountedText(c->m_Text, r->textLength);
-        r->values[0] = c->m_dRadius;
-        r->values[1] = c->m_dStartAngle;
-        r->values[2] = c->m_dSweepAngle;
-        r->values[3] = c->m_dLfInterval;
-        r->extra[1] = static_cast<short>(c->m_bBold ? 1 : 0);
-        r->extra[2] = static_cast<short>(c->m_bInner ? 1 : 0);
-        return Append(g.Release());
-    }
-    case ENTITY_MEASUREMENT: {
-        const auto* m = static_cast<const CMeasurement*>(e);
-        RecordGuard g{NewRecord(kRecDimension)};
-        auto* r = static_cast<DimensionRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->kind = static_cast<BYTE>(m->m_nKind);
-        r->kind2 = static_cast<BYTE>(m->m_nMark);
-        r->keepZeroFraction = static_cast<BYTE>(m->m_bDecimalCut ? 1 : 0);
-        r->textPos[0] = m->m_ptPos.x;
-        r->textPos[1] = m->m_ptPos.y;
-        r->pickPoint[0] = m->m_ptMid.x;
-        r->pickPoint[1] = m->m_ptMid.y;
-        r->placeMode = static_cast<short>(m->m_bFree ? 1 : 0);
-        r->extGap = m->m_dDist;
-        r->lineOffset = m->m_dHeight;
-        r->extOver = m->m_dAmount;
-        r->minInside = m->m_dChgVal;
-        r->textHeight = RoundShort(m->m_Text.m_dHeight, 0, 1200);
-        r->decimals = static_cast<short>(m->m_nKeta);
-        r->arrowLength = m->m_dArrow;
-        PutFixedText(r->textA, 10, m->m_strUpper);
-        PutFixedText(r->textB, 10, m->m_strLower);
-        r->flagA2 = static_cast<BYTE>(m->m_bNoCenterMark ? 1 : 0);
-        r->offsetByPick = static_cast<BYTE>(m->m_nRadiusMode & 0xFF);
-        r->isometric = static_cast<BYTE>(m->m_bIsometric & 0xFF);
-        r->isoFlip = static_cast<BYTE>(m->m_nIsoDirection & 0xFF);
-        r->refPoint[0] = m->m_ptCenter.x;
-        r->refPoint[1] = m->m_ptCenter.y;
-        r->arcRadius = m->m_dRadius;
-        r->arcStart = m->m_dStartAngle;
-        r->arcSweep = m->m_dSweepAngle;
-        r->textSlant = RoundShort(m->m_Text.m_dSlant, -32768, 32767);
-        r->textWidthRatio = m->m_Text.m_dWratio;
-        r->textPitchRatio = m->m_Text.m_dPitch;
-        r->scale = m->m_dScale;
-        const int n = std::min<int>(m->m_nPointCount, 0x7FFF);
-        r->points = NewPointArray(m->m_pPoints, n);
-        r->pointCount = static_cast<short>(r->points ? n : 0);
-        r->textGap = m->m_dMimi;
-        r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1);
-        r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2);
-        r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
-        r->chainIndex = static_cast<short>(m->m_nChainIndex);
-        r->chainLength = static_cast<short>(m->m_nChainLength);
-        r->text = New<TextRecord>(kRecText);
-        if (!r->text)
-            return false;
-        PutHead(r->text, *e, false);
-        PutText(*r->text, m->m_Text);
-        return Append(g.Release());
-    }
-    case ENTITY_ASSISTLINE: {
-        // Stored as the long construction line the file writer turns into
-        // its point-and-direction record.
-        const auto* a = static_cast<const CAssistLine*>(e);
-        const double dx = std::cos(a->m_dAngle) * kAssistHalfLength;
-        const double dy = std::sin(a->m_dAngle) * kAssistHalfLength;
-        auto* pen = New<LineRecord>(kRecPenMove);
-        if (!pen)
-            return false;
-        PutHead(pen, *e, true);
-        pen->x = a->m_Point.x - dx;
-        pen->y = a->m_Point.y - dy;
-        pen->lineEtc = 1;
-        Append(pen);
-        auto* seg = New<LineRecord>(kRecLine);
-        if (!seg)
-            return false;
-        PutHead(seg, *e, true);
-        seg->x = a->m_Point.x + dx;
-        seg->y = a->m_Point.y + dy;
-        seg->lineEtc = 1;
-        Append(seg);
-        // A following line must not continue this pair.
-        m_pLastLine = nullptr;
-        m_pLastLineEntity = nullptr;
-        return true;
-    }
-    case ENTITY_SYMBOL: {
-        const auto* s = static_cast<const CSymbol*>(e);
-        RecordGuard g{NewRecord(kRecSymbol)};
-        auto* r = static_cast<SymbolRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->x = s->m_ptOrigin.x;
-        r->y = s->m_ptOrigin.y;
-        r->symbolValue = static_cast<short>(s->m_nSymNo);
-        r->symbolValue2 = static_cast<int>(s->m_nValue);
-        r->symbolValue3 = s->m_dAngle;
-        r->extra[3] = RoundShort(s->m_dScale * 1000.0, -32768, 32767);
-        const std::string name = WideToCp932(std::wstring_view(s->m_strLibName.GetString(),
-                                                               static_cast<std::size_t>(s->m_strLibName.GetLength())));
-        if (!name.empty()) {
-            r->name = static_cast<char*>(std::malloc(name.size() + 1));
-            if (!r->name)
-                return false;
-            std::memcpy(r->name, name.c_str(), name.size() + 1);
-            r->nameLength = static_cast<int>(name.size());
-        }
-        return Append(g.Release());
-    }
-    case ENTITY_CONTPOINT: {
-        auto* r = New<PointRecord>(kRecPoint);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        r->x = static_cast<const CContPoint*>(e)->m_Point.x;
-        r->y = static_cast<const CContPoint*>(e)->m_Point.y;
-        return Append(r);
-    }
-    case ENTITY_MARKING: {
-        const auto* m = static_cast<const CMarking*>(e);
-        RecordGuard g{NewRecord(kRecMemo)};
-        auto* r = static_cast<MemoRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        r->values[0] = m->m_ptTopLeft.x;
-        r->values[1] = m->m_ptTopLeft.y;
-        r->values[2] = m->m_ptBottomRight.x;
-        r->values[3] = m->m_ptBottomRight.y;
-        std::wmemcpy(r->text, m->m_szText, CMarking::TEXT_LENGTH + 1);
-        r->text[CMarking::TEXT_LENGTH] = L'\0';
-        const std::size_t k = std::min<std::size_t>(m->m_Strokes.size(), 1280);
-        if (k > 0) {
-            r->strokes = new MemoStroke[k]{};
-            r->strokeCount = static_cast<DWORD>(k);
-            for (std::size_t i = 0; i < k; ++i) {
-                const auto& src = m->m_Strokes[i];
-                MemoStroke& dst = r->strokes[i];
-                dst.value1 = src.value1;
-                dst.value2 = src.value2;
-                if (!src.points.empty()) {
-                    dst.values = new std::int32_t[src.points.size() * 2];
-                    dst.pointCount = static_cast<DWORD>(src.points.size());
-                    for (std::size_t j = 0; j < src.points.size(); ++j) {
-                        dst.values[2 * j] = src.points[j].x;
-                        dst.values[2 * j + 1] = src.points[j].y;
-                    }
-                }
-            }
-        }
-        return Append(g.Release());
-    }
-    case ENTITY_ELECLINE: {
-        const auto* l = static_cast<const CElecLine*>(e);
-        RecordGuard g{NewRecord(kRecPlacedItemA)};
-        auto* r = static_cast<PlacedItemARecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->values[0] = l->m_ptStart.x;
-        r->values[1] = l->m_ptStart.y;
-        r->values[2] = l->m_ptEnd.x;
-        r->values[3] = l->m_ptEnd.y;
-        r->bytes[0] = static_cast<BYTE>(l->m_nPhaseStart);
-        r->bytes[1] = static_cast<BYTE>(l->m_nPhaseEnd);
-        r->bytes[2] = static_cast<BYTE>(l->m_nShapeStart);
-        r->bytes[3] = r->bytes[2];
-        r->bytes2[0] = static_cast<BYTE>(l->m_nShapeEnd);
-        r->bytes2[1] = static_cast<BYTE>(l->m_nLineKind);
-        r->extra[2] = static_cast<short>(l->m_nMarkSize);
-        r->value5 = l->m_nPatternEnd;
-        r->bytes3[0] = static_cast<BYTE>(l->m_bHorizontal);
-        r->bytes3[1] = static_cast<BYTE>(l->m_bReverse);
-        r->bytes3[2] = static_cast<BYTE>(l->m_bConnectStart);
-        r->bytes3[3] = static_cast<BYTE>(l->m_bConnectEnd);
-        r->bytes3[4] = static_cast<BYTE>(l->m_nStateStart);
-        r->bytes3[5] = static_cast<BYTE>(l->m_nStateEnd);
-        r->short1 = static_cast<short>(l->m_nPitchX);
-        r->values2[0] = l->m_nCrossStateStart;
-        r->values2[1] = l->m_nCrossStateEnd;
-        r->short2 = static_cast<short>(l->m_nPitchY);
-        r->number = l->m_nPatternStart;
-        r->byte1 = static_cast<BYTE>(l->m_nPatternGroup);
-        r->short3 = static_cast<short>(l->m_nPitchT);
-        return Append(g.Release());
-    }
-    case ENTITY_OR: {
-        const auto* o = static_cast<const COR*>(e);
-        RecordGuard g{NewRecord(kRecPlacedItemB)};
-        auto* r = static_cast<PlacedItemBRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        for (int i = 0; i < 4; ++i) {
-            r->values[2 * i] = o->m_Points[i].x;
-            r->values[2 * i + 1] = o->m_Points[i].y;
-        }
-        r->bytes[0] = static_cast<BYTE>(o->m_nCount);
-        r->bytes[1] = static_cast<BYTE>(o->m_nDir);
-        r->bytes[2] = static_cast<BYTE>(o->m_nPhase);
-        r->bytes[3] = static_cast<BYTE>(o->m_nShapeStart);
-        r->bytes[4] = static_cast<BYTE>(o->m_nShapeEnd);
-        r->extra[2] = static_cast<short>(o->m_nMarkSize);
-        r->values2[0] = o->m_nCrossStateStart;
-        r->values2[1] = o->m_nCrossStateEnd;
-        r->bytes3[0] = static_cast<BYTE>(o->m_bConnectStart);
-        r->bytes3[1] = static_cast<BYTE>(o->m_bConnectEnd);
-        r->bytes3[2] = static_cast<BYTE>(o->m_nEndCount);
-        r->bytes3[3] = static_cast<BYTE>(o->m_nPatternGroup);
-        r->bytes3[4] = static_cast<BYTE>(o->m_nPickSegment);
-        r->bytes3[5] = static_cast<BYTE>(o->m_nPickSide);
-        r->short1 = static_cast<short>(o->m_nPitchX);
-        r->values3[0] = o->m_nPattern[0];
-        r->values3[1] = o->m_nPattern[1];
-        r->short2 = static_cast<short>(o->m_nPitchY);
-        r->number = o->m_nPattern[2];
-        r->short3 = static_cast<short>(o->m_nPitchT);
-        // The end point's pattern has no field of its own: it rides in the
-        // counted text as digits.
-        if (o->m_nPattern[3] != 0) {
-            CString digits;
-            digits.Format(L"%lu", static_cast<unsigned long>(o->m_nPattern[3]));
-            int length = 0;
-            r->text = NewCountedText(digits, length);
-            r->textLength = static_cast<short>(length);
-        }
-        return Append(g.Release());
-    }
-    case ENTITY_TACHIAGE: {
-        const auto* t = static_cast<const CTachiage*>(e);
-        RecordGuard g{NewRecord(kRecRaisedMark)};
-        auto* r = static_cast<RaisedMarkRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, true);
-        r->values[0] = t->m_rcBox.x1;
-        r->values[1] = t->m_rcBox.y1;
-        r->values[2] = t->m_rcBox.x2;
-        r->values[3] = t->m_rcBox.y2;
-        r->byte1 = static_cast<BYTE>(t->m_nMarkKind);
-        r->text = New<TextRecord>(kRecText);
-        if (!r->text)
-            return false;
-        PutHead(r->text, *e, false);
-        r->text->x = t->m_ptLabel.x;
-        r->text->y = t->m_ptLabel.y;
-        r->text->text = NewCountedText(t->m_strLabel, r->text->textLength);
-        r->text->textMode = static_cast<short>(t->m_nLabelPosH & 0x7F);
-        r->text->extra[3] = static_cast<short>(t->m_nLabelPosV & 15);
-        r->text->textTagValue = static_cast<int>(t->m_nValue2);
-        return Append(g.Release());
-    }
-    case ENTITY_OLEOBJECT: {
-        const auto* o = static_cast<const COleObject*>(e);
-        RecordGuard g{NewRecord(kRecByteBlock)};
-        auto* r = static_cast<ByteBlockRecord*>(g.record);
-        if (!r)
-            return false;
-        PutHead(r, *e, false);
-        if (o->m_nSize > 0 && o->m_pData) {
-            r->bytes = new BYTE[o->m_nSize];
-            std::memcpy(r->bytes, o->m_pData, o->m_nSize);
-            r->byteCount = o->m_nSize;
-        }
-        return Append(g.Release());
-    }
-    case ENTITY_KEPTRECORD: {
-        // Decoded afresh from the bytes it was read as; the reader's checks
-        // hold for bytes that lay in memory as for bytes from a file.
-        const auto* kept = static_cast<const CKeptRecord*>(e);
-        // A group's shell is written with its members (DataStructConvert);
-        // one left without a group number has no members to hold.
-        if (kept->m_Bytes.empty() || IsGroupShell(*kept))
-            return true;
-        CPageStream stream;
-        stream.OpenBytes(kept->m_Bytes.data(), kept->m_Bytes.size());
-        CRecordReader reader(stream, 0);
-        entity* head = nullptr;
-        entity* tail = nullptr;
-        DWORD n = 0;
-        if (!reader.ReadRecords(1, head, tail, n) || !head) {
-            FreeRecordList(head);
-            return false;
-        }
-        for (entity* r = head; r;) {
-            entity* next = r->next;
-            r->next = nullptr;
-            r->prev = nullptr;
-            Append(r);
-            r = next;
-        }
-        return true;
-    }
+    case ENTITY_MOVEPEN:
+        return AppendMovePen(e);
+    case ENTITY_LINE:
+        return AppendLineEntity(e);
+    case ENTITY_CIRCLE:
+        return AppendCircle(e);
+    case ENTITY_ARC:
+        return AppendArc(e);
+    case ENTITY_PLLINE:
+        return AppendPolyline(e);
+    case ENTITY_IPOINT:
+        return AppendIPoint(e);
+    case ENTITY_PAINT:
+        return AppendPaint(e);
+    case ENTITY_TEXT:
+        return AppendText(e);
+    case ENTITY_CIRCUMSTR:
+        return AppendCircumText(e);
+    case ENTITY_MEASUREMENT:
+        return AppendMeasurement(e);
+    case ENTITY_ASSISTLINE:
+        return AppendAssistLine(e);
+    case ENTITY_SYMBOL:
+        return AppendSymbol(e);
+    case ENTITY_CONTPOINT:
+        return AppendContPoint(e);
+    case ENTITY_MARKING:
+        return AppendMarking(e);
+    case ENTITY_ELECLINE:
+        return AppendElecLine(e);
+    case ENTITY_OR:
+        return AppendOR(e);
+    case ENTITY_TACHIAGE:
+        return AppendTachiage(e);
+    case ENTITY_OLEOBJECT:
+        return AppendOleObject(e);
+    case ENTITY_KEPTRECORD:
+        return AppendKeptRecord(e);
     case ENTITY_SPLINE:
     case ENTITY_ARROW:
-    case ENTITY_FLOW: {
-        if (flag != 1)
-            return true;
-        CObList parts;
-        Decompose(e, parts);
-        bool ok = true;
-        // The segments point at the parts before them: convert all first,
-        // then release them.
-        POSITION pos = parts.GetHeadPosition();
-        while (ok && pos)
-            ok = AppendEntity(static_cast<CEntity*>(parts.GetNext(pos)), flag);
-        pos = parts.GetHeadPosition();
-        while (pos)
-            delete static_cast<CEntity*>(parts.GetNext(pos));
-        // The parts are gone: nothing may continue their runs.
-        m_pLastLine = nullptr;
-        m_pLastLineEntity = nullptr;
-        return ok;
-    }
+    case ENTITY_FLOW:
+        return AppendDecomposed(e, flag);
     default:
         // Option areas and the kinds without members have no record.
         return true;
     }
 }
 
+bool CDataMemConv::AppendMovePen(const CEntity* e)
+{
+    const auto* pen = static_cast<const CMovePen*>(e);
+    auto* r = New<LineRecord>(kRecPenMove);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = pen->m_Point.x;
+    r->y = pen->m_Point.y;
+    r->lineEtc = static_cast<short>(pen->m_nAux ? 1 : 0);
+    r->extra[0] = static_cast<short>(pen->m_nDivide);
+    Append(r);
+    m_pLastLineEntity = e;
+    return true;
+}
+
+bool CDataMemConv::AppendLineEntity(const CEntity* e)
+{
+    const auto* line = static_cast<const CLine*>(e);
+    CDoublePoint start;
+    bool hasStart = StartPointOf(line->m_pStart, start);
+    if (!hasStart && m_pLastLine) {
+        start = CDoublePoint(m_pLastLine->x, m_pLastLine->y);
+        hasStart = true;
+    }
+    return AppendLine(e, start, hasStart);
+}
+
+bool CDataMemConv::AppendCircle(const CEntity* e)
+{
+    const auto* c = static_cast<const CCircle*>(e);
+    RecordGuard g{NewRecord(kRecCircle)};
+    auto* r = static_cast<CircleRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = c->m_ptCenter.x;
+    r->y = c->m_ptCenter.y;
+    r->radius = c->m_dRadius;
+    r->extra[0] = static_cast<short>(c->m_bConnectDot ? 1 : 0);
+    r->extra[1] = static_cast<short>(c->m_bPaint ? 1 : 0);
+    r->extra[2] = static_cast<short>(c->m_nPaintStyle & 0xFF);
+    r->extra[3] = static_cast<short>(c->m_nAux ? 1 : 0);
+    PutOval(r->points, r->pointCount, c->m_dRadius, c->m_dRadius2, c->m_dAngle);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendArc(const CEntity* e)
+{
+    const auto* a = static_cast<const CArc*>(e);
+    RecordGuard g{NewRecord(kRecArc)};
+    auto* r = static_cast<ArcRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = a->m_ptCenter.x;
+    r->y = a->m_ptCenter.y;
+    r->radius = a->m_dRadius;
+    r->startAngle = a->m_dStartAngle;
+    r->sweepAngle = a->m_dSweepAngle;
+    r->extra[3] = static_cast<short>(a->m_nAux ? 1 : 0);
+    PutOval(r->points, r->pointCount, a->m_dRadius, a->m_dRadius2, a->m_dAngle);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendPolyline(const CEntity* e)
+{
+    const auto* p = static_cast<const CPlLine*>(e);
+    RecordGuard g{NewRecord(kRecPolyline)};
+    auto* r = static_cast<PolylineRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = p->m_ptStart.x;
+    r->y = p->m_ptStart.y;
+    const int n = std::min<int>(p->m_nCount, 0x7FFF);
+    r->points = NewPointArray(p->m_pPoints, n);
+    r->pointCount = static_cast<short>(r->points ? n : 0);
+    r->extra[0] = static_cast<short>(p->m_nState & 0x7F);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendIPoint(const CEntity* e)
+{
+    const auto* p = static_cast<const CIPoint*>(e);
+    auto* r = New<ValuePairRecord>(kRecValuePair);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    r->values[0] = p->m_Point.x;
+    r->values[1] = p->m_Point.y;
+    r->extra[0] = static_cast<short>(p->m_nFlag & 0x7F);
+    return Append(r);
+}
+
+bool CDataMemConv::AppendPaint(const CEntity* e)
+{
+    const auto* p = static_cast<const CPaint*>(e);
+    if (p->m_nCount == 0 || !p->m_pPoints)
+        return true;  // a paint needs a point
+    RecordGuard g{NewRecord(kRecPaint)};
+    auto* r = static_cast<PolylineRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = p->m_pPoints[0].x;
+    r->y = p->m_pPoints[0].y;
+    const int n = std::min<int>(p->m_nCount, 0x7FFF);
+    r->points = NewPointArray(p->m_pPoints, n);
+    r->pointCount = static_cast<short>(n);
+    r->extra[0] = static_cast<short>(p->m_bOpaque ? 1 : 0);
+    r->extra[1] = static_cast<short>(p->m_bOutline ? 1 : 0);
+    r->extra[2] = static_cast<short>(p->m_nHatch & 0x7F);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendText(const CEntity* e)
+{
+    RecordGuard g{NewRecord(kRecText)};
+    auto* r = static_cast<TextRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    PutText(*r, *static_cast<const CText*>(e));
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendCircumText(const CEntity* e)
+{
+    const auto* c = static_cast<const CCircumStr*>(e);
+    RecordGuard g{NewRecord(kRecCircularText)};
+    auto* r = static_cast<CircularTextRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    r->x = c->m_ptCenter.x;
+    r->y = c->m_ptCenter.y;
+    r->height = RoundShort(c->m_dHeight, 1, 1200);
+    r->textSlant = RoundInt(c->m_dSlant);
+    r->textWidthRatio = c->m_dWratio;
+    r->textPitchRatio = c->m_dIntervalRatio;
+    r->text = NewCountedText(c->m_Text, r->textLength);
+    r->values[0] = c->m_dRadius;
+    r->values[1] = c->m_dStartAngle;
+    r->values[2] = c->m_dSweepAngle;
+    r->values[3] = c->m_dLfInterval;
+    r->extra[1] = static_cast<short>(c->m_bBold ? 1 : 0);
+    r->extra[2] = static_cast<short>(c->m_bInner ? 1 : 0);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendMeasurement(const CEntity* e)
+{
+    const auto* m = static_cast<const CMeasurement*>(e);
+    RecordGuard g{NewRecord(kRecDimension)};
+    auto* r = static_cast<DimensionRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->kind = static_cast<BYTE>(m->m_nKind);
+    r->kind2 = static_cast<BYTE>(m->m_nMark);
+    r->keepZeroFraction = static_cast<BYTE>(m->m_bDecimalCut ? 1 : 0);
+    r->textPos[0] = m->m_ptPos.x;
+    r->textPos[1] = m->m_ptPos.y;
+    r->pickPoint[0] = m->m_ptMid.x;
+    r->pickPoint[1] = m->m_ptMid.y;
+    r->placeMode = static_cast<short>(m->m_bFree ? 1 : 0);
+    r->extGap = m->m_dDist;
+    r->lineOffset = m->m_dHeight;
+    r->extOver = m->m_dAmount;
+    r->minInside = m->m_dChgVal;
+    r->textHeight = RoundShort(m->m_Text.m_dHeight, 0, 1200);
+    r->decimals = static_cast<short>(m->m_nKeta);
+    r->arrowLength = m->m_dArrow;
+    PutFixedText(r->textA, 10, m->m_strUpper);
+    PutFixedText(r->textB, 10, m->m_strLower);
+    r->flagA2 = static_cast<BYTE>(m->m_bNoCenterMark ? 1 : 0);
+    r->offsetByPick = static_cast<BYTE>(m->m_nRadiusMode & 0xFF);
+    r->isometric = static_cast<BYTE>(m->m_bIsometric & 0xFF);
+    r->isoFlip = static_cast<BYTE>(m->m_nIsoDirection & 0xFF);
+    r->refPoint[0] = m->m_ptCenter.x;
+    r->refPoint[1] = m->m_ptCenter.y;
+    r->arcRadius = m->m_dRadius;
+    r->arcStart = m->m_dStartAngle;
+    r->arcSweep = m->m_dSweepAngle;
+    r->textSlant = RoundShort(m->m_Text.m_dSlant, -32768, 32767);
+    r->textWidthRatio = m->m_Text.m_dWratio;
+    r->textPitchRatio = m->m_Text.m_dPitch;
+    r->scale = m->m_dScale;
+    const int n = std::min<int>(m->m_nPointCount, 0x7FFF);
+    r->points = NewPointArray(m->m_pPoints, n);
+    r->pointCount = static_cast<short>(r->points ? n : 0);
+    r->textGap = m->m_dMimi;
+    r->endFlag1 = static_cast<signed char>(m->m_bOuterArrow1);
+    r->endFlag2 = static_cast<signed char>(m->m_bOuterArrow2);
+    r->fromDefinition = static_cast<BYTE>(m->m_bFromDefinition ? 1 : 0);
+    r->chainIndex = static_cast<short>(m->m_nChainIndex);
+    r->chainLength = static_cast<short>(m->m_nChainLength);
+    r->text = New<TextRecord>(kRecText);
+    if (!r->text)
+        return false;
+    PutHead(r->text, *e, false);
+    PutText(*r->text, m->m_Text);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendAssistLine(const CEntity* e)
+{
+    // Stored as the long construction line the file writer turns into
+    // its point-and-direction record.
+    const auto* a = static_cast<const CAssistLine*>(e);
+    const double dx = std::cos(a->m_dAngle) * kAssistHalfLength;
+    const double dy = std::sin(a->m_dAngle) * kAssistHalfLength;
+    auto* pen = New<LineRecord>(kRecPenMove);
+    if (!pen)
+        return false;
+    PutHead(pen, *e, true);
+    pen->x = a->m_Point.x - dx;
+    pen->y = a->m_Point.y - dy;
+    pen->lineEtc = 1;
+    Append(pen);
+    auto* seg = New<LineRecord>(kRecLine);
+    if (!seg)
+        return false;
+    PutHead(seg, *e, true);
+    seg->x = a->m_Point.x + dx;
+    seg->y = a->m_Point.y + dy;
+    seg->lineEtc = 1;
+    Append(seg);
+    // A following line must not continue this pair.
+    m_pLastLine = nullptr;
+    m_pLastLineEntity = nullptr;
+    return true;
+}
+
+bool CDataMemConv::AppendSymbol(const CEntity* e)
+{
+    const auto* s = static_cast<const CSymbol*>(e);
+    RecordGuard g{NewRecord(kRecSymbol)};
+    auto* r = static_cast<SymbolRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->x = s->m_ptOrigin.x;
+    r->y = s->m_ptOrigin.y;
+    r->symbolValue = static_cast<short>(s->m_nSymNo);
+    r->symbolValue2 = static_cast<int>(s->m_nValue);
+    r->symbolValue3 = s->m_dAngle;
+    r->extra[3] = RoundShort(s->m_dScale * 1000.0, -32768, 32767);
+    const std::string name = WideToCp932(std::wstring_view(s->m_strLibName.GetString(),
+                                                           static_cast<std::size_t>(s->m_strLibName.GetLength())));
+    if (!name.empty()) {
+        r->name = static_cast<char*>(std::malloc(name.size() + 1));
+        if (!r->name)
+            return false;
+        std::memcpy(r->name, name.c_str(), name.size() + 1);
+        r->nameLength = static_cast<int>(name.size());
+    }
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendContPoint(const CEntity* e)
+{
+    auto* r = New<PointRecord>(kRecPoint);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    r->x = static_cast<const CContPoint*>(e)->m_Point.x;
+    r->y = static_cast<const CContPoint*>(e)->m_Point.y;
+    return Append(r);
+}
+
+bool CDataMemConv::AppendMarking(const CEntity* e)
+{
+    const auto* m = static_cast<const CMarking*>(e);
+    RecordGuard g{NewRecord(kRecMemo)};
+    auto* r = static_cast<MemoRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    r->values[0] = m->m_ptTopLeft.x;
+    r->values[1] = m->m_ptTopLeft.y;
+    r->values[2] = m->m_ptBottomRight.x;
+    r->values[3] = m->m_ptBottomRight.y;
+    std::wmemcpy(r->text, m->m_szText, CMarking::TEXT_LENGTH + 1);
+    r->text[CMarking::TEXT_LENGTH] = L'\0';
+    const std::size_t k = std::min<std::size_t>(m->m_Strokes.size(), 1280);
+    if (k > 0) {
+        r->strokes = new MemoStroke[k]{};
+        r->strokeCount = static_cast<DWORD>(k);
+        for (std::size_t i = 0; i < k; ++i) {
+            const auto& src = m->m_Strokes[i];
+            MemoStroke& dst = r->strokes[i];
+            dst.value1 = src.value1;
+            dst.value2 = src.value2;
+            if (!src.points.empty()) {
+                dst.values = new std::int32_t[src.points.size() * 2];
+                dst.pointCount = static_cast<DWORD>(src.points.size());
+                for (std::size_t j = 0; j < src.points.size(); ++j) {
+                    dst.values[2 * j] = src.points[j].x;
+                    dst.values[2 * j + 1] = src.points[j].y;
+                }
+            }
+        }
+    }
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendElecLine(const CEntity* e)
+{
+    const auto* l = static_cast<const CElecLine*>(e);
+    RecordGuard g{NewRecord(kRecPlacedItemA)};
+    auto* r = static_cast<PlacedItemARecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->values[0] = l->m_ptStart.x;
+    r->values[1] = l->m_ptStart.y;
+    r->values[2] = l->m_ptEnd.x;
+    r->values[3] = l->m_ptEnd.y;
+    r->bytes[0] = static_cast<BYTE>(l->m_nPhaseStart);
+    r->bytes[1] = static_cast<BYTE>(l->m_nPhaseEnd);
+    r->bytes[2] = static_cast<BYTE>(l->m_nShapeStart);
+    r->bytes[3] = r->bytes[2];
+    r->bytes2[0] = static_cast<BYTE>(l->m_nShapeEnd);
+    r->bytes2[1] = static_cast<BYTE>(l->m_nLineKind);
+    r->extra[2] = static_cast<short>(l->m_nMarkSize);
+    r->value5 = l->m_nPatternEnd;
+    r->bytes3[0] = static_cast<BYTE>(l->m_bHorizontal);
+    r->bytes3[1] = static_cast<BYTE>(l->m_bReverse);
+    r->bytes3[2] = static_cast<BYTE>(l->m_bConnectStart);
+    r->bytes3[3] = static_cast<BYTE>(l->m_bConnectEnd);
+    r->bytes3[4] = static_cast<BYTE>(l->m_nStateStart);
+    r->bytes3[5] = static_cast<BYTE>(l->m_nStateEnd);
+    r->short1 = static_cast<short>(l->m_nPitchX);
+    r->values2[0] = l->m_nCrossStateStart;
+    r->values2[1] = l->m_nCrossStateEnd;
+    r->short2 = static_cast<short>(l->m_nPitchY);
+    r->number = l->m_nPatternStart;
+    r->byte1 = static_cast<BYTE>(l->m_nPatternGroup);
+    r->short3 = static_cast<short>(l->m_nPitchT);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendOR(const CEntity* e)
+{
+    const auto* o = static_cast<const COR*>(e);
+    RecordGuard g{NewRecord(kRecPlacedItemB)};
+    auto* r = static_cast<PlacedItemBRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    for (int i = 0; i < 4; ++i) {
+        r->values[2 * i] = o->m_Points[i].x;
+        r->values[2 * i + 1] = o->m_Points[i].y;
+    }
+    r->bytes[0] = static_cast<BYTE>(o->m_nCount);
+    r->bytes[1] = static_cast<BYTE>(o->m_nDir);
+    r->bytes[2] = static_cast<BYTE>(o->m_nPhase);
+    r->bytes[3] = static_cast<BYTE>(o->m_nShapeStart);
+    r->bytes[4] = static_cast<BYTE>(o->m_nShapeEnd);
+    r->extra[2] = static_cast<short>(o->m_nMarkSize);
+    r->values2[0] = o->m_nCrossStateStart;
+    r->values2[1] = o->m_nCrossStateEnd;
+    r->bytes3[0] = static_cast<BYTE>(o->m_bConnectStart);
+    r->bytes3[1] = static_cast<BYTE>(o->m_bConnectEnd);
+    r->bytes3[2] = static_cast<BYTE>(o->m_nEndCount);
+    r->bytes3[3] = static_cast<BYTE>(o->m_nPatternGroup);
+    r->bytes3[4] = static_cast<BYTE>(o->m_nPickSegment);
+    r->bytes3[5] = static_cast<BYTE>(o->m_nPickSide);
+    r->short1 = static_cast<short>(o->m_nPitchX);
+    r->values3[0] = o->m_nPattern[0];
+    r->values3[1] = o->m_nPattern[1];
+    r->short2 = static_cast<short>(o->m_nPitchY);
+    r->number = o->m_nPattern[2];
+    r->short3 = static_cast<short>(o->m_nPitchT);
+    // The end point's pattern has no field of its own: it rides in the
+    // counted text as digits.
+    if (o->m_nPattern[3] != 0) {
+        CString digits;
+        digits.Format(L"%lu", static_cast<unsigned long>(o->m_nPattern[3]));
+        int length = 0;
+        r->text = NewCountedText(digits, length);
+        r->textLength = static_cast<short>(length);
+    }
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendTachiage(const CEntity* e)
+{
+    const auto* t = static_cast<const CTachiage*>(e);
+    RecordGuard g{NewRecord(kRecRaisedMark)};
+    auto* r = static_cast<RaisedMarkRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, true);
+    r->values[0] = t->m_rcBox.x1;
+    r->values[1] = t->m_rcBox.y1;
+    r->values[2] = t->m_rcBox.x2;
+    r->values[3] = t->m_rcBox.y2;
+    r->byte1 = static_cast<BYTE>(t->m_nMarkKind);
+    r->text = New<TextRecord>(kRecText);
+    if (!r->text)
+        return false;
+    PutHead(r->text, *e, false);
+    r->text->x = t->m_ptLabel.x;
+    r->text->y = t->m_ptLabel.y;
+    r->text->text = NewCountedText(t->m_strLabel, r->text->textLength);
+    r->text->textMode = static_cast<short>(t->m_nLabelPosH & 0x7F);
+    r->text->extra[3] = static_cast<short>(t->m_nLabelPosV & 15);
+    r->text->textTagValue = static_cast<int>(t->m_nValue2);
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendOleObject(const CEntity* e)
+{
+    const auto* o = static_cast<const COleObject*>(e);
+    RecordGuard g{NewRecord(kRecByteBlock)};
+    auto* r = static_cast<ByteBlockRecord*>(g.record);
+    if (!r)
+        return false;
+    PutHead(r, *e, false);
+    if (o->m_nSize > 0 && o->m_pData) {
+        r->bytes = new BYTE[o->m_nSize];
+        std::memcpy(r->bytes, o->m_pData, o->m_nSize);
+        r->byteCount = o->m_nSize;
+    }
+    return Append(g.Release());
+}
+
+bool CDataMemConv::AppendKeptRecord(const CEntity* e)
+{
+    // Decoded afresh from the bytes it was read as; the reader's checks
+    // hold for bytes that lay in memory as for bytes from a file.
+    const auto* kept = static_cast<const CKeptRecord*>(e);
+    // A group's shell is written with its members (DataStructConvert);
+    // one left without a group number has no members to hold.
+    if (kept->m_Bytes.empty() || IsGroupShell(*kept))
+        return true;
+    CPageStream stream;
+    stream.OpenBytes(kept->m_Bytes.data(), kept->m_Bytes.size());
+    CRecordReader reader(stream, 0);
+    entity* head = nullptr;
+    entity* tail = nullptr;
+    DWORD n = 0;
+    if (!reader.ReadRecords(1, head, tail, n) || !head) {
+        FreeRecordList(head);
+        return false;
+    }
+    for (entity* r = head; r;) {
+        entity* next = r->next;
+        r->next = nullptr;
+        r->prev = nullptr;
+        Append(r);
+        r = next;
+    }
+    return true;
+}
+
+bool CDataMemConv::AppendDecomposed(const CEntity* e, int flag)
+{
+    if (flag != 1)
+        return true;
+    CObList parts;
+    Decompose(e, parts);
+    bool ok = true;
+    // The segments point at the parts before them: convert all first,
+    // then release them.
+    POSITION pos = parts.GetHeadPosition();
+    while (ok && pos)
+        ok = AppendEntity(static_cast<CEntity*>(parts.GetNext(pos)), flag);
+    pos = parts.GetHeadPosition();
+    while (pos)
+        delete static_cast<CEntity*>(parts.GetNext(pos));
+    // The parts are gone: nothing may continue their runs.
+    m_pLastLine = nullptr;
+    m_pLastLineEntity = nullptr;
+    return ok;
+}
 bool CDataMemConv::AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag)
 {
     std::vector<short> codes;

@@ -108,6 +108,28 @@ private:
     // what the entity did not change (SourceRecord.h).
     bool AppendEntity(const CEntity* source, int flag);
     bool AppendEntityRecords(const CEntity* source, int flag);
+    // The records of each kind (AppendEntityRecords picks one by kind);
+    // false when memory runs out or a kept record does not decode.
+    bool AppendMovePen(const CEntity* e);
+    bool AppendLineEntity(const CEntity* e);
+    bool AppendCircle(const CEntity* e);
+    bool AppendArc(const CEntity* e);
+    bool AppendPolyline(const CEntity* e);
+    bool AppendIPoint(const CEntity* e);
+    bool AppendPaint(const CEntity* e);
+    bool AppendText(const CEntity* e);
+    bool AppendCircumText(const CEntity* e);
+    bool AppendMeasurement(const CEntity* e);
+    bool AppendAssistLine(const CEntity* e);
+    bool AppendSymbol(const CEntity* e);
+    bool AppendContPoint(const CEntity* e);
+    bool AppendMarking(const CEntity* e);
+    bool AppendElecLine(const CEntity* e);
+    bool AppendOR(const CEntity* e);
+    bool AppendTachiage(const CEntity* e);
+    bool AppendOleObject(const CEntity* e);
+    bool AppendKeptRecord(const CEntity* e);
+    bool AppendDecomposed(const CEntity* e, int flag);
     // One group record: the shell's own part holding the records of the
     // members; nothing when no member gives a record.
     bool AppendGroup(const CKeptRecord* shell, const std::vector<const CEntity*>& members, int flag);

@@ -21,14 +21,8 @@ namespace {
 // A settings file's bytes as text, by its byte-order mark.
 std::wstring DecodeSettings(const std::string& bytes)
 {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        std::u16string units;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8)));
-        return Utf16ToWide(units);
-    }
+    if (HasUtf16LeMark(bytes))
+        return Utf16LeToWide(std::string_view(bytes).substr(2));
     if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
         static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
         return Utf8ToWide(std::string_view(bytes).substr(3));
@@ -65,15 +59,7 @@ bool CStringChange::ReadPairs(const wchar_t* path, std::vector<Pair>& pairs)
         return false;
     }
     const std::wstring text = DecodeSettings(bytes);
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        start = end + 1;
+    for (const std::wstring& line : SplitTextLines(text)) {
         if (line.empty() || line[0] == L';')
             continue;
         const size_t tab = line.find(L'\t');

@@ -367,6 +367,46 @@ std::u16string WideToUtf16(std::wstring_view text)
     return out;
 }
 
+bool HasUtf16LeMark(std::string_view bytes)
+{
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+std::wstring Utf16LeToWide(std::string_view bytes)
+{
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return Utf16ToWide(units);
+}
+
+std::wstring TextFileToWide(std::string_view bytes, bool* utf16)
+{
+    const bool marked = HasUtf16LeMark(bytes);
+    if (utf16)
+        *utf16 = marked;
+    return marked ? Utf16LeToWide(bytes.substr(2)) : Cp932ToWide(bytes);
+}
+
+std::vector<std::wstring> SplitTextLines(std::wstring_view text)
+{
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring_view::npos)
+            end = text.size();
+        std::wstring_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::wstring Utf16ToWide(std::u16string_view text)
 {
     std::wstring out;

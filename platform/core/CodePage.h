@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #define CP_ACP 0
 #define CP_OEMCP 1
@@ -35,6 +36,17 @@ std::wstring Utf16ToWide(std::u16string_view text);
 int Utf16Length(std::wstring_view text);
 std::string WideToUtf8(std::wstring_view text);
 std::wstring Utf8ToWide(std::string_view bytes);
+
+// Text files of the program: UTF-16LE behind its mark (FF FE), else CP932.
+bool HasUtf16LeMark(std::string_view bytes);
+// UTF-16LE bytes (no mark) to text; a last odd byte is left out.
+std::wstring Utf16LeToWide(std::string_view bytes);
+// A text file's bytes as text, the mark left out; *utf16, when given, says
+// which form they were in.
+std::wstring TextFileToWide(std::string_view bytes, bool* utf16 = nullptr);
+// The lines of a text, each without its line break ("\r\n" or "\n"); an end
+// after the last line break makes no line of its own.
+std::vector<std::wstring> SplitTextLines(std::wstring_view text);
 
 // The Windows calls, for code pages 932 (also CP_ACP, CP_OEMCP and
 // CP_THREAD_ACP) and CP_UTF8. Lengths of -1 mean NUL-terminated (and the

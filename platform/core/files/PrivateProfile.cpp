@@ -75,29 +75,8 @@ struct IniDocument {
     void Load(const std::string& bytes)
     {
         lines.clear();
-        std::wstring text;
-        if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-            utf16 = true;
-            std::u16string units((bytes.size() - 2) / 2, u'\0');
-            for (size_t i = 0; i < units.size(); ++i)
-                units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                                 (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-            text = Utf16ToWide(units);
-        } else {
-            utf16 = false;
-            text = Cp932ToWide(bytes);
-        }
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find(L'\n', start);
-            if (end == std::wstring::npos)
-                end = text.size();
-            std::wstring line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == L'\r')
-                line.pop_back();
+        for (const std::wstring& line : SplitTextLines(TextFileToWide(bytes, &utf16)))
             lines.push_back(Parse(line));
-            start = end + 1;
-        }
     }
 
     bool Serialize(std::string& out) const
