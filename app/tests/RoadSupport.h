@@ -54,8 +54,9 @@ inline void KvWaitUntilTheViewTakesClicks()
         const DWORD now = GetTickCount();
         const KvViewState& state = TheViewState();
         auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
-        CView* framesView = app != nullptr ? app->GetActiveView() : nullptr;
-        const bool activated = framesView == nullptr || state.activeView == framesView;
+        auto* framesView = app != nullptr ? dynamic_cast<CLentraxView*>(app->GetActiveView()) : nullptr;
+        const bool activated = framesView == nullptr || framesView->GetRenderPage() == nullptr ||
+                               state.activeView == framesView;
         const bool activation = state.clickGuardArmed && now - state.clickGuardTick < kGuardMs;
         if (activated && !activation && !IsClickAfterSelectMenu(now))
             return;
