@@ -626,15 +626,21 @@ bool KvEditRoadChooseFromBarCombo(CComboBox& combo, int index)
     combo.GetClientRect(&field);
     CScriptedMouse mouse(&combo);
     mouse.Click(CPoint(field.right - 6, field.Height() / 2));
-    // The list opens as the display gets to it; a click on it right after
-    // it opened belongs to the opening one.
+    // The list opens as the display gets to it. A release on it counts as
+    // the choice once the pointer has moved off the spot the opening press
+    // was at (the toolkit otherwise takes it for the opening click's own, for
+    // a double-click's time), and the scripted click moves onto the item
+    // first: no pause is needed, only the item shown away from that spot.
     RECT item{};
     for (int i = 0; i < 100 && !KvComboDropItemRect(combo.GetSafeHwnd(), index, &item); ++i) {
         CScriptedUser::Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    CScriptedUser::Pump();
+    CPoint pressed(field.right - 6, field.Height() / 2);
+    combo.ClientToScreen(&pressed);
+    const CPoint centre((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    if (std::abs(centre.x - pressed.x) + std::abs(centre.y - pressed.y) <= 9)
+        return false;
     if (!KvUserClickComboDropItem(combo.GetSafeHwnd(), index))
         return false;
     for (int i = 0; i < 100 && combo.GetDroppedState(); ++i) {

@@ -35,22 +35,37 @@
 
 #include <unistd.h>
 
-// The view takes a click as the user's only 200 ms after its page became
-// active or after one of its menus (or the select command's) closed: a click
-// before that belongs to the activation or the menu. The scripted user waits
-// for exactly that, handling events meanwhile, instead of a fixed pause; at
-// most a second, after which the click goes in and the test shows why.
+// The view takes a click as the user's once its page has become the active
+// one (a click on a view not yet activated activates it, and the activation
+// takes the click and restarts the command), and only 200 ms after that
+// activation or after one of its menus (or the select command's) closed: a
+// click before that belongs to the activation or the menu. The frame can make
+// its view the active one before the view hears of it, so the wait compares
+// the two. The scripted user waits for exactly that, handling events
+// meanwhile, instead of a fixed pause; a view that never gets there fails
+// the test here rather than at the lost click.
 inline void KvWaitUntilTheViewTakesClicks()
 {
     constexpr DWORD kGuardMs = 200;
+    constexpr DWORD kNeverMs = 10000;
     const DWORD start = GetTickCount();
     for (;;) {
         CScriptedUser::Pump();
         const DWORD now = GetTickCount();
         const KvViewState& state = TheViewState();
+        auto* app = dynamic_cast<CLentraxApp*>(AfxGetApp());
+        auto* framesView = app != nullptr ? dynamic_cast<CLentraxView*>(app->GetActiveView()) : nullptr;
+        const bool activated = framesView == nullptr || framesView->GetRenderPage() == nullptr ||
+                               state.activeView == framesView;
         const bool activation = state.clickGuardArmed && now - state.clickGuardTick < kGuardMs;
-        if ((!activation && !IsClickAfterSelectMenu(now)) || now - start > 1000)
+        if (activated && !activation && !IsClickAfterSelectMenu(now))
             return;
+        if (now - start > kNeverMs) {
+            ADD_FAILURE() << "the view does not take clicks: " << (activated ? "" : "its page was never activated, ")
+                          << (activation ? "its activation guard stays armed" : "")
+                          << (IsClickAfterSelectMenu(now) ? "a menu closed just now" : "");
+            return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
