@@ -294,6 +294,9 @@ protected:
                     child->DestroyWindow();
             }
             app.CloseAllDocuments(FALSE);
+            // The connector list gives its closing notice once its window is gone.
+            if (CWnd* list = frame->GetToolDialog(CMainFrame::kConnectorList); list != nullptr && list->GetSafeHwnd())
+                list->DestroyWindow();
             for (UINT closing : {33197u, 33387u, 33391u, 33439u, 33465u, 33834u, 33364u, 33322u})
                 Run(closing);
             frame->DestroyWindow();

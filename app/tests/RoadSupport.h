@@ -5,6 +5,7 @@
 
 #include "app/MainFrame.h"
 #include "app/tests/AppTestSupport.h"
+#include "commands/PDFuncManager.h"
 #include "commands/SelectContextMenu.h"
 #include "common/AppShell.h"
 #include "document/DataContainer.h"
@@ -88,6 +89,12 @@ protected:
     }
     void TearDown() override
     {
+        // The command manager outlives the program: the next program of this
+        // test process starts with the select command and the command
+        // selection off, as a newly started program does, whatever command
+        // this test left running.
+        CPDFuncManager::SetCommandSelection(FALSE);
+        CPDFuncManager::Reset();
         homeScope.reset();
         KvSetResourceLanguage(languageBefore);
         KvAppRunTest::TearDown();

@@ -239,7 +239,7 @@ TEST_F(DrawSetSheetTest, EveryPageOpensInBothLanguagesWithItsLists)
         EXPECT_TRUE(hasAll) << language;
         EXPECT_TRUE(icons) << language;
         EXPECT_EQ(loadTip, language == 1033 ? CString(L"Loads a configuration file.")
-                                            : CString(L"\x8A2D\x5B9A\x30D5\x30A1\x30A4\x30EB\x3092\x8AAD\x307F\x8FBC\x307F\x307E\x3059"))
+                                            : CString(L"\x8A2D\x5B9A\x30D5\x30A1\x30A4\x30EB\x3088\x308A\x8AAD\x307F\x8FBC\x307F\x307E\x3059"))
             << language;
     }
 }
