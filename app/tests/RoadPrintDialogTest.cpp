@@ -160,7 +160,14 @@ TEST_P(AppRoadPrintDialog, TheCollatePictureFollowsTheBox)
             int w = 0, h = 0;
             ASSERT_TRUE(KvScriptedWindowPixels(d.Control(id), pixels, w, h));
             ASSERT_GT(w, 8);
-            windowColoured.push_back(pixels[static_cast<size_t>((h / 2) * w + w - 5)] == ::GetSysColor(COLOR_WINDOW));
+            ASSERT_GT(h, 8);
+            // Most of the inside is the window colour; the text (a long
+            // drawing path may run to the edge) covers the rest.
+            int window = 0, inside = 0;
+            for (int y = 3; y < h - 3; ++y)
+                for (int x = 3; x < w - 3; ++x, ++inside)
+                    window += pixels[static_cast<size_t>(y * w + x)] == ::GetSysColor(COLOR_WINDOW) ? 1 : 0;
+            windowColoured.push_back(window * 2 > inside);
         }
         d.Click(IDCANCEL);
     });
