@@ -74,6 +74,22 @@ void WriteExpandedDrawing(const CString& path, std::initializer_list<CEntity*> e
     file.Close();
 }
 
+// KVPTR prints page 1 of temp's <file>.ZMX to PDF under the print name;
+// pdf is the file it made.
+void PrintPageOne(const KvScratchFolder& home, const KvScratchFolder& temp, const std::string& file,
+                  const std::string& name, std::string& pdf)
+{
+    batch_test::WriteBytes(temp.Native((file + ".ZMX.KVPTR.INI").c_str()), "[FILE]\r\nNAME=" + name + "\r\n");
+    ASSERT_EQ(batch_test::RunKvptr(home.path,
+                                   {temp.path, temp.path, temp.Native((file + ".ZMX").c_str()), "1", "1.0", "0", "0", "0", "0",
+                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
+                                   temp.Native("run.log")),
+              0);
+    pdf = home.Native(("PDF/" + name + ".pdf").c_str());
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
+                                              << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
+}
+
 }  // namespace
 
 TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
@@ -94,15 +110,8 @@ TEST(CarriedSymbolPrint, ASymbolTheDrawingCarriesPrintsFromItsOwnCopy)
     disc->m_bPaint = 1;
     symbol->m_pOwnList->AddTail(disc);
     WriteExpandedDrawing(drawing, {symbol});
-    batch_test::WriteBytes(temp.Native("carried.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Carried\r\n");
-    ASSERT_EQ(batch_test::RunKvptr(home.path,
-                                   {temp.path, temp.path, temp.Native("carried.ZMX"), "1", "1.0", "0", "0", "0", "0",
-                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
-                                   temp.Native("run.log")),
-              0);
-    const std::string pdf = home.Native("PDF/Carried.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
-                                                 << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "carried", "Carried", pdf));
     // The disc fills most of its square (some 1800 dots at this size); the
     // cross would be a few.
     EXPECT_GT(DarkIn(pdf, temp.Native("carried"), 850, 1285, 1250, 1685), 800);
@@ -127,15 +136,8 @@ TEST(CarriedSymbolPrint, AnUpDownMarkStaysOffTheBatchPrint)
     disc->m_dRadius = 200;
     disc->m_bPaint = 1;
     WriteExpandedDrawing(drawing, {riser, disc});
-    batch_test::WriteBytes(temp.Native("riser.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Riser\r\n");
-    ASSERT_EQ(batch_test::RunKvptr(home.path,
-                                   {temp.path, temp.path, temp.Native("riser.ZMX"), "1", "1.0", "0", "0", "0", "0",
-                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
-                                   temp.Native("run.log")),
-              0);
-    const std::string pdf = home.Native("PDF/Riser.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
-                                                 << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "riser", "Riser", pdf));
     // Any ink at all counts: the mark's hatch and outline are thin.
     EXPECT_GT(DarkIn(pdf, temp.Native("riser"), 850, 500, 1250, 900, 100, 250), 500) << "the page was not printed";
     EXPECT_EQ(DarkIn(pdf, temp.Native("riser"), 780, 1380, 1320, 1920, 100, 250), 0);
@@ -176,15 +178,8 @@ TEST(CarriedSymbolPrint, AConnectLinePrintsOnlyOutsideTheSymbolOnIt)
     wire->m_bConnectStart = wire->m_bConnectEnd = 1;
     wire->m_nPen = 5;
     WriteExpandedDrawing(drawing, {wire, symbol});
-    batch_test::WriteBytes(temp.Native("wire.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Wire\r\n");
-    ASSERT_EQ(batch_test::RunKvptr(home.path,
-                                   {temp.path, temp.path, temp.Native("wire.ZMX"), "1", "1.0", "0", "0", "0", "0",
-                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
-                                   temp.Native("run.log")),
-              0);
-    const std::string pdf = home.Native("PDF/Wire.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"))
-                                                 << batch_test::ReadBytes(home.Native("LPTLOG.TXT"));
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "wire", "Wire", pdf));
     const std::string stem = temp.Native("wire");
     EXPECT_GT(DarkIn(pdf, stem, 500, 1440, 800, 1530, 100, 250), 0) << "the wire left of the symbol";
     EXPECT_GT(DarkIn(pdf, stem, 1300, 1440, 1600, 1530, 100, 250), 0) << "the wire right of the symbol";
@@ -214,14 +209,8 @@ TEST(CarriedSymbolPrint, APageNumberTextTakesTheDrawingsWidth)
     number->m_nPosiV = 1;
     symbol->m_pOwnList->AddTail(number);
     WriteExpandedDrawing(drawing, {symbol}, [](ZbnHeaderED& header) { header.digitsPG = 3; });
-    batch_test::WriteBytes(temp.Native("number.ZMX.KVPTR.INI"), "[FILE]\r\nNAME=Number\r\n");
-    ASSERT_EQ(batch_test::RunKvptr(home.path,
-                                   {temp.path, temp.path, temp.Native("number.ZMX"), "1", "1.0", "0", "0", "0", "0",
-                                    "1", "0", "0", "0", "0.0", "0.0", "0"},
-                                   temp.Native("run.log")),
-              0);
-    const std::string pdf = home.Native("PDF/Number.pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << batch_test::ReadBytes(temp.Native("run.log"));
+    std::string pdf;
+    ASSERT_NO_FATAL_FAILURE(PrintPageOne(home, temp, "number", "Number", pdf));
     const std::vector<std::string> pages = batch_test::PdfPageWords(pdf, temp.Native("number.txt"));
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], "001");
