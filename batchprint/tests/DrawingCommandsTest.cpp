@@ -473,7 +473,7 @@ TEST_F(DrawingCommandsFixture, OptionAreaSettingAsksTheAreaAndPlacesIt)
     KvPumpPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     CScriptedMouse mouse(view);
-    for (const CDoublePoint p : {CDoublePoint(1200, 1400), CDoublePoint(600, 900)}) {
+    for (const CDoublePoint& p : {CDoublePoint(1200, 1400), CDoublePoint(600, 900)}) {
         const CPoint at = view->ScrolledToClient(view->WorldToDevice(p));
         mouse.Move(at);
         mouse.Click(at);
