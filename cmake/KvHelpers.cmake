@@ -181,7 +181,11 @@ function(kv_register_test_program name)
   foreach(_leg ${_legs})
     if(_leg STREQUAL full)
       set(_base ${name})
-      set(_asan "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0")
+      # Freed blocks come back at once here, so a report's use of the block's
+      # allocation stack is short-lived; eight frames still name the caller,
+      # and recording the default thirty for every allocation cost a tenth of
+      # the leg's processor time.
+      set(_asan "ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0:malloc_context_size=8")
       set(_args)
       set(_labels ${_where})
     else()

@@ -8,6 +8,9 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
+#include <algorithm>
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CFontComboBox, CComboBox)
 
 BEGIN_MESSAGE_MAP(CFontComboBox, CComboBox)
@@ -80,23 +83,25 @@ void CFontComboBox::Initialize(BOOL bEnumerate)
             AddFont(face, obj->m_nCharSet, obj->m_dwFlags);
         }
     }
+    // Each face goes before the first listed text that collates after it.
+    // The texts are mirrored here: asking the list for each item on every
+    // insertion made filling a combo quadratic in window messages.
+    std::vector<CString> listed(static_cast<size_t>(std::max(GetCount(), 0)));
+    for (size_t i = 0; i < listed.size(); ++i)
+        GetLBText(static_cast<int>(i), listed[i]);
     POSITION pos = m_mapFonts.GetStartPosition();
     while (pos != nullptr) {
         CString face;
         CFontObj* obj = nullptr;
         m_mapFonts.GetNextAssoc(pos, face, obj);
-        const int count = GetCount();
-        int at = 0;
-        CString item;
-        while (at < count) {
-            GetLBText(at, item);
-            if (item.Collate(face) > 0)
-                break;
+        size_t at = 0;
+        while (at < listed.size() && listed[at].Collate(face) <= 0)
             ++at;
-        }
-        const int index = at < count ? InsertString(at, face) : AddString(face);
-        if (index >= 0)
+        const int index = at < listed.size() ? InsertString(static_cast<int>(at), face) : AddString(face);
+        if (index >= 0) {
             SetItemData(index, obj->m_nCharSet);
+            listed.insert(listed.begin() + static_cast<long>(std::min(static_cast<size_t>(index), listed.size())), face);
+        }
     }
     SetItemHeight(-1, static_cast<UINT>(kvcombo::Scaled(14)));
 }

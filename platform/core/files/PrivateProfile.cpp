@@ -12,7 +12,9 @@
 #include <cwchar>
 #include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -45,8 +47,31 @@ struct Line {
 };
 
 struct IniDocument {
+    static constexpr size_t kNoHint = static_cast<size_t>(-1);
     bool utf16 = false;
     std::vector<Line> lines;
+    mutable size_t sectionHint = kNoHint;
+    // Sections per name (case folded), and how many names more than one
+    // section carries.
+    std::unordered_map<std::wstring, int> sectionCounts;
+    int sharedNames = 0;
+
+    static std::wstring Folded(const std::wstring& name)
+    {
+        std::wstring folded(name);
+        for (wchar_t& c : folded)
+            c = KvFoldCase(c);
+        return folded;
+    }
+    void CountSection(const std::wstring& name, int change)
+    {
+        int& n = sectionCounts[Folded(name)];
+        if (n > 1)
+            --sharedNames;
+        n += change;
+        if (n > 1)
+            ++sharedNames;
+    }
 
     static Line Parse(const std::wstring& text)
     {
@@ -75,8 +100,14 @@ struct IniDocument {
     void Load(const std::string& bytes)
     {
         lines.clear();
-        for (const std::wstring& line : SplitTextLines(TextFileToWide(bytes, &utf16)))
+        sectionHint = kNoHint;
+        sectionCounts.clear();
+        sharedNames = 0;
+        for (const std::wstring& line : SplitTextLines(TextFileToWide(bytes, &utf16))) {
             lines.push_back(Parse(line));
+            if (lines.back().kind == Line::Section)
+                CountSection(lines.back().name, +1);
+        }
     }
 
     bool Serialize(std::string& out) const
@@ -100,13 +131,62 @@ struct IniDocument {
         return !lost;
     }
 
-    // Index of the section header, or -1.
+    // Index of the section header, or -1: the first section of the name.
+    // Readers and writers go through a file section by section, so the
+    // search starts at the section found last and goes on from there; while
+    // no two sections share a name, the one found is the first, and a name
+    // no section has is known without a search. Settings files with hundreds
+    // of sections were searched line by line for every value.
     long FindSection(const std::wstring& name) const
     {
-        for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == Line::Section && SameName(lines[i].name, name))
+        if (sectionHint < lines.size() && lines[sectionHint].kind == Line::Section &&
+            SameName(lines[sectionHint].name, name))
+            return static_cast<long>(sectionHint);
+        size_t from = 0;
+        if (sharedNames == 0) {
+            const auto known = sectionCounts.find(Folded(name));
+            if (known == sectionCounts.end() || known->second == 0)
+                return -1;
+            if (sectionHint < lines.size())
+                from = sectionHint + 1;
+        }
+        for (size_t n = 0; n < lines.size(); ++n) {
+            const size_t i = (from + n) % lines.size();
+            if (lines[i].kind == Line::Section && SameName(lines[i].name, name)) {
+                sectionHint = i;
                 return static_cast<long>(i);
+            }
+        }
         return -1;
+    }
+
+    // Every change of the line list goes through these two, which keep the
+    // hint on its section and the count of each section name.
+    template <class It>
+    void InsertLines(size_t at, It first, It last)
+    {
+        const size_t count = static_cast<size_t>(std::distance(first, last));
+        for (It l = first; l != last; ++l)
+            if (l->kind == Line::Section)
+                CountSection(l->name, +1);
+        if (sectionHint != kNoHint && at <= sectionHint) {
+            if (std::any_of(first, last, [](const Line& l) { return l.kind == Line::Section; }))
+                sectionHint = kNoHint;  // a section of the same name may now come first
+            else
+                sectionHint += count;
+        }
+        lines.insert(lines.begin() + static_cast<long>(at), first, last);
+    }
+    void InsertLine(size_t at, const Line& line) { InsertLines(at, &line, &line + 1); }
+    void AppendLine(const Line& line) { InsertLine(lines.size(), line); }
+    void EraseLines(size_t from, size_t to)
+    {
+        for (size_t i = from; i < to; ++i)
+            if (lines[i].kind == Line::Section)
+                CountSection(lines[i].name, -1);
+        if (sectionHint != kNoHint && sectionHint >= from)
+            sectionHint = sectionHint < to ? kNoHint : sectionHint - (to - from);
+        lines.erase(lines.begin() + static_cast<long>(from), lines.begin() + static_cast<long>(to));
     }
 
     // One past the last line of the section that starts at header.
@@ -555,7 +635,7 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
         if (header < 0)
             return TRUE;
         const size_t end = doc.SectionEnd(header);
-        doc.lines.erase(doc.lines.begin() + header, doc.lines.begin() + static_cast<long>(end));
+        doc.EraseLines(static_cast<size_t>(header), end);
         return WriteDocument(native, doc) ? TRUE : FALSE;
     }
     const std::wstring k = Trim(key);
@@ -563,7 +643,7 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
     if (value == nullptr) {
         if (at < 0)
             return TRUE;
-        doc.lines.erase(doc.lines.begin() + at);
+        doc.EraseLines(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
         return WriteDocument(native, doc) ? TRUE : FALSE;
     }
     if (at >= 0) {
@@ -574,10 +654,10 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
         size_t insert = doc.SectionEnd(header);
         while (insert > static_cast<size_t>(header) + 1 && Trim(doc.lines[insert - 1].text).empty())
             --insert;
-        doc.lines.insert(doc.lines.begin() + static_cast<long>(insert), IniDocument::Parse(k + L"=" + value));
+        doc.InsertLine(insert, IniDocument::Parse(k + L"=" + value));
     } else {
-        doc.lines.push_back(IniDocument::Parse(L"[" + sec + L"]"));
-        doc.lines.push_back(IniDocument::Parse(k + L"=" + value));
+        doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
+        doc.AppendLine(IniDocument::Parse(k + L"=" + value));
     }
     (void)existed;
     return WriteDocument(native, doc) ? TRUE : FALSE;
@@ -613,14 +693,14 @@ BOOL WritePrivateProfileSection(const wchar_t* section, const wchar_t* entries, 
             body.push_back(IniDocument::Parse(p));
     if (header >= 0) {
         const size_t end = doc.SectionEnd(header);
-        doc.lines.erase(doc.lines.begin() + header + 1, doc.lines.begin() + static_cast<long>(end));
+        doc.EraseLines(static_cast<size_t>(header) + 1, end);
         if (entries == nullptr)
-            doc.lines.erase(doc.lines.begin() + header);
+            doc.EraseLines(static_cast<size_t>(header), static_cast<size_t>(header) + 1);
         else
-            doc.lines.insert(doc.lines.begin() + header + 1, body.begin(), body.end());
+            doc.InsertLines(static_cast<size_t>(header) + 1, body.begin(), body.end());
     } else if (entries) {
-        doc.lines.push_back(IniDocument::Parse(L"[" + sec + L"]"));
-        doc.lines.insert(doc.lines.end(), body.begin(), body.end());
+        doc.AppendLine(IniDocument::Parse(L"[" + sec + L"]"));
+        doc.InsertLines(doc.lines.size(), body.begin(), body.end());
     } else {
         return TRUE;
     }

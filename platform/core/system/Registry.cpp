@@ -234,8 +234,26 @@ Key* Resolve(const std::vector<std::wstring>& path, bool create, bool* created =
     return k;
 }
 
+// While writes are deferred the file is read once: memory then holds what
+// this process changed and has not written yet, which a second read of the
+// file would drop (and every value read cost two looks at the file).
+bool g_heldForDeferral = false;
+
+bool ReleaseHeldRegistry()
+{
+    std::lock_guard<std::recursive_mutex> lock(g_registryMutex);
+    g_heldForDeferral = false;
+    return true;
+}
+
 void Load()
 {
+    if (g_root && g_heldForDeferral)
+        return;
+    if (kvdeferred::Active()) {
+        g_heldForDeferral = true;
+        kvdeferred::Register(&ReleaseHeldRegistry);
+    }
     const std::string file = RegistryFileNative();
     const FileStamp now = StampOf(file);
     if (g_root && file == g_loadedFrom && now == g_stamp)

@@ -54,6 +54,35 @@ TEST(DeferredWrites, IniChangesAreSeenAtOnceAndWrittenOnceAtTheEnd)
     DeleteFile(ini);
 }
 
+// A held document is edited in place: sections found by earlier calls move,
+// disappear and get namesakes, and every later call still finds the first
+// section of a name, as a fresh read of the file would.
+TEST(DeferredWrites, AHeldDocumentFindsTheFirstSectionOfANameAfterEdits)
+{
+    const CString ini = CString(std::getenv("KORVANE_HOME")) + L"\\held-sections.ini";
+    DeleteFile(ini);
+    {
+        std::ofstream(KvNativePath(ini), std::ios::binary) << "[A]\r\nk=a1\r\n[B]\r\nk=b\r\n[A]\r\nk=a2\r\nz=only2\r\n";
+    }
+    CDeferredWrites held;
+    const auto read = [&](const wchar_t* section, const wchar_t* key) {
+        return KvGetPrivateProfileString(section, key, L"-", ini);
+    };
+    EXPECT_EQ(read(L"B", L"k"), L"b");
+    EXPECT_EQ(read(L"A", L"k"), L"a1");
+    EXPECT_EQ(read(L"A", L"z"), L"-");  // only the first [A] counts
+    // Lines inserted before B move it.
+    WritePrivateProfileString(L"A", L"new", L"1", ini);
+    EXPECT_EQ(read(L"B", L"k"), L"b");
+    // A section written whole before B, holding a line that reads as [B].
+    WritePrivateProfileSection(L"A", L"k=a1\0[B]\0k=early\0", ini);
+    EXPECT_EQ(read(L"B", L"k"), L"early");
+    // The first [A] goes: the second is now the first.
+    WritePrivateProfileString(L"A", nullptr, nullptr, ini);
+    EXPECT_EQ(read(L"A", L"z"), L"only2");
+    EXPECT_EQ(read(L"b", L"k"), L"early");
+}
+
 TEST(DeferredWrites, TheRegistryFileIsWrittenOnceAtTheEnd)
 {
     HKEY key = nullptr;
