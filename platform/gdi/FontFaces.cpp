@@ -83,10 +83,17 @@ std::wstring Fold(const std::wstring& s)
 
 const FontFaceMapping* FindFontFace(const std::wstring& windowsName)
 {
+    // Every font the program makes asks here: the table's names are folded once.
+    static const std::vector<std::wstring> folded = [] {
+        std::vector<std::wstring> names;
+        for (const FontFaceMapping& m : FontFaceTable())
+            names.push_back(Fold(m.windowsName));
+        return names;
+    }();
     const std::wstring key = Fold(windowsName);
-    for (const FontFaceMapping& m : FontFaceTable())
-        if (Fold(m.windowsName) == key)
-            return &m;
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (folded[i] == key)
+            return &FontFaceTable()[i];
     return nullptr;
 }
 
