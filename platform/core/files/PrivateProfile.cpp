@@ -646,6 +646,10 @@ BOOL WritePrivateProfileString(const wchar_t* section, const wchar_t* key, const
         doc.EraseLines(static_cast<size_t>(at), static_cast<size_t>(at) + 1);
         return WriteDocument(native, doc) ? TRUE : FALSE;
     }
+    // A value already written so leaves the file as it is (saving a
+    // settings table mostly writes what it read).
+    if (at >= 0 && doc.lines[at].text == doc.lines[at].name + L"=" + value)
+        return TRUE;
     if (at >= 0) {
         // In place, keeping the stored spelling of the key.
         doc.lines[at] = IniDocument::Parse(doc.lines[at].name + L"=" + value);
