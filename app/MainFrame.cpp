@@ -48,6 +48,7 @@
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "common/TaskbarOffsets.h"
 #include "settings/LayerIni.h"
 #include "settings/LayerTable.h"
 #include "settings/SettingsHost.h"
@@ -1281,11 +1282,9 @@ void CMainFrame::LoadFrameLayout()
     m_bMaximized = app->GetProfileInt(kFrameSection, L"Maximized", 0) != 0 ? TRUE : FALSE;
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = ::GetSystemMetrics(SM_CYFULLSCREEN) + ::GetSystemMetrics(SM_CYCAPTION);
-    // The task bars at the top and left are what the work area leaves out.
-    RECT work = {0, 0, 0, 0};
-    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
-        work = RECT{0, 0, 0, 0};
-    m_rcFrame = FitFrameRect(saved, screenWidth, screenHeight, work.top, work.left);
+    // The saved rectangle is in work-area coordinates: the task bars at the
+    // top and at the left edge move it back onto the screen.
+    m_rcFrame = FitFrameRect(saved, screenWidth, screenHeight, GetTopTaskbarHeight(), GetLeftTaskbarWidth());
 }
 
 void CMainFrame::SaveFrameLayout()
