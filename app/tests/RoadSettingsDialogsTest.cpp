@@ -72,8 +72,14 @@ constexpr COLORREF kRoadDarkRed = 0x0000C0;
 
 class AppRoadSettingsDialogs : public KvRoadProgramTest {
 protected:
+    KvScratchFolder dir;
     WORD mark2RBefore = 0;
     double arrowSizeBefore = 0;
+    // The program started on a three-page drawing of the test's own: its view.
+    CLentraxView* StartOnDrawing(const char* name)
+    {
+        return StartProgram(KvMakeThreePageRoadDrawing(dir, name)) ? ActiveView() : nullptr;
+    }
     void SetUp() override
     {
         KvRoadProgramTest::SetUp();
@@ -143,7 +149,6 @@ KV_ROAD_IN_BOTH_LANGUAGES(AppRoadSettingsDialogs);
 // hands 25 to the settings and to the size new dots take.
 TEST_P(AppRoadSettingsDialogs, PointMarksAreDrawnInTheChosenColourAndTheMarkSizeReachesNewDots)
 {
-    KvScratchFolder dir;
     const CString path = KvMakeThreePageRoadDrawing(dir, "marks.pdn");
     auto* text = new CText;
     text->SetPoint(CDoublePoint(1000, 1500));
@@ -228,9 +233,7 @@ TEST_P(AppRoadSettingsDialogs, ColorsSettingAddsAColourTheStyleBarOffers)
 // not.
 TEST_P(AppRoadSettingsDialogs, TheFilterPageDecidesWhatAClickPicks)
 {
-    KvScratchFolder dir;
-    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "filter.pdn")));
-    CLentraxView* view = ActiveView();
+    CLentraxView* view = StartOnDrawing("filter.pdn");
     ASSERT_NE(view, nullptr);
     CDataContainer* page = view->GetDocument()->GetPageData(1);
     ASSERT_NE(page, nullptr);
@@ -282,7 +285,6 @@ TEST_P(AppRoadSettingsDialogs, TheFilterPageDecidesWhatAClickPicks)
 // message and keeps the boxes; Save writes what the boxes hold.
 TEST_P(AppRoadSettingsDialogs, LeaderLinePresetsLoadIntoTheSheetAndTakeEffectOnOk)
 {
-    KvScratchFolder dir;
     std::ofstream(dir.Native("road.rps"), std::ios::binary) << "[ARROW]\r\nARROWSIZE=35\r\n";
     std::ofstream(dir.Native("other.rps"), std::ios::binary) << "[ARROW]\r\nARROWSIZE=-1\r\n";
     // Windows-style paths, as the program builds them.
@@ -328,9 +330,7 @@ TEST_P(AppRoadSettingsDialogs, LeaderLinePresetsLoadIntoTheSheetAndTakeEffectOnO
 // new symbol folder is where the program looks for libraries.
 TEST_P(AppRoadSettingsDialogs, TheEnvironmentSavesAndPaintsANewBackgroundOnlyAfterOk)
 {
-    KvScratchFolder dir;
-    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "environment.pdn")));
-    CLentraxView* view = ActiveView();
+    CLentraxView* view = StartOnDrawing("environment.pdn");
     ASSERT_NE(view, nullptr);
     const CDoublePoint empty(1800, 1500);
     const COLORREF light = static_cast<COLORREF>(TheProgramSettings().color.background);
@@ -387,9 +387,7 @@ TEST_P(AppRoadSettingsDialogs, TheEnvironmentSavesAndPaintsANewBackgroundOnlyAft
 // file and the frame's table on OK.
 TEST_P(AppRoadSettingsDialogs, EditLayersHidesALayerAtOnceAndSavesANewName)
 {
-    KvScratchFolder dir;
-    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "layers.pdn")));
-    CLentraxView* view = ActiveView();
+    CLentraxView* view = StartOnDrawing("layers.pdn");
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
 
@@ -426,7 +424,6 @@ TEST_P(AppRoadSettingsDialogs, DictionaryImportTakesTheTypedColumnsAndRemembersT
 {
     const std::string dictionary = home.Native("unicode_dic.txt");
     std::ofstream(dictionary, std::ios::binary) << Utf16FileImage(L"Motor\tM\r\n");
-    KvScratchFolder dir;
     const CString csv = dir.File("pairs.csv");
     std::ofstream(dir.Native("pairs.csv"), std::ios::binary) << "Code,Main,Sub\r\nK1,Pump,P\r\nK2,\"Fan, big\",F\r\n";
     ASSERT_TRUE(StartProgram());
