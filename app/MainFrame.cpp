@@ -1576,18 +1576,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrame::OnClose()
 {
-    // The layout is saved from the normal frame, not the full-screen one.
-    if (m_bFullScreen)
-        ToggleFullScreen();
     KvFrameToolLink().CancelTool();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {
         // Each changed page is asked about; the documents close without
-        // asking again further down.
+        // asking again further down. A cancelled close leaves the frame as
+        // it was, full screen included.
         CDocumentCloseQuestions pages;
         if (!QuerySaveAllPages(pages, NewFileCommandHost().IsQuietClose()) || !app->SaveAllModified())
             return;
     }
+    // The layout is saved from the normal frame, not the full-screen one.
+    if (m_bFullScreen)
+        ToggleFullScreen();
     SendMessage(FM_CLOSEPAGEPREVIEW);
     SendMessage(FM_CLOSESYMBOLPREVIEW);
     SendMessage(WM_COMMAND, MAKEWPARAM(ID_CLOSE_OVERVIEW, 0), 0);
