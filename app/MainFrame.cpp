@@ -48,6 +48,7 @@
 #include "platform/win/ProgressCtrl.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
+#include "common/TaskbarOffsets.h"
 #include "settings/LayerIni.h"
 #include "settings/LayerTable.h"
 #include "settings/SettingsHost.h"
@@ -576,6 +577,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_UPDATE_COMMAND_UI(33135, OnUpdatePasteTreePages)
     ON_COMMAND(33316, OnPasteTreePagesBelow)
     ON_UPDATE_COMMAND_UI(33316, OnUpdatePasteTreePages)
+    ON_COMMAND(57604, OnSaveDrawingAs)
+    ON_UPDATE_COMMAND_UI(57604, OnUpdateSaveDrawingAs)
     ON_COMMAND(33161, OnSaveAsClipFile)
     ON_UPDATE_COMMAND_UI(33161, OnUpdateSaveAsClipFile)
     ON_MESSAGE(0x8310, OnSetOriginalDrawing)
@@ -1281,11 +1284,9 @@ void CMainFrame::LoadFrameLayout()
     m_bMaximized = app->GetProfileInt(kFrameSection, L"Maximized", 0) != 0 ? TRUE : FALSE;
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     const int screenHeight = ::GetSystemMetrics(SM_CYFULLSCREEN) + ::GetSystemMetrics(SM_CYCAPTION);
-    // The task bars at the top and left are what the work area leaves out.
-    RECT work = {0, 0, 0, 0};
-    if (!::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0))
-        work = RECT{0, 0, 0, 0};
-    m_rcFrame = FitFrameRect(saved, screenWidth, screenHeight, work.top, work.left);
+    // The saved rectangle is in work-area coordinates: the task bars at the
+    // top and at the left edge move it back onto the screen.
+    m_rcFrame = FitFrameRect(saved, screenWidth, screenHeight, GetTopTaskbarHeight(), GetLeftTaskbarWidth());
 }
 
 void CMainFrame::SaveFrameLayout()
@@ -1576,18 +1577,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMainFrame::OnClose()
 {
-    // The layout is saved from the normal frame, not the full-screen one.
-    if (m_bFullScreen)
-        ToggleFullScreen();
     KvFrameToolLink().CancelTool();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {
         // Each changed page is asked about; the documents close without
-        // asking again further down.
+        // asking again further down. A cancelled close leaves the frame as
+        // it was, full screen included.
         CDocumentCloseQuestions pages;
         if (!QuerySaveAllPages(pages, NewFileCommandHost().IsQuietClose()) || !app->SaveAllModified())
             return;
     }
+    // The layout is saved from the normal frame, not the full-screen one.
+    if (m_bFullScreen)
+        ToggleFullScreen();
     SendMessage(FM_CLOSEPAGEPREVIEW);
     SendMessage(FM_CLOSESYMBOLPREVIEW);
     SendMessage(WM_COMMAND, MAKEWPARAM(ID_CLOSE_OVERVIEW, 0), 0);

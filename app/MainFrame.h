@@ -798,6 +798,8 @@ private:
     afx_msg void OnPasteTreePagesAbove();
     afx_msg void OnPasteTreePagesBelow();
     afx_msg void OnUpdatePasteTreePages(CCmdUI* cmdUI);
+    afx_msg void OnSaveDrawingAs();
+    afx_msg void OnUpdateSaveDrawingAs(CCmdUI* cmdUI);
     afx_msg void OnSaveAsClipFile();
     afx_msg void OnUpdateSaveAsClipFile(CCmdUI* cmdUI);
     afx_msg LRESULT OnSetOriginalDrawing(WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-// The frame's page copies in the project tree, Save As Clip File of the
+// The frame's page copies in the project tree, Save As and Save As Clip File of the
 // active drawing and the change-history dialog's original-drawing messages.
 #include "app/MainFrame.h"
 
@@ -18,6 +18,18 @@ void CMainFrame::OnPasteTreePagesBelow() { CPageCopyPaste::OnPastePagesBelow(); 
 void CMainFrame::OnUpdatePasteTreePages(CCmdUI* cmdUI)
 {
     cmdUI->Enable(CPageCopyPaste::CanPaste());
+}
+
+void CMainFrame::OnSaveDrawingAs()
+{
+    if (auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc()))
+        CClipFileSave::OnSaveAs(*doc);
+}
+
+void CMainFrame::OnUpdateSaveDrawingAs(CCmdUI* cmdUI)
+{
+    auto* doc = dynamic_cast<CLentraxDoc*>(GetActiveDrawingDoc());
+    cmdUI->Enable(doc != nullptr && CClipFileSave::CanSaveAs(*doc, g_BatchClosing));
 }
 
 void CMainFrame::OnSaveAsClipFile()

@@ -31,8 +31,7 @@
 #include "settings/UserSetClassDialog.h"
 #include "settings/LayerDialog.h"
 #include "settings/LayerTable.h"
-#include "settings/MarkSizeDialog.h"
-#include "settings/PositionMarkDialog.h"
+#include "settings/MarkSettingCommands.h"
 #include "settings/LoadSaveSettings.h"
 #include "settings/ProgramSettings.h"
 
@@ -165,14 +164,8 @@ void CMainFrame::OnColorSetting()
     if (dialog.DoModal() != IDOK || m_pBars == nullptr)
         return;
     CColorComboBox& combo = m_pBars->m_controls.m_wndColorCombo;
-    if (combo.GetSafeHwnd() == nullptr)
-        return;
-    int selected = combo.GetCurSel();
-    combo.ResetContent();
-    combo.LoadColors();
-    if (selected >= combo.GetCount())
-        selected = combo.GetCount() - 1;
-    combo.SetCurSel(selected);
+    if (combo.GetSafeHwnd() != nullptr)
+        combo.Reload();
 }
 
 void CMainFrame::OnLayerSetting()
@@ -209,14 +202,7 @@ void CMainFrame::OnUpdateAutoLineCut(CCmdUI* cmdUI)
 
 void CMainFrame::OnMarkSize()
 {
-    CProgramSettings::Circuit& circuit = TheProgramSettings().circuit;
-    CMarkSizeDialog dialog(this);
-    dialog.m_nSize = circuit.dot2r;
-    if (dialog.DoModal() != IDOK)
-        return;
-    circuit.dot2r16 = static_cast<WORD>(dialog.m_nSize);
-    circuit.dot2r = circuit.dot2r16;
-    CEntity::SetCurrentMark2R(circuit.dot2r16);
+    RunMarkSizeSetting(this);
 }
 
 // ---- circuit settings ----
@@ -239,8 +225,12 @@ void CMainFrame::OnEnvironment()
     DropTarget().Revoke();
     CConfigSheet sheet(24409, this);
     if (sheet.DoModal() == IDOK) {
-        if (auto* app = CLentraxApp::Get())
+        if (auto* app = CLentraxApp::Get()) {
             SaveSettings(app->AppProfile(), TheProgramSettings(), TheAppSettingValues());
+            // Libraries named without a folder are looked up in the folders
+            // just chosen, not in those of the start.
+            app->UpdateSymbolCacheFolders();
+        }
     }
     DropTarget().Register(this);
     const KvEnvironmentValues after = KvEnvironmentValues::Take();
@@ -272,32 +262,7 @@ void CMainFrame::OnEnvironment()
 
 void CMainFrame::OnPointMarkSetting()
 {
-    CProgramSettings& s = TheProgramSettings();
-    CPositionMarkDialog dialog(this);
-    const std::array<int, 7> before = {s.posmark.symbol, s.posmark.circle, s.posmark.text, s.posmark.circuit,
-                                       s.posmark.dim,    s.color.positionMark, s.color.positionMarkElt};
-    dialog.m_bSymbol = before[0];
-    dialog.m_bCircle = before[1];
-    dialog.m_bText = before[2];
-    dialog.m_bCircuit = before[3];
-    dialog.m_bDim = before[4];
-    dialog.m_crMark = static_cast<COLORREF>(before[5]);
-    dialog.m_crElt = static_cast<COLORREF>(before[6]);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const std::array<int, 7> after = {dialog.m_bSymbol, dialog.m_bCircle, dialog.m_bText, dialog.m_bCircuit,
-                                      dialog.m_bDim,    static_cast<int>(dialog.m_crMark),
-                                      static_cast<int>(dialog.m_crElt)};
-    if (after == before)
-        return;
-    s.posmark.symbol = after[0];
-    s.posmark.circle = after[1];
-    s.posmark.text = after[2];
-    s.posmark.circuit = after[3];
-    s.posmark.dim = after[4];
-    s.color.positionMark = after[5];
-    s.color.positionMarkElt = after[6];
-    PostMessage(WM_COMMAND, ID_REDRAW_EVERY_VIEW);
+    RunPointMarkSetting(this);
 }
 
 // ---- text numbering ----

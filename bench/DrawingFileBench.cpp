@@ -498,7 +498,10 @@ void Install()
             std::abort();
         ::close(fd);
     };
-    write(program + "/ZUDodo40.INI", "[SourceDir]\r\nPath=" + product + "\r\n");
+    // The installation INI lies in the Windows folder, below the program
+    // folder the benchmark gives as KORVANE_HOME.
+    std::filesystem::create_directories(program + "/windows");
+    write(program + "/windows/ZUDodo40.INI", "[SourceDir]\r\nPath=" + product + "\r\n");
     write(product + "korvane/korvane.ini", "[screen]\r\nTextFont=MS Gothic\r\nTextCharSet=128\r\n");
     std::string colours = "[COLOR]\r\n";
     std::string layers;
@@ -513,6 +516,7 @@ void Install()
     write(product + "korvane/layer.ini", colours);
     write(program + "/Layer.ini", layers);
     ::setenv("KORVANE_HOME", program.c_str(), 1);
+    ::unsetenv("KORVANE_WINDOWS");
     // An installation is older than a second.
     Settle();
 }

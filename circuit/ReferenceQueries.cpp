@@ -1,6 +1,7 @@
 #include "circuit/ReferenceQueries.h"
 
 #include "circuit/CrossReferenceModel.h"
+#include "common/CharacterText.h"
 #include "common/PageGrid.h"
 #include "common/MeasureEditing.h"
 #include "common/ReferenceFormat.h"
@@ -230,12 +231,11 @@ BOOL CReferenceQueries::GetContactPositionText(const CString& key, int kind, CSt
 
 CString CReferenceQueries::ReferenceKindText(const CReference& entry)
 {
-    UINT id = GetAttributeKindLabelId(entry.Code);
     const bool coil = IsCoilAttribute(entry.Code, 0) != 0;
     if (entry.ContactForm >= 1 && entry.ContactForm <= 4 && !coil)
-        id = 24415 + static_cast<UINT>(entry.ContactForm) - 1;
+        return PhaseContactName(entry.ContactForm);
     CString text;
-    text.LoadString(id);
+    text.LoadString(GetAttributeKindLabelId(entry.Code));
     return text;
 }
 

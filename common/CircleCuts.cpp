@@ -163,6 +163,14 @@ double SnapRightAngleDegrees(double degrees)
     return degrees;
 }
 
+int TruncateAngleToDegrees(double degrees)
+{
+    const double rounded = std::floor(degrees * 10.0 + 0.5) / 10.0;
+    if (!std::isfinite(rounded) || std::fabs(rounded) >= 2147483647.0)
+        return 0;
+    return static_cast<int>(rounded);
+}
+
 int ClassifyAxisAngle(double radians)
 {
     const double d = RoundToDecimals(NormalizeRadians(radians) * kDegreesPerRadian, 3);

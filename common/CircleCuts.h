@@ -18,8 +18,12 @@ int ClipArcToCircle(const double* c1, double r1, const double* c2, double r2, do
 CDoublePoint CirclePointTransformed(const double* centre, double radius, double angle, const double* offset,
                                     double rotation, const double* rotationOrigin, double scale,
                                     const double* scaleOrigin);
+// 0 <= result < 360; an angle that is not a number gives 0.
 double NormalizeDegrees360(double degrees);
 double SnapRightAngleDegrees(double degrees);
+// Rounded half up at one decimal, then cut to whole degrees (89.96 gives 90,
+// 89.94 gives 89); an angle outside the int range or not a number gives 0.
+int TruncateAngleToDegrees(double degrees);
 // 1 horizontal, 2 vertical, 0 other.
 int ClassifyAxisAngle(double radians);
 // Points are two doubles each; a stable sort on x (or y).

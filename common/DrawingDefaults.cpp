@@ -63,14 +63,13 @@ int ReadDrawingDefaults(ZbnHeaderED& header)
         got = file.Read(image.data(), static_cast<UINT>(image.size()));
     } catch (CFileException* e) {
         e->Delete();
-        return 0;
     }
     CDLL_Rawfile coder;
     coder.m_nDrawingType = kDrawingTypeV70;
-    // A cut or damaged file is no set of defaults: the header stays as it was.
-    if (got != image.size() || !coder.ZbnHeaderRSet(image.data()))
-        return 0;
-    CopyCarriedFields(header, coder.m_ZbnHeader);
+    // A cut or damaged file is no set of defaults: the header stays as it
+    // was, and the file still counts as found.
+    if (got == image.size() && coder.ZbnHeaderRSet(image.data()))
+        CopyCarriedFields(header, coder.m_ZbnHeader);
     return 1;
 }
 

@@ -7,7 +7,7 @@
 struct ZbnHeaderED;
 
 // Copies the carried fields from default.zhw into the header. 1 when the
-// file held a whole image; 0 with the header unchanged otherwise.
+// file could be opened (a cut file leaves the header unchanged), else 0.
 int ReadDrawingDefaults(ZbnHeaderED& header);
 // Writes the carried fields of the header as default.zhw; 1 when written.
 int WriteDrawingDefaults(const ZbnHeaderED& header);

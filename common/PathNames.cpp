@@ -143,7 +143,7 @@ CString GetTempFolder()
 }
 
 namespace {
-int BrowseCallback(HWND hwnd, UINT message, LPARAM, LPARAM data)
+int BrowseForFolderCallback(HWND hwnd, UINT message, LPARAM, LPARAM data)
 {
     if (message == BFFM_INITIALIZED)
         SendMessage(hwnd, BFFM_SETSELECTIONW, 1, data);
@@ -162,7 +162,7 @@ int BrowseForFolder(HWND owner, const CString& title, const CString& startFolder
     info.pszDisplayName = display;
     info.lpszTitle = caption;
     info.ulFlags = BIF_RETURNONLYFSDIRS;
-    info.lpfn = BrowseCallback;
+    info.lpfn = BrowseForFolderCallback;
     info.lParam = reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(startFolder));
     LPITEMIDLIST chosen = SHBrowseForFolder(&info);
     if (!chosen)

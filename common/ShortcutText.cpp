@@ -61,7 +61,10 @@ int UpdateMenuShortcutText(CCmdUI* cmdUI)
     const int cut = text.Find(kShortcutSeparator);
     if (cut >= 0)
         text = text.Left(cut);
-    cmdUI->SetText(MakeShortcutMenuText(text, key.virtualKey, key.modifiers, kShortcutSeparator, FALSE));
+    // A key without a name has no text to show: the item keeps its own text
+    // (an empty one would leave a blank item), without a former key's part.
+    const CString shown = MakeShortcutMenuText(text, key.virtualKey, key.modifiers, kShortcutSeparator, FALSE);
+    cmdUI->SetText(shown.IsEmpty() ? text : shown);
     return 1;
 }
 

@@ -56,6 +56,10 @@ public:
     // extension names no known kind is refused with a message.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnNewDocument() override;
+    // Save As (57604) is the main frame's: a drawing moves to a copy of its
+    // file and the project bar follows, which the class library's serialising
+    // Save As would never do (it would write the OLE items alone).
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // Writes the REF, SRC and RGC side files and frees the side data and
     // pages; the file stays open until the document is destroyed.
     void OnCloseDocument() override;

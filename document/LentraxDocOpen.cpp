@@ -15,6 +15,7 @@
 #include "document/MainWindowLink.h"
 #include "document/PageView.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/afx/AfxRes.h"
 #include "platform/afx/View.h"
 #include "platform/core/system/AppProfile.h"
 #include "platform/win/WinApi.h"
@@ -47,6 +48,13 @@ void ApplyV40Settings(ZbnHeaderED& header)
     header.zeroSuppressOther = v40.zerosupresEtc;
     header.hidePunctuation = v40.cutDevsep;
     header.powerLineExtension = 50;
+}
+
+BOOL CLentraxDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == ID_FILE_SAVE_AS)
+        return FALSE;
+    return COleDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CLentraxDoc::OnOpenDocument(LPCTSTR lpszPathName)

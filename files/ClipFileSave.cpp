@@ -15,7 +15,9 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/streamer/DLL_Rawfile.h"
+#include "platform/afx/View.h"
 #include "platform/core/files/FileSystem.h"
+#include "platform/win/FileDialog.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+constexpr UINT kSaveAsRebuildCaption = 33156;
 
 CSaveAsHost g_defaultSaveAsHost;
 CSaveAsHost* g_saveAsHost = nullptr;
@@ -60,6 +64,17 @@ const wchar_t* ClipTagFor(const ZbnHeaderED& header)
     case 7: return L"#C71";
     default: return L"#CL2";
     }
+}
+
+// The document's pages in memory and its views follow a new path: the pages
+// are saved and looked up by it, and the captions show it.
+void FollowNewPath(CLentraxDoc& doc, const CString& path)
+{
+    for (POSITION pos = doc.m_LoadedPages.GetHeadPosition(); pos != nullptr;)
+        static_cast<CDataContainer*>(doc.m_LoadedPages.GetNext(pos))->m_strPath = path;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;)
+        if (CView* view = doc.GetNextView(pos); view != nullptr && view->GetSafeHwnd() != nullptr)
+            view->PostMessage(WM_COMMAND, kSaveAsRebuildCaption, 0);
 }
 
 void SaveDeleteEntities(CObList& list)
@@ -249,6 +264,54 @@ BOOL CClipFileSave::WriteClipFile(CLentraxDoc& doc, const CString& clipPath)
 
 // ---- Save As ----
 
+BOOL CClipFileSave::CanSaveAs(const CLentraxDoc& doc, BOOL closingPages)
+{
+    return !closingPages && (doc.m_nDocKind == 1 || doc.m_nDocKind == 3) ? TRUE : FALSE;
+}
+
+void CClipFileSave::OnSaveAs(CLentraxDoc& doc)
+{
+    const bool format = doc.m_nDocKind == 3;
+    if (!format && doc.m_nDocKind != 1)
+        return;
+    // A format is written from its page: without it there is nothing to save.
+    if (format && doc.GetPageData(0) == nullptr)
+        return;
+    CString filter;
+    filter.LoadString(format ? IDS_SAVE_AS_FORMAT_FILTER : IDS_SAVE_AS_DRAWING_FILTER);
+    const CString path = doc.GetPathName();
+    const CString folder = SaveFolderOf(path);
+    CFileDialog dialog(FALSE, format ? L"FTL" : L"PDW", SaveBaseOf(path),
+                       OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT, filter,
+                       FrameFileHost().GetMainWindow());
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (format)
+        SaveFormatAs(doc, dialog.GetPathName());
+    else
+        SaveDrawingAs(doc, dialog.GetPathName());
+}
+
+BOOL CClipFileSave::SaveFormatAs(CLentraxDoc& doc, const CString& path)
+{
+    CDataContainer* page = doc.GetPageData(0);
+    if (page == nullptr)
+        return FALSE;
+    const CString old = doc.GetPathName();
+    const CString oldPagePath = page->m_strPath;
+    doc.SetPathName(path, FALSE);
+    page->m_strPath = path;
+    if (!doc.SavePage(0, TRUE)) {
+        // Nothing was written under the new name: the document stays on its file.
+        doc.SetPathName(old, FALSE);
+        page->m_strPath = oldPagePath;
+        return FALSE;
+    }
+    FollowNewPath(doc, path);
+    return TRUE;
+}
+
 BOOL CClipFileSave::SaveDrawingAs(CLentraxDoc& doc, const CString& path)
 {
     CSaveAsHost& host = SaveAsHost();
@@ -283,6 +346,7 @@ BOOL CClipFileSave::SaveDrawingAs(CLentraxDoc& doc, const CString& path)
             return FALSE;
         }
         doc.SetPathName(path, FALSE);
+        FollowNewPath(doc, path);
         host.RenameProjectDrawing(old, path);
     }
     return doc.SaveModifiedPages() == 0 ? TRUE : FALSE;

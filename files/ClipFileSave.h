@@ -16,6 +16,8 @@ class CObList;
 class CPageInfo;
 
 inline constexpr UINT ID_FILE_SAVE_AS_CLIP = 33161;
+inline constexpr UINT IDS_SAVE_AS_DRAWING_FILTER = 25324;
+inline constexpr UINT IDS_SAVE_AS_FORMAT_FILTER = 25326;
 inline constexpr UINT IDS_CLIP_CREATED = 24399;
 inline constexpr UINT IDS_CLIP_NOT_CREATED = 24400;
 inline constexpr UINT IDS_DRAWING_ALREADY_OPEN = 24561;
@@ -54,6 +56,16 @@ public:
     // beside the target and renamed over it only when complete, so an
     // existing file stays until then; the document keeps its open file.
     static BOOL WriteClipFile(CLentraxDoc& doc, const CString& clipPath);
+
+    // File > Save As (57604): enabled for a drawing or a format while no
+    // page is being closed.
+    static BOOL CanSaveAs(const CLentraxDoc& doc, BOOL closingPages);
+    // 57604: the save dialog in the document's folder, then the save.
+    static void OnSaveAs(CLentraxDoc& doc);
+    // Save As of a format: its page written whole under the new path, which
+    // the document and its page take. FALSE when the page is not loaded or
+    // cannot be written; the document then keeps its old path.
+    static BOOL SaveFormatAs(CLentraxDoc& doc, const CString& path);
 
     // Save As of a drawing to the chosen path: refused (24561) when the
     // project bar lists it; else the drawing is copied there, the document

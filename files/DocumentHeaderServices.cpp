@@ -15,6 +15,8 @@
 #include "document/PageView.h"
 #include "document/RefManager.h"
 #include "files/DrawingFileState.h"
+#include "files/FrameFileCommon.h"
+#include "files/FrameFileHost.h"
 #include "files/SideFiles.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -31,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+constexpr UINT IDS_PRETREATING = 24971;
 
 CString WithoutLineFeeds(CString text)
 {
@@ -630,7 +634,10 @@ BOOL DetectSoftAddressMode(CLentraxDoc& doc)
         int counted = 0;
         bool decided = false;
         const int count = doc.m_ZbnHeader.pageCount;
+        CFrameFileHost& host = FrameFileHost();
+        host.BeginProgress(FrameText(IDS_PRETREATING), count);
         for (int page = 1; page <= count && !decided; ++page) {
+            host.StepProgress();
             CObList entities;
             CDLL_Rawfile reader(&entities);
             CPageInfo info;
@@ -662,6 +669,7 @@ BOOL DetectSoftAddressMode(CLentraxDoc& doc)
             }
             DeleteEntityObjects(entities);
         }
+        host.EndProgress();
     }
     DrawingFileState(doc).m_bSoftAddressMode = result;
     return result;

@@ -71,8 +71,9 @@ int WriteBackupCopy(CLentraxDoc& doc, const CString& root, int keep)
 {
     const CString path = doc.GetPathName();
     const DWORD attributes = GetFileAttributes(path);
-    // A document on a read-only file is never copied.
-    if (path.IsEmpty() || (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0))
+    // A document opened read-only, or on a read-only file, is never copied.
+    if (path.IsEmpty() || doc.m_bReadOnly != 0 ||
+        (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0))
         return 0;
     const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
     const int dot = path.ReverseFind(L'.');

@@ -3,6 +3,7 @@
 
 #include "render/EntityRenderer.h"
 
+#include "common/CircleCuts.h"
 #include "common/MarkText.h"
 #include "common/SymbolServices.h"
 #include "document/DataContainer.h"
@@ -73,26 +74,16 @@ bool KvPlacedSymbolExtent(CObList* list, const CDoublePoint& memberOffset, const
 
 } // namespace
 
+// The program-wide angle helpers: a stored angle of any size, or one that is
+// no number at all, still gives a drawable angle.
 double CEntityRenderer::NormalizeSymbolAngle(double a)
 {
-    while (a < 0.0)
-        a += 360.0;
-    while (a >= 360.0)
-        a -= 360.0;
-    if (std::fabs(a - 360.0) < 0.001)
-        a = 0.0;
-    for (double q : {0.0, 90.0, 180.0, 270.0, 360.0}) {
-        if (std::fabs(a - q) < 0.0001) {
-            a = q == 360.0 ? 0.0 : q;
-            break;
-        }
-    }
-    return a;
+    return SnapRightAngleDegrees(NormalizeDegrees360(a));
 }
 
 int CEntityRenderer::SymbolDrawAngle(double a)
 {
-    return static_cast<int>(std::floor(a * 10.0 + 0.5) / 10.0);
+    return TruncateAngleToDegrees(a);
 }
 
 void CEntityRenderer::DrawLineConnectionTicks(CDC* dc, const CDoublePoint& placed, double degrees, double scale,

@@ -1,5 +1,6 @@
 #include "settings/MarkSettingCommands.h"
 
+#include "outside/entcore/Entity.h"
 #include "platform/win/WinApi.h"
 #include "settings/MarkSizeDialog.h"
 #include "settings/PositionMarkDialog.h"
@@ -15,6 +16,9 @@ INT_PTR RunMarkSizeSetting(CWnd* parent)
     if (result == IDOK) {
         s.circuit.dot2r16 = LOWORD(static_cast<DWORD>(dialog.m_nSize));
         s.circuit.dot2r = s.circuit.dot2r16;
+        // New dots and marks take their size from Entcore: it follows at
+        // once, not only at the next start.
+        CEntity::SetCurrentMark2R(s.circuit.dot2r16);
     }
     return result;
 }

@@ -11,7 +11,8 @@ constexpr UINT ID_POINT_MARK_SETTING = 33167;
 constexpr UINT ID_REDRAW_ALL_WINDOWS = 32866;
 
 // "Mark Size Setting": on OK the size becomes CIRCUIT/DOT2R (its low 16
-// bits, as Entcore keeps it). Answers the dialog's result.
+// bits, as Entcore keeps it) and Entcore's current mark size. Answers the
+// dialog's result.
 INT_PTR RunMarkSizeSetting(CWnd* parent);
 // "Point Mark Setting": on OK with any of the seven values changed, stores
 // them all and posts "Redraw All Windows" to the settings' main window.

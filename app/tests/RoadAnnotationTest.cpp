@@ -18,6 +18,8 @@
 #include "outside/entcore/Paint.h"
 #include "outside/entcore/Tachiage.h"
 #include "platform/afx/AfxRes.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/Gdi.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -189,12 +191,20 @@ TEST_P(AppRoadAnnotation, LeadersAndBalloonCommentsFromTheCommandsMenuAskTheirTe
     struct Asked {
         bool directionShown = false;
         int direction = -2;
+        CString wantedFace;  // the text's font, given to the dialog
+        CString editFace;    // the font its text box shows
     };
     std::vector<Asked> asked;
     auto answer = [&](const wchar_t* text) {
         user.OnDialog(CInputTextDialog::IDD, [&asked, text](CDialogDriver& d) {
-            asked.push_back({d.IsVisible(CInputTextDialog::IDC_DIRECTION) != 0,
-                             d.Selection(CInputTextDialog::IDC_DIRECTION)});
+            Asked a{d.IsVisible(CInputTextDialog::IDC_DIRECTION) != 0, d.Selection(CInputTextDialog::IDC_DIRECTION)};
+            if (auto* dialog = dynamic_cast<CInputTextDialog*>(d.Dialog()))
+                a.wantedFace = dialog->m_strFontName;
+            LOGFONTW lf{};
+            CWnd* box = CWnd::FromHandle(d.Control(CInputTextDialog::IDC_TEXT));
+            if (CFont* font = box != nullptr ? box->GetFont() : nullptr; font != nullptr && font->GetLogFont(&lf))
+                a.editFace = CString(GetLogFontFaceName(lf).c_str());
+            asked.push_back(a);
             d.SetText(CInputTextDialog::IDC_TEXT, text);
             d.Click(IDOK);
         });
@@ -209,6 +219,9 @@ TEST_P(AppRoadAnnotation, LeadersAndBalloonCommentsFromTheCommandsMenuAskTheirTe
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].directionShown);
     EXPECT_EQ(asked[0].direction, 0) << "Left";
+    // The text box writes in the text's own font.
+    EXPECT_FALSE(asked[0].wantedFace.IsEmpty());
+    EXPECT_EQ(asked[0].editFace, asked[0].wantedFace);
     std::vector<CArrow*> arrows = run.All<CArrow>();
     ASSERT_EQ(arrows.size(), 1u);
     EXPECT_EQ(arrows[0]->m_nCommentKind, 1);

@@ -1,7 +1,8 @@
 // The check boxes of the report lists through the started program: each box
 // is drawn in its cell and one click of the mouse turns it over once, in
 // Allocate PLC Address Automatically (both lists), Option Area State
-// Setting ("Effective") and the cable information export's settings.
+// Setting ("Effective") and the cable information export's settings; and the
+// option list's header sort and in-place editing of its comments.
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "app/tests/RoadWiredDrawing.h"
@@ -9,6 +10,7 @@
 #include "common/OptionMap.h"
 #include "devices/WireInfoExport.h"
 #include "document/LentraxDoc.h"
+#include "document/OptionReference.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Option.h"
 #include "outside/entcore/SymAttText.h"
@@ -19,9 +21,11 @@
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CommCtrl.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "plc/CircuitChangeAutoAddress.h"
 #include "uitools/ListCtrlEx.h"
+#include "uitools/ListCtrlExEdit.h"
 
 #include <filesystem>
 
@@ -146,6 +150,93 @@ TEST_P(AppRoadCheckBoxLists, OptionAreaEffectiveBoxShowsItsStateAndOneClickTurns
     int on = -1;
     ASSERT_TRUE(GetOptionMapEntry(doc->m_pOptionMap, L"OP1", main, sub, &on));
     EXPECT_EQ(on, 0);
+}
+
+// The same list sorts on a click of its header, each row keeping its own
+// option, and edits its comment cells in place: a click on a cell of the
+// selected row opens the edit with the text, Enter stores it and moves on to
+// the next comment, Escape leaves that one as it was; OK keeps what the
+// cells hold.
+TEST_P(AppRoadCheckBoxLists, OptionAreaListSortsByItsHeaderAndEditsCommentsInPlace)
+{
+    static const wchar_t* const kLongComment = L"Pump of the cooling water, second line";
+    const CString path = KvMakeThreePageRoadDrawing(dir, "options.pdn", 3);
+    KvRoadAddToPage(path, 1, {OptionArea(L"OP2", 500, 500), OptionArea(L"OP3", 1000, 500), OptionArea(L"OP1", 1500, 500)},
+                    [](CPageInfo& info) { info.m_bOptionData = 1; });
+    link.reallyOpen = true;
+    ASSERT_TRUE(StartProgram(path));
+    ASSERT_NE(ActiveView(), nullptr);
+    CLentraxDoc* doc = ActiveView()->GetDocument();
+    std::vector<std::vector<CString>> orders;
+    bool ran = false;
+    user.OnDialog(COptionSetDialog::IDD, [&](CDialogDriver& d) {
+        auto* dialog = dynamic_cast<COptionSetDialog*>(d.Dialog());
+        ASSERT_NE(dialog, nullptr);
+        CListCtrlEx& list = dialog->m_List;
+        ASSERT_EQ(list.GetItemCount(), 3);
+        CScriptedUser::Pump();
+        auto order = [&] {
+            std::vector<CString> numbers;
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                numbers.push_back(list.GetItemText(row, 1));
+                // The row's option goes with its texts.
+                const auto* reference = reinterpret_cast<const COptionReference*>(list.GetItemData(row));
+                EXPECT_NE(reference, nullptr);
+                if (reference != nullptr) {
+                    EXPECT_EQ(CString(reference->m_strOptionNo), numbers.back());
+                }
+            }
+            return numbers;
+        };
+        CHeaderCtrl* header = list.GetHeaderCtrl();
+        ASSERT_NE(header, nullptr);
+        CRect numberHeader;
+        header->GetItemRect(1, &numberHeader);
+        CScriptedMouse headerMouse(header->GetSafeHwnd());
+        for (int click = 0; click < 2; ++click) {
+            headerMouse.Click(numberHeader.CenterPoint());
+            CScriptedUser::Pump();
+            orders.push_back(order());
+        }
+
+        // OP2 stands in the middle either way.
+        CScriptedMouse mouse(&list);
+        mouse.Click(CellOf(list, 1, 1).CenterPoint());
+        CScriptedUser::Pump();
+        ASSERT_EQ(list.GetSelectedItem(), 1);
+        EXPECT_EQ(list.GetEdit(), nullptr) << "a click on a read-only cell opened an edit";
+        mouse.Click(CellOf(list, 1, 2).CenterPoint());
+        CScriptedUser::Pump();
+        ASSERT_NE(list.GetEdit(), nullptr) << "a click on the comment of the selected row opened no edit";
+        CString shown;
+        list.GetEdit()->GetWindowText(shown);
+        EXPECT_EQ(shown, CString(L"Fan"));
+        KvUserSetText(list.GetEdit()->GetSafeHwnd(), kLongComment);
+        KvUserKey(list.GetEdit()->GetSafeHwnd(), VK_RETURN);
+        CScriptedUser::Pump();
+        EXPECT_EQ(list.GetItemText(1, 2), CString(kLongComment));
+        int row = -1, col = -1;
+        ASSERT_TRUE(list.GetEditPosition(&row, &col));
+        EXPECT_EQ(col, 3);
+        KvUserSetText(list.GetEdit()->GetSafeHwnd(), L"thrown away");
+        KvUserKey(list.GetEdit()->GetSafeHwnd(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        EXPECT_EQ(list.GetEdit(), nullptr);
+        EXPECT_EQ(list.GetItemText(1, 3), CString());
+        ran = true;
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_ROAD_OPTION_STATE));
+    CScriptedUser::Pump();
+    ASSERT_TRUE(ran);
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0], (std::vector<CString>{L"OP1", L"OP2", L"OP3"}));
+    EXPECT_EQ(orders[1], (std::vector<CString>{L"OP3", L"OP2", L"OP1"}));
+    CString main, sub;
+    int on = -1;
+    ASSERT_TRUE(GetOptionMapEntry(doc->m_pOptionMap, L"OP2", main, sub, &on));
+    EXPECT_EQ(main, CString(kLongComment));
+    EXPECT_EQ(sub, CString());
 }
 
 TEST_P(AppRoadCheckBoxLists, AddressAllocationBoxesShowAndOneClickTicksARowOnce)

@@ -102,6 +102,8 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     const Case cases[] = {
         {1, L"20", nullptr, 2.0, 0.0},
         {1, L"0", nullptr, 2.0, 0.0},            // refused: as before
+        {1, L"4*(2+3)", nullptr, 2.0, 0.0},      // typed as a sum: worked out as 20
+        {1, L"2^3+2", nullptr, 1.0, 0.0},
         {2, L"1/10", L"1/5", 0.2, 0.0},         // twice the size: a ratio of 2
         {2, L"1/10", L"1/20", 0.05, 0.0},
         {2, L"2", L"1/10", 0.005, 0.0},

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -94,6 +95,13 @@ TEST(CircleCuts, DegreesAndAxisClasses)
         EXPECT_NEAR(NormalizeDegrees360(c.in), c.want, 1e-12) << c.in;
     for (const Case& c : {Case{90.00005, 90}, Case{359.99995, 0}, Case{89.9, 89.9}, Case{-0.00001, 0}})
         EXPECT_EQ(SnapRightAngleDegrees(c.in), c.want) << c.in;
+    // Whole degrees for drawing: half up at one decimal, then cut.
+    struct Whole { double in; int want; };
+    for (const Whole& c : {Whole{89.96, 90}, Whole{89.94, 89}, Whole{0.04, 0}, Whole{359.95, 360},
+                           Whole{-0.04, 0}, Whole{1e12, 0}, Whole{std::nan(""), 0}})
+        EXPECT_EQ(TruncateAngleToDegrees(c.in), c.want) << c.in;
+    EXPECT_EQ(NormalizeDegrees360(std::numeric_limits<double>::infinity()), 0.0);
+    EXPECT_LT(NormalizeDegrees360(1e20), 360.0);
     struct Axis { double rad; int want; };
     for (const Axis& c : {Axis{0, 1}, Axis{kPi, 1}, Axis{2 * kPi, 1}, Axis{kPi / 2, 2}, Axis{3 * kPi / 2, 2},
                           Axis{kPi / 4, 0}, Axis{kPi / 2 + 1e-7, 2}})

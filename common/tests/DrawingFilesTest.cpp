@@ -376,13 +376,16 @@ TEST_F(DrawingFixture, DefaultSettingsRoundTripTheCarriedFields)
     other.dsOption = 1;
     EXPECT_NE(CompareDrawingHeaders(seeded, other), 0);
 
-    // A cut file is not taken: the header stays as it was.
+    // A cut file is not taken: the header stays as it was, and the file was
+    // still there to be opened; without a file there is nothing to open.
     const fs::path file = fs::path(std::getenv("KORVANE_HOME")) / "default.zhw";
     fs::resize_file(file, 16383);
     ZbnHeaderED untouched = other;
-    EXPECT_EQ(ReadDrawingDefaults(untouched), 0);
+    EXPECT_EQ(ReadDrawingDefaults(untouched), 1);
     EXPECT_EQ(CompareDrawingHeaders(untouched, other), 0);
     fs::remove(file);
+    EXPECT_EQ(ReadDrawingDefaults(untouched), 0);
+    EXPECT_EQ(CompareDrawingHeaders(untouched, other), 0);
 }
 
 TEST(DrawingConvertFonts, TextsTakeTheFontUnlessTheyKeepTheirOwn)

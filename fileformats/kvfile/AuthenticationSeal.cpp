@@ -1,6 +1,7 @@
 #include "fileformats/kvfile/AuthenticationSeal.h"
 
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/core/files/StdioFile.h"
@@ -10,13 +11,13 @@ namespace {
 constexpr int kSealTextLength = 16;
 const wchar_t* const kHexDigits = L"0123456789ABCDEF";
 
-// The installation INIs and product INIs of the main and light installations.
-// They lie in the program folder here, where Windows kept them in its own.
+// The installation INIs (in the Windows folder) and the product INIs (below
+// the folder the installation INI names) of the main and light installations.
 struct Installation {
     const wchar_t* installIni;
     const wchar_t* productIni;
 };
-constexpr Installation kMainInstallation = {L"ZUDodo40.INI", L"Korvane\\Korvane.ini"};
+constexpr Installation kMainInstallation = {L"ZUDODO40.INI", L"Korvane\\Korvane.ini"};
 constexpr Installation kLightInstallation = {L"ZUDodoLt.INI", L"korvanelt\\korvane.ini"};
 
 CString WithSeparator(CString folder)
@@ -31,9 +32,10 @@ CString WithSeparator(CString folder)
 CString ProductIni()
 {
     const CString program = KvProgramFolder();
-    const bool main = PathFileExists(WithSeparator(program) + L"Free.exe") != FALSE;
+    // The main installation's program is kept under this name.
+    const bool main = PathFileExists(WithSeparator(program) + L"Dizu.exe") != FALSE;
     const Installation& inst = main ? kMainInstallation : kLightInstallation;
-    const CString installIni = WithSeparator(program) + inst.installIni;
+    const CString installIni = WithSeparator(KvWindowsFolder()) + inst.installIni;
     CString source = KvGetPrivateProfileString(L"SourceDir", L"Path", L"", installIni);
     if (source.GetLength() > 520)
         source = source.Left(520);

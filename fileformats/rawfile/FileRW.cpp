@@ -2,7 +2,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryText.h"
-#include "platform/core/ProgramFolder.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "resources/ids/rawfile.h"
 
@@ -12,11 +12,11 @@
 CFileRW::CFileRW() = default;
 CFileRW::~CFileRW() = default;
 
-// The product and layer INIs named by the installation INI of the program
+// The product and layer INIs named by the installation INI of the Windows
 // folder, else by the light installation's; false when neither names a path.
 bool CFileRW::FindIniFiles(CString& productIni, CString& layerIni) const
 {
-    const CString folder = KvProgramFolder();
+    const CString folder = KvWindowsFolder();
     const struct {
         const wchar_t* install;
         const wchar_t* product;

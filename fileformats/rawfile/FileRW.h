@@ -36,7 +36,7 @@ public:
     virtual ~CFileRW();
 
     // The installation INI and its layer and product INIs. The installation
-    // INI lives in the program folder; a light installation has its own.
+    // INI lives in the Windows folder; a light installation has its own.
     static constexpr const wchar_t* kInstallIni = L"ZUDodo40.INI";
     static constexpr const wchar_t* kLightInstallIni = L"ZUDodoLt.INI";
     static constexpr const wchar_t* kProductIni = L"korvane\\korvane.ini";

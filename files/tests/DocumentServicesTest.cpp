@@ -13,6 +13,7 @@
 #include "files/SideFiles.h"
 #include "files/SymbolConnections.h"
 #include "files/tests/DrawingFixture.h"
+#include "files/tests/FrameFixture.h"
 #include "outside/entcore/ContPoint.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
@@ -320,7 +321,15 @@ TEST(PageServices, SoftAddressModeDecidedByTheFirstCountedSymbols)
         pages.push_back({KvPageRecord(L"4", 5), last});
         KvOpenDrawing d(std::move(pages));
         ASSERT_TRUE(d.Open()) << c.what;
+        // The scan tells the status bar what it does.
+        ResourceScope resources;
+        CTestFrameHost host;
         EXPECT_EQ(DetectSoftAddressMode(d.doc), c.result) << c.what;
+        EXPECT_EQ(host.progressBegun, 1) << c.what;
+        CString pretreating;
+        pretreating.LoadString(24971);
+        EXPECT_FALSE(pretreating.IsEmpty());
+        EXPECT_EQ(host.progressText, pretreating) << c.what;
         EXPECT_EQ(GetSoftAddressMode(d.doc), c.result) << c.what;
         d.doc.OnCloseDocument();
     }

@@ -168,7 +168,7 @@ TEST(DrawingAssembly, NothingSelectedOrAFailedCopyMakesNoDrawing)
         CStringList log;
         EXPECT_FALSE(AssembleDrawingFromDirections(target, directions, log));
         ASSERT_EQ(user.MessageBoxes().size(), 1u);
-        EXPECT_NE(user.MessageBoxes()[0].text.Find(L"selects no page"), -1);
+        EXPECT_NE(user.MessageBoxes()[0].text.Find(L"effective page specification"), -1);
         EXPECT_EQ(log.GetCount(), 1);
     }
     {

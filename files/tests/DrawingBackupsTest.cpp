@@ -111,6 +111,11 @@ TEST(DrawingBackups, ReadOnlyFilesAndFailures)
         EXPECT_EQ(WriteBackupCopy(doc, CString(), 3), 0);
         EXPECT_FALSE(PathIsDirectory(folder.File("Drawing_Backup")));
         ASSERT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL));
+        // Nor is a document opened read-only, whatever its file allows.
+        doc.m_bReadOnly = 1;
+        EXPECT_EQ(WriteBackupCopy(doc, CString(), 3), 0);
+        EXPECT_FALSE(PathIsDirectory(folder.File("Drawing_Backup")));
+        doc.m_bReadOnly = 0;
     }
     {
         // Too little free space: the message names it, no copy.

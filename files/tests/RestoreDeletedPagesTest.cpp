@@ -115,7 +115,7 @@ TEST(RestoreDeletedPages, NothingChosenNothingFoundOrCancelled)
     // Nothing lost: the message says so and no copy is left.
     EXPECT_EQ(CRestoreDeletedPages::RestoreDeletedPages(path, RdChoose({0})), -1);
     ASSERT_EQ(user.MessageBoxes().size(), 1u);
-    EXPECT_NE(user.MessageBoxes()[0].text.Find(L"No deleted page"), -1);
+    EXPECT_NE(user.MessageBoxes()[0].text.Find(L"You can be found back"), -1);
     EXPECT_FALSE(PathFileExists(folder.File("R.PD_")));
 
     RdForgetPagesFrom(path, 3);

@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,6 +95,8 @@ TEST_F(SymbolDrawing, AnglesAreNormalisedSnappedAndRoundedForDrawing)
         {359.9995, 0.0, 0},  {89.99995, 90.0, 90}, {-90.0, 270.0, 270}, {725.0, 5.0, 5},
         {360.0, 0.0, 0},     {44.96, 44.96, 45},   {44.94, 44.94, 44},  {180.00005, 180.0, 180},
         {270.0002, 270.0002, 270},
+        // A damaged file's angle: drawn upright rather than looping for ever.
+        {std::numeric_limits<double>::infinity(), 0.0, 0}, {std::nan(""), 0.0, 0},
     };
     for (const auto& c : cases) {
         const double normal = CEntityRenderer::NormalizeSymbolAngle(c.stored);

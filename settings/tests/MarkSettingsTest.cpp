@@ -36,6 +36,7 @@ protected:
         ASSERT_TRUE(m_owner.CreateTop());
         SetSettingsMainWindow(m_owner.m_hWnd);
         m_saved = TheProgramSettings();
+        m_savedMark2R = CEntity::GetCurrentMark2R();
         TheProgramSettings() = CProgramSettings();
     }
     void TearDown() override
@@ -43,6 +44,7 @@ protected:
         SetSettingsMainWindow(nullptr);
         m_owner.DestroyWindow();
         TheProgramSettings() = m_saved;
+        CEntity::SetCurrentMark2R(m_savedMark2R);
         KvSetResourceLanguage(0);
     }
     size_t Redraws() const
@@ -56,6 +58,7 @@ protected:
 
     CMessageLogWnd m_owner;
     CProgramSettings m_saved;
+    WORD m_savedMark2R = 0;
 };
 
 TEST_F(MarkSettingsTest, MarkSizeAcceptsOneTo255AndStoresBothCopies)
@@ -88,6 +91,9 @@ TEST_F(MarkSettingsTest, MarkSizeAcceptsOneTo255AndStoresBothCopies)
         EXPECT_EQ(user.MessageBoxes().empty(), c.accepted) << label.GetString();
         EXPECT_EQ(TheProgramSettings().circuit.dot2r, c.stored) << label.GetString();
         EXPECT_EQ(TheProgramSettings().circuit.dot2r16, c.stored) << label.GetString();
+        if (c.accepted && c.typed != nullptr) {
+            EXPECT_EQ(CEntity::GetCurrentMark2R(), c.stored) << label.GetString();
+        }
     }
 }
 

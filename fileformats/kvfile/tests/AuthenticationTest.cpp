@@ -1,6 +1,8 @@
 #include "fileformats/kvfile/AuthenticationSeal.h"
 #include "LibraryTestFiles.h"
 #include "platform/core/ResourceTable.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 #include "platform/testing/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Home() { return fs::path(std::getenv("KORVANE_HOME")); }
+// Where the installation INIs lie, as Windows keeps them in its own folder.
+fs::path WindowsFolder() { return fs::path(KvNativePath(KvWindowsFolder())); }
 
 void WriteText(const fs::path& path, const std::string& text)
 {
@@ -36,8 +40,10 @@ protected:
 
     void TearDown() override
     {
-        for (const char* name : {"ATC.txt", "ZUDodo40.INI", "ZUDodoLt.INI", "Free.exe", "inst", "lists"})
+        for (const char* name : {"ATC.txt", "ZUDODO40.INI", "ZUDodoLt.INI", "Dizu.exe", "inst", "lists"}) {
             fs::remove_all(Home() / name);
+            fs::remove_all(WindowsFolder() / name);
+        }
     }
 
     // A drawing sealed with the code and ID; unsealed when id is null.
@@ -136,18 +142,24 @@ TEST_F(AuthenticationTest, TheListIsFoundThroughTheInstallationInis)
     CString shown;
     CString who;
 
-    // No "Free.exe": the light installation; without entries, the program folder.
-    WriteText(Home() / "ZUDodoLt.INI", "[SourceDir]\r\nPath=\r\n");
-    ASSERT_EQ(rw.GetAuthenticationInfomation(path, shown, who), 1);
-    EXPECT_EQ(who, CString(L"Program Folder"));
+    // An installation INI in the program folder is not the one Windows keeps.
     WriteText(Home() / "ZUDodoLt.INI", "[SourceDir]\r\nPath=" + inst + "\r\n");
     WriteText(Home() / "inst" / "korvanelt" / "korvane.ini",
               "[SystemDir]\r\nATC_PATH=" + (Home() / "lists" / "light").string() + "\r\n");
     ASSERT_EQ(rw.GetAuthenticationInfomation(path, shown, who), 1);
+    EXPECT_EQ(who, CString(L"Program Folder"));
+    fs::remove(Home() / "ZUDodoLt.INI");
+
+    // No "Dizu.exe": the light installation; without entries, the program folder.
+    WriteText(WindowsFolder() / "ZUDodoLt.INI", "[SourceDir]\r\nPath=\r\n");
+    ASSERT_EQ(rw.GetAuthenticationInfomation(path, shown, who), 1);
+    EXPECT_EQ(who, CString(L"Program Folder"));
+    WriteText(WindowsFolder() / "ZUDodoLt.INI", "[SourceDir]\r\nPath=" + inst + "\r\n");
+    ASSERT_EQ(rw.GetAuthenticationInfomation(path, shown, who), 1);
     EXPECT_EQ(who, CString(L"Light List"));
 
-    WriteText(Home() / "Free.exe", "");
-    WriteText(Home() / "ZUDodo40.INI", "[SourceDir]\r\nPath=" + inst + "\r\n");
+    WriteText(Home() / "Dizu.exe", "");
+    WriteText(WindowsFolder() / "ZUDODO40.INI", "[SourceDir]\r\nPath=" + inst + "\r\n");
     WriteText(Home() / "inst" / "Korvane" / "Korvane.ini",
               "[SystemDir]\r\nATC_PATH=" + (Home() / "lists" / "main").string() + "/\r\n");
     ASSERT_EQ(rw.GetAuthenticationInfomation(path, shown, who), 1);

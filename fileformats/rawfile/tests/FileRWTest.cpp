@@ -1,6 +1,8 @@
 #include "fileformats/rawfile/FileRW.h"
 
 #include "fileformats/kvfile/RecordList.h"
+#include "platform/core/files/FileSystem.h"
+#include "platform/core/files/Path.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +87,8 @@ protected:
         // A layer colour that shows up in every head.
         Clean();
         fs::create_directories(Home() / "inst" / "korvane");
-        std::ofstream(Home() / "ZUDodo40.INI") << "[SourceDir]\nPath=" << (Home() / "inst").string() << "/\n";
+        fs::create_directories(WindowsFolder());
+        std::ofstream(WindowsFolder() / "ZUDodo40.INI") << "[SourceDir]\nPath=" << (Home() / "inst").string() << "/\n";
         std::ofstream(Home() / "inst" / "korvane" / "layer.ini") << "[COLOR]\nRGB02=1193046\n";
         std::ofstream(Home() / "inst" / "korvane" / "korvane.ini") << "[screen]\nTextFont=Arial\nTextCharSet=0\n";
         rw.DefaultFontSet();
@@ -93,10 +96,12 @@ protected:
     }
     void TearDown() override { Clean(); }
     static fs::path Home() { return fs::path(std::getenv("KORVANE_HOME")); }
+    static fs::path WindowsFolder() { return fs::path(KvNativePath(KvWindowsFolder())); }
     static void Clean()
     {
-        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI", "inst"})
-            fs::remove_all(Home() / name);
+        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI"})
+            fs::remove_all(WindowsFolder() / name);
+        fs::remove_all(Home() / "inst");
     }
     CFileRW rw;
 };
@@ -300,21 +305,27 @@ TEST_F(FileRWLayout, PageListJoinsFarLinesAndSkipsEmptyTexts)
     FreeRecordList(head);
 }
 
-// Installation INIs are looked up in the program folder.
+// Installation INIs are looked up in the Windows folder.
 class FileRWDefaults : public ::testing::Test {
 protected:
     void SetUp() override { Clean(); }
     void TearDown() override { Clean(); }
     static fs::path Home() { return fs::path(std::getenv("KORVANE_HOME")); }
+    static fs::path WindowsFolder() { return fs::path(KvNativePath(KvWindowsFolder())); }
     static void Clean()
     {
-        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI", "main", "light"})
+        for (const char* name : {"ZUDodo40.INI", "ZUDodoLt.INI"}) {
+            fs::remove_all(WindowsFolder() / name);
+            fs::remove_all(Home() / name);
+        }
+        for (const char* name : {"main", "light"})
             fs::remove_all(Home() / name);
     }
     static void Install(const char* iniName, const char* folder, const char* sub, const std::string& product,
                         const std::string& layer)
     {
-        std::ofstream(Home() / iniName) << "[SourceDir]\nPath=" << (Home() / folder).string() << "/\n";
+        fs::create_directories(WindowsFolder());
+        std::ofstream(WindowsFolder() / iniName) << "[SourceDir]\nPath=" << (Home() / folder).string() << "/\n";
         fs::create_directories(Home() / folder / sub);
         if (!product.empty())
             std::ofstream(Home() / folder / sub / "korvane.ini") << product;
@@ -338,6 +349,11 @@ TEST_F(FileRWDefaults, FontLookupOrderAndDefaults)
 {
     const std::wstring mincho = CFileRW::kDefaultFace;
     EXPECT_EQ(Font(), std::make_pair(mincho, 128));
+    // An installation INI beside the program is not the one Windows keeps.
+    Install("ZUDodo40.INI", "main", "korvane", "[screen]\nTextFont=Arial\nTextCharSet=0\n", "");
+    fs::rename(WindowsFolder() / "ZUDodo40.INI", Home() / "ZUDodo40.INI");
+    EXPECT_EQ(Font(), std::make_pair(mincho, 128));
+    fs::remove(Home() / "ZUDodo40.INI");
 
     Install("ZUDodoLt.INI", "light", "korvanelt", "[screen]\nTextFont=Light Face\nTextCharSet=1\n", "");
     EXPECT_EQ(Font(), std::make_pair(std::wstring(L"Light Face"), 1));

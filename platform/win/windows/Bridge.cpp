@@ -1,5 +1,6 @@
 // The bridge between windows and the toolkit: the widget of a plain window,
 // toolkit events turned into messages, cursors, metrics and monitors.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -303,12 +304,53 @@ QWidget* CreatePlainWidget(WndData* d, QWidget* parentWidget)
     return w;
 }
 
+namespace {
+
+// The pointer over a list box is over the list's viewport, not over the
+// widget that is the window: its events reach the program as the window's
+// own, and the list selects as usual only when the program left them to it.
+class ViewportMouse : public QObject {
+public:
+    ViewportMouse(HWND h, QAbstractScrollArea* area) : QObject(area->viewport()), m_h(h), m_area(area) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            WndData* d = Data(m_h);
+            if (d == nullptr || d->widget != m_area)
+                return false;
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPointF local = QPointF(m_area->viewport()->mapTo(m_area, me->position().toPoint()));
+            QMouseEvent onList(me->type(), local, local, me->globalPosition(), me->button(), me->buttons(),
+                               me->modifiers(), me->pointingDevice());
+            return TheBridge()->eventFilter(m_area, &onList);
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    HWND m_h;
+    QAbstractScrollArea* m_area;
+};
+
+}  // namespace
+
 void BridgeWidget(WndData* d, QWidget* w)
 {
     if (w == nullptr)
         return;
     w->setProperty("kvHwnd", QVariant::fromValue(static_cast<qulonglong>(reinterpret_cast<std::uintptr_t>(d->handle))));
     w->installEventFilter(TheBridge());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area != nullptr && d->cls != nullptr && d->cls->kind == Kind::ListBox) {
+        // Windows tell a list box of every move, a button held or not.
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(new ViewportMouse(d->handle, area));
+    }
     w->setEnabled((d->style & WS_DISABLED) == 0);
     w->hide();
 }

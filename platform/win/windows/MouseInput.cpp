@@ -1,5 +1,6 @@
 // Scripted mouse events, sent to a window's widget as the toolkit's own.
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
@@ -87,8 +88,19 @@ BOOL KvUserMouse(HWND h, UINT message, POINT client, UINT keys, int wheelDelta)
         held |= button;
     else if (type == QEvent::MouseButtonRelease)
         held &= ~Qt::MouseButtons(button);
-    QMouseEvent e(type, local, local, global, button, held, Modifiers(keys), QPointingDevice::primaryPointingDevice());
-    QCoreApplication::sendEvent(d->widget, &e);
+    // Over a list box the pointer is over its viewport, where the list
+    // itself takes clicks: the event goes there, as the user's would.
+    QWidget* target = d->widget;
+    QPointF at = local;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(d->widget.data()); area != nullptr && d->cls != nullptr && d->cls->kind == Kind::ListBox) {
+        const QPoint inViewport = area->viewport()->mapFrom(area, local.toPoint());
+        if (area->viewport()->rect().contains(inViewport)) {
+            target = area->viewport();
+            at = QPointF(inViewport);
+        }
+    }
+    QMouseEvent e(type, at, at, global, button, held, Modifiers(keys), QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(target, &e);
     return TRUE;
 }
 
