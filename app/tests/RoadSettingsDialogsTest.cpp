@@ -13,6 +13,7 @@
 #include "app/tests/RoadSupport.h"
 #include "circuit/CommentDictionary.h"
 #include "circuit/EditDictionaryDlg.h"
+#include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
 #include "outside/entcore/Text.h"
 #include "platform/core/files/PrivateProfile.h"
