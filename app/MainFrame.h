@@ -484,6 +484,8 @@ protected:
     afx_msg void OnUpdateSymbolBar(CCmdUI* cmdUI);
     afx_msg void OnFixToolBars();
     afx_msg void OnUpdateFixToolBars(CCmdUI* cmdUI);
+    afx_msg void OnEditUserBar();
+    afx_msg void OnChangeUserBar();
     afx_msg void OnSwitchPageControl();
     afx_msg void OnUpdateSwitchPageControl(CCmdUI* cmdUI);
     afx_msg void OnFullScreen();

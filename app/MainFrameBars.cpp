@@ -651,19 +651,6 @@ BOOL CMainFrameBars::OnFrameMessage(UINT msg, WPARAM w, LPARAM l, LRESULT& resul
         m_controls.SaveRemembered();
         ReleaseProjectBar();
         return FALSE;
-    case WM_COMMAND: {
-        const UINT id = LOWORD(w);
-        const UINT code = HIWORD(w);
-        if (code == 0 && l == 0 && id == ID_EDIT_USER_BAR) {
-            OnEditUserBar();
-            return TRUE;
-        }
-        if (code == 0 && l == 0 && id == ID_CHANGE_USER_BAR) {
-            OnChangeUserBar();
-            return TRUE;
-        }
-        return FALSE;
-    }
     default:
         return m_controls.OnFrameMessage(msg, w, l, result);
     }

@@ -131,6 +131,19 @@ void CMainFrame::OnFixToolBars()
     LockDockedBars(fixed);
 }
 
+// View > Toolbar > Edit User Bar and Change User Bar.
+void CMainFrame::OnEditUserBar()
+{
+    if (m_pBars != nullptr)
+        m_pBars->OnEditUserBar();
+}
+
+void CMainFrame::OnChangeUserBar()
+{
+    if (m_pBars != nullptr)
+        m_pBars->OnChangeUserBar();
+}
+
 void CMainFrame::OnUpdateFixToolBars(CCmdUI* cmdUI)
 {
     const BOOL floating = m_pBars != nullptr && m_pBars->m_wndMainBar.GetSafeHwnd() != nullptr &&
