@@ -238,7 +238,11 @@ int IsCommentOnlyFigure(CObList* figure)
 
 int IsBlankAttributeSymbol(const CSymbol& symbol, const CString& name, int kind)
 {
-    CObList* figure = LibraryFigure(name, kind, false);
+    return IsBlankAttributeFigure(symbol, LibraryFigure(name, kind, false));
+}
+
+int IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure)
+{
     if (!figure)
         return 0;
     for (POSITION pos = figure->GetHeadPosition(); pos;) {

@@ -122,25 +122,6 @@ const CText* AsText(CObject* o)
     return e != nullptr && e->m_nType == ENTITY_TEXT ? static_cast<const CText*>(e) : nullptr;
 }
 
-// The figure is only the symbol's attribute texts and connection points,
-// and every attribute value of the symbol is empty.
-bool IsBlankAttributeFigure(const CSymbol& symbol, CObList* figure)
-{
-    for (POSITION pos = figure->GetHeadPosition(); pos;) {
-        auto* e = dynamic_cast<CEntity*>(figure->GetNext(pos));
-        if (e == nullptr || e->m_nType == ENTITY_CONTPOINT)
-            continue;
-        const CText* t = AsText(e);
-        if (t == nullptr || !symbol.HaveAttribute(CString(t->m_Text)))
-            return false;
-    }
-    for (POSITION pos = symbol.m_AttList.GetHeadPosition(); pos;) {
-        if (auto* a = dynamic_cast<CSymAttText*>(symbol.m_AttList.GetNext(pos)); a && !CString(a->m_Value).IsEmpty())
-            return false;
-    }
-    return true;
-}
-
 // Asks for the attribute texts unless inherited, then takes an empty
 // attribute-only placement back (no undo step) or commits it.
 void FinishPlacement(CPDFunc& f, CSymbol* symbol, CObList* figure, CObList* inherited)

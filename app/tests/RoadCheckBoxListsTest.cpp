@@ -27,7 +27,9 @@
 #include "uitools/ListCtrlEx.h"
 #include "uitools/ListCtrlExEdit.h"
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -155,7 +157,8 @@ TEST_P(AppRoadCheckBoxLists, OptionAreaEffectiveBoxShowsItsStateAndOneClickTurns
 // The same list sorts on a click of its header, each row keeping its own
 // option, and edits its comment cells in place: a click on a cell of the
 // selected row opens the edit with the text, Enter stores it and moves on to
-// the next comment, Escape leaves that one as it was; OK keeps what the
+// the next comment, Escape leaves that one as it was; the pointer resting on
+// a comment too wide for its cell shows it whole in a tip; OK keeps what the
 // cells hold.
 TEST_P(AppRoadCheckBoxLists, OptionAreaListSortsByItsHeaderAndEditsCommentsInPlace)
 {
@@ -223,6 +226,21 @@ TEST_P(AppRoadCheckBoxLists, OptionAreaListSortsByItsHeaderAndEditsCommentsInPla
         CScriptedUser::Pump();
         EXPECT_EQ(list.GetEdit(), nullptr);
         EXPECT_EQ(list.GetItemText(1, 3), CString());
+
+        // The pointer rests on the long comment: the list asks for the hover
+        // itself and shows the whole text.
+        ASSERT_GT(list.GetStringWidth(kLongComment) + 16, list.GetColumnWidth(2));
+        mouse.Move(CellOf(list, 1, 2).CenterPoint());
+        const DWORD start = GetTickCount();
+        while (list.GetTipRow() != 1 && GetTickCount() - start < 3000) {
+            CScriptedUser::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(list.GetTipRow(), 1) << "no tip after the pointer rested";
+        EXPECT_EQ(list.GetTipCol(), 2);
+        CString tip;
+        list.GetToolTip()->GetText(tip, &list, 0);
+        EXPECT_EQ(tip, CString(kLongComment));
         ran = true;
         d.Click(IDOK);
     });

@@ -14,7 +14,13 @@ namespace {
 
 class PaintedControl : public QWidget {
 public:
-    PaintedControl(HWND h, QWidget* parent) : QWidget(parent), m_hwnd(h) { setFocusPolicy(Qt::StrongFocus); }
+    PaintedControl(HWND h, QWidget* parent) : QWidget(parent), m_hwnd(h)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        // Windows tell a control of every move, a button held or not: a
+        // list asks for the hover of a resting pointer from those moves.
+        setMouseTracking(true);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override;
