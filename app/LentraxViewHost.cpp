@@ -106,6 +106,11 @@ public:
         if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
             frame->SyncViewZoom();
     }
+    void SyncViewScroll(CView* view) override
+    {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_app.m_pMainWnd))
+            frame->SyncViewScroll(view);
+    }
     // Symbol libraries bring the Symbol Commands bar, formats the Format
     // Commands bar; drawings show neither.
     void ShowCommandBars(int kind) override

@@ -411,6 +411,11 @@ ON_COMMAND(ID_VIEW_PUMP_PAINTS, OnPumpPaints)
 ON_COMMAND(ID_VIEW_RESET_HOVER, OnResetHover)
 ON_COMMAND(ID_VIEW_DROP_HIGHLIGHT, OnDropHeldEntity)
 ON_COMMAND(ID_VIEW_ERASE_FEEDBACK, OnEraseFeedbackCommand)
+// Escape of an object edited in place; two commands the container enables
+// and leaves without action.
+ON_COMMAND(32768, OnCancelEditCntr)
+ON_COMMAND(32769, OnNoAction)
+ON_COMMAND(57856, OnNoAction)
 ON_COMMAND(33380, OnNoAction)
 ON_COMMAND(33608, OnNoAction)
 ON_COMMAND(33723, OnNoAction)

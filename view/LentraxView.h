@@ -518,6 +518,7 @@ public:
     int InsertNewObject();
     void MoveSelectedObject(BOOL front);
     afx_msg void OnInsertObject();
+    afx_msg void OnCancelEditCntr();
     afx_msg void OnUpdateInsertObject(CCmdUI* cmdUI);
     afx_msg void OnDeleteObject();
     afx_msg void OnUpdateObjectSelected(CCmdUI* cmdUI);

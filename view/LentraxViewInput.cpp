@@ -31,10 +31,38 @@ namespace {
 constexpr int kZoomDragStart = 40;  // pixels, strictly more
 constexpr int kGripDragStart = 3;   // pixels, strictly more
 constexpr int kRightDragStart = 20;
+constexpr int kStickyTipLeave = 10;  // screen pixels, strictly more
 constexpr DWORD kHoverTipDelay = 300;  // ms the pointer rests before the hover tip
 constexpr DWORD kClickGuardMs = 200;
 constexpr int kDoubleClickPick = 30;
 constexpr UINT kViewContextMenu = 627;  // "OnTheView"
+
+// The prompt each detection of the view's snap shows, by its code; 0: none
+// (a point on one page-grid line says nothing).
+UINT InputSnapMessage(int code)
+{
+    switch (code) {
+    case 1:
+        return 24113;
+    case 3:
+    case 5:
+        return 24122;
+    case 4:
+        return 24123;
+    case 6:
+        return 24125;
+    case 7:
+        return 24124;
+    case 8:
+        return 24127;
+    case 9:
+        return 24228;
+    case 10:
+        return 24350;
+    default:
+        return 0;
+    }
+}
 
 double InputDistance(CPoint a, CPoint b)
 {
@@ -83,10 +111,17 @@ void InputSetCursor(UINT resource)
 
 void CLentraxView::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (m_bSnapPreviewShown)
-        m_bSnapPreviewShown = 0;
+    // Drawn in XOR: dropping the flag alone would leave the square behind.
+    EraseSnapPreviewMarkNow();
     if (KvSendToViewFrame(FM_CLOSE_POPUP_FIRST) != 0 || KvSendToViewFrame(FM_CLOSE_POPUP_SECOND) != 0)
         return;
+    // A press that closes a reference window is spent on that: its release
+    // does nothing more.
+    if (CloseReferencePopup()) {
+        if (::GetCapture() == GetSafeHwnd())
+            ::ReleaseCapture();
+        m_bLButtonArmed = 1;
+    }
     if (InputClickGuarded()) {
         m_bLButtonArmed = 1;
         m_bLButtonDown = 0;
@@ -147,6 +182,7 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
             ScrollToPosition(CPoint(pos.x + m_ptLast.x - point.x, pos.y + m_ptLast.y - point.y));
             m_ptLast = point;
             ReportVisibleArea();
+            ViewHost().SyncViewScroll(this);
         } else if (m_bLButtonDown && m_nGripDrag != 0) {
             // A drag from a grip takes the grip at the press; the preview then
             // follows the pointer and the release completes the edit.
@@ -193,10 +229,18 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
                 m_bLButtonDown = 0;
                 m_nTipCountdown = 1;
                 InputSetCursor(0);
+                ViewHost().SyncViewZoom();
                 ReportVisibleArea();
                 return;
             }
         }
+    }
+    // A prompt stays up while the pointer stays near where it was shown.
+    if (m_bStickyTip) {
+        POINT screen{};
+        TheFeedbackSources().cursorPos(&screen);
+        if (InputDistance(CPoint(screen), m_ptStickyTipCursor) > kStickyTipLeave)
+            m_bStickyTip = 0;
     }
     TrackMouse(point);
     CScrollView::OnMouseMove(flags, point);
@@ -247,6 +291,7 @@ void CLentraxView::OnLButtonUp(UINT flags, CPoint point)
             ViewHost().ClearPendingWindowRect();
         } else {
             ZoomToDeviceRect(anchor, release, FALSE, TRUE);
+            ViewHost().SyncViewZoom();
         }
         m_nZoomDrag = 0;
         m_ptLast = CPoint(-1, -1);
@@ -293,10 +338,24 @@ void CLentraxView::PointInput(CPoint client, BOOL lineNumberRule)
             }
             if (changed)
                 ViewHost().UpdateDetectButtons(0, 0);
+            // The squares close in from where the button went up on the
+            // point the input takes instead.
+            FlashPoint(&dc, ClientToScrolled(client), WorldToDevice(snapped));
             world = snapped;
         }
         m_nLastSnapCode = code;
+        if (code != 0 && CPDFuncManager::ShowsSnapMessage() != 0) {
+            if (const UINT id = InputSnapMessage(code); id != 0) {
+                CString text;
+                text.LoadString(id);
+                ShowCrosshair(TRUE);
+                EraseCursorTip(nullptr);
+                ShowCrosshair(FALSE);
+                ShowCursorTip(text.GetString(), 2, TRUE);
+            }
+        }
     }
+    ShowCrosshair(FALSE);
     {
         CWaitCursor wait;
         CPDFuncManager::OnPoint(&world, &dc, 0);
@@ -341,7 +400,7 @@ void CLentraxView::OnLButtonDblClk(UINT flags, CPoint point)
 
 void CLentraxView::OnRButtonDown(UINT flags, CPoint point)
 {
-    m_bSnapPreviewShown = 0;
+    EraseSnapPreviewMarkNow();
     if ((flags & MK_LBUTTON) != 0 && m_nZoomDrag == 0 && CPDFuncManager::CanDecide() != 0) {
         CClientDC dc(this);
         OnPrepareDC(&dc);
@@ -357,7 +416,7 @@ void CLentraxView::OnRButtonDown(UINT flags, CPoint point)
         CScrollView::OnRButtonDown(flags, point);
         return;
     }
-    if (InputClickGuarded()) {
+    if (CloseReferencePopup() || InputClickGuarded()) {
         m_bRButtonArmed = 1;
     } else {
         m_bMoveSeen = 0;

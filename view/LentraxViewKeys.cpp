@@ -118,6 +118,7 @@ void CLentraxView::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     CScrollView::OnHScroll(code, pos, bar);
     RefreshRubberBandPoints();
     SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+    ViewHost().SyncViewScroll(this);
     ReportVisibleArea();
 }
 
@@ -127,6 +128,7 @@ void CLentraxView::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
     CScrollView::OnVScroll(code, pos, bar);
     RefreshRubberBandPoints();
     SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+    ViewHost().SyncViewScroll(this);
     ReportVisibleArea();
 }
 

@@ -284,6 +284,14 @@ int CLentraxView::InsertNewObject()
     return result;
 }
 
+void CLentraxView::OnCancelEditCntr()
+{
+    // An object edited in place closes, keeping what was changed in it.
+    if (CLentraxDoc* doc = GetDocument())
+        if (COleClientItem* item = doc->GetInPlaceActiveItem(this))
+            item->Close();
+}
+
 void CLentraxView::OnInsertObject()
 {
     InsertNewObject();

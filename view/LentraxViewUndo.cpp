@@ -32,10 +32,19 @@ void StoreHeaderText(wchar_t (&field)[N], const CString& text)
     field[n] = L'\0';
 }
 
+// Before the page changes under them: the tip and the snap preview square
+// would otherwise be put back over entities that have gone or moved.
+void ClearPointerMarksForUndo(CLentraxView& view)
+{
+    view.EraseCursorTip(nullptr);
+    view.EraseSnapPreviewMarkNow();
+}
+
 } // namespace
 
 int CLentraxView::EditUndo()
 {
+    ClearPointerMarksForUndo(*this);
     if (CPDFuncManager::CancelOnUndo()) {
         CPDFuncManager::Cancel();
         // A text command keeps its input ready for the next text.
@@ -57,6 +66,7 @@ int CLentraxView::EditUndo()
 
 int CLentraxView::EditRedo()
 {
+    ClearPointerMarksForUndo(*this);
     if (CPDFuncManager::CancelOnUndo()) {
         CPDFuncManager::Cancel();
     } else if (CPDFuncManager::Redo() != 0) {

@@ -14,6 +14,7 @@
 class CComboBoxAc;
 class CDataContainer;
 class CLentraxDoc;
+class CView;
 
 // The header fields of a symbol or sign-symbol page as its property dialog
 // edits them: number, kind byte, name (a sign symbol's code) and, for a
@@ -104,6 +105,9 @@ public:
     // ---- zoom at a point, command-group pop-ups, the text input box ----
     // The views that follow the active one's zoom take it over.
     virtual void SyncViewZoom() {}
+    // The views that follow a scroll (scroll bars, panning) move their centre
+    // onto the given view's.
+    virtual void SyncViewScroll(CView*) {}
     // Screen rectangle of the tool-bar button of a drawing-command group
     // (popup index 1-12) and of a button of the electric-circuit bar; FALSE
     // when the frame has no such button.

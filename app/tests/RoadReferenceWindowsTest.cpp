@@ -191,6 +191,23 @@ TEST_P(AppRoadReferenceWindows, AMiddleClickOnACoilOpensItsReferenceList)
     CScriptedUser::Pump();
     Popups(list, search);
     EXPECT_EQ(list, nullptr);
+    // Opened again, a left or a right click into the page closes it, and
+    // that click does nothing more: no context menu comes up.
+    for (UINT button : {MK_LBUTTON, MK_RBUTTON}) {
+        mouse.Click(at, MK_MBUTTON);
+        CScriptedUser::Pump();
+        Popups(list, search);
+        ASSERT_NE(list, nullptr);
+        KvWaitUntilTheViewTakesClicks();
+        const int menus = view->m_nContextMenus;
+        mouse.Click(at + CPoint(40, 40), button);
+        CScriptedUser::Pump();
+        Popups(list, search);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(view->m_nContextMenus, menus);
+        EXPECT_EQ(view->m_bLButtonArmed, 0);
+        EXPECT_EQ(view->m_bRButtonArmed, 0);
+    }
 }
 
 // The windows show one drawing's entries: they go when it closes, so none

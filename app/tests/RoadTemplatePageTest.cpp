@@ -140,3 +140,49 @@ TEST_P(AppRoadTemplatePage, AChosenTemplateShowsInThePreviewAndBecomesThePage)
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1300, 1500)));
     EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
 }
+
+// File > Save As Template writes the page shown into the template folder;
+// Initialize by Template on another page then makes that page its copy.
+TEST_P(AppRoadTemplatePage, APageSavedAsTemplateInitialisesAnotherPage)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "saved.pdn")));
+    templateFolderBefore = TheAppSettingValues().pathTemplate;
+    const CString folder = dir.File("templates");
+    std::filesystem::create_directories(KvNativePath(folder));
+    TheAppSettingValues().pathTemplate = folder;
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    KvWaitUntilTheViewTakesClicks();
+
+    CScriptedUser user;
+    user.QueueFileDialogAnswer(folder + L"\\MINE.TLW");
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33015));
+    CScriptedUser::Pump();
+    ASSERT_TRUE(std::filesystem::exists(KvNativePath(folder + L"\\MINE.TLW")));
+
+    // Page 2 shows its own marker at height 600.
+    Frame()->SendMessage(WM_COMMAND, 33103, 0);  // the page bar's Next Page
+    CScriptedUser::Pump();
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->m_nPage, 2);
+    ASSERT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+    ASSERT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+
+    user.OnDialog(CCreatePageMethodDialog::IDD, [&](CDialogDriver& d) {
+        EXPECT_EQ(d.Items(CCreatePageMethodDialog::IDC_TEMPLATES), std::vector<CString>{L"MINE"});
+        d.Select(CCreatePageMethodDialog::IDC_TEMPLATES, L"MINE");
+        CScriptedUser::Pump();
+        d.Check(CCreatePageMethodDialog::IDC_HOLD_DATA, BST_UNCHECKED);
+        user.QueueMessageBoxAnswer(IDYES);
+        d.Click(IDOK);
+    });
+    view->SendMessage(WM_COMMAND, ID_VIEW_INITIALIZE_BY_TEMPLATE, 0);
+    CScriptedUser::Pump();
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_nPage, 2);
+    EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(600, 300)));
+    EXPECT_FALSE(KvRoadInkAt(view, CDoublePoint(600, 600)));
+}
