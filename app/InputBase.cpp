@@ -3,8 +3,8 @@
 #include "app/FrameMessages.h"
 #include "app/MainFrameServices.h"
 #include "commands/PDFuncManager.h"
-#include "common/Formula.h"
 #include "common/NumberText.h"
+#include "common/TextSearch.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
 #include "platform/afx/WinApp.h"
@@ -225,23 +225,7 @@ void CInputBase::SetFieldText(int index, const CString& text)
 
 CString CInputBase::NormalizeValueText(const CString& text)
 {
-    CFormula formula;
-    const double value = formula.Calculate(text.GetString());
-    CString out;
-    if (FormatDecimalMinDigits(value, out, 0) == 0)
-        return CString(L"0");
-    if (out.GetLength() <= kShortText)
-        return out;
-    // Too long for the field: fewer decimals, properly rounded; a whole
-    // part that alone is too long stays as it is.
-    const int point = out.Find(L'.');
-    if (point < 0)
-        return out;
-    const int decimals = kShortText - point - 1;
-    CString shorter;
-    if (FormatDecimalTrimmed(value, shorter, decimals > 0 ? decimals : 0) == 0)
-        return out;
-    return shorter;
+    return EvaluateFormulaText(text, kShortText);
 }
 
 BOOL CInputBase::ReadScaleText(const CString& text, double& value)

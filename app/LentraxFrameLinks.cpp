@@ -4,6 +4,7 @@
 #include "app/SearchHitDisplay.h"
 #include "circuit/CommentDevelopment.h"
 #include "circuit/PageServices.h"
+#include "common/MeasureGripEdit.h"
 #include "files/DocumentBatchEdits.h"
 #include "files/DrawingScans.h"
 #include "files/FramePageCommands.h"
@@ -107,6 +108,7 @@ public:
         if (TheViewState().activeView == v) {
             TheViewState().currentScale10 = scale;
             TheCommandViewState().unitFactor = scale;
+            SetMeasureScaleFactor(scale);
         }
     }
     // The entities go to the view's paste buffer and its paste command.

@@ -7,6 +7,8 @@
 #include "platform/core/files/File.h"
 #include "uitools/StringEx.h"
 
+#include <algorithm>
+
 namespace {
 
 void SplitWords(const CString& text, CStringList& words)
@@ -131,16 +133,20 @@ CString EvaluateFormulaText(const CString& expression, int maxLength, BOOL* over
     CFormula formula;
     const double value = formula.Calculate(expression);
     CString text;
-    FormatDecimalMinDigits(value, text, 0);
+    if (FormatDecimalMinDigits(value, text, 0) == 0)
+        return CString(L"0");
     if (text.GetLength() <= maxLength)
         return text;
     const int point = text.Find(L'.');
-    if (point >= 0 && point <= maxLength)
-        return text.Left(maxLength);
-    // The integer part alone does not fit: no cut of it is the same number.
-    if (overflow)
+    CString shorter;
+    if (point < 0 || FormatDecimalTrimmed(value, shorter, std::max(0, maxLength - point - 1)) == 0) {
+        if (overflow)
+            *overflow = TRUE;
+        return text;
+    }
+    if (overflow && shorter.GetLength() > maxLength)
         *overflow = TRUE;
-    return expression;
+    return shorter;
 }
 
 namespace {
@@ -204,6 +210,17 @@ int IsDbcsLeadFirstChar(const CString& text)
         return 0;
     const unsigned char b = static_cast<unsigned char>(bytes[0]);
     return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFE) ? 1 : 0;
+}
+
+int GetCharacterByteClass(const wchar_t* ch)
+{
+    if (ch == nullptr || *ch == 0)
+        return 0;
+    const wchar_t one[2] = {*ch, 0};
+    CStringA bytes;
+    if (!CStringEx::w2m(one, bytes))
+        return 0;
+    return bytes.GetLength() >= 2 ? 1 : 0;
 }
 
 int IsFileAllZero(const CString& path)

@@ -18,9 +18,10 @@ int ReplaceAllInBuffer(CString& buffer, const CString& pattern, const CString& r
 // Removes line breaks, then (with wrap and width > 1) breaks the text into
 // lines of width bytes, at blanks with wordWrap.
 void WrapTextToWidth(CString& text, BOOL wrap, int width, BOOL wordWrap);
-// The value of the expression with its significant decimals. A value whose
-// text does not fit maxLength is not cut to a wrong number: the expression
-// comes back unchanged and *overflow is set.
+// The value of the expression with its significant decimals ("0" when it
+// has none). A text longer than maxLength is rounded to fewer decimals, never
+// cut to a wrong number; a whole part that alone is longer stays whole and
+// sets *overflow.
 CString EvaluateFormulaText(const CString& expression, int maxLength, BOOL* overflow = nullptr);
 // Font 1..4 of the active drawing (numbers 2..5), else the default face.
 CString GetActiveDocFont2(const CString& defaultFace, BYTE defaultCharSet, BYTE& charSet);
@@ -34,5 +35,8 @@ int IsUncPath(const CString& path);
 int FindLastBackslash(const CString& text);
 int IsBackslashAt(const CString& text, int index);
 int IsDbcsLeadFirstChar(const CString& text);
+// 1 when the first character takes two bytes in code page 932, 0 when it
+// takes one; 0 too for no character or one the code page cannot hold.
+int GetCharacterByteClass(const wchar_t* ch);
 int IsFileAllZero(const CString& path);
 int ReturnZero(int unused);

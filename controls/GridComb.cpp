@@ -68,9 +68,12 @@ void CGridComb::Commit()
     ShowWindow(SW_HIDE);
     // The choice is a change like any typed one: it can be undone and
     // marks the cell modified.
+    // The edit began with the grid's begin notice; its owner hears of the
+    // end as it does for a typed cell.
     if (auto* grid = dynamic_cast<CGridCtrlBase*>(GetParent())) {
         grid->OnEndEditCell(m_nRow, m_nCol, text);
         grid->InvalidateCell(CCellID(m_nRow, m_nCol));
+        grid->NotifyOwner(m_nRow, m_nCol, GVN_ENDLABELEDIT);
     }
 }
 

@@ -15,8 +15,7 @@ CWnd* CGridCtrl::s_pSubCombo = nullptr;
 CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols)
     : CGridCtrlBase(nRows, nCols, nFixedRows, nFixedCols)
 {
-    s_pMainCombo = nullptr;
-    s_pSubCombo = nullptr;
+    ForgetIdleCombos();
 }
 
 CGridCtrl::~CGridCtrl() = default;

@@ -90,8 +90,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void LendCombo(CComboBoxAc* combo, CWnd*& oldParent, WINDOWPLACEMENT& wp, CFont& font, const LOGFONT* lf);
-    void GiveBackCombo(CComboBoxAc* combo, CWnd*& oldParent, const WINDOWPLACEMENT& wp);
+    // Slot 0 the main-text combo, 1 the sub-text combo.
+    void BorrowCombo(int slot, CComboBoxAc* combo, BOOL& user, CFont& font, const LOGFONT* lf);
+    void ReleaseCombo(int slot, CComboBoxAc* combo, BOOL& user);
+    // A new grid clears the shared pointers unless a grid still uses them.
+    static void ForgetIdleCombos();
+    BOOL m_bMainComboUser = FALSE;
+    BOOL m_bSubComboUser = FALSE;
     void OpenComboOver(CComboBoxAc* combo, const CRect& rect, int nRow, int nCol, LPCTSTR szText);
 };
 

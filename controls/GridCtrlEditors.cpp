@@ -65,36 +65,60 @@ int CGridCtrl::GetFirstSubComboColumn() const
     return -1;
 }
 
+// The grids of one dialog (the pages of the comment editor, say) share the
+// two combos: the first to adopt one takes it from its bar, the others use
+// it where it is, and it goes home when the last of them closes. Home is
+// kept as a window handle: the bar may be gone by then.
+namespace {
+struct ComboLoan {
+    HWND home = nullptr;
+    WINDOWPLACEMENT wp{};
+    int users = 0;
+};
+ComboLoan g_loans[2];
+}  // namespace
+
+void CGridCtrl::ForgetIdleCombos()
+{
+    if (g_loans[0].users == 0)
+        s_pMainCombo = nullptr;
+    if (g_loans[1].users == 0)
+        s_pSubCombo = nullptr;
+}
+
 void CGridCtrl::AdoptInputCombos(BOOL bEnable, const LOGFONT* lfMain, const LOGFONT* lfSub)
 {
     m_bComboCells = bEnable;
-    if (s_pMainCombo == nullptr && CComboBoxAc::GetStatusMainCombo() != nullptr) {
-        s_pMainCombo = CComboBoxAc::GetStatusMainCombo();
-        LendCombo(CComboBoxAc::GetStatusMainCombo(), m_pMainComboOldParent, m_wpMainCombo, m_fontMainCombo, lfMain);
-    }
-    if (s_pSubCombo == nullptr && CComboBoxAc::GetStatusSubCombo() != nullptr) {
-        s_pSubCombo = CComboBoxAc::GetStatusSubCombo();
-        LendCombo(CComboBoxAc::GetStatusSubCombo(), m_pSubComboOldParent, m_wpSubCombo, m_fontSubCombo, lfSub);
-    }
+    BorrowCombo(0, CComboBoxAc::GetStatusMainCombo(), m_bMainComboUser, m_fontMainCombo, lfMain);
+    BorrowCombo(1, CComboBoxAc::GetStatusSubCombo(), m_bSubComboUser, m_fontSubCombo, lfSub);
 }
 
-void CGridCtrl::LendCombo(CComboBoxAc* combo, CWnd*& oldParent, WINDOWPLACEMENT& wp, CFont& font, const LOGFONT* lf)
+void CGridCtrl::BorrowCombo(int slot, CComboBoxAc* combo, BOOL& user, CFont& font, const LOGFONT* lf)
 {
-    if (combo->GetSafeHwnd() == nullptr)
+    if (user || combo == nullptr || combo->GetSafeHwnd() == nullptr)
         return;
-    wp.length = sizeof(wp);
-    combo->GetWindowPlacement(&wp);
-    oldParent = combo->SetParent(this);
+    font.DeleteObject();
+    if (lf != nullptr)
+        font.CreateFontIndirect(lf);
+    user = TRUE;
+    ComboLoan& loan = g_loans[slot];
+    CWnd*& shared = slot == 0 ? s_pMainCombo : s_pSubCombo;
+    if (loan.users++ > 0 && shared == combo)
+        return;  // another grid of the dialog has it already
+    loan.users = 1;
+    loan.wp.length = sizeof(loan.wp);
+    combo->GetWindowPlacement(&loan.wp);
+    CWnd* oldParent = combo->SetParent(this);
+    loan.home = oldParent != nullptr ? oldParent->GetSafeHwnd() : nullptr;
+    (slot == 0 ? m_pMainComboOldParent : m_pSubComboOldParent) = oldParent;
+    (slot == 0 ? m_wpMainCombo : m_wpSubCombo) = loan.wp;
     combo->ModifyStyle(0, WS_TABSTOP);
     combo->m_nDialogHosted = 1;
     ::SetWindowPos(combo->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
     combo->ShowWindow(SW_HIDE);
     combo->SetClearSelectionOnFocus(TRUE);
-    font.DeleteObject();
-    if (lf != nullptr && font.CreateFontIndirect(lf))
-        combo->SetFont(&font);
-    else
-        combo->SetFont(&m_Font);
+    combo->SetFont(font.GetSafeHandle() != nullptr ? &font : &m_Font);
+    shared = combo;
 }
 
 void CGridCtrl::ReattachInputCombos()
@@ -104,44 +128,64 @@ void CGridCtrl::ReattachInputCombos()
             combo->SetParent(this);
 }
 
-void CGridCtrl::GiveBackCombo(CComboBoxAc* combo, CWnd*& oldParent, const WINDOWPLACEMENT& wp)
+// The last user gives the combo back to its bar; an earlier one that holds
+// it as a child parks it there, hidden and still on loan, so that it does
+// not die with this window.
+void CGridCtrl::ReleaseCombo(int slot, CComboBoxAc* combo, BOOL& user)
 {
-    if (combo == nullptr || oldParent == nullptr || combo->GetSafeHwnd() == nullptr)
+    ComboLoan& loan = g_loans[slot];
+    CWnd*& shared = slot == 0 ? s_pMainCombo : s_pSubCombo;
+    if (user) {
+        user = FALSE;
+        if (loan.users > 0)
+            --loan.users;
+    }
+    if (combo == nullptr || combo->GetSafeHwnd() == nullptr) {
+        if (loan.users == 0)
+            shared = nullptr;
         return;
-    combo->m_nDialogHosted = 0;
-    combo->ModifyStyle(WS_TABSTOP, 0);
-    combo->SetParent(oldParent);
-    const RECT& r = wp.rcNormalPosition;
-    combo->SetWindowPos(nullptr, r.left, r.top, r.right - r.left + 1, 300, SWP_NOZORDER);
-    combo->ShowWindow(SW_HIDE);
-    combo->SetClearSelectionOnFocus(FALSE);
-    combo->m_nCellEdit = 0;
-    // The grid's font goes with the grid; the combo keeps one that lives on.
-    combo->SetFont(combo->m_pFont != nullptr ? combo->m_pFont.get() : oldParent->GetFont(), FALSE);
-    oldParent = nullptr;
+    }
+    CWnd* home = ::IsWindow(loan.home) ? CWnd::FromHandle(loan.home) : nullptr;
+    if (loan.users == 0 && shared == combo) {
+        shared = nullptr;
+        if (home == nullptr)
+            return;
+        combo->m_nDialogHosted = 0;
+        combo->ModifyStyle(WS_TABSTOP, 0);
+        combo->SetParent(home);
+        const RECT& r = loan.wp.rcNormalPosition;
+        combo->SetWindowPos(nullptr, r.left, r.top, r.right - r.left + 1, 300, SWP_NOZORDER);
+        combo->ShowWindow(SW_HIDE);
+        combo->SetClearSelectionOnFocus(FALSE);
+        combo->m_nCellEdit = 0;
+        // The grid's font goes with the grid; the combo keeps one that lives on.
+        combo->SetFont(combo->m_pFont != nullptr ? combo->m_pFont.get() : home->GetFont(), FALSE);
+        loan.home = nullptr;
+    } else if (combo->GetParent() == this && home != nullptr) {
+        combo->ShowWindow(SW_HIDE);
+        combo->SetParent(home);
+    }
 }
 
-// A combo this grid still hosts goes back even when a grid made since has
-// cleared the class-wide pointer: it would otherwise die with this window.
 void CGridCtrl::OnDestroy()
 {
     CGridCtrlBase::OnDestroy();
-    CComboBoxAc* main = CComboBoxAc::GetStatusMainCombo();
-    if (main != nullptr && main->GetParent() == this)
-        GiveBackCombo(main, m_pMainComboOldParent, m_wpMainCombo);
-    if (main != nullptr && s_pMainCombo == main)
-        s_pMainCombo = nullptr;
-    CComboBoxAc* sub = CComboBoxAc::GetStatusSubCombo();
-    if (sub != nullptr && sub->GetParent() == this)
-        GiveBackCombo(sub, m_pSubComboOldParent, m_wpSubCombo);
-    if (sub != nullptr && s_pSubCombo == sub)
-        s_pSubCombo = nullptr;
+    ReleaseCombo(0, CComboBoxAc::GetStatusMainCombo(), m_bMainComboUser);
+    ReleaseCombo(1, CComboBoxAc::GetStatusSubCombo(), m_bSubComboUser);
+    m_pMainComboOldParent = nullptr;
+    m_pSubComboOldParent = nullptr;
     m_bMainComboEditing = FALSE;
     m_bSubComboEditing = FALSE;
 }
 
 void CGridCtrl::OpenComboOver(CComboBoxAc* combo, const CRect& rect, int nRow, int nCol, LPCTSTR szText)
 {
+    // Another grid of the dialog may hold it: it edits this grid's cell here.
+    if (combo->GetParent() != this) {
+        combo->SetParent(this);
+        CFont& font = combo == s_pMainCombo ? m_fontMainCombo : m_fontSubCombo;
+        combo->SetFont(font.GetSafeHandle() != nullptr ? &font : &m_Font, FALSE);
+    }
     combo->BeginCellEdit(nRow, nCol, szText);
     combo->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER);
     combo->ShowWindow(SW_SHOW);

@@ -2,20 +2,24 @@
 
 #include "controls/ListBoxEx.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Font.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/PaintDC.h"
 #include "platform/win/WinApi.h"
 #include "resources/ids/controls.h"
 
+#include "platform/core/WideCrt.h"
+
+#include <cwchar>
+
 namespace {
 constexpr int kButtonWidth = 22;
 constexpr int kButtonHeight = 20;
 constexpr int kStripWidth = kButtonWidth * CListBoxExBuddy::kButtons;
-const wchar_t* const kGlyphs[CListBoxExBuddy::kButtons] = {L"+", L"\u00D7", L"\u2191", L"\u2193"};
 }  // namespace
 
-CListBoxExBuddy::CListBoxExBuddy() = default;
+CListBoxExBuddy::CListBoxExBuddy() { m_buttons.LoadMappedBitmap(IDB_LISTBOXEX_BUTTONS); }
 CListBoxExBuddy::~CListBoxExBuddy() = default;
 
 CString CListBoxExBuddy::TooltipText(UINT_PTR nTool)
@@ -26,9 +30,34 @@ CString CListBoxExBuddy::TooltipText(UINT_PTR nTool)
     return text;
 }
 
+// A dialog names the bar as a static text holding the caption; a static
+// paints itself, so the bar takes its place as a window of its own, with
+// the same number, place, caption and tab order.
 void CListBoxExBuddy::PreSubclassWindow()
 {
     CWnd::PreSubclassWindow();
+    wchar_t windowClass[32] = {};
+    ::GetClassName(m_hWnd, windowClass, 32);
+    CWnd* parent = GetParent();
+    if (_wcsicmp(windowClass, L"Static") != 0 || parent == nullptr) {
+        CreateTooltips();
+        return;
+    }
+    CRect rect;
+    GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    CString caption;
+    GetWindowText(caption);
+    const int id = GetDlgCtrlID();
+    const DWORD style = (GetStyle() & (WS_VISIBLE | WS_DISABLED | WS_GROUP)) | WS_CHILD;
+    const DWORD exStyle = GetExStyle();
+    const HWND before = ::GetWindow(m_hWnd, GW_HWNDPREV);
+    const HWND old = UnsubclassWindow();
+    ::DestroyWindow(old);
+    LPCTSTR ownClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    if (!CreateEx(exStyle, ownClass, caption, style, rect, parent, static_cast<UINT>(id), nullptr))
+        return;
+    ::SetWindowPos(m_hWnd, before != nullptr ? before : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CreateTooltips();
 }
 
@@ -105,18 +134,27 @@ void CListBoxExBuddy::Paint()
     dc.FillSolidRect(&client, ::GetSysColor(COLOR_BTNFACE));
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+    CFont* oldFont = dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
     CString caption;
     GetWindowText(caption);
     CRect text = client;
     text.left += 2;
     text.right = m_rects[0].left;
     dc.DrawText(caption, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+    dc.SelectObject(oldFont);
+    CDC pictures;
+    CBitmap* oldPictures = nullptr;
+    if (m_buttons.GetSafeHandle() != nullptr && pictures.CreateCompatibleDC(&dc))
+        oldPictures = pictures.SelectObject(&m_buttons);
     for (int i = 0; i < kButtons; ++i) {
         CRect r = m_rects[i];
-        dc.DrawText(kGlyphs[i], -1, &r, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+        if (oldPictures != nullptr)
+            dc.BitBlt(r.left, r.top, kButtonWidth, kButtonHeight, &pictures, kButtonWidth * i, 0, SRCCOPY);
         if (i == m_nHot)
             dc.DrawEdge(&r, m_bPressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
     }
+    if (oldPictures != nullptr)
+        pictures.SelectObject(oldPictures);
 }
 
 LRESULT CListBoxExBuddy::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

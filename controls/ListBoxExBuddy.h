@@ -2,6 +2,7 @@
 // CListBoxExBuddy: the caption bar above an editable list box with its four
 // buttons (add, delete, move up, move down) at the right end.
 
+#include "platform/gdi/Bitmap.h"
 #include "platform/win/ToolTipCtrl.h"
 #include "platform/win/Wnd.h"
 
@@ -36,4 +37,6 @@ private:
     bool m_bPressed = false;
     CRect m_rects[kButtons];
     CToolTipCtrl m_tips;
+    // The four button pictures side by side, in the system's 3-D colours.
+    CBitmap m_buttons;
 };

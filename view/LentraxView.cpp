@@ -9,6 +9,7 @@
 #include "commands/PDFuncManager.h"
 #include "commands/RubberBand.h"
 #include "common/AppShell.h"
+#include "common/MeasureGripEdit.h"
 #include "common/NumberText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
@@ -806,6 +807,8 @@ void CLentraxView::ApplyPageScale()
     state.currentScale10 = m_dScale10;
     state.currentScaleText = text;
     TheCommandViewState().unitFactor = m_dScale10;
+    // Dimension values are measured against the page shown.
+    SetMeasureScaleFactor(m_dScale10);
 }
 
 void CLentraxView::ActivateCommandState()

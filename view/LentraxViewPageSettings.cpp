@@ -5,6 +5,7 @@
 
 #include "commands/CommandMessages.h"
 #include "commands/PDFuncManager.h"
+#include "common/MeasureGripEdit.h"
 #include "common/NumberText.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
@@ -92,6 +93,7 @@ int CLentraxView::EditPageProperty()
         m_dScale10 = scale * 10.0;
         TheViewState().currentScale10 = m_dScale10;
         TheViewState().currentScaleText = m_pPage->m_PageInfo.m_strScale;
+        SetMeasureScaleFactor(m_dScale10);
         return 1;
     }
     case 4:

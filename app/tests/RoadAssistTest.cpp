@@ -9,6 +9,7 @@
 #include "app/tests/RoadSupport.h"
 #include "commands/CommandHost.h"
 #include "commands/PDFuncManager.h"
+#include "common/NumberText.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Arc.h"
@@ -16,6 +17,7 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/IPoint.h"
 #include "outside/entcore/Line.h"
+#include "outside/entcore/Measurement.h"
 #include "outside/entcore/MovePen.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
@@ -311,6 +313,64 @@ TEST_P(AppRoadAssist, ObjectExpansionStretchesALineAndMovesACircleFromTheMenu)
     EXPECT_TRUE(onPage(circle));
     EXPECT_TRUE(onPage(shortLine));
     EXPECT_EQ(run.All<CCircle>().size(), 1u);
+    CPDFuncManager::SetCommandSelection(FALSE);
+    Shutdown(run.app);
+}
+
+// A dimension stretched at one end shows its new length as the page's scale
+// reads it: on a page of 1/1 a tenth of the world length.
+TEST_P(AppRoadAssist, ObjectExpansionMeasuresAStretchedDimensionAtThePageScale)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "stretchdim.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvAssistRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* dimension = new CMeasurement;
+    dimension->m_nKind = 1;
+    const CDoublePoint measured[2] = {CDoublePoint(400, 1600), CDoublePoint(1200, 1600)};
+    dimension->SetPoints(measured, 2);
+    dimension->m_ptPos = dimension->m_ptMid = CDoublePoint(800, 1750);
+    dimension->m_dHeight = 150.0;
+    dimension->m_dDist = 20.0;
+    dimension->m_dAmount = 30.0;
+    dimension->m_dArrow = 30.0;
+    dimension->m_nKeta = 0;
+    dimension->m_Text.m_ptOrigin = dimension->m_ptPos;
+    dimension->m_Text.m_dHeight = 40.0;
+    dimension->m_Text.m_Text = CStringEx(L"80");
+    run.page->m_pList->AddTail(dimension);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+    CPDFuncManager::SetCommandSelection(TRUE);
+    CScriptedMouse mouse(run.view);
+
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33593));
+    CScriptedUser::Pump();
+    ASSERT_NE(dynamic_cast<CPDExpansion*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    mouse.Move(run.Client(CDoublePoint(1000, 1400)));
+    mouse.Click(run.Client(CDoublePoint(1000, 1400)));
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(1450, 1700)));
+    mouse.Click(run.Client(CDoublePoint(1450, 1700)));
+    CScriptedUser::Pump();
+    run.view->SendMessage(WM_COMMAND, 32909, 0);
+    CScriptedUser::Pump();
+    mouse.Move(run.Client(CDoublePoint(1500, 1620)));
+    mouse.Click(run.Client(CDoublePoint(1500, 1620)));
+    CScriptedUser::Pump();
+
+    EXPECT_EQ(run.page->m_pList->Find(dimension), nullptr) << "the stretched copy took its place";
+    const std::vector<CMeasurement*> dimensions = run.All<CMeasurement>();
+    ASSERT_EQ(dimensions.size(), 1u);
+    const CMeasurement& stretched = *dimensions[0];
+    ASSERT_GE(stretched.m_nPointCount, 2);
+    EXPECT_NEAR(stretched.m_pPoints[0].x, 400, 1e-9);
+    EXPECT_GT(stretched.m_pPoints[1].x, 1400) << "the picked end went along with the pointer";
+    CString shown;
+    FormatDecimalTrimmed(std::fabs(stretched.m_pPoints[1].x - stretched.m_pPoints[0].x) / 10.0, shown, 0);
+    EXPECT_EQ(CString(stretched.m_Text.m_Text), shown);
     CPDFuncManager::SetCommandSelection(FALSE);
     Shutdown(run.app);
 }

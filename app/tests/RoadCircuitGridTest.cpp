@@ -29,6 +29,7 @@
 #include "symbols/SymAttEditDialog.h"
 #include "view/GridGeometry.h"
 #include "view/LentraxView.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewState.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,38 @@ TEST_P(AppRoadCircuitGrid, RowsGoInAndOutAtTheCursorRowOfASubdividedGrid)
     view->m_nGridRow = 0;
     ClickAt(cursor);
     EXPECT_EQ(symbolY(), y);
+}
+
+// Closing up onto a line that holds a symbol is refused with its message
+// at the cursor, and nothing on the page moves.
+TEST_P(AppRoadCircuitGrid, DeleteRowRefusesToCloseUpOntoALineThatHoldsData)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartOnLadder(dir));
+    const CSymbol* onCursorLine = SymbolAt(Node(3, 2));
+    const CSymbol* below = SymbolAt(Node(6, 2));
+    const int countBefore = static_cast<int>(page->m_pList->GetCount());
+    CPDFuncManager::SetCommandSelection(TRUE);
+    TheViewState().circuitGridDivision = 1;
+    TheTrackingState().stickyText.Empty();
+
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), 33904));
+    CScriptedUser::Pump();
+    ASSERT_NE(dynamic_cast<CPDCircuitDeleteLine*>(CPDFuncManager::GetCurrentTool()), nullptr);
+    view->m_nGridRow = 0;
+    ClickAt(CDoublePoint(grid.originX + grid.pitchX, Node(3, 1).y));
+    EXPECT_EQ(view->m_nGridRow, 3);
+
+    CString refusal;
+    refusal.LoadString(24746);
+    ASSERT_FALSE(refusal.IsEmpty());
+    EXPECT_EQ(TheTrackingState().stickyText, refusal);
+    // The very objects stay, where they were: no copies were put in place.
+    EXPECT_EQ(static_cast<int>(page->m_pList->GetCount()), countBefore);
+    ASSERT_NE(page->m_pList->Find(const_cast<CSymbol*>(onCursorLine)), nullptr);
+    ASSERT_NE(page->m_pList->Find(const_cast<CSymbol*>(below)), nullptr);
+    EXPECT_EQ(onCursorLine->m_ptOrigin.y, Node(3, 2).y);
+    EXPECT_EQ(below->m_ptOrigin.y, Node(6, 2).y);
 }
 
 TEST_P(AppRoadCircuitGrid, CapacityOverARangePickedBottomUpWritesAndOpensTheReport)

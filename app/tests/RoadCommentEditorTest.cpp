@@ -10,6 +10,8 @@
 #include "circuit/CommentDictionary.h"
 #include "circuit/EditCommentDlg.h"
 #include "circuit/EditDictionaryDlg.h"
+#include "controls/ComboBoxAc.h"
+#include "controls/GridCtrl.h"
 #include "controls/GridCtrlBase.h"
 #include "exchange/CheckOverlapDialog.h"
 #include "exchange/TextSearchReplaceDialog.h"
@@ -17,11 +19,14 @@
 #include "files/SideFiles.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/files/File.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/Clipboard.h"
 #include "platform/win/Menu.h"
+#include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
@@ -344,4 +349,208 @@ TEST_P(AppRoadCommentEditor, TheDictionaryEditorSavesItsRowsSorted)
     const std::string saved((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(saved, Utf16FileImage(L"Fan\tF\r\nPump\tP\r\n"));
     EXPECT_EQ(g_LangDicMainIndex.count(L"Fan"), 1u);
+}
+
+namespace {
+
+// A key pressed with Ctrl held, as the user presses Ctrl+C.
+void CtrlKey(CWnd& window, UINT key)
+{
+    KvUserSetKeyDown(VK_CONTROL, TRUE);
+    KvUserKey(window.GetSafeHwnd(), key);
+    KvUserSetKeyDown(VK_CONTROL, FALSE);
+    CScriptedUser::Pump();
+}
+
+// A click on a cell of the grid, by the mouse.
+void ClickCell(CGridCtrl& grid, int row, int col)
+{
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, col, &cell));
+    CScriptedMouse(&grid).Click(cell.CenterPoint());
+    CScriptedUser::Pump();
+}
+
+}  // namespace
+
+// The comment columns are edited in the status bar's text boxes, which the
+// table borrows: a second click on the focused main-comment cell lays the
+// main box over it; Enter writes its text, and a dictionary text also writes
+// its sub comment into the row; Esc leaves the cell as it was; Ctrl+Z in
+// the table takes the whole row back. Closed, the table gives the box back.
+TEST_P(AppRoadCommentEditor, TheCommentCellsAreEditedInTheStatusBarBoxes)
+{
+    std::ofstream(home.Native("unicode_dic.txt"), std::ios::binary) << Utf16FileImage(L"Pump\tP sub\r\n");
+    path = KvMakeThreePageRoadDrawing(dir, "boxes.pdn");
+    AddCoils(path, {{L"K1", L"X001", L"fan"}});
+    ASSERT_TRUE(Start(path));
+    CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+    ASSERT_NE(box, nullptr);
+    CWnd* barParent = box->GetParent();
+    int main = -1;
+    int sub = -1;
+    bool laidOver = false;
+    CString opened;
+    CString written[2];
+    CString afterEsc;
+    int entriesAfterEsc = -1;
+    CString undone[2];
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        CGridCtrl& grid = general->m_grid;
+        main = grid.GetFirstMainComboColumn();
+        sub = grid.GetFirstSubComboColumn();
+        ASSERT_GT(main, 0);
+        ASSERT_GT(sub, 0);
+
+        ClickCell(grid, 1, main);
+        ClickCell(grid, 1, main);
+        CRect cell;
+        grid.GetCellRect(1, main, &cell);
+        CRect shown;
+        box->GetWindowRect(&shown);
+        grid.ScreenToClient(&shown);
+        laidOver = box->GetParent() == &grid && box->IsWindowVisible() && shown.TopLeft() == cell.TopLeft();
+        box->GetWindowText(opened);
+        KvUserSetText(box->GetSafeHwnd(), L"pump");
+        KvUserKey(::GetFocus(), VK_RETURN);
+        CScriptedUser::Pump();
+        written[0] = grid.GetItemText(1, main);
+        written[1] = grid.GetItemText(1, sub);
+        const int entries = grid.GetUndoCount();
+
+        ClickCell(grid, 1, main);
+        KvUserSetText(box->GetSafeHwnd(), L"tank");
+        KvUserKey(::GetFocus(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        afterEsc = grid.GetItemText(1, main);
+        entriesAfterEsc = grid.GetUndoCount() - entries;
+
+        CtrlKey(grid, 'Z');
+        undone[0] = grid.GetItemText(1, main);
+        undone[1] = grid.GetItemText(1, sub);
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(laidOver);
+    EXPECT_EQ(opened, L"fan");
+    EXPECT_EQ(written[0], L"pump");
+    EXPECT_EQ(written[1], L"P sub");
+    EXPECT_EQ(afterEsc, L"pump");
+    EXPECT_EQ(entriesAfterEsc, 0);
+    EXPECT_EQ(undone[0], L"fan");
+    EXPECT_EQ(undone[1], L"");
+    EXPECT_EQ(box->GetParent(), barParent);
+}
+
+// The table by the keyboard: a letter typed on the focused cell opens the
+// line editor with that letter, Tab writes the text and opens the next
+// cell's editor, Esc there keeps its text; Ctrl+C copies the cell as text
+// and Ctrl+V writes it into the cell clicked next, which Ctrl+Z takes back.
+TEST_P(AppRoadCommentEditor, TheTableIsEditedAndCopiedByTheKeyboard)
+{
+    path = KvMakeThreePageRoadDrawing(dir, "keys.pdn");
+    AddCoils(path, {{L"K1", L"X001", L"pump"}, {L"K2", L"X002", L"fan"}});
+    ASSERT_TRUE(Start(path));
+    CString typed;
+    CString next;
+    CString nextKept;
+    CString copied;
+    CString pasted;
+    CString restored;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        CGridCtrl& grid = general->m_grid;
+        ASSERT_EQ(grid.GetItemText(1, 2), L"K1");
+        next = grid.GetItemText(1, 3);
+
+        ClickCell(grid, 1, 2);
+        KvUserKey(grid.GetSafeHwnd(), 'Q');
+        CScriptedUser::Pump();
+        KvUserKey(::GetFocus(), 'R');
+        KvUserKey(::GetFocus(), VK_TAB);
+        CScriptedUser::Pump();
+        typed = grid.GetItemText(1, 2);
+        EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 3));
+        KvUserKey(::GetFocus(), 'S');
+        KvUserKey(::GetFocus(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        nextKept = grid.GetItemText(1, 3);
+
+        ClickCell(grid, 1, 2);
+        CtrlKey(grid, 'C');
+        if (::OpenClipboard(nullptr)) {
+            if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* units = static_cast<const char16_t*>(::GlobalLock(data)))
+                    copied = CString(Utf16ToWide(std::u16string_view(units)).c_str());
+                ::GlobalUnlock(data);
+            }
+            ::CloseClipboard();
+        }
+        ClickCell(grid, 2, 2);
+        CtrlKey(grid, 'V');
+        pasted = grid.GetItemText(2, 2);
+        CtrlKey(grid, 'Z');
+        restored = grid.GetItemText(2, 2);
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(typed, L"QR");
+    EXPECT_EQ(nextKept, next);
+    EXPECT_EQ(copied, L"QR");
+    EXPECT_EQ(pasted, L"QR");
+    EXPECT_EQ(restored, L"K2");
+}
+
+// A comment wider than its column shows whole in a tip over the cell while
+// the pointer rests on it; a short one shows none.
+TEST_P(AppRoadCommentEditor, ACommentWiderThanItsColumnShowsWholeInATip)
+{
+    const CString longComment = L"pump motor of the second cooling water circuit, north side";
+    path = KvMakeThreePageRoadDrawing(dir, "tips.pdn");
+    AddCoils(path, {{L"K1", L"X001", longComment.GetString()}, {L"K2", L"X002", L"fan"}});
+    ASSERT_TRUE(Start(path));
+    bool shownOverLong = false;
+    CString tipText;
+    int tipColours = 0;
+    bool shownOverShort = true;
+    user.OnDialog(CEditCommentDlg::IDD, [&](CDialogDriver& d) {
+        auto* window = static_cast<CEditCommentDlg*>(d.Dialog());
+        CEditCommentCoilDlg* general = window->Page(CommentTableKind::GeneralRelay);
+        ASSERT_NE(general, nullptr);
+        CGridCtrl& grid = general->m_grid;
+        const int main = grid.GetFirstMainComboColumn();
+        ASSERT_EQ(grid.GetItemText(1, main), longComment);
+        CRect cell;
+        ASSERT_TRUE(grid.GetCellRect(1, main, &cell));
+        CScriptedMouse mouse(&grid);
+        mouse.Move(cell.CenterPoint());
+        CScriptedUser::Pump();
+        shownOverLong = grid.m_TitleTip.IsShown() && grid.m_TitleTip.IsWindowVisible();
+        tipText = grid.m_TitleTip.GetText();
+        std::vector<COLORREF> pixels;
+        int width = 0;
+        int height = 0;
+        if (KvScriptedWindowPixels(grid.m_TitleTip.GetSafeHwnd(), pixels, width, height)) {
+            std::sort(pixels.begin(), pixels.end());
+            tipColours = static_cast<int>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+        }
+        ASSERT_TRUE(grid.GetCellRect(2, main, &cell));
+        mouse.Move(cell.CenterPoint());
+        CScriptedUser::Pump();
+        shownOverShort = grid.m_TitleTip.IsShown() != FALSE;
+        window->SendMessage(WM_COMMAND, CEditCommentDlg::ID_CLOSE);
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_ROAD_EDIT_COMMENT, 0);
+    CScriptedUser::Pump();
+    EXPECT_TRUE(shownOverLong);
+    EXPECT_EQ(tipText, longComment);
+    EXPECT_GT(tipColours, 1) << "the tip draws its text";
+    EXPECT_FALSE(shownOverShort);
 }

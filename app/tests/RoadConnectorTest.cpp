@@ -18,6 +18,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "document/DataContainer.h"
 #include "outside/entcore/Text.h"
 #include "view/LentraxView.h"
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -457,4 +459,79 @@ TEST_P(AppRoadConnector, SkippedLettersGroundRowARefusedTypeAndTheReopenFromTheS
     EXPECT_EQ(cn1->PinAt(16)->m_nNumber, 18);
     EXPECT_EQ(cn1->PinAt(19)->m_nNumber, 21);
     FreeConnectorRecords<CConnector>(back);
+}
+
+// Register Specification: the Notation and Ground cells are chosen from a
+// list laid over the cell, Number/Alphabet and No/Yes in the interface
+// language, the cell's own text selected; the choice is the cell's text once
+// the user goes on, and the table keeps its empty row for the next entry.
+TEST_P(AppRoadConnector, TheSpecificationsNotationAndGroundAreChosenFromAList)
+{
+    CMainFrame* frame = Start();
+    ASSERT_NE(frame, nullptr);
+    KvScratchFolder dir;
+    user.QueueFileDialogAnswer(KvMakeThreePageRoadDrawing(dir, "specs.pdn"));
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_FILE_OPEN, 0);
+    CScriptedUser::Pump();
+    frame->SendMessage(WM_COMMAND, ID_ROAD_CONNECTOR_LIST, 0);
+    CScriptedUser::Pump();
+    auto* dialog = dynamic_cast<CConnectorListDialog*>(frame->GetToolDialog(CMainFrame::kConnectorList));
+    ASSERT_NE(dialog, nullptr);
+    const bool english = GetParam() == 2;
+    std::vector<CString> notations;
+    std::vector<CString> grounds;
+    CString groundShownSelected;
+    CString notation;
+    CString ground;
+    int rows = 0;
+    user.OnDialog(532, [&](CDialogDriver& spec) {
+        auto* specDialog = static_cast<CConnectorSpecDlg*>(spec.Dialog());
+        CGridCtrl2& grid = specDialog->m_Grid;
+        grid.SetItemText(1, 1, L"CNA");
+        grid.SetItemText(1, 6, english ? L"Yes" : L"はい");
+        CScriptedMouse mouse(&grid);
+        const auto openList = [&](int col, std::vector<CString>& items) -> CGridComb* {
+            CRect cell;
+            if (!grid.GetCellRect(1, col, &cell))
+                return nullptr;
+            mouse.Click(cell.CenterPoint());
+            CScriptedUser::Pump();
+            mouse.Click(cell.CenterPoint());
+            CScriptedUser::Pump();
+            CGridComb* list = grid.m_pListEditor.get();
+            if (list == nullptr || list->GetSafeHwnd() == nullptr || !list->IsWindowVisible())
+                return nullptr;
+            for (int i = 0; i < list->GetCount(); ++i) {
+                CString item;
+                list->GetLBText(i, item);
+                items.push_back(item);
+            }
+            return list;
+        };
+        CGridComb* list = openList(4, notations);
+        ASSERT_NE(list, nullptr);
+        KvUserSelect(list->GetSafeHwnd(), 1);
+        list = openList(6, grounds);
+        ASSERT_NE(list, nullptr);
+        if (list->GetCurSel() >= 0)
+            list->GetLBText(list->GetCurSel(), groundShownSelected);
+        CRect name;
+        ASSERT_TRUE(grid.GetCellRect(1, 3, &name));
+        mouse.Click(name.CenterPoint());
+        CScriptedUser::Pump();
+        notation = grid.GetItemText(1, 4);
+        ground = grid.GetItemText(1, 6);
+        rows = grid.GetRowCount();
+        spec.Click(IDCANCEL);
+    });
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CConnectorListDialog::IDC_REGISTER_SPEC, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(dialog->GetDlgItem(CConnectorListDialog::IDC_REGISTER_SPEC)->GetSafeHwnd()));
+    CScriptedUser::Pump();
+    EXPECT_EQ(notations, english ? (std::vector<CString>{L"Number", L"Alphabet"})
+                                 : (std::vector<CString>{L"数字", L"アルファベット"}));
+    EXPECT_EQ(grounds, english ? (std::vector<CString>{L"No", L"Yes"}) : (std::vector<CString>{L"いいえ", L"はい"}));
+    EXPECT_EQ(groundShownSelected, grounds.size() == 2 ? grounds[1] : CString());
+    EXPECT_EQ(notation, notations.size() == 2 ? notations[1] : CString());
+    EXPECT_EQ(ground, groundShownSelected);
+    EXPECT_EQ(rows, 3) << "one data row and the empty row after it";
 }

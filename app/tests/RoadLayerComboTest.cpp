@@ -9,9 +9,11 @@
 #include "controls/ComboBoxLayer.h"
 #include "controls/ComboListBox.h"
 #include "outside/entcore/Entity.h"
+#include "settings/LayerTable.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "view/LentraxView.h"
 
 #include <gtest/gtest.h>
@@ -115,4 +117,57 @@ TEST_P(AppRoadLayerCombo, TheListSwitchesThePagesLayerOffAndOnAndMakesAnotherCur
     EXPECT_FALSE(combo.IsDropListVisible());
     EXPECT_EQ(combo.GetCurSel(), 3);
     EXPECT_EQ(CEntity::GetCurrentLayer(), 3);
+}
+
+// Choosing a layer whose display is off makes it current and says so; the
+// colour swatch of a row recolours that layer through the colour dialog
+// and leaves the list open; Esc closes it without choosing anything.
+TEST_P(AppRoadLayerCombo, AHiddenChoiceIsReportedTheSwatchRecoloursAndEscChoosesNothing)
+{
+    KvScratchFolder dir;
+    ASSERT_TRUE(StartProgram(KvMakeThreePageRoadDrawing(dir, "hidden.pdn")));
+    CComboBoxLayer& combo = Frame()->Bars()->m_controls.m_wndLayerCombo;
+    ASSERT_NE(combo.GetSafeHwnd(), nullptr);
+    CScriptedUser user;
+    CRect field;
+    combo.GetClientRect(&field);
+    CScriptedMouse comboMouse(&combo);
+    const auto open = [&] {
+        comboMouse.Click(CPoint(field.right - 6, field.Height() / 2));
+        Settle();
+    };
+    open();
+    ASSERT_TRUE(combo.IsDropListVisible());
+    CComboListBox& list = combo.GetDropList();
+    CScriptedMouse listMouse(&list);
+    CRect row2;
+    list.GetItemRect(2, &row2);
+    listMouse.Click(CPoint(row2.left + 8, row2.top + 3));
+    Settle();
+    listMouse.Click(CPoint(row2.left + 80, row2.top + 3));
+    Settle();
+    EXPECT_FALSE(combo.IsDropListVisible());
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(CEntity::GetCurrentLayer(), 2);
+    ASSERT_EQ(user.MessageBoxes().size(), 1u);
+    EXPECT_EQ(user.LastMessageBoxText(), GetParam() == 2 ? CString(L"Non-display layer was selected.")
+                                                         : CString(L"非表示レイヤが選択されました。"));
+
+    open();
+    ASSERT_TRUE(combo.IsDropListVisible());
+    CRect row0;
+    list.GetItemRect(0, &row0);
+    user.QueueColorDialogAnswer(RGB(250, 10, 20));
+    listMouse.Click(CPoint(row0.left + 56, row0.top + 3));
+    Settle();
+    EXPECT_TRUE(combo.IsDropListVisible());
+    ASSERT_NE(Frame()->GetLayerTableAt(0), nullptr);
+    EXPECT_EQ(Frame()->GetLayerTableAt(0)->GetColor(), RGB(250, 10, 20));
+
+    KvUserKey(list.GetSafeHwnd(), VK_ESCAPE);
+    Settle();
+    EXPECT_FALSE(combo.IsDropListVisible());
+    EXPECT_EQ(combo.GetCurSel(), 2);
+    EXPECT_EQ(CEntity::GetCurrentLayer(), 2);
+    EXPECT_EQ(user.MessageBoxes().size(), 1u);
 }

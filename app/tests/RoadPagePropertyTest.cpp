@@ -11,6 +11,7 @@
 #include "common/AppShell.h"
 #include "files/ProjectBar.h"
 #include "files/tests/DrawingFixture.h"
+#include "formats/PagePropertyRules.h"
 #include "formats/PagePropertySheet.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
@@ -21,11 +22,13 @@
 #include "platform/core/system/AppProfile.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -82,7 +85,7 @@ protected:
     CString path;
 
     // A drawing of three A3 portrait pages on the framed format, opened.
-    bool Start(bool expanded = false)
+    bool Start(bool expanded = false, WORD firstKind = 0)
     {
         std::filesystem::create_directories(home.Native("Symbol"));
         std::filesystem::create_directories(home.Native("Format"));
@@ -90,7 +93,7 @@ protected:
         KvMakeTestFormat(home.File("Format/A4H.FTW"), L"A4 horizontal", 1, 7);
         std::vector<KvTestPage> pages;
         for (const wchar_t* name : {L"First", L"Second", L"Third"}) {
-            CPageInfo info = KvPageRecord(name, 0);
+            CPageInfo info = KvPageRecord(name, pages.empty() ? firstKind : WORD{0});
             info.paperKind = 2;
             info.m_strFormatName = L"A3FRAME";
             pages.push_back({info, {}});
@@ -220,4 +223,59 @@ TEST_P(AppRoadPageProperty, AnotherFormatForADrawingThatCarriesItsFormatsAsksFir
     ASSERT_GE(user.MessageBoxes().size(), 2u);
     EXPECT_NE(user.LastMessageBoxText().Find(RoadLanguage() == 1033 ? L"incorporate" : L"取り込み"), -1);
     EXPECT_EQ(FilePageRecord(path, 1).m_strFormatName, L"A3FRAME");
+}
+
+// A page that holds no circuit: the sheet's Circuit tab is drawn in the grey
+// of disabled text and cannot be reached, neither by a click on it nor by
+// the arrow key from the tab before it, which goes round to the first tab.
+TEST_P(AppRoadPageProperty, ThePagesCircuitTabIsGreyAndOutOfReachOnAPageWithoutCircuits)
+{
+    ASSERT_TRUE(Start(false, kFirstNonCircuitPageType));
+    int afterClick = -1;
+    int afterArrow = -1;
+    int greyInCircuitTab = 0;
+    int blackInCircuitTab = 0;
+    int blackInTabBefore = 0;
+    user.OnDialog(kPageSheet, [&](CDialogDriver& d) {
+        auto* sheet = dynamic_cast<CPagePropertySheet*>(d.Dialog());
+        ASSERT_NE(sheet, nullptr);
+        CTabCtrl* tabs = sheet->GetTabControl();
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->GetItemCount(), kCircuitTabIndex + 1);
+        ASSERT_TRUE(d.SelectPage(kCircuitTabIndex - 1));
+        CScriptedUser::Pump();
+        CRect circuit;
+        CRect before;
+        ASSERT_TRUE(tabs->GetItemRect(kCircuitTabIndex, &circuit));
+        ASSERT_TRUE(tabs->GetItemRect(kCircuitTabIndex - 1, &before));
+        std::vector<COLORREF> pixels;
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(KvScriptedWindowPixels(tabs->GetSafeHwnd(), pixels, width, height));
+        const auto count = [&](const CRect& r, COLORREF colour) {
+            int n = 0;
+            for (int y = std::max(0, static_cast<int>(r.top)); y < std::min(height, static_cast<int>(r.bottom)); ++y)
+                for (int x = std::max(0, static_cast<int>(r.left)); x < std::min(width, static_cast<int>(r.right)); ++x)
+                    n += pixels[static_cast<size_t>(y * width + x)] == colour ? 1 : 0;
+            return n;
+        };
+        greyInCircuitTab = count(circuit, ::GetSysColor(COLOR_GRAYTEXT));
+        blackInCircuitTab = count(circuit, ::GetSysColor(COLOR_BTNTEXT));
+        blackInTabBefore = count(before, ::GetSysColor(COLOR_BTNTEXT));
+
+        CScriptedMouse(tabs).Click(circuit.CenterPoint());
+        CScriptedUser::Pump();
+        afterClick = d.ActivePage();
+        KvUserKey(tabs->GetSafeHwnd(), VK_RIGHT);
+        CScriptedUser::Pump();
+        afterArrow = d.ActivePage();
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kViewPageProperty));
+    CScriptedUser::Pump();
+    EXPECT_GT(greyInCircuitTab, 0);
+    EXPECT_EQ(blackInCircuitTab, 0);
+    EXPECT_GT(blackInTabBefore, 0);
+    EXPECT_EQ(afterClick, kCircuitTabIndex - 1);
+    EXPECT_EQ(afterArrow, 0);
 }

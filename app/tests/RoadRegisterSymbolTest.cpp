@@ -110,7 +110,9 @@ TEST_P(AppRoadRegisterSymbol, APickedLineBecomesANumberedSymbolOfThePagesLibrary
     EXPECT_EQ(names[0], L"One");
     EXPECT_EQ(names[6], L"Road lamp");
 
-    // The symbol is the picked line, start and end.
+    // The symbol is the picked line, start and end, in the library's units:
+    // the page of 1/1 is drawn ten times the library's size, so its
+    // entities are stored at a tenth.
     CObList list;
     CDLL_Rawfile rw(&list);
     SymbolHeader header{};
@@ -123,9 +125,9 @@ TEST_P(AppRoadRegisterSymbol, APickedLineBecomesANumberedSymbolOfThePagesLibrary
         auto at = [](const CDoublePoint& p, double x, double y) {
             return std::fabs(p.x - x) < 1e-6 && std::fabs(p.y - y) < 1e-6;
         };
-        if (auto* pen = dynamic_cast<CMovePen*>(e); pen != nullptr && at(pen->m_Point, 300.0, 300.0))
+        if (auto* pen = dynamic_cast<CMovePen*>(e); pen != nullptr && at(pen->m_Point, 30.0, 30.0))
             start = true;
-        else if (auto* line = dynamic_cast<CLine*>(e); line != nullptr && at(line->m_Point, 900.0, 300.0))
+        else if (auto* line = dynamic_cast<CLine*>(e); line != nullptr && at(line->m_Point, 90.0, 30.0))
             end = true;
     }
     FreeEntities(list);

@@ -9,6 +9,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "controls/GridComb.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Entity.h"
@@ -17,6 +18,7 @@
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
+#include "platform/win/UserInput.h"
 #include "tools/EntityListBuilders.h"
 #include "tools/TableDataSetDialog.h"
 #include "view/LentraxView.h"
@@ -24,10 +26,12 @@
 #include "view/ViewInputMessages.h"
 #include "view/ViewState.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -189,6 +193,84 @@ TEST_P(AppRoadTable, TheTableCommandWarnsOfAProportionalFontOnceTheUserSaysSo)
     KvEmptyViewClipboard();
     TheViewState().createTableRunning = FALSE;
     app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 0);
+    app.CloseAllDocuments(TRUE);
+    if (app.m_pMainWnd != nullptr)
+        app.m_pMainWnd->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    app.ExitInstance();
+}
+
+// The Text Origin row of the table is edited with a drop-down list: a click
+// on a focused cell of that row opens the list over the cell with the nine
+// origins, the cell's own selected; the origin picked is the cell's text
+// once the user goes on to another cell.
+TEST_P(AppRoadTable, TheTextOriginRowIsChosenFromAList)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "origins.pdn");
+    CLentraxApp app;
+    app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+    ASSERT_TRUE(app.InitInstance());
+    app.WriteProfileInt(L"ALERT", L"DISABLE_WARNPROP_DIALOG", 1);
+    KvEmptyViewClipboard();
+    const bool english = GetParam() == 2;
+    CString heading;
+    CString before;
+    std::vector<CString> offered;
+    CString selected;
+    bool overCell = false;
+    CString chosen;
+    CScriptedUser user;
+    user.OnDialog(CTableDataSetDialog::IDD, [&](CDialogDriver& d) {
+        auto* dlg = static_cast<CTableDataSetDialog*>(d.Dialog());
+        CGridCtrl2& grid = dlg->m_grid;
+        heading = grid.GetItemText(1, 0);
+        before = grid.GetItemText(1, 1);
+        CRect cell;
+        ASSERT_TRUE(grid.GetCellRect(1, 1, &cell));
+        CScriptedMouse mouse(&grid);
+        mouse.Click(cell.CenterPoint());
+        CScriptedUser::Pump();
+        mouse.Click(cell.CenterPoint());
+        CScriptedUser::Pump();
+        CGridComb* list = grid.m_pListEditor.get();
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->GetSafeHwnd(), nullptr);
+        CRect shown;
+        list->GetWindowRect(&shown);
+        grid.ScreenToClient(&shown);
+        overCell = list->IsWindowVisible() && shown.TopLeft() == cell.TopLeft();
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString item;
+            list->GetLBText(i, item);
+            offered.push_back(item);
+        }
+        if (list->GetCurSel() >= 0)
+            list->GetLBText(list->GetCurSel(), selected);
+        KvUserSelect(list->GetSafeHwnd(), 8);
+        CScriptedUser::Pump();
+        CRect other;
+        ASSERT_TRUE(grid.GetCellRect(3, 1, &other));
+        mouse.Click(other.CenterPoint());
+        CScriptedUser::Pump();
+        chosen = grid.GetItemText(1, 1);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(app.m_pMainWnd->GetSafeHwnd(), ID_VIEW_CREATE_TABLE));
+    CScriptedUser::Pump();
+    EXPECT_EQ(heading, english ? CString(L"Text Origin") : heading);
+    EXPECT_FALSE(heading.IsEmpty());
+    EXPECT_TRUE(overCell);
+    const std::vector<CString> origins =
+        english ? std::vector<CString>{L"L/B", L"C/B", L"R/B", L"L/C", L"C/C", L"R/C", L"L/T", L"C/T", L"R/T"}
+                : std::vector<CString>{L"左/下", L"中/下", L"右/下", L"左/中", L"中/中", L"右/中", L"左/上", L"中/上", L"右/上"};
+    EXPECT_EQ(offered, origins);
+    const bool known = std::find(origins.begin(), origins.end(), before) != origins.end();
+    EXPECT_EQ(selected, known ? before : origins[0]);
+    EXPECT_EQ(chosen, origins[8]);
+
+    KvEmptyViewClipboard();
+    TheViewState().createTableRunning = FALSE;
     app.CloseAllDocuments(TRUE);
     if (app.m_pMainWnd != nullptr)
         app.m_pMainWnd->DestroyWindow();

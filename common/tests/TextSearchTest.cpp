@@ -82,9 +82,26 @@ TEST(TextSearch, FormulaTextsNeverBecomeAWrongNumber)
     EXPECT_FALSE(overflow);
     EXPECT_STREQ(EvaluateFormulaText(L"1234567.125", 9), L"1234567.1");
     EXPECT_STREQ(EvaluateFormulaText(L"2*3", 9), L"6");
-    // Eleven digits do not fit nine: the input stays and the caller is told.
-    EXPECT_STREQ(EvaluateFormulaText(L"12345678901", 9, &overflow), L"12345678901");
-    EXPECT_TRUE(overflow);
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* shown;
+        BOOL overflow;
+    } cases[] = {
+        // Too long for nine: rounded to fewer decimals, not cut.
+        {L"123456.789", L"123456.79", FALSE},
+        {L"12345678.9", L"12345679", FALSE},
+        // A whole part that alone is too long stays whole and is reported.
+        {L"12345678901", L"12345678901", TRUE},
+        {L"99999*99999", L"9999800001", TRUE},
+        {L"1234567890.5", L"1234567891", TRUE},
+        {L"1/0", L"0", FALSE},
+        {L"abc", L"0", FALSE},
+    };
+    for (const Case& c : cases) {
+        overflow = !c.overflow;
+        EXPECT_STREQ(EvaluateFormulaText(c.typed, 9, &overflow), c.shown) << c.typed;
+        EXPECT_EQ(overflow, c.overflow) << c.typed;
+    }
 }
 
 class FontShell : public CAppShell {
@@ -128,6 +145,14 @@ TEST(TextSearch, SmallTests)
     EXPECT_EQ(IsDbcsLeadFirstChar(L"あ"), 1);
     EXPECT_EQ(IsDbcsLeadFirstChar(L"a"), 0);
     EXPECT_EQ(IsDbcsLeadFirstChar(L"ｱ"), 0);  // half-width kana is one byte
+    struct ByteClass {
+        const wchar_t* text;
+        int want;
+    };
+    for (const ByteClass& c : {ByteClass{L"a", 0}, ByteClass{L"ｱ", 0}, ByteClass{L"あいう", 1}, ByteClass{L"Ａ", 1},
+                               ByteClass{L"a漢", 0}, ByteClass{L"", 0}, ByteClass{L"\U0001F600", 0}})
+        EXPECT_EQ(GetCharacterByteClass(c.text), c.want) << static_cast<unsigned>(c.text[0]);
+    EXPECT_EQ(GetCharacterByteClass(nullptr), 0);
     EXPECT_EQ(ReturnZero(7), 0);
 
     const auto root = std::filesystem::path(std::getenv("KORVANE_HOME"));

@@ -13,6 +13,7 @@
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -351,14 +352,56 @@ TEST_F(BorrowedCombosTest, DestroyingTheGridGivesTheCombosBack)
 TEST_F(BorrowedCombosTest, AGridMadeLaterDoesNotTakeTheCombosDownWithTheFirst)
 {
     {
-        CGridCtrl later;  // clears the class-wide pointers, as every grid does
-        EXPECT_EQ(CGridCtrl::s_pMainCombo, nullptr);
+        CGridCtrl later;  // a grid made while the combos are on loan leaves the loan alone
+        EXPECT_EQ(CGridCtrl::s_pMainCombo, &m_main);
     }
     m_grid.DestroyWindow();
     for (CComboBoxAc* c : {&m_main, &m_sub}) {
         ASSERT_NE(c->GetSafeHwnd(), nullptr);
         EXPECT_EQ(c->GetParent(), &m_bar);
         EXPECT_EQ(c->m_nDialogHosted, 0);
+    }
+}
+
+// The pages of one dialog each adopt the combos: each page's cells are
+// edited in them, over that page's grid; whichever page closes first, the
+// combos live on and go back to their bar with the last page.
+TEST_F(BorrowedCombosTest, GridsOfOneDialogShareTheCombosWhicheverClosesFirst)
+{
+    for (const bool laterClosesFirst : {true, false}) {
+        if (m_grid.GetSafeHwnd() == nullptr) {
+            Make(m_grid);
+            m_grid.SetColumnComboRole(1, 1);
+            m_grid.AdoptInputCombos(TRUE, nullptr, nullptr);
+        }
+        auto later = std::make_unique<CGridCtrl>();
+        ASSERT_TRUE(m_host.Place(*later, 400, 200, 101));
+        ShapeWideCells(*later, 4, 3);
+        later->SetColumnComboRole(1, 1);
+        later->AdoptInputCombos(TRUE, nullptr, nullptr);
+        for (CGridCtrl* grid : {&m_grid, later.get(), &m_grid}) {
+            grid->SetFocusCell(1, 1);
+            grid->OnEditCell(1, 1, VK_LBUTTON);
+            EXPECT_EQ(m_main.GetParent(), grid) << laterClosesFirst;
+            EXPECT_TRUE(m_main.IsWindowVisible()) << laterClosesFirst;
+            KvUserKey(m_main.GetSafeHwnd(), VK_ESCAPE);
+            CScriptedUser::Pump();
+        }
+        CGridCtrl* first = laterClosesFirst ? later.get() : &m_grid;
+        CGridCtrl* last = laterClosesFirst ? &m_grid : later.get();
+        first->DestroyWindow();
+        ASSERT_NE(m_main.GetSafeHwnd(), nullptr) << laterClosesFirst;
+        EXPECT_EQ(m_main.m_nDialogHosted, 1) << "still on loan to the other page";
+        last->SetFocusCell(1, 1);
+        last->OnEditCell(1, 1, VK_LBUTTON);
+        EXPECT_EQ(m_main.GetParent(), last) << laterClosesFirst;
+        KvUserKey(m_main.GetSafeHwnd(), VK_ESCAPE);
+        CScriptedUser::Pump();
+        last->DestroyWindow();
+        ASSERT_NE(m_main.GetSafeHwnd(), nullptr) << laterClosesFirst;
+        EXPECT_EQ(m_main.GetParent(), &m_bar) << laterClosesFirst;
+        EXPECT_EQ(m_main.m_nDialogHosted, 0) << laterClosesFirst;
+        EXPECT_EQ(CGridCtrl::s_pMainCombo, nullptr) << laterClosesFirst;
     }
 }
 

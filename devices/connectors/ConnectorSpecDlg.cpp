@@ -25,6 +25,7 @@ constexpr UINT IDS_SPEC_NUMBER = 25224;
 constexpr UINT IDS_SPEC_ALPHABET = 25225;
 constexpr COLORREF kSpecCellBackground = RGB(255, 251, 240);
 constexpr DWORD kSpecHelpContext = 65536 + 532;
+constexpr UINT kListEditorId = 100;
 
 CString SpecText(UINT id)
 {
@@ -140,6 +141,11 @@ BOOL CConnectorSpecDlg::OnInitDialog()
     m_Grid.SetListMode(FALSE);
     m_Grid.EnableDragAndDrop(FALSE);
     m_Grid.SetTextBkColor(kSpecCellBackground);
+    // Notation and Ground are chosen from a list of their two texts.
+    if (m_Grid.m_pListEditor->GetSafeHwnd() == nullptr)
+        m_Grid.m_pListEditor->Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0), &m_Grid,
+                                     kListEditorId);
+    m_Grid.m_bComboColumns = TRUE;
     m_Grid.SetRowCount(2);
     m_Grid.SetColumnCount(7);
     m_Grid.SetFixedRowCount(1);

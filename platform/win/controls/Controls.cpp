@@ -252,6 +252,11 @@ QWidget* CreateWidget(WndData* d, QWidget* parent)
         c->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
         if (c->isEditable()) {
             c->setInsertPolicy(QComboBox::NoInsert);
+            // A Windows combo neither completes what is typed nor, when the
+            // field loses the focus, swaps the text for an item that matches
+            // it in another case.
+            c->setCompleter(nullptr);
+            QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
             c->lineEdit()->setText(text);
             QObject::connect(c->lineEdit(), &QLineEdit::textEdited, [h] {
                 NotifyParent(h, CBN_EDITUPDATE);
