@@ -1249,12 +1249,16 @@ void CMainFrame::WinHelp(DWORD_PTR data, UINT command)
 
 void CMainFrame::InitDefaultLayerTable() { MakeDefaultLayerTable(m_lstLayers); }
 
-void CMainFrame::LoadLayerTable() { LoadLayerTableFile(GetLayerIniPath(), m_lstLayers); }
+void CMainFrame::LoadLayerTable()
+{
+    LoadLayerTableFile(GetLayerIniPath(), m_lstLayers);
+    m_layerFile.Known(m_lstLayers);
+}
 
 void CMainFrame::SaveLayerTable()
 {
     if (!m_lstLayers.IsEmpty())
-        SaveLayerTableFile(GetLayerIniPath(), m_lstLayers);
+        m_layerFile.Save(GetLayerIniPath(), m_lstLayers);
 }
 
 CLayerTable* CMainFrame::GetLayerTableAt(int index) const

@@ -15,6 +15,7 @@
 #include "platform/core/ObList.h"
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
+#include "settings/LayerIni.h"
 #include "settings/SettingsControlServices.h"
 #include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
@@ -768,6 +769,7 @@ private:
     CRect m_rcFrame;
     BOOL m_bMaximized = FALSE;
     CObList m_lstLayers;  // CLayerTable, owned
+    CLayerTableFileState m_layerFile;
     CWnd* m_pRefPopup1 = nullptr;
     CWnd* m_pRefPopup2 = nullptr;
     CString m_strClipSource;

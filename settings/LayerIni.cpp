@@ -1,7 +1,9 @@
 #include "settings/LayerIni.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/ProgramFolder.h"
 #include "platform/core/files/DeferredWrites.h"
+#include "platform/core/files/FileSystem.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "settings/IniFileUpdate.h"
 #include "settings/LayerTable.h"
@@ -53,10 +55,41 @@ void LoadLayerTableFile(const CString& path, CObList& layers)
     }
 }
 
+namespace {
+
+// The lines a value-by-value write of the table into an empty file gives,
+// in the same code page (UTF-16 once a name needs it).
+bool WriteNewLayerTableFile(const CString& path, const CObList& layers)
+{
+    std::wstring text;
+    for (POSITION pos = layers.GetHeadPosition(); pos != nullptr;) {
+        const auto* layer = static_cast<const CLayerTable*>(layers.GetNext(pos));
+        text += L"[" + std::wstring(LayerSection(layer->GetLayerNo()).GetString()) + L"]\r\nNAME=" +
+                layer->GetName().GetString() + L"\r\nCOLOR=" + std::to_wstring(static_cast<int>(layer->GetColor())) +
+                L"\r\nSTYLE=" + std::to_wstring(static_cast<int>(layer->GetStyle())) + L"\r\nWIDTH=" +
+                std::to_wstring(static_cast<int>(layer->GetWidth())) + L"\r\n";
+    }
+    bool lost = false;
+    std::string bytes = WideToCp932(text, &lost);
+    if (lost) {
+        bytes.assign("\xFF\xFE", 2);
+        for (char16_t u : WideToUtf16(text)) {
+            bytes += static_cast<char>(u & 0xFF);
+            bytes += static_cast<char>(u >> 8);
+        }
+    }
+    return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
+}
+
+}  // namespace
+
 BOOL SaveLayerTableFile(const CString& path, const CObList& layers)
 {
     if (layers.IsEmpty())
         return TRUE;
+    // A first start writes the whole table: one piece instead of 1,024 values.
+    if (GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return WriteNewLayerTableFile(path, layers) ? TRUE : FALSE;
     CIniFileUpdate update(path, false);
     for (POSITION pos = layers.GetHeadPosition(); pos != nullptr;) {
         const auto* layer = static_cast<const CLayerTable*>(layers.GetNext(pos));
@@ -67,6 +100,36 @@ BOOL SaveLayerTableFile(const CString& path, const CObList& layers)
         update.WriteInt(section, L"WIDTH", layer->GetWidth());
     }
     return update.Commit();
+}
+
+std::wstring CLayerTableFileState::Image(const CObList& layers)
+{
+    std::wstring image;
+    for (POSITION pos = layers.GetHeadPosition(); pos != nullptr;) {
+        const auto* layer = static_cast<const CLayerTable*>(layers.GetNext(pos));
+        image += std::to_wstring(layer->GetLayerNo()) + L'\x1f' + layer->GetName().GetString() + L'\x1f' +
+                 std::to_wstring(layer->GetColor()) + L'\x1f' + std::to_wstring(layer->GetStyle()) + L'\x1f' +
+                 std::to_wstring(layer->GetWidth()) + L'\x1e';
+    }
+    return image;
+}
+
+void CLayerTableFileState::Known(const CObList& layers)
+{
+    m_onFile = Image(layers);
+    m_known = true;
+}
+
+BOOL CLayerTableFileState::Save(const CString& path, const CObList& layers)
+{
+    std::wstring image = Image(layers);
+    if (m_known && image == m_onFile && GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES)
+        return TRUE;
+    if (!SaveLayerTableFile(path, layers))
+        return FALSE;
+    m_onFile = std::move(image);
+    m_known = true;
+    return TRUE;
 }
 
 void MakeDefaultLayerTable(CObList& layers)

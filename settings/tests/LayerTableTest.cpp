@@ -6,6 +6,7 @@
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/gdi/RecordingDC.h"
+#include "settings/IniFileUpdate.h"
 #include "settings/LayerIni.h"
 #include "settings/LayerTable.h"
 #include "settings/SettingsHost.h"
@@ -253,3 +254,77 @@ TEST_F(LayerTableTest, ARowIsFourSixteenPixelSlotsAndItsText)
 }
 
 }  // namespace
+
+// The main window saves its table at every close: an unchanged table leaves
+// the file alone, a changed one or a file gone is written.
+TEST_F(LayerTableTest, AnUnchangedTableLeavesItsFileAlone)
+{
+    LayerList table;
+    MakeDefaultLayerTable(table.list);
+    CLayerTableFileState state;
+    ASSERT_TRUE(state.Save(m_path, table.list));
+    EXPECT_EQ(Read(L"LAYER_001", L"NAME"), L"Outward Form");
+
+    // Another hand's value shows whether the next save rewrote the file.
+    WritePrivateProfileString(L"LAYER_002", L"NAME", L"Edited elsewhere", m_path);
+    ASSERT_TRUE(state.Save(m_path, table.list));
+    EXPECT_EQ(Read(L"LAYER_002", L"NAME"), L"Edited elsewhere");
+
+    table.At(3)->SetColor(RGB(1, 2, 3));
+    ASSERT_TRUE(state.Save(m_path, table.list));
+    EXPECT_EQ(Read(L"LAYER_003", L"COLOR"), std::to_wstring(RGB(1, 2, 3)).c_str());
+    EXPECT_EQ(Read(L"LAYER_002", L"NAME"), table.At(2)->GetName());
+
+    DeleteFile(m_path);
+    ASSERT_TRUE(state.Save(m_path, table.list));
+    EXPECT_EQ(Read(L"LAYER_003", L"COLOR"), std::to_wstring(RGB(1, 2, 3)).c_str());
+
+    // After a load the table is the file's: a save writes nothing.
+    LayerList back;
+    LoadLayerTableFile(m_path, back.list);
+    CLayerTableFileState loaded;
+    loaded.Known(back.list);
+    WritePrivateProfileString(L"LAYER_002", L"NAME", L"Edited elsewhere", m_path);
+    ASSERT_TRUE(loaded.Save(m_path, back.list));
+    EXPECT_EQ(Read(L"LAYER_002", L"NAME"), L"Edited elsewhere");
+}
+
+// A first start writes the new file in one piece; it must read as the
+// value-by-value writes of an update would have left it, byte for byte.
+TEST_F(LayerTableTest, ANewFileHasTheBytesOfAValueByValueWrite)
+{
+    struct Case {
+        const wchar_t* name;
+        COLORREF color;
+    } cases[] = {{L"Outline", RGB(0, 0, 128)}, {L"", 0xFFFFFFFF}, {L"Ω≠ü😀 wiring", 0}};
+    for (const Case& c : cases) {
+        LayerList table;
+        MakeDefaultLayerTable(table.list);
+        table.At(1)->SetName(c.name);
+        table.At(1)->SetColor(c.color);
+        table.At(2)->SetWidth(5);
+
+        const CString reference = m_path + L".reference";
+        DeleteFile(reference);
+        {
+            CIniFileUpdate update(reference, true);
+            for (POSITION pos = table.list.GetHeadPosition(); pos != nullptr;) {
+                const auto* layer = static_cast<const CLayerTable*>(table.list.GetNext(pos));
+                CString section;
+                section.Format(L"LAYER_%03d", layer->GetLayerNo());
+                update.Write(section, L"NAME", layer->GetName());
+                update.WriteInt(section, L"COLOR", static_cast<int>(layer->GetColor()));
+                update.WriteInt(section, L"STYLE", layer->GetStyle());
+                update.WriteInt(section, L"WIDTH", layer->GetWidth());
+            }
+            ASSERT_TRUE(update.Commit());
+        }
+        DeleteFile(m_path);
+        ASSERT_TRUE(SaveLayerTableFile(m_path, table.list));
+        std::string expected, written;
+        ASSERT_TRUE(KvReadWholeFile(KvNativePath(reference), expected));
+        ASSERT_TRUE(KvReadWholeFile(KvNativePath(m_path), written));
+        EXPECT_EQ(written, expected) << CStringA(c.name).GetString();
+        DeleteFile(reference);
+    }
+}
