@@ -3,11 +3,15 @@
 
 #include "view/tests/ViewTestKit.h"
 
+#include "commands/CommandHost.h"
 #include "commands/PDFunc.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectContextMenu.h"
+#include "platform/gdi/DC.h"
 #include "platform/testing/ScriptedMouse.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewInputMessages.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +34,7 @@ struct InputProbeLog {
     int wantsSnap = 0;
     int escapeCancels = 0;
     int backs = 0;
+    int backResult = 0;
     int cancels = 0;
     int contextMenus = 0;
 };
@@ -50,7 +55,7 @@ public:
     int WantsSnap() override { return ProbeLog().wantsSnap; }
     int EscapeCancels() override { return ProbeLog().escapeCancels; }
     int GetInterruptType() override { return kProbeType; }
-    int Back() override { return ++ProbeLog().backs, 0; }
+    int Back() override { return ++ProbeLog().backs, ProbeLog().backResult; }
     int Cancel() override { return ++ProbeLog().cancels, 0; }
     int OnContextMenu(UINT, int, int, CDoublePoint*) override { return ++ProbeLog().contextMenus, 0; }
 };
@@ -329,6 +334,34 @@ TEST_F(ViewInput, EscapeGoesToPanModeThenMarks)
     EXPECT_EQ(ProbeLog().cancels, 0);
 }
 
+// Escape with input in progress takes the cross-hair off the screen (it is
+// drawn by XOR, so dropping its flag alone would leave its lines behind); a
+// command that only stepped back gets it shown again where it was.
+TEST_F(ViewInput, EscapeWithInputErasesTheCrosshairAndAStepBackShowsItAgain)
+{
+    const int savedShape = TheCommandViewState().crossHairShape;
+    TheCommandViewState().crossHairShape = 1;
+    TheFeedbackSources().cursor = [] { return static_cast<HCURSOR>(nullptr); };
+    view->UpdateWindow();
+    const CPoint at(200, 150);
+    CClientDC dc(view);
+    const COLORREF paper = dc.GetPixel(at.x + 40, at.y);
+    view->m_ptCursorMark = view->ClientToScrolled(at);
+    for (int backResult : {0, 1}) {
+        SCOPED_TRACE(backResult);
+        view->ShowCrosshair(TRUE);
+        ASSERT_NE(dc.GetPixel(at.x + 40, at.y), paper) << "no cross-hair to begin with";
+        ProbeLog().hasInput = 1;
+        ProbeLog().backResult = backResult;
+        view->SendMessage(WM_COMMAND, ID_VIEW_ESCAPE, 0);
+        EXPECT_EQ(view->m_bCursorMarkShown, backResult);
+        EXPECT_EQ(dc.GetPixel(at.x + 40, at.y) != paper, backResult != 0);
+        view->ShowCrosshair(FALSE);
+    }
+    KvResetFeedbackSources();
+    TheCommandViewState().crossHairShape = savedShape;
+}
+
 TEST_F(ViewInput, PanModeDragScrollsWithoutPoints)
 {
     const CDoubleRect r(500, 500, 800, 800);
@@ -400,6 +433,29 @@ TEST_F(ViewInput, LaunchersKeepTheSelectCommandAndCheckNothing)
     for (UINT m : h.frame->messages)
         told = told || m == 33719;
     EXPECT_TRUE(told);
+}
+
+// The electric-circuit launchers give the cross-point boxes their kept
+// shapes back before the group goes to the frame; the other groups do not.
+TEST_F(ViewInput, CircuitLaunchersRestoreTheBarCombosFirst)
+{
+    struct Host : CCommandHost {
+        int restores = 0;
+        void RestoreBarComboSelections() override { ++restores; }
+    } host;
+    KvSetCommandHost(&host);
+    CPDFuncManager::EndInterruptTool();
+    const struct {
+        UINT id;
+        int restores;
+    } cases[] = {{33056, 1}, {33576, 1}, {32823, 0}, {33080, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        host.restores = 0;
+        view->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(host.restores, c.restores);
+    }
+    KvSetCommandHost(nullptr);
 }
 
 TEST_F(ViewInput, ResizingKeepsTheScaleAndShowsMore)
