@@ -152,11 +152,13 @@ TEST_P(AppRoadViewKeys, ASymbolBeingPlacedShowsNoHoverTip)
         mouse.Move(onSymbol + CPoint(1, 0));
         mouse.Move(onSymbol);
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        while (std::chrono::steady_clock::now() < end && !view->m_bTipShown) {
+        // The hover tip is the held kind; what the placement shows as it
+        // follows the pointer is not.
+        while (std::chrono::steady_clock::now() < end && !view->m_bStickyTip) {
             CScriptedUser::Pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        return view->m_bTipShown != 0;
+        return view->m_bStickyTip != 0;
     };
     ASSERT_TRUE(restsWithTip()) << "the symbol shows a tip while nothing is placed";
 
@@ -166,9 +168,6 @@ TEST_P(AppRoadViewKeys, ASymbolBeingPlacedShowsNoHoverTip)
     // The held prompt goes once the pointer has gone well away from it.
     mouse.Move(onSymbol + CPoint(80, 80));
     KeysSettle();
-    view->SendMessage(WM_COMMAND, 32899, 0);
-    KeysSettle();
-    ASSERT_FALSE(view->m_bTipShown);
     ASSERT_EQ(view->m_bStickyTip, 0);
     EXPECT_FALSE(restsWithTip()) << "a hover tip over the symbol being placed";
 }

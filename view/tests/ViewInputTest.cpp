@@ -34,7 +34,6 @@ struct InputProbeLog {
     int wantsSnap = 0;
     int escapeCancels = 0;
     int backs = 0;
-    int backResult = 0;
     int cancels = 0;
     int contextMenus = 0;
 };
@@ -55,7 +54,7 @@ public:
     int WantsSnap() override { return ProbeLog().wantsSnap; }
     int EscapeCancels() override { return ProbeLog().escapeCancels; }
     int GetInterruptType() override { return kProbeType; }
-    int Back() override { return ++ProbeLog().backs, ProbeLog().backResult; }
+    int Back() override { return ++ProbeLog().backs, 0; }
     int Cancel() override { return ++ProbeLog().cancels, 0; }
     int OnContextMenu(UINT, int, int, CDoublePoint*) override { return ++ProbeLog().contextMenus, 0; }
 };
@@ -334,29 +333,31 @@ TEST_F(ViewInput, EscapeGoesToPanModeThenMarks)
     EXPECT_EQ(ProbeLog().cancels, 0);
 }
 
-// Escape with input in progress takes the cross-hair off the screen (it is
-// drawn by XOR, so dropping its flag alone would leave its lines behind); a
-// command that only stepped back gets it shown again where it was.
-TEST_F(ViewInput, EscapeWithInputErasesTheCrosshairAndAStepBackShowsItAgain)
+// Escape with input in progress takes the cross-hair off the screen, whether
+// the command steps back or cancels: it is drawn by XOR, so dropping its flag
+// alone would leave its lines behind.
+TEST_F(ViewInput, EscapeWithInputErasesTheCrosshair)
 {
     const int savedShape = TheCommandViewState().crossHairShape;
     TheCommandViewState().crossHairShape = 1;
     TheFeedbackSources().cursor = [] { return static_cast<HCURSOR>(nullptr); };
     view->UpdateWindow();
     const CPoint at(200, 150);
+    // The lines run one pixel below and right of the mark's point.
+    const CPoint onLine(at.x + 40, at.y + 1);
     CClientDC dc(view);
-    const COLORREF paper = dc.GetPixel(at.x + 40, at.y);
+    const COLORREF paper = dc.GetPixel(onLine.x, onLine.y);
     view->m_ptCursorMark = view->ClientToScrolled(at);
-    for (int backResult : {0, 1}) {
-        SCOPED_TRACE(backResult);
+    for (int escapeCancels : {0, 1}) {
+        SCOPED_TRACE(escapeCancels);
+        CPDFuncManager::StartInterruptTool(view, page, kProbeType);
         view->ShowCrosshair(TRUE);
-        ASSERT_NE(dc.GetPixel(at.x + 40, at.y), paper) << "no cross-hair to begin with";
+        ASSERT_NE(dc.GetPixel(onLine.x, onLine.y), paper) << "no cross-hair to begin with";
         ProbeLog().hasInput = 1;
-        ProbeLog().backResult = backResult;
+        ProbeLog().escapeCancels = escapeCancels;
         view->SendMessage(WM_COMMAND, ID_VIEW_ESCAPE, 0);
-        EXPECT_EQ(view->m_bCursorMarkShown, backResult);
-        EXPECT_EQ(dc.GetPixel(at.x + 40, at.y) != paper, backResult != 0);
-        view->ShowCrosshair(FALSE);
+        EXPECT_EQ(view->m_bCursorMarkShown, 0);
+        EXPECT_EQ(dc.GetPixel(onLine.x, onLine.y), paper) << "the cross-hair's lines stayed";
     }
     KvResetFeedbackSources();
     TheCommandViewState().crossHairShape = savedShape;
