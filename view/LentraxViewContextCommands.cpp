@@ -380,7 +380,9 @@ LRESULT CLentraxView::OnMouseHoverTip(WPARAM, LPARAM)
     CWnd* list = nullptr;
     CWnd* search = nullptr;
     ViewEditHost().GetReferenceWindows(list, search);
-    if (m_bPanMode || CPDFuncManager::IsDragging() != 0 || list != nullptr || search != nullptr || m_bStickyTip)
+    // A symbol being placed keeps the pointer to itself: no tip over what lies below.
+    if (m_bPanMode || CPDFuncManager::IsDragging() != 0 || list != nullptr || search != nullptr || m_bStickyTip ||
+        CPDFuncManager::GetInterruptType() == 0)
         return 0;
     const KvFeedbackSources& sources = TheFeedbackSources();
     if (m_bTipShown || (sources.asyncKeyState(VK_LBUTTON) & 0x8000) != 0 ||

@@ -4,6 +4,7 @@
 
 #include "view/LentraxView.h"
 
+#include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
@@ -73,6 +74,22 @@ int KeyInterruptTypeOf(UINT id)
     }
 }
 
+// The previous-state bit of a key message's flags (bit 30 of lParam).
+constexpr UINT kKeyWasDown = 0x4000;
+
+// Edit modes of the select command whose drag the modifier keys change:
+// Mirror and Mirror Copy pick their axis from an element while Ctrl is
+// held; the dimension value and end-point diameter moves keep to one axis.
+bool KeyIsMirrorMode(int mode)
+{
+    return mode == 4 || mode == 5;
+}
+
+bool KeyIsAxisMoveMode(int mode)
+{
+    return mode == 20 || mode == 30;
+}
+
 void KeySendSetCursor(CWnd* view)
 {
     view->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(view->GetSafeHwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
@@ -96,6 +113,15 @@ void CLentraxView::OnKeyDown(UINT key, UINT repeat, UINT flags)
     case VK_RIGHT:
     case VK_UP:
     case VK_DOWN: SendMessage(VM_CIRCUIT_ARROW, key, 0); break;
+    // The releases come through WM_KEYUP; a held key's repeats are no new press.
+    case VK_CONTROL:
+        if ((flags & kKeyWasDown) == 0)
+            SendMessage(WM_COMMAND, ID_VIEW_CTRL_DOWN, 0);
+        break;
+    case VK_SHIFT:
+        if ((flags & kKeyWasDown) == 0)
+            SendMessage(WM_COMMAND, ID_VIEW_SHIFT_DOWN, 0);
+        break;
     default: break;
     }
     CScrollView::OnKeyDown(key, repeat, flags);
@@ -251,6 +277,9 @@ BOOL CLentraxView::OnLaunchDrawCommand(UINT id)
         return TRUE;
     }
     CPDFuncManager::SetFuncKind(this, m_pPage, l->kind);
+    // The circuit commands start from the cross-point shapes kept for them.
+    if (l->type == 12)
+        KvCommandHost().RestoreBarComboSelections();
     KvSendToViewFrame(FM_COMMAND_GROUP, kKeyGroupIds[l->type]);
     return TRUE;
 }
@@ -325,7 +354,7 @@ void CLentraxView::OnCtrlPressed()
             CPDFuncManager::OnCtrlDown();
         } else {
             CPDFuncManager::Cancel();
-            m_bCursorMarkShown = 0;
+            ShowCrosshair(FALSE);
             CPDFuncManager::StartInterruptTool(this, m_pPage, 1);
             KeySendSetCursor(this);
         }
@@ -333,9 +362,20 @@ void CLentraxView::OnCtrlPressed()
     }
     if (CPDFuncManager::IsDragging() != 0) {
         const int mode = CPDFuncManager::GetEditMode();
+        CRubberBand* band = CPDFuncManager::GetRubberBand();
         if (!m_bCrosshairPlus && mode <= 0) {
             m_bCrosshairPlus = 1;
             Invalidate(FALSE);
+        } else if (KeyIsMirrorMode(mode) && band != nullptr) {
+            SendMessage(VM_BAND_ERASE, 1, 0);
+            band->m_bHidden = 1;
+            KeySendSetCursor(this);
+            if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
+                tool->Start();
+        } else if (KeyIsAxisMoveMode(mode) && band != nullptr) {
+            SendMessage(VM_BAND_ERASE, 0, 0);
+            band->m_bAcross = 1;
+            SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
         }
         return;
     }
@@ -355,7 +395,22 @@ void CLentraxView::OnCtrlReleased()
         CPDFuncManager::OnCtrlUp();
         return;
     } else {
-        return;
+        const int mode = CPDFuncManager::GetEditMode();
+        CRubberBand* band = CPDFuncManager::GetRubberBand();
+        if (KeyIsMirrorMode(mode)) {
+            if (band == nullptr || band->m_bHidden == 0)
+                return;
+            band->m_bHidden = 0;
+            KeySendSetCursor(this);
+            SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+            if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
+                tool->Start();
+            return;
+        }
+        if (!KeyIsAxisMoveMode(mode) || band == nullptr)
+            return;
+        SendMessage(VM_BAND_ERASE, 0, 0);
+        band->m_bAcross = 0;
     }
     SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
 }
@@ -380,15 +435,27 @@ void CLentraxView::OnShiftPressed()
     }
     if (CPDFuncManager::HasInput() == 0) {
         m_bJumpMode = 1;
-        m_bCursorMarkShown = 0;
+        ShowCrosshair(FALSE);
         KeySendSetCursor(this);
     } else if (interrupt == 0) {
+        // Shift during a placement moves the symbol's origin meanwhile.
         m_bOriginByShift = 1;
         SendMessage(VM_BAND_ERASE, 0, 0);
         CPDFuncManager::StartInterruptTool(this, m_pPage, 4);
+        if (auto* bar = reinterpret_cast<CWnd*>(KvSendToViewFrame(FM_NUMERIC_INPUT_BAR));
+            bar != nullptr && bar->GetSafeHwnd() != nullptr)
+            KvCommandHost().ShowInput(bar, 0);
         KeySendSetCursor(this);
     } else if (interrupt == 3) {
         KeySendSetCursor(this);
+    } else if (CPDFuncManager::IsDragging() != 0 && CPDFuncManager::GetRubberBand() != nullptr) {
+        if (KeyIsAxisMoveMode(CPDFuncManager::GetEditMode())) {
+            SendMessage(VM_BAND_ERASE, 0, 0);
+            CPDFuncManager::GetRubberBand()->m_bAlong = 1;
+            SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+        } else if (CPDFunc* tool = CPDFuncManager::GetActiveTool()) {
+            tool->OnShiftDown();
+        }
     } else {
         CPDFuncManager::OnShiftDown();
     }
@@ -406,11 +473,20 @@ void CLentraxView::OnShiftReleased()
     } else if (CPDFuncManager::HasInput() == 0) {
         m_bJumpMode = 0;
         KeySendSetCursor(this);
+        ShowCrosshair(TRUE);
     } else if (CPDFuncManager::GetInterruptType() == 4 && m_bOriginByShift) {
         m_bOriginByShift = 0;
         CPDFuncManager::Cancel();
     } else if (CPDFuncManager::GetInterruptType() == 3) {
         KeySendSetCursor(this);
+    } else if (CPDFuncManager::IsDragging() != 0 && CPDFuncManager::GetRubberBand() != nullptr) {
+        if (KeyIsAxisMoveMode(CPDFuncManager::GetEditMode())) {
+            SendMessage(VM_BAND_ERASE, 0, 0);
+            CPDFuncManager::GetRubberBand()->m_bAlong = 0;
+            SendMessage(WM_COMMAND, ID_VIEW_ZOOM_FOLLOWUP, 0);
+        } else if (CPDFunc* tool = CPDFuncManager::GetActiveTool()) {
+            tool->OnShiftUp();
+        }
     } else {
         CPDFuncManager::OnShiftUp();
     }
@@ -456,16 +532,20 @@ void CLentraxView::OnEscapeKey()
         return;
     }
     if (CPDFuncManager::HasInput() != 0) {
-        m_bCursorMarkShown = 0;
+        ShowCrosshair(FALSE);
+        EraseCursorTip(nullptr);
         KvViewState& state = TheViewState();
         if (CPDFuncManager::EscapeCancels() == 0) {
             const BOOL table = state.createTableRunning;
             const int back = CPDFuncManager::Back();
+            if (back != 0)
+                ShowCrosshair(TRUE);
             if (table)
                 PostMessage(WM_COMMAND, ID_VIEW_CREATE_TABLE, 0);
             if (back != 0)
                 return;
         } else if (CPDFuncManager::Cancel() != 0) {
+            ShowCrosshair(TRUE);
             return;
         }
         StartSymbolNumberInput();

@@ -3,11 +3,15 @@
 
 #include "view/tests/ViewTestKit.h"
 
+#include "commands/CommandHost.h"
 #include "commands/PDFunc.h"
 #include "commands/RubberBand.h"
 #include "commands/SelectContextMenu.h"
+#include "platform/gdi/DC.h"
 #include "platform/testing/ScriptedMouse.h"
+#include "platform/win/ClientDC.h"
 #include "platform/win/CmdUI.h"
+#include "view/ViewFeedbackSources.h"
 #include "view/ViewInputMessages.h"
 
 #include <gtest/gtest.h>
@@ -329,6 +333,36 @@ TEST_F(ViewInput, EscapeGoesToPanModeThenMarks)
     EXPECT_EQ(ProbeLog().cancels, 0);
 }
 
+// Escape with input in progress takes the cross-hair off the screen, whether
+// the command steps back or cancels: it is drawn by XOR, so dropping its flag
+// alone would leave its lines behind.
+TEST_F(ViewInput, EscapeWithInputErasesTheCrosshair)
+{
+    const int savedShape = TheCommandViewState().crossHairShape;
+    TheCommandViewState().crossHairShape = 1;
+    TheFeedbackSources().cursor = [] { return static_cast<HCURSOR>(nullptr); };
+    view->UpdateWindow();
+    const CPoint at(200, 150);
+    // The lines run one pixel below and right of the mark's point.
+    const CPoint onLine(at.x + 40, at.y + 1);
+    CClientDC dc(view);
+    const COLORREF paper = dc.GetPixel(onLine.x, onLine.y);
+    view->m_ptCursorMark = view->ClientToScrolled(at);
+    for (int escapeCancels : {0, 1}) {
+        SCOPED_TRACE(escapeCancels);
+        CPDFuncManager::StartInterruptTool(view, page, kProbeType);
+        view->ShowCrosshair(TRUE);
+        ASSERT_NE(dc.GetPixel(onLine.x, onLine.y), paper) << "no cross-hair to begin with";
+        ProbeLog().hasInput = 1;
+        ProbeLog().escapeCancels = escapeCancels;
+        view->SendMessage(WM_COMMAND, ID_VIEW_ESCAPE, 0);
+        EXPECT_EQ(view->m_bCursorMarkShown, 0);
+        EXPECT_EQ(dc.GetPixel(onLine.x, onLine.y), paper) << "the cross-hair's lines stayed";
+    }
+    KvResetFeedbackSources();
+    TheCommandViewState().crossHairShape = savedShape;
+}
+
 TEST_F(ViewInput, PanModeDragScrollsWithoutPoints)
 {
     const CDoubleRect r(500, 500, 800, 800);
@@ -400,6 +434,29 @@ TEST_F(ViewInput, LaunchersKeepTheSelectCommandAndCheckNothing)
     for (UINT m : h.frame->messages)
         told = told || m == 33719;
     EXPECT_TRUE(told);
+}
+
+// The electric-circuit launchers give the cross-point boxes their kept
+// shapes back before the group goes to the frame; the other groups do not.
+TEST_F(ViewInput, CircuitLaunchersRestoreTheBarCombosFirst)
+{
+    struct Host : CCommandHost {
+        int restores = 0;
+        void RestoreBarComboSelections() override { ++restores; }
+    } host;
+    KvSetCommandHost(&host);
+    CPDFuncManager::EndInterruptTool();
+    const struct {
+        UINT id;
+        int restores;
+    } cases[] = {{33056, 1}, {33576, 1}, {32823, 0}, {33080, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        host.restores = 0;
+        view->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(host.restores, c.restores);
+    }
+    KvSetCommandHost(nullptr);
 }
 
 TEST_F(ViewInput, ResizingKeepsTheScaleAndShowsMore)

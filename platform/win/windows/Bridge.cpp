@@ -221,7 +221,9 @@ bool Bridge::eventFilter(QObject* o, QEvent* e)
         keys.alt = ke->key() == Qt::Key_Alt ? down : (ke->modifiers() & Qt::AltModifier) != 0;
         const bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
         const UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-        const LPARAM lp = (down ? 1 : static_cast<LPARAM>(0xC0000001u)) | (alt ? (1 << 29) : 0);
+        // Bit 30: the key was down before (an auto-repeat).
+        const LPARAM lp = (down ? 1 : static_cast<LPARAM>(0xC0000001u)) | (alt ? (1 << 29) : 0) |
+                          (down && ke->isAutoRepeat() ? (1 << 30) : 0);
         bool took = vk != 0 && Deliver(d, MSG{h, msg, static_cast<WPARAM>(vk), lp, now, POINT{0, 0}}, true, &keys);
         if (down && !took && IsWindow(h)) {
             const QString text = ke->text();
