@@ -15,6 +15,7 @@
 #include "view/MapWindow.h"
 #include "view/PagePreview.h"
 #include "view/ViewMessages.h"
+#include "commands/CommandMessages.h"
 
 #include "app/ChildFrame.h"
 #include "app/FrameLinks.h"
@@ -153,6 +154,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CShellFrame)
     ON_MESSAGE(FM_SHOWDECIDEBAR, OnShowDecideBar)
     ON_MESSAGE(FM_SETUSERBARTEXT, OnSetUserBarText)
     ON_MESSAGE(FM_CLEARTEXTHISTORY, OnClearTextHistory)
+    ON_MESSAGE(FM_CHAR_INPUT_BOX, OnCharInputBox)
+    ON_MESSAGE(FM_CHAR_INPUT_BOX_SHOWN, OnCharInputBoxShown)
+    ON_MESSAGE(FM_GET_INPUT_TEXT, OnGetInputText)
+    ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnAddTextHistory)
     ON_MESSAGE(FM_CLOSELINKEDDOCS, OnCloseLinkedDocs)
     ON_MESSAGE(FM_CHECKWORKSPACEFILE, OnCheckWorkspaceFile)
     ON_MESSAGE(FM_FORMATCHANGED, OnFormatChanged)

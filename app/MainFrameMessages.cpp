@@ -11,6 +11,7 @@
 #include "app/MainFrameServices.h"
 #include "files/CreateProjectDialog.h"
 #include "document/FileInfomation.h"
+#include "commands/CommandMessages.h"
 #include "common/EntityCopy.h"
 #include "common/NumberText.h"
 #include "common/PageGrid.h"
@@ -30,6 +31,7 @@
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
 #include "settings/LayerTable.h"
+#include "tools/TextInputAnswers.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -547,6 +549,34 @@ LRESULT CMainFrame::OnClearTextHistory(WPARAM, LPARAM)
 {
     m_wndStatusBar.ClearTextHistory();
     return 0;
+}
+
+LRESULT CMainFrame::AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CComboBoxAc* combo = m_wndStatusBar.m_wndMainText.GetSafeHwnd() != nullptr ? &m_wndStatusBar.m_wndMainText : nullptr;
+    LRESULT result = 0;
+    KvAnswerTextInputMessage(combo, message, wParam, lParam, result);
+    return result;
+}
+
+LRESULT CMainFrame::OnCharInputBox(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_CHAR_INPUT_BOX, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnCharInputBoxShown(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_CHAR_INPUT_BOX_SHOWN, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnGetInputText(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_GET_INPUT_TEXT, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnAddTextHistory(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_ADD_TEXT_HISTORY, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnCloseLinkedDocs(WPARAM wParam, LPARAM lParam)

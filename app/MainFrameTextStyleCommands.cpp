@@ -14,6 +14,7 @@
 #include "devices/NumberingDialog.h"
 #include "app/MainFrameBars.h"
 #include "circuit/CircuitParamSheet.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
 #include "common/KubunParts.h"
@@ -55,7 +56,6 @@ constexpr double kSlantDegrees = 30.0;
 constexpr UINT VM_HIDE_CURSOR_MARKS = 0x8023;
 constexpr UINT VM_SHOW_CURSOR_MARKS = 0x8022;
 constexpr UINT ID_VIEW_REPLACE_MARKS = 32894;
-constexpr UINT FM_SHOWTEXTINPUT_BOX = 0x80C0;
 
 BOOL TextStyleDragging()
 {
@@ -286,7 +286,7 @@ void CMainFrame::OnTextNumbering()
             view->SendMessage(VM_SHOW_CURSOR_MARKS);
             return;
         }
-        SendMessage(FM_SHOWTEXTINPUT_BOX, countUp == 0 ? 1 : 0);
+        SendMessage(FM_CHAR_INPUT_BOX, countUp == 0 ? 1 : 0);
     }
     view->SendMessage(WM_COMMAND, ID_VIEW_REPLACE_MARKS);
 }

@@ -1,11 +1,58 @@
 #include "batchprint/BatchMainFrame.h"
 
 #include "batchprint/BatchRun.h"
+#include "commands/CommandMessages.h"
+#include "platform/afx/AfxRes.h"
+#include "tools/TextInputAnswers.h"
 
 BEGIN_MESSAGE_MAP(CBatchMainFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
     ON_WM_CLOSE()
+    ON_MESSAGE(FM_CHAR_INPUT_BOX, OnCharInputBox)
+    ON_MESSAGE(FM_CHAR_INPUT_BOX_SHOWN, OnCharInputBoxShown)
+    ON_MESSAGE(FM_GET_INPUT_TEXT, OnGetInputText)
+    ON_MESSAGE(FM_ADD_TEXT_HISTORY, OnAddTextHistory)
     ON_COMMAND(ID_REFRESH_DICTIONARY_LISTS_BATCH, OnDictionaryReady)
 END_MESSAGE_MAP()
+
+int CBatchMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    static const UINT indicators[] = {ID_SEPARATOR};
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, 1))
+        return -1;
+    return 0;
+}
+
+LRESULT CBatchMainFrame::AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CComboBoxAc* combo = m_wndStatusBar.m_wndMainText.GetSafeHwnd() != nullptr ? &m_wndStatusBar.m_wndMainText : nullptr;
+    LRESULT result = 0;
+    KvAnswerTextInputMessage(combo, message, wParam, lParam, result);
+    return result;
+}
+
+LRESULT CBatchMainFrame::OnCharInputBox(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_CHAR_INPUT_BOX, wParam, lParam);
+}
+
+LRESULT CBatchMainFrame::OnCharInputBoxShown(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_CHAR_INPUT_BOX_SHOWN, wParam, lParam);
+}
+
+LRESULT CBatchMainFrame::OnGetInputText(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_GET_INPUT_TEXT, wParam, lParam);
+}
+
+LRESULT CBatchMainFrame::OnAddTextHistory(WPARAM wParam, LPARAM lParam)
+{
+    return AnswerTextInput(FM_ADD_TEXT_HISTORY, wParam, lParam);
+}
 
 void CBatchMainFrame::OnClose()
 {

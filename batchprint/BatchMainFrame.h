@@ -2,8 +2,10 @@
 // CBatchMainFrame: the main window of KVPTR. A batch run keeps it hidden (the
 // main program starts KVPTR with the hidden show code); it receives the
 // dictionary worker's notice, and its close is the end of the job: the
-// temporary copy goes, then the window, and with it the program.
+// temporary copy goes, then the window, and with it the program. Its status
+// bar holds the text input combo that the view's text commands read.
 
+#include "batchprint/BatchStatusBar.h"
 #include "platform/afx/MDIFrameWnd.h"
 
 class CBatchRun;
@@ -18,14 +20,24 @@ public:
 
     // Times the comment dictionary said it is ready (command 33120).
     int DictionaryNotices() const { return m_nDictionaryNotices; }
+    CBatchStatusBar& TextStatusBar() { return m_wndStatusBar; }
 
 protected:
     void PostNcDestroy() override;
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnClose();
+    // The text commands' messages about the text input combo.
+    afx_msg LRESULT OnCharInputBox(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCharInputBoxShown(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetInputText(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAddTextHistory(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDictionaryReady();
 
 private:
+    LRESULT AnswerTextInput(UINT message, WPARAM wParam, LPARAM lParam);
+
     CBatchRun& m_run;
+    CBatchStatusBar m_wndStatusBar;
     int m_nDictionaryNotices = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -38,8 +38,14 @@ constexpr UINT VC_CLEAR_MARKINGS = 33725;
 constexpr UINT FM_STATUS_TEXT = 866;         // lParam the text
 constexpr UINT FM_INPUT_BAR = 32873;         // answers the numeric-input bar
 constexpr UINT FM_FUNC_TYPE = 32878;         // wParam the command type
-constexpr UINT FM_CHAR_INPUT_BOX = 32960;    // wParam 1 show, 0 hide
 constexpr UINT FM_COMMAND_GROUP = 33719;
+
+// Main frame: the status bar's text input combo, which the text commands
+// show, read and feed.
+constexpr UINT FM_CHAR_INPUT_BOX = 32960;        // wParam 1 show, 0 hide; nonzero when it was shown
+constexpr UINT FM_CHAR_INPUT_BOX_SHOWN = 32961;  // 1 while it is visible
+constexpr UINT FM_GET_INPUT_TEXT = 32962;        // wParam a buffer, lParam its capacity in characters
+constexpr UINT FM_ADD_TEXT_HISTORY = 32963;      // wParam the string as typed
 
 // Main frame: the style bar's combo boxes.
 constexpr UINT FM_GET_LAYER_INDEX = 32948;

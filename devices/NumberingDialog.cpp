@@ -1,5 +1,6 @@
 #include "devices/NumberingDialog.h"
 
+#include "commands/CommandMessages.h"
 #include "common/CountUpSettings.h"
 #include "devices/ComboItems.h"
 #include "common/NumberingText.h"
@@ -15,9 +16,6 @@
 #include <initializer_list>
 
 namespace {
-
-// The main frame's message that hides the text-entry box.
-constexpr UINT kFrameHideTextEntry = 0x80C0;
 
 // Every control but these follows "Enable the Setting".
 constexpr int kAlwaysOn[] = {IDOK, IDCANCEL, CNumberingDialog::IDC_HELP_BUTTON, CNumberingDialog::IDC_LOAD,
@@ -189,7 +187,7 @@ void CNumberingDialog::OnOK()
     if (m_bEnable) {
         numbering.currentText = JoinTextParts(m_strHead, m_strMid, m_strTail, m_strSep1, m_strSep2, m_nLf);
         if (CWnd* main = AfxGetMainWnd())
-            main->SendMessage(kFrameHideTextEntry, 0, 0);
+            main->SendMessage(FM_CHAR_INPUT_BOX, 0, 0);
     }
     EndDialog(IDOK);
 }

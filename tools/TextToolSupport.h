@@ -4,6 +4,7 @@
 // flags every new text gets, the fixed attributes of texts, the position
 // mark of the placing command, and the text dialogs they run.
 
+#include "commands/CommandMessages.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
@@ -15,9 +16,8 @@ class CPDFunc;
 class CText;
 class CView;
 
-// Main frame, private messages.
-constexpr UINT FM_GET_INPUT_TEXT = 32962;    // wParam a buffer, lParam its capacity
-constexpr UINT FM_ADD_TEXT_HISTORY = 32963;  // wParam the string as typed
+// Main frame, private messages (the text input combo's are in
+// commands/CommandMessages.h).
 constexpr UINT FM_OLDER_DRAWING_FORM = 33487;
 // Main frame, commands: every view of the noted page marks (33671) or
 // clears (33672) the noted text position.

@@ -844,7 +844,7 @@ void CLentraxView::ActivateCommandState()
     CPDFuncManager::ShowInputBar();
     const int funcKind = CPDFuncManager::GetFuncKind();
     if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
-        KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+        KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
         if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
             tool->Activate();
     }

@@ -160,7 +160,7 @@ void CLentraxView::OnMouseMove(UINT flags, CPoint point)
         return;
     // Focus follows the pointer from view to view, never away from an input
     // field of the frame's bars or windows.
-    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+    if (HWND focus = ::GetFocus(); focus != GetSafeHwnd() && KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
         CWnd* owner = focus != nullptr ? CWnd::FromHandlePermanent(focus) : nullptr;
         if (focus == nullptr || dynamic_cast<CView*>(owner) != nullptr || focus == KvViewFrameWindow())
             SetFocus();

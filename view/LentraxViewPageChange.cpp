@@ -6,6 +6,7 @@
 #include "view/ViewInputMessages.h"
 
 #include "commands/CommandHost.h"
+#include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
@@ -159,7 +160,7 @@ int CLentraxView::GoToPage(int n)
     CPDFuncManager::ShowInputBar();
     const int funcKind = CPDFuncManager::GetFuncKind();
     if (CPDFuncManager::GetFuncType() == 4 && (funcKind == 0 || funcKind == 2) &&
-        KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0) {
+        KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0) {
         if (CPDFunc* tool = CPDFuncManager::GetActiveTool())
             tool->Activate();
     }

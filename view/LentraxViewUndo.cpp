@@ -51,7 +51,7 @@ int CLentraxView::EditUndo()
         const int kind = CPDFuncManager::GetFuncKind();
         CPDFunc* tool = CPDFuncManager::GetActiveTool();
         if (CPDFuncManager::GetFuncType() == 4 && (kind == 0 || kind == 2) && tool != nullptr &&
-            KvSendToViewFrame(FM_ATTRIBUTE_WINDOW_SHOWN) == 0)
+            KvSendToViewFrame(FM_CHAR_INPUT_BOX_SHOWN) == 0)
             tool->Activate();
     } else if (CPDFuncManager::Undo() != 0) {
         // The command took the undo for its own last step; the page's

@@ -27,7 +27,6 @@ constexpr UINT ID_FRAME_CHECK_DOCUMENTS = 33809;   // 0x8411
 // ---- private messages to the main frame ----
 constexpr UINT FM_NUMERIC_INPUT_BAR = 32873;       // 0x8069: the bar or null
 constexpr UINT FM_ACTIVE_PAGE = 32928;             // 0x80A0: (page container, page number)
-constexpr UINT FM_ATTRIBUTE_WINDOW_SHOWN = 32961;  // 0x80C1
 constexpr UINT FM_GET_ACTIVE_VIEW = 32982;         // 0x80D6
 constexpr UINT FM_ACTIVE_PLC_TYPE = 33278;         // 0x81FE
 constexpr UINT FM_ACTIVE_PAGE_KIND = 33279;        // 0x81FF
