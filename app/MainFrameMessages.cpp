@@ -472,6 +472,9 @@ LRESULT CMainFrame::OnClosePagePreview(WPARAM, LPARAM)
     if (m_pPagePreview == nullptr)
         return 0;
     m_pPagePreview->SendMessage(WM_CLOSE);
+    // Its closing notice is posted and never arrives when the frame closes
+    // with it: the object goes now.
+    DeleteWindowObject(m_pPagePreview);
     return 1;
 }
 

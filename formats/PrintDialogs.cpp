@@ -34,6 +34,7 @@
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsHost.h"
+#include "view/FileOpenDialog.h"
 #include "view/ViewCommandDialogs.h"
 
 #include <cwchar>
@@ -500,14 +501,16 @@ void CPrintoutDialog::OnChangeDrawing()
         return;
     CString filter;
     filter.LoadString(PO_IDS_DRAWING_FILTER);
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter, this);
+    // The open dialog that shows the drawing's pages before it is chosen.
+    CPreviewFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, filter,
+                              this);
     CString folder = m_strDocumentPath;
     const int sep = folder.ReverseFind(L'\\');
     folder = sep >= 0 ? folder.Left(sep) : TheAppSettingValues().pathProject;
     dialog.m_ofn.lpstrInitialDir = folder.GetString();
     if (dialog.DoModal() != IDOK)
         return;
-    m_strDrawing = dialog.GetPathName();
+    m_strDrawing = dialog.GetSelectedPath();
     if (m_strDrawing != m_strDocumentPath) {
         if (m_nRange == 3 || m_nRange == 4)
             m_nRange = 5;

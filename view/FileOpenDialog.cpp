@@ -352,6 +352,9 @@ void CPreviewFileDialog::OnFileNameChange(const CString& path)
     m_nSelected = 0;
     if (m_pPreview != nullptr && !m_bSymbolMode) {
         m_pPreview->m_bPreviewContent = 0;
+        // Forgotten too, or the same page chosen again would stay blank.
+        m_pPreview->m_strPath.Empty();
+        m_pPreview->m_nPreviewPage = 0;
         m_pPreview->Invalidate(TRUE);
     }
     DeletePageRecords();

@@ -26,6 +26,10 @@ void CScriptedUser::AnswerDialog(UINT templateId, int buttonId)
 void CScriptedUser::QueueFileDialogAnswer(const CString& path) { m_files.push_back(FileAnswer{false, {path}}); }
 void CScriptedUser::QueueFileDialogAnswer(const std::vector<CString>& paths) { m_files.push_back(FileAnswer{false, paths}); }
 void CScriptedUser::QueueFileDialogCancel() { m_files.push_back(FileAnswer{true, {}}); }
+void CScriptedUser::QueueFileDialogAnswer(const CString& path, std::function<void(HWND)> panelScript)
+{
+    m_files.push_back(FileAnswer{false, {path}, std::move(panelScript)});
+}
 void CScriptedUser::QueuePopupMenuChoice(UINT command)
 {
     KvPopupMenuAnswer answer;
@@ -109,8 +113,17 @@ bool CScriptedUser::NextFileDialogAnswer(bool& cancel, std::vector<CString>& pat
         return false;
     cancel = m_files.front().cancel;
     paths = m_files.front().paths;
+    m_panelScript = std::move(m_files.front().panelScript);
     m_files.pop_front();
     return true;
+}
+
+void CScriptedUser::RunFileDialogPanelScript(HWND host)
+{
+    std::function<void(HWND)> script = std::move(m_panelScript);
+    m_panelScript = nullptr;
+    if (script)
+        script(host);
 }
 
 bool CScriptedUser::NextPopupMenuChoice(UINT& command)

@@ -76,6 +76,9 @@ public:
     void QueueFileDialogAnswer(const CString& path);
     void QueueFileDialogAnswer(const std::vector<CString>& paths);
     void QueueFileDialogCancel();
+    // The next file dialog selects path; when it has a panel of the
+    // program's, the script then acts in it (host: the panel's host).
+    void QueueFileDialogAnswer(const CString& path, std::function<void(HWND host)> panelScript);
     // The next popup menu picks this command (0: dismisses it); a command
     // that is grey or not in the menu dismisses it too.
     void QueuePopupMenuChoice(UINT command);
@@ -109,6 +112,7 @@ public:
     void RunDialogScript(CWnd* dialog, UINT templateId) override;
     void UnscriptedDialog(UINT templateId) override;
     bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) override;
+    void RunFileDialogPanelScript(HWND host) override;
     bool NextPopupMenuChoice(UINT& command) override;
     bool NextPopupMenuAnswer(KvPopupMenuAnswer& answer) override;
     void PopupMenuShown(HMENU menu, HWND owner) override;
@@ -121,7 +125,9 @@ private:
     struct FileAnswer {
         bool cancel = false;
         std::vector<CString> paths;
+        std::function<void(HWND)> panelScript;
     };
+    std::function<void(HWND)> m_panelScript;  // of the answer taken last
     CScriptedUserHook* m_previous = nullptr;
     std::deque<int> m_answers;
     std::vector<MessageBoxShown> m_boxes;

@@ -57,6 +57,11 @@ public:
     // The next answer for a file dialog: FALSE when none is queued; cancel
     // TRUE answers Cancel, otherwise paths holds the chosen paths.
     virtual bool NextFileDialogAnswer(bool& cancel, std::vector<CString>& paths) = 0;
+    // A file dialog with a panel of the program's took that answer and its
+    // panel heard of the selection: what the user does in the panel now
+    // (host is the panel's host window). A path the panel accepts then
+    // ends the dialog in the answer's place.
+    virtual void RunFileDialogPanelScript(HWND host) {}
     // The next choice for a popup menu (0: dismissed); FALSE when none queued.
     virtual bool NextPopupMenuChoice(UINT& command) = 0;
     // A popup menu is about to be tracked for this owner, its items greyed

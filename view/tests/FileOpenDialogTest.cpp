@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -282,6 +284,19 @@ TEST(FileOpenDialog, PanelListsPagesOpensAtTheChosenPageAndSwitchesToSymbols)
     EXPECT_TRUE(dlg.m_strListedPath.IsEmpty());
     EXPECT_EQ(dlg.m_pList->GetItemCount(), 0);
     EXPECT_EQ(dlg.GetSelectedPath(), folder.File("notes.txt"));
+
+    // Back on the drawing, the page it showed before is read again, not
+    // left blank.
+    dlg.OnFileNameChange(drawing);
+    EXPECT_EQ(dlg.m_pPreview->m_bPreviewContent, 0);
+    const auto reads = [&] {
+        return std::count(h.frame->messages.begin(), h.frame->messages.end(), FM_READ_PREVIEW_PAGE);
+    };
+    const auto before = reads();
+    dlg.m_pList->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    dlg.OnChooseRow();
+    EXPECT_EQ(dlg.m_pPreview->m_nPreviewPage, 1);
+    EXPECT_EQ(reads(), before + 1);
 }
 
 TEST(FileOpenDialog, ALibraryThatCannotBeOpenedIsReportedAndListsNothing)

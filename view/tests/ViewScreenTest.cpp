@@ -4,11 +4,13 @@
 
 #include "view/tests/ViewTestKit.h"
 
+#include "commands/CommandMessages.h"
 #include "document/MemPageInfo.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/CmdUI.h"
 #include "view/GridDialog.h"
 #include "view/ViewFeedbackSources.h"
+#include "view/ViewInputMessages.h"
 #include "view/ViewScreenCommands.h"
 
 #include <gtest/gtest.h>

@@ -36,6 +36,8 @@ thread_local CKvFileDialogPanel* g_nextPanel = nullptr;
 thread_local QFileDialog* g_runningDialog = nullptr;
 thread_local bool g_panelAccepted = false;
 thread_local CString g_panelPath;
+// A scripted user acts in a file dialog's panel: a path it accepts is kept.
+thread_local bool g_scriptedPanel = false;
 
 constexpr const wchar_t* kPanelHostClass = L"KvFileDialogPanelHost";
 
@@ -214,8 +216,19 @@ bool AskPaths(OPENFILENAMEW* ofn, bool save, const std::vector<Filter>& filters,
                          WideToUtf8(title.GetString()).c_str());
             return false;
         }
-        if (host.Panel() != nullptr && !cancel && !paths.empty())
+        if (host.Panel() != nullptr && !cancel && !paths.empty()) {
             host.Panel()->OnSelectionChanged(paths.front());
+            // What the user does in the panel; a path it accepts ends the
+            // dialog instead of the answer.
+            g_scriptedPanel = true;
+            g_panelAccepted = false;
+            hook->RunFileDialogPanelScript(host.Host());
+            g_scriptedPanel = false;
+            if (g_panelAccepted) {
+                g_panelAccepted = false;
+                paths.assign(1, g_panelPath);
+            }
+        }
         return !cancel && !paths.empty();
     }
     if (KvIsUnattended()) {
@@ -476,6 +489,11 @@ void KvSetFileDialogPanel(CKvFileDialogPanel* panel) { g_nextPanel = panel; }
 
 BOOL KvAcceptFileDialog(const CString& path)
 {
+    if (g_scriptedPanel && !path.IsEmpty()) {
+        g_panelPath = path;
+        g_panelAccepted = true;
+        return TRUE;
+    }
     if (g_runningDialog == nullptr || path.IsEmpty())
         return FALSE;
     g_panelPath = path;

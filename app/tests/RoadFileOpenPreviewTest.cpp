@@ -1,0 +1,130 @@
+// File > Open as the user meets it in the started program: the open dialog
+// shows the selected drawing's pages with a picture of the page the user
+// clicks, and a double click on a page opens the drawing at that page.
+#include "app/MainFrame.h"
+#include "app/tests/AppTestSupport.h"
+#include "app/tests/RoadSupport.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/ListCtrl.h"
+#include "platform/win/UserInput.h"
+#include "view/FileOpenDialog.h"
+#include "view/LentraxView.h"
+#include "view/PagePreview.h"
+
+namespace {
+
+constexpr UINT kOpenRoadFileOpen = 57601;
+constexpr UINT kOpenRoadDrawingName = 24792;
+
+class AppRoadFileOpenPreview : public KvRoadProgramTest {
+protected:
+    CScriptedUser user;
+
+    // The panel the open dialog shows below its own part.
+    static HWND PanelIn(HWND host)
+    {
+        for (HWND h = ::GetWindow(host, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+            if (::GetDlgItem(h, IDC_PREVIEW_LIST) != nullptr)
+                return h;
+        return nullptr;
+    }
+    static CPoint RowMiddle(CListCtrl* list, int row)
+    {
+        CRect r;
+        list->GetItemRect(row, &r, LVIR_LABEL);
+        return r.CenterPoint();
+    }
+};
+
+}  // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadFileOpenPreview);
+
+TEST_P(AppRoadFileOpenPreview, ADoubleClickedPageOfThePreviewIsThePageTheDrawingOpensAt)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "chosen.pdn");
+    ASSERT_TRUE(StartProgram());
+
+    int rows = -1;
+    int shownPage = -1;
+    int keyedPage = -1;
+    bool pageTwoDrawn = false;
+    bool pageOneDrawn = true;
+    CString nameLine;
+    user.QueueFileDialogAnswer(drawing, [&](HWND host) {
+        HWND panel = PanelIn(host);
+        ASSERT_NE(panel, nullptr);
+        auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, IDC_PREVIEW_LIST)));
+        ASSERT_NE(list, nullptr);
+        rows = list->GetItemCount();
+        CWnd::FromHandle(::GetDlgItem(panel, IDC_PREVIEW_DRAWING_NAME))->GetWindowText(nameLine);
+        ASSERT_EQ(rows, 3);
+        // The user clicks page 2: its picture comes up.
+        CScriptedMouse mouse(list);
+        mouse.Click(RowMiddle(list, 1));
+        CScriptedUser::Pump();
+        auto* picture = dynamic_cast<CPagePreview*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, 1064)));
+        ASSERT_NE(picture, nullptr);
+        shownPage = picture->m_nPreviewPage;
+        pageTwoDrawn = KvRoadInkAt(picture, CDoublePoint(600, 600));
+        pageOneDrawn = KvRoadInkAt(picture, CDoublePoint(600, 300));
+        KvRoadScreenshot(CWnd::FromHandle(panel), "road-file-open-preview.png");
+        // The arrow keys move the choice, and the picture with it.
+        KvUserKey(list->GetSafeHwnd(), VK_DOWN);
+        CScriptedUser::Pump();
+        keyedPage = picture->m_nPreviewPage;
+        KvUserKey(list->GetSafeHwnd(), VK_UP);
+        CScriptedUser::Pump();
+        // And opens it with a double click.
+        mouse.DoubleClick(RowMiddle(list, 1));
+        CScriptedUser::Pump();
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), kOpenRoadFileOpen));
+    CScriptedUser::Pump();
+
+    EXPECT_EQ(rows, 3);
+    CString heading;
+    heading.LoadString(kOpenRoadDrawingName);
+    EXPECT_EQ(nameLine.Find(heading + L" : "), 0) << CStringA(nameLine).GetString();
+    EXPECT_EQ(shownPage, 2);
+    EXPECT_EQ(keyedPage, 3);
+    EXPECT_TRUE(pageTwoDrawn);
+    EXPECT_FALSE(pageOneDrawn);
+    CLentraxView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->GetPathName().CompareNoCase(drawing), 0);
+    EXPECT_EQ(view->GetViewPageNo(), 2);
+}
+
+// The Print dialog's Change Drawing button offers the drawings in the same
+// open dialog: the user sees the other drawing's pages before taking it.
+TEST_P(AppRoadFileOpenPreview, ThePrintDialogsChangeDrawingShowsThePagesOfTheDrawingOffered)
+{
+    KvScratchFolder dir;
+    const CString drawing = KvMakeThreePageRoadDrawing(dir, "printed.pdn");
+    const CString other = KvMakeThreePageRoadDrawing(dir, "other.pdn");
+    ASSERT_TRUE(StartProgram(drawing));
+    int rows = -1;
+    CString taken;
+    user.OnDialog(625, [&](CDialogDriver& d) {
+        user.QueueFileDialogAnswer(other, [&](HWND host) {
+            HWND panel = PanelIn(host);
+            ASSERT_NE(panel, nullptr);
+            auto* list = dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(panel, IDC_PREVIEW_LIST)));
+            ASSERT_NE(list, nullptr);
+            rows = list->GetItemCount();
+        });
+        d.Click(2117);
+        CScriptedUser::Pump();
+        taken = d.Text(1142);
+        d.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(KvScriptedMenuChoose(Frame()->GetSafeHwnd(), ID_FILE_PRINT));
+    CScriptedUser::Pump();
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(taken.CompareNoCase(other), 0) << CStringA(taken).GetString();
+}
