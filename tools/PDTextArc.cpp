@@ -165,11 +165,16 @@ void CPDTextArc::HandOver(CCircumStr* text)
     SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(text), 0);
 }
 
-int CPDTextArc::RunDialog(CEntity* shown, double start, double sweep, CString& typed, double& startOut,
-                          double& sweepOut)
+int CPDTextArc::RunDialog(CEntity* shown, LPARAM afterMode, double start, double sweep, CString& typed,
+                          double& startOut, double& sweepOut)
 {
-    // The circle the text will follow shows marked while the dialog is open.
-    shown->m_bMark = 1;
+    // The circle the text will follow shows in red while the dialog is open:
+    // the renderer draws a marked entity in the marked colour.
+    int& markedColour = TheProgramSettings().objectColors.onMouse;
+    const int savedColour = markedColour;
+    markedColour = static_cast<int>(RGB(255, 0, 0));
+    const BYTE savedMark = shown->m_nSelect2;
+    shown->m_nSelect2 = 1;
     SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(shown), kCircumDrawNormal);
     CCircumTextInputDialog dlg;
     dlg.m_dStartAngle = RoundToDecimals(start * kRadToDeg, 3);
@@ -178,6 +183,11 @@ int CPDTextArc::RunDialog(CEntity* shown, double start, double sweep, CString& t
     typed = dlg.m_strText;
     startOut = dlg.m_dStartAngle;
     sweepOut = dlg.m_dCentralAngle;
+    markedColour = savedColour;
+    shown->m_nSelect2 = savedMark;
+    // A picked entity is drawn again in its own colour; the construction
+    // arc is taken off the screen.
+    SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(shown), afterMode);
     return answer;
 }
 
@@ -196,13 +206,11 @@ void CPDTextArc::OnPick(const CDoublePoint& point)
         CString typed;
         double startDegrees = 0.0;
         double sweepDegrees = 0.0;
-        const int answer = RunDialog(e, start, sweep, typed, startDegrees, sweepDegrees);
+        const int answer = RunDialog(e, kCircumDrawNormal, start, sweep, typed, startDegrees, sweepDegrees);
         if (answer == IDOK && !typed.IsEmpty()) {
             HandOver(MakeText(point, typed, centre, radius, startDegrees * kDegToRad, sweepDegrees * kDegToRad));
             PointerMoved(*this);
         }
-        e->m_bMark = 0;
-        SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), kCircumDrawNormal);
         return;
     }
     const CString typed = FrameInputText();
@@ -280,8 +288,8 @@ void CPDTextArc::OnEndPoint(const CDoublePoint& point)
         CString typed;
         double startDegrees = 0.0;
         double sweepDegrees = 0.0;
-        const int answer = RunDialog(arc.get(), m_startAngle, m_sweepAngle, typed, startDegrees, sweepDegrees);
-        SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(arc.get()), kCircumDrawErase);
+        const int answer =
+            RunDialog(arc.get(), kCircumDrawErase, m_startAngle, m_sweepAngle, typed, startDegrees, sweepDegrees);
         if (answer == IDOK && !typed.IsEmpty()) {
             HandOver(MakeText(point, typed, centre, r, startDegrees * kDegToRad, sweepDegrees * kDegToRad));
         }

@@ -198,7 +198,8 @@ TEST_F(TextToolFixture, ArcTextDialogOverAPickedCircleMarksItAndKeepsBadAnglesOp
     bool stayedOpen[2] = {false, false};
     CString shown[2];
     user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
-        markedDuring = circle->m_bMark != 0;
+        markedDuring = circle->m_nSelect2 != 0 &&
+                       TheProgramSettings().objectColors.onMouse == static_cast<int>(RGB(255, 0, 0));
         shown[0] = d.Text(CCircumTextInputDialog::IDC_START_ANGLE);
         shown[1] = d.Text(CCircumTextInputDialog::IDC_CENTRAL_ANGLE);
         d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"R");
@@ -217,7 +218,8 @@ TEST_F(TextToolFixture, ArcTextDialogOverAPickedCircleMarksItAndKeepsBadAnglesOp
     Begin(4, 3);
     Click(c.x + 20, c.y);
     EXPECT_TRUE(markedDuring);
-    EXPECT_EQ(circle->m_bMark, 0);
+    EXPECT_EQ(circle->m_nSelect2, 0);
+    EXPECT_EQ(TheProgramSettings().objectColors.onMouse, 0xC0C0C0) << "the marked colour is restored";
     EXPECT_EQ(shown[0], CString(L"0"));
     EXPECT_EQ(shown[1], CString(L"360"));
     EXPECT_TRUE(stayedOpen[0]);

@@ -1,0 +1,198 @@
+// The text commands in the started program, with command selection on as the
+// batch print program has it: Horizontal Writing marks the clicked position
+// on the view while Input String asks the string, and Curved Lettering shows
+// the picked circle in red while its dialog is open; both marks go with the
+// dialog.
+
+#include "app/LentraxApp.h"
+#include "app/MainFrame.h"
+#include "app/tests/RoadSupport.h"
+#include "commands/PDFuncManager.h"
+#include "controls/ComboBoxAc.h"
+#include "document/DataContainer.h"
+#include "document/LentraxDoc.h"
+#include "outside/entcore/CircumStr.h"
+#include "outside/entcore/Circle.h"
+#include "outside/entcore/Text.h"
+#include "platform/testing/ScriptedMenu.h"
+#include "platform/testing/ScriptedMouse.h"
+#include "platform/testing/ScriptedUser.h"
+#include "platform/win/ClientDC.h"
+#include "render/PaintState.h"
+#include "settings/ProgramSettings.h"
+#include "tools/CircumTextInputDialog.h"
+#include "tools/TextInputDialog.h"
+#include "view/LentraxView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class AppRoadTextTools : public KvRoadTest {};
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+struct KvTextToolsRoadRun {
+    CLentraxApp app;
+    CMainFrame* frame = nullptr;
+    CLentraxView* view = nullptr;
+    CDataContainer* page = nullptr;
+
+    ~KvTextToolsRoadRun()
+    {
+        CPDFuncManager::SetCommandSelection(FALSE);
+        CPDFuncManager::Reset();
+    }
+
+    bool Start(const CString& path)
+    {
+        app.m_lpCmdLine = wcsdup(CString(L"\"") + path + L"\"");
+        if (!app.InitInstance())
+            return false;
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        view = dynamic_cast<CLentraxView*>(app.GetActiveView());
+        page = view != nullptr ? view->GetDocument()->GetPageData(1) : nullptr;
+        KvWaitUntilTheViewTakesClicks();
+        return frame != nullptr && view != nullptr && page != nullptr;
+    }
+    CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
+    // Red pixels the view shows in the client box of half-size r around c.
+    int RedAround(CPoint c, int r) const
+    {
+        CClientDC dc(view);
+        int red = 0;
+        for (int y = c.y - r; y <= c.y + r; ++y)
+            for (int x = c.x - r; x <= c.x + r; ++x)
+                if (dc.GetPixel(x, y) == kRed)
+                    ++red;
+        return red;
+    }
+    template <class T>
+    std::vector<T*> All() const
+    {
+        std::vector<T*> out;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos;)
+            if (auto* e = dynamic_cast<T*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))))
+                out.push_back(e);
+        return out;
+    }
+};
+
+} // namespace
+
+KV_ROAD_IN_BOTH_LANGUAGES(AppRoadTextTools);
+
+TEST_P(AppRoadTextTools, HorizontalWritingMarksTheClickedPositionWhileInputStringIsOpen)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "text.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvTextToolsRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    TheProgramSettings().textinput.compatibleVer4 = 1;
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33059));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 0);
+    const CDoublePoint at(700, 1300);
+    ASSERT_EQ(run.RedAround(run.Client(at), 30), 0);
+
+    CScriptedUser user;
+    CDoublePoint marked;
+    int armPixels = 0;
+    int armPixelsAfterRepaint = 0;
+    user.OnDialog(CTextInputDialog::IDD, [&](CDialogDriver& d) {
+        // The cross stands where the text will go, ten pixels each way.
+        marked = TheDrawingToolState().textPoint;
+        const CPoint p = run.Client(marked);
+        CClientDC dc(run.view);
+        for (const CPoint& q : {CPoint(p.x - 9, p.y), CPoint(p.x + 9, p.y), CPoint(p.x, p.y - 9), CPoint(p.x, p.y + 9)})
+            armPixels += dc.GetPixel(q.x, q.y) == kRed ? 1 : 0;
+        // A paint meanwhile draws it again.
+        run.view->Invalidate();
+        run.view->UpdateWindow();
+        for (const CPoint& q : {CPoint(p.x - 9, p.y), CPoint(p.x, p.y + 9)})
+            armPixelsAfterRepaint += dc.GetPixel(q.x, q.y) == kRed ? 1 : 0;
+        CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+        ASSERT_NE(box, nullptr);
+        d.SetText(::GetDlgCtrlID(box->GetSafeHwnd()), L"PUMP");
+        d.Click(IDOK);
+    });
+    CScriptedMouse mouse(run.view);
+    mouse.Move(run.Client(at));
+    mouse.Click(run.Client(at));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CTextInputDialog::IDD});
+    // The click may snap to the page's grid.
+    EXPECT_NEAR(marked.x, at.x, 25.0);
+    EXPECT_NEAR(marked.y, at.y, 25.0);
+    EXPECT_EQ(armPixels, 4);
+    EXPECT_EQ(armPixelsAfterRepaint, 2);
+    const std::vector<CText*> texts = run.All<CText>();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(CString(texts.back()->m_Text), CString(L"PUMP"));
+    EXPECT_NEAR(texts.back()->m_ptOrigin.x, marked.x, 1e-9);
+    // With the dialog the mark has gone, also from later paints.
+    run.view->Invalidate();
+    run.view->UpdateWindow();
+    EXPECT_EQ(run.RedAround(run.Client(marked), 12), 0);
+    EXPECT_FALSE(TheDrawingToolState().textFollowUp);
+    Shutdown(run.app);
+}
+
+TEST_P(AppRoadTextTools, CurvedLetteringShowsThePickedCircleRedWhileItsDialogIsOpen)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "arc.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvTextToolsRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    const CDoublePoint centre(1200, 1300);
+    const double radius = 150;
+    auto* circle = new CCircle;
+    circle->m_ptCenter = centre;
+    circle->m_dRadius = radius;
+    circle->m_Color = RGB(0, 0, 0);
+    run.page->m_pList->AddTail(circle);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+    const CDoublePoint onCircle(centre.x + radius, centre.y);
+    const CDoublePoint top(centre.x, centre.y + radius);
+    ASSERT_EQ(run.RedAround(run.Client(top), 2), 0);
+
+    TheProgramSettings().textinput.compatibleVer4 = 1;
+    TheProgramSettings().circumStr.instructAngle = 0;
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33338));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 3);
+
+    CScriptedUser user;
+    int redDuring = 0;
+    user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
+        redDuring = run.RedAround(run.Client(top), 2);
+        d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"ROUND");
+        d.Click(IDOK);
+    });
+    CScriptedMouse mouse(run.view);
+    mouse.Move(run.Client(onCircle));
+    mouse.Click(run.Client(onCircle));
+    CScriptedUser::Pump();
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{CCircumTextInputDialog::IDD});
+    EXPECT_GT(redDuring, 0) << "the picked circle shows in red";
+    EXPECT_EQ(run.All<CCircumStr>().size(), 1u);
+    // Afterwards the circle is drawn in its own colour, and so are later paints.
+    EXPECT_EQ(run.RedAround(run.Client(top), 2), 0);
+    run.view->Invalidate();
+    run.view->UpdateWindow();
+    EXPECT_EQ(run.RedAround(run.Client(top), 2), 0);
+    EXPECT_EQ(TheProgramSettings().objectColors.onMouse, 0xC0C0C0);
+    Shutdown(run.app);
+}
