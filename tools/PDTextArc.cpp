@@ -3,6 +3,7 @@
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/RubberBand.h"
+#include "document/DataContainer.h"
 #include "common/NumberText.h"
 #include "geometry/GeoAngle.h"
 #include "outside/entcore/Arc.h"
@@ -282,14 +283,21 @@ void CPDTextArc::OnEndPoint(const CDoublePoint& point)
     m_startAngle = CircumDirection(centre, startPoint);
     m_sweepAngle = CentralAngle(m_startAngle, CircumDirection(centre, point));
     m_nPoints = 0;
-    // The circle the text will follow; drawn for the dialog only, never put on the page.
+    // The circle the text will follow; it never stays on the page.
     std::unique_ptr<CArc> arc(NewToolArc(centre, r, m_startAngle, m_sweepAngle));
     if (TextDialogMode()) {
         CString typed;
         double startDegrees = 0.0;
         double sweepDegrees = 0.0;
+        // The view paints what its page holds, so the arc stands in the
+        // page's list (with no undo record) for the time of the dialog.
+        CEntityList* list = m_pDataContainer != nullptr ? m_pDataContainer->m_pList : nullptr;
+        POSITION shown = list != nullptr ? list->AddTail(arc.get()) : nullptr;
         const int answer =
             RunDialog(arc.get(), kCircumDrawErase, m_startAngle, m_sweepAngle, typed, startDegrees, sweepDegrees);
+        if (shown != nullptr) {
+            list->RemoveAt(shown);
+        }
         if (answer == IDOK && !typed.IsEmpty()) {
             HandOver(MakeText(point, typed, centre, r, startDegrees * kDegToRad, sweepDegrees * kDegToRad));
         }

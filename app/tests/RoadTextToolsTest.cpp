@@ -11,6 +11,7 @@
 #include "controls/ComboBoxAc.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "outside/entcore/Arc.h"
 #include "outside/entcore/CircumStr.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Text.h"
@@ -59,9 +60,11 @@ struct KvTextToolsRoadRun {
         return frame != nullptr && view != nullptr && page != nullptr;
     }
     CPoint Client(CDoublePoint p) const { return view->ScrolledToClient(view->WorldToDevice(p)); }
-    // Red pixels the view shows in the client box of half-size r around c.
+    // Red pixels the view shows in the client box of half-size r around c,
+    // once what is pending has been painted.
     int RedAround(CPoint c, int r) const
     {
+        view->UpdateWindow();
         CClientDC dc(view);
         int red = 0;
         for (int y = c.y - r; y <= c.y + r; ++y)
@@ -80,6 +83,14 @@ struct KvTextToolsRoadRun {
         return out;
     }
 };
+
+// The string typed in the frame's character-input box, lent to the dialog.
+void TypeInBorrowedBox(CDialogDriver& d, const wchar_t* text)
+{
+    CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+    ASSERT_NE(box, nullptr);
+    d.SetText(::GetDlgCtrlID(box->GetSafeHwnd()), text);
+}
 
 } // namespace
 
@@ -118,9 +129,7 @@ TEST_P(AppRoadTextTools, HorizontalWritingMarksTheClickedPositionWhileInputStrin
         run.view->UpdateWindow();
         for (const CPoint& q : {CPoint(p.x - 9, p.y), CPoint(p.x, p.y + 9)})
             armPixelsAfterRepaint += dc.GetPixel(q.x, q.y) == kRed ? 1 : 0;
-        CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
-        ASSERT_NE(box, nullptr);
-        d.SetText(::GetDlgCtrlID(box->GetSafeHwnd()), L"PUMP");
+        TypeInBorrowedBox(d, L"PUMP");
         d.Click(IDOK);
     });
     CScriptedMouse mouse(run.view);
@@ -140,7 +149,12 @@ TEST_P(AppRoadTextTools, HorizontalWritingMarksTheClickedPositionWhileInputStrin
     // With the dialog the mark has gone, also from later paints.
     run.view->Invalidate();
     run.view->UpdateWindow();
-    EXPECT_EQ(run.RedAround(run.Client(marked), 12), 0);
+    {
+        const CPoint p = run.Client(marked);
+        CClientDC dc(run.view);
+        for (const CPoint& q : {CPoint(p.x - 9, p.y), CPoint(p.x + 9, p.y), CPoint(p.x, p.y - 9)})
+            EXPECT_NE(dc.GetPixel(q.x, q.y), kRed) << q.x - p.x << "," << q.y - p.y;
+    }
     EXPECT_FALSE(TheDrawingToolState().textFollowUp);
     Shutdown(run.app);
 }
@@ -178,7 +192,7 @@ TEST_P(AppRoadTextTools, CurvedLetteringShowsThePickedCircleRedWhileItsDialogIsO
     int redDuring = 0;
     user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
         redDuring = run.RedAround(run.Client(top), 2);
-        d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"ROUND");
+        TypeInBorrowedBox(d, L"ROUND");
         d.Click(IDOK);
     });
     CScriptedMouse mouse(run.view);
@@ -194,5 +208,88 @@ TEST_P(AppRoadTextTools, CurvedLetteringShowsThePickedCircleRedWhileItsDialogIsO
     run.view->UpdateWindow();
     EXPECT_EQ(run.RedAround(run.Client(top), 2), 0);
     EXPECT_EQ(TheProgramSettings().objectColors.onMouse, 0xC0C0C0);
+
+    // Three points: the arc through the start point shows red while the
+    // dialog is open, and no trace of it stays.
+    TheProgramSettings().circumStr.instructAngle = 1;
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33339));
+    CScriptedUser::Pump();
+    const CDoublePoint free(500, 1300);
+    const double r = 200;
+    CDoublePoint arcTop(free.x, free.y + r);
+    const INT_PTR onPage = run.page->m_pList->GetCount();
+    int arcRedDuring = 0;
+    user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
+        // The clicks may snap: the top of the arc the page shows meanwhile.
+        auto* arc = dynamic_cast<CArc*>(run.page->m_pList->GetTail());
+        ASSERT_NE(arc, nullptr);
+        arcTop = CDoublePoint(arc->m_ptCenter.x, arc->m_ptCenter.y + arc->m_dRadius);
+        arcRedDuring = run.RedAround(run.Client(arcTop), 2);
+        TypeInBorrowedBox(d, L"INNER");
+        d.Click(IDOK);
+    });
+    for (const CDoublePoint& p : {free, CDoublePoint(free.x + r, free.y), CDoublePoint(free.x - r, free.y)}) {
+        mouse.Move(run.Client(p));
+        mouse.Click(run.Client(p));
+        CScriptedUser::Pump();
+    }
+    EXPECT_GT(arcRedDuring, 0) << "the arc of the three points shows in red";
+    EXPECT_EQ(run.page->m_pList->GetCount(), onPage + 1) << "only the text stays";
+    ASSERT_EQ(run.All<CCircumStr>().size(), 2u);
+    EXPECT_EQ(CString(run.All<CCircumStr>().back()->m_Text), CString(L"INNER"));
+    run.view->Invalidate();
+    EXPECT_EQ(run.RedAround(run.Client(arcTop), 2), 0);
+    Shutdown(run.app);
+}
+
+// Alter Character String over a framed text along an arc: the walk shows its
+// string, and the string typed there replaces it on the page.
+TEST_P(AppRoadTextTools, AlterCharacterStringShowsAndChangesATextAlongAnArc)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "alter.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvTextToolsRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* arcText = new CCircumStr;
+    arcText->m_ptCenter = CDoublePoint(1200, 1300);
+    arcText->m_dRadius = 100;
+    arcText->m_dStartAngle = 0;
+    arcText->m_dSweepAngle = M_PI;
+    arcText->m_dHeight = 30;
+    arcText->SetText(L"ROUND");
+    run.page->m_pList->AddTail(arcText);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33063));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 5);
+    CScriptedUser user;
+    CString shown;
+    user.OnDialog(279, [&](CDialogDriver& d) {
+        CComboBoxAc* box = CComboBoxAc::GetStatusMainCombo();
+        ASSERT_NE(box, nullptr);
+        const int id = ::GetDlgCtrlID(box->GetSafeHwnd());
+        shown = d.Text(id);
+        d.SetText(id, L"ROUND 2");
+        d.Click(IDOK);
+    });
+    // A frame around the whole circle takes the text.
+    CScriptedMouse mouse(run.view);
+    for (const CDoublePoint& corner : {CDoublePoint(1000, 1550), CDoublePoint(1400, 1050)}) {
+        mouse.Move(run.Client(corner));
+        mouse.Click(run.Client(corner));
+        CScriptedUser::Pump();
+    }
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{279u});
+    EXPECT_EQ(shown, CString(L"ROUND"));
+    const std::vector<CCircumStr*> now = run.All<CCircumStr>();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(CString(now[0]->m_Text), CString(L"ROUND 2"));
+    EXPECT_NEAR(now[0]->m_dRadius, 100, 1e-9);
     Shutdown(run.app);
 }

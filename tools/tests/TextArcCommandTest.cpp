@@ -153,18 +153,19 @@ TEST_F(TextToolFixture, ArcTextPickStyleTakesTheWholeCircleOrTheArc)
     EXPECT_EQ(PointCount(), 0);
 }
 
-TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOffThePage)
+TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcOnlyWhileItIsOpen)
 {
     TheProgramSettings().textinput.compatibleVer4 = 1;
     CScriptedUser user;
     const CDoublePoint c(200, 150);
     const INT_PTR before = page->m_pList->GetCount();
-    bool arcWasOnPage = true;
+    bool arcWasOnPage = false;
     CString shownStart, shownSweep;
     user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
         shownStart = d.Text(CCircumTextInputDialog::IDC_START_ANGLE);
         shownSweep = d.Text(CCircumTextInputDialog::IDC_CENTRAL_ANGLE);
-        arcWasOnPage = page->m_pList->GetCount() != before;
+        // The view paints what the page holds.
+        arcWasOnPage = page->m_pList->GetCount() == before + 1 && dynamic_cast<CArc*>(page->m_pList->GetTail());
         d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"X^Y");
         d.Click(IDOK);
     });
@@ -174,7 +175,7 @@ TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOff
     Click(TextArcOnCircle(c, 30, 30).x, TextArcOnCircle(c, 30, 30).y);
     Click(TextArcOnCircle(c, 30, 120).x, TextArcOnCircle(c, 30, 120).y);
     EXPECT_EQ(user.DialogsRun().size(), 1u);
-    EXPECT_FALSE(arcWasOnPage);
+    EXPECT_TRUE(arcWasOnPage);
     EXPECT_EQ(shownStart, CString(L"30"));
     EXPECT_EQ(shownSweep, CString(L"90"));
     // The arc was drawn marked for the dialog and erased after it.
