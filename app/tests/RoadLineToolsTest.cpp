@@ -1,7 +1,8 @@
 // The line, curve and box commands in the started program, with command
 // selection on as the batch print program has it: chosen from the Commands
 // menu and driven by the scripted mouse, a double click decides a chain and
-// a curve, and each figure is one undo step.
+// a curve, the snap bar's Close Continuous Line closes a curve in progress,
+// and each figure is one undo step.
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
@@ -122,6 +123,21 @@ TEST_P(AppRoadLineTools, ChainsCurvesAndBoxesLandOnThePageAsOneUndoStepEach)
     EXPECT_GT(KvRoadInkInBox(run.view, CDoublePoint(750, 1550), CDoublePoint(850, 1750)), 0) << "the curve is drawn";
     run.Undo();
     EXPECT_TRUE(run.All<CSpLine>().empty());
+    // The snap bar's Close Continuous Line, pressed while the curve is in
+    // progress, closes the curve that the double click makes.
+    run.ClickAt(mouse, CDoublePoint(400, 1500));
+    run.ClickAt(mouse, CDoublePoint(800, 1700));
+    run.frame->SendMessage(WM_COMMAND, 32908, 0);
+    CScriptedUser::Pump();
+    EXPECT_NE(TheProgramSettings().params.contlClose, 0);
+    run.DoubleClickAt(mouse, CDoublePoint(1200, 1500));
+    curves = run.All<CSpLine>();
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_EQ(curves[0]->m_bOpen, 0);
+    run.frame->SendMessage(WM_COMMAND, 32908, 0);
+    CScriptedUser::Pump();
+    EXPECT_EQ(TheProgramSettings().params.contlClose, 0);
+    run.Undo();
 
     // Box: two corners make four sides as one step.
     ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 32827));
