@@ -4,6 +4,7 @@
 // the picked circle in red while its dialog is open; both marks go with the
 // dialog.
 
+#include "app/InputBase.h"
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
@@ -15,6 +16,7 @@
 #include "outside/entcore/CircumStr.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Text.h"
+#include "platform/afx/WinApp.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
@@ -291,5 +293,72 @@ TEST_P(AppRoadTextTools, AlterCharacterStringShowsAndChangesATextAlongAnArc)
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(CString(now[0]->m_Text), CString(L"ROUND 2"));
     EXPECT_NEAR(now[0]->m_dRadius, 100, 1e-9);
+    Shutdown(run.app);
+}
+
+// Change Character Size: a picked text takes the sizes stepped with the Up
+// key in the bar at once, a click keeps the size, and Undo brings back the
+// text as it was.
+TEST_P(AppRoadTextTools, ChangeCharacterSizeStepsWithTheArrowsAndUndoesInOneStep)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "size.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvTextToolsRoadRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* text = new CText;
+    text->SetText(L"SIZE");
+    text->SetPoint(CDoublePoint(800, 1200));
+    text->m_dHeight = 40;
+    run.page->m_pList->AddTail(text);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+
+    CPDFuncManager::SetCommandSelection(TRUE);
+    ASSERT_TRUE(KvScriptedMenuChoose(run.frame->GetSafeHwnd(), 33232));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetFuncType(), 4);
+    ASSERT_EQ(CPDFuncManager::GetFuncKind(), 6);
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(run.view);
+    const CDoublePoint onText(810, 1210);
+    mouse.Move(run.Client(onText));
+    mouse.Click(run.Client(onText));
+    CScriptedUser::Pump();
+    ASSERT_EQ(CPDFuncManager::GetPointCount(), 1) << "the text is picked";
+    CInputBase& strip = run.frame->TextStatusBar().m_wndInput;
+    ASSERT_TRUE(strip.IsWindowVisible());
+    CWnd& field = strip.m_wndFields[0];
+    CString shown;
+    field.GetWindowText(shown);
+    EXPECT_EQ(shown, CString(L"40"));
+    for (int i = 0; i < 2; ++i) {
+        MSG msg{};
+        msg.hwnd = field.GetSafeHwnd();
+        msg.message = WM_KEYDOWN;
+        msg.wParam = VK_UP;
+        if (!AfxGetApp()->PreTranslateMessage(&msg))
+            field.SendMessage(WM_KEYDOWN, VK_UP, 0);
+        CScriptedUser::Pump();
+    }
+    EXPECT_NEAR(text->m_dHeight, 42, 1e-9) << "the picked text follows the arrows";
+    mouse.Move(run.Client(CDoublePoint(1500, 500)));
+    mouse.Click(run.Client(CDoublePoint(1500, 500)));
+    CScriptedUser::Pump();
+    std::vector<CText*> texts;
+    for (CText* t : run.All<CText>())
+        if (CString(t->m_Text) == L"SIZE")
+            texts.push_back(t);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->m_dHeight, 42, 1e-9);
+    run.view->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    CScriptedUser::Pump();
+    texts.clear();
+    for (CText* t : run.All<CText>())
+        if (CString(t->m_Text) == L"SIZE")
+            texts.push_back(t);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->m_dHeight, 40, 1e-9);
     Shutdown(run.app);
 }
