@@ -50,6 +50,13 @@ public:
         if (CInputBase* b = AsInputBar(bar))
             b->LayoutFields();
     }
+    void SetFieldStepping(CWnd* bar, int n, int minimum, int maximum) override
+    {
+        if (CInputBase* b = AsInputBar(bar)) {
+            b->SetFieldStepRange(n, minimum, maximum);
+            b->SetFieldStepping(n, TRUE);
+        }
+    }
     double GetFieldValue(CWnd* bar, int n) override
     {
         const CString text = GetFieldText(bar, n);

@@ -117,6 +117,8 @@ void CInputBase::ResetFields(int count)
             continue;
         m_wndFields[i].SetFont(&m_fontEdit, FALSE);
         m_wndFields[i].SetWindowText(i < count ? L"0.0" : L"");
+        // A new layout steps no field until it asks for it.
+        m_wndFields[i].SetSpin(FALSE);
     }
     m_nFieldCount = count;
     m_nCurrentField = 0;

@@ -21,6 +21,7 @@ void CCommandHost::SetInputMode(CWnd*, int) {}
 void CCommandHost::SetField(CWnd*, int, const wchar_t*, int, int, int, double, double) {}
 void CCommandHost::SetFieldText(CWnd*, int, const wchar_t*) {}
 void CCommandHost::LayoutFields(CWnd*) {}
+void CCommandHost::SetFieldStepping(CWnd*, int, int, int) {}
 double CCommandHost::GetFieldValue(CWnd*, int)
 {
     return 0.0;

@@ -55,6 +55,9 @@ public:
                           double minimum, double maximum);
     virtual void SetFieldText(CWnd* bar, int n, const wchar_t* text);
     virtual void LayoutFields(CWnd* bar);
+    // Up and Down step field n by one between the bounds and hand each value
+    // to the running command; ResetFields ends it.
+    virtual void SetFieldStepping(CWnd* bar, int n, int minimum, int maximum);
     // The value the bar parsed from field n (0 when it has none).
     virtual double GetFieldValue(CWnd* bar, int n);
     // The scale the bar worked out from its two scale texts ("1/10" read as

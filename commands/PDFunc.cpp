@@ -866,6 +866,7 @@ void LayoutInputBar(CWnd* bar, int layout)
                 // The quantity of offset copies: a whole number 1..100.
                 label1 += L":";
                 host.SetField(bar, 1, label1, 1, 0, 1, 1.0, 100.0);
+                host.SetFieldStepping(bar, 1, 1, 100);
                 host.SetFieldText(bar, 1, L"1");
             } else {
                 host.SetField(bar, 1, label1, 0, 0, 0, 0.0, 0.0);

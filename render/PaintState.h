@@ -7,6 +7,7 @@
 // the renderer, so it answers through a hook). User-interface thread only.
 
 #include "platform/core/Types.h"
+#include "uitools/DoublePoint.h"
 #include "uitools/DoubleRect.h"
 
 #include <set>
@@ -29,10 +30,12 @@ struct KvDrawingToolState {
     BOOL highlight = FALSE;       // draw highlightRect (world) at each paint
     CDoubleRect highlightRect;
     BOOL textFollowUp = FALSE;    // the text command places a text: the paint calls it back
-    // The document and page the placing text command noted; the frame
-    // relays the follow-up cross to that page's views.
+    // The document, page and point the placing text command noted; the
+    // frame relays the follow-up cross to that page's views, which draw it
+    // at the point.
     CDocument* textDocument = nullptr;
     int textPage = 0;
+    CDoublePoint textPoint;
 };
 KvDrawingToolState& TheDrawingToolState();
 

@@ -3,6 +3,7 @@
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/RubberBand.h"
+#include "document/DataContainer.h"
 #include "common/NumberText.h"
 #include "geometry/GeoAngle.h"
 #include "outside/entcore/Arc.h"
@@ -165,11 +166,16 @@ void CPDTextArc::HandOver(CCircumStr* text)
     SendToToolView(*this, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(text), 0);
 }
 
-int CPDTextArc::RunDialog(CEntity* shown, double start, double sweep, CString& typed, double& startOut,
-                          double& sweepOut)
+int CPDTextArc::RunDialog(CEntity* shown, LPARAM afterMode, double start, double sweep, CString& typed,
+                          double& startOut, double& sweepOut)
 {
-    // The circle the text will follow shows marked while the dialog is open.
-    shown->m_bMark = 1;
+    // The circle the text will follow shows in red while the dialog is open:
+    // the renderer draws a marked entity in the marked colour.
+    int& markedColour = TheProgramSettings().objectColors.onMouse;
+    const int savedColour = markedColour;
+    markedColour = static_cast<int>(RGB(255, 0, 0));
+    const BYTE savedMark = shown->m_nSelect2;
+    shown->m_nSelect2 = 1;
     SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(shown), kCircumDrawNormal);
     CCircumTextInputDialog dlg;
     dlg.m_dStartAngle = RoundToDecimals(start * kRadToDeg, 3);
@@ -178,6 +184,11 @@ int CPDTextArc::RunDialog(CEntity* shown, double start, double sweep, CString& t
     typed = dlg.m_strText;
     startOut = dlg.m_dStartAngle;
     sweepOut = dlg.m_dCentralAngle;
+    markedColour = savedColour;
+    shown->m_nSelect2 = savedMark;
+    // A picked entity is drawn again in its own colour; the construction
+    // arc is taken off the screen.
+    SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(shown), afterMode);
     return answer;
 }
 
@@ -196,13 +207,11 @@ void CPDTextArc::OnPick(const CDoublePoint& point)
         CString typed;
         double startDegrees = 0.0;
         double sweepDegrees = 0.0;
-        const int answer = RunDialog(e, start, sweep, typed, startDegrees, sweepDegrees);
+        const int answer = RunDialog(e, kCircumDrawNormal, start, sweep, typed, startDegrees, sweepDegrees);
         if (answer == IDOK && !typed.IsEmpty()) {
             HandOver(MakeText(point, typed, centre, radius, startDegrees * kDegToRad, sweepDegrees * kDegToRad));
             PointerMoved(*this);
         }
-        e->m_bMark = 0;
-        SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(e), kCircumDrawNormal);
         return;
     }
     const CString typed = FrameInputText();
@@ -274,14 +283,21 @@ void CPDTextArc::OnEndPoint(const CDoublePoint& point)
     m_startAngle = CircumDirection(centre, startPoint);
     m_sweepAngle = CentralAngle(m_startAngle, CircumDirection(centre, point));
     m_nPoints = 0;
-    // The circle the text will follow; drawn for the dialog only, never put on the page.
+    // The circle the text will follow; it never stays on the page.
     std::unique_ptr<CArc> arc(NewToolArc(centre, r, m_startAngle, m_sweepAngle));
     if (TextDialogMode()) {
         CString typed;
         double startDegrees = 0.0;
         double sweepDegrees = 0.0;
-        const int answer = RunDialog(arc.get(), m_startAngle, m_sweepAngle, typed, startDegrees, sweepDegrees);
-        SendToToolView(*this, VM_REPAINT_ENTITY, reinterpret_cast<WPARAM>(arc.get()), kCircumDrawErase);
+        // The view paints what its page holds, so the arc stands in the
+        // page's list (with no undo record) for the time of the dialog.
+        CEntityList* list = m_pDataContainer != nullptr ? m_pDataContainer->m_pList : nullptr;
+        POSITION shown = list != nullptr ? list->AddTail(arc.get()) : nullptr;
+        const int answer =
+            RunDialog(arc.get(), kCircumDrawErase, m_startAngle, m_sweepAngle, typed, startDegrees, sweepDegrees);
+        if (shown != nullptr) {
+            list->RemoveAt(shown);
+        }
         if (answer == IDOK && !typed.IsEmpty()) {
             HandOver(MakeText(point, typed, centre, r, startDegrees * kDegToRad, sweepDegrees * kDegToRad));
         }

@@ -40,7 +40,10 @@ private:
     void OnEndPoint(const CDoublePoint& point);
     CCircumStr* MakeText(const CDoublePoint& at, const CString& typed, const CDoublePoint& centre, double radius,
                          double start, double sweep) const;
-    // The dialog over a circle shown marked; IDOK with the string and the angles (degrees).
-    int RunDialog(CEntity* shown, double start, double sweep, CString& typed, double& startOut, double& sweepOut);
+    // The dialog over the shown circle or arc, marked red meanwhile; afterwards
+    // the view draws it in afterMode (32813: 0 normal, 10 erased). IDOK with
+    // the string and the angles (degrees).
+    int RunDialog(CEntity* shown, LPARAM afterMode, double start, double sweep, CString& typed, double& startOut,
+                  double& sweepOut);
     void HandOver(CCircumStr* text);
 };

@@ -128,6 +128,7 @@ void CPDTextSizeChange::ShowInputBar()
     CString label;
     label.LoadString(IDS_SIZE_CHANGE_LABEL);
     host.SetField(bar, 0, label, 1, 0, 1, kSizeChangeSmallest, kSizeChangeLargest);
+    host.SetFieldStepping(bar, 0, static_cast<int>(kSizeChangeSmallest), static_cast<int>(kSizeChangeLargest));
     host.SetFieldText(bar, 0, size);
     host.ShowInput(bar, 1);
 }

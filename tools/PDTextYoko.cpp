@@ -5,6 +5,7 @@
 #include "document/DataContainer.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
+#include "render/PaintState.h"
 #include "platform/win/WinDefs.h"
 #include "settings/ProgramSettings.h"
 #include "tools/TextToolSupport.h"
@@ -81,17 +82,21 @@ void CPDTextYoko::OnPoint(CDoublePoint* point, CDC*, int)
 
 void CPDTextYoko::PlaceFromDialog(const CDoublePoint& point)
 {
-    KvTextPositionMark& mark = TheTextPositionMark();
-    mark.on = TRUE;
-    mark.point = point;
-    mark.document = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
-    mark.page = m_pDataContainer != nullptr ? m_pDataContainer->m_nPageNo : 0;
+    // The frame relays the mark to the views of this page, and their paints
+    // draw it again while the dialog is open.
+    KvDrawingToolState& mark = TheDrawingToolState();
+    mark.textFollowUp = TRUE;
+    mark.textPoint = point;
+    mark.textDocument = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+    mark.textPage = m_pDataContainer != nullptr ? m_pDataContainer->m_nPageNo : 0;
     SendToToolFrame(WM_COMMAND, FC_MARK_TEXT_POSITION);
     int vertical = m_bVertical;
     CString typed;
     const int answer = KvTextDialogRunner().RunTextInput(vertical, typed);
     SendToToolFrame(WM_COMMAND, FC_CLEAR_TEXT_POSITION);
-    mark = KvTextPositionMark();
+    mark.textFollowUp = FALSE;
+    mark.textDocument = nullptr;
+    mark.textPage = 0;
     if (answer != IDOK || typed.IsEmpty()) {
         return;
     }

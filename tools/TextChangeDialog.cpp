@@ -2,6 +2,7 @@
 
 #include "controls/ComboBoxAc.h"
 #include "outside/entcore/Arrow.h"
+#include "outside/entcore/CircumStr.h"
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Text.h"
 #include "platform/afx/View.h"
@@ -51,6 +52,11 @@ bool TextOf(CObject* o, ShownText& out)
         CStringEx s(arrow->m_Text.m_Text);
         s.ConvertLfCode(0);
         out = {CString(s), arrow->m_Text.m_FontName, arrow->m_Text.m_nCharSet, false};
+        return true;
+    }
+    if (auto* circum = dynamic_cast<CCircumStr*>(entity)) {
+        // A text along an arc runs on one line.
+        out = {CString(circum->m_Text), circum->m_FontName, circum->m_nCharSet, false};
         return true;
     }
     if (auto* text = dynamic_cast<CText*>(entity)) {

@@ -83,12 +83,6 @@ void SetNewTextFlags(CText& text, int vertical)
 
 } // namespace kvtools
 
-KvTextPositionMark& TheTextPositionMark()
-{
-    static KvTextPositionMark mark;
-    return mark;
-}
-
 int CTextDialogRunner::RunTextInput(int&, CString& text)
 {
     text.Empty();

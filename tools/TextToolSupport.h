@@ -59,16 +59,6 @@ void SetNewTextFlags(CText& text, int vertical);
 
 } // namespace kvtools
 
-// The position the placing command noted while its dialog is open: the
-// frame passes commands 33671 and 33672 to the views of this page.
-struct KvTextPositionMark {
-    BOOL on = FALSE;
-    CDoublePoint point;
-    CDocument* document = nullptr;
-    int page = 0;
-};
-KvTextPositionMark& TheTextPositionMark();
-
 // The Input String and Alter Character String dialogs, run by the text
 // commands. Until the program installs the dialogs the default answers
 // Cancel and changes nothing.

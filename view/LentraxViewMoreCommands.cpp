@@ -27,6 +27,7 @@
 #include "platform/gdi/Rgn.h"
 #include "platform/win/WinApi.h"
 #include "render/EntityRenderer.h"
+#include "render/PaintState.h"
 #include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
 #include "view/ViewBandMessages.h"
@@ -48,8 +49,6 @@ int g_disable40CycleData = 0;
 // 33726 dispatches messages; a paint it runs must not start it again.
 bool g_pumpingPaints = false;
 
-CDoublePoint g_textFollowUpPoint;
-
 constexpr int kFollowUpArm = 10;
 
 bool PatternPointIs(const CDoublePoint& a, const CDoublePoint& b)
@@ -61,7 +60,8 @@ bool PatternPointIs(const CDoublePoint& a, const CDoublePoint& b)
 
 CDoublePoint& KvTextFollowUpPoint()
 {
-    return g_textFollowUpPoint;
+    // The placing text command notes it there.
+    return TheDrawingToolState().textPoint;
 }
 
 // ---- zoom ----

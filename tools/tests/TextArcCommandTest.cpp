@@ -153,18 +153,19 @@ TEST_F(TextToolFixture, ArcTextPickStyleTakesTheWholeCircleOrTheArc)
     EXPECT_EQ(PointCount(), 0);
 }
 
-TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOffThePage)
+TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcOnlyWhileItIsOpen)
 {
     TheProgramSettings().textinput.compatibleVer4 = 1;
     CScriptedUser user;
     const CDoublePoint c(200, 150);
     const INT_PTR before = page->m_pList->GetCount();
-    bool arcWasOnPage = true;
+    bool arcWasOnPage = false;
     CString shownStart, shownSweep;
     user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
         shownStart = d.Text(CCircumTextInputDialog::IDC_START_ANGLE);
         shownSweep = d.Text(CCircumTextInputDialog::IDC_CENTRAL_ANGLE);
-        arcWasOnPage = page->m_pList->GetCount() != before;
+        // The view paints what the page holds.
+        arcWasOnPage = page->m_pList->GetCount() == before + 1 && dynamic_cast<CArc*>(page->m_pList->GetTail());
         d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"X^Y");
         d.Click(IDOK);
     });
@@ -174,7 +175,7 @@ TEST_F(TextToolFixture, ArcTextDialogShowsTheAnglesAndTheConstructionArcStaysOff
     Click(TextArcOnCircle(c, 30, 30).x, TextArcOnCircle(c, 30, 30).y);
     Click(TextArcOnCircle(c, 30, 120).x, TextArcOnCircle(c, 30, 120).y);
     EXPECT_EQ(user.DialogsRun().size(), 1u);
-    EXPECT_FALSE(arcWasOnPage);
+    EXPECT_TRUE(arcWasOnPage);
     EXPECT_EQ(shownStart, CString(L"30"));
     EXPECT_EQ(shownSweep, CString(L"90"));
     // The arc was drawn marked for the dialog and erased after it.
@@ -198,7 +199,8 @@ TEST_F(TextToolFixture, ArcTextDialogOverAPickedCircleMarksItAndKeepsBadAnglesOp
     bool stayedOpen[2] = {false, false};
     CString shown[2];
     user.OnDialog(CCircumTextInputDialog::IDD, [&](CDialogDriver& d) {
-        markedDuring = circle->m_bMark != 0;
+        markedDuring = circle->m_nSelect2 != 0 &&
+                       TheProgramSettings().objectColors.onMouse == static_cast<int>(RGB(255, 0, 0));
         shown[0] = d.Text(CCircumTextInputDialog::IDC_START_ANGLE);
         shown[1] = d.Text(CCircumTextInputDialog::IDC_CENTRAL_ANGLE);
         d.SetText(CCircumTextInputDialog::IDC_TEXT_PLACE, L"R");
@@ -217,7 +219,8 @@ TEST_F(TextToolFixture, ArcTextDialogOverAPickedCircleMarksItAndKeepsBadAnglesOp
     Begin(4, 3);
     Click(c.x + 20, c.y);
     EXPECT_TRUE(markedDuring);
-    EXPECT_EQ(circle->m_bMark, 0);
+    EXPECT_EQ(circle->m_nSelect2, 0);
+    EXPECT_EQ(TheProgramSettings().objectColors.onMouse, 0xC0C0C0) << "the marked colour is restored";
     EXPECT_EQ(shown[0], CString(L"0"));
     EXPECT_EQ(shown[1], CString(L"360"));
     EXPECT_TRUE(stayedOpen[0]);

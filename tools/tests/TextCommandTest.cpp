@@ -117,7 +117,8 @@ TEST_F(TextToolFixture, DialogModeMarksThePositionAndTakesTheDialogsDirection)
     EXPECT_TRUE(dialogs.m_markOnDuringDialog);
     EXPECT_TRUE(dialogs.m_markedPoint.IsSame(CDoublePoint(70, 80), 1e-9));
     EXPECT_EQ(dialogs.m_verticalIn, 0);
-    EXPECT_FALSE(TheTextPositionMark().on);
+    EXPECT_FALSE(TheDrawingToolState().textFollowUp);
+    EXPECT_EQ(TheDrawingToolState().textDocument, nullptr);
     EXPECT_EQ(texts.CommandCount(FC_MARK_TEXT_POSITION), 1);
     EXPECT_EQ(texts.CommandCount(FC_CLEAR_TEXT_POSITION), 1);
     const std::vector<CText*> placed = AddedOf<CText>();

@@ -10,6 +10,7 @@
 #include "outside/entcore/CircumStr.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Text.h"
+#include "render/PaintState.h"
 #include "settings/ProgramSettings.h"
 #include "tools/CircumTextInputDialog.h"
 #include "tools/TextToolSupport.h"
@@ -74,8 +75,8 @@ public:
     {
         ++m_inputRuns;
         m_verticalIn = vertical;
-        m_markOnDuringDialog = TheTextPositionMark().on;
-        m_markedPoint = TheTextPositionMark().point;
+        m_markOnDuringDialog = TheDrawingToolState().textFollowUp;
+        m_markedPoint = TheDrawingToolState().textPoint;
         vertical = m_verticalOut;
         text = m_answerText;
         return m_answer;
