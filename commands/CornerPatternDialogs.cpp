@@ -42,9 +42,12 @@ int CCombinePatternDialog::CurrentPattern() const
 
 void CCombinePatternDialog::PreviewPattern(int index)
 {
-    TheCornerJoin().Preview(index);
+    // The view takes the shown pattern off the screen before it changes the
+    // pieces: changed here first, the old pieces would stay painted.
     if (m_pTarget != nullptr && m_pTarget->GetSafeHwnd() != nullptr) {
         m_pTarget->SendMessage(m_nMessage, static_cast<WPARAM>(index), 0);
+    } else {
+        TheCornerJoin().Preview(index);
     }
 }
 
