@@ -13,6 +13,7 @@
 #include "document/LentraxDoc.h"
 #include "document/PageBounds.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
 #include "outside/entcore/MovePen.h"
@@ -29,6 +30,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
+#include "view/ViewFeedbackSources.h"
 
 #include <cmath>
 #include <cstring>
@@ -548,5 +550,63 @@ TEST_P(AppRoadSelectEdits, ExtractedAttributesShowInTheBarAndInjectionPassesThem
     run.Press('Z', true);
     ASSERT_NE(lineAt(1600), nullptr);
     EXPECT_EQ(lineAt(1600)->m_Color, targetColour) << "one undo step brings the line back as it was";
+    Shutdown(run.app);
+}
+
+// A connect line's end grip, its menu's Connect Line Corner Point: a click
+// at the other end's x is refused with "It is a no effect point." near the
+// pointer and changes nothing; a click elsewhere moves the end along the
+// line's axis only, in one undo step.
+TEST_P(AppRoadSelectEdits, AConnectLineEndMovesAlongItsAxisAndAZeroLengthIsRefused)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "connect-line.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvSelectEditsRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* wire = new CElecLine;
+    wire->m_ptStart = CDoublePoint(1050, 1000);
+    wire->m_ptEnd = CDoublePoint(1550, 1000);
+    wire->m_bHorizontal = 1;
+    run.page->m_pList->AddTail(wire);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+    auto wires = [&] {
+        std::vector<CElecLine*> found;
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* w = dynamic_cast<CElecLine*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos))))
+                found.push_back(w);
+        return found;
+    };
+
+    run.Click(CDoublePoint(1300, 1000));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 1);
+    const SelectEditMode mode = SelectEditMode::ConnectLineCornerPoint;
+    run.GripMenu(CDoublePoint(1550, 1000), EditModeCommandTable[static_cast<int>(mode)].command);
+    ASSERT_EQ(CPDFuncManager::GetEditMode(), static_cast<int>(mode));
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+
+    TheTrackingState().stickyText.Empty();
+    run.Click(CDoublePoint(1050, 1200));
+    EXPECT_EQ(TheTrackingState().stickyText,
+              CString(GetParam() == 2 ? L"It is a no effect point." : L"無効な点です。"));
+    ASSERT_EQ(wires().size(), 1u);
+    EXPECT_EQ(wires()[0]->m_ptEnd.x, 1550);
+    EXPECT_NE(CPDFuncManager::IsDragging(), 0) << "the refused click keeps the mode";
+
+    run.Click(CDoublePoint(1750, 1150));
+    EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+    ASSERT_EQ(wires().size(), 1u);
+    CElecLine* moved = wires()[0];
+    EXPECT_EQ(moved->m_ptStart.x, 1050);
+    EXPECT_EQ(moved->m_ptStart.y, 1000);
+    EXPECT_GT(moved->m_ptEnd.x, 1700);
+    EXPECT_EQ(moved->m_ptEnd.y, 1000) << "the end keeps the line level";
+    run.Press(VK_ESCAPE);
+    run.Press('Z', true);
+    ASSERT_EQ(wires().size(), 1u);
+    EXPECT_EQ(wires()[0]->m_ptEnd.x, 1550);
     Shutdown(run.app);
 }
