@@ -7,11 +7,14 @@
 #include "app/MainFrameBars.h"
 #include "app/StyleBar.h"
 #include "app/tests/RoadSupport.h"
+#include "commands/CornerJoin.h"
+#include "commands/CornerPatternDialogs.h"
 #include "commands/PDFuncManager.h"
 #include "commands/SelectEditModes.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "document/PageBounds.h"
+#include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
@@ -608,5 +611,70 @@ TEST_P(AppRoadSelectEdits, AConnectLineEndMovesAlongItsAxisAndAZeroLengthIsRefus
     run.Press('Z', true);
     ASSERT_EQ(wires().size(), 1u);
     EXPECT_EQ(wires()[0]->m_ptEnd.x, 1550);
+    Shutdown(run.app);
+}
+
+// Corner Arc on two lines whose extensions meet beyond both ends: one
+// pattern; a radius typed in the dialog previews the fillet at once, the
+// fillet of the radius before leaving the screen, and is kept for the next
+// join.
+TEST_P(AppRoadSelectEdits, ARadiusTypedInTheCornerArcDialogRedrawsTheFilletInPlace)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "corner-arc.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvSelectEditsRun run;
+    ASSERT_TRUE(run.Start(path));
+    const double radiusBefore = TheCornerJoinValues().lastRadius;
+    run.AddLine(CDoublePoint(1000, 1000), CDoublePoint(1400, 1000));
+    run.AddLine(CDoublePoint(1600, 1200), CDoublePoint(1600, 1800));
+    run.Click(CDoublePoint(1200, 1000));
+    run.Click(CDoublePoint(1600, 1500));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 2);
+    auto arc = [&]() -> CArc* {
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* a = dynamic_cast<CArc*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos))))
+                return a;
+        return nullptr;
+    };
+    // The middle of the fillet about (cx, cy) of radius r, towards the corner (1600, 1000).
+    auto middle = [](CDoublePoint c, double r) { return CDoublePoint(c.x + r * std::sqrt(0.5), c.y - r * std::sqrt(0.5)); };
+
+    CScriptedUser user;
+    std::vector<CString> items;
+    double firstRadius = 0;
+    bool firstShown = false, firstGone = false, secondShown = false;
+    user.OnDialog(IDD_COMBINE_R_PATTERN, [&](CDialogDriver& d) {
+        items = d.Items(IDC_COMBINE_LIST);
+        CScriptedUser::Pump();
+        ASSERT_NE(arc(), nullptr);
+        firstRadius = arc()->m_dRadius;
+        const CDoublePoint before = middle(arc()->m_ptCenter, firstRadius);
+        firstShown = run.InkNowAt(before);
+        d.SetText(IDC_COMBINE_RADIUS, L"20");
+        CScriptedUser::Pump();
+        firstGone = !run.InkNowAt(before);
+        secondShown = run.InkNowAt(middle(arc()->m_ptCenter, arc()->m_dRadius));
+        d.Click(IDOK);
+    });
+    KvWaitUntilTheViewTakesClicks();
+    user.QueuePopupMenuChoice(33187);
+    run.Click(CDoublePoint(1400, 1000), MK_RBUTTON);
+    EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{static_cast<UINT>(IDD_COMBINE_R_PATTERN)});
+    EXPECT_EQ(items.size(), 1u);
+    EXPECT_TRUE(firstShown) << "the fillet of the last radius shows when the dialog opens";
+    EXPECT_TRUE(firstGone) << "it leaves the screen when another radius is typed";
+    EXPECT_TRUE(secondShown);
+    ASSERT_NE(arc(), nullptr);
+    EXPECT_NEAR(arc()->m_dRadius, firstRadius * 20.0 / radiusBefore, 1e-6);
+    EXPECT_EQ(TheCornerJoinValues().lastRadius, 20.0) << "kept for the next join";
+    // The lines end where the fillet touches them.
+    const CDoublePoint c = arc()->m_ptCenter;
+    const double r = arc()->m_dRadius;
+    EXPECT_EQ(run.Segments(CDoublePoint(1000, 1000), CDoublePoint(c.x, c.y - r)), 1);
+    EXPECT_EQ(run.Segments(CDoublePoint(1600, 1800), CDoublePoint(c.x + r, c.y)), 1);
+    TheCornerJoinValues().lastRadius = radiusBefore;
     Shutdown(run.app);
 }
