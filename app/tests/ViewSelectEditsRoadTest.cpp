@@ -5,6 +5,7 @@
 // the user choose a pattern whose preview leaves nothing of the pattern
 // shown before; Edit > Paste Text and Marking come from the menu bar.
 #include "app/MainFrameBars.h"
+#include "app/InputBase.h"
 #include "app/StyleBar.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/CornerJoin.h"
@@ -33,6 +34,7 @@
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
 #include "view/ViewFeedbackSources.h"
 
 #include <cmath>
@@ -677,4 +679,68 @@ TEST_P(AppRoadSelectEdits, ARadiusTypedInTheCornerArcDialogRedrawsTheFilletInPla
     EXPECT_EQ(run.Segments(CDoublePoint(1600, 1800), CDoublePoint(c.x + r, c.y)), 1);
     TheCornerJoinValues().lastRadius = radiusBefore;
     Shutdown(run.app);
+}
+
+// Ctrl+C and Ctrl+V on the picked marker line: the paste command runs,
+// Up three times in the status bar's input field shows "1.3 x" and the
+// click places a copy 1.3 times as long; the command stays until ESC, and one Ctrl+Z takes the copy back.
+TEST_P(AppRoadSelectEdits, PastedCopiesTakeTheMagnificationTheArrowsSet)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "paste.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvSelectEditsRun run;
+    ASSERT_TRUE(run.Start(path));
+    // Segments other than the border and the marker (300, 300) - (900, 300).
+    auto copies = [&] {
+        std::vector<std::pair<CDoublePoint, CDoublePoint>> found;
+        CEntity* previous = nullptr;
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;) {
+            auto* e = static_cast<CEntity*>(run.page->m_pList->GetNext(pos));
+            if (e->m_nType == ENTITY_LINE && previous != nullptr) {
+                const CDoublePoint a = previous->GetFirstPoint(), b = e->GetFirstPoint();
+                const bool border = a.x == 100 || a.x == 2000 || a.y == 100 || a.y == 2870;
+                const bool marker = a.x == 300 && a.y == 300 && b.x == 900 && b.y == 300;
+                if (!border && !marker)
+                    found.emplace_back(a, b);
+            }
+            previous = e->m_nType == ENTITY_MOVEPEN || e->m_nType == ENTITY_LINE ? e : nullptr;
+        }
+        return found;
+    };
+    run.Click(CDoublePoint(600, 300));
+    ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+    run.Press('C', true);
+    run.Press(VK_ESCAPE);
+    run.Press('V', true);
+    ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5);
+    // Up and Down go to the command from the input field of the status bar,
+    // the keys passing the program's message filter first as typed ones do.
+    CInputBase& strip = run.frame->TextStatusBar().m_wndInput;
+    CWnd& field = strip.m_wndFields[strip.m_nCurrentField];
+    for (int i = 0; i < 3; ++i) {
+        MSG key{};
+        key.hwnd = field.GetSafeHwnd();
+        key.message = WM_KEYDOWN;
+        key.wParam = VK_UP;
+        if (!AfxGetApp()->PreTranslateMessage(&key))
+            field.SendMessage(WM_KEYDOWN, VK_UP, 0);
+        CScriptedUser::Pump();
+    }
+    EXPECT_EQ(TheTrackingState().stickyText, CString(GetParam() == 2 ? L"1.3 x" : L"1.3 倍"));
+    run.Click(CDoublePoint(1000, 1500));
+    auto placed = copies();
+    ASSERT_EQ(placed.size(), 1u);
+    const double length = std::hypot(placed[0].second.x - placed[0].first.x, placed[0].second.y - placed[0].first.y);
+    EXPECT_NEAR(length, 600 * 1.3, 1e-6);
+    EXPECT_EQ(placed[0].first.y, placed[0].second.y) << "level as the marker";
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint((placed[0].first.x + placed[0].second.x) / 2, placed[0].first.y)));
+    EXPECT_EQ(CPDFuncManager::GetInterruptType(), 5) << "the command stays for another copy";
+    run.Press(VK_ESCAPE);
+    EXPECT_NE(CPDFuncManager::GetInterruptType(), 5);
+    run.Press('Z', true);
+    EXPECT_TRUE(copies().empty());
+    Shutdown(run.app);
+    KvEmptyViewClipboard();   // the copied line outlives the program
 }
