@@ -176,9 +176,6 @@ INT_PTR CDialog::DoModal()
         std::fprintf(stderr, "dialog %u needs a user and nobody is there to answer; not shown\n", scriptId);
         return -1;
     }
-    // The owner's activation gives the keyboard back to the window that had
-    // it, as the system does when a modal dialog ends.
-    const HWND focusBefore = ::GetFocus();
     HWND top = nullptr;
     CWnd* owner = GetSafeOwner(m_pParentWnd, &top);
     HWND ownerHwnd = owner != nullptr ? owner->m_hWnd : nullptr;
@@ -205,8 +202,6 @@ INT_PTR CDialog::DoModal()
         ShowWindow(SW_HIDE);
         DestroyWindow();
     }
-    if (::GetFocus() == nullptr && focusBefore != nullptr && ::IsWindow(focusBefore))
-        ::SetFocus(focusBefore);
     return made ? m_nModalResult : -1;
 }
 
