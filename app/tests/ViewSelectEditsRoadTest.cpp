@@ -23,6 +23,7 @@
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
 #include "platform/testing/ScriptedMenu.h"
+#include "platform/afx/ToolBar.h"
 #include "platform/core/files/GlobalMemory.h"
 #include "resources/ids/entcore.h"
 #include "platform/win/Clipboard.h"
@@ -429,7 +430,8 @@ TEST_P(AppRoadSelectEdits, PasteTextFromTheEditMenuPlacesOneTextPerLineAtTheClic
     Shutdown(run.app);
 }
 
-// Marking from the menu bar: two corners make one marking of their
+// Marking from the menu bar (its bar button's status text saying so): two
+// corners make one marking of their
 // normalised rectangle, drawn on the page, the band showing the rectangle
 // meanwhile. The right button steps back: with the option that makes it
 // cancel at once off, a right click with one corner held drops the corner
@@ -455,6 +457,26 @@ TEST_P(AppRoadSelectEdits, MarkingFromTheMenuTakesTwoCornersAndRightClicksStepBa
         CScriptedUser::Pump();
         ASSERT_EQ(CPDFuncManager::GetInterruptType(), 12);
     };
+    // The bar's Marking button says what it does in the status line.
+    bool hovered = false;
+    for (POSITION pos = run.frame->m_listControlBars.GetHeadPosition(); pos != nullptr && !hovered;) {
+        auto* bar = dynamic_cast<CToolBar*>(static_cast<CControlBar*>(run.frame->m_listControlBars.GetNext(pos)));
+        if (bar == nullptr || !bar->IsWindowVisible())
+            continue;
+        for (int i = 0; i < bar->GetCount() && !hovered; ++i) {
+            if (bar->GetItemID(i) != 33180)
+                continue;
+            CRect r;
+            bar->GetItemRect(i, &r);
+            CScriptedMouse(bar).Move(r.CenterPoint());
+            CScriptedUser::Pump();
+            EXPECT_EQ(run.frame->StatusBar().GetPaneText(0),
+                      CString(GetParam() == 2 ? L"It creates marking." : L"マーキングを作成します。"));
+            bar->SendMessage(WM_MOUSELEAVE, 0, 0);
+            hovered = true;
+        }
+    }
+    EXPECT_TRUE(hovered) << "a bar shows the Marking button";
     const int cancelsAtOnce = TheProgramSettings().config.dsEsc;
     ASSERT_NE(cancelsAtOnce, 0);
     run.Click(CDoublePoint(700, 1500));   // puts the view in front
