@@ -20,6 +20,7 @@
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Marking.h"
+#include "outside/entcore/Measurement.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
 #include "platform/testing/ScriptedMenu.h"
@@ -765,4 +766,74 @@ TEST_P(AppRoadSelectEdits, PastedCopiesTakeTheMagnificationTheArrowsSet)
     EXPECT_TRUE(copies().empty());
     Shutdown(run.app);
     KvEmptyViewClipboard();   // the copied line outlives the program
+}
+
+// A horizontal dimension's value grip, its menu's split: a click outside
+// the measured span is refused with "It is a no effect point." and keeps
+// the mode; a click inside gives two dimensions whose values add up to the
+// old one, drawn on the page, and one Ctrl+Z brings the one back.
+TEST_P(AppRoadSelectEdits, ADimensionSplitAtItsValueGripGivesTwoThatAddUp)
+{
+    KvScratchFolder dir;
+    const CString path = KvMakeThreePageRoadDrawing(dir, "split.pdn");
+    KvRecordingFrameLink link;
+    link.reallyOpen = true;
+    KvSelectEditsRun run;
+    ASSERT_TRUE(run.Start(path));
+    auto* d = new CMeasurement;
+    d->m_nKind = 1;
+    const CDoublePoint measured[2] = {CDoublePoint(1000, 1200), CDoublePoint(1600, 1200)};
+    d->SetPoints(measured, 2);
+    d->m_ptMid = CDoublePoint(1300, 1400);
+    d->m_ptPos = d->m_ptMid;
+    d->m_Text.m_ptOrigin = CDoublePoint(1300, 1420);
+    d->m_Text.m_Text = CStringEx(L"600");
+    d->m_Text.m_dHeight = 40;
+    d->m_dDist = 20.0;
+    d->m_dHeight = 200.0;
+    d->m_dAmount = 30.0;
+    d->m_dArrow = 30.0;
+    d->m_nMark = 2;
+    d->m_bOuterArrow1 = d->m_bOuterArrow2 = -1;
+    run.page->m_pList->AddTail(d);
+    run.view->Invalidate();
+    CScriptedUser::Pump();
+    auto dimensions = [&] {
+        std::vector<CMeasurement*> found;
+        for (POSITION pos = run.page->m_pList->GetHeadPosition(); pos != nullptr;)
+            if (auto* m = dynamic_cast<CMeasurement*>(static_cast<CEntity*>(run.page->m_pList->GetNext(pos))))
+                found.push_back(m);
+        return found;
+    };
+
+    run.Click(CDoublePoint(1150, 1400));
+    ASSERT_NE(CPDFuncManager::GetSelectionList(), nullptr);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList()->GetCount(), 1);
+    const SelectEditMode mode = SelectEditMode::DimensionLineSplit;
+    run.GripMenu(d->m_Text.m_ptOrigin, EditModeCommandTable[static_cast<int>(mode)].command);
+    ASSERT_EQ(CPDFuncManager::GetEditMode(), static_cast<int>(mode));
+    ASSERT_NE(CPDFuncManager::IsDragging(), 0);
+
+    TheTrackingState().stickyText.Empty();
+    run.Click(CDoublePoint(1750, 1300));
+    EXPECT_EQ(TheTrackingState().stickyText,
+              CString(GetParam() == 2 ? L"It is a no effect point." : L"無効な点です。"));
+    EXPECT_EQ(dimensions().size(), 1u);
+    EXPECT_NE(CPDFuncManager::IsDragging(), 0) << "the refused click keeps the mode";
+
+    run.Click(CDoublePoint(1200, 1300));
+    EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+    const std::vector<CMeasurement*> parts = dimensions();
+    ASSERT_EQ(parts.size(), 2u);
+    double sum = 0;
+    for (CMeasurement* part : parts)
+        sum += std::wcstod(static_cast<const wchar_t*>(part->m_Text.m_Text), nullptr);
+    EXPECT_NEAR(sum, 600, 1.0) << "the parts add up to the old value";
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(1100, 1400)));
+    EXPECT_TRUE(KvRoadInkAt(run.view, CDoublePoint(1400, 1400)));
+    run.Press(VK_ESCAPE);
+    run.Press('Z', true);
+    ASSERT_EQ(dimensions().size(), 1u);
+    EXPECT_EQ(CString(static_cast<const wchar_t*>(dimensions()[0]->m_Text.m_Text)), CString(L"600"));
+    Shutdown(run.app);
 }
