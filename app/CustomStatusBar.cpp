@@ -134,10 +134,11 @@ void CCustomStatusBar::InstallFocusHooks()
         auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
         return main != nullptr ? main->GetActiveChildView() : nullptr;
     };
-    // Arrow keys step the selection while the select command has the keys.
+    // Arrow keys go to the command while the select command is the current
+    // one, also under an interrupt over it (the paste's magnification), or
+    // while the select interrupt runs.
     fieldHooks.arrowsToView = []() {
-        const int running = CPDFuncManager::GetInterruptType();
-        return running == 1 || (running == -1 && CPDFuncManager::GetFuncType() == 0);
+        return CPDFuncManager::GetFuncType() == 0 || CPDFuncManager::GetInterruptType() == 1;
     };
     // A value stepped with Up or Down goes to the running command.
     fieldHooks.passValue = [](LPCTSTR text) { CPDFuncManager::OnInputBarValue(static_cast<int>(wcstol(text, nullptr, 10))); };

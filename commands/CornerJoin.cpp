@@ -64,6 +64,8 @@ void CCornerJoin::SetPattern(int k)
     JoinSetPoint(start2, rowB[k].start);
     JoinSetPoint(end2, rowB[k].end);
     lastPattern = k;
+    // The pieces are on the page already: what it keeps of their shapes goes.
+    CEntity::BumpChangeStamp();
 }
 
 int CCornerJoin::Preview(int k)
@@ -115,6 +117,7 @@ int CCornerJoin::Preview(int k)
         JoinSetPoint(cutStart, n1);
         JoinSetPoint(cutEnd, n2);
     }
+    CEntity::BumpChangeStamp();
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/win/DataExchange.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/SpinButtonCtrl.h"
+#include "platform/win/WinApi.h"
 #include "platform/afx/View.h"
 
 CCombinePatternDialog::CCombinePatternDialog(int count, CView* view, CWnd* parent, UINT templateId)
@@ -42,9 +43,12 @@ int CCombinePatternDialog::CurrentPattern() const
 
 void CCombinePatternDialog::PreviewPattern(int index)
 {
-    TheCornerJoin().Preview(index);
+    // The view takes the shown pattern off the screen before it changes the
+    // pieces: changed here first, the old pieces would stay painted.
     if (m_pTarget != nullptr && m_pTarget->GetSafeHwnd() != nullptr) {
         m_pTarget->SendMessage(m_nMessage, static_cast<WPARAM>(index), 0);
+    } else {
+        TheCornerJoin().Preview(index);
     }
 }
 
@@ -121,16 +125,30 @@ void CCombineValuePatternDialog::OnValueChange()
     PreviewPattern(index < 0 ? 0 : index);
 }
 
+namespace {
+
+// The join was asked for in the view: when the dialog leaves the keyboard
+// with no window, it goes back to the view, so that Undo and ESC reach it.
+int GiveKeysBackToView(CView* view, INT_PTR result)
+{
+    if (::GetFocus() == nullptr && view != nullptr && view->GetSafeHwnd() != nullptr) {
+        view->SetFocus();
+    }
+    return static_cast<int>(result);
+}
+
+}   // namespace
+
 int RunCornerJoinDialogs(CView* view, int kind, int patterns)
 {
     if (kind == kJoinArc) {
         CCombineRPatternDialog dialog(patterns, view, TheCornerJoinValues().lastRadius, view);
-        return static_cast<int>(dialog.DoModal());
+        return GiveKeysBackToView(view, dialog.DoModal());
     }
     if (kind == kJoinCut) {
         CCombineCPatternDialog dialog(patterns, view, TheCornerJoinValues().lastLength, view);
-        return static_cast<int>(dialog.DoModal());
+        return GiveKeysBackToView(view, dialog.DoModal());
     }
     CCombinePatternDialog dialog(patterns, view, view);
-    return static_cast<int>(dialog.DoModal());
+    return GiveKeysBackToView(view, dialog.DoModal());
 }

@@ -23,6 +23,7 @@
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/Measurement.h"
+#include "outside/entcore/MovePen.h"
 #include "platform/afx/View.h"
 
 namespace selectslide {
@@ -57,6 +58,30 @@ void MergeEnd(CSlide* record, BYTE end)
 {
     if (record->m_nEnd != end) {
         record->m_nEnd = 2;
+    }
+}
+
+// A neighbour that starts from the previous line of a chain is copied with
+// a copy of that line as its start. That line is either on the page already
+// or added again with the selection: copied as well, it would stand twice.
+// The neighbour starts from a pen at the copy's point instead.
+void StartChainedSlidesWithPens(CObList& expanded)
+{
+    for (POSITION pos = expanded.GetHeadPosition(); pos;) {
+        auto* line = dynamic_cast<CLine*>(static_cast<CEntity*>(expanded.GetNext(pos)));
+        if (line == nullptr || line->m_pStart == nullptr || line->m_pStart->m_nType != ENTITY_LINE) {
+            continue;
+        }
+        const POSITION at = expanded.Find(line->m_pStart);
+        if (at == nullptr) {
+            continue;
+        }
+        CEntity* chained = line->m_pStart;
+        auto* pen = new CMovePen(chained->GetFirstPoint());
+        pen->SetCommonParameter(chained);
+        expanded.SetAt(at, pen);
+        line->m_pStart = pen;
+        delete chained;
     }
 }
 
@@ -291,6 +316,9 @@ void CPDSelect::SlideSelection(const CDoublePoint& point)
     if (expanded != nullptr && expanded->IsEmpty()) {
         delete expanded;
         expanded = nullptr;
+    }
+    if (expanded != nullptr) {
+        StartChainedSlidesWithPens(*expanded);
     }
     // The followers leave the page with the selection.
     if (m_pSlideList != nullptr) {

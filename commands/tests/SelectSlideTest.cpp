@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cwchar>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -262,9 +264,9 @@ TEST_F(SelectSlide, TheProgressWindowCancelsTheEntryOrLetsItGoOn)
 }
 
 // A segment of a chain starts from the line before it, and its record
-// names that line as the start: the slide adds a copy of that line too,
-// which starts from whatever the page holds before it. Here that draws the
-// slid side a second time; the outline itself is right.
+// names that line as the start: the follower starts from the moved corner,
+// and the slid side, added again with the selection, is not copied a
+// second time.
 TEST_F(SelectSlide, InAChainTheFollowingSegmentStartsFromTheMovedCorner)
 {
     auto* pen = Add(new CMovePen(CDoublePoint(0, 0)));
@@ -283,11 +285,29 @@ TEST_F(SelectSlide, InAChainTheFollowingSegmentStartsFromTheMovedCorner)
     EXPECT_TRUE(HasSegment({130, 0}, {130, 50}));
     EXPECT_TRUE(HasSegment({130, 50}, {0, 50}));
     EXPECT_TRUE(HasSegment({0, 0}, {130, 0}));
-    int sides = 0;
-    for (const auto& seg : Segments()) {
-        sides += seg.first == CDoublePoint(130, 0) && seg.second == CDoublePoint(130, 50) ? 1 : 0;
-    }
-    EXPECT_EQ(sides, 2);
+    EXPECT_EQ(Segments().size(), 3u) << "nothing stands twice";
+}
+
+// A chain crossing a separate slid segment at its corner: both of its lines
+// follow the corner, and the first one, which the second starts from, is
+// not copied a second time (which left an empty segment at the corner).
+TEST_F(SelectSlide, AChainCornerOnTheSlidSegmentFollowsWithoutCopiesOfItsLines)
+{
+    auto* pen = Add(new CMovePen(CDoublePoint(0, 0)));
+    auto* first = Add(new CLine(CDoublePoint(100, 0)));
+    first->m_pStart = pen;
+    auto* second = Add(new CLine(CDoublePoint(200, 50)));
+    second->m_pStart = first;
+    CLine* slid = AddSegment({100, -50}, {100, 50});
+    probe.Select({slid});
+    EnterSlide(slid, {100, 25});
+    ASSERT_NE(probe.FindSlide(second), nullptr);
+    EXPECT_EQ(probe.FindSlide(second)->m_pEntity1, first);
+    probe.Point(130, 25);
+    EXPECT_TRUE(HasSegment({130, -50}, {130, 50}));
+    EXPECT_TRUE(HasSegment({0, 0}, {130, 0}));
+    EXPECT_TRUE(HasSegment({130, 0}, {200, 50}));
+    EXPECT_EQ(Segments().size(), 3u) << "nothing stands twice, no empty segment";
 }
 
 } // namespace
