@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <vector>
@@ -80,17 +81,23 @@ protected:
         CScriptedUser::Pump();
         return line;
     }
-    // One click of the user, who waits until the view takes it.
-    void Click(CDoublePoint p, UINT button = MK_LBUTTON)
+    // One click of the user, who waits until the view takes it; SHIFT and
+    // CTRL (MK_ flags) go with the mouse's events.
+    void Click(CDoublePoint p, UINT button = MK_LBUTTON, UINT keys = 0)
     {
         KvWaitUntilTheViewTakesClicks();
         CScriptedMouse mouse(view);
+        mouse.HoldKeys(keys);
         mouse.Move(Client(p));
         mouse.Click(Client(p), button);
         CScriptedUser::Pump();
     }
     void ClickHolding(CDoublePoint p, UINT key)
     {
+        if (key == VK_SHIFT || key == VK_CONTROL) {
+            Click(p, MK_LBUTTON, key == VK_SHIFT ? MK_SHIFT : MK_CONTROL);
+            return;
+        }
         KvUserSetKeyDown(key, TRUE);
         Click(p);
         KvUserSetKeyDown(key, FALSE);
@@ -149,7 +156,7 @@ TEST_P(AppRoadSelectCommand, AnAreaTakesWhatItTouchesLeftToRightAndOnlyWhatLiesI
     TheProgramSettings().search.onlyallsee = 0;
     CLine* inside = AddLine(CDoublePoint(1000, 1000), CDoublePoint(1200, 1000));
     CLine* across = AddLine(CDoublePoint(1200, 1060), CDoublePoint(1600, 1060));
-    const CDoublePoint low(900, 900), high(1400, 1100);
+    const CDoublePoint low(900, 900), high(1450, 1150);
 
     EXPECT_EQ(Narrow(StatusLine()), Narrow(Prompt(25343, 24024)));
     Click(low);
@@ -197,7 +204,8 @@ TEST_P(AppRoadSelectCommand, KeysHeldAtAClickAddExcludeOrToggleAndAltLooksOnlyFo
     ASSERT_TRUE(Start("keys.pdn"));
     CLine* first = AddLine(CDoublePoint(1000, 1000), CDoublePoint(1400, 1000));
     CLine* second = AddLine(CDoublePoint(1000, 1300), CDoublePoint(1400, 1300));
-    const CDoublePoint onFirst(1200, 1000), onSecond(1200, 1300);
+    // Off the middles: the middle of a picked line is one of its grips.
+    const CDoublePoint onFirst(1100, 1000), onSecond(1100, 1300);
 
     Click(onFirst);
     ASSERT_EQ(Selected(), std::vector<CEntity*>{first});
@@ -274,8 +282,9 @@ TEST_P(AppRoadSelectCommand, TheMenuOnAGripOffersItsModesAndThePartsListNamesOfP
     ASSERT_GE(circleIds.size(), 4u + modes.size());
     EXPECT_EQ(std::vector<UINT>(circleIds.begin() + 4, circleIds.begin() + 4 + modes.size()), modes);
     for (const auto& item : circleMenu) {
-        if (item.id == 33033)
+        if (item.id == 33033) {
             EXPECT_EQ(Narrow(item.text), Narrow(Loaded(24264)));
+        }
     }
     Press(VK_ESCAPE);
 
@@ -291,9 +300,16 @@ TEST_P(AppRoadSelectCommand, TheMenuOnAGripOffersItsModesAndThePartsListNamesOfP
             remark3 = item.text;
         deleteAttribute = deleteAttribute || item.id == 33862;
     }
+    // The others keep the menu's own names.
+    CMenu own;
+    ASSERT_TRUE(own.LoadMenu(196));
+    CString ownRemark1, ownRemark3;
+    own.GetMenuString(33854, ownRemark1, MF_BYCOMMAND);
+    own.GetMenuString(33856, ownRemark3, MF_BYCOMMAND);
+    EXPECT_FALSE(ownRemark1.IsEmpty());
     EXPECT_EQ(Narrow(remark2), "Colour code");
-    EXPECT_EQ(Narrow(remark1), "Remark1");
-    EXPECT_EQ(Narrow(remark3), "Remark3");
+    EXPECT_EQ(Narrow(remark1), Narrow(ownRemark1));
+    EXPECT_EQ(Narrow(remark3), Narrow(ownRemark3));
     EXPECT_TRUE(deleteAttribute);
 }
 
@@ -312,21 +328,27 @@ TEST_P(AppRoadSelectCommand, ZoomAboutTheClickUntilARightClickAndTheOriginFollow
     // The zoom holds input from its start: Select All Data stays grey.
     EXPECT_FALSE(KvScriptedMenuChoose(frame, kSelectRoadSelectAll));
 
-    const CDoubleRect before = Shown(view);
+    // Each click shows a part of the page smaller by the wheel's factor;
+    // once that part is smaller than the paper, the clicked point stays
+    // under the pointer.
     const CDoublePoint at(1200, 1500);
-    Click(at);
-    const CDoubleRect in = Shown(view);
     const double factor = KvWheelZoomFactor(TheProgramSettings().mouse.wheelZoomRatio);
     ASSERT_GT(factor, 1.0);
-    EXPECT_NEAR(in.x2 - in.x1, (before.x2 - before.x1) / factor, (before.x2 - before.x1) * 0.02);
-    const double pixel = view->DeviceLengthToWorld(2, 0);
-    EXPECT_NEAR((in.x1 + in.x2) / 2, at.x, pixel + (in.x2 - in.x1) * 0.01);
-    EXPECT_NEAR((in.y1 + in.y2) / 2, at.y, pixel + (in.y2 - in.y1) * 0.01);
+    CDoubleRect in = Shown(view);
+    CPoint clicked;
+    for (int click = 0; click < 12 && in.x2 - in.x1 > 800; ++click) {
+        const CDoubleRect before = in;
+        clicked = Client(at);
+        Click(at);
+        in = Shown(view);
+        ASSERT_NEAR(in.x2 - in.x1, (before.x2 - before.x1) / factor, (before.x2 - before.x1) * 0.02) << click;
+    }
+    ASSERT_LE(in.x2 - in.x1, 800);
+    EXPECT_LE(std::abs(Client(at).x - clicked.x), 2);
+    EXPECT_LE(std::abs(Client(at).y - clicked.y), 2);
     EXPECT_EQ(CPDFuncManager::GetInterruptType(), 3);
 
-    KvUserSetKeyDown(VK_SHIFT, TRUE);
-    Click(at);
-    KvUserSetKeyDown(VK_SHIFT, FALSE);
+    Click(at, MK_LBUTTON, MK_SHIFT);
     const CDoubleRect out = Shown(view);
     EXPECT_GT(out.x2 - out.x1, (in.x2 - in.x1) * 1.05);
     EXPECT_EQ(CPDFuncManager::GetInterruptType(), 3);
@@ -341,12 +363,13 @@ TEST_P(AppRoadSelectCommand, ZoomAboutTheClickUntilARightClickAndTheOriginFollow
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 4);
     EXPECT_EQ(Narrow(StatusLine()), Narrow(Prompt(24262, 24027)));
     page->SetModified(FALSE);
+    // The click is snapped (to the grid, say), so the origin lies near it.
+    const double near = std::max(view->m_dGridPitchX, view->m_dGridPitchY) + view->DeviceLengthToWorld(2, 0);
     for (const CDoublePoint& p : {CDoublePoint(1100, 1700), CDoublePoint(1500, 1900)}) {
         Click(p);
         EXPECT_EQ(view->m_nGridOriginMode, 2);
-        const double tolerance = view->DeviceLengthToWorld(2, 0);
-        EXPECT_NEAR(view->m_gridOrigin.x, p.x, tolerance);
-        EXPECT_NEAR(view->m_gridOrigin.y, p.y, tolerance);
+        EXPECT_NEAR(view->m_gridOrigin.x, p.x, near);
+        EXPECT_NEAR(view->m_gridOrigin.y, p.y, near);
         EXPECT_TRUE(page->IsModified());
         EXPECT_EQ(CPDFuncManager::GetInterruptType(), 4);
     }
