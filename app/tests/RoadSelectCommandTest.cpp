@@ -6,12 +6,16 @@
 // status line says what the command expects; the right-click menu on a grip
 // offers the modes of that grip and the parts-list names of parts.ini;
 // OnTheView > Zoom zooms about each click until a right click ends it, and
-// Setting > Origin > Optional Position moves the origin at each click.
+// Setting > Origin > Optional Position moves the origin at each click; the
+// Delete key spares what lies on a locked layer; the attribute bar follows
+// the picked texts and changes them all at once; a grip's Move takes an
+// offset and a magnification typed in the status bar's value strip.
 
 #include "app/InputBase.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "commands/RubberBand.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Circle.h"
@@ -46,11 +50,13 @@ protected:
     CLentraxView* view = nullptr;
     CDataContainer* page = nullptr;
     int dsEscBefore = 1;
+    int onlyAllSeeBefore = 0;
 
     void SetUp() override
     {
         KvRoadProgramTest::SetUp();
         dsEscBefore = TheProgramSettings().config.dsEsc;
+        onlyAllSeeBefore = TheProgramSettings().search.onlyallsee;
     }
     void TearDown() override
     {
@@ -58,6 +64,7 @@ protected:
         KvUserSetKeyDown(VK_SHIFT, FALSE);
         KvUserSetKeyDown(VK_CONTROL, FALSE);
         TheProgramSettings().config.dsEsc = dsEscBefore;
+        TheProgramSettings().search.onlyallsee = onlyAllSeeBefore;
         KvRoadProgramTest::TearDown();
     }
     bool Start(const char* name)
@@ -194,6 +201,20 @@ TEST_P(AppRoadSelectCommand, AnAreaTakesWhatItTouchesLeftToRightAndOnlyWhatLiesI
     Click(CDoublePoint(1750, 1750));
     EXPECT_EQ(Selected(), std::vector<CEntity*>{inside});
     EXPECT_EQ(CPDFuncManager::HasInput(), 1);
+
+    // With complete-range selection on, the directions swap.
+    Press(VK_ESCAPE);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    TheProgramSettings().search.onlyallsee = 1;
+    Click(low);
+    Click(high);
+    EXPECT_EQ(Selected(), std::vector<CEntity*>{inside});
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    Click(high);
+    Click(low);
+    EXPECT_EQ(Selected(), (std::vector<CEntity*>{inside, across}));
 }
 
 // With a selection held, the keys at the click decide: CTRL adds and never
@@ -516,6 +537,35 @@ TEST_P(AppRoadSelectCommand, MoveAtAGripTakesTheOffsetTypedInTheStripAndTheMiddl
     EXPECT_NEAR(movedLine->m_Point.x, 1600, 1e-6);
     EXPECT_NEAR(movedLine->m_Point.y, 1300, 1e-6);
     EXPECT_EQ(CPDFuncManager::GetEditMode(), 0) << "Move goes on";
+
+    // Down in the strip makes the dragged line a tenth smaller each time,
+    // and says so, down to 0.1; one more is refused.
+    auto scale = [] { return CPDFuncManager::GetRubberBand() != nullptr ? CPDFuncManager::GetRubberBand()->m_dScale : -1; };
+    ASSERT_EQ(scale(), 1.0);
+    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+    EXPECT_NEAR(scale(), 0.9, 1e-9);
+    CString said;
+    said.Format(Loaded(25345), L"0.9");
+    EXPECT_EQ(Narrow(TheTrackingState().stickyText), Narrow(said));
+    for (int i = 0; i < 8; ++i)
+        KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+    EXPECT_NEAR(scale(), 0.1, 1e-9);
+    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_DOWN);
+    EXPECT_NEAR(scale(), 0.1, 1e-9);
+    EXPECT_EQ(Narrow(TheTrackingState().stickyText), Narrow(Loaded(25346)));
+
+    // SHIFT+Space: the strip edits the magnification, showing the present
+    // one; a typed 2 becomes the drag's magnification.
+    KvUserSetKeyDown(VK_SHIFT, TRUE);
+    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_SPACE);
+    KvUserSetKeyDown(VK_SHIFT, FALSE);
+    ASSERT_EQ(strip.m_nFieldCount, 1);
+    EXPECT_EQ(strip.m_specs[0].label.Find(Loaded(24158)), 0);
+    EXPECT_EQ(Narrow(strip.GetFieldText(0)), "0.1");
+    strip.m_wndFields[0].SetWindowText(L"2");
+    KvSelectRoadKeyIn(strip.m_wndFields[0], VK_RETURN);
+    EXPECT_NEAR(scale(), 2.0, 1e-9);
+    EXPECT_EQ(CPDFuncManager::GetEditMode(), 0);
 
     // The middle button: the next mode of the row, Copy, with its quantity.
     KvWaitUntilTheViewTakesClicks();
