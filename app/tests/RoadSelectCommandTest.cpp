@@ -577,4 +577,28 @@ TEST_P(AppRoadSelectCommand, MoveAtAGripTakesTheOffsetTypedInTheStripAndTheMiddl
     EXPECT_TRUE(strip.IsWindowVisible());
     EXPECT_EQ(strip.m_nFieldCount, 3);
     EXPECT_EQ(Narrow(strip.GetFieldText(2)), "1");
+
+    // In Copy an ALT click only moves the base point and says so; the next
+    // click copies by its offset from there, and the picked line stays.
+    auto lines = [&] {
+        int n = 0;
+        for (POSITION pos = page->m_pList->GetHeadPosition(); pos != nullptr;)
+            n += dynamic_cast<CLine*>(static_cast<CEntity*>(page->m_pList->GetNext(pos))) != nullptr;
+        return n;
+    };
+    const int before = lines();
+    TheTrackingState().stickyText.Empty();
+    ClickHolding(CDoublePoint(1000, 1800), VK_MENU);
+    EXPECT_EQ(lines(), before);
+    EXPECT_EQ(Narrow(TheTrackingState().stickyText), Narrow(Loaded(25411)));
+    EXPECT_EQ(CPDFuncManager::GetEditMode(), 1);
+    Click(CDoublePoint(1100, 1800));
+    EXPECT_EQ(lines(), before + 1);
+    EXPECT_EQ(Selected(), moved);
+
+    // ESC lets the line go and the strip with it.
+    Press(VK_ESCAPE);
+    EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
+    EXPECT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_FALSE(strip.IsWindowVisible());
 }
