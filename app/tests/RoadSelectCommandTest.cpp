@@ -18,7 +18,9 @@
 #include "commands/RubberBand.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "app/StyleBar.h"
 #include "outside/entcore/Circle.h"
+#include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
@@ -601,4 +603,44 @@ TEST_P(AppRoadSelectCommand, MoveAtAGripTakesTheOffsetTypedInTheStripAndTheMiddl
     EXPECT_EQ(CPDFuncManager::IsDragging(), 0);
     EXPECT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
     EXPECT_FALSE(strip.IsWindowVisible());
+}
+
+// Picking a connect line brings up the connect-line bar and dropping it puts
+// the bar away again; a bar the user had open before the pick stays open.
+TEST_P(AppRoadSelectCommand, APickedConnectLineBringsUpItsBarUnlessTheUserHadItOpen)
+{
+    ASSERT_TRUE(Start("wire.pdn"));
+    auto* wire = new CElecLine;
+    wire->m_ptStart = CDoublePoint(1000, 1400);
+    wire->m_ptEnd = CDoublePoint(1600, 1400);
+    wire->m_bHorizontal = 1;
+    wire->m_nLineKind = 1;
+    wire->m_bConnectStart = wire->m_bConnectEnd = 1;
+    page->m_pList->AddTail(wire);
+    view->Invalidate();
+    CScriptedUser::Pump();
+    CMainFrame* frame = Frame();
+    auto barShown = [&] {
+        frame->RecalcLayout();
+        CScriptedUser::Pump();
+        return frame->SendMessage(FM_ISINTERSECTIONBARVISIBLE) != 0;
+    };
+    ASSERT_FALSE(barShown());
+
+    const CDoublePoint onWire(1150, 1400);
+    Click(onWire);
+    ASSERT_EQ(Selected(), std::vector<CEntity*>{wire});
+    EXPECT_TRUE(barShown());
+    Click(onWire);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_FALSE(barShown());
+
+    // Open before the pick: the pick and its end leave it open.
+    frame->SendMessage(FM_SHOWINTERSECTIONBAR, 1);
+    ASSERT_TRUE(barShown());
+    Click(onWire);
+    ASSERT_EQ(Selected(), std::vector<CEntity*>{wire});
+    Press(VK_ESCAPE);
+    ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_TRUE(barShown());
 }
