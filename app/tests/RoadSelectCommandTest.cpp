@@ -15,6 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr UINT kSelectRoadZoom = 32862;
 constexpr UINT kSelectRoadOptionalOrigin = 33029;
 constexpr UINT kSelectRoadSelectAll = 33378;
+constexpr UINT kSelectRoadStringLimit = 33899;
 
 class AppRoadSelectCommand : public KvRoadProgramTest {
 protected:
@@ -67,6 +69,7 @@ protected:
         KvUserSetKeyDown(VK_CONTROL, FALSE);
         TheProgramSettings().config.dsEsc = dsEscBefore;
         TheProgramSettings().search.onlyallsee = onlyAllSeeBefore;
+        TheSelectSharedState().stringsOnlyFilter = 0;
         KvRoadProgramTest::TearDown();
     }
     bool Start(const char* name)
@@ -643,4 +646,37 @@ TEST_P(AppRoadSelectCommand, APickedConnectLineBringsUpItsBarUnlessTheUserHadItO
     Press(VK_ESCAPE);
     ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
     EXPECT_TRUE(barShown());
+}
+
+// Filter String Limit of the menu: while it is on, a click or an area picks
+// texts only; off again, lines are picked as before.
+TEST_P(AppRoadSelectCommand, FilterStringLimitMakesClicksAndAreasPickOnlyTexts)
+{
+    ASSERT_TRUE(Start("strings.pdn"));
+    CLine* line = AddLine(CDoublePoint(1000, 1000), CDoublePoint(1400, 1000));
+    auto* text = new CText;
+    text->SetText(L"T1");
+    text->SetPoint(CDoublePoint(1100, 1100));
+    text->m_dHeight = 40;
+    page->m_pList->AddTail(text);
+    view->Invalidate();
+    CScriptedUser::Pump();
+    const HWND frame = Frame()->GetSafeHwnd();
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, kSelectRoadStringLimit));
+    CScriptedUser::Pump();
+
+    // The line is no hit: the click opens an area, which the text's click closes.
+    Click(CDoublePoint(1100, 1000));
+    EXPECT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
+    EXPECT_NE(CPDFuncManager::HasInput(), 0);
+    Press(VK_ESCAPE);
+    Click(CDoublePoint(950, 950));
+    Click(CDoublePoint(1450, 1200));
+    EXPECT_EQ(Selected(), std::vector<CEntity*>{text});
+    Press(VK_ESCAPE);
+
+    ASSERT_TRUE(KvScriptedMenuChoose(frame, kSelectRoadStringLimit));
+    CScriptedUser::Pump();
+    Click(CDoublePoint(1100, 1000));
+    EXPECT_EQ(Selected(), std::vector<CEntity*>{line});
 }
