@@ -14,6 +14,7 @@
 #include "app/InputBase.h"
 #include "app/MainFrame.h"
 #include "app/tests/RoadSupport.h"
+#include "common/PatternHead.h"
 #include "commands/PDFuncManager.h"
 #include "commands/PDSelect.h"
 #include "commands/RubberBand.h"
@@ -25,13 +26,17 @@
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
 #include "outside/entcore/Text.h"
+#include "outside/streamer/DLL_Rawfile.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/afx/WinApp.h"
 #include "platform/testing/ScriptedMenu.h"
 #include "platform/testing/ScriptedMouse.h"
 #include "platform/testing/ScriptedUser.h"
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
+#include "settings/AppSettingValues.h"
 #include "settings/ProgramSettings.h"
+#include "tools/PatternSave2Dialog.h"
 #include "view/LentraxView.h"
 #include "view/ViewFeedbackSources.h"
 
@@ -679,4 +684,46 @@ TEST_P(AppRoadSelectCommand, FilterStringLimitMakesClicksAndAreasPickOnlyTexts)
     CScriptedUser::Pump();
     Click(CDoublePoint(1100, 1000));
     EXPECT_EQ(Selected(), std::vector<CEntity*>{line});
+}
+
+// Register As Pattern File from the menu opened on a grip: the pattern's
+// base point is the grip itself, not the pixel the right click landed on.
+TEST_P(AppRoadSelectCommand, APatternRegisteredFromTheGripMenuTakesTheGripAsItsBase)
+{
+    ASSERT_TRUE(Start("pattern.pdn"));
+    const CString savedFolder = TheAppSettingValues().pathPattern;
+    TheAppSettingValues().pathPattern = CString(folder.path.c_str());
+    AddLine(CDoublePoint(1000, 1000), CDoublePoint(1400, 1000));
+    AddLine(CDoublePoint(1000, 1200), CDoublePoint(1400, 1200));
+    Click(CDoublePoint(900, 900));
+    Click(CDoublePoint(1500, 1300));
+    ASSERT_EQ(Selected().size(), 2u);
+
+    CScriptedUser user;
+    user.OnDialog(CPatternSave2Dialog::IDD, [&](CDialogDriver& d) {
+        d.SetText(CPatternSave2Dialog::IDC_PATTERN_FILE_NAME, L"grip");
+        d.Click(IDOK);
+    });
+    user.QueuePopupMenuChoice(33343);
+    // Two pixels beside the end of the upper line: within the grip aperture.
+    KvWaitUntilTheViewTakesClicks();
+    CScriptedMouse mouse(view);
+    const CPoint beside = Client(CDoublePoint(1400, 1200)) + CPoint(2, 2);
+    mouse.Move(beside);
+    mouse.Click(beside, MK_RBUTTON);
+    CScriptedUser::Pump();
+    TheAppSettingValues().pathPattern = savedFolder;
+    ASSERT_EQ(user.DialogsRun(), std::vector<UINT>{CPatternSave2Dialog::IDD});
+
+    CObList read;
+    CDLL_Rawfile raw(&read);
+    std::vector<BYTE> bytes(CDLL_Rawfile::kPatternHeadSize, 0);
+    UINT count = 0;
+    ASSERT_TRUE(raw.PatternRead(folder.File("grip.PFW"), bytes.data(), count));
+    while (!read.IsEmpty())
+        delete static_cast<CEntity*>(read.RemoveHead());
+    PatternHead head;
+    head.FromBytes(bytes.data());
+    EXPECT_EQ(head.basePoint.x, 1400.0);
+    EXPECT_EQ(head.basePoint.y, 1200.0);
 }
