@@ -13,6 +13,7 @@
 
 #include "app/InputBase.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
 #include "common/PatternHead.h"
 #include "commands/PDFuncManager.h"
@@ -635,10 +636,32 @@ TEST_P(AppRoadSelectCommand, APickedConnectLineBringsUpItsBarUnlessTheUserHadItO
     };
     ASSERT_FALSE(barShown());
 
+    wire->m_nShapeStart = 1;
+    wire->m_nShapeEnd = 3;
     const CDoublePoint onWire(1150, 1400);
     Click(onWire);
     ASSERT_EQ(Selected(), std::vector<CEntity*>{wire});
     EXPECT_TRUE(barShown());
+
+    // The bar's shape boxes show the picked line's shapes, and a shape
+    // chosen there goes to the line, which stays picked.
+    CToolBarControls& bar = frame->Bars()->m_controls;
+    EXPECT_EQ(bar.m_wndCrossPointCombo1.GetCurSel(), 1);
+    EXPECT_EQ(bar.m_wndCrossPointCombo2.GetCurSel(), 3);
+    bar.m_wndCrossPointCombo1.SetCurSel(2);
+    bar.m_wndCrossPointCombo1.GetParent()->SendMessage(
+        WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(bar.m_wndCrossPointCombo1.GetSafeHwnd()), CBN_SELCHANGE),
+        reinterpret_cast<LPARAM>(bar.m_wndCrossPointCombo1.GetSafeHwnd()));
+    CScriptedUser::Pump();
+    const std::vector<CEntity*> changed = Selected();
+    ASSERT_EQ(changed.size(), 1u);
+    auto* shaped = dynamic_cast<CElecLine*>(changed.front());
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_NE(page->m_pList->Find(shaped), nullptr);
+    EXPECT_EQ(page->m_pList->Find(wire), nullptr);
+    EXPECT_EQ(shaped->m_nShapeStart, 2);
+    EXPECT_EQ(shaped->m_nShapeEnd, 3);
+    wire = shaped;
     Click(onWire);
     ASSERT_EQ(CPDFuncManager::GetSelectionList(), nullptr);
     EXPECT_FALSE(barShown());
