@@ -177,12 +177,6 @@ BOOL KvStoreContactValues(CWinApp& app, const KvContactValues& before, const KvC
     return TRUE;
 }
 
-KvNumberingSwitches& TheNumberingSwitches()
-{
-    static KvNumberingSwitches switches;
-    return switches;
-}
-
 BOOL KvCanCountDown(const CProgramSettings& s)
 {
     return s.autoAddress.countup != 0 || s.autoWirenb.countup != 0 || s.autoDevice.countup != 0 ||

@@ -84,11 +84,6 @@ struct KvContactValues {
 BOOL KvStoreContactValues(CWinApp& app, const KvContactValues& before, const KvContactValues& after,
                           BOOL& subcommentChanged);
 
-// The switches of automatic numbering that no profile keeps.
-struct KvNumberingSwitches {
-    BOOL filterStringLimit = FALSE;  // the select filter looks at strings only
-};
-KvNumberingSwitches& TheNumberingSwitches();
 // Count down makes sense only while something counts up.
 BOOL KvCanCountDown(const CProgramSettings& settings);
 // Leaving out X, Y devices applies only while names follow the I/O card.

@@ -5,6 +5,7 @@
 #include "app/MainFrameBars.h"
 #include "app/MainFrameServices.h"
 #include "app/SnapModes.h"
+#include "commands/CommandHost.h"
 #include "common/KubunParts.h"
 #include "common/SymParts.h"
 #include "common/SymPartsKubun.h"
@@ -36,12 +37,6 @@ CObList& KvPartsClassList()
 {
     static CObList list;
     return list;
-}
-
-KvCrossPointMemory& KvSelectCrossPoints()
-{
-    static KvCrossPointMemory memory;
-    return memory;
 }
 
 BOOL CMainFrame::IsStyleBarControl(CWnd* window) const
@@ -194,11 +189,13 @@ void CMainFrame::UpdateSnapButtonImages(int all, int suppress)
 
 void CMainFrame::RestoreBarComboSelections()
 {
-    const KvCrossPointMemory& memory = KvSelectCrossPoints();
-    if (memory.mode == 0 || m_pBars == nullptr)
+    // The shapes the select command took from its picked connect lines,
+    // while its flag says they are the selection's.
+    const CommandViewState& picked = TheCommandViewState();
+    if (picked.endShapeActsOnSelection == 0 || m_pBars == nullptr)
         return;
-    m_pBars->m_controls.m_wndCrossPointCombo1.SetCurSel(memory.startShape);
-    m_pBars->m_controls.m_wndCrossPointCombo2.SetCurSel(memory.endShape);
+    m_pBars->m_controls.m_wndCrossPointCombo1.SetCurSel(picked.lineStartShape);
+    m_pBars->m_controls.m_wndCrossPointCombo2.SetCurSel(picked.lineEndShape);
 }
 
 int CMainFrame::FillPartsCombo(CWnd* owner)

@@ -7,6 +7,7 @@
 #include "app/MainFrameBars.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "common/ShortcutText.h"
@@ -29,7 +30,6 @@ constexpr UINT ID_FILTER_STRING_LIMIT = 33899;
 int* NumberingFlagOf(UINT id)
 {
     CProgramSettings& s = TheProgramSettings();
-    KvNumberingSwitches& sw = TheNumberingSwitches();
     switch (id) {
     case ID_AUTO_PC_ADDRESS: return &s.autoAddress.countup;
     case ID_AUTO_WIRE_NUMBER: return &s.autoWirenb.countup;
@@ -40,7 +40,8 @@ int* NumberingFlagOf(UINT id)
     case ID_MATCH_IO_CARD: return &TheAutoAttributeSettings().ioMatch;
     case ID_REMOVE_DEVICE_LETTERS: return &s.togetherIo.deviceCut;
     case ID_COUNT_DOWN: return &TheCountUpSettings().countDown;
-    case ID_FILTER_STRING_LIMIT: return &sw.filterStringLimit;
+    // The select command's own flag: its picks read it.
+    case ID_FILTER_STRING_LIMIT: return &TheSelectSharedState().stringsOnlyFilter;
     default: return nullptr;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "app/LentraxApp.h"
 #include "app/MainFrame.h"
+#include "commands/CommandHost.h"
+#include "commands/PDFuncManager.h"
 #include "common/AppShell.h"
 #include "common/NumberText.h"
 #include "outside/entcore/Entity.h"
@@ -336,6 +338,15 @@ void CToolBarControls::CrossPointChanged(HWND combo)
     const BOOL start = combo == m_wndCrossPointCombo1.GetSafeHwnd();
     if (!start && combo != m_wndCrossPointCombo2.GetSafeHwnd())
         return;
+    // While the boxes show the picked connect lines' shapes, a choice goes
+    // to those lines.
+    const CommandViewState& picked = TheCommandViewState();
+    if (picked.endShapeActsOnSelection != 0 && m_frame.GetActiveChildView() != nullptr &&
+        (CPDFuncManager::GetFuncType() == 0 || CPDFuncManager::GetInterruptType() == 1) &&
+        CPDFuncManager::HasSelection() != 0) {
+        CPDFuncManager::SetEndPointState(picked.lineStartState, picked.lineEndState, s1, s2);
+        return;
+    }
     int type = 0, kind = 0;
     if (CommandQuery())
         CommandQuery()(type, kind);

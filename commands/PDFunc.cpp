@@ -391,6 +391,15 @@ CWnd* CPDFunc::GetInputBar() const
     return IsLiveWindow(bar) ? bar : nullptr;
 }
 
+BOOL CPDFunc::CanShowInputBar(CWnd* bar)
+{
+    if (bar == nullptr) {
+        return FALSE;
+    }
+    CWnd* holder = bar->GetParent();
+    return holder != nullptr ? holder->IsWindowVisible() : bar->IsWindowVisible();
+}
+
 CString CPDFunc::FormatPrompt(CString& out, const wchar_t* name, const wchar_t* step)
 {
     out.Format(L"[ %s ] %s", name != nullptr ? name : L"", step != nullptr ? step : L"");

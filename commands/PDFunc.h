@@ -157,6 +157,10 @@ public:
     double GetUnitFactor() const;
     // The main frame's numeric-input bar (message 32873), null when none.
     CWnd* GetInputBar() const;
+    // Whether the bar can be seen: the window that holds it (the status
+    // bar) is shown. The bar itself is hidden between steps, so its own
+    // visibility says only whether a step shows it now.
+    static BOOL CanShowInputBar(CWnd* bar);
     // Appends a point to m_points; refuses (0) at the buffer's end.
     int PushPoint(const CDoublePoint& point);
 

@@ -111,9 +111,10 @@ void CPDSelect::SyncAttributeBar()
                 fontName = c->m_FontName;
             }
             font.Take(font.set && fontName != c->m_FontName ? 1 : 0);
+            // A text on an arc shows its font, size and slant; its angle,
+            // origin, bold and underline are not the bar's.
             size.Take(std::llround(c->m_dHeight * 1e6));
             slant.Take(c->m_dSlant != 0.0 ? 1 : 0);
-            bold.Take(c->m_bBold);
         }
         if (e->m_nType == ENTITY_ELECLINE || e->m_nType == ENTITY_OR) {
             int s0, s1, h0, h1;
@@ -187,7 +188,7 @@ void CPDSelect::SyncAttributeBar()
                         origin.mixed ? static_cast<WPARAM>(-1) : static_cast<WPARAM>(origin.value), 0);
         }
         CEntity::SetCurrentTextSlant(!slant.mixed && slant.value != 0 ? 30.0 : 0.0);
-        CEntity::SetCurrentTextBold(bold.mixed ? 0 : static_cast<int>(bold.value));
+        CEntity::SetCurrentTextBold(bold.mixed || !bold.set ? 0 : static_cast<int>(bold.value));
         CEntity::SetCurrentTextUnderLine(underline.mixed || !underline.set ? 0 : static_cast<int>(underline.value));
     }
     m_bSyncing = 0;

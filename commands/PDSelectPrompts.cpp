@@ -164,7 +164,7 @@ void CPDSelect::Start()
 void CPDSelect::ShowInputBar()
 {
     CWnd* bar = GetInputBar();
-    if (bar == nullptr || !bar->IsWindowVisible()) {
+    if (!CanShowInputBar(bar)) {
         return;
     }
     CCommandHost& host = KvCommandHost();

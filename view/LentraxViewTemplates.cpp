@@ -4,6 +4,7 @@
 #include "view/LentraxView.h"
 
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "commands/SelectPageAccess.h"
 #include "common/EntityCopy.h"
 #include "common/PageGrid.h"
@@ -267,8 +268,9 @@ int CLentraxView::RegisterPatternFile()
     int result = 0;
     if (CopyEntitiesWithMovePens(CPDFuncManager::GetSelectionList(), &access, &copies, TRUE) >= 0) {
         PatternHead head;
-        // The base point is where the context menu was opened.
-        head.basePoint = DeviceToWorld(ClientToScrolled(m_ptRButtonDown));
+        // The base point is the grip the select command's menu was opened
+        // on, not the pixel of the click.
+        head.basePoint = TheSelectSharedState().patternBase;
         head.extent = KvWidenPatternExtent(GetEntitiesExtent(&copies));
         head.description = choice.description;
         head.drafter = choice.drafter;

@@ -13,6 +13,7 @@
 #include "app/MainFrameBars.h"
 #include "commands/PDFunc.h"
 #include "commands/PDFuncManager.h"
+#include "commands/PDSelect.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
 #include "outside/entcore/Text.h"
@@ -62,7 +63,7 @@ protected:
     std::optional<KvPrivateHomeScope> privateHome;
     CProgramSettings savedSettings = TheProgramSettings();
     CountUpSettings savedCountUp = TheCountUpSettings();
-    KvNumberingSwitches savedSwitches = TheNumberingSwitches();
+    int savedStringsOnly = TheSelectSharedState().stringsOnlyFilter;
     double savedSlant = CEntity::GetCurrentTextSlant();
     BOOL savedBold = CEntity::GetCurrentTextBold();
     BOOL savedUnderline = CEntity::GetCurrentTextUnderLine();
@@ -72,7 +73,7 @@ protected:
     {
         TheProgramSettings() = savedSettings;
         TheCountUpSettings() = savedCountUp;
-        TheNumberingSwitches() = savedSwitches;
+        TheSelectSharedState().stringsOnlyFilter = savedStringsOnly;
         CEntity::SetCurrentTextSlant(savedSlant);
         CEntity::SetCurrentTextBold(savedBold);
         CEntity::SetCurrentTextUnderLine(savedUnderline);
@@ -332,7 +333,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     AutoAttributeSettings& autos = TheAutoAttributeSettings();
     const AutoAttributeSettings autosBefore = autos;
     autos.address.countUp = autos.wireNumber.countUp = autos.deviceCountUp = FALSE;
-    TheNumberingSwitches() = KvNumberingSwitches();
+    TheSelectSharedState().stringsOnlyFilter = 0;
     TheCountUpSettings().countDown = TRUE;
 
     // Count down: disabled while nothing counts up, its check kept.
@@ -388,7 +389,7 @@ TEST_F(FrameCommands, NumberingSwitchesAndTheirEnableRules)
     EXPECT_FALSE(TheAutoAttributeSettings().ioMatch);
 
     Run(frame, 33899);
-    EXPECT_TRUE(TheNumberingSwitches().filterStringLimit);
+    EXPECT_NE(TheSelectSharedState().stringsOnlyFilter, 0);
     EXPECT_EQ(Update(frame, 33899).m_nChecked, 1);
 
     // Commands that would do nothing show disabled.

@@ -991,12 +991,14 @@ void AddCommandFileAndRenderChecks(HookChecks& checks, HookRun& run)
              EXPECT_EQ(KvCommandHost().RunAutoCountupDialog(nullptr), IDCANCEL);
              EXPECT_EQ(user.DialogsRun(), std::vector<UINT>{357});
              // The connect-line bar takes back the shapes the selection remembered.
-             const KvCrossPointMemory saved = KvSelectCrossPoints();
-             KvSelectCrossPoints() = KvCrossPointMemory{1, 2, 4};
+             const CommandViewState saved = TheCommandViewState();
+             TheCommandViewState().endShapeActsOnSelection = 1;
+             TheCommandViewState().lineStartShape = 2;
+             TheCommandViewState().lineEndShape = 4;
              KvCommandHost().RestoreBarComboSelections();
              EXPECT_EQ(controls.m_wndCrossPointCombo1.GetCurSel(), 2);
              EXPECT_EQ(controls.m_wndCrossPointCombo2.GetCurSel(), 4);
-             KvSelectCrossPoints() = saved;
+             TheCommandViewState() = saved;
          }},
         {"CPDFuncManager::RegisterInterruptTool",
          [&] {

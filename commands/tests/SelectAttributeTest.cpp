@@ -3,6 +3,7 @@
 
 #include "commands/tests/SelectTestKit.h"
 
+#include "outside/entcore/CircumStr.h"
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/Flow.h"
 #include "outside/entcore/Measurement.h"
@@ -241,6 +242,39 @@ TEST_F(SelectAttributes, TextValuesSlantAndTheSavedComboPosition)
         EXPECT_EQ(frame.CountOf(32946), 0);   // texts have no line type
     }
     frame.m_insertedAt = -1;
+}
+
+// A text on an arc gives the bar its size and slant but no bold: beside a
+// bold text the bar stays bold, and alone it leaves bold off.
+TEST_F(SelectAttributes, ATextOnAnArcGivesTheBarNoBold)
+{
+    struct Case {
+        bool withText;
+        int wantBold;
+    };
+    for (const Case c : {Case{true, 1}, Case{false, 0}}) {
+        SCOPED_TRACE(c.withText ? "with a bold text" : "alone");
+        CPDFuncManager::Cancel();
+        ClearPage();
+        if (c.withText) {
+            auto* text = Placed(new CText);
+            text->m_ptOrigin = CDoublePoint(10, -10);
+            text->m_Text = L"AB";
+            text->m_dHeight = 3.5;
+            text->m_bBold = 1;
+        }
+        auto* arc = Placed(new CCircumStr);
+        arc->SetPoint(CDoublePoint(60, -60));
+        arc->m_dRadius = 20;
+        arc->SetText(L"ARC");
+        arc->m_dHeight = 3.5;
+        arc->m_bBold = 0;
+        arc->m_dSlant = 30.0;
+        CEntity::SetCurrentTextBold(5);
+        SelectAllOnPage();
+        EXPECT_EQ(CEntity::GetCurrentTextBold(), c.wantBold);
+        EXPECT_EQ(CEntity::GetCurrentTextSlant(), c.withText ? 0.0 : 30.0);
+    }
 }
 
 TEST_F(SelectAttributes, TextAttributeBitsReachTheirEntities)
