@@ -2,7 +2,6 @@
 // the cross point palette publishes the end-point states of new lines and
 // hands keys to the drawing; the single circuit check runs one check at a
 // time on its drawing, jumps to a finding and goes with its drawing.
-#include "app/FrameFocus.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameBars.h"
 #include "app/tests/RoadSupport.h"
@@ -179,19 +178,21 @@ TEST_P(AppRoadCircuitPalettes, TheSingleCheckListsOneCheckJumpsAndGoesWithItsDra
 }
 
 // Choosing Connect Line from the menu gives the connect-line bar's cross-point
-// boxes back the shapes the selection remembered, before the command starts.
+// boxes back the shapes of the picked connect lines, before the command starts.
 TEST_P(AppRoadCircuitPalettes, ConnectLineFromTheMenuRestoresTheCrossPointBoxes)
 {
     ASSERT_NE(Start(), nullptr);
     auto& controls = Frame()->Bars()->m_controls;
-    const KvCrossPointMemory saved = KvSelectCrossPoints();
-    KvSelectCrossPoints() = KvCrossPointMemory{1, 2, 4};
+    const CommandViewState saved = TheCommandViewState();
+    TheCommandViewState().endShapeActsOnSelection = 1;
+    TheCommandViewState().lineStartShape = 2;
+    TheCommandViewState().lineEndShape = 4;
     controls.m_wndCrossPointCombo1.SetCurSel(0);
     controls.m_wndCrossPointCombo2.SetCurSel(0);
     Frame()->SendMessage(WM_COMMAND, 33056, 0);
     EXPECT_EQ(controls.m_wndCrossPointCombo1.GetCurSel(), 2);
     EXPECT_EQ(controls.m_wndCrossPointCombo2.GetCurSel(), 4);
-    KvSelectCrossPoints() = saved;
+    TheCommandViewState() = saved;
 }
 
 }  // namespace road_circuit_palettes
