@@ -306,7 +306,7 @@ void CIntSymbol::OnPoint(CDoublePoint* point, CDC*, int)
 void CIntSymbol::ShowInputBar()
 {
     CWnd* bar = GetInputBar();
-    if (bar == nullptr || !bar->IsWindowVisible())
+    if (!CanShowInputBar(bar))
         return;
     CCommandHost& host = KvCommandHost();
     if (SendToView(kViewReplaceAllowed) != 0) {
@@ -419,7 +419,7 @@ void CSymbolNbInput::OnPoint(CDoublePoint*, CDC*, int)
 void CSymbolNbInput::ShowInputBar()
 {
     CWnd* bar = GetInputBar();
-    if (bar == nullptr || !bar->IsWindowVisible())
+    if (!CanShowInputBar(bar))
         return;
     CCommandHost& host = KvCommandHost();
     CString label;

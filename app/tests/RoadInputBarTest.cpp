@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr UINT kStraightLine = 32822;
-
 class AppRoadInputBar : public KvRoadProgramTest {
 protected:
     void TearDown() override
@@ -77,15 +75,13 @@ TEST_P(AppRoadInputBar, TheFourModesSetWhatTheNextClickPlaces)
     CDataContainer* page = view->GetDocument()->GetPageData(1);
     ASSERT_NE(page, nullptr);
     CScriptedUser user;
-    // The strip is up while a drawing command asks for its points; the
-    // symbol placement started meanwhile takes it over.
+    // Symbol placement brings up the strip itself: no drawing command of
+    // the program has shown it before.
     CInputBase& strip = frame->TextStatusBar().m_wndInput;
-    CPDFuncManager::SetCommandSelection(TRUE);
-    ASSERT_TRUE(KvScriptedMenuChoose(frame->GetSafeHwnd(), kStraightLine));
-    CScriptedUser::Pump();
-    ASSERT_TRUE(strip.IsWindowVisible());
+    ASSERT_FALSE(strip.IsWindowVisible());
     frame->SendMessage(WM_COMMAND, 33583);
     CScriptedUser::Pump();
+    ASSERT_TRUE(strip.IsWindowVisible());
     ASSERT_EQ(CPDFuncManager::GetInterruptType(), 0);
     // A click right after a menu closed belongs to the menu.
     KvWaitUntilTheViewTakesClicks();
