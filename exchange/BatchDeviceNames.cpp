@@ -1,6 +1,7 @@
 #include "exchange/BatchDeviceNames.h"
 
 #include "common/AppShell.h"
+#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
@@ -129,12 +130,7 @@ int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, Kv
     }
     host.EndProgress();
     if (run.failedPage != 0) {
-        CString list;
-        for (int written : run.written) {
-            CString one;
-            one.Format(list.IsEmpty() ? L"%d" : L", %d", written);
-            list += one;
-        }
+        const CString list = PageNumberList(run.written);
         CString stopped;
         stopped.Format(DeviceText(IDS_DEVICE_STOPPED).GetString(), run.failedPage, list.GetString());
         AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
