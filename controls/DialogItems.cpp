@@ -18,40 +18,38 @@ void KvFillComboWithStrings(CWnd* dialog, int id, UINT first, int count)
         KvFillComboFromStrings(*combo, first, count);
 }
 
-void KvEnableDlgItem(CWnd* dialog, int id, BOOL on)
+namespace {
+
+// The step on each control of the numbers the dialog has.
+template <typename Step>
+void EachItem(CWnd* dialog, std::initializer_list<int> ids, Step&& step)
 {
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->EnableWindow(on);
+    for (int id : ids)
+        if (CWnd* item = dialog->GetDlgItem(id))
+            step(*item);
 }
+
+}  // namespace
+
+void KvEnableDlgItem(CWnd* dialog, int id, BOOL on) { KvEnableDlgItems(dialog, {id}, on); }
 
 void KvEnableDlgItems(CWnd* dialog, std::initializer_list<int> ids, BOOL on)
 {
-    for (int id : ids)
-        KvEnableDlgItem(dialog, id, on);
+    EachItem(dialog, ids, [on](CWnd& item) { item.EnableWindow(on); });
 }
 
-void KvShowDlgItem(CWnd* dialog, int id, int show)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        item->ShowWindow(show);
-}
+void KvShowDlgItem(CWnd* dialog, int id, int show) { KvShowDlgItems(dialog, {id}, show); }
 
 void KvShowDlgItems(CWnd* dialog, std::initializer_list<int> ids, int show)
 {
-    for (int id : ids)
-        KvShowDlgItem(dialog, id, show);
+    EachItem(dialog, ids, [show](CWnd& item) { item.ShowWindow(show); });
 }
 
-void KvNoInputMethod(CWnd* dialog, int id)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        ImmAssociateContext(item->GetSafeHwnd(), nullptr);
-}
+void KvNoInputMethod(CWnd* dialog, int id) { KvNoInputMethod(dialog, {id}); }
 
 void KvNoInputMethod(CWnd* dialog, std::initializer_list<int> ids)
 {
-    for (int id : ids)
-        KvNoInputMethod(dialog, id);
+    EachItem(dialog, ids, [](CWnd& item) { ImmAssociateContext(item.GetSafeHwnd(), nullptr); });
 }
 
 void KvNoInputMethod(CWnd& window)
