@@ -2,6 +2,7 @@
 
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -143,9 +144,7 @@ BOOL CCircuitCheckDialog2::HasFocusWithin() const
 
 void CCircuitCheckDialog2::UpdateWireOptions()
 {
-    for (int id : {1381, 1382, 1383, 2238})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(m_Options[CircuitCheckOptions::kDupWireNb] ? TRUE : FALSE);
+    KvEnableDlgItems(this, {1381, 1382, 1383, 2238}, m_Options[CircuitCheckOptions::kDupWireNb] ? TRUE : FALSE);
 }
 
 void CCircuitCheckDialog2::OnDupWireNbClicked()
@@ -197,8 +196,7 @@ void CCircuitCheckDialog2::OnOK()
     m_Rows = std::move(result.rows);
     for (const auto& row : m_Rows)
         AddResultRow(*row);
-    if (CWnd* button = GetDlgItem(IDC_EXPORT))
-        button->EnableWindow(m_List.GetItemCount() > 0 ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_EXPORT, m_List.GetItemCount() > 0 ? TRUE : FALSE);
     CString message;
     message.Format(CheckText(finalMessage),
                    result.limitReached ? kCircuitCheckRowLimit : m_List.GetItemCount());

@@ -1,6 +1,7 @@
 #include "circuit/CircuitChgOffset.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/PageDialogLink.h"
 #include "files/PageWideEdits.h"
@@ -104,8 +105,7 @@ void CCircuitChgOffset::UpdateExecute()
     // Execute stays as it is while a field holds no number.
     if (!xRead || !yRead)
         return;
-    if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-        execute->EnableWindow(m_PageList.GetSelectedCount() > 0 ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_EXECUTE, m_PageList.GetSelectedCount() > 0 ? TRUE : FALSE);
 }
 
 void CCircuitChgOffset::ShowPreview()

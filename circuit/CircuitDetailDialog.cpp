@@ -1,5 +1,6 @@
 #include "circuit/CircuitDetailDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -51,8 +52,7 @@ UINT PictureIn(const IdPicture (&table)[N], int id)
 
 void EnableItem(CWnd* page, int id, bool on)
 {
-    if (CWnd* w = page->GetDlgItem(id))
-        w->EnableWindow(on ? TRUE : FALSE);
+    KvEnableDlgItem(page, id, on ? TRUE : FALSE);
 }
 
 // A start text fit for the method, as the method change makes it.
@@ -154,9 +154,7 @@ LRESULT CCircuitDetailPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 void CCircuitDetailPage::SwitchImeOff(std::initializer_list<int> ids)
 {
-    for (int id : ids)
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+    KvNoInputMethod(this, ids);
 }
 
 void CCircuitDetailPage::SetSpin(int id, int low, int high)
@@ -239,14 +237,7 @@ void CCircuitDetailLineNbDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CCircuitDetailLineNbDialog::OnInitDialog()
 {
     for (int axis = 0; axis < 2; ++axis) {
-        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kMethodCombo[axis]))) {
-            combo->ResetContent();
-            for (UINT k = 0; k < 3; ++k) {
-                CString item;
-                item.LoadString(IDS_DETAIL_METHOD_FIRST + k);
-                combo->AddString(item);
-            }
-        }
+        KvFillComboWithStrings(this, kMethodCombo[axis], IDS_DETAIL_METHOD_FIRST, 3);
         m_startEdits[axis].axis = axis;
         m_startEdits[axis].SubclassDlgItem(static_cast<UINT>(kStartEdit[axis]), this);
     }

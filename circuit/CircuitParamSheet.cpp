@@ -4,6 +4,7 @@
 #include "common/AutoAttributes.h"
 #include "common/NumberText.h"
 #include "commands/PDFuncManager.h"
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
@@ -189,15 +190,11 @@ void CCpLinePage::UpdateShapeControls()
     const int start[3] = {IDC_START_SHAPE, StartOnLineId(), IDC_START_LABEL};
     const int end[3] = {IDC_END_SHAPE, EndOnLineId(), IDC_END_LABEL};
     for (int k = 0; k < 3; ++k) {
-        if (CWnd* w = GetDlgItem(start[k]))
-            w->EnableWindow(m_bConnect[0] ? TRUE : FALSE);
-        if (CWnd* w = GetDlgItem(end[k]))
-            w->EnableWindow(m_bConnect[1] ? TRUE : FALSE);
+        KvEnableDlgItem(this, start[k], m_bConnect[0] ? TRUE : FALSE);
+        KvEnableDlgItem(this, end[k], m_bConnect[1] ? TRUE : FALSE);
     }
-    if (CWnd* w = GetDlgItem(IDC_START_LINE_LABEL))
-        w->EnableWindow(m_bConnect[0] ? TRUE : FALSE);
-    if (CWnd* w = GetDlgItem(IDC_END_LINE_LABEL))
-        w->EnableWindow(m_bConnect[1] ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_START_LINE_LABEL, m_bConnect[0] ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_END_LINE_LABEL, m_bConnect[1] ? TRUE : FALSE);
 }
 
 void CCpLinePage::OnConnectClicked()
@@ -297,8 +294,7 @@ BOOL CCpAuto::OnInitDialog()
 
 void CCpAuto::UpdateDeviceCut()
 {
-    if (CWnd* box = GetDlgItem(IDC_DEVICE_CUT))
-        box->EnableWindow(m_bIoAddress ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_DEVICE_CUT, m_bIoAddress ? TRUE : FALSE);
 }
 
 void CCpAuto::OnIoAddressClicked()

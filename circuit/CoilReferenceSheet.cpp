@@ -4,6 +4,7 @@
 #include "circuit/CrossReferenceModel.h"
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
@@ -244,9 +245,7 @@ BOOL CCoilRefHard::OnInitDialog()
     CCoilRefPage::OnInitDialog();
     if (m_Font.CreateFont(-9, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, L"メイリオ"))
         SetFont(&m_Font, FALSE);
-    for (int id : {IDC_COIL_SPEC, IDC_DETECT_ERROR, IDC_ARRANGE})
-        if (CWnd* button = GetDlgItem(id))
-            button->ShowWindow(SW_HIDE);
+    KvShowDlgItems(this, {IDC_COIL_SPEC, IDC_DETECT_ERROR, IDC_ARRANGE}, SW_HIDE);
     // The contact list reaches as far down as the coil list.
     CRect coils;
     CRect contacts;
@@ -519,8 +518,7 @@ void CCoilRefErrCheckDialog::UpdateControls()
     const BOOL check = m_Settings.duplicates || m_Settings.overflow;
     const BOOL log = check && m_Settings.logFile;
     auto enable = [this](int id, BOOL on) {
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(on);
+        KvEnableDlgItem(this, id, on);
     };
     enable(IDOK, check);
     enable(IDC_LOG, check);
@@ -582,9 +580,7 @@ BOOL CCoilRefSheet::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
     // A window beside the drawing: no OK, Cancel or Apply.
-    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW})
-        if (CWnd* button = GetDlgItem(id))
-            button->ShowWindow(SW_HIDE);
+    KvShowDlgItems(this, {IDOK, IDCANCEL, ID_APPLY_NOW}, SW_HIDE);
     if (m_Font.CreateFont(-9, 0, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, L"メイリオ"))
         SetFont(&m_Font, TRUE);
     return TRUE;

@@ -1,6 +1,7 @@
 #include "circuit/CommentDevelopDialogs.h"
 
 #include "common/NumberingText.h"
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
@@ -36,22 +37,11 @@ void WriteDevelopText(const wchar_t* section, const wchar_t* key, const CString&
         app->WriteProfileString(section, key, value);
 }
 
-void FillCombo(CWnd* dialog, UINT id, std::initializer_list<const wchar_t*> items)
-{
-    CWnd* combo = dialog->GetDlgItem(static_cast<int>(id));
-    if (combo == nullptr)
-        return;
-    combo->SendMessage(CB_RESETCONTENT);
-    for (const wchar_t* item : items)
-        combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-}
-
 void EnableLineBreakControls(CWnd* dialog, UINT turn, UINT bytes, UINT wrap)
 {
     const BOOL on = dialog->IsDlgButtonChecked(static_cast<int>(turn)) == BST_CHECKED;
     for (UINT id : {bytes, wrap})
-        if (CWnd* control = dialog->GetDlgItem(static_cast<int>(id)))
-            control->EnableWindow(on);
+        KvEnableDlgItem(dialog, static_cast<int>(id), on);
 }
 
 }  // namespace
@@ -122,14 +112,9 @@ void CEditCommentAutoAddressDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL CEditCommentAutoAddressDialog::OnInitDialog()
 {
-    CString modes[5], lineFeed[3];
-    for (int i = 0; i < 5; ++i)
-        modes[i].LoadString(IDS_ADDRESS_MODE_FIX + static_cast<UINT>(i));
-    for (int i = 0; i < 3; ++i)
-        lineFeed[i].LoadString(IDS_ADDRESS_LF_NONE + static_cast<UINT>(i));
     for (UINT id : {IDC_FRONT_MODE, IDC_CENTRE_MODE, IDC_REAR_MODE})
-        FillCombo(this, id, {modes[0], modes[1], modes[2], modes[3], modes[4]});
-    FillCombo(this, IDC_LINE_FEED, {lineFeed[0], lineFeed[1], lineFeed[2]});
+        KvFillComboWithStrings(this, static_cast<int>(id), IDS_ADDRESS_MODE_FIX, 5);
+    KvFillComboWithStrings(this, static_cast<int>(IDC_LINE_FEED), IDS_ADDRESS_LF_NONE, 3);
     for (UINT id : {IDC_FRONT, IDC_CENTRE, IDC_REAR})
         SendDlgItemMessage(static_cast<int>(id), EM_LIMITTEXT, 10);
     for (UINT id : {IDC_DELIMITER1, IDC_DELIMITER2})
@@ -183,13 +168,10 @@ void CEditCommentExpDialog::UpdateEnabling()
     const BOOL comments = IsDlgButtonChecked(IDC_COMMENTS) == BST_CHECKED;
     const BOOL marks = IsDlgButtonChecked(IDC_MARKS) == BST_CHECKED;
     for (UINT id : {IDC_MAIN, IDC_MAIN_SUB})
-        if (CWnd* control = GetDlgItem(static_cast<int>(id)))
-            control->EnableWindow(comments);
+        KvEnableDlgItem(this, static_cast<int>(id), comments);
     for (UINT id : {IDC_FUNCTION_CODE, IDC_ADDRESS})
-        if (CWnd* control = GetDlgItem(static_cast<int>(id)))
-            control->EnableWindow(marks);
-    if (CWnd* develop = GetDlgItem(IDOK))
-        develop->EnableWindow(comments || marks);
+        KvEnableDlgItem(this, static_cast<int>(id), marks);
+    KvEnableDlgItem(this, IDOK, comments || marks);
 }
 
 void CEditCommentExpDialog::OnCheck() { UpdateEnabling(); }
@@ -233,8 +215,7 @@ BOOL CExpCommentWarnDialog::OnInitDialog()
     m_nTurnBytes = DevelopProfileInt(kCommentSection, L"TURNBYTES", 32);
     m_bWordWrap = DevelopProfileInt(kCommentSection, L"WORDWRAP", 1);
     CDialog::OnInitDialog();
-    if (CWnd* hidden = GetDlgItem(m_nMode == 0 ? IDC_TEXT_MAIN_SUB : IDC_TEXT_MAIN))
-        hidden->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, m_nMode == 0 ? IDC_TEXT_MAIN_SUB : IDC_TEXT_MAIN, SW_HIDE);
     EnableLineBreakControls(this, IDC_TURN, IDC_TURN_BYTES, IDC_WORD_WRAP);
     ::MessageBeep(MB_ICONQUESTION);
     return TRUE;

@@ -1,5 +1,6 @@
 #include "circuit/ContactorCommentDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -42,18 +43,9 @@ void CContactorCommentDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CContactorCommentDialog::OnInitDialog()
 {
     // The combo's two items come before the exchange selects one.
-    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_SUBCOMMENT))) {
-        combo->ResetContent();
-        for (UINT k = 0; k < 2; ++k) {
-            CString item;
-            item.LoadString(IDS_CONTACT_MAIN_COMMENT + k);
-            combo->AddString(item);
-        }
-    }
+    KvFillComboWithStrings(this, IDC_SUBCOMMENT, IDS_CONTACT_MAIN_COMMENT, 2);
     CDialog::OnInitDialog();
-    for (int id : {IDC_ROWS, IDC_TURN_BYTES})
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+    KvNoInputMethod(this, {IDC_ROWS, IDC_TURN_BYTES});
     const struct {
         int id;
         int low, high;
@@ -68,8 +60,7 @@ BOOL CContactorCommentDialog::OnInitDialog()
 void CContactorCommentDialog::UpdateEnabling()
 {
     for (UINT id : kCommentControls)
-        if (CWnd* w = GetDlgItem(static_cast<int>(id)))
-            w->EnableWindow(m_bDisp ? TRUE : FALSE);
+        KvEnableDlgItem(this, static_cast<int>(id), m_bDisp ? TRUE : FALSE);
 }
 
 void CContactorCommentDialog::OnDispClicked()

@@ -1,5 +1,6 @@
 #include "circuit/CumSwitchDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -49,8 +50,7 @@ void CCumSwitchSet::EnablePositions()
 {
     for (int i = 0; i < kPositions; ++i) {
         const bool on = i < 2 || i < m_nIndex + 2;
-        if (CWnd* box = GetDlgItem(IDC_POSITION_FIRST + i))
-            box->EnableWindow(on ? TRUE : FALSE);
+        KvEnableDlgItem(this, IDC_POSITION_FIRST + i, on ? TRUE : FALSE);
     }
 }
 

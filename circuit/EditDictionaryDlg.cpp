@@ -4,6 +4,7 @@
 #include "common/DelimitedText.h"
 #include "common/PathNames.h"
 #include "common/SystemHelpers.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
@@ -110,8 +111,7 @@ BOOL CEditDictionary::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_path.SetWindowText(CommentDictionaryPath());
-    if (CWnd* progress = GetDlgItem(IDC_PROGRESS))
-        progress->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, IDC_PROGRESS, SW_HIDE);
 
     m_grid.SetEditable(TRUE);
     m_grid.SetListMode(FALSE);

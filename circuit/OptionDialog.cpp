@@ -2,6 +2,7 @@
 
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "outside/entcore/Option.h"
 #include "platform/afx/WinApp.h"
@@ -66,8 +67,7 @@ void Fill(CWnd& dialog, int id, const UINT (&ids)[N])
 
 void Enable(CWnd& dialog, int id, BOOL on)
 {
-    if (CWnd* w = dialog.GetDlgItem(id))
-        w->EnableWindow(on);
+    KvEnableDlgItem(&dialog, id, on);
 }
 
 void Limit(CWnd& dialog, int id, int chars)

@@ -4,6 +4,7 @@
 #include "common/OptionData.h"
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/OptionReference.h"
 #include "files/OptionAreas.h"
@@ -133,8 +134,7 @@ BOOL COptionSetDialog::OnInitDialog()
         m_List.SetItemData(row, reinterpret_cast<DWORD_PTR>(reference));
         ++row;
     }
-    if (CWnd* display = GetDlgItem(IDC_PAGE_DISPLAY))
-        display->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_PAGE_DISPLAY, FALSE);
 
     if (ProfileInt(L"WIDTH", 0) != 0) {
         MoveWindow(ProfileInt(L"POSX", 0), ProfileInt(L"POSY", 0), ProfileInt(L"WIDTH", 0),
@@ -182,8 +182,7 @@ void COptionSetDialog::ShowPlacesOfSelection()
             places->SetItemDataPtr(item, place);
         }
     }
-    if (CWnd* display = GetDlgItem(IDC_PAGE_DISPLAY))
-        display->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_PAGE_DISPLAY, FALSE);
     SetDlgItemText(IDC_NUMBER_LABEL, reference != nullptr ? CString(reference->m_strOptionNo) : CString());
 }
 
@@ -205,8 +204,7 @@ void COptionSetDialog::OnPlaceChanged()
 {
     using namespace kvoptionset;
     auto* places = static_cast<CListBox*>(GetDlgItem(IDC_PLACES));
-    if (CWnd* display = GetDlgItem(IDC_PAGE_DISPLAY))
-        display->EnableWindow(places != nullptr && places->GetCurSel() >= 0);
+    KvEnableDlgItem(this, IDC_PAGE_DISPLAY, places != nullptr && places->GetCurSel() >= 0);
 }
 
 void COptionSetDialog::OnPageDisplay()

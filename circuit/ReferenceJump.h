@@ -4,6 +4,7 @@
 // marks it; a page no view shows is opened first, through the program's
 // jump host (CONFIG/REPLACECONTENTS decides how).
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoubleRect.h"
@@ -15,13 +16,8 @@ class CReference;
 
 // What the jump needs of the application and its main frame. The default
 // opens nothing.
-class CReferenceJumpHost {
+class CReferenceJumpHost : public CHookInterface {
 public:
-    CReferenceJumpHost() = default;
-    virtual ~CReferenceJumpHost() = default;
-    CReferenceJumpHost(const CReferenceJumpHost&) = delete;
-    CReferenceJumpHost& operator=(const CReferenceJumpHost&) = delete;
-
     // The main frame's active drawing view, null when none.
     virtual CLentraxView* ActiveChildView();
     // The view's child frame comes forward.

@@ -1,5 +1,6 @@
 #include "circuit/ReferenceSetV50Dialog.h"
 
+#include "controls/DialogItems.h"
 #include "fileformats/rawfile/Utf16Fields.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -83,8 +84,7 @@ int Within(int value, const NumberField& f)
 
 void EnableId(CWnd& dialog, int id, BOOL on)
 {
-    if (CWnd* w = dialog.GetDlgItem(id))
-        w->EnableWindow(on);
+    KvEnableDlgItem(&dialog, id, on);
 }
 
 void EnableField(CWnd& dialog, const NumberField& f, BOOL on)

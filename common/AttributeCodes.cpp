@@ -39,6 +39,11 @@ int IsCommentAttribute(const wchar_t* code)
     return InSet(code, {L"*GC", L"*GS", L"*GE"});
 }
 
+int IsContactAddressCode(const wchar_t* code)
+{
+    return InSet(code, {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ", L"*DY"});
+}
+
 int IsHardDeviceNameCode(const wchar_t* code)
 {
     return InSet(code, {L"*CS", L"*CN", L"*CZ", L"*AS", L"*BS", L"*DS", L"*DN", L"*DT", L"*DZ", L"*LS"});

@@ -20,3 +20,5 @@ int IsCommentAttribute(const wchar_t* code);
 int IsHardDeviceNameCode(const wchar_t* code);
 // The device codes whose values the automatic device count-up counts.
 int IsCountUpDeviceCode(const wchar_t* code);
+// The codes whose value is the address of a coil's contact.
+int IsContactAddressCode(const wchar_t* code);

@@ -23,6 +23,20 @@ int SplitTabFieldsToArray(const CString& text, CStringArray& array);
 int SplitAtBlanks(const CString& text, CStringList& list);
 // 1 with left and right of the first comma; 0 and both unchanged without one.
 int SplitAtFirstComma(const CString& text, CString& left, CString& right);
+// Calls line with each line of text, split at '\n' (a '\r' before it stays);
+// no empty line follows a final '\n'.
+template <typename F>
+void ForEachTextLine(const CString& text, F&& line)
+{
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L'\n', start);
+        if (end < 0)
+            end = text.GetLength();
+        line(text.Mid(start, end - start));
+        start = end + 1;
+    }
+}
 int CountTextFileLines(const CString& path);
 // 1 when no line has more than two fields (tab- or comma-separated).
 int IsTwoColumnTextFile(const CString& path);

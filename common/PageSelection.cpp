@@ -12,6 +12,17 @@
 
 #include <cwchar>
 
+CString PageNumberList(const std::vector<int>& pages)
+{
+    CString text;
+    for (int page : pages) {
+        CString one;
+        one.Format(text.IsEmpty() ? L"%d" : L", %d", page);
+        text += one;
+    }
+    return text;
+}
+
 int ParsePageRangeList(const CString& text, CPageSet& pages)
 {
     CStringList items;

@@ -6,8 +6,12 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <vector>
+
 using CPageSet = CArray<WORD, WORD>;
 
+// The page numbers as "1, 4, 7" (the pages a stopped run wrote).
+CString PageNumberList(const std::vector<int>& pages);
 // Pages 1..2999 of the list (reversed ranges taken forwards, repeats kept);
 // the set's size.
 int ParsePageRangeList(const CString& text, CPageSet& pages);

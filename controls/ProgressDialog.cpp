@@ -1,5 +1,6 @@
 #include "controls/ProgressDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 
@@ -116,14 +117,12 @@ BOOL CProgressDialog::CheckCancelButton()
 
 void CProgressDialog::HideCancelButton()
 {
-    if (CWnd* pButton = GetDlgItem(IDCANCEL))
-        pButton->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, IDCANCEL, SW_HIDE);
 }
 
 void CProgressDialog::HideProgressBar()
 {
-    if (CWnd* pBar = GetDlgItem(kBarId))
-        pBar->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, kBarId, SW_HIDE);
 }
 
 void CProgressDialog::PumpMessages()

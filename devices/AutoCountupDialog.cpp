@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/AutoAttributes.h"
 #include "common/CountUpSettings.h"
+#include "controls/DialogItems.h"
 #include "devices/ComboItems.h"
 #include "common/CountupDevice.h"
 #include "common/NumberingText.h"
@@ -219,8 +220,7 @@ BOOL CAutoCountupDialog::OnInitDialog()
     FillComboFromLines(this, IDC_WIRE_LF, IDS_LINE_BREAK_ITEMS, 3);
     FillComboFromLines(this, IDC_DEVICE_METHOD, IDS_DEVICE_METHOD_ITEMS, 4);
     for (int id : kImeOffEdits) {
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     }
     struct Button {
         CButtonST& button;
@@ -292,16 +292,10 @@ void CAutoCountupDialog::OnWireChanged()
 
 void CAutoCountupDialog::UpdateStates()
 {
-    auto enable = [this](std::initializer_list<int> ids, BOOL on) {
-        for (int id : ids) {
-            if (CWnd* w = GetDlgItem(id))
-                w->EnableWindow(on);
-        }
-    };
+    auto enable = [this](std::initializer_list<int> ids, BOOL on) { KvEnableDlgItems(this, ids, on); };
     auto enableAll = [this](const int* ids, size_t n, BOOL on) {
         for (size_t i = 0; i < n; ++i) {
-            if (CWnd* w = GetDlgItem(ids[i]))
-                w->EnableWindow(on);
+            KvEnableDlgItem(this, ids[i], on);
         }
     };
     const BOOL plc = IsDlgButtonChecked(IDC_PLC_ON) != 0;

@@ -4,6 +4,7 @@
 #include "common/EntityCopy.h"
 #include "common/PageReadingOrder.h"
 #include "common/ReferenceFormat.h"
+#include "controls/DialogItems.h"
 #include "devices/ComboItems.h"
 #include "devices/PageGeneration.h"
 #include "devices/WireNumberList.h"
@@ -475,8 +476,7 @@ void CImportOuterpartsListDialog::LoadOuterPartsLayout()
         }
         combo->ShowWindow(SW_SHOW);
     }
-    if (CWnd* other = GetDlgItem(hidden))
-        other->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, hidden, SW_HIDE);
 }
 
 CString CImportOuterpartsListDialog::SaveSelectedFormatName(int comboId, const wchar_t* key)

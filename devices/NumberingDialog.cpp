@@ -2,6 +2,7 @@
 
 #include "commands/CommandMessages.h"
 #include "common/CountUpSettings.h"
+#include "controls/DialogItems.h"
 #include "devices/ComboItems.h"
 #include "common/NumberingText.h"
 #include "common/PlcAddressText.h"
@@ -98,8 +99,7 @@ BOOL CNumberingDialog::OnInitDialog()
     FillComboFromLines(this, IDC_LF, IDS_LINE_BREAK_ITEMS, 3);
     FillComboFromLines(this, IDC_SORT, IDS_SORT_DIRECTION_ITEMS, 5);
     for (int id : {IDC_HEAD, IDC_MID, IDC_TAIL, IDC_SEP1, IDC_SEP2, IDC_SKIP}) {
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     }
     if (m_load.SubclassDlgItem(IDC_LOAD, this))
         m_load.SetTooltipText(24368);

@@ -1,5 +1,6 @@
 #include "devices/WireNoSetDialogs.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/ListBox.h"
 #include "platform/win/WinApi.h"
@@ -74,8 +75,7 @@ void CNamedSetLoadDialog::UpdateSetListButtons()
     const int i = list != nullptr ? list->GetCurSel() : -1;
     const BOOL selected = i >= 0;
     auto enable = [this](int id, BOOL on) {
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(on);
+        KvEnableDlgItem(this, id, on);
     };
     enable(IDOK, selected);
     enable(IDC_DELETE, selected);
@@ -231,8 +231,7 @@ void CCreateIOEditAddress::OnNameChange()
 {
     CString name;
     GetDlgItemText(IDC_NAME, name);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(!name.IsEmpty());
+    KvEnableDlgItem(this, IDOK, !name.IsEmpty());
 }
 
 void CCreateIOEditAddress::OnOK()
@@ -303,8 +302,7 @@ void CNamedSetSaveDialog::OnNameChange()
 {
     CString name;
     GetDlgItemText(IDC_NAME, name);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(!name.IsEmpty());
+    KvEnableDlgItem(this, IDOK, !name.IsEmpty());
 }
 
 void CNamedSetSaveDialog::OnOK()

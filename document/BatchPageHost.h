@@ -7,18 +7,14 @@
 // shows no progress and inserts no page, so a batch run or a test without
 // one changes nothing it cannot vouch for.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 class CPageInfo;
 
-class CBatchPageHost {
+class CBatchPageHost : public CHookInterface {
 public:
-    CBatchPageHost() = default;
-    virtual ~CBatchPageHost() = default;
-    CBatchPageHost(const CBatchPageHost&) = delete;
-    CBatchPageHost& operator=(const CBatchPageHost&) = delete;
-
     // The colour of the main frame's layer entry; FALSE when it has none.
     virtual BOOL GetLayerColor(int layer, COLORREF& color);
     // A coil code including "*es"; a contact code without "*es".

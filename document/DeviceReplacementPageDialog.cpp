@@ -1,6 +1,7 @@
 #include "document/DeviceReplacementPageDialog.h"
 
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/DocumentMessages.h"
 #include "document/RefManager.h"
@@ -84,14 +85,7 @@ void CDeviceReplacementPageDialog::PrepareControls()
     m_btnLoad.SetTooltipText(static_cast<int>(IDS_LOAD_TIP));
     m_btnSave.SetIcon(IDI_DSS_SAVE);
     m_btnSave.SetTooltipText(static_cast<int>(IDS_SAVE_TIP));
-    if (auto* option = static_cast<CComboBox*>(GetDlgItem(IDC_NULL_OPTION))) {
-        option->ResetContent();
-        for (UINT i = 0; i < 2; ++i) {
-            CString text;
-            text.LoadString(IDS_FIRST_NULL_OPTION + i);
-            option->AddString(text);
-        }
-    }
+    KvFillComboWithStrings(this, IDC_NULL_OPTION, IDS_FIRST_NULL_OPTION, 2);
     for (CPageComboBox& slot : m_Slots) {
         slot.InitControl();
         slot.SetItemHeight(-1, 21);

@@ -5,18 +5,14 @@
 // starts; without them (a batch run, a test that sets none) symbol
 // libraries and formats have no pages to read.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 class CDataContainer;
 
-class CDocumentCaches {
+class CDocumentCaches : public CHookInterface {
 public:
-    CDocumentCaches() = default;
-    virtual ~CDocumentCaches() = default;
-    CDocumentCaches(const CDocumentCaches&) = delete;
-    CDocumentCaches& operator=(const CDocumentCaches&) = delete;
-
     // The cached format of that path (case-insensitive), NULL when it is
     // not in the cache. The cache keeps it.
     virtual CDataContainer* FindCachedFormat(const CString& path);

@@ -6,6 +6,7 @@
 // batch run, a test) the questions answer "nothing there" and no write-back
 // is possible.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Time.h"
 #include "outside/entcore/Entity.h"
@@ -22,13 +23,8 @@ class CDocument;
 // then destroys it.
 constexpr unsigned WM_KV_DOCUMENT_CLOSING = 0x0400 + 0x5C3;
 
-class CDocumentFrameLink {
+class CDocumentFrameLink : public CHookInterface {
 public:
-    CDocumentFrameLink() = default;
-    virtual ~CDocumentFrameLink() = default;
-    CDocumentFrameLink(const CDocumentFrameLink&) = delete;
-    CDocumentFrameLink& operator=(const CDocumentFrameLink&) = delete;
-
     // The drawing's item in the project tree takes the image (and selected image).
     virtual void SetProjectTreeImage(const CString& path, int image);
     // A page record changed in a way the frame shows (marker flags).

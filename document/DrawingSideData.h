@@ -6,6 +6,7 @@
 // implementation; without one (tests, tools) a drawing opens and closes
 // without side data.
 
+#include "common/HookInterface.h"
 #include "outside/entcore/Entity.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -14,13 +15,8 @@ class CDataContainer;
 class CLentraxDoc;
 struct CPageInfo;
 
-class CDrawingSideData {
+class CDrawingSideData : public CHookInterface {
 public:
-    CDrawingSideData() = default;
-    virtual ~CDrawingSideData() = default;
-    CDrawingSideData(const CDrawingSideData&) = delete;
-    CDrawingSideData& operator=(const CDrawingSideData&) = delete;
-
     virtual void LoadSrcFile(CLentraxDoc& doc);
     virtual void LoadRgcFile(CLentraxDoc& doc);
     virtual void LoadMainCommentMap(CLentraxDoc& doc);

@@ -5,6 +5,7 @@
 // file. The program installs its own; without one (tests, tools) the
 // dialogs show no preview and list no format titles.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -26,13 +27,8 @@ public:
 // unless exactly one row is selected.
 void KvPreviewSelectedPage(IPagePreview* preview, CListCtrl& list, const CString& path);
 
-class CPageDialogLink {
+class CPageDialogLink : public CHookInterface {
 public:
-    CPageDialogLink() = default;
-    virtual ~CPageDialogLink() = default;
-    CPageDialogLink(const CPageDialogLink&) = delete;
-    CPageDialogLink& operator=(const CPageDialogLink&) = delete;
-
     // A preview over control frameId of dialog; null when none can be made.
     virtual std::unique_ptr<IPagePreview> CreatePagePreview(CWnd* dialog, UINT frameId);
     // The format's title for a format file name (case ignored); empty when

@@ -1,5 +1,6 @@
 #include "document/PageInfoDispSetDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 
@@ -10,17 +11,8 @@ CPageInfoDispSetDialog::~CPageInfoDispSetDialog() = default;
 BOOL CPageInfoDispSetDialog::OnInitDialog()
 {
     // The items go in before the data exchange selects them.
-    for (int id : {IDC_FIRST_INFO, IDC_SECOND_INFO}) {
-        auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-        if (combo == nullptr)
-            continue;
-        combo->ResetContent();
-        for (int i = 0; i < kItemCount; ++i) {
-            CString text;
-            text.LoadString(IDS_FIRST_ITEM + static_cast<UINT>(i));
-            combo->AddString(text);
-        }
-    }
+    for (int id : {IDC_FIRST_INFO, IDC_SECOND_INFO})
+        KvFillComboWithStrings(this, id, IDS_FIRST_ITEM, kItemCount);
     return CDialog::OnInitDialog();
 }
 

@@ -4,6 +4,7 @@
 // the page property sheet the frame runs (the formats' sheet registers
 // itself; without one every edit counts as cancelled).
 
+#include "common/HookInterface.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -26,12 +27,8 @@ KvPageInfoChanges KvComparePageInfo(const CPageInfo& before, const CPageInfo& af
 // to after (the origin's y counts from the top of the sheet).
 void KvPageOriginShift(const CPageInfo& before, const CPageInfo& after, int& dx, int& dy);
 
-class CPagePropertySheetLink {
+class CPagePropertySheetLink : public CHookInterface {
 public:
-    CPagePropertySheetLink() = default;
-    virtual ~CPagePropertySheetLink() = default;
-    CPagePropertySheetLink(const CPagePropertySheetLink&) = delete;
-    CPagePropertySheetLink& operator=(const CPagePropertySheetLink&) = delete;
     // Runs the sheet modally on the record (and the drawing header when the
     // drawing is not open); IDOK when the user confirmed (default: IDCANCEL).
     virtual INT_PTR RunPageProperties(CWnd* parent, const CString& caption, CPageInfo& info, ZbnHeaderED* header,

@@ -1,5 +1,6 @@
 #include "document/ReplacementPageDialog.h"
 
+#include "controls/DialogItems.h"
 #include "document/DocumentMessages.h"
 #include "document/DrawingPageList.h"
 #include "document/MainWindowLink.h"
@@ -106,10 +107,8 @@ BOOL CReplacementPageDialog::OnInitDialog()
 void CReplacementPageDialog::UpdateButtons()
 {
     const BOOL modified = m_PageList.GetSafeHwnd() != nullptr && m_PageList.IsModified();
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(modified);
-    if (CWnd* init = GetDlgItem(IDC_INITIALIZE))
-        init->EnableWindow(modified);
+    KvEnableDlgItem(this, IDOK, modified);
+    KvEnableDlgItem(this, IDC_INITIALIZE, modified);
 }
 
 void CReplacementPageDialog::ShowPreviewOfSelection()

@@ -1,6 +1,7 @@
 #include "document/RevivePageDialog.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/Exceptions.h"
@@ -122,8 +123,7 @@ void CRevivePageDialog::OnListClick(NMHDR* pNMHDR, LRESULT* pResult)
     if (row < 0)
         row = FirstSelectedRow();
     PreviewRow(row);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(m_List.GetSelectedCount() > 0);
+    KvEnableDlgItem(this, IDOK, m_List.GetSelectedCount() > 0);
     *pResult = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "document/SelectPageDialog.h"
 
+#include "controls/DialogItems.h"
 #include "document/DrawingPageList.h"
 #include "document/PageRangeText.h"
 #include "document/RefManager.h"
@@ -38,8 +39,7 @@ BOOL CSelectPageDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_pPreview = PageDialogLink().CreatePagePreview(this, IDC_PREVIEW_FRAME);
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDOK, FALSE);
     if (!ReadDrawingPageList(m_strPath, m_PageEntries))
         return TRUE;
     m_PageList.Init(&m_PageEntries, 5, FALSE);
@@ -56,8 +56,7 @@ void CSelectPageDialog::PreviewRow(int row)
 
 void CSelectPageDialog::OnListClick(NMHDR* pNMHDR, LRESULT* pResult)
 {
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(m_PageList.GetSelectedCount() > 0);
+    KvEnableDlgItem(this, IDOK, m_PageList.GetSelectedCount() > 0);
     const auto* item = reinterpret_cast<const NMITEMACTIVATE*>(pNMHDR);
     if (item != nullptr)
         PreviewRow(item->iItem);

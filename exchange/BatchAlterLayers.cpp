@@ -1,5 +1,6 @@
 #include "exchange/BatchAlterLayers.h"
 
+#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/EraseDialogs.h"
@@ -41,12 +42,7 @@ void CopyLayerBits(CPageInfo& target, const CPageInfo& source)
 
 void KvReportStoppedRun(int failedPage, const std::vector<int>& written)
 {
-    CString list;
-    for (int page : written) {
-        CString one;
-        one.Format(list.IsEmpty() ? L"%d" : L", %d", page);
-        list += one;
-    }
+    const CString list = PageNumberList(written);
     CString stopped;
     stopped.Format(LayerText(IDS_RUN_STOPPED).GetString(), failedPage, list.GetString());
     AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);

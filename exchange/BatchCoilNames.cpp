@@ -1,5 +1,6 @@
 #include "exchange/BatchCoilNames.h"
 
+#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -117,12 +118,7 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
     if (!WriteLog(logPath, log))
         AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
     if (run.failedPage != 0) {
-        CString list;
-        for (int written : run.written) {
-            CString one;
-            one.Format(list.IsEmpty() ? L"%d" : L", %d", written);
-            list += one;
-        }
+        const CString list = PageNumberList(run.written);
         CString stopped;
         stopped.Format(CoilText(IDS_COIL_STOPPED).GetString(), run.failedPage, list.GetString());
         AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);

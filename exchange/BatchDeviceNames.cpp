@@ -1,6 +1,8 @@
 #include "exchange/BatchDeviceNames.h"
 
 #include "common/AppShell.h"
+#include "common/PageSelection.h"
+#include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentPageWalk.h"
@@ -129,12 +131,7 @@ int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, Kv
     }
     host.EndProgress();
     if (run.failedPage != 0) {
-        CString list;
-        for (int written : run.written) {
-            CString one;
-            one.Format(list.IsEmpty() ? L"%d" : L", %d", written);
-            list += one;
-        }
+        const CString list = PageNumberList(run.written);
         CString stopped;
         stopped.Format(DeviceText(IDS_DEVICE_STOPPED).GetString(), run.failedPage, list.GetString());
         AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
@@ -199,16 +196,14 @@ BOOL CChangeDeviceNameDialog::OnInitDialog()
     m_List.SetEndEditMessageID(kEndEdit);
     for (const CString& name : m_Names)
         m_List.AddItem(m_List.GetItemCount(), 0, name);
-    if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-        execute->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_EXECUTE, FALSE);
     return TRUE;
 }
 
 BOOL CChangeDeviceNameDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (LOWORD(wParam) == kEndEdit && lParam == 0) {
-        if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-            execute->EnableWindow(Requested().empty() ? FALSE : TRUE);
+        KvEnableDlgItem(this, IDC_EXECUTE, Requested().empty() ? FALSE : TRUE);
         return TRUE;
     }
     return CDialog::OnCommand(wParam, lParam);

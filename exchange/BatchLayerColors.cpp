@@ -1,5 +1,6 @@
 #include "exchange/BatchLayerColors.h"
 
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileCommon.h"
 #include "platform/afx/WinApp.h"
@@ -36,8 +37,7 @@ BOOL CChangeLayerColorSymbol::OnInitDialog()
 {
     CChangeLayerColorZumen::OnInitDialog();
     if (m_bNoAll)
-        if (CWnd* all = GetDlgItem(IDC_ALL_PAGES))
-            all->EnableWindow(FALSE);
+        KvEnableDlgItem(this, IDC_ALL_PAGES, FALSE);
     return TRUE;
 }
 

@@ -27,9 +27,9 @@ CString TextSettingsText(UINT id)
     return s;
 }
 
-}  // namespace
-
-void KvApplyTextSettings(CText& t, const KvBatchTextSettings& s)
+// The settings texts and circular texts share.
+template <class T>
+void ApplyFontSettings(T& t, const KvBatchTextSettings& s)
 {
     if (s.mask & 0x01) {
         t.m_FontName = s.fontName;
@@ -43,6 +43,13 @@ void KvApplyTextSettings(CText& t, const KvBatchTextSettings& s)
         t.m_dIntervalRatio = s.intervalRatio;
     if (s.mask & 0x10)
         t.m_dLfInterval = s.lineFeed;
+}
+
+}  // namespace
+
+void KvApplyTextSettings(CText& t, const KvBatchTextSettings& s)
+{
+    ApplyFontSettings(t, s);
     // Vertical writing never spaces proportionally.
     if (s.mask & 0x20)
         t.m_bProportional = t.m_bVertical == 1 ? 0 : s.proportional;
@@ -52,18 +59,7 @@ void KvApplyTextSettings(CText& t, const KvBatchTextSettings& s)
 
 void KvApplyCircleTextSettings(CCircumStr& t, const KvBatchTextSettings& s)
 {
-    if (s.mask & 0x01) {
-        t.m_FontName = s.fontName;
-        t.m_nCharSet = s.charSet;
-    }
-    if (s.mask & 0x02)
-        t.m_dHeight = s.size;
-    if (s.mask & 0x04)
-        t.m_dWratio = s.widthRatio;
-    if (s.mask & 0x08)
-        t.m_dIntervalRatio = s.intervalRatio;
-    if (s.mask & 0x10)
-        t.m_dLfInterval = s.lineFeed;
+    ApplyFontSettings(t, s);
 }
 
 void KvChangeTextSettings(CLentraxDoc& doc, const KvBatchTextSettings& settings, KvTextSettingsRun& run)

@@ -2,6 +2,7 @@
 
 #include "circuit/CrossReferenceModel.h"
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/ChangeName.h"
 #include "document/CoilRef.h"
@@ -183,8 +184,7 @@ BOOL CChangeCoilNameDialog::OnInitDialog()
     m_List.EditColLimitText(kColNew, kNameLimit);
     m_List.SetEndEditMessageID(kEndEdit);
     SendDlgItemMessage(IDC_SEARCH_TEXT, EM_LIMITTEXT, kSearchLimit, 0);
-    if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-        execute->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_EXECUTE, FALSE);
     return TRUE;
 }
 
@@ -223,8 +223,7 @@ std::vector<KvCoilRenameRow> CChangeCoilNameDialog::RequestedRows() const
 
 void CChangeCoilNameDialog::UpdateExecute()
 {
-    if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-        execute->EnableWindow(RequestedRows().empty() ? FALSE : TRUE);
+    KvEnableDlgItem(this, IDC_EXECUTE, RequestedRows().empty() ? FALSE : TRUE);
 }
 
 void CChangeCoilNameDialog::OnSearch()
@@ -234,8 +233,7 @@ void CChangeCoilNameDialog::OnSearch()
         return;
     if (!UpdateData(TRUE))
         return;
-    if (CWnd* execute = GetDlgItem(IDC_EXECUTE))
-        execute->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_EXECUTE, FALSE);
     m_List.DeleteAllItems();
     for (POSITION pos = m_Doc.m_RefManagers.GetHeadPosition(); pos != nullptr;) {
         auto* manager = static_cast<CRefManager*>(m_Doc.m_RefManagers.GetNext(pos));

@@ -1,5 +1,6 @@
 #include "exchange/ChangeTextParameterDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
@@ -99,9 +100,7 @@ BOOL CChangeTextParameterDialog::OnInitDialog()
     }
     m_FontCombo.SetCurSel(selected);
     if (m_bOldFormat) {
-        for (int id : {static_cast<int>(IDC_FLAG_PROPORTIONAL), static_cast<int>(IDC_PROPORTIONAL)})
-            if (CWnd* w = GetDlgItem(id))
-                w->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {static_cast<int>(IDC_FLAG_PROPORTIONAL), static_cast<int>(IDC_PROPORTIONAL)}, FALSE);
     }
     UpdateEnabledStates();
     return TRUE;
@@ -115,11 +114,9 @@ void CChangeTextParameterDialog::UpdateEnabledStates()
         any = any || on;
         if (i == 5 && m_bOldFormat)
             continue;
-        if (CWnd* w = GetDlgItem(kValueIds[i]))
-            w->EnableWindow(on);
+        KvEnableDlgItem(this, kValueIds[i], on);
     }
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(any);
+    KvEnableDlgItem(this, IDOK, any);
 }
 
 void CChangeTextParameterDialog::OnFlagClicked(UINT id)

@@ -1,5 +1,6 @@
 #include "exchange/CheckOverlapDialog.h"
 
+#include "controls/DialogItems.h"
 #include "controls/DupData.h"
 #include "controls/GridCtrlBase.h"
 #include "platform/core/ObList.h"
@@ -74,8 +75,7 @@ BOOL CEditCommentDupDialog::OnInitDialog()
             m_List.SetItemData(item, static_cast<DWORD_PTR>(row));
         }
     }
-    if (CWnd* jump = GetDlgItem(IDC_JUMP))
-        jump->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_JUMP, FALSE);
     return TRUE;
 }
 
@@ -89,8 +89,7 @@ void CEditCommentDupDialog::OnJump()
 
 void CEditCommentDupDialog::OnListClick(NMHDR*, LRESULT* result)
 {
-    if (CWnd* jump = GetDlgItem(IDC_JUMP))
-        jump->EnableWindow(m_List.GetSelectedItem() >= 0 ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_JUMP, m_List.GetSelectedItem() >= 0 ? TRUE : FALSE);
     if (result != nullptr)
         *result = 0;
 }

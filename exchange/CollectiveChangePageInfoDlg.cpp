@@ -1,6 +1,7 @@
 #include "exchange/CollectiveChangePageInfoDlg.h"
 
 #include "common/DesignerList.h"
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/RefManager.h"
 #include "files/DocumentHeaderServices.h"
@@ -125,11 +126,9 @@ BOOL CCollectiveChangePageInfoDlg::OnInitDialog()
 
     if (oldFamily) {
         // The old title block has no such fields.
-        for (int id : {IDC_DRAFTER, IDC_REVISER, CommentId(2), CommentId(3), IDC_LABEL_DRAFTER, IDC_LABEL_REVISER,
-                       IDC_LABEL_COMMENT3, IDC_LABEL_COMMENT4, IDC_CHANGE_DRAFTER, IDC_CHANGE_REVISER,
-                       IDC_CHANGE_COMMENT1 + 2, IDC_CHANGE_COMMENT1 + 3})
-            if (CWnd* w = GetDlgItem(id))
-                w->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {IDC_DRAFTER, IDC_REVISER, CommentId(2), CommentId(3), IDC_LABEL_DRAFTER,
+                                IDC_LABEL_REVISER, IDC_LABEL_COMMENT3, IDC_LABEL_COMMENT4, IDC_CHANGE_DRAFTER,
+                                IDC_CHANGE_REVISER, IDC_CHANGE_COMMENT1 + 2, IDC_CHANGE_COMMENT1 + 3}, FALSE);
     }
     return TRUE;
 }

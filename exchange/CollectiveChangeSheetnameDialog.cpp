@@ -1,6 +1,7 @@
 #include "exchange/CollectiveChangeSheetnameDialog.h"
 
 #include "common/ReferenceFormat.h"
+#include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -123,11 +124,8 @@ BOOL CCollectiveChangeSheetnameDialog::OnInitDialog()
 void CCollectiveChangeSheetnameDialog::EnableMethodControls()
 {
     const bool byPage = IsDlgButtonChecked(IDC_COUNT_UP) != BST_CHECKED;
-    for (int id : {IDC_FILL_ZERO, IDC_DIGITS, IDC_DIGITS_SPIN})
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(byPage ? TRUE : FALSE);
-    if (CWnd* w = GetDlgItem(IDC_INITIAL))
-        w->EnableWindow(byPage ? FALSE : TRUE);
+    KvEnableDlgItems(this, {IDC_FILL_ZERO, IDC_DIGITS, IDC_DIGITS_SPIN}, byPage ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_INITIAL, byPage ? FALSE : TRUE);
 }
 
 void CCollectiveChangeSheetnameDialog::OnMethod() { EnableMethodControls(); }

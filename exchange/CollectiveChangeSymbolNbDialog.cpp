@@ -121,21 +121,12 @@ BOOL CCollectiveChangeSymbolNbDialog::ReadSettingsFile(const CString& path, KvSy
     if (!KvReadWholeFile(KvNativePath(path), bytes))
         return FALSE;
     const CString text(Cp932ToWide(bytes).c_str());
-    int start = 0;
-    while (start < text.GetLength()) {
-        int end = text.Find(L'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        CString line = text.Mid(start, end - start);
-        start = end + 1;
+    ForEachTextLine(text, [&rows](CString line) {
         line.TrimRight(L"\r");
         CStringList fields;
-        if (SplitCsvLine(line, fields) != 2)
-            continue;
-        const CString before = fields.GetHead();
-        const CString after = fields.GetTail();
-        rows.emplace_back(before, after);
-    }
+        if (SplitCsvLine(line, fields) == 2)
+            rows.emplace_back(fields.GetHead(), fields.GetTail());
+    });
     return TRUE;
 }
 

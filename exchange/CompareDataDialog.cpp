@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/DateText.h"
 #include "common/PlcAddressText.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
 #include "document/DocumentFrameLink.h"
@@ -248,8 +249,7 @@ BOOL CCompareDataDialog::OnInitDialog()
     if (m_pDoc != nullptr)
         m_PageList.SetDrawingHeader(&m_pDoc->m_ZbnHeader);
     m_PageList.FillList();
-    if (CWnd* recompare = GetDlgItem(IDC_RECOMPARE))
-        recompare->ShowWindow(SW_HIDE);
+    KvShowDlgItem(this, IDC_RECOMPARE, SW_HIDE);
     UpdateMenu();
     return TRUE;
 }

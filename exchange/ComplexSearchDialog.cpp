@@ -1,6 +1,7 @@
 #include "exchange/ComplexSearchDialog.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/ExchangeText.h"
 #include "platform/afx/FrameWnd.h"
@@ -446,8 +447,7 @@ void CComplexSearchDialog::OnHelpButton()
 void CComplexSearchDialog::UpdateButtons()
 {
     auto enable = [&](int id, bool on) {
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(on ? TRUE : FALSE);
+        KvEnableDlgItem(this, id, on ? TRUE : FALSE);
     };
     const bool conditions = m_ConditionList.GetItemCount() > 0;
     const bool results = m_ResultList.GetItemCount() > 0;

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FileKind.h"
+#include "controls/DialogItems.h"
 #include "files/ClipFileConversion.h"
 #include "outside/entcore/Entity.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -175,8 +176,7 @@ BOOL CDevClipDialog::OnInitDialog()
     m_FontCombo.Initialize(FALSE);
     const CString standard = TheProgramSettings().v40.standardFont;
     m_FontCombo.SetCurSel(standard.IsEmpty() ? -1 : m_FontCombo.FindStringExact(-1, standard));
-    if (CWnd* label = GetDlgItem(IDC_GENERAL_FONT_LABEL))
-        label->EnableWindow(m_bGeneralFont != 0);
+    KvEnableDlgItem(this, IDC_GENERAL_FONT_LABEL, m_bGeneralFont != 0);
     m_FontCombo.EnableWindow(m_bGeneralFont != 0);
 
     std::vector<KvClipListEntry> symbols, formats;
@@ -208,11 +208,9 @@ void CDevClipDialog::EnableModeControls()
     const int aliasIds[] = {IDC_SYMBOL_ALIAS_LABEL, IDC_FORMAT_ALIAS_LABEL, IDC_SYMBOL_ALIAS, IDC_FORMAT_ALIAS,
                             IDC_ALIAS_NOTE};
     for (int id : overwriteIds)
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(m_nMode == 0);
+        KvEnableDlgItem(this, id, m_nMode == 0);
     for (int id : aliasIds)
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(m_nMode == 1);
+        KvEnableDlgItem(this, id, m_nMode == 1);
 }
 
 void CDevClipDialog::OnModeClicked()

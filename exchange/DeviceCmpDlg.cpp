@@ -1,5 +1,6 @@
 #include "exchange/DeviceCmpDlg.h"
 
+#include "controls/DialogItems.h"
 #include "exchange/FreeDrawCmp.h"
 #include "settings/ProgramSettings.h"
 
@@ -174,9 +175,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     // Showing results may change both; closing puts them back.
     m_bSavedSyncScroll = m_GetSyncScroll ? m_GetSyncScroll() : TRUE;
     m_nSavedFitWidth = TheProgramSettings().disp.fitWidth;
-    for (int id : {IDC_DELETE, IDC_SIDE_BY_SIDE})
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(SW_HIDE);
+    KvShowDlgItems(this, {IDC_DELETE, IDC_SIDE_BY_SIDE}, SW_HIDE);
     SetControlInfo(IDC_RESULT_LIST, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_PAGE_LIST, kFixed, kStretch, FALSE);
     for (int id : {IDC_STANDARD_PATH, IDC_COMPARISON_PATH})
@@ -189,8 +188,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     for (int id : {IDC_LOG_FOLDER, IDC_LOG_FILE})
         SetControlInfo(id, kStretch, kMove, FALSE);
     SetControlInfo(IDC_CHOOSE_LOG_FOLDER, kMove, kMove, FALSE);
-    if (CWnd* w = GetDlgItem(IDC_FREE_COMPARE))
-        w->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_FREE_COMPARE, FALSE);
     m_ResultList.SetHighlightType(2);
 
     CWinApp* app = AfxGetApp();
@@ -236,8 +234,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
         m_PageList.SetImageList(&m_Pictures, LVSIL_SMALL);
 
     EnableLogControls();
-    if (CWnd* w = GetDlgItem(IDC_SHOW))
-        w->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_SHOW, FALSE);
     CenterWindow();
     const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, L"WIDTH", 0)) : 0;
     if (w != 0)
@@ -352,8 +349,7 @@ void CDeviceCmpDlg::ChooseSide(int side)
 
 void CDeviceCmpDlg::EnableFreeCompare()
 {
-    if (CWnd* w = GetDlgItem(IDC_FREE_COMPARE))
-        w->EnableWindow(!m_strStandard.IsEmpty() && !m_strComparison.IsEmpty() ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_FREE_COMPARE, !m_strStandard.IsEmpty() && !m_strComparison.IsEmpty() ? TRUE : FALSE);
 }
 
 void CDeviceCmpDlg::OnChooseStandard()
@@ -389,9 +385,7 @@ void CDeviceCmpDlg::OnChooseLogFolder()
 
 void CDeviceCmpDlg::EnableLogControls()
 {
-    for (int id : {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE})
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(m_bLog ? TRUE : FALSE);
+    KvEnableDlgItems(this, {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE}, m_bLog ? TRUE : FALSE);
 }
 
 void CDeviceCmpDlg::OnLogSwitch()
@@ -483,8 +477,7 @@ void CDeviceCmpDlg::OnOK()
     compare.m_strLogFolder = m_strLogFolder;
     const int done = compare.Compare(m_strStandard, m_strComparison, m_nStandardPages, m_bLog);
     if (done == 0) {
-        if (CWnd* w = GetDlgItem(IDC_SHOW))
-            w->EnableWindow(FALSE);
+        KvEnableDlgItem(this, IDC_SHOW, FALSE);
     } else if (!m_Results.IsEmpty()) {
         FillResultList();
     }
@@ -545,8 +538,7 @@ void CDeviceCmpDlg::OnShow()
 
 void CDeviceCmpDlg::OnResultClick(NMHDR*, LRESULT* result)
 {
-    if (CWnd* w = GetDlgItem(IDC_SHOW))
-        w->EnableWindow(m_ResultList.GetNextItem(-1, LVNI_SELECTED) >= 0 ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_SHOW, m_ResultList.GetNextItem(-1, LVNI_SELECTED) >= 0 ? TRUE : FALSE);
     if (result != nullptr)
         *result = 0;
 }

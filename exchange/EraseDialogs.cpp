@@ -1,5 +1,6 @@
 #include "exchange/EraseDialogs.h"
 
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/UnnecessarySymAtt.h"
 #include "exchange/SearchDialog.h"
@@ -138,8 +139,7 @@ BOOL CEraseUnnecessarySymAttDialog::Fill()
     }
     const BOOL any = found.IsEmpty() ? FALSE : TRUE;
     FreeRecords(found);
-    if (CWnd* remove = GetDlgItem(IDC_DELETE))
-        remove->EnableWindow(any);
+    KvEnableDlgItem(this, IDC_DELETE, any);
     return any;
 }
 

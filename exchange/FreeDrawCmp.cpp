@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "exchange/DeviceCmpDlg.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -135,9 +136,7 @@ void CFreeDrawCmp::DoDataExchange(CDataExchange* pDX)
 BOOL CFreeDrawCmp::OnInitDialog()
 {
     CResizingDialog::OnInitDialog();
-    for (int id : {IDC_DELETE, IDC_SIDE_BY_SIDE})
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(SW_HIDE);
+    KvShowDlgItems(this, {IDC_DELETE, IDC_SIDE_BY_SIDE}, SW_HIDE);
     SetControlInfo(IDC_FREE_PAGES, kFixed, kStretch, FALSE);
     SetControlInfo(IDC_RESULT_LIST, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_PAIRS, kStretch, kFixed, FALSE);
@@ -497,15 +496,12 @@ void CFreeDrawCmp::OnResultDoubleClick(NMHDR*, LRESULT* result)
 
 void CFreeDrawCmp::EnableShow(BOOL on)
 {
-    if (CWnd* w = GetDlgItem(IDC_SHOW))
-        w->EnableWindow(on ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_SHOW, on ? TRUE : FALSE);
 }
 
 void CFreeDrawCmp::EnableLogControls()
 {
-    for (int id : {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE})
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(m_bLog ? TRUE : FALSE);
+    KvEnableDlgItems(this, {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE}, m_bLog ? TRUE : FALSE);
 }
 
 void CFreeDrawCmp::OnLogSwitch()

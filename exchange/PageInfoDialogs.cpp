@@ -4,6 +4,7 @@
 #include "common/DelimitedText.h"
 #include "common/FileKind.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "files/FrameFileHost.h"
 #include "files/PageOrderFiles.h"
@@ -203,8 +204,7 @@ void CPageInfoDialogBase::OnBrowse()
     m_strPath = dialog.GetPathName();
     SetDlgItemText(IDC_PATH, m_strPath);
     profile.WriteProfileString(kPageInfoSection, kPageInfoFolderKey, GetFolderOfPath(m_strPath));
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(TRUE);
+    KvEnableDlgItem(this, IDOK, TRUE);
 }
 
 void CPageInfoDialogBase::OnPageNumber()

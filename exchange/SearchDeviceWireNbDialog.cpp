@@ -1,5 +1,6 @@
 #include "exchange/SearchDeviceWireNbDialog.h"
 
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileHost.h"
 #include "outside/linetag/WireConnect.h"
@@ -79,8 +80,7 @@ BOOL CSearchDeviceWireNbDialog::OnInitDialog()
     for (int id : {IDC_WIRE_FILTER, IDC_DEVICE_FILTER}) {
         SendDlgItemMessage(id, EM_LIMITTEXT, kFilterLimit, 0);
         // Wire numbers and device names are typed without the input method.
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     }
     if (m_Images.Create(kTreeBitmap, 16, 64, RGB(0, 255, 0)))
         m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);

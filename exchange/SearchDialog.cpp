@@ -1,5 +1,6 @@
 #include "exchange/SearchDialog.h"
 
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
@@ -154,8 +155,7 @@ BOOL CSearchDialog::OnInitDialog()
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
     SendDlgItemMessage(IDC_TEXT, EM_LIMITTEXT, kSearchLimit, 0);
     EnableKinds();
-    if (CWnd* jump = GetDlgItem(IDC_JUMP))
-        jump->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_JUMP, FALSE);
     CenterWindow();
     return TRUE;
 }
@@ -163,8 +163,7 @@ BOOL CSearchDialog::OnInitDialog()
 void CSearchDialog::EnableKinds()
 {
     for (const KindSpec& k : kKinds)
-        if (CWnd* w = GetDlgItem(k.control))
-            w->EnableWindow(m_nTarget == 1 ? TRUE : FALSE);
+        KvEnableDlgItem(this, k.control, m_nTarget == 1 ? TRUE : FALSE);
 }
 
 void CSearchDialog::OnTargetClicked()
@@ -215,8 +214,7 @@ void CSearchDialog::OnOK()
     if (CLentraxDoc* doc = ActiveDrawing())
         CDrawingScans::SearchTextInPages(*doc, m_strText, codes, options, hits);
     FreeResults();
-    if (CWnd* jump = GetDlgItem(IDC_JUMP))
-        jump->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDC_JUMP, FALSE);
     if (hits.empty()) {
         AfxMessageBox(IDS_SEARCH_NOT_FOUND, MB_OK | MB_ICONINFORMATION);
         return;
@@ -251,8 +249,7 @@ void CSearchDialog::OnJump()
 
 void CSearchDialog::OnListClick(NMHDR*, LRESULT* result)
 {
-    if (CWnd* jump = GetDlgItem(IDC_JUMP))
-        jump->EnableWindow(m_List.GetSelectedItem() >= 0 ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_JUMP, m_List.GetSelectedItem() >= 0 ? TRUE : FALSE);
     if (result != nullptr)
         *result = 0;
 }

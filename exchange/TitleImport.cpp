@@ -5,6 +5,7 @@
 #include "common/EntityCopy.h"
 #include "common/FileKind.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/DocumentFrameLink.h"
 #include "document/LentraxDoc.h"
@@ -416,8 +417,7 @@ void CImportCoverDialog::ShowFormatPreview()
 
 void CImportCoverDialog::EnableExecute()
 {
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(m_strFormat.IsEmpty() ? FALSE : TRUE);
+    KvEnableDlgItem(this, IDOK, m_strFormat.IsEmpty() ? FALSE : TRUE);
 }
 
 void CImportCoverDialog::OnListChanged(NMHDR*, LRESULT* result)

@@ -5,6 +5,7 @@
 // built), the head tag becomes the ordinary one and the stored copies are
 // cut off the file. A CLP file then takes the extension PDN.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -41,13 +42,8 @@ struct KvClipConversionChoice {
 
 // What the conversion asks of the layers above: the dialog, the symbol and
 // format folders and caches, the temporary folder.
-class CClipConversionHost {
+class CClipConversionHost : public CHookInterface {
 public:
-    CClipConversionHost() = default;
-    virtual ~CClipConversionHost() = default;
-    CClipConversionHost(const CClipConversionHost&) = delete;
-    CClipConversionHost& operator=(const CClipConversionHost&) = delete;
-
     // The conversion dialog; FALSE for any end but OK. Default: no dialog
     // here yet, so nothing is converted.
     virtual BOOL RunConversionDialog(const CString& path, BOOL flag, KvClipConversionChoice& choice);

@@ -4,6 +4,7 @@
 // clip file, a copy to whose end every format and symbol its pages use is
 // appended, so that it can be opened without the libraries.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoubleRect.h"
@@ -23,13 +24,8 @@ inline constexpr UINT IDS_CLIP_NOT_CREATED = 24400;
 inline constexpr UINT IDS_DRAWING_ALREADY_OPEN = 24561;
 
 // What Save As asks of the layers above.
-class CSaveAsHost {
+class CSaveAsHost : public CHookInterface {
 public:
-    CSaveAsHost() = default;
-    virtual ~CSaveAsHost() = default;
-    CSaveAsHost(const CSaveAsHost&) = delete;
-    CSaveAsHost& operator=(const CSaveAsHost&) = delete;
-
     // The clip-name dialog (template 336) with the proposed path; FALSE on
     // Cancel.
     virtual BOOL AskClipPath(CString& path, const CString& folder);

@@ -1,4 +1,5 @@
 #include "files/CreateDrawingDialog.h"
+#include "controls/DialogItems.h"
 #include "files/NewFileCommandHost.h"
 
 #include "common/DesignerList.h"
@@ -123,12 +124,9 @@ BOOL CCreateDrawingDialog::OnInitDialog()
     if (m_nMode == 1) {
         SetWindowText(NewFileText(IDS_NEWFILE_PROPERTY_CAPTION));
         SetDlgItemText(IDC_GUIDE, NewFileText(IDS_NEWFILE_PROPERTY_GUIDE));
-        for (int id : {IDC_FILE_NAME, IDC_LOCATION, IDC_REFER})
-            if (CWnd* control = GetDlgItem(id))
-                control->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {IDC_FILE_NAME, IDC_LOCATION, IDC_REFER}, FALSE);
     }
-    if (CWnd* info = GetDlgItem(IDC_INFO))
-        info->EnableWindow(m_pHeader != nullptr && NewFileCommandHost().HasDrawingInformationDialog());
+    KvEnableDlgItem(this, IDC_INFO, m_pHeader != nullptr && NewFileCommandHost().HasDrawingInformationDialog());
     const int count = m_nMode == 1 ? CPcTable::GetPcNum() : CPcTable::GetPcNum2();
     for (int i = 0; i < count; ++i) {
         const WORD code = m_nMode == 1 ? CPcTable::SequencialNbToCodeNb(i) : CPcTable::SequencialNbToCodeNb2(i);
@@ -183,9 +181,7 @@ void CCreateDrawingDialog::CutToPropertyLayout()
     const int shrink = client.bottom - (plcRect.bottom + 6);
     if (shrink > 0)
         SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - shrink, SWP_NOMOVE | SWP_NOZORDER);
-    for (int id : {IDC_COMBINE, IDC_DIRECTIONS, IDC_DIRECTIONS_REFER})
-        if (CWnd* control = GetDlgItem(id))
-            control->ShowWindow(SW_HIDE);
+    KvShowDlgItems(this, {IDC_COMBINE, IDC_DIRECTIONS, IDC_DIRECTIONS_REFER}, SW_HIDE);
 }
 
 WORD CCreateDrawingDialog::SelectedPlcCode() const
@@ -240,9 +236,7 @@ void CCreateDrawingDialog::OnPlcChanged()
 void CCreateDrawingDialog::EnableDirections()
 {
     const BOOL on = m_nMode == 0 && IsDlgButtonChecked(IDC_COMBINE) != 0;
-    for (int id : {IDC_DIRECTIONS, IDC_DIRECTIONS_REFER})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(on);
+    KvEnableDlgItems(this, {IDC_DIRECTIONS, IDC_DIRECTIONS_REFER}, on);
 }
 
 void CCreateDrawingDialog::OnCombineClicked()
@@ -407,13 +401,10 @@ BOOL CCreateDrawingDetailDialog::OnInitDialog()
                      FrameFileHost().GetMainWindow()->GetSafeHwnd() != nullptr &&
                      ::SendMessage(FrameFileHost().GetMainWindow()->GetSafeHwnd(), 33487, 0, 0) != 0;
     if (old) {
-        for (int id : {IDC_MANAGEMENT, IDC_DRAWING_NUMBER, IDC_MACHINE, IDC_ORDER, IDC_PRODUCT, IDC_DESIGNER,
-                       IDC_CREATED_TIME, IDC_EDITED_TIME, IDC_COMMENT1, IDC_COMMENT2, IDC_COMMENT3})
-            if (CWnd* control = GetDlgItem(id))
-                control->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {IDC_MANAGEMENT, IDC_DRAWING_NUMBER, IDC_MACHINE, IDC_ORDER, IDC_PRODUCT, IDC_DESIGNER,
+                                IDC_CREATED_TIME, IDC_EDITED_TIME, IDC_COMMENT1, IDC_COMMENT2, IDC_COMMENT3}, FALSE);
         for (int id = IDC_LABEL_FIRST; id <= IDC_LABEL_LAST; ++id)
-            if (CWnd* label = GetDlgItem(id))
-                label->EnableWindow(FALSE);
+            KvEnableDlgItem(this, id, FALSE);
     }
     // The signature symbols of the sign-symbol folder, each once; names of
     // four characters or less with the extension are no library names.

@@ -2,6 +2,7 @@
 
 #include "common/EntityCopy.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "files/NewFileCommandHost.h"
 #include "files/NewFileTexts.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -89,8 +90,7 @@ BOOL CCreatePageMethodDialog::OnInitDialog()
             SetIcon(icon, TRUE);
             SetIcon(icon, FALSE);
         }
-    if (CWnd* hold = GetDlgItem(IDC_HOLD_DATA))
-        hold->ShowWindow(m_bInitializeMode ? SW_SHOW : SW_HIDE);
+    KvShowDlgItem(this, IDC_HOLD_DATA, m_bInitializeMode ? SW_SHOW : SW_HIDE);
     if (m_images.Create(kPageKindBitmap, 16, 1, RGB(0, 255, 0)))
         m_listTemplates.m_pImageList = &m_images;
     if (!m_bSelectMode)
@@ -104,12 +104,9 @@ BOOL CCreatePageMethodDialog::OnInitDialog()
     ApplyTemplateMethod();
     if (m_bInitializeMode || m_bSelectMode) {
         SetWindowText(NewFileText(m_bInitializeMode ? IDS_METHOD_INITIALIZE_CAPTION : IDS_METHOD_SELECT_CAPTION));
-        for (int id : {IDC_METHOD_WIZARD, IDC_METHOD_ACTIVE, IDC_METHOD_MANUAL})
-            if (CWnd* radio = GetDlgItem(id))
-                radio->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {IDC_METHOD_WIZARD, IDC_METHOD_ACTIVE, IDC_METHOD_MANUAL}, FALSE);
     } else if (!m_bOfferActivePage) {
-        if (CWnd* radio = GetDlgItem(IDC_METHOD_ACTIVE))
-            radio->EnableWindow(FALSE);
+        KvEnableDlgItem(this, IDC_METHOD_ACTIVE, FALSE);
     }
     return TRUE;
 }
@@ -139,9 +136,7 @@ void CCreatePageMethodDialog::FillList(BOOL readTemplates)
 
 void CCreatePageMethodDialog::ApplyTemplateMethod()
 {
-    for (int id : {IDC_LOCATION, IDC_CHANGE, IDC_TEMPLATES, IDC_LOCATION_LABEL, IDC_TEMPLATES_LABEL})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(TRUE);
+    KvEnableDlgItems(this, {IDC_LOCATION, IDC_CHANGE, IDC_TEMPLATES, IDC_LOCATION_LABEL, IDC_TEMPLATES_LABEL}, TRUE);
     SetDlgItemText(IDC_DESCRIPTION, NewFileText(IDS_METHOD_TEMPLATE_TEXT));
     ShowPreview();
 }

@@ -1,6 +1,7 @@
 #include "files/CreateProjectDialog.h"
 
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "document/FileInfomation.h"
 #include "files/ProjectBar.h"
 #include "files/WorkspaceFile.h"
@@ -81,12 +82,9 @@ BOOL CCreateProjectDialog::OnInitDialog()
     if (m_nMode == 1) {
         SetWindowText(ProjectText(IDS_PROJECT_PROPERTIES));
         SetDlgItemText(IDOK, ProjectText(IDS_PROJECT_UPDATE));
-        for (int id : {IDC_NAME, IDC_LOCATION, IDC_REFER, IDC_CREATE_DAY})
-            if (CWnd* control = GetDlgItem(id))
-                control->EnableWindow(FALSE);
+        KvEnableDlgItems(this, {IDC_NAME, IDC_LOCATION, IDC_REFER, IDC_CREATE_DAY}, FALSE);
     }
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(!m_strName.IsEmpty() && !m_strLocation.IsEmpty());
+    KvEnableDlgItem(this, IDOK, !m_strName.IsEmpty() && !m_strLocation.IsEmpty());
     return TRUE;
 }
 

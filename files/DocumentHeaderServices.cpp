@@ -113,16 +113,6 @@ void SymbolDeviceTexts(CSymbol* symbol, CString& name, CString& code, CString& a
     }
 }
 
-// Attribute codes whose value is the address of a coil's contact.
-bool IsContactAddressCode(const CString& code)
-{
-    for (const wchar_t* c : {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ",
-                             L"*DY"})
-        if (code == c)
-            return true;
-    return false;
-}
-
 template <typename F>
 void ForEachSymbolText(CDataContainer* c, F f)
 {

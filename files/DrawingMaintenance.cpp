@@ -1,6 +1,7 @@
 #include "files/DrawingMaintenance.h"
 
 #include "common/FileKind.h"
+#include "common/PageSelection.h"
 #include "common/TaskbarOffsets.h"
 #include "files/FrameFileCommon.h"
 #include "files/FrameFileHost.h"
@@ -74,17 +75,6 @@ void FreeEntities(CObList& list)
 {
     while (!list.IsEmpty())
         delete static_cast<CEntity*>(list.RemoveHead());
-}
-
-CString PageNumberList(const std::vector<int>& pages)
-{
-    CString text;
-    for (int page : pages) {
-        CString one;
-        one.Format(text.IsEmpty() ? L"%d" : L", %d", page);
-        text += one;
-    }
-    return text;
 }
 
 void ShowPagesUnread(const std::vector<int>& pages)

@@ -49,15 +49,6 @@ CString WithoutDevicePrefix(const CLentraxDoc& doc, const CString& value)
     return out;
 }
 
-bool IsAddressAttributeCode(const CString& code)
-{
-    for (const wchar_t* c : {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ",
-                             L"*DY"})
-        if (code == c)
-            return true;
-    return false;
-}
-
 CTextSearch NewHit(int page, const CPageInfo& info, const CString& found, const CString& search)
 {
     CTextSearch hit;
@@ -261,7 +252,7 @@ int CDrawingScans::SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& 
                         break;
                     }
                     case CComplexSearch::DeviceName: {
-                        const bool address = IsAddressAttributeCode(code);
+                        const bool address = IsContactAddressCode(code);
                         if (IsDeviceAttributeCode(code) || address)
                             hit = MatchDeviceCondition(condition.m_strText, info.m_strDeviceCode,
                                                        WithoutDevicePrefix(doc, value), address);

@@ -1,5 +1,6 @@
 #include "files/DrawingSettingDialogs.h"
 
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "common/ShortcutText.h"
 #include "files/NewFileTexts.h"
@@ -92,16 +93,6 @@ void StoreCommentFaces(CFontComboBox (&faces)[4], ZbnHeaderED& header)
 
 namespace {
 
-void FillIndexedCombo(CWnd* dialog, int id, UINT firstText, int count)
-{
-    auto* combo = static_cast<CComboBox*>(dialog->GetDlgItem(id));
-    if (combo == nullptr)
-        return;
-    combo->ResetContent();
-    for (int i = 0; i < count; ++i)
-        combo->AddString(NewFileText(firstText + static_cast<UINT>(i)));
-}
-
 void SelectFaceIn(CComboBox& combo, const CString& face)
 {
     combo.SetCurSel(face.IsEmpty() ? -1 : combo.FindStringExact(-1, face));
@@ -154,12 +145,10 @@ BOOL CCreateDrawingSettingDialog::OnInitDialog()
 {
     CWaitCursor wait;
     CDialog::OnInitDialog();
-    for (int id : {IDC_ZERO_TP, IDC_ZERO_ZP, IDC_ZERO_OTHER, IDC_EXTENSION})
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
-    FillIndexedCombo(this, IDC_DATE_FORM, IDS_NEWFILE_DATE_FORM_FIRST, kNewFileDateForms);
-    FillIndexedCombo(this, IDC_PROCESSING_MODE, IDS_NEWFILE_MODE_FIRST, 4);
-    FillIndexedCombo(this, IDC_FALLBACK_IE, IDS_NEWFILE_IE_FIRST, 2);
+    KvNoInputMethod(this, {IDC_ZERO_TP, IDC_ZERO_ZP, IDC_ZERO_OTHER, IDC_EXTENSION});
+    KvFillComboWithStrings(this, IDC_DATE_FORM, IDS_NEWFILE_DATE_FORM_FIRST, kNewFileDateForms);
+    KvFillComboWithStrings(this, IDC_PROCESSING_MODE, IDS_NEWFILE_MODE_FIRST, 4);
+    KvFillComboWithStrings(this, IDC_FALLBACK_IE, IDS_NEWFILE_IE_FIRST, 2);
     if (m_pHeader != nullptr)
         m_fields.Load(*m_pHeader);
     CWnd* place = GetDlgItem(IDC_FONT_PLACE);
@@ -279,10 +268,8 @@ BOOL CCreateDrawingSettingFontDialog::OnInitDialog()
 void CCreateDrawingSettingFontDialog::EnableFaces(BOOL enable)
 {
     for (int i = 0; i < 4; ++i) {
-        if (CWnd* label = GetDlgItem(IDC_LABEL_FIRST + i))
-            label->EnableWindow(enable);
-        if (CWnd* combo = GetDlgItem(IDC_FACE_FIRST + i))
-            combo->EnableWindow(enable);
+        KvEnableDlgItem(this, IDC_LABEL_FIRST + i, enable);
+        KvEnableDlgItem(this, IDC_FACE_FIRST + i, enable);
     }
 }
 

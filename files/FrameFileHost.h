@@ -7,6 +7,7 @@
 // tree's link and answers "nothing there" for the rest, so the services work
 // on files alone in a test or a batch run.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
@@ -25,13 +26,8 @@ class CView;
 class CWnd;
 struct ZbnHeaderED;
 
-class CFrameFileHost {
+class CFrameFileHost : public CHookInterface {
 public:
-    CFrameFileHost() = default;
-    virtual ~CFrameFileHost() = default;
-    CFrameFileHost(const CFrameFileHost&) = delete;
-    CFrameFileHost& operator=(const CFrameFileHost&) = delete;
-
     // ---- documents and views ----
     // Every open drawing-template document (default: the application's
     // first template, only CLentraxDoc ones).

@@ -6,6 +6,7 @@
 // defaults do nothing (no dialog: the command ends) until the program
 // installs its own.
 
+#include "common/HookInterface.h"
 #include "platform/core/Point.h"
 #include "platform/core/StringList.h"
 #include "platform/core/String.h"
@@ -17,13 +18,8 @@ class CFileDialog;
 struct ZbnHeaderED;
 class CWnd;
 
-class CNewFileCommandHost {
+class CNewFileCommandHost : public CHookInterface {
 public:
-    CNewFileCommandHost() = default;
-    virtual ~CNewFileCommandHost() = default;
-    CNewFileCommandHost(const CNewFileCommandHost&) = delete;
-    CNewFileCommandHost& operator=(const CNewFileCommandHost&) = delete;
-
     // The new-format dialog: folder and file name proposed, format name and
     // paper index (0 A4 vertical .. 6 A0 horizontal) chosen. FALSE on Cancel.
     virtual BOOL AskFormatFile(CString& folder, CString& name, CString& formatName, int& paper);

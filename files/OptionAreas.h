@@ -4,6 +4,7 @@
 // the pages, pasted pages merged into the map, what an OFF area hides, the
 // places of each option number and showing one of them.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "uitools/DoubleRect.h"
@@ -62,13 +63,8 @@ void ShowOptionPlace(CLentraxDoc& doc, const COptionReferenceAdr& place);
 // What the option-area operations ask of the layers above. The program
 // installs its own; the defaults show no progress, restart nothing and show
 // no place.
-class COptionAreaHost {
+class COptionAreaHost : public CHookInterface {
 public:
-    COptionAreaHost() = default;
-    virtual ~COptionAreaHost() = default;
-    COptionAreaHost(const COptionAreaHost&) = delete;
-    COptionAreaHost& operator=(const COptionAreaHost&) = delete;
-
     // The status-bar progress of a page walk (text 25024); range 0 clears it.
     virtual void SetWalkProgress(int /*range*/) {}
     virtual void StepWalkProgress() {}

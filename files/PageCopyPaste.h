@@ -4,6 +4,7 @@
 // path and page numbers; a paste inserts empty pages and fills each with a
 // copy of the source page, converted as the destination's file needs.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -24,13 +25,8 @@ inline constexpr UINT IDS_FRAME_PAGE_NOT_COPIED = 27941;
 // What the paste asks of the layers above (dialogs). The program may
 // install its own; the default asks with a message box and the basic
 // drawing-number dialog (template 570).
-class CPageCopyHost {
+class CPageCopyHost : public CHookInterface {
 public:
-    CPageCopyHost() = default;
-    virtual ~CPageCopyHost() = default;
-    CPageCopyHost(const CPageCopyHost&) = delete;
-    CPageCopyHost& operator=(const CPageCopyHost&) = delete;
-
     // The down-conversion warning; TRUE to go on.
     virtual BOOL ConfirmDownConversion();
     // The basic drawing number for pages that have none; FALSE on Cancel.

@@ -3,18 +3,14 @@
 // above files/. The frame installs its own; the default reaches the main
 // window by messages and opens nothing itself.
 
+#include "common/HookInterface.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 class CWnd;
 
-class CProjectBarHost {
+class CProjectBarHost : public CHookInterface {
 public:
-    CProjectBarHost() = default;
-    virtual ~CProjectBarHost() = default;
-    CProjectBarHost(const CProjectBarHost&) = delete;
-    CProjectBarHost& operator=(const CProjectBarHost&) = delete;
-
     // The window that receives the tree's commands and frame messages
     // (default: the application's main window; none in a bare test).
     virtual CWnd* GetFrameWindow();

@@ -5,6 +5,7 @@
 // of the project tree ("ProjectLayout"), and the questions about unsaved
 // pages that may stop the close.
 
+#include "common/HookInterface.h"
 #include "platform/core/ObList.h"
 #include "platform/core/Rect.h"
 #include "platform/core/String.h"
@@ -27,12 +28,8 @@ struct CRestoreWindow {
 };
 
 // What the restore asks of the application, which lies above files/.
-class CStartupRestoreHost {
+class CStartupRestoreHost : public CHookInterface {
 public:
-    CStartupRestoreHost() = default;
-    virtual ~CStartupRestoreHost() = default;
-    CStartupRestoreHost(const CStartupRestoreHost&) = delete;
-    CStartupRestoreHost& operator=(const CStartupRestoreHost&) = delete;
     // Opens the page in a new window placed as recorded. Default: FALSE.
     virtual BOOL OpenDrawingAtPage(const CRestoreWindow& window);
     // The largest page number the drawing has room for; -1 when it is no
@@ -65,12 +62,8 @@ struct CUnsavedPage {
     int page = 0;
     int docKind = 0;  // 1 drawing, 3 format, 4 symbols, 5 sign symbols, 6/7 edit-back
 };
-class CCloseQuestionsHost {
+class CCloseQuestionsHost : public CHookInterface {
 public:
-    CCloseQuestionsHost() = default;
-    virtual ~CCloseQuestionsHost() = default;
-    CCloseQuestionsHost(const CCloseQuestionsHost&) = delete;
-    CCloseQuestionsHost& operator=(const CCloseQuestionsHost&) = delete;
     // The modified pages, edit-back documents' pages included.
     virtual std::vector<CUnsavedPage> GetUnsavedPages() = 0;
     virtual BOOL SavePage(const CUnsavedPage& page) = 0;

@@ -1,6 +1,7 @@
 #include "formats/CreateFormatDialog.h"
 
 #include "common/NewFileName.h"
+#include "controls/DialogItems.h"
 #include "formats/FormatPropertySheet.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"

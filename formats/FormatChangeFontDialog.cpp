@@ -1,6 +1,7 @@
 #include "formats/FormatChangeFontDialog.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -55,8 +56,7 @@ BOOL CFormatChangeFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_font.InitializeWithKeptFace(L"CFF");
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDOK, FALSE);
     return TRUE;
 }
 
@@ -85,8 +85,7 @@ void CFormatChangeFontDialog::OnSelectFile()
         return;
     for (POSITION pos = dialog.GetStartPosition(); pos != nullptr;)
         AddFile(dialog.GetNextPathName(pos));
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(m_list.GetCount() > 0);
+    KvEnableDlgItem(this, IDOK, m_list.GetCount() > 0);
 }
 
 int CFormatChangeFontDialog::ChangeFiles(const CString& face, BYTE charSet)

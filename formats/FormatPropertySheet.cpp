@@ -1,5 +1,6 @@
 #include "formats/FormatPropertySheet.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 #include "view/ViewDialogHost.h"
@@ -51,14 +52,4 @@ BOOL KvEditFormatProperties(UINT captionId, KvFormatProperties& properties)
     if (sheet.m_main.m_nPaper >= 0)
         properties.paperCode = static_cast<WORD>(sheet.m_main.m_nPaper);
     return TRUE;
-}
-
-void KvFillComboFromStrings(CComboBox& combo, UINT first, int count)
-{
-    combo.ResetContent();
-    for (int i = 0; i < count; ++i) {
-        CString text;
-        text.LoadString(first + static_cast<UINT>(i));
-        combo.AddString(text);
-    }
 }

@@ -10,8 +10,6 @@ struct KvFormatProperties;
 
 // The paper items (0 A4 portrait .. 6 A0 landscape) start at this string.
 constexpr UINT IDS_FORMAT_PAPER_ITEMS = 25670;
-// Fills a list with count texts of the string table from first on.
-void KvFillComboFromStrings(CComboBox& combo, UINT first, int count);
 
 class CFormatPropertyMain : public CPropertyPage {
 public:

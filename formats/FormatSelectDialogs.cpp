@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/ReferenceFormat.h"
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/CommCtrl.h"
 #include "platform/win/DataExchange.h"
@@ -199,8 +200,7 @@ void CSelectFormatDialog::OnFollowSelection()
     const CString file = m_list.GetItemText(row, 0);
     m_nPaperKind = static_cast<int>(m_list.GetItemData(row));
     m_strFileName = file;
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(TRUE);
+    KvEnableDlgItem(this, IDOK, TRUE);
     if (file.CompareNoCase(m_strPreviewed) == 0)
         return;
     m_strPreviewed = file;

@@ -1,6 +1,7 @@
 #include "formats/MetaWriteDialog.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/files/Path.h"
 #include "platform/core/system/AppProfile.h"
@@ -49,10 +50,8 @@ BOOL CMetaWriteDialog::OnInitDialog()
     m_bAttachFormat = static_cast<int>(profile.GetProfileInt(L"METAWRITE", L"FORMAT", 1));
     CDialog::OnInitDialog();
     if (m_bSelectionOnly)
-        if (CWnd* format = GetDlgItem(MW_IDC_FORMAT))
-            format->ShowWindow(SW_HIDE);
-    if (CWnd* create = GetDlgItem(IDOK))
-        create->EnableWindow(!m_strPath.IsEmpty());
+        KvShowDlgItem(this, MW_IDC_FORMAT, SW_HIDE);
+    KvEnableDlgItem(this, IDOK, !m_strPath.IsEmpty());
     // The chooser opens as soon as the dialog is up.
     PostMessage(WM_COMMAND, MW_ID_CHOOSE_FILE, 0);
     return TRUE;
@@ -79,8 +78,7 @@ void CMetaWriteDialog::OnChooseFile()
     if (sep > 0)
         chosenFolder = chosenFolder.Left(sep);
     KvAppShell().GetProfile().WriteProfileString(L"METAWRITE", L"PATH", chosenFolder);
-    if (CWnd* create = GetDlgItem(IDOK))
-        create->EnableWindow(TRUE);
+    KvEnableDlgItem(this, IDOK, TRUE);
 }
 
 void CMetaWriteDialog::OnOK()

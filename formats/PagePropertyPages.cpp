@@ -2,6 +2,7 @@
 
 #include "common/DesignerList.h"
 #include "common/DrawingConvert.h"
+#include "controls/DialogItems.h"
 #include "document/PageTitle.h"
 #include "files/CreateDrawingDialog.h"
 #include "files/FrameFileHost.h"
@@ -102,13 +103,6 @@ bool CPagePropertyPageBase::IsOldFormatMode()
     return main != nullptr && main->SendMessage(PP_kOldFormatMode, 0, 0) != 0;
 }
 
-void CPagePropertyPageBase::EnableItems(const int* ids, int count, BOOL enable)
-{
-    for (int i = 0; i < count; ++i)
-        if (CWnd* item = GetDlgItem(ids[i]))
-            item->EnableWindow(enable);
-}
-
 // ---- Type ----
 
 CPagePropertyType::CPagePropertyType() : CPagePropertyPageBase(IDD) {}
@@ -117,8 +111,7 @@ BOOL CPagePropertyType::OnInitDialog()
 {
     CPagePropertyPageBase::OnInitDialog();
     if (IsOldFormatMode()) {
-        const int ids[] = {PP_IDC_TYPE_FIRST + 2, PP_IDC_TYPE_FIRST + 5};
-        EnableItems(ids, 2, FALSE);
+        KvEnableDlgItems(this, {PP_IDC_TYPE_FIRST + 2, PP_IDC_TYPE_FIRST + 5}, FALSE);
     }
     if (auto* classes = static_cast<CComboBox*>(GetDlgItem(PP_IDC_CLASS))) {
         const SettingsAppServices& services = GetSettingsAppServices();
@@ -239,9 +232,9 @@ BOOL CPagePropertyInfo::OnInitDialog()
     for (int i = 0; i < 5; ++i)
         PP_LimitText(this, PP_IDC_COMMENT1 + i, old ? oldLimits[i] : 40);
     if (old) {
-        const int ids[] = {PP_IDC_DRAFTER,        PP_IDC_REVISER,        PP_IDC_DRAFTER_LABEL, PP_IDC_REVISER_LABEL,
-                           PP_IDC_COMMENT1 + 2,   PP_IDC_COMMENT1 + 3,   PP_IDC_COMMENT3_LABEL, PP_IDC_COMMENT4_LABEL};
-        EnableItems(ids, static_cast<int>(std::size(ids)), FALSE);
+        KvEnableDlgItems(this, {PP_IDC_DRAFTER, PP_IDC_REVISER, PP_IDC_DRAFTER_LABEL, PP_IDC_REVISER_LABEL,
+                                PP_IDC_COMMENT1 + 2, PP_IDC_COMMENT1 + 3, PP_IDC_COMMENT3_LABEL, PP_IDC_COMMENT4_LABEL},
+                         FALSE);
     }
     for (int id : {PP_IDC_PAGE_NAME, PP_IDC_COMMENT1, PP_IDC_COMMENT1 + 1, PP_IDC_COMMENT1 + 2, PP_IDC_COMMENT1 + 3,
                    PP_IDC_COMMENT1 + 4})
@@ -310,8 +303,7 @@ BOOL CPagePropertySd::OnInitDialog()
     PP_LimitText(this, PP_IDC_SOURCE, PP_kSourceLength);
     PP_LimitText(this, PP_IDC_BASIC_NO, PP_kSourceLength);
     if (IsOldFormatMode()) {
-        const int ids[] = {PP_IDC_SOURCE, PP_IDC_BASIC_NO, PP_IDC_SOURCE_LABEL, PP_IDC_BASIC_NO_LABEL};
-        EnableItems(ids, 4, FALSE);
+        KvEnableDlgItems(this, {PP_IDC_SOURCE, PP_IDC_BASIC_NO, PP_IDC_SOURCE_LABEL, PP_IDC_BASIC_NO_LABEL}, FALSE);
     }
     return TRUE;
 }
@@ -472,8 +464,7 @@ BOOL CPagePropertyDate::OnInitDialog()
     for (int i = 0; i < 6; ++i)
         m_pickers[i].SetFormat(i % 2 == 0 ? L"yyyy'/'MMM'/'dd' ('ddd')'" : L"tt hh':'mm':'ss");
     if (IsOldFormatMode()) {
-        const int ids[] = {PP_IDC_PRINTED_LABEL, PP_IDC_DATE_FIRST + 4, PP_IDC_DATE_FIRST + 5};
-        EnableItems(ids, 3, FALSE);
+        KvEnableDlgItems(this, {PP_IDC_PRINTED_LABEL, PP_IDC_DATE_FIRST + 4, PP_IDC_DATE_FIRST + 5}, FALSE);
     }
     return TRUE;
 }

@@ -25,7 +25,6 @@ protected:
     ZbnHeaderED* DrawingHeader() const;
     // The main frame's old-format flag (33487): the Ver4.0 limits hold.
     static bool IsOldFormatMode();
-    void EnableItems(const int* ids, int count, BOOL enable);
 };
 
 class CPagePropertyType : public CPagePropertyPageBase {

@@ -1,6 +1,7 @@
 #include "formats/PagePropertyPaper.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/DocumentCaches.h"
 #include "document/LentraxDoc.h"
@@ -277,12 +278,10 @@ void CPagePropertyPaper::FillFormatList()
 void CPagePropertyPaper::UpdateEnabling()
 {
     const BOOL own = IsDlgButtonChecked(PA_IDC_OWN) == BST_CHECKED ? TRUE : FALSE;
-    const int regular[] = {PA_IDC_SIZE};
-    const int sized[] = {PA_IDC_WIDTH, PA_IDC_HEIGHT, PA_IDC_WIDTH_LABEL, PA_IDC_HEIGHT_LABEL};
-    EnableItems(regular, 1, !own);
-    EnableItems(sized, 4, own);
-    const int formats[] = {PA_IDC_FORMATS, PA_IDC_FORMATS_LABEL};
-    EnableItems(formats, 2, IsDlgButtonChecked(PA_IDC_HIDE_FORMAT) == BST_CHECKED ? FALSE : TRUE);
+    KvEnableDlgItem(this, PA_IDC_SIZE, !own);
+    KvEnableDlgItems(this, {PA_IDC_WIDTH, PA_IDC_HEIGHT, PA_IDC_WIDTH_LABEL, PA_IDC_HEIGHT_LABEL}, own);
+    KvEnableDlgItems(this, {PA_IDC_FORMATS, PA_IDC_FORMATS_LABEL},
+                     IsDlgButtonChecked(PA_IDC_HIDE_FORMAT) == BST_CHECKED ? FALSE : TRUE);
 }
 
 // What the page holds now, without the range check of leaving.
@@ -451,8 +450,7 @@ BOOL CPagePropertyCircuit::OnInitDialog()
     }
     CPagePropertyPageBase::OnInitDialog();
     PrepareProgramList();
-    if (CWnd* details = GetDlgItem(PC_IDC_DETAILS))
-        details->EnableWindow(KvGetCircuitDetailEditor() ? TRUE : FALSE);
+    KvEnableDlgItem(this, PC_IDC_DETAILS, KvGetCircuitDetailEditor() ? TRUE : FALSE);
     m_pPreview = PA_MakePreview(this, 0);
     return TRUE;
 }

@@ -93,12 +93,6 @@ const int PL_kRangeButtons[] = {PL_IDC_RANGE_ALL, PL_IDC_RANGE_MARKED, PL_IDC_RA
 
 bool PlIsLptPort(int place) { return place >= 1 && place <= 3; }
 
-void PlDetachIme(CWnd* dialog, int id)
-{
-    if (CWnd* item = dialog->GetDlgItem(id))
-        ImmAssociateContext(item->GetSafeHwnd(), nullptr);  // plain figures only
-}
-
 int PlReadInt(const wchar_t* section, const wchar_t* key, int fallback)
 {
     return static_cast<int>(GetPrivateProfileInt(section, key, fallback, KvPlotIniPath().GetString()));
@@ -348,8 +342,8 @@ BOOL CPlotoutDialog::OnInitDialog()
     m_bProgress = PlReadInt(L"PLOTOUT", L"PROGRESS", 1);
     m_bOrigin = PlReadInt(L"PLOTOUT", L"ORIGIN", 1);
     CDialog::OnInitDialog();
-    for (int id : {PL_IDC_OFS_HX, PL_IDC_OFS_HY, PL_IDC_OFS_VX, PL_IDC_OFS_VY, PL_IDC_SCALE})
-        PlDetachIme(this, id);
+    // Plain figures only.
+    KvNoInputMethod(this, {PL_IDC_OFS_HX, PL_IDC_OFS_HY, PL_IDC_OFS_VX, PL_IDC_OFS_VY, PL_IDC_SCALE});
 
     // The details start hidden, as in the Print dialog.
     GetWindowRect(&m_rcFull);

@@ -1,5 +1,6 @@
 #include "formats/PrintDialogs.h"
 
+#include "controls/DialogItems.h"
 #include "formats/DialogItems.h"
 #include "formats/FormatSelectDialogs.h"
 
@@ -366,9 +367,8 @@ BOOL CPrintoutDialog::OnInitDialog()
     for (int i = 0; i < 3; ++i)
         m_hPages[i] = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(PO_IDI_PAGE_FIRST + i));
     // Plain figures only.
-    for (int id : {PO_IDC_LINE_WIDTH, PO_IDC_OFS_HX, PO_IDC_OFS_HY, PO_IDC_OFS_VX, PO_IDC_OFS_VY, PO_IDC_SCALE})
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+    KvNoInputMethod(this, {PO_IDC_LINE_WIDTH, PO_IDC_OFS_HX, PO_IDC_OFS_HY, PO_IDC_OFS_VX, PO_IDC_OFS_VY,
+                           PO_IDC_SCALE});
     ApplyRangeRules();
     ShowCoverFormats();
     return TRUE;

@@ -1,5 +1,6 @@
 #include "formats/RefAreaDialog.h"
 
+#include "controls/DialogItems.h"
 #include "formats/FormatPropertySheet.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -42,8 +43,7 @@ const int kSharedIds[] = {IDC_FRAME_SHOWN, IDC_FRAME_PRINTED, IDC_VERTICAL_PRIOR
 
 void EnableId(CWnd& dialog, int id, BOOL on)
 {
-    if (CWnd* w = dialog.GetDlgItem(id))
-        w->EnableWindow(on);
+    KvEnableDlgItem(&dialog, id, on);
 }
 
 }  // namespace

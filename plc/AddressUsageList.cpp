@@ -4,6 +4,7 @@
 #include "common/PageGrid.h"
 #include "common/ReferenceFormat.h"
 #include "common/SpecialReray.h"
+#include "controls/DialogItems.h"
 #include "devices/PageGeneration.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -707,8 +708,7 @@ void CImportAddressListSateliteDialog::OnListCheck()
 {
     UpdateData(TRUE);
     const BOOL any = m_settings.lists[0] || m_settings.lists[1] || m_settings.lists[2] || m_settings.lists[3];
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(any);
+    KvEnableDlgItem(this, IDOK, any);
 }
 
 void CImportAddressListSateliteDialog::OnFormatClick(NMHDR*, LRESULT* result)
@@ -727,8 +727,7 @@ void CImportAddressListSateliteDialog::OnFormatChosen()
         if (file.CompareNoCase(m_settings.formatName) != 0) {
             m_settings.formatName = file;
             UpdatePreview();
-            if (CWnd* execute = GetDlgItem(IDOK))
-                execute->EnableWindow(TRUE);
+            KvEnableDlgItem(this, IDOK, TRUE);
         }
     }
 }

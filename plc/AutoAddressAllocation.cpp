@@ -1,5 +1,6 @@
 #include "plc/AutoAddressAllocation.h"
 
+#include "common/DelimitedText.h"
 #include "common/PageReadingOrder.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -236,39 +237,33 @@ void ParseMatchFile(const CString& text, KvDeviceKinds& stored, int& stepType)
     stored.clear();
     CDeviceKind* section = nullptr;
     bool inSection = false, stepNext = false;
-    int start = 0;
-    while (start < text.GetLength()) {
-        int end = text.Find(L'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        CString line = text.Mid(start, end - start);
-        start = end + 1;
+    ForEachTextLine(text, [&](CString line) {
         line.Remove(L'\r');
         line = line.Left(kLineLimit);
         if (stepNext) {
             stepType = _wtoi(line);
             stepNext = false;
-            continue;
+            return;
         }
         if (line == L"[MATCH]")
-            continue;
+            return;
         if (line == L"[_STEP_]") {
             stepNext = true;
-            continue;
+            return;
         }
         if (!line.IsEmpty() && line[0] == L'[') {
             // The last character stands for the closing bracket.
             const CString code = line.GetLength() >= 2 ? line.Mid(1, line.GetLength() - 2) : CString();
             section = FindKind(stored, code.Left(kFieldLimit), false);
             inSection = true;
-            continue;
+            return;
         }
         if (line.IsEmpty())
-            continue;
+            return;
         CString rest = line, field;
         if (inSection) {
             if (section == nullptr)
-                continue;
+                return;
             CDeviceData coil;
             if (PeelRight(rest, field)) {
                 coil.m_bChecked = _wtoi(field) != 0 ? 1 : 0;
@@ -278,7 +273,7 @@ void ParseMatchFile(const CString& text, KvDeviceKinds& stored, int& stepType)
                 }
             }
             section->m_Coils.push_back(std::move(coil));
-            continue;
+            return;
         }
         CDeviceKind kind;
         if (PeelRight(rest, field)) {
@@ -292,7 +287,7 @@ void ParseMatchFile(const CString& text, KvDeviceKinds& stored, int& stepType)
         kind.m_strFunctionCode = rest.Left(kFieldLimit);
         kind.m_nDeviceLength = kind.m_strDevice.GetLength();
         stored.push_back(std::move(kind));
-    }
+    });
 }
 
 BOOL WriteMatchFile(const CString& drawingPath, const KvDeviceKinds& kinds, int stepType)

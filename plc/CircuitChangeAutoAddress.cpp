@@ -1,6 +1,7 @@
 #include "plc/CircuitChangeAutoAddress.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -83,8 +84,7 @@ void CCircuitChangeAutoAddress::DoDataExchange(CDataExchange* pDX)
 
 void CCircuitChangeAutoAddress::EnableItem(int id, BOOL on)
 {
-    if (CWnd* item = GetDlgItem(id))
-        item->EnableWindow(on);
+    KvEnableDlgItem(this, id, on);
 }
 
 BOOL CCircuitChangeAutoAddress::OnInitDialog()

@@ -1,6 +1,7 @@
 #include "plc/CircuitChgBanti.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/PageDialogLink.h"
 #include "document/RefManager.h"
@@ -262,20 +263,12 @@ BOOL CCircuitChgBanti::OnInitDialog()
             edit.LimitText(4);
         }
     for (int i = 0; i < 2; ++i)
-        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(kAxisIds[i][0]))) {
-            combo->ResetContent();
-            for (UINT k = 0; k < 3; ++k) {
-                CString item;
-                item.LoadString(IDS_METHOD_FIRST + k);
-                combo->AddString(item);
-            }
-        }
+        KvFillComboWithStrings(this, kAxisIds[i][0], IDS_METHOD_FIRST, 3);
     CDialog::OnInitDialog();
     const UINT noIme[] = {kAxisIds[0][1], kAxisIds[0][2], kAxisIds[0][5], kAxisIds[0][7], kAxisIds[1][1],
                           kAxisIds[1][2], kAxisIds[1][5], kAxisIds[1][7], IDC_SIZE};
     for (UINT id : noIme)
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     for (int i = 0; i < 2; ++i) {
         if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(kAxisIds[i][4])))
             spin->SetRange(1, 10);
@@ -313,8 +306,7 @@ void CCircuitChgBanti::UpdateEnabling()
 {
     const int methods[2] = {DialogMethod(this, 0), DialogMethod(this, 1)};
     auto enable = [this](UINT id, bool on) {
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(on ? TRUE : FALSE);
+        KvEnableDlgItem(this, id, on ? TRUE : FALSE);
     };
     enable(IDC_ITALIC, methods[0] != kNothing || methods[1] != kNothing);
     for (int i = 0; i < 2; ++i) {

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/CountUpSettings.h"
 #include "common/DelimitedText.h"
+#include "controls/DialogItems.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
 #include "platform/core/files/Path.h"
@@ -78,21 +79,6 @@ int IOScaled(int pixels) { return static_cast<int>(pixels * KvAppShell().GetScre
 void IOSetUpReport(CListCtrlEx& list)
 {
     list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-}
-
-void IOFillCombo(CWnd& dialog, int id, UINT first, int count)
-{
-    if (auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id))) {
-        combo->ResetContent();
-        for (int i = 0; i < count; ++i)
-            combo->AddString(IOText(first + static_cast<UINT>(i)));
-    }
-}
-
-void IOEnableItem(CWnd& dialog, int id, BOOL on)
-{
-    if (CWnd* item = dialog.GetDlgItem(id))
-        item->EnableWindow(on);
 }
 
 void IOFreeEntities(CObList& list)
@@ -399,17 +385,15 @@ BOOL CCreateIOSet::OnInitDialog()
         m_bFixedDigits = TheProgramSettings().autoAddress.ketaawase != 0 ? 1 : 0;
     }
     for (int id : {IDC_FRONT_STEP, IDC_CENTRE_STEP, IDC_REAR_STEP})
-        IOFillCombo(*this, id, IDS_IO_STEP_FIRST, 5);
-    IOFillCombo(*this, IDC_LINE_FEED, IDS_IO_LF_FIRST, 3);
+        KvFillComboWithStrings(this, id, IDS_IO_STEP_FIRST, 5);
+    KvFillComboWithStrings(this, IDC_LINE_FEED, IDS_IO_LF_FIRST, 3);
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_list.AddColumn(IOText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
     m_list.AddColumn(IOText(IDS_IO_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, IOScaled(350));
     IOSetUpReport(m_list);
     // Addresses and delimiters are typed without the input method.
-    for (int id : {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2})
-        if (CWnd* edit = GetDlgItem(id))
-            ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
+    KvNoInputMethod(this, {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2});
     if (m_pCard != nullptr)
         for (INT_PTR i = 0; i < m_pCard->m_Templates.GetSize(); ++i) {
             const int row = m_list.InsertItem(static_cast<int>(i), L"");
@@ -457,9 +441,9 @@ void CCreateIOSet::UpdateButtons()
 {
     const int row = m_list.GetSelectedItem();
     const int last = m_list.GetItemCount() - 1;
-    IOEnableItem(*this, IDC_DELETE, row >= 0);
-    IOEnableItem(*this, IDC_UP, row > 0);
-    IOEnableItem(*this, IDC_DOWN, row >= 0 && row < last);
+    KvEnableDlgItem(this, IDC_DELETE, row >= 0);
+    KvEnableDlgItem(this, IDC_UP, row > 0);
+    KvEnableDlgItem(this, IDC_DOWN, row >= 0 && row < last);
 }
 
 void CCreateIOSet::RenumberRows()
@@ -726,7 +710,7 @@ BOOL CCreateIOCard::OnInitDialog()
     CAppProfile& profile = KvAppShell().GetProfile();
     m_bWireMatch = profile.GetProfileInt(kCreateIOSection, L"WNMATCHIO", 0) != 0 ? 1 : 0;
     m_nPageName = profile.GetProfileInt(kCreateIOSection, L"PAGENAME", 0) == 1 ? 1 : 0;
-    IOFillCombo(*this, IDC_PAGE_NAME, IDS_IO_NAME_FIRST, 2);
+    KvFillComboWithStrings(this, IDC_PAGE_NAME, IDS_IO_NAME_FIRST, 2);
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_list.AddColumn(IOText(IDS_IO_COL_START), 0, 0, mask, LVCFMT_LEFT, IOScaled(90));
@@ -750,11 +734,11 @@ void CCreateIOCard::UpdateButtons()
 {
     const int row = m_list.GetSelectedItem();
     const int count = m_list.GetItemCount();
-    IOEnableItem(*this, IDC_DELETE, row >= 0);
-    IOEnableItem(*this, IDC_UP, row > 0);
-    IOEnableItem(*this, IDC_DOWN, row >= 0 && row < count - 1);
-    IOEnableItem(*this, IDOK, count > 0);
-    IOEnableItem(*this, IDC_PRIOR_CHECK, count > 0);
+    KvEnableDlgItem(this, IDC_DELETE, row >= 0);
+    KvEnableDlgItem(this, IDC_UP, row > 0);
+    KvEnableDlgItem(this, IDC_DOWN, row >= 0 && row < count - 1);
+    KvEnableDlgItem(this, IDOK, count > 0);
+    KvEnableDlgItem(this, IDC_PRIOR_CHECK, count > 0);
 }
 
 void CCreateIOCard::ShowCard(int row, const CParamIO& card)

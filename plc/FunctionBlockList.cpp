@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/ObListSort.h"
 #include "common/PageReadingOrder.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "devices/PageGeneration.h"
 #include "document/DataContainer.h"
@@ -339,10 +340,8 @@ BOOL CFBReferenceDlg::OnInitDialog()
 void CFBReferenceDlg::UpdateFormatControls()
 {
     const BOOL on = IsDlgButtonChecked(IDC_FB_DISABLE) ? FALSE : TRUE;
-    if (CWnd* item = GetDlgItem(IDC_FB_FORMAT))
-        item->EnableWindow(on);
-    if (CWnd* item = GetDlgItem(IDC_FB_BROWSE))
-        item->EnableWindow(on);
+    KvEnableDlgItem(this, IDC_FB_FORMAT, on);
+    KvEnableDlgItem(this, IDC_FB_BROWSE, on);
 }
 
 void CFBReferenceDlg::OnDisableFormat() { UpdateFormatControls(); }

@@ -1,6 +1,7 @@
 #include "plc/IONamedSets.h"
 
 #include "common/NumberingText.h"
+#include "controls/DialogItems.h"
 #include "devices/AutoCountupDialog.h"
 
 #include "common/AppShell.h"
@@ -42,18 +43,6 @@ CString Text(UINT id)
 }
 
 int Scaled(int pixels) { return static_cast<int>(pixels * KvAppShell().GetScreenScale()); }
-
-void EnableItem(CWnd& dialog, int id, BOOL on)
-{
-    if (CWnd* item = dialog.GetDlgItem(id))
-        item->EnableWindow(on);
-}
-
-void NoInputMethod(CWnd& dialog, int id)
-{
-    if (CWnd* edit = dialog.GetDlgItem(id))
-        ImmAssociateContext(edit->GetSafeHwnd(), nullptr);
-}
 
 bool IsWholeNumber(const CString& text)
 {
@@ -295,7 +284,7 @@ BOOL CCreateIOLoadUnit::OnInitDialog()
         EndDialog(IDCANCEL);
         return TRUE;
     }
-    NoInputMethod(*this, IDC_COUNT);
+    KvNoInputMethod(this, IDC_COUNT);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     const int widths[] = {150, 50, 50, 150};
     for (int c = 0; c < 4; ++c)
@@ -357,8 +346,8 @@ void CCreateIOLoadUnit::ShowTemplates(int row)
 void CCreateIOLoadUnit::UpdateButtons()
 {
     const BOOL selected = m_units.GetSelectedItem() >= 0;
-    EnableItem(*this, IDC_EDIT, selected);
-    EnableItem(*this, IDC_DELETE, selected);
+    KvEnableDlgItem(this, IDC_EDIT, selected);
+    KvEnableDlgItem(this, IDC_DELETE, selected);
 }
 
 void CCreateIOLoadUnit::OnUnitClick(NMHDR*, LRESULT* result)
@@ -543,7 +532,7 @@ void CCreateIOSaveUnit::DoDataExchange(CDataExchange* pDX)
 BOOL CCreateIOSaveUnit::OnInitDialog()
 {
     CCreateIOEditUnit::OnInitDialog();
-    NoInputMethod(*this, IDC_QUANTITY);
+    KvNoInputMethod(this, IDC_QUANTITY);
     return TRUE;
 }
 

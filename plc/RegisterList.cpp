@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/PageReadingOrder.h"
 #include "common/TrailingNumber.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "devices/PageGeneration.h"
 #include "document/DataContainer.h"
@@ -951,12 +952,9 @@ BOOL CRegisterDlg::OnInitDialog()
 void CRegisterDlg::UpdateEnabling()
 {
     const BOOL format = IsDlgButtonChecked(IDC_RG_DISABLE) ? FALSE : TRUE;
-    if (CWnd* item = GetDlgItem(IDC_RG_FORMAT))
-        item->EnableWindow(format);
-    if (CWnd* item = GetDlgItem(IDC_RG_BROWSE))
-        item->EnableWindow(format);
-    if (CWnd* item = GetDlgItem(IDC_RG_MODEL))
-        item->EnableWindow(IsDlgButtonChecked(IDC_RG_PRINT_MODEL) ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_RG_FORMAT, format);
+    KvEnableDlgItem(this, IDC_RG_BROWSE, format);
+    KvEnableDlgItem(this, IDC_RG_MODEL, IsDlgButtonChecked(IDC_RG_PRINT_MODEL) ? TRUE : FALSE);
 }
 
 void CRegisterDlg::OnCheck()

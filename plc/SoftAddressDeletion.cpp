@@ -1,5 +1,6 @@
 #include "plc/SoftAddressDeletion.h"
 
+#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -109,12 +110,7 @@ void ReportPlcRunStopped(const KvPlcPageRun& run)
 {
     if (run.failedPage == 0)
         return;
-    CString list;
-    for (int written : run.written) {
-        CString one;
-        one.Format(list.IsEmpty() ? L"%d" : L", %d", written);
-        list += one;
-    }
+    const CString list = PageNumberList(run.written);
     CString format, text;
     format.LoadString(IDS_PLC_RUN_STOPPED);
     text.Format(format.GetString(), run.failedPage, list.GetString());

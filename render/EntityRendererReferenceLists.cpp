@@ -25,16 +25,6 @@ namespace {
 
 constexpr double kAddressTextHeight = 36.0;
 
-// The address codes; the renderer sits below the symbol code tables.
-bool IsAddressCode(const CString& code)
-{
-    for (const wchar_t* c : {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ",
-                             L"*DY"})
-        if (code == c)
-            return true;
-    return false;
-}
-
 CString WithoutBreaks(CString text)
 {
     text.Remove(L'\r');
@@ -112,7 +102,7 @@ std::vector<KvAddressTableRow> KvAddressTableRowsOf(const CLentraxDoc& doc, int 
         if (r == nullptr)
             continue;
         const CString code(r->Code);
-        if (!IsAddressCode(code))
+        if (!IsContactAddressCode(code))
             continue;
         // A "*DZ" or "*DY" device counts only once it has a PLC address.
         if ((code == L"*DZ" || code == L"*DY") && CString(r->Address).IsEmpty())

@@ -12,9 +12,10 @@ Exit status 0 when the census holds; otherwise each problem is printed.
 --list prints every interface with its methods and who answers each, and the
 test fixtures that derive from one of them.
 
-An interface is a class of a product header with no base class and virtual
-methods; classes that extend a base of the class library or of their own
-hierarchy (commands, dialogs, entities) are extension points, not calls up.
+An interface is a class of a product header with no base class (the hooks'
+common base CHookInterface aside) and virtual methods; classes that extend a
+base of the class library or of their own hierarchy (commands, dialogs,
+entities) are extension points, not calls up.
 A method counts as answered when a class of product code below the interface
 overrides it (with the keyword, or by the same name and parameters), unless
 the body only passes the call on to the next host of a chain or to a base.
@@ -43,6 +44,9 @@ NOT_UP_CALLS = {
     "CScrollData": "scroll bookkeeping of the list controls",
     "CSourceRecordStore": "a page's read records kept whole for the page-file library's own saves, inside outside/",
 }
+
+# Bases that only make a class a hook (common/HookInterface.h), not a call up.
+HOOK_BASES = {"CHookInterface"}
 
 # Lower-layer classes that derive from an interface as its default, or only
 # pass calls on: their overrides are not the program's answer.
@@ -255,9 +259,11 @@ def scan(root):
             for m in CLASS_RE.finditer(text):
                 end = match_brace(text, m.end() - 1)
                 body = text[m.end():end - 1]
+                # The hooks' common base (virtual destructor, no copies) calls
+                # nothing up: a hook on it is still an interface of its own.
+                bases = [b for b in base_names(m.group(3)) if b not in HOOK_BASES]
                 classes.append(Klass(m.group(2), os.path.relpath(path, root),
-                                     text.count("\n", 0, m.start()) + 1,
-                                     base_names(m.group(3)), methods_of(body)))
+                                     text.count("\n", 0, m.start()) + 1, bases, methods_of(body)))
             if path.endswith(".cpp"):
                 out_of_line_bodies(text, bodies)
     for k in classes:

@@ -1,5 +1,6 @@
 #include "settings/ConfigColor.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
@@ -86,19 +87,15 @@ BOOL CConfigColor::OnInitDialog()
         FillColorBox(m_boxes[i], static_cast<COLORREF>(kRows[i].value(settings)));
     m_bNonPrinting = settings.color.npelementUse;
     CheckDlgButton(IDC_NONPRINTING_USE, m_bNonPrinting != 0 ? BST_CHECKED : BST_UNCHECKED);
-    if (CWnd* box = GetDlgItem(IDC_NONPRINTING_COLOR))
-        box->EnableWindow(m_bNonPrinting != 0);
-    for (int id : {IDC_SELECTED_LABEL, IDC_SELECTED_COLOR, IDC_ONMOUSE_LABEL, IDC_ONMOUSE_COLOR})
-        if (CWnd* control = GetDlgItem(id))
-            control->ShowWindow(SW_HIDE);
+    KvEnableDlgItem(this, IDC_NONPRINTING_COLOR, m_bNonPrinting != 0);
+    KvShowDlgItems(this, {IDC_SELECTED_LABEL, IDC_SELECTED_COLOR, IDC_ONMOUSE_LABEL, IDC_ONMOUSE_COLOR}, SW_HIDE);
     return TRUE;
 }
 
 void CConfigColor::OnNonPrintingCheck()
 {
     UpdateData(TRUE);
-    if (CWnd* box = GetDlgItem(IDC_NONPRINTING_COLOR))
-        box->EnableWindow(m_bNonPrinting != 0);
+    KvEnableDlgItem(this, IDC_NONPRINTING_COLOR, m_bNonPrinting != 0);
 }
 
 void CConfigColor::OnInitialValue()

@@ -1,5 +1,6 @@
 #include "settings/ConfigDisp.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
 #include "settings/ProgramSettings.h"
@@ -44,14 +45,7 @@ void CConfigDisp::DoDataExchange(CDataExchange* pDX)
 
 BOOL CConfigDisp::OnInitDialog()
 {
-    if (CComboBox* comments = static_cast<CComboBox*>(GetDlgItem(IDC_COMMENT))) {
-        comments->ResetContent();
-        for (int i = 0; i < kCommentDisplayCount; ++i) {
-            CString item;
-            item.LoadString(IDS_COMMENT_DISPLAY_FIRST + static_cast<UINT>(i));
-            comments->AddString(item);
-        }
-    }
+    KvFillComboWithStrings(this, IDC_COMMENT, IDS_COMMENT_DISPLAY_FIRST, kCommentDisplayCount);
     const CProgramSettings& s = TheProgramSettings();
     m_nGrid = s.circuit.grid;
     m_nStrSize = s.option.strsize;
@@ -64,8 +58,7 @@ BOOL CConfigDisp::OnInitDialog()
     m_bShowMinuscule = s.disp.showMinuscule;
     CPropertyPage::OnInitDialog();
     for (int id = kOptionAreaFirst; id <= kOptionAreaLast; ++id)
-        if (CWnd* control = GetDlgItem(id))
-            control->ShowWindow(SW_SHOW);
+        KvShowDlgItem(this, id, SW_SHOW);
     return TRUE;
 }
 

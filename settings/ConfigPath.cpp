@@ -2,6 +2,7 @@
 
 #include "common/PathNames.h"
 #include "common/SystemHelpers.h"
+#include "controls/DialogItems.h"
 #include "platform/core/files/Path.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
@@ -55,8 +56,7 @@ const FolderRow kRows[] = {
 void ShowControls(CWnd& page, std::initializer_list<int> ids, int show)
 {
     for (int id : ids)
-        if (CWnd* control = page.GetDlgItem(id))
-            control->ShowWindow(show);
+        KvShowDlgItem(&page, id, show);
 }
 }  // namespace
 

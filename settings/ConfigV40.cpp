@@ -1,5 +1,6 @@
 #include "settings/ConfigV40.h"
 
+#include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win/DataExchange.h"
@@ -93,14 +94,7 @@ void CConfigV40::FillFontBox(CComboBox& box)
 BOOL CConfigV40::OnInitDialog()
 {
     CWaitCursor wait;
-    if (CComboBox* dates = static_cast<CComboBox*>(GetDlgItem(IDC_DATE_FORM))) {
-        dates->ResetContent();
-        for (int i = 0; i < kDateFormCount; ++i) {
-            CString item;
-            item.LoadString(IDS_DATE_FORM_FIRST + static_cast<UINT>(i));
-            dates->AddString(item);
-        }
-    }
+    KvFillComboWithStrings(this, IDC_DATE_FORM, IDS_DATE_FORM_FIRST, kDateFormCount);
     const CProgramSettings& s = TheProgramSettings();
     m_nDateForm = s.v40.dateForm;
     m_nZeroTp = s.v40.zerosupresTp;

@@ -1,5 +1,6 @@
 #include "settings/DssArrowPage.h"
 
+#include "controls/DialogItems.h"
 #include "outside/entcore/Entity.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -23,17 +24,6 @@ constexpr int kNumberBoxes[] = {IDC_ARROW_SIZE, IDC_ARROW_TEXT_SIZE, IDC_BALOON_
 // The page shows whole numbers of Entcore's reals, cut toward zero.
 UINT WholeOf(double value) { return value <= 0 ? 0U : static_cast<UINT>(value); }
 
-void FillList(CComboBox* list, UINT first, int count)
-{
-    if (list == nullptr)
-        return;
-    list->ResetContent();
-    for (int i = 0; i < count; ++i) {
-        CString item;
-        item.LoadString(first + static_cast<UINT>(i));
-        list->AddString(item);
-    }
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CDssArrowPage, CPropertyPage)
@@ -60,8 +50,8 @@ void CDssArrowPage::DoDataExchange(CDataExchange* pDX)
 
 BOOL CDssArrowPage::OnInitDialog()
 {
-    FillList(static_cast<CComboBox*>(GetDlgItem(IDC_ARROW_KIND)), IDS_DSS_MARK_FIRST, kDssMarkCount);
-    FillList(static_cast<CComboBox*>(GetDlgItem(IDC_FLOW_TYPE)), IDS_DSS_FLOW_TYPE_FIRST, kDssFlowTypeCount);
+    KvFillComboWithStrings(this, IDC_ARROW_KIND, IDS_DSS_MARK_FIRST, kDssMarkCount);
+    KvFillComboWithStrings(this, IDC_FLOW_TYPE, IDS_DSS_FLOW_TYPE_FIRST, kDssFlowTypeCount);
     CPropertyPage::OnInitDialog();
     for (int id : kNumberBoxes)
         if (CWnd* box = GetDlgItem(id))

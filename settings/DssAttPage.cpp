@@ -1,5 +1,6 @@
 #include "settings/DssAttPage.h"
 
+#include "controls/DialogItems.h"
 #include "platform/core/ObList.h"
 #include "platform/win/DataExchange.h"
 #include "settings/AppSettingValues.h"
@@ -147,16 +148,14 @@ void CDssAttPage::EnableAttributeControls(int function)
     const BOOL lines = checked && function != kCharacterFunction;
     const int layerAndColor[] = {IDC_LAYER_LABEL, IDC_COLOR_LABEL, IDC_COLOR};
     for (int id : layerAndColor)
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(checked);
+        KvEnableDlgItem(this, id, checked);
     if (m_cbLayer.GetSafeHwnd() != nullptr) {
         m_cbLayer.EnableWindow(checked);
         m_cbLayer.Invalidate();
     }
     const int styleAndWidth[] = {IDC_STYLE_LABEL, IDC_WIDTH_LABEL, IDC_WIDTH, IDC_STYLE};
     for (int id : styleAndWidth)
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(lines);
+        KvEnableDlgItem(this, id, lines);
 }
 
 void CDssAttPage::OnCheckChangeFunction()

@@ -1,5 +1,6 @@
 #include "settings/DssCutoffPage.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "settings/ProgramSettings.h"
 
@@ -49,11 +50,8 @@ BOOL CDssCutoffPage::OnInitDialog()
 
 void CDssCutoffPage::UpdateCopyOptions()
 {
-    for (int id : {IDC_PASTE, IDC_RESTORE, IDC_FRAME2})
-        if (CWnd* box = GetDlgItem(id))
-            box->EnableWindow(m_bCopy ? TRUE : FALSE);
-    if (CWnd* box = GetDlgItem(IDC_FRAME1))
-        box->EnableWindow(TRUE);
+    KvEnableDlgItems(this, {IDC_PASTE, IDC_RESTORE, IDC_FRAME2}, m_bCopy ? TRUE : FALSE);
+    KvEnableDlgItem(this, IDC_FRAME1, TRUE);
 }
 
 void CDssCutoffPage::OnCopyClicked()

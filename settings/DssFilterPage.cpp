@@ -1,5 +1,6 @@
 #include "settings/DssFilterPage.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SelectionFilter.h"
@@ -52,11 +53,8 @@ BOOL CDssFilterPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (IsStringOnlyFilter()) {
         for (const KindBox& box : kKinds)
-            if (CWnd* control = GetDlgItem(box.control))
-                control->EnableWindow(FALSE);
-        for (int id : {IDC_ALL_ON, IDC_ALL_OFF})
-            if (CWnd* control = GetDlgItem(id))
-                control->EnableWindow(FALSE);
+            KvEnableDlgItem(this, box.control, FALSE);
+        KvEnableDlgItems(this, {IDC_ALL_ON, IDC_ALL_OFF}, FALSE);
     }
     return TRUE;
 }

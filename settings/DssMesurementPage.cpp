@@ -2,6 +2,7 @@
 
 #include "common/MeasureGripEdit.h"
 #include "common/NumberText.h"
+#include "controls/DialogItems.h"
 #include "outside/entcore/Entity.h"
 #include "platform/win/ComboBox.h"
 #include "platform/win/DataExchange.h"
@@ -111,8 +112,7 @@ BOOL CDssMesurementPage::OnInitDialog()
         }
     }
     for (int id : kNoImeBoxes)
-        if (CWnd* box = GetDlgItem(id))
-            ImmAssociateContext(box->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     if (m_btnLoad.SubclassDlgItem(IDC_PRESET_LOAD, this) && m_btnSave.SubclassDlgItem(IDC_PRESET_SAVE, this))
         SetUpPresetButtons(m_btnLoad, m_btnSave);
     MakeRedNote(m_noteLink, this, IDC_LINK_NOTE);
@@ -120,12 +120,10 @@ BOOL CDssMesurementPage::OnInitDialog()
     MakeRedNote(m_noteOther, this, IDC_OTHER_NOTE);
     const int hidden[] = {IDC_CUTLINE_NOTE, IDC_OTHER_NOTE};
     for (int id : hidden)
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(SW_HIDE);
+        KvShowDlgItem(this, id, SW_HIDE);
     const int shown[] = {IDC_LINK_SCALE, IDC_SCALE_TEXT, IDC_LINK_NOTE};
     for (int id : shown)
-        if (CWnd* w = GetDlgItem(id))
-            w->ShowWindow(SW_SHOW);
+        KvShowDlgItem(this, id, SW_SHOW);
     UpdateCutlineControls();
     return TRUE;
 }
@@ -157,8 +155,7 @@ BOOL CDssMesurementPage::OnSetActive()
         if (factor == 1.0) {
             const int greyed[] = {IDC_LINK_SCALE, IDC_LINK_NOTE};
             for (int id : greyed)
-                if (CWnd* w = GetDlgItem(id))
-                    w->EnableWindow(FALSE);
+                KvEnableDlgItem(this, id, FALSE);
         }
         CString scale;
         if (GetDssPageServices().scaleText)
@@ -205,8 +202,7 @@ int CDssMesurementPage::MarkValue() const
 
 void CDssMesurementPage::UpdateCutlineControls()
 {
-    if (CWnd* box = GetDlgItem(IDC_CUTLINE_EXIMG))
-        box->EnableWindow(m_bCutline != 0);
+    KvEnableDlgItem(this, IDC_CUTLINE_EXIMG, m_bCutline != 0);
 }
 
 void CDssMesurementPage::OnCutlineClicked()

@@ -1,6 +1,7 @@
 #include "settings/DssTextPage.h"
 
 #include "common/NumberText.h"
+#include "controls/DialogItems.h"
 #include "controls/ValueComboItems.h"
 #include "outside/entcore/Entity.h"
 #include "platform/win/ComboBox.h"
@@ -88,20 +89,12 @@ BOOL CDssTextPage::OnInitDialog()
 {
     CWaitCursor wait;
     CPropertyPage::OnInitDialog();
-    if (CComboBox* methods = static_cast<CComboBox*>(GetDlgItem(IDC_LFMETHOD))) {
-        methods->ResetContent();
-        for (int i = 0; i < kLfMethodCount; ++i) {
-            CString name;
-            name.LoadString(IDS_LFMETHOD_FIRST + static_cast<UINT>(i));
-            methods->AddString(name);
-        }
-    }
+    KvFillComboWithStrings(this, IDC_LFMETHOD, IDS_LFMETHOD_FIRST, kLfMethodCount);
     const BOOL ver40 = DssIsVer40Form();
     if (ver40) {
         const int greyed[] = {IDC_PROPORTIONAL, IDC_PROPORTIONAL_NOTE, IDC_VLFLEFT, IDC_HIDDEN};
         for (int id : greyed)
-            if (CWnd* w = GetDlgItem(id))
-                w->EnableWindow(FALSE);
+            KvEnableDlgItem(this, id, FALSE);
     }
     m_cbFont.SubclassDlgItem(IDC_FONT, this);
     m_cbSize.SubclassDlgItem(IDC_SIZE, this);
@@ -109,8 +102,7 @@ BOOL CDssTextPage::OnInitDialog()
     m_cbOrigin.SubclassDlgItem(IDC_ORIGIN, this);
     const int noIme[] = {IDC_WRATIO, IDC_PRATIO, IDC_PITCH};
     for (int id : noIme)
-        if (CWnd* box = GetDlgItem(id))
-            ImmAssociateContext(box->GetSafeHwnd(), nullptr);
+        KvNoInputMethod(this, id);
     m_cbSize.DisableIme();
     m_cbAngle.DisableIme();
     // Changes stay in the page until OK.
@@ -204,8 +196,7 @@ void CDssTextPage::OnCircumAngleClicked()
     // With the angle asked at creation the dialog is always used.
     m_bDialogInput = m_bCircumAngle ? 1 : TheProgramSettings().textinput.compatibleVer4;
     CheckDlgButton(IDC_DIALOG_INPUT, m_bDialogInput ? BST_CHECKED : BST_UNCHECKED);
-    if (CWnd* box = GetDlgItem(IDC_DIALOG_INPUT))
-        box->EnableWindow(m_bCircumAngle == 0);
+    KvEnableDlgItem(this, IDC_DIALOG_INPUT, m_bCircumAngle == 0);
 }
 
 void CDssTextPage::OnDeleteHistories()

@@ -1,5 +1,6 @@
 #include "settings/EditUserDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/core/files/PrivateProfile.h"
 #include "platform/win/Button.h"
 #include "platform/win/DataExchange.h"
@@ -106,8 +107,7 @@ BOOL CEditUserDialog::SelectedOtherUser(CString& name) const
 void CEditUserDialog::UpdateCopyButton()
 {
     CString name;
-    if (CWnd* copy = GetDlgItem(IDC_USER_COPY))
-        copy->EnableWindow(SelectedOtherUser(name));
+    KvEnableDlgItem(this, IDC_USER_COPY, SelectedOtherUser(name));
 }
 
 void CEditUserDialog::OnCopy()

@@ -1,5 +1,6 @@
 #include "settings/LayerImportDialog.h"
 
+#include "controls/DialogItems.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 
@@ -43,8 +44,7 @@ BOOL CLayerImportDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (m_nKind == 2) {
-        if (CWnd* styles = GetDlgItem(IDC_READ_STYLES))
-            styles->EnableWindow(FALSE);
+        KvEnableDlgItem(this, IDC_READ_STYLES, FALSE);
     }
     return TRUE;
 }

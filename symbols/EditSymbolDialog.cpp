@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "controls/ProgressDialog.h"
 #include "fileformats/kvfile/SymbolHeader.h"
@@ -233,8 +234,7 @@ BOOL CEditSymbolDialog::OnInitDialog()
         m_Preview.m_pLibraryName = &m_strPreviewName;
         m_Preview.Create(WS_CHILD | WS_VISIBLE, r, this, ES_IDC_PREVIEW + 1000);
     }
-    if (CWnd* b = GetDlgItem(ES_IDC_EXPORT_REF))
-        b->EnableWindow(FALSE);
+    KvEnableDlgItem(this, ES_IDC_EXPORT_REF, FALSE);
     if (!m_strEditName.IsEmpty()) {
         const int lib = FindOrAddLibrary(m_strEditName);
         std::vector<BYTE> index;
@@ -244,8 +244,7 @@ BOOL CEditSymbolDialog::OnInitDialog()
             SetDlgItemText(ES_IDC_EDIT_NAME, m_strEditName);
         } else {
             m_strEditName.Empty();
-            if (CWnd* b = GetDlgItem(ES_IDC_EXPORT_EDIT))
-                b->EnableWindow(FALSE);
+            KvEnableDlgItem(this, ES_IDC_EXPORT_EDIT, FALSE);
         }
     } else if (CWnd* b = GetDlgItem(ES_IDC_EXPORT_EDIT)) {
         b->EnableWindow(FALSE);
@@ -294,8 +293,7 @@ bool CEditSymbolDialog::ReadLibraryIntoList(const CString& name, CListCtrlEx& li
 
 void CEditSymbolDialog::UpdateButtons()
 {
-    if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(m_EditList.IsModified() && m_nEditLib >= 0);
+    KvEnableDlgItem(this, IDOK, m_EditList.IsModified() && m_nEditLib >= 0);
 }
 
 void CEditSymbolDialog::OnListChanged() { UpdateButtons(); }
@@ -352,8 +350,7 @@ void CEditSymbolDialog::OnOpenEdit()
     m_nEditLib = lib;
     m_strEditName = name;
     SetDlgItemText(ES_IDC_EDIT_NAME, name);
-    if (CWnd* b = GetDlgItem(ES_IDC_EXPORT_EDIT))
-        b->EnableWindow(TRUE);
+    KvEnableDlgItem(this, ES_IDC_EXPORT_EDIT, TRUE);
     UpdateButtons();
 }
 
@@ -368,8 +365,7 @@ void CEditSymbolDialog::OnOpenReference()
     m_RefIndex = std::move(index);
     m_strRefName = name;
     SetDlgItemText(ES_IDC_REF_NAME, name);
-    if (CWnd* b = GetDlgItem(ES_IDC_EXPORT_REF))
-        b->EnableWindow(TRUE);
+    KvEnableDlgItem(this, ES_IDC_EXPORT_REF, TRUE);
 }
 
 void CEditSymbolDialog::ShowPreview(CListCtrlEx& list, int row)

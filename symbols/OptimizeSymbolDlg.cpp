@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -82,11 +83,7 @@ BOOL COptimizeSymbolDlg::OnInitDialog()
 {
     m_nFileType = m_nType = ReadCapacityType(m_strPath);
     CDialog::OnInitDialog();
-    for (UINT i = 0; i < 3; ++i) {
-        CString name;
-        name.LoadString(OS_IDS_FIRST_TYPE + i);
-        m_Type.AddString(name);
-    }
+    KvFillComboFromStrings(m_Type, OS_IDS_FIRST_TYPE, 3);
     m_Type.SetCurSel(m_nType);
     return TRUE;
 }

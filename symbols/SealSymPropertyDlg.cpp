@@ -1,5 +1,6 @@
 #include "symbols/SealSymPropertyDlg.h"
 
+#include "controls/DialogItems.h"
 #include "outside/seal/SealPerson.h"
 #include "outside/seal/SealSet.h"
 #include "platform/afx/WinApp.h"
@@ -67,14 +68,9 @@ BOOL CSealSymPropertyDlg::OnInitDialog()
     m_nPerson = -1;
     m_nDataType = -1;
     CDialog::OnInitDialog();
-    for (UINT i = 0; i < 2; ++i) {
-        CString item;
-        item.LoadString(SP_IDS_FIRST_TYPE + i);
-        m_TypeBox.AddString(item);
-    }
+    KvFillComboFromStrings(m_TypeBox, SP_IDS_FIRST_TYPE, 2);
     if (m_Persons.IsEmpty()) {
-        if (CWnd* ok = GetDlgItem(IDOK))
-            ok->EnableWindow(FALSE);
+        KvEnableDlgItem(this, IDOK, FALSE);
     } else {
         int index = 0;
         for (POSITION pos = m_Persons.GetHeadPosition(); pos; ++index) {

@@ -7,6 +7,7 @@
 #include "common/SymbolServices.h"
 #include "common/TextSearch.h"
 #include "controls/ComboBoxAc.h"
+#include "controls/DialogItems.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/entcore/SymAttText.h"
@@ -524,8 +525,7 @@ void CSymAttEditDialog::Commit()
 
 void CSymAttEditDialog::UpdateNavigation()
 {
-    if (CWnd* previous = GetDlgItem(IDC_PREVIOUS))
-        previous->EnableWindow(m_nIndex > 0);
+    KvEnableDlgItem(this, IDC_PREVIOUS, m_nIndex > 0);
     BOOL next = FALSE;
     if (!HasUserCodes()) {
         next = m_nIndex < m_nAsked - 1;
@@ -537,12 +537,9 @@ void CSymAttEditDialog::UpdateNavigation()
             }
         }
     }
-    if (CWnd* w = GetDlgItem(IDC_NEXT))
-        w->EnableWindow(next);
-    if (CWnd* w = GetDlgItem(IDC_CTRL_ENTER_HINT))
-        w->ShowWindow(m_bSingle ? SW_HIDE : SW_SHOW);
-    if (CWnd* w = GetDlgItem(IDC_ENTER_HINT))
-        w->ShowWindow(m_bSingle ? SW_SHOW : SW_HIDE);
+    KvEnableDlgItem(this, IDC_NEXT, next);
+    KvShowDlgItem(this, IDC_CTRL_ENTER_HINT, m_bSingle ? SW_HIDE : SW_SHOW);
+    KvShowDlgItem(this, IDC_ENTER_HINT, m_bSingle ? SW_SHOW : SW_HIDE);
 }
 
 void CSymAttEditDialog::OnNext()

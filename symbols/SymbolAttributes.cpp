@@ -1,6 +1,7 @@
 #include "symbols/SymbolAttributes.h"
 
 #include "common/AttText.h"
+#include "common/AttributeCodes.h"
 #include "outside/entcore/EntityKind.h"
 #include "outside/entcore/SymAttTable.h"
 #include "outside/entcore/SymAttText.h"
@@ -68,11 +69,7 @@ int IsHardDeviceNameAttribute(const wchar_t* code)
 
 int IsDsOrEsAttribute(const wchar_t* code) { return CodeInSet(code, {L"*ds", L"*es"}); }
 
-int IsAddressAttribute(const wchar_t* code)
-{
-    return CodeInSet(code,
-                     {L"*AD", L"*BD", L"*ad", L"*bd", L"*ay", L"*by", L"*ae", L"*be", L"*pe", L"*pf", L"*DZ", L"*DY"});
-}
+int IsAddressAttribute(const wchar_t* code) { return IsContactAddressCode(code); }
 
 int IsContactAttribute(const wchar_t* code, int withOutput)
 {

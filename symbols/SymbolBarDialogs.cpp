@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/SymDispLayout.h"
+#include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/ComboBox.h"
@@ -203,12 +204,9 @@ void CSymListEditDialog::UpdateButtons()
 {
     const int sel = m_List.GetSelectedItem();
     const int count = m_List.GetItemCount();
-    if (CWnd* w = GetDlgItem(IDC_DELETE))
-        w->EnableWindow(sel >= 0);
-    if (CWnd* w = GetDlgItem(IDC_UP))
-        w->EnableWindow(sel > 0);
-    if (CWnd* w = GetDlgItem(IDC_DOWN))
-        w->EnableWindow(sel >= 0 && sel < count - 1);
+    KvEnableDlgItem(this, IDC_DELETE, sel >= 0);
+    KvEnableDlgItem(this, IDC_UP, sel > 0);
+    KvEnableDlgItem(this, IDC_DOWN, sel >= 0 && sel < count - 1);
 }
 
 void CSymListEditDialog::OnAdd()
@@ -407,10 +405,8 @@ BOOL CSymbarSetDialog::OnInitDialog()
             size->AddString(item);
         }
     CDialog::OnInitDialog();
-    if (CWnd* skip = GetDlgItem(IDC_SKIP_BLANK))
-        skip->ShowWindow(SW_HIDE);
-    if (CWnd* show = GetDlgItem(IDC_SHOW_BLANK))
-        show->ShowWindow(SW_SHOW);
+    KvShowDlgItem(this, IDC_SKIP_BLANK, SW_HIDE);
+    KvShowDlgItem(this, IDC_SHOW_BLANK, SW_SHOW);
     UpdateEnabling();
     return TRUE;
 }
@@ -418,9 +414,8 @@ BOOL CSymbarSetDialog::OnInitDialog()
 void CSymbarSetDialog::UpdateEnabling()
 {
     const BOOL general = m_nFilterType == 1;
-    for (int id : {IDC_DISP_NAME, IDC_DISP_HEAD, IDC_DISP_AREA, IDC_DISP_INIT, IDC_HEADS, IDC_AREAS, IDC_IMPORT})
-        if (CWnd* w = GetDlgItem(id))
-            w->EnableWindow(general);
+    KvEnableDlgItems(this, {IDC_DISP_NAME, IDC_DISP_HEAD, IDC_DISP_AREA, IDC_DISP_INIT, IDC_HEADS, IDC_AREAS,
+                            IDC_IMPORT}, general);
 }
 
 void CSymbarSetDialog::OnFilterChange()

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/TaskbarOffsets.h"
+#include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "fileformats/kvfile/SymbolHeader.h"
 #include "outside/entcore/Arrow.h"
@@ -156,8 +157,7 @@ BOOL CSymbolChangeFontDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_font.InitializeWithKeptFace(L"CFS");
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(FALSE);
+    KvEnableDlgItem(this, IDOK, FALSE);
     return TRUE;
 }
 
@@ -169,8 +169,7 @@ void CSymbolChangeFontDialog::OnChooseLibrary()
         return;
     m_strPath = path;
     SetDlgItemText(FC_IDC_PATH, m_strPath);
-    if (CWnd* execute = GetDlgItem(IDOK))
-        execute->EnableWindow(TRUE);
+    KvEnableDlgItem(this, IDOK, TRUE);
 }
 
 int CSymbolChangeFontDialog::ChangeLibrary(const CString& face, BYTE fontType)

@@ -251,6 +251,10 @@ TEST_F(DrawingFixture, PageSelections)
     EXPECT_EQ(ParsePageRangeList(L"1,1", pages), 2);
     pages.RemoveAll();
     EXPECT_EQ(ParsePageRangeList(L"", pages), 0);
+    // The written pages a stopped run names, in their order.
+    EXPECT_EQ(PageNumberList({}), CString());
+    EXPECT_EQ(PageNumberList({7}), CString(L"7"));
+    EXPECT_EQ(PageNumberList({1, 12, 3}), CString(L"1, 12, 3"));
 
     const CString path = MakeDrawing("p.zmn", {1, 1, 1});
     pages.RemoveAll();

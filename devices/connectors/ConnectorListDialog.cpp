@@ -1,6 +1,7 @@
 #include "devices/connectors/ConnectorListDialog.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "devices/connectors/ConnectorCollect.h"
 #include "devices/connectors/ConnectorDetailDlg.h"
 #include "devices/connectors/ConnectorFiles.h"
@@ -370,9 +371,7 @@ BOOL CConnectorListDialog::OnInitDialog()
 
 void CConnectorListDialog::EnableConnectorButtons(BOOL enable)
 {
-    for (int id : {IDC_REREAD, IDC_CSV, IDC_ARRANGE})
-        if (CWnd* button = GetDlgItem(id))
-            button->EnableWindow(enable);
+    KvEnableDlgItems(this, {IDC_REREAD, IDC_CSV, IDC_ARRANGE}, enable);
 }
 
 void CConnectorListDialog::FillConnectorList()

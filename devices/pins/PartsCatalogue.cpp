@@ -87,17 +87,11 @@ void TakeTabLine(CString line, CObList& parts)
 
 void SplitLines(const CString& text, CObList& parts)
 {
-    int start = 0;
-    while (start < text.GetLength()) {
-        int end = text.Find(L'\n', start);
-        if (end < 0)
-            end = text.GetLength();
-        CString line = text.Mid(start, end - start);
+    ForEachTextLine(text, [&parts](CString line) {
         if (!line.IsEmpty() && line[line.GetLength() - 1] == L'\r')
             line = line.Left(line.GetLength() - 1);
         TakeTabLine(line, parts);
-        start = end + 1;
-    }
+    });
 }
 
 CString PartsPath(const CString& folder, const CString& code, PartsFileKind kind)

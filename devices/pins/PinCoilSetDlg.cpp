@@ -1,6 +1,7 @@
 #include "devices/pins/PinCoilSetDlg.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "devices/pins/PinMasterDlg.h"
 #include "devices/pins/PinTexts.h"
 #include "outside/linetag/WireNumber.h"
@@ -112,9 +113,7 @@ BOOL CPinCoilSetDlg::OnInitDialog()
     EnableButton(IDC_EXECUTE, !m_CoilPins.m_CoilPins.IsEmpty() && !m_Master.IsEmpty());
     if (m_bCoilSpecMode) {
         SetWindowText(PinString(kIdsCoilSpecCaption));
-        for (int id : {IDC_KEEP, IDC_DELETE_PINS, IDC_EXECUTE})
-            if (CWnd* w = GetDlgItem(id))
-                w->ShowWindow(SW_HIDE);
+        KvShowDlgItems(this, {IDC_KEEP, IDC_DELETE_PINS, IDC_EXECUTE}, SW_HIDE);
     }
     return TRUE;
 }
@@ -137,8 +136,7 @@ void CPinCoilSetDlg::FillSpecs()
 
 void CPinCoilSetDlg::EnableButton(int id, BOOL enable)
 {
-    if (CWnd* w = GetDlgItem(id))
-        w->EnableWindow(enable);
+    KvEnableDlgItem(this, id, enable);
 }
 
 void CPinCoilSetDlg::OnCoilClick(NMHDR*, LRESULT* result)

@@ -1,6 +1,7 @@
 #include "devices/pins/PinMasterDlg.h"
 
 #include "common/AppShell.h"
+#include "controls/DialogItems.h"
 #include "devices/pins/PartsListDlg.h"
 #include "devices/pins/PinTexts.h"
 #include "platform/afx/WinApp.h"
@@ -189,8 +190,7 @@ void CPinMasterDlg::SetRowTexts(int row, const CPinMaster& r)
 
 void CPinMasterDlg::EnableOverwrite(BOOL enable)
 {
-    if (CWnd* w = GetDlgItem(IDC_OVERWRITE))
-        w->EnableWindow(enable);
+    KvEnableDlgItem(this, IDC_OVERWRITE, enable);
 }
 
 void CPinMasterDlg::ClearMatrix()

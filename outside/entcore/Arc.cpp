@@ -8,15 +8,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CArc, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CArc, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CArc, CEntity)
 
 CArc::CArc()
 {
     m_nType = ENTITY_ARC;
 }
-
-CArc::CArc(const CArc& src) = default;
-CArc& CArc::operator=(const CArc& src) = default;
 
 BOOL CArc::IsOval() const
 {

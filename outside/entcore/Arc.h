@@ -16,20 +16,9 @@ public:
     // The point of the arc's ellipse at a parameter angle (radians).
     CDoublePoint GetArcPoint(double angle) const;
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CArc)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     int GetDivisionPoints(int count, CDoublePoint* out, double startAngle = 0.0) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CArc& other) const;
-    bool operator!=(const CArc& other) const { return !(*this == other); }
 
     CDoublePoint m_ptCenter;
     double m_dRadius = 0.0;

@@ -15,21 +15,10 @@ public:
     void SetPoints(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_ptStart; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CArrow)
     int GetPositionMark(CDoublePoint* points) override;
     // Puts the comment text beside the last point, on the side the leader runs to.
     void AdjustCommentPosition();
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CArrow& other) const;
-    bool operator!=(const CArrow& other) const { return !(*this == other); }
 
     int m_nStyle = 0;              // 0 plain, 1 comment, 2 balloon
     CDoublePoint m_ptStart;        // the point the head marks

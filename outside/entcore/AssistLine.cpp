@@ -6,15 +6,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CAssistLine, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CAssistLine, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CAssistLine, CEntity)
 
 CAssistLine::CAssistLine()
 {
     m_nType = ENTITY_ASSISTLINE;
 }
-
-CAssistLine::CAssistLine(const CAssistLine& src) = default;
-CAssistLine& CAssistLine::operator=(const CAssistLine& src) = default;
 
 bool CAssistLine::operator==(const CAssistLine& other) const
 {

@@ -6,15 +6,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CCircle, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CCircle, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CCircle, CEntity)
 
 CCircle::CCircle()
 {
     m_nType = ENTITY_CIRCLE;
 }
-
-CCircle::CCircle(const CCircle& src) = default;
-CCircle& CCircle::operator=(const CCircle& src) = default;
 
 BOOL CCircle::IsOval() const
 {

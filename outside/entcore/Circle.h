@@ -14,22 +14,11 @@ public:
     BOOL IsOval() const override;
     CDoublePoint GetFirstPoint() const override { return m_ptCenter; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CCircle)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     int GetDivisionPoints(int count, CDoublePoint* out, double startAngle = 0.0) override;
     // Point of the circle at the parameter angle (radians, from its axis).
     CDoublePoint GetCirclePoint(double angle) const;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CCircle& other) const;
-    bool operator!=(const CCircle& other) const { return !(*this == other); }
 
     CDoublePoint m_ptCenter;
     double m_dRadius = 0.0;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CCircumStr, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CCircumStr, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CCircumStr, CEntity)
 
 CCircumStr::CCircumStr()
 {
@@ -18,9 +18,6 @@ CCircumStr::CCircumStr()
     m_nCharSet = GetCurrentTextCharSet();
     m_dWratio = GetCurrentTextWratio();
 }
-
-CCircumStr::CCircumStr(const CCircumStr& src) = default;
-CCircumStr& CCircumStr::operator=(const CCircumStr& src) = default;
 
 bool CCircumStr::operator==(const CCircumStr& o) const
 {

@@ -16,19 +16,8 @@ public:
     void SetPoint(const CDoublePoint& point) { m_ptCenter = point; }
     CDoublePoint GetFirstPoint() const override { return m_ptCenter; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CCircumStr)
     int GetPositionMark(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CCircumStr& other) const;
-    bool operator!=(const CCircumStr& other) const { return !(*this == other); }
 
     CStringEx m_Text;
     int m_bInner = 0;             // characters inside the circle, counter-clockwise

@@ -6,15 +6,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CContPoint, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CContPoint, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CContPoint, CEntity)
 
 CContPoint::CContPoint()
 {
     m_nType = ENTITY_CONTPOINT;
 }
-
-CContPoint::CContPoint(const CContPoint& src) = default;
-CContPoint& CContPoint::operator=(const CContPoint& src) = default;
 
 bool CContPoint::operator==(const CContPoint& other) const
 {

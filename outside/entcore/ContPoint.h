@@ -11,18 +11,7 @@ public:
     void SetPoint(const CDoublePoint& point) { m_Point = point; }
     CDoublePoint GetFirstPoint() const override { return m_Point; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CContPoint& other) const;
-    bool operator!=(const CContPoint& other) const { return !(*this == other); }
+    KV_ENTITY_GEOMETRY_DECLARE(CContPoint)
 
     CDoublePoint m_Point;
 };

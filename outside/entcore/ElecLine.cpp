@@ -1,6 +1,7 @@
 #include "outside/entcore/ElecLine.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "outside/entcore/PointArray.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CElecLine, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CElecLine, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CElecLine, CEntity)
 
 CElecLine::CElecLine()
 {
@@ -17,9 +18,6 @@ CElecLine::CElecLine()
     m_nCrossStateStart = GetCurrentCrossStateStart();
     m_nCrossStateEnd = GetCurrentCrossStateEnd();
 }
-
-CElecLine::CElecLine(const CElecLine& src) = default;
-CElecLine& CElecLine::operator=(const CElecLine& src) = default;
 
 void CElecLine::PointReverse()
 {
@@ -91,17 +89,9 @@ bool CElecLine::QuickBounds(CDoubleRect& out) const
     const int n = GetRealEdgePos(rows, 4);
     if (n <= 0)
         return false;
-    out.x1 = rows[0][0].x;
-    out.y1 = rows[0][0].y;
-    out.x2 = rows[0][0].x;
-    out.y2 = rows[0][0].y;
+    out = CDoubleRect(rows[0][0], rows[0][0]);
     for (int k = 0; k < n; ++k)
-        for (const CDoublePoint& p : rows[k]) {
-            out.x1 = std::min(out.x1, p.x);
-            out.y1 = std::min(out.y1, p.y);
-            out.x2 = std::max(out.x2, p.x);
-            out.y2 = std::max(out.y2, p.y);
-        }
+        KvTakeInPoints(out, rows[k], 2);
     return true;
 }
 

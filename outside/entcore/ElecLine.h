@@ -18,22 +18,11 @@ public:
     // end of a vertical one.
     void Normalize();
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CElecLine)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     // The ends of every phase wire as drawn: one row (start, end) per wire,
     // the wires spaced by the phase pitch; the number of rows (at most max).
     int GetRealEdgePos(CDoublePoint (*rows)[2], int max = 10) const;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CElecLine& other) const;
-    bool operator!=(const CElecLine& other) const { return !(*this == other); }
 
     CDoublePoint m_ptStart;
     CDoublePoint m_ptEnd;

@@ -437,6 +437,23 @@ public:                                             \
     CEntity& operator=(const CEntity& src) override; \
     CEntity* Duplicate() const override;
 
+// The shape, grips and transform every drawn kind gives, and its comparison;
+// what follows in the class is public.
+#define KV_ENTITY_GEOMETRY_DECLARE(cls)                                                                 \
+public:                                                                                                 \
+    void BuildShape(CEntityShape& shape, CDC* dc) const override;                                       \
+    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;                                   \
+    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip,              \
+                     CDC* dc = nullptr) override;                                                       \
+    int Edge(CDoublePoint* points) override;                                                            \
+                                                                                                        \
+protected:                                                                                              \
+    void Transform(const CEntityTransform& t, int keepStyle) override;                                  \
+                                                                                                        \
+public:                                                                                                 \
+    bool operator==(const cls& other) const;                                                            \
+    bool operator!=(const cls& other) const { return !(*this == other); }
+
 #define KV_ENTITY_COPY_IMPLEMENT(cls, base)                         \
     CEntity& cls::operator=(const CEntity& src)                     \
     {                                                               \
@@ -452,6 +469,12 @@ public:                                             \
             return nullptr;                                         \
         }                                                           \
     }
+
+// The same for a kind whose members copy one by one.
+#define KV_ENTITY_DEFAULT_COPY_IMPLEMENT(cls, base) \
+    KV_ENTITY_COPY_IMPLEMENT(cls, base)             \
+    cls::cls(const cls& src) = default;             \
+    cls& cls::operator=(const cls& src) = default;
 
 // A page: entities in their drawing order, owned by the list's owner.
 using CEntityList = CTypedPtrList<CObList, CEntity*>;

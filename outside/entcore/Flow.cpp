@@ -6,7 +6,7 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CFlow, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CFlow, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CFlow, CEntity)
 
 CFlow::CFlow()
 {
@@ -17,9 +17,6 @@ CFlow::CFlow()
     m_dCornerRatio = GetCurrentFlowArcRectRatio();
     m_Text.m_dHeight = GetCurrentFlowTextSize();
 }
-
-CFlow::CFlow(const CFlow& src) = default;
-CFlow& CFlow::operator=(const CFlow& src) = default;
 
 bool CFlow::operator==(const CFlow& o) const
 {

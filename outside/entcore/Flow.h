@@ -12,20 +12,9 @@ public:
 
     CDoublePoint GetFirstPoint() const override { return m_rcFrame.TopLeft(); }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CFlow)
     // Centres the text in the frame.
     void RecalcTextLauout();
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CFlow& other) const;
-    bool operator!=(const CFlow& other) const { return !(*this == other); }
 
     CDoubleRect m_rcFrame;         // x1, y1 start; x2, y2 end
     CDoublePoint m_ptTail;

@@ -6,15 +6,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CIPoint, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CIPoint, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CIPoint, CEntity)
 
 CIPoint::CIPoint()
 {
     m_nType = ENTITY_IPOINT;
 }
-
-CIPoint::CIPoint(const CIPoint& src) = default;
-CIPoint& CIPoint::operator=(const CIPoint& src) = default;
 
 bool CIPoint::operator==(const CIPoint& other) const
 {

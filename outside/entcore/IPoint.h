@@ -12,18 +12,7 @@ public:
     BOOL IsImaginary() const override { return TRUE; }
     CDoublePoint GetFirstPoint() const override { return m_Point; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CIPoint& other) const;
-    bool operator!=(const CIPoint& other) const { return !(*this == other); }
+    KV_ENTITY_GEOMETRY_DECLARE(CIPoint)
 
     CDoublePoint m_Point;
     DWORD m_nFlag = 0;

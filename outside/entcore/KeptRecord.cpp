@@ -1,15 +1,12 @@
 #include "outside/entcore/KeptRecord.h"
 
 IMPLEMENT_DYNCREATE(CKeptRecord, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CKeptRecord, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CKeptRecord, CEntity)
 
 CKeptRecord::CKeptRecord()
 {
     m_nType = ENTITY_KEPTRECORD;
 }
-
-CKeptRecord::CKeptRecord(const CKeptRecord& src) = default;
-CKeptRecord& CKeptRecord::operator=(const CKeptRecord& src) = default;
 
 bool CKeptRecord::operator==(const CKeptRecord& other) const
 {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CLine, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CLine, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CLine, CEntity)
 
 CLine::CLine()
 {
@@ -19,9 +19,6 @@ CLine::CLine(const CDoublePoint& point) : m_Point(point)
     m_nType = ENTITY_LINE;
     m_bAutoCut = GetAutoLineCut();
 }
-
-CLine::CLine(const CLine& src) = default;
-CLine& CLine::operator=(const CLine& src) = default;
 
 bool CLine::operator==(const CLine& other) const
 {

@@ -16,20 +16,9 @@ public:
     CDoublePoint GetFirstPoint() const override { return m_Point; }
 
     // Same end point and flags; the start link is not compared.
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CLine)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     int GetDivisionPoints(int count, CDoublePoint* out, double startAngle = 0.0) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CLine& other) const;
-    bool operator!=(const CLine& other) const { return !(*this == other); }
 
     CDoublePoint m_Point;           // end point
     WORD m_nAux = 0;                // auxiliary (imaginary) line

@@ -8,15 +8,12 @@
 #include <cwchar>
 
 IMPLEMENT_DYNCREATE(CMarking, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CMarking, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CMarking, CEntity)
 
 CMarking::CMarking()
 {
     m_nType = ENTITY_MARKING;
 }
-
-CMarking::CMarking(const CMarking& src) = default;
-CMarking& CMarking::operator=(const CMarking& src) = default;
 
 void CMarking::SetText(const wchar_t* text)
 {

@@ -26,18 +26,7 @@ public:
     void SetText(const wchar_t* text);
     CDoublePoint GetFirstPoint() const override { return m_ptTopLeft; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CMarking& other) const;
-    bool operator!=(const CMarking& other) const { return !(*this == other); }
+    KV_ENTITY_GEOMETRY_DECLARE(CMarking)
 
     CDoublePoint m_ptTopLeft;
     CDoublePoint m_ptBottomRight;

@@ -15,20 +15,9 @@ public:
     void SetPoints(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_ptMid; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CMeasurement)
     // The feet of the measured points on the dimension line; false for kinds without one.
     bool GetDimensionLineEnds(CDoublePoint& a, CDoublePoint& b) const;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CMeasurement& other) const;
-    bool operator!=(const CMeasurement& other) const { return !(*this == other); }
 
     // 0 aligned, 1 horizontal, 2 vertical, 3 diameter, 4 radius, 5 angle of
     // two segments, 6 angle of an arc (the entity kind is CEntity::m_nType).

@@ -8,7 +8,7 @@
 #include "outside/entcore/Line.h"
 
 IMPLEMENT_DYNCREATE(CMovePen, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CMovePen, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CMovePen, CEntity)
 
 CMovePen::CMovePen()
 {
@@ -32,9 +32,6 @@ CMovePen::CMovePen(const CEntity& src) : CEntity(src)
         m_nDivide = line->m_nDivide;
     }
 }
-
-CMovePen::CMovePen(const CMovePen& src) = default;
-CMovePen& CMovePen::operator=(const CMovePen& src) = default;
 
 bool CMovePen::operator==(const CMovePen& other) const
 {

@@ -18,19 +18,8 @@ public:
     CDoublePoint GetFirstPoint() const override { return m_Point; }
 
     // Same point and flags.
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CMovePen)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CMovePen& other) const;
-    bool operator!=(const CMovePen& other) const { return !(*this == other); }
 
     CDoublePoint m_Point;
     WORD m_nAux = 0;     // auxiliary (imaginary) line

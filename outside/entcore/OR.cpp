@@ -6,7 +6,7 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(COR, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(COR, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(COR, CEntity)
 
 COR::COR()
 {
@@ -15,9 +15,6 @@ COR::COR()
     m_nCrossStateStart = GetCurrentCrossStateStart();
     m_nCrossStateEnd = GetCurrentCrossStateEnd();
 }
-
-COR::COR(const COR& src) = default;
-COR& COR::operator=(const COR& src) = default;
 
 bool COR::operator==(const COR& o) const
 {

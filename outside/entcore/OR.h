@@ -12,21 +12,10 @@ public:
 
     CDoublePoint GetFirstPoint() const override { return m_Points[0]; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(COR)
     // The corners of every phase wire as drawn: one row of m_nCount corners
     // per wire, the wires spaced by the phase pitch; the number of rows.
     int GetRealEdgePos(CDoublePoint (*rows)[4], int max = 10) const;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const COR& other) const;
-    bool operator!=(const COR& other) const { return !(*this == other); }
 
     CDoublePoint m_Points[4];
     WORD m_nCount = 0;            // 2 while only the start is known, then 3 or 4

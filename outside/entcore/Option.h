@@ -15,18 +15,7 @@ public:
     void SetPoints(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_rcArea.TopLeft(); }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const COption& other) const;
-    bool operator!=(const COption& other) const { return !(*this == other); }
+    KV_ENTITY_GEOMETRY_DECLARE(COption)
 
     CDoubleRect m_rcArea;
     int m_nMode = 0;               // area kind

@@ -16,20 +16,9 @@ public:
     void SetPolygon(const CDoublePoint* points, int n);
     CDoublePoint GetFirstPoint() const override { return m_pPoints ? m_pPoints[0] : CDoublePoint(); }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CPaint)
     // The edge nearest to pt (0 from the first point), -1 when none.
     int GetNearestLine(const CDoublePoint& pt, CDoubleLine& out) const;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CPaint& other) const;
-    bool operator!=(const CPaint& other) const { return !(*this == other); }
 
     WORD m_nCount = 0;
     CDoublePoint* m_pPoints = nullptr;   // owned, new[]

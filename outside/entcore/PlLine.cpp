@@ -126,15 +126,9 @@ void CPlLine::BuildShape(CEntityShape& shape, CDC*) const
 
 bool CPlLine::QuickBounds(CDoubleRect& out) const
 {
-    out.x1 = out.x2 = m_ptStart.x;
-    out.y1 = out.y2 = m_ptStart.y;
-    for (int i = 0; m_pPoints && i < m_nCount; ++i) {
-        const CDoublePoint& p = m_pPoints[i];
-        out.x1 = std::min(out.x1, p.x);
-        out.y1 = std::min(out.y1, p.y);
-        out.x2 = std::max(out.x2, p.x);
-        out.y2 = std::max(out.y2, p.y);
-    }
+    out = CDoubleRect(m_ptStart, m_ptStart);
+    if (m_pPoints)
+        KvTakeInPoints(out, m_pPoints, m_nCount);
     return true;
 }
 

@@ -19,12 +19,8 @@ public:
     BOOL IsClosed() const;
     CDoublePoint GetFirstPoint() const override { return m_ptStart; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CPlLine)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     // The segment nearest to pt (0 the first from the start point), -1 when none; the segment goes out.
     int GetNearestLine(const CDoublePoint& pt, CDoubleLine& out) const;
     // The index of the segment joining the line's two points (either way
@@ -35,13 +31,6 @@ public:
     // Every self-crossing; the number found.
     int SelfCross(std::vector<CDoublePoint>& out) const;
     using CEntity::SelfCross;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CPlLine& other) const;
-    bool operator!=(const CPlLine& other) const { return !(*this == other); }
 
     CDoublePoint m_ptStart;
     WORD m_nCount = 0;                   // further points

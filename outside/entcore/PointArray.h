@@ -3,6 +3,7 @@
 // so that the program may hand over arrays it made itself.
 
 #include "uitools/DoublePoint.h"
+#include "uitools/DoubleRect.h"
 
 #include <algorithm>
 
@@ -34,4 +35,15 @@ inline bool KvSamePoints(const CDoublePoint* a, const CDoublePoint* b, int n)
             return false;
     }
     return true;
+}
+
+// Grows the ordered rectangle to take in the n points.
+inline void KvTakeInPoints(CDoubleRect& out, const CDoublePoint* points, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        out.x1 = std::min(out.x1, points[i].x);
+        out.y1 = std::min(out.y1, points[i].y);
+        out.x2 = std::max(out.x2, points[i].x);
+        out.y2 = std::max(out.y2, points[i].y);
+    }
 }

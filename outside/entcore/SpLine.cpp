@@ -7,15 +7,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CSpLine, CPlLine)
-KV_ENTITY_COPY_IMPLEMENT(CSpLine, CPlLine)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CSpLine, CPlLine)
 
 CSpLine::CSpLine()
 {
     m_nType = ENTITY_SPLINE;
 }
-
-CSpLine::CSpLine(const CSpLine& src) = default;
-CSpLine& CSpLine::operator=(const CSpLine& src) = default;
 
 bool CSpLine::operator==(const CSpLine& o) const
 {

@@ -60,19 +60,8 @@ public:
     // Deletes the own definition list (and clears the own-definition flag).
     void ReleaseOwnList();
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
+    KV_ENTITY_GEOMETRY_DECLARE(CSymbol)
     int GetPositionMark(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CSymbol& other) const;
-    bool operator!=(const CSymbol& other) const { return !(*this == other); }
 
     // ---- Placement ----
     CDoublePoint m_ptOrigin;         // insertion point

@@ -6,15 +6,12 @@
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CTachiage, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CTachiage, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CTachiage, CEntity)
 
 CTachiage::CTachiage()
 {
     m_nType = ENTITY_TACHIAGE;
 }
-
-CTachiage::CTachiage(const CTachiage& src) = default;
-CTachiage& CTachiage::operator=(const CTachiage& src) = default;
 
 bool CTachiage::operator==(const CTachiage& other) const
 {

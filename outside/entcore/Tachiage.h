@@ -11,18 +11,7 @@ public:
 
     CDoublePoint GetFirstPoint() const override { return m_rcBox.TopLeft(); }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CTachiage& other) const;
-    bool operator!=(const CTachiage& other) const { return !(*this == other); }
+    KV_ENTITY_GEOMETRY_DECLARE(CTachiage)
 
     CDoubleRect m_rcBox;
     int m_nMarkKind = 0;        // 0 to 2

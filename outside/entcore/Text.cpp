@@ -1,6 +1,7 @@
 #include "outside/entcore/Text.h"
 #include "outside/entcore/EntityShape.h"
 #include "outside/entcore/EntityTransform.h"
+#include "outside/entcore/PointArray.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Font.h"
 
@@ -10,7 +11,7 @@
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CText, CEntity)
-KV_ENTITY_COPY_IMPLEMENT(CText, CEntity)
+KV_ENTITY_DEFAULT_COPY_IMPLEMENT(CText, CEntity)
 
 CText::CText() : CText(ForReading{})
 {
@@ -32,9 +33,6 @@ CText::CText(ForReading)
     m_bUnderLine = GetCurrentTextUnderLine() ? 1 : 0;
     m_nCharSet = GetCurrentTextCharSet();
 }
-
-CText::CText(const CText& src) = default;
-CText& CText::operator=(const CText& src) = default;
 
 bool CText::operator==(const CText& o) const
 {
@@ -237,16 +235,8 @@ bool CText::QuickBounds(CDoubleRect& out) const
     }
     CDoublePoint c[4];
     GetBoxCorners(c, nullptr);
-    out.x1 = c[0].x;
-    out.y1 = c[0].y;
-    out.x2 = c[0].x;
-    out.y2 = c[0].y;
-    for (const CDoublePoint& p : c) {
-        out.x1 = std::min(out.x1, p.x);
-        out.y1 = std::min(out.y1, p.y);
-        out.x2 = std::max(out.x2, p.x);
-        out.y2 = std::max(out.y2, p.y);
-    }
+    out = CDoubleRect(c[0], c[0]);
+    KvTakeInPoints(out, c, 4);
     return true;
 }
 

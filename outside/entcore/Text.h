@@ -22,25 +22,14 @@ public:
     void SetPoint(const CDoublePoint& point) { m_ptOrigin = point; }
     CDoublePoint GetFirstPoint() const override { return m_ptOrigin; }
 
-    // ---- Geometry ----
-    void BuildShape(CEntityShape& shape, CDC* dc) const override;
+    KV_ENTITY_GEOMETRY_DECLARE(CText)
     bool QuickBounds(CDoubleRect& out) const override;
-    int GetMarkPos(CDoublePoint* points, CDC* dc = nullptr) override;
-    int GetEffectPos(const CDoublePoint& pt, double tol, double& dist, CDoublePoint& grip, CDC* dc = nullptr) override;
-    int Edge(CDoublePoint* points) override;
     CDoubleRect GetArea(CDC* dc = nullptr) override;
     int GetPositionMark(CDoublePoint* points) override;
     // The corners of the text's box, counter-clockwise from the lower left of the writing.
     void GetBoxCorners(CDoublePoint corners[4], CDC* dc = nullptr) const;
     // Width of one line of text for a character height of 1, measured with the device.
     static double MeasureLine(const CString& line, const CString& face, BYTE charSet, BOOL bold, CDC* dc);
-
-protected:
-    void Transform(const CEntityTransform& t, int keepStyle) override;
-
-public:
-    bool operator==(const CText& other) const;
-    bool operator!=(const CText& other) const { return !(*this == other); }
 
     // Grouped by size so that no padding lies between them (the page
     // coding names each member, so their order here is free).

@@ -166,11 +166,7 @@ int CDLL_Rawfile::ClipRead(CFile& file, long offset, int kind, CString& name, UI
         if (area)
             *area = storedArea;
     }
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     return 1;
 }
 
@@ -200,11 +196,7 @@ int CDLL_Rawfile::ClipSymbolReadV40(CFile& file, long offset, CString& name, UIN
     name = entry.name;
     if (info)
         *info = s;
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     return 1;
 }
 
@@ -237,11 +229,7 @@ int CDLL_Rawfile::ClipFormatReadV40(CFile& file, long offset, CString& name, UIN
         *info = s;
     if (ref)
         *ref = r;
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     return 1;
 }
 

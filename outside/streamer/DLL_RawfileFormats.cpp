@@ -312,11 +312,7 @@ int CDLL_Rawfile::FmtDataRead(const wchar_t* path, SymbolHeader* header, UINT& c
             }
         }
     }
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     if (header)
         *header = fileHeader;
     if (info)

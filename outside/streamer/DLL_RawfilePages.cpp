@@ -125,6 +125,16 @@ void DeleteEntities(CObList& list)
     list.RemoveAll();
 }
 
+UINT HandOverEntities(CObList& read, CObList* list)
+{
+    const UINT count = static_cast<UINT>(read.GetCount());
+    if (list)
+        list->AddTail(&read);
+    else
+        DeleteEntities(read);
+    return count;
+}
+
 // ---------------------------------------------------------------- reading
 
 int CDLL_Rawfile::OpenedZbnDataRead(CFile& file, ZbnHeaderED* header, short page, UINT& count, CPageInfo* info,

@@ -106,11 +106,7 @@ int CDLL_Rawfile::PatternRead(const wchar_t* path, BYTE* head632, UINT& count)
     }
     if (head632)
         std::memcpy(head632, bytes.data() + kHeadAt, kPatternHeadSize);
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     return 1;
 }
 

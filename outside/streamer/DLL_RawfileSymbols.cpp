@@ -424,11 +424,7 @@ int CDLL_Rawfile::ReadSymbol(CFile& file, int wantKind, SymbolHeader* header, sh
             }
         }
     }
-    count = static_cast<UINT>(read.GetCount());
-    if (m_pList)
-        m_pList->AddTail(&read);
-    else
-        DeleteEntities(read);
+    count = HandOverEntities(read, m_pList);
     if (header)
         *header = m_SymbolHeader;
     if (info)

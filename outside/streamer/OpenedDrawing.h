@@ -43,6 +43,9 @@ int HeaderImageTagType(const CString& tag);
 
 // Deletes the list's entities and empties it.
 void DeleteEntities(CObList& list);
+// Hands the entities read to the caller's list, or deletes them when there is
+// none; their count.
+UINT HandOverEntities(CObList& read, CObList* list);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;

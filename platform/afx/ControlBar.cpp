@@ -125,15 +125,18 @@ CSize CControlBar::GripperSize() const
 CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CSize size(m_cxLeftBorder + m_cxRightBorder, m_cyTopBorder + m_cyBottomBorder);
-    if (bStretch) {
-        CRect parent;
-        if (CWnd* p = GetParent())
-            p->GetClientRect(&parent);
-        if (bHorz)
-            size.cx = std::max<int>(size.cx, parent.Width());
-        else
-            size.cy = std::max<int>(size.cy, parent.Height());
-    }
+    return bStretch ? StretchedOverParent(size, bHorz) : size;
+}
+
+CSize CControlBar::StretchedOverParent(CSize size, BOOL horz) const
+{
+    CRect parent;
+    if (CWnd* p = GetParent())
+        p->GetClientRect(&parent);
+    if (horz)
+        size.cx = std::max<int>(size.cx, parent.Width());
+    else
+        size.cy = std::max<int>(size.cy, parent.Height());
     return size;
 }
 

@@ -110,6 +110,8 @@ protected:
     // The frame that owns the bar window: docking and idle updates go there.
     BOOL CreateBarWindow(LPCTSTR lpszClass, DWORD dwStyle, CWnd* pParentWnd, UINT nID, const RECT& rect);
     void DrawGripper(CDC* pDC, const CRect& rect);
+    // The size stretched over the parent's client width (horz) or height.
+    CSize StretchedOverParent(CSize size, BOOL horz) const;
     void EraseBackground(CDC* pDC);
 
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);

@@ -53,16 +53,7 @@ BOOL CDialogBar::Create(CWnd* parent, UINT idTemplate, UINT style, UINT id)
 CSize CDialogBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
     CSize s = m_sizeDefault;
-    if (stretch) {
-        CRect parent;
-        if (CWnd* p = GetParent())
-            p->GetClientRect(&parent);
-        if (horz)
-            s.cx = std::max<int>(s.cx, parent.Width());
-        else
-            s.cy = std::max<int>(s.cy, parent.Height());
-    }
-    return s;
+    return stretch ? StretchedOverParent(s, horz) : s;
 }
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disable)

@@ -47,16 +47,7 @@ void CMRCSizeControlBar::OnSizedOrDocked(int, int, BOOL, int) {}
 CSize CMRCSizeControlBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
     CSize s = horz ? m_HorzDockSize : m_VertDockSize;
-    if (stretch) {
-        CRect parent;
-        if (CWnd* p = GetParent())
-            p->GetClientRect(&parent);
-        if (horz)
-            s.cx = std::max<int>(s.cx, parent.Width());
-        else
-            s.cy = std::max<int>(s.cy, parent.Height());
-    }
-    return s;
+    return stretch ? StretchedOverParent(s, horz) : s;
 }
 
 CSize CMRCSizeControlBar::CalcDynamicLayout(int, DWORD mode)

@@ -247,16 +247,7 @@ CSize CToolBar::CalcFixedLayout(BOOL stretch, BOOL horz)
 {
     UpdateCoreGeometry(0);
     CSize s = m_core->Extent();
-    if (stretch) {
-        CRect parent;
-        if (CWnd* p = GetParent())
-            p->GetClientRect(&parent);
-        if (horz)
-            s.cx = std::max<int>(s.cx, parent.Width());
-        else
-            s.cy = std::max<int>(s.cy, parent.Height());
-    }
-    return s;
+    return stretch ? StretchedOverParent(s, horz) : s;
 }
 
 CSize CToolBar::CalcDynamicLayout(int length, DWORD mode)

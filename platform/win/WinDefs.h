@@ -3,6 +3,7 @@
 // position flags, system metrics, virtual keys and message-box flags, with
 // their Windows values (the program writes many of them as plain numbers).
 
+#include "platform/core/ShowCommands.h"
 #include "platform/core/Types.h"
 
 // ---- window messages ----
@@ -620,20 +621,7 @@
 #define MB_SETFOREGROUND 0x00010000L
 #define MB_TOPMOST 0x00040000L
 
-// ---- showing and placing ----
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
+// ---- showing and placing (the show commands: core/ShowCommands.h) ----
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
 #define SWP_NOZORDER 0x0004

@@ -9,26 +9,11 @@
 // run. A program name (NAME.EXE) is looked up and started as with
 // KvStartProgram.
 
+#include "platform/core/ShowCommands.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 #include <vector>
-
-#ifndef SW_HIDE
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#endif
 
 #define SE_ERR_FNF 2
 #define SE_ERR_PNF 3
