@@ -94,9 +94,9 @@ struct KvSearchHitRecord {
     int markKind = 0;
 };
 
-// The document and frame work these services stand on where the document
-// has none yet. The program installs its own; the defaults do nothing and
-// say so by their answers.
+// The document and frame work these services stand on that lives above the
+// view. The program installs its own; the defaults do nothing and say so by
+// their answers.
 class CViewServiceHost {
 public:
     CViewServiceHost() = default;
