@@ -1,8 +1,8 @@
 #pragma once
 // The view's circuit-line, symbol, capacity and page services, its text and
 // cross-reference services, and the small commands through which tools,
-// dialogs and the main frame reach it; what the document side of them needs
-// and does not have yet comes through CViewServiceHost.
+// dialogs and the main frame reach it; what they need of the subsystems
+// above the view comes through CViewServiceHost.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
