@@ -57,8 +57,9 @@ class CComboBox;
 class CFontComboBox;
 
 // What the documents ask of the frame: the number of views, the command
-// manager's owner view and the reference popups. The project-tree and
-// write-back questions keep their defaults until the project bar exists.
+// manager's owner view, the reference popups, the project tree (through the
+// project bar's link), the write-backs of edited formats and symbols, the
+// symbol bar and the drawing-file optimiser.
 class CMainFrameDocumentLink : public CDocumentFrameLink {
 public:
     explicit CMainFrameDocumentLink(CMainFrame& frame) : m_frame(frame) {}

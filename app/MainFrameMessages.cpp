@@ -827,7 +827,7 @@ LRESULT CMainFrame::OnSetSymbolNumber(WPARAM wParam, LPARAM)
 {
     if (wParam < 1 || wParam > 9999)
         return 0;
-    // Nothing answers yet where no symbol bar takes the number.
+    // 0 when no symbol bar takes the number.
     return KvFrameBarLink().SetCurrentSymbolNumber(static_cast<int>(wParam)) ? 1 : 0;
 }
 

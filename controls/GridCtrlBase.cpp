@@ -651,7 +651,7 @@ DWORD CGridCtrlBase::GetEditStyle(UINT nFormat) const
 
 void CGridCtrlBase::CreateInPlaceEditControl(CRect&, DWORD, UINT, int nRow, int nCol, LPCTSTR, UINT)
 {
-    // The editors themselves come with the cell editors; the grid keeps the cell.
+    // The derived grids make the editors (GridCtrlEditors.cpp); the base keeps the cell.
     m_nEditRow = nRow;
     m_nEditCol = nCol;
 }

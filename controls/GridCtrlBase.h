@@ -273,7 +273,7 @@ public:
     // Index of the current entry, -1 when there is nothing to undo.
     int GetUndoIndex() const;
 
-    // ---- editing protocol (the editor itself comes with the interaction) ----
+    // ---- editing protocol (the derived grids make the editor itself) ----
     virtual CSize GetCellExtent(int nRow, int nCol, CDC* pDC);
     virtual void OnEditCell(int nRow, int nCol, UINT nChar);
     virtual void OnEndEditCell(int nRow, int nCol, CString str);

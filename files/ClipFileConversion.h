@@ -45,7 +45,7 @@ struct KvClipConversionChoice {
 class CClipConversionHost : public CHookInterface {
 public:
     // The conversion dialog; FALSE for any end but OK. Default: no dialog
-    // here yet, so nothing is converted.
+    // (the program's is exchange/'s), so nothing is converted.
     virtual BOOL RunConversionDialog(const CString& path, BOOL flag, KvClipConversionChoice& choice);
     // The program's folders (settings PATH SYMBOL and PATH FORMAT, else
     // "Symbol" and "Format" in the program folder).

@@ -3,8 +3,9 @@
 // program beyond the frame-file hook: the name dialogs of new format and
 // symbol libraries (their subsystems lie above), opening a symbol library,
 // assembling a drawing from a directions file and the modifier keys. The
-// defaults do nothing (no dialog: the command ends) until the program
-// installs its own.
+// program installs its own; the default dialogs and the library opening do
+// nothing (no dialog: the command ends), the assembly and the modifier keys
+// are the real ones.
 
 #include "common/HookInterface.h"
 #include "platform/core/Point.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The view's circuit-line, symbol, capacity and page services, its text and
 // cross-reference services, and the small commands through which tools,
-// dialogs and the main frame reach it; what the document side of them needs
-// and does not have yet comes through CViewServiceHost.
+// dialogs and the main frame reach it; what they need of the subsystems
+// above the view comes through CViewServiceHost.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -94,9 +94,9 @@ struct KvSearchHitRecord {
     int markKind = 0;
 };
 
-// The document and frame work these services stand on where the document
-// has none yet. The program installs its own; the defaults do nothing and
-// say so by their answers.
+// The document and frame work these services stand on that lives above the
+// view. The program installs its own; the defaults do nothing and say so by
+// their answers.
 class CViewServiceHost {
 public:
     CViewServiceHost() = default;

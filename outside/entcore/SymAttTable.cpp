@@ -126,6 +126,7 @@ BOOL CSymAttTable::IsFunctionAttribute(const wchar_t* code) const
 
 CString CSymAttTable::GetInputRemarks(const wchar_t* code) const
 {
-    // The remark texts belong to the string tables, which hold none yet.
+    // No remark texts are kept for the codes (the string tables hold none),
+    // so the dialog's remark field stays empty.
     return CString();
 }
