@@ -689,11 +689,11 @@ CMainFrame::~CMainFrame()
     m_pClipPages = nullptr;
     SaveLayerTable();
     DeleteLayers();
-    // The tool window, the comparison by device code, the Page Preview and
-    // the complex search go with the frame; the other tool windows delete
-    // themselves when they close.
+    // The tool window, the comparison by device code, the page and symbol
+    // previews and the complex search go with the frame; the other tool
+    // windows delete themselves when they close.
     KvDeleteComplexSearch();
-    for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare], &m_pPagePreview}) {
+    for (CWnd** slot : {&m_pToolWindow, &m_pToolDialogs[kDeviceCompare], &m_pPagePreview, &m_pSymbolPreview}) {
         CWnd* window = *slot;
         *slot = nullptr;
         if (window == nullptr)

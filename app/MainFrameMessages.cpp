@@ -483,6 +483,9 @@ LRESULT CMainFrame::OnCloseSymbolPreview(WPARAM, LPARAM)
     if (m_pSymbolPreview == nullptr)
         return 0;
     m_pSymbolPreview->SendMessage(WM_CLOSE);
+    // As the Page Preview's: its closing notice is posted and never arrives
+    // when the frame closes with it.
+    DeleteWindowObject(m_pSymbolPreview);
     return 1;
 }
 

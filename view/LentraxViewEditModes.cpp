@@ -202,8 +202,9 @@ int CLentraxView::ConnectClipboardSymbols()
     KvViewClipboard& clip = TheViewClipboard();
     if (doc == nullptr || GetDocKind() != 1 || m_pPage == nullptr || clip.list.IsEmpty())
         return 0;
-    // Copies within one page already have their connections there.
-    if (clip.sourcePath.CompareNoCase(doc->GetPathName()) == 0 && clip.sourcePage == m_nPage)
+    // Copies within one page already have their connections there; a cut
+    // took its symbols off the page, so they are connected again.
+    if (clip.cut == 0 && clip.sourcePath.CompareNoCase(doc->GetPathName()) == 0 && clip.sourcePage == m_nPage)
         return 0;
     CEntityList entities;  // not owned: the clipboard keeps them
     for (POSITION pos = clip.list.GetHeadPosition(); pos;)

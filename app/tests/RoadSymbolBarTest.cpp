@@ -267,6 +267,14 @@ TEST_P(AppRoadSymbolBar, TheBarOffersThePagesLibraryAndACellClickPlacesItsSymbol
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->SendMessage(CB_GETCOUNT), 2);
     KvRoadScreenshot(&bar, "road-symbol-bar-set.ppm");
+
+    // Left open, the preview goes with the program: its closing notice is
+    // posted to a frame that is gone by then, so the frame deletes it (the
+    // leak checker reports it otherwise).
+    CWnd* left = KvFrameToolWindowLink().CreateToolWindow(CFrameToolWindowLink::kSymbolPreviewWindow, frame, nullptr);
+    ASSERT_NE(left, nullptr);
+    frame->SetSymbolPreview(left);
+    left->ShowWindow(SW_SHOW);
     Shutdown(app);
 }
 

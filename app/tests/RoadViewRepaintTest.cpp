@@ -8,6 +8,7 @@
 #include "commands/PDFuncManager.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
+#include "common/SymConnect.h"
 #include "files/tests/DrawingFixture.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
@@ -24,8 +25,10 @@
 #include "platform/win/UserInput.h"
 #include "platform/win/WinApi.h"
 #include "view/LentraxView.h"
+#include "view/ViewClipboard.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <thread>
 
@@ -204,6 +207,53 @@ TEST_P(AppRoadViewRepaint, ACarriedSymbolIsDrawnFromItsOwnCopyAndErasedWithItsGa
     ASSERT_EQ(symbols, 0);
     EXPECT_EQ(DifferFromRepaint(CDoublePoint(700, 1400), CDoublePoint(1300, 1600)), 0);
     EXPECT_TRUE(KvRoadInkAt(view, CDoublePoint(1000, 1500))) << "the wire runs through again";
+}
+
+// Paste after Cut on the same page: the paste starts by connecting the
+// paste buffer's symbols to the page, as for symbols from another page
+// (a copy's symbols are still on their page and connected there).
+TEST_P(AppRoadViewRepaint, APasteAfterCutConnectsTheBufferSymbolsToThePage)
+{
+    const CString path = dir.File("cutpaste.PDW");
+    KvWriteTestDrawing(path, {{KvPageRecord(L"one", 1),
+                               {Wire(CDoublePoint(500, 1500), CDoublePoint(1500, 1500)),
+                                CarriedSymbol(CDoublePoint(1000, 1500))}}},
+                       true);
+    ASSERT_TRUE(Open(path));
+    CLentraxDoc* doc = view->GetDocument();
+    auto connected = [doc] {
+        int n = 0;
+        for (POSITION pos = doc->m_ConnectPoints.GetHeadPosition(); pos != nullptr;) {
+            const auto* c = static_cast<CSymConnect*>(doc->m_ConnectPoints.GetNext(pos));
+            n += std::fabs(c->m_Point.y - 1500) < 1e-6 &&
+                         (std::fabs(c->m_Point.x - 900) < 1e-6 || std::fabs(c->m_Point.x - 1100) < 1e-6)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    };
+    auto press = [this](UINT key, bool control) {
+        if (control)
+            KvUserSetKeyDown(VK_CONTROL, TRUE);
+        KvUserKey(view->GetSafeHwnd(), key);
+        if (control)
+            KvUserSetKeyDown(VK_CONTROL, FALSE);
+        Settle();
+    };
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "Ctrl+X" : "Ctrl+C");
+        Click(CDoublePoint(1000, 1540));
+        ASSERT_NE(CPDFuncManager::HasSelection(), 0);
+        press(cut ? 'X' : 'C', true);
+        press(VK_ESCAPE, false);
+        doc->DeleteConnectionPoints();
+        press('V', true);
+        ASSERT_EQ(CPDFuncManager::GetInterruptType(), 5);
+        EXPECT_EQ(connected(), cut ? 2 : 0);
+        Click(CDoublePoint(1000, 1540));
+        press(VK_ESCAPE, false);
+    }
+    KvEmptyViewClipboard();
 }
 
 // Grips of a circle moved by its grip and dropped go with Escape; a text
