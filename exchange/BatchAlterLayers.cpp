@@ -1,6 +1,5 @@
 #include "exchange/BatchAlterLayers.h"
 
-#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/EraseDialogs.h"
@@ -42,10 +41,7 @@ void CopyLayerBits(CPageInfo& target, const CPageInfo& source)
 
 void KvReportStoppedRun(int failedPage, const std::vector<int>& written)
 {
-    const CString list = PageNumberList(written);
-    CString stopped;
-    stopped.Format(LayerText(IDS_RUN_STOPPED).GetString(), failedPage, list.GetString());
-    AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
+    KvReportStoppedWalk(IDS_RUN_STOPPED, failedPage, written);
 }
 
 // ---- layer state to all pages ----
