@@ -1,6 +1,7 @@
 #include "exchange/ComplexSearchDialog.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/ExchangeText.h"
@@ -232,13 +233,7 @@ BOOL CComplexSearchDialog::OnInitDialog()
     return TRUE;
 }
 
-int CComplexSearchDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CComplexSearchDialog::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 std::vector<std::pair<int, CString>> CComplexSearchDialog::GetConditions() const
 {

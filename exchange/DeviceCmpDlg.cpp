@@ -1,5 +1,6 @@
 #include "exchange/DeviceCmpDlg.h"
 
+#include "common/FocusWithin.h"
 #include "controls/DialogItems.h"
 #include "exchange/FreeDrawCmp.h"
 #include "settings/ProgramSettings.h"
@@ -250,13 +251,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     return TRUE;
 }
 
-int CDeviceCmpDlg::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CDeviceCmpDlg::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 int CDeviceCmpDlg::ReadPageItems(const CString& path, CObList& items, int& pageCount, int side)
 {

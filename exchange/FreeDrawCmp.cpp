@@ -1,6 +1,7 @@
 #include "exchange/FreeDrawCmp.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
 #include "common/PathNames.h"
 #include "controls/DialogItems.h"
 #include "exchange/DeviceCmpDlg.h"
@@ -206,13 +207,7 @@ BOOL CFreeDrawCmp::OnInitDialog()
     return TRUE;
 }
 
-int CFreeDrawCmp::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CFreeDrawCmp::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 int CFreeDrawCmp::ReadFreePages(const CString& path, CObList& items, int& count, int side)
 {

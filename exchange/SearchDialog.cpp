@@ -1,5 +1,6 @@
 #include "exchange/SearchDialog.h"
 
+#include "common/FocusWithin.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/FrameWnd.h"
@@ -172,13 +173,7 @@ void CSearchDialog::OnTargetClicked()
     EnableKinds();
 }
 
-int CSearchDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CSearchDialog::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 void CSearchDialog::ReleaseMark()
 {

@@ -1,6 +1,7 @@
 #include "devices/connectors/ConnectorListDialog.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
 #include "controls/DialogItems.h"
 #include "devices/connectors/ConnectorCollect.h"
 #include "devices/connectors/ConnectorDetailDlg.h"
@@ -458,12 +459,7 @@ CConnector* CConnectorListDialog::GetCurrentConnector()
     return m_pShownConnector;
 }
 
-BOOL CConnectorListDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    const HWND self = GetSafeHwnd();
-    return focus != nullptr && self != nullptr && (focus == self || ::GetParent(focus) == self);
-}
+BOOL CConnectorListDialog::IsFocusWithin() const { return KvIsFocusWithin(GetSafeHwnd()); }
 
 void CConnectorListDialog::OnConnectorChanged()
 {
