@@ -4,6 +4,7 @@
 #include "common/OptionData.h"
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/OptionReference.h"
@@ -136,10 +137,7 @@ BOOL COptionSetDialog::OnInitDialog()
     }
     KvEnableDlgItem(this, IDC_PAGE_DISPLAY, FALSE);
 
-    if (ProfileInt(L"WIDTH", 0) != 0) {
-        MoveWindow(ProfileInt(L"POSX", 0), ProfileInt(L"POSY", 0), ProfileInt(L"WIDTH", 0),
-                   ProfileInt(L"HEIGHT", 0));
-    }
+    KvRestoreWindowPlace(*this, kSection);
     return TRUE;
 }
 
@@ -151,15 +149,7 @@ void COptionSetDialog::OnDestroy()
         key.Format(L"LIST_WIDTH_%d", c);
         WriteProfile(key, m_List.GetColumnWidth(c));
     }
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (GetWindowPlacement(&placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        WriteProfile(L"POSX", r.left);
-        WriteProfile(L"POSY", r.top);
-        WriteProfile(L"WIDTH", r.right - r.left);
-        WriteProfile(L"HEIGHT", r.bottom - r.top);
-    }
+    KvSaveWindowPlace(*this, kSection);
     CResizingDialog::OnDestroy();
 }
 

@@ -67,35 +67,6 @@ void CComparisonDialog::TrimFolder(CString& folder)
         folder = folder.Left(folder.GetLength() - 1);
 }
 
-void CComparisonDialog::RestorePlacement(const wchar_t* section, const wchar_t* prefix)
-{
-    CenterWindow();
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    auto key = [prefix](const wchar_t* name) { return CString(prefix) + name; };
-    const int w = static_cast<int>(app->GetProfileInt(section, key(L"WIDTH").GetString(), 0));
-    if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(section, key(L"POSX").GetString(), 0)),
-                   static_cast<int>(app->GetProfileInt(section, key(L"POSY").GetString(), 0)), w,
-                   static_cast<int>(app->GetProfileInt(section, key(L"HEIGHT").GetString(), 0)));
-}
-
-void CComparisonDialog::SavePlacement(const wchar_t* section, const wchar_t* prefix)
-{
-    CWinApp* app = AfxGetApp();
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (app == nullptr || !GetWindowPlacement(&placement))
-        return;
-    auto key = [prefix](const wchar_t* name) { return CString(prefix) + name; };
-    const RECT& r = placement.rcNormalPosition;
-    app->WriteProfileInt(section, key(L"POSX").GetString(), r.left);
-    app->WriteProfileInt(section, key(L"POSY").GetString(), r.top);
-    app->WriteProfileInt(section, key(L"WIDTH").GetString(), r.right - r.left);
-    app->WriteProfileInt(section, key(L"HEIGHT").GetString(), r.bottom - r.top);
-}
-
 void CComparisonDialog::DrawPageRows(NMHDR* nm, LRESULT* result, int color) const
 {
     auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nm);

@@ -71,9 +71,6 @@ protected:
     // separators at its end.
     static CString DefaultLogFolder();
     static void TrimFolder(CString& folder);
-    // The window's place under the profile keys of the prefix ("POSX"...).
-    void RestorePlacement(const wchar_t* section, const wchar_t* prefix);
-    void SavePlacement(const wchar_t* section, const wchar_t* prefix);
     // The page list's custom draw: the comparison drawing's rows in the
     // chosen colour.
     void DrawPageRows(NMHDR* nm, LRESULT* result, int color) const;

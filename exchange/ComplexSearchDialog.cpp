@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FocusWithin.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/ExchangeText.h"
@@ -222,12 +223,7 @@ BOOL CComplexSearchDialog::OnInitDialog()
     if (CWnd* symbol = GetDlgItem(IDC_SYMBOL_EDIT))
         symbol->SendMessage(EM_LIMITTEXT, 4, 0);
 
-    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kComplexSection, L"WIDTH", 0)) : 0;
-    if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(kComplexSection, L"POSX", 0)),
-                   static_cast<int>(app->GetProfileInt(kComplexSection, L"POSY", 0)), w,
-                   static_cast<int>(app->GetProfileInt(kComplexSection, L"HEIGHT", 0)));
-    else
+    if (!KvRestoreWindowPlace(*this, kComplexSection))
         CenterWindow();
     UpdateButtons();
     return TRUE;
@@ -467,15 +463,7 @@ void CComplexSearchDialog::SaveSettings()
         key.Format(L"RESULT_LIST_WIDTH_%d", c);
         app->WriteProfileInt(kComplexSection, key, m_ResultList.GetColumnWidth(c));
     }
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (::GetWindowPlacement(m_hWnd, &placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        app->WriteProfileInt(kComplexSection, L"POSX", r.left);
-        app->WriteProfileInt(kComplexSection, L"POSY", r.top);
-        app->WriteProfileInt(kComplexSection, L"WIDTH", r.right - r.left);
-        app->WriteProfileInt(kComplexSection, L"HEIGHT", r.bottom - r.top);
-    }
+    KvSaveWindowPlace(*this, kComplexSection);
 }
 
 void CComplexSearchDialog::OnCancel()

@@ -7,6 +7,7 @@
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "common/WindowPlace.h"
 #include "controls/OriginalFileDialog.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -217,7 +218,8 @@ BOOL CDeviceCmpDlg::OnInitDialog()
 
     EnableLogControls();
     KvEnableDlgItem(this, IDC_SHOW, FALSE);
-    RestorePlacement(kSection, L"");
+    CenterWindow();
+    KvRestoreWindowPlace(*this, kSection);
     m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, CString());
     UpdateData(FALSE);
     // The remembered paths only start the choosers: both drawings are chosen
@@ -461,7 +463,7 @@ void CDeviceCmpDlg::OnCancel()
         app->WriteProfileInt(kSection, L"MINIMAIZE", m_bMinimize);
         app->WriteProfileInt(kSection, L"SYNC_WINDOW", m_bSyncScroll);
     }
-    SavePlacement(kSection, L"");
+    KvSaveWindowPlace(*this, kSection);
     if (m_SetSyncScroll)
         m_SetSyncScroll(m_bSavedSyncScroll);
     TheProgramSettings().disp.fitWidth = m_nSavedFitWidth;

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/FocusWithin.h"
 #include "common/PathNames.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "exchange/DeviceCmpDlg.h"
 #include "outside/flatten/PageInfo.h"
@@ -170,7 +171,8 @@ BOOL CFreeDrawCmp::OnInitDialog()
 
     EnableLogControls();
     EnableShow(FALSE);
-    RestorePlacement(kSection, L"FREE_");
+    CenterWindow();
+    KvRestoreWindowPlace(*this, kSection, L"FREE_");
     if (m_pOwner != nullptr) {
         ReadFreePages(m_pOwner->m_strStandard, m_StandardItems, m_nStandardFree, 0);
         ReadFreePages(m_pOwner->m_strComparison, m_ComparisonItems, m_nComparisonFree, 1);
@@ -441,7 +443,7 @@ void CFreeDrawCmp::OnCancel()
         app->WriteProfileInt(kSection, L"FREE_LOGOUT", m_bLog);
         app->WriteProfileInt(kSection, L"FREE_SYNC_WINDOW", m_bSyncScroll);
     }
-    SavePlacement(kSection, L"FREE_");
+    KvSaveWindowPlace(*this, kSection, L"FREE_");
     ShowWindow(SW_HIDE);
     if (m_pOwner != nullptr)
         m_pOwner->ShowWindow(SW_SHOW);

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/ReferenceFormat.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/CommCtrl.h"
@@ -260,13 +261,7 @@ BOOL CFormatDetailDlg::OnInitDialog()
     SetControlInfo(IDC_DETAIL_PREVIEW, kMove, kFixed, FALSE);
     SetControlInfo(IDOK, kMove, kMove, FALSE);
     SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
-    if (app != nullptr) {
-        const int width = static_cast<int>(app->GetProfileInt(kDetailSection, L"WIDTH", 0));
-        if (width != 0)
-            MoveWindow(static_cast<int>(app->GetProfileInt(kDetailSection, L"POSX", 0)),
-                       static_cast<int>(app->GetProfileInt(kDetailSection, L"POSY", 0)), width,
-                       static_cast<int>(app->GetProfileInt(kDetailSection, L"HEIGHT", 0)));
-    }
+    KvRestoreWindowPlace(*this, kDetailSection);
     FillList();
     return TRUE;
 }
@@ -331,15 +326,7 @@ void CFormatDetailDlg::OnDestroy()
     if (CWinApp* app = AfxGetApp(); app != nullptr && m_list.GetSafeHwnd() != nullptr) {
         app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_0", m_list.GetColumnWidth(0));
         app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_1", m_list.GetColumnWidth(1));
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        if (GetWindowPlacement(&placement)) {
-            const CRect r(placement.rcNormalPosition);
-            app->WriteProfileInt(kDetailSection, L"POSX", r.left);
-            app->WriteProfileInt(kDetailSection, L"POSY", r.top);
-            app->WriteProfileInt(kDetailSection, L"WIDTH", r.Width());
-            app->WriteProfileInt(kDetailSection, L"HEIGHT", r.Height());
-        }
+        KvSaveWindowPlace(*this, kDetailSection);
     }
     delete m_pPreview;
     m_pPreview = nullptr;

@@ -1,6 +1,7 @@
 #include "formats/ZubanFuzuiDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/WindowPlace.h"
 #include "formats/TitleKeywords.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
@@ -85,14 +86,7 @@ BOOL CZubanFuzuiGridDialog::OnInitDialog()
     SetControlInfo(IDC_HELP_BUTTON, kMove, kFixed, FALSE);
     SetControlInfo(IDC_SYSTEM_LIST_BUTTON, kMove, kMove, FALSE);
     SetControlInfo(IDC_DEFAULT_BUTTON, kMove, kMove, FALSE);
-    if (app != nullptr) {
-        const int width = static_cast<int>(app->GetProfileInt(m_section, L"WIDTH", 0));
-        if (width != 0) {
-            MoveWindow(static_cast<int>(app->GetProfileInt(m_section, L"POSX", 0)),
-                       static_cast<int>(app->GetProfileInt(m_section, L"POSY", 0)), width,
-                       static_cast<int>(app->GetProfileInt(m_section, L"HEIGHT", 0)));
-        }
-    }
+    KvRestoreWindowPlace(*this, m_section);
     return TRUE;
 }
 
