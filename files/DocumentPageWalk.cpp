@@ -74,8 +74,8 @@ bool KvWriteWalkedPage(CLentraxDoc& doc, CWalkedPage& page, int n,
     return true;
 }
 
-void KvWalkEditedPages(CLentraxDoc& doc, const CString& status, KvPageWalkRun& run,
-                       const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step)
+void KvWalkPages(CLentraxDoc& doc, const CString& status,
+                 const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step)
 {
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
@@ -86,14 +86,22 @@ void KvWalkEditedPages(CLentraxDoc& doc, const CString& status, KvPageWalkRun& r
         CDataContainer* c = page.Get();
         if (c == nullptr || c->m_pList == nullptr)
             continue;
-        if (!page.WasReadHere() && c->IsModified() && !page.Save()) {
-            run.failedPage = n;
-            break;
-        }
         if (!step(page, *c, n))
             break;
     }
     host.EndProgress();
+}
+
+void KvWalkEditedPages(CLentraxDoc& doc, const CString& status, KvPageWalkRun& run,
+                       const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step)
+{
+    KvWalkPages(doc, status, [&](CWalkedPage& page, CDataContainer& c, int n) {
+        if (!page.WasReadHere() && c.IsModified() && !page.Save()) {
+            run.failedPage = n;
+            return false;
+        }
+        return step(page, c, n);
+    });
 }
 
 void KvReportStoppedWalk(UINT format, int failedPage, const std::vector<int>& written)

@@ -58,6 +58,12 @@ bool KvWriteWalkedPage(CLentraxDoc& doc, CWalkedPage& page, int n,
                        const std::vector<std::pair<CSymAttText*, CString>>& before, int counted, bool& asked,
                        bool& allowed, KvPageWalkRun& run);
 
+// Walks every page of the drawing under the frame's progress (status): each
+// page that holds entities goes to step, loaded or read for it (a page read
+// for the step goes again after it). step answers false to stop.
+void KvWalkPages(CLentraxDoc& doc, const CString& status,
+                 const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step);
+
 // The walk of a batch edit over every page of the drawing, under the
 // frame's progress (status): each page that holds entities goes to step,
 // loaded or read for it. A loaded page's unsaved changes are written first;
