@@ -1,6 +1,7 @@
 #include "circuit/OptionSetDialog.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/OptionData.h"
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
@@ -36,13 +37,6 @@ constexpr const wchar_t* kSection = L"OPTIONSET";
 // Columns: "Effective", "OP Number", "Main comment", "Sub comment".
 constexpr UINT kColumnTitles[] = {25026, 25023, 24490, 24491};
 
-CString Loaded(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 int ProfileInt(const wchar_t* key, int fallback)
 {
     CWinApp* app = AfxGetApp();
@@ -56,7 +50,6 @@ void WriteProfile(const wchar_t* key, int value)
 }
 
 } // namespace kvoptionset
-
 
 BEGIN_MESSAGE_MAP(COptionSetDialog, CResizingDialog)
     ON_WM_DESTROY()
@@ -108,7 +101,7 @@ BOOL COptionSetDialog::OnInitDialog()
         CString key;
         key.Format(L"LIST_WIDTH_%d", c);
         const int width = ProfileInt(key, static_cast<int>(std::lround(defaults[c] * scale)));
-        m_List.AddColumn(Loaded(kColumnTitles[c]), c, c, mask, c == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, width);
+        m_List.AddColumn(KvLoadText(kColumnTitles[c]), c, c, mask, c == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, width);
     }
     m_List.CheckBoxCol(0, TRUE);
     m_List.EditColLimitText(2, 64);

@@ -1,5 +1,6 @@
 #include "exchange/BatchCoilNames.h"
 
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -25,13 +26,6 @@ constexpr UINT IDS_COIL_LOG_NOT_MADE = 28070;
 constexpr UINT IDS_COIL_SAVE_FIRST = 24628;
 constexpr UINT IDS_COIL_STOPPED = 27982;
 
-CString CoilText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 bool WriteLog(const CString& path, const CString& text)
 {
     const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
@@ -51,7 +45,7 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
         return 0;
     }
     bool asked = false, allowed = true;
-    KvWalkEditedPages(doc, CoilText(IDS_COIL_PROCESSING), run, [&](CWalkedPage& page, CDataContainer& data, int n) {
+    KvWalkEditedPages(doc, KvLoadText(IDS_COIL_PROCESSING), run, [&](CWalkedPage& page, CDataContainer& data, int n) {
         CDataContainer* c = &data;
         // The texts as the file has them, to put back when the write fails.
         std::vector<std::pair<CSymAttText*, CString>> before;
@@ -86,12 +80,12 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
             }
         }
         CString countLine;
-        countLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_PAGE_COUNT).GetString(), changed);
+        countLine.Format(L"%s (%d)\n\n", KvLoadText(IDS_COIL_PAGE_COUNT).GetString(), changed);
         log += pageLog + countLine;
         return true;
     });
     CString totalLine;
-    totalLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_TOTAL_COUNT).GetString(), run.total);
+    totalLine.Format(L"%s (%d)\n\n", KvLoadText(IDS_COIL_TOTAL_COUNT).GetString(), run.total);
     log += totalLine;
     if (!WriteLog(logPath, log))
         AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);

@@ -1,6 +1,7 @@
 #include "exchange/BatchDeviceNames.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -29,13 +30,6 @@ constexpr UINT IDS_DEVICE_ASK = 27998;
 constexpr UINT IDS_DEVICE_CHANGED = 27999;
 constexpr UINT IDS_DEVICE_CHANGING = 28000;
 constexpr DWORD kDeviceHelpContext = 99152;
-
-CString DeviceText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 bool IsExternalDeviceCode(const CString& code)
 {
@@ -67,7 +61,7 @@ std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancel
         *cancelled = false;
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginCancellableProgress(DeviceText(IDS_DEVICE_COLLECTING), pages);
+    host.BeginCancellableProgress(KvLoadText(IDS_DEVICE_COLLECTING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (!host.StepCancellableProgress()) {
             if (cancelled != nullptr)
@@ -89,7 +83,7 @@ std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancel
 int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, KvDeviceRenameRun& run)
 {
     bool asked = false, allowed = true;
-    KvWalkEditedPages(doc, DeviceText(IDS_DEVICE_CHANGING), run, [&](CWalkedPage& page, CDataContainer& c, int n) {
+    KvWalkEditedPages(doc, KvLoadText(IDS_DEVICE_CHANGING), run, [&](CWalkedPage& page, CDataContainer& c, int n) {
         std::vector<std::pair<CSymAttText*, CString>> before;
         ForEachDeviceText(c, [&](CSymAttText& att) {
             const auto found = std::find_if(renames.begin(), renames.end(),
@@ -152,8 +146,8 @@ BOOL CChangeDeviceNameDialog::OnInitDialog()
     CDialog::OnInitDialog();
     const int width = static_cast<int>(95 * KvAppShell().GetScreenScale());
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(DeviceText(IDS_DEVICE_PRESENT), 0, 0, mask, LVCFMT_LEFT, width);
-    m_List.AddColumn(DeviceText(IDS_DEVICE_NEW), 1, 1, mask, LVCFMT_LEFT, width);
+    m_List.AddColumn(KvLoadText(IDS_DEVICE_PRESENT), 0, 0, mask, LVCFMT_LEFT, width);
+    m_List.AddColumn(KvLoadText(IDS_DEVICE_NEW), 1, 1, mask, LVCFMT_LEFT, width);
     static const BYTE kTypes[] = {1, 1};
     m_List.SetColumnTypes(kTypes, 2);
     m_List.EnableSort(TRUE);
@@ -197,7 +191,7 @@ void CChangeDeviceNameDialog::OnExecute()
         m_nLastCount = KvRenameExternalDevices(m_Doc, Requested(), run);
     }
     CString count;
-    count.Format(DeviceText(IDS_DEVICE_CHANGED).GetString(), m_nLastCount);
+    count.Format(KvLoadText(IDS_DEVICE_CHANGED).GetString(), m_nLastCount);
     AfxMessageBox(count, MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

@@ -9,6 +9,7 @@
 #include "controls/ResizingDialog.h"
 #include "files/DrawingScans.h"
 #include "platform/core/ObList.h"
+#include "platform/win/MsgMap.h"
 #include "uitools/ListCtrlEx.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FocusWithin.h"
+#include "common/LoadText.h"
 #include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
@@ -54,13 +55,6 @@ constexpr int kEdits[] = {CComplexSearchDialog::IDC_SYMBOL_EDIT, CComplexSearchD
 constexpr int kAddButtons[] = {CComplexSearchDialog::IDC_ADD_SYMBOL, CComplexSearchDialog::IDC_ADD_COMMENT,
                                CComplexSearchDialog::IDC_ADD_DEVICE, CComplexSearchDialog::IDC_ADD_ADDRESS};
 
-CString ComplexSearchText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString Number(int n)
 {
     CString s;
@@ -79,7 +73,7 @@ std::unique_ptr<CComplexSearchDialog>& TheDialog()
 CString KvComplexKindName(int kind)
 {
     static constexpr UINT names[] = {IDS_KIND_SYMBOL, IDS_KIND_COMMENT, IDS_KIND_DEVICE, IDS_KIND_ADDRESS};
-    return kind >= 0 && kind < 4 ? ComplexSearchText(names[kind]) : CString();
+    return kind >= 0 && kind < 4 ? KvLoadText(names[kind]) : CString();
 }
 
 BOOL KvIsDuplicateCondition(const std::vector<std::pair<int, CString>>& list, int kind, const CString& text)
@@ -209,10 +203,10 @@ BOOL CComplexSearchDialog::OnInitDialog()
     };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     for (int c = 0; c < 3; ++c)
-        m_ConditionList.AddColumn(ComplexSearchText(kConditionColumns[c].title), c, c, mask, kConditionColumns[c].format,
+        m_ConditionList.AddColumn(KvLoadText(kConditionColumns[c].title), c, c, mask, kConditionColumns[c].format,
                                   width(L"CONDITION_LIST_WIDTH_", c, kConditionColumns[c].width));
     for (int c = 0; c < 6; ++c)
-        m_ResultList.AddColumn(ComplexSearchText(kResultColumns[c].title), c, c, mask, kResultColumns[c].format,
+        m_ResultList.AddColumn(KvLoadText(kResultColumns[c].title), c, c, mask, kResultColumns[c].format,
                                width(L"RESULT_LIST_WIDTH_", c, kResultColumns[c].width));
     m_ConditionList.SetHighlightType(1);
     m_ResultList.SetHighlightType(1);
@@ -418,7 +412,7 @@ void CComplexSearchDialog::OnCsv()
     const CString folder = app != nullptr ? app->GetProfileString(kComplexSection, L"CSV_HOLDER", L"") : CString();
     COriginalFileDialog dialog(FALSE, L"CSV", nullptr,
                                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_PATHMUSTEXIST,
-                               ComplexSearchText(IDS_CSV_FILTER), this);
+                               KvLoadText(IDS_CSV_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;

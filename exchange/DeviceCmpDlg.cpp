@@ -1,6 +1,7 @@
 #include "exchange/DeviceCmpDlg.h"
 
 #include "common/FocusWithin.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "exchange/FreeDrawCmp.h"
 #include "settings/ProgramSettings.h"
@@ -46,11 +47,6 @@ CString SideString(UINT standardId, int side)
     return KvCmpString(side == 0 ? standardId : standardId + 1);
 }
 
-CString CmpLoad(UINT id)
-{
-    return KvCmpString(id);
-}
-
 CString CmpPageNumber(int page)
 {
     return KvCmpPageNumber(page);
@@ -73,12 +69,7 @@ int ChooseDrawingFile(CWnd* owner, const CString& title, const CString& folder, 
 
 }  // namespace
 
-CString KvCmpString(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+CString KvCmpString(UINT id) { return KvLoadText(id); }
 
 CString KvCmpPageNumber(int page)
 {
@@ -195,9 +186,9 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     const double scale = KvAppShell().GetScreenScale();
     auto width = [scale](int w) { return static_cast<int>(w * scale); };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, width(54));
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 54 : 80));
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE_NAME), 2, 2, mask, LVCFMT_LEFT, width(156));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, width(54));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 54 : 80));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_PAGE_NAME), 2, 2, mask, LVCFMT_LEFT, width(156));
     struct Column {
         UINT title;
         int format;
@@ -211,7 +202,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
                               {IDS_COLUMN_CELL, LVCFMT_LEFT, 48, 80},
                               {IDS_COLUMN_CONTENT, LVCFMT_LEFT, 175, 175}};
     for (int c = 0; c < 6; ++c)
-        m_ResultList.AddColumn(CmpLoad(results[c].title), c, c, mask, results[c].format,
+        m_ResultList.AddColumn(KvLoadText(results[c].title), c, c, mask, results[c].format,
                                width(japanese ? results[c].ja : results[c].en));
     if (m_Pictures.Create(kPageKindPictures, 16, 64, RGB(0, 255, 0)))
         m_PageList.SetImageList(&m_Pictures, LVSIL_SMALL);

@@ -1,6 +1,7 @@
 #include "formats/FormatSelectDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/ReferenceFormat.h"
 #include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
@@ -30,22 +31,15 @@ constexpr const wchar_t* kDetailSection = L"FORMATDETAIL_DIALOG";
 CFormatListSource g_defaultSource;
 CFormatListSource* g_source = nullptr;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void SetUpColumns(CListCtrlEx& list, int width0, int width1)
 {
     list.SetHighlightType(2);
     list.EnableSort(TRUE);
     const BYTE types[2] = {1, 1};
     list.SetColumnTypes(types, 2);
-    list.AddColumn(LoadText(IDS_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+    list.AddColumn(KvLoadText(IDS_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                    width0);
-    list.AddColumn(LoadText(IDS_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+    list.AddColumn(KvLoadText(IDS_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                    width1);
 }
 

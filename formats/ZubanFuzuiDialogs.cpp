@@ -1,6 +1,7 @@
 #include "formats/ZubanFuzuiDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/WindowPlace.h"
 #include "formats/TitleKeywords.h"
 #include "outside/streamer/ZbnHeaderED.h"
@@ -37,13 +38,6 @@ int Scaled(int width)
     return static_cast<int>(width * scale * scale);
 }
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 // ---- the grid both editing dialogs share ----
@@ -78,7 +72,7 @@ BOOL CZubanFuzuiGridDialog::OnInitDialog()
         CString key;
         key.Format(L"LIST_WIDTH_%d", c);
         const int width = app != nullptr ? static_cast<int>(app->GetProfileInt(m_section, key, widths[c])) : widths[c];
-        m_list.InsertColumn(c, LoadText(titles[c]), LVCFMT_LEFT, width);
+        m_list.InsertColumn(c, KvLoadText(titles[c]), LVCFMT_LEFT, width);
     }
     SetControlInfo(IDC_GRID, kStretch, kStretch, FALSE);
     SetControlInfo(IDOK, kMove, kFixed, FALSE);
@@ -273,12 +267,12 @@ BOOL CZubanFuzuiSystemDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, LoadText(IDS_SIGN), LVCFMT_LEFT, Scaled(50));
-    m_list.InsertColumn(1, LoadText(IDS_DESCRIPTION), LVCFMT_LEFT, Scaled(210));
+    m_list.InsertColumn(0, KvLoadText(IDS_SIGN), LVCFMT_LEFT, Scaled(50));
+    m_list.InsertColumn(1, KvLoadText(IDS_DESCRIPTION), LVCFMT_LEFT, Scaled(210));
     int i = 0;
     for (const KvTitleKeywordRow* row = KvTitleKeywordTable(); row->keyword[0] != L'\0'; ++row, ++i) {
         m_list.InsertItem(i, row->keyword);
-        m_list.SetItemText(i, 1, LoadText(row->descriptionId));
+        m_list.SetItemText(i, 1, KvLoadText(row->descriptionId));
     }
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "plc/FunctionBlockList.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/ObListSort.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -37,13 +38,6 @@ constexpr double kFBBottom = 720.0;
 constexpr DWORD kFBHelp = 0x10000 + 33654;
 const wchar_t kFBSection[] = L"FBREFERENCE";
 
-CString FBText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CFBAddress* FBFindRecord(CObList& records, const CString& name)
 {
     for (POSITION pos = records.GetHeadPosition(); pos;) {
@@ -64,7 +58,7 @@ void FBFreeRecords(CObList& records)
 int FBCollectReferences(CLentraxDoc& doc, CObList& records)
 {
     return KvReadListSourcePages(
-        doc, FBText(IDS_FB_READING), 0,
+        doc, KvLoadText(IDS_FB_READING), 0,
         [](const CPageInfo& info) { return info.pageKind == 1 && info.gridLayout != 1; },
         [&records](CObList& entities, const CPageInfo& info, int page) {
             KvCollectFBPageReferences(entities, info, page, records);
@@ -128,7 +122,7 @@ BOOL KvAddFBReferenceBlock(CObList& entities, const CFBAddress& record, double y
         return FALSE;
     next = std::floor(y1 - 54);
     if (y == kFBTop)
-        AddTextEntity(&entities, FBText(IDS_FB_TITLE), CDoublePoint(300, y + 80), 1, 2, 70, 1.0, 0.0);
+        AddTextEntity(&entities, KvLoadText(IDS_FB_TITLE), CDoublePoint(300, y + 80), 1, 2, 70, 1.0, 0.0);
     AddRectangleEntity(&entities, CDoublePoint(200, y), CDoublePoint(2830, y1), 2);
     AddLineEntity(&entities, CDoublePoint(200, y - 60), CDoublePoint(2830, y - 60), 1);
     CString heading = record.m_strName;
@@ -196,7 +190,7 @@ int KvMakeFBReferenceList(CLentraxDoc& doc, int currentPage, const KvFBListSetti
     CListPageWriter writer(doc, currentPage, record);
     int page = KvFirstListPage(settings.mode, currentPage, pageCount);
     CProgressDialog progress;
-    const BOOL shown = KvOpenListProgress(progress, FBText(IDS_FB_CREATING), static_cast<int>(records.GetCount()));
+    const BOOL shown = KvOpenListProgress(progress, KvLoadText(IDS_FB_CREATING), static_cast<int>(records.GetCount()));
     BOOL cancelled = FALSE;
     CEntityList list;
     double y = kFBTop;
@@ -254,7 +248,7 @@ void CFBReferenceDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CFBReferenceDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    KvLoadListPageChoice(m_settings, kFBSection, FBText(IDS_FB_TITLE), KvDrawingHeaderFormat(m_doc));
+    KvLoadListPageChoice(m_settings, kFBSection, KvLoadText(IDS_FB_TITLE), KvDrawingHeaderFormat(m_doc));
     KvFillListPlacementCombo(*this, IDC_FB_MODE);
     UpdateData(FALSE);
     KvEnableListFormatControls(*this);

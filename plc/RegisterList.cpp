@@ -1,6 +1,7 @@
 #include "plc/RegisterList.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/TrailingNumber.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -44,13 +45,6 @@ constexpr int IDC_RG_MODEL = 2352;
 constexpr int IDC_RG_PRINT_MODEL = 2354;
 constexpr DWORD kRegisterHelp = 99158;
 const wchar_t kRGSection[] = L"REGISTER";
-
-CString RGText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool RGStartsWith(const CString& text, const wchar_t* prefix)
 {
@@ -625,15 +619,15 @@ private:
         for (int j = 1; j <= k; ++j)
             AddLineEntity(&m_list, CDoublePoint(200, top - 50.0 * j), CDoublePoint(2818, top - 50.0 * j), 1);
         if (r == 0) {
-            CString title = RGText(m_settings.english ? IDS_RG_TITLE_ENGLISH : IDS_RG_TITLE);
+            CString title = KvLoadText(m_settings.english ? IDS_RG_TITLE_ENGLISH : IDS_RG_TITLE);
             if (m_settings.printModel)
                 title.Format(L"%s %s", CString(title).GetString(), m_settings.plcModel.GetString());
             AddTextEntity(&m_list, title, CDoublePoint(300, top + 80), 1, 2, 70, 1.0, 0.0);
         }
         const UINT ids[4] = {m_settings.english ? 25513u : 24487u, m_settings.english ? 25514u : 24988u,
                              m_settings.english ? 25515u : 24500u, m_settings.english ? 25516u : 24681u};
-        const CString address = RGText(ids[0]), mnemonic = RGText(ids[1]), page = RGText(ids[2]),
-                      line = RGText(ids[3]);
+        const CString address = KvLoadText(ids[0]), mnemonic = KvLoadText(ids[1]), page = KvLoadText(ids[2]),
+                      line = KvLoadText(ids[3]);
         const bool japanese = mnemonic == L"ニモニック";
         const double y = top - 40;
         AddTextEntity(&m_list, address, CDoublePoint(284, y), 0, 2, 34, 1.0, 0.0);
@@ -789,7 +783,7 @@ int RGReadRegisters(CLentraxDoc& doc, int startPage, char group, int plcCode, co
                   std::vector<CRegister>& uses)
 {
     return KvReadListSourcePages(
-        doc, RGText(IDS_RG_READING), startPage,
+        doc, KvLoadText(IDS_RG_READING), startPage,
         [](const CPageInfo& info) { return info.gridLayout != 1 && (info.pageKind == 1 || info.pageKind == 6); },
         [&](CObList& entities, const CPageInfo& info, int page) {
             KvCollectPageRegisters(uses, group, plcCode, entities, info, page, table);
@@ -827,7 +821,7 @@ int KvMakeRegisterList(CLentraxDoc& doc, int startPage, const KvRegisterListSett
 
     CListPageWriter writer(doc, startPage, record);
     CProgressDialog progress;
-    const BOOL shown = KvOpenListProgress(progress, RGText(IDS_RG_CREATING), static_cast<int>(uses.size()));
+    const BOOL shown = KvOpenListProgress(progress, KvLoadText(IDS_RG_CREATING), static_cast<int>(uses.size()));
     RegisterListWriter sink(writer, KvFirstListPage(settings.mode, startPage, doc.m_ZbnHeader.pageCount),
                             shown ? &progress : nullptr);
     KvLayoutRegisterPages(uses, group, plcCode, settings, sink);
@@ -864,7 +858,7 @@ void CRegisterDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CRegisterDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    KvLoadListPageChoice(m_settings, kRGSection, RGText(IDS_RG_TITLE), KvDrawingHeaderFormat(m_doc));
+    KvLoadListPageChoice(m_settings, kRGSection, KvLoadText(IDS_RG_TITLE), KvDrawingHeaderFormat(m_doc));
     CAppProfile& profile = KvAppShell().GetProfile();
     m_settings.english = static_cast<int>(profile.GetProfileInt(kRGSection, L"ENGLISH", 0));
     m_settings.printModel = static_cast<int>(profile.GetProfileInt(kRGSection, L"ENABLE_PC_NAME", 0));
