@@ -1,8 +1,9 @@
 #pragma once
 // What the drawing-wide scans and batch edits share: one page of a walk
-// (the loaded one, or read for the step and unloaded after it), the 24547
-// question before the first change of an authenticated drawing, and the
-// text helpers of the search and replace.
+// (the loaded one, or read for the step and unloaded after it), the walk
+// itself, the 24547 question before the first change of an authenticated
+// drawing, the write of a changed page and the report of a stopped run, and
+// the text helpers of the search and replace.
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
