@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "common/AppShell.h"
 #include "common/EntityCopy.h"
+#include "common/LoadText.h"
 #include "common/NumberText.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -30,13 +31,6 @@ constexpr UINT IDS_ERROR_FORMAT = 47120;
 constexpr UINT IDS_VARIABLE_INPUT = 47137;
 constexpr UINT kHelpContext = 0x10000 + 33394;
 const wchar_t* const kSection = L"PARAMETRIC_DIALOG";
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 CString ParametricFolder()
 {
@@ -107,8 +101,8 @@ BOOL CParametricDialog::OnInitDialog()
     // Column widths follow the display scale, as the program's other lists do.
     const double scale = KvAppShell().GetScreenScale() > 0 ? KvAppShell().GetScreenScale() : 1.0;
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(LoadText(IDS_FILE_NAME), 0, -1, mask, LVCFMT_LEFT, static_cast<int>(92 * scale));
-    m_List.AddColumn(LoadText(IDS_TITLE), 1, -1, mask, LVCFMT_LEFT, static_cast<int>(189 * scale));
+    m_List.AddColumn(KvLoadText(IDS_FILE_NAME), 0, -1, mask, LVCFMT_LEFT, static_cast<int>(92 * scale));
+    m_List.AddColumn(KvLoadText(IDS_TITLE), 1, -1, mask, LVCFMT_LEFT, static_cast<int>(189 * scale));
     FillList();
 
     for (int id : {int(IDC_BACK), int(IDC_NEXT), int(IDC_VARIABLE_INPUT), int(IDC_VARIABLE_LABEL), int(IDC_PROPERTY),
@@ -161,7 +155,7 @@ void CParametricDialog::OnFileClick()
     const int code = m_Script.LoadScript(path, line, errorLine);
     if (code != 0) {
         m_Script.ClearScript();
-        SetDlgItemText(IDC_VARIABLE_LABEL, LoadText(IDS_VARIABLE_INPUT));
+        SetDlgItemText(IDC_VARIABLE_LABEL, KvLoadText(IDS_VARIABLE_INPUT));
         SetDlgItemText(IDC_VARIABLE_INPUT, L"");
         ShowScriptError(code, line, errorLine);
         return;
@@ -175,7 +169,7 @@ void CParametricDialog::OnFileClick()
     GetDlgItem(IDC_BACK)->EnableWindow(FALSE);
     GetDlgItem(IDC_NEXT)->EnableWindow(m_Script.m_nInputCount >= 2);
     if (!inputs) {
-        SetDlgItemText(IDC_VARIABLE_LABEL, LoadText(IDS_VARIABLE_INPUT));
+        SetDlgItemText(IDC_VARIABLE_LABEL, KvLoadText(IDS_VARIABLE_INPUT));
         SetDlgItemText(IDC_VARIABLE_INPUT, L"");
         return;
     }
@@ -262,7 +256,7 @@ void CParametricDialog::OnProperty()
     for (int i = 0; i < 7; ++i) {
         if (i > 0)
             message += L"\n";
-        message += LoadText(IDS_PROPERTY_FIRST + static_cast<UINT>(i)) + tabs[i] + *texts[i];
+        message += KvLoadText(IDS_PROPERTY_FIRST + static_cast<UINT>(i)) + tabs[i] + *texts[i];
     }
     AfxMessageBox(message, MB_OK);
 }
@@ -276,7 +270,7 @@ void CParametricDialog::OnHelpButton()
 void CParametricDialog::ShowScriptError(int code, int line, const CString& errorLine)
 {
     CString text;
-    text.Format(LoadText(IDS_ERROR_FORMAT), line, errorLine.GetString(),
+    text.Format(KvLoadText(IDS_ERROR_FORMAT), line, errorLine.GetString(),
                 CParametricScript::ErrorMessage(code).GetString());
     AfxMessageBox(text, MB_OK);
 }

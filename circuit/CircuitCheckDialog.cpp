@@ -2,6 +2,7 @@
 
 #include "circuit/ReferenceJump.h"
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "document/DocumentFrameLink.h"
@@ -27,13 +28,6 @@ constexpr UINT IDS_CHECK_LOCATION = 24428;
 constexpr UINT IDS_CHECK_CONTENT = 25030;
 constexpr UINT IDS_CHECK_CSV_FILTER = 24734;
 
-CString CheckText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The progress window of a run, owned by the check window.
 class CCheckProgressHost : public CCircuitCheckHost {
 public:
@@ -47,7 +41,7 @@ public:
         }
         m_progress->SetRange(0, range);
         m_progress->SetStep(1);
-        m_progress->SetStatus(CheckText(status));
+        m_progress->SetStatus(KvLoadText(status));
         m_progress->ShowWindow(SW_SHOW);
     }
     void StepProgress() override
@@ -126,7 +120,7 @@ BOOL CCircuitCheckDialog2::OnInitDialog()
         int width;
     } columns[] = {{IDS_CHECK_NAME, 100}, {IDS_CHECK_ATTRIBUTE, attributeWidth}, {IDS_CHECK_LOCATION, 108}, {IDS_CHECK_CONTENT, 176}};
     for (int i = 0; i < 4; ++i)
-        m_List.AddColumn(CheckText(columns[i].text), i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM,
+        m_List.AddColumn(KvLoadText(columns[i].text), i, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM,
                          LVCFMT_LEFT, static_cast<int>(columns[i].width * scale));
     UpdateData(FALSE);
     UpdateWireOptions();
@@ -173,7 +167,7 @@ void CCircuitCheckDialog2::AddResultRow(const CircuitCheckRow& row)
         return;
     m_List.SetItemText(at, 1, row.attribute);
     m_List.SetItemText(at, 2, row.location);
-    m_List.SetItemText(at, 3, CheckText(row.content));
+    m_List.SetItemText(at, 3, KvLoadText(row.content));
     m_List.SetItemData(at, reinterpret_cast<DWORD_PTR>(row.ref.get()));
 }
 
@@ -198,7 +192,7 @@ void CCircuitCheckDialog2::OnOK()
         AddResultRow(*row);
     KvEnableDlgItem(this, IDC_EXPORT, m_List.GetItemCount() > 0 ? TRUE : FALSE);
     CString message;
-    message.Format(CheckText(finalMessage),
+    message.Format(KvLoadText(finalMessage),
                    result.limitReached ? kCircuitCheckRowLimit : m_List.GetItemCount());
     AfxMessageBox(message, MB_OK | MB_ICONINFORMATION);
 }
@@ -228,7 +222,7 @@ void CCircuitCheckDialog2::OnExport()
     CWinApp* app = AfxGetApp();
     const CString folder = app != nullptr ? app->GetProfileString(kCheckSection, L"EXPORT_PATH", L"") : CString();
     CFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_HIDEREADONLY,
-                       CheckText(IDS_CHECK_CSV_FILTER), this);
+                       KvLoadText(IDS_CHECK_CSV_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;

@@ -753,6 +753,26 @@ void CPDCircuitOrBase::StartOr(const CDoublePoint& p)
     Finish();
 }
 
+BOOL CPDCircuitOrBase::TakeLaterPoint(const CDoublePoint* point, CDoublePoint& p)
+{
+    if (point == nullptr)
+        return FALSE;
+    p = *point;
+    if (m_nPoints == 0) {
+        StartOr(p);
+        return FALSE;
+    }
+    return RefusedAcrossSides(m_points[0], p) ? FALSE : TRUE;
+}
+
+void CPDCircuitOrBase::PlaceBranch(COR* branch)
+{
+    EndPreview();
+    m_nPoints = 0;
+    AddToPage(branch);
+    Finish();
+}
+
 void CPDCircuitOrBase::FinishShapesAndFlags(COR& branch, const CDoublePoint& start, const CDoublePoint& end, bool swap)
 {
     const CProgramSettings::PhaseLines& p = TheProgramSettings().phaseLines;
@@ -779,14 +799,8 @@ CString CPDCircuit3pOR::GetName(CString& name)
 
 void CPDCircuit3pOR::OnPoint(CDoublePoint* point, CDC*, int)
 {
-    if (point == nullptr)
-        return;
-    const CDoublePoint p = *point;
-    if (m_nPoints == 0) {
-        StartOr(p);
-        return;
-    }
-    if (RefusedAcrossSides(m_points[0], p))
+    CDoublePoint p;
+    if (!TakeLaterPoint(point, p))
         return;
     if (Same(p, m_points[0])) {
         Warn(IDS_SAME_POINT);
@@ -811,10 +825,7 @@ void CPDCircuit3pOR::OnPoint(CDoublePoint* point, CDC*, int)
         branch->m_bConnectEnd = 0;
     if (branch->m_bConnectStart && probe(branch->m_Points[1], branch->m_Points[0], branch->m_bConnectEnd, TRUE))
         branch->m_bConnectStart = 0;
-    EndPreview();
-    m_nPoints = 0;
-    AddToPage(branch);
-    Finish();
+    PlaceBranch(branch);
 }
 
 int CPDCircuit3pOR::Back()
@@ -846,14 +857,8 @@ CString CPDCircuit4pOR::GetName(CString& name)
 
 void CPDCircuit4pOR::OnPoint(CDoublePoint* point, CDC*, int)
 {
-    if (point == nullptr)
-        return;
-    const CDoublePoint p = *point;
-    if (m_nPoints == 0) {
-        StartOr(p);
-        return;
-    }
-    if (RefusedAcrossSides(m_points[0], p))
+    CDoublePoint p;
+    if (!TakeLaterPoint(point, p))
         return;
     COR* preview = m_pRubberBand != nullptr ? m_pRubberBand->m_pOR : nullptr;
     if (preview == nullptr)
@@ -896,10 +901,7 @@ void CPDCircuit4pOR::OnPoint(CDoublePoint* point, CDC*, int)
     else
         branch->m_Points[3].y = p.y;
     FinishShapesAndFlags(*branch, m_points[0], p, false);
-    EndPreview();
-    m_nPoints = 0;
-    AddToPage(branch);
-    Finish();
+    PlaceBranch(branch);
 }
 
 int CPDCircuit4pOR::Back()

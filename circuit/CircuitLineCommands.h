@@ -94,6 +94,12 @@ public:
 class CPDCircuitOrBase : public CPDCircuitBase {
 protected:
     void StartOr(const CDoublePoint& p);
+    // A click of either OR command: the first starts the branch, a later
+    // one across the sides is refused. TRUE when the click goes on to the
+    // command's own steps, with its point in p.
+    BOOL TakeLaterPoint(const CDoublePoint* point, CDoublePoint& p);
+    // The finished branch goes on the page and the command starts again.
+    void PlaceBranch(COR* branch);
     // Connect flags from the OR settings, shapes by the on-line rule.
     void FinishShapesAndFlags(COR& branch, const CDoublePoint& start, const CDoublePoint& end, bool swap);
 };

@@ -1,12 +1,8 @@
 #pragma once
 // The string-table texts of the circuit subsystem.
 
+#include "common/LoadText.h"
 #include "platform/core/String.h"
 #include "resources/ids/circuit.h"
 
-inline CString CircuitString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+inline CString CircuitString(UINT id) { return KvLoadText(id); }

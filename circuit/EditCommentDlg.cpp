@@ -2,6 +2,7 @@
 
 #include "circuit/CommentDevelopDialogs.h"
 #include "circuit/CommentDictionary.h"
+#include "common/WindowPlace.h"
 #include "document/LentraxDoc.h"
 #include "files/SideFiles.h"
 #include "platform/afx/WinApp.h"
@@ -197,8 +198,7 @@ BOOL CEditCommentDlg::OnInitDialog()
         m_pages[0]->GetWindowRect(&page);
         m_pageSize = page.Size();
     }
-    if (const int width = WindowProfileInt(L"WIDTH", 0); width != 0)
-        MoveWindow(WindowProfileInt(L"POSX", 0), WindowProfileInt(L"POSY", 0), width, WindowProfileInt(L"HEIGHT", 0));
+    KvRestoreWindowPlace(*this, kWindowSection);
     SelectTab(0);
     return TRUE;
 }
@@ -471,15 +471,7 @@ void CEditCommentDlg::OnHelpTopic()
 
 void CEditCommentDlg::OnDestroy()
 {
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (GetWindowPlacement(&placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        WriteWindowInt(L"POSX", r.left);
-        WriteWindowInt(L"POSY", r.top);
-        WriteWindowInt(L"WIDTH", r.right - r.left);
-        WriteWindowInt(L"HEIGHT", r.bottom - r.top);
-    }
+    KvSaveWindowPlace(*this, kWindowSection);
     // The pages write their tables as they go.
     for (auto& page : m_pages)
         if (page != nullptr && page->GetSafeHwnd() != nullptr)

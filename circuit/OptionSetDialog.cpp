@@ -1,9 +1,11 @@
 #include "circuit/OptionSetDialog.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/OptionData.h"
 #include "common/OptionMap.h"
 #include "common/TextSearch.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/OptionReference.h"
@@ -35,13 +37,6 @@ constexpr const wchar_t* kSection = L"OPTIONSET";
 // Columns: "Effective", "OP Number", "Main comment", "Sub comment".
 constexpr UINT kColumnTitles[] = {25026, 25023, 24490, 24491};
 
-CString Loaded(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 int ProfileInt(const wchar_t* key, int fallback)
 {
     CWinApp* app = AfxGetApp();
@@ -55,7 +50,6 @@ void WriteProfile(const wchar_t* key, int value)
 }
 
 } // namespace kvoptionset
-
 
 BEGIN_MESSAGE_MAP(COptionSetDialog, CResizingDialog)
     ON_WM_DESTROY()
@@ -107,7 +101,7 @@ BOOL COptionSetDialog::OnInitDialog()
         CString key;
         key.Format(L"LIST_WIDTH_%d", c);
         const int width = ProfileInt(key, static_cast<int>(std::lround(defaults[c] * scale)));
-        m_List.AddColumn(Loaded(kColumnTitles[c]), c, c, mask, c == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, width);
+        m_List.AddColumn(KvLoadText(kColumnTitles[c]), c, c, mask, c == 0 ? LVCFMT_CENTER : LVCFMT_LEFT, width);
     }
     m_List.CheckBoxCol(0, TRUE);
     m_List.EditColLimitText(2, 64);
@@ -136,10 +130,7 @@ BOOL COptionSetDialog::OnInitDialog()
     }
     KvEnableDlgItem(this, IDC_PAGE_DISPLAY, FALSE);
 
-    if (ProfileInt(L"WIDTH", 0) != 0) {
-        MoveWindow(ProfileInt(L"POSX", 0), ProfileInt(L"POSY", 0), ProfileInt(L"WIDTH", 0),
-                   ProfileInt(L"HEIGHT", 0));
-    }
+    KvRestoreWindowPlace(*this, kSection);
     return TRUE;
 }
 
@@ -151,15 +142,7 @@ void COptionSetDialog::OnDestroy()
         key.Format(L"LIST_WIDTH_%d", c);
         WriteProfile(key, m_List.GetColumnWidth(c));
     }
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (GetWindowPlacement(&placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        WriteProfile(L"POSX", r.left);
-        WriteProfile(L"POSY", r.top);
-        WriteProfile(L"WIDTH", r.right - r.left);
-        WriteProfile(L"HEIGHT", r.bottom - r.top);
-    }
+    KvSaveWindowPlace(*this, kSection);
     CResizingDialog::OnDestroy();
 }
 

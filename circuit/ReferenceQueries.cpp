@@ -302,6 +302,25 @@ bool IsIoEntry(const CReference& e, const wchar_t* code, const CString& name, co
     return e.Code == code && CString(e.Name) == name && CString(e.Address) == group;
 }
 
+// The first I/O entry of a page record (the last one with fromTail), leaving
+// out the entries on half skipHalf of page skipPage (skipHalf 0: none); every
+// from/to query walks a record this way.
+const CReference* FindIoEntry(const CRefManager& record, const wchar_t* code, const CString& name,
+                              const CString& group, bool fromTail = false, int skipPage = 0, int skipHalf = 0)
+{
+    const CObList& list = record.m_RefList;
+    for (POSITION e = fromTail ? list.GetTailPosition() : list.GetHeadPosition(); e;) {
+        const auto* entry = static_cast<const CReference*>(fromTail ? list.GetPrev(e) : list.GetNext(e));
+        if (!IsIoEntry(*entry, code, name, group))
+            continue;
+        if (skipHalf != 0 && record.m_nPage == skipPage &&
+            GetPageHalfOfPoint(&record.m_PageInfo, entry->Position.x) == skipHalf)
+            continue;
+        return entry;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CString CReferenceQueries::FormatFromReferenceText(int page, const CDoublePoint& point, const CPageInfo& info) const
@@ -341,12 +360,9 @@ BOOL CReferenceQueries::GetFromReferenceText(const CString& name, const CString&
     text.Empty();
     for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos;) {
         const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
-        for (POSITION e = record->m_RefList.GetHeadPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(e));
-            if (IsIoEntry(*entry, L"*IS", name, group)) {
-                text = FormatFromReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
-                return TRUE;
-            }
+        if (const CReference* entry = FindIoEntry(*record, L"*IS", name, group)) {
+            text = FormatFromReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
+            return TRUE;
         }
     }
     return FALSE;
@@ -371,64 +387,51 @@ BOOL CReferenceQueries::GetToReferenceText(const CString& name, const CString& g
     return found;
 }
 
-BOOL CReferenceQueries::GetFromReferenceTextOrdered(const CString& name, const CString& group, int page, int half,
-                                                    CString& text) const
+CReferenceQueries::IoPartner CReferenceQueries::OrderedIoPartner(const CString& name, const CString& group, int page,
+                                                                 int half, bool from) const
 {
-    text.Empty();
-    const CReference* best = nullptr;
-    const CRefManager* bestRecord = nullptr;
+    IoPartner found;
+    // On its own page a From is looked for only from half 2, a To only from
+    // half 1, and then on the other half.
+    const int ownHalf = from ? 2 : 1;
+    const int kBeyondLastPage = 9999;
     for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos;) {
         const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
         const int p = record->m_nPage;
-        if (p > page || (p == page && half != 2))
+        if ((from ? p > page : p < page) || (p == page && half != ownHalf))
             continue;
-        if (bestRecord != nullptr && p <= bestRecord->m_nPage)
+        const bool nearer = from ? found.record == nullptr || p > found.record->m_nPage
+                                 : p < (found.record != nullptr ? found.record->m_nPage : kBeyondLastPage);
+        if (!nearer)
             continue;
-        for (POSITION e = record->m_RefList.GetHeadPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(e));
-            if (!IsIoEntry(*entry, L"*IS", name, group))
-                continue;
-            if (p == page && GetPageHalfOfPoint(&record->m_PageInfo, entry->Position.x) == 2)
-                continue;
-            best = entry;
-            bestRecord = record;
-            break;
-        }
+        if (const CReference* entry = FindIoEntry(*record, from ? L"*IS" : L"*ID", name, group, false, page,
+                                                  ownHalf))
+            found = {entry, record};
     }
-    if (best == nullptr)
+    return found;
+}
+
+BOOL CReferenceQueries::PartnerText(const IoPartner& partner, bool from, CString& text) const
+{
+    text.Empty();
+    if (partner.entry == nullptr)
         return FALSE;
-    text = FormatFromReferenceText(bestRecord->m_nPage, best->Position, bestRecord->m_PageInfo);
+    const int page = partner.record->m_nPage;
+    text = from ? FormatFromReferenceText(page, partner.entry->Position, partner.record->m_PageInfo)
+                : FormatToReferenceText(page, partner.entry->Position, partner.record->m_PageInfo);
     return TRUE;
+}
+
+BOOL CReferenceQueries::GetFromReferenceTextOrdered(const CString& name, const CString& group, int page, int half,
+                                                    CString& text) const
+{
+    return PartnerText(OrderedIoPartner(name, group, page, half, true), true, text);
 }
 
 BOOL CReferenceQueries::GetToReferenceTextOrdered(const CString& name, const CString& group, int page, int half,
                                                   CString& text) const
 {
-    text.Empty();
-    const CReference* best = nullptr;
-    const CRefManager* bestRecord = nullptr;
-    int limit = 9999;
-    for (POSITION pos = m_doc.m_RefManagers.GetHeadPosition(); pos;) {
-        const auto* record = static_cast<const CRefManager*>(m_doc.m_RefManagers.GetNext(pos));
-        const int p = record->m_nPage;
-        if (p < page || (p == page && half != 1) || p >= limit)
-            continue;
-        for (POSITION e = record->m_RefList.GetHeadPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(e));
-            if (!IsIoEntry(*entry, L"*ID", name, group))
-                continue;
-            if (p == page && GetPageHalfOfPoint(&record->m_PageInfo, entry->Position.x) == 1)
-                continue;
-            best = entry;
-            bestRecord = record;
-            limit = p;
-            break;
-        }
-    }
-    if (best == nullptr)
-        return FALSE;
-    text = FormatToReferenceText(bestRecord->m_nPage, best->Position, bestRecord->m_PageInfo);
-    return TRUE;
+    return PartnerText(OrderedIoPartner(name, group, page, half, false), false, text);
 }
 
 BOOL CReferenceQueries::GetFromReferenceTextPaired(const CString& name, const CString& group, int page, int half,
@@ -441,12 +444,7 @@ BOOL CReferenceQueries::GetFromReferenceTextPaired(const CString& name, const CS
         const int p = record->m_nPage;
         if (p > page || (p == page && half != 2))
             continue;
-        for (POSITION e = record->m_RefList.GetTailPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetPrev(e));
-            if (!IsIoEntry(*entry, L"*IS", name, group))
-                continue;
-            if (p == page && GetPageHalfOfPoint(&record->m_PageInfo, entry->Position.x) == 2)
-                continue;
+        if (const CReference* entry = FindIoEntry(*record, L"*IS", name, group, true, page, 2)) {
             text = FormatFromReferenceText(p, entry->Position, record->m_PageInfo);
             return TRUE;
         }
@@ -455,12 +453,9 @@ BOOL CReferenceQueries::GetFromReferenceTextPaired(const CString& name, const CS
         const auto* record = static_cast<const CRefManager*>(records.GetNext(pos));
         if (record->m_nPage < page)
             continue;
-        for (POSITION e = record->m_RefList.GetHeadPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetNext(e));
-            if (IsIoEntry(*entry, L"*IS", name, group)) {
-                text = FormatFromReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
-                return TRUE;
-            }
+        if (const CReference* entry = FindIoEntry(*record, L"*IS", name, group)) {
+            text = FormatFromReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
+            return TRUE;
         }
     }
     return FALSE;
@@ -488,65 +483,47 @@ BOOL CReferenceQueries::GetToReferenceTextPaired(const CString& name, const CStr
         const auto* record = static_cast<const CRefManager*>(records.GetPrev(pos));
         if (record->m_nPage > page)
             continue;
-        for (POSITION e = record->m_RefList.GetTailPosition(); e;) {
-            const auto* entry = static_cast<const CReference*>(record->m_RefList.GetPrev(e));
-            if (IsIoEntry(*entry, L"*ID", name, group)) {
-                text = FormatToReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
-                return TRUE;
-            }
+        if (const CReference* entry = FindIoEntry(*record, L"*ID", name, group, true)) {
+            text = FormatToReferenceText(record->m_nPage, entry->Position, record->m_PageInfo);
+            return TRUE;
         }
     }
     return FALSE;
+}
+
+CReferenceQueries::IoPartner CReferenceQueries::ListedIoPartner(const CString& name, const CString& group, int page,
+                                                                const CDoublePoint& point, bool from) const
+{
+    const CObList* entries = EntriesOf(MakeIoReferenceKey(name, group));
+    if (entries == nullptr)
+        return {};
+    const wchar_t* own = from ? L"*ID" : L"*IS";
+    const wchar_t* partner = from ? L"*IS" : L"*ID";
+    bool passedOwn = false;
+    for (POSITION pos = from ? entries->GetTailPosition() : entries->GetHeadPosition(); pos;) {
+        const auto* entry = static_cast<const CReference*>(from ? entries->GetPrev(pos) : entries->GetNext(pos));
+        if (entry->Code == own && entry->Page == page && entry->Position == point) {
+            passedOwn = true;
+            continue;
+        }
+        if (entry->Code != partner || !(passedOwn || (from ? entry->Page < page : entry->Page > page)))
+            continue;
+        if (const CRefManager* record = RecordOf(entry->Page))
+            return {entry, record};
+    }
+    return {};
 }
 
 BOOL CReferenceQueries::GetFromReferenceTextListed(const CString& name, const CString& group, int page,
                                                    const CDoublePoint& point, CString& text) const
 {
-    text.Empty();
-    const CObList* entries = EntriesOf(MakeIoReferenceKey(name, group));
-    if (entries == nullptr)
-        return FALSE;
-    bool passedOwn = false;
-    for (POSITION pos = entries->GetTailPosition(); pos;) {
-        const auto* entry = static_cast<const CReference*>(entries->GetPrev(pos));
-        if (entry->Code == L"*ID" && entry->Page == page && entry->Position == point) {
-            passedOwn = true;
-            continue;
-        }
-        if (entry->Code != L"*IS" || !(passedOwn || entry->Page < page))
-            continue;
-        const CRefManager* record = RecordOf(entry->Page);
-        if (record == nullptr)
-            continue;
-        text = FormatFromReferenceText(entry->Page, entry->Position, record->m_PageInfo);
-        return TRUE;
-    }
-    return FALSE;
+    return PartnerText(ListedIoPartner(name, group, page, point, true), true, text);
 }
 
 BOOL CReferenceQueries::GetToReferenceTextListed(const CString& name, const CString& group, int page,
                                                  const CDoublePoint& point, CString& text) const
 {
-    text.Empty();
-    const CObList* entries = EntriesOf(MakeIoReferenceKey(name, group));
-    if (entries == nullptr)
-        return FALSE;
-    bool passedOwn = false;
-    for (POSITION pos = entries->GetHeadPosition(); pos;) {
-        const auto* entry = static_cast<const CReference*>(entries->GetNext(pos));
-        if (entry->Code == L"*IS" && entry->Page == page && entry->Position == point) {
-            passedOwn = true;
-            continue;
-        }
-        if (entry->Code != L"*ID" || !(passedOwn || entry->Page > page))
-            continue;
-        const CRefManager* record = RecordOf(entry->Page);
-        if (record == nullptr)
-            continue;
-        text = FormatToReferenceText(entry->Page, entry->Position, record->m_PageInfo);
-        return TRUE;
-    }
-    return FALSE;
+    return PartnerText(ListedIoPartner(name, group, page, point, false), false, text);
 }
 
 int CReferenceQueries::GetDeviceReferenceText(const CString& key, CString& text, int page, int row,

@@ -110,6 +110,22 @@ private:
     // The entries under a name-map key; null when it has none.
     const class CObList* EntriesOf(const CString& key) const;
     CString PositionTextOf(const CReference& entry, const CRefManager& record) const;
+    // An I/O entry found by a From/To method, with the page record it
+    // stands on.
+    struct IoPartner {
+        const CReference* entry = nullptr;
+        const CRefManager* record = nullptr;
+    };
+    // The ordered method's partner of an I/O entry on (page, half): the
+    // first "*IS" of the nearest earlier page record (from) or "*ID" of the
+    // nearest later one (to); on the page itself only the other half counts.
+    IoPartner OrderedIoPartner(const CString& name, const CString& group, int page, int half, bool from) const;
+    // The listed method's partner of the I/O entry at (page, point): the
+    // nearest "*IS" before it (from) or "*ID" after it (to) in list order.
+    IoPartner ListedIoPartner(const CString& name, const CString& group, int page, const CDoublePoint& point,
+                              bool from) const;
+    // The From (or To) text of a partner; FALSE, with the text emptied, for none.
+    BOOL PartnerText(const IoPartner& partner, bool from, CString& text) const;
     void FillFromCoil(const CReference& coil, const CRefManager* record, CString& comment, CString& address,
                       CString* position) const;
 

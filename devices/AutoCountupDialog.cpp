@@ -158,15 +158,8 @@ void CAutoCountupDialog::WriteSettings()
 void CAutoCountupDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    auto text = [pDX](int id, CString& value, int limit) {
-        DDX_Text(pDX, id, value);
-        DDV_MaxChars(pDX, value, limit);
-    };
-    auto check = [pDX](int id, BOOL& value) {
-        int v = value ? 1 : 0;
-        DDX_Check(pDX, id, v);
-        value = v != 0;
-    };
+    auto text = [pDX](int id, CString& value, int limit) { ExchangeLimitedText(pDX, id, value, limit); };
+    auto check = [pDX](int id, BOOL& value) { ExchangeFlag(pDX, id, value); };
     check(IDC_PLC_ON, m_bPlcOn);
     text(IDC_PLC_HEAD, m_strPlcHead, 10);
     text(IDC_PLC_MID, m_strPlcMid, 10);

@@ -2,6 +2,7 @@
 
 #include "commands/PDFuncManager.h"
 #include "commands/PDSelect.h"
+#include "common/LoadText.h"
 #include "controls/OriginalFileDialog.h"
 #include "files/SideFiles.h"
 #include "platform/afx/WinApp.h"
@@ -17,13 +18,6 @@ namespace {
 constexpr const wchar_t* kCableSection = L"CABLE";
 constexpr const wchar_t* kCableFolderKey = L"EXPDIR";
 constexpr int kCableTextLimit = 64;
-
-CString CableText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 }  // namespace
 
@@ -66,9 +60,9 @@ BOOL CCableLengthDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(CableText(24214), 0, 0, mask, LVCFMT_LEFT, 150);    // "Name"
-    m_List.AddColumn(CableText(24829), 1, 1, mask, LVCFMT_LEFT, 150);    // "Comment"
-    m_List.AddColumn(CableText(25271), 2, 2, mask, LVCFMT_RIGHT, 75);    // "Length"
+    m_List.AddColumn(KvLoadText(24214), 0, 0, mask, LVCFMT_LEFT, 150);    // "Name"
+    m_List.AddColumn(KvLoadText(24829), 1, 1, mask, LVCFMT_LEFT, 150);    // "Comment"
+    m_List.AddColumn(KvLoadText(25271), 2, 2, mask, LVCFMT_RIGHT, 75);    // "Length"
     static const BYTE kTypes[] = {1, 1, 2};
     m_List.SetColumnTypes(kTypes, 3);
     m_List.EnableSort(TRUE);

@@ -1,8 +1,10 @@
 #pragma once
 // The items of the settings dialogs' combo boxes, kept one per line in a
-// string of the string table.
+// string of the string table, and the data exchange steps those dialogs
+// share.
 
 #include "platform/core/String.h"
+#include "platform/win/DataExchange.h"
 #include "platform/win/WinApi.h"
 #include "platform/win/Wnd.h"
 
@@ -30,4 +32,19 @@ inline void FillComboFromLines(CWnd* dialog, int id, UINT itemsId, int count)
         combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const wchar_t*>(item)));
         start = end + 1;
     }
+}
+
+// A text with its length limit.
+inline void ExchangeLimitedText(CDataExchange* pDX, int id, CString& value, int limit)
+{
+    DDX_Text(pDX, id, value);
+    DDV_MaxChars(pDX, value, limit);
+}
+
+// A check box kept as a flag (any nonzero value shows checked).
+inline void ExchangeFlag(CDataExchange* pDX, int id, BOOL& value)
+{
+    int v = value ? 1 : 0;
+    DDX_Check(pDX, id, v);
+    value = v != 0;
 }

@@ -2,6 +2,7 @@
 
 #include "common/AttributeCodes.h"
 #include "common/EntityCopy.h"
+#include "common/LoadText.h"
 #include "common/PageReadingOrder.h"
 #include "common/ReferenceFormat.h"
 #include "controls/DialogItems.h"
@@ -52,13 +53,6 @@ constexpr Geometry kHorizontal{230, 3660, 2740, 2620, 2420, 2440, 3640, 1210, 1.
 
 const Geometry& GeometryFor(int paperKind) { return paperKind == 1 || paperKind == 3 ? kHorizontal : kVertical; }
 
-CString OuterText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 int DrawListFrame(CObList& list, const Geometry& g, CDoublePoint o, const CString& name, int frame)
 {
     if (frame && !AddRectangleEntity(&list, o, CDoublePoint(o.x + g.frameW, o.y + g.frameH), 2))
@@ -68,9 +62,9 @@ int DrawListFrame(CObList& list, const Geometry& g, CDoublePoint o, const CStrin
     if (!AddRectangleEntity(&list, CDoublePoint(o.x + 20, y1), CDoublePoint(o.x + g.titleRight, y2), 1) ||
         !AddRectangleEntity(&list, CDoublePoint(o.x + g.deviceLeft, y1), CDoublePoint(o.x + g.deviceRight, y2), 1))
         return 0;
-    if (!AddTextEntity(&list, OuterText(IDS_OUTER_TITLE), CDoublePoint(o.x + g.titleX, y1 + 14), 0, 2, 70, g.titleRatio, 0))
+    if (!AddTextEntity(&list, KvLoadText(IDS_OUTER_TITLE), CDoublePoint(o.x + g.titleX, y1 + 14), 0, 2, 70, g.titleRatio, 0))
         return 0;
-    AddTextEntity(&list, OuterText(IDS_OUTER_DEVICE) + name, CDoublePoint(o.x + g.deviceTextX, y1 + 14), 1, 2,
+    AddTextEntity(&list, KvLoadText(IDS_OUTER_DEVICE) + name, CDoublePoint(o.x + g.deviceTextX, y1 + 14), 1, 2,
                   static_cast<int>(g.deviceHeight), 1.0, 0);
     return 1;
 }
@@ -495,9 +489,9 @@ BOOL CImportOuterpartsListDialog::OnInitDialog()
     if (m_pDoc == nullptr)
         return TRUE;
     CWinApp* app = AfxGetApp();
-    const CString nameKey = OuterText(IDS_OUTER_NAME_KEY);
-    m_Layout.pageName = app != nullptr ? app->GetProfileString(kOuterSection, nameKey, OuterText(IDS_OUTER_NAME))
-                                       : OuterText(IDS_OUTER_NAME);
+    const CString nameKey = KvLoadText(IDS_OUTER_NAME_KEY);
+    m_Layout.pageName = app != nullptr ? app->GetProfileString(kOuterSection, nameKey, KvLoadText(IDS_OUTER_NAME))
+                                       : KvLoadText(IDS_OUTER_NAME);
     m_Layout.pageName = m_Layout.pageName.Left(kOuterNameLimit);
     m_Layout.method = app != nullptr ? static_cast<int>(app->GetProfileInt(kOuterSection, L"METHOD", 0)) : 0;
     if (m_Layout.method < 0 || m_Layout.method > 2)
@@ -582,7 +576,7 @@ void CImportOuterpartsListDialog::OnOK()
     }
     if (m_nWritten >= 0) {
         if (CWinApp* app = AfxGetApp()) {
-            app->WriteProfileString(kOuterSection, OuterText(IDS_OUTER_NAME_KEY), m_Layout.pageName);
+            app->WriteProfileString(kOuterSection, KvLoadText(IDS_OUTER_NAME_KEY), m_Layout.pageName);
             app->WriteProfileInt(kOuterSection, L"METHOD", m_Layout.method);
         }
     }

@@ -1,6 +1,7 @@
 #include "devices/NamePlateDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "controls/OriginalFileDialog.h"
 #include "platform/afx/FrameWnd.h"
 #include "platform/afx/View.h"
@@ -34,13 +35,6 @@ constexpr UINT IDS_PLATE_NOT_NUMBER = 24872;
 constexpr UINT IDS_DETAIL_HEADINGS[3] = {24835, 24836, 24837};
 constexpr UINT IDS_DETAIL_ROWS[4] = {24865, 24866, 24829, 24867};
 constexpr int kNamePlateHelp = 485;
-
-CString PlateText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 int Scaled(int width)
 {
@@ -81,7 +75,7 @@ void CNameCardCircuitDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CNameCardCircuitDlg::OnInitDialog()
 {
     if (auto* types = static_cast<CComboBox*>(GetDlgItem(IDC_PAGE_TYPE))) {
-        CString all = PlateText(IDS_PAGE_TYPES);
+        CString all = KvLoadText(IDS_PAGE_TYPES);
         for (int at = 0; !all.IsEmpty();) {
             at = all.Find(L'\n');
             types->AddString(at < 0 ? all : all.Left(at));
@@ -97,7 +91,7 @@ BOOL CNameCardCircuitDlg::OnInitDialog()
     m_Grid.SetRowCount(static_cast<int>(m_Prefixes.size()) + 2);
     m_Grid.SetColumnWidth(0, Scaled(32));
     m_Grid.SetColumnWidth(1, Scaled(English() ? 62 : 82));
-    m_Grid.SetItemText(0, 1, PlateText(IDS_DEVICE_HEADING));
+    m_Grid.SetItemText(0, 1, KvLoadText(IDS_DEVICE_HEADING));
     for (size_t i = 0; i < m_Prefixes.size(); ++i)
         m_Grid.SetItemText(static_cast<int>(i) + 1, 1, m_Prefixes[i]);
     for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
@@ -177,9 +171,9 @@ BOOL CNameCardDetailDlg::OnInitDialog()
     m_Grid.SetColumnWidth(1, Scaled(120));
     m_Grid.SetColumnWidth(2, Scaled(120));
     for (int c = 0; c < 3; ++c)
-        m_Grid.SetItemText(0, c, PlateText(IDS_DETAIL_HEADINGS[c]));
+        m_Grid.SetItemText(0, c, KvLoadText(IDS_DETAIL_HEADINGS[c]));
     for (int r = 1; r <= 4; ++r) {
-        m_Grid.SetItemText(r, 0, PlateText(IDS_DETAIL_ROWS[r - 1]));
+        m_Grid.SetItemText(r, 0, KvLoadText(IDS_DETAIL_ROWS[r - 1]));
         m_Grid.SetItemText(r, 1, m_Settings.headings[r - 1]);
         CString width;
         width.Format(L"%d", m_Settings.widths[r - 1]);
@@ -202,7 +196,7 @@ void CNameCardDetailDlg::OnOK()
     for (int r = 1; r <= 4; ++r) {
         const CString name = m_Grid.GetItemText(r, 1), length = m_Grid.GetItemText(r, 2);
         if (name.IsEmpty() || length.IsEmpty()) {
-            AfxMessageBox(PlateText(IDS_PLATE_NOT_FILLED), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(KvLoadText(IDS_PLATE_NOT_FILLED), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         CString key;
@@ -213,7 +207,7 @@ void CNameCardDetailDlg::OnOK()
         for (int i = 0; i < length.GetLength(); ++i)
             if (length[i] < L'0' || length[i] > L'9') {
                 CString message;
-                message.Format(PlateText(IDS_PLATE_NOT_NUMBER), length.GetString());
+                message.Format(KvLoadText(IDS_PLATE_NOT_NUMBER), length.GetString());
                 AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
@@ -248,8 +242,8 @@ void CNamecardListDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CNamecardListDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_Tab.InsertItem(0, PlateText(IDS_TAB_CIRCUIT));
-    m_Tab.InsertItem(1, PlateText(IDS_TAB_DRAFTING));
+    m_Tab.InsertItem(0, KvLoadText(IDS_TAB_CIRCUIT));
+    m_Tab.InsertItem(1, KvLoadText(IDS_TAB_DRAFTING));
     m_Circuit.m_nComment = m_Settings.subComment;
     m_Circuit.m_nPageType = m_Settings.pageType;
     m_Circuit.m_strModel = m_Settings.model;
@@ -354,7 +348,7 @@ void CNamecardListDialog::OnOutput()
         return;
     }
     COriginalFileDialog dialog(FALSE, L"TXT", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT,
-                               PlateText(IDS_TEXT_FILTER), this);
+                               KvLoadText(IDS_TEXT_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = m_Settings.textFolder;
     if (dialog.DoModal() != IDOK)
         return;

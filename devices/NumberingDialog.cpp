@@ -65,15 +65,8 @@ CNumberingDialog::CNumberingDialog(CWnd* parent) : CDialog(IDD, parent)
 void CNumberingDialog::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    auto text = [pDX](int id, CString& value, int limit) {
-        DDX_Text(pDX, id, value);
-        DDV_MaxChars(pDX, value, limit);
-    };
-    auto check = [pDX](int id, BOOL& value) {
-        int v = value ? 1 : 0;
-        DDX_Check(pDX, id, v);
-        value = v != 0;
-    };
+    auto text = [pDX](int id, CString& value, int limit) { ExchangeLimitedText(pDX, id, value, limit); };
+    auto check = [pDX](int id, BOOL& value) { ExchangeFlag(pDX, id, value); };
     check(IDC_ENABLE, m_bEnable);
     DDX_Text(pDX, IDC_HEAD, m_strHead);
     DDX_Text(pDX, IDC_MID, m_strMid);

@@ -1,6 +1,7 @@
 #include "devices/WireInfoExport.h"
 
 #include "common/AttributeCodes.h"
+#include "common/LoadText.h"
 #include "controls/GridItem.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/LentraxDoc.h"
@@ -36,13 +37,6 @@ constexpr const wchar_t* kFixedKeys[KvWireInfoSettings::kFixedCount] = {L"KAIROK
 constexpr const wchar_t* kFixedDefaults[KvWireInfoSettings::kFixedCount] = {L"", L"S", L"1.6", L"\u767D", L""};
 constexpr int kFixedFlagDefaults[KvWireInfoSettings::kFixedCount] = {0, 1, 1, 1, 0};
 constexpr UINT kCellFormat = DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX;
-
-CString Loaded(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 int ProfileInt(const wchar_t* key, int fallback)
 {
@@ -179,7 +173,7 @@ void CExpCsvWireInfoDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CExpCsvWireInfoDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetWindowText(Loaded(IDS_TITLE));
+    SetWindowText(KvLoadText(IDS_TITLE));
     m_grid.SetEditable(TRUE);
     m_grid.SetListMode(FALSE);
     m_grid.EnableDragAndDrop(TRUE);
@@ -189,7 +183,7 @@ BOOL CExpCsvWireInfoDialog::OnInitDialog()
         !m_grid.SetFixedColumnCount(1))
         return TRUE;
     for (int col = 0; col < 9; ++col) {
-        m_grid.SetItemText(0, col, col == 0 ? CString() : Loaded(kHeaderIds[col - 1]));
+        m_grid.SetItemText(0, col, col == 0 ? CString() : KvLoadText(kHeaderIds[col - 1]));
         m_grid.SetItemFormat(0, col, DT_SINGLELINE | DT_BOTTOM | (col == 0 ? DT_CENTER : DT_LEFT));
         CString key;
         key.Format(L"CCW%d", col);
@@ -286,11 +280,11 @@ void CExpCsvWireInfoDialog::OnOutput()
     // data, and a fresh entry row goes below it.
     EnsureEmptyLastRow();
     const CString folder = ProfileText(L"CSVDIR", L"");
-    const CString filter = Loaded(IDS_TEXT_FILTER);
+    const CString filter = KvLoadText(IDS_TEXT_FILTER);
     COriginalFileDialog dialog(FALSE, L"txt", nullptr,
                                OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_HIDEREADONLY, filter, this);
     dialog.m_ofn.lpstrInitialDir = folder;
-    dialog.m_strCaption = Loaded(IDS_OK);
+    dialog.m_strCaption = KvLoadText(IDS_OK);
     if (dialog.DoModal() != IDOK)
         return;
     const CString path = dialog.GetPathName();
@@ -299,7 +293,7 @@ void CExpCsvWireInfoDialog::OnOutput()
     const std::string bytes = KvWireInfoText(DataRows());
     if (!KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size())) {
         CString message;
-        message.Format(Loaded(IDS_NOT_WRITTEN), path.GetString());
+        message.Format(KvLoadText(IDS_NOT_WRITTEN), path.GetString());
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
 }
@@ -450,13 +444,13 @@ BOOL CExpCsvWiSetDialog::OnInitDialog()
     m_list.EnableHoriBorderLine(TRUE);
     m_list.EnableVertBorderLine(TRUE);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_list.AddColumn(Loaded(IDS_ITEM), 0, 0, mask, LVCFMT_LEFT, 80);
-    m_list.AddColumn(Loaded(IDS_INITIALIZE), 1, 1, mask, LVCFMT_CENTER, 48);
-    m_list.AddColumn(Loaded(IDS_INIT_STRING), 2, 2, mask, LVCFMT_LEFT, 160);
+    m_list.AddColumn(KvLoadText(IDS_ITEM), 0, 0, mask, LVCFMT_LEFT, 80);
+    m_list.AddColumn(KvLoadText(IDS_INITIALIZE), 1, 1, mask, LVCFMT_CENTER, 48);
+    m_list.AddColumn(KvLoadText(IDS_INIT_STRING), 2, 2, mask, LVCFMT_LEFT, 160);
     m_list.CheckBoxCol(1, TRUE);
     m_list.EditColLimitText(2, 32);
     for (int i = 0; i < KvWireInfoSettings::kFixedCount; ++i) {
-        m_list.AddItem(i, 0, Loaded(kFixedNames[i]));
+        m_list.AddItem(i, 0, KvLoadText(kFixedNames[i]));
         m_list.AddItem(i, 1, settings.flags[i] != 0 ? L"1" : L"0");
         m_list.AddItem(i, 2, settings.texts[i]);
     }

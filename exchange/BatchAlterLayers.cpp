@@ -1,6 +1,6 @@
 #include "exchange/BatchAlterLayers.h"
 
-#include "common/PageSelection.h"
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/EraseDialogs.h"
@@ -24,13 +24,6 @@ constexpr UINT IDS_NOW_PROCESSING = 25252;
 constexpr UINT IDS_LAYER_DATA_REMOVED = 25253;
 constexpr UINT IDS_RUN_STOPPED = 27975;
 
-CString LayerText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 void CopyLayerBits(CPageInfo& target, const CPageInfo& source)
 {
     std::copy(std::begin(source.m_dwLayerDisp), std::end(source.m_dwLayerDisp), std::begin(target.m_dwLayerDisp));
@@ -42,10 +35,7 @@ void CopyLayerBits(CPageInfo& target, const CPageInfo& source)
 
 void KvReportStoppedRun(int failedPage, const std::vector<int>& written)
 {
-    const CString list = PageNumberList(written);
-    CString stopped;
-    stopped.Format(LayerText(IDS_RUN_STOPPED).GetString(), failedPage, list.GetString());
-    AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
+    KvReportStoppedWalk(IDS_RUN_STOPPED, failedPage, written);
 }
 
 // ---- layer state to all pages ----
@@ -56,7 +46,7 @@ void KvApplyLayerStateToPages(CLentraxDoc& doc, const CPageInfo& source, KvLayer
     const int pages = doc.m_ZbnHeader.pageCount;
     CFrameFileHost& host = FrameFileHost();
     CString text;
-    text.Format(L"%s %s", doc.GetPathName().GetString(), LayerText(IDS_CHANGING_LAYER_STATE).GetString());
+    text.Format(L"%s %s", doc.GetPathName().GetString(), KvLoadText(IDS_CHANGING_LAYER_STATE).GetString());
     host.BeginProgress(text, pages);
     CDrawingWriteScope scope(doc);
     for (int n = 1; n <= pages && scope.IsOpen(); ++n) {
@@ -136,7 +126,7 @@ void KvRemoveLayerData(CLentraxDoc& doc, int layer, KvRemoveLayerRun& run)
 {
     const int pages = doc.m_ZbnHeader.pageCount;
     CFrameFileHost& host = FrameFileHost();
-    host.BeginCancellableProgress(LayerText(IDS_NOW_PROCESSING), pages);
+    host.BeginCancellableProgress(KvLoadText(IDS_NOW_PROCESSING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (!host.StepCancellableProgress()) {
             run.cancelled = TRUE;
@@ -196,6 +186,6 @@ void KvOnBatchRemoveLayer(CLentraxDoc& doc, CObList* layers)
     if (run.failedPage != 0)
         KvReportStoppedRun(run.failedPage, run.written);
     CString count;
-    count.Format(LayerText(IDS_LAYER_DATA_REMOVED).GetString(), run.total);
+    count.Format(KvLoadText(IDS_LAYER_DATA_REMOVED).GetString(), run.total);
     AfxMessageBox(count, MB_OK | MB_ICONINFORMATION);
 }

@@ -1,6 +1,6 @@
 #include "exchange/BatchCoilNames.h"
 
-#include "common/PageSelection.h"
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -26,13 +26,6 @@ constexpr UINT IDS_COIL_LOG_NOT_MADE = 28070;
 constexpr UINT IDS_COIL_SAVE_FIRST = 24628;
 constexpr UINT IDS_COIL_STOPPED = 27982;
 
-CString CoilText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 bool WriteLog(const CString& path, const CString& text)
 {
     const std::string bytes = WideToCp932(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
@@ -51,20 +44,9 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
         AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
         return 0;
     }
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(CoilText(IDS_COIL_PROCESSING), pages);
     bool asked = false, allowed = true;
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
-        if (!page.WasReadHere() && c->IsModified() && !page.Save()) {
-            run.failedPage = n;
-            break;
-        }
+    KvWalkEditedPages(doc, KvLoadText(IDS_COIL_PROCESSING), run, [&](CWalkedPage& page, CDataContainer& data, int n) {
+        CDataContainer* c = &data;
         // The texts as the file has them, to put back when the write fails.
         std::vector<std::pair<CSymAttText*, CString>> before;
         std::vector<CSymbol*> symbols;
@@ -87,18 +69,8 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
         CString pageLog;
         pageLog.Format(L"Page.%d\n", n);
         if (changed != 0) {
-            const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
-            if (!write || !page.Save()) {
-                for (auto& [att, value] : before)
-                    att->m_Value = value;
-                if (write)
-                    run.failedPage = n;
-                else
-                    run.declined = TRUE;
-                break;
-            }
-            run.total += changed;
-            run.written.push_back(n);
+            if (!KvWriteWalkedPage(doc, page, n, before, changed, asked, allowed, run))
+                return false;
             pageLog += changes;
             DrawingSideData().CollectPageReferences(doc, c->m_pList, n, c->m_PageInfo);
             DrawingSideData().RefreshCoilContactLists(doc, n);
@@ -108,21 +80,17 @@ int KvRenameCoils(CLentraxDoc& doc, CObList* names, const CString& logPath, KvCo
             }
         }
         CString countLine;
-        countLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_PAGE_COUNT).GetString(), changed);
+        countLine.Format(L"%s (%d)\n\n", KvLoadText(IDS_COIL_PAGE_COUNT).GetString(), changed);
         log += pageLog + countLine;
-    }
-    host.EndProgress();
+        return true;
+    });
     CString totalLine;
-    totalLine.Format(L"%s (%d)\n\n", CoilText(IDS_COIL_TOTAL_COUNT).GetString(), run.total);
+    totalLine.Format(L"%s (%d)\n\n", KvLoadText(IDS_COIL_TOTAL_COUNT).GetString(), run.total);
     log += totalLine;
     if (!WriteLog(logPath, log))
         AfxMessageBox(IDS_COIL_LOG_NOT_MADE, MB_OK | MB_ICONSTOP);
-    if (run.failedPage != 0) {
-        const CString list = PageNumberList(run.written);
-        CString stopped;
-        stopped.Format(CoilText(IDS_COIL_STOPPED).GetString(), run.failedPage, list.GetString());
-        AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (run.failedPage != 0)
+        KvReportStoppedWalk(IDS_COIL_STOPPED, run.failedPage, run.written);
     return run.total;
 }
 
@@ -133,15 +101,8 @@ BOOL KvCanBatchCoilName(const CLentraxDoc* doc)
 
 void KvOnBatchCoilName(CLentraxDoc& doc)
 {
-    bool modified = false;
-    for (int n = 1; n <= doc.m_ZbnHeader.pageCount && !modified; ++n)
-        if (CDataContainer* c = doc.GetPageData(n))
-            modified = c->IsModified() != FALSE;
-    if (modified) {
-        if (AfxMessageBox(IDS_COIL_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        doc.SaveModifiedPages();
-    }
+    if (!KvSaveChangedPagesFirst(doc, IDS_COIL_SAVE_FIRST))
+        return;
     CChangeCoilNameDialog dialog(doc);
     dialog.DoModal();
 }

@@ -3,6 +3,7 @@
 // written; a page that cannot be written stops the run, and only written
 // pages are counted and logged. The log is written whole beside its path.
 
+#include "files/DocumentPageWalk.h"
 #include "platform/core/ObList.h"
 #include "platform/core/String.h"
 
@@ -10,11 +11,8 @@
 
 class CLentraxDoc;
 
-struct KvCoilRenameRun {
-    int total = 0;                // attribute texts changed on written pages
-    std::vector<int> written;     // the pages written, in order
-    int failedPage = 0;           // the page that could not be written (0: none)
-    BOOL declined = FALSE;        // the authenticated drawing was not to change
+// total counts the attribute texts changed on written pages.
+struct KvCoilRenameRun : KvPageWalkRun {
     BOOL logFailed = FALSE;       // the log could not be made: nothing ran
 };
 

@@ -1,7 +1,7 @@
 #include "exchange/BatchDeviceNames.h"
 
 #include "common/AppShell.h"
-#include "common/PageSelection.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
@@ -30,13 +30,6 @@ constexpr UINT IDS_DEVICE_ASK = 27998;
 constexpr UINT IDS_DEVICE_CHANGED = 27999;
 constexpr UINT IDS_DEVICE_CHANGING = 28000;
 constexpr DWORD kDeviceHelpContext = 99152;
-
-CString DeviceText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 bool IsExternalDeviceCode(const CString& code)
 {
@@ -68,7 +61,7 @@ std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancel
         *cancelled = false;
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginCancellableProgress(DeviceText(IDS_DEVICE_COLLECTING), pages);
+    host.BeginCancellableProgress(KvLoadText(IDS_DEVICE_COLLECTING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (!host.StepCancellableProgress()) {
             if (cancelled != nullptr)
@@ -89,22 +82,10 @@ std::vector<CString> KvCollectExternalDeviceNames(CLentraxDoc& doc, bool* cancel
 
 int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, KvDeviceRenameRun& run)
 {
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(DeviceText(IDS_DEVICE_CHANGING), pages);
     bool asked = false, allowed = true;
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
-        if (!page.WasReadHere() && c->IsModified() && !page.Save()) {
-            run.failedPage = n;
-            break;
-        }
+    KvWalkEditedPages(doc, KvLoadText(IDS_DEVICE_CHANGING), run, [&](CWalkedPage& page, CDataContainer& c, int n) {
         std::vector<std::pair<CSymAttText*, CString>> before;
-        ForEachDeviceText(*c, [&](CSymAttText& att) {
+        ForEachDeviceText(c, [&](CSymAttText& att) {
             const auto found = std::find_if(renames.begin(), renames.end(),
                                             [&att](const auto& r) { return r.first == att.m_Value; });
             if (found == renames.end())
@@ -113,43 +94,22 @@ int KvRenameExternalDevices(CLentraxDoc& doc, const KvDeviceRenames& renames, Kv
             att.m_Value = found->second;
         });
         if (before.empty())
-            continue;
-        const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
-        if (!write || !page.Save()) {
-            for (auto& [att, value] : before)
-                att->m_Value = value;
-            if (write)
-                run.failedPage = n;
-            else
-                run.declined = TRUE;
-            break;
-        }
-        run.total += static_cast<int>(before.size());
-        run.written.push_back(n);
+            return true;
+        if (!KvWriteWalkedPage(doc, page, n, before, static_cast<int>(before.size()), asked, allowed, run))
+            return false;
         if (!page.WasReadHere())
             RepaintPageViews(doc, n);
-    }
-    host.EndProgress();
-    if (run.failedPage != 0) {
-        const CString list = PageNumberList(run.written);
-        CString stopped;
-        stopped.Format(DeviceText(IDS_DEVICE_STOPPED).GetString(), run.failedPage, list.GetString());
-        AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
-    }
+        return true;
+    });
+    if (run.failedPage != 0)
+        KvReportStoppedWalk(IDS_DEVICE_STOPPED, run.failedPage, run.written);
     return run.total;
 }
 
 void KvOnBatchExternalDeviceName(CLentraxDoc& doc)
 {
-    bool modified = false;
-    for (int n = 1; n <= doc.m_ZbnHeader.pageCount && !modified; ++n)
-        if (CDataContainer* c = doc.GetPageData(n))
-            modified = c->IsModified() != FALSE;
-    if (modified) {
-        if (AfxMessageBox(IDS_DEVICE_SAVE_FIRST, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-        doc.SaveModifiedPages();
-    }
+    if (!KvSaveChangedPagesFirst(doc, IDS_DEVICE_SAVE_FIRST))
+        return;
     bool cancelled = false;
     const std::vector<CString> names = KvCollectExternalDeviceNames(doc, &cancelled);
     // The collection's progress window took the prompt away.
@@ -186,8 +146,8 @@ BOOL CChangeDeviceNameDialog::OnInitDialog()
     CDialog::OnInitDialog();
     const int width = static_cast<int>(95 * KvAppShell().GetScreenScale());
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(DeviceText(IDS_DEVICE_PRESENT), 0, 0, mask, LVCFMT_LEFT, width);
-    m_List.AddColumn(DeviceText(IDS_DEVICE_NEW), 1, 1, mask, LVCFMT_LEFT, width);
+    m_List.AddColumn(KvLoadText(IDS_DEVICE_PRESENT), 0, 0, mask, LVCFMT_LEFT, width);
+    m_List.AddColumn(KvLoadText(IDS_DEVICE_NEW), 1, 1, mask, LVCFMT_LEFT, width);
     static const BYTE kTypes[] = {1, 1};
     m_List.SetColumnTypes(kTypes, 2);
     m_List.EnableSort(TRUE);
@@ -231,7 +191,7 @@ void CChangeDeviceNameDialog::OnExecute()
         m_nLastCount = KvRenameExternalDevices(m_Doc, Requested(), run);
     }
     CString count;
-    count.Format(DeviceText(IDS_DEVICE_CHANGED).GetString(), m_nLastCount);
+    count.Format(KvLoadText(IDS_DEVICE_CHANGED).GetString(), m_nLastCount);
     AfxMessageBox(count, MB_OK | MB_ICONINFORMATION);
     EndDialog(IDOK);
 }

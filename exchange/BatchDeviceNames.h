@@ -4,6 +4,7 @@
 // replacement writes page by page and stops at the first page it cannot
 // write.
 
+#include "files/DocumentPageWalk.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
 #include "platform/win/MsgMap.h"
@@ -18,12 +19,7 @@ class CLentraxDoc;
 
 using KvDeviceRenames = std::vector<std::pair<CString, CString>>;   // present, new
 
-struct KvDeviceRenameRun {
-    int total = 0;
-    std::vector<int> written;
-    int failedPage = 0;
-    BOOL declined = FALSE;
-};
+using KvDeviceRenameRun = KvPageWalkRun;
 
 // The distinct non-empty *KP and *KN texts of every page, in order of first
 // occurrence (exact text), under a progress the user may cancel; cancelled

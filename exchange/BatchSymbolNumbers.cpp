@@ -1,6 +1,7 @@
 #include "exchange/BatchSymbolNumbers.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/BatchAlterLayers.h"
@@ -29,13 +30,6 @@ void ShellOpenLog(const CString& path)
 
 KvLogOpener g_logOpener = &ShellOpenLog;
 
-CString ExchangeText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 }  // namespace
 
 void KvSetExchangeLogOpener(KvLogOpener opener)
@@ -53,7 +47,7 @@ void KvChangeSymbolNumbers(CLentraxDoc& doc, const std::map<int, int>& pairs, in
     CFrameFileHost& host = FrameFileHost();
     const int pages = doc.m_ZbnHeader.pageCount;
     bool asked = false, allowed = true;
-    host.BeginProgress(ExchangeText(IDS_SYMNB_CHANGING), pages);
+    host.BeginProgress(KvLoadText(IDS_SYMNB_CHANGING), pages);
     for (int n = 1; n <= pages; ++n) {
         if (onlyPage != 0 && n != onlyPage)
             continue;
@@ -142,6 +136,6 @@ void KvOnBatchSymbolNumber(CLentraxDoc& doc, int activePage)
     if (logged)
         KvOpenExchangeLog(logPath);
     CString count;
-    count.Format(ExchangeText(IDS_SYMNB_CHANGED).GetString(), run.total);
+    count.Format(KvLoadText(IDS_SYMNB_CHANGED).GetString(), run.total);
     AfxMessageBox(count, MB_OK | MB_ICONINFORMATION);
 }

@@ -1,5 +1,6 @@
 #include "exchange/BatchTextSettings.h"
 
+#include "common/LoadText.h"
 #include "document/DataContainer.h"
 #include "document/LentraxDoc.h"
 #include "exchange/ChangeTextParameterDialog.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr UINT IDS_DEFAULT_FONT = 25256;
 constexpr UINT IDS_CHANGING_STRINGS = 25321;
 constexpr UINT IDS_DATA_CHANGED = 25258;
-
-CString TextSettingsText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // The settings texts and circular texts share.
 template <class T>
@@ -68,7 +62,7 @@ void KvChangeTextSettings(CLentraxDoc& doc, const KvBatchTextSettings& settings,
     CFrameFileHost& host = FrameFileHost();
     const bool drawing = doc.m_nDocKind == 1;
     if (drawing)
-        host.BeginCancellableProgress(TextSettingsText(IDS_CHANGING_STRINGS), pages);
+        host.BeginCancellableProgress(KvLoadText(IDS_CHANGING_STRINGS), pages);
     for (int n = 1; n <= pages; ++n) {
         if (drawing && !host.StepCancellableProgress()) {
             run.cancelled = TRUE;
@@ -144,7 +138,7 @@ BOOL KvCanBatchTextSettings(const CLentraxDoc* doc)
 
 void KvOnBatchTextSettings(CLentraxDoc& doc, BOOL oldFormat)
 {
-    CChangeTextParameterDialog dialog(TextSettingsText(IDS_DEFAULT_FONT), 40.0, 1.0, 0.0, 0.0, 0, 0, 1,
+    CChangeTextParameterDialog dialog(KvLoadText(IDS_DEFAULT_FONT), 40.0, 1.0, 0.0, 0.0, 0, 0, 1,
                                       AfxGetMainWnd());
     dialog.m_nDocKind = doc.m_nDocKind;
     dialog.m_bOldFormat = oldFormat;
@@ -171,6 +165,6 @@ void KvOnBatchTextSettings(CLentraxDoc& doc, BOOL oldFormat)
         KvChangeTextSettings(doc, settings, run);
     }
     CString count;
-    count.Format(TextSettingsText(IDS_DATA_CHANGED).GetString(), run.total);
+    count.Format(KvLoadText(IDS_DATA_CHANGED).GetString(), run.total);
     AfxMessageBox(count, MB_OK | MB_ICONINFORMATION);
 }

@@ -2,6 +2,7 @@
 
 #include "circuit/CrossReferenceModel.h"
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/ChangeName.h"
@@ -43,13 +44,6 @@ constexpr int kNameLimit = 32;
 constexpr int kSearchLimit = 20;
 const wchar_t* const kSection = L"CNC";
 const wchar_t* const kLogKey = L"LOGFILE";
-
-CString CoilDialogText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 int CoilScaled(int width)
 {
@@ -167,13 +161,13 @@ BOOL CChangeCoilNameDialog::OnInitDialog()
     CWinApp* app = AfxGetApp();
     m_strLogPath = app != nullptr ? app->GetProfileString(kSection, kLogKey, L"") : CString();
     if (m_strLogPath.IsEmpty())
-        m_strLogPath = KvAppShell().GetProgramFolder() + L"\\" + CoilDialogText(IDS_COIL_LOG_NAME);
+        m_strLogPath = KvAppShell().GetProgramFolder() + L"\\" + KvLoadText(IDS_COIL_LOG_NAME);
     CDialog::OnInitDialog();
     const bool japanese = KvAppShell().GetResourceLanguage() == 1;
     const int widths[] = {50, japanese ? 50 : 80, japanese ? 40 : 60, 125, 95, 95};
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     for (int col = 0; col < 6; ++col)
-        m_List.AddColumn(CoilDialogText(IDS_COIL_COLUMN_FIRST + col), col, col, mask, LVCFMT_LEFT,
+        m_List.AddColumn(KvLoadText(IDS_COIL_COLUMN_FIRST + col), col, col, mask, LVCFMT_LEFT,
                          CoilScaled(widths[col]));
     static const BYTE kTypes[] = {2, 1, 1, 1, 1, 1};
     m_List.SetColumnTypes(kTypes, 6);
@@ -280,7 +274,7 @@ void CChangeCoilNameDialog::OnExecute()
     const BOOL hide = m_Doc.m_ZbnHeader.hidePunctuation != 0 ? TRUE : FALSE;
     const CString overlap = KvFindCoilOverlaps(rows, m_Doc.m_RefManagers, delimiter, hide);
     if (!overlap.IsEmpty()) {
-        AfxMessageBox(CoilDialogText(IDS_COIL_OVERLAP) + L"\n\n" + overlap, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvLoadText(IDS_COIL_OVERLAP) + L"\n\n" + overlap, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (AfxMessageBox(IDS_COIL_ASK_RUN, MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -323,7 +317,7 @@ void CChangeCoilNameDialog::OnLogBrowse()
 {
     UpdateData(TRUE);
     COriginalFileDialog dialog(FALSE, nullptr, nullptr, OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               CoilDialogText(IDS_COIL_LOG_FILTER), this);
+                               KvLoadText(IDS_COIL_LOG_FILTER), this);
     const CString folder = m_strLogPath.Left(std::max(m_strLogPath.ReverseFind(L'\\'), 0));
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)

@@ -1,5 +1,6 @@
 #include "exchange/CheckOverlapDialog.h"
 
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "controls/DupData.h"
 #include "controls/GridCtrlBase.h"
@@ -12,13 +13,6 @@ constexpr UINT IDS_OVERLAP_PAIR_CAPTION = 24883;
 constexpr UINT IDS_OVERLAP_COLUMN_LINE = 24681;
 constexpr UINT IDS_OVERLAP_COLUMN_STRING = 24610;
 constexpr UINT IDS_OVERLAP_COLUMN_PAIR = 24884;
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 }  // namespace
 
@@ -58,11 +52,11 @@ BOOL CEditCommentDupDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (m_bPairMode)
-        SetWindowText(LoadText(IDS_OVERLAP_PAIR_CAPTION));
+        SetWindowText(KvLoadText(IDS_OVERLAP_PAIR_CAPTION));
     m_List.SetHighlightType(2);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(LoadText(IDS_OVERLAP_COLUMN_LINE), 0, 0, mask, LVCFMT_LEFT, 50);
-    m_List.AddColumn(LoadText(m_bPairMode ? IDS_OVERLAP_COLUMN_PAIR : IDS_OVERLAP_COLUMN_STRING), 1, 1, mask,
+    m_List.AddColumn(KvLoadText(IDS_OVERLAP_COLUMN_LINE), 0, 0, mask, LVCFMT_LEFT, 50);
+    m_List.AddColumn(KvLoadText(m_bPairMode ? IDS_OVERLAP_COLUMN_PAIR : IDS_OVERLAP_COLUMN_STRING), 1, 1, mask,
                      LVCFMT_LEFT, 215);
     if (m_pEntries != nullptr) {
         for (const auto& [row, key] : KvOverlapLines(*m_pEntries)) {

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/PathNames.h"
 #include "common/ReferenceFormat.h"
+#include "common/WindowPlace.h"
 #include "document/LentraxDoc.h"
 #include "files/DocumentHeaderServices.h"
 #include "files/DocumentPageWalk.h"
@@ -150,13 +151,7 @@ BOOL CCollectiveChangeFormatDlg::OnInitDialog()
     FillFormats();
     SetControlInfo(IDC_FORMAT, kStretch, kFixed, FALSE);
     SetControlInfo(IDC_DETAILS, kMove, kFixed, FALSE);
-    if (CWinApp* app = AfxGetApp()) {
-        const int width = static_cast<int>(app->GetProfileInt(kFormatSection, L"WIDTH", 0));
-        if (width != 0)
-            MoveWindow(static_cast<int>(app->GetProfileInt(kFormatSection, L"POSX", 0)),
-                       static_cast<int>(app->GetProfileInt(kFormatSection, L"POSY", 0)), width,
-                       static_cast<int>(app->GetProfileInt(kFormatSection, L"HEIGHT", 0)));
-    }
+    KvRestoreWindowPlace(*this, kFormatSection);
     return TRUE;
 }
 
@@ -243,18 +238,8 @@ void CCollectiveChangeFormatDlg::OnDetails()
 
 void CCollectiveChangeFormatDlg::SavePlacement()
 {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr || GetSafeHwnd() == nullptr)
-        return;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (!GetWindowPlacement(&placement))
-        return;
-    const CRect r(placement.rcNormalPosition);
-    app->WriteProfileInt(kFormatSection, L"POSX", r.left);
-    app->WriteProfileInt(kFormatSection, L"POSY", r.top);
-    app->WriteProfileInt(kFormatSection, L"WIDTH", r.Width());
-    app->WriteProfileInt(kFormatSection, L"HEIGHT", r.Height());
+    if (GetSafeHwnd() != nullptr)
+        KvSaveWindowPlace(*this, kFormatSection);
 }
 
 void CCollectiveChangeFormatDlg::OnCancel()

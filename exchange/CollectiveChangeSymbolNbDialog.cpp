@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/DelimitedText.h"
+#include "common/LoadText.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/ExchangeText.h"
 #include "platform/afx/WinApp.h"
@@ -41,13 +42,6 @@ constexpr int IDS_SYMNB_TIP_LOAD = 24368;
 constexpr int IDS_SYMNB_TIP_SAVE = 24369;
 const wchar_t* const kPathSection = L"PATH";
 const wchar_t* const kCsnKey = L"SETTINGS_CSN";
-
-CString SymNbText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 void SetCell(CGridCtrl& grid, int row, int col, const CString& text, UINT format)
 {
@@ -149,8 +143,8 @@ void CCollectiveChangeSymbolNbDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
 {
     if (CComboBox* range = static_cast<CComboBox*>(GetDlgItem(IDC_RANGE))) {
-        range->AddString(SymNbText(IDS_SYMNB_RANGE_PAGE));
-        range->AddString(SymNbText(IDS_SYMNB_RANGE_ALL));
+        range->AddString(KvLoadText(IDS_SYMNB_RANGE_PAGE));
+        range->AddString(KvLoadText(IDS_SYMNB_RANGE_ALL));
     }
     CDialog::OnInitDialog();
     if (m_Load.SubclassDlgItem(IDC_LOAD, this)) {
@@ -169,7 +163,7 @@ BOOL CCollectiveChangeSymbolNbDialog::OnInitDialog()
         !m_Grid.SetFixedColumnCount(1))
         return TRUE;
     const UINT headerFormat = DT_SINGLELINE | DT_VCENTER;
-    const CString titles[3] = {CString(), SymNbText(IDS_SYMNB_BEFORE), SymNbText(IDS_SYMNB_AFTER)};
+    const CString titles[3] = {CString(), KvLoadText(IDS_SYMNB_BEFORE), KvLoadText(IDS_SYMNB_AFTER)};
     const int widths[3] = {40, 60, 60};
     for (int col = 0; col < 3; ++col) {
         SetCell(m_Grid, 0, col, titles[col], headerFormat);
@@ -257,7 +251,7 @@ void CCollectiveChangeSymbolNbDialog::RememberSettingsFolder(const CString& path
 
 void CCollectiveChangeSymbolNbDialog::OnLoad()
 {
-    const CString filter = SymNbText(IDS_SYMNB_FILTER);
+    const CString filter = KvLoadText(IDS_SYMNB_FILTER);
     const CString folder = SettingsFolder();
     COriginalFileDialog dialog(TRUE, L"CSN", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, this);
     dialog.m_ofn.lpstrInitialDir = folder;
@@ -272,7 +266,7 @@ void CCollectiveChangeSymbolNbDialog::OnLoad()
 
 void CCollectiveChangeSymbolNbDialog::OnSave()
 {
-    const CString filter = SymNbText(IDS_SYMNB_FILTER);
+    const CString filter = KvLoadText(IDS_SYMNB_FILTER);
     const CString folder = SettingsFolder();
     COriginalFileDialog dialog(FALSE, L"CSN", nullptr, OFN_CREATEPROMPT | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                                filter, this);

@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/DateText.h"
+#include "common/LoadText.h"
 #include "common/PlcAddressText.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -47,13 +48,6 @@ constexpr UINT IDS_REEXAMINED = 25526;
 constexpr UINT IDS_ALL_CORRECT = 25527;
 constexpr UINT ID_REDRAW_ALL = 32866;
 const wchar_t* const kSourceCompareName = L"SourceCompare.txt";
-
-CString HistoryText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 bool IsSetCommand(UINT command)
 {
@@ -119,11 +113,11 @@ int KvWriteSourceCompare(const CString& path, const CString& drawingPath, const 
                 continue;
             if (changed++ == 0) {
                 CString head;
-                head.Format(HistoryText(IDS_HEAD_FILE).GetString(), drawingPath.GetString());
+                head.Format(KvLoadText(IDS_HEAD_FILE).GetString(), drawingPath.GetString());
                 file.WriteString(head);
-                head.Format(HistoryText(IDS_HEAD_NAME).GetString(), drawingName.GetString());
+                head.Format(KvLoadText(IDS_HEAD_NAME).GetString(), drawingName.GetString());
                 file.WriteString(head);
-                head.Format(HistoryText(IDS_HEAD_DATE).GetString(), date.GetString());
+                head.Format(KvLoadText(IDS_HEAD_DATE).GetString(), date.GetString());
                 file.WriteString(head);
                 file.WriteString(L"\r\n");
             }
@@ -366,7 +360,7 @@ void CCompareDataDialog::RunOriginals(UINT command)
     progress.SetRange(0, static_cast<int>(pages.size()));
     progress.SetStep(1);
     progress.HideCancelButton();
-    progress.SetStatus(HistoryText(set ? IDS_SETTING_NOW : IDS_CANCELLING_NOW));
+    progress.SetStatus(KvLoadText(set ? IDS_SETTING_NOW : IDS_CANCELLING_NOW));
     for (int page : pages) {
         progress.StepIt();
         if (progress.CheckCancelButton())
@@ -424,7 +418,7 @@ void CCompareDataDialog::Reexamine()
         for (int r = 0; r < m_PageList.GetItemCount(); ++r)
             m_PageList.UpdateRow(r);
         CString text;
-        text.Format(HistoryText(IDS_REEXAMINED).GetString(), changed);
+        text.Format(KvLoadText(IDS_REEXAMINED).GetString(), changed);
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     } else {
         AfxMessageBox(IDS_ALL_CORRECT, MB_OK | MB_ICONINFORMATION);
@@ -446,7 +440,7 @@ void CCompareDataDialog::OutputChangedPages()
 {
     const CString path = SourceComparePath();
     CString question;
-    question.Format(HistoryText(IDS_ASK_OUTPUT).GetString(), path.GetString());
+    question.Format(KvLoadText(IDS_ASK_OUTPUT).GetString(), path.GetString());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const std::vector<KvHistoryPage> rows = Rows();
@@ -458,7 +452,7 @@ void CCompareDataDialog::OutputChangedPages()
     progress.SetRange(0, static_cast<int>(rows.size()));
     progress.SetStep(1);
     progress.HideCancelButton();
-    progress.SetStatus(HistoryText(IDS_TEXT_OUTPUT));
+    progress.SetStatus(KvLoadText(IDS_TEXT_OUTPUT));
     const int dateForm = m_pDoc != nullptr ? static_cast<int>(m_pDoc->m_ZbnHeader.dateForm) : 1;
     const CString date = FormatDateText(GetCurrentDateTime(), dateForm);
     const CString name = m_pDoc != nullptr ? ZbnText(m_pDoc->m_ZbnHeader.drawingName) : CString();

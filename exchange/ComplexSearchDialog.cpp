@@ -1,6 +1,9 @@
 #include "exchange/ComplexSearchDialog.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
+#include "common/LoadText.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/ExchangeText.h"
@@ -52,13 +55,6 @@ constexpr int kEdits[] = {CComplexSearchDialog::IDC_SYMBOL_EDIT, CComplexSearchD
 constexpr int kAddButtons[] = {CComplexSearchDialog::IDC_ADD_SYMBOL, CComplexSearchDialog::IDC_ADD_COMMENT,
                                CComplexSearchDialog::IDC_ADD_DEVICE, CComplexSearchDialog::IDC_ADD_ADDRESS};
 
-CString ComplexSearchText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString Number(int n)
 {
     CString s;
@@ -77,7 +73,7 @@ std::unique_ptr<CComplexSearchDialog>& TheDialog()
 CString KvComplexKindName(int kind)
 {
     static constexpr UINT names[] = {IDS_KIND_SYMBOL, IDS_KIND_COMMENT, IDS_KIND_DEVICE, IDS_KIND_ADDRESS};
-    return kind >= 0 && kind < 4 ? ComplexSearchText(names[kind]) : CString();
+    return kind >= 0 && kind < 4 ? KvLoadText(names[kind]) : CString();
 }
 
 BOOL KvIsDuplicateCondition(const std::vector<std::pair<int, CString>>& list, int kind, const CString& text)
@@ -207,10 +203,10 @@ BOOL CComplexSearchDialog::OnInitDialog()
     };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     for (int c = 0; c < 3; ++c)
-        m_ConditionList.AddColumn(ComplexSearchText(kConditionColumns[c].title), c, c, mask, kConditionColumns[c].format,
+        m_ConditionList.AddColumn(KvLoadText(kConditionColumns[c].title), c, c, mask, kConditionColumns[c].format,
                                   width(L"CONDITION_LIST_WIDTH_", c, kConditionColumns[c].width));
     for (int c = 0; c < 6; ++c)
-        m_ResultList.AddColumn(ComplexSearchText(kResultColumns[c].title), c, c, mask, kResultColumns[c].format,
+        m_ResultList.AddColumn(KvLoadText(kResultColumns[c].title), c, c, mask, kResultColumns[c].format,
                                width(L"RESULT_LIST_WIDTH_", c, kResultColumns[c].width));
     m_ConditionList.SetHighlightType(1);
     m_ResultList.SetHighlightType(1);
@@ -221,24 +217,13 @@ BOOL CComplexSearchDialog::OnInitDialog()
     if (CWnd* symbol = GetDlgItem(IDC_SYMBOL_EDIT))
         symbol->SendMessage(EM_LIMITTEXT, 4, 0);
 
-    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kComplexSection, L"WIDTH", 0)) : 0;
-    if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(kComplexSection, L"POSX", 0)),
-                   static_cast<int>(app->GetProfileInt(kComplexSection, L"POSY", 0)), w,
-                   static_cast<int>(app->GetProfileInt(kComplexSection, L"HEIGHT", 0)));
-    else
+    if (!KvRestoreWindowPlace(*this, kComplexSection))
         CenterWindow();
     UpdateButtons();
     return TRUE;
 }
 
-int CComplexSearchDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CComplexSearchDialog::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 std::vector<std::pair<int, CString>> CComplexSearchDialog::GetConditions() const
 {
@@ -427,7 +412,7 @@ void CComplexSearchDialog::OnCsv()
     const CString folder = app != nullptr ? app->GetProfileString(kComplexSection, L"CSV_HOLDER", L"") : CString();
     COriginalFileDialog dialog(FALSE, L"CSV", nullptr,
                                OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_PATHMUSTEXIST,
-                               ComplexSearchText(IDS_CSV_FILTER), this);
+                               KvLoadText(IDS_CSV_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;
@@ -472,15 +457,7 @@ void CComplexSearchDialog::SaveSettings()
         key.Format(L"RESULT_LIST_WIDTH_%d", c);
         app->WriteProfileInt(kComplexSection, key, m_ResultList.GetColumnWidth(c));
     }
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof(placement);
-    if (::GetWindowPlacement(m_hWnd, &placement)) {
-        const RECT& r = placement.rcNormalPosition;
-        app->WriteProfileInt(kComplexSection, L"POSX", r.left);
-        app->WriteProfileInt(kComplexSection, L"POSY", r.top);
-        app->WriteProfileInt(kComplexSection, L"WIDTH", r.right - r.left);
-        app->WriteProfileInt(kComplexSection, L"HEIGHT", r.bottom - r.top);
-    }
+    KvSaveWindowPlace(*this, kComplexSection);
 }
 
 void CComplexSearchDialog::OnCancel()

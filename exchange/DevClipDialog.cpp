@@ -2,6 +2,7 @@
 
 #include "common/AppShell.h"
 #include "common/FileKind.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "files/ClipFileConversion.h"
 #include "outside/entcore/Entity.h"
@@ -32,13 +33,6 @@ constexpr UINT IDS_CLIP_ASK_ALIAS = 24937;
 constexpr DWORD kClipHelpContext = 98697;
 
 const wchar_t* const kClipTags[] = {L"#CLP", L"#C50", L"#C70", L"#C71", L"#CL2"};
-
-CString ClipDialogText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 int ClipScaled(int width)
 {
@@ -164,11 +158,11 @@ BOOL CDevClipDialog::OnInitDialog()
     m_SymbolList.SetHighlightType(2);
     m_FormatList.SetHighlightType(2);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_SymbolList.AddColumn(ClipDialogText(IDS_CLIP_COLUMN_FILE), 0, 0, mask, LVCFMT_LEFT, ClipScaled(100));
-    m_SymbolList.AddColumn(ClipDialogText(IDS_CLIP_COLUMN_NUMBER), 1, 1, mask, LVCFMT_RIGHT, ClipScaled(70));
-    m_SymbolList.AddColumn(ClipDialogText(IDS_CLIP_COLUMN_NAME), 2, 2, mask, LVCFMT_LEFT, ClipScaled(130));
-    m_FormatList.AddColumn(ClipDialogText(IDS_CLIP_COLUMN_FILE), 0, 0, mask, LVCFMT_LEFT, ClipScaled(100));
-    m_FormatList.AddColumn(ClipDialogText(IDS_CLIP_COLUMN_NAME), 1, 1, mask, LVCFMT_LEFT, ClipScaled(130));
+    m_SymbolList.AddColumn(KvLoadText(IDS_CLIP_COLUMN_FILE), 0, 0, mask, LVCFMT_LEFT, ClipScaled(100));
+    m_SymbolList.AddColumn(KvLoadText(IDS_CLIP_COLUMN_NUMBER), 1, 1, mask, LVCFMT_RIGHT, ClipScaled(70));
+    m_SymbolList.AddColumn(KvLoadText(IDS_CLIP_COLUMN_NAME), 2, 2, mask, LVCFMT_LEFT, ClipScaled(130));
+    m_FormatList.AddColumn(KvLoadText(IDS_CLIP_COLUMN_FILE), 0, 0, mask, LVCFMT_LEFT, ClipScaled(100));
+    m_FormatList.AddColumn(KvLoadText(IDS_CLIP_COLUMN_NAME), 1, 1, mask, LVCFMT_LEFT, ClipScaled(130));
     SendDlgItemMessage(IDC_SYMBOL_ALIAS, EM_LIMITTEXT, kAliasLimit, 0);
     SendDlgItemMessage(IDC_FORMAT_ALIAS, EM_LIMITTEXT, kAliasLimit, 0);
 

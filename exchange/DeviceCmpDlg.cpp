@@ -1,11 +1,14 @@
 #include "exchange/DeviceCmpDlg.h"
 
+#include "common/FocusWithin.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "exchange/FreeDrawCmp.h"
 #include "settings/ProgramSettings.h"
 
 #include "common/AppShell.h"
 #include "common/PathNames.h"
+#include "common/WindowPlace.h"
 #include "controls/OriginalFileDialog.h"
 #include "outside/flatten/PageInfo.h"
 #include "outside/streamer/DLL_Rawfile.h"
@@ -34,21 +37,14 @@ constexpr UINT IDS_COLUMN_STANDARD_PAGE = 25574;
 constexpr UINT IDS_COLUMN_COMPARISON_PAGE = 25575;
 constexpr UINT IDS_COLUMN_CELL = 25576;
 constexpr UINT IDS_COLUMN_CONTENT = 25030;
-constexpr UINT IDS_FOLDER_SELECTION = 24005;
 constexpr UINT IDS_STANDARD_NOT_OPENED = 29000;
 constexpr UINT IDS_SET_STANDARD = 29002;
-constexpr UINT IDS_NOT_COMPARABLE = 29004;
 constexpr UINT IDS_STANDARD = 29005;
 
 // The standard drawing's string, the comparison drawing's one follows it.
 CString SideString(UINT standardId, int side)
 {
     return KvCmpString(side == 0 ? standardId : standardId + 1);
-}
-
-CString CmpLoad(UINT id)
-{
-    return KvCmpString(id);
 }
 
 CString CmpPageNumber(int page)
@@ -73,12 +69,7 @@ int ChooseDrawingFile(CWnd* owner, const CString& title, const CString& folder, 
 
 }  // namespace
 
-CString KvCmpString(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
+CString KvCmpString(UINT id) { return KvLoadText(id); }
 
 CString KvCmpPageNumber(int page)
 {
@@ -122,7 +113,7 @@ CString KvDeviceCmpLogFileName(const CString& folder, const CString& comparisonP
     return KvSummaryLogPath(folder, comparisonPath);
 }
 
-BEGIN_MESSAGE_MAP(CDeviceCmpDlg, CResizingDialog)
+BEGIN_MESSAGE_MAP(CDeviceCmpDlg, CComparisonDialog)
     ON_BN_CLICKED(CDeviceCmpDlg::IDC_CHOOSE_STANDARD, OnChooseStandard)
     ON_BN_CLICKED(CDeviceCmpDlg::IDC_CHOOSE_COMPARISON, OnChooseComparison)
     ON_COMMAND_RANGE(CDeviceCmpDlg::IDC_ORANGE, CDeviceCmpDlg::IDC_ORANGE, OnColor)
@@ -138,58 +129,43 @@ BEGIN_MESSAGE_MAP(CDeviceCmpDlg, CResizingDialog)
     ON_NOTIFY(NM_CUSTOMDRAW, CDeviceCmpDlg::IDC_PAGE_LIST, OnPageListDraw)
 END_MESSAGE_MAP()
 
-CDeviceCmpDlg::CDeviceCmpDlg(CWnd* parent) : CResizingDialog(IDD_DEVICE_CMP, parent) {}
+CDeviceCmpDlg::CDeviceCmpDlg(CWnd* parent)
+    : CComparisonDialog(IDD_DEVICE_CMP,
+                        {IDC_RESULT_LIST, IDC_SHOW, IDC_DELETE, IDC_SIDE_BY_SIDE, IDC_LOG_SWITCH, IDC_LOG_LABEL,
+                         IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE, IDC_MINIMIZE, IDC_SYNC_SCROLL},
+                        parent)
+{
+}
 
 CDeviceCmpDlg::~CDeviceCmpDlg()
 {
-    DeleteResults();
     FreeItems(m_StandardPages);
     FreeItems(m_ComparisonPages);
 }
 
-void CDeviceCmpDlg::FreeItems(CObList& items)
-{
-    while (!items.IsEmpty())
-        delete items.RemoveHead();
-}
-
 void CDeviceCmpDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CResizingDialog::DoDataExchange(pDX);
+    CComparisonDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_PAGE_LIST, m_PageList);
-    DDX_Control(pDX, IDC_RESULT_LIST, m_ResultList);
     DDX_Text(pDX, IDC_STANDARD_PATH, m_strStandard);
     DDX_Text(pDX, IDC_COMPARISON_PATH, m_strComparison);
     DDX_Radio(pDX, IDC_ORANGE, m_nColor);
-    DDX_Text(pDX, IDC_LOG_FOLDER, m_strLogFolder);
-    DDX_Check(pDX, IDC_LOG_SWITCH, m_bLog);
-    DDX_Text(pDX, IDC_LOG_FILE, m_strLogFile);
-    DDX_Check(pDX, IDC_SIDE_BY_SIDE, m_bSideBySide);
-    DDX_Check(pDX, IDC_MINIMIZE, m_bMinimize);
-    DDX_Check(pDX, IDC_SYNC_SCROLL, m_bSyncScroll);
+    ExchangeSharedControls(pDX);
 }
 
 BOOL CDeviceCmpDlg::OnInitDialog()
 {
-    CResizingDialog::OnInitDialog();
+    CComparisonDialog::OnInitDialog();
     // Showing results may change both; closing puts them back.
     m_bSavedSyncScroll = m_GetSyncScroll ? m_GetSyncScroll() : TRUE;
     m_nSavedFitWidth = TheProgramSettings().disp.fitWidth;
-    KvShowDlgItems(this, {IDC_DELETE, IDC_SIDE_BY_SIDE}, SW_HIDE);
-    SetControlInfo(IDC_RESULT_LIST, kStretch, kStretch, FALSE);
+    LayOutSharedControls();
     SetControlInfo(IDC_PAGE_LIST, kFixed, kStretch, FALSE);
     for (int id : {IDC_STANDARD_PATH, IDC_COMPARISON_PATH})
         SetControlInfo(id, kStretch, kFixed, FALSE);
     for (int id : {IDC_CHOOSE_STANDARD, IDC_CHOOSE_COMPARISON, static_cast<int>(IDOK), IDC_FREE_COMPARE, IDC_SHOW})
         SetControlInfo(id, kMove, kFixed, FALSE);
-    SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
-    for (int id : {IDC_MINIMIZE, IDC_LOG_SWITCH, IDC_SYNC_SCROLL, IDC_LOG_LABEL})
-        SetControlInfo(id, kFixed, kMove, FALSE);
-    for (int id : {IDC_LOG_FOLDER, IDC_LOG_FILE})
-        SetControlInfo(id, kStretch, kMove, FALSE);
-    SetControlInfo(IDC_CHOOSE_LOG_FOLDER, kMove, kMove, FALSE);
     KvEnableDlgItem(this, IDC_FREE_COMPARE, FALSE);
-    m_ResultList.SetHighlightType(2);
 
     CWinApp* app = AfxGetApp();
     if (app != nullptr) {
@@ -202,19 +178,17 @@ BOOL CDeviceCmpDlg::OnInitDialog()
         m_bSyncScroll = app->GetProfileInt(kSection, L"SYNC_WINDOW", 1) != 0;
     }
     if (m_strLogFolder.IsEmpty())
-        m_strLogFolder = KvProgramFolder();
-    while (m_strLogFolder.GetLength() > 1 && (m_strLogFolder.Right(1) == L"\\" || m_strLogFolder.Right(1) == L"/"))
-        m_strLogFolder = m_strLogFolder.Left(m_strLogFolder.GetLength() - 1);
-    if (m_SetSyncScroll)
-        m_SetSyncScroll(m_bSyncScroll);
+        m_strLogFolder = DefaultLogFolder();
+    TrimFolder(m_strLogFolder);
+    SetProgramSyncScroll(m_bSyncScroll);
 
     const bool japanese = KvResourceLanguage() == 1041;
     const double scale = KvAppShell().GetScreenScale();
     auto width = [scale](int w) { return static_cast<int>(w * scale); };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, width(54));
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 54 : 80));
-    m_PageList.AddColumn(CmpLoad(IDS_COLUMN_PAGE_NAME), 2, 2, mask, LVCFMT_LEFT, width(156));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, width(54));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 54 : 80));
+    m_PageList.AddColumn(KvLoadText(IDS_COLUMN_PAGE_NAME), 2, 2, mask, LVCFMT_LEFT, width(156));
     struct Column {
         UINT title;
         int format;
@@ -228,7 +202,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
                               {IDS_COLUMN_CELL, LVCFMT_LEFT, 48, 80},
                               {IDS_COLUMN_CONTENT, LVCFMT_LEFT, 175, 175}};
     for (int c = 0; c < 6; ++c)
-        m_ResultList.AddColumn(CmpLoad(results[c].title), c, c, mask, results[c].format,
+        m_ResultList.AddColumn(KvLoadText(results[c].title), c, c, mask, results[c].format,
                                width(japanese ? results[c].ja : results[c].en));
     if (m_Pictures.Create(kPageKindPictures, 16, 64, RGB(0, 255, 0)))
         m_PageList.SetImageList(&m_Pictures, LVSIL_SMALL);
@@ -236,11 +210,7 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     EnableLogControls();
     KvEnableDlgItem(this, IDC_SHOW, FALSE);
     CenterWindow();
-    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, L"WIDTH", 0)) : 0;
-    if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(kSection, L"POSX", 0)),
-                   static_cast<int>(app->GetProfileInt(kSection, L"POSY", 0)), w,
-                   static_cast<int>(app->GetProfileInt(kSection, L"HEIGHT", 0)));
+    KvRestoreWindowPlace(*this, kSection);
     m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, CString());
     UpdateData(FALSE);
     // The remembered paths only start the choosers: both drawings are chosen
@@ -248,14 +218,6 @@ BOOL CDeviceCmpDlg::OnInitDialog()
     SetDlgItemText(IDC_STANDARD_PATH, L"");
     SetDlgItemText(IDC_COMPARISON_PATH, L"");
     return TRUE;
-}
-
-int CDeviceCmpDlg::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
 }
 
 int CDeviceCmpDlg::ReadPageItems(const CString& path, CObList& items, int& pageCount, int side)
@@ -306,18 +268,7 @@ void CDeviceCmpDlg::FillPageList()
     }
 }
 
-void CDeviceCmpDlg::OnPageListDraw(NMHDR* nm, LRESULT* result)
-{
-    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nm);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
-        if (row < m_RowIsComparison.size() && m_RowIsComparison[row] != 0)
-            draw->clrText = KvComparisonPageColor(m_nColor);
-    }
-}
+void CDeviceCmpDlg::OnPageListDraw(NMHDR* nm, LRESULT* result) { DrawPageRows(nm, result, m_nColor); }
 
 void CDeviceCmpDlg::ChooseSide(int side)
 {
@@ -371,34 +322,12 @@ void CDeviceCmpDlg::OnColor(UINT id)
         FillPageList();
 }
 
-void CDeviceCmpDlg::OnChooseLogFolder()
-{
-    UpdateData(TRUE);
-    wchar_t folder[MAX_PATH + 1] = {};
-    if (!BrowseForFolder(m_hWnd, CmpLoad(IDS_FOLDER_SELECTION), m_strLogFolder, folder))
-        return;
-    m_strLogFolder = folder;
-    m_strLogFile = KvDeviceCmpLogFileName(m_strLogFolder, m_strComparison);
-    SetDlgItemText(IDC_LOG_FOLDER, m_strLogFolder);
-    SetDlgItemText(IDC_LOG_FILE, m_strLogFile);
-}
+CString CDeviceCmpDlg::LogFileName() const { return KvDeviceCmpLogFileName(m_strLogFolder, m_strComparison); }
 
-void CDeviceCmpDlg::EnableLogControls()
+void CDeviceCmpDlg::SetProgramSyncScroll(BOOL on)
 {
-    KvEnableDlgItems(this, {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE}, m_bLog ? TRUE : FALSE);
-}
-
-void CDeviceCmpDlg::OnLogSwitch()
-{
-    m_bLog = IsDlgButtonChecked(IDC_LOG_SWITCH) ? 1 : 0;
-    EnableLogControls();
-}
-
-void CDeviceCmpDlg::OnSyncScroll()
-{
-    m_bSyncScroll = IsDlgButtonChecked(IDC_SYNC_SCROLL) ? 1 : 0;
     if (m_SetSyncScroll)
-        m_SetSyncScroll(m_bSyncScroll);
+        m_SetSyncScroll(on);
 }
 
 CFreeDrawCmp* CDeviceCmpDlg::FreeDialog() const
@@ -451,19 +380,6 @@ BOOL CDeviceCmpDlg::RequireBothDrawings()
     return TRUE;
 }
 
-void CDeviceCmpDlg::DeleteResults()
-{
-    if (m_ResultList.m_hWnd != nullptr) {
-        for (int i = 0; i < m_ResultList.GetItemCount(); ++i)
-            m_ResultList.SetItemData(i, 0);
-        m_ResultList.DeleteAllItems();
-    }
-    m_Shows.clear();
-    while (!m_Results.IsEmpty())
-        delete m_Results.RemoveHead();
-    m_nLastShown = -1;
-}
-
 void CDeviceCmpDlg::OnOK()
 {
     if (!RequireBothDrawings())
@@ -511,43 +427,16 @@ void CDeviceCmpDlg::FillResultList()
     }
 }
 
-void CDeviceCmpDlg::ShowResult(int row)
+bool CDeviceCmpDlg::IsComparable(DWORD_PTR finding) const
 {
-    UpdateData(TRUE);
-    if (row < 0 || row >= m_ResultList.GetItemCount() || static_cast<size_t>(row) >= m_Shows.size())
-        return;
-    m_nLastShown = row;
-    const auto* m = reinterpret_cast<const CMismatch*>(m_ResultList.GetItemData(row));
-    if (m == nullptr || m->m_nStdPage == 0 || m->m_nCmpPage == 0) {
-        AfxMessageBox(KvCmpString(IDS_NOT_COMPARABLE), MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    ShowRecords& show = *m_Shows[static_cast<size_t>(row)];
-    show.standard.m_nPageKind = m_bSideBySide;
+    const auto* m = reinterpret_cast<const CMismatch*>(finding);
+    return m != nullptr && m->m_nStdPage != 0 && m->m_nCmpPage != 0;
+}
+
+void CDeviceCmpDlg::ShowPair(const ShowRecords& show)
+{
     if (m_ShowPair)
         m_ShowPair(show.standard, m_strStandard, show.comparison, m_strComparison);
-    if (m_bMinimize)
-        PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    m_ResultList.SetItemText(row, 0, L"ﾚ");
-}
-
-void CDeviceCmpDlg::OnShow()
-{
-    ShowResult(m_ResultList.GetNextItem(-1, LVNI_SELECTED));
-}
-
-void CDeviceCmpDlg::OnResultClick(NMHDR*, LRESULT* result)
-{
-    KvEnableDlgItem(this, IDC_SHOW, m_ResultList.GetNextItem(-1, LVNI_SELECTED) >= 0 ? TRUE : FALSE);
-    if (result != nullptr)
-        *result = 0;
-}
-
-void CDeviceCmpDlg::OnResultDoubleClick(NMHDR*, LRESULT* result)
-{
-    OnShow();
-    if (result != nullptr)
-        *result = 0;
 }
 
 void CDeviceCmpDlg::OnCancel()
@@ -564,16 +453,8 @@ void CDeviceCmpDlg::OnCancel()
         app->WriteProfileInt(kSection, L"LOGOUT", m_bLog);
         app->WriteProfileInt(kSection, L"MINIMAIZE", m_bMinimize);
         app->WriteProfileInt(kSection, L"SYNC_WINDOW", m_bSyncScroll);
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof(placement);
-        if (GetWindowPlacement(&placement)) {
-            const RECT& r = placement.rcNormalPosition;
-            app->WriteProfileInt(kSection, L"POSX", r.left);
-            app->WriteProfileInt(kSection, L"POSY", r.top);
-            app->WriteProfileInt(kSection, L"WIDTH", r.right - r.left);
-            app->WriteProfileInt(kSection, L"HEIGHT", r.bottom - r.top);
-        }
     }
+    KvSaveWindowPlace(*this, kSection);
     if (m_SetSyncScroll)
         m_SetSyncScroll(m_bSavedSyncScroll);
     TheProgramSettings().disp.fitWidth = m_nSavedFitWidth;

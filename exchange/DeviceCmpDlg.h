@@ -5,9 +5,8 @@
 // listed (and, with the log switch, written as logs). Modeless; the frame
 // opens it on 33837 and deletes it on 33834.
 
-#include "controls/ResizingDialog.h"
+#include "exchange/ComparisonDialog.h"
 #include "exchange/DeviceCompare.h"
-#include "files/DrawingScans.h"
 #include "platform/core/ObList.h"
 #include "platform/win/ImageList.h"
 #include "platform/win/MsgMap.h"
@@ -46,7 +45,7 @@ std::vector<std::pair<int, int>> KvInterleavePages(int standardCount, int compar
 // itself while no comparison drawing is chosen.
 CString KvDeviceCmpLogFileName(const CString& folder, const CString& comparisonPath);
 
-class CDeviceCmpDlg : public CResizingDialog {
+class CDeviceCmpDlg : public CComparisonDialog {
 public:
     static constexpr int IDC_PAGE_LIST = 2372;
     static constexpr int IDC_RESULT_LIST = 2373;
@@ -72,33 +71,21 @@ public:
     explicit CDeviceCmpDlg(CWnd* parent = nullptr);
     ~CDeviceCmpDlg() override;
 
-    int IsFocusWithin() const;
     // Reads the pages of a drawing into the list; 0 after a message when
     // the file cannot be opened.
     int ReadPageItems(const CString& path, CObList& items, int& pageCount, int side);
     void FillPageList();
     void FillResultList();
-    // Shows the result of the row; a result without both pages says so.
-    void ShowResult(int row);
 
+    // The findings in m_Results are CMismatch records.
     CListCtrlEx m_PageList;
-    CListCtrlEx m_ResultList;
     CString m_strStandard;
     CString m_strComparison;
     int m_nColor = 0;
-    CString m_strLogFolder;
-    int m_bLog = 0;
-    CString m_strLogFile;
-    int m_bSideBySide = 1;
-    int m_bMinimize = 0;
-    int m_bSyncScroll = 1;
     CObList m_StandardPages;
     CObList m_ComparisonPages;
     int m_nStandardPages = 0;
     int m_nComparisonPages = 0;
-    std::vector<BYTE> m_RowIsComparison;
-    CObList m_Results;  // CMismatch*, owned
-    int m_nLastShown = -1;
     CWnd* m_pMainFrame = nullptr;
     // Shows the two sides of a difference next to each other (the frame
     // sets it; its message takes the frame's own records).
@@ -120,17 +107,15 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
+    CString LogFileName() const override;
+    void SetProgramSyncScroll(BOOL on) override;
+    bool IsComparable(DWORD_PTR finding) const override;
+    void ShowPair(const ShowRecords& show) override;
 
     afx_msg void OnChooseStandard();
     afx_msg void OnChooseComparison();
     afx_msg void OnColor(UINT id);
-    afx_msg void OnChooseLogFolder();
-    afx_msg void OnLogSwitch();
-    afx_msg void OnShow();
-    afx_msg void OnSyncScroll();
     afx_msg void OnFreeCompare();
-    afx_msg void OnResultClick(NMHDR* nm, LRESULT* result);
-    afx_msg void OnResultDoubleClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnPageListDraw(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
@@ -139,17 +124,9 @@ private:
     void EnableFreeCompare();
     // A message and the chooser's focus while a drawing is missing.
     BOOL RequireBothDrawings();
-    void EnableLogControls();
-    void DeleteResults();
-    static void FreeItems(CObList& items);
 
-    struct ShowRecords {
-        CTextSearch standard;
-        CTextSearch comparison;
-    };
     CImageList m_Pictures;
     BOOL m_bSavedSyncScroll = TRUE;
     int m_nSavedFitWidth = 0;
     std::unique_ptr<CWnd> m_pOwnFree;  // only while no frame holds it
-    std::vector<std::unique_ptr<ShowRecords>> m_Shows;  // one per result row
 };

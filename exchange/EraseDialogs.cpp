@@ -1,5 +1,6 @@
 #include "exchange/EraseDialogs.h"
 
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "document/UnnecessarySymAtt.h"
@@ -27,13 +28,6 @@ constexpr UINT IDS_NO_UNNECESSARY_ATTRIBUTES = 25447;
 constexpr UINT IDS_CLEAR_BASIC_INFO_QUESTION = 25643;
 constexpr UINT kPageKindBitmap = 130;
 constexpr int kBasicInfoListMode = 15;
-
-CString EraseText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 void FreeRecords(CObList& list)
 {
@@ -77,7 +71,7 @@ void CEraseLayerDataDialog::OnOK()
     if (layer < 0)
         return;
     CString question;
-    question.Format(EraseText(IDS_REMOVE_LAYER_QUESTION).GetString(), layer);
+    question.Format(KvLoadText(IDS_REMOVE_LAYER_QUESTION).GetString(), layer);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONINFORMATION | MB_DEFBUTTON2) != IDYES)
         return;
     m_nLayer = layer;
@@ -104,11 +98,11 @@ BOOL CEraseUnnecessarySymAttDialog::OnInitDialog()
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     const int attributeWidth = KvResourceLanguage() == 1041 ? 40 : 60;
-    m_List.AddColumn(EraseText(IDS_ERASE_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
-    m_List.AddColumn(EraseText(IDS_ERASE_COLUMN_SYMBOL_FILE), 1, 1, mask, LVCFMT_LEFT, 150);
-    m_List.AddColumn(EraseText(IDS_ERASE_COLUMN_SYMBOL_NUMBER), 2, 2, mask, LVCFMT_RIGHT, 90);
-    m_List.AddColumn(EraseText(IDS_ERASE_COLUMN_ATTRIBUTE), 3, 3, mask, LVCFMT_LEFT, attributeWidth);
-    m_List.AddColumn(EraseText(IDS_ERASE_COLUMN_CONTENT), 4, 4, mask, LVCFMT_LEFT, 110);
+    m_List.AddColumn(KvLoadText(IDS_ERASE_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
+    m_List.AddColumn(KvLoadText(IDS_ERASE_COLUMN_SYMBOL_FILE), 1, 1, mask, LVCFMT_LEFT, 150);
+    m_List.AddColumn(KvLoadText(IDS_ERASE_COLUMN_SYMBOL_NUMBER), 2, 2, mask, LVCFMT_RIGHT, 90);
+    m_List.AddColumn(KvLoadText(IDS_ERASE_COLUMN_ATTRIBUTE), 3, 3, mask, LVCFMT_LEFT, attributeWidth);
+    m_List.AddColumn(KvLoadText(IDS_ERASE_COLUMN_CONTENT), 4, 4, mask, LVCFMT_LEFT, 110);
     if (m_Images.Create(kPageKindBitmap, 16, 64, RGB(0, 255, 0)))
         m_List.SetImageList(&m_Images, LVSIL_SMALL);
     if (!Fill()) {

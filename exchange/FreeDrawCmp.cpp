@@ -1,7 +1,9 @@
 #include "exchange/FreeDrawCmp.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
 #include "common/PathNames.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "exchange/DeviceCmpDlg.h"
 #include "outside/flatten/PageInfo.h"
@@ -30,11 +32,9 @@ constexpr UINT IDS_FREE_COLUMN_CHECK = 25573;
 constexpr UINT IDS_FREE_COLUMN_STANDARD_PAGE = 25574;
 constexpr UINT IDS_FREE_COLUMN_COMPARISON_PAGE = 25575;
 constexpr UINT IDS_FREE_COLUMN_CONTENT = 25030;
-constexpr UINT IDS_FOLDER_SELECTION = 24005;
 constexpr UINT IDS_PAGES_NOT_RIGHT = 24404;
 
 constexpr UINT IDS_STANDARD_NOT_OPENED = 29000;
-constexpr UINT IDS_NOT_COMPARABLE = 29004;
 constexpr UINT IDS_STANDARD_NO_FREE_PAGE = 29007;
 constexpr UINT IDS_ENTER_PAGES = 29009;
 constexpr UINT IDS_HALF_WIDTH_PAGES = 29010;
@@ -92,7 +92,7 @@ int ValidatePageRangeList(const CString& text, CPageSet& pages, int pageCount)
     return 1;
 }
 
-BEGIN_MESSAGE_MAP(CFreeDrawCmp, CResizingDialog)
+BEGIN_MESSAGE_MAP(CFreeDrawCmp, CComparisonDialog)
     ON_BN_CLICKED(CFreeDrawCmp::IDC_SHOW, OnShow)
     ON_BN_CLICKED(CFreeDrawCmp::IDC_CHOOSE_LOG_FOLDER, OnChooseLogFolder)
     ON_BN_CLICKED(CFreeDrawCmp::IDC_LOG_SWITCH, OnLogSwitch)
@@ -102,54 +102,39 @@ BEGIN_MESSAGE_MAP(CFreeDrawCmp, CResizingDialog)
     ON_NOTIFY(NM_CUSTOMDRAW, CFreeDrawCmp::IDC_FREE_PAGES, OnFreePageDraw)
 END_MESSAGE_MAP()
 
-CFreeDrawCmp::CFreeDrawCmp(CWnd* parent) : CResizingDialog(IDD_FREE_DRAW_CMP, parent) {}
+CFreeDrawCmp::CFreeDrawCmp(CWnd* parent)
+    : CComparisonDialog(IDD_FREE_DRAW_CMP,
+                        {IDC_RESULT_LIST, IDC_SHOW, IDC_DELETE, IDC_SIDE_BY_SIDE, IDC_LOG_SWITCH, IDC_LOG_LABEL,
+                         IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE, IDC_MINIMIZE, IDC_SYNC_SCROLL},
+                        parent)
+{
+}
 
 CFreeDrawCmp::~CFreeDrawCmp()
 {
-    DeleteResults();
     FreeItems(m_StandardItems);
     FreeItems(m_ComparisonItems);
 }
 
-void CFreeDrawCmp::FreeItems(CObList& items)
-{
-    while (!items.IsEmpty())
-        delete items.RemoveHead();
-}
-
 void CFreeDrawCmp::DoDataExchange(CDataExchange* pDX)
 {
-    CResizingDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_RESULT_LIST, m_ResultList);
+    CComparisonDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_FREE_PAGES, m_FreePages);
     DDX_Control(pDX, IDC_PAIRS, m_Pairs);
-    DDX_Text(pDX, IDC_LOG_FOLDER, m_strLogFolder);
-    DDX_Text(pDX, IDC_LOG_FILE, m_strLogFile);
-    DDX_Check(pDX, IDC_LOG_SWITCH, m_bLog);
     DDX_Text(pDX, IDC_STANDARD_PAGES, m_strStandardPages);
     DDX_Text(pDX, IDC_COMPARISON_PAGES, m_strComparisonPages);
-    DDX_Check(pDX, IDC_SIDE_BY_SIDE, m_bSideBySide);
-    DDX_Check(pDX, IDC_MINIMIZE, m_bMinimize);
-    DDX_Check(pDX, IDC_SYNC_SCROLL, m_bSyncScroll);
+    ExchangeSharedControls(pDX);
 }
 
 BOOL CFreeDrawCmp::OnInitDialog()
 {
-    CResizingDialog::OnInitDialog();
-    KvShowDlgItems(this, {IDC_DELETE, IDC_SIDE_BY_SIDE}, SW_HIDE);
+    CComparisonDialog::OnInitDialog();
+    LayOutSharedControls();
     SetControlInfo(IDC_FREE_PAGES, kFixed, kStretch, FALSE);
-    SetControlInfo(IDC_RESULT_LIST, kStretch, kStretch, FALSE);
     SetControlInfo(IDC_PAIRS, kStretch, kFixed, FALSE);
     for (int id : {static_cast<int>(IDOK), IDC_SHOW, IDC_STANDARD_LABEL, IDC_COMPARISON_LABEL, IDC_STANDARD_PAGES,
                    IDC_COMPARISON_PAGES, IDC_HINT})
         SetControlInfo(id, kMove, kFixed, FALSE);
-    SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
-    for (int id : {IDC_MINIMIZE, IDC_LOG_SWITCH, IDC_SYNC_SCROLL, IDC_LOG_LABEL})
-        SetControlInfo(id, kFixed, kMove, FALSE);
-    for (int id : {IDC_LOG_FOLDER, IDC_LOG_FILE})
-        SetControlInfo(id, kStretch, kMove, FALSE);
-    SetControlInfo(IDC_CHOOSE_LOG_FOLDER, kMove, kMove, FALSE);
-    m_ResultList.SetHighlightType(2);
 
     CWinApp* app = AfxGetApp();
     if (app != nullptr) {
@@ -157,16 +142,11 @@ BOOL CFreeDrawCmp::OnInitDialog()
         m_bLog = app->GetProfileInt(kSection, L"FREE_LOGOUT", 0) != 0;
         m_bSyncScroll = app->GetProfileInt(kSection, L"FREE_SYNC_WINDOW", 1) != 0;
     }
-    if (m_strLogFolder.IsEmpty()) {
-        m_strLogFolder = KvProgramFolder();
-        while (m_strLogFolder.GetLength() > 1 &&
-               (m_strLogFolder.Right(1) == L"\\" || m_strLogFolder.Right(1) == L"/"))
-            m_strLogFolder = m_strLogFolder.Left(m_strLogFolder.GetLength() - 1);
-    } else if (m_pOwner != nullptr) {
+    if (m_strLogFolder.IsEmpty())
+        m_strLogFolder = DefaultLogFolder();
+    else if (m_pOwner != nullptr)
         m_strLogFile = KvFreeLogPath(m_strLogFolder, m_pOwner->m_strComparison);
-    }
-    if (m_pOwner != nullptr && m_pOwner->m_SetSyncScroll)
-        m_pOwner->m_SetSyncScroll(m_bSyncScroll);
+    SetProgramSyncScroll(m_bSyncScroll);
 
     const bool japanese = KvResourceLanguage() == 1041;
     const double scale = KvAppShell().GetScreenScale();
@@ -192,11 +172,7 @@ BOOL CFreeDrawCmp::OnInitDialog()
     EnableLogControls();
     EnableShow(FALSE);
     CenterWindow();
-    const int w = app != nullptr ? static_cast<int>(app->GetProfileInt(kSection, L"FREE_WIDTH", 0)) : 0;
-    if (w != 0)
-        MoveWindow(static_cast<int>(app->GetProfileInt(kSection, L"FREE_POSX", 0)),
-                   static_cast<int>(app->GetProfileInt(kSection, L"FREE_POSY", 0)), w,
-                   static_cast<int>(app->GetProfileInt(kSection, L"FREE_HEIGHT", 0)));
+    KvRestoreWindowPlace(*this, kSection, L"FREE_");
     if (m_pOwner != nullptr) {
         ReadFreePages(m_pOwner->m_strStandard, m_StandardItems, m_nStandardFree, 0);
         ReadFreePages(m_pOwner->m_strComparison, m_ComparisonItems, m_nComparisonFree, 1);
@@ -204,14 +180,6 @@ BOOL CFreeDrawCmp::OnInitDialog()
     FillFreePages();
     UpdateData(FALSE);
     return TRUE;
-}
-
-int CFreeDrawCmp::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
 }
 
 int CFreeDrawCmp::ReadFreePages(const CString& path, CObList& items, int& count, int side)
@@ -270,15 +238,7 @@ void CFreeDrawCmp::FillFreePages()
 
 void CFreeDrawCmp::OnFreePageDraw(NMHDR* nm, LRESULT* result)
 {
-    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(nm);
-    *result = CDRF_DODEFAULT;
-    if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) {
-        *result = CDRF_NOTIFYITEMDRAW;
-    } else if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        const size_t row = static_cast<size_t>(draw->nmcd.dwItemSpec);
-        if (row < m_RowIsComparison.size() && m_RowIsComparison[row] != 0)
-            draw->clrText = KvComparisonPageColor(m_pOwner != nullptr ? m_pOwner->m_nColor : 0);
-    }
+    DrawPageRows(nm, result, m_pOwner != nullptr ? m_pOwner->m_nColor : 0);
 }
 
 void CFreeDrawCmp::ReloadPages()
@@ -376,7 +336,7 @@ BOOL CFreeDrawCmp::PreTranslateMessage(MSG* msg)
         // Enter never presses a button here.
         return TRUE;
     }
-    return CResizingDialog::PreTranslateMessage(msg);
+    return CComparisonDialog::PreTranslateMessage(msg);
 }
 
 void CFreeDrawCmp::OnOK()
@@ -442,56 +402,16 @@ void CFreeDrawCmp::FillResultList()
     }
 }
 
-void CFreeDrawCmp::DeleteResults()
+bool CFreeDrawCmp::IsComparable(DWORD_PTR finding) const
 {
-    if (m_ResultList.m_hWnd != nullptr) {
-        for (int i = 0; i < m_ResultList.GetItemCount(); ++i)
-            m_ResultList.SetItemData(i, 0);
-        m_ResultList.DeleteAllItems();
-    }
-    m_Shows.clear();
-    while (!m_Results.IsEmpty())
-        delete m_Results.RemoveHead();
-    m_nLastShown = -1;
+    const auto* m = reinterpret_cast<const CMismatchFree*>(finding);
+    return m != nullptr && m->m_nStdPage != 0 && m->m_nCmpPage != 0 && m->m_nSide != CMismatchFree::kSummary;
 }
 
-void CFreeDrawCmp::ShowResult(int row)
+void CFreeDrawCmp::ShowPair(const ShowRecords& show)
 {
-    UpdateData(TRUE);
-    if (row < 0 || row >= m_ResultList.GetItemCount() || static_cast<size_t>(row) >= m_Shows.size())
-        return;
-    m_nLastShown = row;
-    const auto* m = reinterpret_cast<const CMismatchFree*>(m_ResultList.GetItemData(row));
-    if (m == nullptr || m->m_nStdPage == 0 || m->m_nCmpPage == 0 || m->m_nSide == CMismatchFree::kSummary) {
-        Warn(KvCmpString(IDS_NOT_COMPARABLE));
-        return;
-    }
-    ShowRecords& show = *m_Shows[static_cast<size_t>(row)];
-    show.standard.m_nPageKind = m_bSideBySide;
     if (m_pOwner != nullptr && m_pOwner->m_ShowPair)
         m_pOwner->m_ShowPair(show.standard, m_pOwner->m_strStandard, show.comparison, m_pOwner->m_strComparison);
-    if (m_bMinimize)
-        PostMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    m_ResultList.SetItemText(row, 0, L"ﾚ");
-}
-
-void CFreeDrawCmp::OnShow()
-{
-    ShowResult(m_ResultList.GetNextItem(-1, LVNI_SELECTED));
-}
-
-void CFreeDrawCmp::OnResultClick(NMHDR*, LRESULT* result)
-{
-    EnableShow(m_ResultList.GetNextItem(-1, LVNI_SELECTED) >= 0);
-    if (result != nullptr)
-        *result = 0;
-}
-
-void CFreeDrawCmp::OnResultDoubleClick(NMHDR*, LRESULT* result)
-{
-    OnShow();
-    if (result != nullptr)
-        *result = 0;
 }
 
 void CFreeDrawCmp::EnableShow(BOOL on)
@@ -499,34 +419,15 @@ void CFreeDrawCmp::EnableShow(BOOL on)
     KvEnableDlgItem(this, IDC_SHOW, on ? TRUE : FALSE);
 }
 
-void CFreeDrawCmp::EnableLogControls()
+void CFreeDrawCmp::SetProgramSyncScroll(BOOL on)
 {
-    KvEnableDlgItems(this, {IDC_LOG_LABEL, IDC_LOG_FOLDER, IDC_CHOOSE_LOG_FOLDER, IDC_LOG_FILE}, m_bLog ? TRUE : FALSE);
-}
-
-void CFreeDrawCmp::OnLogSwitch()
-{
-    m_bLog = IsDlgButtonChecked(IDC_LOG_SWITCH) ? 1 : 0;
-    EnableLogControls();
-}
-
-void CFreeDrawCmp::OnSyncScroll()
-{
-    m_bSyncScroll = IsDlgButtonChecked(IDC_SYNC_SCROLL) ? 1 : 0;
     if (m_pOwner != nullptr && m_pOwner->m_SetSyncScroll)
-        m_pOwner->m_SetSyncScroll(m_bSyncScroll);
+        m_pOwner->m_SetSyncScroll(on);
 }
 
-void CFreeDrawCmp::OnChooseLogFolder()
+CString CFreeDrawCmp::LogFileName() const
 {
-    UpdateData(TRUE);
-    wchar_t folder[MAX_PATH + 1] = {};
-    if (!BrowseForFolder(m_hWnd, KvCmpString(IDS_FOLDER_SELECTION), m_strLogFolder, folder))
-        return;
-    m_strLogFolder = folder;
-    m_strLogFile = KvFreeLogPath(m_strLogFolder, m_pOwner != nullptr ? m_pOwner->m_strComparison : CString());
-    SetDlgItemText(IDC_LOG_FOLDER, m_strLogFolder);
-    SetDlgItemText(IDC_LOG_FILE, m_strLogFile);
+    return KvFreeLogPath(m_strLogFolder, m_pOwner != nullptr ? m_pOwner->m_strComparison : CString());
 }
 
 void CFreeDrawCmp::OnCancel()
@@ -541,16 +442,8 @@ void CFreeDrawCmp::OnCancel()
         app->WriteProfileString(kSection, L"FREE_LOGFOLDER", m_strLogFolder);
         app->WriteProfileInt(kSection, L"FREE_LOGOUT", m_bLog);
         app->WriteProfileInt(kSection, L"FREE_SYNC_WINDOW", m_bSyncScroll);
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof(placement);
-        if (GetWindowPlacement(&placement)) {
-            const RECT& r = placement.rcNormalPosition;
-            app->WriteProfileInt(kSection, L"FREE_POSX", r.left);
-            app->WriteProfileInt(kSection, L"FREE_POSY", r.top);
-            app->WriteProfileInt(kSection, L"FREE_WIDTH", r.right - r.left);
-            app->WriteProfileInt(kSection, L"FREE_HEIGHT", r.bottom - r.top);
-        }
     }
+    KvSaveWindowPlace(*this, kSection, L"FREE_");
     ShowWindow(SW_HIDE);
     if (m_pOwner != nullptr)
         m_pOwner->ShowWindow(SW_SHOW);

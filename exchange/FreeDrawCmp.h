@@ -6,9 +6,8 @@
 // and is shown again when this one closes.
 
 #include "common/PageSelection.h"
-#include "controls/ResizingDialog.h"
+#include "exchange/ComparisonDialog.h"
 #include "exchange/FreeCompare.h"
-#include "files/DrawingScans.h"
 #include "platform/core/ObList.h"
 #include "platform/win/MsgMap.h"
 #include "uitools/ListCtrlEx.h"
@@ -33,7 +32,7 @@ public:
 // more than one "-" is taken unchecked. On success the pages are filled.
 int ValidatePageRangeList(const CString& text, CPageSet& pages, int pageCount);
 
-class CFreeDrawCmp : public CResizingDialog {
+class CFreeDrawCmp : public CComparisonDialog {
 public:
     static constexpr int IDC_COLOR_CAPTION = 2418;
     static constexpr int IDC_FREE_PAGES = 2403;
@@ -58,33 +57,22 @@ public:
     explicit CFreeDrawCmp(CWnd* parent = nullptr);
     ~CFreeDrawCmp() override;
 
-    int IsFocusWithin() const;
     // Reads both drawings' free pages again and refills the free page list.
     void ReloadPages();
     // Enter of one side's page entry (0 standard, 1 comparison): the
     // number of pages written into the pair list, 0 after a message.
     int EnterPages(int side);
-    void ShowResult(int row);
 
+    // The findings in m_Results are CMismatchFree records.
     CDeviceCmpDlg* m_pOwner = nullptr;
-    CListCtrlEx m_ResultList;
     CListCtrlEx m_FreePages;
     CListCtrlEx m_Pairs;
-    CString m_strLogFolder;
-    CString m_strLogFile;
-    int m_bLog = 0;
     CString m_strStandardPages;
     CString m_strComparisonPages;
-    int m_bSideBySide = 1;
-    int m_bMinimize = 0;
-    int m_bSyncScroll = 1;
-    std::vector<BYTE> m_RowIsComparison;
     int m_nStandardFree = 0;
     int m_nComparisonFree = 0;
     CObList m_StandardItems;    // CFreePageItem*, owned
     CObList m_ComparisonItems;  // CFreePageItem*, owned
-    CObList m_Results;          // CMismatchFree*, owned
-    int m_nLastShown = -1;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -92,13 +80,11 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnOK() override;
     void OnCancel() override;
+    CString LogFileName() const override;
+    void SetProgramSyncScroll(BOOL on) override;
+    bool IsComparable(DWORD_PTR finding) const override;
+    void ShowPair(const ShowRecords& show) override;
 
-    afx_msg void OnShow();
-    afx_msg void OnChooseLogFolder();
-    afx_msg void OnLogSwitch();
-    afx_msg void OnSyncScroll();
-    afx_msg void OnResultClick(NMHDR* nm, LRESULT* result);
-    afx_msg void OnResultDoubleClick(NMHDR* nm, LRESULT* result);
     afx_msg void OnFreePageDraw(NMHDR* nm, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
@@ -106,16 +92,7 @@ private:
     int ReadFreePages(const CString& path, CObList& items, int& count, int side);
     void FillFreePages();
     void FillResultList();
-    void DeleteResults();
-    void EnableLogControls();
     void EnableShow(BOOL on);
     // The page numbers of a pair list column, in row order.
     std::vector<short> PairColumn(int column) const;
-    static void FreeItems(CObList& items);
-
-    struct ShowRecords {
-        CTextSearch standard;
-        CTextSearch comparison;
-    };
-    std::vector<std::unique_ptr<ShowRecords>> m_Shows;  // one per result row
 };

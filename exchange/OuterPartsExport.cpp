@@ -7,6 +7,7 @@
 #include "common/DelimitedText.h"
 #include "common/DrawingConvert.h"
 #include "common/EntityCopy.h"
+#include "common/LoadText.h"
 #include "common/ObListSort.h"
 #include "common/PageReadingOrder.h"
 #include "common/PathNames.h"
@@ -75,13 +76,6 @@ CString JoinFields(std::initializer_list<CString> fields, BOOL csv)
     }
     // The comma form of the coil list ends its lines with a line feed alone.
     return line + (csv ? L"\n" : L"\r\n");
-}
-
-CString Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
 }
 
 template <class Fn>
@@ -494,8 +488,8 @@ BOOL RunExportCommand(CLentraxDoc& doc, const wchar_t* key, bool coils)
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(L"EXPCSV", key, L"");
     COriginalFileDialog dialog(FALSE, L"txt", L"", OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               Text(IDS_FILTER));
-    dialog.m_strCaption = Text(IDS_OK);
+                               KvLoadText(IDS_FILTER));
+    dialog.m_strCaption = KvLoadText(IDS_OK);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return FALSE;

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/DelimitedText.h"
 #include "common/FileKind.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
@@ -47,13 +48,6 @@ const PageInfoItemKey kPageInfoItemKeys[kPageInfoItemCount - 1] = {
     {L"DEVICE", 0},    {L"PAGE_NAME", 1}, {L"CREATER", 1},   {L"MODIFIER", 1},  {L"REMARKS_1", 1},
     {L"REMARKS_2", 1}, {L"REMARKS_3", 1}, {L"REMARKS_4", 1}, {L"REMARKS_5", 1},
 };
-
-CString PageInfoText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 }  // namespace
 
@@ -191,12 +185,12 @@ void CPageInfoDialogBase::OnBrowse()
     UpdateData(TRUE);
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kPageInfoSection, kPageInfoFolderKey, L"");
-    const CString filter = PageInfoText(IDS_CSV_FILTER);
-    const CString title = PageInfoText(IDS_SELECT_FILE);
+    const CString filter = KvLoadText(IDS_CSV_FILTER);
+    const CString title = KvLoadText(IDS_SELECT_FILE);
     const DWORD flags = m_bImport ? OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT
                                   : OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
     COriginalFileDialog dialog(m_bImport, L"CSV", L"", flags, filter, this);
-    dialog.m_strCaption = PageInfoText(IDS_SELECT_BUTTON);
+    dialog.m_strCaption = KvLoadText(IDS_SELECT_BUTTON);
     dialog.m_ofn.lpstrInitialDir = folder;
     dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() != IDOK)
@@ -263,7 +257,7 @@ void CImportPageInfoDialog::OnOK()
     CString text;
     if (!KvDecodePageInfoBytes(bytes, text)) {
         CString message;
-        message.Format(PageInfoText(IDS_PAGEINFO_DAMAGED), m_strPath.GetString());
+        message.Format(KvLoadText(IDS_PAGEINFO_DAMAGED), m_strPath.GetString());
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -285,7 +279,7 @@ void CImportPageInfoDialog::OnOK()
     }
     const UINT ask = file.incomplete ? IDS_INCOMPLETE_LINES : IDS_IMPORT_ASK;
     const UINT type = file.incomplete ? MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2 : MB_YESNO | MB_ICONQUESTION;
-    const CString message = PageInfoText(ask) + L"\n\n" + preview + L"...";
+    const CString message = KvLoadText(ask) + L"\n\n" + preview + L"...";
     if (AfxMessageBox(message, type) != IDYES)
         return;
     m_File = std::move(file);

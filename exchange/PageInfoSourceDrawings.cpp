@@ -1,6 +1,7 @@
 #include "exchange/PageInfoSourceDrawings.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
 #include "document/BatchPageHost.h"
@@ -20,12 +21,6 @@ constexpr UINT IDS_SOURCE_LIST_CREATED = 24973;
 const wchar_t* const kSourceListSection = L"EXPCSV";
 const wchar_t* const kSourceListKey = L"SDNAME";
 
-CString SourceListText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 }  // namespace
 
 CString KvSourceDrawingLine(int page, const CPageInfo* info)
@@ -67,20 +62,20 @@ BOOL KvOnExportSourceDrawings(CLentraxDoc& doc)
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kSourceListSection, kSourceListKey, L"");
     COriginalFileDialog dialog(FALSE, L"txt", L"", OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               SourceListText(IDS_SOURCE_LIST_FILTER));
-    dialog.m_strCaption = SourceListText(IDS_SOURCE_LIST_OK);
+                               KvLoadText(IDS_SOURCE_LIST_FILTER));
+    dialog.m_strCaption = KvLoadText(IDS_SOURCE_LIST_OK);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return FALSE;
     const CString path = dialog.GetPathName();
     profile.WriteProfileString(kSourceListSection, kSourceListKey, GetFolderOfPath(path));
-    BatchPageHost().BeginProgress(SourceListText(IDS_SOURCE_LIST_PROGRESS), doc.m_ZbnHeader.pageCount);
+    BatchPageHost().BeginProgress(KvLoadText(IDS_SOURCE_LIST_PROGRESS), doc.m_ZbnHeader.pageCount);
     const CString text = KvSourceDrawingList(doc);
     BatchPageHost().EndProgress();
     if (!KvWriteUnicodeExport(path, text))
         return FALSE;
     CString message;
-    message.Format(SourceListText(IDS_SOURCE_LIST_CREATED), path.GetString());
+    message.Format(KvLoadText(IDS_SOURCE_LIST_CREATED), path.GetString());
     AfxMessageBox(message, MB_OK);
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "exchange/SearchDeviceWireNbDialog.h"
 
+#include "common/FocusWithin.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileHost.h"
@@ -88,13 +89,7 @@ BOOL CSearchDeviceWireNbDialog::OnInitDialog()
     return TRUE;
 }
 
-int CSearchDeviceWireNbDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CSearchDeviceWireNbDialog::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 void CSearchDeviceWireNbDialog::EmptyTree()
 {

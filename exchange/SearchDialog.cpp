@@ -1,5 +1,7 @@
 #include "exchange/SearchDialog.h"
 
+#include "common/FocusWithin.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "document/LentraxDoc.h"
 #include "platform/afx/FrameWnd.h"
@@ -37,13 +39,6 @@ constexpr KindSpec kKinds[8] = {
     {CSearchDialog::IDC_WIRE_NUMBER, L"WIRENB", L"*ES*EN*EO*ET*IS*ID"},
     {CSearchDialog::IDC_ADDRESS, L"ADDRESS", L"*fw"},
 };
-
-CString SearchText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CLentraxDoc* ActiveDrawing()
 {
@@ -145,9 +140,9 @@ BOOL CSearchDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_List.SetHighlightType(2);
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
-    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_ATTRIBUTE), 1, 1, mask, LVCFMT_LEFT, 40);
-    m_List.AddColumn(SearchText(IDS_SEARCH_COLUMN_STRING), 2, 2, mask, LVCFMT_LEFT, 177);
+    m_List.AddColumn(KvLoadText(IDS_SEARCH_COLUMN_PAGE), 0, 0, mask, LVCFMT_RIGHT, 50);
+    m_List.AddColumn(KvLoadText(IDS_SEARCH_COLUMN_ATTRIBUTE), 1, 1, mask, LVCFMT_LEFT, 40);
+    m_List.AddColumn(KvLoadText(IDS_SEARCH_COLUMN_STRING), 2, 2, mask, LVCFMT_LEFT, 177);
     static const BYTE kTypes[] = {2, 1, 1};
     if (m_List.SetColumnTypes(kTypes, 3))
         m_List.EnableSort(TRUE);
@@ -172,13 +167,7 @@ void CSearchDialog::OnTargetClicked()
     EnableKinds();
 }
 
-int CSearchDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    if (focus == nullptr || m_hWnd == nullptr)
-        return 0;
-    return focus == m_hWnd || ::GetParent(focus) == m_hWnd ? 1 : 0;
-}
+int CSearchDialog::IsFocusWithin() const { return KvIsFocusWithin(m_hWnd); }
 
 void CSearchDialog::ReleaseMark()
 {

@@ -1,6 +1,7 @@
 #include "exchange/TextExportTable.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/OriginalFileDialog.h"
 #include "exchange/TextExportFiles.h"
@@ -30,13 +31,6 @@ constexpr UINT kTableHeaderFormat = 41;
 constexpr UINT kTableLabelFormat = 42;
 const wchar_t* const kTableSection = L"TWCSV";
 const wchar_t* const kTableDialogSection = L"TWCSVDLG";
-
-CString TableText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // Within the tolerance of a key.
 bool NearKey(int key, int value, int tolerance) { return key - tolerance <= value && value <= key + tolerance; }
@@ -199,11 +193,11 @@ BOOL CTextWriteCsvDialog::OnInitDialog()
 {
     if (auto* rounding = static_cast<CComboBox*>(GetDlgItem(IDC_ROUNDING)))
         for (UINT i = 0; i < 4; ++i)
-            rounding->AddString(TableText(IDS_ROUNDING_FIRST + i));
+            rounding->AddString(KvLoadText(IDS_ROUNDING_FIRST + i));
     CAppProfile& profile = KvAppShell().GetProfile();
     m_nFitColumns = profile.GetProfileInt(kTableDialogSection, L"FIT_COLWIDTH", 1) != 0 ? 1 : 0;
     CResizingDialog::OnInitDialog();
-    SetWindowText(TableText(IDS_TABLE_CAPTION));
+    SetWindowText(KvLoadText(IDS_TABLE_CAPTION));
     SetControlInfo(IDC_GRID, kStretch, kStretch, FALSE);
     for (int id : {IDC_OUTPUT, IDC_ROUNDING_LABEL, IDC_ROUNDING, IDC_TABULATE, IDC_FIT})
         SetControlInfo(id, kMove, kFixed, FALSE);
@@ -284,7 +278,7 @@ void CTextWriteCsvDialog::Output()
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kTableSection, L"PATH", L"");
     COriginalFileDialog dialog(FALSE, nullptr, nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_CREATEPROMPT,
-                               TableText(IDS_TABLE_FILTER));
+                               KvLoadText(IDS_TABLE_FILTER));
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;

@@ -4,6 +4,7 @@
 #include "common/DateText.h"
 #include "common/EntityCopy.h"
 #include "common/FileKind.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
@@ -43,13 +44,6 @@ constexpr UINT IDS_PAPER_FIRST = 25670;  // 25670..25676 the seven paper types
 constexpr int kPaperTypes = 7;
 constexpr const wchar_t* kDialogSection = L"IMPORTCOVER_DIALOG";
 constexpr const wchar_t* kCoverSection = L"COVER";
-
-CString CoverText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 using CEntityPtrList = CTypedPtrList<CObList, CEntity*>;
 
@@ -181,7 +175,7 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
     // A format that cannot be had would give pages without entities.
     if (!CopyFormatEntities(request.format, format1)) {
         CString text;
-        text.Format(CoverText(IDS_FORMAT_NOT_LOADED).GetString(), request.format.GetString());
+        text.Format(KvLoadText(IDS_FORMAT_NOT_LOADED).GetString(), request.format.GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return finish(KvCoverOutcome::Declined);
     }
@@ -202,9 +196,9 @@ KvCoverOutcome KvImportCoverPages(CLentraxDoc& doc, const KvCoverRequest& reques
     const int pages = KvCoverPageCount(entryCount, rows1, firstRows, rows2, hasSecond);
     CString question;
     if (pages == 1)
-        question = CoverText(request.overwrite ? IDS_OVERWRITE_PRESENT : IDS_INSERT_BEFORE_TOP);
+        question = KvLoadText(request.overwrite ? IDS_OVERWRITE_PRESENT : IDS_INSERT_BEFORE_TOP);
     else
-        question.Format(CoverText(IDS_PAGES_SHIFTED).GetString(), pages);
+        question.Format(KvLoadText(IDS_PAGES_SHIFTED).GetString(), pages);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return finish(KvCoverOutcome::Declined);
     bool asked = false, allowed = true;
@@ -348,15 +342,15 @@ BOOL CImportCoverDialog::OnInitDialog()
     const int width1 = app != nullptr ? static_cast<int>(app->GetProfileInt(kDialogSection, L"LIST_WIDTH_1", 0)) : 0;
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     m_List.SetHighlightType(2);
-    m_List.AddColumn(CoverText(IDS_FILE_NAME_COLUMN), 0, 0, mask, LVCFMT_LEFT,
+    m_List.AddColumn(KvLoadText(IDS_FILE_NAME_COLUMN), 0, 0, mask, LVCFMT_LEFT,
                      width0 > 0 ? width0 : static_cast<int>(112 * scale));
-    m_List.AddColumn(CoverText(IDS_FORMAT_NAME_COLUMN), 1, 1, mask, LVCFMT_LEFT,
+    m_List.AddColumn(KvLoadText(IDS_FORMAT_NAME_COLUMN), 1, 1, mask, LVCFMT_LEFT,
                      width1 > 0 ? width1 : static_cast<int>(194 * scale));
     static const BYTE kTypes[] = {1, 1};
     if (m_List.SetColumnTypes(kTypes, 2))
         m_List.EnableSort(TRUE);
     for (int i = 0; i < kPaperTypes; ++i)
-        m_Paper.AddString(CoverText(IDS_PAPER_FIRST + static_cast<UINT>(i)));
+        m_Paper.AddString(KvLoadText(IDS_PAPER_FIRST + static_cast<UINT>(i)));
 
     m_pPreview = std::make_unique<CPagePreview>();
     m_pPreview->SubclassDlgItem(IDC_PREVIEW, this);

@@ -1,5 +1,6 @@
 #include "files/CreateProjectDialog.h"
 
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "controls/DialogItems.h"
 #include "document/FileInfomation.h"
@@ -14,13 +15,6 @@
 #include "settings/AppSettingValues.h"
 
 namespace {
-
-CString ProjectText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 }  // namespace
 
@@ -80,8 +74,8 @@ BOOL CCreateProjectDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_strPreviousName = m_strName;
     if (m_nMode == 1) {
-        SetWindowText(ProjectText(IDS_PROJECT_PROPERTIES));
-        SetDlgItemText(IDOK, ProjectText(IDS_PROJECT_UPDATE));
+        SetWindowText(KvLoadText(IDS_PROJECT_PROPERTIES));
+        SetDlgItemText(IDOK, KvLoadText(IDS_PROJECT_UPDATE));
         KvEnableDlgItems(this, {IDC_NAME, IDC_LOCATION, IDC_REFER, IDC_CREATE_DAY}, FALSE);
     }
     KvEnableDlgItem(this, IDOK, !m_strName.IsEmpty() && !m_strLocation.IsEmpty());
@@ -123,7 +117,7 @@ void CCreateProjectDialog::OnRefer()
     GetDlgItemText(IDC_LOCATION, location);
     const int slash = location.ReverseFind(L'\\');
     wchar_t chosen[MAX_PATH] = {};
-    if (BrowseForFolder(GetSafeHwnd(), ProjectText(IDS_PROJECT_FOLDER_TITLE), slash >= 0 ? location.Left(slash) : CString(),
+    if (BrowseForFolder(GetSafeHwnd(), KvLoadText(IDS_PROJECT_FOLDER_TITLE), slash >= 0 ? location.Left(slash) : CString(),
                         chosen))
         SetDlgItemText(IDC_LOCATION, CString(chosen) + L"\\" + name);
 }
@@ -138,12 +132,12 @@ void CCreateProjectDialog::OnOK()
     GetDlgItemText(IDC_NAME, name);
     GetDlgItemText(IDC_LOCATION, location);
     if (name.IsEmpty() || name.Find(L'\\') >= 0 || !IsValidFileName(name)) {
-        AfxMessageBox(ProjectText(IDS_PROJECT_WRONG_NAME), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvLoadText(IDS_PROJECT_WRONG_NAME), MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(IDC_NAME));
         return;
     }
     if (!IsValidProjectLocation(location)) {
-        AfxMessageBox(ProjectText(IDS_PROJECT_WRONG_PATH), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvLoadText(IDS_PROJECT_WRONG_PATH), MB_OK | MB_ICONEXCLAMATION);
         GotoDlgCtrl(GetDlgItem(IDC_LOCATION));
         return;
     }
@@ -151,12 +145,12 @@ void CCreateProjectDialog::OnOK()
         const CString file = location + L"\\" + name + L".MPW";
         if (PathFileExists(file)) {
             if (m_isOpen && m_isOpen(file)) {
-                AfxMessageBox(ProjectText(IDS_PROJECT_ALREADY_OPEN), MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(KvLoadText(IDS_PROJECT_ALREADY_OPEN), MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
-            if (AfxMessageBox(ProjectText(IDS_PROJECT_FILE_EXISTS), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+            if (AfxMessageBox(KvLoadText(IDS_PROJECT_FILE_EXISTS), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
                 return;
-        } else if (AfxMessageBox(ProjectText(IDS_PROJECT_FOLDER_EXISTS), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) !=
+        } else if (AfxMessageBox(KvLoadText(IDS_PROJECT_FOLDER_EXISTS), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) !=
                    IDYES) {
             return;
         }
@@ -187,7 +181,7 @@ BOOL RunNewProject(CProjectBar& bar, CWnd* parent)
     if (dialog.DoModal() != IDOK)
         return FALSE;
     if (!PathIsDirectory(dialog.m_strLocation) && _wmkdir(dialog.m_strLocation) != 0) {
-        AfxMessageBox(ProjectText(IDS_PROJECT_FOLDER_FAILED), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(KvLoadText(IDS_PROJECT_FOLDER_FAILED), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     CWorkspaceFields fields;

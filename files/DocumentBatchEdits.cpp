@@ -510,17 +510,10 @@ int CDocumentBatchEdits::ClearSoftAddresses(CLentraxDoc& doc, const std::vector<
 int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
                                                    const std::vector<std::pair<CString, CString>>& names)
 {
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(FrameText(IDS_CHANGING_EXTERNAL_NAMES), pages);
     int total = 0;
     bool asked = false, allowed = true;
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
+    KvWalkPages(doc, FrameText(IDS_CHANGING_EXTERNAL_NAMES), [&](CWalkedPage& page, CDataContainer& data, int) {
+        CDataContainer* c = &data;
         std::vector<std::pair<CSymAttText*, const CString*>> changes;
         for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
             CEntity* e = c->m_pList->GetNext(p);
@@ -540,18 +533,18 @@ int CDocumentBatchEdits::ChangeExternalDeviceNames(CLentraxDoc& doc,
             }
         }
         if (changes.empty())
-            continue;
+            return true;
         if (!ConfirmDrawingChange(doc, asked, allowed))
-            break;
+            return false;
         for (auto& [att, to] : changes)
             att->m_Value = *to;
         if (!page.WasReadHere())
             doc.UpdateAllViews(nullptr);
         if (page.Save())
             total += static_cast<int>(changes.size());
-    }
-    host.EndProgress();
-    host.RestartCurrentCommand();
+        return true;
+    });
+    FrameFileHost().RestartCurrentCommand();
     return total;
 }
 

@@ -4,8 +4,12 @@
 #include "document/LentraxDoc.h"
 #include "document/PageView.h"
 #include "files/FrameFileCommon.h"
+#include "files/FrameFileHost.h"
+#include "common/PageSelection.h"
+#include "outside/entcore/SymAttText.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/View.h"
+#include "platform/win/WinApi.h"
 #include "uitools/StringEx.h"
 
 CWalkedPage::CWalkedPage(CLentraxDoc& doc, int page) : m_doc(doc), m_number(page)
@@ -49,6 +53,77 @@ BOOL ConfirmDrawingChange(CLentraxDoc& doc, bool& asked, bool& allowed)
             doc.m_ZbnHeader.authenticated = 0;
     }
     return allowed ? TRUE : FALSE;
+}
+
+bool KvWriteWalkedPage(CLentraxDoc& doc, CWalkedPage& page, int n,
+                       const std::vector<std::pair<CSymAttText*, CString>>& before, int counted, bool& asked,
+                       bool& allowed, KvPageWalkRun& run)
+{
+    const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
+    if (!write || !page.Save()) {
+        for (auto it = before.rbegin(); it != before.rend(); ++it)
+            it->first->m_Value = it->second;
+        if (write)
+            run.failedPage = n;
+        else
+            run.declined = TRUE;
+        return false;
+    }
+    run.total += counted;
+    run.written.push_back(n);
+    return true;
+}
+
+void KvWalkPages(CLentraxDoc& doc, const CString& status,
+                 const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step)
+{
+    CFrameFileHost& host = FrameFileHost();
+    const int pages = doc.m_ZbnHeader.pageCount;
+    host.BeginProgress(status, pages);
+    for (int n = 1; n <= pages; ++n) {
+        host.StepProgress();
+        CWalkedPage page(doc, n);
+        CDataContainer* c = page.Get();
+        if (c == nullptr || c->m_pList == nullptr)
+            continue;
+        if (!step(page, *c, n))
+            break;
+    }
+    host.EndProgress();
+}
+
+void KvWalkEditedPages(CLentraxDoc& doc, const CString& status, KvPageWalkRun& run,
+                       const std::function<bool(CWalkedPage& page, CDataContainer& c, int n)>& step)
+{
+    KvWalkPages(doc, status, [&](CWalkedPage& page, CDataContainer& c, int n) {
+        if (!page.WasReadHere() && c.IsModified() && !page.Save()) {
+            run.failedPage = n;
+            return false;
+        }
+        return step(page, c, n);
+    });
+}
+
+void KvReportStoppedWalk(UINT format, int failedPage, const std::vector<int>& written)
+{
+    CString text, stopped;
+    text.LoadString(format);
+    stopped.Format(text.GetString(), failedPage, PageNumberList(written).GetString());
+    AfxMessageBox(stopped, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL KvSaveChangedPagesFirst(CLentraxDoc& doc, UINT question)
+{
+    bool modified = false;
+    for (int n = 1; n <= doc.m_ZbnHeader.pageCount && !modified; ++n)
+        if (CDataContainer* c = doc.GetPageData(n))
+            modified = c->IsModified() != FALSE;
+    if (!modified)
+        return TRUE;
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return FALSE;
+    doc.SaveModifiedPages();
+    return TRUE;
 }
 
 void RepaintPageViews(CLentraxDoc& doc, int page)

@@ -132,15 +132,8 @@ BOOL CDrawingScans::SearchTextInPages(CLentraxDoc& doc, const CString& pattern, 
     auto matches = [&](const CString& text) { return MatchSearchText(pattern, text, matchCase, whole, prefix, FALSE); };
     const int symbolNumber = _wtoi(pattern);
 
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
-    host.BeginProgress(FrameText(IDS_SEARCHING_TEXT), pages);
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
+    KvWalkPages(doc, FrameText(IDS_SEARCHING_TEXT), [&](CWalkedPage&, CDataContainer& page, int n) {
+        CDataContainer* c = &page;
         const CPageInfo& info = c->m_PageInfo;
         for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
             CEntity* e = c->m_pList->GetNext(p);
@@ -197,24 +190,17 @@ BOOL CDrawingScans::SearchTextInPages(CLentraxDoc& doc, const CString& pattern, 
             hit.m_ptPos = text->m_ptOrigin;
             hits.push_back(hit);
         }
-    }
-    host.EndProgress();
+        return true;
+    });
     return TRUE;
 }
 
 int CDrawingScans::SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& conditions)
 {
-    CFrameFileHost& host = FrameFileHost();
-    const int pages = doc.m_ZbnHeader.pageCount;
     const BOOL cpuDrawing = IsPlcClassAddressing(doc);
     int total = 0;
-    host.BeginProgress(FrameText(IDS_SEARCHING_TEXT), pages);
-    for (int n = 1; n <= pages; ++n) {
-        host.StepProgress();
-        CWalkedPage page(doc, n);
-        CDataContainer* c = page.Get();
-        if (c == nullptr || c->m_pList == nullptr)
-            continue;
+    KvWalkPages(doc, FrameText(IDS_SEARCHING_TEXT), [&](CWalkedPage&, CDataContainer& page, int n) {
+        CDataContainer* c = &page;
         const CPageInfo& info = c->m_PageInfo;
         const BOOL cpuPage = cpuDrawing && info.pageKind == 1;
         for (POSITION p = c->m_pList->GetHeadPosition(); p;) {
@@ -270,8 +256,8 @@ int CDrawingScans::SearchSymbols(CLentraxDoc& doc, std::vector<CComplexSearch>& 
                 }
             }
         }
-    }
-    host.EndProgress();
+        return true;
+    });
     return total;
 }
 

@@ -1,5 +1,6 @@
 #include "files/DrawingSettingDialogs.h"
 
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "controls/OriginalFileDialog.h"
 #include "common/ShortcutText.h"
@@ -15,14 +16,9 @@
 #include "settings/AppSettingValues.h"
 #include "common/DrawingDefaults.h"
 
-const wchar_t* const kDefaultCommentFace = L"\xFF2D\xFF33 \x660E\x671D";
+CString NewFileText(UINT id) { return KvLoadText(id); }
 
-CString NewFileText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+const wchar_t* const kDefaultCommentFace = L"\xFF2D\xFF33 \x660E\x671D";
 
 void NewFileHelp(DWORD context)
 {
@@ -177,8 +173,8 @@ void CCreateDrawingSettingDialog::OnFont()
 void CCreateDrawingSettingDialog::OnImport()
 {
     COriginalFileDialog open(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
-                             NewFileText(IDS_NEWFILE_IMPORT_FILTER), this);
-    const CString title = NewFileText(IDS_NEWFILE_IMPORT_TITLE);
+                             KvLoadText(IDS_NEWFILE_IMPORT_FILTER), this);
+    const CString title = KvLoadText(IDS_NEWFILE_IMPORT_TITLE);
     const CString folder = TheAppSettingValues().pathProject;
     open.m_ofn.lpstrTitle = title;
     open.m_ofn.lpstrInitialDir = folder;
@@ -197,7 +193,7 @@ void CCreateDrawingSettingDialog::OnImport()
     if (!read) {
         // Saying the import completed would hide that nothing was taken.
         CString text;
-        text.Format(NewFileText(IDS_NEWFILE_IMPORT_FAILED), path.GetString());
+        text.Format(KvLoadText(IDS_NEWFILE_IMPORT_FAILED), path.GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

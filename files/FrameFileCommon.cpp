@@ -1,5 +1,6 @@
 #include "files/FrameFileCommon.h"
 
+#include "common/LoadText.h"
 #include "document/LentraxDoc.h"
 #include "files/FrameFileHost.h"
 #include "files/ProjectBar.h"
@@ -26,12 +27,7 @@ CProjectBar* FrameProjectBar()
     return FrameFileHost().GetProjectBar();
 }
 
-CString FrameText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+CString FrameText(UINT id) { return KvLoadText(id); }
 
 void ReportPageNotWritten(int page)
 {

@@ -265,15 +265,26 @@ void CFramePageCommands::AddProjectPageItem(const CString& path, int page)
         bar->InsertEmptyPageItems(path, page, 1);
 }
 
-void CFramePageCommands::OnInsertPage()
+namespace {
+// The drawing and page of the page item selected in the project bar; false
+// when the selection is no page of a drawing.
+bool SelectedDrawingPage(CString& path, int& page)
 {
     CProjectBar* bar = FrameProjectBar();
     if (bar == nullptr)
-        return;
+        return false;
     HTREEITEM item = bar->m_wndTree.GetFirstSelectedItem();
-    const CString path = DrawingPathOfPageItem(*bar, item);
-    const int page = bar->GetPageNumberOfItem(item);
-    if (path.IsEmpty() || page <= 0)
+    path = CFramePageCommands::DrawingPathOfPageItem(*bar, item);
+    page = bar->GetPageNumberOfItem(item);
+    return !path.IsEmpty() && page > 0;
+}
+} // namespace
+
+void CFramePageCommands::OnInsertPage()
+{
+    CString path;
+    int page = 0;
+    if (!SelectedDrawingPage(path, page))
         return;
     ReportFileRefusedInsert(InsertPageAt(path, page));
 }
@@ -330,13 +341,9 @@ void CFramePageCommands::OnAppendPage()
 
 void CFramePageCommands::OnPageProperties()
 {
-    CProjectBar* bar = FrameProjectBar();
-    if (bar == nullptr)
-        return;
-    HTREEITEM item = bar->m_wndTree.GetFirstSelectedItem();
-    const CString path = DrawingPathOfPageItem(*bar, item);
-    const int page = bar->GetPageNumberOfItem(item);
-    if (path.IsEmpty() || page <= 0)
+    CString path;
+    int page = 0;
+    if (!SelectedDrawingPage(path, page))
         return;
 
     if (CLentraxDoc* doc = FindOpenDrawingDoc(path)) {

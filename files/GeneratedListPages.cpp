@@ -1,8 +1,13 @@
 #include "files/GeneratedListPages.h"
 
+#include "common/AppShell.h"
 #include "common/DrawingConvert.h"
 #include "common/PageGrid.h"
+#include "common/PageReadingOrder.h"
+#include "controls/DialogItems.h"
+#include "controls/ProgressDialog.h"
 #include "document/DataContainer.h"
+#include "document/EntityListFunctions.h"
 #include "document/LentraxDoc.h"
 #include "document/BatchPageHost.h"
 #include "document/PageView.h"
@@ -12,7 +17,10 @@
 #include "files/FrameViewServices.h"
 #include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/View.h"
+#include "platform/afx/WinApp.h"
+#include "platform/core/system/AppProfile.h"
 #include "platform/win/ComboBox.h"
+#include "platform/win/DataExchange.h"
 
 #include <utility>
 
@@ -26,6 +34,13 @@ bool ListFileHeader(CFile& file, ZbnHeaderED& header)
     CPageInfo unused;
     return reader.OpenedZbnDataRead(file, &header, 0, count, &unused) != 0;
 }
+
+// The controls every list dialog has.
+constexpr int kPlacementId = 1975;
+constexpr int kPageNameId = 1976;
+constexpr int kFormatId = 2053;
+constexpr int kBrowseFormatId = 2054;
+constexpr int kNoFormatId = 1214;
 
 KvListFormatRowsSource& RowsSource()
 {
@@ -56,6 +71,122 @@ int KvListRowOfPoint(const CPageInfo& page, double y)
     int size[2] = {};
     GetPaperSize(page.paperKind, size);
     return static_cast<int>((size[1] - y - page.gridOriginY) / page.rowPitch + page.labelStart[0]);
+}
+
+void KvLoadListPageChoice(KvListPageChoice& choice, const wchar_t* section, const CString& defaultName,
+                          const CString& defaultFormat)
+{
+    CAppProfile& profile = KvAppShell().GetProfile();
+    choice.mode = static_cast<int>(profile.GetProfileInt(section, L"PAGE_CREATE", 0));
+    if (choice.mode < 0 || choice.mode > 2)
+        choice.mode = 0;
+    choice.pageName = profile.GetProfileString(section, L"PAGE_NAME", defaultName);
+    choice.formatName = profile.GetProfileString(section, L"FORMAT_NAME", defaultFormat);
+    choice.disableFormat = static_cast<int>(profile.GetProfileInt(section, L"DISABLE_FORMAT", 0));
+}
+
+void KvSaveListPageChoice(const KvListPageChoice& choice, const wchar_t* section)
+{
+    CAppProfile& profile = KvAppShell().GetProfile();
+    profile.WriteProfileInt(section, L"PAGE_CREATE", choice.mode);
+    profile.WriteProfileString(section, L"PAGE_NAME", choice.pageName);
+    profile.WriteProfileString(section, L"FORMAT_NAME", choice.formatName);
+    profile.WriteProfileInt(section, L"DISABLE_FORMAT", choice.disableFormat);
+}
+
+void KvExchangeListPageChoice(CDataExchange* pDX, KvListPageChoice& choice)
+{
+    DDX_CBIndex(pDX, kPlacementId, choice.mode);
+    DDX_Text(pDX, kPageNameId, choice.pageName);
+    DDV_MaxChars(pDX, choice.pageName, 40);
+    DDX_Text(pDX, kFormatId, choice.formatName);
+    DDX_Check(pDX, kNoFormatId, choice.disableFormat);
+}
+
+void KvEnableListFormatControls(CWnd& dialog)
+{
+    const BOOL on = dialog.IsDlgButtonChecked(kNoFormatId) ? FALSE : TRUE;
+    KvEnableDlgItem(&dialog, kFormatId, on);
+    KvEnableDlgItem(&dialog, kBrowseFormatId, on);
+}
+
+void KvBrowseListFormat(CWnd& dialog, int paperKind, KvListPageChoice& choice)
+{
+    CString name;
+    if (KvChooseListFormat(paperKind, name)) {
+        dialog.UpdateData(TRUE);
+        choice.formatName = name;
+        dialog.UpdateData(FALSE);
+    }
+}
+
+CString KvDrawingHeaderFormat(CLentraxDoc& doc)
+{
+    CObList none;
+    CDLL_Rawfile reader(&none);
+    ZbnHeaderED header{};
+    UINT count = 0;
+    CPageInfo info;
+    if (reader.OpenedZbnDataRead(doc.m_File, &header, 0, count, &info) == 0)
+        return CString();
+    return info.m_strFormatName;
+}
+
+void KvMakeListPageRecord(CPageInfo& record, const KvListPageChoice& choice)
+{
+    record.pageKind = 7;
+    record.paperKind = 2;
+    record.m_strPageName = choice.pageName;
+    if (choice.disableFormat)
+        record.m_strFormatName.Empty();
+    else if (!choice.formatName.IsEmpty())
+        record.m_strFormatName = choice.formatName;
+    record.m_bFormatHidden = 0;
+    record.m_strDeviceCode.Empty();
+    record.m_strSheetName.Empty();
+}
+
+BOOL KvOpenListProgress(CProgressDialog& progress, const CString& status, int steps)
+{
+    if (!progress.Create(AfxGetMainWnd()))
+        return FALSE;
+    progress.SetStatus(status);
+    progress.SetRange(0, steps);
+    progress.SetStep(1);
+    return TRUE;
+}
+
+int KvReadListSourcePages(CLentraxDoc& doc, const CString& status, int skipPage,
+                          const std::function<bool(const CPageInfo&)>& accept,
+                          const std::function<void(CObList& entities, const CPageInfo& info, int page)>& take)
+{
+    const int pages = doc.m_ZbnHeader.pageCount;
+    CProgressDialog progress;
+    const BOOL shown = KvOpenListProgress(progress, status, pages);
+    ZbnHeaderED header{};
+    if (!ListFileHeader(doc.m_File, header))
+        return 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page == skipPage)
+            continue;
+        if (shown) {
+            progress.StepIt();
+            if (progress.CheckCancelButton())
+                return 1;
+        }
+        CEntityList list;
+        CDLL_Rawfile reader(&list);
+        UINT count = 0;
+        CPageInfo info;
+        if (reader.OpenedZbnDataRead(doc.m_File, &header, static_cast<short>(page), count, &info) != 0 &&
+            accept(info)) {
+            RemoveMarkedObjects(&list, TRUE);
+            SortEntitiesByPageDirection(&list, &info, FALSE);
+            take(list, info, page);
+        }
+        KvFreeListEntities(list);
+    }
+    return 0;
 }
 
 void KvFreeListEntities(CObList& list)
@@ -148,6 +279,15 @@ void CListPageWriter::RewritePages(int first, int last, const std::function<BOOL
         if (!read)
             ReportPageNotWritten(page);
     }
+}
+
+void CListPageWriter::RenumberListPages(int mode, const std::function<BOOL(CObList&, int shift)>& renumber)
+{
+    if (m_last <= 0 || mode == 2)
+        return;
+    const int shift = m_last - m_start;
+    RewritePages(mode == 0 ? m_start : m_start + 1, m_last,
+                 [&](CObList& entities) { return renumber(entities, shift); });
 }
 
 void CListPageWriter::Finish()

@@ -55,6 +55,20 @@ void WalkOptionPages(CLentraxDoc& doc, int first, int last,
     }
 }
 
+// The option number areas of a page, in list order; every walk over the
+// option numbers reads a page this way.
+template <typename F>
+void ForEachOptionNumberArea(CDataContainer& c, F&& visit)
+{
+    if (!c.m_pList)
+        return;
+    for (POSITION pos = c.m_pList->GetHeadPosition(); pos;) {
+        CEntity* e = c.m_pList->GetNext(pos);
+        if (IsOptionNumberArea(e))
+            visit(*static_cast<COption*>(e));
+    }
+}
+
 int OptionPageCount(const CLentraxDoc& doc)
 {
     return doc.m_ZbnHeader.pageCount;
@@ -75,15 +89,9 @@ void BuildOptionMap(CLentraxDoc& doc)
     FreeOptionMap(&map);
     OptionAreaHost().SetWalkProgress(OptionPageCount(doc));
     WalkOptionPages(doc, 1, OptionPageCount(doc), [&](CDataContainer& c, int, bool) {
-        if (!c.m_pList)
-            return;
-        for (POSITION pos = c.m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = c.m_pList->GetNext(pos);
-            if (!IsOptionNumberArea(e))
-                continue;
-            const auto* area = static_cast<const COption*>(e);
-            SetOptionMapEntry(&map, area->m_strName, area->m_strComment1, area->m_strComment2, area->m_bOn);
-        }
+        ForEachOptionNumberArea(c, [&](const COption& area) {
+            SetOptionMapEntry(&map, area.m_strName, area.m_strComment1, area.m_strComment2, area.m_bOn);
+        });
     });
     OptionAreaHost().SetWalkProgress(0);
 }
@@ -99,26 +107,20 @@ BOOL UpdateOptionAreaData(CLentraxDoc& doc)
     // The areas a page would take from the map; applied only when told to.
     auto applyMap = [&](CDataContainer& c, bool apply) {
         bool changed = false;
-        if (!c.m_pList)
-            return false;
-        for (POSITION pos = c.m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = c.m_pList->GetNext(pos);
-            if (!IsOptionNumberArea(e))
-                continue;
-            auto* area = static_cast<COption*>(e);
+        ForEachOptionNumberArea(c, [&](COption& area) {
             CString main, sub;
             int state = 0;
-            if (area->m_strName.IsEmpty() || !GetOptionMapEntry(&map, area->m_strName, main, sub, &state))
-                continue;
-            if (area->m_bOn == state && area->m_strComment1 == main && area->m_strComment2 == sub)
-                continue;
+            if (area.m_strName.IsEmpty() || !GetOptionMapEntry(&map, area.m_strName, main, sub, &state))
+                return;
+            if (area.m_bOn == state && area.m_strComment1 == main && area.m_strComment2 == sub)
+                return;
             changed = true;
             if (apply) {
-                area->m_bOn = state;
-                area->m_strComment1 = main;
-                area->m_strComment2 = sub;
+                area.m_bOn = state;
+                area.m_strComment1 = main;
+                area.m_strComment2 = sub;
             }
-        }
+        });
         return changed;
     };
 
@@ -164,16 +166,10 @@ int MergePageOptions(CLentraxDoc& doc, int first, int last)
     int changed = 0;
     OptionAreaHost().SetWalkProgress(last - first + 1);
     WalkOptionPages(doc, first, last, [&](CDataContainer& c, int, bool) {
-        if (!c.m_pList)
-            return;
-        for (POSITION pos = c.m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = c.m_pList->GetNext(pos);
-            if (!IsOptionNumberArea(e))
-                continue;
-            const auto* area = static_cast<const COption*>(e);
-            if (SetOptionMapEntry(&map, area->m_strName, area->m_strComment1, area->m_strComment2, area->m_bOn))
+        ForEachOptionNumberArea(c, [&](const COption& area) {
+            if (SetOptionMapEntry(&map, area.m_strName, area.m_strComment1, area.m_strComment2, area.m_bOn))
                 changed = 1;
-        }
+        });
     });
     OptionAreaHost().SetWalkProgress(0);
     OptionAreaHost().RestartCurrentCommand();
@@ -270,18 +266,12 @@ int CollectOptionReferences(CLentraxDoc& doc, CObList& list)
     const int pages = OptionPageCount(doc);
     OptionAreaHost().SetWalkProgress(pages * 2);
     WalkOptionPages(doc, 1, pages, [&](CDataContainer& c, int page, bool) {
-        if (!c.m_pList)
-            return;
-        for (POSITION pos = c.m_pList->GetHeadPosition(); pos;) {
-            CEntity* e = c.m_pList->GetNext(pos);
-            if (!IsOptionNumberArea(e))
-                continue;
-            const auto* area = static_cast<const COption*>(e);
-            if (area->m_strName.IsEmpty())
-                continue;
-            COptionReference* record = OptionReferenceFor(list, byNumber, area->m_strName);
-            record->m_AdrList.AddTail(NewOptionPlace(doc, area->m_strName, c, page, area->m_rcArea));
-        }
+        ForEachOptionNumberArea(c, [&](const COption& area) {
+            if (area.m_strName.IsEmpty())
+                return;
+            COptionReference* record = OptionReferenceFor(list, byNumber, area.m_strName);
+            record->m_AdrList.AddTail(NewOptionPlace(doc, area.m_strName, c, page, area.m_rcArea));
+        });
     });
     // Conditional areas add places only to numbers that have an area of their own.
     WalkOptionPages(doc, 1, pages, [&](CDataContainer& c, int page, bool) {

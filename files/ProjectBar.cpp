@@ -1,6 +1,7 @@
 #include "files/ProjectBar.h"
 
 #include "common/DrawingConvert.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "common/ReferenceFormat.h"
 #include "common/WorkspaceHeader.h"
@@ -32,13 +33,6 @@
 int _wtoi(const wchar_t* s);
 
 namespace {
-
-CString TreeText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 CString HeaderText(const char16_t* field, size_t capacity)
 {
@@ -177,7 +171,7 @@ int CProjectBar::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // A missing picture strip leaves the tree without pictures, not without items.
     if (m_imageList.Create(kBitmapId, 16, 128, RGB(0, 255, 0)))
         m_wndTree.SetImageList(&m_imageList, TVSIL_NORMAL);
-    m_hRoot = m_wndTree.InsertItem(TreeText(IDS_TREE_WORKSPACE), kImageRoot, kImageRoot, TVI_ROOT, TVI_FIRST);
+    m_hRoot = m_wndTree.InsertItem(KvLoadText(IDS_TREE_WORKSPACE), kImageRoot, kImageRoot, TVI_ROOT, TVI_FIRST);
     return 0;
 }
 
@@ -238,9 +232,9 @@ int CProjectBar::GetItemKind(HTREEITEM item) const
     int image = 0, selected = 0;
     m_wndTree.GetItemImage(item, image, selected);
     if (image == kImageBranch || image == kImageBranchOpen) {
-        if (text == TreeText(IDS_TREE_DRAWING))
+        if (text == KvLoadText(IDS_TREE_DRAWING))
             return kItemDrawingBranch;
-        if (text == TreeText(IDS_TREE_OTHER_FILES))
+        if (text == KvLoadText(IDS_TREE_OTHER_FILES))
             return kItemOtherBranch;
     }
     return kItemNone;
@@ -361,7 +355,7 @@ void CProjectBar::SetPageItem(HTREEITEM pageItem, int page, const CPageInfo* inf
         const CFileInfomation* drawing = GetItemEntry(m_wndTree.GetParentItem(pageItem));
         text = MakeProjectPageItemText(page, *info, drawing ? drawing->m_pHeader : nullptr);
     } else {
-        text.Format(L"%d%s%s", page, L".", TreeText(IDS_PAGE_EMPTY).GetString());
+        text.Format(L"%d%s%s", page, L".", KvLoadText(IDS_PAGE_EMPTY).GetString());
     }
     m_wndTree.SetItemText(pageItem, text);
     const int image = info ? GetPageImage(*info, used) : kImageEmptyPage;
@@ -460,7 +454,7 @@ void CProjectBar::RemoveDrawingPages(const CString& path)
 HTREEITEM CProjectBar::InsertEmptyPageItem(HTREEITEM parent, HTREEITEM after, int page)
 {
     CString text;
-    text.Format(L"%d.%s", page, TreeText(IDS_PAGE_EMPTY).GetString());
+    text.Format(L"%d.%s", page, KvLoadText(IDS_PAGE_EMPTY).GetString());
     return m_wndTree.InsertItem(text, kImageEmptyPage, kImageEmptyPage, parent, after ? after : TVI_FIRST);
 }
 
@@ -480,7 +474,7 @@ void CProjectBar::InsertEmptyPageItems(const CString& path, int page, int count)
     for (int i = 0; i < count; ++i) {
         HTREEITEM item = m_wndTree.InsertItem(L"", kImageEmptyPage, kImageEmptyPage, drawing, TVI_LAST);
         CString text;
-        text.Format(L"%d.%s", page + i, TreeText(IDS_PAGE_EMPTY).GetString());
+        text.Format(L"%d.%s", page + i, KvLoadText(IDS_PAGE_EMPTY).GetString());
         m_wndTree.SetItemText(item, text);
         if (first == nullptr)
             first = item;
@@ -492,7 +486,7 @@ void CProjectBar::AppendEmptyPageItems(HTREEITEM drawingItem, int from, int to)
 {
     for (int page = from + 1; drawingItem && page <= to; ++page) {
         CString text;
-        text.Format(L"%d.%s", page, TreeText(IDS_PAGE_EMPTY).GetString());
+        text.Format(L"%d.%s", page, KvLoadText(IDS_PAGE_EMPTY).GetString());
         m_wndTree.InsertItem(text, kImageEmptyPage, kImageEmptyPage, drawingItem, TVI_LAST);
     }
 }
@@ -611,8 +605,8 @@ BOOL CProjectBar::AddWorkspaceBranches(HTREEITEM item, CFileInfomation* workspac
     if (item == nullptr || workspace == nullptr)
         return FALSE;
     if (workspace->m_hDrawingBranch == nullptr) {
-        workspace->m_hDrawingBranch = m_wndTree.InsertItem(TreeText(IDS_TREE_DRAWING), kImageBranch, kImageBranch, item);
-        workspace->m_hOtherBranch = m_wndTree.InsertItem(TreeText(IDS_TREE_OTHER_FILES), kImageBranch, kImageBranch, item);
+        workspace->m_hDrawingBranch = m_wndTree.InsertItem(KvLoadText(IDS_TREE_DRAWING), kImageBranch, kImageBranch, item);
+        workspace->m_hOtherBranch = m_wndTree.InsertItem(KvLoadText(IDS_TREE_OTHER_FILES), kImageBranch, kImageBranch, item);
     }
     return TRUE;
 }
@@ -864,10 +858,10 @@ void CProjectBar::OnContextMenu(CWnd*, CPoint point)
     if (!menu.CreatePopupMenu())
         return;
     if (item == nullptr) {
-        menu.AppendMenu(MF_STRING | (IsProbablyFloating() ? 0 : MF_CHECKED), 32777, TreeText(IDS_MENU_DOCKING));
-        menu.AppendMenu(MF_STRING, 32778, TreeText(IDS_MENU_UNDISPLAY));
+        menu.AppendMenu(MF_STRING | (IsProbablyFloating() ? 0 : MF_CHECKED), 32777, KvLoadText(IDS_MENU_DOCKING));
+        menu.AppendMenu(MF_STRING, 32778, KvLoadText(IDS_MENU_UNDISPLAY));
         menu.AppendMenu(MF_SEPARATOR);
-        menu.AppendMenu(MF_STRING, 33496, TreeText(IDS_MENU_PAGE_INFO_SETTING));
+        menu.AppendMenu(MF_STRING, 33496, KvLoadText(IDS_MENU_PAGE_INFO_SETTING));
     } else {
         CFileInfomation* entry = GetItemEntry(item);
         if (entry != nullptr && entry->m_bNotListed)
@@ -881,7 +875,7 @@ void CProjectBar::OnContextMenu(CWnd*, CPoint point)
         MenuEntry entries[2];
         const int n = GetContextMenuEntries(GetItemKind(item), image != kImageEmptyPage, GetSelectedCount(), entries);
         for (int i = 0; i < n; ++i)
-            menu.AppendMenu(MF_STRING, entries[i].command, TreeText(entries[i].text));
+            menu.AppendMenu(MF_STRING, entries[i].command, KvLoadText(entries[i].text));
         if (n == 0)
             return;
     }
@@ -920,11 +914,11 @@ void CProjectBar::OpenItem(HTREEITEM item)
         if (result > 32)
             return;
         if (result == 2 || result == 3)
-            AfxMessageBox(TreeText(IDS_TREE_PATH_INVALID), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(KvLoadText(IDS_TREE_PATH_INVALID), MB_OK | MB_ICONEXCLAMATION);
         else if (result == 31)
             Host().OpenWith(entry->m_strPath);
         else
-            AfxMessageBox(TreeText(IDS_TREE_OPEN_FAILED), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(KvLoadText(IDS_TREE_OPEN_FAILED), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     const int page = GetPageNumberOfItem(item);
@@ -943,7 +937,7 @@ void CProjectBar::OpenItem(HTREEITEM item)
 BOOL CreateProjectBar(CFrameWnd* frame, CProjectBar& bar, CProjectBarHost* host)
 {
     bar.SetHost(host);
-    if (!bar.Create(frame, TreeText(IDS_TREE_WORKSPACE), 59440, WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+    if (!bar.Create(frame, KvLoadText(IDS_TREE_WORKSPACE), 59440, WS_CHILD | WS_VISIBLE | CBRS_LEFT))
         return FALSE;
     bar.EnableDocking(CBRS_ALIGN_ANY);
     frame->EnableDocking(CBRS_ALIGN_ANY);

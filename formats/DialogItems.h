@@ -13,3 +13,8 @@ inline CString KvFileBaseName(const CString& path)
     const int dot = name.ReverseFind(L'.');
     return dot >= 0 ? name.Left(dot) : name;
 }
+
+class CWnd;
+// The page chooser of the print dialogs' page entry: the pages chosen from
+// the drawing are added to what the entry holds, after a comma.
+void KvAddChosenPages(CWnd& dialog, int entryId, const CString& drawing);

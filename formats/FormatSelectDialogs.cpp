@@ -1,7 +1,9 @@
 #include "formats/FormatSelectDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/ReferenceFormat.h"
+#include "common/WindowPlace.h"
 #include "controls/DialogItems.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/CommCtrl.h"
@@ -29,22 +31,15 @@ constexpr const wchar_t* kDetailSection = L"FORMATDETAIL_DIALOG";
 CFormatListSource g_defaultSource;
 CFormatListSource* g_source = nullptr;
 
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void SetUpColumns(CListCtrlEx& list, int width0, int width1)
 {
     list.SetHighlightType(2);
     list.EnableSort(TRUE);
     const BYTE types[2] = {1, 1};
     list.SetColumnTypes(types, 2);
-    list.AddColumn(LoadText(IDS_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+    list.AddColumn(KvLoadText(IDS_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                    width0);
-    list.AddColumn(LoadText(IDS_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+    list.AddColumn(KvLoadText(IDS_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                    width1);
 }
 
@@ -260,13 +255,7 @@ BOOL CFormatDetailDlg::OnInitDialog()
     SetControlInfo(IDC_DETAIL_PREVIEW, kMove, kFixed, FALSE);
     SetControlInfo(IDOK, kMove, kMove, FALSE);
     SetControlInfo(IDCANCEL, kMove, kMove, FALSE);
-    if (app != nullptr) {
-        const int width = static_cast<int>(app->GetProfileInt(kDetailSection, L"WIDTH", 0));
-        if (width != 0)
-            MoveWindow(static_cast<int>(app->GetProfileInt(kDetailSection, L"POSX", 0)),
-                       static_cast<int>(app->GetProfileInt(kDetailSection, L"POSY", 0)), width,
-                       static_cast<int>(app->GetProfileInt(kDetailSection, L"HEIGHT", 0)));
-    }
+    KvRestoreWindowPlace(*this, kDetailSection);
     FillList();
     return TRUE;
 }
@@ -331,15 +320,7 @@ void CFormatDetailDlg::OnDestroy()
     if (CWinApp* app = AfxGetApp(); app != nullptr && m_list.GetSafeHwnd() != nullptr) {
         app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_0", m_list.GetColumnWidth(0));
         app->WriteProfileInt(kDetailSection, L"LIST_WIDTH_1", m_list.GetColumnWidth(1));
-        WINDOWPLACEMENT placement{};
-        placement.length = sizeof placement;
-        if (GetWindowPlacement(&placement)) {
-            const CRect r(placement.rcNormalPosition);
-            app->WriteProfileInt(kDetailSection, L"POSX", r.left);
-            app->WriteProfileInt(kDetailSection, L"POSY", r.top);
-            app->WriteProfileInt(kDetailSection, L"WIDTH", r.Width());
-            app->WriteProfileInt(kDetailSection, L"HEIGHT", r.Height());
-        }
+        KvSaveWindowPlace(*this, kDetailSection);
     }
     delete m_pPreview;
     m_pPreview = nullptr;

@@ -1,5 +1,6 @@
 #include "formats/PagePropertySheet.h"
 
+#include "common/WindowPlace.h"
 #include "platform/afx/WinApp.h"
 #include "platform/win/WinApi.h"
 
@@ -130,32 +131,9 @@ BOOL CPagePropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     return handled;
 }
 
-void CPagePropertySheet::RestorePlacement()
-{
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr)
-        return;
-    const int width = static_cast<int>(app->GetProfileInt(PS_kSection, L"WIDTH", 0));
-    if (width == 0)
-        return;
-    MoveWindow(static_cast<int>(app->GetProfileInt(PS_kSection, L"POSX", 0)),
-               static_cast<int>(app->GetProfileInt(PS_kSection, L"POSY", 0)), width,
-               static_cast<int>(app->GetProfileInt(PS_kSection, L"HEIGHT", 0)));
-}
+void CPagePropertySheet::RestorePlacement() { KvRestoreWindowPlace(*this, PS_kSection); }
 
-void CPagePropertySheet::SavePlacement()
-{
-    CWinApp* app = AfxGetApp();
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    if (app == nullptr || !GetWindowPlacement(&placement))
-        return;
-    const CRect r(placement.rcNormalPosition);
-    app->WriteProfileInt(PS_kSection, L"POSX", r.left);
-    app->WriteProfileInt(PS_kSection, L"POSY", r.top);
-    app->WriteProfileInt(PS_kSection, L"WIDTH", r.Width());
-    app->WriteProfileInt(PS_kSection, L"HEIGHT", r.Height());
-}
+void CPagePropertySheet::SavePlacement() { KvSaveWindowPlace(*this, PS_kSection); }
 
 void CPagePropertySheet::OnDestroy()
 {

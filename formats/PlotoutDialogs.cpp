@@ -73,8 +73,6 @@ enum : int {
 };
 
 constexpr UINT PL_IDS_BAD_PAGES = 24404;
-constexpr UINT PL_IDS_DETAILS_SHOW = 24816;
-constexpr UINT PL_IDS_DETAILS_HIDE = 24817;
 constexpr UINT PL_IDS_NO_HOST = 24818;
 constexpr UINT PL_IDS_NO_PROGRAM = 24819;
 constexpr UINT PL_IDS_PLACES = 61140;
@@ -346,25 +344,9 @@ BOOL CPlotoutDialog::OnInitDialog()
     KvNoInputMethod(this, {PL_IDC_OFS_HX, PL_IDC_OFS_HY, PL_IDC_OFS_VX, PL_IDC_OFS_VY, PL_IDC_SCALE});
 
     // The details start hidden, as in the Print dialog.
-    GetWindowRect(&m_rcFull);
-    CRect details;
-    if (CWnd* button = GetDlgItem(PL_IDC_DETAILS)) {
-        button->GetWindowRect(&details);
-        m_nCollapsedHeight = details.bottom + 8 - m_rcFull.top;
-    }
-    ShowDetails(FALSE);
+    m_details.Attach(*this, PL_IDC_DETAILS);
     ApplyRules();
     return TRUE;
-}
-
-void CPlotoutDialog::ShowDetails(BOOL show)
-{
-    m_bDetails = show;
-    const int height = show || m_nCollapsedHeight <= 0 ? m_rcFull.Height() : m_nCollapsedHeight;
-    SetWindowPos(nullptr, 0, 0, m_rcFull.Width(), height, SWP_NOMOVE | SWP_NOZORDER);
-    CString text;
-    text.LoadString(show ? PL_IDS_DETAILS_HIDE : PL_IDS_DETAILS_SHOW);
-    SetDlgItemText(PL_IDC_DETAILS, text);
 }
 
 void CPlotoutDialog::ApplyRules()
@@ -425,20 +407,9 @@ void CPlotoutDialog::OnSetting()
         RunPlaceSetting(place->GetCurSel());
 }
 
-void CPlotoutDialog::OnPageList()
-{
-    CString text;
-    GetDlgItemText(PL_IDC_PAGES, text);
-    CSelectPageDialog dialog(m_strDrawing, this);
-    if (dialog.DoModal() != IDOK || dialog.m_strResult.IsEmpty())
-        return;
-    if (!text.IsEmpty())
-        text += L",";
-    text += dialog.m_strResult;
-    SetDlgItemText(PL_IDC_PAGES, text);
-}
+void CPlotoutDialog::OnPageList() { KvAddChosenPages(*this, PL_IDC_PAGES, m_strDrawing); }
 
-void CPlotoutDialog::OnDetails() { ShowDetails(!m_bDetails); }
+void CPlotoutDialog::OnDetails() { m_details.Toggle(); }
 
 void CPlotoutDialog::OnHelpButton() { ::WinHelp(m_hWnd, GetSettingsHelpFile(), HELP_CONTEXT, PL_kPlotHelp); }
 

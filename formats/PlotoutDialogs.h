@@ -7,6 +7,7 @@
 // for the plotter program and builds that program's command line; it
 // starts nothing.
 
+#include "formats/DetailsFold.h"
 #include "platform/core/String.h"
 #include "platform/win/Dialog.h"
 
@@ -80,7 +81,6 @@ public:
     int m_bOrigin = 1;
     CString m_strDrawing;   // set by the command
     CString m_strFileName;  // the base name chosen in the file setting
-    int m_bDetails = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -97,11 +97,9 @@ protected:
 
 private:
     void ApplyRules();
-    void ShowDetails(BOOL show);
     // The setting dialog of the place; TRUE after OK (LPT ports have none).
     BOOL RunPlaceSetting(int place);
-    CRect m_rcFull;
-    int m_nCollapsedHeight = 0;
+    CDetailsFold m_details;
 };
 
 // The plotter command line: the quoted program, copy, page text, symbol

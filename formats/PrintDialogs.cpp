@@ -111,8 +111,6 @@ constexpr int PO_IDI_PAGE_FIRST = 572;
 constexpr UINT PO_IDS_PRINTER_INI_LOADED = 24770;
 constexpr UINT PO_IDS_SELECT_SYMBOL_FILE = 24780;
 constexpr UINT PO_IDS_WRONG_FILE = 24791;
-constexpr UINT PO_IDS_DETAILS_SHOW = 24816;
-constexpr UINT PO_IDS_DETAILS_HIDE = 24817;
 constexpr UINT PO_IDS_NO_PAGE_OF_TYPE = 25058;
 constexpr UINT PO_IDS_SYMBOL_FILTER = 25313;
 constexpr UINT PO_IDS_DRAWING_FILTER = 25344;
@@ -350,13 +348,7 @@ BOOL CPrintoutDialog::OnInitDialog()
         spin->SetRange32(1, 255);
 
     // The details start hidden.
-    GetWindowRect(&m_rcFull);
-    CRect details;
-    if (CWnd* button = GetDlgItem(PO_IDC_DETAILS)) {
-        button->GetWindowRect(&details);
-        m_nCollapsedHeight = details.bottom + 8 - m_rcFull.top;
-    }
-    ShowDetails(FALSE);
+    m_details.Attach(*this, PO_IDC_DETAILS);
     // The collate picture sits under the "Collate" box.
     if (CWnd* collate = GetDlgItem(PO_IDC_COLLATE)) {
         CRect box;
@@ -438,16 +430,6 @@ void CPrintoutDialog::OnChooseCoverFormat2()
     ShowCoverFormats();
 }
 
-void CPrintoutDialog::ShowDetails(BOOL show)
-{
-    m_bDetails = show;
-    const int height = show || m_nCollapsedHeight <= 0 ? m_rcFull.Height() : m_nCollapsedHeight;
-    SetWindowPos(nullptr, 0, 0, m_rcFull.Width(), height, SWP_NOMOVE | SWP_NOZORDER);
-    CString text;
-    text.LoadString(show ? PO_IDS_DETAILS_HIDE : PO_IDS_DETAILS_SHOW);
-    SetDlgItemText(PO_IDC_DETAILS, text);
-}
-
 void CPrintoutDialog::ApplyRangeRules()
 {
     int range = -1;
@@ -467,18 +449,7 @@ void CPrintoutDialog::ApplyRangeRules()
 
 void CPrintoutDialog::OnRangeClicked() { ApplyRangeRules(); }
 
-void CPrintoutDialog::OnPageList()
-{
-    CString text;
-    GetDlgItemText(PO_IDC_PAGES, text);
-    CSelectPageDialog dialog(m_strDrawing, this);
-    if (dialog.DoModal() != IDOK || dialog.m_strResult.IsEmpty())
-        return;
-    if (!text.IsEmpty())
-        text += L",";
-    text += dialog.m_strResult;
-    SetDlgItemText(PO_IDC_PAGES, text);
-}
+void CPrintoutDialog::OnPageList() { KvAddChosenPages(*this, PO_IDC_PAGES, m_strDrawing); }
 
 void CPrintoutDialog::OnChangePrinter()
 {
@@ -524,8 +495,8 @@ void CPrintoutDialog::OnChangeDrawing()
 
 void CPrintoutDialog::OnDetails()
 {
-    ShowDetails(!m_bDetails);
-    PoWriteInt(L"PRINTOUT", L"DETAIL", m_bDetails);
+    m_details.Toggle();
+    PoWriteInt(L"PRINTOUT", L"DETAIL", m_details.IsShown());
 }
 
 void CPrintoutDialog::OnHelpButton() { ::WinHelp(m_hWnd, GetSettingsHelpFile(), HELP_CONTEXT, PoKPrintHelp); }

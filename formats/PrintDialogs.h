@@ -5,6 +5,7 @@
 // printer.ini. The program's printer comes from the print host the
 // program installs (its PRINTER.DAT choice).
 
+#include "formats/DetailsFold.h"
 #include "formats/PrintHandover.h"
 #include "platform/win/Dialog.h"
 
@@ -60,7 +61,6 @@ public:
     int m_nPageCount = 0;
     int m_nCurrentPage = 0;
     CString m_strDocumentPath;
-    int m_bDetails = 0;
     // Set by the caller when the current command holds a selection: "Only
     // Selected Elements" is offered and chosen.
     int m_bSelection = 0;
@@ -92,10 +92,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void ShowDetails(BOOL show);
     void ShowCoverFormats();
-    CRect m_rcFull;
-    int m_nCollapsedHeight = 0;
+    CDetailsFold m_details;
     // The collate picture: its place (client pixels) and the three pages.
     CPoint m_ptCollate;
     HICON m_hPages[3] = {};

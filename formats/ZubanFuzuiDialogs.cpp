@@ -1,6 +1,8 @@
 #include "formats/ZubanFuzuiDialogs.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
+#include "common/WindowPlace.h"
 #include "formats/TitleKeywords.h"
 #include "outside/streamer/ZbnHeaderED.h"
 #include "platform/afx/WinApp.h"
@@ -34,13 +36,6 @@ int Scaled(int width)
 {
     const double scale = KvAppShell().GetScreenScale();
     return static_cast<int>(width * scale * scale);
-}
-
-CString LoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ BOOL CZubanFuzuiGridDialog::OnInitDialog()
         CString key;
         key.Format(L"LIST_WIDTH_%d", c);
         const int width = app != nullptr ? static_cast<int>(app->GetProfileInt(m_section, key, widths[c])) : widths[c];
-        m_list.InsertColumn(c, LoadText(titles[c]), LVCFMT_LEFT, width);
+        m_list.InsertColumn(c, KvLoadText(titles[c]), LVCFMT_LEFT, width);
     }
     SetControlInfo(IDC_GRID, kStretch, kStretch, FALSE);
     SetControlInfo(IDOK, kMove, kFixed, FALSE);
@@ -85,14 +80,7 @@ BOOL CZubanFuzuiGridDialog::OnInitDialog()
     SetControlInfo(IDC_HELP_BUTTON, kMove, kFixed, FALSE);
     SetControlInfo(IDC_SYSTEM_LIST_BUTTON, kMove, kMove, FALSE);
     SetControlInfo(IDC_DEFAULT_BUTTON, kMove, kMove, FALSE);
-    if (app != nullptr) {
-        const int width = static_cast<int>(app->GetProfileInt(m_section, L"WIDTH", 0));
-        if (width != 0) {
-            MoveWindow(static_cast<int>(app->GetProfileInt(m_section, L"POSX", 0)),
-                       static_cast<int>(app->GetProfileInt(m_section, L"POSY", 0)), width,
-                       static_cast<int>(app->GetProfileInt(m_section, L"HEIGHT", 0)));
-        }
-    }
+    KvRestoreWindowPlace(*this, m_section);
     return TRUE;
 }
 
@@ -279,12 +267,12 @@ BOOL CZubanFuzuiSystemDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, LoadText(IDS_SIGN), LVCFMT_LEFT, Scaled(50));
-    m_list.InsertColumn(1, LoadText(IDS_DESCRIPTION), LVCFMT_LEFT, Scaled(210));
+    m_list.InsertColumn(0, KvLoadText(IDS_SIGN), LVCFMT_LEFT, Scaled(50));
+    m_list.InsertColumn(1, KvLoadText(IDS_DESCRIPTION), LVCFMT_LEFT, Scaled(210));
     int i = 0;
     for (const KvTitleKeywordRow* row = KvTitleKeywordTable(); row->keyword[0] != L'\0'; ++row, ++i) {
         m_list.InsertItem(i, row->keyword);
-        m_list.SetItemText(i, 1, LoadText(row->descriptionId));
+        m_list.SetItemText(i, 1, KvLoadText(row->descriptionId));
     }
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #include "plc/AddressUsageList.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/PageGrid.h"
 #include "common/ReferenceFormat.h"
 #include "common/SpecialReray.h"
@@ -48,13 +49,6 @@ constexpr int IDC_AU_HIDDEN = 1718;
 constexpr int IDC_AU_LIST_FIRST = 1721;
 constexpr int IDC_AU_LINES = 1725;
 constexpr DWORD kAddressListHelp = 66006;
-
-CString AUText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool AUStartsWith(const CString& text, const wchar_t* prefix)
 {
@@ -419,13 +413,13 @@ public:
     void Header()
     {
         y = m_g.y0;
-        AddTextEntity(&list, AUText(IDS_AU_TITLE_FIRST + static_cast<UINT>(m_kind)), CDoublePoint(m_g.x0 + m_g.h, y), 1,
+        AddTextEntity(&list, KvLoadText(IDS_AU_TITLE_FIRST + static_cast<UINT>(m_kind)), CDoublePoint(m_g.x0 + m_g.h, y), 1,
                       2, m_g.titleH, 1.0, 0.0);
         frameTop = y - 10;
         y -= m_g.P + 10;
-        AddTextEntity(&list, AUText(IDS_AU_ADDRESS), CDoublePoint(m_g.x0, y), 1, 2, m_g.headH, 1.0, 0.0);
-        AddTextEntity(&list, AUText(IDS_AU_SYMBOL), CDoublePoint(m_g.x1, y), 1, 2, m_g.headH, 1.0, 0.0);
-        AddTextEntity(&list, AUText(IDS_AU_MAIN_COMMENT) + L"/" + AUText(IDS_AU_REFERENCE), CDoublePoint(m_g.x2, y), 1, 2,
+        AddTextEntity(&list, KvLoadText(IDS_AU_ADDRESS), CDoublePoint(m_g.x0, y), 1, 2, m_g.headH, 1.0, 0.0);
+        AddTextEntity(&list, KvLoadText(IDS_AU_SYMBOL), CDoublePoint(m_g.x1, y), 1, 2, m_g.headH, 1.0, 0.0);
+        AddTextEntity(&list, KvLoadText(IDS_AU_MAIN_COMMENT) + L"/" + KvLoadText(IDS_AU_REFERENCE), CDoublePoint(m_g.x2, y), 1, 2,
                       m_g.headH, 1.0, 0.0);
         Separator();
         y -= m_g.P + 4;
@@ -635,8 +629,8 @@ BOOL CImportAddressListSateliteDialog::OnInitDialog()
     m_formats.EnableSort(TRUE);
     const BYTE types[2] = {1, 1};
     m_formats.SetColumnTypes(types, 2);
-    m_formats.AddColumn(AUText(IDS_AU_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 112);
-    m_formats.AddColumn(AUText(IDS_AU_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
+    m_formats.AddColumn(KvLoadText(IDS_AU_FILE_NAME), 0, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT, 112);
+    m_formats.AddColumn(KvLoadText(IDS_AU_FORMAT_NAME), 1, -1, LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM, LVCFMT_LEFT,
                         194);
     if (auto* paper = static_cast<CComboBox*>(GetDlgItem(IDC_AU_PAPER))) {
         paper->ResetContent();

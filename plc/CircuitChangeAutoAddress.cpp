@@ -1,6 +1,7 @@
 #include "plc/CircuitChangeAutoAddress.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
@@ -42,13 +43,6 @@ constexpr UINT IDS_SAME_DEVICE = 28127;
 constexpr DWORD kAllocationHelpContext = 0x10000 + 453;
 constexpr UINT ID_SCREEN_REDRAW = 32780;
 constexpr int kSteps = 5;
-
-CString AllocationText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 void SetUpList(CListCtrlEx& list, int columns)
 {
@@ -103,24 +97,24 @@ BOOL CCircuitChangeAutoAddress::OnInitDialog()
     const bool japanese = KvAppShell().GetResourceLanguage() == 1041;
     auto width = [scale](int pixels) { return static_cast<int>(pixels * scale); };
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_KindList.AddColumn(AllocationText(IDS_COL_FUNCTION_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 90));
-    m_KindList.AddColumn(AllocationText(IDS_COL_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(70));
-    m_KindList.AddColumn(AllocationText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(68));
+    m_KindList.AddColumn(KvLoadText(IDS_COL_FUNCTION_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 90));
+    m_KindList.AddColumn(KvLoadText(IDS_COL_DEVICE), 1, 1, mask, LVCFMT_LEFT, width(70));
+    m_KindList.AddColumn(KvLoadText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(68));
     SetUpList(m_KindList, 3);
     m_KindList.EditColLimitText(1, 12);
     m_KindList.EditColLimitText(2, 12);
     m_KindList.SetInputWindowStyle(ES_UPPERCASE | ES_AUTOHSCROLL);
-    m_CoilList.AddColumn(AllocationText(IDS_COL_DEVICE_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 86));
-    m_CoilList.AddColumn(AllocationText(IDS_COL_FUNCTION_CODE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 70 : 90));
-    m_CoilList.AddColumn(AllocationText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(70));
-    m_CoilList.AddColumn(AllocationText(IDS_COL_COIL_COMMENT), 3, 3, mask, LVCFMT_LEFT, width(172));
+    m_CoilList.AddColumn(KvLoadText(IDS_COL_DEVICE_CODE), 0, 0, mask, LVCFMT_LEFT, width(japanese ? 76 : 86));
+    m_CoilList.AddColumn(KvLoadText(IDS_COL_FUNCTION_CODE), 1, 1, mask, LVCFMT_LEFT, width(japanese ? 70 : 90));
+    m_CoilList.AddColumn(KvLoadText(IDS_COL_ADDRESS), 2, 2, mask, LVCFMT_LEFT, width(70));
+    m_CoilList.AddColumn(KvLoadText(IDS_COL_COIL_COMMENT), 3, 3, mask, LVCFMT_LEFT, width(172));
     SetUpList(m_CoilList, 4);
 
     FillKindList();
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_STEP_TYPE))) {
         combo->ResetContent();
         for (int i = 0; i < kSteps; ++i)
-            combo->AddString(AllocationText(IDS_STEP_FIRST + static_cast<UINT>(i)));
+            combo->AddString(KvLoadText(IDS_STEP_FIRST + static_cast<UINT>(i)));
         combo->SetCurSel(m_nStepType >= 0 && m_nStepType < kSteps ? m_nStepType : 1);
     }
     if (m_Kinds.empty()) {
@@ -186,8 +180,8 @@ CDeviceKind* CCircuitChangeAutoAddress::ShownKind()
 
 void CCircuitChangeAutoAddress::SetLowerCaptions(BOOL allRows)
 {
-    SetDlgItemText(IDC_COIL_ON, AllocationText(allRows ? IDS_ALL_ON : IDS_SET_ON));
-    SetDlgItemText(IDC_COIL_OFF, AllocationText(allRows ? IDS_ALL_OFF : IDS_SET_OFF));
+    SetDlgItemText(IDC_COIL_ON, KvLoadText(allRows ? IDS_ALL_ON : IDS_SET_ON));
+    SetDlgItemText(IDC_COIL_OFF, KvLoadText(allRows ? IDS_ALL_OFF : IDS_SET_OFF));
 }
 
 void CCircuitChangeAutoAddress::OnClickKindList(NMHDR*, LRESULT* result)
@@ -286,17 +280,17 @@ void CCircuitChangeAutoAddress::OnOK()
             devices.push_back(kind.m_strDevice);
         }
     }
-    CString question = AllocationText(IDS_ALLOCATE);
+    CString question = KvLoadText(IDS_ALLOCATE);
     if (uncheckedCode && missingAddress)
-        question += AllocationText(IDS_UNCHECKED_AND_MISSING);
+        question += KvLoadText(IDS_UNCHECKED_AND_MISSING);
     else if (uncheckedCode)
-        question += AllocationText(IDS_UNCHECKED_CODE);
+        question += KvLoadText(IDS_UNCHECKED_CODE);
     else if (!missingAddress)
-        question += AllocationText(IDS_IS_IT_ALL_RIGHT);
+        question += KvLoadText(IDS_IS_IT_ALL_RIGHT);
     else
-        question += AllocationText(IDS_MISSING_ADDRESS);
+        question += KvLoadText(IDS_MISSING_ADDRESS);
     if (sameDevice)
-        question += AllocationText(IDS_SAME_DEVICE);
+        question += KvLoadText(IDS_SAME_DEVICE);
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     bool any = false;
@@ -327,7 +321,7 @@ void CCircuitChangeAutoAddress::OnOK()
         m_strCollision = run.collision;
         if (!done && !run.collision.IsEmpty()) {
             CString text;
-            text.Format(AllocationText(IDS_COLLISION).GetString(), run.collision.GetString());
+            text.Format(KvLoadText(IDS_COLLISION).GetString(), run.collision.GetString());
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             return;
         }

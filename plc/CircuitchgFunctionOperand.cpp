@@ -1,6 +1,7 @@
 #include "plc/CircuitchgFunctionOperand.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/PathNames.h"
 #include "common/PlcAddressText.h"
 #include "document/LentraxDoc.h"
@@ -36,12 +37,6 @@ constexpr UINT kNameBarId = 2346;
 const wchar_t kPathSection[] = L"PATH";
 const wchar_t kFolderKey[] = L"SETTINGS_FOA";
 
-CString OperandText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CCircuitchgFunctionOperand, CDialog)
@@ -73,7 +68,7 @@ BOOL CCircuitchgFunctionOperand::OnInitDialog()
     if (auto* base = static_cast<CComboBox*>(GetDlgItem(IDC_BASE))) {
         base->ResetContent();
         for (int i = 0; i < kBases; ++i)
-            base->AddString(OperandText(IDS_BASE_FIRST + static_cast<UINT>(i)));
+            base->AddString(KvLoadText(IDS_BASE_FIRST + static_cast<UINT>(i)));
     }
     if (m_settings.base < 0 || m_settings.base >= kBases)
         m_settings.base = 1;
@@ -164,7 +159,7 @@ void CCircuitchgFunctionOperand::OnLoad()
 {
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
-    CFileDialog dialog(TRUE, L"FOA", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
+    CFileDialog dialog(TRUE, L"FOA", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, KvLoadText(IDS_FOA_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;
@@ -186,7 +181,7 @@ void CCircuitchgFunctionOperand::OnSave()
     ReadNames();
     CAppProfile& profile = KvAppShell().GetProfile();
     const CString folder = profile.GetProfileString(kPathSection, kFolderKey, L"");
-    CFileDialog dialog(FALSE, L"FOA", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, OperandText(IDS_FOA_FILTER), this);
+    CFileDialog dialog(FALSE, L"FOA", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, KvLoadText(IDS_FOA_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
         return;

@@ -3,6 +3,7 @@
 #include "common/AppShell.h"
 #include "common/CountUpSettings.h"
 #include "common/DelimitedText.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/files/FileSystem.h"
@@ -66,13 +67,6 @@ constexpr UINT IDS_IO_SET_UP_TEMPLATES = 28592;
 constexpr DWORD kIOCardHelp = 0x10000 + 581;
 constexpr DWORD kIOSetHelp = 0x10000 + 582;
 const wchar_t kCreateIOSection[] = L"CREATE_IO";
-
-CString IOText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 int IOScaled(int pixels) { return static_cast<int>(pixels * KvAppShell().GetScreenScale()); }
 
@@ -238,7 +232,7 @@ std::string KvIOPlanText(const std::vector<KvIOPagePlan>& plans)
     CString text;
     for (const KvIOPagePlan& plan : plans) {
         CString line;
-        line.Format(L"%d,%s,%s-%s\r\n", plan.number, IOText(plan.pageKind == 3 ? IDS_IO_INPUT : IDS_IO_INPUT + 1).GetString(),
+        line.Format(L"%d,%s,%s-%s\r\n", plan.number, KvLoadText(plan.pageKind == 3 ? IDS_IO_INPUT : IDS_IO_INPUT + 1).GetString(),
                     plan.first.GetString(), plan.last.GetString());
         text += line;
     }
@@ -271,13 +265,13 @@ int KvCreateIODrawings(CLentraxDoc& doc, const std::vector<const CParamIO*>& car
             if (!KvNumberPageAddresses(&list, info.pageKind, counter, TRUE, first, last)) {
                 IOFreeEntities(list);
                 CString text;
-                text.Format(IOText(IDS_IO_RAN_OUT).GetString(), ComposeAddressText(*card).GetString());
+                text.Format(KvLoadText(IDS_IO_RAN_OUT).GetString(), ComposeAddressText(*card).GetString());
                 AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
                 return made;
             }
             if (pageName == 1) {
                 info.m_strPageName.Format(L"%s (%s-%s)",
-                                          IOText(info.pageKind == 3 ? IDS_IO_INPUT_CIRCUIT : IDS_IO_OUTPUT_CIRCUIT).GetString(),
+                                          KvLoadText(info.pageKind == 3 ? IDS_IO_INPUT_CIRCUIT : IDS_IO_OUTPUT_CIRCUIT).GetString(),
                                           IOWithoutLineFeeds(first).GetString(), IOWithoutLineFeeds(last).GetString());
             }
             if (matchWires)
@@ -389,8 +383,8 @@ BOOL CCreateIOSet::OnInitDialog()
     KvFillComboWithStrings(this, IDC_LINE_FEED, IDS_IO_LF_FIRST, 3);
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_list.AddColumn(IOText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
-    m_list.AddColumn(IOText(IDS_IO_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, IOScaled(350));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, IOScaled(350));
     IOSetUpReport(m_list);
     // Addresses and delimiters are typed without the input method.
     KvNoInputMethod(this, {IDC_FRONT, IDC_CENTRE, IDC_REAR, IDC_DELIMITER1, IDC_DELIMITER2});
@@ -713,9 +707,9 @@ BOOL CCreateIOCard::OnInitDialog()
     KvFillComboWithStrings(this, IDC_PAGE_NAME, IDS_IO_NAME_FIRST, 2);
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_list.AddColumn(IOText(IDS_IO_COL_START), 0, 0, mask, LVCFMT_LEFT, IOScaled(90));
-    m_list.AddColumn(IOText(IDS_IO_COL_START + 1), 1, 1, mask, LVCFMT_RIGHT, IOScaled(65));
-    m_list.AddColumn(IOText(IDS_IO_COL_START + 2), 2, 2, mask, LVCFMT_LEFT, IOScaled(315));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_START), 0, 0, mask, LVCFMT_LEFT, IOScaled(90));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_START + 1), 1, 1, mask, LVCFMT_RIGHT, IOScaled(65));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_START + 2), 2, 2, mask, LVCFMT_LEFT, IOScaled(315));
     IOSetUpReport(m_list);
     UpdateButtons();
     return TRUE;
@@ -870,7 +864,7 @@ void CCreateIOCard::OnPriorCheck()
     }
     if (!complete) {
         CString text;
-        text.Format(IOText(IDS_IO_RAN_OUT).GetString(), ranOut.GetString());
+        text.Format(KvLoadText(IDS_IO_RAN_OUT).GetString(), ranOut.GetString());
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
     // Every template counts, read or not: a check whose templates all
@@ -915,9 +909,9 @@ BOOL CCreateIOTest::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    m_list.AddColumn(IOText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
-    m_list.AddColumn(IOText(IDS_IO_COL_TYPE), 1, 1, mask, LVCFMT_LEFT, IOScaled(50));
-    m_list.AddColumn(IOText(IDS_IO_COL_TYPE + 1), 2, 2, mask, LVCFMT_LEFT, IOScaled(130));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, IOScaled(50));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_TYPE), 1, 1, mask, LVCFMT_LEFT, IOScaled(50));
+    m_list.AddColumn(KvLoadText(IDS_IO_COL_TYPE + 1), 2, 2, mask, LVCFMT_LEFT, IOScaled(130));
     IOSetUpReport(m_list);
     std::string bytes;
     if (!KvReadWholeFile(KvNativePath(m_strPath), bytes))

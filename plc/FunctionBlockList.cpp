@@ -1,8 +1,8 @@
 #include "plc/FunctionBlockList.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "common/ObListSort.h"
-#include "common/PageReadingOrder.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
 #include "devices/PageGeneration.h"
@@ -15,10 +15,8 @@
 #include "outside/entcore/SymAttText.h"
 #include "outside/entcore/Symbol.h"
 #include "outside/entcore/Text.h"
-#include "outside/streamer/DLL_Rawfile.h"
 #include "platform/afx/WinApp.h"
 #include "platform/core/WideCrt.h"
-#include "platform/core/system/AppProfile.h"
 #include "platform/win/DataExchange.h"
 #include "platform/win/WaitCursor.h"
 #include "platform/win/WinApi.h"
@@ -33,21 +31,12 @@ constexpr UINT IDS_FB_TITLE = 28786;    // "Function block Reference List"
 constexpr UINT IDS_FB_READING = 28787;
 constexpr UINT IDS_FB_CREATING = 28788;
 constexpr int IDC_FB_MODE = 1975;
-constexpr int IDC_FB_PAGE_NAME = 1976;
-constexpr int IDC_FB_FORMAT = 2053;
 constexpr int IDC_FB_BROWSE = 2054;
 constexpr int IDC_FB_DISABLE = 1214;
 constexpr double kFBTop = 3810.0;
 constexpr double kFBBottom = 720.0;
 constexpr DWORD kFBHelp = 0x10000 + 33654;
 const wchar_t kFBSection[] = L"FBREFERENCE";
-
-CString FBText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 CFBAddress* FBFindRecord(CObList& records, const CString& name)
 {
@@ -65,48 +54,15 @@ void FBFreeRecords(CObList& records)
         delete static_cast<CFBAddress*>(records.RemoveHead());
 }
 
-bool FBReadHeader(CLentraxDoc& doc, ZbnHeaderED& header)
-{
-    CObList none;
-    CDLL_Rawfile reader(&none);
-    UINT count = 0;
-    CPageInfo unused;
-    return reader.OpenedZbnDataRead(doc.m_File, &header, 0, count, &unused) != 0;
-}
-
 // 0 read through, 1 cancelled.
 int FBCollectReferences(CLentraxDoc& doc, CObList& records)
 {
-    const int pages = doc.m_ZbnHeader.pageCount;
-    CProgressDialog progress;
-    const BOOL shown = progress.Create(AfxGetMainWnd());
-    if (shown) {
-        progress.SetStatus(FBText(IDS_FB_READING));
-        progress.SetRange(0, pages);
-        progress.SetStep(1);
-    }
-    ZbnHeaderED header{};
-    if (!FBReadHeader(doc, header))
-        return 0;
-    for (int page = 1; page <= pages; ++page) {
-        if (shown) {
-            progress.StepIt();
-            if (progress.CheckCancelButton())
-                return 1;
-        }
-        CEntityList list;
-        CDLL_Rawfile reader(&list);
-        UINT count = 0;
-        CPageInfo info;
-        if (reader.OpenedZbnDataRead(doc.m_File, &header, static_cast<short>(page), count, &info) != 0 &&
-            info.pageKind == 1 && info.gridLayout != 1) {
-            RemoveMarkedObjects(&list, TRUE);
-            SortEntitiesByPageDirection(&list, &info, FALSE);
-            KvCollectFBPageReferences(list, info, page, records);
-        }
-        KvFreeListEntities(list);
-    }
-    return 0;
+    return KvReadListSourcePages(
+        doc, KvLoadText(IDS_FB_READING), 0,
+        [](const CPageInfo& info) { return info.pageKind == 1 && info.gridLayout != 1; },
+        [&records](CObList& entities, const CPageInfo& info, int page) {
+            KvCollectFBPageReferences(entities, info, page, records);
+        });
 }
 }  // namespace
 
@@ -166,7 +122,7 @@ BOOL KvAddFBReferenceBlock(CObList& entities, const CFBAddress& record, double y
         return FALSE;
     next = std::floor(y1 - 54);
     if (y == kFBTop)
-        AddTextEntity(&entities, FBText(IDS_FB_TITLE), CDoublePoint(300, y + 80), 1, 2, 70, 1.0, 0.0);
+        AddTextEntity(&entities, KvLoadText(IDS_FB_TITLE), CDoublePoint(300, y + 80), 1, 2, 70, 1.0, 0.0);
     AddRectangleEntity(&entities, CDoublePoint(200, y), CDoublePoint(2830, y1), 2);
     AddLineEntity(&entities, CDoublePoint(200, y - 60), CDoublePoint(2830, y - 60), 1);
     CString heading = record.m_strName;
@@ -229,26 +185,12 @@ int KvMakeFBReferenceList(CLentraxDoc& doc, int currentPage, const KvFBListSetti
     if (CDataContainer* data = doc.GetPageData(currentPage))
         record = data->m_PageInfo;
     record.m_bMarking = 0;
-    record.pageKind = 7;
-    record.paperKind = 2;
-    record.m_strPageName = settings.pageName;
-    if (settings.disableFormat)
-        record.m_strFormatName.Empty();
-    else if (!settings.formatName.IsEmpty())
-        record.m_strFormatName = settings.formatName;
-    record.m_bFormatHidden = 0;
-    record.m_strDeviceCode.Empty();
-    record.m_strSheetName.Empty();
+    KvMakeListPageRecord(record, settings);
 
     CListPageWriter writer(doc, currentPage, record);
     int page = KvFirstListPage(settings.mode, currentPage, pageCount);
     CProgressDialog progress;
-    const BOOL shown = progress.Create(AfxGetMainWnd());
-    if (shown) {
-        progress.SetStatus(FBText(IDS_FB_CREATING));
-        progress.SetRange(0, static_cast<int>(records.GetCount()));
-        progress.SetStep(1);
-    }
+    const BOOL shown = KvOpenListProgress(progress, KvLoadText(IDS_FB_CREATING), static_cast<int>(records.GetCount()));
     BOOL cancelled = FALSE;
     CEntityList list;
     double y = kFBTop;
@@ -276,14 +218,10 @@ int KvMakeFBReferenceList(CLentraxDoc& doc, int currentPage, const KvFBListSetti
     }
     writer.WritePage(list, page);
     FBFreeRecords(records);
-    if (writer.LastWritten() > 0 && settings.mode != 2) {
-        const int d = writer.LastWritten() - currentPage;
-        const int first = settings.mode == 0 ? currentPage : currentPage + 1;
-        const std::vector<double> columns = KvFBColumnPositions();
-        writer.RewritePages(first, writer.LastWritten(), [&](CObList& entities) {
-            return KvShiftReferencePageNumbers(entities, columns, d, currentPage) > 0 ? TRUE : FALSE;
-        });
-    }
+    const std::vector<double> columns = KvFBColumnPositions();
+    writer.RenumberListPages(settings.mode, [&](CObList& entities, int shift) {
+        return KvShiftReferencePageNumbers(entities, columns, shift, currentPage) > 0 ? TRUE : FALSE;
+    });
     writer.Finish();
     return cancelled || writer.Failed() ? -1 : 1;
 }
@@ -304,57 +242,22 @@ CFBReferenceDlg::CFBReferenceDlg(CLentraxDoc& doc, int currentPage, CWnd* parent
 void CFBReferenceDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_FB_MODE, m_settings.mode);
-    DDX_Text(pDX, IDC_FB_PAGE_NAME, m_settings.pageName);
-    DDV_MaxChars(pDX, m_settings.pageName, 40);
-    DDX_Text(pDX, IDC_FB_FORMAT, m_settings.formatName);
-    DDX_Check(pDX, IDC_FB_DISABLE, m_settings.disableFormat);
+    KvExchangeListPageChoice(pDX, m_settings);
 }
 
 BOOL CFBReferenceDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CString format;
-    {
-        CObList none;
-        CDLL_Rawfile reader(&none);
-        ZbnHeaderED header{};
-        UINT count = 0;
-        CPageInfo info;
-        if (reader.OpenedZbnDataRead(m_doc.m_File, &header, 0, count, &info) != 0)
-            format = info.m_strFormatName;
-    }
-    CAppProfile& profile = KvAppShell().GetProfile();
-    m_settings.mode = static_cast<int>(profile.GetProfileInt(kFBSection, L"PAGE_CREATE", 0));
-    m_settings.pageName = profile.GetProfileString(kFBSection, L"PAGE_NAME", FBText(IDS_FB_TITLE));
-    m_settings.formatName = profile.GetProfileString(kFBSection, L"FORMAT_NAME", format);
-    m_settings.disableFormat = static_cast<int>(profile.GetProfileInt(kFBSection, L"DISABLE_FORMAT", 0));
-    if (m_settings.mode < 0 || m_settings.mode > 2)
-        m_settings.mode = 0;
+    KvLoadListPageChoice(m_settings, kFBSection, KvLoadText(IDS_FB_TITLE), KvDrawingHeaderFormat(m_doc));
     KvFillListPlacementCombo(*this, IDC_FB_MODE);
     UpdateData(FALSE);
-    UpdateFormatControls();
+    KvEnableListFormatControls(*this);
     return TRUE;
 }
 
-void CFBReferenceDlg::UpdateFormatControls()
-{
-    const BOOL on = IsDlgButtonChecked(IDC_FB_DISABLE) ? FALSE : TRUE;
-    KvEnableDlgItem(this, IDC_FB_FORMAT, on);
-    KvEnableDlgItem(this, IDC_FB_BROWSE, on);
-}
+void CFBReferenceDlg::OnDisableFormat() { KvEnableListFormatControls(*this); }
 
-void CFBReferenceDlg::OnDisableFormat() { UpdateFormatControls(); }
-
-void CFBReferenceDlg::OnBrowse()
-{
-    CString name;
-    if (KvChooseListFormat(2, name)) {
-        UpdateData(TRUE);
-        m_settings.formatName = name;
-        UpdateData(FALSE);
-    }
-}
+void CFBReferenceDlg::OnBrowse() { KvBrowseListFormat(*this, 2, m_settings); }
 
 void CFBReferenceDlg::OnHelpButton()
 {
@@ -368,11 +271,7 @@ void CFBReferenceDlg::OnOK()
         return;
     if (!UpdateData(TRUE))
         return;
-    CAppProfile& profile = KvAppShell().GetProfile();
-    profile.WriteProfileInt(kFBSection, L"PAGE_CREATE", m_settings.mode);
-    profile.WriteProfileString(kFBSection, L"PAGE_NAME", m_settings.pageName);
-    profile.WriteProfileString(kFBSection, L"FORMAT_NAME", m_settings.formatName);
-    profile.WriteProfileInt(kFBSection, L"DISABLE_FORMAT", m_settings.disableFormat);
+    KvSaveListPageChoice(m_settings, kFBSection);
     KvMakeFBReferenceList(m_doc, m_nCurrentPage, m_settings);
     EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 // and the page-and-row references of the symbols naming it, on A3 portrait
 // drafting pages written into the drawing.
 
+#include "files/GeneratedListPages.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/win/Dialog.h"
 #include "platform/core/ObList.h"
@@ -37,12 +38,7 @@ BOOL KvAddFBReferenceBlock(CObList& entities, const CFBAddress& record, double y
 // Raises by d the page part of every reference text above the current page.
 int KvShiftReferencePageNumbers(CObList& entities, const std::vector<double>& columns, int d, int currentPage);
 
-struct KvFBListSettings {
-    int mode = 0;  // 0 overwrite and insert, 1 insert after, 2 append
-    CString pageName;
-    CString formatName;
-    BOOL disableFormat = FALSE;
-};
+using KvFBListSettings = KvListPageChoice;
 
 // Reads every soft-circuit page, writes the list pages. 1 written, 0 nothing
 // found (told), -1 cancelled or stopped.
@@ -65,7 +61,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void UpdateFormatControls();
     CLentraxDoc& m_doc;
     int m_nCurrentPage;
 };

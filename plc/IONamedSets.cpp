@@ -1,5 +1,6 @@
 #include "plc/IONamedSets.h"
 
+#include "common/LoadText.h"
 #include "common/NumberingText.h"
 #include "controls/DialogItems.h"
 #include "devices/AutoCountupDialog.h"
@@ -34,13 +35,6 @@ constexpr DWORD kLoadUnitHelp = 0x10000 + 585;
 constexpr DWORD kSaveUnitHelp = 0x10000 + 584;
 constexpr int kUnitNameLimit = 32;
 constexpr int kMaxTemplates = 9999;
-
-CString Text(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 int Scaled(int pixels) { return static_cast<int>(pixels * KvAppShell().GetScreenScale()); }
 
@@ -78,7 +72,7 @@ bool NumberInRange(const CString& section, const wchar_t* key, int low, int high
     return false;
 }
 
-CString UnitTypeText(int type) { return Text(IDS_UNIT_INPUT + (type == 0 ? 0 : 1)); }
+CString UnitTypeText(int type) { return KvLoadText(IDS_UNIT_INPUT + (type == 0 ? 0 : 1)); }
 
 }  // namespace
 
@@ -165,7 +159,7 @@ BOOL KvRefuseDamagedIOSetFile(NamedSetKind kind)
     if (KvIOSetFileIsSound(kind, &problem))
         return FALSE;
     CString text;
-    text.Format(Text(IDS_FILE_DAMAGED), GetNamedSetFilePath(kind).GetString(), problem.GetString());
+    text.Format(KvLoadText(IDS_FILE_DAMAGED), GetNamedSetFilePath(kind).GetString(), problem.GetString());
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return TRUE;
 }
@@ -288,10 +282,10 @@ BOOL CCreateIOLoadUnit::OnInitDialog()
     const int mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
     const int widths[] = {150, 50, 50, 150};
     for (int c = 0; c < 4; ++c)
-        m_units.AddColumn(Text(IDS_COL_UNIT + static_cast<UINT>(c)), c, c, mask, c == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT,
+        m_units.AddColumn(KvLoadText(IDS_COL_UNIT + static_cast<UINT>(c)), c, c, mask, c == 2 ? LVCFMT_RIGHT : LVCFMT_LEFT,
                           Scaled(widths[c]));
-    m_templates.AddColumn(Text(IDS_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, Scaled(50));
-    m_templates.AddColumn(Text(IDS_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, Scaled(350));
+    m_templates.AddColumn(KvLoadText(IDS_COL_PAGE), 0, 0, mask, LVCFMT_RIGHT, Scaled(50));
+    m_templates.AddColumn(KvLoadText(IDS_COL_PAGE + 1), 1, 1, mask, LVCFMT_LEFT, Scaled(350));
     for (CListCtrlEx* list : {&m_units, &m_templates})
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     const struct {
@@ -368,7 +362,7 @@ void CCreateIOLoadUnit::OnEdit()
     const int row = m_units.GetSelectedItem();
     if (row < 0)
         return;
-    const int type = m_units.GetItemText(row, 1) == Text(IDS_UNIT_INPUT) ? 0 : 1;
+    const int type = m_units.GetItemText(row, 1) == KvLoadText(IDS_UNIT_INPUT) ? 0 : 1;
     CCreateIOEditUnit edit(m_units.GetItemText(row, 0), m_units.GetItemText(row, 3), type,
                            _wtoi(m_units.GetItemText(row, 2)), row, this);
     if (edit.DoModal() != IDOK)
@@ -436,7 +430,7 @@ void CCreateIOLoadUnit::OnDestroy()
     if (m_bListed && m_bModified) {
         // Written beside and put in place: a failed write keeps the old units.
         CNamedSetFileRewrite rewrite(NamedSetKind::Unit);
-        const CString input = Text(IDS_UNIT_INPUT);
+        const CString input = KvLoadText(IDS_UNIT_INPUT);
         for (int i = 0; i < m_units.GetItemCount(); ++i)
             if (const CStringArray* templates = TemplatesOf(i))
                 SaveUnitSet(m_units.GetItemText(i, 0), m_units.GetItemText(i, 1) == input ? 0 : 1,
@@ -444,7 +438,7 @@ void CCreateIOLoadUnit::OnDestroy()
         m_bRewritten = rewrite.Commit();
         if (!m_bRewritten) {
             CString text;
-            text.Format(Text(IDS_SETS_NOT_SAVED), GetNamedSetFilePath(NamedSetKind::Unit).GetString());
+            text.Format(KvLoadText(IDS_SETS_NOT_SAVED), GetNamedSetFilePath(NamedSetKind::Unit).GetString());
             AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         }
     }
@@ -482,8 +476,8 @@ BOOL CCreateIOEditUnit::OnInitDialog()
 {
     if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_TYPE))) {
         combo->ResetContent();
-        combo->AddString(Text(IDS_UNIT_INPUT));
-        combo->AddString(Text(IDS_UNIT_INPUT + 1));
+        combo->AddString(KvLoadText(IDS_UNIT_INPUT));
+        combo->AddString(KvLoadText(IDS_UNIT_INPUT + 1));
     }
     CDialog::OnInitDialog();
     return TRUE;

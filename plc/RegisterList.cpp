@@ -1,7 +1,7 @@
 #include "plc/RegisterList.h"
 
 #include "common/AppShell.h"
-#include "common/PageReadingOrder.h"
+#include "common/LoadText.h"
 #include "common/TrailingNumber.h"
 #include "controls/DialogItems.h"
 #include "controls/ProgressDialog.h"
@@ -38,8 +38,6 @@ constexpr UINT IDS_RG_TITLE_ENGLISH = 25512;
 constexpr UINT IDS_RG_READING = 25242;
 constexpr UINT IDS_RG_CREATING = 25244;
 constexpr int IDC_RG_MODE = 1975;
-constexpr int IDC_RG_PAGE_NAME = 1976;
-constexpr int IDC_RG_FORMAT = 2053;
 constexpr int IDC_RG_BROWSE = 2054;
 constexpr int IDC_RG_DISABLE = 1214;
 constexpr int IDC_RG_ENGLISH = 2331;
@@ -47,13 +45,6 @@ constexpr int IDC_RG_MODEL = 2352;
 constexpr int IDC_RG_PRINT_MODEL = 2354;
 constexpr DWORD kRegisterHelp = 99158;
 const wchar_t kRGSection[] = L"REGISTER";
-
-CString RGText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 bool RGStartsWith(const CString& text, const wchar_t* prefix)
 {
@@ -628,15 +619,15 @@ private:
         for (int j = 1; j <= k; ++j)
             AddLineEntity(&m_list, CDoublePoint(200, top - 50.0 * j), CDoublePoint(2818, top - 50.0 * j), 1);
         if (r == 0) {
-            CString title = RGText(m_settings.english ? IDS_RG_TITLE_ENGLISH : IDS_RG_TITLE);
+            CString title = KvLoadText(m_settings.english ? IDS_RG_TITLE_ENGLISH : IDS_RG_TITLE);
             if (m_settings.printModel)
                 title.Format(L"%s %s", CString(title).GetString(), m_settings.plcModel.GetString());
             AddTextEntity(&m_list, title, CDoublePoint(300, top + 80), 1, 2, 70, 1.0, 0.0);
         }
         const UINT ids[4] = {m_settings.english ? 25513u : 24487u, m_settings.english ? 25514u : 24988u,
                              m_settings.english ? 25515u : 24500u, m_settings.english ? 25516u : 24681u};
-        const CString address = RGText(ids[0]), mnemonic = RGText(ids[1]), page = RGText(ids[2]),
-                      line = RGText(ids[3]);
+        const CString address = KvLoadText(ids[0]), mnemonic = KvLoadText(ids[1]), page = KvLoadText(ids[2]),
+                      line = KvLoadText(ids[3]);
         const bool japanese = mnemonic == L"ニモニック";
         const double y = top - 40;
         AddTextEntity(&m_list, address, CDoublePoint(284, y), 0, 2, 34, 1.0, 0.0);
@@ -791,44 +782,12 @@ private:
 int RGReadRegisters(CLentraxDoc& doc, int startPage, char group, int plcCode, const WORD* table,
                   std::vector<CRegister>& uses)
 {
-    const int pages = doc.m_ZbnHeader.pageCount;
-    CProgressDialog progress;
-    const BOOL shown = progress.Create(AfxGetMainWnd());
-    if (shown) {
-        progress.SetStatus(RGText(IDS_RG_READING));
-        progress.SetRange(0, pages);
-        progress.SetStep(1);
-    }
-    ZbnHeaderED header{};
-    {
-        CObList none;
-        CDLL_Rawfile reader(&none);
-        UINT count = 0;
-        CPageInfo unused;
-        if (reader.OpenedZbnDataRead(doc.m_File, &header, 0, count, &unused) == 0)
-            return 0;
-    }
-    for (int page = 1; page <= pages; ++page) {
-        if (page == startPage)
-            continue;
-        if (shown) {
-            progress.StepIt();
-            if (progress.CheckCancelButton())
-                return 1;
-        }
-        CEntityList list;
-        CDLL_Rawfile reader(&list);
-        UINT count = 0;
-        CPageInfo info;
-        if (reader.OpenedZbnDataRead(doc.m_File, &header, static_cast<short>(page), count, &info) != 0 &&
-            info.gridLayout != 1 && (info.pageKind == 1 || info.pageKind == 6)) {
-            RemoveMarkedObjects(&list, TRUE);
-            SortEntitiesByPageDirection(&list, &info, FALSE);
-            KvCollectPageRegisters(uses, group, plcCode, list, info, page, table);
-        }
-        KvFreeListEntities(list);
-    }
-    return 0;
+    return KvReadListSourcePages(
+        doc, KvLoadText(IDS_RG_READING), startPage,
+        [](const CPageInfo& info) { return info.gridLayout != 1 && (info.pageKind == 1 || info.pageKind == 6); },
+        [&](CObList& entities, const CPageInfo& info, int page) {
+            KvCollectPageRegisters(uses, group, plcCode, entities, info, page, table);
+        });
 }
 }  // namespace
 
@@ -858,35 +817,17 @@ int KvMakeRegisterList(CLentraxDoc& doc, int startPage, const KvRegisterListSett
     CPageInfo record;
     if (CDataContainer* data = doc.GetPageData(startPage))
         record = data->m_PageInfo;
-    record.pageKind = 7;
-    record.paperKind = 2;
-    record.m_strPageName = settings.pageName;
-    if (settings.disableFormat)
-        record.m_strFormatName.Empty();
-    else if (!settings.formatName.IsEmpty())
-        record.m_strFormatName = settings.formatName;
-    record.m_strDeviceCode.Empty();
-    record.m_strSheetName.Empty();
-    record.m_bFormatHidden = 0;
+    KvMakeListPageRecord(record, settings);
 
     CListPageWriter writer(doc, startPage, record);
     CProgressDialog progress;
-    const BOOL shown = progress.Create(AfxGetMainWnd());
-    if (shown) {
-        progress.SetStatus(RGText(IDS_RG_CREATING));
-        progress.SetRange(0, static_cast<int>(uses.size()));
-        progress.SetStep(1);
-    }
+    const BOOL shown = KvOpenListProgress(progress, KvLoadText(IDS_RG_CREATING), static_cast<int>(uses.size()));
     RegisterListWriter sink(writer, KvFirstListPage(settings.mode, startPage, doc.m_ZbnHeader.pageCount),
                             shown ? &progress : nullptr);
     KvLayoutRegisterPages(uses, group, plcCode, settings, sink);
-    if (writer.LastWritten() > 0 && settings.mode != 2) {
-        const int shift = writer.LastWritten() - startPage;
-        const int first = settings.mode == 0 ? startPage : startPage + 1;
-        writer.RewritePages(first, writer.LastWritten(), [&](CObList& entities) {
-            return KvRenumberRegisterPage(entities, startPage, shift) > 0 ? TRUE : FALSE;
-        });
-    }
+    writer.RenumberListPages(settings.mode, [&](CObList& entities, int shift) {
+        return KvRenumberRegisterPage(entities, startPage, shift) > 0 ? TRUE : FALSE;
+    });
     writer.Finish();
     return sink.m_cancelled || writer.Failed() ? -1 : 1;
 }
@@ -908,12 +849,8 @@ CRegisterDlg::CRegisterDlg(CLentraxDoc& doc, int startPage, CWnd* parent)
 void CRegisterDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    DDX_CBIndex(pDX, IDC_RG_MODE, m_settings.mode);
-    DDX_Text(pDX, IDC_RG_PAGE_NAME, m_settings.pageName);
-    DDV_MaxChars(pDX, m_settings.pageName, 40);
-    DDX_Text(pDX, IDC_RG_FORMAT, m_settings.formatName);
+    KvExchangeListPageChoice(pDX, m_settings);
     DDX_Check(pDX, IDC_RG_ENGLISH, m_settings.english);
-    DDX_Check(pDX, IDC_RG_DISABLE, m_settings.disableFormat);
     DDX_Text(pDX, IDC_RG_MODEL, m_settings.plcModel);
     DDX_Check(pDX, IDC_RG_PRINT_MODEL, m_settings.printModel);
 }
@@ -921,24 +858,9 @@ void CRegisterDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CRegisterDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CString format;
-    {
-        CObList none;
-        CDLL_Rawfile reader(&none);
-        ZbnHeaderED header{};
-        UINT count = 0;
-        CPageInfo info;
-        if (reader.OpenedZbnDataRead(m_doc.m_File, &header, 0, count, &info) != 0)
-            format = info.m_strFormatName;
-    }
+    KvLoadListPageChoice(m_settings, kRGSection, KvLoadText(IDS_RG_TITLE), KvDrawingHeaderFormat(m_doc));
     CAppProfile& profile = KvAppShell().GetProfile();
-    m_settings.mode = static_cast<int>(profile.GetProfileInt(kRGSection, L"PAGE_CREATE", 0));
-    if (m_settings.mode < 0 || m_settings.mode > 2)
-        m_settings.mode = 0;
-    m_settings.pageName = profile.GetProfileString(kRGSection, L"PAGE_NAME", RGText(IDS_RG_TITLE));
-    m_settings.formatName = profile.GetProfileString(kRGSection, L"FORMAT_NAME", format);
     m_settings.english = static_cast<int>(profile.GetProfileInt(kRGSection, L"ENGLISH", 0));
-    m_settings.disableFormat = static_cast<int>(profile.GetProfileInt(kRGSection, L"DISABLE_FORMAT", 0));
     m_settings.printModel = static_cast<int>(profile.GetProfileInt(kRGSection, L"ENABLE_PC_NAME", 0));
     if (CDataContainer* data = m_doc.GetPageData(m_nStartPage))
         m_nPaperKind = data->m_PageInfo.paperKind;
@@ -951,9 +873,7 @@ BOOL CRegisterDlg::OnInitDialog()
 
 void CRegisterDlg::UpdateEnabling()
 {
-    const BOOL format = IsDlgButtonChecked(IDC_RG_DISABLE) ? FALSE : TRUE;
-    KvEnableDlgItem(this, IDC_RG_FORMAT, format);
-    KvEnableDlgItem(this, IDC_RG_BROWSE, format);
+    KvEnableListFormatControls(*this);
     KvEnableDlgItem(this, IDC_RG_MODEL, IsDlgButtonChecked(IDC_RG_PRINT_MODEL) ? TRUE : FALSE);
 }
 
@@ -963,15 +883,7 @@ void CRegisterDlg::OnCheck()
     UpdateEnabling();
 }
 
-void CRegisterDlg::OnBrowse()
-{
-    CString name;
-    if (KvChooseListFormat(m_nPaperKind, name)) {
-        UpdateData(TRUE);
-        m_settings.formatName = name;
-        UpdateData(FALSE);
-    }
-}
+void CRegisterDlg::OnBrowse() { KvBrowseListFormat(*this, m_nPaperKind, m_settings); }
 
 void CRegisterDlg::OnHelpButton()
 {
@@ -985,12 +897,9 @@ void CRegisterDlg::OnOK()
         return;
     if (!UpdateData(TRUE))
         return;
+    KvSaveListPageChoice(m_settings, kRGSection);
     CAppProfile& profile = KvAppShell().GetProfile();
-    profile.WriteProfileInt(kRGSection, L"PAGE_CREATE", m_settings.mode);
-    profile.WriteProfileString(kRGSection, L"PAGE_NAME", m_settings.pageName);
-    profile.WriteProfileString(kRGSection, L"FORMAT_NAME", m_settings.formatName);
     profile.WriteProfileInt(kRGSection, L"ENGLISH", m_settings.english);
-    profile.WriteProfileInt(kRGSection, L"DISABLE_FORMAT", m_settings.disableFormat);
     profile.WriteProfileInt(kRGSection, L"ENABLE_PC_NAME", m_settings.printModel);
     const int result = KvMakeRegisterList(m_doc, m_nStartPage, m_settings);
     EndDialog(result == 0 ? IDCANCEL : IDOK);

@@ -5,6 +5,7 @@
 // page and line, laid out in blocks of consecutive addresses on A3
 // portrait drafting pages written into the drawing.
 
+#include "files/GeneratedListPages.h"
 #include "outside/flatten/PageInfo.h"
 #include "platform/win/Dialog.h"
 #include "platform/core/ObList.h"
@@ -55,12 +56,8 @@ void KvCollectPageRegisters(std::vector<CRegister>& uses, char group, int plcCod
 void KvSortRegisters(std::vector<CRegister>& uses, char group);
 std::vector<CRegister_Index> KvBuildRegisterIndex(const std::vector<CRegister>& uses);
 
-struct KvRegisterListSettings {
-    int mode = 0;
-    CString pageName;
-    CString formatName;
+struct KvRegisterListSettings : KvListPageChoice {
     BOOL english = FALSE;
-    BOOL disableFormat = FALSE;
     CString plcModel;
     BOOL printModel = FALSE;
 };

@@ -1,6 +1,5 @@
 #include "plc/SoftAddressDeletion.h"
 
-#include "common/PageSelection.h"
 #include "document/DataContainer.h"
 #include "document/DrawingSideData.h"
 #include "document/LentraxDoc.h"
@@ -34,18 +33,8 @@ bool KvWritePlannedValues(CLentraxDoc& doc, CWalkedPage& page, int n, const KvPl
         before.emplace_back(att, CString(att->m_Value));
         att->m_Value = value;
     }
-    const bool write = ConfirmDrawingChange(doc, asked, allowed) != FALSE;
-    if (!write || !page.Save()) {
-        for (auto it = before.rbegin(); it != before.rend(); ++it)
-            it->first->m_Value = it->second;
-        if (write)
-            run.failedPage = n;
-        else
-            run.declined = TRUE;
+    if (!KvWriteWalkedPage(doc, page, n, before, counted, asked, allowed, run))
         return false;
-    }
-    run.total += counted;
-    run.written.push_back(n);
     if (CDataContainer* c = page.Get()) {
         DrawingSideData().CollectPageReferences(doc, c->m_pList, n, c->m_PageInfo);
         DrawingSideData().RefreshCoilContactLists(doc, n);
@@ -108,11 +97,6 @@ int KvDeleteSoftAddresses(CLentraxDoc& doc, const CStringArray& names, BOOL hist
 
 void ReportPlcRunStopped(const KvPlcPageRun& run)
 {
-    if (run.failedPage == 0)
-        return;
-    const CString list = PageNumberList(run.written);
-    CString format, text;
-    format.LoadString(IDS_PLC_RUN_STOPPED);
-    text.Format(format.GetString(), run.failedPage, list.GetString());
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    if (run.failedPage != 0)
+        KvReportStoppedWalk(IDS_PLC_RUN_STOPPED, run.failedPage, run.written);
 }

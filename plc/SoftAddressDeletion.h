@@ -3,6 +3,7 @@
 // with one of the given device names, page by page over the open drawing.
 // A page that cannot be written stops the run; only written pages count.
 
+#include "files/DocumentPageWalk.h"
 #include "platform/core/String.h"
 #include "platform/core/StringArray.h"
 #include "platform/core/Types.h"
@@ -15,11 +16,8 @@ class CSymAttText;
 class CSymbol;
 class CWalkedPage;
 
-struct KvPlcPageRun {
-    int total = 0;              // values changed on written pages
-    std::vector<int> written;   // the pages written, in order
-    int failedPage = 0;         // the page that could not be written (0: none)
-    BOOL declined = FALSE;      // the authenticated drawing was not to change
+// total counts the values changed on written pages.
+struct KvPlcPageRun : KvPageWalkRun {
     // The authentication question of the run: asked once, the answer kept
     // (passes of one run share them).
     bool asked = false;

@@ -1,6 +1,7 @@
 #include "devices/connectors/ConnectorDetailDlg.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "devices/connectors/ConnectorGridKeys.h"
 #include "devices/connectors/ConnectorTable.h"
 #include "platform/afx/WinApp.h"
@@ -18,13 +19,6 @@ constexpr UINT IDS_OUTPUT_NAME = 24836;
 constexpr UINT IDS_LENGTH = 24837;
 constexpr COLORREF kDetailCellBackground = RGB(255, 251, 240);
 constexpr DWORD kDetailHelpContext = 65536 + 531;
-
-CString DetailText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 bool AllDigits(const CString& text)
 {
@@ -79,7 +73,7 @@ BOOL CConnectorDetailDlg::OnInitDialog()
     const int widths[3] = {100, wide, wide};
     const UINT titles[3] = {IDS_ITEM_NAME, IDS_OUTPUT_NAME, IDS_LENGTH};
     for (int col = 0; col < 3; ++col) {
-        m_Grid.SetItemText(0, col, DetailText(titles[col]));
+        m_Grid.SetItemText(0, col, KvLoadText(titles[col]));
         m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * scale));
     }
     for (int k = 0; k < 4; ++k) {
@@ -99,7 +93,7 @@ void CConnectorDetailDlg::OnOK()
     for (int row = 1; row <= 4; ++row) {
         const CString width = m_Grid.GetItemText(row, 2);
         if (!AllDigits(width)) {
-            CString format = DetailText(IDS_NOT_NUMBER);
+            CString format = KvLoadText(IDS_NOT_NUMBER);
             CString message;
             message.Format(format, width.GetString());
             AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);

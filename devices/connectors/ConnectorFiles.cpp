@@ -1,5 +1,6 @@
 #include "devices/connectors/ConnectorFiles.h"
 
+#include "common/LoadText.h"
 #include "common/SjisCheck.h"
 #include "devices/PageGeneration.h"
 #include "platform/core/CodePage.h"
@@ -50,13 +51,6 @@ bool CfFileExists(const CString& path)
 bool CfWriteBytes(const CString& path, const std::string& bytes)
 {
     return KvWriteFileAtomic(KvNativePath(path), bytes.data(), bytes.size());
-}
-
-CString CfLoadText(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
 }
 
 }  // namespace
@@ -505,8 +499,8 @@ void AppendSection(CString& text, UINT title, const CObList& rows, bool skipSect
 {
     if (rows.IsEmpty())
         return;
-    text += CfLoadText(title) + L"\r\n";
-    text += CfLoadText(IDS_REPORT_HEADING) + L"\r\n";
+    text += KvLoadText(title) + L"\r\n";
+    text += KvLoadText(IDS_REPORT_HEADING) + L"\r\n";
     for (POSITION pos = rows.GetHeadPosition(); pos != nullptr;) {
         const auto* row = static_cast<const CConnectorProblem*>(rows.GetNext(pos));
         CString line;

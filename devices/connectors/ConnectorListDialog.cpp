@@ -1,6 +1,8 @@
 #include "devices/connectors/ConnectorListDialog.h"
 
 #include "common/AppShell.h"
+#include "common/FocusWithin.h"
+#include "common/LoadText.h"
 #include "controls/DialogItems.h"
 #include "devices/connectors/ConnectorCollect.h"
 #include "devices/connectors/ConnectorDetailDlg.h"
@@ -42,17 +44,10 @@ constexpr UINT IDS_LIST_COLUMN_NAMES = 24827;
 constexpr COLORREF kListCellBackground = RGB(255, 251, 240);
 constexpr DWORD kListHelpContext = 65536 + 479;
 
-CString ListText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 void ShowDamaged(const CString& path)
 {
     CString message;
-    message.Format(ListText(IDS_DAMAGED_FILE), path.GetString());
+    message.Format(KvLoadText(IDS_DAMAGED_FILE), path.GetString());
     AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -328,7 +323,7 @@ BOOL CConnectorListDialog::OnInitDialog()
     const int widths[4] = {36, 70, 210, 90};
     const WORD limits[4] = {0, 10, 40, 10};
     for (int col = 0; col < 4; ++col) {
-        m_Grid.SetItemText(0, col, ListText(IDS_LIST_COLUMN_NAMES + static_cast<UINT>(col)));
+        m_Grid.SetItemText(0, col, KvLoadText(IDS_LIST_COLUMN_NAMES + static_cast<UINT>(col)));
         m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * scale));
         if (limits[col] != 0)
             m_Grid.SetColumnTextLimit(col, limits[col]);
@@ -391,8 +386,8 @@ void CConnectorListDialog::FillSpecCombo(const CString& name)
     for (POSITION pos = m_Specs.GetHeadPosition(); pos != nullptr;) {
         auto* spec = static_cast<CConnector_Spec2*>(m_Specs.GetNext(pos));
         CString item;
-        item.Format(ListText(IDS_SPEC_ITEM), spec->m_strName.GetString(), spec->m_nPinCount,
-                    ListText(spec->m_nNotation == 1 ? IDS_LIST_ALPHABET : IDS_LIST_NUMBER).GetString());
+        item.Format(KvLoadText(IDS_SPEC_ITEM), spec->m_strName.GetString(), spec->m_nPinCount,
+                    KvLoadText(spec->m_nNotation == 1 ? IDS_LIST_ALPHABET : IDS_LIST_NUMBER).GetString());
         const int index = m_SpecCombo.AddString(item);
         if (index >= 0)
             m_SpecCombo.SetItemDataPtr(index, spec);
@@ -458,12 +453,7 @@ CConnector* CConnectorListDialog::GetCurrentConnector()
     return m_pShownConnector;
 }
 
-BOOL CConnectorListDialog::IsFocusWithin() const
-{
-    const HWND focus = ::GetFocus();
-    const HWND self = GetSafeHwnd();
-    return focus != nullptr && self != nullptr && (focus == self || ::GetParent(focus) == self);
-}
+BOOL CConnectorListDialog::IsFocusWithin() const { return KvIsFocusWithin(GetSafeHwnd()); }
 
 void CConnectorListDialog::OnConnectorChanged()
 {
@@ -560,9 +550,9 @@ void CConnectorListDialog::OnCsv()
     CWinApp* app = AfxGetApp();
     const CString folder =
         app != nullptr ? app->GetProfileString(kListSection, L"CSV_HOLDER", KvProgramFolder()) : KvProgramFolder();
-    const CString title = ListText(IDS_CSV_TITLE);
+    const CString title = KvLoadText(IDS_CSV_TITLE);
     CFileDialog dialog(FALSE, L"CSV", nullptr, OFN_OVERWRITEPROMPT | OFN_CREATEPROMPT | OFN_PATHMUSTEXIST,
-                       ListText(IDS_CSV_FILTER), this);
+                       KvLoadText(IDS_CSV_FILTER), this);
     dialog.m_ofn.lpstrInitialDir = folder;
     dialog.m_ofn.lpstrTitle = title;
     if (dialog.DoModal() != IDOK)

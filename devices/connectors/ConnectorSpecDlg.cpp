@@ -1,6 +1,7 @@
 #include "devices/connectors/ConnectorSpecDlg.h"
 
 #include "common/AppShell.h"
+#include "common/LoadText.h"
 #include "devices/connectors/ConnectorFiles.h"
 #include "devices/connectors/ConnectorGridKeys.h"
 #include "platform/afx/WinApp.h"
@@ -26,13 +27,6 @@ constexpr UINT IDS_SPEC_ALPHABET = 25225;
 constexpr COLORREF kSpecCellBackground = RGB(255, 251, 240);
 constexpr DWORD kSpecHelpContext = 65536 + 532;
 constexpr UINT kListEditorId = 100;
-
-CString SpecText(UINT id)
-{
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // The pin count of a cell: 1..256, else -1.
 int PinCountOf(const CString& text)
@@ -94,8 +88,8 @@ UINT CConnectorSpecDlg::CheckRows(const std::vector<Row>& rows, int* badRow)
 void CConnectorSpecDlg::BuildSpecs(const std::vector<Row>& rows, CObList& specs)
 {
     FreeConnectorRecords<CConnector_Spec2>(specs);
-    const CString alphabet = SpecText(IDS_SPEC_ALPHABET);
-    const CString yes = SpecText(IDS_YES);
+    const CString alphabet = KvLoadText(IDS_SPEC_ALPHABET);
+    const CString yes = KvLoadText(IDS_YES);
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         if (row[0].IsEmpty())
@@ -156,7 +150,7 @@ BOOL CConnectorSpecDlg::OnInitDialog()
     const WORD limits[7] = {0, 30, 3, 20, 0, 10, 0};
     for (int col = 0; col < 7; ++col) {
         if (titles[col] != 0)
-            m_Grid.SetItemText(0, col, SpecText(titles[col]));
+            m_Grid.SetItemText(0, col, KvLoadText(titles[col]));
         m_Grid.SetColumnWidth(col, static_cast<int>(widths[col] * scale));
         if (limits[col] != 0)
             m_Grid.SetColumnTextLimit(col, limits[col]);
@@ -170,8 +164,8 @@ BOOL CConnectorSpecDlg::OnInitDialog()
             CString pins;
             pins.Format(L"%d", spec->m_nPinCount);
             const CString cells[6] = {spec->m_strName, pins, spec->m_strMaker,
-                                      SpecText(spec->m_nNotation == 1 ? IDS_SPEC_ALPHABET : IDS_SPEC_NUMBER), spec->m_strSkip,
-                                      SpecText(spec->m_nGround ? IDS_YES : IDS_NO)};
+                                      KvLoadText(spec->m_nNotation == 1 ? IDS_SPEC_ALPHABET : IDS_SPEC_NUMBER), spec->m_strSkip,
+                                      KvLoadText(spec->m_nGround ? IDS_YES : IDS_NO)};
             for (int c = 0; c < 6; ++c)
                 SetConnectorGridCell(m_Grid, row, c + 1, cells[c]);
         }
@@ -203,7 +197,7 @@ void CConnectorSpecDlg::OnOK()
     const UINT refusal = CheckRows(rows, &bad);
     if (refusal != 0) {
         CString message;
-        message.Format(SpecText(refusal), (refusal == IDS_NO_PIN_COUNT ? rows[bad][0] : rows[bad][1]).GetString(),
+        message.Format(KvLoadText(refusal), (refusal == IDS_NO_PIN_COUNT ? rows[bad][0] : rows[bad][1]).GetString(),
                        kMaxConnectorPins);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         return;

@@ -1,13 +1,9 @@
 #include "devices/pins/PinTexts.h"
 
+#include "common/LoadText.h"
 #include "platform/win/WinApi.h"
 
-CString PinString(UINT id)
-{
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+CString PinString(UINT id) { return KvLoadText(id); }
 
 CString PinErrorText(int error)
 {

@@ -1,0 +1,8 @@
+#include "common/LoadText.h"
+
+CString KvLoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
