@@ -8,6 +8,7 @@
 #include "platform/win/ColorDialog.h"
 #include "platform/win/WinApi.h"
 #include "settings/ColorIni.h"
+#include "settings/ColorItemDrawing.h"
 #include "settings/IniFileUpdate.h"
 #include "settings/LayerIni.h"
 #include "settings/SettingsHost.h"
@@ -30,17 +31,6 @@ END_MESSAGE_MAP()
 CColorComboBox::CColorComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
 
 CColorComboBox::~CColorComboBox() = default;
-
-namespace {
-
-// A brush, not FillSolidRect, so the device's background colour stays.
-void FillItem(CDC* dc, const RECT& item, COLORREF color)
-{
-    CBrush brush(color);
-    dc->FillRect(&item, &brush);
-}
-
-}  // namespace
 
 void CColorComboBox::WriteDefaultColors()
 {
@@ -165,8 +155,7 @@ void CColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
         return;
     CDC* dc = CDC::FromHandle(dis->hDC);
     const RECT item = dis->rcItem;
-    const int height = item.bottom - item.top;
-    const RECT swatch{item.left + 3, item.top + (height - 10) / 2, item.left + 13, item.top + (height - 10) / 2 + 10};
+    const RECT swatch = ColorItemSwatch(item);
 
     const COLORREF background = dc->GetBkColor();
     const bool black = background == RGB(0, 0, 0);
@@ -175,24 +164,18 @@ void CColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
     COLORREF textColor;
     if (disabled) {
         textColor = GetSysColor(COLOR_GRAYTEXT);
-        FillItem(dc, item, background);
+        FillColorItem(dc, item, background);
     } else if (selected) {
-        FillItem(dc, item, black ? RGB(255, 255, 255) : GetSysColor(COLOR_HIGHLIGHT));
-        textColor = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        textColor = FillSelectedColorItem(dc, item, black);
     } else {
-        FillItem(dc, item, background);
+        FillColorItem(dc, item, background);
         textColor = black ? RGB(255, 255, 255) : RGB(0, 0, 0);
     }
 
     CString text;
     GetLBText(static_cast<int>(dis->itemID), text);
-    const COLORREF oldText = dc->SetTextColor(textColor);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    // The raised UI faces of newer Windows versions need no shift here:
-    // the text sits two pixels below the item's top.
-    dc->TextOut(item.left + 18, item.top + 2, text, text.GetLength());
-    dc->SetTextColor(oldText);
-    dc->SetBkMode(oldMode);
+    // The raised UI faces of newer Windows versions need no shift here.
+    DrawColorItemName(dc, item, text, textColor);
 
     CPen grayPen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
     CBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : static_cast<COLORREF>(dis->itemData));

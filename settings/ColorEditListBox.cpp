@@ -3,17 +3,7 @@
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Gdi.h"
-
-namespace {
-
-// A brush, not FillSolidRect, so the device's background colour stays.
-void FillColorItem(CDC* dc, const RECT& item, COLORREF color)
-{
-    CBrush brush(color);
-    dc->FillRect(&item, &brush);
-}
-
-}  // namespace
+#include "settings/ColorItemDrawing.h"
 
 void CColorEditListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
@@ -21,26 +11,19 @@ void CColorEditListBox::DrawItem(LPDRAWITEMSTRUCT dis)
         return;
     CDC* dc = CDC::FromHandle(dis->hDC);
     const RECT item = dis->rcItem;
-    const int height = item.bottom - item.top;
-    const RECT swatch{item.left + 3, item.top + (height - 10) / 2, item.left + 13, item.top + (height - 10) / 2 + 10};
+    const RECT swatch = ColorItemSwatch(item);
 
     const COLORREF background = dc->GetBkColor();
     const bool black = background == RGB(0, 0, 0);
     COLORREF textColor = RGB(0, 0, 0);
-    if ((dis->itemState & ODS_SELECTED) != 0) {
-        FillColorItem(dc, item, black ? RGB(255, 255, 255) : GetSysColor(COLOR_HIGHLIGHT));
-        textColor = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
-    } else {
+    if ((dis->itemState & ODS_SELECTED) != 0)
+        textColor = FillSelectedColorItem(dc, item, black);
+    else
         FillColorItem(dc, item, background);
-    }
 
     CString text;
     GetText(static_cast<int>(dis->itemID), text);
-    const COLORREF oldText = dc->SetTextColor(textColor);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    dc->TextOut(item.left + 18, item.top + 2, text, text.GetLength());
-    dc->SetTextColor(oldText);
-    dc->SetBkMode(oldMode);
+    DrawColorItemName(dc, item, text, textColor);
 
     CBrush brush(static_cast<COLORREF>(dis->itemData));
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
