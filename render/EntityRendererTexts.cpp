@@ -232,16 +232,9 @@ void CEntityRenderer::DrawTextEntity(CDC* dc, CText* text, CDoublePoint* offset,
                                      CDoublePoint* rotationOrigin, double scale, CDoublePoint* scaleOrigin,
                                      int color)
 {
-    if (!dc || !text)
+    if (!dc || !text || !BeginText(dc, text, text->m_Text.IsEmpty(), color))
         return;
     const CProgramSettings& s = TheProgramSettings();
-    if (text->m_bSelChange && color == -1 && !m_bTextPartNoMarks) {
-        DrawSelectionMarks(dc, text);
-        if (!s.disp.seldataChangecoloer)
-            return;
-    }
-    if (text->m_Text.IsEmpty())
-        return;
 
     KvTextFieldsGuard guard(text);
     const CDoublePoint callerOffset = offset ? *offset : CDoublePoint();
