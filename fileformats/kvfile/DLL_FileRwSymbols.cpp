@@ -145,15 +145,12 @@ int CDLL_FileRw::SymbolDataCreate(const wchar_t* path, SymbolHeader* header)
 
 int CDLL_FileRw::WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes)
 {
-    const CString temp = CDrawingFile::TempPathBeside(path);
-    CDrawingFile file;
-    if (!file.Create(temp))
+    switch (CDrawingFile::ReplaceWhole(path, bytes.data(), static_cast<int>(bytes.size()))) {
+    case CDrawingFile::Replaced::Done: return 1;
+    case CDrawingFile::Replaced::NotCreated:
         return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_CREATED));
-    const bool ok = file.WriteAt(0, bytes.data(), static_cast<int>(bytes.size())) && file.Flush();
-    const bool closed = file.Close();
-    if (ok && closed && CDrawingFile::ReplaceWith(temp, path))
-        return 1;
-    CDrawingFile::Remove(temp);
+    case CDrawingFile::Replaced::NotWritten: break;
+    }
     return Failed(KvLibraryText(L"KVFILE", IDS_KVFILE_FILE_CANNOT_BE_WRITTEN));
 }
 

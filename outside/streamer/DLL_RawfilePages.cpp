@@ -125,6 +125,16 @@ void DeleteEntities(CObList& list)
     list.RemoveAll();
 }
 
+bool RecordsIntoEntities(entity* head, unsigned count, CObList& out)
+{
+    CDataMemConv conv;
+    const int ok = conv.DataConv(&out, nullptr, nullptr, nullptr, head, count);
+    conv.FreeStructMemory(head, count);
+    if (!ok)
+        DeleteEntities(out);
+    return ok != 0;
+}
+
 UINT HandOverEntities(CObList& read, CObList* list)
 {
     const UINT count = static_cast<UINT>(read.GetCount());

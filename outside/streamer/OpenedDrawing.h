@@ -12,6 +12,8 @@
 #include <array>
 #include <vector>
 
+struct entity;
+
 // The container layouts the library reads and writes. The tag alone does
 // not decide it: a clip copy keeps its source's layout.
 enum class DrawingLayout {
@@ -46,6 +48,9 @@ void DeleteEntities(CObList& list);
 // Hands the entities read to the caller's list, or deletes them when there is
 // none; their count.
 UINT HandOverEntities(CObList& read, CObList* list);
+// A format's or a clip's records made into entities in out, and released;
+// out is emptied when they cannot be made.
+bool RecordsIntoEntities(entity* head, unsigned count, CObList& out);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;
