@@ -1,6 +1,7 @@
 #pragma once
 // What the text angle, text size and phase combos share: their font, the
-// numeric find-or-insert of typed values, and the drawing of their items.
+// numeric find-or-insert of typed values, the drawing of their items, and
+// the input method, focus and change notice of the angle and size combos.
 
 #include "platform/core/String.h"
 #include "platform/win/WinStructs.h"
@@ -28,6 +29,14 @@ int FindOrInsertValue(CComboBox& combo, const CString& text);
 // Where value texts sit in an item: the given offset on Windows 8 and
 // later, (2, 2) on earlier systems.
 CPoint ValueTextOffset(CPoint modern);
+// Figures are typed without the input method: the combo and the edit
+// field it keeps inside. Nothing before the combo has a window.
+void NoInputMethod(CComboBox& combo);
+// The combo or its edit field has the focus.
+BOOL HoldsFocus(const CComboBox& combo);
+// In the style bar (dialog 0) each change goes to the main window as the
+// combo's command; dialogs read the combo themselves.
+void PostValueChange(int dialog, UINT command);
 // Owner drawing of a value item (angle with the degree mark) or a phase
 // item (its text). bFocusOnly: only the focus state highlights.
 void DrawValueItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, bool bValue, bool bDegree, CPoint offset,
