@@ -3,6 +3,7 @@
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
+#include "commands/RubberBand.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
@@ -33,6 +34,46 @@ bool ArcSectorOn()
 int CirclePaintFlag()
 {
     return TheProgramSettings().params.paintCircle != 0 ? 1 : 0;
+}
+
+void ArcBandAppend(CPDFunc& f, const CDoublePoint& p, int mode)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->m_ptWorld[band->m_nCount] = p;
+        ++band->m_nCount;
+        band->SetMode(mode);
+    }
+}
+
+void ArcBandBack(CPDFunc& f, int mode, int count)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->SetMode(mode);
+        band->m_nCount = count;
+    }
+}
+
+void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState)
+{
+    if (f.m_nPoints == offsetState) {
+        ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kArcOffsetCursor)));
+        return;
+    }
+    f.CPDFunc::SetCursor(pos);
+}
+
+void HandOverRoundFigure(CPDFunc& f, CCircle* figure, int offsetState)
+{
+    SendToToolView(f, VM_BAND_DROP, 1, 0);
+    if (HasLiveView(f)) {
+        SendToToolView(f, VM_ADD_ENTITIES, reinterpret_cast<WPARAM>(figure), 0);
+    } else {
+        delete figure;
+    }
+    f.m_nPoints = ArcOffsetInputOn() ? offsetState : 0;
+    ElementDone(f);
 }
 
 CCircle* NewToolCircle(const CDoublePoint& centre, double r1, double r2, int paint)
