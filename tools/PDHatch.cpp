@@ -30,8 +30,6 @@ constexpr int kLineBandMode = 0;
 constexpr int kPolygonBandMode = 11;
 constexpr int kStartBar = 1;
 constexpr int kWidthHeightBar = 12;
-constexpr int kOffsetBar = 4;
-constexpr int kRouteBar = 6;
 
 void HandOverPaint(CPDFunc& f, CPaint* paint)
 {
@@ -202,10 +200,7 @@ int CPDHatchPolygon::Cancel()
 
 void CPDHatchPolygon::ShowInputBar()
 {
-    if (m_nPoints == 0)
-        ShowBarLayout(*this, kStartBar);
-    else
-        ShowBarLayout(*this, m_inputMode == CoordinateRelative ? kOffsetBar : kRouteBar);
+    ShowChainPointBar(*this);
 }
 
 void CPDHatchPolygon::ToggleInputMode()
@@ -218,13 +213,7 @@ void CPDHatchPolygon::ToggleInputMode()
 
 void CPDHatchPolygon::ApplyTypedInput()
 {
-    double v[2];
-    if (!ReadBarValues(*this, v, 2))
-        return;
-    CDoublePoint p = m_nPoints == 0 || m_inputMode != CoordinateRelative
-                         ? TypedAbsolute(*this, v[0], v[1])
-                         : TypedRelative(*this, v[0], v[1], m_points[m_nPoints - 1]);
-    OnPoint(&p, nullptr, 0);
+    TakeTypedChainPoint(*this);
 }
 
 CString CPDHatchPolygon::GetStatusText(CString& text, CDoublePoint* point)

@@ -297,6 +297,36 @@ int CancelChain(CPDFunc& f)
     return DropBand(f, true);
 }
 
+void ShowChainPointBar(CPDFunc& f)
+{
+    if (f.m_nPoints == 0) {
+        ShowBarLayout(f, 1);
+    } else {
+        ShowBarLayout(f, f.m_inputMode == CoordinateRelative ? 4 : 6);
+    }
+}
+
+void ToggleChainInputMode(CPDFunc& f)
+{
+    if (f.m_nPoints == 0) {
+        return;
+    }
+    f.m_inputMode = f.m_inputMode == CoordinateAbsolute ? CoordinateRelative : CoordinateAbsolute;
+    f.ShowInputBar();
+}
+
+void TakeTypedChainPoint(CPDFunc& f)
+{
+    double v[2];
+    if (!ReadBarValues(f, v, 2)) {
+        return;
+    }
+    CDoublePoint p = f.m_nPoints == 0 || f.m_inputMode != CoordinateRelative
+                         ? TypedAbsolute(f, v[0], v[1])
+                         : TypedRelative(f, v[0], v[1], f.m_points[f.m_nPoints - 1]);
+    f.OnPoint(&p, nullptr, 0);
+}
+
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)
 {
     f.m_points[0] = point;

@@ -95,6 +95,15 @@ bool DropChainPoint(CPDFunc& f, int firstMode, bool redraw);
 // was no point.
 int BackChain(CPDFunc& f, bool redraw);
 int CancelChain(CPDFunc& f);
+// The bar for a chain's next point: the start layout, then relative or
+// absolute coordinates as the input mode says.
+void ShowChainPointBar(CPDFunc& f);
+// Switches absolute and relative input once a point is held, and shows the
+// bar again.
+void ToggleChainInputMode(CPDFunc& f);
+// The typed point taken as a click: absolute for the first point, else
+// relative to the last one when the input mode says so.
+void TakeTypedChainPoint(CPDFunc& f);
 // The first point of a band: kept as the command's first point, and the
 // view's band of the mode starts from it.
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode);
