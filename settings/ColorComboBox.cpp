@@ -153,45 +153,40 @@ void CColorComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (static_cast<int>(dis->itemID) < 0)
         return;
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    const RECT item = dis->rcItem;
-    const RECT swatch = ColorItemSwatch(item);
-
-    const COLORREF background = dc->GetBkColor();
-    const bool black = background == RGB(0, 0, 0);
+    const ColorItemPlace at = ColorItemPlaceOf(*dis);
     const bool disabled = (dis->itemState & ODS_DISABLED) != 0;
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     COLORREF textColor;
     if (disabled) {
         textColor = GetSysColor(COLOR_GRAYTEXT);
-        FillColorItem(dc, item, background);
+        FillColorItem(at.dc, at.item, at.background);
     } else if (selected) {
-        textColor = FillSelectedColorItem(dc, item, black);
+        textColor = FillSelectedColorItem(at.dc, at.item, at.black);
     } else {
-        FillColorItem(dc, item, background);
-        textColor = black ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        FillColorItem(at.dc, at.item, at.background);
+        textColor = at.black ? RGB(255, 255, 255) : RGB(0, 0, 0);
     }
 
     CString text;
     GetLBText(static_cast<int>(dis->itemID), text);
     // The raised UI faces of newer Windows versions need no shift here.
-    DrawColorItemName(dc, item, text, textColor);
+    DrawColorItemName(at.dc, at.item, text, textColor);
 
     CPen grayPen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));
     CBrush brush(disabled ? GetSysColor(COLOR_GRAYTEXT) : static_cast<COLORREF>(dis->itemData));
     CPen* oldPen = nullptr;
     CGdiObject* oldStock = nullptr;
     if (disabled)
-        oldPen = dc->SelectObject(&grayPen);
+        oldPen = at.dc->SelectObject(&grayPen);
     else
-        oldStock = dc->SelectStockObject(black ? WHITE_PEN : BLACK_PEN);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Rectangle(&swatch);
+        oldStock = at.dc->SelectStockObject(at.black ? WHITE_PEN : BLACK_PEN);
+    CBrush* oldBrush = at.dc->SelectObject(&brush);
+    at.dc->Rectangle(&at.swatch);
     if (oldPen != nullptr)
-        dc->SelectObject(oldPen);
+        at.dc->SelectObject(oldPen);
     if (oldStock != nullptr)
-        dc->SelectObject(oldStock);
-    dc->SelectObject(oldBrush);
+        at.dc->SelectObject(oldStock);
+    at.dc->SelectObject(oldBrush);
 }
 
 void CColorComboBox::OnSelchange()

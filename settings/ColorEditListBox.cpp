@@ -9,26 +9,21 @@ void CColorEditListBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (static_cast<int>(dis->itemID) < 0)
         return;
-    CDC* dc = CDC::FromHandle(dis->hDC);
-    const RECT item = dis->rcItem;
-    const RECT swatch = ColorItemSwatch(item);
-
-    const COLORREF background = dc->GetBkColor();
-    const bool black = background == RGB(0, 0, 0);
+    const ColorItemPlace at = ColorItemPlaceOf(*dis);
     COLORREF textColor = RGB(0, 0, 0);
     if ((dis->itemState & ODS_SELECTED) != 0)
-        textColor = FillSelectedColorItem(dc, item, black);
+        textColor = FillSelectedColorItem(at.dc, at.item, at.black);
     else
-        FillColorItem(dc, item, background);
+        FillColorItem(at.dc, at.item, at.background);
 
     CString text;
     GetText(static_cast<int>(dis->itemID), text);
-    DrawColorItemName(dc, item, text, textColor);
+    DrawColorItemName(at.dc, at.item, text, textColor);
 
     CBrush brush(static_cast<COLORREF>(dis->itemData));
-    CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
-    CBrush* oldBrush = dc->SelectObject(&brush);
-    dc->Rectangle(&swatch);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
+    CGdiObject* oldPen = at.dc->SelectStockObject(BLACK_PEN);
+    CBrush* oldBrush = at.dc->SelectObject(&brush);
+    at.dc->Rectangle(&at.swatch);
+    at.dc->SelectObject(oldPen);
+    at.dc->SelectObject(oldBrush);
 }

@@ -5,6 +5,17 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/win/WinApi.h"
 
+ColorItemPlace ColorItemPlaceOf(const DRAWITEMSTRUCT& dis)
+{
+    ColorItemPlace at{};
+    at.dc = CDC::FromHandle(dis.hDC);
+    at.item = dis.rcItem;
+    at.swatch = ColorItemSwatch(at.item);
+    at.background = at.dc->GetBkColor();
+    at.black = at.background == RGB(0, 0, 0);
+    return at;
+}
+
 void FillColorItem(CDC* dc, const RECT& item, COLORREF color)
 {
     CBrush brush(color);

@@ -8,6 +8,17 @@
 
 class CDC;
 
+// An item as both draw it: the device, the item's and the swatch's
+// rectangles, and the device's background (black takes white text).
+struct ColorItemPlace {
+    CDC* dc;
+    RECT item;
+    RECT swatch;
+    COLORREF background;
+    bool black;
+};
+ColorItemPlace ColorItemPlaceOf(const DRAWITEMSTRUCT& dis);
+
 // Fills with a brush, not FillSolidRect, so the device's background colour stays.
 void FillColorItem(CDC* dc, const RECT& item, COLORREF color);
 // The selected fill (white on a black background, else the highlight);
