@@ -318,6 +318,8 @@ protected:
     // The selected cells, copied (the selection may change while they are
     // walked); with existingOnly, those inside the grid that have a cell.
     std::vector<CCellID> SelectedCells(bool existingOnly) const;
+    // The font a cell's text is measured in: its own, bold in fixed cells.
+    void CreateCellFont(int nRow, int nCol, CFont& font) const;
 
     // Hooks of the second grid.
     virtual BOOL TextNoPrefix() const { return TRUE; }

@@ -102,6 +102,24 @@ void DrawValueItem(CComboBox& combo, const DRAWITEMSTRUCT& dis, bool bValue, boo
     pDC->SetBkMode(oldMode);
 }
 
+CDC* ItemDevice(const DRAWITEMSTRUCT& dis)
+{
+    if (static_cast<int>(dis.itemID) < 0)
+        return nullptr;
+    return CDC::FromHandle(dis.hDC);
+}
+
+bool FillPictureItem(CDC* dc, const DRAWITEMSTRUCT& dis)
+{
+    if ((dis.itemState & ODS_SELECTED) != 0) {
+        dc->FillSolidRect(&dis.rcItem, GetSysColor(COLOR_HIGHLIGHT));
+        dc->SetTextColor(GetSysColor(COLOR_HIGHLIGHTTEXT));
+        return true;
+    }
+    dc->FillSolidRect(&dis.rcItem, dc->GetBkColor());
+    return false;
+}
+
 void NoInputMethod(CComboBox& combo)
 {
     if (combo.GetSafeHwnd() == nullptr)
