@@ -34,6 +34,13 @@ void SealWarn(UINT id, Args... args)
 // Today as the date text of a record ("2026/12/14").
 CString SealToday();
 
+class CSgnRecord;
+// A design change as a row of the dialogs' lists: page, change number,
+// date, code and description.
+CString SealChangeRow(const CSgnRecord& record);
+// Adds the row of a design change to the dialog's list; its index there.
+int AddSealChangeRow(CWnd* dialog, const CSgnRecord& record);
+
 // A drop-down list of persons: an empty first item (nobody), then every
 // person of the database as "code  name"; a code the database no longer
 // knows stays choosable as itself, so that rewriting a record keeps it.
