@@ -54,3 +54,11 @@ bool RecordsIntoEntities(entity* head, unsigned count, CObList& out);
 
 // Longest cluster of the newer families (the data-area extension's limit).
 constexpr int kLongestCluster = 20480;
+
+// A container over a drawing's geometry, clusters up to kLongestCluster.
+void SetDrawingGeometry(CDrawingContainer& container, const DrawingGeometry& geometry);
+// The same over an opened drawing, its FAT read from the disk as needed;
+// false (the container's error set) when the FAT cannot be used.
+bool UseDrawingFat(CDrawingContainer& container, const OpenedDrawing& drawing);
+// The header to write: the caller's, with the tables where the file has them.
+ZbnHeaderED WithFileTables(const ZbnHeaderED& header, const ZbnHeaderED& disk);
