@@ -936,6 +936,11 @@ protected:
     // Steps 4 of the activation: the command manager's state for this view.
     void ActivateCommandState();
     void ApplyPageScale();
+    // The grid of a drawing page as its page record keeps it.
+    void TakePageGrid(const CPageInfo& info);
+    // The command manager works on this view and its page: the input bar
+    // shown again, and a text tool woken unless the text box is up.
+    void BindCommandsToView();
 
     afx_msg LRESULT OnDocumentKind(WPARAM, LPARAM);
     afx_msg LRESULT OnPageScaleText(WPARAM, LPARAM);
