@@ -938,6 +938,9 @@ protected:
     void ApplyPageScale();
     // The grid of a drawing page as its page record keeps it.
     void TakePageGrid(const CPageInfo& info);
+    // The header of symbol number of the page's library, when it has a
+    // frame (symbol values: origin, then two corners); FALSE otherwise.
+    BOOL PageSymbolFrame(int symbolNo, SymHeader& header) const;
     // The command manager works on this view and its page: the input bar
     // shown again, and a text tool woken unless the text box is up.
     void BindCommandsToView();
