@@ -23,6 +23,7 @@
 #include "document/FormatHandle.h"
 #include "render/CircuitCompareDisplay.h"
 
+#include <functional>
 #include <memory>
 
 class CDataContainer;
@@ -40,6 +41,7 @@ class CRectTracker;
 class COleDropTarget;
 class COleDataObject;
 class CRefManager;
+class CEntityRenderer;
 
 class CLentraxView : public CScrollView, public CPageView, public CRenderViewSource {
     DECLARE_DYNCREATE(CLentraxView)
@@ -444,6 +446,10 @@ public:
     int IsPointInClient(const CDoublePoint& point) const;
     void DrawEntityNow(CEntity* e, COLORREF colour);
     void DrawEntitiesNow(CObList* list, COLORREF colour);
+    // Immediate drawing on the window: a prepared client DC and a renderer,
+    // the entities drawn through this view's transform while the active
+    // view's stays in force for everything else.
+    void DrawOnWindowNow(const std::function<void(CDC* dc, CEntityRenderer& renderer)>& draw);
     void DrawEntityListNow(CTypedPtrList<CObList, CEntity*>* list, COLORREF colour);
     void UpdateFilletPreview();
     void UpdateChamferPreview();

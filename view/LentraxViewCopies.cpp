@@ -751,17 +751,11 @@ void CLentraxView::DrawLayer(int layer, int colour)
 {
     if (GetSafeHwnd() == nullptr || m_pPage == nullptr)
         return;
-    CClientDC dc(this);
-    OnPrepareDC(&dc);
-    const WofP active = CEntity::GetWofP();
-    CEntity::SetWofP(m_wofp);
-    {
-        CEntityRenderer renderer(this);
-        renderer.DrawLayerEntities(&dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
+    DrawOnWindowNow([&](CDC* dc, CEntityRenderer& renderer) {
+        renderer.DrawLayerEntities(dc, m_pPage->m_pList, static_cast<unsigned>(layer), colour);
         if (!m_pPage->m_PageInfo.m_bFormatHidden && m_pFormat != nullptr)
-            renderer.DrawLayerEntities(&dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
-    }
-    CEntity::SetWofP(active);
+            renderer.DrawLayerEntities(dc, m_pFormat->m_pList, static_cast<unsigned>(layer), colour);
+    });
 }
 
 void CLentraxView::SetPageLayerDisplay(int layer, BOOL on)
