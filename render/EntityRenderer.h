@@ -514,6 +514,19 @@ private:
     CPoint PrintPaperOffset() const;
     double PixelsPerWorldUnit() const;
     // Fills the text red when it is the search windows' current hit.
+    // A text about to be drawn line by line: its origin placed (without the
+    // enclosing symbol's placement) and its angle the drawn one; the placed
+    // origin.
+    CDoublePoint PlaceTextForLines(CText* text, const CDoublePoint* offset, int angle, const CDoublePoint* rotationOrigin,
+                           double scale, const CDoublePoint* scaleOrigin, double ownAngle) const;
+    // Where a line of a text starts: the placed origin, shifted across by
+    // xShift, moved by the line pitch and the comment shift, then aligned.
+    CDoublePoint AlignedLineStart(CDC* dc, CText* text, const CStringEx& line, const CDoublePoint& placedOrigin,
+                                  double xShift, double pitch, double placeScale);
+    // A text's box as device corners, under the placement.
+    void TextBoxOnDevice(CDC* dc, const CText& text, const CDoublePoint* offset, double degrees,
+                         const CDoublePoint* rotationOrigin, double scale, const CDoublePoint* scaleOrigin,
+                         POINT out[4]) const;
     void HighlightSearchHit(CDC* dc, CText* text, const KvTextResolution& res, const CStringEx& shown,
                             CDoublePoint* offset, int angle, CDoublePoint* rotationOrigin, double scale,
                             CDoublePoint* scaleOrigin);
