@@ -3,7 +3,6 @@
 #include "commands/CommandHost.h"
 #include "commands/CommandMessages.h"
 #include "commands/PDFunc.h"
-#include "commands/RubberBand.h"
 #include "outside/entcore/Arc.h"
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
@@ -34,25 +33,6 @@ bool ArcSectorOn()
 int CirclePaintFlag()
 {
     return TheProgramSettings().params.paintCircle != 0 ? 1 : 0;
-}
-
-void ArcBandAppend(CPDFunc& f, const CDoublePoint& p, int mode)
-{
-    SendToToolView(f, VM_BAND_ERASE, 1, 0);
-    if (CRubberBand* band = f.m_pRubberBand) {
-        band->m_ptWorld[band->m_nCount] = p;
-        ++band->m_nCount;
-        band->SetMode(mode);
-    }
-}
-
-void ArcBandBack(CPDFunc& f, int mode, int count)
-{
-    SendToToolView(f, VM_BAND_ERASE, 1, 0);
-    if (CRubberBand* band = f.m_pRubberBand) {
-        band->SetMode(mode);
-        band->m_nCount = count;
-    }
 }
 
 void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState)

@@ -43,10 +43,6 @@ void SendToolArc(CPDFunc& f, CArc* arc);
 // closes it with the last entity.
 void AddToolArc(CPDFunc& f, CArc* arc, bool commit);
 
-// The preview band: its next world point, then its new shape; or back to
-// mode with count points.
-void ArcBandAppend(CPDFunc& f, const CDoublePoint& p, int mode);
-void ArcBandBack(CPDFunc& f, int mode, int count);
 // The arrow with a question mark while the offset step (offsetState) is
 // due, else the command's own cursor.
 void ArcOffsetCursor(CPDFunc& f, CPoint* pos, int offsetState);

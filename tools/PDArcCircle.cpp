@@ -274,7 +274,7 @@ BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBan
             Warn(*this, IDS_TOOL_SAME_POINT);
             return TRUE;
         }
-        ArcBandAppend(*this, point, secondBandMode);
+        BandAppend(*this, point, secondBandMode);
         m_points[1] = point;
         m_nPoints = 2;
         SendToToolView(*this, WM_COMMAND, VC_BAND_REPROJECT, 0);
@@ -289,7 +289,7 @@ BOOL CPDArcThreePoint::TakeLeadingPoint(const CDoublePoint& point, int secondBan
 
 void CPDArcThreePoint::BackToFirstPoint()
 {
-    ArcBandBack(*this, 0, 1);
+    BandBackTo(*this, 0, 1);
 }
 
 int CPDArcThreePoint::Back()

@@ -97,7 +97,7 @@ void CPDArcEllipse::OnPoint(CDoublePoint* point, CDC*, int)
             return;
         }
         const int mode = m_nPoints == 1 ? 24 : 25;
-        ArcBandAppend(*this, *point, mode);
+        BandAppend(*this, *point, mode);
         if (mode == 24 && m_pRubberBand != nullptr) {
             m_pRubberBand->m_nCount = 2;
         }
@@ -135,11 +135,11 @@ int CPDArcEllipse::Back()
         break;
     case 3:
         m_nPoints = 2;
-        ArcBandBack(*this, 24, 2);
+        BandBackTo(*this, 24, 2);
         break;
     case 2:
         m_nPoints = 1;
-        ArcBandBack(*this, 23, 1);
+        BandBackTo(*this, 23, 1);
         break;
     default:
         m_nPoints = 0;

@@ -327,6 +327,25 @@ void TakeTypedChainPoint(CPDFunc& f)
     f.OnPoint(&p, nullptr, 0);
 }
 
+void BandAppend(CPDFunc& f, const CDoublePoint& p, int mode)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->m_ptWorld[band->m_nCount] = p;
+        ++band->m_nCount;
+        band->SetMode(mode);
+    }
+}
+
+void BandBackTo(CPDFunc& f, int mode, int count)
+{
+    SendToToolView(f, VM_BAND_ERASE, 1, 0);
+    if (CRubberBand* band = f.m_pRubberBand) {
+        band->SetMode(mode);
+        band->m_nCount = count;
+    }
+}
+
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)
 {
     f.m_points[0] = point;

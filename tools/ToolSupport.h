@@ -104,6 +104,10 @@ void ToggleChainInputMode(CPDFunc& f);
 // The typed point taken as a click: absolute for the first point, else
 // relative to the last one when the input mode says so.
 void TakeTypedChainPoint(CPDFunc& f);
+// The preview band: its next world point, then its new shape; or back to
+// mode with count points.
+void BandAppend(CPDFunc& f, const CDoublePoint& p, int mode);
+void BandBackTo(CPDFunc& f, int mode, int count);
 // The first point of a band: kept as the command's first point, and the
 // view's band of the mode starts from it.
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode);
