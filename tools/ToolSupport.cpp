@@ -9,6 +9,8 @@
 #include "outside/entcore/MovePen.h"
 #include "platform/afx/View.h"
 #include "platform/core/String.h"
+#include "render/PaintState.h"
+#include "uitools/DoubleRect.h"
 #include "platform/win/WinApi.h"
 #include "settings/AppSettingValues.h"
 #include "settings/LayerTable.h"
@@ -344,6 +346,21 @@ void BandBackTo(CPDFunc& f, int mode, int count)
         band->SetMode(mode);
         band->m_nCount = count;
     }
+}
+
+INT_PTR WhileBoxMarked(const CPDFunc& f, const CDoublePoint& a, const CDoublePoint& b,
+                       const std::function<INT_PTR()>& ask)
+{
+    KvDrawingToolState& shown = TheDrawingToolState();
+    CDoubleRect box(a, b);
+    box.NormalizeRect();
+    shown.highlightRect = box;
+    shown.highlight = TRUE;
+    RepaintToolView(f);
+    const INT_PTR answer = ask();
+    shown.highlight = FALSE;
+    RepaintToolView(f);
+    return answer;
 }
 
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)

@@ -8,6 +8,8 @@
 #include "platform/core/Types.h"
 #include "uitools/DoublePoint.h"
 
+#include <functional>
+
 class CPDFunc;
 class CEntity;
 class CWnd;
@@ -40,6 +42,10 @@ void PointerMoved(const CPDFunc& f);
 // The view paints itself at once (a marked range shown or taken away
 // around a modal dialog).
 void RepaintToolView(const CPDFunc& f);
+// While ask runs (a dialog), the box of the two corners stays marked on the
+// page; ask's answer.
+INT_PTR WhileBoxMarked(const CPDFunc& f, const CDoublePoint& a, const CDoublePoint& b,
+                       const std::function<INT_PTR()>& ask);
 
 // "[ name ] step" in the main frame's status line; the step text's %1
 // becomes " n" when number is not negative.
