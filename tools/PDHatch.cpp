@@ -77,12 +77,9 @@ void CPDHatchRect::OnPoint(CDoublePoint* point, CDC*, int)
     if (m_nPoints == 0) {
         StartBand(*this, *point, kRectBandMode);
     } else {
-        if (point->IsSame(m_points[0], kToolSamePoint)) {
-            Warn(*this, IDS_TOOL_SAME_POINT);
+        if (!CloseBand(*this, *point)) {
             return;
         }
-        m_nPoints = 0;
-        SendToToolView(*this, VM_BAND_DROP, 1, 0);
         // The first corner has the smaller x and the larger y.
         const CDoublePoint a = m_points[0];
         const CDoublePoint b = *point;

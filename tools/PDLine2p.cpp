@@ -44,12 +44,8 @@ void CPDLine2p::OnPoint(CDoublePoint* point, CDC*, int)
 
 BOOL CPDLine2p::FinishSegment(const CDoublePoint& end)
 {
-    if (end.IsSame(m_points[0], kToolSamePoint)) {
-        Warn(*this, IDS_TOOL_SAME_POINT);
+    if (!CloseBand(*this, end))
         return FALSE;
-    }
-    m_nPoints = 0;
-    SendToToolView(*this, VM_BAND_DROP, 1, 0);
     SendSegment(*this, m_points[0], end, true);
     ElementDone(*this);
     return TRUE;

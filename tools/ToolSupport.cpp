@@ -363,6 +363,17 @@ INT_PTR WhileBoxMarked(const CPDFunc& f, const CDoublePoint& a, const CDoublePoi
     return answer;
 }
 
+bool CloseBand(CPDFunc& f, const CDoublePoint& p)
+{
+    if (p.IsSame(f.m_points[0], kToolSamePoint)) {
+        Warn(f, IDS_TOOL_SAME_POINT);
+        return false;
+    }
+    f.m_nPoints = 0;
+    SendToToolView(f, VM_BAND_DROP, 1, 0);
+    return true;
+}
+
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode)
 {
     f.m_points[0] = point;

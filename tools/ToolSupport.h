@@ -114,6 +114,10 @@ void TakeTypedChainPoint(CPDFunc& f);
 // mode with count points.
 void BandAppend(CPDFunc& f, const CDoublePoint& p, int mode);
 void BandBackTo(CPDFunc& f, int mode, int count);
+// The point that closes a band begun at the first point: refused (false,
+// with the same-point warning) on that point; otherwise the band is dropped
+// and the command holds no point.
+bool CloseBand(CPDFunc& f, const CDoublePoint& p);
 // The first point of a band: kept as the command's first point, and the
 // view's band of the mode starts from it.
 void StartBand(CPDFunc& f, const CDoublePoint& point, int mode);
