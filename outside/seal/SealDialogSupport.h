@@ -8,21 +8,16 @@
 #include "platform/core/ResourceTable.h"
 #include "platform/core/String.h"
 #include "platform/win/WinApi.h"
+#include "uitools/LibraryResources.h"
 
 #include <array>
 #include <vector>
 
 class CWnd;
 
-class CSealLibraryResources {
+class CSealLibraryResources : public CLibraryResourceScope {
 public:
-    CSealLibraryResources() : m_saved(AfxGetResourceHandle()) { AfxSetResourceHandle(KvModuleHandle(L"Seal")); }
-    ~CSealLibraryResources() { AfxSetResourceHandle(m_saved); }
-    CSealLibraryResources(const CSealLibraryResources&) = delete;
-    CSealLibraryResources& operator=(const CSealLibraryResources&) = delete;
-
-private:
-    HINSTANCE m_saved;
+    CSealLibraryResources() : CLibraryResourceScope(L"Seal") {}
 };
 
 template <typename... Args>
