@@ -337,6 +337,12 @@ void KvScaleParametricEntities(CObList& list, double ratio)
         p.x *= ratio;
         p.y *= ratio;
     };
+    // Circles and arcs: the centre and both radii.
+    auto scaleRound = [&](auto* round) {
+        scale(round->m_ptCenter);
+        round->m_dRadius *= ratio;
+        round->m_dRadius2 *= ratio;
+    };
     for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
         auto* entity = static_cast<CEntity*>(list.GetNext(pos));
         switch (entity->m_nType) {
@@ -348,20 +354,12 @@ void KvScaleParametricEntities(CObList& list, double ratio)
             else if (auto* line = dynamic_cast<CLine*>(entity))
                 scale(line->m_Point);
             break;
-        case ENTITY_CIRCLE: {
-            auto* c = static_cast<CCircle*>(entity);
-            scale(c->m_ptCenter);
-            c->m_dRadius *= ratio;
-            c->m_dRadius2 *= ratio;
+        case ENTITY_CIRCLE:
+            scaleRound(static_cast<CCircle*>(entity));
             break;
-        }
-        case ENTITY_ARC: {
-            auto* a = static_cast<CArc*>(entity);
-            scale(a->m_ptCenter);
-            a->m_dRadius *= ratio;
-            a->m_dRadius2 *= ratio;
+        case ENTITY_ARC:
+            scaleRound(static_cast<CArc*>(entity));
             break;
-        }
         case ENTITY_TEXT: {
             auto* t = static_cast<CText*>(entity);
             scale(t->m_ptOrigin);
