@@ -14,11 +14,11 @@ constexpr int kTextStart = 82;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CStyleComboBox, CComboBox)
+BEGIN_MESSAGE_MAP(CStyleComboBox, CLayerItemComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
 END_MESSAGE_MAP()
 
-CStyleComboBox::CStyleComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
+CStyleComboBox::CStyleComboBox(BOOL withLayerItem) : CLayerItemComboBox(withLayerItem, ID_LINE_STYLE_KILLFOCUS) {}
 
 CStyleComboBox::~CStyleComboBox() = default;
 
@@ -60,11 +60,4 @@ void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 void CStyleComboBox::OnSelchange()
 {
     PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_STYLE_COMBO_CHANGED);
-}
-
-LRESULT CStyleComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    NotifyLineComboKillFocus(*this, message, ID_LINE_STYLE_KILLFOCUS);
-    return result;
 }

@@ -13,11 +13,11 @@ constexpr int kTextStart = 22;
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CWidthComboBox, CComboBox)
+BEGIN_MESSAGE_MAP(CWidthComboBox, CLayerItemComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
 END_MESSAGE_MAP()
 
-CWidthComboBox::CWidthComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
+CWidthComboBox::CWidthComboBox(BOOL withLayerItem) : CLayerItemComboBox(withLayerItem, ID_LINE_WIDTH_KILLFOCUS) {}
 
 CWidthComboBox::~CWidthComboBox() = default;
 
@@ -69,11 +69,4 @@ void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 void CWidthComboBox::OnSelchange()
 {
     PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, ID_WIDTH_COMBO_CHANGED);
-}
-
-LRESULT CWidthComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    NotifyLineComboKillFocus(*this, message, ID_LINE_WIDTH_KILLFOCUS);
-    return result;
 }

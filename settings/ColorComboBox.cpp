@@ -24,11 +24,11 @@ constexpr COLORREF kDefaultColors[7] = {0x000000, 0xC00000, 0x00C000, 0x0000C0, 
 
 }  // namespace
 
-BEGIN_MESSAGE_MAP(CColorComboBox, CComboBox)
+BEGIN_MESSAGE_MAP(CColorComboBox, CLayerItemComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
 END_MESSAGE_MAP()
 
-CColorComboBox::CColorComboBox(BOOL withLayerItem) : m_bWithLayerItem(withLayerItem) {}
+CColorComboBox::CColorComboBox(BOOL withLayerItem) : CLayerItemComboBox(withLayerItem, ID_STYLE_COMBO_KILLFOCUS) {}
 
 CColorComboBox::~CColorComboBox() = default;
 
@@ -207,15 +207,4 @@ void CColorComboBox::OnSelchange()
         if (target != nullptr)
             ::PostMessage(target, WM_COMMAND, ID_COLOR_COMBO_CHANGED, 0);
     }
-}
-
-LRESULT CColorComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
-    if (message == WM_KILLFOCUS) {
-        CWnd* parent = GetParent();
-        if (parent != nullptr)
-            parent->SendMessage(WM_COMMAND, ID_STYLE_COMBO_KILLFOCUS, 0);
-    }
-    return result;
 }
