@@ -2,6 +2,20 @@
 
 #include "controls/LineComboItem.h"
 
+BEGIN_MESSAGE_MAP(CLayerItemComboBox, CComboBox)
+    ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
+END_MESSAGE_MAP()
+
+void CLayerItemComboBox::MeasureItem(LPMEASUREITEMSTRUCT mis)
+{
+    mis->itemHeight = LineComboItemHeight();
+}
+
+void CLayerItemComboBox::OnSelchange()
+{
+    PostLineComboChange(m_bWithLayerItem, m_pNotifyWnd, m_nChangeCommand);
+}
+
 LRESULT CLayerItemComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);

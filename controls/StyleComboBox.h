@@ -21,9 +21,4 @@ public:
     void SetLayerStyle(int style);
 
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
-    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
-
-protected:
-    afx_msg void OnSelchange();
-    DECLARE_MESSAGE_MAP()
 };

@@ -23,9 +23,4 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
-    void MeasureItem(LPMEASUREITEMSTRUCT mis) override;
-
-protected:
-    afx_msg void OnSelchange();
-    DECLARE_MESSAGE_MAP()
 };

@@ -28,7 +28,10 @@ BEGIN_MESSAGE_MAP(CColorComboBox, CLayerItemComboBox)
     ON_CONTROL_REFLECT(CBN_SELCHANGE, OnSelchange)
 END_MESSAGE_MAP()
 
-CColorComboBox::CColorComboBox(BOOL withLayerItem) : CLayerItemComboBox(withLayerItem, ID_STYLE_COMBO_KILLFOCUS) {}
+CColorComboBox::CColorComboBox(BOOL withLayerItem)
+    : CLayerItemComboBox(withLayerItem, ID_COLOR_COMBO_CHANGED, ID_STYLE_COMBO_KILLFOCUS)
+{
+}
 
 CColorComboBox::~CColorComboBox() = default;
 
