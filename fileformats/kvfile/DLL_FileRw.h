@@ -24,6 +24,7 @@
 class CDrawingFile;
 class CFile;
 class CPageStream;
+struct RecordReadModes;
 class CRecordArena;
 struct KvRecordSpan;
 
@@ -318,6 +319,8 @@ private:
     int WriteSymbolWork(CDrawingFile& file, int kind, short number, const std::vector<BYTE>& stream);
     // Decodes count records of a stream that has no check byte behind them.
     int DecodeRecords(CPageStream& stream, unsigned count, int option);
+    // The record reader's modes as the read modes now set ask.
+    RecordReadModes ReaderModes();
     // Writes bytes as the whole of a new file at path, beside and renamed.
     int WriteWholeFile(const wchar_t* path, const std::vector<BYTE>& bytes);
     // What the symbol and format writes share. Takes the caller's record
