@@ -415,7 +415,7 @@ void CGridCtrlBase::SetSelectedRange(const CCellRange& range, BOOL bForceRedraw)
             redraw(cell.row, cell.col);
     }
     if (!m_bSingleRowSelection) {
-        pos = m_mapPrevSelected.GetStartPosition();
+        POSITION pos = m_mapPrevSelected.GetStartPosition();
         while (pos != nullptr) {
             DWORD key = 0;
             CCellID cell;
