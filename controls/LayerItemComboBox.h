@@ -22,14 +22,14 @@ public:
     BOOL m_bWithLayerItem = FALSE;
 
 protected:
+    CWnd* m_pNotifyWnd = nullptr;
+    CFont m_font;
+    UINT m_nChangeCommand;
+
     afx_msg void OnSelchange();
     // After the default handling of WM_KILLFOCUS, tells the parent.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
-
-    CWnd* m_pNotifyWnd = nullptr;
-    CFont m_font;
-    UINT m_nChangeCommand;
 
 private:
     UINT m_nKillFocusCommand;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr UINT IDS_FIRST_STYLE = 24202;
 constexpr int kStyleCount = 8;
-constexpr int kTextStart = 82;
+constexpr int kStyleTextStart = 82;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ void CStyleComboBox::SetLayerStyle(int style)
 void CStyleComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     COLORREF sample = 0;
-    CDC* dc = BeginLineComboItem(*this, *dis, kTextStart, sample);
+    CDC* dc = BeginLineComboItem(*this, *dis, kStyleTextStart, sample);
     if (dc == nullptr)
         return;
 

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kWidthCount = 10;
-constexpr int kTextStart = 22;
+constexpr int kWidthTextStart = 22;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ BOOL CWidthComboBox::PreTranslateMessage(MSG* msg)
 void CWidthComboBox::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     COLORREF sample = 0;
-    CDC* dc = BeginLineComboItem(*this, *dis, kTextStart, sample);
+    CDC* dc = BeginLineComboItem(*this, *dis, kWidthTextStart, sample);
     if (dc == nullptr)
         return;
 
