@@ -7,6 +7,7 @@
 #include "outside/entcore/Circle.h"
 #include "outside/entcore/Line.h"
 #include "outside/entcore/MovePen.h"
+#include "platform/core/ResourceTable.h"
 #include "platform/win/WinApi.h"
 #include "settings/ProgramSettings.h"
 #include "tools/ToolSupport.h"
